@@ -97,6 +97,16 @@ void KRRemoveCharacterFromTexts(KRRowTexts& list, char c, KRIndexSet& rows, KRRo
     }
 }
 
+bool KRCopiedCellStream(const platform::PropertyList& copy, std::shared_ptr<VQCharacterArrayContainer>& stream,
+                        std::shared_ptr<VQIntArrayContainer>& offsets) {
+    const platform::PropertyList* utf8 = copy.get("UTF8");
+    if (!utf8) return false;
+    stream = VQCharacterArrayContainer::convertFromRawFormat(*utf8);
+    const platform::PropertyList* o = copy.get("UTF8Offsets");
+    offsets = stream && o ? VQIntArrayContainer::convertFromRawFormat(*o) : nullptr;
+    return true;
+}
+
 bool KRCellStreamToAdopt(const std::shared_ptr<VQCharacterArrayContainer>& given,
                          const std::shared_ptr<VQIntArrayContainer>& givenOffsets, bool offsetsChecked,
                          std::shared_ptr<VQCharacterArrayContainer>& stream,

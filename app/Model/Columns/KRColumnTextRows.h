@@ -46,6 +46,11 @@ void KRRemoveCharacterFromTexts(KRRowTexts& list, char c, KRIndexSet& rows, KRRo
 
 class VQCharacterArrayContainer;
 class VQIntArrayContainer;
+// The UTF-8 cells of a column's copy: its "UTF8" stream and, with a stream,
+// its "UTF8Offsets" (none when missing). False when the copy has no "UTF8";
+// true with no stream when that cannot be read.
+bool KRCopiedCellStream(const platform::PropertyList& copy, std::shared_ptr<VQCharacterArrayContainer>& stream,
+                        std::shared_ptr<VQIntArrayContainer>& offsets);
 // The stream and offsets a column adopts for a given UTF-8 cell stream:
 // bytes that are not UTF-8 become U+FFFD (and the given offsets are then
 // dropped), offsets that do not fit the stream are reported ("Invalid

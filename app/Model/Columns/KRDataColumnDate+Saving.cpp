@@ -5,6 +5,7 @@
 
 #include "app/Model/Columns/KRColumnArrays.h"
 #include "app/Model/Columns/KRColumnStreamFile.h"
+#include "app/Model/Columns/KRColumnTextRows.h"
 #include "app/Model/Columns/KRDataColumnDate.h"
 #include "platform/Files/AtomicFile.h"
 #include "platform/PropertyList/PropertyListCodec.h"
@@ -124,10 +125,10 @@ platform::PropertyList KRDataColumnDate::versionForCopyForRows(const KRIndexSet&
 
 void KRDataColumnDate::setFromCopyInfo(const platform::PropertyList& copy) {
     AmbrelColumn::setFromCopyInfo(copy);
-    if (const platform::PropertyList* utf8 = copy.get("UTF8")) {
-        Bytes bytes = VQCharacterArrayContainer::convertFromRawFormat(*utf8);
-        const platform::PropertyList* o = copy.get("UTF8Offsets");
-        if (bytes) replaceDataWithUTF8Offsets(bytes, o ? VQIntArrayContainer::convertFromRawFormat(*o) : nullptr);
+    Bytes bytes;
+    Offsets offsets;
+    if (KRCopiedCellStream(copy, bytes, offsets)) {
+        if (bytes) replaceDataWithUTF8Offsets(bytes, offsets);
         return;
     }
     if (const platform::PropertyList* strings = copy.get("Strings")) {

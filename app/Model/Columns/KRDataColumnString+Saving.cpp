@@ -7,6 +7,7 @@
 
 #include "app/Model/Columns/KRColumnArrays.h"
 #include "app/Model/Columns/KRColumnStreamFile.h"
+#include "app/Model/Columns/KRColumnTextRows.h"
 #include "app/Model/Columns/KRDataColumnString.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
 #include "platform/Files/AtomicFile.h"
@@ -289,10 +290,10 @@ platform::PropertyList KRDataColumnString::versionForCopyForRows(const KRIndexSe
 void KRDataColumnString::setFromCopyInfo(const platform::PropertyList& copy) {
     AmbrelColumn::setFromCopyInfo(copy);
     readMapFrom(copy.get("Properties") ? *copy.get("Properties") : platform::PropertyList());
-    if (const platform::PropertyList* utf8 = copy.get("UTF8")) {
-        Bytes bytes = VQCharacterArrayContainer::convertFromRawFormat(*utf8);
-        const platform::PropertyList* o = copy.get("UTF8Offsets");
-        if (bytes) replaceDataWithUTF8Offsets(bytes, o ? VQIntArrayContainer::convertFromRawFormat(*o) : nullptr);
+    Bytes bytes;
+    Offsets offsets;
+    if (KRCopiedCellStream(copy, bytes, offsets)) {
+        if (bytes) replaceDataWithUTF8Offsets(bytes, offsets);
         return;
     }
     if (const platform::PropertyList* offsets = copy.get("Offsets")) {
