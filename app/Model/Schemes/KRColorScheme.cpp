@@ -17,17 +17,10 @@ KRColorScheme::~KRColorScheme() {
     if (colorSchemePicker_) colorSchemePicker_->setController(nullptr);
 }
 
-KRColorScheme::Ptr KRColorScheme::createColorSchemeFor(KRDocumentLink* document) {
-    auto scheme = std::make_shared<KRColorScheme>();
-    scheme->setDocument(document);
-    scheme->finishConnections();
-    return scheme;
-}
+KRColorScheme::Ptr KRColorScheme::createColorSchemeFor(KRDocumentLink* document) { return createNewFor<KRColorScheme>(document); }
 
 KRColorScheme::Ptr KRColorScheme::createFor(KRDocumentLink* document, const platform::PropertyList& propertyList) {
-    auto scheme = createColorSchemeFor(document);
-    scheme->fillFromPropertyList(propertyList);
-    return scheme;
+    return createFilledFor<KRColorScheme>(document, propertyList);
 }
 
 std::string KRColorScheme::description() const {
