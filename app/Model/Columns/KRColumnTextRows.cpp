@@ -81,6 +81,17 @@ void KRReplaceRowEntries(KRRowTexts& list, const platform::PropertyList& entries
     }
 }
 
+KRRowTexts KRSetRowsToText(KRRowTexts& list, const KRIndexSet& rows, const std::string& text) {
+    KRRowTexts old;
+    for (int64_t r : rows) {
+        if (r < 0) continue;
+        if (r >= int64_t(list.size())) list.resize(size_t(r + 1));
+        old.push_back(list[size_t(r)]);
+        list[size_t(r)] = text;
+    }
+    return old;
+}
+
 platform::PropertyList KRRowEntriesRecord(const KRRowTexts& oldTexts, const KRIndexSet& rows) {
     platform::PropertyList::Array old;
     for (const auto& t : oldTexts) old.push_back(platform::PropertyList::string(t));

@@ -36,6 +36,10 @@ void KRRemoveRowsFromValues(double* values, char* marks, int64_t length, const K
 void KRReplaceRowEntries(KRRowTexts& list, const platform::PropertyList& entries, KRIndexSet& rows,
                          KRRowTexts& oldTexts);
 
+// Sets each of the rows to the text, growing the list to reach a row;
+// negative rows are passed over. Answers the old texts of the rows set.
+KRRowTexts KRSetRowsToText(KRRowTexts& list, const KRIndexSet& rows, const std::string& text);
+
 // The undo record of "replaceRowEntries:": the old texts under "Entries",
 // their rows under "Indices".
 platform::PropertyList KRRowEntriesRecord(const KRRowTexts& oldTexts, const KRIndexSet& rows);

@@ -303,14 +303,7 @@ void KRDataColumnString::setSelectedIndicesToString(const std::string& text) {
     KRDataTableLink* t = table();
     KRIndexSet rows = t ? t->selectedRows() : KRIndexSet();
     removeEverythingExceptStringList();
-    Strings& list = *stringVersionList_;
-    Strings old;
-    for (int64_t r : rows) {
-        if (r < 0) continue;
-        if (r >= int64_t(list.size())) list.resize(size_t(r + 1));
-        old.push_back(list[size_t(r)]);
-        list[size_t(r)] = text;
-    }
+    const Strings old = KRSetRowsToText(*stringVersionList_, rows, text);
     updateAndUndoEntriesIndices(old, rows);
 }
 

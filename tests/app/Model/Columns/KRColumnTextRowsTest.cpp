@@ -77,3 +77,9 @@ TEST(ColumnTextRows, ReorderedTextsFollowTheOrder) {
     // A row that names no row is empty; an order longer than the list makes it longer.
     EXPECT_EQ(KRReorderedTexts(list, {-1, 1, 7, 0}), (KRRowTexts{"", "b", "", "a"}));
 }
+
+TEST(ColumnTextRows, RowsSetToOneTextGiveBackTheirOldTexts) {
+    KRRowTexts list = {"a", "b"};
+    EXPECT_EQ(KRSetRowsToText(list, {-1, 1, 3}, "x"), (KRRowTexts{"b", ""}));
+    EXPECT_EQ(list, (KRRowTexts{"a", "x", "", "x"}));
+}
