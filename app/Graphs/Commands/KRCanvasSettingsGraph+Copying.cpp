@@ -21,8 +21,10 @@ std::shared_ptr<platform::Menu> KRCanvasSettingsGraph::gearMenuFor() {
         menu->addItem(KRGraphSettingsCopying::gearItem("Fix current size", "setCurrentSize:", this));
     if (KRGraphSettingsCopying::documentHasSeveralGraphs(*this)) {
         menu->addItem(platform::MenuItem::separatorItem());
-        menu->addItem(KRGraphSettingsCopying::gearItem("Set same canvas setting for every graph", "setSameCanvasEverywhere:", this));
-        menu->addItem(KRGraphSettingsCopying::gearItem("Set same size for every graph", "setSameSizeEverywhere:", this));
+        menu->addItem(KRGraphSettingsCopying::gearItem("Set same canvas setting for every graph",
+                                                       "setSameCanvasEverywhere:", this));
+        menu->addItem(
+            KRGraphSettingsCopying::gearItem("Set same size for every graph", "setSameSizeEverywhere:", this));
     }
     return menu;
 }

@@ -28,8 +28,10 @@ std::shared_ptr<platform::Menu> KRStyleSettingsGraph::gearMenuFor() {
     menu->addItem(KRGraphSettingsCopying::gearItem("Copy fonts only", "copyFontsOnly:", this));
     if (KRGraphSettingsCopying::documentHasSeveralGraphs(*this)) {
         menu->addItem(platform::MenuItem::separatorItem());
-        menu->addItem(KRGraphSettingsCopying::gearItem("Set same style for every graph", "setSameStyleEverywhere:", this));
-        menu->addItem(KRGraphSettingsCopying::gearItem("Set same font style for every graph", "setSameFontEverywhere:", this));
+        menu->addItem(
+            KRGraphSettingsCopying::gearItem("Set same style for every graph", "setSameStyleEverywhere:", this));
+        menu->addItem(
+            KRGraphSettingsCopying::gearItem("Set same font style for every graph", "setSameFontEverywhere:", this));
     }
     return menu;
 }
@@ -66,7 +68,9 @@ void KRStyleSettingsGraph::applyEverywhere(const platform::PropertyList& list) {
         *this, list, [](DataDocumentDrawing& graph) -> DataDrawingCommand* { return graph.styleSettingsCommand(); });
 }
 
-void KRStyleSettingsGraph::setSameStyleEverywhere() { applyEverywhere(KRGraphSettingsCopying::selfContainedList(*this)); }
+void KRStyleSettingsGraph::setSameStyleEverywhere() {
+    applyEverywhere(KRGraphSettingsCopying::selfContainedList(*this));
+}
 
 void KRStyleSettingsGraph::setSamePropertyEverwhereWithKeys(const std::set<std::string>& keys) {
     applyEverywhere(propertyForKeys(keys));

@@ -14,7 +14,9 @@
 
 KRColorMapDiscrete::~KRColorMapDiscrete() = default;
 
-KRColorMapDiscrete::Ptr KRColorMapDiscrete::createColorMapDiscreteFor(KRDocumentLink* document) { return createNewFor<KRColorMapDiscrete>(document); }
+KRColorMapDiscrete::Ptr KRColorMapDiscrete::createColorMapDiscreteFor(KRDocumentLink* document) {
+    return createNewFor<KRColorMapDiscrete>(document);
+}
 
 KRColorMapDiscrete::Ptr KRColorMapDiscrete::createFor(KRDocumentLink* document, const platform::PropertyList& propertyList) {
     return createFilledFor<KRColorMapDiscrete>(document, propertyList);

@@ -18,7 +18,9 @@ KRColorRampVariable::KRColorRampVariable() : linOrLog_(std::make_shared<KRMenuIn
 
 KRColorRampVariable::~KRColorRampVariable() = default;
 
-KRColorRampVariable::Ptr KRColorRampVariable::createColorRampFor(KRDocumentLink* document) { return createNewFor<KRColorRampVariable>(document); }
+KRColorRampVariable::Ptr KRColorRampVariable::createColorRampFor(KRDocumentLink* document) {
+    return createNewFor<KRColorRampVariable>(document);
+}
 
 KRColorRampVariable::Ptr KRColorRampVariable::createFor(KRDocumentLink* document, const platform::PropertyList& propertyList) {
     return createFilledFor<KRColorRampVariable>(document, propertyList);

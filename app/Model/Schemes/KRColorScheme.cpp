@@ -17,7 +17,9 @@ KRColorScheme::~KRColorScheme() {
     if (colorSchemePicker_) colorSchemePicker_->setController(nullptr);
 }
 
-KRColorScheme::Ptr KRColorScheme::createColorSchemeFor(KRDocumentLink* document) { return createNewFor<KRColorScheme>(document); }
+KRColorScheme::Ptr KRColorScheme::createColorSchemeFor(KRDocumentLink* document) {
+    return createNewFor<KRColorScheme>(document);
+}
 
 KRColorScheme::Ptr KRColorScheme::createFor(KRDocumentLink* document, const platform::PropertyList& propertyList) {
     return createFilledFor<KRColorScheme>(document, propertyList);

@@ -23,7 +23,9 @@ bool hasNoBorder(int32_t style) {
 
 KRMarkerScheme::~KRMarkerScheme() = default;
 
-KRMarkerScheme::Ptr KRMarkerScheme::createMarkerSchemeFor(KRDocumentLink* document) { return createNewFor<KRMarkerScheme>(document); }
+KRMarkerScheme::Ptr KRMarkerScheme::createMarkerSchemeFor(KRDocumentLink* document) {
+    return createNewFor<KRMarkerScheme>(document);
+}
 
 KRMarkerScheme::Ptr KRMarkerScheme::createFor(KRDocumentLink* document, const platform::PropertyList& propertyList) {
     return createFilledFor<KRMarkerScheme>(document, propertyList);

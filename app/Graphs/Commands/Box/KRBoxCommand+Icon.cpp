@@ -216,7 +216,8 @@ void KRBoxCommand::addIconFills(const std::vector<KRGlyphLoops>& shapes, bool tw
     } else {
         // Patterns, gradients and images: the fill's drawing of the square cropped to each shape.
         for (const KRGlyphLoops& shape : shapes) {
-            auto graphic = fillType_->graphicForRectangle(kKRCommandIconFrame, kKRCommandIconFrame, vertical, false, true);
+            auto graphic =
+                fillType_->graphicForRectangle(kKRCommandIconFrame, kKRCommandIconFrame, vertical, false, true);
             if (!graphic) return;
             auto holder = VQDrawingGroup::createWithCapacity(1);
             holder->addObject(graphic);
