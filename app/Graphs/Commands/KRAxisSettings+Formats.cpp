@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "app/Graphs/Commands/KRAxisSettings.h"
+#include "app/Graphs/Commands/KRPatternNumberFormatter.h"
 #include "app/Model/CommandBase/DataDocumentDrawing.h"
 #include "app/Model/CommandBase/KRStyleSettings.h"
 #include "app/Settings/InputControllers/KRButtonInputController.h"
@@ -13,20 +14,6 @@
 #include "shared/Inputs/VQNumberFormatterEngineering.h"
 #include "shared/Inputs/VQNumberFormatterScientific.h"
 #include "shared/Inputs/VQNumberFormatterThousands.h"
-
-namespace {
-// Labels written by a number pattern the user typed ("#.##").
-class PatternFormatter : public VQNumberFormatterBase {
-public:
-    explicit PatternFormatter(platform::NumberPatternStyle style) : formatter_(std::move(style)) {}
-    std::string convertNumber(double value) const override {
-        return formatter_.stringFromNumber(value).value_or(std::string());
-    }
-
-private:
-    platform::PlatformNumberPatternFormatter formatter_;
-};
-}  // namespace
 
 void KRAxisSettings::setAutomaticFormat(const AxisFields& a, VQAxis& axis) const {
     const int32_t choice = a.ticksChoice->whichTagSelected();
@@ -76,7 +63,7 @@ void KRAxisSettings::changeFormatFor(VQAxis& axis, int32_t formatNumber, int64_t
             return;
         }
         case 5:
-            axis.setFormatter(std::make_shared<PatternFormatter>(platform::NumberPatternStyle{
+            axis.setFormatter(std::make_shared<KRPatternNumberFormatter>(platform::NumberPatternStyle{
                 formatString, decimal, thousands}));
             return;
         default:

@@ -108,9 +108,7 @@ bool KRAxisSettings::respondToMouseDownAt(_Point2D point, platform::PropertyList
     if (!finite(crop)) return false;
     KRDocumentLink* doc = document();
     if (doc && !doc->allowInteractiveChangeFor(this, platform::PropertyList())) return false;
-    if (!dragRecord.isDictionary()) dragRecord = platform::PropertyList::dictionary();
-    dragRecord.set("Which Axis", platform::PropertyList::string(which));
-    dragRecord.set("Starts At", platform::PropertyList::string(KRSingleAxisCommand::pointText(point)));
+    KRCropLabelBand::startDragRecord(dragRecord, which, point);
     return true;
 }
 
@@ -144,7 +142,7 @@ void KRAxisSettings::mouseMovedFirstEvent(_Point2D point, bool firstEvent, platf
         // Only the first move records undo: the whole drag is one step.
         (x ? x_ : y_).crop->setRangeStringRecordUndo(croppingText(VQBoundingRangeCreate(lo, hi), dates), firstEvent);
     }
-    dragRecord.set("Starts At", platform::PropertyList::string(KRSingleAxisCommand::pointText(point)));
+    KRCropLabelBand::moveDragRecordTo(dragRecord, point);
 }
 
 // ---- context menu ----

@@ -294,6 +294,10 @@ double KRAxisSettings::spaceForYNumbers(double fontSize) const {
         return v && std::isfinite(*v) ? *v : 0;
     }
     if (!y_.drawLabels->selected()) return 0;
+    return yNumberRoomForTag(tag, f);
+}
+
+double KRAxisSettings::yNumberRoomForTag(int32_t tag, double f) {
     switch (tag) {
         case 1:
             return 2 * f;

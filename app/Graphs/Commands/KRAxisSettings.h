@@ -142,6 +142,9 @@ public:
     // The room below an x axis for its numbers by the "X Label Height" tag
     // (1 to 5), in multiples of the font size; other tags get the tag-2 room.
     static double xNumberRoomForTag(int32_t tag, bool multipleLines, double fontSize);
+    // The room beside a y axis for its numbers by the "Y Label Width" tag
+    // (1 to 4), in multiples of the font size; none for other tags.
+    static double yNumberRoomForTag(int32_t tag, double fontSize);
     bool shouldDrawXLabels() const;
     bool shouldDrawYLabels() const;
     std::string xLabel() const;

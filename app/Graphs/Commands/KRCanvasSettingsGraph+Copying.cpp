@@ -7,22 +7,6 @@
 #include "app/Settings/InputControllers/KRMenuInputController.h"
 #include "platform/UI/Menu.h"
 
-namespace {
-std::shared_ptr<platform::MenuItem> itemFor(const std::string& title, const std::string& action,
-                                            platform::ControlTarget* target) {
-    auto item = platform::MenuItem::create(title);
-    item->setAction(action);
-    item->setTarget(target);
-    return item;
-}
-
-platform::PropertyList dictionaryForm() {
-    platform::PropertyList options = platform::PropertyList::dictionary();
-    options.set("For a Dictionary", platform::PropertyList::boolean(true));
-    return options;
-}
-}  // namespace
-
 const std::set<std::string>& KRCanvasSettingsGraph::sizeKeys() {
     static const std::set<std::string> keys = {"Drawing Size", "Drawing Size Method", "Drawing Magnification"};
     return keys;
@@ -31,14 +15,16 @@ const std::set<std::string>& KRCanvasSettingsGraph::sizeKeys() {
 std::shared_ptr<platform::Menu> KRCanvasSettingsGraph::gearMenuFor() {
     auto menu = std::make_shared<platform::Menu>();
     menu->setAutoenablesItems(false);
-    menu->addItem(itemFor("Copy settings", "copyCanvas:", this));
-    menu->addItem(itemFor("Copy size only", "copySizeOnly:", this));
+    menu->addItem(KRGraphSettingsCopying::gearItem("Copy settings", "copyCanvas:", this));
+    menu->addItem(KRGraphSettingsCopying::gearItem("Copy size only", "copySizeOnly:", this));
     if (drawingSizeOption()->whichTagSelected() == 1)
-        menu->addItem(itemFor("Fix current size", "setCurrentSize:", this));
+        menu->addItem(KRGraphSettingsCopying::gearItem("Fix current size", "setCurrentSize:", this));
     if (KRGraphSettingsCopying::documentHasSeveralGraphs(*this)) {
         menu->addItem(platform::MenuItem::separatorItem());
-        menu->addItem(itemFor("Set same canvas setting for every graph", "setSameCanvasEverywhere:", this));
-        menu->addItem(itemFor("Set same size for every graph", "setSameSizeEverywhere:", this));
+        menu->addItem(KRGraphSettingsCopying::gearItem("Set same canvas setting for every graph",
+                                                       "setSameCanvasEverywhere:", this));
+        menu->addItem(
+            KRGraphSettingsCopying::gearItem("Set same size for every graph", "setSameSizeEverywhere:", this));
     }
     return menu;
 }
@@ -63,7 +49,7 @@ void KRCanvasSettingsGraph::performAction(const std::string& action, platform::A
 }
 
 platform::PropertyList KRCanvasSettingsGraph::propertyForKeys(const std::set<std::string>& keys) {
-    return KRGraphSettingsCopying::pick(propertyList(dictionaryForm()), keys);
+    return KRGraphSettingsCopying::pick(KRGraphSettingsCopying::selfContainedList(*this), keys);
 }
 
 void KRCanvasSettingsGraph::copyTypes(const std::set<std::string>& keys) {
@@ -71,7 +57,7 @@ void KRCanvasSettingsGraph::copyTypes(const std::set<std::string>& keys) {
 }
 
 void KRCanvasSettingsGraph::copyCanvas() {
-    KRGraphSettingsCopying::putOnPasteboard(propertyList(dictionaryForm()), kPasteboardType);
+    KRGraphSettingsCopying::putOnPasteboard(KRGraphSettingsCopying::selfContainedList(*this), kPasteboardType);
 }
 
 void KRCanvasSettingsGraph::copySizeOnly() { copyTypes(sizeKeys()); }
@@ -83,7 +69,7 @@ void KRCanvasSettingsGraph::applyEverywhere(const platform::PropertyList& list) 
 
 void KRCanvasSettingsGraph::setSameCanvasEverywhere() {
     // Every graph keeps its own title and its own open or closed row.
-    platform::PropertyList list = propertyList(dictionaryForm());
+    platform::PropertyList list = KRGraphSettingsCopying::selfContainedList(*this);
     list.remove("Title");
     list.remove("Open");
     applyEverywhere(list);

@@ -22,6 +22,16 @@ void KRCropLabelBand::update(bool cropped, const std::shared_ptr<VQ1DAdezDrawing
     rect_ = band;
 }
 
+void KRCropLabelBand::startDragRecord(platform::PropertyList& dragRecord, const std::string& which, _Point2D point) {
+    if (!dragRecord.isDictionary()) dragRecord = platform::PropertyList::dictionary();
+    dragRecord.set("Which Axis", platform::PropertyList::string(which));
+    moveDragRecordTo(dragRecord, point);
+}
+
+void KRCropLabelBand::moveDragRecordTo(platform::PropertyList& dragRecord, _Point2D point) {
+    dragRecord.set("Starts At", platform::PropertyList::string(KRSingleAxisCommand::pointText(point)));
+}
+
 std::optional<KRCropLabelBand::Move> KRCropLabelBand::moveOf(const KRCropLabelBand& xBand, const KRCropLabelBand& yBand,
                                                            const platform::PropertyList& dragRecord, _Point2D point) {
     const platform::PropertyList* which = dragRecord.get("Which Axis");

@@ -4,6 +4,7 @@
 // none), and the slide of the crop when those labels are dragged.
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "platform/PropertyList/PropertyList.h"
@@ -32,6 +33,11 @@ public:
     };
     static std::optional<Move> moveOf(const KRCropLabelBand& xBand, const KRCropLabelBand& yBand,
                                       const platform::PropertyList& dragRecord, _Point2D point);
+    // What moveOf reads: the drag record (made a dictionary first) of a label
+    // drag of axis `which` ("X" or "Y") starting at the point.
+    static void startDragRecord(platform::PropertyList& dragRecord, const std::string& which, _Point2D point);
+    // The point the next move starts at.
+    static void moveDragRecordTo(platform::PropertyList& dragRecord, _Point2D point);
 
     // The crop [cmin, cmax] after the pointer moved from data value S to C
     // (the data follows the pointer), held inside the data range R; none

@@ -159,11 +159,12 @@ void KRDrawingCommand::addCommonHitTestForPoint(_Point2D pixel, const platform::
     hitInfo.set("Y", platform::PropertyList::real(p.y));
 }
 
-bool KRDrawingCommand::miniPanelAllowed() {
-    platform::PropertyList change = platform::PropertyList::dictionary();
-    change.set("Change", platform::PropertyList::string("Mini Panel"));
+bool KRDrawingCommand::interactiveChangeAllowed(const std::string& change) {
     KRDocumentLink* doc = document();
-    return !doc || doc->allowInteractiveChangeFor(this, change);
+    if (!doc) return true;
+    platform::PropertyList info = platform::PropertyList::dictionary();
+    if (!change.empty()) info.set("Change", platform::PropertyList::string(change));
+    return doc->allowInteractiveChangeFor(this, info);
 }
 
 // ---- hits on a plot ----

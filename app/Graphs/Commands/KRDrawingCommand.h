@@ -116,9 +116,12 @@ public:
     // A double click at a drawing point of the graph; YES when the command
     // took it. The base takes none.
     virtual bool handleDoubleClickAtScale(_Point2D point, double scale) { return false; }
-    // Whether the document lets a double click open the mini panel for the
-    // command ({"Change": "Mini Panel"}); YES without a document.
-    bool miniPanelAllowed();
+    // Whether the document lets the user make the change to the command
+    // ({"Change": the change's name, none for an unnamed change}); YES
+    // without a document.
+    bool interactiveChangeAllowed(const std::string& change = std::string());
+    // The same for a double click opening the mini panel ("Mini Panel").
+    bool miniPanelAllowed() { return interactiveChangeAllowed("Mini Panel"); }
     // A drag of the command in the graph: the gesture's start and end mark
     // the command, drop its cached drawing and tell the graph, inside one
     // change event of the document; the end does nothing without a start.

@@ -5,8 +5,23 @@
 #include "app/Model/CommandBase/DataDrawingCommand.h"
 #include "app/Foundation/Utilities/Dependency/KRDocumentLink.h"
 #include "platform/Pasteboard/Pasteboard.h"
+#include "platform/UI/Menu.h"
 
 namespace KRGraphSettingsCopying {
+
+platform::PropertyList selfContainedList(DataDrawingCommand& command) {
+    platform::PropertyList options = platform::PropertyList::dictionary();
+    options.set("For a Dictionary", platform::PropertyList::boolean(true));
+    return command.propertyList(options);
+}
+
+std::shared_ptr<platform::MenuItem> gearItem(const std::string& title, const std::string& action,
+                                             platform::ControlTarget* target) {
+    auto item = platform::MenuItem::create(title);
+    item->setAction(action);
+    item->setTarget(target);
+    return item;
+}
 
 platform::PropertyList pick(const platform::PropertyList& list, const std::set<std::string>& keys) {
     platform::PropertyList picked = platform::PropertyList::dictionary();

@@ -5,6 +5,7 @@
 // to the matching command of every other Cartesian graph of the document in
 // one undo stream (polar graphs skipped).
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -12,9 +13,19 @@
 
 class DataDocumentDrawing;
 class DataDrawingCommand;
+namespace platform {
+class ControlTarget;
+class MenuItem;
+}  // namespace platform
 
 namespace KRGraphSettingsCopying {
 
+// The command's self-contained stored form (its list "For a Dictionary"):
+// what is copied and what is applied to the other graphs.
+platform::PropertyList selfContainedList(DataDrawingCommand& command);
+// An item of a gear menu sending the action to the target.
+std::shared_ptr<platform::MenuItem> gearItem(const std::string& title, const std::string& action,
+                                             platform::ControlTarget* target);
 // The values of the list under the keys; keys without a value are left out.
 platform::PropertyList pick(const platform::PropertyList& list, const std::set<std::string>& keys);
 // Declares the single type on the general pasteboard and stores the list as

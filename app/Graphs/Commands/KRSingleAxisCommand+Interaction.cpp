@@ -101,9 +101,7 @@ bool KRSingleAxisCommand::respondToMouseDownAt(_Point2D point, platform::Propert
     if (!withinDoubles(crop.minR) || !withinDoubles(crop.maxR)) return false;
     KRDocumentLink* doc = document();
     if (doc && !doc->allowInteractiveChangeFor(this, platform::PropertyList())) return false;
-    if (!dragRecord.isDictionary()) dragRecord = platform::PropertyList::dictionary();
-    dragRecord.set("Which Axis", platform::PropertyList::string(which));
-    dragRecord.set("Starts At", platform::PropertyList::string(pointText(point)));
+    KRCropLabelBand::startDragRecord(dragRecord, which, point);
     return true;
 }
 
@@ -127,7 +125,7 @@ void KRSingleAxisCommand::mouseMovedFirstEvent(_Point2D point, bool firstEvent, 
         crop_->setRangeStringRecordUndo(formatter->convertNumber(lo) + "," + formatter->convertNumber(hi),
                                         firstEvent);
     }
-    dragRecord.set("Starts At", platform::PropertyList::string(pointText(point)));
+    KRCropLabelBand::moveDragRecordTo(dragRecord, point);
 }
 
 // ---- context menu ----

@@ -134,19 +134,9 @@ double KRSingleAxisCommand::spaceForXNumbersForTag(int32_t tag, bool twoLines, d
 }
 
 double KRSingleAxisCommand::spaceForYNumbersForTag(int32_t tag, double f) {
-    switch (tag) {
-        case 1:
-            return 2 * f;
-        case 2:
-            return 4 * f;
-        case 3:
-            return 6 * f;
-        case 4:
-            return 9 * f;
-        default:
-            VQMessageCenter::addMessage(std::nullopt);
-            return 0;
-    }
+    // The same room as the main axis; an unknown tag is a fault worth a report.
+    if (tag < 1 || tag > 4) VQMessageCenter::addMessage(std::nullopt);
+    return KRAxisSettings::yNumberRoomForTag(tag, f);
 }
 
 double KRSingleAxisCommand::spaceForXNumbers(bool twoLines) const {

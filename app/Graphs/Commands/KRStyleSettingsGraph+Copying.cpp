@@ -7,22 +7,6 @@
 #include "app/Settings/InputControllers/KRMenuInputController.h"
 #include "platform/UI/Menu.h"
 
-namespace {
-std::shared_ptr<platform::MenuItem> itemFor(const std::string& title, const std::string& action,
-                                            platform::ControlTarget* target) {
-    auto item = platform::MenuItem::create(title);
-    item->setAction(action);
-    item->setTarget(target);
-    return item;
-}
-
-platform::PropertyList dictionaryForm() {
-    platform::PropertyList options = platform::PropertyList::dictionary();
-    options.set("For a Dictionary", platform::PropertyList::boolean(true));
-    return options;
-}
-}  // namespace
-
 const std::set<std::string>& KRStyleSettingsGraph::fontKeys() {
     static const std::set<std::string> keys = {"Label Font Style", "Axis Font Style", "Title Font Style",
                                                "User Font Style", "Main Font Style"};
@@ -40,12 +24,14 @@ void KRStyleSettingsGraph::addToContextMenu(platform::Menu& menu) {
 std::shared_ptr<platform::Menu> KRStyleSettingsGraph::gearMenuFor() {
     auto menu = std::make_shared<platform::Menu>();
     menu->setAutoenablesItems(false);
-    menu->addItem(itemFor("Copy style", "copyStyle:", this));
-    menu->addItem(itemFor("Copy fonts only", "copyFontsOnly:", this));
+    menu->addItem(KRGraphSettingsCopying::gearItem("Copy style", "copyStyle:", this));
+    menu->addItem(KRGraphSettingsCopying::gearItem("Copy fonts only", "copyFontsOnly:", this));
     if (KRGraphSettingsCopying::documentHasSeveralGraphs(*this)) {
         menu->addItem(platform::MenuItem::separatorItem());
-        menu->addItem(itemFor("Set same style for every graph", "setSameStyleEverywhere:", this));
-        menu->addItem(itemFor("Set same font style for every graph", "setSameFontEverywhere:", this));
+        menu->addItem(
+            KRGraphSettingsCopying::gearItem("Set same style for every graph", "setSameStyleEverywhere:", this));
+        menu->addItem(
+            KRGraphSettingsCopying::gearItem("Set same font style for every graph", "setSameFontEverywhere:", this));
     }
     return menu;
 }
@@ -64,7 +50,7 @@ void KRStyleSettingsGraph::performAction(const std::string& action, platform::Ac
 }
 
 platform::PropertyList KRStyleSettingsGraph::propertyForKeys(const std::set<std::string>& keys) {
-    return KRGraphSettingsCopying::pick(propertyList(dictionaryForm()), keys);
+    return KRGraphSettingsCopying::pick(KRGraphSettingsCopying::selfContainedList(*this), keys);
 }
 
 void KRStyleSettingsGraph::copyTypes(const std::set<std::string>& keys) {
@@ -72,7 +58,7 @@ void KRStyleSettingsGraph::copyTypes(const std::set<std::string>& keys) {
 }
 
 void KRStyleSettingsGraph::copyStyle() {
-    KRGraphSettingsCopying::putOnPasteboard(propertyList(dictionaryForm()), kPasteboardType);
+    KRGraphSettingsCopying::putOnPasteboard(KRGraphSettingsCopying::selfContainedList(*this), kPasteboardType);
 }
 
 void KRStyleSettingsGraph::copyFontsOnly() { copyTypes(fontKeys()); }
@@ -82,7 +68,9 @@ void KRStyleSettingsGraph::applyEverywhere(const platform::PropertyList& list) {
         *this, list, [](DataDocumentDrawing& graph) -> DataDrawingCommand* { return graph.styleSettingsCommand(); });
 }
 
-void KRStyleSettingsGraph::setSameStyleEverywhere() { applyEverywhere(propertyList(dictionaryForm())); }
+void KRStyleSettingsGraph::setSameStyleEverywhere() {
+    applyEverywhere(KRGraphSettingsCopying::selfContainedList(*this));
+}
 
 void KRStyleSettingsGraph::setSamePropertyEverwhereWithKeys(const std::set<std::string>& keys) {
     applyEverywhere(propertyForKeys(keys));

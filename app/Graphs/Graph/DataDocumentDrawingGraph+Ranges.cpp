@@ -54,21 +54,22 @@ struct RangeRules {
 };
 }  // namespace
 
-// The x range of axis a from its commands and include range; `dated` tells
-// whether a command dates the axis.
-static VQBoundingRange gatherX(const DataDocumentDrawingGraph& graph, KRLayoutAxis& axis, int64_t a,
-                               RangeRules rules, bool& dated) {
+// The range of x axis a (or y axis a) from its commands and include range;
+// `dated` tells whether a command dates the axis.
+static VQBoundingRange gather(const DataDocumentDrawingGraph& graph, bool forX, KRLayoutAxis& axis, int64_t a,
+                              RangeRules rules, bool& dated) {
     const bool lin = axis.axisLinear();
     RangeGatherer g;
     dated = false;
     const auto list = rules.layoutCommands ? graph.commandsForRange() : graph.commandsThatAreNotExcluded();
     for (KRDrawingCommand* c : drawingCommandsOf(list)) {
-        if (c->whichXAxis() != a) continue;
-        KRLayoutAxis* yAxis = graph.layoutYAxis(c->whichYAxis());
-        const bool ylin = !yAxis || yAxis->axisLinear();
-        const VQBoundingRange r = c->domainRangeXLinearYLinear(lin, ylin);
+        if ((forX ? c->whichXAxis() : c->whichYAxis()) != a) continue;
+        KRLayoutAxis* other = forX ? graph.layoutYAxis(c->whichYAxis()) : graph.layoutXAxis(c->whichXAxis());
+        const bool otherLin = !other || other->axisLinear();
+        const VQBoundingRange r = forX ? c->domainRangeXLinearYLinear(lin, otherLin)
+                                       : c->valueRangeXLinearYLinear(otherLin, lin);
         if (!r.couldBeFound) continue;
-        if (c->xUsesDateAxis()) dated = true;
+        if (forX ? c->xUsesDateAxis() : c->yUsesDateAxis()) dated = true;
         // A logarithmic axis shows only positive values.
         if (lin || r.minR > 0) g.add(r, rules.finiteOnly);
     }
@@ -76,23 +77,19 @@ static VQBoundingRange gatherX(const DataDocumentDrawingGraph& graph, KRLayoutAx
     return g.range();
 }
 
-static VQBoundingRange gatherY(const DataDocumentDrawingGraph& graph, KRLayoutAxis& axis, int64_t a,
-                               RangeRules rules, bool& dated) {
-    const bool lin = axis.axisLinear();
-    RangeGatherer g;
-    dated = false;
-    const auto list = rules.layoutCommands ? graph.commandsForRange() : graph.commandsThatAreNotExcluded();
-    for (KRDrawingCommand* c : drawingCommandsOf(list)) {
-        if (c->whichYAxis() != a) continue;
-        KRLayoutAxis* xAxis = graph.layoutXAxis(c->whichXAxis());
-        const bool xlin = !xAxis || xAxis->axisLinear();
-        const VQBoundingRange r = c->valueRangeXLinearYLinear(xlin, lin);
-        if (!r.couldBeFound) continue;
-        if (c->yUsesDateAxis()) dated = true;
-        if (lin || r.minR > 0) g.add(r, rules.finiteOnly);
+// The padded and cropped range of every x (or y) axis; none when an axis is missing.
+static std::vector<VQContainerRange::Ptr> axisRanges(const DataDocumentDrawingGraph& graph, bool forX) {
+    std::vector<VQContainerRange::Ptr> result;
+    const int64_t n = forX ? graph.numberOfXAxisControllers() : graph.numberOfYAxisControllers();
+    for (int64_t a = 0; a <= n; ++a) {
+        KRLayoutAxis* axis = forX ? graph.layoutXAxis(a) : graph.layoutYAxis(a);
+        if (!axis) return {};
+        bool dated = false;
+        VQBoundingRange r = gather(graph, forX, *axis, a, {true, true}, dated);
+        r = axis->cropRange(axis->padIfNeeded(r, dated));
+        result.push_back(rangeObject(r));
     }
-    g.include(axis.includeRange());
-    return g.range();
+    return result;
 }
 
 // The ranges below read what the commands hold: every command the ranges
@@ -125,46 +122,22 @@ void DataDocumentDrawingGraph::updateCommandData() {
     }
 }
 
-std::vector<VQContainerRange::Ptr> DataDocumentDrawingGraph::xRanges() const {
-    std::vector<VQContainerRange::Ptr> result;
-    const int64_t nX = numberOfXAxisControllers();
-    for (int64_t a = 0; a <= nX; ++a) {
-        KRLayoutAxis* axis = layoutXAxis(a);
-        if (!axis) return {};
-        bool dated = false;
-        VQBoundingRange r = gatherX(*this, *axis, a, {true, true}, dated);
-        r = axis->cropRange(axis->padIfNeeded(r, dated));
-        result.push_back(rangeObject(r));
-    }
-    return result;
-}
+std::vector<VQContainerRange::Ptr> DataDocumentDrawingGraph::xRanges() const { return axisRanges(*this, true); }
 
-std::vector<VQContainerRange::Ptr> DataDocumentDrawingGraph::yRanges() const {
-    std::vector<VQContainerRange::Ptr> result;
-    const int64_t nY = numberOfYAxisControllers();
-    for (int64_t a = 0; a <= nY; ++a) {
-        KRLayoutAxis* axis = layoutYAxis(a);
-        if (!axis) return {};
-        bool dated = false;
-        VQBoundingRange r = gatherY(*this, *axis, a, {true, true}, dated);
-        r = axis->cropRange(axis->padIfNeeded(r, dated));
-        result.push_back(rangeObject(r));
-    }
-    return result;
-}
+std::vector<VQContainerRange::Ptr> DataDocumentDrawingGraph::yRanges() const { return axisRanges(*this, false); }
 
 VQBoundingRange DataDocumentDrawingGraph::xRangeForAxis(int64_t a) const {
     KRLayoutAxis* axis = layoutXAxis(a);
     if (!axis) return VQBoundingRangeCreateInvalid();
     bool dated = false;
-    return gatherX(*this, *axis, a, {false, false}, dated);
+    return gather(*this, true, *axis, a, {false, false}, dated);
 }
 
 VQBoundingRange DataDocumentDrawingGraph::yRangeForAxis(int64_t a) const {
     KRLayoutAxis* axis = layoutYAxis(a);
     if (!axis) return VQBoundingRangeCreateInvalid();
     bool dated = false;
-    return gatherY(*this, *axis, a, {false, false}, dated);
+    return gather(*this, false, *axis, a, {false, false}, dated);
 }
 
 std::vector<bool> DataDocumentDrawingGraph::xLabelMultipleLines() const {
@@ -174,7 +147,7 @@ std::vector<bool> DataDocumentDrawingGraph::xLabelMultipleLines() const {
         KRLayoutAxis* axis = layoutXAxis(i);
         if (!axis || !axis->datesCanUseTwoLines()) continue;
         bool dated = false;
-        const VQBoundingRange r = gatherX(*this, *axis, i, {false, true}, dated);
+        const VQBoundingRange r = gather(*this, true, *axis, i, {false, true}, dated);
         // Only a command that dates the axis asks for dates; a span over one day takes two lines.
         result[static_cast<size_t>(i)] = dated && r.couldBeFound && std::fabs(r.maxR - r.minR) > kOneDay;
     }
@@ -188,7 +161,7 @@ std::vector<bool> DataDocumentDrawingGraph::yLabelMultipleLines() const {
         KRLayoutAxis* axis = layoutYAxis(j);
         if (!axis || !axis->datesCanUseTwoLines()) continue;
         bool dated = false;
-        VQBoundingRange r = gatherY(*this, *axis, j, {false, true}, dated);
+        VQBoundingRange r = gather(*this, false, *axis, j, {false, true}, dated);
         r = axis->padIfNeeded(r, dated);
         // Two lines when the padded range touches two different days.
         result[static_cast<size_t>(j)] =

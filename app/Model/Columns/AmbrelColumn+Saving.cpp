@@ -68,17 +68,10 @@ void AmbrelColumn::setFromPropertyListDataFile(const platform::PropertyList& lis
 }
 
 std::optional<platform::PropertyList> AmbrelColumn::saveIntoBinaryFile(KRSaveInfo& info) {
-    platform::PropertyList p = platform::PropertyList::dictionary();
-    for (const auto& [n, input] : objectByName_) {
-        platform::PropertyList value = input->propertyList(platform::PropertyList());
-        if (!value.isNone()) p.set(n, std::move(value));
-    }
-    p.set("Type", platform::PropertyList::string(type()));
-    p.set("Open", platform::PropertyList::boolean(columnSettingOpen_));
-    if (thisColumnIsLocked_) p.set("Locked", platform::PropertyList::string("YES"));
-    p.set("Width", platform::PropertyList::real(width()));
-    if (commentForComputation_ && !commentForComputation_->empty())
-        p.set("Comment Note", platform::PropertyList::string(*commentForComputation_));
+    // The settings of the base's description (not a kind's own), without the
+    // serial number, which a binary file does not keep.
+    platform::PropertyList p = AmbrelColumn::propertyListDescription(nullptr);
+    p.remove("Serial Number of Column");
     if (!addIntoBinaryContent(info, p)) return std::nullopt;
     return p;
 }

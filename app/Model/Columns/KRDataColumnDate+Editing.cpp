@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "app/Model/Columns/KRColumnArrays.h"
+#include "app/Model/Columns/KRColumnTextRows.h"
 #include "app/Model/Columns/KRDataColumnDate.h"
 #include "app/Model/Columns/KRDataColumnSpecified.h"
 #include "app/Model/Columns/KRDataColumnString.h"
@@ -76,23 +77,7 @@ void KRDataColumnDate::addRowIndicesWithStrings(const KRIndexSet& rows, const St
     texts.resize(std::max(texts.size(), rows.size()));
     Strings& list = *stringVersionList_;
     const int64_t m = int64_t(rows.size());
-    if (int64_t(list.size()) < rows.back() - m + 1) list.resize(size_t(rows.back() - m + 1));
-    Strings merged;
-    std::vector<int64_t> from;
-    size_t next = 0, old = 0;
-    for (int64_t pos = 0; next < rows.size() || old < list.size(); ++pos) {
-        if (next < rows.size() && rows[next] == pos) {
-            merged.push_back(texts[next++]);
-            from.push_back(-1);
-        } else if (old < list.size()) {
-            merged.push_back(std::move(list[old]));
-            from.push_back(int64_t(old++));
-        } else {
-            merged.emplace_back();
-            from.push_back(-2);
-        }
-    }
-    list = std::move(merged);
+    const std::vector<int64_t> from = KRInsertTextsAtRows(list, rows, texts);
     if (numbersUpToDate_) {
         const int64_t n = int64_t(list.size());
         Numbers v = krcol::makeNumbersFilled(n + m + 5, 0.0);
@@ -132,30 +117,12 @@ void KRDataColumnDate::removeRowNumbers(const KRIndexSet& given) {
         for (int64_t i = 0; i < actual.length; ++i) rows.push_back(actual.location + i);
     } else {
         removeEverythingExceptStringList();
-        Strings& list = *stringVersionList_;
-        Strings kept;
-        size_t k = 0;
-        for (size_t i = 0; i < list.size(); ++i) {
-            while (k < rows.size() && rows[k] < int64_t(i)) ++k;
-            if (k < rows.size() && rows[k] == int64_t(i)) continue;
-            kept.push_back(std::move(list[i]));
-        }
-        list = std::move(kept);
+        KRRemoveRowsFromTexts(*stringVersionList_, rows);
     }
     if (numbersUpToDate_) {
-        const int64_t len = computedNumberVersion_->length();
-        double* v = computedNumberVersion_->mutableDoublePointer();
-        char* m = computedWhichEntriesToInclude_->mutableCharPointer();
-        int64_t write = 0;
-        size_t k = 0;
-        for (int64_t read = 0; read < len; ++read) {
-            while (k < rows.size() && rows[k] < read) ++k;
-            if (k < rows.size() && rows[k] == read) continue;
-            v[write] = v[read];
-            m[write] = m[read];
-            ++write;
-        }
-        for (int64_t i = write; i < len; ++i) m[i] = 0;
+        KRRemoveRowsFromValues(computedNumberVersion_->mutableDoublePointer(),
+                               computedWhichEntriesToInclude_->mutableCharPointer(), computedNumberVersion_->length(),
+                               rows);
     }
     if (stringVersionList_) trimStringList();
     updateSerialNumber();
@@ -166,10 +133,7 @@ void KRDataColumnDate::reorderRows(const std::vector<int32_t>& order) {
     removeEverythingExceptStringList();
     Strings& list = *stringVersionList_;
     const int64_t p = int64_t(order.size()), count = int64_t(list.size());
-    Strings out;
-    for (int64_t i = 0; i < p; ++i)
-        out.push_back(order[size_t(i)] >= 0 && order[size_t(i)] < count ? list[size_t(order[size_t(i)])] : std::string());
-    for (int64_t i = p; i < count; ++i) out.push_back(list[size_t(i)]);
+    Strings out = KRReorderedTexts(list, order);
     if (numbersUpToDate_) {
         const int64_t old = computedNumberVersion_->length(), len = std::max(old, p);
         Numbers v = krcol::makeNumbersFilled(len, 0.0);
@@ -195,20 +159,10 @@ void KRDataColumnDate::reorderRows(const std::vector<int32_t>& order) {
 
 void KRDataColumnDate::replaceRowEntries(const platform::PropertyList& entries) {
     removeEverythingExceptStringList();
-    const platform::PropertyList* e = entries.get("Entries");
-    KRIndexSet rows = KRIndexSetFromPropertyList(entries.get("Indices") ? *entries.get("Indices") : platform::PropertyList());
-    Strings& list = *stringVersionList_;
-    platform::PropertyList::Array old;
-    for (size_t j = 0; j < rows.size(); ++j) {
-        int64_t r = rows[j];
-        if (r < 0) continue;
-        if (r >= int64_t(list.size())) list.resize(size_t(r + 1));
-        old.push_back(platform::PropertyList::string(list[size_t(r)]));
-        const platform::PropertyList* text = e ? e->at(j) : nullptr;
-        list[size_t(r)] = text ? text->asString() : std::string();
-    }
-    recordUndoFor(*this, "replaceRowEntries:",
-                  platform::PropertyList::dictionary({{"Entries", platform::PropertyList::array(old)}, {"Indices", KRIndexSetToPropertyList(rows)}}));
+    KRIndexSet rows;
+    Strings old;
+    KRReplaceRowEntries(*stringVersionList_, entries, rows, old);
+    recordUndoFor(*this, "replaceRowEntries:", KRRowEntriesRecord(old, rows));
     trimStringList();
     updateSerialNumber();
     numbersUpToDate_ = false;
@@ -218,10 +172,7 @@ void KRDataColumnDate::replaceRowEntries(const platform::PropertyList& entries) 
 }
 
 void KRDataColumnDate::updateAndUndoEntriesIndices(const Strings& oldTexts, const KRIndexSet& rows) {
-    platform::PropertyList::Array old;
-    for (const auto& t : oldTexts) old.push_back(platform::PropertyList::string(t));
-    recordUndoFor(*this, "replaceRowEntries:",
-                  platform::PropertyList::dictionary({{"Entries", platform::PropertyList::array(old)}, {"Indices", KRIndexSetToPropertyList(rows)}}));
+    recordUndoFor(*this, "replaceRowEntries:", KRRowEntriesRecord(oldTexts, rows));
     trimStringList();
     numbersUpToDate_ = false;
     updateSerialNumber();
@@ -232,15 +183,9 @@ void KRDataColumnDate::updateAndUndoEntriesIndices(const Strings& oldTexts, cons
 
 void KRDataColumnDate::removeQuote() {
     removeEverythingExceptStringList();
-    Strings& list = *stringVersionList_;
     Strings old;
     KRIndexSet rows;
-    for (size_t i = 0; i < list.size(); ++i) {
-        if (list[i].find('"') == std::string::npos) continue;
-        old.push_back(list[i]);
-        rows.push_back(int64_t(i));
-        list[i].erase(std::remove(list[i].begin(), list[i].end(), '"'), list[i].end());
-    }
+    KRRemoveCharacterFromTexts(*stringVersionList_, '"', rows, old);
     if (!rows.empty()) updateAndUndoEntriesIndices(old, rows);
 }
 

@@ -4,6 +4,8 @@
 #include <filesystem>
 
 #include "app/Model/Columns/KRColumnArrays.h"
+#include "app/Model/Columns/KRColumnStreamFile.h"
+#include "app/Model/Columns/KRColumnTextRows.h"
 #include "app/Model/Columns/KRDataColumnDate.h"
 #include "platform/Files/AtomicFile.h"
 #include "platform/PropertyList/PropertyListCodec.h"
@@ -64,25 +66,9 @@ KRPackageData KRDataColumnDate::propertyToSaveWithInfo(KRSaveInfo& info) {
         if (!utf8OffsetVersionExists()) return asArray();
     }
     if (howManyEntries() < 500) return {platform::PropertyList(), utf8ByteStream_};
-    if (cachedFileContainer()) {
-        info.sharedColumnFiles += int64_t(cachedFileContainer()->fileSize());
-    } else {
-        std::string path = VQContainerFileName::checkOutTemporaryNameWithExtension("binary");
-        size_t want = size_t(utf8ByteStream_->length());
-        std::string error;
-        if (!platform::AtomicFile::writeWhole(path, utf8ByteStream_->constCharPointer(), want, &error)) {
-            VQMessageCenter::seriousErrorMessage("Could not create the file " + path);
-            return {platform::PropertyList(), utf8ByteStream_};
-        }
-        info.createdColumnFiles += int64_t(want);
-        setCachedFileCachedName(VQContainerFileName::createWithTemporaryFile(path), newUUID());
-    }
-    std::string file = cacheFileUUID().value_or(newUUID()) + ".binary";
-    if (!saveCachedFileToDiskInfo(file, info)) {
-        VQMessageCenter::seriousErrorMessage("Fallback (utf8)");
-        return {platform::PropertyList(), utf8ByteStream_};
-    }
-    return {platform::PropertyList::dictionary({{"File", platform::PropertyList::string(file)}}), nullptr};
+    const std::optional<std::string> file = KRSaveStreamAsPackageFile(*this, utf8ByteStream_, info, "Fallback (utf8)");
+    if (!file) return {platform::PropertyList(), utf8ByteStream_};
+    return {platform::PropertyList::dictionary({{"File", platform::PropertyList::string(*file)}}), nullptr};
 }
 
 std::shared_ptr<KRDataColumnDate> KRDataColumnDate::createFromFileData(const std::string& package,
@@ -139,10 +125,10 @@ platform::PropertyList KRDataColumnDate::versionForCopyForRows(const KRIndexSet&
 
 void KRDataColumnDate::setFromCopyInfo(const platform::PropertyList& copy) {
     AmbrelColumn::setFromCopyInfo(copy);
-    if (const platform::PropertyList* utf8 = copy.get("UTF8")) {
-        Bytes bytes = VQCharacterArrayContainer::convertFromRawFormat(*utf8);
-        const platform::PropertyList* o = copy.get("UTF8Offsets");
-        if (bytes) replaceDataWithUTF8Offsets(bytes, o ? VQIntArrayContainer::convertFromRawFormat(*o) : nullptr);
+    Bytes bytes;
+    Offsets offsets;
+    if (KRCopiedCellStream(copy, bytes, offsets)) {
+        if (bytes) replaceDataWithUTF8Offsets(bytes, offsets);
         return;
     }
     if (const platform::PropertyList* strings = copy.get("Strings")) {

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "app/Model/Columns/KRColumnArrays.h"
+#include "app/Model/Columns/KRColumnTextRows.h"
 #include "app/Model/Columns/KRColumnText.h"
 #include "app/Model/Columns/KRJoinedTexts.h"
 #include "app/Settings/InputControllers/KRDateInputController.h"
@@ -212,27 +213,9 @@ void KRDataColumnDate::replaceData(const Strings* texts) {
 }
 
 void KRDataColumnDate::replaceDataWithUTF8Offsets(const Bytes& given, const Offsets& givenOffsets) {
-    // Bytes that are not UTF-8 (a damaged file) become U+FFFD here, so that the
-    // row texts, the stream and every save hold the same cells.
-    const Bytes bytes = storableStream(given);
-    const Offsets offsets = bytes == given ? givenOffsets : nullptr;
-    if (!bytes) {
-        VQMessageCenter::seriousErrorMessage("Not the right type");
-        return;
-    }
-    Offsets use = offsets;
-    if (use && !offsetsFitStream(bytes.get(), use.get())) {
-        VQMessageCenter::seriousErrorMessage("Invalid offset");
-        use.reset();
-    }
-    Bytes stream = bytes;
-    if (!use) {
-        use = VQUTF8StringList::computeOffsetsFromUTF8Stream(stream);
-        if (!offsetsFitStream(stream.get(), use.get())) {
-            stream = combineUTF8WithUTF8(bytes, krcol::makeMask(1, 0));
-            use = VQUTF8StringList::computeOffsetsFromUTF8Stream(stream);
-        }
-    }
+    Bytes stream;
+    Offsets use;
+    if (!KRCellStreamToAdopt(given, givenOffsets, false, stream, use)) return;
     stringVersionList_.reset();
     joinedTexts_.reset();
     utf8ByteStream_ = stream;

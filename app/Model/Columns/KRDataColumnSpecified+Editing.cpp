@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "app/Model/Columns/KRColumnArrays.h"
+#include "app/Model/Columns/KRColumnTextRows.h"
 #include "app/Model/Columns/KRColumnText.h"
 #include "app/Model/Columns/KRDataColumnSpecified.h"
 #include "app/Model/Columns/KRJoinedTexts.h"
@@ -219,28 +220,9 @@ void KRDataColumnSpecified::replaceData(const Strings* texts) {
 }
 
 void KRDataColumnSpecified::replaceDataWithUTF8Offsets(const Bytes& given, const Offsets& givenOffsets) {
-    // Bytes that are not UTF-8 (a damaged file) become U+FFFD here, so that the
-    // row texts, the stream and every save hold the same cells.
-    const Bytes bytes = storableStream(given);
-    const Offsets offsets = bytes == given ? givenOffsets : nullptr;
-    if (!bytes) {
-        VQMessageCenter::seriousErrorMessage("Not the right type");
-        return;
-    }
-    Offsets use = offsets;
-    if (use && !offsetsFitStream(bytes.get(), use.get())) {
-        VQMessageCenter::seriousErrorMessage("Invalid offset");
-        use.reset();
-    }
-    Bytes stream = bytes;
-    if (!use) {
-        use = VQUTF8StringList::computeOffsetsFromUTF8Stream(bytes);
-        if (!offsetsFitStream(bytes.get(), use.get())) {
-            // A stream whose last text lacks its NUL gets one.
-            stream = combineUTF8WithUTF8(bytes, krcol::makeMask(1, 0));
-            use = VQUTF8StringList::computeOffsetsFromUTF8Stream(stream);
-        }
-    }
+    Bytes stream;
+    Offsets use;
+    if (!KRCellStreamToAdopt(given, givenOffsets, false, stream, use)) return;
     stringVersionList_.reset();
     fixedDecimals_.reset();
     joinedTexts_.reset();
@@ -389,33 +371,16 @@ void KRDataColumnSpecified::refreshAfterTextChange() {
 
 void KRDataColumnSpecified::replaceRowEntries(const platform::PropertyList& entries) {
     removeEverythingExceptStringList();
-    const platform::PropertyList* e = entries.get("Entries");
-    KRIndexSet rows = KRIndexSetFromPropertyList(entries.get("Indices") ? *entries.get("Indices") : platform::PropertyList());
-    Strings& list = *stringVersionList_;
+    KRIndexSet rows;
     Strings old;
-    for (size_t j = 0; j < rows.size(); ++j) {
-        int64_t r = rows[j];
-        if (r < 0) continue;
-        if (r >= int64_t(list.size())) list.resize(size_t(r + 1));
-        old.push_back(list[size_t(r)]);
-        const platform::PropertyList* text = e ? e->at(j) : nullptr;
-        list[size_t(r)] = text ? text->asString() : std::string();
-    }
-    platform::PropertyList::Array oldTexts;
-    for (auto& t : old) oldTexts.push_back(platform::PropertyList::string(t));
-    recordUndoFor(*this, "replaceRowEntries:",
-                  platform::PropertyList::dictionary({{"Entries", platform::PropertyList::array(oldTexts)},
-                                            {"Indices", KRIndexSetToPropertyList(rows)}}));
-    numberOfRows_ = int64_t(list.size());
+    KRReplaceRowEntries(*stringVersionList_, entries, rows, old);
+    recordUndoFor(*this, "replaceRowEntries:", KRRowEntriesRecord(old, rows));
+    numberOfRows_ = int64_t(stringVersionList_->size());
     refreshAfterTextChange();
 }
 
 void KRDataColumnSpecified::updateAndUndoEntriesIndices(const Strings& oldTexts, const KRIndexSet& rows) {
-    platform::PropertyList::Array oldList;
-    for (auto& t : oldTexts) oldList.push_back(platform::PropertyList::string(t));
-    recordUndoFor(*this, "replaceRowEntries:",
-                  platform::PropertyList::dictionary({{"Entries", platform::PropertyList::array(oldList)},
-                                            {"Indices", KRIndexSetToPropertyList(rows)}}));
+    recordUndoFor(*this, "replaceRowEntries:", KRRowEntriesRecord(oldTexts, rows));
     if (stringVersionList_) numberOfRows_ = int64_t(stringVersionList_->size());
     refreshAfterTextChange();
 }

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "app/Model/Columns/KRColumnArrays.h"
+#include "app/Model/Columns/KRColumnTextRows.h"
 #include "app/Model/Columns/KRColumnText.h"
 #include "app/Model/Columns/KRDataColumnSpecified.h"
 #include "app/Model/Columns/KRDataColumnString.h"
@@ -92,26 +93,8 @@ void KRDataColumnSpecified::addRowIndicesWithStrings(const KRIndexSet& rows, con
         finishAddedRows(appendTextsAt(first, std::move(texts)), first, oldCount);
         return;
     }
-    const int64_t m = int64_t(rows.size());
-    if (int64_t(list.size()) < rows.back() - m + 1) list.resize(size_t(rows.back() - m + 1));
     // Each text lands at its row of the final list.
-    Strings merged;
-    merged.reserve(list.size() + texts.size());
-    std::vector<int64_t> from;  // old row of each final row, -1 for a new one
-    size_t next = 0, old = 0;
-    for (int64_t pos = 0; next < texts.size() || old < list.size(); ++pos) {
-        if (next < texts.size() && rows[next] == pos) {
-            merged.push_back(texts[next++]);
-            from.push_back(-1);
-        } else if (old < list.size()) {
-            merged.push_back(std::move(list[old]));
-            from.push_back(int64_t(old++));
-        } else {
-            merged.emplace_back();
-            from.push_back(-2);
-        }
-    }
-    list = std::move(merged);
+    const std::vector<int64_t> from = KRInsertTextsAtRows(list, rows, texts);
     numberOfRows_ = int64_t(list.size());
     Numbers nv = krcol::makeNumbersFilled(numberOfRows_ + 5, kNaN);
     Bytes nm = krcol::makeMask(numberOfRows_ + 5, 0);
@@ -294,32 +277,12 @@ void KRDataColumnSpecified::removeRowNumbers(const KRIndexSet& givenRows) {
         for (int64_t i = 0; i < actual.length; ++i) rows.push_back(actual.location + i);
     } else {
         removeEverythingExceptStringList();
-        Strings& list = *stringVersionList_;
-        Strings kept;
-        kept.reserve(list.size());
-        size_t k = 0;
-        for (size_t i = 0; i < list.size(); ++i) {
-            while (k < rows.size() && rows[k] < int64_t(i)) ++k;
-            if (k < rows.size() && rows[k] == int64_t(i)) continue;
-            kept.push_back(std::move(list[i]));
-        }
-        list = std::move(kept);
-        numberOfRows_ = int64_t(list.size());
+        KRRemoveRowsFromTexts(*stringVersionList_, rows);
+        numberOfRows_ = int64_t(stringVersionList_->size());
     }
     // Numbers and mask compacted over their whole length.
-    const int64_t len = krcol::lengthOf(numberVersion_);
-    double* v = numberVersion_->mutableDoublePointer();
-    char* m = whichEntriesToInclude_->mutableCharPointer();
-    int64_t write = 0;
-    size_t k = 0;
-    for (int64_t read = 0; read < len; ++read) {
-        while (k < rows.size() && rows[k] < read) ++k;
-        if (k < rows.size() && rows[k] == read) continue;
-        v[write] = v[read];
-        m[write] = m[read];
-        ++write;
-    }
-    for (int64_t i = write; i < len; ++i) m[i] = 0;
+    KRRemoveRowsFromValues(numberVersion_->mutableDoublePointer(), whichEntriesToInclude_->mutableCharPointer(),
+                           krcol::lengthOf(numberVersion_), rows);
     if (!cachedExpressions_.empty()) {
         std::vector<ExpressionPtr> kept;
         size_t j = 0;
@@ -385,15 +348,8 @@ void KRDataColumnSpecified::setSelectedIndicesToString(const std::string& text) 
     KRDataTableLink* t = table();
     KRIndexSet rows = t ? t->selectedRows() : KRIndexSet();
     removeEverythingExceptStringList();
-    Strings& list = *stringVersionList_;
-    Strings old;
-    for (int64_t r : rows) {
-        if (r < 0) continue;
-        if (r >= int64_t(list.size())) list.resize(size_t(r + 1));
-        old.push_back(list[size_t(r)]);
-        list[size_t(r)] = text;
-    }
-    numberOfRows_ = int64_t(list.size());
+    const Strings old = KRSetRowsToText(*stringVersionList_, rows, text);
+    numberOfRows_ = int64_t(stringVersionList_->size());
     updateAndUndoEntriesIndices(old, rows);
 }
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "app/Model/Columns/KRColumnArrays.h"
+#include "app/Model/Columns/KRColumnStreamFile.h"
 #include "app/Model/Columns/KRDataColumnSpecified.h"
 #include "platform/Files/AtomicFile.h"
 #include "platform/PropertyList/PropertyListCodec.h"
@@ -52,25 +53,9 @@ KRPackageData KRDataColumnSpecified::propertyToSaveWithInfo(KRSaveInfo& info) {
         if (!utf8OffsetVersionExists()) return asArray();
     }
     if (howManyEntries() <= 9999) return {platform::PropertyList(), utf8ByteStream_};
-    if (cachedFileContainer()) {
-        info.sharedColumnFiles += int64_t(cachedFileContainer()->fileSize());
-    } else {
-        std::string path = VQContainerFileName::checkOutTemporaryNameWithExtension("binary");
-        size_t want = size_t(utf8ByteStream_->length());
-        std::string error;
-        if (!platform::AtomicFile::writeWhole(path, utf8ByteStream_->constCharPointer(), want, &error)) {
-            VQMessageCenter::seriousErrorMessage("Could not create the file " + path);
-            return {platform::PropertyList(), utf8ByteStream_};
-        }
-        info.createdColumnFiles += int64_t(want);
-        setCachedFileCachedName(VQContainerFileName::createWithTemporaryFile(path), newUUID());
-    }
-    std::string file = cacheFileUUID().value_or(newUUID()) + ".binary";
-    if (!saveCachedFileToDiskInfo(file, info)) {
-        VQMessageCenter::seriousErrorMessage("Fallback for utf");
-        return {platform::PropertyList(), utf8ByteStream_};
-    }
-    return {platform::PropertyList::dictionary({{"File", platform::PropertyList::string(file)}}), nullptr};
+    const std::optional<std::string> file = KRSaveStreamAsPackageFile(*this, utf8ByteStream_, info, "Fallback for utf");
+    if (!file) return {platform::PropertyList(), utf8ByteStream_};
+    return {platform::PropertyList::dictionary({{"File", platform::PropertyList::string(*file)}}), nullptr};
 }
 
 std::shared_ptr<KRDataColumnSpecified> KRDataColumnSpecified::createFromFileData(const std::string& package,

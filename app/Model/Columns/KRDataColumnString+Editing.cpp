@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "app/Model/Columns/KRColumnArrays.h"
+#include "app/Model/Columns/KRColumnTextRows.h"
 #include "app/Model/Columns/KRColumnText.h"
 #include "app/Model/Columns/KRDataColumnSpecified.h"
 #include "app/Model/Columns/KRDataColumnString.h"
@@ -103,21 +104,7 @@ void KRDataColumnString::addRowIndicesWithStrings(const KRIndexSet& rows, const 
     removeEverythingExceptStringList();
     Strings texts = given;
     texts.resize(std::max(texts.size(), rows.size()));
-    Strings& list = *stringVersionList_;
-    int64_t need = rows.back() + 1 - int64_t(rows.size());
-    if (int64_t(list.size()) < need) list.resize(size_t(need));
-    Strings merged;
-    merged.reserve(list.size() + rows.size());
-    size_t next = 0, old = 0;
-    for (int64_t pos = 0; next < rows.size() || old < list.size(); ++pos) {
-        if (next < rows.size() && rows[next] == pos)
-            merged.push_back(texts[next++]);
-        else if (old < list.size())
-            merged.push_back(std::move(list[old++]));
-        else
-            merged.emplace_back();
-    }
-    list = std::move(merged);
+    KRInsertTextsAtRows(*stringVersionList_, rows, texts);
     trimStringList();
     markNumbersStale();
     updateSerialNumber();
@@ -223,15 +210,7 @@ void KRDataColumnString::removeRowNumbers(const KRIndexSet& rows) {
         offsetIntoUTF8ByteStream_ = out.offsets;
     } else {
         removeEverythingExceptStringList();
-        Strings& list = *stringVersionList_;
-        Strings kept;
-        size_t k = 0;
-        for (size_t i = 0; i < list.size(); ++i) {
-            while (k < rows.size() && rows[k] < int64_t(i)) ++k;
-            if (k < rows.size() && rows[k] == int64_t(i)) continue;
-            kept.push_back(std::move(list[i]));
-        }
-        list = std::move(kept);
+        KRRemoveRowsFromTexts(*stringVersionList_, rows);
         trimStringList();
     }
     markNumbersStale();
@@ -281,15 +260,7 @@ void KRDataColumnString::reorderRows(const std::vector<int32_t>& order) {
         howManyStringsInList_ = count;
     } else {
         removeEverythingExceptStringList();
-        Strings& list = *stringVersionList_;
-        Strings out;
-        out.reserve(std::max(size_t(n), list.size()));
-        for (int64_t i = 0; i < n; ++i) {
-            int32_t f = order[size_t(i)];
-            out.push_back(f >= 0 && f < int32_t(list.size()) ? list[size_t(f)] : std::string());
-        }
-        for (size_t i = size_t(n); i < list.size(); ++i) out.push_back(list[i]);
-        list = std::move(out);
+        *stringVersionList_ = KRReorderedTexts(*stringVersionList_, order);
         trimStringList();
     }
     markNumbersStale();
@@ -298,20 +269,10 @@ void KRDataColumnString::reorderRows(const std::vector<int32_t>& order) {
 
 void KRDataColumnString::replaceRowEntries(const platform::PropertyList& entries) {
     removeEverythingExceptStringList();
-    const platform::PropertyList* e = entries.get("Entries");
-    KRIndexSet rows = KRIndexSetFromPropertyList(entries.get("Indices") ? *entries.get("Indices") : platform::PropertyList());
-    Strings& list = *stringVersionList_;
-    platform::PropertyList::Array old;
-    for (size_t j = 0; j < rows.size(); ++j) {
-        int64_t r = rows[j];
-        if (r < 0) continue;
-        if (r >= int64_t(list.size())) list.resize(size_t(r + 1));
-        old.push_back(platform::PropertyList::string(list[size_t(r)]));
-        const platform::PropertyList* text = e ? e->at(j) : nullptr;
-        list[size_t(r)] = text ? text->asString() : std::string();
-    }
-    recordUndoFor(*this, "replaceRowEntries:",
-                  platform::PropertyList::dictionary({{"Entries", platform::PropertyList::array(old)}, {"Indices", KRIndexSetToPropertyList(rows)}}));
+    KRIndexSet rows;
+    Strings old;
+    KRReplaceRowEntries(*stringVersionList_, entries, rows, old);
+    recordUndoFor(*this, "replaceRowEntries:", KRRowEntriesRecord(old, rows));
     trimStringList();
     markNumbersStale();
     updateSerialNumber();
@@ -320,10 +281,7 @@ void KRDataColumnString::replaceRowEntries(const platform::PropertyList& entries
 }
 
 void KRDataColumnString::updateAndUndoEntriesIndices(const Strings& oldTexts, const KRIndexSet& rows) {
-    platform::PropertyList::Array old;
-    for (const auto& t : oldTexts) old.push_back(platform::PropertyList::string(t));
-    recordUndoFor(*this, "replaceRowEntries:",
-                  platform::PropertyList::dictionary({{"Entries", platform::PropertyList::array(old)}, {"Indices", KRIndexSetToPropertyList(rows)}}));
+    recordUndoFor(*this, "replaceRowEntries:", KRRowEntriesRecord(oldTexts, rows));
     trimStringList();
     markNumbersStale();
     updateSerialNumber();
@@ -334,15 +292,9 @@ void KRDataColumnString::updateAndUndoEntriesIndices(const Strings& oldTexts, co
 
 void KRDataColumnString::removeQuote() {
     removeEverythingExceptStringList();
-    Strings& list = *stringVersionList_;
     Strings old;
     KRIndexSet rows;
-    for (size_t i = 0; i < list.size(); ++i) {
-        if (list[i].find('"') == std::string::npos) continue;
-        old.push_back(list[i]);
-        rows.push_back(int64_t(i));
-        list[i].erase(std::remove(list[i].begin(), list[i].end(), '"'), list[i].end());
-    }
+    KRRemoveCharacterFromTexts(*stringVersionList_, '"', rows, old);
     asciiDataChanged();
     if (!rows.empty()) updateAndUndoEntriesIndices(old, rows);
 }
@@ -351,14 +303,7 @@ void KRDataColumnString::setSelectedIndicesToString(const std::string& text) {
     KRDataTableLink* t = table();
     KRIndexSet rows = t ? t->selectedRows() : KRIndexSet();
     removeEverythingExceptStringList();
-    Strings& list = *stringVersionList_;
-    Strings old;
-    for (int64_t r : rows) {
-        if (r < 0) continue;
-        if (r >= int64_t(list.size())) list.resize(size_t(r + 1));
-        old.push_back(list[size_t(r)]);
-        list[size_t(r)] = text;
-    }
+    const Strings old = KRSetRowsToText(*stringVersionList_, rows, text);
     updateAndUndoEntriesIndices(old, rows);
 }
 

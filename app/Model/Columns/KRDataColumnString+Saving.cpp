@@ -6,6 +6,8 @@
 #include <filesystem>
 
 #include "app/Model/Columns/KRColumnArrays.h"
+#include "app/Model/Columns/KRColumnStreamFile.h"
+#include "app/Model/Columns/KRColumnTextRows.h"
 #include "app/Model/Columns/KRDataColumnString.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
 #include "platform/Files/AtomicFile.h"
@@ -173,23 +175,9 @@ KRPackageData KRDataColumnString::propertyToSaveWithInfo(KRSaveInfo& info) {
         VQMessageCenter::seriousErrorMessage("Didn't clear cache");
         asciiDataChanged();
     }
-    if (cachedFileContainer()) {
-        info.sharedColumnFiles += int64_t(cachedFileContainer()->fileSize());
-    } else {
-        std::string path = VQContainerFileName::checkOutTemporaryNameWithExtension("binary");
-        size_t want = size_t(utf8ByteStream_->length());
-        std::string error;
-        if (!platform::AtomicFile::writeWhole(path, utf8ByteStream_->constCharPointer(), want, &error)) {
-            VQMessageCenter::seriousErrorMessage("Could not create the file " + path);
-            return listCopy();
-        }
-        info.createdColumnFiles += int64_t(want);
-        setCachedFileCachedName(VQContainerFileName::createWithTemporaryFile(path), newUUID());
-    }
-    std::string name = cacheFileUUID().value_or(newUUID()) + ".binary";
-    if (saveCachedFileToDiskInfo(name, info))
-        return {platform::PropertyList::dictionary({{"File", platform::PropertyList::string(name)}}), nullptr};
-    VQMessageCenter::seriousErrorMessage("Fallback saving method (utf)");
+    if (const std::optional<std::string> name =
+            KRSaveStreamAsPackageFile(*this, utf8ByteStream_, info, "Fallback saving method (utf)"))
+        return {platform::PropertyList::dictionary({{"File", platform::PropertyList::string(*name)}}), nullptr};
     return listCopy();
 }
 
@@ -302,10 +290,10 @@ platform::PropertyList KRDataColumnString::versionForCopyForRows(const KRIndexSe
 void KRDataColumnString::setFromCopyInfo(const platform::PropertyList& copy) {
     AmbrelColumn::setFromCopyInfo(copy);
     readMapFrom(copy.get("Properties") ? *copy.get("Properties") : platform::PropertyList());
-    if (const platform::PropertyList* utf8 = copy.get("UTF8")) {
-        Bytes bytes = VQCharacterArrayContainer::convertFromRawFormat(*utf8);
-        const platform::PropertyList* o = copy.get("UTF8Offsets");
-        if (bytes) replaceDataWithUTF8Offsets(bytes, o ? VQIntArrayContainer::convertFromRawFormat(*o) : nullptr);
+    Bytes bytes;
+    Offsets offsets;
+    if (KRCopiedCellStream(copy, bytes, offsets)) {
+        if (bytes) replaceDataWithUTF8Offsets(bytes, offsets);
         return;
     }
     if (const platform::PropertyList* offsets = copy.get("Offsets")) {

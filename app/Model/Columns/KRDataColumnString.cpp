@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "app/Model/Columns/KRColumnArrays.h"
+#include "app/Model/Columns/KRColumnTextRows.h"
 #include "app/Model/Columns/KRColumnText.h"
 #include "app/Model/Columns/KRJoinedTexts.h"
 #include "app/Settings/InputControllers/KRButtonInputController.h"
@@ -583,29 +584,11 @@ void KRDataColumnString::replaceData(const Strings* texts) {
 }
 
 void KRDataColumnString::replaceDataWithUTF8Offsets(const Bytes& given, const Offsets& givenOffsets, bool offsetsChecked) {
-    // Bytes that are not UTF-8 (a damaged file) become U+FFFD here, so that the
-    // row texts, the stream and every save hold the same cells.
-    const Bytes bytes = storableStream(given);
-    const Offsets offsets = bytes == given ? givenOffsets : nullptr;
-    if (!bytes) {
-        VQMessageCenter::seriousErrorMessage("Not the right type");
-        return;
-    }
+    Bytes stream;
+    Offsets use;
+    if (!KRCellStreamToAdopt(given, givenOffsets, offsetsChecked, stream, use)) return;
     dropAllForms();
     updateSerialNumber();
-    Offsets use = offsets;
-    if (use && !offsetsChecked && !offsetsFitStream(bytes.get(), use.get())) {
-        VQMessageCenter::seriousErrorMessage("Invalid offset");
-        use.reset();
-    }
-    Bytes stream = bytes;
-    if (!use) {
-        use = VQUTF8StringList::computeOffsetsFromUTF8Stream(stream);
-        if (!offsetsFitStream(stream.get(), use.get())) {
-            stream = combineUTF8WithUTF8(bytes, krcol::makeMask(1, 0));
-            use = VQUTF8StringList::computeOffsetsFromUTF8Stream(stream);
-        }
-    }
     utf8ByteStream_ = stream;
     offsetIntoUTF8ByteStream_ = use;
     markNumbersStale();

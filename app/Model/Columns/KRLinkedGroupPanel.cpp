@@ -1,5 +1,8 @@
 #include "app/Model/Columns/KRLinkedGroupPanel.h"
 
+#include "app/Settings/InputControllers/KRButtonInputController.h"
+#include "app/Settings/InputControllers/KRNumberInputController.h"
+
 namespace {
 constexpr double kListHeight = 120;
 }  // namespace
@@ -19,6 +22,20 @@ KRLinkedGroupPanel::KRLinkedGroupPanel(std::vector<std::string> columns)
 }
 
 KRLinkedGroupPanel::~KRLinkedGroupPanel() { checkList_->setDataSource(nullptr); }
+
+void KRLinkedGroupPanel::addReloadRows(const ReloadSettings& settings) {
+    settings.saveColumns.connectButton(addCheckBox("Save Columns"));
+    settings.reloadAutomatically.connectButton(addCheckBox("Reload Automatically"));
+    settings.timedReload.connectButton(addCheckBox("Timed Reload"));
+    settings.timeForReload.connectField(addField("Time for Reload"));
+}
+
+void KRLinkedGroupPanel::moveReloadUI(const ReloadSettings& to, const ReloadSettings& from) {
+    to.timeForReload.moveUIFrom(&from.timeForReload);
+    to.saveColumns.moveUIFrom(&from.saveColumns);
+    to.reloadAutomatically.moveUIFrom(&from.reloadAutomatically);
+    to.timedReload.moveUIFrom(&from.timedReload);
+}
 
 void KRLinkedGroupPanel::place(const std::shared_ptr<platform::View>& v, double height) {
     stacked_.push_back(v);

@@ -17,6 +17,9 @@
 #include "platform/UI/TextField.h"
 #include "platform/UI/View.h"
 
+class KRButtonInputController;
+class KRNumberInputController;
+
 class KRLinkedGroupPanel : public platform::TableViewDataSource {
 public:
     static constexpr double kWidth = 260;
@@ -39,6 +42,18 @@ public:
     std::shared_ptr<platform::TextField> addField(const std::string& label);
     std::shared_ptr<platform::Button> addCheckBox(const std::string& title);
     std::shared_ptr<platform::Button> addButton(const std::string& title, const std::string& action);
+    // The settings of a group that fetches its source again.
+    struct ReloadSettings {
+        KRButtonInputController& saveColumns;
+        KRButtonInputController& reloadAutomatically;
+        KRButtonInputController& timedReload;
+        KRNumberInputController& timeForReload;
+    };
+    // Their rows: the check boxes "Save Columns", "Reload Automatically" and
+    // "Timed Reload", and the field "Time for Reload".
+    void addReloadRows(const ReloadSettings& settings);
+    // Their controls taken over from the group `from` whose panel this becomes.
+    static void moveReloadUI(const ReloadSettings& to, const ReloadSettings& from);
     // The check list, the summary line, the refresh button and the timer indicator, below the rest.
     void finish();
 

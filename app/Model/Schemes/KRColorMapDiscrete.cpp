@@ -15,16 +15,11 @@
 KRColorMapDiscrete::~KRColorMapDiscrete() = default;
 
 KRColorMapDiscrete::Ptr KRColorMapDiscrete::createColorMapDiscreteFor(KRDocumentLink* document) {
-    auto map = std::make_shared<KRColorMapDiscrete>();
-    map->setDocument(document);
-    map->finishConnections();
-    return map;
+    return createNewFor<KRColorMapDiscrete>(document);
 }
 
 KRColorMapDiscrete::Ptr KRColorMapDiscrete::createFor(KRDocumentLink* document, const platform::PropertyList& propertyList) {
-    auto map = createColorMapDiscreteFor(document);
-    map->fillFromPropertyList(propertyList);
-    return map;
+    return createFilledFor<KRColorMapDiscrete>(document, propertyList);
 }
 
 void KRColorMapDiscrete::finishConnections() {

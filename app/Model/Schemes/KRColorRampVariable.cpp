@@ -19,16 +19,11 @@ KRColorRampVariable::KRColorRampVariable() : linOrLog_(std::make_shared<KRMenuIn
 KRColorRampVariable::~KRColorRampVariable() = default;
 
 KRColorRampVariable::Ptr KRColorRampVariable::createColorRampFor(KRDocumentLink* document) {
-    auto variable = std::make_shared<KRColorRampVariable>();
-    variable->setDocument(document);
-    variable->finishConnections();
-    return variable;
+    return createNewFor<KRColorRampVariable>(document);
 }
 
 KRColorRampVariable::Ptr KRColorRampVariable::createFor(KRDocumentLink* document, const platform::PropertyList& propertyList) {
-    auto variable = createColorRampFor(document);
-    variable->fillFromPropertyList(propertyList);
-    return variable;
+    return createFilledFor<KRColorRampVariable>(document, propertyList);
 }
 
 void KRColorRampVariable::finishConnections() {

@@ -18,16 +18,11 @@ KRColorScheme::~KRColorScheme() {
 }
 
 KRColorScheme::Ptr KRColorScheme::createColorSchemeFor(KRDocumentLink* document) {
-    auto scheme = std::make_shared<KRColorScheme>();
-    scheme->setDocument(document);
-    scheme->finishConnections();
-    return scheme;
+    return createNewFor<KRColorScheme>(document);
 }
 
 KRColorScheme::Ptr KRColorScheme::createFor(KRDocumentLink* document, const platform::PropertyList& propertyList) {
-    auto scheme = createColorSchemeFor(document);
-    scheme->fillFromPropertyList(propertyList);
-    return scheme;
+    return createFilledFor<KRColorScheme>(document, propertyList);
 }
 
 std::string KRColorScheme::description() const {

@@ -24,16 +24,11 @@ bool hasNoBorder(int32_t style) {
 KRMarkerScheme::~KRMarkerScheme() = default;
 
 KRMarkerScheme::Ptr KRMarkerScheme::createMarkerSchemeFor(KRDocumentLink* document) {
-    auto scheme = std::make_shared<KRMarkerScheme>();
-    scheme->setDocument(document);
-    scheme->finishConnections();
-    return scheme;
+    return createNewFor<KRMarkerScheme>(document);
 }
 
 KRMarkerScheme::Ptr KRMarkerScheme::createFor(KRDocumentLink* document, const platform::PropertyList& propertyList) {
-    auto scheme = createMarkerSchemeFor(document);
-    scheme->fillFromPropertyList(propertyList);
-    return scheme;
+    return createFilledFor<KRMarkerScheme>(document, propertyList);
 }
 
 void KRMarkerScheme::finishConnections() {

@@ -47,6 +47,22 @@ public:
     KRInputOwner& listInputOwner() override { return *this; }
 
 protected:
+    // A new variable of the kind for the document, its connections finished
+    // (the kinds' factories); the second filled from a stored list after.
+    template <class Kind>
+    static std::shared_ptr<Kind> createNewFor(KRDocumentLink* document) {
+        auto variable = std::make_shared<Kind>();
+        variable->setDocument(document);
+        variable->finishConnections();
+        return variable;
+    }
+    template <class Kind>
+    static std::shared_ptr<Kind> createFilledFor(KRDocumentLink* document, const platform::PropertyList& list) {
+        auto variable = createNewFor<Kind>(document);
+        variable->fillFromPropertyList(list);
+        return variable;
+    }
+
     void nameUndoAction(const std::string& name) override { this->setActionName(name); }
     // A step of one of the variable's own inputs kept with the input itself
     // (replayed on it, not found again by name), while both are alive.

@@ -1,5 +1,6 @@
 #include "app/Settings/InputControllers/KRNumberInputController.h"
 
+#include "app/Settings/InputControllers/KRSliderPopUp.h"
 #include "shared/Inputs/VQNumberFormatter.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
@@ -255,16 +256,7 @@ void KRNumberInputController::startedSliderChange() {
 
 void KRNumberInputController::endedSliderChange() {
     if (KRDocumentLink* doc = document()) {
-        KRDataTableLink* table = doc->table();
-        if (table) {
-            table->performUpdateColumnExpressions();
-            table->performDataTableSync();
-        }
-        doc->updateAllOutOfDateMenus();
-        doc->updateGraphicNowIfNeeded();
-        if (table) table->applySearchIfNeeded();
-        doc->updateNonGeometricCommands();
-        doc->forceViewReset();
+        KRSliderPopUp::updateSequence(doc);
         return;
     }
     if (KRInputOwner* o = ownerAnswering(KROwnerQuestion::SliderChange)) o->endedSliderChange();

@@ -122,6 +122,10 @@ public:
     void sliderChanged(platform::Slider& slider);
     // The icon drawn in the view's bounds.
     std::vector<KRSliderShape> iconShapes() const;
+    // What follows the end of a slider change in the document (none: nothing):
+    // the column formulas and the table's sync, the out-of-date menus, the
+    // graph, the table's search, the other commands and the views.
+    static void updateSequence(KRDocumentLink* document);
 
 private:
     struct Drag {
@@ -138,7 +142,6 @@ private:
     void drawPicture();
     void changeThroughInput(double proposed);
     void changeThroughDelegate(double proposed);
-    static void updateSequence(KRDocumentLink* document);
 
     KRNumberInputController* withoutUINumberInput_ = nullptr;
     std::optional<KRSliderPopUpWindow> sliderWindow_;

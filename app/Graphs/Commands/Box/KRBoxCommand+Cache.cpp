@@ -5,6 +5,7 @@
 #include <set>
 
 #include "app/Graphs/Commands/Box/KRBoxCommand.h"
+#include "app/Graphs/Commands/Shared/KRSelectedColumnSerial.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
 #include "app/Settings/InputControllers/KRMaskInputController.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
@@ -15,10 +16,6 @@
 
 namespace {
 
-int64_t serialOf(KRColumnSelectorController& selector) {
-    return selector.selectedColumn() ? selector.serialNumberForSelectedColumn() : -1;
-}
-
 bool isText(const KRColumnLink* c) { return c && c->isStringColumn() && !c->isNumberColumn(); }
 
 }  // namespace
@@ -28,7 +25,7 @@ bool KRBoxCommand::updateCategoryStrings() {
     if (!isText(location)) return false;
     KRColumnLink* labelColumn = stringValues_->selectedColumn();
     KRColumnLink* displayColumn = displayStringValues_->selectedColumn();
-    const int64_t cSer = serialOf(*stringValues_), dSer = serialOf(*displayStringValues_);
+    const int64_t cSer = KRSelectedColumnSerial(*stringValues_), dSer = KRSelectedColumnSerial(*displayStringValues_);
     if (labelCache_ && labelCache_->labelSerial == cSer && labelCache_->displaySerial == dSer) return false;
     if (!labelColumn) {
         const bool had = labelCache_.has_value();
@@ -61,7 +58,7 @@ std::optional<std::vector<std::string>> KRBoxCommand::theCategoryStrings() {
 bool KRBoxCommand::updateValues() {
     KRColumnLink* valueColumn = values_->selectedColumn();
     KRColumnLink* locationColumn = locations_->selectedColumn();
-    const int64_t sv = serialOf(*values_), sl = serialOf(*locations_);
+    const int64_t sv = KRSelectedColumnSerial(*values_), sl = KRSelectedColumnSerial(*locations_);
     const int64_t sm = mask_->maskIsDefined() ? mask_->serialNumber() : -1;
     if (sv == serialValue_ && sl == serialLocations_ && sm == serialM_ && !updateCategoryStrings()) {
         if (cacheValid_) return false;

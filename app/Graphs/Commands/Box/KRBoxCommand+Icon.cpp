@@ -9,6 +9,7 @@
 #include "app/Graphs/Commands/Box/KRBoxCommand.h"
 #include "app/Graphs/Commands/Box/KRBoxGlyphLoops.h"
 #include "app/Graphs/Commands/Markers/KRPointsMarkers.h"
+#include "app/Graphs/Commands/Shared/KRCommandIconView.h"
 #include "app/Settings/InputControllers/KRColorSelectorController.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
 #include "app/Settings/InputControllers/KRFillStyleInputController.h"
@@ -26,20 +27,6 @@
 #include "shared/Variables/2D/PointCollection2D/PointCollection2D.h"
 
 namespace {
-
-constexpr VQRect kBoxIconFrame{0, 0, 32, 32};
-
-// The icon view asks its command to draw the icon again.
-class BoxIconDelegate : public MBGraphicViewDelegate {
-public:
-    explicit BoxIconDelegate(KRBoxCommand& command) : command_(command) {}
-    bool respondsToUpdate() const override { return true; }
-    void updateMBGraphicView(MBGraphicView&) override { command_.updateIcon(); }
-    std::string delegateClassName() const override { return command_.className(); }
-
-private:
-    KRBoxCommand& command_;
-};
 
 // A number setting as a marker size: `fallback` when missing, not finite
 // or not positive, at most `largest`.
@@ -120,11 +107,7 @@ struct BoxIconPictogram {
 }  // namespace
 
 void KRBoxCommand::makeIconView() {
-    if (iconView_) return;
-    iconDelegate_ = std::make_shared<BoxIconDelegate>(*this);
-    iconView_ = std::make_shared<MBGraphicView>(kBoxIconFrame.width, kBoxIconFrame.height);
-    iconView_->setDelegate(iconDelegate_.get());
-    iconNeedsRedraw_ = true;
+    if (KRMakeCommandIconView(*this, iconView_, iconDelegate_)) iconNeedsRedraw_ = true;
 }
 
 std::shared_ptr<VQDrawingGroup> KRBoxCommand::updateIcon() {
@@ -209,8 +192,8 @@ std::shared_ptr<VQDrawingGroup> KRBoxCommand::updateIcon() {
         node->setCurveStyle(outline);
         icon->addObject(node);
     }
-    icon->setGroupFrame(kBoxIconFrame);
-    iconView_->setGraphicRect(icon, kBoxIconFrame);
+    icon->setGroupFrame(kKRCommandIconFrame);
+    iconView_->setGraphicRect(icon, kKRCommandIconFrame);
     return icon;
 }
 
@@ -233,7 +216,8 @@ void KRBoxCommand::addIconFills(const std::vector<KRGlyphLoops>& shapes, bool tw
     } else {
         // Patterns, gradients and images: the fill's drawing of the square cropped to each shape.
         for (const KRGlyphLoops& shape : shapes) {
-            auto graphic = fillType_->graphicForRectangle(kBoxIconFrame, kBoxIconFrame, vertical, false, true);
+            auto graphic =
+                fillType_->graphicForRectangle(kKRCommandIconFrame, kKRCommandIconFrame, vertical, false, true);
             if (!graphic) return;
             auto holder = VQDrawingGroup::createWithCapacity(1);
             holder->addObject(graphic);
@@ -284,7 +268,7 @@ void KRBoxCommand::addIconPoints(bool two, double d, const std::shared_ptr<VQDra
                                                        nullptr);
     } else {
         markers = KRPointsMarkers::createPoints(collection, type, size, nullptr, 1, true, false, outline, fillStyle,
-                                                kBoxIconFrame, 1, nullptr);
+                                                kKRCommandIconFrame, 1, nullptr);
     }
     if (markers) into.addObject(markers);
 }
@@ -333,6 +317,6 @@ void KRBoxCommand::addIconInterval(bool two, bool vertical, double d, VQDrawingG
     auto fillStyle = visible(fill) ? VQDrawingStyleCurve::color(fill, true) : nullptr;
     if (auto marker = KRPointsMarkers::createPoints(VQContainerPointCollection2D::createWithObject(PointCollection2D(middles)),
                                                     type, boxIconSize(*pointSize_, 5, 400), nullptr, 1, true, false,
-                                                    glyphOutlineStyle(10), fillStyle, kBoxIconFrame, 1, nullptr))
+                                                    glyphOutlineStyle(10), fillStyle, kKRCommandIconFrame, 1, nullptr))
         into.addObject(marker);
 }

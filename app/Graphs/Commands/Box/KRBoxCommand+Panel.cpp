@@ -46,11 +46,8 @@ void KRBoxCommand::containingView() {
 }
 
 void KRBoxCommand::moveUIFrom(KRDependencyBase* other) {
-    auto* twin = dynamic_cast<KRBoxCommand*>(other);
-    if (!twin) {
-        VQMessageCenter::seriousErrorMessage("Wrong type - " + className());
-        return;
-    }
+    auto* twin = KRPanelTwin(*this, other);
+    if (!twin) return;
     if (twin == this) return;
     panel_ = std::move(twin->panel_);
     twin->panel_.reset();

@@ -132,9 +132,9 @@ bool KRFitCommand::answersListOperation(VQListDelegateOperation operation) const
 }
 
 VQEntryPtr KRFitCommand::controllerForPropertyList(VQDraggableViewsController&, const VQEntryDescription& description) {
-    const platform::PropertyList* name = description.plist.isDictionary() ? description.plist.get("Name") : nullptr;
-    if (!name || !name->isString()) return nullptr;
-    ConstantPtr row = makeConstant(name->asString());
+    const std::optional<std::string> name = KRConstantRows::rowName(description);
+    if (!name) return nullptr;
+    ConstantPtr row = makeConstant(*name);
     row->setFromPropertyList(description.plist);
     connectAsSupplier(row.get());
     return row;

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "app/Graphs/Commands/Fit/KRFitCommand.h"
+#include "app/Graphs/Commands/Shared/KRCommandInputViews.h"
 #include "app/Model/CommandBase/KRKindSettingsPanels.h"
 #include "app/Settings/InputControllers/KRButtonInputController.h"
 #include "app/Settings/InputControllers/KRColorSelectorController.h"
@@ -227,11 +228,8 @@ void KRFitCommand::containingView() {
 }
 
 void KRFitCommand::moveUIFrom(KRDependencyBase* other) {
-    auto* twin = dynamic_cast<KRFitCommand*>(other);
-    if (!twin) {
-        VQMessageCenter::seriousErrorMessage("Wrong type - " + className());
-        return;
-    }
+    auto* twin = KRPanelTwin(*this, other);
+    if (!twin) return;
     if (twin == this) return;
     const std::vector<KRDependencyBase*> mine = panelInputs(*this), theirs = panelInputs(*twin);
     for (size_t i = 0; i < mine.size(); ++i) mine[i]->moveUIFrom(theirs[i]);

@@ -7,6 +7,7 @@
 #include "app/Graphs/Commands/Fit/KRMultidimensionalFitCommand.h"
 #include "app/Graphs/Commands/Fit/KRMultidimensionalFitCommandSingleLine.h"
 #include "app/Graphs/Commands/Markers/KRPointsMarkers.h"
+#include "app/Graphs/Commands/Shared/KRCommandIconView.h"
 #include "app/Settings/InputControllers/KRColorSelectorController.h"
 #include "app/Settings/InputControllers/KRLineStyleInputController.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
@@ -24,20 +25,6 @@
 #include "shared/Variables/2D/PointCollection2D/PointCollection2D.h"
 
 namespace {
-
-constexpr VQRect kIconFrame{0, 0, 32, 32};
-
-// The icon view asks its command to draw the icon again.
-class NDFitIconDelegate : public MBGraphicViewDelegate {
-public:
-    explicit NDFitIconDelegate(KRMultidimensionalFitCommand& command) : command_(command) {}
-    bool respondsToUpdate() const override { return true; }
-    void updateMBGraphicView(MBGraphicView&) override { command_.updateIcon(); }
-    std::string delegateClassName() const override { return command_.className(); }
-
-private:
-    KRMultidimensionalFitCommand& command_;
-};
 
 std::shared_ptr<VQContainerPointCollection2D> collectionOf(const std::vector<_Point2D>& points) {
     ArrayOf<_Point2D> a(static_cast<long>(points.size()));
@@ -158,11 +145,7 @@ std::shared_ptr<VQDrawingGroup> KRMultidimensionalFitCommand::computeDrawingObje
 // ---- the icon ----
 
 void KRMultidimensionalFitCommand::makeIconView() {
-    if (iconView_) return;
-    iconDelegate_ = std::make_shared<NDFitIconDelegate>(*this);
-    iconView_ = std::make_shared<MBGraphicView>(kIconFrame.width, kIconFrame.height);
-    iconView_->setDelegate(iconDelegate_.get());
-    iconMarkedChanged_ = true;
+    if (KRMakeCommandIconView(*this, iconView_, iconDelegate_)) iconMarkedChanged_ = true;
 }
 
 std::shared_ptr<VQDrawingGroup> KRMultidimensionalFitCommand::updateIcon() {
@@ -192,12 +175,12 @@ std::shared_ptr<VQDrawingGroup> KRMultidimensionalFitCommand::updateIcon() {
         for (const auto& [a, b] : shapes) points.push_back(firstEnds ? a : b);
         if (auto drawn = KRPointsMarkers::createPoints(collectionOf(points), tag, markerSizeOf(size), nullptr, 1, true,
                                                        true, outline, VQDrawingStyleCurve::color(fill.color(), true),
-                                                       kIconFrame, 1, this))
+                                                       kKRCommandIconFrame, 1, this))
             icon->addObject(drawn);
     };
     markers(*dataPointStyle_, *dataPointSize_, *dataPointFill_, true);
     markers(*fitPointStyle_, *fitPointSize_, *fitPointFill_, false);
-    icon->setGroupFrame(kIconFrame);
-    iconView_->setGraphicRect(icon, kIconFrame);
+    icon->setGroupFrame(kKRCommandIconFrame);
+    iconView_->setGraphicRect(icon, kKRCommandIconFrame);
     return icon;
 }

@@ -4,6 +4,7 @@
 // panel with the line type, the interval and the function.
 #include "app/Graphs/Commands/Function/KRFunctionCommand.h"
 #include "app/Graphs/Commands/Function/KRFunctionSingleConstant.h"
+#include "app/Graphs/Commands/Shared/KRCommandInputViews.h"
 #include "app/Model/CommandBase/KRKindSettingsPanels.h"
 #include "app/Settings/InputControllers/KRFillStyleInputController.h"
 #include "app/Settings/InputControllers/KRFunctionInputController.h"
@@ -78,11 +79,8 @@ void KRFunctionCommand::containingView() {
 }
 
 void KRFunctionCommand::moveUIFrom(KRDependencyBase* other) {
-    auto* twin = dynamic_cast<KRFunctionCommand*>(other);
-    if (!twin) {
-        VQMessageCenter::seriousErrorMessage("Wrong type - " + className());
-        return;
-    }
+    auto* twin = KRPanelTwin(*this, other);
+    if (!twin) return;
     if (twin == this) return;
     function_->moveUIFrom(twin->function_.get());
     fillFromFunction_->moveUIFrom(twin->fillFromFunction_.get());

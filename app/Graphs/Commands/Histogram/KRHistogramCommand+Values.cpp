@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "app/Graphs/Commands/Histogram/KRHistogramCommand.h"
+#include "app/Graphs/Commands/Shared/KRSelectedColumnSerial.h"
 #include "app/Graphs/Commands/Shared/MBStatisticsFunctions.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
 #include "app/Settings/InputControllers/KRMaskInputController.h"
@@ -19,10 +20,6 @@
 #include "shared/VQExpression/Expression/VQExpression.h"
 
 namespace {
-
-int64_t serialOf(KRColumnSelectorController& selector) {
-    return selector.selectedColumn() ? selector.serialNumberForSelectedColumn() : -1;
-}
 
 // A value with its weight, ordered by the value alone.
 struct KRValueAndWeight {
@@ -54,7 +51,8 @@ bool KRHistogramCommand::valueAxisIsLinear(bool xLinear, bool yLinear) const {
 
 void KRHistogramCommand::updateContentXLinearYLinear(bool xLinear, bool yLinear) {
     const bool valueLinear = valueAxisIsLinear(xLinear, yLinear);
-    const int64_t sc = serialOf(*data_), sw = serialOf(*weight_), sm = mask_->serialNumber();
+    const int64_t sc = KRSelectedColumnSerial(*data_), sw = KRSelectedColumnSerial(*weight_);
+    const int64_t sm = mask_->serialNumber();
     if (sc == serialColumn_ && xLinear == xIsLinear_ && yLinear == yIsLinear_ && sm == serialM_ &&
         valueLinear == valueWasLinear_ && sw == cache_.serialWeight.value_or(0))
         return;

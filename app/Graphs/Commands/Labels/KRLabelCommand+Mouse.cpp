@@ -84,14 +84,6 @@ bool KRLabelCommand::clickedOnTextObjectScale(_Point2D point, double scale) cons
     return lastTextDrawn_ && lastInfo() && lastTextDrawn_->hitTestForPointScale(point, scale);
 }
 
-bool KRLabelCommand::askDocument(const std::string& change) {
-    KRDocumentLink* doc = document();
-    if (!doc) return true;
-    PL info = PL::dictionary();
-    if (!change.empty()) info.set("Change", PL::string(change));
-    return doc->allowInteractiveChangeFor(this, info);
-}
-
 bool KRLabelCommand::anchorShownOrAllowed() { return anchor_->hasConnectedUI() || allowInteractiveChange(); }
 
 bool KRLabelCommand::pointLiesOnLineFromScaleTo(_Point2D c, _Point2D P, double s, _Point2D Q) {
@@ -112,10 +104,10 @@ bool KRLabelCommand::pointLiesOnLineFromScaleTo(_Point2D c, _Point2D P, double s
             const double distance = std::fabs(dy * (c.x - P.x) - dx * (c.y - P.y)) / L;
             const double along = (dx * (c.x - P.x) + dy * (c.y - P.y)) / L;
             if (!(distance < t) || along < 0 || along > L - 2 / s) return false;
-            return anchorShownOrAllowed() && askDocument();
+            return anchorShownOrAllowed() && interactiveChangeAllowed();
         }
-        case 2: return (onLeg(true, P.x, P, Q) || onLeg(false, Q.y, P, Q)) && askDocument();
-        case 3: return (onLeg(true, Q.x, P, Q) || onLeg(false, P.y, P, Q)) && askDocument();
+        case 2: return (onLeg(true, P.x, P, Q) || onLeg(false, Q.y, P, Q)) && interactiveChangeAllowed();
+        case 3: return (onLeg(true, Q.x, P, Q) || onLeg(false, P.y, P, Q)) && interactiveChangeAllowed();
         default: {
             const auto arrow = lineStartingAtEndingAt(P, Q);
             return arrow && arrow->hitTestForPointScale(c, s);
@@ -148,7 +140,7 @@ bool KRLabelCommand::fallbackB(_Point2D c, double s, PL& drag) {
     } else {
         return false;
     }
-    return askDocument();
+    return interactiveChangeAllowed();
 }
 
 bool KRLabelCommand::pressAtAnchor(_Point2D c, double s, const VQ1DAdezDrawingInfo& info, PL& drag) {
@@ -158,7 +150,7 @@ bool KRLabelCommand::pressAtAnchor(_Point2D c, double s, const VQ1DAdezDrawingIn
     if (!finite(P)) return false;
     const bool nearP = near(c, P);
     if (nearP && anchorShownOrAllowed()) {
-        if (!askDocument()) return false;
+        if (!interactiveChangeAllowed()) return false;
         drag.set("Drag", PL::string("Arrow"));
     }
     bool taken = false;
@@ -169,7 +161,7 @@ bool KRLabelCommand::pressAtAnchor(_Point2D c, double s, const VQ1DAdezDrawingIn
         const std::optional<_Point2D> Q =
             e ? std::optional(_Point2D{info.transformX(e->x), info.transformY(e->y)}) : std::nullopt;
         if ((Q && near(c, *Q, 6 / s)) || clickedOnTextObjectScale(c, s)) {
-            if (!askDocument()) return false;
+            if (!interactiveChangeAllowed()) return false;
             drag.set("Drag", PL::string("End Coordinate"));
             if (Q) setPoint(drag, "End X", "End Y", *Q);
             taken = true;
@@ -182,7 +174,7 @@ bool KRLabelCommand::pressAtAnchor(_Point2D c, double s, const VQ1DAdezDrawingIn
         if (!Q || nearP) {
             taken = fallbackA();
         } else if (near(c, *Q)) {
-            if (!askDocument()) return false;
+            if (!interactiveChangeAllowed()) return false;
             drag.set("Drag", PL::string("Corner Offset"));
             const VQRect R = lastTextDrawn_ ? lastTextDrawn_->boundingRectangle() : VQRect{Q->x, Q->y, 0, 0};
             drag.set("Rect", PL::string(VQDrawingRectText(R)));
@@ -199,7 +191,7 @@ bool KRLabelCommand::pressAtAnchor(_Point2D c, double s, const VQ1DAdezDrawingIn
             taken = fallbackB(c, s, drag);
         } else if ((near(c, Q) || clickedOnTextObjectScale(c, s)) &&
                    (offset_->hasConnectedUI() || allowInteractiveChange())) {
-            if (!askDocument()) return false;
+            if (!interactiveChangeAllowed()) return false;
             drag.set("Drag", PL::string("End"));
             taken = true;
         } else if (pointLiesOnLineFromScaleTo(c, P, s, Q)) {
@@ -228,12 +220,12 @@ bool KRLabelCommand::pressAlongAxis(_Point2D c, double s, const VQ1DAdezDrawingI
     bool taken = false;
     if (near(c, P)) {
         if (allowInteractiveChange()) {
-            if (!askDocument()) return false;
+            if (!interactiveChangeAllowed()) return false;
             drag.set("Drag", PL::string(tipDrag));
         }
         taken = true;
     } else if ((near(c, Q) || clickedOnTextObjectScale(c, s)) && allowInteractiveChange()) {
-        if (!askDocument()) return false;
+        if (!interactiveChangeAllowed()) return false;
         drag.set("Drag", PL::string(textDrag));
         taken = true;
     } else if (P.x == Q.x && P.y == Q.y) {
@@ -326,7 +318,7 @@ void KRLabelCommand::dragCornerOffset(_Point2D c, bool f, PL& drag, const VQ1DAd
 
 bool KRLabelCommand::handleDoubleClickAtScale(_Point2D c, double s) {
     if (clickedOnTextObjectScale(c, 1)) {
-        if (!askDocument("Mini Panel")) return false;
+        if (!interactiveChangeAllowed("Mini Panel")) return false;
         KRMiniPanel::connectToInput(label_.get(), PL());
         return true;
     }
@@ -353,7 +345,7 @@ bool KRLabelCommand::handleDoubleClickAtScale(_Point2D c, double s) {
         VQMessageCenter::addMessage(std::nullopt);
         return false;
     }
-    if (!hit || !askDocument("Mini Panel")) return false;
+    if (!hit || !interactiveChangeAllowed("Mini Panel")) return false;
     KRMiniPanel::connectToInput(this, PL());
     connectToMiniView();
     return true;

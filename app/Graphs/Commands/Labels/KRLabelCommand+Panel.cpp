@@ -91,11 +91,8 @@ void KRLabelCommand::containingView() {
 }
 
 void KRLabelCommand::moveUIFrom(KRDependencyBase* other) {
-    auto* twin = dynamic_cast<KRLabelCommand*>(other);
-    if (!twin) {
-        VQMessageCenter::seriousErrorMessage("Wrong type - " + className());
-        return;
-    }
+    auto* twin = KRPanelTwin(*this, other);
+    if (!twin) return;
     if (twin == this) return;
     KRMoveInputViews(*this, *twin);
     panelView_ = std::move(twin->panelView_);

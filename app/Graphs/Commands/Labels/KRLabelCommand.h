@@ -273,7 +273,6 @@ private:
     bool pressAlongAxis(_Point2D c, double s, const VQ1DAdezDrawingInfo& info, platform::PropertyList& drag);
     bool fallbackB(_Point2D c, double s, platform::PropertyList& drag);
     void dragCornerOffset(_Point2D c, bool first, platform::PropertyList& drag, const VQ1DAdezDrawingInfo& info);
-    bool askDocument(const std::string& change = std::string());
     bool anchorShownOrAllowed();
     // +Tokens.cpp
     std::string coordinateText(double v, bool xDirection) const;

@@ -45,14 +45,6 @@ std::optional<VQRect> KRLegendCommand::frameForLastInfo() const {
     return VQRect{origin->x, origin->y, frame.width, frame.height};
 }
 
-bool KRLegendCommand::allowChange(const std::string& change) {
-    KRDocumentLink* doc = document();
-    if (!doc) return true;
-    PL info = PL::dictionary();
-    if (!change.empty()) info.set("Change", PL::string(change));
-    return doc->allowInteractiveChangeFor(this, info);
-}
-
 bool KRLegendCommand::respondToMouseDownAt(_Point2D p, PL& d) {
     const std::shared_ptr<VQContainerPoint2D> offset = offset_->point();
     if (!offset || !std::isfinite(offset->point2d().x) || !std::isfinite(offset->point2d().y)) return false;
@@ -64,16 +56,16 @@ bool KRLegendCommand::respondToMouseDownAt(_Point2D p, PL& d) {
     const bool withinHeight = y <= p.y && p.y <= y + fh;
     for (const auto& [side, at] : {std::pair<const char*, double>{"Left", x}, {"Right", x + fw}}) {
         if (!(std::fabs(p.x - at) < 5 && withinHeight)) continue;
-        if (!widthShown && !allowChange(side)) continue;
-        if (!allowChange("")) return false;
+        if (!widthShown && !interactiveChangeAllowed(side)) continue;
+        if (!interactiveChangeAllowed()) return false;
         place = side;
     }
     if (place.empty()) {
         if (!(x <= p.x && p.x < x + fw && y <= p.y && p.y < y + fh)) return false;
         const bool positionShown = position_->hasConnectedUI() && offset_->hasConnectedUI();
-        if (!positionShown && !allowChange("Position")) return false;
+        if (!positionShown && !interactiveChangeAllowed("Position")) return false;
         place = "Middle";
-        if (!allowChange("")) return false;
+        if (!interactiveChangeAllowed()) return false;
     }
     if (!d.isDictionary()) d = PL::dictionary();
     d.set("Place", PL::string(place));

@@ -127,7 +127,6 @@ public:
 private:
     // The frame's corner and size for the stored drawing information; none without a frame.
     std::optional<VQRect> frameForLastInfo() const;
-    bool allowChange(const std::string& change);
     // One rectangle for a solid border; with dashes, the top and bottom and the two sides apart.
     static void addBorder(VQDrawingGroup& into, const VQRect& box, const std::shared_ptr<VQDrawingStyleCurve>& style);
     static double finiteOr0(const std::optional<double>& v);

@@ -9,6 +9,7 @@
 #include "app/Graphs/Commands/KRAxisSettings.h"
 #include "app/Graphs/Commands/KRCartesianGraphLink.h"
 #include "app/Graphs/Commands/LinePlot/KRPlotLineBuilder.h"
+#include "app/Graphs/Commands/Shared/KRSelectedColumnSerial.h"
 #include "app/Settings/InputControllers/KRButtonInputController.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
 #include "app/Settings/InputControllers/KRFillStyleInputController.h"
@@ -23,10 +24,6 @@
 #include "shared/Variables/2D/Containers/VQContainerPointCollection2D.h"
 
 namespace {
-
-int64_t serialOf(KRColumnSelectorController& selector) {
-    return selector.selectedColumn() ? selector.serialNumberForSelectedColumn() : -1;
-}
 
 // The numbers and validity of a column, read in place; a text column stands
 // at its row numbers, and the row-number column is asked for n rows.
@@ -54,7 +51,8 @@ bool KRPlotCommand::axisIsLinear(bool xAxis) const {
 void KRPlotCommand::updateCache() { updateCacheXLinearYLinear(axisIsLinear(true), axisIsLinear(false)); }
 
 void KRPlotCommand::updateCacheXLinearYLinear(bool xLinear, bool yLinear) {
-    const int64_t sx = serialOf(*xColumn_), sy = serialOf(*yColumn_), sl = serialOf(*labels_);
+    const int64_t sx = KRSelectedColumnSerial(*xColumn_), sy = KRSelectedColumnSerial(*yColumn_);
+    const int64_t sl = KRSelectedColumnSerial(*labels_);
     const int64_t sm = maskSerialNumber();
     if (sx == serialX_ && sy == serialY_ && xLinear == xIsLinear_ && yLinear == yIsLinear_ && sm == serialM_) {
         if (sl != serialLabel_) {

@@ -10,6 +10,7 @@
 #include <limits>
 
 #include "app/Graphs/Commands/KRCartesianGraphLink.h"
+#include "app/Graphs/Commands/Shared/KRDataWindow.h"
 #include "app/Model/CommandBase/DataDocumentDrawing.h"
 #include "app/Settings/InputControllers/KRColorSelectorController.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
@@ -59,14 +60,7 @@ struct HitState {
 }  // namespace
 
 Box2D KRPlotCommand::clickBox(const VQ1DAdezDrawingInfo& info, _Point2D p, double half) {
-    const _Point2D a = info.fromScreenToCoordinates({p.x - half, p.y - half});
-    const _Point2D b = info.fromScreenToCoordinates({p.x + half, p.y + half});
-    Box2D box{std::min(a.x, b.x), std::max(a.x, b.x), std::min(a.y, b.y), std::max(a.y, b.y), 0};
-    if (!std::isfinite(box.xmin)) box.xmin = -kInf;
-    if (!std::isfinite(box.ymin)) box.ymin = -kInf;
-    if (!std::isfinite(box.xmax)) box.xmax = kInf;
-    if (!std::isfinite(box.ymax)) box.ymax = kInf;
-    return box;
+    return KRDataWindowBetween(info, {p.x - half, p.y - half}, {p.x + half, p.y + half});
 }
 
 // ---- the rows as drawn ----

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/Graphs/Commands/LinePlot/KRPlotFillRows.h"
+#include "app/Graphs/Commands/Shared/KRSelectedColumnSerial.h"
 #include "app/Settings/InputControllers/KRButtonInputController.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
 #include "core/Support/QXParallelChunks.h"
@@ -362,10 +363,6 @@ void steps(const FillData& d, int method, int stepType, bool holdFirst, PolygonW
     fill.end();
 }
 
-int64_t serialOf(KRColumnSelectorController& selector) {
-    return selector.selectedColumn() ? selector.serialNumberForSelectedColumn() : -1;
-}
-
 }  // namespace
 
 void KRPlotCommand::updateFillBetweenXLinearYLinear(bool xLinear, bool yLinear) {
@@ -395,7 +392,7 @@ void KRPlotCommand::fillBetweenColumns(bool horizontal, bool xLinear, bool yLine
     KRColumnSelectorController& selector = horizontal ? *betweenX_ : *betweenY_;
     const KRColumnLink* between = selector.selectedColumn();
     if (!between) return clearFillBetween();
-    const int64_t serial = serialOf(selector);
+    const int64_t serial = KRSelectedColumnSerial(selector);
     if (serial == serialFillTo_ && fillCacheCurrent_) return;
     serialFillTo_ = serial;
     fillCacheCurrent_ = true;

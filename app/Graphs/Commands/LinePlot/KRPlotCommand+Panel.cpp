@@ -6,6 +6,7 @@
 #include "app/Graphs/Commands/LinePlot/KRPlotIconSample.h"
 
 #include "app/Graphs/Commands/Markers/KRPointsMarkers.h"
+#include "app/Graphs/Commands/Shared/KRCommandIconView.h"
 #include "app/Model/CommandBase/KRCanvasSettings.h"
 #include "app/Foundation/Views/CommandView/KRCommandView.h"
 #include "app/Model/CommandBase/KRStoredValueInputController.h"
@@ -28,24 +29,6 @@
 #include "platform/UI/View.h"
 #include "shared/Quartz/VQDrawingGroup.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
-
-namespace {
-
-constexpr VQRect kIconFrame{0, 0, 32, 32};
-
-// The icon view asks its plot to draw the icon again.
-class PlotIconDelegate : public MBGraphicViewDelegate {
-public:
-    explicit PlotIconDelegate(KRPlotCommand& plot) : plot_(plot) {}
-    bool respondsToUpdate() const override { return true; }
-    void updateMBGraphicView(MBGraphicView&) override { plot_.updateIcon(); }
-    std::string delegateClassName() const override { return plot_.className(); }
-
-private:
-    KRPlotCommand& plot_;
-};
-
-}  // namespace
 
 // ---- the settings in the two parts ----
 
@@ -88,12 +71,7 @@ void KRPlotCommand::containingView() {
     moveUITopFrom(twin.get());
 }
 
-void KRPlotCommand::makeIconView() {
-    if (iconView_) return;
-    iconDelegate_ = std::make_shared<PlotIconDelegate>(*this);
-    iconView_ = std::make_shared<MBGraphicView>(kIconFrame.width, kIconFrame.height);
-    iconView_->setDelegate(iconDelegate_.get());
-}
+void KRPlotCommand::makeIconView() { KRMakeCommandIconView(*this, iconView_, iconDelegate_); }
 
 std::shared_ptr<platform::View> KRPlotCommand::insideToggleView() {
     auto twin = panelTwin();
@@ -241,7 +219,7 @@ KRPlotCommand::GroupPtr KRPlotCommand::updateIcon() {
     if (iconMarkedChanged_) {
         iconMarkedChanged_ = false;
         GroupPtr icon = drawIcon();
-        iconView_->setGraphicRect(icon, icon ? kIconFrame : VQRect{0, 0, 0, 0});
+        iconView_->setGraphicRect(icon, icon ? kKRCommandIconFrame : VQRect{0, 0, 0, 0});
     }
     return iconView_->graphic();
 }

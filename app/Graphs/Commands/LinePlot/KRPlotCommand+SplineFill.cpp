@@ -8,13 +8,14 @@
 
 #include "app/Graphs/Commands/LinePlot/KRPlotFillRows.h"
 #include "app/Graphs/Commands/LinePlot/KRPlotSplineOutline.h"
+#include "app/Graphs/Commands/Shared/KRSelectedColumnSerial.h"
 #include "app/Settings/InputControllers/KRButtonInputController.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
 #include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
 #include "shared/Variables/1D/Plot1D/VQContainerPlot1D.h"
 
 bool KRPlotCommand::splineFillOutOfDate(KRColumnSelectorController& between) {
-    const int64_t serial = between.selectedColumn() ? between.serialNumberForSelectedColumn() : -1;
+    const int64_t serial = KRSelectedColumnSerial(between);
     if (fillCacheCurrent_ && serial == serialFillTo_ && cachedFilledSecondDerivative_) return false;
     serialFillTo_ = serial;
     fillCacheCurrent_ = true;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/Foundation/Utilities/Dependency/KRDocumentLink.h"
+#include "app/Graphs/Commands/Shared/KRSelectedColumnSerial.h"
 #include "app/Model/CommandBase/KRStoredValueInputController.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
 #include "app/Settings/InputControllers/KRMaskInputController.h"
@@ -42,8 +43,7 @@ int64_t KRPlotCommand::xColumnNumber() const { return xColumn_->locationOfSelect
 int64_t KRPlotCommand::yColumnNumber() const { return yColumn_->locationOfSelectedColumn(); }
 
 bool KRPlotCommand::somethingChanged() const {
-    auto serial = [](KRColumnSelectorController& c) { return c.selectedColumn() ? c.serialNumberForSelectedColumn() : -1; };
-    return serial(*xColumn_) != serialX_ || serial(*yColumn_) != serialY_;
+    return KRSelectedColumnSerial(*xColumn_) != serialX_ || KRSelectedColumnSerial(*yColumn_) != serialY_;
 }
 
 bool KRPlotCommand::xIsCategories() const { return isCategories(*xColumn_); }

@@ -8,6 +8,7 @@
 #include "app/Graphs/Commands/LinePlot/KRPlotLineBuilder.h"
 #include "app/Graphs/Commands/LinePlot/KRPlotSingleController.h"
 #include "app/Graphs/Commands/LinePlot/KRPlotsCommand.h"
+#include "app/Graphs/Commands/Shared/KRSelectedColumnSerial.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
 #include "app/Settings/InputControllers/KRMaskInputController.h"
 #include "app/Foundation/Utilities/Dependency/KRDocumentLink.h"
@@ -24,9 +25,6 @@ namespace {
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-int64_t serialOf(KRColumnSelectorController& selector) {
-    return selector.selectedColumn() ? selector.serialNumberForSelectedColumn() : -1;
-}
 }  // namespace
 
 bool KRPlotSingleController::maskKeeps(const VQCharacterArrayContainer* mask, int64_t i) {
@@ -82,7 +80,7 @@ bool KRPlotSingleController::updateCacheXLinearYLinearDomainValuesXCacheNumberMa
         dropCache();
     xLinearCached_ = xLinear, yLinearCached_ = yLinear;
     cachedConnectionType_ = connection, cachedStepType_ = step, cachedSplineType_ = spline;
-    const int64_t columnSerial = serialOf(*column_), localMask = mask_->serialNumber();
+    const int64_t columnSerial = KRSelectedColumnSerial(*column_), localMask = mask_->serialNumber();
     if (cachedPlot_ && xCacheNumber == cachedForDomainColumn_ && columnSerial == cachedForYColumn_ &&
         maskNumber == cachedForMaskColumn_ && localMask == cachedForLocalMaskColumn_)
         return false;

@@ -8,6 +8,7 @@
 
 #include "app/Graphs/Commands/Shared/KRCommandMenus.h"
 #include "app/Graphs/Commands/Lines/KRLinesCommand.h"
+#include "app/Graphs/Commands/Shared/KRSelectedColumnSerial.h"
 #include "app/Graphs/Commands/Shared/KRStoredValueCheck.h"
 #include "app/Model/Columns/AmbrelColumn.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
@@ -26,7 +27,6 @@
 namespace {
 const char* const kCoordinateKeys[4] = {"X1", "Y1", "X2", "Y2"};
 std::shared_ptr<KRMenuInputController> menuAt(int32_t tag) { return std::make_shared<KRMenuInputController>(tag); }
-int64_t serialOf(KRColumnSelectorController& s) { return s.selectedColumn() ? s.serialNumberForSelectedColumn() : -1; }
 }  // namespace
 
 KRConnectionCommand::KRConnectionCommand() = default;
@@ -218,7 +218,7 @@ void KRConnectionCommand::updateCacheXLinearYLinear(bool xLinear, bool yLinear) 
     KRColumnSelectorController* selectors[6] = {columns_[0].get(), columns_[1].get(), columns_[2].get(),
                                                 columns_[3].get(), colorFrom_.get(), lineWidthVariable_.get()};
     int64_t key[7];
-    for (int i = 0; i < 6; ++i) key[i] = serialOf(*selectors[i]);
+    for (int i = 0; i < 6; ++i) key[i] = KRSelectedColumnSerial(*selectors[i]);
     key[6] = mask_->serialNumber();
     if (table_ && std::equal(key, key + 7, serials_) && xLinear == xLinearCached_ && yLinear == yLinearCached_) return;
     std::copy(key, key + 7, serials_);

@@ -107,10 +107,7 @@ void KRLinesCommand::selectedClickedLine(bool extend) {
 
 bool KRLinesCommand::handleDoubleClickAtScale(_Point2D point, double) {
     if (linesAround(point, true).empty()) return false;
-    KRDocumentLink* doc = document();
-    PL change = PL::dictionary();
-    change.set("Change", PL::string("Mini Panel"));
-    if (doc && !doc->allowInteractiveChangeFor(this, change)) return false;
+    if (!miniPanelAllowed()) return false;
     KRMiniPanel::connectToInput(this, PL());
     return true;
 }

@@ -8,6 +8,7 @@
 
 #include "app/Graphs/Commands/Shared/KRCommandMenus.h"
 #include "app/Graphs/Commands/KRAxisSelectorController.h"
+#include "app/Graphs/Commands/Shared/KRSelectedColumnSerial.h"
 #include "app/Graphs/Commands/Shared/KRStoredValueCheck.h"
 #include "app/Model/CommandBase/DataDocumentDrawing.h"
 #include "app/Model/CommandBase/KRCanvasSettings.h"
@@ -35,7 +36,6 @@ namespace {
 constexpr double kInf = std::numeric_limits<double>::infinity();
 std::shared_ptr<KRMenuInputController> menuAt(int32_t tag) { return std::make_shared<KRMenuInputController>(tag); }
 std::shared_ptr<KRColumnSelectorController> selector() { return std::make_shared<KRColumnSelectorController>(); }
-int64_t serialOf(KRColumnSelectorController& s) { return s.selectedColumn() ? s.serialNumberForSelectedColumn() : -1; }
 }  // namespace
 
 KRLinesCommand::KRLinesCommand() = default;
@@ -281,7 +281,8 @@ void KRLinesCommand::updateCacheXLinearYLinear(bool xLinear, bool yLinear) {
     KRColumnLink* V = values_->selectedColumn();
     KRColumnLink* F = betweenEnds() ? from_->selectedColumn() : nullptr;
     KRColumnLink* T = betweenEnds() ? to_->selectedColumn() : nullptr;
-    const int64_t sv = V ? serialOf(*values_) : -1, sf = F ? serialOf(*from_) : -1, st = T ? serialOf(*to_) : -1;
+    const int64_t sv = V ? KRSelectedColumnSerial(*values_) : -1, sf = F ? KRSelectedColumnSerial(*from_) : -1;
+    const int64_t st = T ? KRSelectedColumnSerial(*to_) : -1;
     const int64_t sm = mask_->serialNumber();
     if (cacheBuilt_ && sv == serialValue_ && sf == serialFrom_ && st == serialTo_ && sm == serialM_ &&
         xLinear == xIsLinear_ && yLinear == yIsLinear_)

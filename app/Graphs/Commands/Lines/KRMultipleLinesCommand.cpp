@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "app/Graphs/Commands/Lines/KRMultipleLinesSingleLine.h"
+#include "app/Graphs/Commands/Shared/KRCommandInputViews.h"
 #include "app/Graphs/Commands/Shared/KRCommandMenus.h"
 #include "app/Graphs/Commands/Shared/KRStoredValueCheck.h"
 #include "app/Model/CommandBase/DataDocumentDrawing.h"
@@ -355,11 +356,8 @@ void KRMultipleLinesCommand::containingView() {
 }
 
 void KRMultipleLinesCommand::moveUIFrom(KRDependencyBase* other) {
-    auto* twin = dynamic_cast<KRMultipleLinesCommand*>(other);
-    if (!twin) {
-        VQMessageCenter::seriousErrorMessage("Wrong type - " + className());
-        return;
-    }
+    auto* twin = KRPanelTwin(*this, other);
+    if (!twin) return;
     if (twin == this) return;
     viewList_ = std::move(twin->viewList_);
     placementButton_ = std::move(twin->placementButton_);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/Graphs/Commands/Pivot/KRPivotDataToDraw.h"
+#include "app/Graphs/Commands/Shared/KRBarDrawingPieces.h"
 #include "shared/Inputs/VQNumberFormatter.h"
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
 #include "shared/Variables/1D/Plot1D/Plot1DArrayBuilder.h"
@@ -58,16 +59,6 @@ double KRPivotLayout::map(double t) const {
     return std::pow(10.0, t - 1);
 }
 
-double KRPivotCapFactor(int32_t errorStyle) {
-    switch (errorStyle) {
-        case 2: return 0.15;
-        case 3: return 0.25;
-        case 4: return 0.35;
-        case 7: return 0.05;
-        default: return 0;
-    }
-}
-
 namespace {
 
 // Segments of (category position, value) points, the position mapped and
@@ -100,7 +91,7 @@ struct Builder {
     Segments errors;
 
     explicit Builder(const KRPivotGeometryInput& input)
-        : in(input), l(input.layout), h(KRPivotCapFactor(input.errorStyle) * input.layout.B), errors(input.layout) {
+        : in(input), l(input.layout), h(KRBarErrorCapFactor(input.errorStyle) * input.layout.B), errors(input.layout) {
         out.hitRectangles.assign(static_cast<size_t>(std::max<int64_t>(0, 4 * in.R * in.K)), std::nan(""));
     }
     const std::vector<KRPivotSeries>& entries() const { return in.data->entries; }

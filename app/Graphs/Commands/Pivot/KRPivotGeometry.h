@@ -72,6 +72,4 @@ struct KRPivotGeometryInput {
     const KRPivotDataToDraw* data = nullptr;
 };
 
-// The cap half-length factor of an "Error Style" tag.
-double KRPivotCapFactor(int32_t errorStyle);
 KRPivotShapes KRPivotBuildShapes(const KRPivotGeometryInput& input);

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "app/Graphs/Commands/Points/KRPointsCommand.h"
+#include "app/Graphs/Commands/Shared/KRDataWindow.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
 #include "app/Settings/InputControllers/KRMaskInputController.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
@@ -20,18 +21,10 @@
 
 namespace {
 constexpr double kInf = std::numeric_limits<double>::infinity();
-
-// The window of data values between two screen points, unbounded where the mapping gives no finite bound.
 }  // namespace
 
 Box2D KRPointsCommand::screenBox(const VQ1DAdezDrawingInfo& info, _Point2D a, _Point2D b) {
-    const _Point2D p = info.fromScreenToCoordinates(a), q = info.fromScreenToCoordinates(b);
-    Box2D box{std::min(p.x, q.x), std::max(p.x, q.x), std::min(p.y, q.y), std::max(p.y, q.y), 0};
-    if (!std::isfinite(box.xmin)) box.xmin = -kInf;
-    if (!std::isfinite(box.ymin)) box.ymin = -kInf;
-    if (!std::isfinite(box.xmax)) box.xmax = kInf;
-    if (!std::isfinite(box.ymax)) box.ymax = kInf;
-    return box;
+    return KRDataWindowBetween(info, a, b);
 }
 
 KRPointsAxisValues KRPointsCommand::axisValues(KRColumnSelectorController& selector,

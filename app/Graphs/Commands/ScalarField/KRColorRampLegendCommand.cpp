@@ -8,6 +8,7 @@
 #include "app/Graphs/Commands/KRCartesianGraphLink.h"
 #include "app/Graphs/Commands/ScalarField/KRScalarFieldCommand.h"
 #include "app/Graphs/Commands/KRStyleSettingsGraph.h"
+#include "app/Graphs/Commands/Shared/KRCommandInputViews.h"
 #include "app/Model/CommandBase/DataDocumentDrawing.h"
 #include "app/Settings/InputControllers/KRDrawingCommandSelector.h"
 #include "app/Settings/InputControllers/KRFontInputController.h"
@@ -374,11 +375,8 @@ void KRColorRampLegendCommand::containingView() {
 }
 
 void KRColorRampLegendCommand::moveUIFrom(KRDependencyBase* other) {
-    auto* twin = dynamic_cast<KRColorRampLegendCommand*>(other);
-    if (!twin) {
-        VQMessageCenter::seriousErrorMessage("Wrong type - " + className());
-        return;
-    }
+    auto* twin = KRPanelTwin(*this, other);
+    if (!twin) return;
     if (twin == this) return;
     const std::vector<KRDependencyBase*> mine = panelInputs(), theirs = twin->panelInputs();
     for (size_t i = 0; i < mine.size(); ++i)

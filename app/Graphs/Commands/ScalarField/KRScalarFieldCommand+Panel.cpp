@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "app/Graphs/Commands/ScalarField/KRScalarFieldCommand.h"
+#include "app/Graphs/Commands/Shared/KRCommandInputViews.h"
 #include "app/Settings/InputControllers/KRButtonInputController.h"
 #include "app/Settings/InputControllers/KRColorSelectorController.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
@@ -85,11 +86,8 @@ void KRScalarFieldCommand::containingView() {
 }
 
 void KRScalarFieldCommand::moveUIFrom(KRDependencyBase* other) {
-    auto* twin = dynamic_cast<KRScalarFieldCommand*>(other);
-    if (!twin) {
-        VQMessageCenter::seriousErrorMessage("Wrong type - " + className());
-        return;
-    }
+    auto* twin = KRPanelTwin(*this, other);
+    if (!twin) return;
     if (twin == this) return;
     const std::vector<KRDependencyBase*> mine = panelInputs(), theirs = twin->panelInputs();
     for (size_t i = 0; i < mine.size(); ++i)

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "app/Graphs/Commands/ScalarField/KRScalarFieldCommand.h"
+#include "app/Graphs/Commands/KRPatternNumberFormatter.h"
 #include "app/Graphs/Commands/Shared/KRPolylineCollector.h"
 #include "app/Model/CommandBase/DataDocumentDrawing.h"
 #include "app/Model/CommandBase/KRStyleSettings.h"
@@ -155,20 +156,6 @@ std::shared_ptr<VQDrawingBasic> KRScalarFieldCommand::computeGridLines(const VQ1
     return group;
 }
 
-namespace {
-// Texts by a number pattern the user typed ("0.#").
-class PatternNumberFormatter : public VQNumberFormatterBase {
-public:
-    explicit PatternNumberFormatter(platform::NumberPatternStyle style) : formatter_(std::move(style)) {}
-    std::string convertNumber(double value) const override {
-        return formatter_.stringFromNumber(value).value_or(std::string());
-    }
-
-private:
-    platform::PlatformNumberPatternFormatter formatter_;
-};
-}  // namespace
-
 std::function<std::string(double)> KRScalarFieldCommand::numberFormatter(int32_t tag, const std::string& formatString,
                                                                        const std::string& prefix,
                                                                        const std::string& suffix,
@@ -183,7 +170,7 @@ std::function<std::string(double)> KRScalarFieldCommand::numberFormatter(int32_t
         currency->setThousandsSeparator(thousands);
         formatter = currency;
     } else if (tag == 1000) {
-        formatter = std::make_shared<PatternNumberFormatter>(platform::NumberPatternStyle{formatString, decimal, thousands});
+        formatter = std::make_shared<KRPatternNumberFormatter>(platform::NumberPatternStyle{formatString, decimal, thousands});
     } else if ((formatter = KRLabelFormatter::numberFormatterOfTag(tag))) {
         formatter->setFancyExponent(true);
         formatter->setUseUnicodeMinus(true);

@@ -95,6 +95,16 @@ std::shared_ptr<VQDrawingGroup> KRBarNoise::fillFor(const DoubleArray& shape, bo
     return holder;
 }
 
+double KRBarErrorCapFactor(int32_t errorStyle) {
+    switch (errorStyle) {
+        case 2: return 0.15;
+        case 3: return 0.25;
+        case 4: return 0.35;
+        case 7: return 0.05;
+        default: return 0;
+    }
+}
+
 std::pair<int, int> KRBarLabelAlignment(bool alongX, int32_t rotationTag, int shift) {
     constexpr int left = 0, right = 1, centred = 2, top = 0, middle = 1, baseline = 2;
     if (shift == 0) return {centred, middle};

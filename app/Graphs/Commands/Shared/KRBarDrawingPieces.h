@@ -28,6 +28,10 @@ std::shared_ptr<VQDrawingGroup> KRBarsWithLabels(const std::shared_ptr<VQDrawing
                                                  const std::shared_ptr<VQDrawingGroup>& labels,
                                                  const VQ1DAdezDrawingInfo& info);
 
+// The half-length of an error bar's cap, as a factor of the bar's width, by
+// the "Error Style" tag of the bar kinds: none for the styles without caps.
+double KRBarErrorCapFactor(int32_t errorStyle);
+
 // (horizontal, vertical) alignment of a bar's label moved off the bar by a
 // shift of sign +1 or -1, or left on it (0): 0 left, 1 right, 2 centred; 0
 // top, 1 middle, 2 baseline. Rotation tags 2 and 3 turn the text by a quarter

@@ -69,6 +69,12 @@ void writeRows(platform::PropertyList& list, VQDraggableViewsController* rows,
     if (memory && memory->size() > 0) list.set("Constant Memory", *memory);
 }
 
+std::optional<std::string> rowName(const VQEntryDescription& description) {
+    const platform::PropertyList* name = description.plist.isDictionary() ? description.plist.get("Name") : nullptr;
+    if (!name || !name->isString()) return std::nullopt;
+    return name->asString();
+}
+
 std::optional<platform::PropertyList> readMemory(const platform::PropertyList& list) {
     const platform::PropertyList* memory = list.get("Constant Memory");
     if (!memory) return std::nullopt;

@@ -52,6 +52,10 @@ void writeRows(platform::PropertyList& list, VQDraggableViewsController* rows,
 // empty dictionary for one that is not a dictionary.
 std::optional<platform::PropertyList> readMemory(const platform::PropertyList& list);
 
+// The name of a row in the list's description of it (its stored "Name");
+// none when the description is not a dictionary with a text there.
+std::optional<std::string> rowName(const VQEntryDescription& description);
+
 // Makes the command's parameter suppliers exactly the numeric parameters of
 // the document that bear one of the names: a linked parameter stays while it
 // is still valid and a number, the others are unlinked, the missing linked.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/Graphs/Commands/Shared/KRBarDrawingPieces.h"
 #include "shared/Variables/1D/Plot1D/Plot1DArrayBuilder.h"
 
 namespace {
@@ -40,7 +41,7 @@ struct Builder {
         : in(input),
           s(spacing),
           alongX(input.barType < 10),
-          capFactor(KRSimpleBarsCapFactor(input.errorStyle)),
+          capFactor(KRBarErrorCapFactor(input.errorStyle)),
           errors(alongX, input.positionLinear) {}
 
     Segments segments() const { return Segments(alongX, in.positionLinear); }
@@ -199,16 +200,6 @@ struct Builder {
 };
 
 }  // namespace
-
-double KRSimpleBarsCapFactor(int32_t errorStyle) {
-    switch (errorStyle) {
-        case 2: return 0.15;
-        case 3: return 0.25;
-        case 4: return 0.35;
-        case 7: return 0.05;
-        default: return 0;
-    }
-}
 
 KRSimpleBarsSpacing KRSimpleBarsSpacing::make(int32_t barType, int64_t n, double W, double P, double B) {
     KRSimpleBarsSpacing s;

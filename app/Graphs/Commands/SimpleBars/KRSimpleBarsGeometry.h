@@ -50,6 +50,4 @@ struct KRSimpleBarsGeometryInput {
     std::vector<bool> drawErrorBars;  // per bar row
 };
 
-// The cap half-length factor of an "Error Style" tag.
-double KRSimpleBarsCapFactor(int32_t errorStyle);
 KRSimpleBarsShapes KRSimpleBarsBuildShapes(const KRSimpleBarsGeometryInput& input);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/Graphs/Commands/Shared/KRSelectedColumnSerial.h"
 #include "app/Model/CommandBase/DataDocumentDrawing.h"
 #include "app/Model/CommandBase/KRStyleSettings.h"
 #include "app/Settings/InputControllers/KRColorSelectorController.h"
@@ -26,7 +27,6 @@ KRMenuDescription menu(std::initializer_list<KRMenuEntry> entries) {
     return std::make_shared<const std::vector<KRMenuEntry>>(entries);
 }
 
-int64_t serialOf(KRColumnSelectorController& s) { return s.selectedColumn() ? s.serialNumberForSelectedColumn() : -1; }
 
 }  // namespace
 
@@ -148,7 +148,7 @@ void KRStockCommand::updateCacheXLinearYLinear(bool, bool) {
     KRColumnSelectorController* selectors[5] = {dateColumn_.get(), lowColumn_.get(), highColumn_.get(),
                                                 openColumn_.get(), closeColumn_.get()};
     int64_t key[6];
-    for (int i = 0; i < 5; ++i) key[i] = serialOf(*selectors[i]);
+    for (int i = 0; i < 5; ++i) key[i] = KRSelectedColumnSerial(*selectors[i]);
     key[5] = mask_->serialNumber();
     if (std::equal(key, key + 6, serials_)) return;
     std::copy(key, key + 6, serials_);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/Graphs/Commands/LinePlot/KRPlotLineBuilder.h"
+#include "app/Graphs/Commands/Shared/KRSelectedColumnSerial.h"
 #include "app/Graphs/Polar/Commands/KRPlotCommandPolar.h"
 #include "app/Settings/InputControllers/KRButtonInputController.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
@@ -20,10 +21,6 @@
 #include "shared/Variables/2D/Containers/VQContainerPointCollection2D.h"
 
 namespace {
-
-int64_t serialOf(KRColumnSelectorController& selector) {
-    return selector.selectedColumn() ? selector.serialNumberForSelectedColumn() : -1;
-}
 
 // The numbers and include flags of a column for n rows, read in place.
 struct Column {
@@ -73,7 +70,8 @@ std::optional<int64_t> KRPlotCommandPolar::rowCount(const KRColumnLink* theta, c
 }
 
 void KRPlotCommandPolar::updateCacheLinear(bool linear) {
-    const int64_t st = serialOf(*thetaColumn_), sr = serialOf(*rColumn_), sl = serialOf(*labels_);
+    const int64_t st = KRSelectedColumnSerial(*thetaColumn_), sr = KRSelectedColumnSerial(*rColumn_);
+    const int64_t sl = KRSelectedColumnSerial(*labels_);
     const int64_t sm = mask_->serialNumber();
     if (cachedPlot_ && st == serialTheta_ && sr == serialR_ && sm == serialM_ && linear == rIsLinear_) {
         if (sl != serialLabel_) {
@@ -161,7 +159,7 @@ void KRPlotCommandPolar::updateFillBetweenRColumnsLinear(bool linear) {
         serialFillTo_ = -1;
         return;
     }
-    const int64_t serial = serialOf(*betweenR_);
+    const int64_t serial = KRSelectedColumnSerial(*betweenR_);
     if (serial == serialFillTo_) return;
     serialFillTo_ = serial;
     clearCachedDrawing();
@@ -205,7 +203,7 @@ bool KRPlotCommandPolar::errorsInUse() const {
 void KRPlotCommandPolar::updateErrorBars() {
     KRColumnSelectorController& lower = errorRType_->whichTagSelected() == 1 ? *errorPosR_ : *errorNegR_;
     KRColumnSelectorController& upper = *errorPosR_;
-    const int64_t keyLow = serialOf(lower), keyHigh = serialOf(upper);
+    const int64_t keyLow = KRSelectedColumnSerial(lower), keyHigh = KRSelectedColumnSerial(upper);
     if (keyLow == barMinR_ && keyHigh == barMaxR_) return;
     clearCachedDrawing();
     rBarRange_ = VQBoundingRangeCreateInvalid();

@@ -7,6 +7,7 @@
 #include "app/Graphs/Commands/Shared/KRCommandInputViews.h"
 #include "app/Graphs/Commands/LinePlot/KRPlotCommand.h"
 #include "app/Graphs/Commands/LinePlot/KRPlotIconSample.h"
+#include "app/Graphs/Commands/Shared/KRCommandIconView.h"
 #include "app/Graphs/Commands/Shared/KRCommandMenus.h"
 #include "app/Graphs/Polar/Commands/KRPlotCommandPolar.h"
 #include "app/Model/CommandBase/DataDocumentDrawing.h"
@@ -35,19 +36,6 @@ namespace {
 
 [[maybe_unused]] const bool kKRPlotCommandPolarPanelInRow = KRKindSettingsPanels::addKind<KRPlotCommandPolar>();
 
-constexpr VQRect kIconFrame{0, 0, 32, 32};
-
-// The icon view asks its plot to draw the icon again.
-class PolarIconDelegate : public MBGraphicViewDelegate {
-public:
-    explicit PolarIconDelegate(KRPlotCommandPolar& plot) : plot_(plot) {}
-    bool respondsToUpdate() const override { return true; }
-    void updateMBGraphicView(MBGraphicView&) override { plot_.updateIcon(); }
-    std::string delegateClassName() const override { return plot_.className(); }
-
-private:
-    KRPlotCommandPolar& plot_;
-};
 
 void showUnless(const std::shared_ptr<platform::View>& view, bool hidden) {
     if (view && view->isHidden() != hidden) view->setHidden(hidden);
@@ -84,11 +72,7 @@ void KRPlotCommandPolar::containingView() {
 }
 
 void KRPlotCommandPolar::makeIconView() {
-    if (iconView_) return;
-    iconDelegate_ = std::make_shared<PolarIconDelegate>(*this);
-    iconView_ = std::make_shared<MBGraphicView>(kIconFrame.width, kIconFrame.height);
-    iconView_->setDelegate(iconDelegate_.get());
-    plotIconChanged_ = true;
+    if (KRMakeCommandIconView(*this, iconView_, iconDelegate_)) plotIconChanged_ = true;
 }
 
 void KRPlotCommandPolar::moveUIFrom(KRDependencyBase* other) {
@@ -208,7 +192,7 @@ std::shared_ptr<VQDrawingGroup> KRPlotCommandPolar::updateIcon() {
     if (plotIconChanged_) {
         plotIconChanged_ = false;
         std::shared_ptr<VQDrawingGroup> icon = drawIcon();
-        iconView_->setGraphicRect(icon, icon ? kIconFrame : VQRect{0, 0, 0, 0});
+        iconView_->setGraphicRect(icon, icon ? kKRCommandIconFrame : VQRect{0, 0, 0, 0});
     }
     return iconView_->graphic();
 }

@@ -15,10 +15,7 @@ void KRDataColumnDatabaseGroup::loadSettingsView() {
     auto secret = p->addField("Shared Secret");
     secret->setAction("setSharedSecret:");
     user_->connectField(p->addField("User"));
-    saveColumns_->connectButton(p->addCheckBox("Save Columns"));
-    reloadAutomatically_->connectButton(p->addCheckBox("Reload Automatically"));
-    timedReload_->connectButton(p->addCheckBox("Timed Reload"));
-    timeForReload_->connectField(p->addField("Time for Reload"));
+    p->addReloadRows(reloadSettings());
     p->finish();
     panel_ = std::move(p);
     bindPanel();
@@ -52,10 +49,7 @@ void KRDataColumnDatabaseGroup::moveUIFrom(KRDependencyBase* other) {
     if (from == this || !from->panel_) return;
     phpScript_->moveUIFrom(from->phpScript_.get());
     user_->moveUIFrom(from->user_.get());
-    timeForReload_->moveUIFrom(from->timeForReload_.get());
-    saveColumns_->moveUIFrom(from->saveColumns_.get());
-    reloadAutomatically_->moveUIFrom(from->reloadAutomatically_.get());
-    timedReload_->moveUIFrom(from->timedReload_.get());
+    KRLinkedGroupPanel::moveReloadUI(reloadSettings(), from->reloadSettings());
     from->timer_.setIndicator(nullptr);
     panel_ = std::move(from->panel_);
     from->busyDot_.detach();

@@ -135,6 +135,10 @@ private:
 
     std::shared_ptr<KRTextInputController> phpScript_;
     std::shared_ptr<KRTextInputController> user_;
+    // The reload settings as the panel shows them.
+    KRLinkedGroupPanel::ReloadSettings reloadSettings() const {
+        return {*saveColumns_, *reloadAutomatically_, *timedReload_, *timeForReload_};
+    }
     std::shared_ptr<KRButtonInputController> saveColumns_;
     std::shared_ptr<KRButtonInputController> reloadAutomatically_;
     std::shared_ptr<KRNumberInputController> timeForReload_;

@@ -13,10 +13,7 @@ void KRDataColumnJSONTable::loadSettingsView() {
     auto p = std::make_unique<KRLinkedGroupPanel>(std::vector<std::string>{"Included", "Name"});
     urlForJSON_->connectField(p->addField("JSON url"));
     p->addButton("Set…", "setLocalFile:");
-    saveColumns_->connectButton(p->addCheckBox("Save Columns"));
-    reloadAutomatically_->connectButton(p->addCheckBox("Reload Automatically"));
-    timedReload_->connectButton(p->addCheckBox("Timed Reload"));
-    timeForReload_->connectField(p->addField("Time for Reload"));
+    p->addReloadRows(reloadSettings());
     p->finish();
     panel_ = std::move(p);
     resetLinesInView();
@@ -49,10 +46,7 @@ void KRDataColumnJSONTable::moveUIFrom(KRDependencyBase* other) {
     }
     if (from == this || !from->panel_) return;
     urlForJSON_->moveUIFrom(from->urlForJSON_.get());
-    timeForReload_->moveUIFrom(from->timeForReload_.get());
-    saveColumns_->moveUIFrom(from->saveColumns_.get());
-    reloadAutomatically_->moveUIFrom(from->reloadAutomatically_.get());
-    timedReload_->moveUIFrom(from->timedReload_.get());
+    KRLinkedGroupPanel::moveReloadUI(reloadSettings(), from->reloadSettings());
     from->timer_.setIndicator(nullptr);
     panel_ = std::move(from->panel_);
     from->busyDot_.detach();

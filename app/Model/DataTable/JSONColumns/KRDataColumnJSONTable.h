@@ -172,6 +172,10 @@ private:
     void updateIcons(const std::optional<std::string>& type);
 
     std::shared_ptr<KRTextInputController> urlForJSON_;
+    // The reload settings as the panel shows them.
+    KRLinkedGroupPanel::ReloadSettings reloadSettings() const {
+        return {*saveColumns_, *reloadAutomatically_, *timedReload_, *timeForReload_};
+    }
     std::shared_ptr<KRButtonInputController> saveColumns_;
     std::shared_ptr<KRButtonInputController> reloadAutomatically_;
     std::shared_ptr<KRNumberInputController> timeForReload_;

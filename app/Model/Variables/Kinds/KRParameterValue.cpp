@@ -208,20 +208,7 @@ void KRParameterValue::sliderNewValueFirstTime(KRSliderPopUp&, double value, boo
     setNumberStringRecordUndo(numberText(value), firstTime);
 }
 
-void KRParameterValue::endedSliderChange() {
-    KRDocumentLink* doc = document();
-    if (!doc) return;
-    KRDataTableLink* table = doc->table();
-    if (table) {
-        table->performUpdateColumnExpressions();
-        table->performDataTableSync();
-    }
-    doc->updateAllOutOfDateMenus();
-    doc->updateGraphicNowIfNeeded();
-    if (table) table->applySearchIfNeeded();
-    doc->updateNonGeometricCommands();
-    doc->forceViewReset();
-}
+void KRParameterValue::endedSliderChange() { KRSliderPopUp::updateSequence(document()); }
 
 // ---- set-up, row and saving -------------------------------------------------------------------
 

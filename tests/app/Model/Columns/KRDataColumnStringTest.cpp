@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "app/Foundation/SerialRemap/KRPropertyListGroup.h"
 #include "app/Model/Columns/KRDataColumnString.h"
 #include "app/Settings/InputControllers/KRButtonInputController.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
@@ -154,6 +155,25 @@ TEST_F(Text, ValueTypesAndTheMapTable) {
     // Clearing the only text of the last entry removes it: the table shrinks by one row.
     c->setObjectValueForTableColumnRow("", "Key", 2);
     EXPECT_EQ(c->numberOfRowsInTableView(), 3);
+}
+
+TEST_F(Text, BinaryFileEntryKeepsTheSettingsButNotTheSerialNumber) {
+    auto out = VQDataFileBinary::initNewFileWithName((dir() / "settings.qxbin").string());
+    KRSaveInfo info;
+    info.dataFile = out.get();
+    auto c = make({"a", "b"});
+    c->setName("t");
+    c->setCommentForComputation("a note");
+    KRPropertyListGroup::startGlobal();
+    const platform::PropertyList description = c->propertyListDescription(nullptr);
+    const std::optional<platform::PropertyList> entry = c->saveIntoBinaryFile(info);
+    KRPropertyListGroup::stopUsingGlobal();
+    out->closeFile();
+    ASSERT_TRUE(entry);
+    EXPECT_TRUE(description.contains("Serial Number of Column"));
+    EXPECT_FALSE(entry->contains("Serial Number of Column"));
+    for (const char* key : {"Type", "Open", "Width", "Comment Note"})
+        EXPECT_EQ(*entry->get(key), *description.get(key)) << key;
 }
 
 TEST_F(Text, NarrowIndexWidthsAndDamagedIndexes) {
