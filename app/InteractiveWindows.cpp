@@ -1,12 +1,20 @@
 #include "app/InteractiveWindows.h"
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 
+#include "app/Document/AmbrelDocument.h"
+#include "app/Model/DataTable/Export/KRExportDataAccessory.h"
+#include "app/Windows/DocumentController/MBDocumentController.h"
+#include "app/Windows/DocumentWindow/DataDocument.h"
+#include "app/Windows/ExportSheet/KRExportDataSheet.h"
+#include "app/interactive_services.h"
 #include "app/Windows/Application/VQAmbrelApp.h"
 #include "app/Windows/Application/VQOnlineHelpWindow.h"
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/GraphicsContext/GraphicsFont.h"
+#include "platform/RunLoop/RunLoop.h"
 #include "platform/Screen/ScreenPresenter.h"
 #include "platform/UI/Button.h"
 #include "platform/UI/OpenPanel.h"
@@ -101,6 +109,50 @@ void showHelpWindowOnScreen(VQAmbrelApp& app) {
     if (!help.presentURL()) help.loadAddress(VQHelpSite::homeAddress());
 }
 
+namespace {
+
+std::unique_ptr<KRExportDataSheet>& exportDataSheet() {
+    static std::unique_ptr<KRExportDataSheet> sheet;
+    return sheet;
+}
+
+bool stillOpen(const AmbrelDocument* document) {
+    for (AmbrelDocument* open : MBDocumentController::sharedDocumentController().documents())
+        if (open == document) return true;
+    return false;
+}
+
+// The name the save chooser gives back, ending in the one type the sheet
+// allows (the chooser knows no types; a name without it gets it, as the
+// sheet forbids others).
+std::string withAllowedEnding(std::string path, const std::vector<std::string>& types) {
+    if (types.size() != 1) return path;
+    std::string ending = std::filesystem::path(path).extension().string();
+    for (char& c : ending) c = char(std::tolower(static_cast<unsigned char>(c)));
+    if (ending != "." + types.front()) path += "." + types.front();
+    return path;
+}
+
+}  // namespace
+
+void showExportDataSheetOnScreen(AmbrelDocument& document, const std::string& menuTitle) {
+    DataDocument* shown = documentWindowOf(&document);
+    if (!shown) return;
+    std::unique_ptr<KRExportDataSheet>& sheet = exportDataSheet();
+    if (sheet && !sheet->window()->isClosed()) return sheet->window()->orderFront();
+    sheet = std::make_unique<KRExportDataSheet>(
+        document.exportDataAccessory(), KRExportDataSheet::scopeOfMenuTitle(menuTitle), [&document] {
+            // After the event that closed the sheet: the chooser runs the loop nested, which lets
+            // the sheet's window go.
+            platform::RunLoop::main().perform([&document] {
+                if (!stillOpen(&document)) return;
+                if (DataDocument* window = documentWindowOf(&document)) window->exportData();
+                runModelSheets();
+            });
+        });
+    sheet->window()->orderFront();
+}
+
 void runModelSheets() {
     platform::ScreenPresenter* screen = platform::ScreenPresenter::shared();
     static bool running = false;
@@ -114,8 +166,11 @@ void runModelSheets() {
         else panel->userCancels();
     } else if (std::shared_ptr<platform::SavePanel> save = platform::SavePanel::shownSheet()) {
         std::shared_ptr<platform::Window> parent = save->sheetWindow();
-        std::optional<std::string> path = screen->runSavePanel(parent.get(), "Save", save->nameFieldStringValue());
-        if (path) save->userChooses(*path);
+        const std::vector<std::string>& types = save->allowedFileTypes();
+        std::string proposed = save->nameFieldStringValue();
+        if (types.size() == 1 && !proposed.empty()) proposed = withAllowedEnding(proposed, types);
+        std::optional<std::string> path = screen->runSavePanel(parent.get(), "Save", proposed);
+        if (path) save->userChooses(withAllowedEnding(*path, types));
         else save->userCancels();
     }
     running = false;
@@ -126,4 +181,8 @@ void closeApplicationWindows() {
     if (shown.window) shown.window->close();
     shown.window.reset();
     shown.ok.reset();
+    if (std::unique_ptr<KRExportDataSheet>& sheet = exportDataSheet()) {
+        sheet->window()->close();
+        sheet.reset();
+    }
 }

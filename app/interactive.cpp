@@ -452,6 +452,11 @@ void performMenuItem(platform::MenuItem& entry) {
         if (AmbrelDocument* document = controller().currentDocument()) printCurrentGraph(*document, frontWindow());
         return;
     }
+    // A data export asks for its options first, then for the file.
+    if (action == "exportData:")
+        if (AmbrelDocument* document = controller().currentDocument())
+            if (DataDocument* shown = windowOf(document); shown && shown->validateMenuItem(entry).value_or(true))
+                return showExportDataSheetOnScreen(*document, entry.title());
     if (runningApp && runningApp->sendToFrontDocument(entry)) return;
     if (action == "openDocument:") return openWithPanel();
     if (action == "terminate:") return quit();
