@@ -12,7 +12,9 @@ and a double click on a result opens the document.
 
     export_sheets_road.py AMBREL [SCREENSHOT_FOLDER]"""
 import os
+import subprocess
 import sys
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from display import Display  # noqa: E402
@@ -29,23 +31,29 @@ def ink(image, box):
     return int((image[y0:y1, x0:x1].sum(axis=2) < 3 * 120).sum())
 
 
-def start_with_table(display, csv_text, name):
+def start_with_table(display, csv_text, name, prefix=()):
     """The program started on a CSV file the test writes: its table's window."""
     path = os.path.join(display.folder, name)
     with open(path, "w") as f:
         f.write(csv_text)
-    display.start(([] if not os.environ.get("GDB") else ["gdb", "-batch", "-ex", "run", "-ex", "bt", "--args"]) + [PROGRAM, path], cwd=display.folder)
+    display.start(list(prefix) + [PROGRAM, path], cwd=display.folder)
     window = display.wait_window(os.path.splitext(name)[0] + "|Untitled", 120)
     display.settle(2.0)
     return window
 
 
-def export_sheet(display):
-    """File › Export Data… and the sheet's window: (window, x, y, w, h)."""
+def export_sheet(display, name="e1-export-options"):
+    """File › Export Data… and the sheet's window, awaited until drawn over
+    what was there: (window, x, y, w, h, its screenshot)."""
+    under, _ = shot(display, name + "-before")
     choose(display, "File", EXPORT_DATA_ROW)
     window = display.wait_window("^Export Data$", 15)
     x, y, w, h = display.geometry(window)
-    return window, x, y, w, h
+    box = (x, y, x + w, y + h)
+    drawn = shot_until(display, name, lambda i: screens.changed_pixels(i, under, box) > 3000)
+    check(screens.changed_pixels(drawn, under, box) > 3000, "the export sheet drew no controls")
+    display.settle(0.5)
+    return window, x, y, w, h, shot(display, name)[0]
 
 
 def save_in_chooser(display, path):
@@ -59,9 +67,7 @@ def save_in_chooser(display, path):
 def export_with_options(display):
     start_with_table(display, "x,y\n1,10\n2,20\n3,30\n", "small.csv")
     before = all_windows(display)
-    _, x, y, w, h = export_sheet(display)
-    first = shot_until(display, "e1-export-options", lambda i: ink(i, (x, y, x + w, y + h)) > 300)
-    check(ink(first, (x, y, x + w, y + h)) > 300, "the export sheet drew no controls")
+    _, x, y, w, h, first = export_sheet(display)
     # The format pop-up, tab-separated text at first: CSV picked with the mouse.
     values_line = (x + 110, y + 50, x + w - 10, y + 130)  # below the pop-up
     pick_from_pop_up(display, "e2-format-menu", (x + 200, y + 32), 1)
@@ -78,7 +84,7 @@ def export_with_options(display):
     check(written == b"x,y\n1,10\n2,20\n3,30\n", f"the exported CSV holds {written!r}")
     check(all_windows(display) <= before, "the export sheet or the chooser stayed open")
     # Escape on the sheet cancels: nothing more is written.
-    export_sheet(display)
+    export_sheet(display, "e3b-export-options-again")
     display.key("Escape")
     display.wait_for(lambda: not display.windows("^Export Data$"), 10, "the sheet to close on Escape")
     check(sorted(f for f in os.listdir(display.folder) if f.startswith("out")) == ["out.csv"],
@@ -87,5 +93,72 @@ def export_with_options(display):
     check(not faults, "the program logged faults:\n" + "\n".join(faults))
 
 
+def big_csv(rows, columns):
+    """Whole numbers, the row's number in every column."""
+    return "".join([",".join(f"c{j}" for j in range(columns)) + "\n"] +
+                   [",".join([str(i)] * columns) + "\n" for i in range(rows)])
+
+
+class BusyProcessor:
+    """Busy processes on one processor beside the program pinned to it, so
+    that the export of a table imported in seconds takes long enough for
+    its progress sheet to show and be stopped. Each ends by itself within a
+    minute; all are ended on leaving."""
+    SPIN = "import time\nend = time.time() + 60\nwhile time.time() < end:\n    pass\n"
+
+    def __init__(self, processor, count):
+        self.processor, self.count, self.spinners = processor, count, []
+
+    def __enter__(self):
+        self.spinners = [subprocess.Popen(["taskset", "-c", str(self.processor), "/usr/bin/python3", "-c", self.SPIN])
+                         for _ in range(self.count)]
+        return self
+
+    def __exit__(self, *_):
+        for spinner in self.spinners:
+            spinner.kill()
+            spinner.wait()
+
+
+def long_export_stopped(display):
+    """A large table's export shows its progress sheet; Stop leaves no new
+    file and the earlier file of that name as it was."""
+    processor = max(os.sched_getaffinity(0))
+    start_with_table(display, big_csv(1000000, 24), "big.csv", ["taskset", "-c", str(processor)])
+    display.settle(4.0)  # the import's last rows
+    table, _ = shot(display, "e4-big-table")
+    earlier = os.path.join(display.folder, "big-export.txt")
+    with open(earlier, "wb") as f:
+        f.write(b"an earlier export\n")
+    export_sheet(display, "e4a-export-options")
+    display.key("Return")
+    save_in_chooser(display, earlier)
+    display.settle(1.0)
+    shot(display, "e4-replace-asked")
+    files = sorted(os.listdir(display.folder))
+    with BusyProcessor(processor, 6):
+        # The chooser asks before it replaces the file; Replace has the focus.
+        display.key("Return")
+        window = display.wait_window("^Export Progress$", 30)
+        x, y, w, h = display.geometry(window)
+        # The counters, the bar and Stop drawn (the bar's blue grows).
+        box = (x, y, x + w, y + h)
+        sheet = shot_until(display, "e5-export-progress", lambda i: screens.changed_pixels(i, table, box) > 3000, 30)
+        check(screens.changed_pixels(sheet, table, box) > 3000, "the progress sheet drew no counters or Stop button")
+        check(not os.path.exists(earlier) or open(earlier, "rb").read() == b"an earlier export\n",
+              "the earlier file changed while the export ran")
+        display.click(x + w - 60, y + h - 28)  # Stop, at the sheet's bottom right
+        display.wait_for(lambda: not display.windows("^Export Progress$"), 20, "the sheet to close on Stop")
+    display.settle(2.0)
+    shot(display, "e6-export-stopped")
+    with open(earlier, "rb") as f:
+        kept = f.read()
+    check(kept == b"an earlier export\n", f"the stopped export changed the earlier file: {kept[:60]!r}")
+    left = [f for f in sorted(os.listdir(display.folder)) if not f.endswith(".png")]
+    check(left == [f for f in files if not f.endswith(".png")], f"the stopped export left files behind: {left}")
+    faults = log_faults(display.program_log())
+    check(not faults, "the program logged faults:\n" + "\n".join(faults))
+
+
 if __name__ == "__main__":
-    screens.run_steps([export_with_options], Display)
+    screens.run_steps([export_with_options, long_export_stopped], Display)
