@@ -1,14 +1,19 @@
 #include "app/InteractiveWindows.h"
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
+#include <vector>
 #include <optional>
 
 #include "app/Document/AmbrelDocument.h"
 #include "app/Model/DataTable/Export/KRExportDataAccessory.h"
 #include "app/Windows/DocumentController/MBDocumentController.h"
 #include "app/Windows/DocumentWindow/DataDocument.h"
+#include "app/Document/Search/KRDocument_SearchAllFiles.h"
+#include "app/Windows/DocumentSearch/KRDocumentSearchWindow.h"
 #include "app/Windows/ExportSheet/KRExportDataSheet.h"
+#include "app/Windows/JSONViewer/KRJSONViewerWindow.h"
 #include "app/interactive_services.h"
 #include "app/Windows/Application/VQAmbrelApp.h"
 #include "app/Windows/Application/VQOnlineHelpWindow.h"
@@ -135,6 +140,62 @@ std::string withAllowedEnding(std::string path, const std::vector<std::string>& 
 
 }  // namespace
 
+namespace {
+
+// The JSON windows open now; a closed one is let go when the next opens.
+std::vector<std::shared_ptr<KRJSONViewerWindow>>& jsonWindows() {
+    static std::vector<std::shared_ptr<KRJSONViewerWindow>> windows;
+    return windows;
+}
+
+struct SearchWindowShown {
+    std::unique_ptr<KRDocumentSearchWindow> window;
+    platform::RunLoop::Token timer = 0;
+};
+
+SearchWindowShown& searchWindow() {
+    static SearchWindowShown shown;
+    return shown;
+}
+
+void closeSearchWindow() {
+    SearchWindowShown& shown = searchWindow();
+    if (shown.timer) platform::RunLoop::main().cancel(shown.timer);
+    shown.timer = 0;
+    if (shown.window && !shown.window->window()->isClosed()) shown.window->window()->close();
+    shown.window.reset();
+}
+
+}  // namespace
+
+void showJSONViewerOnScreen(const std::string& path) {
+    std::vector<std::shared_ptr<KRJSONViewerWindow>>& windows = jsonWindows();
+    std::erase_if(windows, [](const auto& shown) { return shown->window()->isClosed(); });
+    windows.push_back(KRJSONViewerWindow::openFile(path));
+    windows.back()->window()->orderFront();
+}
+
+void showDocumentSearchOnScreen() {
+    SearchWindowShown& shown = searchWindow();
+    if (shown.window && !shown.window->window()->isClosed()) return shown.window->window()->orderFront();
+    closeSearchWindow();
+    VQAmbrelApp::bringUpDocumentSearch();
+    std::shared_ptr<KRDocument_SearchAllFiles> search = KRDocument_SearchAllFiles::shared();
+    if (!search) return;
+    shown.window = std::make_unique<KRDocumentSearchWindow>(search);
+    shown.window->window()->orderFront();
+    // The index is made in the background: the window follows it while open.
+    shown.timer = platform::RunLoop::main().scheduleTimer(std::chrono::milliseconds(200), [] {
+        SearchWindowShown& open = searchWindow();
+        if (!open.window || open.window->window()->isClosed()) {
+            // Let go on the next turn, not inside the timer's own call.
+            platform::RunLoop::main().perform(closeSearchWindow);
+            return;
+        }
+        open.window->follow();
+    }, true);
+}
+
 void showExportDataSheetOnScreen(AmbrelDocument& document, const std::string& menuTitle) {
     DataDocument* shown = documentWindowOf(&document);
     if (!shown) return;
@@ -181,6 +242,9 @@ void closeApplicationWindows() {
     if (shown.window) shown.window->close();
     shown.window.reset();
     shown.ok.reset();
+    for (const auto& json : jsonWindows()) json->window()->close();
+    jsonWindows().clear();
+    closeSearchWindow();
     if (std::unique_ptr<KRExportDataSheet>& sheet = exportDataSheet()) {
         sheet->window()->close();
         sheet.reset();

@@ -16,6 +16,10 @@ void showHelpWindowOnScreen(VQAmbrelApp& app);
 // window; its Export… goes on to the file chooser. `menuTitle` is the menu
 // item's validated title, which names what the export takes.
 void showExportDataSheetOnScreen(AmbrelDocument& document, const std::string& menuTitle);
+// A JSON file's own viewer window, brought to the front.
+void showJSONViewerOnScreen(const std::string& path);
+// The window of the search across documents (the search made the first time).
+void showDocumentSearchOnScreen();
 // Runs the file chooser for an open or save sheet a model has begun, once
 // at a time; nothing when none is shown.
 void runModelSheets();

@@ -325,7 +325,8 @@ std::shared_ptr<platform::Menu> makeMainMenu(bool preRelease) {
                            platform::MenuItem::separatorItem(), item("Save", "saveDocument:", "s"),
                            item("Save As…", "saveDocumentAs:", "S"), item("Export Graph…", "exportGraphic:", "E"),
                            platform::MenuItem::separatorItem(), item("Import Data…", "importFile:", "i"),
-                           item("Export Data…", "exportData:"), platform::MenuItem::separatorItem(),
+                           item("Export Data…", "exportData:"), item("Search Documents…", "showDocumentSearch:", "F"),
+                           platform::MenuItem::separatorItem(),
                            item("Print…", "printDocument:", "p"), platform::MenuItem::separatorItem(),
                            item("Close", "performClose:", "w"), item("Quit", "terminate:", "q")}));
     menu->addItem(submenu("Edit", 0,
@@ -427,9 +428,17 @@ void exportCurrentGraph(AmbrelDocument& document) {
     if (!document.exportGraphic(*path)) showError("The graph could not be exported.", "");
 }
 
+// A JSON file opens in its viewer; other files as documents.
+bool isJSONFile(const std::string& path) {
+    std::string ending = fs::path(path).extension().string();
+    std::transform(ending.begin(), ending.end(), ending.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return ending == ".json";
+}
+
 void openWithPanel() {
     std::optional<std::string> path = presenter().runOpenPanel(frontWindow(), "Open", {});
     if (!path) return;
+    if (isJSONFile(*path)) return showJSONViewerOnScreen(*path);
     std::string error;
     if (!controller().openDocumentWithContentsOfURL(*path, true, &error))
         showError("\u201C" + fs::path(*path).filename().string() + "\u201D could not be opened.", error);
@@ -468,6 +477,7 @@ void performMenuItem(platform::MenuItem& entry) {
         if (runningApp) showHelpWindowOnScreen(*runningApp);
         return;
     }
+    if (action == "showDocumentSearch:") return showDocumentSearchOnScreen();
     // Close, in a window of no document (the help browser), closes that window.
     if (platform::Window* help = helpWindowShown(); help && action == "performClose:" && keyWindow == help) {
         help->close();
@@ -503,7 +513,7 @@ bool validateMenuItem(platform::MenuItem& entry) {
         if (std::optional<bool> answer = runningApp->validateMenuItem(entry)) return *answer;
     const std::string& action = entry.action();
     if (action == "openDocument:" || action == "terminate:" || action == "orderFrontStandardAboutPanel:" ||
-        action == "showHelp:")
+        action == "showHelp:" || action == "showDocumentSearch:")
         return true;
     AmbrelDocument* document = controller().currentDocument();
     if (!document) return false;
@@ -567,6 +577,10 @@ void startInteractive(VQAmbrelApp& app, platform::RunLoop& loop, const std::vect
     for (const std::string& file : files) {
         std::error_code ec;
         const std::string path = fs::absolute(file, ec).string();
+        if (isJSONFile(path)) {
+            showJSONViewerOnScreen(path);
+            continue;
+        }
         if (!controller().openDocumentWithContentsOfURL(ec ? file : path, true, &error))
             showError("\u201C" + fs::path(file).filename().string() + "\u201D could not be opened.", error);
     }

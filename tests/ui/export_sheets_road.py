@@ -11,6 +11,7 @@ search window (File › Search Documents…) from a word typed in its field,
 and a double click on a result opens the document.
 
     export_sheets_road.py AMBREL [SCREENSHOT_FOLDER]"""
+import json
 import os
 import subprocess
 import sys
@@ -160,5 +161,58 @@ def long_export_stopped(display):
     check(not faults, "the program logged faults:\n" + "\n".join(faults))
 
 
+SAMPLE = {"name": "sample", "values": [10, 20, 30], "nested": {"flag": True, "label": "text"}}
+TREE_TOP = 480  # the tree's top, from the window's bottom
+
+
+def open_typed(display, path):
+    """Ctrl+O and the path typed into the file chooser."""
+    display.key("ctrl+o")
+    display.wait_for(lambda: display.windows("^Open$"), 15, "the open panel")
+    display.settle(1.0)
+    display.key("ctrl+l")
+    display.type(path)
+    display.key("Return")
+
+
+def json_viewer(display):
+    """A JSON file opened with Ctrl+O shows its text and its tree; a click
+    on a node's triangle opens it."""
+    path = os.path.join(display.folder, "sample.json")
+    with open(path, "w") as f:
+        json.dump(SAMPLE, f, indent=2)
+    display.start([PROGRAM], cwd=display.folder)
+    display.wait_window("Untitled")
+    display.settle(2.0)
+    under, _ = shot(display, "j0-document")
+    open_typed(display, path)
+    window = display.wait_window("^JSON - sample.json$", 20)
+    x, y, w, h = display.geometry(window)
+    bottom = y + h
+    tree = (x + 346, bottom - TREE_TOP, x + w - 8, bottom - 8)
+    text = (x + 8, bottom - TREE_TOP, x + 338, bottom - 8)
+    shown = shot_until(display, "j1-json-viewer", lambda i: screens.changed_pixels(i, under, tree) > 2000)
+    check(ink(shown, text) > 200, "the viewer shows no text of the file")
+    check(ink(shown, tree) > 200, "the viewer shows no tree")
+
+    # Root open, its keys sorted: name, nested, values. A click on the
+    # triangle of "values" opens it: its three elements below it.
+    def row(n):
+        return (tree[0], bottom - TREE_TOP + 20 * n, tree[2], bottom - TREE_TOP + 20 * (n + 1))
+
+    check(ink(shown, row(4)) == 0, "the tree shows rows below its four at first")
+    display.click(x + 346 + 6 + 16 + 5, bottom - TREE_TOP + 20 * 3 + 10)
+    opened = shot_until(display, "j2-json-node-opened", lambda i: ink(i, row(4)) > 20)
+    for n in (4, 5, 6):
+        check(ink(opened, row(n)) > 20, f"the opened node shows no element in row {n}")
+    check(ink(opened, row(7)) == 0, "the opened node shows more than its three elements")
+    # Again: it closes.
+    display.click(x + 346 + 6 + 16 + 5, bottom - TREE_TOP + 20 * 3 + 10)
+    closed = shot_until(display, "j3-json-node-closed", lambda i: ink(i, row(4)) == 0)
+    check(ink(closed, row(4)) == 0, "a second click did not close the node")
+    faults = log_faults(display.program_log())
+    check(not faults, "the program logged faults:\n" + "\n".join(faults))
+
+
 if __name__ == "__main__":
-    screens.run_steps([export_with_options, long_export_stopped], Display)
+    screens.run_steps([export_with_options, long_export_stopped, json_viewer], Display)
