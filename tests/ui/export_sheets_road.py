@@ -214,5 +214,66 @@ def json_viewer(display):
     check(not faults, "the program logged faults:\n" + "\n".join(faults))
 
 
+LIST_TOP = 336  # the search window's list, from the window's bottom
+
+
+def save_as(display, path):
+    display.key("ctrl+s")
+    display.wait_for(lambda: display.windows("^Save Document$"), 15, "the save panel")
+    display.settle(1.0)
+    display.key("ctrl+a")
+    display.type(path)
+    display.key("Return")
+    display.wait_for(lambda: os.path.exists(path), 20, f"{os.path.basename(path)} saved")
+    display.settle(1.0)
+
+
+def search_documents(display):
+    """Two documents saved in a folder of the home are listed by the search
+    window; a part of a name typed narrows the list to one, which a double
+    click opens."""
+    folder = os.path.join(display.home, "Projects")
+    os.makedirs(folder)
+    display.start([PROGRAM], cwd=display.folder)
+    display.wait_window("Untitled")
+    display.settle(2.0)
+    save_as(display, os.path.join(folder, "alpha.ambrl"))
+    display.key("ctrl+n")
+    display.wait_for(lambda: len(display.windows("Untitled")) >= 1, 20, "a new document")
+    display.settle(1.5)
+    save_as(display, os.path.join(folder, "beta.ambrl"))
+    display.key("ctrl+w")
+    display.wait_for(lambda: not display.windows("^beta.ambrl$"), 15, "beta.ambrl to close")
+    display.settle(1.0)
+    under, _ = shot(display, "s0-documents-saved")
+
+    display.key("shift+ctrl+f")
+    window = display.wait_window("^Search Documents$", 15)
+    x, y, w, h = display.geometry(window)
+    bottom = y + h
+
+    def row(n):
+        return (x + 8, bottom - LIST_TOP + 20 * n, x + w - 8, bottom - LIST_TOP + 20 * (n + 1))
+
+    found = shot_until(display, "s1-search-window", lambda i: ink(i, row(1)) > 20 and ink(i, row(2)) == 0, 30)
+    check(ink(found, row(0)) > 20 and ink(found, row(1)) > 20, "the search does not list the two saved documents")
+    check(ink(found, row(2)) == 0, "the search lists more than the two saved documents")
+    # A part of beta's name typed into the file-name field.
+    display.click(x + 300, bottom - 380)
+    display.settle(0.5)
+    display.type("bet")
+    display.key("Return")
+    narrowed = shot_until(display, "s2-search-narrowed", lambda i: ink(i, row(1)) == 0, 15)
+    check(ink(narrowed, row(0)) > 20 and ink(narrowed, row(1)) == 0, "the name typed did not narrow the list to one")
+    # A double click on the document found opens it.
+    display.xdotool("mousemove", "--sync", x + 60, bottom - LIST_TOP + 10)
+    display.xdotool("click", "--repeat", "2", "--delay", "80", "1")
+    display.wait_window("^beta.ambrl$", 20)
+    display.settle(1.0)
+    shot(display, "s3-found-document-opened")
+    faults = log_faults(display.program_log())
+    check(not faults, "the program logged faults:\n" + "\n".join(faults))
+
+
 if __name__ == "__main__":
-    screens.run_steps([export_with_options, long_export_stopped, json_viewer], Display)
+    screens.run_steps([export_with_options, long_export_stopped, json_viewer, search_documents], Display)

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr double kWidth = 640, kHeight = 420;
+constexpr double kWidth = 640, kHeight = 460;
 
 std::shared_ptr<platform::TextField> line(platform::View& content, double x, double y, double width, bool editable) {
     auto field = std::make_shared<platform::TextField>();
@@ -27,15 +27,21 @@ KRDocumentSearchWindow::KRDocumentSearchWindow(std::shared_ptr<KRDocument_Search
     content->setFrame({0, 0, kWidth, kHeight});
     window_->setContentView(content);
 
-    auto label = line(*content, 12, kHeight - 38, 60, false);
-    label->setStringValue("Find:");
-    field_ = line(*content, 70, kHeight - 42, kWidth - 82, true);
+    // The window's top keeps clear of the menu bar the desktop puts in every window.
+    auto words = line(*content, 12, kHeight - 56, 80, false);
+    words->setStringValue("Words:");
+    field_ = line(*content, 96, kHeight - 60, kWidth - 108, true);
     field_->setStringValue(search_->filter().words);
     field_->setDelegate(this);
-    status_ = line(*content, 12, kHeight - 66, kWidth - 24, false);
+    auto named = line(*content, 12, kHeight - 88, 80, false);
+    named->setStringValue("File name:");
+    nameField_ = line(*content, 96, kHeight - 92, kWidth - 108, true);
+    nameField_->setStringValue(search_->filter().fileName);
+    nameField_->setDelegate(this);
+    status_ = line(*content, 12, kHeight - 118, kWidth - 24, false);
 
     results_ = std::make_shared<KRTextRowsView>();
-    results_->setFrame({8, 8, kWidth - 16, kHeight - 80});
+    results_->setFrame({8, 8, kWidth - 16, kHeight - 132});
     results_->setDetailColumn(240);
     results_->setRows([this] {
         std::vector<KRTextRowsView::Row> rows;
@@ -52,7 +58,10 @@ KRDocumentSearchWindow::KRDocumentSearchWindow(std::shared_ptr<KRDocument_Search
     follow();
 }
 
-KRDocumentSearchWindow::~KRDocumentSearchWindow() { field_->setDelegate(nullptr); }
+KRDocumentSearchWindow::~KRDocumentSearchWindow() {
+    field_->setDelegate(nullptr);
+    nameField_->setDelegate(nullptr);
+}
 
 std::string KRDocumentSearchWindow::status() const {
     if (!search_->ready()) return "Looking through the documents in your home folder\u2026";
@@ -73,6 +82,7 @@ void KRDocumentSearchWindow::follow() {
 
 void KRDocumentSearchWindow::filter() {
     search_->filter().words = field_->stringValue();
+    search_->filter().fileName = nameField_->stringValue();
     search_->updateSearch();
     results_->selectRow(std::nullopt);
     results_->reload();

@@ -1,8 +1,8 @@
 #pragma once
-// The window of the search across documents: a field of words, what the
-// search is doing (gathering, indexing, how many documents it found) and
-// the list of the documents found, each with its folder. Typing filters
-// the list; a double click on a document (or Return on the selected one)
+// The window of the search across documents: a field of words and one of
+// a part of the file's name, what the search is doing (looking, how many
+// documents it found) and the list of the documents found, each with its
+// folder. Typing filters the list; a double click on a document (or Return on the selected one)
 // opens it.
 #include <cstdint>
 #include <memory>
@@ -26,6 +26,7 @@ public:
 
     const std::shared_ptr<platform::Window>& window() const { return window_; }
     platform::TextField& searchField() const { return *field_; }
+    platform::TextField& nameField() const { return *nameField_; }
     platform::TextField& statusText() const { return *status_; }
     KRTextRowsView& results() const { return *results_; }
 
@@ -43,7 +44,7 @@ private:
 
     std::shared_ptr<KRDocument_SearchAllFiles> search_;
     std::shared_ptr<platform::Window> window_;
-    std::shared_ptr<platform::TextField> field_, status_;
+    std::shared_ptr<platform::TextField> field_, nameField_, status_;
     std::shared_ptr<KRTextRowsView> results_;
     bool wasReady_ = false;
 };
