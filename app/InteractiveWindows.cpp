@@ -237,6 +237,20 @@ void runModelSheets() {
     running = false;
 }
 
+bool closeApplicationWindow(const void* window) {
+    std::vector<std::shared_ptr<platform::Window>> shown;
+    if (about().window) shown.push_back(about().window);
+    for (const auto& json : jsonWindows()) shown.push_back(json->window());
+    if (searchWindow().window) shown.push_back(searchWindow().window->window());
+    if (exportDataSheet()) shown.push_back(exportDataSheet()->window());
+    for (const std::shared_ptr<platform::Window>& open : shown)
+        if (open.get() == window && !open->isClosed()) {
+            open->close();
+            return true;
+        }
+    return false;
+}
+
 void closeApplicationWindows() {
     AboutWindow& shown = about();
     if (shown.window) shown.window->close();

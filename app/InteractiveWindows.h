@@ -23,5 +23,8 @@ void showDocumentSearchOnScreen();
 // Runs the file chooser for an open or save sheet a model has begun, once
 // at a time; nothing when none is shown.
 void runModelSheets();
+// Closes the window when it is one of this file's and still shown (Close
+// in a window of no document); false when it is none of them.
+bool closeApplicationWindow(const void* window);
 // Takes the windows of this file off the display.
 void closeApplicationWindows();

@@ -483,6 +483,7 @@ void performMenuItem(platform::MenuItem& entry) {
         help->close();
         return;
     }
+    if (action == "performClose:" && closeApplicationWindow(keyWindow)) return;
     AmbrelDocument* document = controller().currentDocument();
     if (!document) return;
     if (action == "saveDocument:" || action == "saveDocumentAs:") {

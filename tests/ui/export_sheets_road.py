@@ -57,8 +57,9 @@ def export_sheet(display, name="e1-export-options"):
     return window, x, y, w, h, shot(display, name)[0]
 
 
-def save_in_chooser(display, path):
-    display.wait_for(lambda: display.windows("^Save$"), 15, "the file chooser")
+def save_in_chooser(display, path, title="^Save$"):
+    """The whole path typed into the save chooser's name field."""
+    display.wait_for(lambda: display.windows(title), 15, "the file chooser")
     display.settle(1.0)
     display.key("ctrl+a")
     display.type(path)
@@ -171,7 +172,9 @@ def open_typed(display, path):
     display.wait_for(lambda: display.windows("^Open$"), 15, "the open panel")
     display.settle(1.0)
     display.key("ctrl+l")
+    display.key("ctrl+a")  # the chooser may keep the path typed last
     display.type(path)
+    display.settle(0.5)  # the location's completion first
     display.key("Return")
 
 
@@ -219,11 +222,7 @@ LIST_TOP = 336  # the search window's list, from the window's bottom
 
 def save_as(display, path):
     display.key("ctrl+s")
-    display.wait_for(lambda: display.windows("^Save Document$"), 15, "the save panel")
-    display.settle(1.0)
-    display.key("ctrl+a")
-    display.type(path)
-    display.key("Return")
+    save_in_chooser(display, path, "^Save Document$")
     display.wait_for(lambda: os.path.exists(path), 20, f"{os.path.basename(path)} saved")
     display.settle(1.0)
 

@@ -4,6 +4,7 @@
 #include "platform/UI/Button.h"
 #include "platform/UI/Event.h"
 #include "platform/UI/Menu.h"
+#include "platform/UI/PlacedSubview.h"
 #include "platform/UI/PopUpButton.h"
 #include "platform/UI/TextField.h"
 #include "platform/UI/View.h"
@@ -28,16 +29,8 @@ private:
     platform::Button& cancel_;
 };
 
-template <class V>
-std::shared_ptr<V> placed(platform::View& content, double x, double y, double width, double height) {
-    auto view = std::make_shared<V>();
-    view->setFrame({x, y, width, height});
-    content.addSubview(view);
-    return view;
-}
-
 std::shared_ptr<platform::TextField> label(platform::View& content, std::string text, double x, double y, double width) {
-    auto field = placed<platform::TextField>(content, x, y, width, 18);
+    auto field = platform::addPlacedSubview<platform::TextField>(content, {x, y, width, 18});
     field->setEditable(false);
     field->setStringValue(std::move(text));
     return field;
@@ -56,7 +49,7 @@ KRExportDataSheet::KRExportDataSheet(KRExportDataAccessory& accessory, std::stri
     window_->setContentView(content);
 
     label(*content, "Format:", 20, kHeight - 40, 90);
-    format_ = placed<platform::PopUpButton>(*content, 115, kHeight - 44, 260, 24);
+    format_ = platform::addPlacedSubview<platform::PopUpButton>(*content, {115, kHeight - 44, 260, 24});
     platform::PopUpButton& model = accessory_.format();
     for (int i = 0; i < model.numberOfItems(); ++i)
         format_->addItemWithTitle(model.itemAtIndex(i)->title(), model.itemAtIndex(i)->tag());

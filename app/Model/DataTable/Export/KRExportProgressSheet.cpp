@@ -3,29 +3,19 @@
 #include "app/Model/DataTable/Export/KRExportProgress.h"
 #include "platform/NotificationCenter/NotificationCenter.h"
 #include "platform/UI/Button.h"
+#include "platform/UI/PlacedSubview.h"
 #include "platform/UI/ProgressIndicator.h"
 #include "platform/UI/TextField.h"
 
-namespace {
-
-template <class V>
-std::shared_ptr<V> placed(platform::View& content, double x, double y, double width, double height) {
-    auto view = std::make_shared<V>();
-    view->setFrame({x, y, width, height});
-    content.addSubview(view);
-    return view;
-}
-
-}  // namespace
-
 KRExportProgressSheet::KRExportProgressSheet() : content_(std::make_shared<platform::View>()) {
-    content_->setFrame({0, 0, 360, 110});
-    size_ = placed<platform::TextField>(*content_, 20, 72, 150, 17);
-    rows_ = placed<platform::TextField>(*content_, 190, 72, 150, 17);
+    // The top keeps clear of the menu bar the desktop puts in every window.
+    content_->setFrame({0, 0, 360, 130});
+    size_ = platform::addPlacedSubview<platform::TextField>(*content_, {20, 84, 150, 17});
+    rows_ = platform::addPlacedSubview<platform::TextField>(*content_, {190, 84, 150, 17});
     size_->setEditable(false);
     rows_->setEditable(false);
-    bar_ = placed<platform::ProgressIndicator>(*content_, 20, 48, 320, 20);
-    stop_ = placed<platform::Button>(*content_, 260, 12, 82, 32);
+    bar_ = platform::addPlacedSubview<platform::ProgressIndicator>(*content_, {20, 54, 320, 20});
+    stop_ = platform::addPlacedSubview<platform::Button>(*content_, {260, 12, 82, 32});
     stop_->setTitle("Stop");
     stop_->setBordered(true);
     stop_->setTarget(this);
@@ -43,7 +33,7 @@ void KRExportProgressSheet::makeWindow() {
     if (window_) center.removeObserver(this);
     window_ = std::make_shared<platform::Window>();
     window_->setTitle("Export Progress");
-    window_->setFrame({0, 0, 360, 110});
+    window_->setFrame({0, 0, 360, 130});
     window_->setContentView(content_);
     // Closing the sheet's window while the export runs stops it, as Stop does.
     center.addObserver(this, platform::Window::kWillCloseNotification, window_.get(), [this](const auto&) {
