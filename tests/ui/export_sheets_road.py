@@ -17,10 +17,12 @@ import subprocess
 import sys
 import time
 
+import numpy as np
+
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from display import Display  # noqa: E402
 import screens  # noqa: E402
-from screens import shot, shot_until, choose, check, all_windows, log_faults, pick_from_pop_up  # noqa: E402
+from screens import shot, shot_until, choose, check, all_windows, log_faults  # noqa: E402
 
 PROGRAM = os.path.abspath(sys.argv[1])
 screens.SHOTS = os.path.abspath(sys.argv[2]) if len(sys.argv) > 2 else None
@@ -66,13 +68,32 @@ def save_in_chooser(display, path, title="^Save$"):
     display.key("Return")
 
 
+def pick_format(display, under, x, y, item):
+    """Clicks the sheet's format pop-up and, once its menu covers the sheet,
+    the item (from 0) among the menu's lines of text (dark and new)."""
+    display.click(x + 200, y + 32)
+    area = (x + 90, y + 44, x + 420, y + 300)
+    menu = shot_until(display, "e2-format-menu", lambda i: screens.changed_pixels(i, under, area) > 3000, 15)
+    x0, y0, x1, y1 = area
+    part, before = menu[y0:y1, x0:x1], under[y0:y1, x0:x1]
+    text = (part.sum(axis=2) < 3 * 150) & (np.abs(part - before).sum(axis=2) > 30)
+    # Not the menu's frame: columns and rows dark most of the way.
+    text[:, text.mean(axis=0) > 0.5] = False
+    text[text.mean(axis=1) > 0.5, :] = False
+    lines = [(a, b) for a, b in screens.runs(text.sum(axis=1) > 0, 4) if b - a >= 9]  # not the frame's corners
+    check(len(lines) >= 4, f"the format menu shows {len(lines)} lines, not the four formats")
+    a, b = lines[item]
+    display.click(x + 200, y0 + (a + b) // 2)
+    display.settle(1.0)
+
+
 def export_with_options(display):
     start_with_table(display, "x,y\n1,10\n2,20\n3,30\n", "small.csv")
     before = all_windows(display)
     _, x, y, w, h, first = export_sheet(display)
     # The format pop-up, tab-separated text at first: CSV picked with the mouse.
     values_line = (x + 110, y + 50, x + w - 10, y + 130)  # below the pop-up
-    pick_from_pop_up(display, "e2-format-menu", (x + 200, y + 32), 1)
+    pick_format(display, first, x, y, 1)
     picked = shot_until(display, "e3-csv-picked", lambda i: screens.changed_pixels(i, first, values_line) > 50)
     check(screens.changed_pixels(picked, first, values_line) > 50, "the values line did not follow the format")
     # Return goes on to the file chooser; a name without an ending gets csv.
