@@ -1,12 +1,25 @@
 #include "app/InteractiveWindows.h"
 
+#include <chrono>
+#include <filesystem>
 #include <memory>
+#include <vector>
 #include <optional>
 
+#include "app/Document/AmbrelDocument.h"
+#include "app/Model/DataTable/Export/KRExportDataAccessory.h"
+#include "app/Windows/DocumentController/MBDocumentController.h"
+#include "app/Windows/DocumentWindow/DataDocument.h"
+#include "app/Document/Search/KRDocument_SearchAllFiles.h"
+#include "app/Windows/DocumentSearch/KRDocumentSearchWindow.h"
+#include "app/Windows/ExportSheet/KRExportDataSheet.h"
+#include "app/Windows/JSONViewer/KRJSONViewerWindow.h"
+#include "app/interactive_services.h"
 #include "app/Windows/Application/VQAmbrelApp.h"
 #include "app/Windows/Application/VQOnlineHelpWindow.h"
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/GraphicsContext/GraphicsFont.h"
+#include "platform/RunLoop/RunLoop.h"
 #include "platform/Screen/ScreenPresenter.h"
 #include "platform/UI/Button.h"
 #include "platform/UI/OpenPanel.h"
@@ -101,6 +114,106 @@ void showHelpWindowOnScreen(VQAmbrelApp& app) {
     if (!help.presentURL()) help.loadAddress(VQHelpSite::homeAddress());
 }
 
+namespace {
+
+std::unique_ptr<KRExportDataSheet>& exportDataSheet() {
+    static std::unique_ptr<KRExportDataSheet> sheet;
+    return sheet;
+}
+
+bool stillOpen(const AmbrelDocument* document) {
+    for (AmbrelDocument* open : MBDocumentController::sharedDocumentController().documents())
+        if (open == document) return true;
+    return false;
+}
+
+// The name the save chooser gives back, ending in the one type the sheet
+// allows (the chooser knows no types; a name without it gets it, as the
+// sheet forbids others).
+std::string withAllowedEnding(std::string path, const std::vector<std::string>& types) {
+    if (types.size() != 1) return path;
+    std::string ending = std::filesystem::path(path).extension().string();
+    for (char& c : ending) c = char(std::tolower(static_cast<unsigned char>(c)));
+    if (ending != "." + types.front()) path += "." + types.front();
+    return path;
+}
+
+}  // namespace
+
+namespace {
+
+// The JSON windows open now; a closed one is let go when the next opens.
+std::vector<std::shared_ptr<KRJSONViewerWindow>>& jsonWindows() {
+    static std::vector<std::shared_ptr<KRJSONViewerWindow>> windows;
+    return windows;
+}
+
+struct SearchWindowShown {
+    std::unique_ptr<KRDocumentSearchWindow> window;
+    platform::RunLoop::Token timer = 0;
+};
+
+SearchWindowShown& searchWindow() {
+    static SearchWindowShown shown;
+    return shown;
+}
+
+void closeSearchWindow() {
+    SearchWindowShown& shown = searchWindow();
+    if (shown.timer) platform::RunLoop::main().cancel(shown.timer);
+    shown.timer = 0;
+    if (shown.window && !shown.window->window()->isClosed()) shown.window->window()->close();
+    shown.window.reset();
+}
+
+}  // namespace
+
+void showJSONViewerOnScreen(const std::string& path) {
+    std::vector<std::shared_ptr<KRJSONViewerWindow>>& windows = jsonWindows();
+    std::erase_if(windows, [](const auto& shown) { return shown->window()->isClosed(); });
+    windows.push_back(KRJSONViewerWindow::openFile(path));
+    windows.back()->window()->orderFront();
+}
+
+void showDocumentSearchOnScreen() {
+    SearchWindowShown& shown = searchWindow();
+    if (shown.window && !shown.window->window()->isClosed()) return shown.window->window()->orderFront();
+    closeSearchWindow();
+    VQAmbrelApp::bringUpDocumentSearch();
+    std::shared_ptr<KRDocument_SearchAllFiles> search = KRDocument_SearchAllFiles::shared();
+    if (!search) return;
+    shown.window = std::make_unique<KRDocumentSearchWindow>(search);
+    shown.window->window()->orderFront();
+    // The index is made in the background: the window follows it while open.
+    shown.timer = platform::RunLoop::main().scheduleTimer(std::chrono::milliseconds(200), [] {
+        SearchWindowShown& open = searchWindow();
+        if (!open.window || open.window->window()->isClosed()) {
+            // Let go on the next turn, not inside the timer's own call.
+            platform::RunLoop::main().perform(closeSearchWindow);
+            return;
+        }
+        open.window->follow();
+    }, true);
+}
+
+void showExportDataSheetOnScreen(AmbrelDocument& document, const std::string& menuTitle) {
+    DataDocument* shown = documentWindowOf(&document);
+    if (!shown) return;
+    std::unique_ptr<KRExportDataSheet>& sheet = exportDataSheet();
+    if (sheet && !sheet->window()->isClosed()) return sheet->window()->orderFront();
+    sheet = std::make_unique<KRExportDataSheet>(
+        document.exportDataAccessory(), KRExportDataSheet::scopeOfMenuTitle(menuTitle), [&document] {
+            // After the event that closed the sheet: the chooser runs the loop nested, which lets
+            // the sheet's window go.
+            platform::RunLoop::main().perform([&document] {
+                if (!stillOpen(&document)) return;
+                if (DataDocument* window = documentWindowOf(&document)) window->exportData();
+                runModelSheets();
+            });
+        });
+    sheet->window()->orderFront();
+}
+
 void runModelSheets() {
     platform::ScreenPresenter* screen = platform::ScreenPresenter::shared();
     static bool running = false;
@@ -114,11 +227,28 @@ void runModelSheets() {
         else panel->userCancels();
     } else if (std::shared_ptr<platform::SavePanel> save = platform::SavePanel::shownSheet()) {
         std::shared_ptr<platform::Window> parent = save->sheetWindow();
-        std::optional<std::string> path = screen->runSavePanel(parent.get(), "Save", save->nameFieldStringValue());
-        if (path) save->userChooses(*path);
+        const std::vector<std::string>& types = save->allowedFileTypes();
+        std::string proposed = save->nameFieldStringValue();
+        if (types.size() == 1 && !proposed.empty()) proposed = withAllowedEnding(proposed, types);
+        std::optional<std::string> path = screen->runSavePanel(parent.get(), "Save", proposed);
+        if (path) save->userChooses(withAllowedEnding(*path, types));
         else save->userCancels();
     }
     running = false;
+}
+
+bool closeApplicationWindow(const void* window) {
+    std::vector<std::shared_ptr<platform::Window>> shown;
+    if (about().window) shown.push_back(about().window);
+    for (const auto& json : jsonWindows()) shown.push_back(json->window());
+    if (searchWindow().window) shown.push_back(searchWindow().window->window());
+    if (exportDataSheet()) shown.push_back(exportDataSheet()->window());
+    for (const std::shared_ptr<platform::Window>& open : shown)
+        if (open.get() == window && !open->isClosed()) {
+            open->close();
+            return true;
+        }
+    return false;
 }
 
 void closeApplicationWindows() {
@@ -126,4 +256,11 @@ void closeApplicationWindows() {
     if (shown.window) shown.window->close();
     shown.window.reset();
     shown.ok.reset();
+    for (const auto& json : jsonWindows()) json->window()->close();
+    jsonWindows().clear();
+    closeSearchWindow();
+    if (std::unique_ptr<KRExportDataSheet>& sheet = exportDataSheet()) {
+        sheet->window()->close();
+        sheet.reset();
+    }
 }

@@ -353,7 +353,8 @@ std::shared_ptr<platform::Menu> makeMainMenu(bool preRelease) {
                            item("Save As…", "saveDocumentAs:", "S"), item("Export Graph…", "exportGraphic:", "E"),
                            platform::MenuItem::separatorItem(), item("Import Data…", "importFile:", "i"),
                            item("Export Data…", "exportData:"),
-                           item("New from Template…", "newFromTemplate:", "N"), platform::MenuItem::separatorItem(),
+                           item("New from Template…", "newFromTemplate:", "N"),
+                           item("Search Documents…", "showDocumentSearch:"), platform::MenuItem::separatorItem(),
                            item("Print…", "printDocument:", "p"), platform::MenuItem::separatorItem(),
                            item("Close", "performClose:", "w"), item("Quit", "terminate:", "q")}));
     menu->addItem(submenu("Edit", 0,
@@ -463,9 +464,17 @@ void exportCurrentGraph(AmbrelDocument& document) {
     if (!document.exportGraphic(*path)) showError("The graph could not be exported.", "");
 }
 
+// A JSON file opens in its viewer; other files as documents.
+bool isJSONFile(const std::string& path) {
+    std::string ending = fs::path(path).extension().string();
+    std::transform(ending.begin(), ending.end(), ending.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return ending == ".json";
+}
+
 void openWithPanel() {
     std::optional<std::string> path = presenter().runOpenPanel(frontWindow(), "Open", {});
     if (!path) return;
+    if (isJSONFile(*path)) return showJSONViewerOnScreen(*path);
     std::string error;
     if (!controller().openDocumentWithContentsOfURL(*path, true, &error))
         showError("\u201C" + fs::path(*path).filename().string() + "\u201D could not be opened.", error);
@@ -488,6 +497,11 @@ void performMenuItem(platform::MenuItem& entry) {
         if (AmbrelDocument* document = controller().currentDocument()) printCurrentGraph(*document, frontWindow());
         return;
     }
+    // A data export asks for its options first, then for the file.
+    if (action == "exportData:")
+        if (AmbrelDocument* document = controller().currentDocument())
+            if (DataDocument* shown = windowOf(document); shown && shown->validateMenuItem(entry).value_or(true))
+                return showExportDataSheetOnScreen(*document, entry.title());
     if (action == "showPreferences:") return KRPreferencesWindow::shared().show();
     if (action == "newFromTemplate:") return KRTemplateGalleryWindow::shared().show();
     if (action == "performClose:" && closeSettingsWindow(keyWindow)) return;
@@ -502,11 +516,13 @@ void performMenuItem(platform::MenuItem& entry) {
         if (runningApp) showHelpWindowOnScreen(*runningApp);
         return;
     }
+    if (action == "showDocumentSearch:") return showDocumentSearchOnScreen();
     // Close, in a window of no document (the help browser), closes that window.
     if (platform::Window* help = helpWindowShown(); help && action == "performClose:" && keyWindow == help) {
         help->close();
         return;
     }
+    if (action == "performClose:" && closeApplicationWindow(keyWindow)) return;
     AmbrelDocument* document = controller().currentDocument();
     if (!document) return;
     if (action == "saveDocument:" || action == "saveDocumentAs:") {
@@ -541,7 +557,8 @@ bool validateMenuItem(platform::MenuItem& entry) {
         if (std::optional<bool> answer = runningApp->validateMenuItem(entry)) return *answer;
     const std::string& action = entry.action();
     if (action == "openDocument:" || action == "terminate:" || action == "orderFrontStandardAboutPanel:" ||
-        action == "showHelp:" || action == "showPreferences:" || action == "newFromTemplate:")
+        action == "showHelp:" || action == "showPreferences:" || action == "newFromTemplate:" ||
+        action == "showDocumentSearch:")
         return true;
     AmbrelDocument* document = controller().currentDocument();
     if (!document) return false;
@@ -607,6 +624,10 @@ void startInteractive(VQAmbrelApp& app, platform::RunLoop& loop, const std::vect
     for (const std::string& file : files) {
         std::error_code ec;
         const std::string path = fs::absolute(file, ec).string();
+        if (isJSONFile(path)) {
+            showJSONViewerOnScreen(path);
+            continue;
+        }
         if (!controller().openDocumentWithContentsOfURL(ec ? file : path, true, &error))
             showError("\u201C" + fs::path(file).filename().string() + "\u201D could not be opened.", error);
     }

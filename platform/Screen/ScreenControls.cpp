@@ -7,6 +7,7 @@
 #include "platform/UI/Button.h"
 #include "platform/UI/ColorWell.h"
 #include "platform/UI/PopUpButton.h"
+#include "platform/UI/ProgressIndicator.h"
 #include "platform/UI/TextField.h"
 #include "platform/UI/View.h"
 
@@ -75,6 +76,13 @@ void drawFace(GraphicsContext& context, View& view, const GraphicsRect& box) {
         GraphicsColor shown = well->shownColor();
         context.setFillColor(shown);
         context.fillRect({swatch.x + 3, swatch.y + 3, swatch.width - 6, swatch.height - 6});
+    } else if (auto* bar = dynamic_cast<ProgressIndicator*>(&view)) {
+        // The part done filled from the left.
+        framedBox(context, box);
+        const double span = bar->maxValue() - bar->minValue();
+        const double done = span > 0 ? (bar->doubleValue() - bar->minValue()) / span : 0;
+        context.setFillColor({0.22, 0.45, 0.85, 1});
+        context.fillRect({box.x + 2, box.y + 2, std::max(0.0, (box.width - 4) * done), box.height - 4});
     } else if (auto* button = dynamic_cast<Button*>(&view)) {
         if (button->imageName() == "Disclosure") {
             // Right when off, down when on.

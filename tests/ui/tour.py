@@ -211,20 +211,47 @@ def import_data(tour, window):
 
 
 def export_data(tour):
-    """File › Export Data…: the data export's save sheet as the file chooser; a
-    name typed, the table written."""
+    """File › Export Data…: the export's options sheet, Return on to the file
+    chooser; a name typed, the table written."""
     d = tour.display
     target = os.path.join(d.folder, "table-export.txt")
     before = all_windows(d)
     screens.choose(d, "File", 6)  # New, Open, Save, Save As, Export Graph, Import Data, Export Data
+    box = tour.new_window(before, title="^Export Data$")
+    tour.stop("export-data-options", "File › Export Data…", tour.settled(1.0), box, min_dark=300)
+    d.key("Return")
     box = tour.new_window(before, title="Save")
-    tour.stop("export-data-chooser", "File › Export Data…", tour.settled(1.0), box, min_dark=500)
+    tour.stop("export-data-chooser", "Export… in the options sheet", tour.settled(1.0), box, min_dark=500)
     d.key("ctrl+a")
     d.type(target)
     d.key("Return")
     written = d.wait_for(lambda: os.path.exists(target) and os.path.getsize(target) > 0, 15, "the exported table")
     check(written and os.path.getsize(target) > 100, "the exported table is empty")
     tour.closed()
+
+
+def json_and_search(tour):
+    """A JSON file opened through File › Open… in its viewer; File › Search
+    Documents…; each closed with Ctrl+W."""
+    d = tour.display
+    sample = os.path.join(d.folder, "tour.json")
+    with open(sample, "w") as f:
+        f.write('{\n  "tour": [1, 2, 3],\n  "name": "sample"\n}\n')
+
+    def open_json():
+        screens.choose(d, "File", 1)  # Open…
+        d.wait_for(lambda: d.windows("^Open$"), 15, "the open panel")
+        d.settle(1.0)
+        d.key("ctrl+l")
+        d.key("ctrl+a")  # the chooser may keep the path typed last
+        d.type(sample)
+        d.settle(0.5)  # the location's completion first
+        d.key("Return")
+
+    panel(tour, "json-viewer", "File › Open… of a JSON file, Ctrl+W", open_json, "^JSON - tour.json$",
+          close_keys=("ctrl+w",))
+    panel(tour, "search-documents", "File › Search Documents…, Ctrl+W",
+          lambda: screens.choose(d, "File", 8), "^Search Documents$", close_keys=("ctrl+w",))
 
 
 def command_settings(tour, window):
@@ -422,6 +449,7 @@ def main():
         data_sheets(tour)
         about(tour)
         preferences_and_templates(tour)
+        json_and_search(tour)
         alerts(tour)
         graph_document(tour)
     except AssertionError as stopped:

@@ -1,8 +1,11 @@
 #pragma once
 // The progress sheet of a table export ("Export Progress"), headless: a
 // window with the bytes written, the rows (or cells) done, a bar from 0 to
-// 100 and a Stop button. It is shown modal for the document's window and,
-// once ended (by the export's end or by Stop), calls its end handler once.
+// 100 and a Stop button. It is shown modal for the document's window (its
+// window brought to the front) and, once ended (by the export's end or by
+// Stop), calls its end handler once and closes its window. Closing the
+// window while it is shown stops the export as Stop does; the next begin
+// shows the same controls in a new window.
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,6 +17,7 @@ namespace platform {
 class Button;
 class ProgressIndicator;
 class TextField;
+class View;
 class Window;
 }  // namespace platform
 
@@ -51,10 +55,14 @@ public:
     void performAction(const std::string& action, platform::ActionSender& sender) override;
 
 private:
+    void makeWindow();
+
+    std::shared_ptr<platform::View> content_;
     std::shared_ptr<platform::Window> window_;
     std::shared_ptr<platform::TextField> size_, rows_;
     std::shared_ptr<platform::ProgressIndicator> bar_;
     std::shared_ptr<platform::Button> stop_;
     platform::SheetSession session_;
     Handler stopHandler_;
+    bool closing_ = false;  // its window is being closed
 };

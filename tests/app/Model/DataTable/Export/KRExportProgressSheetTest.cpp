@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 
 #include "app/Model/DataTable/Export/KRExportProgressSheet.h"
 #include "app/Model/DataTable/Export/KRTableExporter.h"
@@ -118,4 +120,41 @@ TEST_F(ProgressSheet, AQuickExportNeverShowsTheSheetAndKeepsItsQueue) {
     EXPECT_FALSE(exporter.progressSheet()->isShown());
     EXPECT_TRUE(exporter.hasQueue());
     EXPECT_EQ(ExportFixture::contents(path("quick.txt")), "v\n1\n2\n3\n");
+}
+
+// The sheet's close box stops the export as Stop does: the earlier file of
+// that name stays as it was; the next slow export shows the same controls
+// in a new window.
+TEST_F(ProgressSheet, ClosingTheSheetsWindowStopsTheExportAndTheNextOneShowsAgain) {
+    {
+        std::ofstream earlier(path("kept.txt"));
+        earlier << "earlier\n";
+    }
+    startLongExport("kept.txt");
+    now += 3;
+    exporter.updateExportTimer();
+    KRExportProgressSheet* sheet = exporter.progressSheet();
+    ASSERT_TRUE(sheet && sheet->isShown());
+    const std::shared_ptr<platform::Window> first = sheet->window();
+    EXPECT_TRUE(first->isVisible());
+    first->close();
+    EXPECT_FALSE(sheet->isShown());
+    exporter.waitUntilFinished();
+    EXPECT_EQ(exporter.lastFailure(), "the export was stopped");
+    exporter.updateExportTimer();
+    EXPECT_EQ(ExportFixture::contents(path("kept.txt")), "earlier\n");
+
+    platform::Button* stop = &sheet->stopButton();
+    startLongExport("again.txt");
+    now += 3;
+    exporter.updateExportTimer();
+    ASSERT_TRUE(sheet->isShown());
+    EXPECT_NE(sheet->window(), first);
+    EXPECT_TRUE(sheet->window()->isVisible());
+    EXPECT_EQ(&sheet->stopButton(), stop);
+    stop->click();
+    // Its end closes the window.
+    EXPECT_TRUE(sheet->window()->isClosed());
+    exporter.waitUntilFinished();
+    EXPECT_FALSE(std::filesystem::exists(path("again.txt")));
 }
