@@ -354,7 +354,7 @@ std::shared_ptr<platform::Menu> makeMainMenu(bool preRelease) {
                            platform::MenuItem::separatorItem(), item("Import Data…", "importFile:", "i"),
                            item("Export Data…", "exportData:"),
                            item("New from Template…", "newFromTemplate:", "N"),
-                           item("Search Documents…", "showDocumentSearch:"), platform::MenuItem::separatorItem(),
+                           item("Search Documents…", "showDocumentSearch:", "f"), platform::MenuItem::separatorItem(),
                            item("Print…", "printDocument:", "p"), platform::MenuItem::separatorItem(),
                            item("Close", "performClose:", "w"), item("Quit", "terminate:", "q")}));
     menu->addItem(submenu("Edit", 0,
@@ -548,7 +548,9 @@ void performMenuItem(platform::MenuItem& entry) {
         // An import or a data export begins a sheet of the models: the file chooser.
         runModelSheets();
     }
-    followDataSheets(*document);
+    // The action may have closed the document (Close): only one still open has sheets to follow.
+    const std::vector<AmbrelDocument*> open = controller().documents();
+    if (std::find(open.begin(), open.end(), document) != open.end()) followDataSheets(*document);
 }
 
 bool validateMenuItem(platform::MenuItem& entry) {

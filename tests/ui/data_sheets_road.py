@@ -145,8 +145,11 @@ def red(part):
 def export_table(display, name):
     """File › Export Data… into the test's folder: the rows of the text written."""
     target = os.path.join(display.folder, name)
-    before = all_windows(display)
     screens.choose(display, "File", 6)  # New, Open, Save, Save As, Export Graph, Import Data, Export Data
+    display.wait_window("^Export Data$", 15)  # the export's options, Return on to its file chooser
+    display.settle(0.8)
+    before = all_windows(display)
+    display.key("Return")
     wait_new_window(display, before, what="the export's file chooser")
     display.settle(1.0)
     display.key("ctrl+a")

@@ -27,7 +27,6 @@ from screens import shot, shot_until, choose, check, all_windows, log_faults  # 
 PROGRAM = os.path.abspath(sys.argv[1])
 screens.SHOTS = os.path.abspath(sys.argv[2]) if len(sys.argv) > 2 else None
 EXPORT_DATA_ROW = 6  # New, Open, Save, Save As, Export Graph, Import Data, Export Data
-SEARCH_DOCUMENTS_ROW = 8  # … Export Data, New from Template, Search Documents
 
 
 def ink(image, box):
@@ -268,7 +267,7 @@ def search_documents(display):
     display.settle(1.0)
     under, _ = shot(display, "s0-documents-saved")
 
-    choose(display, "File", SEARCH_DOCUMENTS_ROW)
+    display.key("ctrl+f")
     window = display.wait_window("^Search Documents$", 15)
     x, y, w, h = display.geometry(window)
     bottom = y + h
