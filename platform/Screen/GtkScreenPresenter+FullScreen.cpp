@@ -20,9 +20,15 @@ void GtkScreenPresenter::windowFullScreenChanged(Window& window) {
 }
 
 bool GtkScreenPresenter::leaveFullScreenByEscape(Window& window, const Event& event) {
-    if (!window.isFullScreen() || event.keyCode != KeyCode::kEscape || event.modifierFlags != 0) return false;
-    if (handlers_.windowShouldExitFullScreen) handlers_.windowShouldExitFullScreen(window);
-    else window.toggleFullScreen();
+    if (event.keyCode != KeyCode::kEscape || event.modifierFlags != 0) return false;
+    // In a floating panel over a window covering the screen (its graph) Escape leaves that window's full screen.
+    Window* covering = window.isFullScreen() ? &window : nullptr;
+    if (!covering && window.isFloatingPanel())
+        for (const auto& [model, shown] : windows_)
+            if (std::shared_ptr<Window> other = shown->model(); other && other->isFullScreen()) covering = other.get();
+    if (!covering) return false;
+    if (handlers_.windowShouldExitFullScreen) handlers_.windowShouldExitFullScreen(*covering);
+    else covering->toggleFullScreen();
     validateMenus();
     return true;
 }

@@ -74,8 +74,13 @@ void DataDocument::loadFullScreenViews() {
     const platform::GraphicsSize size{contentView().width(), contentView().height() + 2};
     fullScreen_->setFrame({0, -1, size.width, size.height});
     tabs_->setFrame({0, 0, size.width, size.height});
+    // The tabbed area follows the window's size, and its panes fill it as a tab view tiles its items.
+    constexpr unsigned kFills = platform::AutoresizingMask::kWidthSizable | platform::AutoresizingMask::kHeightSizable;
+    fullScreen_->setAutoresizingMask(kFills);
+    tabs_->setAutoresizingMask(kFills);
     for (const auto& pane : {tabTable_, tabCommands_}) {
         pane->setFrame({0, 0, size.width, size.height});
+        pane->setAutoresizingMask(kFills);
         tabs_->addSubview(pane);
     }
     fullScreen_->addSubview(tabs_);

@@ -58,6 +58,24 @@ TEST_F(FullScreen, AGraphLargerThanTheWindowGetsAPanelFortyPointsSmaller) {
     EXPECT_EQ(window->selectedSegment(), 0);
 }
 
+TEST_F(FullScreen, TheLayoutFillsTheWindowAsItGrowsToCoverTheScreen) {
+    window->togglePrepForFullscreen();
+    // The window takes the screen's size after the layout changed.
+    window->mainWindow().contentView()->setFrameSize(1600, 1000);
+    window->adjustViewsInContentView();
+    EXPECT_EQ(window->topViewForFullScreen()->frame(), (GraphicsRect{0, -1, 1600, 1002}));
+    EXPECT_EQ(window->fullScreenManualTabView()->frame(), (GraphicsRect{0, 0, 1600, 1002}));
+    EXPECT_EQ(window->fullScreenTableView()->frame(), (GraphicsRect{0, 0, 1600, 1002}));
+    EXPECT_EQ(window->viewForTable()->frame(), (GraphicsRect{0, 0, 1600, 1002}));
+    // Laid out again for the size, the graph's panel goes to the new bottom-right corner.
+    window->switchViewsToFullScreen();
+    const GraphicsRect panel = window->fullScreenGraphPanel()->frame();
+    EXPECT_EQ(panel.x + panel.width, 100 + 1600 - 10);
+    // Back in the window the split views fill it again.
+    window->togglePrepForFullscreen();
+    EXPECT_EQ(window->topSplitView().view->frame().width, 1601);
+}
+
 TEST_F(FullScreen, ThumbnailsAndDefinitionsMoveTheTabbedAreaByTheStripsHeight) {
     window->togglePrepForFullscreen();
     window->toggleDefinitionsInFullScreen(true);
