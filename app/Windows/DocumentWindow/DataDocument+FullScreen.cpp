@@ -172,6 +172,8 @@ void DataDocument::switchViewsToStandard() {
     if (fullScreen_ && left_->superview() == fullScreen_.get()) left_->removeFromSuperview();
     removeAllPanes(*top_.view);
     removeAllPanes(*forCommands_.view);
+    // The split views lay out their panes; the full-screen layout's filling goes.
+    for (View* pane : {table_.get(), commands_.get(), scroll_.get()}) pane->setAutoresizingMask(0);
     const double L = W + 1, K = H + 2, t = top_.dividerThickness;
     top_.view->setFrame({0, -1, L, K});
     const GraphicsRect G = scroll_->frame();

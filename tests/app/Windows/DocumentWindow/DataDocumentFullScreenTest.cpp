@@ -76,6 +76,36 @@ TEST_F(FullScreen, TheLayoutFillsTheWindowAsItGrowsToCoverTheScreen) {
     EXPECT_EQ(window->topSplitView().view->frame().width, 1601);
 }
 
+TEST_F(FullScreen, BackFromCoveringTheScreenTheSplitViewsPanesFillTheWindowAgain) {
+    platform::View& content = *window->mainWindow().contentView();
+    window->togglePrepForFullscreen();
+    content.setFrameSize(1600, 1000);
+    window->adjustViewsInContentView();
+    // Out of full screen at the screen's size, then the window takes its old size back.
+    window->togglePrepForFullscreen();
+    content.setFrameSize(1000, 700);
+    window->adjustViewsInContentView();
+    // The split's delegate shares the change from the size its panes were laid out for.
+    DataDocumentSplit& split = window->topSplitView();
+    double along = split.dividerThickness * double(split.view->subviews().size() - 1), across = 0;
+    for (const auto& pane : split.view->subviews()) {
+        along += pane->width();
+        across = std::max(across, pane->height());
+    }
+    window->resizeSubviewsWithOldSize(split, {along, across});
+    // The panes fill the split, side by side, as tall as it is.
+    const GraphicsRect area = split.view->frame();
+    double x = 0;
+    for (const auto& pane : split.view->subviews()) {
+        const GraphicsRect frame = pane->frame();
+        EXPECT_DOUBLE_EQ(frame.x, x);
+        EXPECT_EQ(frame.y, 0);
+        EXPECT_DOUBLE_EQ(frame.height, area.height);
+        x = frame.x + frame.width + split.dividerThickness;
+    }
+    EXPECT_DOUBLE_EQ(x - split.dividerThickness, area.width);
+}
+
 TEST_F(FullScreen, ThumbnailsAndDefinitionsMoveTheTabbedAreaByTheStripsHeight) {
     window->togglePrepForFullscreen();
     window->toggleDefinitionsInFullScreen(true);
