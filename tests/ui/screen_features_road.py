@@ -20,8 +20,6 @@ import os
 import subprocess
 import sys
 
-import numpy as np
-
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from display import Display  # noqa: E402
 import screens  # noqa: E402
@@ -198,15 +196,9 @@ def font_panel(display, work):
 
 
 def save(display, path, first):
+    """Ctrl+S: the first time through the save panel, then into the same file."""
     if first:
-        display.key("ctrl+s")
-        display.wait_for(lambda: display.windows("Save Document"), 15, "the save panel")
-        display.settle(1.0)
-        display.key("ctrl+a")
-        display.type(path)
-        display.key("Return")
-        display.wait_for(lambda: os.path.exists(path), 15, "the saved document")
-        display.settle(1.0)
+        screens.save_through_panel(display, "ctrl+s", path)
         return
     stamp = os.path.getmtime(path)
     display.key("ctrl+s")
@@ -260,17 +252,7 @@ def screen_features_road(display):
 
 
 def main():
-    display = Display()
-    try:
-        screen_features_road(display)
-        print("ok   screen_features_road")
-        status = 0
-    except AssertionError as fault:
-        print(f"FAIL screen_features_road: {fault}")
-        status = 1
-    finally:
-        display.close()
-    sys.exit(status)
+    screens.run_steps([screen_features_road], Display)
 
 
 if __name__ == "__main__":

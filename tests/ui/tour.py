@@ -316,6 +316,21 @@ def graph_document(tour):
     tour.closed()
 
 
+def full_screen(tour, window):
+    """View › Enter Full Screen (F11): the document window covering the screen, Escape back."""
+    d = tour.display
+    windowed = window[2:]
+    covering = lambda: [w for w in d.windows("Untitled") if d.geometry(w)[2:] == (1600, 1000)]
+    d.key("F11")
+    d.wait_for(covering, 15, "the document window covering the screen")
+    tour.stop("full-screen", "View › Enter Full Screen (F11)", tour.settled(1.5), (0, 0, 1600, 1000), min_dark=3000)
+    d.key("Escape")
+    d.wait_for(lambda: [w for w in d.windows("Untitled") if d.geometry(w)[2:] == windowed], 15,
+               "the document window back in its place")
+    d.settle(0.8)
+    tour.closed()
+
+
 def about(tour):
     """Help › About Ambrel: its window, closed by its OK button."""
     d = tour.display
@@ -366,6 +381,7 @@ def main():
                          "the graph exported under the proposed name Untitled.pdf")
         export_data(tour)
         command_settings(tour, window)
+        full_screen(tour, window)
         about(tour)
         alerts(tour)
         graph_document(tour)
