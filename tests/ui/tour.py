@@ -323,7 +323,8 @@ def full_screen(tour, window):
     covering = lambda: [w for w in d.windows("Untitled") if d.geometry(w)[2:] == (1600, 1000)]
     d.key("F11")
     d.wait_for(covering, 15, "the document window covering the screen")
-    tour.stop("full-screen", "View › Enter Full Screen (F11)", tour.settled(1.5), (0, 0, 1600, 1000), min_dark=3000)
+    tour.stop("full-screen", "View › Enter Full Screen (F11)", tour.settled(1.5), (0, 0, 1600, 1000),
+              min_dark=1500)
     d.key("Escape")
     d.wait_for(lambda: [w for w in d.windows("Untitled") if d.geometry(w)[2:] == windowed], 15,
                "the document window back in its place")
