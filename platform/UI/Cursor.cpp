@@ -8,6 +8,8 @@ const char* cursorName(Cursor cursor) {
         case Cursor::IBeam: return "text";
         case Cursor::ResizeLeftRight: return "col-resize";
         case Cursor::ResizeUpDown: return "row-resize";
+        case Cursor::ResizeUp: return "n-resize";
+        case Cursor::ResizeDown: return "s-resize";
         case Cursor::Crosshair: return "crosshair";
         case Cursor::OpenHand: return "grab";
         case Cursor::ClosedHand: return "grabbing";

@@ -5,7 +5,18 @@
 // rectangle is dragged out, the hands over what can be grabbed and moved.
 namespace platform {
 
-enum class Cursor { Arrow, IBeam, ResizeLeftRight, ResizeUpDown, Crosshair, OpenHand, ClosedHand, PointingHand };
+enum class Cursor {
+    Arrow,
+    IBeam,
+    ResizeLeftRight,
+    ResizeUpDown,
+    ResizeUp,    // an edge that moves only upward from here
+    ResizeDown,  // and only downward
+    Crosshair,
+    OpenHand,
+    ClosedHand,
+    PointingHand
+};
 
 // The desktop's name of the shape (the CSS cursor names: "default", "text", …).
 const char* cursorName(Cursor cursor);

@@ -7,8 +7,8 @@ View menu's item saying "Exit Full Screen"), Escape puts it back where and
 as large as it was; a pointer resting on a command row's help button shows
 its tool tip (a new popup window with text near the pointer); the X
 server's own cursor (read through XFixes by a small helper this test
-builds) is the resize arrows over the table's divider, the I-beam over a
-text field of a label's settings and the arrow over the table; Ctrl+T with
+builds) is the resize arrows over the table's divider and the edges of its
+column titles, the I-beam over a text field of a label's settings and the arrow over the table; Ctrl+T with
 a label selected opens GTK's font chooser, a family typed and picked with
 the keys, and the saved document holds the label's new font, which Ctrl+Z
 takes back as one step.
@@ -33,8 +33,11 @@ HELPER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "cursor_name.c
 # The Commands menu's rows: Points, and Label.
 POINTS_ROW, LABEL_ROW = 2, 15
 SCREEN = (1600, 1000)
-# The divider between the table and the graph's side, in the window of 1300 points.
+# The divider between the table and the graph's side, in the window of 1300
+# points; the row of the table's column titles, the middle of the first
+# title, and where the edges of the first titles lie.
 DIVIDER_X = 967
+TITLES_Y, FIRST_TITLE_X, TITLE_EDGES = 128, 337, range(370, 480, 2)
 
 
 def build_helper(folder):
@@ -149,6 +152,10 @@ def cursors(display, helper, row):
     settings, opened by the row's triangle."""
     check(cursor_at(display, helper, 300, 300) in ("", "default", "left_ptr"), "the table's pointer is not the arrow")
     check(cursor_at(display, helper, DIVIDER_X, 500) == "col-resize", "the divider shows no resize arrows")
+    edges = [x for x in TITLE_EDGES if cursor_at(display, helper, x, TITLES_Y) == "col-resize"]
+    check(edges, "no edge of the table's column titles shows the resize arrows")
+    check(cursor_at(display, helper, FIRST_TITLE_X, TITLES_Y) != "col-resize",
+          "the middle of a column title shows the resize arrows")
     # The row selected by a click on it, then opened by its triangle.
     display.click((row[0] + row[2]) // 2, (row[1] + row[3]) // 2)
     display.settle(0.8)
