@@ -1,5 +1,6 @@
 #include "app/interactive.h"
 #include "app/interactive_services.h"
+#include "app/interactive_screen.h"
 
 #include <algorithm>
 #include <cctype>
@@ -80,6 +81,24 @@ void showError(const std::string& message, const std::string& detail) {
     presenter().runAlert(frontWindow(), message, detail, {"OK"});
 }
 
+// The pointer over a split view's divider (and a few points either side,
+// where a press still takes the divider) shows the resize arrows.
+void markDividers(DataDocumentSplit& split) {
+    constexpr double kReach = 3;
+    platform::View& view = *split.view;
+    view.discardCursorRects();
+    const auto& panes = view.subviews();
+    for (size_t i = 0; i + 1 < panes.size(); ++i) {
+        const platform::GraphicsRect a = panes[i]->frame();
+        if (split.sideBySide)
+            view.addCursorRect({a.x + a.width - kReach, 0, split.dividerThickness + 2 * kReach, view.height()},
+                               platform::Cursor::ResizeLeftRight);
+        else
+            view.addCursorRect({0, a.y + a.height - kReach, view.width(), split.dividerThickness + 2 * kReach},
+                               platform::Cursor::ResizeUpDown);
+    }
+}
+
 // What the window's split views do on a display when their size changes:
 // their delegate shares the change between the panes, the outer split first.
 void layOutSplits(DataDocument& shown) {
@@ -96,6 +115,7 @@ void layOutSplits(DataDocument& shown) {
                                                              : platform::GraphicsSize{across, along};
         if (old.width != split->view->width() || old.height != split->view->height())
             shown.resizeSubviewsWithOldSize(*split, old);
+        markDividers(*split);
     }
 }
 
@@ -281,6 +301,7 @@ void windowDidResize(platform::Window& window) {
     DataDocument* shown = windowOf(document);
     if (!shown) return;
     shown->adjustViewsInContentView();
+    followFullScreenLayout(*shown);
     layOutSplits(*shown);
     shown->placeGraphViewOnScreen();
     shown->resetDrawingViewSize();
@@ -362,7 +383,8 @@ std::shared_ptr<platform::Menu> makeMainMenu(bool preRelease) {
                            platform::MenuItem::separatorItem(), item("Copy", "copy:", "c"),
                            item("Copy Graph", "copyFigure:"), item("Paste", "paste:", "v"),
                            item("Delete", "deleteSelection:"),
-                           platform::MenuItem::separatorItem(), item("Preferences…", "showPreferences:", ",")}));
+                           platform::MenuItem::separatorItem(), item("Preferences…", "showPreferences:", ","),
+                           item("Show Fonts", "orderFrontFontPanel:", "t")}));
     // The table's sheets; a paste over selected rows may open the column merge.
     menu->addItem(submenu("Data", 0,
                           {item("Search and Replace\u2026", "findAndReplace:", "F"),
@@ -371,7 +393,10 @@ std::shared_ptr<platform::Menu> makeMainMenu(bool preRelease) {
     menu->addItem(submenu("Graph", 0, {item("New Graph", "addNewGraph:")}));
     menu->addItem(submenu("Commands", kAddCommandMenuTag, addCommandItems(preRelease)));
     menu->addItem(submenu("View", 0,
-                          {item("Show Hover Information", "toggleHoverTool:"), item("Loupe", "toggleLoupe:")}));
+                          {item("Show Hover Information", "toggleHoverTool:"), item("Loupe", "toggleLoupe:"),
+                           // F11, as the desktop has it (U+F70E).
+                           platform::MenuItem::separatorItem(),
+                           item("Enter Full Screen", "togglePrepForFullscreen:", "\uF70E")}));
     // F1, as the desktop has it (the toolkit's function-key character U+F704).
     menu->addItem(submenu("Help", 0,
                           {item("Ambrel Help", "showHelp:", "\uF704"), platform::MenuItem::separatorItem(),
@@ -543,6 +568,10 @@ void performMenuItem(platform::MenuItem& entry) {
         document->addNewGraph();
     } else if (isAddCommand(action)) {
         document->performAddCommandAction(action);
+    } else if (action == "orderFrontFontPanel:") {
+        showFontPanel(*document);
+    } else if (DataDocument* shown = windowOf(document); shown && action == "togglePrepForFullscreen:") {
+        toggleFullScreen(*shown);
     } else if (DataDocument* shown = windowOf(document)) {
         shown->performMenuAction(entry);
         // An import or a data export begins a sheet of the models: the file chooser.
@@ -565,6 +594,10 @@ bool validateMenuItem(platform::MenuItem& entry) {
     AmbrelDocument* document = controller().currentDocument();
     if (!document) return false;
     DataDocument* shown = windowOf(document);
+    if (action == "orderFrontFontPanel:") return canShowFontPanel(*document);
+    // The item's title says what it does on this desktop.
+    if (shown && action == "togglePrepForFullscreen:")
+        entry.setTitle(shown->inFullScreenMode() ? "Exit Full Screen" : "Enter Full Screen");
     if (shown)
         if (std::optional<bool> answer = shown->validateMenuItem(entry)) return *answer;
     platform::UndoManager* undo = document->undoManager();
@@ -594,8 +627,15 @@ void startInteractive(VQAmbrelApp& app, platform::RunLoop& loop, const std::vect
         if (runningApp) keepDocumentsOfLostDisplay(*runningApp);
     };
     handlers.windowShouldClose = [](platform::Window& window) {
-        if (AmbrelDocument* document = documentOf(window)) closeDocument(*document);
-        else window.close();
+        if (AmbrelDocument* document = documentOf(window)) return closeDocument(*document);
+        for (AmbrelDocument* document : controller().documents())
+            if (DataDocument* shown = windowOf(document); shown && graphPanelCloseRequested(*shown, window)) return;
+        window.close();
+    };
+    handlers.windowShouldExitFullScreen = [](platform::Window& window) {
+        DataDocument* shown = windowOf(documentOf(window));
+        if (shown && shown->inFullScreenMode()) toggleFullScreen(*shown);
+        else if (window.isFullScreen()) window.toggleFullScreen();
     };
     platform::ScreenPresenter& screen = platform::ScreenPresenter::start(std::move(handlers));
     graphAreaTimer = loop.scheduleTimer(std::chrono::milliseconds(15), [] {

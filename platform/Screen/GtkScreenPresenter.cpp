@@ -133,6 +133,7 @@ GtkScreenPresenter::~GtkScreenPresenter() {
     RunLoop::main().setPollSource(nullptr);
     if (Presenter::current() == this) Presenter::setCurrent(nullptr);
     windows_.clear();
+    for (ShownItem& shown : shownItems_) g_object_unref(shown.section);
     if (menuBar_) g_object_unref(menuBar_);
     g_object_unref(actions_);
     g_object_unref(shortcuts_);
@@ -278,6 +279,7 @@ bool GtkScreenPresenter::deliver(ScreenWindow& window, GdkEvent* event, Graphics
             tracked_.clear();
             break;
         case EventType::KeyDown:
+            if (leaveFullScreenByEscape(*model, *translated)) break;
             model->sendEvent(*translated);
             break;
         case EventType::MouseMoved:
@@ -365,6 +367,8 @@ void GtkScreenPresenter::setMainMenu(std::shared_ptr<Menu> menu) {
     for (size_t i = 0; i < items_.size(); ++i)
         g_action_map_remove_action(G_ACTION_MAP(actions_), ("item" + std::to_string(i)).c_str());
     items_.clear();
+    for (ShownItem& shown : shownItems_) g_object_unref(shown.section);
+    shownItems_.clear();
     g_list_store_remove_all(shortcuts_);
     const bool first = menuBar_ == nullptr;
     if (first) menuBar_ = g_menu_new();
@@ -443,6 +447,8 @@ void GtkScreenPresenter::buildMenu(GMenu* into, Menu& menu) {
                 g_object_unref(shortcut);
             }
         }
+        shownItems_.push_back({G_MENU(g_object_ref(section)), g_menu_model_get_n_items(G_MENU_MODEL(section)),
+                               item->title()});
         g_menu_append_item(section, entry);
         g_object_unref(entry);
     }
@@ -482,6 +488,22 @@ void GtkScreenPresenter::validateMenus() {
         GAction* action = g_action_map_lookup_action(G_ACTION_MAP(actions_), ("item" + std::to_string(i)).c_str());
         if (action && g_action_get_enabled(action) != gboolean(enabled))
             g_simple_action_set_enabled(G_SIMPLE_ACTION(action), enabled);
+    }
+    retitleMenuItems();
+}
+
+void GtkScreenPresenter::retitleMenuItems() {
+    for (size_t i = 0; i < items_.size() && i < shownItems_.size(); ++i) {
+        ShownItem& shown = shownItems_[i];
+        const std::string& title = items_[i]->title();
+        if (title == shown.title) continue;
+        // A menu's entries cannot change: the entry is put again in its place with the new title.
+        GMenuItem* entry = g_menu_item_new_from_model(G_MENU_MODEL(shown.section), shown.position);
+        g_menu_item_set_label(entry, title.c_str());
+        g_menu_remove(shown.section, shown.position);
+        g_menu_insert_item(shown.section, shown.position, entry);
+        g_object_unref(entry);
+        shown.title = title;
     }
 }
 

@@ -26,6 +26,7 @@ typedef struct _GdkEvent GdkEvent;
 namespace platform {
 
 class ColorWell;
+class FontPanel;
 class Pasteboard;
 class PopUpButton;
 class ScreenWindow;
@@ -53,6 +54,9 @@ public:
     void windowOrderedFront(Window& window) override;
     void windowClosed(Window& window) override;
     void windowTitleChanged(Window& window) override;
+    void windowOrderedOut(Window& window) override;
+    void windowFullScreenChanged(Window& window) override;
+    bool runFontPanel(FontPanel& panel) override;
     void viewFrameChanged(View& view) override;
     void viewHiddenChanged(View& view) override;
     void viewSubviewsChanged(View& view) override;
@@ -98,6 +102,10 @@ private:
     int runMenuPopover(ScreenWindow& window, const std::vector<std::shared_ptr<MenuItem>>& items, int selected,
                        bool enabledOnly, const GraphicsRect& inCanvas);
     void watchDisplay();
+    // Escape in a window covering the screen: the program leaves full screen.
+    bool leaveFullScreenByEscape(Window& window, const Event& event);
+    // The titles of the items the validation changed, shown in the menus.
+    void retitleMenuItems();
 
     Handlers handlers_;
     GLibPollSource pollSource_;
@@ -106,8 +114,15 @@ private:
     GMenu* menuBar_ = nullptr;
     GSimpleActionGroup* actions_ = nullptr;
     GListStore* shortcuts_ = nullptr;
-    // The items behind the actions "app.item<index>".
+    // The items behind the actions "app.item<index>", and where each is
+    // in the menus (its section, its place there, the title it shows).
     std::vector<std::shared_ptr<MenuItem>> items_;
+    struct ShownItem {
+        GMenu* section = nullptr;  // held
+        int position = 0;
+        std::string title;
+    };
+    std::vector<ShownItem> shownItems_;
     ClickCounter clicks_;
     ScreenClipboard clipboard_;
     // While a press is delivered its tracking loop takes the events that follow.

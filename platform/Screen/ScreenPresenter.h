@@ -56,6 +56,9 @@ public:
         std::function<void(Window& window, const std::vector<std::string>& files,
                            const std::function<bool()>& drop)>
             filesDropped;
+        // Escape in a window covering the screen: the program leaves full
+        // screen (by default the window alone does).
+        std::function<void(Window& window)> windowShouldExitFullScreen;
         // The display went away: what is unsaved is kept now; the process
         // ends when the handler returns (no window can be shown any more).
         std::function<void()> displayLost;

@@ -124,6 +124,18 @@ ScreenWindow::ScreenWindow(GtkScreenPresenter& presenter, const std::shared_ptr<
                      }),
                      this);
     gtk_widget_add_controller(canvas_, motion);
+    // The views' tool tips: GTK asks once the pointer has rested a moment.
+    gtk_widget_set_has_tooltip(canvas_, TRUE);
+    g_signal_connect(canvas_, "query-tooltip",
+                     G_CALLBACK(+[](GtkWidget*, int x, int y, gboolean byKeyboard, GtkTooltip* tooltip,
+                                    gpointer data) -> gboolean {
+                         if (byKeyboard) return FALSE;
+                         std::optional<std::string> tip = static_cast<ScreenWindow*>(data)->toolTipAt({double(x), double(y)});
+                         if (!tip || tip->empty()) return FALSE;
+                         gtk_tooltip_set_text(tooltip, tip->c_str());
+                         return TRUE;
+                     }),
+                     this);
     acceptFileDrops(canvas_, [&presenter, window = std::weak_ptr<Window>(model)](
                                  const std::vector<std::string>& paths, double x, double y) {
         presenter.dropFiles(window, paths, {x, y});
@@ -181,6 +193,7 @@ ScreenWindow::~ScreenWindow() {
 
 void ScreenWindow::present() {
     gtk_window_present(GTK_WINDOW(window_));
+    placeFloatingPanel();
     gtk_widget_grab_focus(canvas_);
 }
 
@@ -313,6 +326,7 @@ bool ScreenWindow::canvasEvent(GdkEvent* event) {
             cy = y - ny;
         }
         pointer_ = {cx, cy};
+        if (gdk_event_get_event_type(event) == GDK_MOTION_NOTIFY) followCursor(pointer_);
     }
     if (gdk_event_get_event_type(event) == GDK_BUTTON_PRESS) gtk_widget_grab_focus(canvas_);
     if (frameLog_) frameLog_->inputArrived();

@@ -8,6 +8,8 @@
 // lie the window's field editor (ScreenFieldEditor.h) and its web views
 // (ScreenWebViews.h). Main thread only.
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/UI/Geometry.h"
@@ -45,6 +47,16 @@ public:
     ScreenFieldEditor& fieldEditor() const { return *fieldEditor_; }
     void present();
     void updateTitle();
+    // Covering the screen or back in its place (ScreenWindow+FullScreen.cpp).
+    void setFullScreen(bool on);
+    // A floating panel at the place its model gives it, where no window manager places it.
+    void placeFloatingPanel();
+    // The pointer's shape and the tool tip at a point of the canvas (y down),
+    // as the window's views ask (ScreenWindow+Pointer.cpp).
+    void followCursor(GraphicsPoint inCanvas);
+    std::optional<std::string> toolTipAt(GraphicsPoint inCanvas) const;
+    // The name of the shape last set on the canvas.
+    const std::string& cursorShown() const { return cursorShown_; }
     // A rectangle of the window (window coordinates, y upward) to draw again.
     void invalidate(const GraphicsRect& rect);
     void invalidateAll();
@@ -79,6 +91,9 @@ private:
     // Where the pointer was last over the canvas (its coordinates, y down).
     GraphicsPoint pointer_;
     int paints_ = 0;
+    // Where the window was before it covered the screen by itself.
+    std::optional<GraphicsRect> windowedPlace_;
+    std::string cursorShown_ = "default";
 };
 
 }  // namespace platform

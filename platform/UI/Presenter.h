@@ -15,6 +15,7 @@
 
 namespace platform {
 
+class FontPanel;
 class Menu;
 class View;
 class Window;
@@ -25,7 +26,11 @@ public:
 
     virtual void windowOrderedFront(Window& window) {}
     virtual void windowClosed(Window& window) {}
+    // Taken off the screen without closing (it may come to the front again).
+    virtual void windowOrderedOut(Window& window) {}
     virtual void windowTitleChanged(Window& window) {}
+    // The window entered or left full screen (Window::isFullScreen says which).
+    virtual void windowFullScreenChanged(Window& window) {}
     virtual void viewFrameChanged(View& view) {}
     virtual void viewHiddenChanged(View& view) {}
     // A subview was added to the view or taken out of it.
@@ -49,6 +54,10 @@ public:
         return false;
     }
 
+    // The font panel ordered front: a presenter that shows it runs it until
+    // the user leaves it (a choice goes to FontPanel::userChoseFont) and
+    // answers true; false leaves it up, headless.
+    virtual bool runFontPanel(FontPanel& panel) { return false; }
     // The presenter the models tell; none headless.
     static Presenter* current();
     static void setCurrent(Presenter* presenter);

@@ -61,4 +61,9 @@ void TextField::performEditingCommand(const std::string& command) {
     }
 }
 
+std::optional<Cursor> TextField::cursorAtPoint(GraphicsPoint point) const {
+    if (editable_ && isEnabled() && rectContainsPoint(bounds(), point)) return Cursor::IBeam;
+    return View::cursorAtPoint(point);
+}
+
 }  // namespace platform

@@ -57,6 +57,8 @@ public:
     // A label is a field that is not editable.
     bool isEditable() const { return editable_; }
     void setEditable(bool flag) { editable_ = flag; }
+    // The I-beam over a field that can be edited; a label leaves the shape alone.
+    std::optional<Cursor> cursorAtPoint(GraphicsPoint point) const override;
     // The font of its text; none: the system font.
     const GraphicsFont::Ptr& font() const { return font_; }
     void setFont(GraphicsFont::Ptr font) { font_ = std::move(font); }

@@ -276,6 +276,19 @@ void View::removeToolTip(int tag) {
 std::optional<std::string> View::toolTipAtPoint(GraphicsPoint point) {
     for (const ToolTip& t : toolTips_)
         if (t.owner && rectContainsPoint(t.rect, point)) return t.owner->viewStringForToolTip(*this, t.tag, point, t.userData);
+    if (!toolTip_.empty() && rectContainsPoint(bounds(), point)) return toolTip_;
+    return std::nullopt;
+}
+
+// ---- the pointer's shape --------------------------------------------------------------------
+
+void View::addCursorRect(const GraphicsRect& rect, Cursor cursor) {
+    if (!isEmptyRect(rect)) cursorRects_.emplace_back(rect, cursor);
+}
+
+std::optional<Cursor> View::cursorAtPoint(GraphicsPoint point) const {
+    for (const auto& [rect, cursor] : cursorRects_)
+        if (rectContainsPoint(rect, point)) return cursor;
     return std::nullopt;
 }
 
@@ -317,6 +330,17 @@ void Window::setTitle(std::string title) {
     if (title == title_) return;
     title_ = std::move(title);
     if (Presenter* presenter = Presenter::current()) presenter->windowTitleChanged(*this);
+}
+
+void Window::orderOut() {
+    if (!visible_) return;
+    visible_ = false;
+    if (Presenter* presenter = Presenter::current()) presenter->windowOrderedOut(*this);
+}
+
+void Window::toggleFullScreen() {
+    fullScreen_ = !fullScreen_;
+    if (Presenter* presenter = Presenter::current()) presenter->windowFullScreenChanged(*this);
 }
 
 void Window::orderFront() {
@@ -373,6 +397,22 @@ void Window::sendEvent(const Event& event) {
         hit->mouseDown(event);
 }
 
+
+std::optional<std::string> Window::toolTipAtPoint(GraphicsPoint pointInWindow) const {
+    if (!contentView_) return std::nullopt;
+    for (View* v = contentView_->hitTest(pointInWindow); v; v = v->superview())
+        if (std::optional<std::string> tip = v->toolTipAtPoint(v->convertPointFromView(pointInWindow, nullptr)))
+            return tip;
+    return std::nullopt;
+}
+
+Cursor Window::cursorAtPoint(GraphicsPoint pointInWindow) const {
+    if (!contentView_) return Cursor::Arrow;
+    for (View* v = contentView_->hitTest(pointInWindow); v; v = v->superview())
+        if (std::optional<Cursor> cursor = v->cursorAtPoint(v->convertPointFromView(pointInWindow, nullptr)))
+            return *cursor;
+    return Cursor::Arrow;
+}
 
 void Window::pointerMoved(const Event& event, View* hit) {
     std::shared_ptr<View> under = heldView(hit, contentView_);

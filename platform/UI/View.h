@@ -16,8 +16,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/UI/Cursor.h"
 #include "platform/UI/Geometry.h"
 
 namespace platform {
@@ -168,8 +170,23 @@ public:
     void removeToolTip(int tag);
     void removeAllToolTips() { toolTips_.clear(); }
     size_t toolTipCount() const { return toolTips_.size(); }
-    // The text of the first area under the point (view coordinates).
+    // The text of the first area under the point (view coordinates), else
+    // the view's own tip when the point is inside it.
     std::optional<std::string> toolTipAtPoint(GraphicsPoint point);
+    // The tip of the whole view (empty: none).
+    const std::string& toolTip() const { return toolTip_; }
+    void setToolTip(std::string tip) { toolTip_ = std::move(tip); }
+
+    // ---- the pointer's shape ----
+    // Over the rectangle (view coordinates) the pointer takes the shape;
+    // the areas are kept until discarded (a view whose layout changes
+    // discards them and adds them again).
+    void addCursorRect(const GraphicsRect& rect, Cursor cursor);
+    void discardCursorRects() { cursorRects_.clear(); }
+    size_t cursorRectCount() const { return cursorRects_.size(); }
+    // The shape the view asks for at the point (view coordinates): the
+    // first area under it; none leaves it to the superview.
+    virtual std::optional<Cursor> cursorAtPoint(GraphicsPoint point) const;
 
     // ---- drag and drop ----
     void registerForDraggedTypes(std::vector<std::string> types) { draggedTypes_ = std::move(types); }
@@ -249,6 +266,8 @@ private:
     std::weak_ptr<View> nextKeyView_;
     std::vector<ToolTip> toolTips_;
     int nextToolTipTag_ = 1;
+    std::string toolTip_;
+    std::vector<std::pair<GraphicsRect, Cursor>> cursorRects_;
     std::vector<std::string> draggedTypes_;
     std::vector<GraphicsRect> rectsBeingDrawn_;
 };
@@ -288,12 +307,22 @@ public:
     void setTitle(std::string title);
     bool isFloatingPanel() const { return floatingPanel_; }
     void setFloatingPanel(bool flag) { floatingPanel_ = flag; }
+    // Covering its whole screen, without a frame; a presenter showing the
+    // window hears of each change (and sets the frame the screen gives it).
+    bool isFullScreen() const { return fullScreen_; }
+    void toggleFullScreen();
 
     // A press goes to the view under it, a key to the view with the focus; a
     // move of the pointer to the view under it, which hears first that the
     // pointer entered it (and the view it left, that it left). The drags
     // after a left press, until its release, go to the view that took it.
     virtual void sendEvent(const Event& event);
+    // What a pointer resting at the point (window coordinates) shows: the
+    // tip of the deepest view under it that has one there, and the shape the
+    // deepest view that asks for one wants (the arrow when none does).
+    std::optional<std::string> toolTipAtPoint(GraphicsPoint pointInWindow) const;
+    Cursor cursorAtPoint(GraphicsPoint pointInWindow) const;
+
     // Tab and Shift-Tab from a view: by default the view's next key view,
     // and the view whose next key view it is.
     virtual void selectKeyViewFollowingView(View* view);
@@ -311,6 +340,8 @@ public:
     bool isClosed() const { return closed_; }
     // Brings the window to the front, shown; a closed window stays closed.
     void orderFront();
+    // Takes the window off the screen, not closed: it may come to the front again.
+    void orderOut();
     // Brought to the front and not closed since.
     bool isVisible() const { return visible_ && !closed_; }
 
@@ -327,6 +358,7 @@ private:
     GraphicsRect frame_;
     std::shared_ptr<View> contentView_;
     bool floatingPanel_ = false;
+    bool fullScreen_ = false;
     std::string title_;
     int keyLoopRecalculations_ = 0;
     int cursorRectInvalidations_ = 0;

@@ -115,14 +115,7 @@ def main_road(display):
     # Save with Ctrl+S: the file chooser takes a whole path in its name field.
     saved = os.path.join(work, "saved.ambrl")
     before = all_windows(display)
-    display.key("ctrl+s")
-    display.wait_for(lambda: display.windows("Save Document"), 15, "the save panel")
-    display.settle(1.0)
-    display.key("ctrl+a")
-    display.type(saved)
-    display.key("Return")
-    display.wait_for(lambda: os.path.exists(saved), 15, "the saved document")
-    display.settle(1.0)
+    screens.save_through_panel(display, "ctrl+s", saved)
     check(all_windows(display) <= before, "the save panel stayed open")
     # The points command went into the saved document's graphs.
     graphs = os.path.join(saved, "Graphs")

@@ -270,6 +270,19 @@ def answer_alert(display, before, button, buttons=3):
     display.settle(1.0)
 
 
+def save_through_panel(display, key, path):
+    """The key opens the save panel, whose name field takes the whole path
+    typed; Return saves, and the file is there."""
+    display.key(key)
+    display.wait_for(lambda: display.windows("Save Document"), 15, "the save panel")
+    display.settle(1.0)
+    display.key("ctrl+a")
+    display.type(path)
+    display.key("Return")
+    display.wait_for(lambda: os.path.exists(path), 15, "the saved document")
+    display.settle(1.0)
+
+
 def run_steps(steps, display_class):
     """Each step on a display of its own (AMBREL_UI_STEPS=a,b picks some); exits 1 when one failed."""
     import sys

@@ -343,6 +343,22 @@ def graph_document(tour):
     tour.closed()
 
 
+def full_screen(tour, window):
+    """View › Enter Full Screen (F11): the document window covering the screen, Escape back."""
+    d = tour.display
+    windowed = window[2:]
+    covering = lambda: [w for w in d.windows("Untitled") if d.geometry(w)[2:] == (1600, 1000)]
+    d.key("F11")
+    d.wait_for(covering, 15, "the document window covering the screen")
+    tour.stop("full-screen", "View › Enter Full Screen (F11)", tour.settled(1.5), (0, 0, 1600, 1000),
+              min_dark=1500)
+    d.key("Escape")
+    d.wait_for(lambda: [w for w in d.windows("Untitled") if d.geometry(w)[2:] == windowed], 15,
+               "the document window back in its place")
+    d.settle(0.8)
+    tour.closed()
+
+
 def about(tour):
     """Help › About Ambrel: its window, closed by its OK button."""
     d = tour.display
@@ -447,6 +463,7 @@ def main():
         export_data(tour)
         command_settings(tour, window)
         data_sheets(tour)
+        full_screen(tour, window)
         about(tour)
         preferences_and_templates(tour)
         json_and_search(tour)

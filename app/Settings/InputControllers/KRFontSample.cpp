@@ -1,5 +1,6 @@
 #include "app/Settings/InputControllers/KRFontSample.h"
 
+#include "platform/UI/FontPanel.h"
 #include "shared/Quartz/VQDrawingGeometry.h"
 
 namespace {
@@ -10,6 +11,8 @@ platform::GraphicsFont::Ptr fallbackForChange() {
     return bold ? bold : f;
 }
 }  // namespace
+
+KRFontSample::~KRFontSample() { platform::FontPanel::shared().releaseTarget(this); }
 
 std::string KRFontSample::textForFont(const platform::GraphicsFont& font) {
     return font.familyName() + " - " + VQDrawingNumber(font.pointSize()) + " pts";
@@ -28,6 +31,7 @@ void KRFontSample::changeFont(const platform::GraphicsFont::Ptr& converted) {
 }
 
 void KRFontSample::fontPanelClosed() {
+    platform::FontPanel::shared().releaseTarget(this);
     if (!listeningToFontPanel_) return;
     listeningToFontPanel_ = false;
     if (imFirstResponder_) {
@@ -43,6 +47,7 @@ bool KRFontSample::becomeFirstResponder() {
 
 bool KRFontSample::resignFirstResponder() {
     listeningToFontPanel_ = false;
+    platform::FontPanel::shared().releaseTarget(this);
     return true;
 }
 
@@ -51,6 +56,14 @@ void KRFontSample::tieToFontPanel() {
     becomeFirstResponder();
     if (!listeningToFontPanel_) listeningToFontPanel_ = true;
     if (delegate_) delegate_->fontSelectorSelected(*this);
+    platform::FontPanel& panel = platform::FontPanel::shared();
+    panel.setPanelFont(currentFont_);
+    panel.setTarget(this, [this](const platform::GraphicsFont::Ptr& chosen) {
+        if (listeningToFontPanel_) changeFont(chosen);
+    });
+    panel.orderFront();
+    // A panel a presenter ran is closed when it returns.
+    if (!panel.isVisible()) fontPanelClosed();
 }
 
 void KRFontViewSelector::mouseDown(int) {

@@ -21,6 +21,8 @@ public:
 
 class KRFontSample : public platform::Control {
 public:
+    // Lets go of the font panel it is tied to.
+    ~KRFontSample() override;
     virtual std::string className() const = 0;
 
     // None is ignored.
@@ -37,7 +39,8 @@ public:
     // The bold system font of size 11 while first responder (text field).
     bool showsBold() const { return showsBold_; }
 
-    // The font panel (tied to this sample) changed the font to this one.
+    // The font panel (tied to this sample: the shared panel shows its font
+    // and sends it the user's choices while it listens) changed the font to this one.
     void changeFont(const platform::GraphicsFont::Ptr& converted);
     void fontPanelClosed();
     using platform::View::mouseDown;

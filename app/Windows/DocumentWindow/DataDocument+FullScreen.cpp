@@ -74,8 +74,13 @@ void DataDocument::loadFullScreenViews() {
     const platform::GraphicsSize size{contentView().width(), contentView().height() + 2};
     fullScreen_->setFrame({0, -1, size.width, size.height});
     tabs_->setFrame({0, 0, size.width, size.height});
+    // The tabbed area follows the window's size, and its panes fill it as a tab view tiles its items.
+    constexpr unsigned kFills = platform::AutoresizingMask::kWidthSizable | platform::AutoresizingMask::kHeightSizable;
+    fullScreen_->setAutoresizingMask(kFills);
+    tabs_->setAutoresizingMask(kFills);
     for (const auto& pane : {tabTable_, tabCommands_}) {
         pane->setFrame({0, 0, size.width, size.height});
+        pane->setAutoresizingMask(kFills);
         tabs_->addSubview(pane);
     }
     fullScreen_->addSubview(tabs_);
@@ -167,6 +172,8 @@ void DataDocument::switchViewsToStandard() {
     if (fullScreen_ && left_->superview() == fullScreen_.get()) left_->removeFromSuperview();
     removeAllPanes(*top_.view);
     removeAllPanes(*forCommands_.view);
+    // The split views lay out their panes; the full-screen layout's filling goes.
+    for (View* pane : {table_.get(), commands_.get(), scroll_.get()}) pane->setAutoresizingMask(0);
     const double L = W + 1, K = H + 2, t = top_.dividerThickness;
     top_.view->setFrame({0, -1, L, K});
     const GraphicsRect G = scroll_->frame();

@@ -255,6 +255,18 @@ void VQSettingsSplitView::mouseDown(const platform::Event& event) {
     if (auto w = window()) w->invalidateCursorRectsForView(this);
 }
 
+std::optional<platform::Cursor> VQSettingsSplitView::cursorAtPoint(platform::GraphicsPoint point) const {
+    for (const CursorRect& divider : resetCursorRects()) {
+        if (!platform::rectContainsPoint(divider.rect, point)) continue;
+        switch (divider.cursor) {
+            case Cursor::ResizeDown: return platform::Cursor::ResizeDown;
+            case Cursor::ResizeUp: return platform::Cursor::ResizeUp;
+            case Cursor::ResizeUpDown: return platform::Cursor::ResizeUpDown;
+        }
+    }
+    return View::cursorAtPoint(point);
+}
+
 std::vector<VQSettingsSplitView::CursorRect> VQSettingsSplitView::resetCursorRects() const {
     std::vector<CursorRect> rects;
     const auto ps = panels();

@@ -40,6 +40,8 @@ public:
     void resetViews();
     void drawRect(platform::GraphicsContext& context, const platform::GraphicsRect& dirty) override;
     std::vector<CursorRect> resetCursorRects() const;
+    // The shape of the divider under the point, as resetCursorRects marks it.
+    std::optional<platform::Cursor> cursorAtPoint(platform::GraphicsPoint point) const override;
     void mouseDown(const platform::Event& event) override;
 
     // Sent by a panel that opened, and by one that closed.

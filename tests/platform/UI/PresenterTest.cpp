@@ -22,6 +22,10 @@ public:
     void windowOrderedFront(platform::Window& w) override { log.push_back("front " + w.title()); }
     void windowClosed(platform::Window& w) override { log.push_back("closed " + w.title()); }
     void windowTitleChanged(platform::Window& w) override { log.push_back("title " + w.title()); }
+    void windowOrderedOut(platform::Window& w) override { log.push_back("out " + w.title()); }
+    void windowFullScreenChanged(platform::Window& w) override {
+        log.push_back(std::string(w.isFullScreen() ? "full " : "windowed ") + w.title());
+    }
     void viewFrameChanged(platform::View& v) override { log.push_back("frame " + v.identifier()); }
     void viewHiddenChanged(platform::View& v) override { log.push_back("hidden " + v.identifier()); }
     void viewSubviewsChanged(platform::View& v) override { log.push_back("subviews " + v.identifier()); }
@@ -70,6 +74,24 @@ TEST(Presenter, HearsOfEveryChangeThatAltersWhatIsSeenAndOnlyOfRealChanges) {
     EXPECT_FALSE(window->isVisible());
     // The models keep their own record as well.
     EXPECT_EQ(child->dirtyRects().size(), 1u);
+}
+
+TEST(Presenter, FullScreenAndOrderingOutAreToldAndAWindowOrderedOutComesBack) {
+    auto window = std::make_shared<platform::Window>();
+    RecordingPresenter presenter;
+    window->setTitle("W");
+    window->orderOut();  // never shown: nothing to take off
+    window->orderFront();
+    window->toggleFullScreen();
+    EXPECT_TRUE(window->isFullScreen());
+    window->toggleFullScreen();
+    window->orderOut();
+    EXPECT_FALSE(window->isVisible());
+    window->orderOut();  // already off
+    window->orderFront();
+    EXPECT_TRUE(window->isVisible());
+    const std::vector<std::string> expected{"title W", "front W", "full W", "windowed W", "out W", "front W"};
+    EXPECT_EQ(presenter.log, expected);
 }
 
 TEST(Presenter, WithoutOneTheModelsKeepTheirStateAlone) {

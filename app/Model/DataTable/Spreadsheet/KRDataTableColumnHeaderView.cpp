@@ -191,6 +191,12 @@ std::vector<GraphicsRect> KRDataTableColumnHeaderView::resetCursorRects() const 
     return rects;
 }
 
+std::optional<platform::Cursor> KRDataTableColumnHeaderView::cursorAtPoint(platform::GraphicsPoint point) const {
+    for (const GraphicsRect& edge : resetCursorRects())
+        if (platform::rectContainsPoint(edge, point)) return platform::Cursor::ResizeLeftRight;
+    return View::cursorAtPoint(point);
+}
+
 void KRDataTableColumnHeaderView::mouseDown(const platform::Event& event) {
     if (!controller_) return VQMessageCenter::seriousErrorMessage("mouseDown: Called with nil controller");
     const int64_t n = controller_->numberOfColumns();

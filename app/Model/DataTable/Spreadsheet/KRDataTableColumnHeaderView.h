@@ -58,6 +58,7 @@ public:
     void mouseDown(const platform::Event& event) override;
     // Where the left-right resize cursor shows: over each title edge in sight.
     std::vector<platform::GraphicsRect> resetCursorRects() const;
+    std::optional<platform::Cursor> cursorAtPoint(platform::GraphicsPoint point) const override;
     void keyDown(const platform::Event& event) override;
     // The menu a Control-click at the point (view coordinates) shows; none shows nothing.
     std::shared_ptr<platform::Menu> contextMenuAt(platform::GraphicsPoint point);

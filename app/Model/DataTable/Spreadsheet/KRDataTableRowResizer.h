@@ -12,4 +12,8 @@ public:
     void mouseDown(const platform::Event& event) override;
     // The left-right resize cursor over the whole visible part.
     std::vector<platform::GraphicsRect> resetCursorRects() const { return {visibleRect()}; }
+    std::optional<platform::Cursor> cursorAtPoint(platform::GraphicsPoint point) const override {
+        if (platform::rectContainsPoint(visibleRect(), point)) return platform::Cursor::ResizeLeftRight;
+        return View::cursorAtPoint(point);
+    }
 };

@@ -8,6 +8,7 @@
 
 #include "app/Settings/InputControllers/KRFontSample.h"
 #include "app/Settings/InputControllers/KRFontStyleSource.h"
+#include "platform/UI/FontPanel.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/Settings/InputControllers/StyleTestSupport.h"
 
@@ -265,4 +266,38 @@ TEST_F(Fonts, SampleClicksTieTheFontPanel) {
     // Without a target a change only updates the text.
     field->changeFont(sans(9));
     EXPECT_EQ(field->text(), "Liberation Sans - 9 pts");
+}
+
+TEST_F(Fonts, AClickedSampleTakesTheFontPanelsChoicesAsOneStep) {
+    auto f = label(KRFontInputController::kUserFont);
+    f->setFont(sans(12));
+    auto window = std::make_shared<platform::Window>();
+    auto sample = std::make_shared<KRFontViewSelector>();
+    sample->setWindow(window);
+    f->setFontSample(sample);
+    platform::FontPanel& panel = platform::FontPanel::shared();
+    sample->mouseDown(1);
+    EXPECT_TRUE(panel.isVisible());
+    EXPECT_EQ(panel.targetOwner(), sample.get());
+    ASSERT_TRUE(panel.panelFont());
+    EXPECT_EQ(panel.panelFont()->fontName(), "LiberationSans") << "the panel shows the setting's font";
+    ASSERT_TRUE(panel.userChoseFont("Liberation Serif", "Bold", 14));
+    EXPECT_EQ(f->font()->fontName(), "LiberationSerif-Bold");
+    EXPECT_EQ(sample->text(), "Liberation Serif - 14 pts");
+    releaseMouse();
+    EXPECT_EQ(doc.undo.undoActionName(), "Font Change");
+    doc.undo.undo();
+    EXPECT_EQ(f->font()->fontName(), "LiberationSans");
+    // Closed, the panel lets go: a later choice changes nothing here.
+    sample->fontPanelClosed();
+    EXPECT_FALSE(panel.hasTarget());
+    EXPECT_TRUE(panel.userChoseFont("Liberation Mono", "", 10));
+    EXPECT_EQ(f->font()->fontName(), "LiberationSans");
+    // A sample that goes away while tied lets go as well.
+    sample->mouseDown(1);
+    EXPECT_TRUE(panel.hasTarget());
+    f->setFontSample(std::make_shared<KRFontViewSelector>());
+    sample.reset();
+    EXPECT_FALSE(panel.hasTarget());
+    panel.close();
 }

@@ -58,6 +58,54 @@ TEST_F(FullScreen, AGraphLargerThanTheWindowGetsAPanelFortyPointsSmaller) {
     EXPECT_EQ(window->selectedSegment(), 0);
 }
 
+TEST_F(FullScreen, TheLayoutFillsTheWindowAsItGrowsToCoverTheScreen) {
+    window->togglePrepForFullscreen();
+    // The window takes the screen's size after the layout changed.
+    window->mainWindow().contentView()->setFrameSize(1600, 1000);
+    window->adjustViewsInContentView();
+    EXPECT_EQ(window->topViewForFullScreen()->frame(), (GraphicsRect{0, -1, 1600, 1002}));
+    EXPECT_EQ(window->fullScreenManualTabView()->frame(), (GraphicsRect{0, 0, 1600, 1002}));
+    EXPECT_EQ(window->fullScreenTableView()->frame(), (GraphicsRect{0, 0, 1600, 1002}));
+    EXPECT_EQ(window->viewForTable()->frame(), (GraphicsRect{0, 0, 1600, 1002}));
+    // Laid out again for the size, the graph's panel goes to the new bottom-right corner.
+    window->switchViewsToFullScreen();
+    const GraphicsRect panel = window->fullScreenGraphPanel()->frame();
+    EXPECT_EQ(panel.x + panel.width, 100 + 1600 - 10);
+    // Back in the window the split views fill it again.
+    window->togglePrepForFullscreen();
+    EXPECT_EQ(window->topSplitView().view->frame().width, 1601);
+}
+
+TEST_F(FullScreen, BackFromCoveringTheScreenTheSplitViewsPanesFillTheWindowAgain) {
+    platform::View& content = *window->mainWindow().contentView();
+    window->togglePrepForFullscreen();
+    content.setFrameSize(1600, 1000);
+    window->adjustViewsInContentView();
+    // Out of full screen at the screen's size, then the window takes its old size back.
+    window->togglePrepForFullscreen();
+    content.setFrameSize(1000, 700);
+    window->adjustViewsInContentView();
+    // The split's delegate shares the change from the size its panes were laid out for.
+    DataDocumentSplit& split = window->topSplitView();
+    double along = split.dividerThickness * double(split.view->subviews().size() - 1), across = 0;
+    for (const auto& pane : split.view->subviews()) {
+        along += pane->width();
+        across = std::max(across, pane->height());
+    }
+    window->resizeSubviewsWithOldSize(split, {along, across});
+    // The panes fill the split, side by side, as tall as it is.
+    const GraphicsRect area = split.view->frame();
+    double x = 0;
+    for (const auto& pane : split.view->subviews()) {
+        const GraphicsRect frame = pane->frame();
+        EXPECT_DOUBLE_EQ(frame.x, x);
+        EXPECT_EQ(frame.y, 0);
+        EXPECT_DOUBLE_EQ(frame.height, area.height);
+        x = frame.x + frame.width + split.dividerThickness;
+    }
+    EXPECT_DOUBLE_EQ(x - split.dividerThickness, area.width);
+}
+
 TEST_F(FullScreen, ThumbnailsAndDefinitionsMoveTheTabbedAreaByTheStripsHeight) {
     window->togglePrepForFullscreen();
     window->toggleDefinitionsInFullScreen(true);

@@ -193,6 +193,9 @@ TEST_F(SplitTest, CursorRectanglesMarkTheDividersThatMove) {
     ASSERT_FALSE(rects.empty());
     EXPECT_EQ(rects[0].cursor, VQSettingsSplitView::Cursor::ResizeDown);
     EXPECT_EQ(rects[0].rect, (platform::GraphicsRect{0, b->frameOrigin().y - 2, 200, 5}));
+    // The pointer takes the divider's shape there, and none beside it.
+    EXPECT_EQ(split->cursorAtPoint({50, b->frameOrigin().y}), platform::Cursor::ResizeDown);
+    EXPECT_EQ(split->cursorAtPoint({50, b->frameOrigin().y + 20}), std::nullopt);
     EXPECT_TRUE(std::make_shared<VQSettingsSplitView>()->resetCursorRects().empty());
 }
 

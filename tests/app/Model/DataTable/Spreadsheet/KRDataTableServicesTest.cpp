@@ -126,6 +126,13 @@ TEST_F(Services, ResizeCursorsOverTheTitleEdgesInSightAndTheResizer) {
     for (const auto& r : rects) EXPECT_LE(r.x + 2, platform::maxX(views.header->visibleRect()));
     EXPECT_EQ(views.resizer->resetCursorRects(),
               (std::vector<platform::GraphicsRect>{views.resizer->visibleRect()}));
+    // The pointer shows the resize arrows on a title's edge and over the strip, not inside a title.
+    const double edge = controller.right(0) * s;
+    EXPECT_EQ(views.header->cursorAtPoint({edge, 5}), platform::Cursor::ResizeLeftRight);
+    EXPECT_EQ(views.header->cursorAtPoint({edge - 10, 5}), std::nullopt);
+    const platform::GraphicsRect strip = views.resizer->visibleRect();
+    EXPECT_EQ(views.resizer->cursorAtPoint({strip.x + strip.width / 2, strip.y + strip.height / 2}),
+              platform::Cursor::ResizeLeftRight);
 }
 
 TEST_F(Services, StripsStayOnTheirEdgesWhenTheContainerResizes) {
