@@ -24,18 +24,7 @@ using document_test::Fixture;
 namespace {
 
 struct OpenGraphs : Fixture {
-    // "A B [ C ]": graphs by their names, groups by brackets.
-    static std::string shape(AmbrelDocument& doc) {
-        std::string out;
-        for (const auto& e : doc.listOfAllGraphs()) {
-            if (!out.empty()) out += " ";
-            if (auto* g = dynamic_cast<KRGraphEntry*>(e.get()))
-                out += g->name().empty() ? "?" : g->name();
-            else
-                out += e->entryType() == "Group Open" ? "[" : "]";
-        }
-        return out;
-    }
+    static std::string shape(AmbrelDocument& doc) { return document_test::graphListShape(doc); }
     static std::string currentName(AmbrelDocument& doc) {
         KRGraphEntry* entry = doc.currentGraphEntry();
         return entry ? entry->name() : "(none)";
