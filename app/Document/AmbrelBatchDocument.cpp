@@ -13,7 +13,7 @@
 
 void AmbrelBatchDocument::registerOpener() {
     KRBatchDocument::setOpener([](const std::string& path, std::string* error) -> std::unique_ptr<KRBatchDocument> {
-        auto doc = AmbrelDocument::makeEmpty(true);
+        auto doc = AmbrelDocument::makeForReading(true);
         doc->setFileNameOpenedByCommandLine(path);
         if (!doc->readFromPath(path, error)) return nullptr;
         return std::make_unique<AmbrelBatchDocument>(std::move(doc));

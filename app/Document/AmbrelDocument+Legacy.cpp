@@ -88,7 +88,7 @@ std::shared_ptr<DataDocumentDrawingProtocol> AmbrelDocument::olderGraph(const pl
     // A polar graph of that time is known by the mark of its style sheet.
     platform::PropertyList stored = properties && properties->isDictionary() ? *properties : platform::PropertyList::dictionary();
     stored.set("Commands", commands);
-    auto graph = KRGraphEntry::createForStored(this, stored);
+    auto graph = KRGraphEntry::createForReading(this, &stored);
     graph->fillFromPropertyList(stored);
     return graph;
 }
@@ -125,7 +125,7 @@ void AmbrelDocument::setCommandsFromContent(const platform::PropertyList& conten
     std::optional<platform::PropertyList> commands = singleGraphCommands(content);
     platform::PropertyList stored = platform::PropertyList::dictionary();
     stored.set("Commands", commands ? *commands : platform::PropertyList::array());
-    auto graph = KRGraphEntry::createForDocument(this);
+    auto graph = KRGraphEntry::createForReading(this, nullptr);
     graph->fillFromPropertyList(stored);
     for (auto& g : graphs_) g->disconnectBeforeClosing();
     graphs_ = {graph};

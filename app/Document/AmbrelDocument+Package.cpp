@@ -500,7 +500,7 @@ void AmbrelDocument::setGraphsFromList(const platform::PropertyList& list, const
         } else {
             // A reference to a graph file: the loader reads it into the graph
             // (none: the entry is left out).
-            auto graph = KRGraphEntry::createForDocument(this);
+            auto graph = KRGraphEntry::createForReading(this, nullptr);
             const platform::PropertyList stored = type ? entry : load(entry, *graph);
             if (!stored.isDictionary()) {
                 graph->disconnectBeforeClosing();
@@ -509,7 +509,7 @@ void AmbrelDocument::setGraphsFromList(const platform::PropertyList& list, const
             if (DataDocumentDrawingPolar::isStoredPolarGraph(stored)) {
                 // The content names a polar graph: the graph file is adopted by that graph instead.
                 graph->disconnectBeforeClosing();
-                graph = KRGraphEntry::createForStored(this, stored);
+                graph = KRGraphEntry::createForReading(this, &stored);
                 if (!type) (void)load(entry, *graph);
             }
             graph->fillFromPropertyListDataFile(stored, dataFile);
@@ -617,7 +617,7 @@ bool AmbrelDocument::readFromPath(const std::string& path, std::string* error) {
 }
 
 std::unique_ptr<AmbrelDocument> AmbrelDocument::openDocument(const std::string& path, std::string* error) {
-    auto doc = makeEmpty(false);
+    auto doc = makeForReading(false);
     if (!doc->readFromPath(path, error)) return nullptr;
     return doc;
 }
@@ -627,7 +627,7 @@ std::unique_ptr<AmbrelDocument> AmbrelDocument::createCommandLineFrom(const std:
     std::error_code ec;
     for (const char* part : {"Columns.plist", "Content.plist"})
         if (!fs::is_regular_file(fs::path(*path) / part, ec)) return nullptr;
-    auto doc = makeEmpty(true);
+    auto doc = makeForReading(true);
     std::string error;
     if (!doc->readFromPath(*path, &error)) return nullptr;
     return doc;

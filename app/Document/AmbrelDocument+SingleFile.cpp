@@ -93,6 +93,13 @@ bool KRDocumentSingleFile::read(AmbrelDocument& doc, const std::string& path, st
         VQMessageCenter::addMessage("The document \"" + path + "\" has no readable content.");
         return false;
     }
+    // A file without a graph list keeps the graphs the document has: a new
+    // one's is the graph of an empty document, made before anything is read.
+    const platform::PropertyList* graphs = content->get("Graphs");
+    if (!graphs || !graphs->isArray() || graphs->size() == 0) {
+        graphs = nullptr;
+        doc.addDefaultGraphIfNone();
+    }
     doc.beingRead_ = true;
     if (const platform::PropertyList* uuid = content->get("UUID"); uuid && uuid->isString()) doc.uuid_ = uuid->asString();
     doc.readLayoutKeys(*content);
@@ -101,7 +108,7 @@ bool KRDocumentSingleFile::read(AmbrelDocument& doc, const std::string& path, st
         static const platform::PropertyList::Array none;
         KRDocumentColumnReader(doc, path, none, file.get()).readSingleFileColumns(columns->asArray());
     }
-    if (const platform::PropertyList* graphs = content->get("Graphs"); graphs && graphs->isArray() && graphs->size() > 0)
+    if (graphs)
         doc.setGraphsFromList(*graphs, [](const platform::PropertyList& entry, KRGraphEntry&) { return entry; }, nullptr,
                               file.get());
     doc.finishReading(*content);

@@ -38,6 +38,8 @@ bool AmbrelDocument::readWorkTicket(const std::string& ticketPath, std::string* 
         }
         if (!readFromPath(script->asString(), error)) return false;
     }
+    // A ticket without a template fills a new document.
+    addDefaultGraphIfNone();
     // A filled template is a new document: saving it asks for a place.
     filePath_.clear();
     fileNameOpenedByCommandLine_.clear();
@@ -80,7 +82,15 @@ bool AmbrelDocument::revertToContentsOfPath(const std::string& path, std::string
     if (!AmbrelDocument::openDocument(path, error)) return false;
     definedObjects_->removeAllControllers();
     names_.markOutOfDate();
-    if (!readFromPath(path, error)) return false;
+    // The graphs go first as well: a column or a definition read before the
+    // graphs that names a command of a later graph waits for the graphs read,
+    // not the ones they replace.
+    for (auto& g : graphs_) g->disconnectBeforeClosing();
+    graphs_.clear();
+    current_ = nullptr;
+    const bool read = readFromPath(path, error);
+    addDefaultGraphIfNone();
+    if (!read) return false;
     ownUndo_.removeAllActions();
     return true;
 }

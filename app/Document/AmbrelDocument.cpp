@@ -101,14 +101,24 @@ AmbrelDocument::~AmbrelDocument() {
 }
 
 std::unique_ptr<AmbrelDocument> AmbrelDocument::makeEmpty(bool ignoreChanges) {
+    auto doc = makeForReading(ignoreChanges);
+    doc->addDefaultGraphIfNone();
+    return doc;
+}
+
+std::unique_ptr<AmbrelDocument> AmbrelDocument::makeForReading(bool ignoreChanges) {
     auto doc = std::make_unique<AmbrelDocument>();
     if (ignoreChanges) doc->shouldIgnoreChanges();
     doc->table_->rowNumberColumn().setName("#");
-    auto graph = KRGraphEntry::createForDocument(doc.get());
-    doc->graphs_.push_back(graph);
-    doc->rememberGraphs();
-    doc->current_ = graph.get();
     return doc;
+}
+
+void AmbrelDocument::addDefaultGraphIfNone() {
+    if (!graphs_.empty()) return;
+    auto graph = KRGraphEntry::createForDocument(this);
+    graphs_.push_back(graph);
+    rememberGraphs();
+    current_ = graph.get();
 }
 
 void AmbrelDocument::allowChangesAgain() {

@@ -83,6 +83,10 @@ public:
     // command line and new windows start (changes are not recorded for undo
     // when `ignoreChanges`).
     static std::unique_ptr<AmbrelDocument> makeEmpty(bool ignoreChanges);
+    // The document a read fills: as makeEmpty, but without the graph, which
+    // the graphs read replace; a read that holds none gives it the one graph
+    // of an empty document. Until a read succeeded it has no graph.
+    static std::unique_ptr<AmbrelDocument> makeForReading(bool ignoreChanges);
     // Opens a package or a single file; none, with *error, when it cannot be read.
     static std::unique_ptr<AmbrelDocument> openDocument(const std::string& path, std::string* error);
     // A document without windows that records no undo: the empty document
@@ -791,6 +795,9 @@ public:
     void disconnectBeforeClosing();
 
 private:
+    // The graph of an empty document, when the document has no graph yet.
+    void addDefaultGraphIfNone();
+
     friend class KRDocumentPackage;
     friend class KRDocumentSingleFile;
     friend class KRDocumentColumnReader;

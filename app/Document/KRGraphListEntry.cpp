@@ -40,6 +40,13 @@ std::shared_ptr<KRGraphEntry> KRGraphEntry::createForStored(KRDocumentLink* docu
     return createForDocument(document);
 }
 
+std::shared_ptr<KRGraphEntry> KRGraphEntry::createForReading(KRDocumentLink* document,
+                                                            const platform::PropertyList* stored) {
+    if (stored && DataDocumentDrawingPolar::isStoredPolarGraph(*stored))
+        return std::make_shared<KRGraphEntry>(DataDocumentDrawingPolar::createForReading(document));
+    return std::make_shared<KRGraphEntry>(DataDocumentDrawingGraph::createForReading(document));
+}
+
 bool KRGraphEntry::isPolar() const { return dynamic_cast<DataDocumentDrawingPolar*>(drawing_.get()) != nullptr; }
 
 platform::PropertyList KRGraphEntry::propertyListForSave(bool saveSerialNumber, platform::PropertyList* saveContext,

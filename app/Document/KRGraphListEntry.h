@@ -76,6 +76,10 @@ public:
     // The graph a stored graph is read into: a polar graph when its first
     // command carries "Graph Type" "Polar", else a Cartesian one. Not yet filled.
     static std::shared_ptr<KRGraphEntry> createForStored(KRDocumentLink* document, const platform::PropertyList& stored);
+    // The same (a Cartesian graph without `stored`) for a graph that
+    // fillFromPropertyList fills next: none of the head commands that the
+    // stored ones replace is made first.
+    static std::shared_ptr<KRGraphEntry> createForReading(KRDocumentLink* document, const platform::PropertyList* stored);
     bool isPolar() const;
     bool drawsInCanvas() const override { return true; }
     int64_t serialNumber() const override { return serial_; }

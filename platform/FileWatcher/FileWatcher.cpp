@@ -73,6 +73,10 @@ void Hub::release(Hub* hub) {
     if (!hub) return;
     std::lock_guard<std::mutex> guard(hubsLock());
     if (--hub->users_ > 0) return;
+    // The main loop lasts as long as the process: its descriptor stays for
+    // the next watcher. Closing an inotify descriptor waits until the system
+    // has retired its watches, milliseconds each time a file group closes.
+    if (&hub->loop_ == &RunLoop::main()) return;
     hubs().erase(&hub->loop_);
     delete hub;
 }

@@ -8,5 +8,9 @@
 namespace platform {
 
 void syncFolder(const std::string& folder);
+// Brings a file's contents to the disk (a file put in place by a hard link
+// or a copy rather than written through AtomicFile); false, with errno,
+// when the disk refused. A file system that cannot sync counts as done.
+bool syncFile(const std::string& path);
 
 }  // namespace platform

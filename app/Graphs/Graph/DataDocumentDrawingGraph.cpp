@@ -43,10 +43,15 @@ DataDocumentDrawingGraph::~DataDocumentDrawingGraph() {
 }
 
 std::shared_ptr<DataDocumentDrawingGraph> DataDocumentDrawingGraph::createWithDocument(KRDocumentLink* document) {
+    auto graph = createForReading(document);
+    graph->setTopCommands();
+    return graph;
+}
+
+std::shared_ptr<DataDocumentDrawingGraph> DataDocumentDrawingGraph::createForReading(KRDocumentLink* document) {
     auto graph = std::make_shared<DataDocumentDrawingGraph>();
     graph->setDocument(document);
     graph->commandController().setAcceptableDraggedTypes(commandListDragTypes(document));
-    graph->setTopCommands();
     return graph;
 }
 

@@ -61,6 +61,9 @@ public:
     std::string className() const override { return "DataDocumentDrawingGraph"; }
     // A new graph of a document with its head commands.
     static std::shared_ptr<DataDocumentDrawingGraph> createWithDocument(KRDocumentLink* document);
+    // A graph of a document that a stored graph fills next: without the head
+    // commands, which fillFromPropertyList replaces (or makes, when none are read).
+    static std::shared_ptr<DataDocumentDrawingGraph> createForReading(KRDocumentLink* document);
 
     // ---- head of the list ----
     // Style sheet, canvas and main axis, then their dependency links.

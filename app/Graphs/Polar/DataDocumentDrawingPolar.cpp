@@ -15,9 +15,14 @@ DataDocumentDrawingPolar::DataDocumentDrawingPolar() = default;
 DataDocumentDrawingPolar::~DataDocumentDrawingPolar() = default;
 
 std::shared_ptr<DataDocumentDrawingPolar> DataDocumentDrawingPolar::createWithDocument(KRDocumentLink* document) {
+    auto graph = createForReading(document);
+    graph->setTopCommands();
+    return graph;
+}
+
+std::shared_ptr<DataDocumentDrawingPolar> DataDocumentDrawingPolar::createForReading(KRDocumentLink* document) {
     auto graph = std::make_shared<DataDocumentDrawingPolar>();
     graph->setDocument(document);
-    graph->setTopCommands();
     return graph;
 }
 

@@ -32,6 +32,9 @@ public:
     std::string className() const override { return "DataDocumentDrawingPolar"; }
     // A polar graph of a document with its head commands.
     static std::shared_ptr<DataDocumentDrawingPolar> createWithDocument(KRDocumentLink* document);
+    // A polar graph of a document that a stored graph fills next: without the
+    // head commands, which fillFromPropertyList replaces.
+    static std::shared_ptr<DataDocumentDrawingPolar> createForReading(KRDocumentLink* document);
     // Whether a stored graph (an inline dictionary with "Commands" or
     // "Command", or a bare array of commands) is polar: its first command
     // carries "Graph Type" "Polar".

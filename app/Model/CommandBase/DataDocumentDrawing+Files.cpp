@@ -6,9 +6,12 @@
 // allows one). Saving a package again puts that copy in place by a hard link
 // instead of writing the graph, so an unchanged graph keeps its file and its
 // name, wherever it moved in the document's list.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <system_error>
@@ -19,6 +22,7 @@
 #include "platform/Digest/UUID.h"
 #include "platform/Files/AtomicFile.h"
 #include "platform/Files/FolderMember.h"
+#include "platform/Files/FolderSync.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Variables/0D/FileName/VQContainerFileName.h"
@@ -45,6 +49,33 @@ std::optional<std::vector<uint8_t>> readBytes(const fs::path& path) {
 
 bool writeData(const fs::path& path, const std::vector<uint8_t>& data, std::string* why = nullptr) {
     return platform::AtomicFile::writeWhole(path.string(), data.data(), data.size(), why);
+}
+
+// The copy kept in the temporary area under a name of its own: written as it
+// stands, never synced (it goes with the process; a save that puts it into a
+// package syncs it there).
+bool writeCopy(const fs::path& path, const std::vector<uint8_t>& data, std::string* why) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    int error = fd < 0 ? errno : 0;
+    for (size_t done = 0; !error && done < data.size();) {
+        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) error = n < 0 ? errno : EIO;
+        else done += size_t(n);
+    }
+    if (fd >= 0 && ::close(fd) != 0 && !error && errno != EINTR) error = errno;
+    if (!error) return true;
+    if (why) *why = "Could not write the file \"" + path.string() + "\": " + std::strerror(error);
+    ::unlink(path.c_str());
+    return false;
+}
+
+// A graph file put in place by a link or a copy reaches the disk as one
+// written whole does.
+bool synced(const fs::path& path, std::string* why) {
+    if (platform::syncFile(path.string())) return true;
+    if (why) *why = "Could not write the file \"" + path.string() + "\" to the disk: " + std::strerror(errno);
+    return false;
 }
 
 bool isDigitsAfter(const std::string& name, const std::string& prefix) {
@@ -106,7 +137,7 @@ bool DataDocumentDrawing::makeCachedFile(const std::vector<uint8_t>& data, const
                                          std::string* why) {
     cachedFile_.reset();
     const std::string name = VQContainerFileName::checkOutTemporaryNameWithExtension("plist");
-    const bool made = (linkFrom && ::link(linkFrom->c_str(), name.c_str()) == 0) || writeData(name, data, why);
+    const bool made = (linkFrom && ::link(linkFrom->c_str(), name.c_str()) == 0) || writeCopy(name, data, why);
     if (!made) {
         VQContainerFileName::stoppedUsingTemporaryFile(name);
         return false;
@@ -197,7 +228,7 @@ bool DataDocumentDrawing::saveCachedFileWithName(const fs::path& path, const std
         return writeData(path, data, why);
     }
     const fs::path cached = cachedFile_->fileName();
-    if (::link(cached.c_str(), path.c_str()) == 0) return true;
+    if (::link(cached.c_str(), path.c_str()) == 0) return synced(path, why);
     // Where the temporary area lies on another file system: the same file
     // in the version of the package this save replaces.
     if (const platform::PropertyList* earlier = options.get("Earlier Package"); earlier && earlier->isString()) {
@@ -209,7 +240,7 @@ bool DataDocumentDrawing::saveCachedFileWithName(const fs::path& path, const std
             return true;
     }
     std::error_code error;
-    if (fs::copy_file(cached, path, error) && !error) return true;
+    if (fs::copy_file(cached, path, error) && !error) return synced(path, why);
     if (!writeData(path, data, why)) return false;
     std::error_code e;
     if (fs::exists(cached, e))

@@ -23,18 +23,7 @@ struct GroupFixture : Fixture {
         KRFloatingAlert::resetForTesting();
         platform::Application::resetForTesting();
     }
-    // "G", "G", "[", "G", "]", ... from the list: graphs by their names.
-    static std::string shape(AmbrelDocument& doc) {
-        std::string out;
-        for (const auto& e : doc.listOfAllGraphs()) {
-            if (!out.empty()) out += " ";
-            if (auto* g = dynamic_cast<KRGraphEntry*>(e.get()))
-                out += g->name().empty() ? "?" : g->name();
-            else
-                out += e->entryType() == "Group Open" ? "[" : "]";
-        }
-        return out;
-    }
+    static std::string shape(AmbrelDocument& doc) { return document_test::graphListShape(doc); }
     // A document of graphs named by the letters, the given places wrapped in groups.
     static std::unique_ptr<AmbrelDocument> withGraphs(const std::string& names) {
         auto doc = AmbrelDocument::makeEmpty(false);

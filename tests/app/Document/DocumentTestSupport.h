@@ -12,6 +12,7 @@
 #include "app/Model/Columns/KRDataColumnString.h"
 #include "app/Model/DataTable/DataDocumentTable.h"
 #include "app/Document/AmbrelDocument.h"
+#include "app/Document/KRGraphListEntry.h"
 #include "app/Foundation/Utilities/Dependency/KRDependencyBase.h"
 #include "app/Model/Variables/Kinds/KRParameterSlider.h"
 #include "app/Model/Variables/Kinds/KRParameterValue.h"
@@ -90,6 +91,20 @@ struct Fixture : ::testing::Test {
 
     std::filesystem::path folder;
 };
+
+// The graph list as "A B [ C ]": graphs by their names ("?" without one),
+// groups by brackets.
+inline std::string graphListShape(AmbrelDocument& doc) {
+    std::string out;
+    for (const auto& e : doc.listOfAllGraphs()) {
+        if (!out.empty()) out += " ";
+        if (auto* g = dynamic_cast<KRGraphEntry*>(e.get()))
+            out += g->name().empty() ? "?" : g->name();
+        else
+            out += e->entryType() == "Group Open" ? "[" : "]";
+    }
+    return out;
+}
 
 // A number slider of the document over the range, at the value, with its
 // range applied as its view would.

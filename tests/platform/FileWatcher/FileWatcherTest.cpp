@@ -140,3 +140,25 @@ TEST(FileWatcher, ReportsArriveInRealTimeWithoutATestClock) {
     ASSERT_EQ(r.reports.size(), 1u);
     EXPECT_EQ(r.reports[0], (std::vector<std::string>{"d"}));
 }
+
+TEST(FileWatcher, TheMainLoopKeepsItsDescriptorForTheNextWatcherWhichStillHearsChanges) {
+    // Closing the descriptor made every file group that closed wait for the
+    // system to retire its watches.
+    platform::RunLoop& loop = platform::RunLoop::main();
+    fs::path dir = ambrel_test::freshDir("FileWatcherMainLoop");
+    Recorder first, second;
+    {
+        platform::FileWatcher watcher(loop);
+        ASSERT_TRUE(watcher.start(dir.string(), first.handler(), 10ms));
+    }
+    const size_t kept = loop.watchedDescriptorCount();
+    EXPECT_GE(kept, 1u) << "the descriptor went with the last watcher";
+    platform::FileWatcher watcher(loop);
+    ASSERT_TRUE(watcher.start(dir.string(), second.handler(), 10ms));
+    EXPECT_EQ(loop.watchedDescriptorCount(), kept) << "the kept descriptor serves the next watcher";
+    writeFile(dir / "e", "1");
+    loop.drain(5s);
+    EXPECT_TRUE(first.reports.empty()) << "a stopped watcher hears nothing";
+    ASSERT_EQ(second.reports.size(), 1u);
+    EXPECT_EQ(second.reports[0], (std::vector<std::string>{"e"}));
+}

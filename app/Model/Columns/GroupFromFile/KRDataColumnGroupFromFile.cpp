@@ -22,10 +22,9 @@ KRDataColumnGroupFromFile::KRDataColumnGroupFromFile(KRDocumentLink* document)
     : KRDataColumnCollapserOpen(document), times_(std::make_shared<std::vector<double>>()) {}
 
 namespace {
-// A temporary file the group wrote (a conversion, the stacked copies) is
-// closed before it goes: a data file being written that is dropped unclosed
-// counts as a failed save and says so, which is no news for a file that is
-// deleted anyway.
+// A temporary file the group converted is closed before it goes: a data
+// file being written that is dropped unclosed counts as a failed save and
+// says so, which is no news for a file that is deleted anyway.
 void release(std::shared_ptr<VQDataFile>& file, bool temporary) {
     if (file && temporary) file->closeFile();
     file.reset();
@@ -92,7 +91,10 @@ void KRDataColumnGroupFromFile::reloadDataFile() {
 }
 
 void KRDataColumnGroupFromFile::dropStackedFile() {
-    release(stackedFile_, true);
+    // The stacked copies are the group's own scratch file, still being
+    // written: it goes from the disk as it is, never synced nor put in place.
+    if (stackedFile_) stackedFile_->deleteFileFromDisk();
+    stackedFile_.reset();
     stackedOwner_.reset();
     stacked_.clear();
 }
