@@ -45,6 +45,20 @@ def start_with_table(display, csv_text, name, prefix=()):
     return window
 
 
+def settled_screen(display, name, seconds):
+    """The screen once two shots two seconds apart are the same (a long
+    import's last rows drawn, its progress gone), within the time given."""
+    deadline = time.time() + seconds
+    last, _ = shot(display, name)
+    while time.time() < deadline:
+        display.settle(2.0)
+        now, _ = shot(display, name)
+        if screens.changed_pixels(now, last, (0, 0, now.shape[1], now.shape[0])) == 0:
+            return now
+        last = now
+    check(False, f"the screen did not settle within {seconds} s")
+
+
 def export_sheet(display, name="e1-export-options"):
     """File › Export Data… and the sheet's window, awaited until drawn over
     what was there: (window, x, y, w, h, its screenshot)."""
@@ -148,8 +162,7 @@ def long_export_stopped(display):
     file and the earlier file of that name as it was."""
     processor = max(os.sched_getaffinity(0))
     start_with_table(display, big_csv(1000000, 24), "big.csv", ["taskset", "-c", str(processor)])
-    display.settle(4.0)  # the import's last rows
-    table, _ = shot(display, "e4-big-table")
+    table = settled_screen(display, "e4-big-table", 120)  # the import's last rows
     earlier = os.path.join(display.folder, "big-export.txt")
     with open(earlier, "wb") as f:
         f.write(b"an earlier export\n")
