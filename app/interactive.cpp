@@ -23,6 +23,8 @@
 #include "app/Model/CommandBase/DataDocumentDrawing.h"
 #include "app/Windows/DocumentWindow/DataDocument.h"
 #include "app/Windows/DocumentWindow/KRDocumentGraphView.h"
+#include "app/Windows/ImportSpecial/KRImportSpecialScreen.h"
+#include "app/Model/DataTable/AdvancedImport/KRDocumentTableSheetWindow.h"
 #include "app/Foundation/Views/KRDrawingView.h"
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "shared/Classes/VQRect.h"
@@ -325,6 +327,7 @@ std::shared_ptr<platform::Menu> makeMainMenu(bool preRelease) {
                            platform::MenuItem::separatorItem(), item("Save", "saveDocument:", "s"),
                            item("Save As…", "saveDocumentAs:", "S"), item("Export Graph…", "exportGraphic:", "E"),
                            platform::MenuItem::separatorItem(), item("Import Data…", "importFile:", "i"),
+                           item("Import Special…", "importSpecial:", "I"),
                            item("Export Data…", "exportData:"), platform::MenuItem::separatorItem(),
                            item("Print…", "printDocument:", "p"), platform::MenuItem::separatorItem(),
                            item("Close", "performClose:", "w"), item("Quit", "terminate:", "q")}));
@@ -447,6 +450,12 @@ void performMenuItem(platform::MenuItem& entry) {
         return;
     }
     const std::string& action = entry.action();
+    // The Import Special sheet takes its own undo and its add commands; the rest waits for it.
+    if (KRDocumentTableSheetWindow* sheet = KRImportSpecialScreen::sheetShownIn(keyWindow); sheet && action != "terminate:") {
+        if (action == "performClose:") const_cast<platform::Window*>(keyWindow)->close();
+        else sheet->perform(action);
+        return;
+    }
     // Printing goes through the desktop's print dialog.
     if (action == "printDocument:") {
         if (AmbrelDocument* document = controller().currentDocument()) printCurrentGraph(*document, frontWindow());
@@ -497,6 +506,8 @@ bool validateMenuItem(platform::MenuItem& entry) {
     if (runningApp)
         if (std::optional<bool> answer = runningApp->validateMenuItem(entry)) return *answer;
     const std::string& action = entry.action();
+    if (KRDocumentTableSheetWindow* sheet = KRImportSpecialScreen::sheetShownIn(keyWindow))
+        return action == "performClose:" || action == "terminate:" || sheet->validateMenuItem(action);
     if (action == "openDocument:" || action == "terminate:" || action == "orderFrontStandardAboutPanel:" ||
         action == "showHelp:")
         return true;
@@ -536,6 +547,7 @@ void startInteractive(VQAmbrelApp& app, platform::RunLoop& loop, const std::vect
         else window.close();
     };
     platform::ScreenPresenter& screen = platform::ScreenPresenter::start(std::move(handlers));
+    KRImportSpecialScreen::install();
     graphAreaTimer = loop.scheduleTimer(std::chrono::milliseconds(15), [] {
         for (auto& [shown, host] : graphAreas()) host->follow();
         for (auto& [shown, host] : commandLists()) {
