@@ -450,10 +450,12 @@ void performMenuItem(platform::MenuItem& entry) {
         return;
     }
     const std::string& action = entry.action();
+    // Close closes Import Special's sheet or progress window (a Cancel, an Abort).
+    if (platform::Window* shownWindow = KRImportSpecialScreen::closableWindow(keyWindow); shownWindow && action == "performClose:")
+        return shownWindow->close();
     // The Import Special sheet takes its own undo and its add commands; the rest waits for it.
     if (KRDocumentTableSheetWindow* sheet = KRImportSpecialScreen::sheetShownIn(keyWindow); sheet && action != "terminate:") {
-        if (action == "performClose:") const_cast<platform::Window*>(keyWindow)->close();
-        else sheet->perform(action);
+        sheet->perform(action);
         return;
     }
     // Printing goes through the desktop's print dialog.
@@ -506,8 +508,10 @@ bool validateMenuItem(platform::MenuItem& entry) {
     if (runningApp)
         if (std::optional<bool> answer = runningApp->validateMenuItem(entry)) return *answer;
     const std::string& action = entry.action();
+    if (KRImportSpecialScreen::closableWindow(keyWindow) && (action == "performClose:" || action == "terminate:"))
+        return true;
     if (KRDocumentTableSheetWindow* sheet = KRImportSpecialScreen::sheetShownIn(keyWindow))
-        return action == "performClose:" || action == "terminate:" || sheet->validateMenuItem(action);
+        return sheet->validateMenuItem(action);
     if (action == "openDocument:" || action == "terminate:" || action == "orderFrontStandardAboutPanel:" ||
         action == "showHelp:")
         return true;

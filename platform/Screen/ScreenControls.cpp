@@ -36,14 +36,15 @@ void framedBox(GraphicsContext& context, const GraphicsRect& box) {
 }
 
 // The text from the left edge, its baseline placed to centre the font's capitals in the box.
-void text(GraphicsContext& context, const std::string& utf8, const GraphicsRect& box, double inset, bool enabled) {
+void text(GraphicsContext& context, const std::string& utf8, const GraphicsRect& box, double inset, bool enabled,
+          const GraphicsColor& color = kText) {
     GraphicsFont::Ptr font = GraphicsFont::userFont(kFontSize);
     if (!font || utf8.empty()) return;
     context.saveGState();
     context.beginPath();
     context.addRect(box);
     context.clip();
-    context.setFillColor(enabled ? kText : kDisabledText);
+    context.setFillColor(enabled ? color : kDisabledText);
     context.showText(utf8, *font, {box.x + inset, box.y + (box.height - 0.7 * kFontSize) / 2});
     context.restoreGState();
 }
@@ -67,7 +68,11 @@ void drawFace(GraphicsContext& context, View& view, const GraphicsRect& box) {
         triangle(context, {cx - 4, cy + 2}, {cx + 4, cy + 2}, {cx, cy - 3}, kText);
     } else if (auto* field = dynamic_cast<TextField*>(&view)) {
         if (field->isEditable()) framedBox(context, box);
-        text(context, field->stringValue(), box, field->isEditable() ? 4 : 1, field->isEnabled());
+        // A field's own colour (a warning in red) over the standard one.
+        const TextColor& own = field->textColor();
+        const GraphicsColor color = own == TextColor::controlText() ? kText
+                                                                    : GraphicsColor{own.red, own.green, own.blue, own.alpha};
+        text(context, field->stringValue(), box, field->isEditable() ? 4 : 1, field->isEnabled(), color);
     } else if (auto* well = dynamic_cast<ColorWell*>(&view)) {
         // The colour in a frame, left of the line, no wider than a swatch.
         const GraphicsRect swatch{box.x, box.y, std::min(box.width, 44.0), box.height};

@@ -15,5 +15,8 @@ void install();
 // The Import Special sheet shown in the window, if it is one: the menu
 // bar's commands go to it while it is the key window.
 KRDocumentTableSheetWindow* sheetShownIn(const platform::Window* window);
+// The sheet's or the progress sheet's window, if the window is one shown
+// now: File > Close closes it (and so cancels the sheet or the import).
+platform::Window* closableWindow(const platform::Window* window);
 
 }  // namespace KRImportSpecialScreen

@@ -407,12 +407,14 @@ void DataDocumentTable_ImportEntryRow::settingChanged(platform::ActionSender& se
         RowValue value;
         switch (spec.kind) {
             case RowLayout::Kind::Number: {
-                const std::string& typed = static_cast<platform::TextField&>(*control).stringValue();
-                // A number field takes a number or a formula of one; anything else is refused.
+                auto& field = static_cast<platform::TextField&>(*control);
+                const std::string typed = field.stringValue();
+                // A number field takes a number or a formula of one; anything else is refused,
+                // and the field shows the setting that stays.
                 if (!typed.empty() && !VQExpression::evaluateNumberFromString(typed).isNumber()) {
                     parent_.showRefusal("\u201C" + typed + "\u201D is not a number: " + spec.title +
                                         " takes a number or a formula that gives one.");
-                    showSettings();
+                    field.setStringValue(item_->text(spec.key));
                     return;
                 }
                 value = RowValue::string(typed);

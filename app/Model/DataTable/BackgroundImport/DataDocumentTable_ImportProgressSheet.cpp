@@ -24,7 +24,8 @@ DataDocumentTable_ImportProgressSheet::SheetShower& sheetShower() {
 std::shared_ptr<platform::Window> progressWindow() {
     auto window = std::make_shared<platform::Window>();
     window->setTitle("Import Progress");
-    window->setFrame({0, 0, 420, 190});
+    // Room above the texts for the menu bar a window shows on the desktop.
+    window->setFrame({0, 0, 420, 216});
     return window;
 }
 
