@@ -216,7 +216,7 @@ def export_data(tour):
     d = tour.display
     target = os.path.join(d.folder, "table-export.txt")
     before = all_windows(d)
-    screens.choose(d, "File", 6)  # New, Open, Save, Save As, Export Graph, Import Data, Export Data
+    screens.choose(d, "File", 7)  # New, Open, Save, Save As, Export Graph, Import Data, Import Special, Export Data
     box = tour.new_window(before, title="Save")
     tour.stop("export-data-chooser", "File › Export Data…", tour.settled(1.0), box, min_dark=500)
     d.key("ctrl+a")
@@ -329,6 +329,27 @@ def about(tour):
           "the about window stayed")
 
 
+def import_special(tour):
+    """File › Import Special… (Shift+Ctrl+I): the desktop's chooser, a bundled
+    CSV typed as a path, the Import Special sheet with the file's first lines,
+    its rules and preview; Escape cancels it."""
+    d = tour.display
+    before = all_windows(d)
+    d.key("ctrl+shift+i")
+    tour.new_window(before, title="Open")
+    d.settle(1.0)
+    d.key("ctrl+l")
+    d.type(OTHER_CSV)
+    d.key("Return")
+    box = tour.new_window(before, seconds=30, title="Import Special")
+    tour.stop("import-special", "File › Import Special… (Shift+Ctrl+I), a CSV chosen", tour.settled(1.5), box,
+              min_dark=3000)
+    d.key("Escape")
+    d.wait_for(lambda: not (set(d.windows("Import Special")) - before), 10, "the Import Special sheet to close")
+    d.settle(0.5)
+    tour.closed()
+
+
 def alerts(tour):
     """Closing the changed document asks; Cancel keeps it. Quitting asks; Don't Save quits."""
     d = tour.display
@@ -366,6 +387,7 @@ def main():
                          "the graph exported under the proposed name Untitled.pdf")
         export_data(tour)
         command_settings(tour, window)
+        import_special(tour)
         about(tour)
         alerts(tour)
         graph_document(tour)
