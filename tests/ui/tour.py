@@ -330,17 +330,19 @@ def about(tour):
 
 
 def import_special(tour):
-    """File › Import Special… (Shift+Ctrl+I): the desktop's chooser, a bundled
+    """File › Import Special… (Shift+Ctrl+I): the desktop's chooser, the bundled
     CSV typed as a path, the Import Special sheet with the file's first lines,
     its rules and preview; Escape cancels it."""
     d = tour.display
     before = all_windows(d)
     d.key("ctrl+shift+i")
     tour.new_window(before, title="Open")
-    d.settle(1.0)
+    d.settle(1.5)
     d.key("ctrl+l")
-    d.type(OTHER_CSV)
+    d.type(CSV)
+    d.settle(0.5)
     d.key("Return")
+    d.wait_for(lambda: not (set(d.windows("Open")) - before), 15, "the chooser to close")
     box = tour.new_window(before, seconds=30, title="Import Special")
     tour.stop("import-special", "File › Import Special… (Shift+Ctrl+I), a CSV chosen", tour.settled(1.5), box,
               min_dark=3000)
