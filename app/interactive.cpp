@@ -27,6 +27,8 @@
 #include "app/Windows/Preferences/KRPreferencesWindow.h"
 #include "app/Windows/TemplateGallery/KRTemplateGalleryWindow.h"
 #include "app/Windows/DataSheets/KRDataSheets.h"
+#include "app/Windows/ImportSpecial/KRImportSpecialScreen.h"
+#include "app/Model/DataTable/AdvancedImport/KRDocumentTableSheetWindow.h"
 #include "app/Foundation/Views/KRDrawingView.h"
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "shared/Classes/VQRect.h"
@@ -373,6 +375,7 @@ std::shared_ptr<platform::Menu> makeMainMenu(bool preRelease) {
                            platform::MenuItem::separatorItem(), item("Save", "saveDocument:", "s"),
                            item("Save As…", "saveDocumentAs:", "S"), item("Export Graph…", "exportGraphic:", "E"),
                            platform::MenuItem::separatorItem(), item("Import Data…", "importFile:", "i"),
+                           item("Import Special…", "importSpecial:", "I"),
                            item("Export Data…", "exportData:"),
                            item("New from Template…", "newFromTemplate:", "N"),
                            item("Search Documents…", "showDocumentSearch:", "f"), platform::MenuItem::separatorItem(),
@@ -517,6 +520,14 @@ void performMenuItem(platform::MenuItem& entry) {
         return;
     }
     const std::string& action = entry.action();
+    // Close closes Import Special's sheet or progress window (a Cancel, an Abort).
+    if (platform::Window* shownWindow = KRImportSpecialScreen::closableWindow(keyWindow); shownWindow && action == "performClose:")
+        return shownWindow->close();
+    // The Import Special sheet takes its own undo and its add commands; the rest waits for it.
+    if (KRDocumentTableSheetWindow* sheet = KRImportSpecialScreen::sheetShownIn(keyWindow); sheet && action != "terminate:") {
+        sheet->perform(action);
+        return;
+    }
     // Printing goes through the desktop's print dialog.
     if (action == "printDocument:") {
         if (AmbrelDocument* document = controller().currentDocument()) printCurrentGraph(*document, frontWindow());
@@ -587,6 +598,10 @@ bool validateMenuItem(platform::MenuItem& entry) {
     if (runningApp)
         if (std::optional<bool> answer = runningApp->validateMenuItem(entry)) return *answer;
     const std::string& action = entry.action();
+    if (KRImportSpecialScreen::closableWindow(keyWindow) && (action == "performClose:" || action == "terminate:"))
+        return true;
+    if (KRDocumentTableSheetWindow* sheet = KRImportSpecialScreen::sheetShownIn(keyWindow))
+        return sheet->validateMenuItem(action);
     if (action == "openDocument:" || action == "terminate:" || action == "orderFrontStandardAboutPanel:" ||
         action == "showHelp:" || action == "showPreferences:" || action == "newFromTemplate:" ||
         action == "showDocumentSearch:")
@@ -638,6 +653,7 @@ void startInteractive(VQAmbrelApp& app, platform::RunLoop& loop, const std::vect
         else if (window.isFullScreen()) window.toggleFullScreen();
     };
     platform::ScreenPresenter& screen = platform::ScreenPresenter::start(std::move(handlers));
+    KRImportSpecialScreen::install();
     graphAreaTimer = loop.scheduleTimer(std::chrono::milliseconds(15), [] {
         for (auto& [shown, host] : graphAreas()) host->follow();
         for (auto& [shown, host] : commandLists()) {

@@ -7,7 +7,6 @@
 #include "platform/UI/Button.h"
 #include "platform/UI/ColorWell.h"
 #include "platform/UI/PopUpButton.h"
-#include "platform/UI/ProgressIndicator.h"
 #include "platform/UI/TextField.h"
 #include "platform/UI/View.h"
 
@@ -37,14 +36,15 @@ void framedBox(GraphicsContext& context, const GraphicsRect& box) {
 }
 
 // The text from the left edge, its baseline placed to centre the font's capitals in the box.
-void text(GraphicsContext& context, const std::string& utf8, const GraphicsRect& box, double inset, bool enabled) {
+void text(GraphicsContext& context, const std::string& utf8, const GraphicsRect& box, double inset, bool enabled,
+          const GraphicsColor& color = kText) {
     GraphicsFont::Ptr font = GraphicsFont::userFont(kFontSize);
     if (!font || utf8.empty()) return;
     context.saveGState();
     context.beginPath();
     context.addRect(box);
     context.clip();
-    context.setFillColor(enabled ? kText : kDisabledText);
+    context.setFillColor(enabled ? color : kDisabledText);
     context.showText(utf8, *font, {box.x + inset, box.y + (box.height - 0.7 * kFontSize) / 2});
     context.restoreGState();
 }
@@ -68,7 +68,11 @@ void drawFace(GraphicsContext& context, View& view, const GraphicsRect& box) {
         triangle(context, {cx - 4, cy + 2}, {cx + 4, cy + 2}, {cx, cy - 3}, kText);
     } else if (auto* field = dynamic_cast<TextField*>(&view)) {
         if (field->isEditable()) framedBox(context, box);
-        text(context, field->stringValue(), box, field->isEditable() ? 4 : 1, field->isEnabled());
+        // A field's own colour (a warning in red) over the standard one.
+        const TextColor& own = field->textColor();
+        const GraphicsColor color = own == TextColor::controlText() ? kText
+                                                                    : GraphicsColor{own.red, own.green, own.blue, own.alpha};
+        text(context, field->stringValue(), box, field->isEditable() ? 4 : 1, field->isEnabled(), color);
     } else if (auto* well = dynamic_cast<ColorWell*>(&view)) {
         // The colour in a frame, left of the line, no wider than a swatch.
         const GraphicsRect swatch{box.x, box.y, std::min(box.width, 44.0), box.height};
@@ -76,13 +80,6 @@ void drawFace(GraphicsContext& context, View& view, const GraphicsRect& box) {
         GraphicsColor shown = well->shownColor();
         context.setFillColor(shown);
         context.fillRect({swatch.x + 3, swatch.y + 3, swatch.width - 6, swatch.height - 6});
-    } else if (auto* bar = dynamic_cast<ProgressIndicator*>(&view)) {
-        // The part done filled from the left.
-        framedBox(context, box);
-        const double span = bar->maxValue() - bar->minValue();
-        const double done = span > 0 ? (bar->doubleValue() - bar->minValue()) / span : 0;
-        context.setFillColor({0.22, 0.45, 0.85, 1});
-        context.fillRect({box.x + 2, box.y + 2, std::max(0.0, (box.width - 4) * done), box.height - 4});
     } else if (auto* button = dynamic_cast<Button*>(&view)) {
         if (button->imageName() == "Disclosure") {
             // Right when off, down when on.

@@ -1,8 +1,6 @@
 #pragma once
-// A headless bar progress indicator: a value between its minimum and
-// maximum, as a determinate bar shows it.
-#include <algorithm>
-
+// A bar progress indicator: a value between its minimum and maximum, drawn
+// as a determinate bar (a framed track filled from the left).
 #include "platform/UI/View.h"
 
 namespace platform {
@@ -15,7 +13,10 @@ public:
     void setMaxValue(double value) { max_ = value; }
     double doubleValue() const { return value_; }
     // Held within the minimum and maximum, as the bar can show no more.
-    void setDoubleValue(double value) { value_ = std::clamp(value, min_, std::max(min_, max_)); }
+    void setDoubleValue(double value);
+    // The share of the track filled, 0 to 1.
+    double filledFraction() const;
+    void drawRect(GraphicsContext& context, const GraphicsRect& dirty) override;
 
 private:
     double min_ = 0, max_ = 100, value_ = 0;

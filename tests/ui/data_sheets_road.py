@@ -145,7 +145,7 @@ def red(part):
 def export_table(display, name):
     """File › Export Data… into the test's folder: the rows of the text written."""
     target = os.path.join(display.folder, name)
-    screens.choose(display, "File", 6)  # New, Open, Save, Save As, Export Graph, Import Data, Export Data
+    screens.choose(display, "File", 7)  # New, Open, Save, Save As, Export Graph, Import Data, Import Special, Export Data
     display.wait_window("^Export Data$", 15)  # the export's options, Return on to its file chooser
     display.settle(0.8)
     before = all_windows(display)

@@ -26,7 +26,7 @@ from screens import shot, shot_until, choose, check, all_windows, log_faults  # 
 
 PROGRAM = os.path.abspath(sys.argv[1])
 screens.SHOTS = os.path.abspath(sys.argv[2]) if len(sys.argv) > 2 else None
-EXPORT_DATA_ROW = 6  # New, Open, Save, Save As, Export Graph, Import Data, Export Data
+EXPORT_DATA_ROW = 7  # New, Open, Save, Save As, Export Graph, Import Data, Import Special, Export Data
 
 
 def ink(image, box):

@@ -216,7 +216,7 @@ def export_data(tour):
     d = tour.display
     target = os.path.join(d.folder, "table-export.txt")
     before = all_windows(d)
-    screens.choose(d, "File", 6)  # New, Open, Save, Save As, Export Graph, Import Data, Export Data
+    screens.choose(d, "File", 7)  # New, Open, Save, Save As, Export Graph, Import Data, Import Special, Export Data
     box = tour.new_window(before, title="^Export Data$")
     tour.stop("export-data-options", "File › Export Data…", tour.settled(1.0), box, min_dark=300)
     d.key("Return")
@@ -251,7 +251,7 @@ def json_and_search(tour):
     panel(tour, "json-viewer", "File › Open… of a JSON file, Ctrl+W", open_json, "^JSON - tour.json$",
           close_keys=("ctrl+w",))
     panel(tour, "search-documents", "File › Search Documents…, Ctrl+W",
-          lambda: screens.choose(d, "File", 8), "^Search Documents$", close_keys=("ctrl+w",))
+          lambda: screens.choose(d, "File", 9), "^Search Documents$", close_keys=("ctrl+w",))
 
 
 def command_settings(tour, window):
@@ -425,6 +425,29 @@ def data_sheets(tour):
         owner.wait()
 
 
+def import_special(tour):
+    """File › Import Special… (Shift+Ctrl+I): the desktop's chooser, the bundled
+    CSV typed as a path, the Import Special sheet with the file's first lines,
+    its rules and preview; Escape cancels it."""
+    d = tour.display
+    before = all_windows(d)
+    d.key("ctrl+shift+i")
+    tour.new_window(before, title="Open")
+    d.settle(1.5)
+    d.key("ctrl+l")
+    d.type(CSV)
+    d.settle(0.5)
+    d.key("Return")
+    d.wait_for(lambda: not (set(d.windows("Open")) - before), 15, "the chooser to close")
+    box = tour.new_window(before, seconds=30, title="Import Special")
+    tour.stop("import-special", "File › Import Special… (Shift+Ctrl+I), a CSV chosen", tour.settled(1.5), box,
+              min_dark=3000)
+    d.key("Escape")
+    d.wait_for(lambda: not (set(d.windows("Import Special")) - before), 10, "the Import Special sheet to close")
+    d.settle(0.5)
+    tour.closed()
+
+
 def alerts(tour):
     """Closing the changed document asks; Cancel keeps it. Quitting asks; Don't Save quits."""
     d = tour.display
@@ -464,6 +487,7 @@ def main():
         command_settings(tour, window)
         data_sheets(tour)
         full_screen(tour, window)
+        import_special(tour)
         about(tour)
         preferences_and_templates(tour)
         json_and_search(tour)

@@ -8,6 +8,7 @@
 #include "app/Model/DataTable/AdvancedImport/DataDocumentTable_Import.h"
 #include "platform/UI/Button.h"
 #include "platform/UI/SavePanel.h"
+#include "platform/Undo/UndoManager.h"
 #include "shared/Support/DataStorage/VQDataFile.h"
 #include "tests/app/Model/DataTable/AdvancedImport/ImportEngineTestSupport.h"
 #include "tests/app/Document/DocumentTestSupport.h"
@@ -70,8 +71,12 @@ TEST_F(ImportSpecialImport, TheImportButtonBringsEveryFileIntoTheTableThroughThe
     EXPECT_EQ(cells(table.columnNumber(first + 2)), (std::vector<std::string>{"a", "a", "b"}));
     EXPECT_TRUE(controller.allFiles().empty());
     EXPECT_FALSE(controller.fileHandle());
-    // The import is one step of the document's undo.
-    doc->documentUndoManager()->undo();
+    // The import is one step of the document's undo, closed, as the Edit menu offers it.
+    platform::UndoManager& undo = *doc->documentUndoManager();
+    EXPECT_EQ(undo.groupingLevel(), 0);
+    EXPECT_TRUE(undo.canUndo());
+    EXPECT_EQ(undo.undoActionName(), "Import");
+    undo.undo();
     EXPECT_EQ(columnNames(*doc), before);
 }
 

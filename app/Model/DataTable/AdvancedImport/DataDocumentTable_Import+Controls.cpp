@@ -5,7 +5,11 @@
 #include <charconv>
 
 #include "app/Model/DataTable/AdvancedImport/DataDocumentTable_Import.h"
+#include "app/Model/DataTable/AdvancedImport/KRDocumentTableSheetConvertersTable.h"
+#include "app/Model/DataTable/AdvancedImport/KRDocumentTableSheetOutputTable.h"
+#include "app/Model/DataTable/AdvancedImport/KRDocumentTableSheetTextView.h"
 #include "platform/UI/Button.h"
+#include "platform/UI/PopUpButton.h"
 #include "platform/UI/TextField.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
@@ -47,6 +51,9 @@ void DataDocumentTable_Import::makeControls() {
     controls_.nameForConverter = fieldFor(this, "nameChanged:");
     controls_.endingForConverter = fieldFor(this, "endingChanged:");
     controls_.matchForConverter = fieldFor(this, "matchChanged:");
+    controls_.messageField = fieldFor(nullptr, "");
+    controls_.messageField->setEditable(false);
+    controls_.messageField->setTextColor(platform::TextColor::systemRed());
 }
 
 void DataDocumentTable_Import::releaseControls() {
@@ -54,7 +61,7 @@ void DataDocumentTable_Import::releaseControls() {
                          &controls_.saveDataFileButton, &controls_.includeFileNameColumn, &controls_.includeRowColumn})
         (*button)->setTarget(nullptr);
     for (auto* field : {&controls_.previewLineCountField, &controls_.nameForConverter, &controls_.endingForConverter,
-                        &controls_.matchForConverter})
+                        &controls_.matchForConverter, &controls_.messageField})
         (*field)->setTarget(nullptr);
 }
 
@@ -62,6 +69,37 @@ void DataDocumentTable_Import::showConverterFields() {
     controls_.nameForConverter->setStringValue(currentConverter_ ? currentConverter_->name() : "");
     controls_.endingForConverter->setStringValue(currentConverter_ ? currentConverter_->extension() : "");
     controls_.matchForConverter->setStringValue(currentConverter_ ? currentConverter_->match() : "");
+}
+
+std::shared_ptr<platform::View> DataDocumentTable_Import::sheetPart(SheetPart part) const {
+    switch (part) {
+        case SheetPart::FilePopUp: return listOfFilesForImport_;
+        case SheetPart::FilesGear: return controls_.gearMenuForFiles;
+        case SheetPart::ConverterGear: return controls_.gearMenuForConverter;
+        case SheetPart::ImportButton: return controls_.importButton;
+        case SheetPart::SaveDataFileButton: return controls_.saveDataFileButton;
+        case SheetPart::IncludeFileName: return controls_.includeFileNameColumn;
+        case SheetPart::IncludeRow: return controls_.includeRowColumn;
+        case SheetPart::PreviewCount: return controls_.previewLineCountField;
+        case SheetPart::Name: return controls_.nameForConverter;
+        case SheetPart::Ending: return controls_.endingForConverter;
+        case SheetPart::Match: return controls_.matchForConverter;
+        case SheetPart::Message: return controls_.messageField;
+        case SheetPart::TextView: return overlayView_;
+        case SheetPart::PreviewTable: return columnOutput_;
+        case SheetPart::ConverterTable: return converterList_;
+        case SheetPart::EntryList: {
+            // The view list sits in the clip view of the scroll view the sheet made for it.
+            platform::View* clip = entryViewList_ ? entryViewList_->superview() : nullptr;
+            platform::View* scroll = clip ? clip->superview() : nullptr;
+            platform::View* holder = scroll ? scroll->superview() : nullptr;
+            if (holder)
+                for (const auto& sub : holder->subviews())
+                    if (sub.get() == scroll) return sub;
+            return nullptr;
+        }
+    }
+    return nullptr;
 }
 
 platform::Button& DataDocumentTable_Import::includeRowColumn() const {

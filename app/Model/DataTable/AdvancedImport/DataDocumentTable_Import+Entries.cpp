@@ -271,16 +271,28 @@ bool DataDocumentTable_Import::insertNewEntry(const std::string& type, int64_t a
     });
     // The new entry's first field is ready for typing (a mask has none).
     static const std::pair<const char*, const char*> kFirstField[] = {
-        {"Header Skip", "Skip"}, {"Header Search", "Search For"}, {"Search", "Search For"}, {"Skip", "Lines"},
+        {"Header Skip", "Lines"}, {"Header Search", "Search For"}, {"Search", "Search For"}, {"Skip", "Lines"},
         {"Number", "Name"},      {"Text", "Name"},                {"Date", "Name"}};
     if (added)
         for (const auto& [kind, field] : kFirstField)
             if (type == kind) {
                 typingField_ = TypingField{item, field};
-                if (const auto row = rowFor(item.get()))
-                    if (const auto text = row->textField(field)) text->selectText();
+                focusTypingField();
             }
     return added;
+}
+
+void DataDocumentTable_Import::focusTypingField() {
+    if (!typingField_) return;
+    const auto row = rowFor(typingField_->entry.get());
+    const auto text = row ? row->textField(typingField_->field) : nullptr;
+    if (!text) return;
+    // The window's focus goes to it, so that typing goes into it at once.
+    if (std::shared_ptr<platform::Window> window = text->window(); window && !window->isClosed()) {
+        window->makeFirstResponder(text.get());
+        text->beginEditing();
+    }
+    text->selectText();
 }
 
 bool DataDocumentTable_Import::removeEntryAt(int64_t position) {

@@ -28,7 +28,36 @@ std::shared_ptr<platform::MenuItem> itemFor(const std::string& title, platform::
     return item;
 }
 
+DataDocumentTable_Import::SheetShower& sheetShower() {
+    static DataDocumentTable_Import::SheetShower shower;
+    return shower;
+}
+
 }  // namespace
+
+void DataDocumentTable_Import::setSheetShower(SheetShower shower) { sheetShower() = std::move(shower); }
+
+void DataDocumentTable_Import::tellSheetShower(bool shown) {
+    if (sheetShower()) sheetShower()(*this, shown);
+}
+
+const std::shared_ptr<KRDocumentTableSheetWindow>& DataDocumentTable_Import::sheetWindowForShowing() {
+    loadSheetViews();
+    if (sheet_->isClosed()) {
+        auto again = std::make_shared<KRDocumentTableSheetWindow>(*this);
+        again->setFrame(sheet_->frame());
+        std::shared_ptr<platform::View> content = sheet_->contentView();
+        sheet_->setContentView(nullptr);
+        again->setContentView(content);
+        sheet_ = again;
+    }
+    return sheet_;
+}
+
+void DataDocumentTable_Import::showRefusal(const std::string& message) {
+    controls_.messageField->setStringValue(message);
+    controls_.messageField->setNeedsDisplay();
+}
 
 void DataDocumentTable_Import::loadSheetViews() {
     if (sheet_) return;
@@ -65,13 +94,17 @@ void DataDocumentTable_Import::loadSheetViews() {
 }
 
 void DataDocumentTable_Import::showPreviewInViews() {
-    if (overlayView_) overlayView_->setText(preview_.totalText, preview_.whereALineStarts);
+    if (overlayView_) {
+        overlayView_->setText(preview_.totalText, preview_.whereALineStarts);
+        overlayView_->setNeedsDisplay();
+    }
     if (!columnOutput_) return;
     std::vector<std::string> identifiers{"#"};
     for (size_t b = 0; b < tableColumnEntry_.size(); ++b) identifiers.push_back(std::to_string(b));
     columnOutput_->setColumnIdentifiers(std::move(identifiers));
     columnOutput_->noteNumberOfRowsChanged();
     columnOutput_->reloadData();
+    columnOutput_->setNeedsDisplay();
 }
 
 std::shared_ptr<platform::Menu> DataDocumentTable_Import::contextMenuForRow(int64_t row, int64_t) {
@@ -91,6 +124,7 @@ void DataDocumentTable_Import::clickedOnRow(int64_t row, int64_t column) {
 bool DataDocumentTable_Import::doubleClickedOnOutputTable(int64_t column) {
     if (column < 1 || column - 1 >= int64_t(tableColumnEntry_.size())) return false;
     typingField_ = TypingField{tableColumnEntry_[size_t(column - 1)], "Name"};
+    focusTypingField();
     return true;
 }
 
@@ -172,6 +206,7 @@ void DataDocumentTable_Import::beginSheetAgain() {
     // The current file and its preview stay.
     updateFilePopUp();
     sheetOpen_ = true;
+    tellSheetShower(true);
 }
 
 void DataDocumentTable_Import::hitCancel() {

@@ -137,7 +137,9 @@ void DataDocumentTable_Import::popTheQuestionWithFiles(const std::vector<std::st
     openCurrentFileForReading();
     updateFilePopUp();
     computeParsing();
+    showRefusal("");
     sheetOpen_ = true;
+    tellSheetShower(true);
 }
 
 void DataDocumentTable_Import::sheetEnded() {
@@ -147,7 +149,9 @@ void DataDocumentTable_Import::sheetEnded() {
         currentConverter_->setRowName(rowColumnName_);
         currentConverter_->setRowIncluded(rowColumnIncluded_);
     }
+    const bool wasOpen = sheetOpen_;
     sheetOpen_ = false;
+    if (wasOpen) tellSheetShower(false);
 }
 
 void DataDocumentTable_Import::setCurrentConverter(std::shared_ptr<DataDocumentTable_SingleConverter> converter,

@@ -91,6 +91,14 @@ public:
     bool isSheetOpen() const { return sheetOpen_; }
     // Stores the entry list in the current converter and closes the sheet.
     void sheetEnded();
+    // Told whenever the sheet begins (true) or ends (false); installed by
+    // the program that shows it on a display. Without one the sheet is
+    // only the model.
+    using SheetShower = std::function<void(DataDocumentTable_Import&, bool shown)>;
+    static void setSheetShower(SheetShower shower);
+    // The sheet's window, made again (with the same views) when the last
+    // one was closed: a window once closed is never shown again.
+    const std::shared_ptr<KRDocumentTableSheetWindow>& sheetWindowForShowing();
 
     // ---- the sheet's views, made when the sheet first opens ----
     const std::shared_ptr<KRDocumentTableSheetWindow>& sheet() const { return sheet_; }
@@ -145,6 +153,18 @@ public:
     platform::TextField& nameForConverter() const { return *controls_.nameForConverter; }
     platform::TextField& endingForConverter() const { return *controls_.endingForConverter; }
     platform::TextField& matchForConverter() const { return *controls_.matchForConverter; }
+    // The line at the foot of the sheet that tells why a setting was
+    // refused; empty when the last edit was taken.
+    platform::TextField& messageField() const { return *controls_.messageField; }
+    void showRefusal(const std::string& message);
+    // The sheet's views and controls, for a layout that places them (the
+    // entry list is the scroll view around it); none before the sheet's
+    // views are made.
+    enum class SheetPart {
+        FilePopUp, FilesGear, ConverterGear, ImportButton, SaveDataFileButton, IncludeFileName, IncludeRow,
+        PreviewCount, Name, Ending, Match, Message, TextView, PreviewTable, ConverterTable, EntryList
+    };
+    std::shared_ptr<platform::View> sheetPart(SheetPart part) const;
     // The overwrite boxes are hidden when the sheet opened over selected
     // rows (the rows are overwritten, so names and types stay).
     bool overwriteCheckBoxesHidden() const { return overwriteBoxesHidden_; }
@@ -452,7 +472,7 @@ private:
         std::shared_ptr<platform::Button> gearMenuForConverter, gearMenuForFiles, importButton, saveDataFileButton,
             includeFileNameColumn, includeRowColumn;
         std::shared_ptr<platform::TextField> previewLineCountField, nameForConverter, endingForConverter,
-            matchForConverter;
+            matchForConverter, messageField;
     };
     void makeControls();
     void releaseControls();
@@ -475,6 +495,9 @@ private:
     // mask's column choice follows its entry.
     void takeEntriesFromList();
     void loadSheetViews();
+    void tellSheetShower(bool shown);
+    // The field selected for typing takes the window's focus and its text is selected.
+    void focusTypingField();
     void showPreviewInViews();
     // Fills the entry list from the current converter and previews it.
     void refresh();

@@ -34,6 +34,7 @@ const MenuItems kLayoutChoice = {{1, "Comma or tab separated"}, {2, "Until the m
                        {4, "Tab separated"},          {5, "Space separated"}, {6, "To the end of the line"}};
 const MenuItems kLayoutIfEmpty = {{1, "Leave empty"}, {2, "Use the text"}, {3, "Repeat the last value"}, {4, "Empty text"}};
 const MenuItems kLayoutWhere = {{1, "Anywhere in a line"}, {2, "At the start of a line"}};
+// A search without a stored "Then What" stops at the match (2), and its menu says so.
 const MenuItems kLayoutThenWhat = {{1, "After the match"}, {2, "At the match"}, {3, "Start of the next line"},
                          {4, "Start of the line with the match"}};
 const MenuItems kLayoutNumberTests = {{1, "In the range"},  {2, "Outside the range"}, {3, "Equal to"},     {5, "Less than"},
@@ -84,10 +85,10 @@ std::map<std::string, EntryLayout> makeLayouts() {
                           {layoutField(ControlKind::Number, "Lines", "Lines"), layoutField(ControlKind::Number, "Characters", "Characters")}};
     all["Header Search"] = {"Import Special Header Search",
                             {layoutMenu("Search Method", "Search", kLayoutWhere), layoutField(ControlKind::Text, "Search For", "For"),
-                             layoutMenu("Then What", "Then go", kLayoutThenWhat)}};
+                             layoutMenu("Then What", "Then go", kLayoutThenWhat, false, 2)}};
     all["Search"] = {"Import Special Search",
                      {layoutMenu("Where", "Search", kLayoutWhere), layoutField(ControlKind::Text, "Search For", "For"),
-                      layoutMenu("Then What", "Then go", kLayoutThenWhat)}};
+                      layoutMenu("Then What", "Then go", kLayoutThenWhat, false, 2)}};
     all["Skip"] = {"Import Special Skip", {layoutField(ControlKind::Number, "Lines", "Lines"), layoutField(ControlKind::Number, "Characters", "Characters")}};
     all["Number"] = valueLayout(
         "Import Special Add Number",

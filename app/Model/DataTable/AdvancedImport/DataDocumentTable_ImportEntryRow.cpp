@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <set>
 
 #include "app/Model/DataTable/AdvancedImport/DataDocumentTable_Import.h"
 #include "app/Model/DataTable/AdvancedImport/DataDocumentTable_ImportDateFormatOwner.h"
@@ -20,6 +21,7 @@
 #include "platform/UI/PopUpButton.h"
 #include "platform/UI/TextField.h"
 #include "shared/Support/DragSupport/VQDragViewWithToggle.h"
+#include "shared/VQExpression/Expression/VQExpression.h"
 
 namespace {
 
@@ -47,6 +49,8 @@ std::shared_ptr<platform::Control> makeRowControl(const RowLayout::Control& spec
         case RowLayout::Kind::CheckBox: {
             auto box = std::make_shared<platform::Button>();
             box->setTitle(spec.title);
+            box->setImageName("Check Box");
+            box->setBordered(false);
             return box;
         }
         case RowLayout::Kind::Menu:
@@ -66,13 +70,42 @@ std::shared_ptr<Control> controlOfKind(const Controls& controls, const std::stri
     return it == controls.end() ? nullptr : std::dynamic_pointer_cast<Control>(it->second);
 }
 
-// Stacks the views from the top of the container down, one line each.
-void stackRowControls(platform::View& container, const std::vector<std::shared_ptr<platform::View>>& views, double line) {
+// One line of a row: a control with the label left of it, or buttons side by side.
+struct RowLine {
+    std::shared_ptr<platform::View> label;
+    std::vector<std::shared_ptr<platform::View>> views;
+};
+
+// The width of a button for its title, as the sheet's small font sets it.
+double rowButtonWidth(const platform::View& view) {
+    const auto* b = dynamic_cast<const platform::Button*>(&view);
+    return b ? std::max(28.0, 7.0 * double(b->title().size()) + 16) : 80.0;
+}
+
+// Stacks the lines from the top of the container down: a label in the left
+// column and its control beside it, or the buttons of a line side by side.
+void stackRowControls(platform::View& container, const std::vector<RowLine>& lines, double line) {
+    constexpr double kLeft = 20, kLabelWidth = 116, kGap = 6;
     double y = container.height();
-    for (const auto& v : views) {
-        if (v->isHidden()) continue;
+    for (const auto& l : lines) {
+        if (l.views.empty() || l.views.front()->isHidden()) continue;
         y -= line;
-        v->setFrame({20, y, container.width() - 40, line - 2});
+        double x = kLeft;
+        if (l.label) {
+            l.label->setFrame({x, y, kLabelWidth, line - 4});
+            x += kLabelWidth + kGap;
+        }
+        if (l.views.size() == 1 && !dynamic_cast<platform::Button*>(l.views.front().get())) {
+            l.views.front()->setFrame({x, y, container.width() - x - kLeft, line - 4});
+            continue;
+        }
+        for (const auto& v : l.views) {
+            const bool box = dynamic_cast<platform::Button*>(v.get()) &&
+                             static_cast<platform::Button*>(v.get())->imageName() == "Check Box";
+            const double w = box ? container.width() - x - kLeft : rowButtonWidth(*v);
+            v->setFrame({x, y, w, line - 4});
+            x += w + kGap;
+        }
     }
 }
 
@@ -157,7 +190,15 @@ void DataDocumentTable_ImportEntryRow::makeControls(platform::View& inner, platf
         control->setTarget(this);
         control->setAction(kRowSettingChanged);
         controls_[spec.key] = control;
-        (closed && !spec.whileOpen ? *closed : inner).addSubview(control);
+        platform::View& container = closed && !spec.whileOpen ? *closed : inner;
+        if (spec.kind != RowLayout::Kind::CheckBox && !spec.title.empty()) {
+            auto label = std::make_shared<platform::TextField>();
+            label->setEditable(false);
+            label->setStringValue(spec.title);
+            labels_[spec.key] = label;
+            container.addSubview(label);
+        }
+        container.addSubview(control);
     }
     for (const auto& spec : layout_.buttons) {
         auto b = std::make_shared<platform::Button>();
@@ -173,17 +214,28 @@ void DataDocumentTable_ImportEntryRow::makeControls(platform::View& inner, platf
 void DataDocumentTable_ImportEntryRow::placeControls() {
     auto lay = [this](platform::View* container) {
         if (!container) return;
-        std::vector<std::shared_ptr<platform::View>> views;
+        std::vector<RowLine> lines;
         for (const auto& spec : layout_.controls)
-            if (controls_.count(spec.key) && controls_[spec.key]->superview() == container) views.push_back(controls_[spec.key]);
-        for (const auto& spec : layout_.buttons)
-            if (buttons_.count(spec.action) && buttons_[spec.action]->superview() == container) {
-                views.push_back(buttons_[spec.action]);
-                break;  // the buttons share one line
+            if (controls_.count(spec.key) && controls_[spec.key]->superview() == container) {
+                auto label = labels_.find(spec.key);
+                lines.push_back({label == labels_.end() ? nullptr : label->second, {controls_[spec.key]}});
             }
-        stackRowControls(*container, views, layout_.lineHeight);
+        // The buttons share one line.
+        RowLine buttons;
+        for (const auto& spec : layout_.buttons)
+            if (buttons_.count(spec.action) && buttons_[spec.action]->superview() == container)
+                buttons.views.push_back(buttons_[spec.action]);
+        if (!buttons.views.empty()) lines.push_back(std::move(buttons));
+        stackRowControls(*container, lines, layout_.lineHeight);
+        // A label goes and comes with its control.
+        for (const auto& [key, label] : labels_)
+            if (controls_.count(key)) label->setHidden(controls_[key]->isHidden());
     };
-    for (const auto& [key, control] : controls_) lay(control->superview());
+    std::set<platform::View*> containers;
+    for (const auto& [key, control] : controls_) containers.insert(control->superview());
+    for (const auto& [action, b] : buttons_)
+        if (b->superview() != mapContainer_.get()) containers.insert(b->superview());
+    for (platform::View* container : containers) lay(container);
 }
 
 void DataDocumentTable_ImportEntryRow::clearView() {
@@ -200,6 +252,7 @@ void DataDocumentTable_ImportEntryRow::clearView() {
     mapContainer_.reset();
     mapGrown_ = false;
     controls_.clear();
+    labels_.clear();
     buttons_.clear();
     gearMenu_.reset();
     view_.reset();
@@ -353,12 +406,26 @@ void DataDocumentTable_ImportEntryRow::settingChanged(platform::ActionSender& se
         if (static_cast<platform::ActionSender*>(control.get()) != &sender) continue;
         RowValue value;
         switch (spec.kind) {
-            case RowLayout::Kind::Text:
-            case RowLayout::Kind::Number: value = RowValue::string(static_cast<platform::TextField&>(*control).stringValue()); break;
+            case RowLayout::Kind::Number: {
+                auto& field = static_cast<platform::TextField&>(*control);
+                const std::string typed = field.stringValue();
+                // A number field takes a number or a formula of one; anything else is refused,
+                // and the field shows the setting that stays.
+                if (!typed.empty() && !VQExpression::evaluateNumberFromString(typed).isNumber()) {
+                    parent_.showRefusal("\u201C" + typed + "\u201D is not a number: " + spec.title +
+                                        " takes a number or a formula that gives one.");
+                    field.setStringValue(item_->text(spec.key));
+                    return;
+                }
+                value = RowValue::string(typed);
+                break;
+            }
+            case RowLayout::Kind::Text: value = RowValue::string(static_cast<platform::TextField&>(*control).stringValue()); break;
             case RowLayout::Kind::CheckBox: value = RowValue::boolean(static_cast<platform::Button&>(*control).state() != 0); break;
             case RowLayout::Kind::Menu:
             case RowLayout::Kind::ColumnMenu: value = RowValue::integer(static_cast<platform::PopUpButton&>(*control).selectedTag()); break;
         }
+        parent_.showRefusal("");
         // An unchanged value changes nothing; the control shows the setting again.
         if (!parent_.setEntrySetting(position(), spec.key, value)) showSettings();
         return;

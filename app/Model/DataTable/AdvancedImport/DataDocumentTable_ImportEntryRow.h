@@ -150,6 +150,7 @@ private:
     const DataDocumentTable_ImportEntryLayout& layout_;
     std::shared_ptr<VQDragView> view_;
     std::map<std::string, std::shared_ptr<platform::Control>> controls_;
+    std::map<std::string, std::shared_ptr<platform::TextField>> labels_;
     std::map<std::string, std::shared_ptr<platform::Button>> buttons_;
     std::shared_ptr<platform::Menu> gearMenu_;
     std::shared_ptr<platform::BitmapImage> image_;

@@ -1,6 +1,7 @@
 #include "app/Model/DataTable/AdvancedImport/KRDocumentTableSheetConvertersTable.h"
 
 #include "app/Model/DataTable/AdvancedImport/DataDocumentTable_Import.h"
+#include "app/Model/DataTable/AdvancedImport/KRDocumentTableSheetCells.h"
 #include "platform/UI/Event.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
@@ -42,4 +43,31 @@ void KRDocumentTableSheetConvertersTable::tableViewSelectionDidChange(platform::
     if (controller_.currentlyUpdatingConverterList()) return;
     if (selectedRowIndexes().empty()) return VQMessageCenter::addMessage("");
     controller_.selectRow(int32_t(*selectedRowIndexes().begin()));
+}
+
+void KRDocumentTableSheetConvertersTable::drawRect(platform::GraphicsContext& context, const platform::GraphicsRect& dirty) {
+    namespace cells = KRDocumentTableSheetCells;
+    context.setFillColor({1, 1, 1, 1});
+    context.fillRect(dirty);
+    const double top = height(), endingWidth = 60;
+    const int64_t rows = controller_.totalNumberOfEntriesInTable();
+    for (int64_t row = 0; row < rows && double(row) * kRowHeight < top; ++row) {
+        const double y = top - double(row + 1) * kRowHeight;
+        const bool group = controller_.isGroupRow(int32_t(row));
+        if (group || selectedRowIndexes().count(row)) {
+            context.setFillColor(group ? platform::GraphicsColor{0.9, 0.9, 0.9, 1} : platform::GraphicsColor{0.8, 0.87, 0.97, 1});
+            context.fillRect({0, y, width(), kRowHeight});
+        }
+        const platform::GraphicsColor text{0.1, 0.1, 0.1, 1};
+        cells::drawText(context, tableViewObjectValue(*this, "Name", row), {0, y, width() - endingWidth, kRowHeight}, text, group);
+        cells::drawText(context, tableViewObjectValue(*this, "Ending", row), {width() - endingWidth, y, endingWidth, kRowHeight},
+                        {0.4, 0.4, 0.4, 1});
+    }
+}
+
+void KRDocumentTableSheetConvertersTable::mouseDown(const platform::Event& event) {
+    const platform::GraphicsPoint at = convertPointFromView(event.locationInWindow, nullptr);
+    const double fromTop = height() - at.y;
+    if (fromTop >= 0) userSelectsRow(int64_t(fromTop / kRowHeight));
+    setNeedsDisplay();
 }

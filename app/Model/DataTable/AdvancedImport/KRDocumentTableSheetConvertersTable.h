@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/UI/TableView.h"
 
 class DataDocumentTable_Import;
@@ -22,6 +23,12 @@ public:
     bool shouldSelectRow(int64_t row) const;
     // The user clicks a row: it is selected when it may be.
     void userSelectsRow(int64_t row);
+    // Rows kRowHeight high from the top: headings in bold on grey, the
+    // current converter highlighted, its ending at the right.
+    static constexpr double kRowHeight = 18;
+    void drawRect(platform::GraphicsContext& context, const platform::GraphicsRect& dirty) override;
+    // A press on a row chooses it.
+    void mouseDown(const platform::Event& event) override;
 
 private:
     int64_t numberOfRowsInTableView(platform::TableView&) override;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/Model/DataTable/AdvancedImport/DataDocumentTable_Import.h"
+#include "app/Model/DataTable/AdvancedImport/KRDocumentTableSheetCells.h"
 #include "app/Model/DataTable/AdvancedImport/KRDocumentTableSheetTextView.h"
 #include "platform/UI/Application.h"
 #include "platform/UI/Event.h"
@@ -56,6 +57,7 @@ void KRDocumentTableSheetOutputTable::tableViewWillDisplayCell(platform::TableVi
 void KRDocumentTableSheetOutputTable::setHeaderTitles(std::vector<std::string> titles) {
     headerTitles_ = std::move(titles);
     ++headerRedraws_;
+    setNeedsDisplay();
 }
 
 void KRDocumentTableSheetOutputTable::tableViewSelectionDidChange(platform::TableView&) {
@@ -148,12 +150,72 @@ KRDocumentTableSheetOutputTable::Decorations KRDocumentTableSheetOutputTable::de
     return out;
 }
 
+void KRDocumentTableSheetOutputTable::drawCells(platform::GraphicsContext& context, const platform::GraphicsRect& area) {
+    namespace cells = KRDocumentTableSheetCells;
+    context.setFillColor({1, 1, 1, 1});
+    context.fillRect(area);
+    const double top = bounds().height - kHeaderHeight;
+    const double width = rectOfRow(0).width;
+    context.setFillColor({0.92, 0.92, 0.92, 1});
+    context.fillRect({0, top, bounds().width, kHeaderHeight});
+    for (int c = 0; c < numberOfColumns(); ++c) {
+        const platform::GraphicsRect column = rectOfColumn(c);
+        const std::string title = size_t(c) < headerTitles_.size() ? headerTitles_[size_t(c)] : std::string();
+        cells::drawText(context, title, {column.x, top, column.width - 2, kHeaderHeight}, {0.1, 0.1, 0.1, 1}, true);
+    }
+    const int64_t rows = controller_.numberOfRows();
+    for (int64_t row = 0; row < rows && double(row) * kRowHeight < top; ++row) {
+        // Rows from the top; the box in the view's own coordinates (y up).
+        const double y = top - double(row + 1) * kRowHeight;
+        if (y + kRowHeight < area.y || y > area.y + area.height) continue;
+        if (selectedRowIndexes().count(row)) {
+            context.setFillColor({0.8, 0.87, 0.97, 1});
+            context.fillRect({0, y, width, kRowHeight});
+        }
+        for (int c = 0; c < numberOfColumns(); ++c) {
+            const platform::GraphicsRect column = rectOfColumn(c);
+            const platform::TableCell cell = preparedCell(c, row);
+            const platform::GraphicsColor grey{0.45, 0.45, 0.45, 1};
+            cells::drawText(context, cell.text, {column.x, y, column.width - 2, kRowHeight},
+                            c == 0 ? grey : cell.textColor, c == 0);
+        }
+        cells::drawGridLine(context, 0, y + 0.5, width, y + 0.5);
+    }
+    for (int c = 1; c < numberOfColumns(); ++c) {
+        const double x = rectOfColumn(c).x + 0.5;
+        cells::drawGridLine(context, x, std::max(0.0, top - double(rows) * kRowHeight), x, top);
+    }
+}
+
+void KRDocumentTableSheetOutputTable::mouseDown(const platform::Event& event) {
+    const platform::GraphicsPoint at = convertPointFromView(event.locationInWindow, nullptr);
+    const double fromTop = bounds().height - kHeaderHeight - at.y;
+    if (fromTop < 0) return;
+    mouseDownAt(at.x, fromTop, event);
+    const int column = columnAtPoint(at.x);
+    if (event.clickCount == 2 && column >= 0) {
+        userDoubleClicks(column, rowAtPoint(fromTop));
+        controller_.doubleClickedOnOutputTable(column);
+    }
+    setNeedsDisplay();
+}
+
+std::shared_ptr<platform::Menu> KRDocumentTableSheetOutputTable::menuForEvent(const platform::Event& event) {
+    const platform::GraphicsPoint at = convertPointFromView(event.locationInWindow, nullptr);
+    const int column = columnAtPoint(at.x);
+    const int64_t row = rowAtPoint(bounds().height - kHeaderHeight - at.y);
+    if (column <= 0 || row < 0) return nullptr;
+    popped_ = controller_.contextMenuForRow(row, column);
+    return popped_;
+}
+
 void KRDocumentTableSheetOutputTable::drawRect(platform::GraphicsContext& context, const platform::GraphicsRect& dirty) {
+    drawCells(context, common(dirty, bounds()));
     const Decorations d = decorationsIn(common(dirty, bounds()));
     const Hatch& hatch = hatchPattern();
     context.saveGState();
-    // Rows run from the top: the table is drawn flipped.
-    context.translateCTM(0, bounds().height);
+    // Rows run from the top, below the titles: the table is drawn flipped.
+    context.translateCTM(0, bounds().height - kHeaderHeight);
     context.scaleCTM(1, -1);
     for (const auto& r : d.hatched) {
         context.saveGState();

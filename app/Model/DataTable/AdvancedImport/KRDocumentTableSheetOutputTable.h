@@ -22,6 +22,9 @@ public:
     static constexpr double kRowHeight = 17;
     static constexpr double kNumberColumnWidth = 50;
     static constexpr double kColumnWidth = 70;
+    // On the display the column titles are drawn in a strip this high at
+    // the top of the view; the rows follow below it.
+    static constexpr double kHeaderHeight = 20;
 
     explicit KRDocumentTableSheetOutputTable(DataDocumentTable_Import& controller);
     ~KRDocumentTableSheetOutputTable() override;
@@ -63,9 +66,15 @@ public:
     };
     static const Hatch& hatchPattern();
     static int hatchPatternsMade();
+    // The cells of the rows that meet the area, then the decorations.
     void drawRect(platform::GraphicsContext& context, const platform::GraphicsRect& dirty) override;
+    // A press of the display: as mouseDownAt, with a double click on a
+    // data column going to its entry; the context menu pops up.
+    void mouseDown(const platform::Event& event) override;
+    std::shared_ptr<platform::Menu> menuForEvent(const platform::Event& event) override;
 
 private:
+    void drawCells(platform::GraphicsContext& context, const platform::GraphicsRect& area);
     // The table shows the controller's records and cell texts.
     int64_t numberOfRowsInTableView(platform::TableView&) override;
     std::string tableViewObjectValue(platform::TableView&, const std::string& column, int64_t row) override;

@@ -35,10 +35,14 @@ public:
     // click on a preview cell asks.
     void outlineCharacters(int64_t start, int64_t length);
 
-    // Strokes the outline, 2 points wide, after the text.
+    // The lines from the top left, then the outline stroked 2 points wide.
     void drawRect(platform::GraphicsContext& context, const platform::GraphicsRect& dirty) override;
 
 private:
+    void drawText(platform::GraphicsContext& context, const platform::GraphicsRect& dirty) const;
+    // The text from character `from` up to character `to`.
+    std::string characters(int64_t from, int64_t to) const;
+
     std::string text_;
     std::vector<int64_t> lineStarts_;
     platform::GraphicsRect outline_;

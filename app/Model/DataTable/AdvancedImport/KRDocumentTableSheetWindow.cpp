@@ -39,3 +39,10 @@ bool KRDocumentTableSheetWindow::perform(const std::string& action) {
     else if (action == "addStringColumn:") addStringColumn();
     return true;
 }
+
+void KRDocumentTableSheetWindow::sendEvent(const platform::Event& event) {
+    const bool key = event.type == platform::EventType::KeyDown;
+    if (!key || firstResponder()) return platform::Window::sendEvent(event);
+    if (event.keyCode == platform::KeyCode::kEscape || event.characters == "\x1b") controller_.hitCancel();
+    else if (event.characters == "\r" || event.characters == "\n") controller_.hitImport();
+}

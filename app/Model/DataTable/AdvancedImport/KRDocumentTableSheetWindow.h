@@ -2,9 +2,11 @@
 // The Import Special sheet's window. While it is the key window its menu
 // commands act on the sheet: undo and redo on the sheet's own undo manager
 // (never the document's), Save disabled, and the four add-column commands
-// adding an entry at the end of the record section.
+// adding an entry at the end of the record section. While no field takes
+// the keys, Escape is Cancel and Return is Import.
 #include <string>
 
+#include "platform/UI/Event.h"
 #include "platform/UI/View.h"
 
 class DataDocumentTable_Import;
@@ -26,6 +28,7 @@ public:
     bool validateMenuItem(const std::string& action);
     // Runs the menu command; false for one the window does not know.
     bool perform(const std::string& action);
+    void sendEvent(const platform::Event& event) override;
 
 private:
     DataDocumentTable_Import& controller_;

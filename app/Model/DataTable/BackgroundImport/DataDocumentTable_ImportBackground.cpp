@@ -293,15 +293,12 @@ void DataDocumentTable_ImportBackground::lastJobFinishedInTheBackground(const st
             platform::PropertyList::dictionary({{"Name", platform::PropertyList::string("File Name")},
                                                 {"Type", platform::PropertyList::string("String")}}),
             std::move(*names)));
-    KRDocumentLink* document = controller_.table().document();
-    if (document) document->startingAnUndoStream();
+    // The overwrite is one undo stream of the document by itself; a stream
+    // around it would be left open, and the step could not be undone.
     KRTablePaste(controller_.table())
         .overwriteSelectionWithStringContent(descriptions, controller_.shouldOverwriteNames(),
                                              controller_.shouldOverwriteTypes());
-    if (document) {
-        controller_.table().setActionName("Import");
-        document->endingAnUndoStream();
-    }
+    controller_.table().setActionName("Import");
 }
 
 void DataDocumentTable_ImportBackground::nothingWasRead(const std::shared_ptr<Run>& run) {

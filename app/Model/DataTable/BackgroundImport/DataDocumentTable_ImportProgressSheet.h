@@ -3,7 +3,8 @@
 // read, records kept, bytes read, bytes accepted and files done, a bar from
 // 0 to 100 and an Abort button. Shown on the document's window once the
 // import has run long enough; ending it (the import's end or Abort) calls
-// its end handler once.
+// its end handler once. Its window is made again for a showing after one
+// was closed.
 #include <array>
 #include <functional>
 #include <memory>
@@ -44,6 +45,10 @@ public:
     // Shows the sheet on the window (none: on its own); nothing while shown.
     void beginSheetModalForWindow(std::shared_ptr<platform::Window> parent, Handler ended);
     void endSheet();
+    // Told when the sheet begins (true) and ends (false); installed by the
+    // program that shows it on a display.
+    using SheetShower = std::function<void(DataDocumentTable_ImportProgressSheet&, bool shown)>;
+    static void setSheetShower(SheetShower shower);
     bool isShown() const { return session_.isShown(); }
     std::shared_ptr<platform::Window> sheetParent() const { return session_.parent(); }
 

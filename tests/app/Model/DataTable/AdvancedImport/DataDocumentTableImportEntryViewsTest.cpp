@@ -703,3 +703,38 @@ TEST_F(DateEntryViews, TheShownTextFieldsOfTheFormatViewAreInTheKeyViewLoop) {
     EXPECT_FALSE(inLoop("Fixed Year ICU String"));
     EXPECT_FALSE(inLoop("ICU Output"));
 }
+
+TEST_F(EntryViews, ASearchDoesWhatItsRowShowsAndANumberFieldRefusesWords) {
+    const auto path = std::filesystem::temp_directory_path() / ("ambrel-search-" + std::to_string(::getpid()) + ".txt");
+    std::ofstream(path) << "REC,1\nREC,2\n";
+    sheet().popTheQuestionWithFiles({path.string()});
+    ASSERT_TRUE(sheet().addEntry("Search"));
+    ASSERT_TRUE(sheet().addEntry("Number"));
+    auto search = row(positionOfType("Search"));
+    auto number = row(positionOfType("Number"));
+    search->textField("Search For")->enter("REC,");
+    number->textField("Name")->enter("n");
+    // Nothing stored yet: the menu shows where the search leaves the cursor, at the match.
+    auto then = search->popUp("Then What");
+    EXPECT_EQ(then->selectedTag(), 2);
+    EXPECT_EQ(sheet().cellText(0, 1), "REC");
+    then->userSelects(then->indexOfItemWithTag(1));
+    EXPECT_EQ(sheet().cellText(0, 1), "1");
+    EXPECT_EQ(sheet().cellText(1, 1), "2");
+
+    // A word in a number field: refused with the reason at the sheet's foot, the setting kept.
+    ASSERT_TRUE(sheet().addEntry("Skip"));
+    auto skip = row(positionOfType("Skip"));
+    const bool couldUndo = sheet().undoManager().canUndo();
+    skip->textField("Lines")->enter("four");
+    EXPECT_NE(sheet().messageField().stringValue().find("\u201Cfour\u201D is not a number"), std::string::npos);
+    EXPECT_EQ(sheet().controllerForEntries()[size_t(positionOfType("Skip"))]->text("Lines"), "");
+    EXPECT_EQ(skip->textField("Lines")->stringValue(), "");
+    EXPECT_EQ(sheet().cellText(0, 1), "1");
+    EXPECT_EQ(sheet().undoManager().canUndo(), couldUndo);
+    // A formula is a number: taken, and the message goes.
+    skip->textField("Lines")->enter("2-1");
+    EXPECT_EQ(sheet().messageField().stringValue(), "");
+    EXPECT_EQ(sheet().controllerForEntries()[size_t(positionOfType("Skip"))]->text("Lines"), "2-1");
+    std::filesystem::remove(path);
+}

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "app/Model/DataTable/AdvancedImport/DataDocumentTable_Import.h"
+#include "app/Model/DataTable/AdvancedImport/DataDocumentTable_ImportEntryRow.h"
 #include "app/Model/DataTable/AdvancedImport/KRDocumentTableSheetConvertersTable.h"
 #include "app/Model/DataTable/AdvancedImport/KRDocumentTableSheetOutputTable.h"
 #include "app/Model/DataTable/AdvancedImport/KRDocumentTableSheetTextView.h"
@@ -334,13 +335,17 @@ TEST_F(SheetControls, RowNumberInputsUndoOnTheSheetAndGoToALocalConverter) {
 TEST_F(SheetControls, NewEntriesSelectTheirFirstFieldAndAConversionDropsTheFocus) {
     controller().popTheQuestionWithFiles({write("a.txt", "1\n")});
     const std::pair<const char*, const char*> cases[] = {
-        {"Header Skip", "Skip"}, {"Header Search", "Search For"}, {"Search", "Search For"},
+        {"Header Skip", "Lines"}, {"Header Search", "Search For"}, {"Search", "Search For"},
         {"Skip", "Lines"},       {"Date", "Name"},                {"Number", "Name"}};
     for (const auto& [type, field] : cases) {
         ASSERT_TRUE(controller().addEntry(type));
         ASSERT_TRUE(controller().fieldSelectedForTyping()) << type;
         EXPECT_EQ(controller().fieldSelectedForTyping()->field, field) << type;
         EXPECT_EQ(controller().fieldSelectedForTyping()->entry->type(), type) << type;
+        // The field is one the entry's row shows, its text selected.
+        const auto row = controller().rowFor(controller().fieldSelectedForTyping()->entry.get());
+        ASSERT_TRUE(row && row->textField(field)) << type;
+        EXPECT_TRUE(row->textField(field)->isTextSelected()) << type;
     }
     const int64_t number = controller().endOfRecordEntries() - 1;
     ASSERT_TRUE(controller().convertColumnToText(controller().controllerForEntries()[size_t(number)].get()));
@@ -436,11 +441,24 @@ TEST_F(SheetControls, PreviewTableHatchesExcludedColumnsAndStrikesMaskedRecords)
     output.drawRect(*context, {0, 0, 200, 60});
     auto image = context->bitmapImage();
     ASSERT_TRUE(image);
-    // Rows of the image run from the top, as the table's do; 4 bytes a pixel.
-    EXPECT_LT(image->row(25)[150 * 4], 140);
-    EXPECT_EQ(image->row(10)[150 * 4], 255);
-    EXPECT_EQ(image->row(25)[195 * 4], 255);  // past the last column
-    EXPECT_LT(image->row(10)[60 * 4], 255);  // the hatched column
+    // Rows of the image run from the top, as the table's do, below the
+    // strip of column titles; 4 bytes a pixel.
+    const int below = int(KRTable::kHeaderHeight);
+    EXPECT_LT(image->row(below + 25)[150 * 4], 140);
+    EXPECT_EQ(image->row(below + 10)[150 * 4], 255);
+    EXPECT_EQ(image->row(below + 25)[195 * 4], 255);  // past the last column
+    EXPECT_LT(image->row(below + 10)[60 * 4], 255);  // the hatched column
+    // The titles and the cells' texts are drawn: dark pixels in the strip
+    // over the data columns and in the first record's row.
+    auto darkIn = [&](int y0, int y1, int x0, int x1) {
+        int dark = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) dark += image->row(y)[x * 4] < 100;
+        return dark;
+    };
+    EXPECT_GT(darkIn(2, below - 2, 52, 118), 5);
+    EXPECT_GT(darkIn(below + 2, below + 15, 122, 188), 3);
+    EXPECT_EQ(darkIn(below + 2, below + 15, 192, 200), 0);
     // The hatch tile is made again when the appearance switches.
     const int made = KRTable::hatchPatternsMade();
     EXPECT_DOUBLE_EQ(KRTable::hatchPattern().white, 0.2);

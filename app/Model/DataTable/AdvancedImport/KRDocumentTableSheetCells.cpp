@@ -1,0 +1,29 @@
+#include "app/Model/DataTable/AdvancedImport/KRDocumentTableSheetCells.h"
+
+#include "platform/GraphicsContext/GraphicsFont.h"
+
+namespace KRDocumentTableSheetCells {
+
+void drawText(platform::GraphicsContext& context, const std::string& text, const platform::GraphicsRect& box,
+              const platform::GraphicsColor& color, bool bold) {
+    if (text.empty()) return;
+    platform::GraphicsFont::Ptr font = platform::GraphicsFont::userFont(kFontSize);
+    if (font && bold) font = font->convertTraits(true, false);
+    if (!font) return;
+    context.saveGState();
+    context.beginPath();
+    context.addRect(box);
+    context.clip();
+    context.setFillColor(color);
+    context.showText(text, *font, {box.x + 4, box.y + (box.height - 0.7 * kFontSize) / 2});
+    context.restoreGState();
+}
+
+void drawGridLine(platform::GraphicsContext& context, double x0, double y0, double x1, double y1) {
+    const platform::GraphicsPoint line[2] = {{x0, y0}, {x1, y1}};
+    context.setStrokeColor({0.82, 0.82, 0.82, 1});
+    context.setLineWidth(1);
+    context.strokeLineSegments(line, 2);
+}
+
+}  // namespace KRDocumentTableSheetCells
