@@ -73,6 +73,13 @@ def dark(image, box):
     return screens.dark_pixels(image, box)
 
 
+def red_ink(image, box):
+    """Pixels of red text (a refusal's message)."""
+    x0, y0, x1, y1 = box
+    region = image[y0:y1, x0:x1].astype(int)
+    return int(((region[:, :, 0] > 120) & (region[:, :, 1] < 110) & (region[:, :, 2] < 110)).sum())
+
+
 class Window:
     """A model window on the screen: points of its content, down from the
     content's top (below the menu bar), as screen pixels; `up` points up
@@ -158,15 +165,15 @@ def preferences_kept(display):
     display.key("ctrl+a")
     display.type("many")
     display.key("Return")
-    refused = shot_until(display, "p03-refused", lambda i: dark(i, message_area) > 150)
-    check(dark(refused, message_area) > 150, "no message says why the limit was refused")
+    refused = shot_until(display, "p03-refused", lambda i: red_ink(i, message_area) > 150)
+    check(red_ink(refused, message_area) > 150, "no message in red says why the limit was refused")
     check("Points Command Max Points" not in read_settings(display), "a refused limit was stored")
     prefs.click(FIELD_X, FIRST_LINE)
     display.key("ctrl+a")
     display.type("5e4")
     display.key("Return")
-    taken = shot_until(display, "p04-taken", lambda i: dark(i, message_area) < 20)
-    check(dark(taken, message_area) < 20, "the refusal's message stayed after a number was taken")
+    taken = shot_until(display, "p04-taken", lambda i: red_ink(i, message_area) < 20)
+    check(red_ink(taken, message_area) < 20, "the refusal's message stayed after a number was taken")
     check(read_settings(display).get("Points Command Max Points") == "5e4", "the typed limit is not stored as typed")
     note_area = prefs.box(24, SECOND_LINE - 10, 456, SECOND_LINE + 10)
     check(np.abs(crop(taken, note_area) - crop(drawing, note_area)).sum() > 0,
