@@ -13,8 +13,6 @@ title, closes with Ctrl+W, and the program quits cleanly.
     help_road.py AMBREL [SHOTS_FOLDER]"""
 import os
 import shutil
-import socket
-import subprocess
 import sys
 import tempfile
 import time
@@ -46,20 +44,8 @@ def serve_site():
     for name, text in (("index.html", FIRST), ("second.html", SECOND)):
         with open(os.path.join(folder, name), "w") as out:
             out.write(text)
-    with socket.socket() as probe:
-        probe.bind(("127.0.0.1", 0))
-        port = probe.getsockname()[1]
-    server = subprocess.Popen(["/usr/bin/python3", "-m", "http.server", "--bind", "127.0.0.1", str(port)],
-                              cwd=folder, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    deadline = time.time() + 20
-    while True:
-        try:
-            socket.create_connection(("127.0.0.1", port), timeout=1).close()
-            break
-        except OSError:
-            check(time.time() < deadline, "the test's HTTP server did not start")
-            time.sleep(0.1)
-    return server, folder, f"http://127.0.0.1:{port}/index.html"
+    server, address = screens.serve_folder(folder)
+    return server, folder, address + "index.html"
 
 
 def start(display):

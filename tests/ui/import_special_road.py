@@ -197,14 +197,8 @@ def focus_document(display):
 
 def save_as(display, path):
     focus_document(display)
-    display.key("ctrl+shift+s")
-    display.wait_for(lambda: display.windows("Save Document"), 15, "the save panel")
-    display.settle(1.0)
-    display.key("ctrl+a")
-    display.type(path)
-    display.key("Return")
-    display.wait_for(lambda: os.path.exists(path), 15, "the saved document")
-    display.settle(1.5)
+    screens.save_through_panel(display, "ctrl+shift+s", path)
+    display.settle(0.5)
 
 
 def road(display):

@@ -21,7 +21,6 @@ template's graphs. Without a service the gallery says why it shows none.
 import os
 import plistlib
 import shutil
-import socket
 import subprocess
 import sys
 import tempfile
@@ -259,20 +258,8 @@ def serve_examples(work):
                "TimeStamp": now}
     with open(os.path.join(folder, "scripts", "Examples.php"), "wb") as f:
         plistlib.dump(listing, f)
-    with socket.socket() as probe:
-        probe.bind(("127.0.0.1", 0))
-        port = probe.getsockname()[1]
-    server = subprocess.Popen(["/usr/bin/python3", "-m", "http.server", "--bind", "127.0.0.1", str(port)],
-                              cwd=folder, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    deadline = time.time() + 20
-    while True:
-        try:
-            socket.create_connection(("127.0.0.1", port), timeout=1).close()
-            break
-        except OSError:
-            check(time.time() < deadline, "the test's HTTP server did not start")
-            time.sleep(0.1)
-    return server, folder, f"http://127.0.0.1:{port}/"
+    server, address = screens.serve_folder(folder)
+    return server, folder, address
 
 
 def set_service(display, address):

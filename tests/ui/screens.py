@@ -283,6 +283,27 @@ def save_through_panel(display, key, path):
     display.settle(1.0)
 
 
+def serve_folder(folder):
+    """A Python HTTP server of the folder on a free port of 127.0.0.1, once it
+    answers: (the process, the server's address ending in /)."""
+    import socket
+    import subprocess
+    with socket.socket() as probe:
+        probe.bind(("127.0.0.1", 0))
+        port = probe.getsockname()[1]
+    server = subprocess.Popen(["/usr/bin/python3", "-m", "http.server", "--bind", "127.0.0.1", str(port)],
+                              cwd=folder, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    deadline = time.time() + 20
+    while True:
+        try:
+            socket.create_connection(("127.0.0.1", port), timeout=1).close()
+            break
+        except OSError:
+            check(time.time() < deadline, "the test's HTTP server did not start")
+            time.sleep(0.1)
+    return server, f"http://127.0.0.1:{port}/"
+
+
 def run_steps(steps, display_class):
     """Each step on a display of its own (AMBREL_UI_STEPS=a,b picks some); exits 1 when one failed."""
     import sys
