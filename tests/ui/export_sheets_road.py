@@ -168,12 +168,17 @@ def long_export_stopped(display):
         f.write(b"an earlier export\n")
     export_sheet(display, "e4a-export-options")
     display.key("Return")
+    display.wait_for(lambda: display.windows("^Save$"), 15, "the file chooser")
+    before = all_windows(display)
     save_in_chooser(display, earlier)
+    # The chooser asks before it replaces the file; Replace has the focus.
+    alert, ax, ay, aw, ah = screens.wait_new_window(display, before, 20, "the chooser's question whether to replace")
     display.settle(1.0)
     shot(display, "e4-replace-asked")
     files = sorted(os.listdir(display.folder))
     with BusyProcessor(processor, 6):
-        # The chooser asks before it replaces the file; Replace has the focus.
+        # Without a window manager the keys go to the window under the pointer.
+        display.xdotool("mousemove", "--sync", ax + aw // 2, ay + ah // 2)
         display.key("Return")
         window = display.wait_window("^Export Progress$", 30)
         x, y, w, h = display.geometry(window)
