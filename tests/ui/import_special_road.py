@@ -177,8 +177,16 @@ def open_import_special(display, path):
     display.settle(1.0)
     display.key("ctrl+l")
     display.type(path)
+    display.settle(0.8)  # the chooser takes the typed location in first (its Open button turns on)
     shot(display, "chooser-" + os.path.basename(path))
     display.key("Return")
+    # A loaded machine may not have let the chooser take the location in before Return: once more.
+    try:
+        display.wait_for(lambda: display.windows("Import Special"), 10, "the Import Special sheet")
+    except AssertionError:
+        if not display.windows("Open"):
+            raise
+        display.key("Return")
     window = display.wait_for(lambda: display.windows("Import Special"), 45, "the Import Special sheet")[0]
     display.settle(1.5)
     sheet = Sheet(display, window)
