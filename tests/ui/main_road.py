@@ -245,8 +245,17 @@ def graph_matches_export(display, scale=1):
     # Off the graph, which shows the readout of the point under a pointer at rest.
     display.xdotool("mousemove", "--sync", left // 2, (top + bottom) // 2)
     display.key("ctrl+z")
-    unzoomed = shot_until(display, f"09-zoom-undone-x{scale}", lambda i: changed_pixels(screen, i, box) < 50)
-    check(changed_pixels(screen, unzoomed, box) < 50, "Undo did not take the zoom back")
+    def as_before(image):
+        # The same ink within a pixel both ways: the markers may come back
+        # antialiased a little differently, a zoom moves them by many pixels.
+        x0, y0, x1, y1 = box
+        was = (screen[y0:y1, x0:x1] < 160).all(axis=2)
+        now = (image[y0:y1, x0:x1] < 160).all(axis=2)
+        astray = (now & ~near(was, scale)).sum() + (was & ~near(now, scale)).sum()
+        return astray < 0.01 * max(1, was.sum())
+
+    unzoomed = shot_until(display, f"09-zoom-undone-x{scale}", as_before)
+    check(as_before(unzoomed), "Undo did not take the zoom back")
     # Exported through the menu's panel (and its key, Shift+Ctrl+E), as PNG and as PDF.
     if scale == 1:
         for ending, magic, open_it in (("png", b"\x89PNG", lambda: choose(display, "File", 4)),
