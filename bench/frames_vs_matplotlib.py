@@ -43,11 +43,11 @@ SOURCE = os.path.join(HERE, "..")
 sys.path.insert(0, os.path.join(SOURCE, "tests", "ui"))
 from display import Display  # noqa: E402
 from screens import changed_pixels, dark_pixels, shot, shot_until  # noqa: E402
+from noisy_sine import make_document, write_csv  # noqa: E402
 
 PROGRAM = os.path.abspath(sys.argv[1])
 SCENARIOS = sys.argv[2:] or ["pan", "table", "typing"]
 RUNS = int(os.environ.get("RUNS", "5"))
-TEMPLATE = os.path.join(SOURCE, "examples", "signal.ambrls")
 PAN_STEPS = 30
 WHEEL_CLICKS = 60
 FOLDER = tempfile.mkdtemp(prefix="ambrel-frames-bench-")
@@ -71,19 +71,6 @@ for i in range(steps + 1):
     times.append((time.perf_counter() - start) * 1000)
 print(json.dumps(times))
 """
-
-
-def write_csv(path, rows):
-    if os.path.exists(path):
-        return
-    rng = np.random.default_rng(1)
-    with open(path, "w") as f:
-        f.write("time,signal\n")
-        for start in range(0, rows, 1_000_000):
-            n = min(1_000_000, rows - start)
-            x = np.arange(start, start + n) * (100.0 / rows)
-            y = np.sin(x / 5) + rng.normal(0, 0.3, n)
-            np.savetxt(f, np.column_stack([x, y]), delimiter=",", fmt="%.6g")
 
 
 def frames(log_path, start_line):
@@ -294,8 +281,7 @@ def main():
         csv = os.path.join(folder, "points.csv")
         write_csv(csv, 1_000_000)
         document = os.path.join(folder, "filled.ambrl")
-        subprocess.run([PROGRAM, "-cmdline", csv, "-script", TEMPLATE, "-output", document], check=True,
-                       capture_output=True, timeout=300)
+        make_document(PROGRAM, csv, document)
         script = os.path.join(folder, "draw.py")
         with open(script, "w") as f:
             f.write(MATPLOTLIB)

@@ -35,12 +35,13 @@ from Xlib import display as xdisplay
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "ui"))
 from display import Display  # noqa: E402
+sys.path.insert(0, HERE)
+from noisy_sine import make_document, write_csv  # noqa: E402
 
 PROGRAM = os.path.abspath(sys.argv[1])
 MILLION = len(sys.argv) > 2 and sys.argv[2] == "--million"
 CSV = os.path.abspath(sys.argv[2] if len(sys.argv) > 2 and not MILLION
                       else os.path.join(HERE, "..", "examples", "measurements.csv"))
-TEMPLATE = os.path.join(HERE, "..", "examples", "signal.ambrls")
 INK = 10000 if MILLION else 500
 STILL = 1.0
 RUNS = int(os.environ.get("RUNS", "5"))
@@ -74,16 +75,6 @@ x, y = data[data.dtype.names[0]], data[data.dtype.names[1]]
 plt.scatter(x, y, s=10)
 plt.show()
 """
-
-
-def write_million(path):
-    """A million points along a noisy sine, as the frame-time bench writes them."""
-    rng = np.random.default_rng(1)
-    x = np.arange(1_000_000) * (100.0 / 1_000_000)
-    y = np.sin(x / 5) + rng.normal(0, 0.3, x.size)
-    with open(path, "w") as f:
-        f.write("time,signal\n")
-        np.savetxt(f, np.column_stack([x, y]), delimiter=",", fmt="%.6g")
 
 
 def window_named(connection, name):
@@ -158,10 +149,9 @@ def main():
              "matplotlib": (["/usr/bin/python3", script, CSV], "Figure 1")}
     if MILLION:
         csv = os.path.join(folder, "points.csv")
-        write_million(csv)
+        write_csv(csv, 1_000_000)
         document = os.path.join(folder, "filled.ambrl")
-        subprocess.run([PROGRAM, "-cmdline", csv, "-script", TEMPLATE, "-output", document], check=True,
-                       capture_output=True, timeout=300)
+        make_document(PROGRAM, csv, document)
         veusz = os.path.join(folder, "points.vsz")
         with open(veusz, "w") as f:
             f.write(VEUSZ)
