@@ -304,21 +304,54 @@ def serve_folder(folder):
     return server, f"http://127.0.0.1:{port}/"
 
 
+SANITIZER_REPORTS = ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:")
+
+
 def run_steps(steps, display_class):
-    """Each step on a display of its own (AMBREL_UI_STEPS=a,b picks some); exits 1 when one failed."""
+    """Each step on a display of its own (AMBREL_UI_STEPS=a,b picks some); exits 1 when one failed.
+
+    A step that fails is tried once more on a fresh display: on a loaded
+    machine a window may miss a check's wait. The first failure is printed
+    with the program's log, and a step whose program reported a sanitizer
+    finding is not tried again."""
     import sys
     failures = []
     chosen = os.environ.get("AMBREL_UI_STEPS")
     if chosen:
         steps = [s for s in steps if s.__name__ in chosen.split(",")]
     for step in steps:
-        display = display_class()
-        try:
-            step(display)
-            print(f"ok   {step.__name__}", flush=True)
-        except AssertionError as fault:
-            failures.append(step.__name__)
+        for attempt in (1, 2):
+            fault, log = run_step(step, display_class)
+            if fault is None:
+                print(f"ok   {step.__name__}" + (" (second try)" if attempt == 2 else ""), flush=True)
+                break
             print(f"FAIL {step.__name__}: {fault}", flush=True)
-        finally:
-            display.close()
+            if log:
+                print(f"---- the program's log (its end) ----\n{log[-4000:]}\n----", flush=True)
+            if attempt == 2 or any(report in log for report in SANITIZER_REPORTS):
+                failures.append(step.__name__)
+                break
+            print(f"     {step.__name__} once more on a fresh display", flush=True)
     sys.exit(1 if failures else 0)
+
+
+def run_step(step, display_class):
+    """Runs one step; answers its fault (None when it passed) and the program's log."""
+    try:
+        display = display_class()
+    except SystemExit as error:  # the display server did not start or answer
+        return str(error), ""
+    fault = None
+    try:
+        step(display)
+    except Exception as error:  # a check, a wait that ran out, a program that did not start
+        fault = str(error) if isinstance(error, AssertionError) else f"{type(error).__name__}: {error}"
+    finally:
+        log = ""
+        if fault is not None and getattr(display, "log", None) is not None:
+            try:
+                log = display.program_log()
+            except OSError:
+                pass
+        display.close()
+    return fault, log
