@@ -212,7 +212,11 @@ TEST_F(ManagerWindowTest, SavedSecretIsTakenOverAndLinksAreEdited) {
     EXPECT_EQ(window->currentCombo(), "s3cret - http://127.0.0.1:9/l.php");
     const std::string saved = platform::PropertyListCodec::toXML(*platform::Settings::propertyList("Databases"));
     EXPECT_EQ(saved.find("s3cret"), std::string::npos);
-    waitForReload();  // nobody answers there: the lists end up empty
+    waitForReload();  // nobody answers there: the lists end up empty, and the window says why
+    ASSERT_FALSE(window->alerts().empty());
+    EXPECT_EQ(window->alerts().back().text, "No network connection");
+    EXPECT_EQ(window->alerts().back().control, "phpPath");
+    EXPECT_EQ(window->numberOfTableRows(), 0);
 
     window->addDatabase();
     EXPECT_EQ(window->databaseList().size(), 2u);
