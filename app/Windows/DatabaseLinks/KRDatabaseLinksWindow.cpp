@@ -4,6 +4,7 @@
 #include <set>
 #include <sstream>
 
+#include "app/Foundation/Shell/KRPreferencesController.h"
 #include "app/Foundation/Utilities/DataBaseLink/KRDataBaseManager.h"
 #include "app/Foundation/Views/KRTextRowsView.h"
 #include "app/Windows/Panels/KRPanelContent.h"
@@ -13,11 +14,12 @@ namespace {
 using platform::GraphicsRect;
 using Field = KRDataBaseManagerWindow::Field;
 
-constexpr double kWidth = 980, kHeight = 720;
+constexpr double kWidth = 980, kHeight = 800;
 constexpr double kLeft = 204;            // where the right part begins, right of the links
 constexpr double kLabel = 112;           // the width of a label before its field
 constexpr double kSecondColumn = 584;    // the second column of fields
 constexpr double kLine = 28;             // from one line of fields to the next
+constexpr double kBottomRoom = 48;       // the buttons along the bottom, and the window's menu bar
 
 // A rectangle given by its distance down from the top of the content.
 GraphicsRect down(double x, double fromTop, double width, double height) {
@@ -124,7 +126,7 @@ void KRDatabaseLinksWindow::build() {
     window_->setContentView(content_);
 
     content_->addSubview(label("Links", down(12, 10, 180, 20)));
-    links_ = list(down(12, 34, 180, kHeight - 90), 0);
+    links_ = list(down(12, 34, 180, kHeight - 34 - kBottomRoom - 24), 0);
     links_->setRows([this] {
         std::vector<KRTextRowsView::Row> rows;
         for (const auto& link : model_->databaseList()) {
@@ -153,9 +155,10 @@ void KRDatabaseLinksWindow::build() {
     auto closeButton = KRPanelContent::button("Close", down(kWidth - 92, kHeight - 40, 80, 28), this, "closeWindow:");
     controls_.push_back(closeButton);
     content_->addSubview(closeButton);
-    // Everything keeps to the top when the window's menu bar takes its height.
+    // The buttons along the bottom keep to it, everything else to the top,
+    // when the window's menu bar takes its height.
     for (const auto& view : content_->subviews())
-        if (view) view->setAutoresizingMask(platform::AutoresizingMask::kMinYMargin);
+        if (view && view->frame().y > kBottomRoom) view->setAutoresizingMask(platform::AutoresizingMask::kMinYMargin);
 }
 
 void KRDatabaseLinksWindow::buildLinkPart() {
@@ -272,10 +275,8 @@ void KRDatabaseLinksWindow::buildListsPart() {
     controls_.push_back(include_);
     content_->addSubview(include_);
     newUser_ = std::make_shared<platform::TextField>();
+    // Add User takes the name typed here.
     newUser_->setFrame(down(xUsers, below, width - 178, 22));
-    newUser_->setTarget(this);
-    newUser_->setAction("addUser:");
-    controls_.push_back(newUser_);
     content_->addSubview(newUser_);
     const struct { const char* title; const char* action; double x; } userButtons[] = {
         {"Add User", "addUser:", xUsers + width - 172}, {"Remove", "removeUser:", xUsers + width - 86}};
@@ -304,7 +305,7 @@ void KRDatabaseLinksWindow::buildLogPart() {
         controls_.push_back(button);
         content_->addSubview(button);
     }
-    const double listHeight = kHeight - top - 26 - 54;
+    const double listHeight = kHeight - top - 26 - kBottomRoom - 24;
     const double logWidth = (kWidth - kLeft - 12) * 0.62;
     log_ = list(down(kLeft, top + 26, logWidth, listHeight), 190);
     log_->setRows([this] {
@@ -421,6 +422,8 @@ void KRDatabaseLinksWindow::follow() {
         timer_ = 0;
         return;
     }
+    // Escape closes the window whenever no field is being edited.
+    if (!window_->firstResponder()) window_->makeFirstResponder(content_.get());
     const std::string now = signature();
     if (now == shown_) return;
     // A master secret made up by the installation shows (as bullets) in its field.
@@ -488,6 +491,8 @@ void KRDatabaseLinksWindow::performAction(const std::string& action, platform::A
         close();
         return;
     }
+    // The links (never their secrets) are in the settings: written to the file at once.
+    KRPreferencesController::sharedPreferences().store();
     shown_.clear();
     follow();
     if (window_ && action != "fieldEdited:") window_->makeFirstResponder(content_.get());
