@@ -19,6 +19,7 @@ window, the document window stays.
 
     dblink_road.py AMBREL [SHOTS_FOLDER]"""
 import os
+import plistlib
 import shutil
 import socket
 import subprocess
@@ -299,8 +300,119 @@ def install_and_administer(display):
         servers.stop()
 
 
+# The data store window, in points down from its content's top.
+STORE_LIST = (12, 58)
+SAVE_COLUMNS = (100, 58 + 420 - 58 - 48 - 60 + 30 + 14)
+ADD_TO_TABLE = (260, SAVE_COLUMNS[1])
+CITIES = "city,price\nOslo,12\nRome,35\nLima,99\n"
+HEADER_Y = 128
+
+
+def column_x(column):
+    return 359 + 71 * (column - 1)
+
+
+def open_store(display):
+    before = screens.all_windows(display)
+    choose(display, "Data", 4)
+    window = display.wait_for(lambda: set(display.windows("^Data Store$")) - before, 20, "the data store window")
+    display.settle(1.0)
+    return Manager(display, next(iter(window)))
+
+
+def export_table(display, name):
+    """File › Export Data… into the test's folder: the rows of the text written."""
+    target = os.path.join(display.folder, name)
+    choose(display, "File", 7)
+    display.wait_window("^Export Data$", 15)
+    display.settle(0.8)
+    before = screens.all_windows(display)
+    display.key("Return")
+    screens.wait_new_window(display, before, what="the export's file chooser")
+    display.settle(1.0)
+    display.key("ctrl+a")
+    display.type(target)
+    display.key("Return")
+    display.wait_for(lambda: os.path.exists(target) and os.path.getsize(target) > 0, 15, "the exported table")
+    display.settle(0.5)
+    with open(target) as exported:
+        return [line.rstrip("\n").split("\t") for line in exported if line.strip()]
+
+
+def store_objects(display):
+    objects = os.path.join(display.home, "Data.datastorage", "Objects")
+    return [os.path.join(objects, b, u) for b in sorted(os.listdir(objects)) for u in os.listdir(os.path.join(objects, b))]
+
+
+def data_store(display):
+    """Without the store's folder the window says so; with it, the table's
+    two columns selected by their headers are saved as a data object in the
+    store (its folder and description written), listed with its columns,
+    and added back to the table as a linked group whose columns hold the
+    object's cells (the table exported)."""
+    path = os.path.join(display.folder, "cities.csv")
+    with open(path, "w") as out:
+        out.write(CITIES)
+    display.start([PROGRAM, path], cwd=display.folder)
+    display.wait_window("Untitled")
+    display.settle(3.0)
+    store = open_store(display)
+    missing, _ = shot(display, "d10-no-store")
+    note = store.box(12, 10, 628, 30)
+    check(screens.dark_pixels(missing, note) > 100, "the data store window does not say that there is no store")
+    # Saving without a store is refused: nothing is written.
+    store.click(*SAVE_COLUMNS)
+    check(not os.path.exists(os.path.join(display.home, "Data.datastorage")), "a store was made")
+    display.key("Escape")
+    display.wait_for(lambda: not display.windows("^Data Store$"), 15, "Escape to close the data store")
+
+    for area in ("Objects", "Elements"):
+        os.makedirs(os.path.join(display.home, "Data.datastorage", area))
+    display.click(column_x(1), HEADER_Y)
+    display.xdotool("keydown", "shift")
+    display.click(column_x(2), HEADER_Y)
+    display.xdotool("keyup", "shift")
+    display.settle(0.8)
+    store = open_store(display)
+    empty, _ = shot(display, "d11-empty-store")
+    check(screens.changed_pixels(empty, missing, note) > 50, "the note does not change once the store is there")
+    store.click(*SAVE_COLUMNS, settle=1.5)
+    objects = display.wait_for(lambda: store_objects(display), 15, "the data object in the store")
+    check(len(objects) == 1 and os.path.exists(os.path.join(objects[0], "DataObject.plist")),
+          f"the store holds {objects}, not one data object with its description")
+    listed = shot_until(display, "d12-saved", lambda i: text_rows(i, store.box(12, 58, 342, 120)) >= 1)
+    check(text_rows(listed, store.box(12, 58, 342, 120)) == 1, "the saved object is not listed")
+    check(text_rows(listed, store.box(354, 58, 628, 120)) == 2, "the object's two columns are not shown")
+    store.click(*ADD_TO_TABLE)
+    shot(display, "d13-added")
+    display.key("Escape")
+    display.wait_for(lambda: not display.windows("^Data Store$"), 15, "Escape to close the data store")
+    saved = os.path.join(display.folder, "with-object.ambrl")
+    screens.save_through_panel(display, "ctrl+s", saved)
+    with open(os.path.join(saved, "Content.plist"), "rb") as f:
+        columns = plistlib.load(f)["Columns"]
+    types = [c.get("Type") for c in columns]
+    check("Open Collapser" in types, f"the saved document has no column group: {types}")
+    group = columns[types.index("Open Collapser")]
+    check(group.get("Connection Type") == 1 and group.get("URL Name", "").endswith(os.path.basename(objects[0])),
+          f"the group is not linked to the saved object: {group}")
+    members = columns[types.index("Open Collapser") + 1:types.index("Close Collapser")]
+    check([(c.get("Type"), c.get("Column Used")) for c in members] ==
+          [("Data Object String", "city"), ("Data Object String", "price")],
+          f"the group's columns are not the object's: {members}")
+    # Undo takes the group away again, as one step.
+    display.key("ctrl+z")
+    display.settle(1.0)
+    screens.save_through_panel(display, "ctrl+shift+s", os.path.join(display.folder, "undone.ambrl"))
+    with open(os.path.join(display.folder, "undone.ambrl", "Content.plist"), "rb") as f:
+        undone = [c.get("Type") for c in plistlib.load(f)["Columns"]]
+    check("Open Collapser" not in undone and "Data Object String" not in undone,
+          f"Undo left the linked group: {undone}")
+    no_faults(display)
+
+
 def main():
-    screens.run_steps([install_and_administer], Display)
+    screens.run_steps([install_and_administer, data_store], Display)
 
 
 if __name__ == "__main__":
