@@ -190,12 +190,17 @@ def no_faults(display):
     check(not faults, "the program's log tells of faults: " + " | ".join(faults[:3]))
 
 
-def open_manager(display):
+def open_window(display, row, title):
+    """The window of the Data menu's item at the row, found by its title."""
     before = screens.all_windows(display)
-    choose(display, "Data", 3)
-    window = display.wait_for(lambda: set(display.windows("^Database Links$")) - before, 20, "the manager window")
+    choose(display, "Data", row)
+    window = display.wait_for(lambda: set(display.windows(f"^{title}$")) - before, 20, f"the {title} window")
     display.settle(1.0)
     return Manager(display, next(iter(window)))
+
+
+def open_manager(display):
+    return open_window(display, 3, "Database Links")
 
 
 def install_and_administer(display):
@@ -313,30 +318,7 @@ def column_x(column):
 
 
 def open_store(display):
-    before = screens.all_windows(display)
-    choose(display, "Data", 4)
-    window = display.wait_for(lambda: set(display.windows("^Data Store$")) - before, 20, "the data store window")
-    display.settle(1.0)
-    return Manager(display, next(iter(window)))
-
-
-def export_table(display, name):
-    """File › Export Data… into the test's folder: the rows of the text written."""
-    target = os.path.join(display.folder, name)
-    choose(display, "File", 7)
-    display.wait_window("^Export Data$", 15)
-    display.settle(0.8)
-    before = screens.all_windows(display)
-    display.key("Return")
-    screens.wait_new_window(display, before, what="the export's file chooser")
-    display.settle(1.0)
-    display.key("ctrl+a")
-    display.type(target)
-    display.key("Return")
-    display.wait_for(lambda: os.path.exists(target) and os.path.getsize(target) > 0, 15, "the exported table")
-    display.settle(0.5)
-    with open(target) as exported:
-        return [line.rstrip("\n").split("\t") for line in exported if line.strip()]
+    return open_window(display, 4, "Data Store")
 
 
 def store_objects(display):

@@ -114,10 +114,7 @@ void KRDataStoreWindow::build() {
         controls_.push_back(button);
         content_->addSubview(button);
     }
-    // The buttons along the bottom keep to it, everything else to the top,
-    // when the window's menu bar takes its height.
-    for (const auto& view : content_->subviews())
-        if (view && view->frame().y > kBottomRoom) view->setAutoresizingMask(platform::AutoresizingMask::kMinYMargin);
+    content_->keepToTopAbove(kBottomRoom);
 }
 
 void KRDataStoreWindow::reload() {

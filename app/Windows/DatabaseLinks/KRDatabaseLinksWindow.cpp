@@ -155,10 +155,7 @@ void KRDatabaseLinksWindow::build() {
     auto closeButton = KRPanelContent::button("Close", down(kWidth - 92, kHeight - 40, 80, 28), this, "closeWindow:");
     controls_.push_back(closeButton);
     content_->addSubview(closeButton);
-    // The buttons along the bottom keep to it, everything else to the top,
-    // when the window's menu bar takes its height.
-    for (const auto& view : content_->subviews())
-        if (view && view->frame().y > kBottomRoom) view->setAutoresizingMask(platform::AutoresizingMask::kMinYMargin);
+    content_->keepToTopAbove(kBottomRoom);
 }
 
 void KRDatabaseLinksWindow::buildLinkPart() {
