@@ -92,6 +92,8 @@ void KRDatabaseLinksWindow::show(const std::filesystem::path& scriptTemplate) {
 }
 
 void KRDatabaseLinksWindow::close() {
+    // An installation still running stops with the window.
+    if (model_) model_->cancelUpload();
     if (timer_) platform::RunLoop::main().cancel(timer_);
     timer_ = 0;
     // What is typed and not entered is dropped, as the field's Escape drops it.
@@ -376,6 +378,7 @@ void KRDatabaseLinksWindow::showStatus() {
     const std::string& result = model_->lastUploadResult();
     uploadStatus_->setStringValue(model_->busyCopying() ? "Installing…"
                                   : result == "None"    ? "The script was installed."
+                                  : result == "Cancelled" ? "The installation was stopped."
                                   : result.empty()      ? ""
                                                         : result + ": the script was not installed.");
     if (!result.empty() && result != "None") uploadStatus_->setTextColor(platform::TextColor::systemRed());

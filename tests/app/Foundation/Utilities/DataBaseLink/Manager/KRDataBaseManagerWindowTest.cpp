@@ -252,6 +252,28 @@ TEST_F(ManagerWindowTest, UploadGoesOnInTheClearWhenTheServerHasNoTLS) {
     EXPECT_EQ(linted.status, 0) << linted.output;
 }
 
+TEST_F(ManagerWindowTest, AnUploadCancelledStoresNothing) {
+    auto& server = DatabaseLinkServer::shared();
+    ASSERT_EQ(server.failure(), "");
+    const auto root = ambrel_test::freshDir("cancelled-ftp-root");
+    FtpsServer ftp(root, true);
+    ASSERT_EQ(ftp.failure(), "");
+    window->window();
+    fillUploadFields(ftp, "link.php");
+    window->cancelUpload();  // nothing runs yet: nothing to stop
+    window->uploadLink();
+    ASSERT_TRUE(window->busyCopying());
+    window->cancelUpload();
+    ASSERT_TRUE(pumpUntil([&] { return !window->busyCopying(); }));
+    EXPECT_EQ(window->lastUploadResult(), "Cancelled");
+    EXPECT_FALSE(std::filesystem::exists(root / "link.php"));
+    // The next upload goes through.
+    window->uploadLink();
+    ASSERT_TRUE(pumpUntil([&] { return !window->busyCopying(); }));
+    EXPECT_EQ(window->lastUploadResult(), "None");
+    EXPECT_TRUE(std::filesystem::exists(root / "link.php"));
+}
+
 TEST(KRDataBaseManagerWindow, DurationTexts) {
     const std::pair<double, const char*> cases[] = {
         {0.0004, "0 ms"}, {0.2346, "235 ms"}, {1.26, "1.3 s"}, {9.94, "9.9 s"}, {12.6, "13 s"}};
