@@ -129,8 +129,7 @@ void KRDataStoreWindow::reload() {
             return a->descriptionName() < b->descriptionName();
         });
     }
-    noteText_ = !there ? "There is no data store: the folder " + DSServer::storeFolder() +
-                             " with its Objects and Elements folders does not exist."
+    noteText_ = !there ? "There is no data store: " + DSServer::storeFolder() + " (with Objects and Elements) is missing."
                 : objects_.empty() ? "The data store " + DSServer::storeFolder() + " holds no data objects yet."
                                    : "The data store " + DSServer::storeFolder() + " holds " +
                                          std::to_string(objects_.size()) + " data object" +

@@ -40,6 +40,8 @@ public:
     const std::shared_ptr<platform::Window>& window() const { return window_; }
     const std::shared_ptr<KRDataBaseManagerWindow>& model() const { return model_; }
 
+    // The field of one of the model's fields (none before the window is shown).
+    platform::TextField* fieldFor(KRDataBaseManagerWindow::Field f) const { return fields_[static_cast<size_t>(f)].get(); }
     // The texts of the three message lines (the link, the installation, the lists).
     std::string linkMessage() const;
     std::string installMessage() const;
