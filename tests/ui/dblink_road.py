@@ -57,6 +57,7 @@ ADD_USER = (830, LISTS_TOP + LIST_H + 6 + 11)
 INCLUDE = (212, LISTS_TOP + LIST_H + 6 + 11)
 LOG_TOP = LISTS_TOP + LIST_H + 6 + 50        # the log's check box line
 LOG_REQUESTS = (212, LOG_TOP + 11)
+RESEND = (480, LOG_TOP + 11)
 
 
 def free_port():
@@ -272,6 +273,13 @@ def install_and_administer(display):
         # The request log filled while logging was on.
         check(text_rows(users, manager.log_box()) >= 3, "the request log does not show the requests sent")
 
+        # A logged request sent again: its answer shows beside the log.
+        manager.click(300, LOG_TOP + 26 + 10)
+        manager.click(*RESEND, settle=1.0)
+        response = manager.box(690, LOG_TOP + 26, 968, LOG_TOP + 126)
+        answered = shot_until(display, "d05-resent", lambda i: text_rows(i, response) >= 3)
+        check(text_rows(answered, response) >= 3, "the answer of the request sent again is not shown")
+
         # A wrong master secret: the script's answer, in red next to the address.
         manager.type_into(FIELD_X, LINE[1], "not the secret", key="Return")
         wrong = shot_until(display, "d06-wrong-secret", lambda i: red_ink(i, manager.message_box(2)) > 40, 30)
@@ -285,6 +293,15 @@ def install_and_administer(display):
               screens.changed_pixels(gone, wrong, manager.message_box(2)) > 40,
               "no message of its own for a script nobody answers")
         check(display.running(), "the program ended")
+
+        # Add Link: a second link, its fields empty, the tables of the first gone.
+        links = manager.box(12, 34, 192, 200)
+        display.click(manager.x + 56, manager.y + manager.h - 32)
+        display.settle(1.0)
+        added = shot_until(display, "d08-link-added", lambda i: text_rows(i, links) == 2)
+        check(text_rows(added, links) == 2, "Add Link did not list a second link")
+        check(text_rows(added, manager.box(FIELD_X - 10, LINE[0] - 9, 830, LINE[0] + 9)) == 0,
+              "the new link's script address is not empty")
 
         # Escape closes the manager; the document window stays.
         manager.click(600, LINE[3])
