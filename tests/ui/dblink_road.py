@@ -52,6 +52,7 @@ LINE = {n: 36 + n * 28 + 11 for n in range(-1, 10)}
 RELOAD = (896, LINE[0])
 INSTALL = (650, LINE[8])
 LISTS_TOP = 36 + 10 * 28 + 4 + 22           # the first row of the three lists
+COPY_SECRET = (920, LISTS_TOP - 22 + 9)
 TABLES_X, COLUMNS_X, USERS_X = 214, 466, 718
 LIST_W, LIST_H = 240, 170
 NEW_USER = (740, LISTS_TOP + LIST_H + 6 + 11)
@@ -274,6 +275,13 @@ def install_and_administer(display):
 
         # The request log filled while logging was on.
         check(text_rows(users, manager.log_box()) >= 3, "the request log does not show the requests sent")
+
+        # Copy Secret: the selected user's secret (the script's own) on the clipboard, not on the screen.
+        manager.click(*COPY_SECRET, settle=1.0)
+        pasted = subprocess.run(["xclip", "-selection", "clipboard", "-o"], env=display.env, capture_output=True,
+                                text=True, timeout=10).stdout
+        kept = servers.sql("SELECT secret FROM mb_admin_users WHERE name = 'road_user'", "linkdb").stdout.strip()
+        check(kept and pasted == kept, f"the clipboard holds {pasted!r}, not the user's secret")
 
         # A logged request sent again: its answer shows beside the log.
         manager.click(300, LOG_TOP + 26 + 10)

@@ -170,7 +170,11 @@ void KRDatabaseLinksWindow::buildListsPart() {
     const double xTables = kLeft, xColumns = kLeft + width + gap, xUsers = kLeft + 2 * (width + gap);
     content_->addSubview(label("Tables (✓ the selected user may read it)", down(xTables, top, width, 20)));
     content_->addSubview(label("Columns of the selected table", down(xColumns, top, width, 20)));
-    content_->addSubview(label("Users and their secrets", down(xUsers, top, width, 20)));
+    content_->addSubview(label("Users and their secrets", down(xUsers, top, width - 96, 20)));
+    // The secret goes to the clipboard, never onto the screen.
+    auto copy = KRPanelContent::button("Copy Secret", down(xUsers + width - 94, top - 3, 94, 24), this, "copySecret:");
+    controls_.push_back(copy);
+    content_->addSubview(copy);
     tables_ = list(down(xTables, top + 22, width, height), width - 30);
     tables_->setRows([this] {
         std::vector<KRTextRowsView::Row> rows;

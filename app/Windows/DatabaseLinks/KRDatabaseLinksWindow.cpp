@@ -8,6 +8,7 @@
 #include "app/Foundation/Utilities/DataBaseLink/KRDataBaseManager.h"
 #include "app/Foundation/Views/KRTextRowsView.h"
 #include "app/Windows/Panels/KRPanelContent.h"
+#include "platform/Pasteboard/Pasteboard.h"
 
 
 KRDatabaseLinksWindow::~KRDatabaseLinksWindow() {
@@ -210,6 +211,15 @@ void KRDatabaseLinksWindow::performAction(const std::string& action, platform::A
             users_->selectRow(std::nullopt);
         } else {
             messageTexts_[2] = "Select the user to remove.";
+        }
+    } else if (action == "copySecret:") {
+        const std::optional<int64_t> row = users_->selectedRow();
+        if (row && *row + 1 < model_->numberOfUserRows()) {
+            auto board = platform::Pasteboard::generalPasteboard();
+            board->clearContents();
+            board->setStringForType(model_->userCell("Secret", *row), platform::Pasteboard::kStringType);
+        } else {
+            messageTexts_[2] = "Select the user whose secret to copy.";
         }
     } else if (action == "toggleLogRequests:") {
         model_->toggleLogRequests(logRequests_->state() == platform::Button::kOn);

@@ -6,7 +6,8 @@
 // the link's tables (whether the selected user may read each), the columns
 // of the selected table and the users with their secrets; and the request
 // log with its switch, Clear and Resend. The master secret, the passwords
-// and the users' secrets are shown as bullets only. The model's messages
+// and the users' secrets are shown as bullets only (Copy Secret puts the
+// selected user's secret on the clipboard). The model's messages
 // show in red next to what they are about; network work reports back to
 // the model, which the window follows on a timer while it is shown.
 #include <array>
