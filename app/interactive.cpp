@@ -24,6 +24,8 @@
 #include "app/Model/CommandBase/DataDocumentDrawing.h"
 #include "app/Windows/DocumentWindow/DataDocument.h"
 #include "app/Windows/DocumentWindow/KRDocumentGraphView.h"
+#include "app/Windows/DatabaseLinks/KRDatabaseLinksWindow.h"
+#include "app/Windows/DataStore/KRDataStoreWindow.h"
 #include "app/Windows/Preferences/KRPreferencesWindow.h"
 #include "app/Windows/TemplateGallery/KRTemplateGalleryWindow.h"
 #include "app/Windows/DataSheets/KRDataSheets.h"
@@ -332,6 +334,14 @@ bool closeSettingsWindow(const platform::Window* window) {
         gallery.close();
         return true;
     }
+    if (KRDatabaseLinksWindow& links = KRDatabaseLinksWindow::shared(); links.isShown() && links.window().get() == window) {
+        links.close();
+        return true;
+    }
+    if (KRDataStoreWindow& store = KRDataStoreWindow::shared(); store.isShown() && store.window().get() == window) {
+        store.close();
+        return true;
+    }
     return false;
 }
 
@@ -392,7 +402,8 @@ std::shared_ptr<platform::Menu> makeMainMenu(bool preRelease) {
     menu->addItem(submenu("Data", 0,
                           {item("Search and Replace\u2026", "findAndReplace:", "F"),
                            item("Paste Special\u2026", "pasteSpecial:", "V"),
-                           item("Merge Clipboard by Key\u2026", "mergeClipboard:")}));
+                           item("Merge Clipboard by Key\u2026", "mergeClipboard:"), platform::MenuItem::separatorItem(),
+                           item("Database Links\u2026", "showDatabaseLinks:"), item("Data Store\u2026", "showDataStore:")}));
     menu->addItem(submenu("Graph", 0, {item("New Graph", "addNewGraph:")}));
     menu->addItem(submenu("Commands", kAddCommandMenuTag, addCommandItems(preRelease)));
     menu->addItem(submenu("View", 0,
@@ -540,6 +551,13 @@ void performMenuItem(platform::MenuItem& entry) {
                 return showExportDataSheetOnScreen(*document, entry.title());
     if (action == "showPreferences:") return KRPreferencesWindow::shared().show();
     if (action == "newFromTemplate:") return KRTemplateGalleryWindow::shared().show();
+    if (action == "showDataStore:")
+        return KRDataStoreWindow::shared().show([]() -> DataDocumentTable* {
+            AmbrelDocument* document = controller().currentDocument();
+            return document ? &document->dataTable() : nullptr;
+        });
+    if (action == "showDatabaseLinks:")
+        return KRDatabaseLinksWindow::shared().show(fs::path(VQDataApp::libraryFolder()) / "DatabaseLink.php");
     if (action == "performClose:" && closeSettingsWindow(keyWindow)) return;
     if (runningApp && runningApp->sendToFrontDocument(entry)) return;
     if (action == "openDocument:") return openWithPanel();
@@ -604,7 +622,8 @@ bool validateMenuItem(platform::MenuItem& entry) {
         return sheet->validateMenuItem(action);
     if (action == "openDocument:" || action == "terminate:" || action == "orderFrontStandardAboutPanel:" ||
         action == "showHelp:" || action == "showPreferences:" || action == "newFromTemplate:" ||
-        action == "showDocumentSearch:")
+        action == "showDocumentSearch:" || action == "showDatabaseLinks:" ||
+        action == "showDataStore:")
         return true;
     AmbrelDocument* document = controller().currentDocument();
     if (!document) return false;
@@ -701,6 +720,8 @@ void stopInteractive() {
     closeApplicationWindows();
     KRPreferencesWindow::shared().close();
     KRTemplateGalleryWindow::shared().close();
+    KRDatabaseLinksWindow::shared().close();
+    KRDataStoreWindow::shared().close();
     closeAllDataSheets();
     while (!commandLists().empty()) takeOutCommandList(const_cast<DataDocument&>(*commandLists().begin()->first));
     // The documents go while the program still runs: what their windows

@@ -72,7 +72,7 @@ void drawFace(GraphicsContext& context, View& view, const GraphicsRect& box) {
         const TextColor& own = field->textColor();
         const GraphicsColor color = own == TextColor::controlText() ? kText
                                                                     : GraphicsColor{own.red, own.green, own.blue, own.alpha};
-        text(context, field->stringValue(), box, field->isEditable() ? 4 : 1, field->isEnabled(), color);
+        text(context, field->displayedText(), box, field->isEditable() ? 4 : 1, field->isEnabled(), color);
     } else if (auto* well = dynamic_cast<ColorWell*>(&view)) {
         // The colour in a frame, left of the line, no wider than a swatch.
         const GraphicsRect swatch{box.x, box.y, std::min(box.width, 44.0), box.height};

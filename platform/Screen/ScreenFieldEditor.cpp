@@ -123,6 +123,8 @@ void ScreenFieldEditor::attach(TextField& edited) {
     field_ = holder ? holder->sharedSubview(&edited) : nullptr;
     if (field_.expired()) return detach();
     textAtStart_ = edited.stringValue();
+    // A secret typed shows as bullets; GTK then refuses to copy it out.
+    gtk_text_set_visibility(GTK_TEXT(text_), edited.isSecure() ? FALSE : TRUE);
     showing_ = true;
     gtk_editable_set_text(GTK_EDITABLE(text_), edited.stringValue().c_str());
     showing_ = false;

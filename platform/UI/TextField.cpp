@@ -4,6 +4,15 @@ namespace platform {
 
 TextField::~TextField() = default;
 
+std::string TextField::displayedText() const {
+    if (!secure_) return text_;
+    std::string bullets;
+    // One bullet for each character (each byte that starts a UTF-8 sequence).
+    for (unsigned char c : text_)
+        if ((c & 0xC0) != 0x80) bullets += "\u2022";
+    return bullets;
+}
+
 void TextField::beginEditing() {
     if (editing_) return;
     editing_ = true;

@@ -57,6 +57,12 @@ public:
     // A label is a field that is not editable.
     bool isEditable() const { return editable_; }
     void setEditable(bool flag) { editable_ = flag; }
+    // A field for a password or a secret: its text is shown as bullets, on
+    // its face and in the field editor, and cannot be copied out.
+    bool isSecure() const { return secure_; }
+    void setSecure(bool flag) { secure_ = flag; }
+    // The text as the field's face shows it.
+    std::string displayedText() const;
     // The I-beam over a field that can be edited; a label leaves the shape alone.
     std::optional<Cursor> cursorAtPoint(GraphicsPoint point) const override;
     // The font of its text; none: the system font.
@@ -86,6 +92,7 @@ private:
     bool editing_ = false;
     bool selected_ = false;
     bool editable_ = true;
+    bool secure_ = false;
     GraphicsFont::Ptr font_;
 };
 

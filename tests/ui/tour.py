@@ -381,6 +381,16 @@ def preferences_and_templates(tour):
           lambda: d.key("ctrl+shift+n"), "^Templates$")
 
 
+def database_links_and_store(tour):
+    """Data › Database Links… and Data › Data Store…, with no link script and
+    no store here: the manager asks for a script address, the store's window
+    says that there is no store; each closed by Escape."""
+    d = tour.display
+    panel(tour, "database-links", "Data › Database Links…, Escape", lambda: screens.choose(d, "Data", 3),
+          "^Database Links$")
+    panel(tour, "data-store", "Data › Data Store…, Escape", lambda: screens.choose(d, "Data", 4), "^Data Store$")
+
+
 def data_sheets(tour):
     """The Data menu's sheets over the table: Search and Replace
     (Shift+Ctrl+F), Paste Special (Shift+Ctrl+V) of text another program
@@ -491,6 +501,7 @@ def main():
         about(tour)
         preferences_and_templates(tour)
         json_and_search(tour)
+        database_links_and_store(tour)
         alerts(tour)
         graph_document(tour)
     except AssertionError as stopped:

@@ -12,6 +12,11 @@ void KRPanelContent::keyDown(const platform::Event& event) {
     if (event.characters == "\x1b" && close_) close_();
 }
 
+void KRPanelContent::keepToTopAbove(double bottomRoom) {
+    for (const auto& view : subviews())
+        if (view && view->frame().y > bottomRoom) view->setAutoresizingMask(platform::AutoresizingMask::kMinYMargin);
+}
+
 std::shared_ptr<platform::TextField> KRPanelContent::label(const std::string& text, const platform::GraphicsRect& frame) {
     auto field = std::make_shared<platform::TextField>();
     field->setEditable(false);

@@ -19,6 +19,11 @@ public:
     void drawRect(platform::GraphicsContext& context, const platform::GraphicsRect& dirty) override;
     void keyDown(const platform::Event& event) override;
 
+    // When the window's menu bar takes its height: the subviews lying above
+    // `bottomRoom` keep to the top, those in it (the buttons along the
+    // bottom) to the bottom.
+    void keepToTopAbove(double bottomRoom);
+
     // A text that is shown, not edited.
     static std::shared_ptr<platform::TextField> label(const std::string& text, const platform::GraphicsRect& frame);
     // A bordered push button sending the action to the target.

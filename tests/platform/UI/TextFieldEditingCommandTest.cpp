@@ -39,3 +39,14 @@ TEST(TextFieldEditingCommand, TheHookComesFirstThenTheStandardHandling) {
     EXPECT_EQ(field.stringValue(), "12");
     EXPECT_EQ(target.actions.size(), 1u);
 }
+
+TEST(TextFieldEditingCommand, ASecureFieldShowsOneBulletPerCharacterAndKeepsItsText) {
+    platform::TextField field;
+    field.setStringValue("pä ß");
+    EXPECT_EQ(field.displayedText(), "pä ß");
+    field.setSecure(true);
+    EXPECT_EQ(field.displayedText(), "\u2022\u2022\u2022\u2022");
+    EXPECT_EQ(field.stringValue(), "pä ß");
+    field.setStringValue("");
+    EXPECT_EQ(field.displayedText(), "");
+}

@@ -74,7 +74,10 @@ void KRDataBaseManagerWindow::reloadInformation() {
     startWorker([request = requestBase()](std::weak_ptr<KRDataBaseManagerWindow> weak, KRDataBaseManager& manager) {
         const std::string php = text(request.get("PHP")), secret = text(request.get("Secret"));
         auto toc = manager.tableOfContents(php, secret).value_or(PropertyList::dictionary());
-        if (const PropertyList* error = toc.get("Error")) {
+        // A script that cannot be reached says so ("No network connection") like one that answers an error.
+        const PropertyList* error = toc.get("Error");
+        if (!error) error = toc.get("Connection Failed");
+        if (error) {
             platform::RunLoop::main().perform([weak, request, error = text(error)] {
                 if (auto self = weak.lock()) self->reportError(request, error);
             });

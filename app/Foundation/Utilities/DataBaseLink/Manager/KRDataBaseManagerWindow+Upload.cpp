@@ -3,6 +3,7 @@
 // first) as the remote path's last component in the folder before it.
 #include "app/Foundation/Utilities/DataBaseLink/Manager/KRDataBaseManagerWindow.h"
 
+#include <atomic>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -23,6 +24,7 @@ struct Upload {
     std::filesystem::path scriptTemplate;
     KRDataBaseManager::LinkAccount account;
     std::string host, user, password, remotePath, certificates;
+    std::shared_ptr<std::atomic<bool>> cancelled;
 };
 
 // "scripts/link.php" is the file link.php in the login folder's scripts;
@@ -46,6 +48,7 @@ std::string ftpAddress(const std::string& host, const std::string& remotePath) {
 }
 
 std::string runUpload(const Upload& u) {
+    if (*u.cancelled) return "Cancelled";
     std::ifstream in(u.scriptTemplate, std::ios::binary);
     std::stringstream templateText;
     templateText << in.rdbuf();
@@ -67,9 +70,12 @@ std::string runUpload(const Upload& u) {
         options.connectTimeoutSeconds = 10;
         options.idleTimeoutSeconds = 10;
         options.timeoutSeconds = 120;
+        options.progress = [cancelled = u.cancelled](int64_t, int64_t) { return !*cancelled; };
         auto reply = platform::Http::upload(ftpAddress(u.host, u.remotePath), file, options);
         if (reply.ok)
             result = "None";
+        else if (reply.aborted || *u.cancelled)
+            result = "Cancelled";
         else
             platform::SystemLog::write("Installing the link script failed: " + reply.error);
     }
@@ -79,6 +85,10 @@ std::string runUpload(const Upload& u) {
 }
 
 }  // namespace
+
+void KRDataBaseManagerWindow::cancelUpload() {
+    if (busyCopying_ && uploadCancelled_) *uploadCancelled_ = true;
+}
 
 void KRDataBaseManagerWindow::uploadLink() {
     const struct {
@@ -114,7 +124,7 @@ void KRDataBaseManagerWindow::uploadLink() {
                   {field(Field::DatabaseType), field(Field::DatabaseHost), field(Field::DatabaseName),
                    field(Field::DatabaseUser), field(Field::DatabasePassword), field(Field::MasterSecret)},
                   field(Field::FTPAddress), field(Field::FTPName), field(Field::FTPPassword), field(Field::FTPPath),
-                  ftpCertificates_};
+                  ftpCertificates_, uploadCancelled_ = std::make_shared<std::atomic<bool>>(false)};
     std::weak_ptr<KRDataBaseManagerWindow> weak = weak_from_this();
     std::thread([weak, upload = std::move(upload)] {
         const std::string result = runUpload(upload);

@@ -5,6 +5,7 @@
 // link script by FTP, the users of the link with their secrets, which tables
 // each may read, the columns of a table and the request log. Network work
 // runs on worker threads; everything here is touched on the main thread.
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -65,6 +66,9 @@ public:
 
     // Installs the link script by FTP after checking the fields.
     void uploadLink();
+    // Stops the upload that runs (its result is then "Cancelled"); the
+    // window closed in the middle of one calls it.
+    void cancelUpload();
     bool busyCopying() const { return busyCopying_; }
     const std::string& lastUploadResult() const { return lastUploadResult_; }
 
@@ -142,6 +146,7 @@ private:
     std::string currentFTPPassword_;
     std::string currentDBPassword_;
     bool busyCopying_ = false;
+    std::shared_ptr<std::atomic<bool>> uploadCancelled_;
     std::string lastUploadResult_;
     bool reloadEnabled_ = true;
     std::optional<std::vector<platform::PropertyList>> userNames_;

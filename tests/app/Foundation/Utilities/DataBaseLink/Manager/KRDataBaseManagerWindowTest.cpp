@@ -212,7 +212,11 @@ TEST_F(ManagerWindowTest, SavedSecretIsTakenOverAndLinksAreEdited) {
     EXPECT_EQ(window->currentCombo(), "s3cret - http://127.0.0.1:9/l.php");
     const std::string saved = platform::PropertyListCodec::toXML(*platform::Settings::propertyList("Databases"));
     EXPECT_EQ(saved.find("s3cret"), std::string::npos);
-    waitForReload();  // nobody answers there: the lists end up empty
+    waitForReload();  // nobody answers there: the lists end up empty, and the window says why
+    ASSERT_FALSE(window->alerts().empty());
+    EXPECT_EQ(window->alerts().back().text, "No network connection");
+    EXPECT_EQ(window->alerts().back().control, "phpPath");
+    EXPECT_EQ(window->numberOfTableRows(), 0);
 
     window->addDatabase();
     EXPECT_EQ(window->databaseList().size(), 2u);
@@ -246,6 +250,28 @@ TEST_F(ManagerWindowTest, UploadGoesOnInTheClearWhenTheServerHasNoTLS) {
     EXPECT_NE(script.find("'it\\'s \\\\ here'"), std::string::npos);
     auto linted = ambrel_test::run("php -l " + (root / "link.php").string());
     EXPECT_EQ(linted.status, 0) << linted.output;
+}
+
+TEST_F(ManagerWindowTest, AnUploadCancelledStoresNothing) {
+    auto& server = DatabaseLinkServer::shared();
+    ASSERT_EQ(server.failure(), "");
+    const auto root = ambrel_test::freshDir("cancelled-ftp-root");
+    FtpsServer ftp(root, true);
+    ASSERT_EQ(ftp.failure(), "");
+    window->window();
+    fillUploadFields(ftp, "link.php");
+    window->cancelUpload();  // nothing runs yet: nothing to stop
+    window->uploadLink();
+    ASSERT_TRUE(window->busyCopying());
+    window->cancelUpload();
+    ASSERT_TRUE(pumpUntil([&] { return !window->busyCopying(); }));
+    EXPECT_EQ(window->lastUploadResult(), "Cancelled");
+    EXPECT_FALSE(std::filesystem::exists(root / "link.php"));
+    // The next upload goes through.
+    window->uploadLink();
+    ASSERT_TRUE(pumpUntil([&] { return !window->busyCopying(); }));
+    EXPECT_EQ(window->lastUploadResult(), "None");
+    EXPECT_TRUE(std::filesystem::exists(root / "link.php"));
 }
 
 TEST(KRDataBaseManagerWindow, DurationTexts) {

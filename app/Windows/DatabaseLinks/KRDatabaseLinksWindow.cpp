@@ -1,0 +1,240 @@
+#include "app/Windows/DatabaseLinks/KRDatabaseLinksWindow.h"
+
+#include <algorithm>
+#include <set>
+#include <sstream>
+
+#include "app/Foundation/Shell/KRPreferencesController.h"
+#include "app/Foundation/Utilities/DataBaseLink/KRDataBaseManager.h"
+#include "app/Foundation/Views/KRTextRowsView.h"
+#include "app/Windows/Panels/KRPanelContent.h"
+#include "platform/Pasteboard/Pasteboard.h"
+
+
+KRDatabaseLinksWindow::~KRDatabaseLinksWindow() {
+    if (timer_) platform::RunLoop::main().cancel(timer_);
+    for (const auto& control : controls_) control->setTarget(nullptr);
+}
+
+KRDatabaseLinksWindow& KRDatabaseLinksWindow::shared() {
+    // Never destroyed: its window may still be on the display when static objects go.
+    static auto* window = new KRDatabaseLinksWindow();
+    return *window;
+}
+
+bool KRDatabaseLinksWindow::isShown() const { return window_ && window_->isVisible() && !window_->isClosed(); }
+
+std::string KRDatabaseLinksWindow::hidden(const std::string& secret) {
+    platform::TextField field;
+    field.setSecure(true);
+    field.setStringValue(secret);
+    return field.displayedText();
+}
+
+int KRDatabaseLinksWindow::messageLineFor(const std::string& control) {
+    if (control == "phpPath" || control == "addDatabase") return 0;
+    if (control == "listOfUsers" || control == "listOfTables") return 2;
+    return 1;
+}
+
+void KRDatabaseLinksWindow::show(const std::filesystem::path& scriptTemplate) {
+    if (!model_) model_ = std::make_shared<KRDataBaseManagerWindow>(KRDataBaseManager::sharedManager());
+    model_->setScriptTemplate(scriptTemplate);
+    if (!window_ || window_->isClosed()) build();
+    model_->showWindow();
+    alertsShown_ = model_->alerts().size();
+    messageTexts_ = {};
+    showFields();
+    shown_.clear();
+    follow();
+    window_->orderFront();
+    window_->makeFirstResponder(content_.get());
+    if (!timer_)
+        timer_ = platform::RunLoop::main().scheduleTimer(std::chrono::milliseconds(100), [this] { follow(); }, true);
+}
+
+void KRDatabaseLinksWindow::close() {
+    // An installation still running stops with the window.
+    if (model_) model_->cancelUpload();
+    if (timer_) platform::RunLoop::main().cancel(timer_);
+    timer_ = 0;
+    // What is typed and not entered is dropped, as the field's Escape drops it.
+    for (const auto& typed : fields_)
+        if (typed && typed->isEditing()) typed->abortEditing();
+    if (window_ && !window_->isClosed()) window_->close();
+}
+
+// ---- the model shown -------------------------------------------------------------------------------
+
+void KRDatabaseLinksWindow::showFields() {
+    for (size_t i = 0; i < fields_.size(); ++i)
+        if (fields_[i] && !fields_[i]->isEditing()) fields_[i]->setStringValue(model_->field(static_cast<Field>(i)));
+    const auto& links = model_->databaseList();
+    const int32_t selected = model_->selectedDatabaseNumber();
+    const bool valid = selected >= 0 && static_cast<size_t>(selected) < links.size();
+    const platform::PropertyList* name = valid ? links[size_t(selected)].get("Name") : nullptr;
+    if (!linkName_->isEditing()) linkName_->setStringValue(name && name->isString() ? name->asString() : "");
+    links_->selectRow(valid ? std::optional<int64_t>(selected) : std::nullopt);
+    const std::vector<std::string> types = KRDataBaseManagerWindow::databaseTypes();
+    for (size_t i = 0; i < types.size(); ++i)
+        if (types[i] == model_->field(Field::DatabaseType)) databaseType_->selectItemAtIndex(static_cast<int>(i));
+    tables_->selectRow(std::nullopt);
+    users_->selectRow(std::nullopt);
+    log_->selectRow(std::nullopt);
+    if (content_) content_->setNeedsDisplay();
+}
+
+std::string KRDatabaseLinksWindow::linkMessage() const { return messageTexts_[0]; }
+std::string KRDatabaseLinksWindow::installMessage() const { return messageTexts_[1]; }
+std::string KRDatabaseLinksWindow::listsMessage() const { return messageTexts_[2]; }
+
+// A new message of the model replaces the one on its line; an action the
+// user takes again clears the lines first.
+void KRDatabaseLinksWindow::showMessages() {
+    const auto& alerts = model_->alerts();
+    for (; alertsShown_ < alerts.size(); ++alertsShown_)
+        messageTexts_[size_t(messageLineFor(alerts[alertsShown_].control))] = alerts[alertsShown_].text;
+    for (size_t i = 0; i < messages_.size(); ++i) {
+        messages_[i]->setStringValue(messageTexts_[i]);
+        messages_[i]->setTextColor(platform::TextColor::systemRed());
+    }
+}
+
+void KRDatabaseLinksWindow::showStatus() {
+    status_->setStringValue(model_->reloading()                ? "Asking the script for its tables and users…"
+                            : model_->changingUserList()       ? "Changing the users…"
+                            : model_->changingTable()          ? "Changing what the users may read…"
+                            : model_->currentCombo().empty()   ? "A script address and a master secret show the tables."
+                            : model_->numberOfTableRows() > 0 ? std::to_string(model_->numberOfTableRows()) + " tables"
+                                                               : "");
+    const std::string& result = model_->lastUploadResult();
+    uploadStatus_->setStringValue(model_->busyCopying() ? "Installing…"
+                                  : result == "None"    ? "The script was installed."
+                                  : result == "Cancelled" ? "The installation was stopped."
+                                  : result.empty()      ? ""
+                                                        : result + ": the script was not installed.");
+    if (!result.empty() && result != "None") uploadStatus_->setTextColor(platform::TextColor::systemRed());
+    else uploadStatus_->setDefaultTextColor();
+    reload_->setEnabled(!model_->reloading());
+    install_->setEnabled(!model_->busyCopying());
+    resend_->setEnabled(model_->resendEnabled());
+    const std::string user = selectedUser(), table = selectedTable();
+    include_->setEnabled(!user.empty() && !table.empty());
+    const auto readable = model_->accessFor(user);
+    include_->setState(std::find(readable.begin(), readable.end(), table) != readable.end() ? platform::Button::kOn
+                                                                                            : platform::Button::kOff);
+    logRequests_->setState(KRDataBaseManager::sharedManager()->shouldLogRequests() ? platform::Button::kOn
+                                                                                   : platform::Button::kOff);
+}
+
+std::string KRDatabaseLinksWindow::selectedUser() const {
+    const std::optional<int64_t> row = users_ ? users_->selectedRow() : std::nullopt;
+    return row && *row + 1 < model_->numberOfUserRows() ? model_->userCell("Name", *row) : std::string();
+}
+
+std::string KRDatabaseLinksWindow::selectedTable() const {
+    const std::optional<int64_t> row = tables_ ? tables_->selectedRow() : std::nullopt;
+    return row && *row < model_->numberOfTableRows() ? model_->tablesThatAreListed()[size_t(*row)] : std::string();
+}
+
+std::string KRDatabaseLinksWindow::signature() const {
+    std::ostringstream s;
+    s << model_->reloading() << model_->busyCopying() << model_->changingUserList() << model_->changingTable()
+      << model_->currentlyLoadingRequest() << '|' << model_->lastUploadResult() << '|' << model_->alerts().size()
+      << '|' << model_->numberOfTableRows() << '|' << model_->numberOfUserRows() << '|'
+      << model_->numberOfColumnRows() << '|' << model_->numberOfLogRows() << '|' << model_->logReloads() << '|'
+      << model_->responseText().size() << '|' << model_->databaseList().size() << '|' << model_->field(Field::MasterSecret).size();
+    for (int64_t r = 0; r < model_->numberOfTableRows(); ++r) s << model_->includeState(r);
+    return s.str();
+}
+
+void KRDatabaseLinksWindow::follow() {
+    if (!window_ || window_->isClosed()) {
+        if (timer_) platform::RunLoop::main().cancel(timer_);
+        timer_ = 0;
+        return;
+    }
+    // Escape closes the window whenever no field is being edited.
+    if (!window_->firstResponder()) window_->makeFirstResponder(content_.get());
+    const std::string now = signature();
+    if (now == shown_) return;
+    // A master secret made up by the installation shows (as bullets) in its field.
+    if (auto& secret = fields_[size_t(Field::MasterSecret)];
+        !secret->isEditing() && secret->stringValue() != model_->field(Field::MasterSecret))
+        secret->setStringValue(model_->field(Field::MasterSecret));
+    shown_ = now;
+    showMessages();
+    showStatus();
+    content_->setNeedsDisplay();
+}
+
+void KRDatabaseLinksWindow::performAction(const std::string& action, platform::ActionSender& sender) {
+    if (!model_) return;
+    // A new action of the user: the messages of the last one go.
+    if (action != "closeWindow:") messageTexts_ = {};
+    if (action == "fieldEdited:") {
+        const size_t index = static_cast<size_t>(sender.tag());
+        if (index < fields_.size() && fields_[index])
+            model_->editField(static_cast<Field>(index), fields_[index]->stringValue());
+    } else if (action == "databaseTypeChosen:") {
+        model_->editField(Field::DatabaseType, databaseType_->titleOfSelectedItem());
+    } else if (action == "renameDatabase:") {
+        // An empty name is no name: Remove takes a link away.
+        if (!linkName_->stringValue().empty()) model_->renameDatabase(model_->selectedDatabaseNumber(), linkName_->stringValue());
+    } else if (action == "addDatabase:") {
+        model_->addDatabase();
+        showFields();
+    } else if (action == "removeDatabase:") {
+        if (model_->databaseList().size() > 1) model_->renameDatabase(model_->selectedDatabaseNumber(), "");
+        else messageTexts_[0] = "The last link stays: change its fields instead.";
+        showFields();
+    } else if (action == "reloadInformation:") {
+        model_->reloadInformation();
+    } else if (action == "uploadLink:") {
+        model_->uploadLink();
+    } else if (action == "includeChanged:") {
+        const std::optional<int64_t> table = tables_->selectedRow();
+        if (table) model_->setInclude(*table, include_->state() == platform::Button::kOn);
+    } else if (action == "addUser:") {
+        const std::string name = newUser_->stringValue();
+        if (name.empty()) {
+            messageTexts_[2] = "Type the new user's name first.";
+        } else if (!model_->userNames()) {
+            messageTexts_[2] = "The link's users are not known yet: reload first.";
+        } else {
+            model_->editUserName(model_->numberOfUserRows() - 1, name);
+            if (model_->changingUserList()) newUser_->setStringValue("");
+        }
+    } else if (action == "removeUser:") {
+        if (const std::optional<int64_t> row = users_->selectedRow()) {
+            model_->editUserName(*row, "");
+            users_->selectRow(std::nullopt);
+        } else {
+            messageTexts_[2] = "Select the user to remove.";
+        }
+    } else if (action == "copySecret:") {
+        const std::optional<int64_t> row = users_->selectedRow();
+        if (row && *row + 1 < model_->numberOfUserRows()) {
+            auto board = platform::Pasteboard::generalPasteboard();
+            board->clearContents();
+            board->setStringForType(model_->userCell("Secret", *row), platform::Pasteboard::kStringType);
+        } else {
+            messageTexts_[2] = "Select the user whose secret to copy.";
+        }
+    } else if (action == "toggleLogRequests:") {
+        model_->toggleLogRequests(logRequests_->state() == platform::Button::kOn);
+    } else if (action == "clearLog:") {
+        model_->clearLog();
+        log_->selectRow(std::nullopt);
+    } else if (action == "getRequest:") {
+        model_->getRequest();
+    } else if (action == "closeWindow:") {
+        close();
+        return;
+    }
+    // The links (never their secrets) are in the settings: written to the file at once.
+    KRPreferencesController::sharedPreferences().store();
+    shown_.clear();
+    follow();
+    if (window_ && action != "fieldEdited:") window_->makeFirstResponder(content_.get());
+}
