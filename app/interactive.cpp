@@ -1,6 +1,7 @@
 #include "app/interactive.h"
 #include "app/interactive_services.h"
 #include "app/interactive_screen.h"
+#include "app/interactive_cloud.h"
 
 #include <algorithm>
 #include <cctype>
@@ -378,6 +379,7 @@ std::shared_ptr<platform::Menu> makeMainMenu(bool preRelease) {
                            item("Import Special…", "importSpecial:", "I"),
                            item("Export Data…", "exportData:"),
                            item("New from Template…", "newFromTemplate:", "N"),
+                           item("Share as Example…", "shareAsExampleFile:"),
                            item("Search Documents…", "showDocumentSearch:", "f"), platform::MenuItem::separatorItem(),
                            item("Print…", "printDocument:", "p"), platform::MenuItem::separatorItem(),
                            item("Close", "performClose:", "w"), item("Quit", "terminate:", "q")}));
@@ -393,7 +395,7 @@ std::shared_ptr<platform::Menu> makeMainMenu(bool preRelease) {
                           {item("Search and Replace\u2026", "findAndReplace:", "F"),
                            item("Paste Special\u2026", "pasteSpecial:", "V"),
                            item("Merge Clipboard by Key\u2026", "mergeClipboard:")}));
-    menu->addItem(submenu("Graph", 0, {item("New Graph", "addNewGraph:")}));
+    menu->addItem(submenu("Graph", 0, {item("New Graph", "addNewGraph:"), item("Cloud Images…", "bringUpCloudWindow:")}));
     menu->addItem(submenu("Commands", kAddCommandMenuTag, addCommandItems(preRelease)));
     menu->addItem(submenu("View", 0,
                           {item("Show Hover Information", "toggleHoverTool:"), item("Loupe", "toggleLoupe:"),
@@ -540,7 +542,10 @@ void performMenuItem(platform::MenuItem& entry) {
                 return showExportDataSheetOnScreen(*document, entry.title());
     if (action == "showPreferences:") return KRPreferencesWindow::shared().show();
     if (action == "newFromTemplate:") return KRTemplateGalleryWindow::shared().show();
-    if (action == "performClose:" && closeSettingsWindow(keyWindow)) return;
+    if (action == "performClose:" && (closeSettingsWindow(keyWindow) || closeCloudWindow(keyWindow))) return;
+    if (action == "bringUpCloudWindow:" && runningApp) return showCloudImagesOnScreen(*runningApp);
+    if (action == "shareAsExampleFile:")
+        if (AmbrelDocument* document = controller().currentDocument()) return showShareExampleOnScreen(*document);
     if (runningApp && runningApp->sendToFrontDocument(entry)) return;
     if (action == "openDocument:") return openWithPanel();
     if (action == "terminate:") return quit();
@@ -604,7 +609,7 @@ bool validateMenuItem(platform::MenuItem& entry) {
         return sheet->validateMenuItem(action);
     if (action == "openDocument:" || action == "terminate:" || action == "orderFrontStandardAboutPanel:" ||
         action == "showHelp:" || action == "showPreferences:" || action == "newFromTemplate:" ||
-        action == "showDocumentSearch:")
+        action == "showDocumentSearch:" || action == "bringUpCloudWindow:")
         return true;
     AmbrelDocument* document = controller().currentDocument();
     if (!document) return false;
@@ -654,6 +659,7 @@ void startInteractive(VQAmbrelApp& app, platform::RunLoop& loop, const std::vect
     };
     platform::ScreenPresenter& screen = platform::ScreenPresenter::start(std::move(handlers));
     KRImportSpecialScreen::install();
+    installCloudWindows(app);
     graphAreaTimer = loop.scheduleTimer(std::chrono::milliseconds(15), [] {
         for (auto& [shown, host] : graphAreas()) host->follow();
         for (auto& [shown, host] : commandLists()) {
@@ -701,6 +707,7 @@ void stopInteractive() {
     closeApplicationWindows();
     KRPreferencesWindow::shared().close();
     KRTemplateGalleryWindow::shared().close();
+    closeCloudWindows();
     closeAllDataSheets();
     while (!commandLists().empty()) takeOutCommandList(const_cast<DataDocument&>(*commandLists().begin()->first));
     // The documents go while the program still runs: what their windows
