@@ -379,8 +379,8 @@ std::shared_ptr<platform::Menu> makeMainMenu(bool preRelease) {
                            item("Import Special…", "importSpecial:", "I"),
                            item("Export Data…", "exportData:"),
                            item("New from Template…", "newFromTemplate:", "N"),
-                           item("Share as Example…", "shareAsExampleFile:"),
-                           item("Search Documents…", "showDocumentSearch:", "f"), platform::MenuItem::separatorItem(),
+                           item("Search Documents…", "showDocumentSearch:", "f"),
+                           item("Share as Example…", "shareAsExampleFile:"), platform::MenuItem::separatorItem(),
                            item("Print…", "printDocument:", "p"), platform::MenuItem::separatorItem(),
                            item("Close", "performClose:", "w"), item("Quit", "terminate:", "q")}));
     menu->addItem(submenu("Edit", 0,

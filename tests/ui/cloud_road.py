@@ -44,10 +44,8 @@ from screens import all_windows, check, shot, shot_until  # noqa: E402
 PROGRAM = os.path.abspath(sys.argv[1])
 screens.SHOTS = os.path.abspath(sys.argv[2]) if len(sys.argv) > 2 else None
 EXAMPLE = os.path.join(os.getcwd(), "examples", "lines.ambrls")
-MENU_BAR = 21
-# The windows' sizes (points) and rows of their menus: Graph › Cloud Images…, File › Share as Example….
-CLOUD_H, SHARE_H = 470, 400
-GRAPH_CLOUD_ROW, FILE_SHARE_ROW = 1, 9
+# The rows of the windows' menu items: Graph › Cloud Images…, File › Share as Example….
+GRAPH_CLOUD_ROW, FILE_SHARE_ROW = 1, 10
 
 
 class Service:
@@ -61,6 +59,7 @@ class Service:
         self.uploads = []
         self.images = []
         self.examples = {}
+        self.removed = []
         self.receiving = False
         self.abandoned = False
         service = self
@@ -88,6 +87,15 @@ class Service:
                 if address.path == "/listing.php":
                     with service.lock:
                         return self.reply({"List": list(service.images)})
+                if address.path == "/removeID.php":
+                    with service.lock:
+                        kept = [i for i in service.images
+                                if not (str(i["ID"]) == query.get("image") and i["passkey"] == query.get("passkey"))]
+                        if len(kept) == len(service.images):
+                            return self.reply({"Error": "No such image"})
+                        service.images = kept
+                        service.removed.append(query.get("image"))
+                    return self.reply({"Removed": "Yes"})
                 if address.path == "/scripts/Examples.php":
                     return self.reply({"Response": {}, "Categories": {}, "TimeStamp": time.time()})
                 self.send_error(404)
@@ -141,27 +149,7 @@ class Service:
         self.server.server_close()
 
 
-class Window:
-    """A model window on the screen: `at` points down from the content's top
-    (below the window's menu bar), `up` points up from its bottom."""
-
-    def __init__(self, display, window):
-        self.display = display
-        self.x, self.y, self.w, self.h = display.geometry(window)
-
-    def at(self, x, down):
-        return self.x + x, self.y + MENU_BAR + down
-
-    def up(self, x, up):
-        return self.x + x, self.y + self.h - up
-
-    def click_up(self, x, up):
-        self.display.click(*self.up(x, up))
-        self.display.settle(0.6)
-
-    def box_up(self, x0, up0, x1, up1):
-        """Screen box of a rectangle measured up from the bottom (up0 above up1)."""
-        return self.x + x0, self.y + self.h - up0, self.x + x1, self.y + self.h - up1
+Window = screens.ModelWindow
 
 
 def dark(image, box):
@@ -207,6 +195,8 @@ MESSAGE = (12, 90, 660, 58)
 DETAILS = (12, 200, 660, 176)
 BUTTONS = 26
 SEND_X, CLOSE_X = 92, 628
+# Remove… and, while it asks, Keep and Remove in place of Copy Link and Remove….
+KEEP_X, REMOVE_X = 230, 338
 
 
 def message_box(window):
@@ -214,11 +204,11 @@ def message_box(window):
 
 
 def status_box(window):
-    return window.x + 12, window.y + MENU_BAR + 14, window.x + 660, window.y + MENU_BAR + 36
+    return window.box(12, 14, 660, 36)
 
 
 def list_box(window):
-    return window.x + 12, window.y + MENU_BAR + 48, window.x + 660, window.y + MENU_BAR + 68
+    return window.box(12, 48, 660, 68)
 
 
 def no_faults(display):
@@ -287,6 +277,20 @@ def send_and_list(display):
                               > 100)
         check(screens.changed_pixels(listed, selected, window.box_up(*DETAILS)) > 100,
               "a click on the image does not show its details")
+        # Remove…: asked in the window first; Keep keeps it, Remove takes it off the service.
+        window.click_up(REMOVE_X, BUTTONS)
+        asked = shot_until(display, "c02-remove-asked", lambda i: screens.changed_pixels(selected, i, message_box(window)) > 100)
+        check(screens.changed_pixels(selected, asked, message_box(window)) > 100, "Remove… does not ask first")
+        window.click_up(KEEP_X, BUTTONS)
+        display.settle(1.0)
+        check(not service.removed and service.images, "Keep removed the image")
+        window.click_up(REMOVE_X, BUTTONS)
+        display.settle(0.8)
+        window.click_up(REMOVE_X, BUTTONS)
+        display.wait_for(lambda: service.removed, 15, "the removal of the image")
+        check(service.removed == [upload["imageID"]] and not service.images, f"removed {service.removed}")
+        emptied = shot_until(display, "c02-removed", lambda i: not row_shown(i))
+        check(not row_shown(emptied), "the removed image is still listed")
         no_faults(display)
         # The graph took the record of its image: the document changed.
         window.click_up(CLOSE_X, BUTTONS)

@@ -61,12 +61,10 @@ void copyText(const std::string& text) {
     board->setStringForType(text, platform::Pasteboard::kStringType);
 }
 
-bool stillOpen(const AmbrelDocument* document, const DataDocumentDrawing* graph) {
-    for (AmbrelDocument* open : MBDocumentController::sharedDocumentController().documents())
-        if (open == document) {
-            for (int64_t i = 0; i < open->numberOfGraphs(); ++i)
-                if (open->graphAtLocation(i) == graph) return true;
-        }
+bool stillOpen(AmbrelDocument* document, const DataDocumentDrawing* graph) {
+    if (!MBDocumentController::sharedDocumentController().isOpen(document)) return false;
+    for (int64_t i = 0; i < document->numberOfGraphs(); ++i)
+        if (document->graphAtLocation(i) == graph) return true;
     return false;
 }
 

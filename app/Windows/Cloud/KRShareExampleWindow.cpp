@@ -47,12 +47,6 @@ private:
     std::shared_ptr<platform::BitmapImage> picture_;
 };
 
-bool documentStillOpen(const AmbrelDocument* document) {
-    for (AmbrelDocument* open : MBDocumentController::sharedDocumentController().documents())
-        if (open == document) return true;
-    return false;
-}
-
 std::string serviceAddress() { return platform::Settings::string(KRAmbrelExampleController::kServiceAddressSetting); }
 
 }  // namespace
@@ -93,8 +87,10 @@ void KRShareExampleWindow::build() {
     add(picture_);
     about_ = KRPanelContent::label({}, {kShareGap * 2 + kPictureWidth + 2, kShareHeight - 124, kShareWidth - 3 * kShareGap - kPictureWidth, 20});
     add(about_);
-    add(KRPanelContent::label("It then shows in the template gallery.",
-                              {kShareGap * 2 + kPictureWidth + 2, kShareHeight - 148, kShareWidth - 3 * kShareGap - kPictureWidth, 20}));
+    gallery_ = KRPanelContent::label("It then shows in the template gallery.",
+                                     {kShareGap * 2 + kPictureWidth + 2, kShareHeight - 148,
+                                      kShareWidth - 3 * kShareGap - kPictureWidth, 20});
+    add(gallery_);
     location_ = std::make_shared<platform::Button>();
     location_->setImageName("Check Box");
     location_->setTitle("Tell the service where the document is kept (its path on this computer)");
@@ -129,6 +125,7 @@ void KRShareExampleWindow::show(AmbrelDocument& document) {
     static_cast<PictureView&>(*picture_).setPicture(png ? platform::ImageIO::decode(*png) : nullptr);
     about_->setStringValue(serviceAddress().empty() ? std::string()
                                                     : "A copy is sent to the example service at " + serviceAddress() + ".");
+    gallery_->setHidden(serviceAddress().empty());
     location_->setState(KRAmbrelExampleController::sendsDocumentLocation() ? platform::Button::kOn
                                                                           : platform::Button::kOff);
     follow();
@@ -150,7 +147,7 @@ std::string KRShareExampleWindow::whyNot() const {
     if (serviceAddress().empty())
         return "No example service is set, so nothing can be shared: its address is the setting \u201C" +
                std::string(KRAmbrelExampleController::kServiceAddressSetting) + "\u201D.";
-    if (!document_ || !documentStillOpen(document_)) return "The document was closed.";
+    if (!document_ || !MBDocumentController::sharedDocumentController().isOpen(document_)) return "The document was closed.";
     if (document_->fileName().empty()) return "Save the document first: only a document in a file can be shared.";
     return {};
 }

@@ -53,7 +53,7 @@ private:
     std::shared_ptr<KRAmbrelExampleController::ShareProgress> progress_;
     std::shared_ptr<platform::Window> window_;
     std::shared_ptr<platform::View> content_, picture_;
-    std::shared_ptr<platform::TextField> title_, index_, about_, status_;
+    std::shared_ptr<platform::TextField> title_, index_, about_, gallery_, status_;
     std::shared_ptr<platform::ProgressIndicator> bar_;
     std::shared_ptr<platform::Button> location_, share_, close_;
     std::string refusal_;
