@@ -147,7 +147,7 @@ void KRCloudImagesWindow::show(std::shared_ptr<KRAmbrelCloudController> controll
     window_->orderFront();
     window_->makeFirstResponder(content_.get());
     if (!timer_)
-        timer_ = platform::RunLoop::main().scheduleTimer(std::chrono::milliseconds(100), [this] { follow(); }, true);
+        timer_ = platform::RunLoop::main().scheduleTimer(std::chrono::milliseconds(100), [this] { followOrClose(); }, true);
 }
 
 void KRCloudImagesWindow::close() {
@@ -190,6 +190,13 @@ std::string KRCloudImagesWindow::detailsText() const {
 std::string KRCloudImagesWindow::listSignature() const {
     return std::to_string(controller_->checkingContent()) + "/" + std::to_string(controller_->contentForTable().size()) +
            "/" + std::to_string(controller_->listingAnswered());
+}
+
+// The desktop may close the window itself (its title bar's button): that
+// closes it as Close does, on the next turn rather than inside the timer.
+void KRCloudImagesWindow::followOrClose() {
+    if (window_ && window_->isClosed()) return platform::RunLoop::main().perform([this] { close(); });
+    follow();
 }
 
 void KRCloudImagesWindow::follow() {

@@ -51,6 +51,7 @@ public:
     void performAction(const std::string& action, platform::ActionSender& sender) override;
 
 private:
+    void followOrClose();
     struct Sending {
         std::string imageID;
         std::string title;

@@ -132,7 +132,7 @@ void KRShareExampleWindow::show(AmbrelDocument& document) {
     window_->orderFront();
     window_->makeFirstResponder(content_.get());
     if (!timer_)
-        timer_ = platform::RunLoop::main().scheduleTimer(std::chrono::milliseconds(100), [this] { follow(); }, true);
+        timer_ = platform::RunLoop::main().scheduleTimer(std::chrono::milliseconds(100), [this] { followOrClose(); }, true);
 }
 
 void KRShareExampleWindow::close() {
@@ -166,6 +166,13 @@ std::string KRShareExampleWindow::progressText() const {
     case Step::Cancelled: return "The share was stopped.";
     }
     return {};
+}
+
+// The desktop may close the window itself (its title bar's button): that
+// closes it as Close does, on the next turn rather than inside the timer.
+void KRShareExampleWindow::followOrClose() {
+    if (window_ && window_->isClosed()) return platform::RunLoop::main().perform([this] { close(); });
+    follow();
 }
 
 void KRShareExampleWindow::follow() {

@@ -45,6 +45,7 @@ public:
     void performAction(const std::string& action, platform::ActionSender& sender) override;
 
 private:
+    void followOrClose();
     void build();
     void share();
     std::string progressText() const;

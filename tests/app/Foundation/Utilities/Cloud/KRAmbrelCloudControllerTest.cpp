@@ -125,7 +125,7 @@ TEST_F(CloudServiceTest, SlotUploadListingAndRemovalRoundTrip) {
 }
 
 // A window follows an upload's bytes and may stop it: the report says
-// cancelled at once (the slow service would answer after 20 s), nothing
+// cancelled at once (the slow service would answer after 12 s), nothing
 // goes to the message centre and the image is no longer being sent.
 TEST_F(CloudServiceTest, AStoppedUploadReportsCancelledAtOnce) {
     PropertyList slot = controller->newImageSlot();
