@@ -9,6 +9,7 @@
 #include "app/Foundation/Views/KRTextRowsView.h"
 #include "app/Windows/DocumentController/MBDocumentController.h"
 #include "app/Windows/Panels/KRPanelContent.h"
+#include "platform/Http/Http.h"
 #include "platform/Pasteboard/Pasteboard.h"
 #include "shared/Inputs/VQNumberFormatter.h"
 
@@ -48,10 +49,13 @@ std::string titleOf(const PropertyList& record) {
     return title.empty() ? std::string("No title") : title;
 }
 
+// The service's address as the window shows it: never a user name or password in it.
+std::string shownAddress() { return platform::Http::withoutCredentials(KRAmbrelCloudController::serviceAddress()); }
+
 // The failures of the graph's export in the window's words.
 std::string sendFailure(const std::string& failure) {
     if (failure == "Could not connect")
-        return "Could not connect to the cloud image service at " + KRAmbrelCloudController::serviceAddress() + ".";
+        return "Could not connect to the cloud image service at " + shownAddress() + ".";
     return failure + ".";
 }
 
@@ -163,7 +167,7 @@ void KRCloudImagesWindow::close() {
 }
 
 std::string KRCloudImagesWindow::statusText() const {
-    const std::string base = KRAmbrelCloudController::serviceAddress();
+    const std::string base = shownAddress();
     if (base.empty())
         return "No cloud image service is set: its address is the setting \u201C" +
                std::string(KRAmbrelCloudController::kServiceAddressSetting) + "\u201D.";
@@ -213,7 +217,7 @@ void KRCloudImagesWindow::follow() {
     if (const std::optional<int64_t> row = selectedRow()) {
         // The link without its pass key: that is the image's password.
         const PropertyList& record = controller_->contentForTable()[size_t(*row)];
-        link = "Link: " + KRAmbrelCloudController::serviceAddress() + "fetch/" + field(record, "ID") +
+        link = "Link: " + shownAddress() + "fetch/" + field(record, "ID") +
                "_\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022." + field(record, "type");
     }
     link_->setStringValue(link);

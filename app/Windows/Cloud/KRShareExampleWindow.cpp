@@ -7,6 +7,7 @@
 #include "app/Windows/DocumentController/MBDocumentController.h"
 #include "app/Windows/Panels/KRPanelContent.h"
 #include "platform/GraphicsContext/GraphicsContext.h"
+#include "platform/Http/Http.h"
 #include "platform/ImageIO/BitmapImage.h"
 #include "platform/ImageIO/ImageIO.h"
 #include "platform/Settings/Settings.h"
@@ -48,6 +49,8 @@ private:
 };
 
 std::string serviceAddress() { return platform::Settings::string(KRAmbrelExampleController::kServiceAddressSetting); }
+// As the window shows it: never a user name or password in it.
+std::string shownExampleAddress() { return platform::Http::withoutCredentials(serviceAddress()); }
 
 }  // namespace
 
@@ -124,7 +127,7 @@ void KRShareExampleWindow::show(AmbrelDocument& document) {
     std::optional<std::vector<uint8_t>> png = document.pngContentForThumbnail(kPictureWidth, kPictureHeight);
     static_cast<PictureView&>(*picture_).setPicture(png ? platform::ImageIO::decode(*png) : nullptr);
     about_->setStringValue(serviceAddress().empty() ? std::string()
-                                                    : "A copy is sent to the example service at " + serviceAddress() + ".");
+                                                    : "A copy is sent to the example service at " + shownExampleAddress() + ".");
     gallery_->setHidden(serviceAddress().empty());
     location_->setState(KRAmbrelExampleController::sendsDocumentLocation() ? platform::Button::kOn
                                                                           : platform::Button::kOff);
@@ -153,7 +156,7 @@ std::string KRShareExampleWindow::whyNot() const {
 }
 
 std::string KRShareExampleWindow::progressText() const {
-    const std::string service = serviceAddress();
+    const std::string service = shownExampleAddress();
     switch (progress_->step.load()) {
     case Step::Sending:
         if (progress_->sent > 0 || progress_->total > 0)

@@ -53,6 +53,17 @@ TEST_F(CloudWindows, WithoutAServiceEachWindowSaysWhyAndCloses) {
     EXPECT_EQ(images.statusText().rfind("No cloud image service is set", 0), 0u) << images.statusText();
     images.close();
     EXPECT_FALSE(images.isShown());
+    // A password written into the service's address is never shown.
+    platform::Settings::setString(KRAmbrelCloudController::kServiceAddressSetting, "http://ann:s3cret@127.0.0.1:9/");
+    show();
+    ASSERT_TRUE(pumpUntil([&] { return !controller->checkingContent(); }));
+    platform::Button sender;
+    images.performAction("sendCurrentGraph:", sender);
+    EXPECT_NE(images.statusText().find("http://127.0.0.1:9/"), std::string::npos) << images.statusText();
+    EXPECT_FALSE(images.messageText().empty());
+    for (const std::string& shown : {images.statusText(), images.messageText()})
+        EXPECT_EQ(shown.find("s3cret"), std::string::npos) << shown;
+    images.close();
 
     MBDocumentController& documents = MBDocumentController::sharedDocumentController();
     std::string error;
