@@ -43,6 +43,8 @@ from screens import all_windows, check, shot, shot_until  # noqa: E402
 
 PROGRAM = os.path.abspath(sys.argv[1])
 screens.SHOTS = os.path.abspath(sys.argv[2]) if len(sys.argv) > 2 else None
+if screens.SHOTS:
+    os.makedirs(screens.SHOTS, exist_ok=True)
 EXAMPLE = os.path.join(os.getcwd(), "examples", "lines.ambrls")
 # The rows of the windows' menu items: Graph › Cloud Images…, File › Share as Example….
 GRAPH_CLOUD_ROW, FILE_SHARE_ROW = 1, 10
