@@ -145,6 +145,7 @@ void KRCloudImagesWindow::show(std::shared_ptr<KRAmbrelCloudController> controll
         message_.clear();
     }
     shownList_.clear();
+    shownState_.clear();
     controller_->bringToFront();
     controller_->reload();
     follow();
@@ -247,7 +248,14 @@ void KRCloudImagesWindow::follow() {
     remove_->setEnabled(selectedRow().has_value() && !controller_->sheet());
     reload_->setEnabled(service && !controller_->checkingContent());
     showConfirmation(controller_->sheet().has_value());
-    content_->setNeedsDisplay();
+    // Drawn again only when what it shows changed.
+    std::string shown = shownList_ + "/" + std::to_string(selectedRow().value_or(-1)) + "/" +
+                        std::to_string(progress_->doubleValue()) + "/" + std::to_string(failure_);
+    for (const auto& text : {status_, details_, link_, progressText_, messageField_}) shown += "/" + text->stringValue();
+    for (const auto& button : {send_, copy_, remove_, reload_, keep_})
+        shown += std::to_string(button->isEnabled()) + std::to_string(button->isHidden());
+    if (shown != shownState_) content_->setNeedsDisplay();
+    shownState_ = std::move(shown);
 }
 
 void KRCloudImagesWindow::showConfirmation(bool shown) {

@@ -82,6 +82,6 @@ private:
     std::optional<Sending> sending_;
     std::string message_;
     bool failure_ = false;
-    std::string shownList_;
+    std::string shownList_, shownState_;
     platform::RunLoop::Token timer_ = 0;
 };

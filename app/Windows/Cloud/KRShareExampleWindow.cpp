@@ -119,6 +119,7 @@ void KRShareExampleWindow::show(AmbrelDocument& document) {
     document_ = &document;
     progress_.reset();
     refusal_.clear();
+    shownState_.clear();
     const std::string name = document.fileName().empty()
                                  ? std::string("Untitled")
                                  : std::filesystem::path(document.fileName()).filename().string();
@@ -199,7 +200,12 @@ void KRShareExampleWindow::follow() {
     share_->setEnabled(why.empty() && !sharing());
     index_->setEnabled(!sharing());
     location_->setEnabled(!sharing());
-    content_->setNeedsDisplay();
+    // Drawn again only when what it shows changed.
+    const std::string shown = text + "/" + std::to_string(failure) + std::to_string(bar_->doubleValue()) +
+                              std::to_string(bar_->isHidden()) + std::to_string(share_->isEnabled()) +
+                              std::to_string(index_->isEnabled()) + std::to_string(location_->state());
+    if (shown != shownState_) content_->setNeedsDisplay();
+    shownState_ = shown;
 }
 
 void KRShareExampleWindow::share() {

@@ -57,6 +57,6 @@ private:
     std::shared_ptr<platform::TextField> title_, index_, about_, gallery_, status_;
     std::shared_ptr<platform::ProgressIndicator> bar_;
     std::shared_ptr<platform::Button> location_, share_, close_;
-    std::string refusal_;
+    std::string refusal_, shownState_;
     platform::RunLoop::Token timer_ = 0;
 };
