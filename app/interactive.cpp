@@ -1,6 +1,7 @@
 #include "app/interactive.h"
 #include "app/interactive_services.h"
 #include "app/interactive_screen.h"
+#include "app/interactive_cloud.h"
 
 #include <algorithm>
 #include <cctype>
@@ -388,7 +389,8 @@ std::shared_ptr<platform::Menu> makeMainMenu(bool preRelease) {
                            item("Import Special…", "importSpecial:", "I"),
                            item("Export Data…", "exportData:"),
                            item("New from Template…", "newFromTemplate:", "N"),
-                           item("Search Documents…", "showDocumentSearch:", "f"), platform::MenuItem::separatorItem(),
+                           item("Search Documents…", "showDocumentSearch:", "f"),
+                           item("Share as Example…", "shareAsExampleFile:"), platform::MenuItem::separatorItem(),
                            item("Print…", "printDocument:", "p"), platform::MenuItem::separatorItem(),
                            item("Close", "performClose:", "w"), item("Quit", "terminate:", "q")}));
     menu->addItem(submenu("Edit", 0,
@@ -404,7 +406,7 @@ std::shared_ptr<platform::Menu> makeMainMenu(bool preRelease) {
                            item("Paste Special\u2026", "pasteSpecial:", "V"),
                            item("Merge Clipboard by Key\u2026", "mergeClipboard:"), platform::MenuItem::separatorItem(),
                            item("Database Links\u2026", "showDatabaseLinks:"), item("Data Store\u2026", "showDataStore:")}));
-    menu->addItem(submenu("Graph", 0, {item("New Graph", "addNewGraph:")}));
+    menu->addItem(submenu("Graph", 0, {item("New Graph", "addNewGraph:"), item("Cloud Images…", "bringUpCloudWindow:")}));
     menu->addItem(submenu("Commands", kAddCommandMenuTag, addCommandItems(preRelease)));
     menu->addItem(submenu("View", 0,
                           {item("Show Hover Information", "toggleHoverTool:"), item("Loupe", "toggleLoupe:"),
@@ -558,7 +560,10 @@ void performMenuItem(platform::MenuItem& entry) {
         });
     if (action == "showDatabaseLinks:")
         return KRDatabaseLinksWindow::shared().show(fs::path(VQDataApp::libraryFolder()) / "DatabaseLink.php");
-    if (action == "performClose:" && closeSettingsWindow(keyWindow)) return;
+    if (action == "performClose:" && (closeSettingsWindow(keyWindow) || closeCloudWindow(keyWindow))) return;
+    if (action == "bringUpCloudWindow:" && runningApp) return showCloudImagesOnScreen(*runningApp);
+    if (action == "shareAsExampleFile:")
+        if (AmbrelDocument* document = controller().currentDocument()) return showShareExampleOnScreen(*document);
     if (runningApp && runningApp->sendToFrontDocument(entry)) return;
     if (action == "openDocument:") return openWithPanel();
     if (action == "terminate:") return quit();
@@ -623,7 +628,7 @@ bool validateMenuItem(platform::MenuItem& entry) {
     if (action == "openDocument:" || action == "terminate:" || action == "orderFrontStandardAboutPanel:" ||
         action == "showHelp:" || action == "showPreferences:" || action == "newFromTemplate:" ||
         action == "showDocumentSearch:" || action == "showDatabaseLinks:" ||
-        action == "showDataStore:")
+        action == "showDataStore:" || action == "bringUpCloudWindow:")
         return true;
     AmbrelDocument* document = controller().currentDocument();
     if (!document) return false;
@@ -673,6 +678,7 @@ void startInteractive(VQAmbrelApp& app, platform::RunLoop& loop, const std::vect
     };
     platform::ScreenPresenter& screen = platform::ScreenPresenter::start(std::move(handlers));
     KRImportSpecialScreen::install();
+    installCloudWindows(app);
     graphAreaTimer = loop.scheduleTimer(std::chrono::milliseconds(15), [] {
         for (auto& [shown, host] : graphAreas()) host->follow();
         for (auto& [shown, host] : commandLists()) {
@@ -722,6 +728,7 @@ void stopInteractive() {
     KRTemplateGalleryWindow::shared().close();
     KRDatabaseLinksWindow::shared().close();
     KRDataStoreWindow::shared().close();
+    closeCloudWindows();
     closeAllDataSheets();
     while (!commandLists().empty()) takeOutCommandList(const_cast<DataDocument&>(*commandLists().begin()->first));
     // The documents go while the program still runs: what their windows

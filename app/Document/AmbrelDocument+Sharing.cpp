@@ -192,10 +192,14 @@ KRAmbrelExampleController::Source AmbrelDocument::exampleSource() {
 }
 
 // What is shared is the file: changes not yet in it are saved first.
-bool AmbrelDocument::shareAsExampleFile() {
+void AmbrelDocument::saveBeforeSharing() {
     if (!filePath_.empty() && hasUnautosavedChanges()) {
         std::string error;
         if (!saveDocument(&error)) VQMessageCenter::addMessage("Could not save the document before sharing it: " + error);
     }
+}
+
+bool AmbrelDocument::shareAsExampleFile() {
+    saveBeforeSharing();
     return KRAmbrelExampleController::shared()->shareFile(exampleSource());
 }

@@ -665,6 +665,8 @@ public:
     // block as the index, the current graph as a thumbnail fitted into
     // 170 x 110 points.
     bool shareAsExampleFile();
+    // Saves changes not yet in the document's file (a document with a file only).
+    void saveBeforeSharing();
     KRAmbrelExampleController::Source exampleSource();
     // The text of the table's first non-empty text block; none without one.
     std::optional<std::string> stringForExampleIndex();

@@ -79,32 +79,8 @@ def red_ink(image, box):
     return int(((region[:, :, 0] > 120) & (region[:, :, 1] < 110) & (region[:, :, 2] < 110)).sum())
 
 
-class Window:
-    """A model window on the screen: points of its content, down from the
-    content's top (below the menu bar), as screen pixels; `up` points up
-    from the window's bottom."""
-
-    def __init__(self, display, window):
-        self.display = display
-        self.x, self.y, self.w, self.h = display.geometry(window)
-
-    def at(self, x, down):
-        return self.x + x, self.y + MENU_BAR + down
-
-    def up(self, x, up):
-        return self.x + x, self.y + self.h - up
-
-    def click(self, x, down):
-        self.display.click(*self.at(x, down))
-        self.display.settle(0.6)
-
-    def click_up(self, x, up):
-        self.display.click(*self.up(x, up))
-        self.display.settle(0.6)
-
-    def box(self, x0, down0, x1, down1):
-        """Screen box (left, top, right, bottom) of a content rectangle."""
-        return self.x + x0, self.y + MENU_BAR + down0, self.x + x1, self.y + MENU_BAR + down1
+# A model window on the screen: points of its content down from its top, or up from its bottom.
+Window = screens.ModelWindow
 
 
 def start(display, argv_extra=()):

@@ -305,6 +305,41 @@ def serve_folder(folder):
 
 
 SANITIZER_REPORTS = ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:")
+# The height of the menu bar GTK puts at the top of every model window.
+WINDOW_MENU_BAR = 21
+
+
+class ModelWindow:
+    """A model window on the screen: `at` gives points of its content, down
+    from the content's top (below the window's menu bar), as screen
+    pixels; `up` points up from the window's bottom."""
+
+    def __init__(self, display, window):
+        self.display = display
+        self.x, self.y, self.w, self.h = display.geometry(window)
+
+    def at(self, x, down):
+        return self.x + x, self.y + WINDOW_MENU_BAR + down
+
+    def up(self, x, up):
+        return self.x + x, self.y + self.h - up
+
+    def click(self, x, down):
+        self.display.click(*self.at(x, down))
+        self.display.settle(0.6)
+
+    def click_up(self, x, up):
+        self.display.click(*self.up(x, up))
+        self.display.settle(0.6)
+
+    def box(self, x0, down0, x1, down1):
+        """Screen box (left, top, right, bottom) of a content rectangle."""
+        return (self.x + x0, self.y + WINDOW_MENU_BAR + down0, self.x + x1,
+                self.y + WINDOW_MENU_BAR + down1)
+
+    def box_up(self, x0, up0, x1, up1):
+        """Screen box of a rectangle measured up from the bottom (up0 above up1)."""
+        return self.x + x0, self.y + self.h - up0, self.x + x1, self.y + self.h - up1
 
 
 def run_steps(steps, display_class):

@@ -458,6 +458,24 @@ def import_special(tour):
     tour.closed()
 
 
+def cloud_windows(tour):
+    """Graph › Cloud Images… and File › Share as Example…: with no online
+    service set here, each says why it cannot work; Escape closes it."""
+    d = tour.display
+    for name, menu, row, title in (("cloud-images", "Graph", 1, "Cloud Images"),
+                                   ("share-example", "File", 10, "Share as Example")):
+        before = all_windows(d)
+        screens.choose(d, menu, row, folder=d.folder)
+        box = tour.new_window(before, title=f"^{title}$")
+        tour.stop(name, f"{menu} › {title}…", tour.settled(1.0), box, min_dark=400)
+        x0, y0, x1, y1 = box
+        d.xdotool("mousemove", "--sync", x0 + 60, y1 - 80)
+        d.key("Escape")
+        d.wait_for(lambda: not (set(d.windows(f"^{title}$")) - before), 10, f"the {title} window to close")
+        d.settle(0.5)
+        tour.closed()
+
+
 def alerts(tour):
     """Closing the changed document asks; Cancel keeps it. Quitting asks; Don't Save quits."""
     d = tour.display
@@ -502,6 +520,7 @@ def main():
         preferences_and_templates(tour)
         json_and_search(tour)
         database_links_and_store(tour)
+        cloud_windows(tour)
         alerts(tour)
         graph_document(tour)
     except AssertionError as stopped:

@@ -64,24 +64,27 @@ std::string DataDocumentDrawing::cloudFetchAddress() const {
                                                   field(*cloudInformation_, "Pass Key"), "svg");
 }
 
-void DataDocumentDrawing::exportToCloud(const platform::View* alertView) {
+std::optional<DataDocumentDrawing::CloudUpload> DataDocumentDrawing::prepareCloudUpload(std::string* failure) {
+    const auto fail = [failure](std::string text) -> std::optional<CloudUpload> {
+        if (failure) *failure = std::move(text);
+        return std::nullopt;
+    };
     std::shared_ptr<KRAmbrelCloudController> controller = KRAmbrelCloudController::shared();
     const std::string base = KRAmbrelCloudController::serviceAddress();
-    if (!controller) return alert("Could not connect", alertView);
-    if (base.empty()) return alert("No address is set for the cloud image service", alertView);
-    if (!cloudAddressIsSafe(base)) return alert("The cloud image service must be reached over HTTPS", alertView);
+    if (!controller) return fail("Could not connect");
+    if (base.empty()) return fail("No address is set for the cloud image service");
+    if (!cloudAddressIsSafe(base)) return fail("The cloud image service must be reached over HTTPS");
 
-    const std::optional<platform::PropertyList> old = cloudInformation_;
-    platform::PropertyList record;
-    if (old) {
-        record = *old;
+    CloudUpload upload;
+    if (cloudInformation_) {
+        upload.record = *cloudInformation_;
     } else {
         const platform::PropertyList slot = controller->newImageSlot();
-        if (auto failure = failureOf(slot)) return alert(*failure, alertView);
-        if (!slot.get("ID") || !slot.get("Pass Key")) return alert("Could not connect", alertView);
-        record = slot;
+        if (auto failed = failureOf(slot)) return fail(*failed);
+        if (!slot.get("ID") || !slot.get("Pass Key")) return fail("Could not connect");
+        upload.record = slot;
     }
-    const std::string id = field(record, "ID"), passKey = field(record, "Pass Key");
+    const std::string id = field(upload.record, "ID"), passKey = field(upload.record, "Pass Key");
     const std::string fileName = id + "_" + passKey + ".svg";
 
     auto* drawer = dynamic_cast<KRDrawingViewDelegate*>(this);
@@ -89,33 +92,45 @@ void DataDocumentDrawing::exportToCloud(const platform::View* alertView) {
     auto info = platform::PropertyList::dictionary({{"Destination", platform::PropertyList::string("SVG")}});
     std::optional<VQDrawingGroup::Ptr> drawing =
         drawer && w > 0 && h > 0 ? drawer->createGraphic(KRSize{w, h}, 1, false, &info, nullptr, nullptr) : std::nullopt;
-    if (!drawing || !*drawing) return alert("The graph could not be drawn", alertView);
-    copyText(KRAmbrelCloudController::publicAddress(id, passKey, "svg"));
+    if (!drawing || !*drawing) return fail("The graph could not be drawn");
     VQDrawingGroup::Ptr prepared =
         (*drawing)->setMinimumLineWidth(1)->stripHighQuality()->cropOutside(VQRect{0, 0, w, h});
     if (prepared) prepared = prepared->removeEmptyGroups();
     const std::string svg = prepared ? prepared->svgFormCompact(w, h) : std::string();
+    upload.record.set("Width", platform::PropertyList::real(w));
+    upload.record.set("Height", platform::PropertyList::real(h));
 
-    record.set("Width", platform::PropertyList::real(w));
-    record.set("Height", platform::PropertyList::real(h));
-    if (!old || !(record == *old))
-        if (KRDocumentLink* doc = document()) doc->updateChangeCountDone();
-    cloudInformation_ = record;
-
-    KRAmbrelCloudController::ImageUpload upload;
-    upload.svg = svg;
-    upload.imageID = id;
-    upload.passKey = passKey;
-    upload.width = w;
-    upload.height = h;
-    if (!nameOfGraph().empty()) upload.title = nameOfGraph();
+    KRAmbrelCloudController::ImageUpload image;
+    image.svg = svg;
+    image.imageID = id;
+    image.passKey = passKey;
+    image.width = w;
+    image.height = h;
+    if (!nameOfGraph().empty()) image.title = nameOfGraph();
     // Never where the document lives: no path, no bookmark of its file.
-    platform::PropertyList payload = KRAmbrelCloudController::uploadPayload(upload, false);
+    upload.payload = KRAmbrelCloudController::uploadPayload(image, false);
     auto file = platform::PropertyList::dictionary({{"name", platform::PropertyList::string("file")},
                                                     {"file", platform::PropertyList::string(fileName)},
                                                     {"content", platform::PropertyList::data(std::vector<uint8_t>(svg.begin(), svg.end()))}});
-    payload.set("Files", platform::PropertyList::array({file}));
-    controller->sendImage(payload);
+    upload.payload.set("Files", platform::PropertyList::array({file}));
+    return upload;
+}
+
+void DataDocumentDrawing::applyCloudUpload(const CloudUpload& upload) {
+    copyText(KRAmbrelCloudController::publicAddress(field(upload.record, "ID"), field(upload.record, "Pass Key"),
+                                                    "svg"));
+    if (!cloudInformation_ || !(upload.record == *cloudInformation_))
+        if (KRDocumentLink* doc = document()) doc->updateChangeCountDone();
+    cloudInformation_ = upload.record;
+}
+
+void DataDocumentDrawing::exportToCloud(const platform::View* alertView) {
+    std::string failure;
+    std::optional<CloudUpload> upload = prepareCloudUpload(&failure);
+    if (!upload) return alert(failure, alertView);
+    applyCloudUpload(*upload);
+    if (std::shared_ptr<KRAmbrelCloudController> controller = KRAmbrelCloudController::shared())
+        controller->sendImage(upload->payload);
 }
 
 void DataDocumentDrawing::exportAgainToCloud(const platform::View* alertView) {

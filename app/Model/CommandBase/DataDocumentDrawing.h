@@ -187,6 +187,18 @@ public:
     // Alerts appear next to `alertView` (the graph's thumbnail). Every
     // failure leaves the graph's record as it was.
     void exportToCloud(const platform::View* alertView);
+    // The export in two steps, for a window that shows the upload: the
+    // graph's image slot (a new one when it has no record), its picture and
+    // the request, leaving the graph and the document as they are (none,
+    // with the alert's text in *failure, when the slot or picture failed);
+    // then, once the service has the picture, the record taken by the graph
+    // as exportToCloud takes it.
+    struct CloudUpload {
+        platform::PropertyList record;
+        platform::PropertyList payload;
+    };
+    std::optional<CloudUpload> prepareCloudUpload(std::string* failure);
+    void applyCloudUpload(const CloudUpload& upload);
     void exportAgainToCloud(const platform::View* alertView);
     void copyURLForCloud();
     void removeFromCloud(const platform::View* alertView);

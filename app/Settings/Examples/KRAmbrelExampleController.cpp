@@ -45,7 +45,8 @@ std::string KRAmbrelExampleController::base64Lines(const void* bytes, size_t len
 }
 
 std::optional<PropertyList> KRAmbrelExampleController::postWithURLArguments(const std::string& script,
-                                                                          const platform::Http::Fields& fields) {
+                                                                          const platform::Http::Fields& fields,
+                                                                          ShareProgress* progress) {
     std::string base = platform::Settings::string(kServiceAddressSetting);
     if (base.empty()) {
         VQMessageCenter::addMessage("No address is set for the example service");
@@ -54,7 +55,9 @@ std::optional<PropertyList> KRAmbrelExampleController::postWithURLArguments(cons
     if (base.back() != '/') base += '/';
     platform::Http::Options options;
     options.timeoutSeconds = 300;
+    if (progress) options.progress = [progress](int64_t, int64_t) { return !progress->cancel; };
     auto reply = platform::Http::postForm(base + script, fields, "utf-8", options);
+    if (reply.aborted) return std::nullopt;
     if (!reply.ok) {
         VQMessageCenter::addMessage("Nothing came back");
         return std::nullopt;
@@ -71,7 +74,7 @@ std::optional<PropertyList> KRAmbrelExampleController::postWithURLArguments(cons
     return parsed;
 }
 
-bool KRAmbrelExampleController::shareFile(const Source& source) {
+bool KRAmbrelExampleController::shareFile(const Source& source, std::shared_ptr<ShareProgress> progress) {
     std::error_code ec;
     if (source.fileName.empty() || source.uuid.empty() || !source.indexText || source.indexText->empty() ||
         !source.thumbnailPNG || !fs::exists(source.fileName, ec)) {
@@ -89,12 +92,26 @@ bool KRAmbrelExampleController::shareFile(const Source& source) {
         platform::Application::beep();
         return false;
     }
-    std::thread([self = shared_from_this(), folder = *folder, source] { self->shareFileInFolder(folder, source); })
-        .detach();
+    std::thread([self = shared_from_this(), folder = *folder, source, progress] {
+        self->shareFileInFolder(folder, source, progress);
+    }).detach();
     return true;
 }
 
-void KRAmbrelExampleController::shareFileInFolder(const std::string& folder, const Source& source) {
+namespace {
+
+// Where a share ended, for the window that follows it.
+void ended(KRAmbrelExampleController::ShareProgress* progress, KRAmbrelExampleController::ShareProgress::Step step) {
+    if (!progress) return;
+    progress->step = progress->cancel ? KRAmbrelExampleController::ShareProgress::Step::Cancelled : step;
+}
+
+}  // namespace
+
+void KRAmbrelExampleController::shareFileInFolder(const std::string& folder, const Source& source,
+                                                  const std::shared_ptr<ShareProgress>& shown) {
+    using Step = ShareProgress::Step;
+    ShareProgress* progress = shown.get();
     const fs::path copy = fs::path(folder) / "temp.ambrl";
     const fs::path archive = fs::path(folder) / "temp.zip";
     std::error_code ec;
@@ -102,9 +119,11 @@ void KRAmbrelExampleController::shareFileInFolder(const std::string& folder, con
     if (!platform::Archive::createZip(copy, archive).ok) {
         platform::Application::beep();
         VQTemporaryArea::stoppedUsingTemporaryFolder(folder);
+        ended(progress, Step::Failed);
         return;
     }
     const int64_t size = static_cast<int64_t>(fs::file_size(archive, ec));
+    if (progress) progress->total = size;
     const auto accepted = postWithURLArguments(
         "scripts/SubmitExample.php",
         {{"search", *source.indexText},
@@ -112,43 +131,51 @@ void KRAmbrelExampleController::shareFileInFolder(const std::string& folder, con
          {"size", std::to_string(size)},
          {"path", source.sendLocation ? source.fileName : std::string()},
          {"bookmark", source.sendLocation ? base64Lines(source.bookmark.data(), source.bookmark.size())
-                                          : std::string()}});
+                                          : std::string()}},
+        progress);
     const std::string token = text(accepted, "accepted");
     if (!accepted || !accepted->get("accepted")) {
         VQTemporaryArea::stoppedUsingTemporaryFolder(folder);
+        ended(progress, accepted ? Step::Refused : Step::Failed);
         return;
     }
     postWithURLArguments("scripts/SubmitThumbnail.php",
                          {{"content", base64Lines(source.thumbnailPNG->data(), source.thumbnailPNG->size())},
-                          {"token", token}});
-    sendArchive(archive.string(), token);
+                          {"token", token}},
+                         progress);
+    const bool taken = !(progress && progress->cancel) && sendArchive(archive.string(), token, progress);
     VQTemporaryArea::stoppedUsingTemporaryFolder(folder);
+    ended(progress, taken ? Step::Done : Step::Refused);
+    if (progress && progress->cancel) return;
     std::weak_ptr<KRAmbrelExampleController> weak = weak_from_this();
     platform::RunLoop::main().perform([weak] {
         if (auto self = weak.lock()) self->finishedCopyingFileToServer();
     });
 }
 
-void KRAmbrelExampleController::sendArchive(const std::string& archive, const std::string& token) {
+bool KRAmbrelExampleController::sendArchive(const std::string& archive, const std::string& token,
+                                            ShareProgress* progress) {
     std::error_code ec;
     const int64_t size = static_cast<int64_t>(fs::file_size(archive, ec));
-    if (ec) return;
-    if (size > kWholeArchiveLimit) {
-        uploadChunks(archive, size, token);
-        return;
-    }
+    if (ec) return false;
+    if (size > kWholeArchiveLimit) return uploadChunks(archive, size, token, progress);
     std::ifstream in(archive, std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    postWithURLArguments("scripts/SubmitZipFile.php", {{"content", base64Lines(bytes.data(), bytes.size())}, {"token", token}});
+    const auto reply = postWithURLArguments(
+        "scripts/SubmitZipFile.php", {{"content", base64Lines(bytes.data(), bytes.size())}, {"token", token}}, progress);
+    if (progress && reply) progress->sent = size;
+    return reply.has_value();
 }
 
 // One buffer of a chunk's size; the chunks stop at the first one refused.
-void KRAmbrelExampleController::uploadChunks(const std::string& archive, int64_t size, const std::string& token) {
+bool KRAmbrelExampleController::uploadChunks(const std::string& archive, int64_t size, const std::string& token,
+                                             ShareProgress* progress) {
     std::ifstream in(archive, std::ios::binary);
     std::vector<char> buffer(static_cast<size_t>(kChunkSize));
     for (int64_t block = 0, done = 0; done < size; ++block) {
+        if (progress && progress->cancel) return false;
         const int64_t length = std::min(kChunkSize, size - done);
-        if (!in.read(buffer.data(), length)) return;
+        if (!in.read(buffer.data(), length)) return false;
         done += length;
         auto reply = postWithURLArguments(
             "scripts/SubmitZipChunk.php",
@@ -156,9 +183,12 @@ void KRAmbrelExampleController::uploadChunks(const std::string& archive, int64_t
              {"token", token},
              {"sha256", platform::Digest::sha256Hex(buffer.data(), static_cast<size_t>(length))},
              {"block", std::to_string(block)},
-             {"lastblock", done == size ? "1" : "0"}});
-        if (text(reply, "Response") != "accepted") return;
+             {"lastblock", done == size ? "1" : "0"}},
+            progress);
+        if (text(reply, "Response") != "accepted") return false;
+        if (progress) progress->sent = done;
     }
+    return true;
 }
 
 void KRAmbrelExampleController::finishedCopyingFileToServer() {

@@ -3,6 +3,7 @@
 // into a temporary folder, zipped, and sent to the example service with its
 // index text, thumbnail and a bookmark of its file; archives above 700,000
 // bytes go in chunks of 400,000. The service's base address is a setting.
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -34,14 +35,27 @@ public:
     };
     static bool sendsDocumentLocation();
 
+    // What a window that shows a share follows, and how it stops it: where
+    // the upload is, the archive's bytes sent of all, and a stop asked for
+    // (the request under way is broken off, nothing more is sent and the
+    // gallery is not reloaded). Written by the upload's thread.
+    struct ShareProgress {
+        enum class Step { Sending, Done, Refused, Failed, Cancelled };
+        std::atomic<Step> step{Step::Sending};
+        std::atomic<int64_t> sent{0};
+        std::atomic<int64_t> total{0};
+        std::atomic<bool> cancel{false};
+    };
+
     static std::shared_ptr<KRAmbrelExampleController> shared();
 
     // Copies the document and starts the upload thread; beeps and answers
-    // false when it cannot be shared.
-    bool shareFile(const Source& source);
+    // false when it cannot be shared. The progress, when given, follows it.
+    bool shareFile(const Source& source, std::shared_ptr<ShareProgress> progress = nullptr);
     // The upload of a prepared folder holding "temp.ambrl" (worker thread);
     // the folder is removed when done.
-    void shareFileInFolder(const std::string& folder, const Source& source);
+    void shareFileInFolder(const std::string& folder, const Source& source,
+                           const std::shared_ptr<ShareProgress>& progress = nullptr);
     // Main thread, after an upload: the shared template gallery reloads its
     // list (or what was set in its place).
     void finishedCopyingFileToServer();
@@ -49,15 +63,18 @@ public:
 
     // A form post to a script of the service: the reply dictionary, or none
     // (reported as "Nothing came back", "Response was empty", "Not a dictionary").
+    // A progress given stops the request when a stop is asked for.
     static std::optional<platform::PropertyList> postWithURLArguments(const std::string& script,
-                                                                      const platform::Http::Fields& fields);
+                                                                      const platform::Http::Fields& fields,
+                                                                      ShareProgress* progress = nullptr);
     static std::string base64Lines(const void* bytes, size_t length);
 
     // Sends an archive for an accepted example: whole up to 700,000 bytes,
-    // else in chunks of 400,000 until one is refused.
-    static void sendArchive(const std::string& archive, const std::string& token);
+    // else in chunks of 400,000 until one is refused (false then).
+    static bool sendArchive(const std::string& archive, const std::string& token, ShareProgress* progress = nullptr);
 
 private:
-    static void uploadChunks(const std::string& archive, int64_t size, const std::string& token);
+    static bool uploadChunks(const std::string& archive, int64_t size, const std::string& token,
+                             ShareProgress* progress);
     std::function<void()> reloadFromServer_;
 };

@@ -272,6 +272,12 @@ std::vector<AmbrelDocument*> MBDocumentController::documents() const {
     return list;
 }
 
+bool MBDocumentController::isOpen(const AmbrelDocument* document) const {
+    for (const auto& d : documents_)
+        if (d.get() == document) return true;
+    return false;
+}
+
 // ---- launch, recent documents, bookmarks and the dock menu ----
 
 bool MBDocumentController::applicationShouldOpenUntitledFile() {

@@ -65,6 +65,8 @@ public:
     AmbrelDocument* openUntitledDocumentAndDisplay(bool display, std::string* error);
     void closeDocument(AmbrelDocument* document);
     std::vector<AmbrelDocument*> documents() const;
+    // Whether the document is one of those open (a window that outlived its document asks).
+    bool isOpen(const AmbrelDocument* document) const;
     // The document in front, which the application's menu items act on: the
     // one whose window became key last, else the newest opened or made;
     // after it closes, the newest of those left. None without documents.

@@ -98,6 +98,8 @@ std::vector<PropertyList> KRAmbrelCloudController::recordsFromListing(const std:
 
 void KRAmbrelCloudController::receiveListing(const std::optional<PropertyList>& reply) {
     contentFromServer_ = recordsFromListing(reply);
+    const PropertyList* list = reply && reply->isDictionary() ? reply->get("List") : nullptr;
+    listingAnswered_ = list && list->isArray();
     sortForTable();
     checkingContent_ = false;
 }

@@ -105,7 +105,19 @@ PropertyList KRAmbrelCloudController::uploadPayload(const ImageUpload& image, bo
     return payload;
 }
 
+namespace {
+
+std::function<void()>& windowShower() {
+    static std::function<void()> shower;
+    return shower;
+}
+
+}  // namespace
+
+void KRAmbrelCloudController::setWindowShower(std::function<void()> shower) { windowShower() = std::move(shower); }
+
 void KRAmbrelCloudController::viewCloudImages() {
+    if (windowShower()) return windowShower()();
     bringToFront();
     loadContentFromDatabase();
 }
@@ -146,7 +158,7 @@ PropertyList KRAmbrelCloudController::removeImageForIDPassKey(const std::string&
     return *reply;
 }
 
-void KRAmbrelCloudController::sendImage(const std::optional<PropertyList>& payload) {
+void KRAmbrelCloudController::sendImage(const std::optional<PropertyList>& payload, UploadDone done) {
     if (!payload || !payload->isDictionary()) {
         VQMessageCenter::seriousErrorMessage("Handing in a nil pointer");
         return;
@@ -155,13 +167,19 @@ void KRAmbrelCloudController::sendImage(const std::optional<PropertyList>& paylo
     {
         std::lock_guard<std::mutex> guard(sendingLock_);
         sendingIDs_.insert(id);
+        progress_[id] = UploadProgress{};
+        cancelled_.erase(id);
     }
     std::weak_ptr<KRAmbrelCloudController> weak = weak_from_this();
     auto send = std::make_shared<KRCloudControllerSend>(serviceAddress() + "submitData.php", *payload,
-                                                        [weak](PropertyList report) {
+                                                        [weak, done = std::move(done)](PropertyList report) {
                                                             if (auto self = weak.lock())
-                                                                self->receiveUploadReport(std::move(report));
+                                                                self->receiveUploadReport(std::move(report), done);
                                                         });
+    send->setProgress([weak, id](int64_t sent, int64_t total) {
+        auto self = weak.lock();
+        return self && self->uploadGoesOn(id, sent, total);
+    });
     workers_.addOperation([send] { send->main(); });
 }
 
@@ -170,12 +188,37 @@ std::set<std::string> KRAmbrelCloudController::sendingIDs() const {
     return sendingIDs_;
 }
 
-void KRAmbrelCloudController::receiveUploadReport(PropertyList report) {
+std::optional<KRAmbrelCloudController::UploadProgress> KRAmbrelCloudController::uploadProgress(
+    const std::string& imageID) const {
+    std::lock_guard<std::mutex> guard(sendingLock_);
+    auto found = progress_.find(imageID);
+    if (found == progress_.end()) return std::nullopt;
+    return found->second;
+}
+
+void KRAmbrelCloudController::cancelUpload(const std::string& imageID) {
+    std::lock_guard<std::mutex> guard(sendingLock_);
+    if (sendingIDs_.count(imageID)) cancelled_.insert(imageID);
+}
+
+// Worker thread, as the transfer goes: its bytes noted; false once stopped.
+bool KRAmbrelCloudController::uploadGoesOn(const std::string& imageID, int64_t sent, int64_t total) {
+    std::lock_guard<std::mutex> guard(sendingLock_);
+    if (cancelled_.count(imageID)) return false;
+    if (auto found = progress_.find(imageID); found != progress_.end()) found->second = UploadProgress{sent, total};
+    return true;
+}
+
+void KRAmbrelCloudController::receiveUploadReport(PropertyList report, const UploadDone& done) {
     {
         std::lock_guard<std::mutex> guard(sendingLock_);
-        sendingIDs_.erase(text(report.get("ID")));
+        const std::string id = text(report.get("ID"));
+        sendingIDs_.erase(id);
+        progress_.erase(id);
+        cancelled_.erase(id);
     }
-    uploadReports_.push_back(std::move(report));
+    uploadReports_.push_back(report);
+    if (done) done(report);
 }
 
 void KRAmbrelCloudController::deleteTableSelection() {

@@ -5,6 +5,8 @@
 // the selected ones, and their removal. The service's base address is the
 // setting kServiceAddressSetting; every script name is relative to it.
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -73,22 +75,40 @@ public:
     static platform::PropertyList uploadPayload(const ImageUpload& image, bool sendLocation);
     static bool sendsDocumentLocation();
 
-    // The window.
+    // The window. On a display the program shows it through the shower set
+    // here, which then brings it to the front and loads the list.
+    static void setWindowShower(std::function<void()> shower);
     void viewCloudImages();
     void bringToFront();
     bool windowVisible() const { return windowVisible_; }
     void reload() { loadContentFromDatabase(); }
     void loadContentFromDatabase();
     bool checkingContent() const { return checkingContent_; }
+    // Whether the last listing came back as a list (false: no answer, or
+    // one without "List"; the table is empty then).
+    bool listingAnswered() const { return listingAnswered_; }
 
     // Blocking requests (run them off the main thread).
     platform::PropertyList newImageSlot();
     platform::PropertyList removeImageForIDPassKey(const std::string& imageID, const std::string& passKey);
 
+    // Called on the main thread with the report of one upload (see
+    // uploadReports()).
+    using UploadDone = std::function<void(const platform::PropertyList& report)>;
     // Queues the upload of one payload; its "imageID" is in sendingIDs()
-    // until the service's answer came back.
-    void sendImage(const std::optional<platform::PropertyList>& payload);
+    // until the service's answer came back. `done` gets the upload's report.
+    void sendImage(const std::optional<platform::PropertyList>& payload, UploadDone done = {});
     std::set<std::string> sendingIDs() const;
+    // The bytes of the upload of an image ID sent so far and in all (-1 while
+    // unknown); none when that image is not being sent.
+    struct UploadProgress {
+        int64_t sent = 0;
+        int64_t total = -1;
+    };
+    std::optional<UploadProgress> uploadProgress(const std::string& imageID) const;
+    // Stops the upload of an image ID (queued or running): its report comes
+    // with "Cancelled" and nothing is reported to the message centre.
+    void cancelUpload(const std::string& imageID);
     // The reports of finished uploads ("From Server", "ID"), oldest first.
     const std::vector<platform::PropertyList>& uploadReports() const { return uploadReports_; }
     void waitForUploads() { workers_.waitUntilAllOperationsAreFinished(); }
@@ -118,15 +138,19 @@ public:
 
 private:
     void receiveListing(const std::optional<platform::PropertyList>& reply);
-    void receiveUploadReport(platform::PropertyList report);
+    void receiveUploadReport(platform::PropertyList report, const UploadDone& done);
+    bool uploadGoesOn(const std::string& imageID, int64_t sent, int64_t total);
     void sortForTable();
     void updatePreview();
 
     platform::OperationQueue workers_;
     mutable std::mutex sendingLock_;
     std::set<std::string> sendingIDs_;
+    std::map<std::string, UploadProgress> progress_;
+    std::set<std::string> cancelled_;
     std::vector<platform::PropertyList> uploadReports_;
     bool checkingContent_ = false;
+    bool listingAnswered_ = false;
     bool windowVisible_ = false;
     std::vector<platform::PropertyList> contentFromServer_;
     std::vector<platform::PropertyList> contentForTable_;

@@ -43,25 +43,35 @@ platform::Http::Fields KRCloudControllerSend::formFields(const platform::Propert
     return fields;
 }
 
-std::optional<std::string> KRCloudControllerSend::downloadDataUsingPostArguments(const std::string& url,
-                                                                                 const platform::Http::Fields& fields) {
+platform::Http::Response KRCloudControllerSend::post(const std::string& url, const platform::Http::Fields& fields,
+                                                    const Progress& progress) {
     platform::Http::Options options;
     options.timeoutSeconds = 120;
+    if (progress) options.progress = [&progress](int64_t sent, int64_t total) { return progress(sent, total); };
     auto reply = platform::Http::postForm(url, fields, "utf-8", options);
-    if (!reply.ok) {
-        if (!reply.error.empty()) VQMessageCenter::addMessage("Upload to the image service failed: " + reply.error);
-        return std::nullopt;
-    }
+    if (!reply.ok && !reply.aborted && !reply.error.empty())
+        VQMessageCenter::addMessage("Upload to the image service failed: " + reply.error);
+    return reply;
+}
+
+std::optional<std::string> KRCloudControllerSend::downloadDataUsingPostArguments(const std::string& url,
+                                                                                 const platform::Http::Fields& fields) {
+    auto reply = post(url, fields, {});
+    if (!reply.ok) return std::nullopt;
     return std::move(reply.body);
 }
 
 void KRCloudControllerSend::main() {
     try {
-        auto body = downloadDataUsingPostArguments(url_, formFields(payload_));
+        auto reply = post(url_, formFields(payload_), progress_);
         auto report = platform::PropertyList::dictionary();
-        if (!body) {
+        if (reply.aborted) {
+            // The user stopped it: nothing to report but that.
+            report.set("Cancelled", platform::PropertyList::boolean(true));
+        } else if (!reply.ok) {
             VQMessageCenter::seriousErrorMessage("Nothing came back");
-        } else if (auto parsed = platform::PropertyListCodec::fromData(body->data(), body->size())) {
+            report.set("Failure", platform::PropertyList::string(reply.error.empty() ? "Nothing came back" : reply.error));
+        } else if (auto parsed = platform::PropertyListCodec::fromData(reply.body.data(), reply.body.size())) {
             report.set("From Server", std::move(*parsed));
         } else {
             VQMessageCenter::seriousErrorMessage("Error = " + platform::PropertyListCodec::lastError());

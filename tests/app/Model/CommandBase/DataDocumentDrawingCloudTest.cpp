@@ -8,6 +8,7 @@
 
 #include "app/Model/CommandBase/DataDocumentDrawing.h"
 #include "app/Foundation/Utilities/Cloud/KRAmbrelCloudController.h"
+#include "app/Foundation/Utilities/Cloud/KRCloudControllerSend.h"
 #include "app/Foundation/Views/KRFloatingAlert.h"
 #include "platform/Pasteboard/Pasteboard.h"
 #include "platform/Settings/Settings.h"
@@ -100,6 +101,33 @@ TEST_F(CloudFixture, TheFirstExportMakesASlotUploadsTheSVGAndCopiesItsAddress) {
     graph->exportAgainToCloud(&thumbnail);
     EXPECT_NE(recordID(), id);
     EXPECT_NE(copied().find("fetch/" + recordID() + "_"), std::string::npos);
+}
+
+// The export in two steps (a window that shows the upload): preparing asks
+// for a slot and draws the picture but leaves the graph, the document and
+// the pasteboard as they were; only applying gives the graph its record.
+TEST_F(CloudFixture, PreparingChangesNothingUntilApplied) {
+    ASSERT_FALSE(server().baseAddress().empty());
+    const int changes = doc->changesDone();
+    std::string failure;
+    std::optional<DataDocumentDrawing::CloudUpload> upload = graph->prepareCloudUpload(&failure);
+    ASSERT_TRUE(upload) << failure;
+    EXPECT_FALSE(graph->isExportingToCloud());
+    EXPECT_EQ(doc->changesDone(), changes);
+    EXPECT_EQ(copied(), "");
+    EXPECT_EQ(upload->payload.get("imageID")->asString(), KRCloudControllerSend::textValue(*upload->record.get("ID")));
+    EXPECT_EQ(upload->record.get("Width")->asReal(), 300);
+    graph->applyCloudUpload(*upload);
+    ASSERT_TRUE(graph->isExportingToCloud());
+    EXPECT_TRUE(*graph->cloudInformation() == upload->record);
+    EXPECT_EQ(doc->changesDone(), changes + 1);
+    EXPECT_EQ(copied(), graph->cloudFetchAddress());
+    // A slot that cannot be had: the alert's text, nothing else.
+    graph->disconnectFromCloud();
+    useAddress("http://127.0.0.1:1/");
+    EXPECT_FALSE(graph->prepareCloudUpload(&failure));
+    EXPECT_EQ(failure, "Could not connect");
+    EXPECT_FALSE(graph->isExportingToCloud());
 }
 
 TEST_F(CloudFixture, FailuresLeaveTheRecordAsItWas) {

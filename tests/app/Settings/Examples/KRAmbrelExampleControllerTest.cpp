@@ -103,6 +103,42 @@ TEST_F(ExampleServiceTest, ShareSendsTheZippedCopyWithoutItsQuickLookAndReloadsT
     EXPECT_NE(hidden.find("\"bookmark\":\"\""), std::string::npos) << hidden;
 }
 
+// What a window follows of a share: its end, the archive's bytes sent; a
+// refusal; and a stop asked for, after which nothing goes and the gallery
+// is not asked again.
+TEST_F(ExampleServiceTest, ProgressFollowsTheShareToItsEndAndAStopSendsNothing) {
+    using Step = K::ShareProgress::Step;
+    const fs::path doc = dir / "Doc.ambrl";
+    fs::create_directories(doc);
+    std::ofstream(doc / "Content.plist") << "<plist/>";
+    auto controller = std::make_shared<K>();
+    int reloads = 0;
+    controller->setReloadFromServer([&] { ++reloads; });
+    const auto share = [&](const std::string& words, bool stop) {
+        K::Source source{doc.string(), "UUID-2", words, std::vector<uint8_t>(10, 1), {}, false};
+        auto progress = std::make_shared<K::ShareProgress>();
+        progress->cancel = stop;
+        EXPECT_TRUE(controller->shareFile(source, progress));
+        EXPECT_TRUE(ambrel_test::pumpUntil([&] { return progress->step != Step::Sending; }));
+        platform::RunLoop::main().runOnce(std::chrono::milliseconds(50));
+        return progress;
+    };
+    auto done = share("sales", false);
+    EXPECT_EQ(done->step, Step::Done);
+    EXPECT_GT(done->total, 0);
+    EXPECT_EQ(done->sent, done->total);
+    EXPECT_EQ(done->total, int64_t(fs::file_size(store() / "whole.zip")));
+    EXPECT_EQ(reloads, 1);
+    EXPECT_EQ(share("refuse me", false)->step, Step::Refused);
+    EXPECT_EQ(reloads, 1);
+    fs::remove_all(store());
+    fs::create_directories(store());
+    EXPECT_EQ(share("sales", true)->step, Step::Cancelled);
+    EXPECT_FALSE(fs::exists(store() / "example.json"));
+    EXPECT_FALSE(fs::exists(store() / "whole.zip"));
+    EXPECT_EQ(reloads, 1);
+}
+
 TEST_F(ExampleServiceTest, DocumentsThatCannotBeSharedBeep) {
     auto controller = std::make_shared<K>();
     platform::Application::resetForTesting();

@@ -6,6 +6,16 @@ if ($_SERVER['REQUEST_METHOD'] !== 'POST') reply(['Error' => 'POST only']);
 $ct = $_SERVER['CONTENT_TYPE'] ?? '';
 if (stripos($ct, 'application/x-www-form-urlencoded') !== 0 || stripos($ct, 'charset=utf-8') === false)
     reply(['Error' => "Content type $ct"]);
+// A slow service: it answers nothing for 12 seconds, unless the client goes.
+if (($_POST['title'] ?? '') === 'slow') {
+    for ($i = 0; $i < 120; $i++) {
+        echo ' ';
+        flush();
+        if (connection_aborted()) exit;
+        usleep(100000);
+    }
+    exit;
+}
 $id = $_POST['imageID'] ?? '';
 $r = load_record($id, $_POST['passkey'] ?? '');
 file_put_contents("$store/submit-$id.json", json_encode($_POST));

@@ -124,6 +124,36 @@ TEST_F(CloudServiceTest, SlotUploadListingAndRemovalRoundTrip) {
     EXPECT_EQ(readWholeFile(store() / "removed.txt"), id + "\n");
 }
 
+// A window follows an upload's bytes and may stop it: the report says
+// cancelled at once (the slow service would answer after 12 s), nothing
+// goes to the message centre and the image is no longer being sent.
+TEST_F(CloudServiceTest, AStoppedUploadReportsCancelledAtOnce) {
+    PropertyList slot = controller->newImageSlot();
+    ASSERT_TRUE(slot.get("ID")) << "no slot";
+    const std::string id = std::to_string(slot.get("ID")->asInteger());
+    KRAmbrelCloudController::ImageUpload image;
+    image.svg = std::string(20000, 'x');
+    image.imageID = id;
+    image.passKey = slot.get("Pass Key")->asString();
+    image.title = "slow";
+    std::optional<PropertyList> report;
+    controller->sendImage(KRAmbrelCloudController::uploadPayload(image, false),
+                          [&](const PropertyList& r) { report = r; });
+    ASSERT_TRUE(pumpUntil([&] {
+        auto progress = controller->uploadProgress(id);
+        return progress && progress->total > 0 && progress->sent == progress->total;
+    }, 10)) << "the upload's bytes were never followed";
+    controller->cancelUpload(id);
+    const auto stopped = std::chrono::steady_clock::now();
+    ASSERT_TRUE(pumpUntil([&] { return report.has_value(); }, 10)) << "the upload did not stop";
+    EXPECT_LT(std::chrono::steady_clock::now() - stopped, std::chrono::seconds(5));
+    EXPECT_TRUE(report->get("Cancelled"));
+    EXPECT_FALSE(report->get("From Server"));
+    EXPECT_TRUE(controller->sendingIDs().empty());
+    EXPECT_FALSE(controller->uploadProgress(id));
+    EXPECT_TRUE(messages().empty()) << messages().front();
+}
+
 TEST_F(CloudServiceTest, LocationIsSentOnlyWhenAllowedAndFilesNeverGoes) {
     PropertyList slot = controller->newImageSlot();
     ASSERT_TRUE(slot.contains("ID"));

@@ -1,0 +1,38 @@
+#include "app/interactive_cloud.h"
+
+#include "app/Foundation/Utilities/Cloud/KRAmbrelCloudController.h"
+#include "app/Windows/Application/VQAmbrelApp.h"
+#include "app/Windows/Cloud/KRCloudImagesWindow.h"
+#include "app/Windows/Cloud/KRShareExampleWindow.h"
+#include "app/Windows/DocumentController/MBDocumentController.h"
+
+void installCloudWindows(VQAmbrelApp& app) {
+    KRAmbrelCloudController::setWindowShower([&app] { showCloudImagesOnScreen(app); });
+}
+
+void showCloudImagesOnScreen(VQAmbrelApp& app) {
+    KRCloudImagesWindow::shared().show(app.cloudController(), [] {
+        return MBDocumentController::sharedDocumentController().currentDocument();
+    });
+}
+
+void showShareExampleOnScreen(AmbrelDocument& document) { KRShareExampleWindow::shared().show(document); }
+
+bool closeCloudWindow(const platform::Window* window) {
+    if (!window) return false;
+    if (KRCloudImagesWindow& images = KRCloudImagesWindow::shared(); images.isShown() && images.window().get() == window) {
+        images.close();
+        return true;
+    }
+    if (KRShareExampleWindow& share = KRShareExampleWindow::shared(); share.isShown() && share.window().get() == window) {
+        share.close();
+        return true;
+    }
+    return false;
+}
+
+void closeCloudWindows() {
+    KRAmbrelCloudController::setWindowShower(nullptr);
+    KRCloudImagesWindow::shared().close();
+    KRShareExampleWindow::shared().close();
+}
