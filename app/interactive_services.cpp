@@ -19,7 +19,6 @@
 #include "platform/UI/Event.h"
 #include "platform/UI/PrintOperation.h"
 #include "platform/UI/View.h"
-#include "shared/Drawing/Support/VQMagnificationWindowDefaults.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 namespace fs = std::filesystem;
@@ -115,9 +114,9 @@ bool followHover(platform::View& area, KRDrawingView& drawing, AmbrelDocument& d
     if (!area.window()) return false;
     // The window stands for the screen of the hover window: the bubble lands
     // in the window's coordinates and the area draws it over the graph,
-    // rather than a panel over the desktop (the loupe's screen is the area).
-    // The presenter keeps the pointer's place on the models' screen.
-    KRGraphAreaFloaters::placeOnScreen(area, drawing, VQMagnificationWindowDefaults::sharedDefaults().magnificationOn());
+    // rather than a panel over the desktop (so does the loupe). The presenter
+    // keeps the pointer's place on the models' screen.
+    KRGraphAreaFloaters::placeOnScreen(area, drawing);
     if (!shown->hoverWindow()) shown->mouseEntered(true);
     shown->mouseMoved(*moved);
     drawing.mouseMoved(*moved);

@@ -1,9 +1,12 @@
 #include "app/Windows/GraphFloaters/KRGraphAreaFloaters.h"
 
+#include <algorithm>
+
 #include "app/Foundation/Views/KRCroppingAxisSource.h"
 #include "app/Foundation/Views/KRDrawingView.h"
 #include "app/Foundation/Views/KRFloatingCroppingWindow.h"
 #include "app/Windows/DocumentWindow/DataDocument.h"
+#include "app/Windows/GraphFloaters/KRLoupeOverlayView.h"
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/UI/Application.h"
 #include "platform/UI/Event.h"
@@ -11,14 +14,27 @@
 #include "platform/UI/View.h"
 #include "shared/Drawing/Support/VQMagnificationWindow.h"
 
-void KRGraphAreaFloaters::placeOnScreen(const platform::View& area, KRDrawingView& drawing, bool loupeOn) {
+namespace {
+
+platform::GraphicsRect squareAround(double x, double y, double radius) {
+    return {x - radius, y - radius, 2 * radius, 2 * radius};
+}
+
+}  // namespace
+
+KRGraphAreaFloaters::KRGraphAreaFloaters(KRDrawingView& drawing) : drawing_(drawing) {}
+
+KRGraphAreaFloaters::~KRGraphAreaFloaters() {
+    if (overlay_) overlay_->removeFromSuperview();
+}
+
+void KRGraphAreaFloaters::placeOnScreen(const platform::View& area, KRDrawingView& drawing) {
     std::shared_ptr<platform::Window> window = area.window();
     if (!window) return;
     const platform::GraphicsPoint origin = window->convertPointToScreen(area.convertPointToView({0, 0}, nullptr));
     const platform::GraphicsRect frame = window->frame();
-    const VQRect screen = loupeOn ? VQRect{origin.x, origin.y, area.width(), area.height()}
-                                  : VQRect{frame.x, frame.y, frame.width, frame.height};
-    drawing.setScreenPlacement(KRDrawingView::ScreenPlacement{{origin.x, origin.y}, screen});
+    drawing.setScreenPlacement(KRDrawingView::ScreenPlacement{{origin.x, origin.y},
+                                                              VQRect{frame.x, frame.y, frame.width, frame.height}});
 }
 
 KRFloatingCroppingWindow* KRGraphAreaFloaters::croppingWindowIn(const platform::View& area, VQRect* inArea) const {
@@ -50,7 +66,30 @@ bool KRGraphAreaFloaters::follow(DataDocument& shown, const platform::View& area
         window->setPointerLocation({x, y});
         crop = {window, window->redrawRequests(), window->filledRect()};
     }
-    const bool changed = !(loupe == seenLoupe_) || !(crop == seenCrop_);
+    // The loupe's view lies over the whole of the window's content, above the rest.
+    std::shared_ptr<platform::Window> window = area.window();
+    const std::shared_ptr<platform::View>& content = window ? window->contentView() : nullptr;
+    if (content && loupe.loupe) {
+        if (!overlay_) overlay_ = std::make_shared<KRLoupeOverlayView>(shown);
+        if (overlay_->superview() != content.get() || content->subviews().back() != overlay_)
+            content->addSubview(overlay_);
+        if (overlay_->frame() != content->bounds()) overlay_->setFrame(content->bounds());
+    }
+    if (!(loupe == seenLoupe_) && overlay_ && overlay_->superview()) {
+        for (const LoupeState* state : {&seenLoupe_, &loupe})
+            if (state->loupe) {
+                overlay_->setNeedsDisplayInRect(squareAround(state->focusX, state->focusY, state->small + 2));
+                overlay_->setNeedsDisplayInRect(squareAround(state->centerX, state->centerY, state->large + 2));
+                // The bridge between the circles.
+                const double x0 = std::min(state->focusX, state->centerX) - state->large;
+                const double y0 = std::min(state->focusY, state->centerY) - state->large;
+                const double x1 = std::max(state->focusX, state->centerX) + state->large;
+                const double y1 = std::max(state->focusY, state->centerY) + state->large;
+                overlay_->setNeedsDisplayInRect({x0, y0, x1 - x0, y1 - y0});
+            }
+        if (!loupe.loupe) overlay_->removeFromSuperview();
+    }
+    const bool changed = !(crop == seenCrop_);
     seenLoupe_ = loupe;
     seenCrop_ = crop;
     return changed;
@@ -65,12 +104,6 @@ void KRGraphAreaFloaters::draw(platform::GraphicsContext& context, DataDocument&
         context.addRect({0, 0, frame.width, frame.height});
         context.clip();
         window->drawIntoContentWindow(context);
-        context.restoreGState();
-    }
-    // The loupe's screen is the area: its coordinates are the area's.
-    if (VQMagnificationWindow* glass = shown.loupe()) {
-        context.saveGState();
-        glass->drawIntoContentWindow(context);
         context.restoreGState();
     }
 }

@@ -1,11 +1,13 @@
 #pragma once
 // What floats over a document window's graph on this desktop: the loupe and
 // the cropping window of a cropped axis. Without transparent panels over
-// other windows, both are drawn by the graph area itself, above the graph,
-// in the window's coordinates (the window stands for their screen), and the
-// area hands the cropping window the presses and scrolls that fall on it.
+// other windows, the window stands for their screen: the loupe is drawn by a
+// view over the window's content that the pointer goes through, the
+// cropping window by the graph area itself, above the graph, and the area
+// hands the cropping window the presses and scrolls that fall on it.
 // The models keep all their behaviour; this follows their state and asks
 // the area to be drawn again when what they show changed.
+#include <memory>
 #include <optional>
 
 #include "shared/Classes/PointRecords.h"
@@ -14,6 +16,7 @@
 class DataDocument;
 class KRDrawingView;
 class KRFloatingCroppingWindow;
+class KRLoupeOverlayView;
 namespace platform {
 class GraphicsContext;
 class View;
@@ -22,19 +25,20 @@ struct Event;
 
 class KRGraphAreaFloaters {
 public:
-    explicit KRGraphAreaFloaters(KRDrawingView& drawing) : drawing_(drawing) {}
+    explicit KRGraphAreaFloaters(KRDrawingView& drawing);
+    ~KRGraphAreaFloaters();
+    KRGraphAreaFloaters(const KRGraphAreaFloaters&) = delete;
+    KRGraphAreaFloaters& operator=(const KRGraphAreaFloaters&) = delete;
 
     // Where the loupe and the cropping window lie: the area's place in its
     // window and the window's frame, in the models' screen coordinates.
-    // With the loupe on, the loupe's screen is the area itself, so that its
-    // magnified circle turns to stay over the graph.
-    static void placeOnScreen(const platform::View& area, KRDrawingView& drawing, bool loupeOn);
+    static void placeOnScreen(const platform::View& area, KRDrawingView& drawing);
 
     // The pointer's place and the models' state: true when the area must be
     // drawn again (the loupe moved or turned, the cropping window opened,
     // changed or closed).
     bool follow(DataDocument& shown, const platform::View& area);
-    // Both over the graph (the area's coordinates).
+    // The cropping window over the graph (the area's coordinates).
     void draw(platform::GraphicsContext& context, DataDocument& shown, const platform::View& area);
     // A press or a scroll on the cropping window: true when it took it.
     bool mouseDown(const platform::Event& event, const platform::View& area);
@@ -59,6 +63,7 @@ private:
         }
     };
     KRDrawingView& drawing_;
+    std::shared_ptr<KRLoupeOverlayView> overlay_;
     LoupeState seenLoupe_;
     CropState seenCrop_;
 };
