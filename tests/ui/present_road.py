@@ -260,18 +260,7 @@ def cropping_window(display):
 
 
 def main():
-    failures = []
-    for step in (presentation, loupe, cropping_window):
-        display = Display(*SCREEN)
-        try:
-            step(display)
-            print(f"ok   {step.__name__}")
-        except AssertionError as fault:
-            failures.append(step.__name__)
-            print(f"FAIL {step.__name__}: {fault}")
-        finally:
-            display.close()
-    sys.exit(1 if failures else 0)
+    screens.run_steps((presentation, loupe, cropping_window), lambda: Display(*SCREEN))
 
 
 if __name__ == "__main__":

@@ -127,16 +127,3 @@ bool KRGraphAreaFloaters::mouseDown(const platform::Event& event, const platform
         platform::Menu::popUpContextMenu(menu, &area, 11, event.locationInWindow);
     return true;
 }
-
-bool KRGraphAreaFloaters::scrollWheel(const platform::Event& event, const platform::View& area) {
-    VQRect frame;
-    KRFloatingCroppingWindow* window = croppingWindowIn(area, &frame);
-    if (!window) return false;
-    const platform::GraphicsPoint inArea = area.convertPointFromView(event.locationInWindow, nullptr);
-    const _Point2D p{inArea.x - frame.x, inArea.y - frame.y};
-    if (p.x < 0 || p.y < 0 || p.x > frame.width || p.y > frame.height) return false;
-    const platform::GraphicsPoint origin = area.convertPointToView({frame.x, frame.y}, nullptr);
-    window->setEventOrigin({origin.x, origin.y});
-    window->scrollWheelEvent(event);
-    return true;
-}

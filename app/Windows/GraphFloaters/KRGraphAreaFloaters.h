@@ -4,7 +4,7 @@
 // other windows, the window stands for their screen: the loupe is drawn by a
 // view over the window's content that the pointer goes through, the
 // cropping window by the graph area itself, above the graph, and the area
-// hands the cropping window the presses and scrolls that fall on it.
+// hands the cropping window the presses that fall on it.
 // The models keep all their behaviour; this follows their state and asks
 // the area to be drawn again when what they show changed.
 #include <memory>
@@ -40,9 +40,10 @@ public:
     bool follow(DataDocument& shown, const platform::View& area);
     // The cropping window over the graph (the area's coordinates).
     void draw(platform::GraphicsContext& context, DataDocument& shown, const platform::View& area);
-    // A press or a scroll on the cropping window: true when it took it.
+    // A press on the cropping window: true when it took it. (The display
+    // hands the wheel to scroll views only, so the window's scrolling is not
+    // reached here.)
     bool mouseDown(const platform::Event& event, const platform::View& area);
-    bool scrollWheel(const platform::Event& event, const platform::View& area);
 
 private:
     // The cropping window over this area, with its frame in the area.
