@@ -494,8 +494,9 @@ def presenting(tour):
     d.settle(1.0)
     d.xdotool("mousemove", "--sync", 350, 285)
     d.xdotool("mousemove", "--sync", 360, 290)
+    # The window's band is a translucent dark grey: its ticks and numbers are the darkest ink.
     tour.stop("cropping-window", "a cropped axis, the pointer under it", tour.settled(1.5), (170, 270, 500, 325),
-              min_dark=1500)
+              min_dark=600)
     d.xdotool("mousemove", "--sync", 60, 300)
     d.settle(1.0)
     tour.closed()
