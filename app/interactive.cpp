@@ -412,7 +412,8 @@ std::shared_ptr<platform::Menu> makeMainMenu(bool preRelease) {
     if (KRPresentationController* presentations = KRPresentationController::shared())
         if (const std::shared_ptr<platform::MenuItem>& entry = presentations->itemInViewMenu()) {
             presentations->menuNeedsUpdate(*presentations->presentationMenu());
-            menu->items().back()->submenu()->addItem(entry);
+            // Beside the loupe, above the full-screen item that ends the menu.
+            menu->items().back()->submenu()->insertItemAtIndex(entry, 2);
         }
     // F1, as the desktop has it (the toolkit's function-key character U+F704).
     menu->addItem(submenu("Help", 0,

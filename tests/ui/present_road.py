@@ -91,7 +91,7 @@ def submenu_item(display, menu, row, item_row, name):
 def presentation(display):
     window, document = open_document(display)
     before = all_windows(display)
-    submenu_item(display, "View", 3, 0, "p01")  # Hover, Loupe, Full Screen, Presentation: Present in Window
+    submenu_item(display, "View", 2, 0, "p01")  # Hover, Loupe, Presentation: Present in Window
     display.wait_for(lambda: all_windows(display) - before, 15, "the presentation window")
 
     def filling(image):
