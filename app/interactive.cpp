@@ -23,10 +23,12 @@
 #include "app/Document/KRGraphListEntry.h"
 #include "app/InteractiveWindows.h"
 #include "app/Model/CommandBase/DataDocumentDrawing.h"
+#include "app/Model/CommandBase/Presentation/KRPresentationController.h"
 #include "app/Windows/DocumentWindow/DataDocument.h"
 #include "app/Windows/DocumentWindow/KRDocumentGraphView.h"
 #include "app/Windows/DatabaseLinks/KRDatabaseLinksWindow.h"
 #include "app/Windows/DataStore/KRDataStoreWindow.h"
+#include "app/Windows/GraphFloaters/KRGraphAreaFloaters.h"
 #include "app/Windows/Preferences/KRPreferencesWindow.h"
 #include "app/Windows/TemplateGallery/KRTemplateGalleryWindow.h"
 #include "app/Windows/DataSheets/KRDataSheets.h"
@@ -146,13 +148,16 @@ public:
         }
         drawing_.drawRect(context, VQRect{dirty.x, dirty.y, dirty.width, dirty.height});
         drawHoverBubble(context, *this, document_);
+        if (DataDocument* shown = windowOf(&document_)) floaters_.draw(context, *shown, *this);
     }
     void mouseDown(const platform::Event& event) override {
         placeInWindow();
+        if (floaters_.mouseDown(event, *this)) return;
         drawing_.mouseDown(event);
     }
     void rightMouseDown(const platform::Event& event) override {
         placeInWindow();
+        if (floaters_.mouseDown(event, *this)) return;
         drawing_.rightMouseDown(event);
     }
     void keyDown(const platform::Event& event) override {
@@ -169,6 +174,8 @@ public:
     // Asks to be drawn again after an update of the document, a redraw the
     // drawing view asked for, or another graphic or size.
     void follow() {
+        // The loupe and the cropping window over the graph.
+        if (DataDocument* shown = windowOf(&document_); shown && floaters_.follow(*shown, *this)) setNeedsDisplay();
         const int updates = document_.updateGraphicCount();
         const int requests = drawing_.redrawRequests();
         const void* graphic = drawing_.graphic().get();
@@ -200,6 +207,7 @@ private:
     const void* seenGraphic_ = nullptr;
     KRSize seenSize_;
     bool relayOut_ = true;
+    KRGraphAreaFloaters floaters_{drawing_};
 };
 
 std::map<const DataDocument*, std::shared_ptr<GraphAreaView>>& graphAreas() {
@@ -413,6 +421,13 @@ std::shared_ptr<platform::Menu> makeMainMenu(bool preRelease) {
                            // F11, as the desktop has it (U+F70E).
                            platform::MenuItem::separatorItem(),
                            item("Enter Full Screen", "togglePrepForFullscreen:", "\uF70E")}));
+    // The presentations' submenu, as it is on the screens there are now.
+    if (KRPresentationController* presentations = KRPresentationController::shared())
+        if (const std::shared_ptr<platform::MenuItem>& entry = presentations->itemInViewMenu()) {
+            presentations->menuNeedsUpdate(*presentations->presentationMenu());
+            // Beside the loupe, above the full-screen item that ends the menu.
+            menu->items().back()->submenu()->insertItemAtIndex(entry, 2);
+        }
     // F1, as the desktop has it (the toolkit's function-key character U+F704).
     menu->addItem(submenu("Help", 0,
                           {item("Ambrel Help", "showHelp:", "\uF704"), platform::MenuItem::separatorItem(),

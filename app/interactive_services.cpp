@@ -12,6 +12,7 @@
 #include "app/Foundation/Views/KRDrawingView.h"
 #include "app/Foundation/Views/KRHoverWindow.h"
 #include "app/Foundation/Views/Printing/KRPrintingView.h"
+#include "app/Windows/GraphFloaters/KRGraphAreaFloaters.h"
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/Screen/ScreenPresenter.h"
 #include "platform/UI/Application.h"
@@ -110,16 +111,12 @@ bool followHover(platform::View& area, KRDrawingView& drawing, AmbrelDocument& d
         shown->mouseExited();
         return state() != before;
     }
-    std::shared_ptr<platform::Window> window = area.window();
-    if (!window) return false;
+    if (!area.window()) return false;
     // The window stands for the screen of the hover window: the bubble lands
     // in the window's coordinates and the area draws it over the graph,
-    // rather than a panel over the desktop. The presenter keeps the pointer's
-    // place on the models' screen.
-    const platform::GraphicsPoint origin = window->convertPointToScreen(area.convertPointToView({0, 0}, nullptr));
-    const platform::GraphicsRect frame = window->frame();
-    drawing.setScreenPlacement(KRDrawingView::ScreenPlacement{{origin.x, origin.y},
-                                                              VQRect{frame.x, frame.y, frame.width, frame.height}});
+    // rather than a panel over the desktop (so does the loupe). The presenter
+    // keeps the pointer's place on the models' screen.
+    KRGraphAreaFloaters::placeOnScreen(area, drawing);
     if (!shown->hoverWindow()) shown->mouseEntered(true);
     shown->mouseMoved(*moved);
     drawing.mouseMoved(*moved);

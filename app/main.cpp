@@ -175,6 +175,12 @@ void connectDocumentWindows(VQAmbrelApp& app, KRPresentationController& presenta
         DataDocument* window = frontWindow();
         return window ? window->presentedCurrentGraph() : nullptr;
     });
+    presentations.setNeighbourGraphProvider([](KRPresentedGraph* shown, int step) -> KRPresentedGraph* {
+        for (AmbrelDocument* document : MBDocumentController::sharedDocumentController().documents())
+            if (auto* window = dynamic_cast<DataDocument*>(document->windowModel()))
+                if (KRPresentedGraph* next = window->presentedNeighbourOf(shown, step)) return next;
+        return nullptr;
+    });
     presentations.setDocumentWindowsProvider([] {
         std::vector<std::shared_ptr<platform::Window>> windows;
         for (AmbrelDocument* document : MBDocumentController::sharedDocumentController().documents())

@@ -181,7 +181,7 @@ GraphicsRect View::visibleRect() const {
 }
 
 View* View::hitTest(GraphicsPoint pointInSuperview) {
-    if (hidden_ || !rectContainsPoint(frame(), pointInSuperview)) return nullptr;
+    if (hidden_ || ignoresMouseEvents() || !rectContainsPoint(frame(), pointInSuperview)) return nullptr;
     const GraphicsPoint p = convertPointFromSuperview(pointInSuperview);
     for (auto it = subviews_.rbegin(); it != subviews_.rend(); ++it)
         if (View* hit = (*it)->hitTest(p)) return hit;

@@ -65,6 +65,9 @@ public:
     View& operator=(const View&) = delete;
 
     bool isHidden() const { return hidden_; }
+    // A view that only shows something over others (a glass over a graph):
+    // the pointer goes through it to the views below.
+    virtual bool ignoresMouseEvents() const { return false; }
     void setHidden(bool hidden);
     // How often the hidden state actually changed.
     int hiddenChangeCount() const { return hiddenChanges_; }

@@ -13,6 +13,7 @@ The folder is $AMBREL_SHOTS, else the second argument, else a new
 temporary folder (kept). Run from the source folder. The stops and
 their outcome are listed at the end; any failed stop fails the test."""
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -491,6 +492,50 @@ def alerts(tour):
     check(status == 0, f"the program did not quit with status 0 after Don't Save: {status}")
 
 
+def presenting(tour):
+    """On a document of two graphs (its window 500 x 370 at the corner): View ›
+    Presentation › Present in Window (Shift+Ctrl+P) shows the graph over the
+    screen, Escape closes it; View › Loupe, the pointer on a marker; a
+    rectangle dragged over the graph crops it and the pointer under the x
+    axis opens the cropping window."""
+    d = tour.display
+    doc = os.path.join(d.folder, "two.ambrls")
+    shutil.copy(os.path.join(SOURCE, "examples", "two-graphs.ambrls"), doc)
+    d.start([PROGRAM, doc], cwd=d.folder)
+    tour.log_seen = 0
+    d.wait_window("two.ambrls")
+    tour.settled(2.0)
+    before = all_windows(d)
+    d.key("ctrl+shift+p")
+    tour.new_window(before, title="Presentation Window")
+    tour.stop("presentation", "View › Presentation › Present in Window (Shift+Ctrl+P)", tour.settled(1.5),
+              (0, 0, 1600, 1000), min_dark=1500)
+    d.key("Escape")
+    d.wait_for(lambda: not (set(d.windows("Presentation Window")) - before), 10, "Escape closing the presentation")
+    tour.closed()
+    screens.choose(d, "View", 1)  # Loupe
+    d.xdotool("mousemove", "--sync", 340, 220)
+    d.xdotool("mousemove", "--sync", 375, 185)
+    tour.stop("loupe", "View › Loupe, the pointer on a marker", tour.settled(1.5), (0, 0, 500, 370), min_dark=1500)
+    screens.choose(d, "View", 1)  # the loupe off again
+    d.drag(303, 140, 406, 250)
+    d.settle(1.0)
+    d.xdotool("mousemove", "--sync", 350, 285)
+    d.xdotool("mousemove", "--sync", 360, 290)
+    # The window's band is a translucent dark grey: its ticks and numbers are the darkest ink.
+    tour.stop("cropping-window", "a cropped axis, the pointer under it", tour.settled(1.5), (170, 270, 500, 325),
+              min_dark=600)
+    d.xdotool("mousemove", "--sync", 60, 300)
+    d.settle(1.0)
+    tour.closed()
+    before = all_windows(d)
+    d.key("ctrl+q")
+    if d.wait_exit(5) is None:
+        x0, y0, x1, y1 = tour.new_window(before)
+        d.click(x0 + (x1 - x0) * 3 // 6, y1 - 22)  # Don't Save
+    check(d.wait_exit(20) == 0, "the program did not quit with status 0")
+
+
 def main():
     # The help window, which loads the web engine, has a road of its own
     # (help_road.py): the tour's program keeps the sanitizer's leak check.
@@ -523,6 +568,7 @@ def main():
         cloud_windows(tour)
         alerts(tour)
         graph_document(tour)
+        presenting(tour)
     except AssertionError as stopped:
         fault = str(stopped)
     finally:

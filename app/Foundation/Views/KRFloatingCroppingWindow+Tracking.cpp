@@ -14,15 +14,16 @@ using platform::EventType;
 
 constexpr auto kSlice = std::chrono::milliseconds(20);
 
-_Point2D at(const Event& event) { return {event.locationInWindow.x, event.locationInWindow.y}; }
+}  // namespace
 
-// Whether the event lies in a window of that size (window coordinates).
-bool inWindow(const VQRect& frame, const Event& event) {
-    const _Point2D p = at(event);
-    return p.x >= 0 && p.y >= 0 && p.x <= frame.width && p.y <= frame.height;
+_Point2D KRFloatingCroppingWindow::at(const Event& event) const {
+    return {event.locationInWindow.x - eventOrigin_.x, event.locationInWindow.y - eventOrigin_.y};
 }
 
-}  // namespace
+bool KRFloatingCroppingWindow::inWindow(const Event& event) const {
+    const _Point2D p = at(event);
+    return p.x >= 0 && p.y >= 0 && p.x <= frame_.width && p.y <= frame_.height;
+}
 
 std::shared_ptr<platform::Menu> KRFloatingCroppingWindow::mouseDownEvent(const Event& event) {
     const bool menu = event.type == EventType::RightMouseDown ||
@@ -46,7 +47,7 @@ std::shared_ptr<platform::Menu> KRFloatingCroppingWindow::mouseDownEvent(const E
         }
     }
     mouseUp();
-    if (!inWindow(frame_, last)) {
+    if (!inWindow(last)) {
         if (pending) platform::EventTracking::post(*pending);
         closeFloatingWindow();
     }
@@ -86,7 +87,7 @@ void KRFloatingCroppingWindow::scrollWheelEvent(const Event& event) {
         }
     }
     endScrolling();
-    if (inWindow(frame_, last)) return;
+    if (inWindow(last)) return;
     if (pending) {
         platform::EventTracking::post(*pending);
         if (last.type != EventType::MouseEntered) return;

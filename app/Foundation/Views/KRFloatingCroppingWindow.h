@@ -39,6 +39,8 @@ public:
     static bool croppingWindowExists() { return current() != nullptr; }
 
     const VQRect& frame() const { return frame_; }      // screen coordinates
+    // The graph whose axis it crops; none once closing.
+    const KRCroppingAxisSource* graph() const { return graph_; }
     const VQRect& axisRect() const { return axisRect_; } // inside the window
     bool isXAxis() const { return x_; }
     int64_t axisNumber() const { return axis_; }
@@ -78,6 +80,10 @@ public:
     // A scroll and the scrolls after it are one gesture (one undo step);
     // any other event ends it, and the window closes when the pointer left it.
     void scrollWheelEvent(const platform::Event& event);
+    // Where this window's origin lies in the coordinates of the events it is
+    // handed: (0, 0) for its own; another point when it is drawn inside
+    // another window and takes that window's events.
+    void setEventOrigin(_Point2D origin) { eventOrigin_ = origin; }
 
     // The half-second check: the pointer's screen location.
     void setPointerLocation(_Point2D screenPoint) { pointer_ = screenPoint; }
@@ -117,6 +123,8 @@ private:
     std::optional<std::pair<double, double>> cropPositions() const;
     void applyPositions(double low, double high);
     double along(_Point2D p) const { return x_ ? p.x : p.y; }
+    _Point2D at(const platform::Event& event) const;
+    bool inWindow(const platform::Event& event) const;
 
     KRCroppingAxisSource* graph_;
     bool x_;
@@ -128,6 +136,7 @@ private:
     Drag drag_ = Drag::None;
     double start_ = 0, length_ = 0;  // the dragged part, not clamped
     _Point2D pointer_{0, 0};
+    _Point2D eventOrigin_{0, 0};
     platform::RunLoop::Token timer_ = 0;
     std::shared_ptr<VQDrawingGroup> axisGraphic_;
     VQBoundingRange rangeForAxis_ = VQBoundingRangeCreateInvalid();

@@ -99,3 +99,17 @@ KRPresentedGraph* DataDocument::presentedGraphFor(DataDocumentDrawing* drawing) 
     presented_.push_back(std::make_unique<KRDocumentPresentedGraph>(document_, *graph));
     return presented_.back().get();
 }
+
+KRPresentedGraph* DataDocument::presentedNeighbourOf(const KRPresentedGraph* presented, int step) {
+    const auto* shown = dynamic_cast<const KRDocumentPresentedGraph*>(presented);
+    if (!shown || !shown->graph() || step == 0) return nullptr;
+    std::vector<DataDocumentDrawingGraph*> graphs;
+    for (const KRGraphEntryPtr& entry : document_.listOfAllGraphs())
+        if (auto* graph = dynamic_cast<const KRGraphEntry*>(entry.get()))
+            if (auto* cartesian = dynamic_cast<DataDocumentDrawingGraph*>(graph->drawing())) graphs.push_back(cartesian);
+    const auto at = std::find(graphs.begin(), graphs.end(), shown->graph());
+    if (at == graphs.end()) return nullptr;
+    const int64_t index = int64_t(at - graphs.begin()) + step;
+    if (index < 0 || index >= int64_t(graphs.size())) return nullptr;
+    return presentedGraphFor(graphs[size_t(index)]);
+}

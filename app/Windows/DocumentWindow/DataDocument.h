@@ -314,6 +314,10 @@ public:
     KRPresentedGraph* presentedCurrentGraph();
     // The stand-in presentations show for a graph of the document, made on first use.
     KRPresentedGraph* presentedGraphFor(DataDocumentDrawing* graph);
+    // The Cartesian graph `step` places after the presented one in the
+    // document's list (groups and other kinds of graph passed over); none
+    // past either end, or when the presented graph is not this document's.
+    KRPresentedGraph* presentedNeighbourOf(const KRPresentedGraph* presented, int step);
     // The print panel of the last "printDocument:", shown until the user ends it.
     KRPrintPanel* printPanel() const { return printPanel_.get(); }
     const std::shared_ptr<platform::Window>& window() const { return window_; }

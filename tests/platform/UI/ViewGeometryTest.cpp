@@ -53,6 +53,14 @@ TEST(ViewGeometry, PointsConvertThroughFlippedAndUnflippedViews) {
     EXPECT_EQ(row->window(), window);
     EXPECT_EQ(window->contentView()->hitTest({20, 90}), row.get());
     EXPECT_EQ(window->contentView()->hitTest({20, 30}), list.get());
+    // A glass over everything that ignores the mouse: the pointer reaches what lies below it.
+    struct Glass : platform::View {
+        bool ignoresMouseEvents() const override { return true; }
+    };
+    auto glass = std::make_shared<Glass>();
+    glass->setFrame({0, 0, 400, 400});
+    content->addSubview(glass);
+    EXPECT_EQ(window->contentView()->hitTest({20, 90}), row.get());
 }
 
 TEST(ViewGeometry, ScrollingShowsARectangleAndClipsWhatIsInSight) {

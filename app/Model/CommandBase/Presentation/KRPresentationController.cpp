@@ -77,6 +77,7 @@ void KRPresentationController::menuNeedsUpdate(platform::Menu& menu) {
     auto window = platform::MenuItem::createWithAction("Present in Window", this, kPresentToWindow);
     window->setToolTip("Present to a window instead of a screen.  For example for a Zoom presentation.");
     window->setState(drawingInWindow_ ? 1 : 0);
+    window->setKeyEquivalent("P");
     menu.addItem(window);
     const auto screens = platform::Screen::screens();
     if (screens.size() < 2) return;
@@ -179,9 +180,37 @@ void KRPresentationController::selectedScreen(const platform::MenuItem& item) {
     viewByScreen_[target->number] = {view, window};
 }
 
+void KRPresentationController::preparePresentationWindow() {
+    if (window_->isClosed()) {
+        window_ = std::make_shared<KRWindowForPresentation>();
+        window_->setContentView(windowView_);
+        windowView_->setWindow(window_);
+    }
+    if (drawingInWindow_) return;
+    std::optional<platform::Screen> screen = screenUnderMouse();
+    if (!screen) {
+        const auto screens = platform::Screen::screens();
+        if (screens.empty()) return;
+        screen = screens.front();
+    }
+    const platform::GraphicsRect& visible = screen->visibleFrame;
+    window_->setFrame(visible);
+    windowView_->setFrame({0, 0, visible.width, visible.height});
+}
+
+bool KRPresentationController::moveThrough(KRViewForPresentation& view, int step) {
+    KRPresentedGraph* shown = view.delegate();
+    KRPresentedGraph* next = shown && neighbourGraph_ ? neighbourGraph_(shown, step) : nullptr;
+    if (!next) return false;
+    view.setDrawingDelegate(next);
+    next->updateThumbnail();
+    return true;
+}
+
 void KRPresentationController::presentToWindow() {
     KRPresentedGraph* graph = currentGraph_ ? currentGraph_() : nullptr;
     if (!graph) return;
+    preparePresentationWindow();
     drawingInWindow_ = true;
     window_->setStyleMask(KRWindowForPresentation::Borderless);
     window_->setTitle(KRWindowForPresentation::kTitle);

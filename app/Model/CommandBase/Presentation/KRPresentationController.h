@@ -38,6 +38,7 @@ public:
     // and the screen-change notification observed.
     void awakeFromNib(const std::shared_ptr<platform::MenuItem>& itemInViewMenu);
     const std::shared_ptr<platform::Menu>& presentationMenu() const { return menu_; }
+    const std::shared_ptr<platform::MenuItem>& itemInViewMenu() const { return itemInViewMenu_; }
     void menuNeedsUpdate(platform::Menu& menu) override;
     void performAction(const std::string& action, platform::ActionSender& sender) override;
 
@@ -48,6 +49,14 @@ public:
     void setDocumentWindowsProvider(std::function<std::vector<std::shared_ptr<platform::Window>>()> provider) {
         documentWindows_ = std::move(provider);
     }
+    // The graph `step` places after the given one in its document's list of
+    // graphs (before it for a negative step); none past either end.
+    void setNeighbourGraphProvider(std::function<KRPresentedGraph*(KRPresentedGraph*, int)> provider) {
+        neighbourGraph_ = std::move(provider);
+    }
+    // The presentation in the view goes on to the graph `step` places after
+    // the one it shows; false (nothing changes) when there is none.
+    bool moveThrough(KRViewForPresentation& view, int step);
 
     // ---- starting, stopping ----
     void selectedScreen(const platform::MenuItem& item);
@@ -87,6 +96,9 @@ private:
     };
     std::optional<platform::Screen> screenUnderMouse() const;
     void endPresentation(int64_t number);
+    // The presentation window anew when the last one was closed, covering
+    // the visible part of the screen under the pointer.
+    void preparePresentationWindow();
     void moveDocumentWindowsOff(const platform::Screen& target, const platform::Screen& to);
 
     std::shared_ptr<platform::MenuItem> itemInViewMenu_;
@@ -97,5 +109,6 @@ private:
     std::shared_ptr<KRViewForPresentation> windowView_;
     std::function<KRPresentedGraph*()> currentGraph_;
     std::function<std::vector<std::shared_ptr<platform::Window>>()> documentWindows_;
+    std::function<KRPresentedGraph*(KRPresentedGraph*, int)> neighbourGraph_;
     bool observing_ = false;
 };

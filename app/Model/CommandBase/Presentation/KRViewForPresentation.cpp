@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/Model/CommandBase/DataDocumentDrawing.h"
+#include "app/Model/CommandBase/Presentation/KRPresentationController.h"
 #include "app/Model/CommandBase/Presentation/KRWindowForPresentation.h"
 #include "app/Foundation/Utilities/Dependency/KRDependencyBase.h"
 #include "app/Foundation/Views/KRDragTarget.h"
@@ -161,6 +162,23 @@ void KRViewForPresentation::mouseDown(const platform::Event& event) {
     target->mouseUpWithData(extra);
     if (first && dynamic_cast<KRDragTarget*>(&graph) == target) graph.mouseClickedAt(q, last, extra);
     extra.set("Handled click", platform::PropertyList::string("YES"));
+}
+
+void KRViewForPresentation::keyDown(const platform::Event& event) {
+    using platform::KeyCode;
+    if (event.keyCode == KeyCode::kEscape && event.modifierFlags == 0) {
+        if (std::shared_ptr<platform::Window> shownIn = window()) shownIn->close();
+        return;
+    }
+    int step = 0;
+    if (event.keyCode == KeyCode::kRightArrow || event.keyCode == KeyCode::kDownArrow || event.keyCode == KeyCode::kSpace)
+        step = 1;
+    else if (event.keyCode == KeyCode::kLeftArrow || event.keyCode == KeyCode::kUpArrow ||
+             event.keyCode == KeyCode::kDelete)
+        step = -1;
+    KRPresentationController* presentations = KRPresentationController::shared();
+    if (step == 0 || !presentations) return View::keyDown(event);
+    presentations->moveThrough(*this, step);
 }
 
 std::shared_ptr<platform::Menu> KRViewForPresentation::menuForEvent(const platform::Event& event) {

@@ -37,6 +37,10 @@ public:
 
     void drawRect(platform::GraphicsContext& context, const platform::GraphicsRect& dirty) override;
     void mouseDown(const platform::Event& event) override;
+    // Escape closes the view's window (which ends its presentation); the
+    // arrow keys, Space and Delete go through the
+    // graphs of the shown graph's document, one at a time.
+    void keyDown(const platform::Event& event) override;
     // Shows the context menu itself (presentMenu) and answers none.
     std::shared_ptr<platform::Menu> menuForEvent(const platform::Event& event) override;
     // Pops up the graph's menu at the event's point with "Undo action",

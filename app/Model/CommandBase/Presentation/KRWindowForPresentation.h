@@ -1,6 +1,7 @@
 #pragma once
 // The presentation window: borderless by default, a title bar only while
-// the pointer is near its top; it can always become the key window.
+// the pointer is near its top; it can always become the key window. Its
+// title and whether it is shown are the window's own.
 #include <string>
 
 #include "platform/UI/View.h"
@@ -19,14 +20,11 @@ public:
     bool canBecomeKeyWindow() const { return true; }
     unsigned styleMask() const { return style_; }
     void setStyleMask(unsigned style) { style_ = style; }
-    const std::string& title() const { return title_; }
-    void setTitle(std::string title) { title_ = std::move(title); }
-    bool isVisible() const { return visible_; }
-    void makeKeyAndOrderFront() { visible_ = true; }
-    void orderOut() { visible_ = false; }
+    void makeKeyAndOrderFront() {
+        orderFront();
+        if (contentView()) makeFirstResponder(contentView().get());
+    }
 
 private:
     unsigned style_ = Borderless;
-    std::string title_;
-    bool visible_ = false;
 };

@@ -231,6 +231,22 @@ TEST(KRFloatingCroppingWindow, APressOrAScrollTakesTheEventsOfItsGesture) {
         EXPECT_EQ(KRFloatingCroppingWindow::current(), w) << "released inside";
     }
     {
+        // Drawn inside another window, it takes that window's events from where it lies in it:
+        // the same drag 300 points further right and 200 up, released inside.
+        platform::EventTracking::resetForTesting();
+        Fixture f;
+        auto* w = f.xWindow();
+        ASSERT_TRUE(w);
+        w->setEventOrigin({300, 200});
+        EventTracking::post(mouse(EventType::LeftMouseDragged, 475, 240));
+        EventTracking::post(mouse(EventType::LeftMouseDragged, 485, 240));
+        EventTracking::post(mouse(EventType::LeftMouseUp, 485, 240));
+        w->mouseDownEvent(mouse(EventType::LeftMouseDown, 465, 240));
+        EXPECT_NEAR(f.axis.crop.minR, 50, 1e-9);
+        EXPECT_NEAR(f.axis.crop.maxR, 70, 1e-9);
+        EXPECT_EQ(KRFloatingCroppingWindow::current(), w) << "released inside it, in the other window's coordinates";
+    }
+    {
         // Released outside: the window closes and the entering event it held goes back.
         platform::EventTracking::resetForTesting();
         Fixture f;

@@ -3,6 +3,8 @@
 // mapping, clicks, drags and context menu.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/Model/CommandBase/Presentation/KRPresentationController.h"
 #include "app/Model/CommandBase/Presentation/KRViewForPresentation.h"
 #include "app/Model/CommandBase/Presentation/KRWindowForPresentation.h"
@@ -403,4 +405,44 @@ TEST_F(Presentation, AViewInFullScreenCoversItsScreenAndLeavingPutsItBack) {
     EXPECT_EQ(window->frame().x, 100);
     EXPECT_EQ(window->frame().width, 800);
     EXPECT_EQ(view->width(), 800);
+}
+
+// The presentation window's keys: the arrows, Space and Delete go through the
+// document's graphs, one at a time, stopping at either end; Escape closes the
+// window, and the next presentation opens a new one over the screen.
+TEST_F(Presentation, TheWindowsKeysGoThroughTheGraphsAndEscapeClosesIt) {
+    Screen::setScreens({screen(1, 0, 0, 1600, 1000)});
+    platform::Application::setMouseLocation(100, 100);
+    Graph second, third;
+    std::vector<KRPresentedGraph*> graphs{&graph, &second, &third};
+    controller->setNeighbourGraphProvider([&graphs](KRPresentedGraph* from, int step) -> KRPresentedGraph* {
+        const auto at = std::find(graphs.begin(), graphs.end(), from);
+        if (at == graphs.end()) return nullptr;
+        const auto index = (at - graphs.begin()) + step;
+        return index < 0 || index >= std::ptrdiff_t(graphs.size()) ? nullptr : graphs[size_t(index)];
+    });
+    controller->presentToWindow();
+    KRWindowForPresentation& window = controller->windowForPresentation();
+    EXPECT_EQ(window.frame(), (platform::GraphicsRect{0, 0, 1600, 1000}));
+    EXPECT_EQ(controller->drawingViewForWindow().frame(), (platform::GraphicsRect{0, 0, 1600, 1000}));
+    ASSERT_EQ(window.firstResponder(), &controller->drawingViewForWindow());
+    const struct {
+        uint16_t key;
+        KRPresentedGraph* shown;
+    } steps[] = {{platform::KeyCode::kRightArrow, &second}, {platform::KeyCode::kSpace, &third},
+                 {platform::KeyCode::kDownArrow, &third},  {platform::KeyCode::kLeftArrow, &second},
+                 {platform::KeyCode::kDelete, &graph},     {platform::KeyCode::kUpArrow, &graph}};
+    for (const auto& step : steps) {
+        window.sendEvent(Event::key(step.key));
+        EXPECT_EQ(controller->drawingViewForWindow().delegate(), step.shown) << "key " << step.key;
+    }
+    EXPECT_EQ(second.thumbnails, 4);  // shown twice, left twice
+    window.sendEvent(Event::key(platform::KeyCode::kEscape));
+    EXPECT_TRUE(window.isClosed());
+    EXPECT_FALSE(controller->presentationActive());
+    // Presented again: a new window, shown, with the current graph.
+    controller->presentToWindow();
+    EXPECT_NE(&controller->windowForPresentation(), &window);
+    EXPECT_TRUE(controller->windowForPresentation().isVisible());
+    EXPECT_TRUE(controller->drawingToWindow(&graph));
 }

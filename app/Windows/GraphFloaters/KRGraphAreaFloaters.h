@@ -1,0 +1,70 @@
+#pragma once
+// What floats over a document window's graph on this desktop: the loupe and
+// the cropping window of a cropped axis. Without transparent panels over
+// other windows, the window stands for their screen: the loupe is drawn by a
+// view over the window's content that the pointer goes through, the
+// cropping window by the graph area itself, above the graph, and the area
+// hands the cropping window the presses that fall on it.
+// The models keep all their behaviour; this follows their state and asks
+// the area to be drawn again when what they show changed.
+#include <memory>
+#include <optional>
+
+#include "shared/Classes/PointRecords.h"
+#include "shared/Classes/VQRect.h"
+
+class DataDocument;
+class KRDrawingView;
+class KRFloatingCroppingWindow;
+class KRLoupeOverlayView;
+namespace platform {
+class GraphicsContext;
+class View;
+struct Event;
+}  // namespace platform
+
+class KRGraphAreaFloaters {
+public:
+    explicit KRGraphAreaFloaters(KRDrawingView& drawing);
+    ~KRGraphAreaFloaters();
+    KRGraphAreaFloaters(const KRGraphAreaFloaters&) = delete;
+    KRGraphAreaFloaters& operator=(const KRGraphAreaFloaters&) = delete;
+
+    // Where the loupe and the cropping window lie: the area's place in its
+    // window and the window's frame, in the models' screen coordinates.
+    static void placeOnScreen(const platform::View& area, KRDrawingView& drawing);
+
+    // The pointer's place and the models' state: true when the area must be
+    // drawn again (the loupe moved or turned, the cropping window opened,
+    // changed or closed).
+    bool follow(DataDocument& shown, const platform::View& area);
+    // The cropping window over the graph (the area's coordinates).
+    void draw(platform::GraphicsContext& context, DataDocument& shown, const platform::View& area);
+    // A press on the cropping window: true when it took it. (The display
+    // hands the wheel to scroll views only, so the window's scrolling is not
+    // reached here.)
+    bool mouseDown(const platform::Event& event, const platform::View& area);
+
+private:
+    // The cropping window over this area, with its frame in the area.
+    KRFloatingCroppingWindow* croppingWindowIn(const platform::View& area, VQRect* inArea) const;
+
+    struct LoupeState {
+        const void* loupe = nullptr;
+        double focusX = 0, focusY = 0, centerX = 0, centerY = 0, small = 0, large = 0;
+        bool operator==(const LoupeState&) const = default;
+    };
+    struct CropState {
+        const void* window = nullptr;
+        int redraws = 0;
+        VQRect filled;
+        bool operator==(const CropState& o) const {
+            return window == o.window && redraws == o.redraws && filled.x == o.filled.x && filled.y == o.filled.y &&
+                   filled.width == o.filled.width && filled.height == o.filled.height;
+        }
+    };
+    KRDrawingView& drawing_;
+    std::shared_ptr<KRLoupeOverlayView> overlay_;
+    LoupeState seenLoupe_;
+    CropState seenCrop_;
+};

@@ -1,0 +1,267 @@
+#!/usr/bin/python3
+"""The presentation window, the loupe and the cropping window of an axis,
+under a real X server (Xvfb, no window manager) with real input (XTEST
+through xdotool), on a document of two graphs (points, then lines):
+
+- View > Presentation > Present in Window shows the current graph filling
+  the screen (its ink over most of it, the document window hidden under
+  it); the arrow keys go on to the second graph and back, Escape closes the
+  presentation and the document window shows as before;
+- View > Loupe, the pointer on a marker: a loupe opens over the window and
+  shows that marker magnified (more of its ink in the loupe than the whole
+  graph has); the pointer leaving the graph takes it away;
+- a rectangle dragged over the graph crops both axes, and the document
+  saved and opened again; the pointer under the x axis opens the cropping
+  window (its dark band, slider and ticks); the
+  right end of its filled part dragged to the right widens the crop, which
+  the document saved and read back holds; Ctrl+Z brings the crop back as it
+  was, as one step.
+
+    present_road.py AMBREL [SCREENSHOT_FOLDER]
+
+Run from the source folder."""
+import os
+import plistlib
+import shutil
+import sys
+
+import numpy as np
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from display import Display  # noqa: E402
+import screens  # noqa: E402
+from screens import (all_windows, changed_pixels, check, dark_pixels, log_faults, menu_titles,  # noqa: E402
+                     runs, save_through_panel, shot, shot_until, MENU_BAR)
+
+PROGRAM = os.path.abspath(sys.argv[1])
+screens.SHOTS = os.path.abspath(sys.argv[2]) if len(sys.argv) > 2 else None
+DOCUMENT = os.path.join(os.getcwd(), "examples", "two-graphs.ambrls")
+SCREEN = (1600, 1000)
+# The document's window (500 x 370 at the screen's corner): its graph's
+# plot region and the marker at (3, 0.1) in it.
+PLOT = (243, 122, 486, 277)
+MARKER = (375, 185)
+
+
+def ink_mask(image):
+    return (image < 160).all(axis=2)
+
+
+def open_document(display):
+    doc = os.path.join(display.folder, "two.ambrls")
+    shutil.copy(DOCUMENT, doc)
+    display.start([PROGRAM, doc], cwd=display.folder)
+    window = display.wait_window("two.ambrls")
+    shot_until(display, "00-document", lambda i: ink_mask(i[PLOT[1]:PLOT[3], PLOT[0]:PLOT[2]]).sum() > 500)
+    # The thumbnails come from the background: the window once it stays the same.
+    previous, _ = shot(display, "00-document")
+    for _ in range(20):
+        display.settle(0.5)
+        now, _ = shot(display, "00-document")
+        if changed_pixels(previous, now, (0, 0, 500, 370)) == 0:
+            break
+        previous = now
+    return window, now
+
+
+def submenu_item(display, menu, row, item_row, name):
+    """Opens the menu's row as a submenu (with the mouse) and chooses its item."""
+    centre, left = menu_titles(display)[menu]
+    display.click(centre, (MENU_BAR[0] + MENU_BAR[1]) // 2)
+    display.settle(0.8)
+    image, _ = shot(display, f"{name}-menu")
+    column = image[MENU_BAR[1] + 6:, left + 8:left + 80]
+    lines = runs(((column.sum(axis=2) < 3 * 170).sum(axis=1) > 0) & ((column.min(axis=2) > 220).sum(axis=1) > 30), 3)
+    check(len(lines) > row, f"the {menu} menu shows {len(lines)} items")
+    a, b = lines[row]
+    y = MENU_BAR[1] + 6 + (a + b) // 2
+    display.click(left + 20, y)
+    display.settle(0.8)
+    opened, _ = shot(display, f"{name}-submenu")
+    # The submenu opens beside the menu, its rows from the item's height down.
+    right = left + 8 + int(np.where((image[y, left:] > 240).all(axis=1))[0].max())
+    strip = opened[y - 15:y + 60, right + 10:right + 200]
+    rows = runs(((strip.sum(axis=2) < 3 * 170).sum(axis=1) > 0) & ((strip.min(axis=2) > 220).sum(axis=1) > 30), 3)
+    check(len(rows) > item_row, f"the submenu shows {len(rows)} items")
+    a, b = rows[item_row]
+    display.click(right + 40, y - 15 + (a + b) // 2)
+    display.settle(1.0)
+
+
+def presentation(display):
+    window, document = open_document(display)
+    before = all_windows(display)
+    submenu_item(display, "View", 2, 0, "p01")  # Hover, Loupe, Presentation: Present in Window
+    display.wait_for(lambda: all_windows(display) - before, 15, "the presentation window")
+
+    def filling(image):
+        # The graph's ink spread over the screen: far beyond the document window.
+        ink = ink_mask(image[30:, :])
+        cols = np.where(ink.any(axis=0))[0]
+        rows = np.where(ink.any(axis=1))[0]
+        return len(cols) and cols.max() - cols.min() > 0.7 * SCREEN[0] and rows.max() - rows.min() > 0.7 * SCREEN[1]
+
+    shown = shot_until(display, "p02-presented", filling)
+    check(filling(shown), "the presented graph does not fill the screen")
+    # White along the screen's bottom: the window covers the screen (not the bare server's black).
+    check(int((shown[-12:, :] > 240).all(axis=2).sum()) > 0.95 * 12 * SCREEN[0], "the presentation does not cover the screen")
+    # A click on the window's edge (the band it keeps for itself) gives it the keys.
+    display.click(4, SCREEN[1] // 2)
+    display.key("Right")
+
+    def lines_shown(image):
+        # The second graph draws a line, not markers: many more ink pixels in long rows.
+        return changed_pixels(shown, image, (0, 30, SCREEN[0], SCREEN[1])) > 3000
+    second = shot_until(display, "p03-next-graph", lines_shown)
+    check(lines_shown(second), "the right arrow did not go on to the second graph")
+    display.key("Left")
+    back = shot_until(display, "p04-first-again", lambda i: changed_pixels(shown, i, (0, 30) + SCREEN) < 500)
+    check(changed_pixels(shown, back, (0, 30) + SCREEN) < 500, "the left arrow did not come back to the first graph")
+    display.key("Escape")
+    display.wait_for(lambda: not (all_windows(display) - before), 15, "the presentation window closing")
+    after = shot_until(display, "p05-escaped", lambda i: changed_pixels(document, i, (0, 90, 500, 370)) < 300)
+    check(changed_pixels(document, after, (0, 90, 500, 370)) < 300, "the document window is not as it was")
+    check((0, 0) + tuple(display.geometry(window)[2:]) == (0, 0, 500, 370), "the document window moved")
+    check(display.running(), "the program ended")
+    faults = log_faults(display.program_log())
+    check(not faults, "the log tells of faults: " + "; ".join(faults[:5]))
+
+
+def loupe(display):
+    window, document = open_document(display)
+    screens.choose(display, "View", 1)  # Loupe
+    display.xdotool("mousemove", "--sync", MARKER[0] - 40, MARKER[1] + 40)
+    display.settle(0.3)
+    display.xdotool("mousemove", "--sync", *MARKER)
+
+    def glass(image):
+        return changed_pixels(document, image, (0, 24, 500, 370)) > 8000
+    magnified = shot_until(display, "l01-loupe", glass)
+    check(glass(magnified), "no loupe over the window")
+    # The marker's ring: its ink in the graph against the ink the loupe's
+    # magnified circle shows (what changed away from the plot: the ring,
+    # and a few tick labels of the magnified axis).
+    marker_ink = int(ink_mask(document[MARKER[1] - 8:MARKER[1] + 8, MARKER[0] - 8:MARKER[0] + 8]).sum())
+    changed = (np.abs(magnified[:370, :500] - document[:370, :500]).sum(axis=2) > 30)
+    changed[PLOT[1] - 5:PLOT[3] + 25, PLOT[0] - 60:PLOT[2] + 5] = False
+    loupe_ink = int((ink_mask(magnified[:370, :500]) & changed).sum())
+    check(marker_ink > 10, f"the marker shows {marker_ink} ink pixels in the graph")
+    check(loupe_ink > 4 * marker_ink, f"the loupe shows {loupe_ink} ink pixels, the marker in the graph {marker_ink}")
+    # Off the graph the loupe goes.
+    display.xdotool("mousemove", "--sync", 60, 300)
+    gone = shot_until(display, "l02-loupe-gone", lambda i: not glass(i))
+    check(not glass(gone), "the loupe stayed after the pointer left the graph")
+    faults = log_faults(display.program_log())
+    check(not faults, "the log tells of faults: " + "; ".join(faults[:5]))
+
+
+def crops_x(saved):
+    """The crop ranges of the x axes in the saved document, graph by graph:
+    the texts of their main axes' "Crop X"."""
+    found = []
+
+    def walk(value):
+        if isinstance(value, dict):
+            for key, inner in value.items():
+                if key == "Crop X":
+                    found.append(inner)
+                walk(inner)
+        elif isinstance(value, list):
+            for inner in value:
+                walk(inner)
+    folder = os.path.join(saved, "Graphs")
+    for name in sorted(os.listdir(folder)):
+        try:
+            walk(plistlib.load(open(os.path.join(folder, name), "rb")))
+        except plistlib.InvalidFileException:
+            continue
+    check(found, "the saved document holds no crop of an x axis")
+    return found
+
+
+def bounds(text):
+    low, high = text.replace("\u2212", "-").replace("\u221e", "inf").split(",")
+    return float(low), float(high)
+
+
+def cropping_window(display):
+    window, document = open_document(display)
+    saved = os.path.join(display.folder, "cropped.ambrl")
+    # A rectangle dragged over the graph crops both axes (one undo step).
+    display.drag(PLOT[0] + 60, PLOT[1] + 18, PLOT[2] - 80, PLOT[3] - 27)
+    def zoomed(image):
+        # Changed, and the band the drag shows while it lasts is gone.
+        part = image[PLOT[1]:PLOT[3], PLOT[0]:PLOT[2]]
+        return changed_pixels(document, image, PLOT) > 500 and int(((part[:, :, 2] - part[:, :, 0]) > 60).sum()) < 50
+    cropped = shot_until(display, "c01-cropped", zoomed)
+    save_through_panel(display, "ctrl+shift+s", saved)
+    first = crops_x(saved)
+    cropped_at = [i for i, text in enumerate(first) if bounds(text) != (float("-inf"), float("inf"))]
+    check(len(cropped_at) == 1, f"the dragged rectangle gave the x crops {first}")
+    # The cropped document opened again (its undo begins afresh).
+    display.key("ctrl+q")
+    check(display.wait_exit(20) == 0, "the program did not quit")
+    display.start([PROGRAM, saved], cwd=display.folder)
+    display.wait_window("cropped.ambrl")
+    was = cropped
+    cropped = shot_until(display, "c01b-reopened", lambda i: changed_pixels(was, i, PLOT) < 300)
+    check(changed_pixels(was, cropped, PLOT) < 300, "the cropped document did not open as it was saved")
+    # Under the x axis: the cropping window opens over it.
+    display.xdotool("mousemove", "--sync", 350, 285)
+    display.settle(0.2)
+    display.xdotool("mousemove", "--sync", 360, 290)
+    band = (180, 279, 500, 322)  # below the graph's frame
+
+    def opened(image):
+        part = image[band[1]:band[3], band[0]:band[2]]
+        dark = int((part.max(axis=2) < 140).sum())
+        white = int((part.min(axis=2) > 240).sum())
+        return dark > 5000 and white > 800
+    floating = shot_until(display, "c02-cropping-window", opened)
+    check(opened(floating), "the cropping window did not open under the x axis")
+    # The slider: the white-framed row with the filled (white) part; its right end.
+    # The slider runs along the axis, right of the window's two buttons.
+    slider = (PLOT[0] - 2, band[1], PLOT[2] + 2, band[3])
+    part = floating[slider[1]:slider[3], slider[0]:slider[2]]
+    white = (part.min(axis=2) > 240)
+    # Its longest white run along a row: the filled part (the frame's lines are antialiased grey).
+    longest = [max((b - a for a, b in runs(white[r], 1)), default=0) for r in range(white.shape[0])]
+    row = int(np.argmax(longest))
+    filled = max(runs(white[row], 1), key=lambda r: r[1] - r[0])
+    end = slider[0] + filled[1] - 1
+    y = slider[1] + row
+    check(filled[1] - filled[0] > 30, f"the filled part of the slider is {filled[1] - filled[0]} pixels wide")
+    display.drag(end - 1, y, end + 35, y, steps=10)
+    widened = shot_until(display, "c03-dragged", lambda i: changed_pixels(floating, i, band) > 40)
+    check(changed_pixels(floating, widened, band) > 40, "the dragged end did not move")
+    display.key("ctrl+s")
+    display.settle(2.0)
+    second = crops_x(saved)
+    check(second != first, f"the drag did not change the saved crop ({first})")
+    was_low, was_high = bounds(first[cropped_at[0]])
+    low, high = bounds(second[cropped_at[0]])
+    # The left end stays (within the rounding to a readable value at the new scale).
+    check(high > was_high + 0.2 and abs(low - was_low) < 0.01,
+          f"the crop went from {first[cropped_at[0]]} to {second[cropped_at[0]]}, not wider on the right")
+    # Away from the axis, the window closes; Undo brings the first crop back, as one step.
+    display.xdotool("mousemove", "--sync", 60, 300)
+    display.settle(1.2)
+    closed = shot_until(display, "c04-closed", lambda i: not opened(i))
+    check(not opened(closed), "the cropping window stayed open after the pointer left it")
+    display.key("ctrl+z")
+    display.settle(1.0)
+    display.key("ctrl+s")
+    display.settle(2.0)
+    check(crops_x(saved) == first, f"Undo gave the crops {crops_x(saved)}, not {first}")
+    back = shot_until(display, "c05-undone", lambda i: changed_pixels(cropped, i, PLOT) < 300)
+    check(changed_pixels(cropped, back, PLOT) < 300, "the graph after Undo is not the cropped one")
+    faults = log_faults(display.program_log())
+    check(not faults, "the log tells of faults: " + "; ".join(faults[:5]))
+
+
+def main():
+    screens.run_steps((presentation, loupe, cropping_window), lambda: Display(*SCREEN))
+
+
+if __name__ == "__main__":
+    main()
