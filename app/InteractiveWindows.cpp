@@ -21,6 +21,7 @@
 #include "platform/GraphicsContext/GraphicsFont.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/Screen/ScreenPresenter.h"
+#include "platform/UI/Appearance.h"
 #include "platform/UI/Button.h"
 #include "platform/UI/OpenPanel.h"
 #include "platform/UI/SavePanel.h"
@@ -38,7 +39,7 @@ public:
     AboutView(std::string name, std::string built) : name_(std::move(name)), built_(std::move(built)) {}
 
     void drawRect(platform::GraphicsContext& context, const platform::GraphicsRect&) override {
-        context.setFillColor({1, 1, 1, 1});
+        context.setFillColor(platform::Appearance::color(platform::InterfaceColor::ControlBackground));
         context.fillRect({12, 52, width() - 24, height() - 64});
         line(context, name_, 22, true, height() - 62);
         line(context, built_, 11, false, height() - 92);
@@ -47,12 +48,13 @@ public:
 
 private:
     void line(platform::GraphicsContext& context, const std::string& text, double size, bool bold, double baseline) {
-        platform::GraphicsFont::Ptr font = bold ? platform::GraphicsFont::named("Liberation Sans Bold", size)
-                                                : platform::GraphicsFont::userFont(size);
-        if (!font) font = platform::GraphicsFont::userFont(size);
+        // The desktop's interface font, no wider than the card.
+        platform::GraphicsFont::Ptr font = platform::Appearance::interfaceFontFitting(text, size, width() - 40, size * 1.5);
+        if (font && bold) font = font->convertTraits(true, false);
         if (!font || text.empty()) return;
         const double advance = platform::GraphicsContext::measureText(text, *font).width;
-        context.setFillColor(bold ? platform::GraphicsColor{0.1, 0.1, 0.1, 1} : platform::GraphicsColor{0.3, 0.3, 0.3, 1});
+        context.setFillColor(platform::Appearance::color(bold ? platform::InterfaceColor::Text
+                                                              : platform::InterfaceColor::SecondaryText));
         context.showText(text, *font, {(width() - advance) / 2, baseline});
     }
 
