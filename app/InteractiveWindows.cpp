@@ -1,5 +1,6 @@
 #include "app/InteractiveWindows.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -41,15 +42,22 @@ public:
     void drawRect(platform::GraphicsContext& context, const platform::GraphicsRect&) override {
         context.setFillColor(platform::Appearance::color(platform::InterfaceColor::ControlBackground));
         context.fillRect({12, 52, width() - 24, height() - 64});
-        line(context, name_, 22, true, height() - 62);
-        line(context, built_, 11, false, height() - 92);
-        line(context, "Graphs and data analysis", 11, false, height() - 112);
+        // The lines as far below the card's top as the desktop's font is
+        // large, all of them smaller where the card is too low for it.
+        const double scale = std::min(platform::Appearance::textScale(), (height() - 67) / 100);
+        const double size = scale / platform::Appearance::textScale();
+        const double top = height() - 12;
+        line(context, name_, 22 * size, true, top - 50 * scale);
+        line(context, built_, 11 * size, false, top - 80 * scale);
+        line(context, kTagline, 11 * size, false, top - 100 * scale);
     }
 
 private:
+    static inline const std::string kTagline = "Graphs and data analysis";
+
     void line(platform::GraphicsContext& context, const std::string& text, double size, bool bold, double baseline) {
         // The desktop's interface font, no wider than the card.
-        platform::GraphicsFont::Ptr font = platform::Appearance::interfaceFontFitting(text, size, width() - 40, size * 1.5);
+        platform::GraphicsFont::Ptr font = platform::Appearance::interfaceFontFitting(text, size, width() - 40, 0);
         if (font && bold) font = font->convertTraits(true, false);
         if (!font || text.empty()) return;
         const double advance = platform::GraphicsContext::measureText(text, *font).width;
@@ -84,7 +92,9 @@ AboutWindow& about() {
 std::shared_ptr<platform::Window> makeAboutWindow(VQAmbrelApp& app) {
     auto window = std::make_shared<platform::Window>();
     window->setTitle(app.aboutWindow().title());
-    window->setFrame({0, 0, kAboutWidth, kAboutHeight});
+    // Taller for a larger desktop font: the card's lines keep their size.
+    const double taller = 110 * std::max(0.0, platform::Appearance::textScale() - 1);
+    window->setFrame({0, 0, kAboutWidth, kAboutHeight + taller});
     const std::string name = app.aboutWindow().text().empty() ? std::string("Ambrel") : app.aboutWindow().text();
     const std::string built =
         VQAmbrelApp::thisIsABetaVersion() ? "Pre-release of " + VQAmbrelApp::buildDate() : std::string("Release build");
