@@ -463,6 +463,35 @@ def alerts(tour):
     check(status == 0, f"the program did not quit with status 0 after Don't Save: {status}")
 
 
+def look(tour):
+    """The desktop's look: the program started again on a display of its own
+    in dark mode (GTK_THEME=Adwaita:dark), its document window with
+    Preferences over it; then at twice the display's scale (GDK_SCALE=2),
+    Preferences. tests/ui/look_road.py checks them closely."""
+    shown = tour.display
+    for name, how, env, size, whole in (
+            ("look-dark", "GTK_THEME=Adwaita:dark, Edit › Preferences…", {"GTK_THEME": "Adwaita:dark"}, (1600, 1000),
+             True),
+            ("look-2x", "GDK_SCALE=2, Edit › Preferences…", {"GDK_SCALE": "2"}, (3200, 2000), False)):
+        d = tour.display = Display(*size)
+        tour.log_seen = 0
+        try:
+            d.env.update(env)
+            d.start([PROGRAM, CSV], cwd=d.folder)
+            x, y, w, h = d.geometry(d.wait_window("Untitled"))
+            tour.settled(2.0)
+            before = all_windows(d)
+            d.key("ctrl+comma")
+            box = tour.new_window(before, title="^Preferences$")
+            tour.stop(name, how, tour.settled(1.0), (x, y, x + w, y + h) if whole else box, min_dark=500)
+            d.key("Escape")
+            d.wait_for(lambda: not (set(d.windows("^Preferences$")) - before), 10, "Preferences to close")
+            tour.closed()
+        finally:
+            d.close()
+            tour.display = shown
+
+
 def main():
     # The help window, which loads the web engine, has a road of its own
     # (help_road.py): the tour's program keeps the sanitizer's leak check.
@@ -493,6 +522,7 @@ def main():
         json_and_search(tour)
         alerts(tour)
         graph_document(tour)
+        look(tour)
     except AssertionError as stopped:
         fault = str(stopped)
     finally:
