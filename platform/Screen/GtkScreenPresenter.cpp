@@ -461,6 +461,9 @@ void GtkScreenPresenter::buildMenu(GMenu* into, Menu& menu) {
 
 void GtkScreenPresenter::chooseAction(int index) {
     if (index < 0 || index >= static_cast<int>(items_.size())) return;
+    // A menu's item chosen by its keys in the open menu: the press is the
+    // menu's own, the choice is where the action starts.
+    ScreenFrameLog::noteUserAction();
     if (tracking_ > 0) {
         // A key equivalent typed during a press waits until the press has
         // ended: the view's tracking loop finishes its gesture first.

@@ -45,8 +45,8 @@ struct Opening {
         if (std::FILE* file = std::fopen(logPath(), "a")) {
             char first[32] = "-";
             if (since) std::snprintf(first, sizeof first, "%lld", static_cast<long long>(now - since));
-            std::fprintf(file, "opened=%s first_frame_us=%s at_us=%lld\n", self->title.c_str(), first,
-                         static_cast<long long>(g_get_real_time()));
+            std::fprintf(file, "first_frame_us=%s at_us=%lld opened=%s\n", first,
+                         static_cast<long long>(g_get_real_time()), self->title.c_str());
             std::fclose(file);
         }
         g_signal_handlers_disconnect_by_data(self->window, self);

@@ -10,9 +10,9 @@
 // shows it); a frame without a drawing of the canvas logs draw_us=-.
 // A window opening (one of ours or a GTK dialog such as the file chooser)
 // logs its first painted frame once,
-//   opened=<title> first_frame_us=<from the latest user action> at_us=<the wall clock then>
+//   first_frame_us=<from the latest user action> at_us=<the wall clock then> opened=<title to the line's end>
 // where the user action is the latest key or button press in any window of
-// the program (noteUserAction). Without the variable nothing is created or
+// the program, or the latest menu item chosen (noteUserAction). Without the variable nothing is created or
 // written. Main thread only.
 #include <cstdint>
 #include <cstdio>
@@ -35,7 +35,7 @@ public:
 
     // The first painted frame of the window, once it is shown, logged under the title.
     static void watchOpening(GtkWidget* window, const std::string& title);
-    // A key or button pressed in a window of the program.
+    // A key or button pressed in a window of the program, or a menu item chosen.
     static void noteUserAction();
 
     // The window's surface is shown: its frame clock says when frames are done.
