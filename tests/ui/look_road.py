@@ -19,10 +19,17 @@ bar's keys) are opened and looked at:
            1× (none ran into the next; that each label's ink stays inside
            its frame is ScreenControlsLookTest's, which knows the frames)
 
-and nothing logged as an error.
+and nothing logged as an error. Then the desktop changes under the
+running program: started under an XSETTINGS daemon (xsettingsd) in the
+light theme with "Sans 10", Preferences open, the daemon is given the theme
+"Adwaita-dark" and "Sans 16" (SIGHUP after its file changed), and the open
+Preferences turn dark with larger texts without being opened again.
 
     look_road.py AMBREL [SCREENSHOT_FOLDER]"""
 import os
+import shutil
+import signal
+import subprocess
 import sys
 
 import numpy as np
@@ -145,12 +152,54 @@ def check_font(light, large):
         check(len(lines) == len(small_lines), f"font: the {window} window's texts run into each other")
 
 
+def check_live_change():
+    if shutil.which("xsettingsd") is None:
+        raise SystemExit("missing tool (scripts/install-deps --tests installs it): xsettingsd")
+    d = Display()
+    settings = os.path.join(d.folder, "xsettingsd.conf")
+    with open(settings, "w") as out:
+        out.write('Net/ThemeName "Adwaita"\nGtk/FontName "Sans 10"\n')
+    daemon = subprocess.Popen(["xsettingsd", "-c", settings], env=d.env, stdout=subprocess.DEVNULL,
+                              stderr=open(os.path.join(d.folder, "xsettingsd.log"), "w"))
+    try:
+        d.settle(0.5)
+        check(daemon.poll() is None, "xsettingsd did not start: " + open(os.path.join(d.folder, "xsettingsd.log")).read())
+        d.start([PROGRAM, CSV], cwd=d.folder)
+        d.wait_window("Untitled")
+        d.settle(2.0)
+        before = all_windows(d)
+        d.key("ctrl+comma")
+        shown = d.wait_for(lambda: sorted(set(d.windows("^Preferences$")) - before), 15, "Preferences")[0]
+        x, y, w, h = d.geometry(shown)
+        d.settle(1.0)
+        light = face(shot(d, "look-live-before")[0], (x, y, x + w, y + h), 30)
+        with open(settings, "w") as out:
+            out.write('Net/ThemeName "Adwaita-dark"\nGtk/FontName "Sans 16"\n')
+        daemon.send_signal(signal.SIGHUP)
+
+        def changed():
+            x, y, w, h = d.geometry(shown)
+            part = face(shot(d, "look-live-after")[0], (x, y, x + w, y + h), 30)
+            return [part] if (luminance(part) < 80).mean() > 0.4 else None
+        dark = d.wait_for(changed, 15, "the open Preferences to turn dark")[0]
+        before_text, after_text = int(text_ink(light, False).sum()), int(text_ink(dark, True).sum())
+        print(f"live: Preferences turned dark; {after_text} pixels of text (before: {before_text})")
+        check(after_text > 1.3 * before_text, "live: the open Preferences' texts did not grow with the desktop's font")
+        problems = screens.log_faults(d.program_log())
+        check(not problems, f"live: the program logged errors: {problems}")
+    finally:
+        daemon.terminate()
+        daemon.wait()
+        d.close()
+
+
 def main():
     light = open_windows("light")
     check_dark(light, open_windows("dark", env={"GTK_THEME": "Adwaita:dark"}))
     check_scale(light, open_windows("2x", 3200, 2000, env={"GDK_SCALE": "2"}, scale=2))
     check_font(light, open_windows("large-font", settings="gtk-font-name=Sans 16"))
-    print("the look follows the desktop: dark, 2×, large font")
+    check_live_change()
+    print("the look follows the desktop: dark, 2×, large font, and a change while it runs")
 
 
 if __name__ == "__main__":
