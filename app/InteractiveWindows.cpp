@@ -1,5 +1,6 @@
 #include "app/InteractiveWindows.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -21,6 +22,7 @@
 #include "platform/GraphicsContext/GraphicsFont.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/Screen/ScreenPresenter.h"
+#include "platform/UI/Appearance.h"
 #include "platform/UI/Button.h"
 #include "platform/UI/OpenPanel.h"
 #include "platform/UI/SavePanel.h"
@@ -38,21 +40,29 @@ public:
     AboutView(std::string name, std::string built) : name_(std::move(name)), built_(std::move(built)) {}
 
     void drawRect(platform::GraphicsContext& context, const platform::GraphicsRect&) override {
-        context.setFillColor({1, 1, 1, 1});
+        context.setFillColor(platform::Appearance::color(platform::InterfaceColor::ControlBackground));
         context.fillRect({12, 52, width() - 24, height() - 64});
-        line(context, name_, 22, true, height() - 62);
-        line(context, built_, 11, false, height() - 92);
-        line(context, "Graphs and data analysis", 11, false, height() - 112);
+        // The lines as far below the card's top as the desktop's font is
+        // large, all of them smaller where the card is too low for it.
+        const double scale = std::min(platform::Appearance::textScale(), (height() - 67) / 100);
+        const double size = scale / platform::Appearance::textScale();
+        const double top = height() - 12;
+        line(context, name_, 22 * size, true, top - 50 * scale);
+        line(context, built_, 11 * size, false, top - 80 * scale);
+        line(context, kTagline, 11 * size, false, top - 100 * scale);
     }
 
 private:
+    static inline const std::string kTagline = "Graphs and data analysis";
+
     void line(platform::GraphicsContext& context, const std::string& text, double size, bool bold, double baseline) {
-        platform::GraphicsFont::Ptr font = bold ? platform::GraphicsFont::named("Liberation Sans Bold", size)
-                                                : platform::GraphicsFont::userFont(size);
-        if (!font) font = platform::GraphicsFont::userFont(size);
+        // The desktop's interface font, no wider than the card.
+        platform::GraphicsFont::Ptr font = platform::Appearance::interfaceFontFitting(text, size, width() - 40, 0);
+        if (font && bold) font = font->convertTraits(true, false);
         if (!font || text.empty()) return;
         const double advance = platform::GraphicsContext::measureText(text, *font).width;
-        context.setFillColor(bold ? platform::GraphicsColor{0.1, 0.1, 0.1, 1} : platform::GraphicsColor{0.3, 0.3, 0.3, 1});
+        context.setFillColor(platform::Appearance::color(bold ? platform::InterfaceColor::Text
+                                                              : platform::InterfaceColor::SecondaryText));
         context.showText(text, *font, {(width() - advance) / 2, baseline});
     }
 
@@ -82,7 +92,9 @@ AboutWindow& about() {
 std::shared_ptr<platform::Window> makeAboutWindow(VQAmbrelApp& app) {
     auto window = std::make_shared<platform::Window>();
     window->setTitle(app.aboutWindow().title());
-    window->setFrame({0, 0, kAboutWidth, kAboutHeight});
+    // Taller for a larger desktop font: the card's lines keep their size.
+    const double taller = 110 * std::max(0.0, platform::Appearance::textScale() - 1);
+    window->setFrame({0, 0, kAboutWidth, kAboutHeight + taller});
     const std::string name = app.aboutWindow().text().empty() ? std::string("Ambrel") : app.aboutWindow().text();
     const std::string built =
         VQAmbrelApp::thisIsABetaVersion() ? "Pre-release of " + VQAmbrelApp::buildDate() : std::string("Release build");

@@ -10,6 +10,7 @@
 
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/Screen/ScreenControls.h"
+#include "platform/Screen/ScreenFrameLog.h"
 #include "platform/Screen/ScreenFieldEditor.h"
 #include "platform/Screen/ScreenMenuKeys.h"
 #include "platform/Screen/ScreenWindow.h"
@@ -120,6 +121,7 @@ GtkScreenPresenter::GtkScreenPresenter(Handlers handlers) : handlers_(std::move(
     Presenter::setCurrent(this);
     RunLoop::main().setPollSource(&pollSource_);
     watchDisplay();
+    followDesktopLook();
     // What another program copied may make Paste possible.
     clipboard_.watch([this] { validateMenus(); });
     DragSession::setOutsideDrag([this](View& view, const std::shared_ptr<Pasteboard>& pasteboard) {
@@ -129,6 +131,7 @@ GtkScreenPresenter::GtkScreenPresenter(Handlers handlers) : handlers_(std::move(
 
 GtkScreenPresenter::~GtkScreenPresenter() {
     DragSession::setOutsideDrag(nullptr);
+    stopFollowingDesktopLook();
     RunLoop::main().cancelPrevious(this);
     RunLoop::main().setPollSource(nullptr);
     if (Presenter::current() == this) Presenter::setCurrent(nullptr);
@@ -458,6 +461,9 @@ void GtkScreenPresenter::buildMenu(GMenu* into, Menu& menu) {
 
 void GtkScreenPresenter::chooseAction(int index) {
     if (index < 0 || index >= static_cast<int>(items_.size())) return;
+    // A menu's item chosen by its keys in the open menu: the press is the
+    // menu's own, the choice is where the action starts.
+    ScreenFrameLog::noteUserAction();
     if (tracking_ > 0) {
         // A key equivalent typed during a press waits until the press has
         // ended: the view's tracking loop finishes its gesture first.
@@ -605,6 +611,7 @@ int GtkScreenPresenter::runAlert(Window* parent, const std::string& message, con
     gtk_window_set_hide_on_close(GTK_WINDOW(dialog), TRUE);
     ModalAnswer answer;
     g_signal_connect(dialog, "response", G_CALLBACK(noteResponse), &answer);
+    ScreenFrameLog::watchOpening(dialog, "Alert");
     gtk_window_present(GTK_WINDOW(dialog));
     runModal(answer.done);
     g_signal_handlers_disconnect_by_data(dialog, &answer);
@@ -621,6 +628,7 @@ void GtkScreenPresenter::runColorChooser(ScreenWindow& window, ColorWell& well) 
     gtk_color_chooser_set_rgba(GTK_COLOR_CHOOSER(dialog), &start);
     ModalAnswer answer;
     g_signal_connect(dialog, "response", G_CALLBACK(noteResponse), &answer);
+    ScreenFrameLog::watchOpening(dialog, "Colors");
     gtk_window_present(GTK_WINDOW(dialog));
     runModal(answer.done);
     g_signal_handlers_disconnect_by_data(dialog, &answer);
@@ -645,6 +653,7 @@ std::optional<std::string> runChooser(GtkWidget* owner, GtkFileChooserAction kin
     setUp(GTK_FILE_CHOOSER(dialog));
     ModalAnswer answer;
     g_signal_connect(dialog, "response", G_CALLBACK(noteResponse), &answer);
+    ScreenFrameLog::watchOpening(dialog, title);
     gtk_window_present(GTK_WINDOW(dialog));
     run(answer.done);
     std::optional<std::string> path;

@@ -22,6 +22,7 @@ typedef struct _GSimpleActionGroup GSimpleActionGroup;
 typedef struct _GListStore GListStore;
 typedef struct _GtkWidget GtkWidget;
 typedef struct _GdkEvent GdkEvent;
+typedef struct _GDBusConnection GDBusConnection;
 
 namespace platform {
 
@@ -106,6 +107,11 @@ private:
     bool leaveFullScreenByEscape(Window& window, const Event& event);
     // The titles of the items the validation changed, shown in the menus.
     void retitleMenuItems();
+    // The models' appearance kept as the desktop's (GtkScreenPresenter+Look.cpp).
+    void followDesktopLook();
+    void stopFollowingDesktopLook();
+    void readDesktopLook();
+    void desktopLookChanged();
 
     Handlers handlers_;
     GLibPollSource pollSource_;
@@ -130,6 +136,9 @@ private:
     std::deque<Event> tracked_;
     bool buttonDown_ = false;
     GraphicsPoint lastLocation_;
+    // The session bus the settings portal's colour scheme comes over, and its subscription.
+    GDBusConnection* portal_ = nullptr;
+    unsigned portalSignal_ = 0;
 };
 
 }  // namespace platform

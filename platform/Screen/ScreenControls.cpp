@@ -1,9 +1,11 @@
 #include "platform/Screen/ScreenControls.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/GraphicsContext/GraphicsFont.h"
+#include "platform/UI/Appearance.h"
 #include "platform/UI/Button.h"
 #include "platform/UI/ColorWell.h"
 #include "platform/UI/PopUpButton.h"
@@ -14,11 +16,9 @@ namespace platform {
 
 namespace {
 
-constexpr GraphicsColor kFrame{0.6, 0.6, 0.6, 1};
-constexpr GraphicsColor kFace{1, 1, 1, 1};
-constexpr GraphicsColor kText{0.1, 0.1, 0.1, 1};
-constexpr GraphicsColor kDisabledText{0.55, 0.55, 0.55, 1};
 constexpr double kFontSize = 11;
+
+GraphicsColor look(InterfaceColor role) { return Appearance::color(role); }
 
 bool meets(const GraphicsRect& box, const std::vector<GraphicsRect>& parts) {
     return std::any_of(parts.begin(), parts.end(),
@@ -26,26 +26,30 @@ bool meets(const GraphicsRect& box, const std::vector<GraphicsRect>& parts) {
 }
 
 void framedBox(GraphicsContext& context, const GraphicsRect& box) {
-    context.setFillColor(kFace);
+    context.setFillColor(look(InterfaceColor::ControlBackground));
     context.fillRect(box);
-    context.setStrokeColor(kFrame);
+    context.setStrokeColor(look(InterfaceColor::Frame));
     context.setLineWidth(1);
     context.beginPath();
     context.addRect({box.x + 0.5, box.y + 0.5, box.width - 1, box.height - 1});
     context.strokePath();
 }
 
-// The text from the left edge, its baseline placed to centre the font's capitals in the box.
+// The text from the left edge in the desktop's interface font, no larger
+// than the box holds, its baseline placed to centre the font's capitals in
+// the box (its descenders kept inside).
 void text(GraphicsContext& context, const std::string& utf8, const GraphicsRect& box, double inset, bool enabled,
-          const GraphicsColor& color = kText) {
-    GraphicsFont::Ptr font = GraphicsFont::userFont(kFontSize);
-    if (!font || utf8.empty()) return;
+          std::optional<GraphicsColor> color = std::nullopt) {
+    if (utf8.empty()) return;
+    GraphicsFont::Ptr font = Appearance::interfaceFontFitting(utf8, kFontSize, box.width - inset - 1, box.height);
+    if (!font) return;
     context.saveGState();
     context.beginPath();
     context.addRect(box);
     context.clip();
-    context.setFillColor(enabled ? color : kDisabledText);
-    context.showText(utf8, *font, {box.x + inset, box.y + (box.height - 0.7 * kFontSize) / 2});
+    context.setFillColor(!enabled ? look(InterfaceColor::DisabledText) : color ? *color : look(InterfaceColor::Text));
+    const double baseline = std::max(box.y - font->descender(), box.y + (box.height - 0.7 * font->pointSize()) / 2);
+    context.showText(utf8, *font, {box.x + inset, baseline});
     context.restoreGState();
 }
 
@@ -65,13 +69,14 @@ void drawFace(GraphicsContext& context, View& view, const GraphicsRect& box) {
         text(context, popUp->displayedTitle(), {box.x, box.y, box.width - 16, box.height}, 6, popUp->isEnabled());
         // The arrow pointing down at the right (the box's y grows upward).
         const double cx = box.x + box.width - 9, cy = box.y + box.height / 2;
-        triangle(context, {cx - 4, cy + 2}, {cx + 4, cy + 2}, {cx, cy - 3}, kText);
+        triangle(context, {cx - 4, cy + 2}, {cx + 4, cy + 2}, {cx, cy - 3}, look(InterfaceColor::Text));
     } else if (auto* field = dynamic_cast<TextField*>(&view)) {
         if (field->isEditable()) framedBox(context, box);
         // A field's own colour (a warning in red) over the standard one.
         const TextColor& own = field->textColor();
-        const GraphicsColor color = own == TextColor::controlText() ? kText
-                                                                    : GraphicsColor{own.red, own.green, own.blue, own.alpha};
+        const std::optional<GraphicsColor> color =
+            own == TextColor::controlText() ? std::nullopt
+                                            : std::optional<GraphicsColor>({own.red, own.green, own.blue, own.alpha});
         text(context, field->displayedText(), box, field->isEditable() ? 4 : 1, field->isEnabled(), color);
     } else if (auto* well = dynamic_cast<ColorWell*>(&view)) {
         // The colour in a frame, left of the line, no wider than a swatch.
@@ -84,15 +89,15 @@ void drawFace(GraphicsContext& context, View& view, const GraphicsRect& box) {
         if (button->imageName() == "Disclosure") {
             // Right when off, down when on.
             const double cx = box.x + box.width / 2, cy = box.y + box.height / 2;
-            if (button->state() == Button::kOn) triangle(context, {cx - 5, cy + 3}, {cx + 5, cy + 3}, {cx, cy - 4}, kText);
-            else triangle(context, {cx - 3, cy + 5}, {cx - 3, cy - 5}, {cx + 5, cy}, kText);
+            if (button->state() == Button::kOn) triangle(context, {cx - 5, cy + 3}, {cx + 5, cy + 3}, {cx, cy - 4}, look(InterfaceColor::Text));
+            else triangle(context, {cx - 3, cy + 5}, {cx - 3, cy - 5}, {cx + 5, cy}, look(InterfaceColor::Text));
         } else if (button->imageName() == "Check Box") {
             const double side = std::min(14.0, box.height);
             const GraphicsRect square{box.x + 1, box.y + (box.height - side) / 2, side, side};
             framedBox(context, square);
             if (button->state() == Button::kOn) {
                 // The tick (y grows upward).
-                context.setStrokeColor(button->isEnabled() ? kText : kDisabledText);
+                context.setStrokeColor(look(button->isEnabled() ? InterfaceColor::Text : InterfaceColor::DisabledText));
                 context.setLineWidth(2);
                 context.beginPath();
                 context.moveTo(square.x + 3, square.y + side * 0.55);

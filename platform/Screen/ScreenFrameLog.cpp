@@ -3,12 +3,72 @@
 #include <gtk/gtk.h>
 
 #include <cstdlib>
+#include <string>
 
 namespace platform {
 
-std::unique_ptr<ScreenFrameLog> ScreenFrameLog::fromEnvironment() {
+namespace {
+
+const char* logPath() {
     const char* path = std::getenv("AMBREL_FRAME_LOG");
-    if (!path || !*path) return nullptr;
+    return path && *path ? path : nullptr;
+}
+
+std::int64_t& latestUserAction() {
+    static std::int64_t at = 0;
+    return at;
+}
+
+// One opening watched: the window's title until its first frame is painted.
+// The window holds it (its data "ambrel-opening") until then.
+struct Opening {
+    GtkWidget* window = nullptr;
+    std::string title;
+    GdkFrameClock* clock = nullptr;
+
+    ~Opening() {
+        if (!clock) return;
+        g_signal_handlers_disconnect_by_data(clock, this);
+        g_object_unref(clock);
+    }
+    static void realized(GtkWidget* widget, gpointer data) {
+        auto* self = static_cast<Opening*>(data);
+        GdkSurface* surface = gtk_native_get_surface(GTK_NATIVE(widget));
+        GdkFrameClock* clock = surface ? gdk_surface_get_frame_clock(surface) : nullptr;
+        if (!clock || self->clock) return;
+        self->clock = GDK_FRAME_CLOCK(g_object_ref(clock));
+        g_signal_connect(clock, "after-paint", G_CALLBACK(painted), self);
+    }
+    static void painted(GdkFrameClock*, gpointer data) {
+        auto* self = static_cast<Opening*>(data);
+        const std::int64_t now = g_get_monotonic_time(), since = latestUserAction();
+        if (std::FILE* file = std::fopen(logPath(), "a")) {
+            char first[32] = "-";
+            if (since) std::snprintf(first, sizeof first, "%lld", static_cast<long long>(now - since));
+            std::fprintf(file, "first_frame_us=%s at_us=%lld opened=%s\n", first,
+                         static_cast<long long>(g_get_real_time()), self->title.c_str());
+            std::fclose(file);
+        }
+        g_signal_handlers_disconnect_by_data(self->window, self);
+        g_object_set_data(G_OBJECT(self->window), "ambrel-opening", nullptr);  // deletes it
+    }
+};
+
+}  // namespace
+
+void ScreenFrameLog::watchOpening(GtkWidget* window, const std::string& title) {
+    if (!logPath()) return;
+    auto* opening = new Opening{window, title};
+    g_object_set_data_full(G_OBJECT(window), "ambrel-opening", opening,
+                           +[](gpointer data) { delete static_cast<Opening*>(data); });
+    g_signal_connect(window, "realize", G_CALLBACK(Opening::realized), opening);
+}
+
+void ScreenFrameLog::noteUserAction() { latestUserAction() = g_get_monotonic_time(); }
+
+std::unique_ptr<ScreenFrameLog> ScreenFrameLog::fromEnvironment() {
+    const char* path = logPath();
+    if (!path) return nullptr;
     return std::make_unique<ScreenFrameLog>(path);
 }
 

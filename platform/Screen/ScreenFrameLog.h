@@ -8,13 +8,19 @@
 // the end of the frame clock's paint, the frame handed to the display. A key
 // pressed in the window always asks for a frame (a field over the canvas
 // shows it); a frame without a drawing of the canvas logs draw_us=-.
-// Without the variable nothing is created. Main thread only.
+// A window opening (one of ours or a GTK dialog such as the file chooser)
+// logs its first painted frame once,
+//   first_frame_us=<from the latest user action> at_us=<the wall clock then> opened=<title to the line's end>
+// where the user action is the latest key or button press in any window of
+// the program, or the latest menu item chosen (noteUserAction). Without the variable nothing is created or
+// written. Main thread only.
 #include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
 
 typedef struct _GdkFrameClock GdkFrameClock;
+typedef struct _GtkWidget GtkWidget;
 
 namespace platform {
 
@@ -26,6 +32,11 @@ public:
     ~ScreenFrameLog();
     ScreenFrameLog(const ScreenFrameLog&) = delete;
     ScreenFrameLog& operator=(const ScreenFrameLog&) = delete;
+
+    // The first painted frame of the window, once it is shown, logged under the title.
+    static void watchOpening(GtkWidget* window, const std::string& title);
+    // A key or button pressed in a window of the program, or a menu item chosen.
+    static void noteUserAction();
 
     // The window's surface is shown: its frame clock says when frames are done.
     void watch(GdkFrameClock* clock);

@@ -15,6 +15,7 @@
 #include "platform/Screen/ScreenFieldEditor.h"
 #include "platform/Screen/ScreenWebViews.h"
 #include "platform/Screen/ScreenFrameLog.h"
+#include "platform/UI/Appearance.h"
 #include "platform/UI/View.h"
 
 // ---- the canvas: a widget whose snapshot, size and events are the window's ----
@@ -73,11 +74,6 @@ static void ambrel_canvas_class_init(AmbrelCanvasClass* klass) {
 
 namespace platform {
 
-namespace {
-// The window's background under views that draw nothing there.
-constexpr GraphicsColor kBackground{0.93, 0.93, 0.93, 1};
-}  // namespace
-
 ScreenWindow::ScreenWindow(GtkScreenPresenter& presenter, const std::shared_ptr<Window>& model, GMenuModel* menuBar,
                            GActionGroup* actions, GListModel* shortcuts)
     : presenter_(presenter), model_(model) {
@@ -105,6 +101,20 @@ ScreenWindow::ScreenWindow(GtkScreenPresenter& presenter, const std::shared_ptr<
     gtk_box_append(GTK_BOX(box), overlay);
     gtk_window_set_child(GTK_WINDOW(window_), box);
     if (actions) gtk_widget_insert_action_group(window_, "app", actions);
+    frameLog_ = ScreenFrameLog::fromEnvironment();
+    if (frameLog_) {
+        // Every key and button press, before the menus' keys take theirs: where an opening's time starts.
+        GtkEventController* actionsSeen = gtk_event_controller_legacy_new();
+        gtk_event_controller_set_propagation_phase(actionsSeen, GTK_PHASE_CAPTURE);
+        g_signal_connect(actionsSeen, "event", G_CALLBACK(+[](GtkEventControllerLegacy*, GdkEvent* event, gpointer) -> gboolean {
+                             const GdkEventType type = gdk_event_get_event_type(event);
+                             if (type == GDK_KEY_PRESS || type == GDK_BUTTON_PRESS) ScreenFrameLog::noteUserAction();
+                             return FALSE;
+                         }),
+                         nullptr);
+        gtk_widget_add_controller(window_, actionsSeen);
+        ScreenFrameLog::watchOpening(window_, model->title());
+    }
     if (shortcuts) {
         // Menu key equivalents first, before the canvas takes the keys.
         g_object_ref(shortcuts);
@@ -151,7 +161,6 @@ ScreenWindow::ScreenWindow(GtkScreenPresenter& presenter, const std::shared_ptr<
                          if (gtk_window_is_active(GTK_WINDOW(object))) self->presenter_.becameActive(*self);
                      }),
                      this);
-    frameLog_ = ScreenFrameLog::fromEnvironment();
     if (frameLog_)
         g_signal_connect(window_, "realize", G_CALLBACK(+[](GtkWidget* widget, gpointer data) {
                              auto* self = static_cast<ScreenWindow*>(data);
@@ -242,7 +251,8 @@ void ScreenWindow::canvasResized(int width, int height) {
 void ScreenWindow::drawInto(GraphicsContext& context, const std::vector<GraphicsRect>& parts) {
     auto model = model_.lock();
     context.saveGState();
-    context.setFillColor(kBackground);
+    // The window's background under views that draw nothing there.
+    context.setFillColor(Appearance::color(InterfaceColor::WindowBackground));
     context.beginPath();
     for (const GraphicsRect& part : parts) context.addRect(part);
     context.fillPath();

@@ -534,6 +534,33 @@ def presenting(tour):
         x0, y0, x1, y1 = tour.new_window(before)
         d.click(x0 + (x1 - x0) * 3 // 6, y1 - 22)  # Don't Save
     check(d.wait_exit(20) == 0, "the program did not quit with status 0")
+def look(tour):
+    """The desktop's look: the program started again on a display of its own
+    in dark mode (GTK_THEME=Adwaita:dark), its document window with
+    Preferences over it; then at twice the display's scale (GDK_SCALE=2),
+    Preferences. tests/ui/look_road.py checks them closely."""
+    shown = tour.display
+    for name, how, env, size, whole in (
+            ("look-dark", "GTK_THEME=Adwaita:dark, Edit › Preferences…", {"GTK_THEME": "Adwaita:dark"}, (1600, 1000),
+             True),
+            ("look-2x", "GDK_SCALE=2, Edit › Preferences…", {"GDK_SCALE": "2"}, (3200, 2000), False)):
+        d = tour.display = Display(*size)
+        tour.log_seen = 0
+        try:
+            d.env.update(env)
+            d.start([PROGRAM, CSV], cwd=d.folder)
+            x, y, w, h = d.geometry(d.wait_window("Untitled"))
+            tour.settled(2.0)
+            before = all_windows(d)
+            d.key("ctrl+comma")
+            box = tour.new_window(before, title="^Preferences$")
+            tour.stop(name, how, tour.settled(1.0), (x, y, x + w, y + h) if whole else box, min_dark=500)
+            d.key("Escape")
+            d.wait_for(lambda: not (set(d.windows("^Preferences$")) - before), 10, "Preferences to close")
+            tour.closed()
+        finally:
+            d.close()
+            tour.display = shown
 
 
 def main():
@@ -569,6 +596,7 @@ def main():
         alerts(tour)
         graph_document(tour)
         presenting(tour)
+        look(tour)
     except AssertionError as stopped:
         fault = str(stopped)
     finally:

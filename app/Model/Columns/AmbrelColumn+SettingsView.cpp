@@ -24,8 +24,6 @@ constexpr double kHeaderHeight = 24;
 // The note button, and the room the panel keeps for it at its right.
 constexpr double kNoteButtonWidth = 21, kNoteButtonHeight = 18;
 constexpr double kNoteSpace = 30;
-// The window background the panel is drawn on.
-constexpr platform::GraphicsColor kWindowBackground{0.93, 0.93, 0.93, 1};
 
 std::shared_ptr<platform::Button> headerButton(double x, const char* imageName) {
     auto b = std::make_shared<platform::Button>();
@@ -158,7 +156,7 @@ void AmbrelColumn::setView(const std::shared_ptr<VQDragView>& panel) {
     panel_ = panel;
     if (!panel) return;
     panel->setPostsFrameChangedNotifications(false);
-    panel->setBackgroundColor(kWindowBackground);
+    panel->setBackgroundRole(platform::InterfaceColor::WindowBackground);
     panel->setDrawBorder(true);
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/GraphicsContext/GraphicsFont.h"
+#include "platform/UI/Appearance.h"
 #include "platform/UI/Button.h"
 #include "platform/UI/Event.h"
 #include "platform/UI/Menu.h"
@@ -10,7 +11,6 @@
 
 namespace {
 
-constexpr platform::GraphicsColor kBackground{0.94, 0.94, 0.94, 1};
 constexpr double kMessageSize = 11;
 // The band along the window's top that the menu bar of every window takes.
 constexpr double kMenuBand = 26;
@@ -23,7 +23,8 @@ public:
     void drawRect(platform::GraphicsContext& context, const platform::GraphicsRect&) override {
         platform::GraphicsFont::Ptr font = platform::GraphicsFont::userFont(kMessageSize);
         if (!font || text.empty()) return;
-        context.setFillColor(fault ? platform::GraphicsColor{0.8, 0, 0, 1} : platform::GraphicsColor{0.2, 0.2, 0.2, 1});
+        context.setFillColor(fault ? platform::GraphicsColor{0.8, 0, 0, 1}
+                                   : platform::Appearance::color(platform::InterfaceColor::Text));
         context.showText(text, *font, {0, (height() - 0.7 * kMessageSize) / 2});
     }
     std::string text;
@@ -35,7 +36,7 @@ class KRDataSheetContent : public platform::View {
 public:
     explicit KRDataSheetContent(KRDataSheet& sheet) : sheet_(sheet) {}
     void drawRect(platform::GraphicsContext& context, const platform::GraphicsRect&) override {
-        context.setFillColor(kBackground);
+        context.setFillColor(platform::Appearance::color(platform::InterfaceColor::WindowBackground));
         context.fillRect(bounds());
         sheet_.drawContent(context);
     }

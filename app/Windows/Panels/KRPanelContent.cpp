@@ -1,10 +1,11 @@
 #include "app/Windows/Panels/KRPanelContent.h"
 
 #include "platform/GraphicsContext/GraphicsContext.h"
+#include "platform/UI/Appearance.h"
 #include "platform/UI/Event.h"
 
 void KRPanelContent::drawRect(platform::GraphicsContext& context, const platform::GraphicsRect& dirty) {
-    context.setFillColor({0.93, 0.93, 0.93, 1});
+    context.setFillColor(platform::Appearance::color(platform::InterfaceColor::WindowBackground));
     context.fillRect(dirty);
 }
 

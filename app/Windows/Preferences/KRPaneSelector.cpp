@@ -2,14 +2,12 @@
 
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/GraphicsContext/GraphicsFont.h"
+#include "platform/UI/Appearance.h"
 #include "platform/UI/Event.h"
 
 namespace {
 
-const platform::GraphicsColor kFrame{0.55, 0.55, 0.55, 1};
-const platform::GraphicsColor kChosen{0.17, 0.34, 1.0, 1};
-const platform::GraphicsColor kFace{1, 1, 1, 1};
-const platform::GraphicsColor kText{0.1, 0.1, 0.1, 1};
+platform::GraphicsColor look(platform::InterfaceColor role) { return platform::Appearance::color(role); }
 
 }  // namespace
 
@@ -22,18 +20,18 @@ void KRPaneSelector::drawRect(platform::GraphicsContext& context, const platform
     const int count = segmentCount();
     if (count == 0) return;
     const double each = width() / count;
-    platform::GraphicsFont::Ptr font = platform::GraphicsFont::userFont(12);
-    context.setFillColor(kFrame);
+    context.setFillColor(look(platform::InterfaceColor::Frame));
     context.fillRect({0, 0, width(), height()});
     for (int i = 0; i < count; ++i) {
         const bool chosen = i == selectedSegment();
-        context.setFillColor(chosen ? kChosen : kFace);
+        context.setFillColor(look(chosen ? platform::InterfaceColor::Selection : platform::InterfaceColor::ControlBackground));
         context.fillRect({i * each + 1, 1, each - (i + 1 == count ? 2 : 1), height() - 2});
-        if (!font) continue;
         const std::string& label = segment(i).label;
+        platform::GraphicsFont::Ptr font = platform::Appearance::interfaceFontFitting(label, 12, each - 6, height() - 4);
+        if (!font) continue;
         const double advance = platform::GraphicsContext::measureText(label, *font).width;
-        context.setFillColor(chosen ? kFace : kText);
-        context.showText(label, *font, {i * each + (each - advance) / 2, height() / 2 - 4});
+        context.setFillColor(look(chosen ? platform::InterfaceColor::SelectedText : platform::InterfaceColor::Text));
+        context.showText(label, *font, {i * each + (each - advance) / 2, (height() - 0.7 * font->pointSize()) / 2});
     }
 }
 

@@ -5,6 +5,7 @@
 #include "app/Settings/Templates/KROpenTemplateController.h"
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/GraphicsContext/GraphicsFont.h"
+#include "platform/UI/Appearance.h"
 #include "platform/UI/Event.h"
 
 int KRTemplateCategoryList::rowAtY(double y) const {
@@ -14,7 +15,8 @@ int KRTemplateCategoryList::rowAtY(double y) const {
 }
 
 void KRTemplateCategoryList::drawRect(platform::GraphicsContext& context, const platform::GraphicsRect&) {
-    context.setFillColor({1, 1, 1, 1});
+    using platform::Appearance, platform::InterfaceColor;
+    context.setFillColor(Appearance::color(InterfaceColor::ControlBackground));
     context.fillRect({0, 0, width(), height()});
     platform::GraphicsFont::Ptr font = platform::GraphicsFont::userFont(12);
     if (!font) return;
@@ -24,13 +26,13 @@ void KRTemplateCategoryList::drawRect(platform::GraphicsContext& context, const 
         if (top - kRowHeight < 0) break;
         const bool selected = chosen.value_or(0) == row;
         if (selected) {
-            context.setFillColor({0.17, 0.34, 1.0, 1});
+            context.setFillColor(Appearance::color(InterfaceColor::Selection));
             context.fillRect({0, top - kRowHeight, width(), kRowHeight});
         }
         const std::unique_ptr<KRTemplateCategoryView> cell = gallery_.viewForCategoryRow(row);
         if (!cell) continue;
         const double baseline = top - kRowHeight + 8;
-        context.setFillColor(selected ? platform::GraphicsColor{1, 1, 1, 1} : platform::GraphicsColor{0.1, 0.1, 0.1, 1});
+        context.setFillColor(Appearance::color(selected ? InterfaceColor::SelectedText : InterfaceColor::Text));
         context.showText(cell->categoryName().stringValue(), *font, {8, baseline});
         const std::string& count = cell->countField().stringValue();
         const double advance = platform::GraphicsContext::measureText(count, *font).width;

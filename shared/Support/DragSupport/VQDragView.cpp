@@ -34,8 +34,15 @@ void VQDragView::setEntryIsSelected(bool selected) {
 }
 
 void VQDragView::setBackgroundColor(const std::optional<platform::GraphicsColor>& color) {
+    backgroundRole_.reset();
     if (color == backgroundColor_) return;
     backgroundColor_ = color;
+    setNeedsDisplay();
+}
+
+void VQDragView::setBackgroundRole(platform::InterfaceColor role) {
+    backgroundRole_ = role;
+    backgroundColor_ = platform::Appearance::color(role);
     setNeedsDisplay();
 }
 
@@ -131,7 +138,7 @@ void VQDragView::drawRect(platform::GraphicsContext& context, const platform::Gr
     if (backgroundColor_) {
         const platform::GraphicsRect area = platform::intersectionRect(dirty, box);
         if (!platform::isEmptyRect(area)) {
-            context.setFillColor(*backgroundColor_);
+            context.setFillColor(backgroundRole_ ? platform::Appearance::color(*backgroundRole_) : *backgroundColor_);
             context.fillRect(area);
         }
     }

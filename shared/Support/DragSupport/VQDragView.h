@@ -16,6 +16,7 @@
 #include <optional>
 
 #include "platform/GraphicsContext/GraphicsContext.h"
+#include "platform/UI/Appearance.h"
 #include "platform/UI/Dragging.h"
 #include "platform/UI/View.h"
 
@@ -59,6 +60,9 @@ public:
     // ---- appearance ----
     const std::optional<platform::GraphicsColor>& backgroundColor() const { return backgroundColor_; }
     void setBackgroundColor(const std::optional<platform::GraphicsColor>& color);
+    // A background of the desktop's look (a panel's face), light or dark as
+    // it is at each drawing; a colour set after it takes its place.
+    void setBackgroundRole(platform::InterfaceColor role);
     // None while no border is drawn; grey 140/255 when drawn without a colour.
     std::optional<platform::GraphicsColor> borderColor() const;
     // A colour turns the border on, none turns it off.
@@ -139,6 +143,7 @@ private:
     VQDragViewDelegate* delegate_ = nullptr;
     VQDragViewOwner* owner_ = nullptr;
     std::optional<platform::GraphicsColor> backgroundColor_;
+    std::optional<platform::InterfaceColor> backgroundRole_;
     bool drawBorder_ = false;
     std::optional<platform::GraphicsColor> borderColor_;
     bool drawLeftBracket_ = false;

@@ -4,6 +4,7 @@
 #include "app/Foundation/Views/CommandView/KRCommandView.h"
 #include "app/Foundation/Views/CommandView/KRCommandViewCommand.h"
 #include "platform/UI/Application.h"
+#include "platform/UI/Appearance.h"
 
 namespace {
 constexpr platform::GraphicsColor kWhite{1, 1, 1, 1};
@@ -51,7 +52,7 @@ void KRCommandView::drawIconBackdrop(platform::GraphicsContext& context, const p
 
 void KRCommandView::drawLShape(platform::GraphicsContext& context, const platform::GraphicsRect& dirty, double t) {
     const double w = rectForBox().width, h = height(), hc = heightWhenClosed_, bw = baseWidth_;
-    context.setFillColor(kWindowBackground);
+    context.setFillColor(platform::Appearance::color(platform::InterfaceColor::WindowBackground));
     // Inside the lower part, away from every edge: background only.
     if (strictlyInside(dirty, 2, 2, bw - 2, h - 2)) {
         fillClipped(context, rectForBox(), dirty);
@@ -77,7 +78,7 @@ void KRCommandView::drawLShape(platform::GraphicsContext& context, const platfor
 
 void KRCommandView::drawPlainRectangle(platform::GraphicsContext& context, const platform::GraphicsRect& dirty) {
     const platform::GraphicsRect box = rectForBox();
-    context.setFillColor(kWindowBackground);
+    context.setFillColor(platform::Appearance::color(platform::InterfaceColor::WindowBackground));
     fillClipped(context, box, dirty);
     if (strictlyInside(dirty, 2, 2, box.width - 2, box.height - 2)) return;
     drawIconBackdrop(context, dirty);

@@ -10,7 +10,7 @@ void KRCommandViewCommand::toggleDisclosure(KRCommandView& view) { view.setOpen(
 KRCommandView::KRCommandView(const platform::GraphicsRect& frame)
     : heightWhenOpen_(frame.height), heightWhenOpenOriginally_(frame.height) {
     setFrame(frame);
-    setBackgroundColor(kWindowBackground);
+    setBackgroundRole(platform::InterfaceColor::WindowBackground);
 }
 
 // ---- links -----------------------------------------------------------------------------------

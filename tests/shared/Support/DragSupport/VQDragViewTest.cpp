@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/GraphicsContext/GraphicsContext.h"
+#include "platform/UI/Application.h"
 #include "platform/UI/Menu.h"
 #include "shared/Support/DragSupport/VQDragImage.h"
 #include "shared/Support/DragSupport/VQDragViewDelegate.h"
@@ -142,6 +143,28 @@ TEST_F(DragViewTest, TheOutlineIsTheFirstThatApplies) {
     EXPECT_EQ((std::vector<int>{edge[0], edge[1], edge[2]}), (std::vector<int>{44, 87, 255}));
     EXPECT_EQ((std::vector<int>{side[0], side[1], side[2]}), (std::vector<int>{0, 255, 0}));
     EXPECT_EQ((std::vector<int>{inside[0], inside[1], inside[2]}), (std::vector<int>{255, 255, 255}));
+}
+
+TEST_F(DragViewTest, ABackgroundOfTheLookFollowsDarkModeAtEachDrawingAndAColourSetLaterReplacesIt) {
+    auto panel = std::make_shared<VQDragView>();
+    panel->setFrame({0, 0, 200, 20});
+    panel->setBackgroundRole(platform::InterfaceColor::WindowBackground);
+    auto insideAt = [&] {
+        auto context = platform::GraphicsContext::createBitmap(200, 20, 200, 20);
+        panel->drawHierarchy(*context, panel->bounds());
+        uint8_t inside[4];
+        context->bitmapImage()->rgbaAt(100, 10, inside);
+        return int(inside[1]);
+    };
+    const int light = insideAt();
+    platform::Application::setUsingDarkMode(true);
+    const int dark = insideAt();
+    panel->setBackgroundColor(platform::GraphicsColor{1, 1, 1, 1});
+    const int set = insideAt();
+    platform::Application::resetForTesting();
+    EXPECT_GT(light, 200);
+    EXPECT_LT(dark, 80);
+    EXPECT_EQ(set, 255);
 }
 
 // An owner that takes drops onto its row.

@@ -205,7 +205,8 @@ std::array<int, 3> pixel(const platform::BitmapImage& image, int x, int yFromBot
 
 TEST(KRCommandView, DrawsTheStepOutlineAndOnlyBackgroundForAnInnerRectangle) {
     Box box;
-    const std::array<int, 3> grey{140, 140, 140}, blue{44, 87, 255}, background{238, 238, 238}, none{0, 0, 0};
+    const std::array<int, 3> grey{140, 140, 140}, blue{44, 87, 255}, background{238, 238, 238}, none{0, 0, 0},
+                               darkBackground{48, 48, 48};
     {
         auto context = platform::GraphicsContext::createBitmap(300, 128, 300, 128);
         box.view->drawRect(*context, box.view->bounds());
@@ -234,7 +235,7 @@ TEST(KRCommandView, DrawsTheStepOutlineAndOnlyBackgroundForAnInnerRectangle) {
         auto image = context->bitmapImage();
         EXPECT_EQ(pixel(*image, 250, 0, 128), blue);  // the plain frame, selected: 2 wide
         EXPECT_EQ(pixel(*image, 250, 1, 128), blue);
-        EXPECT_EQ(pixel(*image, 250, 50, 128), background);
+        EXPECT_EQ(pixel(*image, 250, 50, 128), darkBackground);  // the dark look's window background
         EXPECT_EQ(pixel(*image, 30, 110, 128), (std::array<int, 3>{255, 255, 255}));  // the icon backdrop
     }
 }

@@ -1,0 +1,139 @@
+#!/usr/bin/python3
+"""How fast the windows and panels of the tour (tests/ui/tour.py) open: the
+time from the user's action (the key xdotool sends, as the program's window
+receives it) to the opened window's first painted frame, read from the
+program's frame log (AMBREL_FRAME_LOG: one "opened=" line per window at its
+first frame, platform/Screen/ScreenFrameLog.h). Side by side, GTK's own
+file chooser, which File › Open shows, timed the same way. Each opening
+is made RUNS + 1 times (default 5) in one fresh process per core setting,
+on two cores (taskset -c 0,1) and on all: "first" is the first opening in
+the fresh process, "median" the median of the RUNS after it. The slowest
+ten (by the median on all cores) are listed; the goal is 100 ms each on
+all cores.
+
+    bench/window_openings.py AMBREL
+
+Run from the source folder. Also timed: the graph's axis row's settings,
+which open inside the document window (the frame log's input time of the
+first frame after the click on the row's triangle). Left out: the windows
+the tour reaches only by the mouse through the menu bar's menus or with a
+document of their own (Import Special, the JSON viewer, Search Documents,
+Paste Special and the column merge with their clipboard), the other
+commands' settings, and the help browser (its web engine has a road of
+its own)."""
+import os
+import statistics
+import subprocess
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SOURCE = os.path.join(HERE, "..")
+sys.path.insert(0, os.path.join(SOURCE, "tests", "ui"))
+from display import Display  # noqa: E402
+from screens import command_rows, shot  # noqa: E402
+
+PROGRAM = os.path.abspath(sys.argv[1])
+RUNS = int(os.environ.get("RUNS", "5"))
+CSV = os.path.join(SOURCE, "examples", "measurements.csv")
+GOAL_MS = 100
+# name, keys that open it, the title its window bears, keys that close it.
+OPENINGS = (
+    ("Open (GTK's file chooser)", ["ctrl+o"], "Open", ["Escape"]),
+    ("Save As (GTK's file chooser)", ["ctrl+shift+s"], "Save Document", ["Escape"]),
+    ("Import Data (GTK's file chooser)", ["ctrl+i"], None, ["Escape"]),
+    ("Preferences", ["ctrl+comma"], "^Preferences$", ["Escape"]),
+    ("Template gallery", ["ctrl+shift+n"], "^Templates$", ["Escape"]),
+    ("Search and Replace", ["ctrl+shift+f"], "Search and Replace", ["Escape"]),
+    ("About Ambrel", ["F10", "Left", "Down", "Return"], "About Ambrel", None),
+    ("Export Graph (GTK's file chooser)", ["ctrl+shift+e"], "Export Graph", ["Escape"]),
+    ("Closing the changed document (alert)", ["ctrl+w"], None, ["Escape"]),
+)
+# The graph's axis row in the document window's command list: its settings
+# open inside the window, so their time is the frame log's input time of the
+# first frame after the click on the row's triangle.
+AXIS_SETTINGS = "Main Axis settings (in the window)"
+
+
+def openings(log):
+    if not os.path.exists(log):
+        return []
+    with open(log) as f:
+        return [dict(part.split("=", 1) for part in line.rstrip("\n").split(" opened=")[0].split(" "))
+                for line in f if line.startswith("first_frame_us=")]
+
+
+def frames(log):
+    with open(log) as f:
+        return [dict(part.split("=", 1) for part in line.split()) for line in f if line.startswith("draw_us=")]
+
+
+def axis_settings(d, log, window, times, cores):
+    x, y, w, h = d.geometry(window)
+    rows = command_rows(shot(d, "rows")[0], w, h)
+    if not rows:
+        raise AssertionError("the command list shows no rows")
+    # The row opened takes the first row's place, the others below it.
+    for _ in range(RUNS + 1):
+        for opening, row in ((True, rows[-1]), (False, rows[0])):
+            seen = len(frames(log))
+            d.click(row[0] + 12, row[1] + 14)
+            answered = lambda: [f for f in frames(log)[seen:] if f["input_us"] != "-" and f["draw_us"] != "-"]
+            first = d.wait_for(answered, 20, "the axis row's settings to be drawn")[0]
+            if opening:
+                times.setdefault(AXIS_SETTINGS, []).append(int(first["input_us"]) / 1000)
+                print(f"{cores or 'all'}: {AXIS_SETTINGS}: {times[AXIS_SETTINGS][-1]:.1f} ms", flush=True)
+            time.sleep(0.8)
+
+
+def run(cores):
+    d = Display()
+    log = os.path.join(d.folder, "frames.log")
+    d.env["AMBREL_FRAME_LOG"] = log
+    times = {}
+    try:
+        argv = ["taskset", "-c", cores, PROGRAM, CSV] if cores else [PROGRAM, CSV]
+        d.start(argv, cwd=d.folder)
+        document = d.wait_window("Untitled")
+        time.sleep(3)
+        axis_settings(d, log, document, times, cores)
+        for name, keys, title, close in OPENINGS:
+            for _ in range(RUNS + 1):
+                seen = len(openings(log))
+                for key in keys:
+                    d.key(key)
+                    if len(keys) > 1:
+                        time.sleep(0.3)
+                d.wait_for(lambda: len(openings(log)) > seen, 20, f"{name} to open")
+                found = openings(log)[seen]
+                times.setdefault(name, []).append(int(found["first_frame_us"]) / 1000)
+                print(f"{cores or 'all'}: {name}: {times[name][-1]:.1f} ms", flush=True)
+                time.sleep(0.8)
+                if close:
+                    # Without a window manager the keys go to the window under the pointer.
+                    d.key(*close)
+                else:
+                    window = d.wait_window(title)
+                    x, y, w, h = d.geometry(window)
+                    d.click(x + 314, y + h - 26)
+                time.sleep(0.8)
+    finally:
+        d.close()
+    return times
+
+
+def main():
+    results = {label: run(cores) for label, cores in (("2 cores", "0,1"), ("all cores", None))}
+    rows = []
+    for name in [AXIS_SETTINGS] + [opening[0] for opening in OPENINGS]:
+        two, every = results["2 cores"][name], results["all cores"][name]
+        rows.append((statistics.median(every[1:]), name, two[0], every[0], statistics.median(two[1:])))
+    rows.sort(reverse=True)
+    print(f"{'window':38} {'first (2 / all) ms':>20} {'median (2 / all) ms':>21}  goal {GOAL_MS} ms on all")
+    for median_all, name, first_two, first_all, median_two in rows[:10]:
+        met = "met" if median_all <= GOAL_MS and first_all <= GOAL_MS else "missed"
+        print(f"{name:38} {first_two:9.1f} / {first_all:7.1f} {median_two:10.1f} / {median_all:7.1f}  {met}")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,96 @@
+#include "platform/UI/Appearance.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cmath>
+
+#include "platform/UI/Application.h"
+
+namespace platform {
+
+namespace {
+
+constexpr double kUsualPointSize = 10;
+constexpr double kSmallestScale = 0.8, kLargestScale = 2.5;
+// A fitted text is never drawn smaller than this.
+constexpr double kSmallestFittedSize = 6;
+
+struct InterfaceFont {
+    std::string family;  // empty: the user font
+    double scale = 1;
+};
+
+InterfaceFont& desktopFont() {
+    static InterfaceFont font;
+    return font;
+}
+
+// Light and dark, in the order of InterfaceColor.
+constexpr std::array<GraphicsColor, 8> kLight{{
+    {0.93, 0.93, 0.93, 1},
+    {1, 1, 1, 1},
+    {0.1, 0.1, 0.1, 1},
+    {0.3, 0.3, 0.3, 1},
+    {0.55, 0.55, 0.55, 1},
+    {0.6, 0.6, 0.6, 1},
+    {0.17, 0.34, 1.0, 1},
+    {1, 1, 1, 1},
+}};
+constexpr std::array<GraphicsColor, 8> kDark{{
+    {0.19, 0.19, 0.19, 1},
+    {0.12, 0.12, 0.12, 1},
+    {0.92, 0.92, 0.92, 1},
+    {0.72, 0.72, 0.72, 1},
+    {0.48, 0.48, 0.48, 1},
+    {0.42, 0.42, 0.42, 1},
+    {0.21, 0.42, 0.89, 1},
+    {1, 1, 1, 1},
+}};
+
+bool isGenericFamily(std::string family) {
+    std::transform(family.begin(), family.end(), family.begin(), [](unsigned char c) { return std::tolower(c); });
+    return family.empty() || family == "sans" || family == "sans-serif" || family == "system-ui";
+}
+
+}  // namespace
+
+GraphicsColor Appearance::color(InterfaceColor role) {
+    const auto& palette = Application::usingDarkMode() ? kDark : kLight;
+    return palette[static_cast<size_t>(role)];
+}
+
+void Appearance::setInterfaceFont(const std::string& family, double pointSize) {
+    InterfaceFont& font = desktopFont();
+    font.family = isGenericFamily(family) || !GraphicsFont::named(family, 10) ? std::string() : family;
+    font.scale = std::isfinite(pointSize) && pointSize > 0
+                     ? std::clamp(pointSize / kUsualPointSize, kSmallestScale, kLargestScale)
+                     : 1.0;
+}
+
+double Appearance::textScale() { return desktopFont().scale; }
+
+GraphicsFont::Ptr Appearance::interfaceFont(double size) {
+    const InterfaceFont& font = desktopFont();
+    const double scaled = size * font.scale;
+    GraphicsFont::Ptr found = font.family.empty() ? nullptr : GraphicsFont::named(font.family, scaled);
+    return found ? found : GraphicsFont::userFont(scaled);
+}
+
+GraphicsFont::Ptr Appearance::interfaceFontFitting(const std::string& utf8, double size, double width,
+                                                   double height) {
+    GraphicsFont::Ptr font = interfaceFont(size);
+    if (!font || utf8.empty()) return font;
+    double fit = 1;
+    // Capitals and descenders: what a line's ink takes.
+    const double tall = font->capHeight() - font->descender();
+    if (tall > height && height > 0) fit = height / tall;
+    const double advance = GraphicsContext::measureText(utf8, *font).width;
+    if (advance > width && width > 0) fit = std::min(fit, width / advance);
+    if (fit >= 1) return font;
+    return font->withSize(std::max(kSmallestFittedSize, std::floor(font->pointSize() * fit * 4) / 4));
+}
+
+void Appearance::resetForTesting() { desktopFont() = InterfaceFont{}; }
+
+}  // namespace platform

@@ -1,0 +1,47 @@
+#pragma once
+// The look the views draw their own parts in (backgrounds, frames, texts of
+// controls and lists), as the desktop sets it: light or dark
+// (Application::usingDarkMode), and the desktop's interface font, its family
+// and size. The presentation sets them from the display's settings;
+// headless they stay light, in the user font at the views' own sizes. A
+// graph keeps its document's colours and fonts: only the views' own parts
+// ask here. Main thread only.
+#include <string>
+
+#include "platform/GraphicsContext/GraphicsContext.h"
+#include "platform/GraphicsContext/GraphicsFont.h"
+
+namespace platform {
+
+enum class InterfaceColor {
+    WindowBackground,   // under the views, a panel's face
+    ControlBackground,  // a field's, a list's or a card's face
+    Text,               // labels and the texts of controls
+    SecondaryText,      // notes under a title
+    DisabledText,
+    Frame,              // the border of a control
+    Selection,          // a chosen segment or row
+    SelectedText,       // a text over the selection
+};
+
+class Appearance {
+public:
+    // The role's colour in the appearance in force.
+    static GraphicsColor color(InterfaceColor role);
+
+    // The desktop's interface font: its family and point size. A generic
+    // family ("Sans", "sans-serif") or one fontconfig does not know is the
+    // user font's. Sizes the views ask for grow and shrink with the size as
+    // the desktop's does against its usual 10 points, within 0.8× and 2.5×.
+    static void setInterfaceFont(const std::string& family, double pointSize);
+    static double textScale();
+    // The interface font for a text the view lays out at `size`.
+    static GraphicsFont::Ptr interfaceFont(double size);
+    // The same, made smaller where needed so that the text's advance fits
+    // in `width` and its capitals with descenders in `height`.
+    static GraphicsFont::Ptr interfaceFontFitting(const std::string& utf8, double size, double width, double height);
+
+    static void resetForTesting();
+};
+
+}  // namespace platform

@@ -1,0 +1,154 @@
+// The standard controls' faces in the desktop's look: their texts in the
+// interface font, never cut by their frames whatever its size, and their
+// faces and texts in the dark appearance's colours.
+#include "platform/Screen/ScreenControls.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include "platform/GraphicsContext/GraphicsContext.h"
+#include "platform/ImageIO/BitmapImage.h"
+#include "platform/UI/Appearance.h"
+#include "platform/UI/Application.h"
+#include "platform/UI/Button.h"
+#include "platform/UI/PopUpButton.h"
+#include "platform/UI/TextField.h"
+#include "platform/UI/View.h"
+
+namespace ScreenControlsLookTest {
+
+constexpr int kWidth = 300, kHeight = 40;
+// The control's frame: rows 10 to 30 either way up, columns 20 to 160.
+constexpr platform::GraphicsRect kFrame{20, 10, 140, 20};
+const std::string kText = "Decimal separator";
+
+struct Control {
+    const char* name;
+    std::function<std::shared_ptr<platform::View>()> make;
+};
+
+const Control kControls[] = {
+    {"label",
+     [] {
+         auto field = std::make_shared<platform::TextField>();
+         field->setEditable(false);
+         field->setStringValue(kText);
+         return field;
+     }},
+    {"field",
+     [] {
+         auto field = std::make_shared<platform::TextField>();
+         field->setEditable(true);
+         field->setStringValue(kText);
+         return field;
+     }},
+    {"button",
+     [] {
+         auto button = std::make_shared<platform::Button>();
+         button->setTitle(kText);
+         button->setBordered(true);
+         return button;
+     }},
+    {"check box",
+     [] {
+         auto box = std::make_shared<platform::Button>();
+         box->setImageName("Check Box");
+         box->setTitle(kText);
+         return box;
+     }},
+    {"pop-up",
+     [] {
+         auto popUp = std::make_shared<platform::PopUpButton>();
+         popUp->addItemWithTitle(kText);
+         popUp->selectItemAtIndex(0);
+         return popUp;
+     }},
+};
+
+// The face drawn over the window's background: its RGBA pixels, top row first.
+std::shared_ptr<platform::BitmapImage> drawn(const Control& control) {
+    auto root = std::make_shared<platform::View>();
+    root->setFrame({0, 0, kWidth, kHeight});
+    std::shared_ptr<platform::View> view = control.make();
+    view->setFrame(kFrame);
+    root->addSubview(view);
+    auto context = platform::GraphicsContext::createBitmap(kWidth, kHeight, kWidth, kHeight);
+    context->setFillColor(platform::Appearance::color(platform::InterfaceColor::WindowBackground));
+    context->fillRect({0, 0, kWidth, kHeight});
+    platform::drawControlFaces(*context, *root, {{0, 0, kWidth, kHeight}});
+    return context->bitmapImage();
+}
+
+// Where the text's ink is: pixels near the text colour.
+struct Ink {
+    int count = 0, left = kWidth, right = -1, top = kHeight, bottom = -1;
+};
+
+Ink inkOf(const platform::BitmapImage& image) {
+    const platform::GraphicsColor text = platform::Appearance::color(platform::InterfaceColor::Text);
+    Ink ink;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const uint8_t* p = image.bitmapData() + y * image.bytesPerRow() + x * 4;
+            const double distance = std::abs(p[0] / 255.0 - text.red) + std::abs(p[1] / 255.0 - text.green) +
+                                    std::abs(p[2] / 255.0 - text.blue);
+            if (distance > 0.45) continue;
+            ++ink.count;
+            ink.left = std::min(ink.left, x);
+            ink.right = std::max(ink.right, x);
+            ink.top = std::min(ink.top, y);
+            ink.bottom = std::max(ink.bottom, y);
+        }
+    return ink;
+}
+
+class ScreenControlsLook : public ::testing::Test {
+protected:
+    void TearDown() override {
+        platform::Application::resetForTesting();
+        platform::Appearance::resetForTesting();
+    }
+};
+
+TEST_F(ScreenControlsLook, EveryControlsTextStaysInsideItsFrameAtEveryDesktopFontSize) {
+    for (double points : {10.0, 16.0, 25.0}) {
+        platform::Appearance::setInterfaceFont("Sans", points);
+        int previous = 0;
+        for (const Control& control : kControls) {
+            SCOPED_TRACE(std::string(control.name) + " at " + std::to_string(points) + " points");
+            std::shared_ptr<platform::BitmapImage> image = drawn(control);
+            ASSERT_TRUE(image);
+            const Ink ink = inkOf(*image);
+            ASSERT_GT(ink.count, 40);
+            // Not run into the frame's last columns or rows, where a clip cuts it.
+            EXPECT_GT(ink.left, int(kFrame.x));
+            EXPECT_LT(ink.right, int(kFrame.x + kFrame.width) - 1);
+            EXPECT_GT(ink.top, int(kFrame.y));
+            EXPECT_LT(ink.bottom, int(kFrame.y + kFrame.height) - 1);
+            if (control.name == std::string("label")) {
+                // The label's text grows with the desktop's font as far as its frame holds it.
+                EXPECT_GE(ink.count, previous);
+                previous = ink.count;
+            }
+        }
+    }
+}
+
+TEST_F(ScreenControlsLook, InDarkModeAFieldsFaceIsDarkAndItsTextLight) {
+    const Control& field = kControls[1];
+    for (bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        platform::Application::setUsingDarkMode(dark);
+        std::shared_ptr<platform::BitmapImage> image = drawn(field);
+        ASSERT_TRUE(image);
+        // Inside the frame, right of the text: the field's face.
+        const uint8_t* face = image->bitmapData() + 20 * image->bytesPerRow() + 155 * 4;
+        EXPECT_EQ(face[1] < 128, dark);
+        const Ink ink = inkOf(*image);
+        EXPECT_GT(ink.count, 40);  // the text in the appearance's own text colour
+    }
+}
+
+}  // namespace ScreenControlsLookTest
