@@ -1,6 +1,7 @@
 #include "app/interactive.h"
 #include "app/interactive_services.h"
 #include "app/interactive_screen.h"
+#include "app/InteractiveObjectWindows.h"
 
 #include <algorithm>
 #include <cctype>
@@ -372,6 +373,7 @@ std::shared_ptr<platform::Menu> makeMainMenu(bool preRelease) {
     auto menu = std::make_shared<platform::Menu>("Ambrel");
     menu->addItem(submenu("File", 0,
                           {item("New", "newDocument:", "n", &controller()), item("Open…", "openDocument:", "o"),
+                           item("Open Data Object…", "openDataObject:"), item("Open 3D Scene…", "openScene:"),
                            platform::MenuItem::separatorItem(), item("Save", "saveDocument:", "s"),
                            item("Save As…", "saveDocumentAs:", "S"), item("Export Graph…", "exportGraphic:", "E"),
                            platform::MenuItem::separatorItem(), item("Import Data…", "importFile:", "i"),
@@ -392,7 +394,8 @@ std::shared_ptr<platform::Menu> makeMainMenu(bool preRelease) {
     menu->addItem(submenu("Data", 0,
                           {item("Search and Replace\u2026", "findAndReplace:", "F"),
                            item("Paste Special\u2026", "pasteSpecial:", "V"),
-                           item("Merge Clipboard by Key\u2026", "mergeClipboard:")}));
+                           item("Merge Clipboard by Key\u2026", "mergeClipboard:"),
+                           item("Save Columns as Data Object\u2026", "createDataObject:")}));
     menu->addItem(submenu("Graph", 0, {item("New Graph", "addNewGraph:")}));
     menu->addItem(submenu("Commands", kAddCommandMenuTag, addCommandItems(preRelease)));
     menu->addItem(submenu("View", 0,
@@ -499,10 +502,19 @@ bool isJSONFile(const std::string& path) {
     return ending == ".json";
 }
 
+// A data object (a folder) opens in its own editor's window.
+bool isDataObject(const std::string& path) {
+    return MBDocumentController::typeForContentsOfURL(path) == std::optional<std::string>(MBDocumentController::kDataStoreType);
+}
+
 void openWithPanel() {
     std::optional<std::string> path = presenter().runOpenPanel(frontWindow(), "Open", {});
     if (!path) return;
     if (isJSONFile(*path)) return showJSONViewerOnScreen(*path);
+    if (isDataObject(*path)) {
+        showDataObjectOnScreen(*path);
+        return;
+    }
     std::string error;
     if (!controller().openDocumentWithContentsOfURL(*path, true, &error))
         showError("\u201C" + fs::path(*path).filename().string() + "\u201D could not be opened.", error);
@@ -520,6 +532,9 @@ void performMenuItem(platform::MenuItem& entry) {
         return;
     }
     const std::string& action = entry.action();
+    if (action == "openDataObject:") return openDataObjectWithPanel(frontWindow());
+    if (action == "openScene:") return openSceneWithPanel(frontWindow());
+    if (performInObjectWindow(keyWindow, action)) return;
     // Close closes Import Special's sheet or progress window (a Cancel, an Abort).
     if (platform::Window* shownWindow = KRImportSpecialScreen::closableWindow(keyWindow); shownWindow && action == "performClose:")
         return shownWindow->close();
@@ -595,6 +610,7 @@ void performMenuItem(platform::MenuItem& entry) {
 
 bool validateMenuItem(platform::MenuItem& entry) {
     if (entry.target()) return entry.isEnabled();
+    if (std::optional<bool> answer = validateInObjectWindow(keyWindow, entry.action())) return *answer;
     if (runningApp)
         if (std::optional<bool> answer = runningApp->validateMenuItem(entry)) return *answer;
     const std::string& action = entry.action();
@@ -602,7 +618,8 @@ bool validateMenuItem(platform::MenuItem& entry) {
         return true;
     if (KRDocumentTableSheetWindow* sheet = KRImportSpecialScreen::sheetShownIn(keyWindow))
         return sheet->validateMenuItem(action);
-    if (action == "openDocument:" || action == "terminate:" || action == "orderFrontStandardAboutPanel:" ||
+    if (action == "openDocument:" || action == "openDataObject:" || action == "openScene:" ||
+        action == "terminate:" || action == "orderFrontStandardAboutPanel:" ||
         action == "showHelp:" || action == "showPreferences:" || action == "newFromTemplate:" ||
         action == "showDocumentSearch:")
         return true;
@@ -642,6 +659,7 @@ void startInteractive(VQAmbrelApp& app, platform::RunLoop& loop, const std::vect
         if (runningApp) keepDocumentsOfLostDisplay(*runningApp);
     };
     handlers.windowShouldClose = [](platform::Window& window) {
+        if (closeObjectWindow(window)) return;
         if (AmbrelDocument* document = documentOf(window)) return closeDocument(*document);
         for (AmbrelDocument* document : controller().documents())
             if (DataDocument* shown = windowOf(document); shown && graphPanelCloseRequested(*shown, window)) return;
@@ -661,6 +679,7 @@ void startInteractive(VQAmbrelApp& app, platform::RunLoop& loop, const std::vect
             keepListInView(host);
         }
         runModelSheets();
+        followObjectWindows();
         followDocumentTitles();
         for (AmbrelDocument* document : controller().documents()) followDataSheets(*document);
     }, true);
@@ -686,6 +705,10 @@ void startInteractive(VQAmbrelApp& app, platform::RunLoop& loop, const std::vect
             showJSONViewerOnScreen(path);
             continue;
         }
+        if (isDataObject(path)) {
+            showDataObjectOnScreen(path);
+            continue;
+        }
         if (!controller().openDocumentWithContentsOfURL(ec ? file : path, true, &error))
             showError("\u201C" + fs::path(file).filename().string() + "\u201D could not be opened.", error);
     }
@@ -699,6 +722,7 @@ void stopInteractive() {
     for (auto& [shown, host] : graphAreas()) host->removeFromSuperview();
     graphAreas().clear();
     closeApplicationWindows();
+    closeObjectWindows();
     KRPreferencesWindow::shared().close();
     KRTemplateGalleryWindow::shared().close();
     closeAllDataSheets();
