@@ -253,8 +253,77 @@ def stored_column(folder, name):
     return None
 
 
+def open_scene(display, path):
+    """File › Open 3D Scene…, the file's path typed into the chooser."""
+    screens.choose(display, "File", 3)
+    display.wait_for(lambda: display.windows("Open 3D Scene"), 15, "the scene's file chooser")
+    display.settle(1.0)
+    display.key("ctrl+l")
+    display.type(path)
+    display.settle(0.8)
+    display.key("Return")
+    display.settle(1.0)
+
+
+def scene(display):
+    work = display.folder
+    shutil.copy(SCENE, os.path.join(work, "scene.qxbin"))
+    display.start([PROGRAM], cwd=work)
+    display.wait_window("Untitled")
+    display.settle(3.0)
+    before = all_windows(display)
+    open_scene(display, os.path.join(work, "scene.qxbin"))
+    window = Window(display, before, "the 3D scene's window")
+    picture = window.box(10, 90, window.w - 10, window.h - 40)
+    drawn = shot_until(display, "scene-1-drawn", lambda image: screens.dark_pixels(image, picture) > 500)
+    check(screens.dark_pixels(drawn, picture) > 500, "the scene's window draws no scene")
+    # A drag across the picture turns the camera: another picture, and the horizontal angle's field follows.
+    x0, y0 = window.at(window.w // 2 - 120, window.h // 2)
+    display.drag(x0, y0, x0 + 240, y0, steps=12)
+    display.settle(1.5)
+    turned = shot_until(display, "scene-2-turned",
+                        lambda image: screens.changed_pixels(drawn, image, picture) > 2000)
+    check(screens.changed_pixels(drawn, turned, picture) > 2000, "a drag across the scene did not turn it")
+    fields = window.box(142, 22, 252, 44)
+    check(screens.changed_pixels(drawn, turned, fields) > 10, "the horizontal angle's field did not follow the drag")
+    # A field of view typed into its field, with Return: the scene is drawn narrower.
+    window.click(60, 33)
+    display.key("ctrl+a")
+    display.type("8")
+    display.key("Return")
+    display.settle(1.5)
+    narrowed = shot_until(display, "scene-3-field-of-view",
+                          lambda image: screens.changed_pixels(turned, image, picture) > 2000)
+    check(screens.changed_pixels(turned, narrowed, picture) > 2000, "a typed field of view did not change the picture")
+    # A value out of range: the message in red, the picture as it was.
+    window.click(60, 33)
+    display.key("ctrl+a")
+    display.type("500")
+    display.key("Return")
+    display.settle(1.5)
+    refused, _ = shot(display, "scene-4-refused")
+    message = window.box(12, 2, window.w - 12, 20)
+    region = refused[message[1]:message[3], message[0]:message[2]]
+    red = int(((region[:, :, 0] > 150) & (region[:, :, 1] < 90) & (region[:, :, 2] < 90)).sum())
+    check(red > 20, "a field of view of 500 was not refused with a message")
+    check(screens.changed_pixels(narrowed, refused, picture) < 200, "a refused field of view changed the picture")
+    # A data file without a scene: an alert, no window.
+    window.hover()
+    display.key("ctrl+w")
+    display.settle(1.0)
+    plain = os.path.join(work, "plain.qxbin")
+    with open(plain, "wb") as out:
+        out.write(b"not a data file")
+    before = all_windows(display)
+    open_scene(display, plain)
+    screens.answer_alert(display, before, 0, buttons=1)
+    check(not screens.new_window(display, before, 300, 300), "a file without a scene opened a window")
+    faults = logged_faults(display)
+    check(faults == [f for f in faults if "plain.qxbin" in f], "the program logged faults: " + "\n".join(faults))
+
+
 def main():
-    screens.run_steps([data_object], Display)
+    screens.run_steps([data_object, scene], Display)
 
 
 if __name__ == "__main__":
