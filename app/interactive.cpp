@@ -373,14 +373,15 @@ std::shared_ptr<platform::Menu> makeMainMenu(bool preRelease) {
     auto menu = std::make_shared<platform::Menu>("Ambrel");
     menu->addItem(submenu("File", 0,
                           {item("New", "newDocument:", "n", &controller()), item("Open…", "openDocument:", "o"),
-                           item("Open Data Object…", "openDataObject:"), item("Open 3D Scene…", "openScene:"),
                            platform::MenuItem::separatorItem(), item("Save", "saveDocument:", "s"),
                            item("Save As…", "saveDocumentAs:", "S"), item("Export Graph…", "exportGraphic:", "E"),
                            platform::MenuItem::separatorItem(), item("Import Data…", "importFile:", "i"),
                            item("Import Special…", "importSpecial:", "I"),
                            item("Export Data…", "exportData:"),
                            item("New from Template…", "newFromTemplate:", "N"),
-                           item("Search Documents…", "showDocumentSearch:", "f"), platform::MenuItem::separatorItem(),
+                           item("Search Documents…", "showDocumentSearch:", "f"),
+                           item("Open Data Object…", "openDataObject:"), item("Open 3D Scene…", "openScene:"),
+                           platform::MenuItem::separatorItem(),
                            item("Print…", "printDocument:", "p"), platform::MenuItem::separatorItem(),
                            item("Close", "performClose:", "w"), item("Quit", "terminate:", "q")}));
     menu->addItem(submenu("Edit", 0,

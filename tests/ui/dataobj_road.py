@@ -221,7 +221,7 @@ class Cells:
 
 def open_data_object(display, folder):
     """File › Open Data Object…, the folder's path typed into the chooser."""
-    screens.choose(display, "File", 2)
+    screens.choose(display, "File", 10)  # after Search Documents…
     display.wait_for(lambda: display.windows("Open Data Object"), 15, "the folder chooser")
     display.settle(1.0)
     display.key("ctrl+l")
@@ -255,7 +255,7 @@ def stored_column(folder, name):
 
 def open_scene(display, path):
     """File › Open 3D Scene…, the file's path typed into the chooser."""
-    screens.choose(display, "File", 3)
+    screens.choose(display, "File", 11)
     display.wait_for(lambda: display.windows("Open 3D Scene"), 15, "the scene's file chooser")
     display.settle(1.0)
     display.key("ctrl+l")
