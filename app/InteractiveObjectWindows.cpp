@@ -49,9 +49,10 @@ ShownDataObject* dataObjectIn(const platform::Window* window) {
     return nullptr;
 }
 
+// A closed window is no longer any of these (the key window may still name it).
 KRSceneWindow* sceneIn(const platform::Window* window) {
     for (const auto& shown : scenes())
-        if (window && shown->window().get() == window) return shown.get();
+        if (window && shown->window().get() == window && !window->isClosed()) return shown.get();
     return nullptr;
 }
 
@@ -157,6 +158,7 @@ void followObjectWindows() {
     for (const ShownDataObject& shown : dataObjects())
         if (!isOpen(shown.document)) gone.push_back(shown.document);
     for (KRDataObjectDocument* document : gone) forget(document);
+    std::erase_if(scenes(), [](const auto& shown) { return shown->window()->isClosed(); });
 }
 
 namespace {

@@ -196,11 +196,11 @@ class Cells:
 
     def cell(self, column, row):
         x0 = self.editor.x + 288 + (0 if column == 0 else 44 + 120 * (column - 1))
-        y0 = self.top + 18 * (row + 1)
-        return (x0 + 2, y0 + 2, x0 + (44 if column == 0 else 120) - 3, y0 + 16)
+        y0 = self.top + 17 * (row + 1)
+        return (x0 + 2, y0 + 2, x0 + (44 if column == 0 else 120) - 3, y0 + 15)
 
     def box(self):
-        return (self.editor.x + 288, self.top, self.editor.x + self.editor.w - 12, self.top + 18 * 5)
+        return (self.editor.x + 288, self.top, self.editor.x + self.editor.w - 12, self.top + 17 * 5)
 
     def double_click(self, column, row):
         x0, y0, x1, y1 = self.cell(column, row)
@@ -219,16 +219,20 @@ class Cells:
         self.editor.display.settle(0.5)
 
 
-def open_data_object(display, folder):
-    """File › Open Data Object…, the folder's path typed into the chooser."""
-    screens.choose(display, "File", 10)  # after Search Documents…
-    display.wait_for(lambda: display.windows("Open Data Object"), 15, "the folder chooser")
+def choose_in_chooser(display, row, title, path):
+    """The File menu's item at the row, the path typed into the chooser it opens."""
+    screens.choose(display, "File", row)
+    display.wait_for(lambda: display.windows(title), 15, "the chooser " + title)
     display.settle(1.0)
     display.key("ctrl+l")
-    display.type(folder)
+    display.type(path)
     display.settle(0.8)
     display.key("Return")
     display.settle(1.0)
+
+
+def open_data_object(display, folder):
+    choose_in_chooser(display, 10, "Open Data Object", folder)  # after Search Documents…
 
 
 def stored_name(folder):
@@ -254,15 +258,7 @@ def stored_column(folder, name):
 
 
 def open_scene(display, path):
-    """File › Open 3D Scene…, the file's path typed into the chooser."""
-    screens.choose(display, "File", 11)
-    display.wait_for(lambda: display.windows("Open 3D Scene"), 15, "the scene's file chooser")
-    display.settle(1.0)
-    display.key("ctrl+l")
-    display.type(path)
-    display.settle(0.8)
-    display.key("Return")
-    display.settle(1.0)
+    choose_in_chooser(display, 11, "Open 3D Scene", path)
 
 
 def scene(display):

@@ -448,6 +448,39 @@ def import_special(tour):
     tour.closed()
 
 
+def data_object_and_scene(tour):
+    """A data object made from the table's selected columns (Data › Save
+    Columns as Data Object…) opens in its editor; File › Open 3D Scene… of
+    the stored scene of every kind; each closed with Ctrl+W."""
+    d = tour.display
+    folder = os.path.join(d.folder, "tour.dobject")
+
+    def save_columns():
+        d.click(359, 128)  # the first data column's header
+        d.settle(0.8)
+        screens.choose(d, "Data", 3)
+        d.wait_for(lambda: d.windows("^Save$"), 15, "the save chooser")
+        d.settle(1.0)
+        d.key("ctrl+a")
+        d.type(folder)
+        d.key("Return")
+
+    panel(tour, "data-object", "Data › Save Columns as Data Object…, Ctrl+W", save_columns, "^tour.dobject$",
+          close_keys=("ctrl+w",))
+
+    def open_scene():
+        screens.choose(d, "File", 11)  # Open 3D Scene…
+        d.wait_for(lambda: d.windows("^Open 3D Scene$"), 15, "the scene's chooser")
+        d.settle(1.0)
+        d.key("ctrl+l")
+        d.type(os.path.join(SOURCE, "fuzz", "corpus", "scene", "every-kind.qxbin"))
+        d.settle(0.5)
+        d.key("Return")
+
+    panel(tour, "scene-view", "File › Open 3D Scene…, Ctrl+W", open_scene, "^3D Scene - every-kind.qxbin$",
+          close_keys=("ctrl+w",))
+
+
 def alerts(tour):
     """Closing the changed document asks; Cancel keeps it. Quitting asks; Don't Save quits."""
     d = tour.display
@@ -491,6 +524,7 @@ def main():
         about(tour)
         preferences_and_templates(tour)
         json_and_search(tour)
+        data_object_and_scene(tour)
         alerts(tour)
         graph_document(tour)
     except AssertionError as stopped:

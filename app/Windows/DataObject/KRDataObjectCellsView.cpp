@@ -2,18 +2,18 @@
 
 #include <algorithm>
 
-#include "app/Model/DataTable/DataSource/KRDataObjectDocument.h"
-#include "platform/GraphicsContext/GraphicsContext.h"
-#include "platform/GraphicsContext/GraphicsFont.h"
 #include "platform/UI/Event.h"
 #include "platform/UI/TextField.h"
 
-namespace {
-constexpr double kInset = 4;
-constexpr platform::GraphicsColor kGrid{0.8, 0.8, 0.8, 1};
-constexpr platform::GraphicsColor kHeader{0.88, 0.88, 0.88, 1};
-constexpr platform::GraphicsColor kNumbers{0.95, 0.95, 0.95, 1};
-}  // namespace
+KRDataObjectCellsView::KRDataObjectCellsView(KRDataObjectDocument& document, KRDataObjectListSource& cells)
+    : KRSheetPreview(cells), document_(document) {
+    std::vector<Column> columns;
+    for (const std::string& identifier : document_.cellColumnIdentifiers())
+        columns.push_back({identifier, identifier.empty() ? std::string("#") : identifier,
+                           identifier.empty() ? kNumberWidth : kColumnWidth});
+    setColumns(std::move(columns));
+    reload();
+}
 
 KRDataObjectCellsView::~KRDataObjectCellsView() {
     if (field_) field_->setTarget(nullptr);
@@ -32,56 +32,6 @@ std::optional<std::pair<int, int64_t>> KRDataObjectCellsView::cellAt(platform::G
     const int column = p.x < kNumberWidth ? 0 : 1 + int((p.x - kNumberWidth) / kColumnWidth);
     if (column >= columns) return std::nullopt;
     return std::make_pair(column, row);
-}
-
-void KRDataObjectCellsView::drawRect(platform::GraphicsContext& context, const platform::GraphicsRect&) {
-    const double w = width(), h = height();
-    context.saveGState();
-    context.beginPath();
-    context.addRect(bounds());
-    context.clip();
-    context.setFillColor({1, 1, 1, 1});
-    context.fillRect(bounds());
-    context.setFillColor(kHeader);
-    context.fillRect({0, h - kRowHeight, w, kRowHeight});
-    const std::vector<std::string>& columns = document_.cellColumnIdentifiers();
-    const int64_t rows = std::min<int64_t>(document_.numberOfRows(KRDataObjectDocument::List::Cells),
-                                           std::max<int64_t>(0, int64_t(h / kRowHeight) - 1));
-    context.setFillColor(kNumbers);
-    context.fillRect({0, h - kRowHeight * double(rows + 1), kNumberWidth, kRowHeight * double(rows)});
-    const platform::GraphicsFont::Ptr font = KRDataObjectDocument::tableFont();
-    platform::GraphicsFont::Ptr bold = platform::GraphicsFont::named("Liberation Sans Bold", 11);
-    if (!bold) bold = font;
-    const auto text = [&](const std::string& s, const platform::GraphicsFont::Ptr& f, const platform::GraphicsRect& r) {
-        if (!f || s.empty()) return;
-        context.saveGState();
-        context.beginPath();
-        context.addRect(r);
-        context.clip();
-        context.setFillColor({0.1, 0.1, 0.1, 1});
-        context.showText(s, *f, {r.x + kInset, r.y + (kRowHeight - 0.7 * 11) / 2});
-        context.restoreGState();
-    };
-    for (size_t c = 0; c < columns.size(); ++c) {
-        const platform::GraphicsRect head = cellRect(int(c), -1);
-        if (head.x >= w) break;
-        text(c == 0 ? std::string("#") : columns[c], bold, head);
-        for (int64_t r = 0; r < rows; ++r) {
-            if (field_ && fieldRow_ == r && fieldColumn_ == columns[c]) continue;
-            text(document_.objectValue(KRDataObjectDocument::List::Cells, columns[c], r).value_or(std::string()),
-                 font, cellRect(int(c), r));
-        }
-        context.setFillColor(kGrid);
-        context.fillRect({head.x + head.width - 1, 0, 1, h});
-    }
-    context.setFillColor(kGrid);
-    for (int64_t r = 0; r <= rows; ++r) context.fillRect({0, h - kRowHeight * double(r + 1), w, 1});
-    context.setStrokeColor({0.55, 0.55, 0.55, 1});
-    context.setLineWidth(1);
-    context.beginPath();
-    context.addRect({0.5, 0.5, w - 1, h - 1});
-    context.strokePath();
-    context.restoreGState();
 }
 
 void KRDataObjectCellsView::mouseDown(const platform::Event& event) {
@@ -130,5 +80,5 @@ void KRDataObjectCellsView::performAction(const std::string& action, platform::A
     endEditingCell();
     if (const std::shared_ptr<platform::TableView>& table = document_.cellTable())
         document_.tableViewSetObjectValue(*table, text, column, row);
-    setNeedsDisplay();
+    reload();
 }

@@ -1,30 +1,32 @@
 #pragma once
-// The cells of the table a data-object editor shows, on a display: a header
-// of the column names over the rows (the row numbers first, one empty row
-// to type into last). A double click on a cell the editor lets the user
-// edit opens a field over it with the cell's text selected; Return hands the
-// typed text to the editor (one undo step) and the field goes, Escape drops
-// it. Main thread only.
+// The cells of the table a data-object editor shows, on a display: the
+// sheet preview's header of column names over the rows (the row numbers
+// first, one empty row to type into last). A double click on a cell the
+// editor lets the user edit opens a field over it with the cell's text
+// selected; Return hands the typed text to the editor (one undo step) and
+// the field goes, Escape drops the typing. Main thread only.
 #include <memory>
 #include <optional>
+#include <string>
+#include <utility>
 
+#include "app/Windows/DataObject/KRDataObjectListSource.h"
+#include "app/Windows/DataSheets/KRSheetPreview.h"
 #include "platform/UI/Control.h"
-#include "platform/UI/View.h"
 
 namespace platform {
 class TextField;
 }  // namespace platform
-class KRDataObjectDocument;
 
-class KRDataObjectCellsView : public platform::View, public platform::ControlTarget {
+class KRDataObjectCellsView : public KRSheetPreview, public platform::ControlTarget {
 public:
-    static constexpr double kRowHeight = 18, kNumberWidth = 44, kColumnWidth = 120;
+    static constexpr double kNumberWidth = 44, kColumnWidth = 120;
 
-    // The document is not owned; it outlives the view.
-    explicit KRDataObjectCellsView(KRDataObjectDocument& document) : document_(document) {}
+    // The document and the source of its cells (its List::Cells) are not
+    // owned; they outlive the view.
+    KRDataObjectCellsView(KRDataObjectDocument& document, KRDataObjectListSource& cells);
     ~KRDataObjectCellsView() override;
 
-    void drawRect(platform::GraphicsContext& context, const platform::GraphicsRect& dirty) override;
     void mouseDown(const platform::Event& event) override;
     void performAction(const std::string& action, platform::ActionSender& sender) override;
 

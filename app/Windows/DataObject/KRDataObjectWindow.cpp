@@ -34,7 +34,8 @@ KRDataObjectWindow::KRDataObjectWindow(KRDataObjectDocument& document, std::func
     : document_(document),
       versionsSource_(document, List::Versions),
       tablesSource_(document, List::Tables),
-      structureSource_(document, List::Structure) {
+      structureSource_(document, List::Structure),
+      cellsSource_(document, List::Cells) {
     const std::shared_ptr<platform::Window>& shown = document_.window();
     shown->setFrame({0, 0, kWidth, kHeight});
     auto content = std::make_shared<KRPanelContent>(std::move(close));
@@ -73,7 +74,7 @@ KRDataObjectWindow::KRDataObjectWindow(KRDataObjectDocument& document, std::func
 
     content->addSubview(
         atTop(KRPanelContent::label("Cells (double-click one to edit it)", {kListWidth + 28, kHeight - 70, 300, 18})));
-    cells_ = std::make_shared<KRDataObjectCellsView>(document_);
+    cells_ = std::make_shared<KRDataObjectCellsView>(document_, cellsSource_);
     cells_->setFrame({kListWidth + 28, 12, kWidth - kListWidth - 40, kHeight - 84});
     cells_->setAutoresizingMask(Mask::kWidthSizable | Mask::kHeightSizable);
     content->addSubview(cells_);
@@ -90,6 +91,7 @@ void KRDataObjectWindow::refresh() {
     if (!description_->isEditing()) description_->setStringValue(document_.descriptionField());
     document_.window()->setTitle(document_.displayName());
     for (const auto& view : {versions_, tables_, structure_}) view->reload();
+    cells_->reload();
     document_.window()->contentView()->setNeedsDisplay();
 }
 

@@ -8,9 +8,8 @@
 #include <functional>
 #include <memory>
 
-#include "app/Model/DataTable/DataSource/KRDataObjectDocument.h"
+#include "app/Windows/DataObject/KRDataObjectListSource.h"
 #include "platform/UI/Control.h"
-#include "platform/UI/TableView.h"
 
 namespace platform {
 class TextField;
@@ -37,22 +36,8 @@ public:
     void performAction(const std::string& action, platform::ActionSender& sender) override;
 
 private:
-    // One of the editor's lists as a table view's source.
-    class ListSource : public platform::TableViewDataSource {
-    public:
-        ListSource(KRDataObjectDocument& document, KRDataObjectDocument::List list) : document_(document), list_(list) {}
-        int64_t numberOfRowsInTableView(platform::TableView&) override { return document_.numberOfRows(list_); }
-        std::string tableViewObjectValue(platform::TableView&, const std::string& column, int64_t row) override {
-            return document_.objectValue(list_, column, row).value_or(std::string());
-        }
-
-    private:
-        KRDataObjectDocument& document_;
-        KRDataObjectDocument::List list_;
-    };
-
     KRDataObjectDocument& document_;
-    ListSource versionsSource_, tablesSource_, structureSource_;
+    KRDataObjectListSource versionsSource_, tablesSource_, structureSource_, cellsSource_;
     std::shared_ptr<platform::TextField> name_, description_;
     std::shared_ptr<KRSheetPreview> versions_, tables_, structure_;
     std::shared_ptr<KRDataObjectCellsView> cells_;
