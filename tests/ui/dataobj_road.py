@@ -75,6 +75,14 @@ class Window:
         self.display.xdotool("click", "--repeat", count, "--delay", 80, 1)
         self.display.settle(0.8)
 
+    def type_into(self, fx, fy, text):
+        """A click on the field at the point, its text replaced by typing, Return."""
+        self.click(fx, fy)
+        self.display.key("ctrl+a")
+        self.display.type(text)
+        self.display.key("Return")
+        self.display.settle(1.5)
+
     def box(self, fx0, fy0, fx1, fy1):
         """Screen box (x0, y0, x1, y1) of the window's rectangle in points."""
         x0, y1 = self.at(fx0, fy0)
@@ -283,20 +291,12 @@ def scene(display):
     fields = window.box(142, 22, 252, 44)
     check(screens.changed_pixels(drawn, turned, fields) > 10, "the horizontal angle's field did not follow the drag")
     # A field of view typed into its field, with Return: the scene is drawn narrower.
-    window.click(60, 33)
-    display.key("ctrl+a")
-    display.type("8")
-    display.key("Return")
-    display.settle(1.5)
+    window.type_into(60, 33, "8")
     narrowed = shot_until(display, "scene-3-field-of-view",
                           lambda image: screens.changed_pixels(turned, image, picture) > 2000)
     check(screens.changed_pixels(turned, narrowed, picture) > 2000, "a typed field of view did not change the picture")
     # A value out of range: the message in red, the picture as it was.
-    window.click(60, 33)
-    display.key("ctrl+a")
-    display.type("500")
-    display.key("Return")
-    display.settle(1.5)
+    window.type_into(60, 33, "500")
     refused, _ = shot(display, "scene-4-refused")
     message = window.box(12, 2, window.w - 12, 20)
     region = refused[message[1]:message[3], message[0]:message[2]]

@@ -477,8 +477,21 @@ def data_object_and_scene(tour):
         d.settle(0.5)
         d.key("Return")
 
-    panel(tour, "scene-view", "File › Open 3D Scene…, Ctrl+W", open_scene, "^3D Scene - every-kind.qxbin$",
-          close_keys=("ctrl+w",))
+    # The scene's first frame waits for the GPU device to start: the window's
+    # part of the screen is judged once it shows something else than before.
+    title = "^3D Scene - every-kind.qxbin$"
+    before, screen = all_windows(d), tour.screen()
+    open_scene()
+    x0, y0, x1, y1 = box = tour.new_window(before, title=title)
+    deadline = time.time() + 20
+    image = tour.settled(1.0)
+    while time.time() < deadline and changed_box_in(screen, image, (x0, y0 + 30, x1, y1 - 90)) is None:
+        image = tour.settled(0.5)
+    tour.stop("scene-view", "File › Open 3D Scene…, Ctrl+W", image, box, min_dark=500)
+    d.key("ctrl+w")
+    d.wait_for(lambda: not (set(d.windows(title)) - before), 10, "the scene's window to close")
+    d.settle(0.5)
+    tour.closed()
 
 
 def alerts(tour):

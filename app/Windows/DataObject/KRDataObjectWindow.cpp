@@ -1,6 +1,7 @@
 #include "app/Windows/DataObject/KRDataObjectWindow.h"
 
 #include "app/Windows/DataObject/KRDataObjectCellsView.h"
+#include "app/Windows/DataObject/KRDataObjectTableList.h"
 #include "app/Windows/DataSheets/KRSheetPreview.h"
 #include "app/Windows/Panels/KRPanelContent.h"
 #include "platform/UI/TextField.h"
@@ -62,18 +63,23 @@ KRDataObjectWindow::KRDataObjectWindow(KRDataObjectDocument& document, std::func
     };
     versions_ = list(versionsSource_, {{"Size", "Bytes", 70}, {"Description", "Version", 190}}, titled("Versions", 90));
     top -= 8;
-    tables_ = list(tablesSource_, {{"#", "#", 30}, {"Rows", "Rows", 60}, {"Description", "Description", 170}},
-                   titled("Tables", 110));
+    tables_ = std::make_shared<KRDataObjectTableList>(document_, tablesSource_, [this] {
+        cells_->endEditingCell();
+        refresh();
+    });
+    tables_->setColumns({{"#", "#", 30}, {"Rows", "Rows", 60}, {"Description", "Description", 170}});
+    tables_->setFrame(titled("Tables", 110));
     content->addSubview(atTop(KRPanelContent::button("Add Table", {12, top - 32, 124, 28}, this, "addNewSequence:")));
     content->addSubview(atTop(KRPanelContent::button("Remove Table", {148, top - 32, 124, 28}, this, "removeSequence:")));
     top -= 44;
     structure_ = list(structureSource_, {{"Name", "Column", 150}, {"Type", "Type", 110}}, titled("Structure", top - 32));
-    for (const auto& view : {versions_, tables_}) content->addSubview(atTop(view));
+    content->addSubview(atTop(versions_));
+    content->addSubview(atTop(tables_));
     structure_->setAutoresizingMask(Mask::kHeightSizable);
     content->addSubview(structure_);
 
-    content->addSubview(
-        atTop(KRPanelContent::label("Cells (double-click one to edit it)", {kListWidth + 28, kHeight - 70, 300, 18})));
+    cellsTitle_ = KRPanelContent::label("", {kListWidth + 28, kHeight - 70, 400, 18});
+    content->addSubview(atTop(cellsTitle_));
     cells_ = std::make_shared<KRDataObjectCellsView>(document_, cellsSource_);
     cells_->setFrame({kListWidth + 28, 12, kWidth - kListWidth - 40, kHeight - 84});
     cells_->setAutoresizingMask(Mask::kWidthSizable | Mask::kHeightSizable);
@@ -90,8 +96,12 @@ void KRDataObjectWindow::refresh() {
     if (!name_->isEditing()) name_->setStringValue(document_.nameField());
     if (!description_->isEditing()) description_->setStringValue(document_.descriptionField());
     document_.window()->setTitle(document_.displayName());
-    for (const auto& view : {versions_, tables_, structure_}) view->reload();
+    versions_->reload();
+    tables_->reload();
+    structure_->reload();
     cells_->reload();
+    cellsTitle_->setStringValue("Cells of table " + std::to_string(document_.whichSequenceIsSelected() + 1) +
+                                " (double-click one to edit it)");
     document_.window()->contentView()->setNeedsDisplay();
 }
 

@@ -5,7 +5,9 @@
 
 #include "app/Model/DataTable/DataSource/DSServer.h"
 #include "app/Windows/DataObject/KRDataObjectCellsView.h"
+#include "app/Windows/DataObject/KRDataObjectTableList.h"
 #include "app/Windows/DataObject/KRDataObjectWindow.h"
+#include "platform/UI/Button.h"
 #include "platform/UI/Event.h"
 #include "platform/UI/TextField.h"
 #include "platform/UI/View.h"
@@ -19,11 +21,14 @@ using Strings = std::vector<std::string>;
 
 struct DataObjectWindow : ::testing::Test {
     DataObjectWindow() {
-        auto table = DSElementTable::createWithColumns({Numbers{1, 2}, Strings{"a", "b"}}, {"x", "t"});
-        auto object = DSObject::createWithInstance(DSObjectInstanceSequence::createWith(table, nullptr), "");
-        object->setName("Two");
-        folder = (ambrel_test::freshDir("dataobject-window") / "Two.dobject").string();
-        EXPECT_TRUE(object->saveWithName(folder, false));
+        {
+            // The object written goes before the registry is emptied and the folder read.
+            auto table = DSElementTable::createWithColumns({Numbers{1, 2}, Strings{"a", "b"}}, {"x", "t"});
+            auto object = DSObject::createWithInstance(DSObjectInstanceSequence::createWith(table, nullptr), "");
+            object->setName("Two");
+            folder = (ambrel_test::freshDir("dataobject-window") / "Two.dobject").string();
+            EXPECT_TRUE(object->saveWithName(folder, false));
+        }
         DSServer::sharedServer().resetForTesting();
         EXPECT_TRUE(document.readFromURL(folder));
         document.windowControllerDidLoadNib();
@@ -105,6 +110,36 @@ TEST_F(DataObjectWindow, TheNameFieldRenamesAsOneUndoStepAndEscapeCloses) {
 
     window->window()->contentView()->keyDown(platform::Event::key(53, 0, "\x1b"));
     EXPECT_EQ(closed, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DataObjectWindow, AddTableShowsTheNewTableAndAClickOnTheListShowsAnother) {
+    platform::Button* add = nullptr;
+    for (const auto& view : window->window()->contentView()->subviews())
+        if (auto* button = dynamic_cast<platform::Button*>(view.get()); button && button->title() == "Add Table")
+            add = button;
+    ASSERT_TRUE(add);
+    add->sendAction();
+    EXPECT_EQ(document.numberOfRows(List::Tables), 2);
+    EXPECT_EQ(document.whichSequenceIsSelected(), 1);
+    EXPECT_EQ(cell("t", 0), "") << "the new table is not the one shown";
+    // A press on the first table's row shows it again; one below the rows does nothing.
+    KRDataObjectTableList& tables = window->tables();
+    const auto pressRow = [&](int64_t row) {
+        const platform::GraphicsPoint inList{20, tables.height() - KRSheetPreview::kRowHeight * (double(row) + 1.5)};
+        window->window()->sendEvent(
+            platform::Event::mouse(platform::EventType::LeftMouseDown, tables.convertPointToView(inList, nullptr)));
+    };
+    pressRow(0);
+    EXPECT_EQ(document.whichSequenceIsSelected(), 0);
+    EXPECT_EQ(cell("t", 0), "a");
+    pressRow(4);
+    EXPECT_EQ(document.whichSequenceIsSelected(), 0);
+    document.undoManager().undo();
+    EXPECT_EQ(document.numberOfRows(List::Tables), 1);
 }
 
 }  // namespace
