@@ -191,14 +191,16 @@ def data_object(display):
 
 class Cells:
     """The editor's cell table found on its screenshot: its header row is
-    the first row of the header's grey below the window's top."""
+    the first row of the header's grey below the window's top, all along
+    the first column of cells."""
     GREY = (224, 224, 224)
 
     def __init__(self, editor, image):
         self.editor = editor
-        x, _ = editor.at(288 + 44 + 60, 0)
-        column = image[editor.y:editor.y + editor.h, x]
-        rows = np.where((np.abs(column - self.GREY).sum(axis=1) < 6))[0]
+        # Grey across the first column's width (not a grey pixel of the title's letters).
+        x, _ = editor.at(288 + 44 + 10, 0)
+        band = image[editor.y:editor.y + editor.h, x:x + 100]
+        rows = np.where((np.abs(band - self.GREY).sum(axis=2) < 6).all(axis=1))[0]
         check(len(rows) > 0, "the editor shows no cell table")
         self.top = editor.y + int(rows[0])
 
