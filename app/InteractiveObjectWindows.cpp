@@ -217,6 +217,19 @@ bool closeObjectWindow(const platform::Window& window) {
     return true;
 }
 
+bool reviewObjectWindowsBeforeQuit() {
+    std::vector<KRDataObjectDocument*> edited;
+    for (const ShownDataObject& shown : dataObjects())
+        if (shown.document->isDocumentEdited()) edited.push_back(shown.document);
+    for (KRDataObjectDocument* document : edited)
+        for (ShownDataObject& shown : dataObjects())
+            if (shown.document == document) {
+                if (!closeAsked(shown)) return false;
+                break;
+            }
+    return true;
+}
+
 void closeObjectWindows() {
     std::vector<KRDataObjectDocument*> open;
     for (const ShownDataObject& shown : dataObjects()) open.push_back(shown.document);

@@ -30,4 +30,7 @@ std::optional<bool> validateInObjectWindow(const platform::Window* key, const st
 // The window's close box: true when it was one of these (closed, or kept
 // after the user cancelled).
 bool closeObjectWindow(const platform::Window& window);
+// Before quitting: each data object with unsaved changes asks (Save, Don't
+// Save, Cancel); false when the user cancelled, the others kept open.
+bool reviewObjectWindowsBeforeQuit();
 void closeObjectWindows();

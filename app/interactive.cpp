@@ -473,6 +473,7 @@ void closeDocument(AmbrelDocument& document) {
 }
 
 void quit() {
+    if (!reviewObjectWindowsBeforeQuit()) return;
     if (runningApp && runningApp->applicationShouldTerminate() && runningLoop) runningLoop->stop();
 }
 

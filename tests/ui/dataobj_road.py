@@ -12,7 +12,8 @@
   folder read back (its object description, and the element's text column
   through the program's editor opened again with File › Open Data
   Object…) holds the typed values. A folder that holds no data object
-  gives an alert and opens no window.
+  gives an alert and opens no window. Quitting with an unsaved change in
+  the editor asks first: Cancel keeps it, Don't Save writes nothing.
 - A 3D scene (the stored scene of every kind the scene tests write) opened
   with File › Open 3D Scene…: the scene drawn (ink), a drag turns it (the
   picture changes and the horizontal angle's field follows), a field of
@@ -187,6 +188,31 @@ def data_object(display):
     check(not screens.new_window(display, before, 300, 300), "a folder without a data object opened a window")
     faults = logged_faults(display)
     check(faults == [f for f in faults if "nothing.dobject" in f], "the program logged faults: " + "\n".join(faults))
+
+    # Quitting with an unsaved name asks; Cancel keeps the program and the
+    # window, Don't Save quits and leaves the folder as it was saved.
+    before = all_windows(display)
+    open_data_object(display, folder)
+    last = Window(display, before, "the data object's window opened a third time")
+    Cells(last, last.image("dataobject-7-before-quit")).click_name()
+    display.key("ctrl+a")
+    display.type("Not kept")
+    display.key("Return")
+    display.settle(0.8)
+    last.hover()
+    before = all_windows(display)
+    display.key("ctrl+q")
+    screens.answer_alert(display, before, 2)
+    check(display.running() and last.window in all_windows(display), "Cancel in the quit's question did not keep the editor")
+    last.hover()
+    before = all_windows(display)
+    display.key("ctrl+q")
+    screens.answer_alert(display, before, 1)
+    # The CSV's untitled document asks next (the editor's question came first).
+    check(display.wait_exit(3) is None, "the program quit without asking about the document after the data object")
+    screens.answer_alert(display, before, 1)
+    check(display.wait_exit(20) is not None, "the program did not quit")
+    check(stored_name(folder) == "Cities of the test", "Don't Save still wrote the data object")
 
 
 class Cells:
