@@ -16,7 +16,8 @@ KRDataObjectCellsView::KRDataObjectCellsView(KRDataObjectDocument& document, KRD
 }
 
 KRDataObjectCellsView::~KRDataObjectCellsView() {
-    if (field_) field_->setTarget(nullptr);
+    for (const auto& field : {field_, retired_})
+        if (field) field->setTarget(nullptr);
 }
 
 platform::GraphicsRect KRDataObjectCellsView::cellRect(int column, int64_t row) const {
@@ -65,10 +66,10 @@ void KRDataObjectCellsView::beginEditingCell() {
 
 void KRDataObjectCellsView::endEditingCell() {
     if (!field_) return;
-    std::shared_ptr<platform::TextField> gone = std::move(field_);
-    gone->setTarget(nullptr);
-    if (gone->isEditing()) gone->abortEditing();
-    gone->removeFromSuperview();
+    retired_ = std::move(field_);
+    retired_->setTarget(nullptr);
+    if (retired_->isEditing()) retired_->abortEditing();
+    retired_->removeFromSuperview();
     fieldRow_ = -1;
     setNeedsDisplay();
 }

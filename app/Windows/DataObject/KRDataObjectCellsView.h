@@ -42,6 +42,9 @@ public:
 private:
     KRDataObjectDocument& document_;
     std::shared_ptr<platform::TextField> field_;
+    // The last field taken away, kept until the next one goes: it may be
+    // the one whose Return is still being handled.
+    std::shared_ptr<platform::TextField> retired_;
     std::string fieldColumn_;
     int64_t fieldRow_ = -1;
 };
