@@ -46,6 +46,11 @@ SOURCE = os.getcwd()
 SCENE = os.path.join(SOURCE, "fuzz", "corpus", "scene", "every-kind.qxbin")
 
 CITIES = 'city,price\nOslo,12\nRome,35\nLima,99\n'
+# The rows of the menu items (from 0): File › New, Open, Save, Save As, Export
+# Graph, Import Data, Import Special, Export Data, New from Template, Search
+# Documents, Open Data Object, Open 3D Scene; Data › Search and Replace,
+# Paste Special, Merge Clipboard by Key, Save Columns as Data Object.
+OPEN_DATA_OBJECT_ROW, OPEN_SCENE_ROW, SAVE_COLUMNS_ROW = 10, 11, 3
 # The table's header row and the middle of its first data columns (from 1).
 HEADER_Y = 128
 
@@ -114,7 +119,7 @@ def data_object(display):
     display.xdotool("keyup", "shift")
     display.settle(1.0)
     before = all_windows(display)
-    screens.choose(display, "Data", 3)
+    screens.choose(display, "Data", SAVE_COLUMNS_ROW)
     folder = os.path.join(work, "cities.dobject")
     display.wait_for(lambda: display.windows("Save"), 15, "the save chooser")
     display.settle(1.0)
@@ -268,7 +273,7 @@ def choose_in_chooser(display, row, title, path):
 
 
 def open_data_object(display, folder):
-    choose_in_chooser(display, 10, "Open Data Object", folder)  # after Search Documents…
+    choose_in_chooser(display, OPEN_DATA_OBJECT_ROW, "Open Data Object", folder)
 
 
 def stored_name(folder):
@@ -294,7 +299,7 @@ def stored_column(folder, name):
 
 
 def open_scene(display, path):
-    choose_in_chooser(display, 11, "Open 3D Scene", path)
+    choose_in_chooser(display, OPEN_SCENE_ROW, "Open 3D Scene", path)
 
 
 def scene(display):

@@ -458,7 +458,7 @@ def data_object_and_scene(tour):
     def save_columns():
         d.click(359, 128)  # the first data column's header
         d.settle(0.8)
-        screens.choose(d, "Data", 3)
+        screens.choose(d, "Data", 3)  # Save Columns as Data Object…, after Merge Clipboard by Key…
         d.wait_for(lambda: d.windows("^Save$"), 15, "the save chooser")
         d.settle(1.0)
         d.key("ctrl+a")
