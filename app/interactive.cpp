@@ -2,6 +2,7 @@
 #include "app/interactive_services.h"
 #include "app/interactive_screen.h"
 #include "app/interactive_cloud.h"
+#include "app/InteractiveObjectWindows.h"
 
 #include <algorithm>
 #include <cctype>
@@ -398,7 +399,9 @@ std::shared_ptr<platform::Menu> makeMainMenu(bool preRelease) {
                            item("Export Data…", "exportData:"),
                            item("New from Template…", "newFromTemplate:", "N"),
                            item("Search Documents…", "showDocumentSearch:", "f"),
-                           item("Share as Example…", "shareAsExampleFile:"), platform::MenuItem::separatorItem(),
+                           item("Share as Example…", "shareAsExampleFile:"),
+                           item("Open Data Object…", "openDataObject:"), item("Open 3D Scene…", "openScene:"),
+                           platform::MenuItem::separatorItem(),
                            item("Print…", "printDocument:", "p"), platform::MenuItem::separatorItem(),
                            item("Close", "performClose:", "w"), item("Quit", "terminate:", "q")}));
     menu->addItem(submenu("Edit", 0,
@@ -413,7 +416,8 @@ std::shared_ptr<platform::Menu> makeMainMenu(bool preRelease) {
                           {item("Search and Replace\u2026", "findAndReplace:", "F"),
                            item("Paste Special\u2026", "pasteSpecial:", "V"),
                            item("Merge Clipboard by Key\u2026", "mergeClipboard:"), platform::MenuItem::separatorItem(),
-                           item("Database Links\u2026", "showDatabaseLinks:"), item("Data Store\u2026", "showDataStore:")}));
+                           item("Database Links\u2026", "showDatabaseLinks:"), item("Data Store\u2026", "showDataStore:"),
+                           item("Save Columns as Data Object\u2026", "createDataObject:")}));
     menu->addItem(submenu("Graph", 0, {item("New Graph", "addNewGraph:"), item("Cloud Images…", "bringUpCloudWindow:")}));
     menu->addItem(submenu("Commands", kAddCommandMenuTag, addCommandItems(preRelease)));
     menu->addItem(submenu("View", 0,
@@ -497,6 +501,7 @@ void closeDocument(AmbrelDocument& document) {
 }
 
 void quit() {
+    if (!reviewObjectWindowsBeforeQuit()) return;
     if (runningApp && runningApp->applicationShouldTerminate() && runningLoop) runningLoop->stop();
 }
 
@@ -527,10 +532,19 @@ bool isJSONFile(const std::string& path) {
     return ending == ".json";
 }
 
+// A data object (a folder) opens in its own editor's window.
+bool isDataObject(const std::string& path) {
+    return MBDocumentController::typeForContentsOfURL(path) == std::optional<std::string>(MBDocumentController::kDataStoreType);
+}
+
 void openWithPanel() {
     std::optional<std::string> path = presenter().runOpenPanel(frontWindow(), "Open", {});
     if (!path) return;
     if (isJSONFile(*path)) return showJSONViewerOnScreen(*path);
+    if (isDataObject(*path)) {
+        showDataObjectOnScreen(*path);
+        return;
+    }
     std::string error;
     if (!controller().openDocumentWithContentsOfURL(*path, true, &error))
         showError("\u201C" + fs::path(*path).filename().string() + "\u201D could not be opened.", error);
@@ -548,6 +562,9 @@ void performMenuItem(platform::MenuItem& entry) {
         return;
     }
     const std::string& action = entry.action();
+    if (action == "openDataObject:") return openDataObjectWithPanel(frontWindow());
+    if (action == "openScene:") return openSceneWithPanel(frontWindow());
+    if (performInObjectWindow(keyWindow, action)) return;
     // Close closes Import Special's sheet or progress window (a Cancel, an Abort).
     if (platform::Window* shownWindow = KRImportSpecialScreen::closableWindow(keyWindow); shownWindow && action == "performClose:")
         return shownWindow->close();
@@ -633,6 +650,7 @@ void performMenuItem(platform::MenuItem& entry) {
 
 bool validateMenuItem(platform::MenuItem& entry) {
     if (entry.target()) return entry.isEnabled();
+    if (std::optional<bool> answer = validateInObjectWindow(keyWindow, entry.action())) return *answer;
     if (runningApp)
         if (std::optional<bool> answer = runningApp->validateMenuItem(entry)) return *answer;
     const std::string& action = entry.action();
@@ -640,7 +658,8 @@ bool validateMenuItem(platform::MenuItem& entry) {
         return true;
     if (KRDocumentTableSheetWindow* sheet = KRImportSpecialScreen::sheetShownIn(keyWindow))
         return sheet->validateMenuItem(action);
-    if (action == "openDocument:" || action == "terminate:" || action == "orderFrontStandardAboutPanel:" ||
+    if (action == "openDocument:" || action == "openDataObject:" || action == "openScene:" ||
+        action == "terminate:" || action == "orderFrontStandardAboutPanel:" ||
         action == "showHelp:" || action == "showPreferences:" || action == "newFromTemplate:" ||
         action == "showDocumentSearch:" || action == "showDatabaseLinks:" ||
         action == "showDataStore:" || action == "bringUpCloudWindow:")
@@ -681,6 +700,7 @@ void startInteractive(VQAmbrelApp& app, platform::RunLoop& loop, const std::vect
         if (runningApp) keepDocumentsOfLostDisplay(*runningApp);
     };
     handlers.windowShouldClose = [](platform::Window& window) {
+        if (closeObjectWindow(window)) return;
         if (AmbrelDocument* document = documentOf(window)) return closeDocument(*document);
         for (AmbrelDocument* document : controller().documents())
             if (DataDocument* shown = windowOf(document); shown && graphPanelCloseRequested(*shown, window)) return;
@@ -701,6 +721,7 @@ void startInteractive(VQAmbrelApp& app, platform::RunLoop& loop, const std::vect
             keepListInView(host);
         }
         runModelSheets();
+        followObjectWindows();
         followDocumentTitles();
         for (AmbrelDocument* document : controller().documents()) followDataSheets(*document);
     }, true);
@@ -726,6 +747,10 @@ void startInteractive(VQAmbrelApp& app, platform::RunLoop& loop, const std::vect
             showJSONViewerOnScreen(path);
             continue;
         }
+        if (isDataObject(path)) {
+            showDataObjectOnScreen(path);
+            continue;
+        }
         if (!controller().openDocumentWithContentsOfURL(ec ? file : path, true, &error))
             showError("\u201C" + fs::path(file).filename().string() + "\u201D could not be opened.", error);
     }
@@ -739,6 +764,7 @@ void stopInteractive() {
     for (auto& [shown, host] : graphAreas()) host->removeFromSuperview();
     graphAreas().clear();
     closeApplicationWindows();
+    closeObjectWindows();
     KRPreferencesWindow::shared().close();
     KRTemplateGalleryWindow::shared().close();
     KRDatabaseLinksWindow::shared().close();

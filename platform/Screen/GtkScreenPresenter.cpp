@@ -696,6 +696,12 @@ std::optional<std::string> GtkScreenPresenter::runOpenPanel(Window* parent, cons
         [this](const bool& done) { runModal(done); });
 }
 
+std::optional<std::string> GtkScreenPresenter::runOpenFolderPanel(Window* parent, const std::string& title) {
+    return runChooser(
+        parentWidget(parent), GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER, title, "_Open", [](GtkFileChooser*) {},
+        [this](const bool& done) { runModal(done); });
+}
+
 std::optional<std::string> GtkScreenPresenter::runSavePanel(Window* parent, const std::string& title,
                                                             const std::string& proposedName) {
     return runChooser(

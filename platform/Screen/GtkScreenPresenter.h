@@ -45,6 +45,7 @@ public:
     double backingScaleFactor(const Window& window) const override;
     int runAlert(Window* parent, const std::string& message, const std::string& information,
                  const std::vector<std::string>& buttons) override;
+    std::optional<std::string> runOpenFolderPanel(Window* parent, const std::string& title) override;
     std::optional<std::string> runOpenPanel(Window* parent, const std::string& title,
                                             const std::vector<std::string>& types) override;
     std::optional<std::string> runSavePanel(Window* parent, const std::string& title,

@@ -100,6 +100,9 @@ public:
                                                     const std::vector<std::string>& types) = 0;
     virtual std::optional<std::string> runSavePanel(Window* parent, const std::string& title,
                                                     const std::string& proposedName) = 0;
+    // The desktop's chooser of a folder (a package of files kept as one
+    // document): the folder chosen, none when cancelled.
+    virtual std::optional<std::string> runOpenFolderPanel(Window* parent, const std::string& title) = 0;
     // The desktop's print dialog over the window (its printers, printing to
     // a PDF file, page set-up), then the job's pages printed. False, with
     // the reason in *error, when printing failed; true when printed or

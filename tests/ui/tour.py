@@ -475,6 +475,50 @@ def cloud_windows(tour):
         d.wait_for(lambda: not (set(d.windows(f"^{title}$")) - before), 10, f"the {title} window to close")
         d.settle(0.5)
         tour.closed()
+def data_object_and_scene(tour):
+    """A data object made from the table's selected columns (Data › Save
+    Columns as Data Object…) opens in its editor; File › Open 3D Scene… of
+    the stored scene of every kind; each closed with Ctrl+W."""
+    d = tour.display
+    folder = os.path.join(d.folder, "tour.dobject")
+
+    def save_columns():
+        d.click(359, 128)  # the first data column's header
+        d.settle(0.8)
+        screens.choose(d, "Data", 5)  # Save Columns as Data Object…, after Data Store…
+        d.wait_for(lambda: d.windows("^Save$"), 15, "the save chooser")
+        d.settle(1.0)
+        d.key("ctrl+a")
+        d.type(folder)
+        d.key("Return")
+
+    panel(tour, "data-object", "Data › Save Columns as Data Object…, Ctrl+W", save_columns, "^tour.dobject$",
+          close_keys=("ctrl+w",))
+
+    def open_scene():
+        screens.choose(d, "File", 12)  # Open 3D Scene…
+        d.wait_for(lambda: d.windows("^Open 3D Scene$"), 15, "the scene's chooser")
+        d.settle(1.0)
+        d.key("ctrl+l")
+        d.type(os.path.join(SOURCE, "fuzz", "corpus", "scene", "every-kind.qxbin"))
+        d.settle(0.5)
+        d.key("Return")
+
+    # The scene's first frame waits for the GPU device to start: the window's
+    # part of the screen is judged once it shows something else than before.
+    title = "^3D Scene - every-kind.qxbin$"
+    before, screen = all_windows(d), tour.screen()
+    open_scene()
+    x0, y0, x1, y1 = box = tour.new_window(before, title=title)
+    deadline = time.time() + 20
+    image = tour.settled(1.0)
+    while time.time() < deadline and changed_box_in(screen, image, (x0, y0 + 30, x1, y1 - 90)) is None:
+        image = tour.settled(0.5)
+    tour.stop("scene-view", "File › Open 3D Scene…, Ctrl+W", image, box, min_dark=500)
+    d.key("ctrl+w")
+    d.wait_for(lambda: not (set(d.windows(title)) - before), 10, "the scene's window to close")
+    d.settle(0.5)
+    tour.closed()
 
 
 def alerts(tour):
@@ -593,6 +637,7 @@ def main():
         json_and_search(tour)
         database_links_and_store(tour)
         cloud_windows(tour)
+        data_object_and_scene(tour)
         alerts(tour)
         graph_document(tour)
         presenting(tour)

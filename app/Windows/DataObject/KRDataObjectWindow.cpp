@@ -1,0 +1,115 @@
+#include "app/Windows/DataObject/KRDataObjectWindow.h"
+
+#include "app/Windows/DataObject/KRDataObjectCellsView.h"
+#include "app/Windows/DataObject/KRDataObjectTableList.h"
+#include "app/Windows/DataSheets/KRSheetPreview.h"
+#include "app/Windows/Panels/KRPanelContent.h"
+#include "platform/UI/TextField.h"
+#include "platform/UI/View.h"
+
+namespace {
+
+constexpr double kWidth = 780, kHeight = 560, kListWidth = 260;
+using List = KRDataObjectDocument::List;
+using Mask = platform::AutoresizingMask;
+
+// Laid out from the window's top: the view keeps its distance to it.
+template <typename V>
+std::shared_ptr<V> atTop(std::shared_ptr<V> view) {
+    view->setAutoresizingMask(Mask::kMinYMargin);
+    return view;
+}
+
+std::shared_ptr<KRSheetPreview> list(platform::TableViewDataSource& source, std::vector<KRSheetPreview::Column> columns,
+                                     const platform::GraphicsRect& frame) {
+    auto made = std::make_shared<KRSheetPreview>(source);
+    made->setColumns(std::move(columns));
+    made->setFrame(frame);
+    made->reload();
+    return made;
+}
+
+}  // namespace
+
+KRDataObjectWindow::KRDataObjectWindow(KRDataObjectDocument& document, std::function<void()> close)
+    : document_(document),
+      versionsSource_(document, List::Versions),
+      tablesSource_(document, List::Tables),
+      structureSource_(document, List::Structure),
+      cellsSource_(document, List::Cells) {
+    const std::shared_ptr<platform::Window>& shown = document_.window();
+    shown->setFrame({0, 0, kWidth, kHeight});
+    auto content = std::make_shared<KRPanelContent>(std::move(close));
+    content->setFrame({0, 0, kWidth, kHeight});
+    shown->setContentView(content);
+
+    const auto field = [&](const std::string& title, double x, double width, const std::string& action) {
+        content->addSubview(atTop(KRPanelContent::label(title, {x, kHeight - 32, 80, 18})));
+        auto made = std::make_shared<platform::TextField>();
+        made->setFrame({x + 80, kHeight - 36, width, 22});
+        made->setTarget(this);
+        made->setAction(action);
+        content->addSubview(atTop(made));
+        return made;
+    };
+    name_ = field("Name", 12, 220, "nameChanged:");
+    description_ = field("Description", 330, kWidth - 330 - 80 - 12, "descriptionChanged:");
+
+    double top = kHeight - 52;
+    const auto titled = [&](const std::string& title, double height) {
+        content->addSubview(atTop(KRPanelContent::label(title, {12, top - 18, kListWidth, 18})));
+        top -= 20 + height;
+        return platform::GraphicsRect{12, top, kListWidth, height};
+    };
+    versions_ = list(versionsSource_, {{"Size", "Bytes", 70}, {"Description", "Version", 190}}, titled("Versions", 90));
+    top -= 8;
+    tables_ = std::make_shared<KRDataObjectTableList>(document_, tablesSource_, [this] {
+        cells_->endEditingCell();
+        refresh();
+    });
+    tables_->setColumns({{"#", "#", 30}, {"Rows", "Rows", 60}, {"Description", "Description", 170}});
+    tables_->setFrame(titled("Tables", 110));
+    content->addSubview(atTop(KRPanelContent::button("Add Table", {12, top - 32, 124, 28}, this, "addNewSequence:")));
+    content->addSubview(atTop(KRPanelContent::button("Remove Table", {148, top - 32, 124, 28}, this, "removeSequence:")));
+    top -= 44;
+    structure_ = list(structureSource_, {{"Name", "Column", 150}, {"Type", "Type", 110}}, titled("Structure", top - 32));
+    content->addSubview(atTop(versions_));
+    content->addSubview(atTop(tables_));
+    structure_->setAutoresizingMask(Mask::kHeightSizable);
+    content->addSubview(structure_);
+
+    cellsTitle_ = KRPanelContent::label("", {kListWidth + 28, kHeight - 70, 400, 18});
+    content->addSubview(atTop(cellsTitle_));
+    cells_ = std::make_shared<KRDataObjectCellsView>(document_, cellsSource_);
+    cells_->setFrame({kListWidth + 28, 12, kWidth - kListWidth - 40, kHeight - 84});
+    cells_->setAutoresizingMask(Mask::kWidthSizable | Mask::kHeightSizable);
+    content->addSubview(cells_);
+    refresh();
+}
+
+KRDataObjectWindow::~KRDataObjectWindow() {
+    name_->setTarget(nullptr);
+    description_->setTarget(nullptr);
+}
+
+void KRDataObjectWindow::refresh() {
+    if (!name_->isEditing()) name_->setStringValue(document_.nameField());
+    if (!description_->isEditing()) description_->setStringValue(document_.descriptionField());
+    document_.window()->setTitle(document_.displayName());
+    versions_->reload();
+    tables_->reload();
+    structure_->reload();
+    cells_->reload();
+    cellsTitle_->setStringValue("Cells of table " + std::to_string(document_.whichSequenceIsSelected() + 1) +
+                                " (double-click one to edit it)");
+    document_.window()->contentView()->setNeedsDisplay();
+}
+
+void KRDataObjectWindow::performAction(const std::string& action, platform::ActionSender&) {
+    cells_->endEditingCell();
+    if (action == "nameChanged:") document_.nameChanged(name_->stringValue());
+    else if (action == "descriptionChanged:") document_.descriptionChanged(description_->stringValue());
+    else if (action == "addNewSequence:") document_.addNewSequence();
+    else if (action == "removeSequence:") document_.removeSequence();
+    refresh();
+}

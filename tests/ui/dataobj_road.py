@@ -1,0 +1,360 @@
+#!/usr/bin/python3
+"""The data-object editor and the 3D scene window under a real X server
+(Xvfb) with real input (XTEST through xdotool):
+
+- A data object made the way a user makes one: a CSV opened, its two
+  columns chosen by their headers, Data › Save Columns as Data Object…
+  and a name typed into the save chooser. The program writes the object
+  folder and opens it in its editor's window, which shows its name field,
+  its lists and its cells (ink where the cells are). A cell is edited by a
+  double click and real typing, the name field too; Ctrl+Z takes the name
+  back in one step and Ctrl+Shift+Z does it again; Ctrl+S saves, and the
+  folder read back (its object description, and the element's text column
+  through the program's editor opened again with File › Open Data
+  Object…) holds the typed values. A folder that holds no data object
+  gives an alert and opens no window. Quitting with an unsaved change in
+  the editor asks first: Cancel keeps it, Don't Save writes nothing.
+- A 3D scene (the stored scene of every kind the scene tests write) opened
+  with File › Open 3D Scene…: the scene drawn (ink), a drag turns it (the
+  picture changes and the horizontal angle's field follows), a field of
+  view typed into its field on Return changes the picture again, and a
+  value out of range is refused with a message and changes nothing. A
+  data file without a scene gives an alert.
+
+Nothing the program logs may tell of a fault.
+
+    dataobj_road.py AMBREL [SCREENSHOT_FOLDER]
+
+Run from the source folder."""
+import os
+import plistlib
+import shutil
+import sys
+
+import numpy as np
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import screens  # noqa: E402
+from display import Display  # noqa: E402
+from screens import all_windows, check, shot, shot_until, wait_new_window  # noqa: E402
+
+PROGRAM = os.path.abspath(sys.argv[1])
+screens.SHOTS = os.path.abspath(sys.argv[2]) if len(sys.argv) > 2 else None
+if screens.SHOTS:
+    os.makedirs(screens.SHOTS, exist_ok=True)
+SOURCE = os.getcwd()
+SCENE = os.path.join(SOURCE, "fuzz", "corpus", "scene", "every-kind.qxbin")
+
+CITIES = 'city,price\nOslo,12\nRome,35\nLima,99\n'
+# The rows of the menu items (from 0): File › New, Open, Save, Save As, Export
+# Graph, Import Data, Import Special, Export Data, New from Template, Search
+# Documents, Share as Example, Open Data Object, Open 3D Scene; Data › Search
+# and Replace, Paste Special, Merge Clipboard by Key, Database Links, Data
+# Store, Save Columns as Data Object.
+OPEN_DATA_OBJECT_ROW, OPEN_SCENE_ROW, SAVE_COLUMNS_ROW = 11, 12, 5
+# The table's header row and the middle of its first data columns (from 1).
+HEADER_Y = 128
+
+
+def column_x(column):
+    return 359 + 71 * (column - 1)
+
+
+def logged_faults(display):
+    return screens.log_faults(display.program_log())
+
+
+class Window:
+    """A window of the program found on the screen; its points (y up, as
+    the window lays its views out) turned into the screen's pixels."""
+
+    def __init__(self, display, before, what):
+        self.display = display
+        self.window, self.x, self.y, self.w, self.h = wait_new_window(display, before, what=what)
+        display.settle(1.5)
+
+    def at(self, fx, fy):
+        return self.x + int(fx), self.y + self.h - int(fy)
+
+    def click(self, fx, fy, count=1):
+        x, y = self.at(fx, fy)
+        self.display.xdotool("mousemove", "--sync", x, y)
+        self.display.xdotool("click", "--repeat", count, "--delay", 80, 1)
+        self.display.settle(0.8)
+
+    def type_into(self, fx, fy, text):
+        """A click on the field at the point, its text replaced by typing, Return."""
+        self.click(fx, fy)
+        self.display.key("ctrl+a")
+        self.display.type(text)
+        self.display.key("Return")
+        self.display.settle(1.5)
+
+    def box(self, fx0, fy0, fx1, fy1):
+        """Screen box (x0, y0, x1, y1) of the window's rectangle in points."""
+        x0, y1 = self.at(fx0, fy0)
+        x1, y0 = self.at(fx1, fy1)
+        return (x0, y0, x1, y1)
+
+    def image(self, name):
+        image, _ = shot(self.display, name)
+        return image
+
+    def hover(self):
+        """Keys go to the window under the pointer (no window manager)."""
+        x, y = self.at(self.w // 2, self.h - 10)
+        self.display.xdotool("mousemove", "--sync", x, y)
+
+
+def data_object(display):
+    work = display.folder
+    csv = os.path.join(work, "cities.csv")
+    with open(csv, "w") as out:
+        out.write(CITIES)
+    display.start([PROGRAM, csv], cwd=work)
+    display.wait_window("Untitled")
+    display.settle(3.0)
+    display.click(column_x(1), HEADER_Y)
+    display.xdotool("keydown", "shift")
+    display.click(column_x(2), HEADER_Y)
+    display.xdotool("keyup", "shift")
+    display.settle(1.0)
+    before = all_windows(display)
+    screens.choose(display, "Data", SAVE_COLUMNS_ROW)
+    folder = os.path.join(work, "cities.dobject")
+    display.wait_for(lambda: display.windows("Save"), 15, "the save chooser")
+    display.settle(1.0)
+    display.key("ctrl+a")
+    display.type(folder)
+    display.key("Return")
+    display.wait_for(lambda: os.path.exists(os.path.join(folder, "DataObject.plist")), 15, "the data object's folder")
+    editor = Window(display, before, "the data object's window")
+    opened = editor.image("dataobject-1-opened")
+    grid = Cells(editor, opened)
+    check(screens.dark_pixels(opened, grid.cell(1, 0)) > 15, "the editor shows no text in its first cell")
+    check(screens.dark_pixels(opened, grid.box()) > 150, "the editor's cells are blank")
+    check(screens.dark_pixels(opened, editor.box(12, 12, 272, 200)) > 100, "the editor's lists are blank")
+
+    # A double click on a cell, real typing and Return: one edit of the element.
+    grid.double_click(1, 0)
+    display.key("ctrl+a")
+    display.type("Bergen")
+    display.key("Return")
+    display.settle(1.0)
+    typed = editor.image("dataobject-2-cell-typed")
+    check(screens.changed_pixels(opened, typed, grid.cell(1, 0)) > 20, "the typed cell shows no change")
+    check(screens.changed_pixels(opened, typed, grid.cell(1, 1)) == 0, "a cell next to the edited one changed")
+    # The name field takes real typing on Return; Ctrl+Z takes it back, Ctrl+Shift+Z again.
+    grid.click_name()
+    display.type("Cities of the test")
+    display.key("Return")
+    display.settle(1.0)
+    named = editor.image("dataobject-3-named")
+    name_box = grid.name_box()
+    check(screens.dark_pixels(named, name_box) > screens.dark_pixels(typed, name_box) + 30,
+          "the name field shows no typed name")
+    editor.hover()
+    display.key("ctrl+z")
+    display.settle(1.0)
+    undone = editor.image("dataobject-4-name-undone")
+    check(screens.changed_pixels(typed, undone, name_box) < 10, "Ctrl+Z did not take the name back")
+    check(screens.changed_pixels(typed, undone, grid.cell(1, 0)) == 0, "the name's undo also took the cell back")
+    display.key("ctrl+shift+z")
+    display.settle(1.0)
+    redone = editor.image("dataobject-5-name-redone")
+    check(screens.changed_pixels(named, redone, name_box) < 10, "Ctrl+Shift+Z did not give the name again")
+    display.key("ctrl+s")
+    display.wait_for(lambda: stored_name(folder) == "Cities of the test", 15, "the saved name")
+    check(stored_column(folder, "city") == ["Bergen", "Rome", "Lima"],
+          f"the saved table holds {stored_column(folder, 'city')}, not the typed cell")
+    check(stored_column(folder, "price") == ["12", "35", "99"], "the saved table lost the other column")
+
+    # Closed and opened again with File › Open Data Object…: the typed values are there.
+    display.key("ctrl+w")
+    display.wait_for(lambda: not display.windows("Cities of the test") and not display.windows("cities.dobject"), 15,
+                     "the editor's window to close")
+    display.settle(1.0)
+    before = all_windows(display)
+    open_data_object(display, folder)
+    again = Window(display, before, "the data object's window opened again")
+    shown = again.image("dataobject-6-opened-again")
+    check(screens.changed_pixels(typed, shown, Cells(again, shown).cell(1, 0)) < 10,
+          "the object opened again does not show the typed cell")
+
+    # A folder without a data object: an alert, no window.
+    empty = os.path.join(work, "nothing.dobject")
+    os.makedirs(empty)
+    again.hover()
+    display.key("ctrl+w")
+    display.settle(1.0)
+    before = all_windows(display)
+    open_data_object(display, empty)
+    screens.answer_alert(display, before, 0, buttons=1)
+    display.settle(1.0)
+    check(not screens.new_window(display, before, 300, 300), "a folder without a data object opened a window")
+    faults = logged_faults(display)
+    check(faults == [f for f in faults if "nothing.dobject" in f], "the program logged faults: " + "\n".join(faults))
+
+    # Quitting with an unsaved name asks; Cancel keeps the program and the
+    # window, Don't Save quits and leaves the folder as it was saved.
+    before = all_windows(display)
+    open_data_object(display, folder)
+    last = Window(display, before, "the data object's window opened a third time")
+    Cells(last, last.image("dataobject-7-before-quit")).click_name()
+    display.key("ctrl+a")
+    display.type("Not kept")
+    display.key("Return")
+    display.settle(0.8)
+    last.hover()
+    before = all_windows(display)
+    display.key("ctrl+q")
+    screens.answer_alert(display, before, 2)
+    check(display.running() and last.window in all_windows(display), "Cancel in the quit's question did not keep the editor")
+    last.hover()
+    before = all_windows(display)
+    display.key("ctrl+q")
+    screens.answer_alert(display, before, 1)
+    # The CSV's untitled document asks next (the editor's question came first).
+    check(display.wait_exit(3) is None, "the program quit without asking about the document after the data object")
+    screens.answer_alert(display, before, 1)
+    check(display.wait_exit(20) is not None, "the program did not quit")
+    check(stored_name(folder) == "Cities of the test", "Don't Save still wrote the data object")
+
+
+class Cells:
+    """The editor's cell table found on its screenshot: its header row is
+    the first row of the header's grey below the window's top, all along
+    the first column of cells."""
+    GREY = (224, 224, 224)
+
+    def __init__(self, editor, image):
+        self.editor = editor
+        # Grey across the first column's width (not a grey pixel of the title's letters).
+        x, _ = editor.at(288 + 44 + 10, 0)
+        band = image[editor.y:editor.y + editor.h, x:x + 100]
+        rows = np.where((np.abs(band - self.GREY).sum(axis=2) < 6).all(axis=1))[0]
+        check(len(rows) > 0, "the editor shows no cell table")
+        self.top = editor.y + int(rows[0])
+
+    def cell(self, column, row):
+        x0 = self.editor.x + 288 + (0 if column == 0 else 44 + 120 * (column - 1))
+        y0 = self.top + 17 * (row + 1)
+        return (x0 + 2, y0 + 2, x0 + (44 if column == 0 else 120) - 3, y0 + 15)
+
+    def box(self):
+        return (self.editor.x + 288, self.top, self.editor.x + self.editor.w - 12, self.top + 17 * 5)
+
+    def double_click(self, column, row):
+        x0, y0, x1, y1 = self.cell(column, row)
+        display = self.editor.display
+        display.xdotool("mousemove", "--sync", (x0 + x1) // 2, (y0 + y1) // 2)
+        display.xdotool("click", "--repeat", 2, "--delay", 80, 1)
+        display.settle(0.8)
+
+    def name_box(self):
+        canvas = self.top - 72
+        return (self.editor.x + 94, canvas + 16, self.editor.x + 310, canvas + 34)
+
+    def click_name(self):
+        x0, y0, x1, y1 = self.name_box()
+        self.editor.display.click((x0 + x1) // 2, (y0 + y1) // 2)
+        self.editor.display.settle(0.5)
+
+
+def choose_in_chooser(display, row, title, path):
+    """The File menu's item at the row, the path typed into the chooser it opens."""
+    screens.choose(display, "File", row)
+    display.wait_for(lambda: display.windows(title), 15, "the chooser " + title)
+    display.settle(1.0)
+    display.key("ctrl+l")
+    display.type(path)
+    display.settle(0.8)
+    display.key("Return")
+    display.settle(1.0)
+
+
+def open_data_object(display, folder):
+    choose_in_chooser(display, OPEN_DATA_OBJECT_ROW, "Open Data Object", folder)
+
+
+def stored_name(folder):
+    try:
+        return plistlib.load(open(os.path.join(folder, "DataObject.plist"), "rb")).get("Description")
+    except (OSError, plistlib.InvalidFileException):
+        return None
+
+
+def stored_column(folder, name):
+    """The texts of a column of the object's latest version, read from its files."""
+    description = plistlib.load(open(os.path.join(folder, "DataObject.plist"), "rb"))
+    latest = len(description["Versions"]) - 1
+    version = plistlib.load(open(os.path.join(folder, f"{latest}.plist"), "rb"))
+    # A sequence of tables (one table alone as the writer of a table's columns keeps it).
+    content = version["Content"]
+    first = content[0] if isinstance(content, list) else content
+    element = os.path.join(folder, first["Data"])
+    for column in plistlib.load(open(os.path.join(element, "DataElement.plist"), "rb"))["Structure"]:
+        if column["Name"] == name:
+            return plistlib.load(open(os.path.join(element, column["File"]), "rb"))
+    return None
+
+
+def open_scene(display, path):
+    choose_in_chooser(display, OPEN_SCENE_ROW, "Open 3D Scene", path)
+
+
+def scene(display):
+    work = display.folder
+    shutil.copy(SCENE, os.path.join(work, "scene.qxbin"))
+    display.start([PROGRAM], cwd=work)
+    display.wait_window("Untitled")
+    display.settle(3.0)
+    before = all_windows(display)
+    open_scene(display, os.path.join(work, "scene.qxbin"))
+    window = Window(display, before, "the 3D scene's window")
+    picture = window.box(10, 90, window.w - 10, window.h - 40)
+    drawn = shot_until(display, "scene-1-drawn", lambda image: screens.dark_pixels(image, picture) > 500)
+    check(screens.dark_pixels(drawn, picture) > 500, "the scene's window draws no scene")
+    # A drag across the picture turns the camera: another picture, and the horizontal angle's field follows.
+    x0, y0 = window.at(window.w // 2 - 120, window.h // 2)
+    display.drag(x0, y0, x0 + 240, y0, steps=12)
+    display.settle(1.5)
+    turned = shot_until(display, "scene-2-turned",
+                        lambda image: screens.changed_pixels(drawn, image, picture) > 2000)
+    check(screens.changed_pixels(drawn, turned, picture) > 2000, "a drag across the scene did not turn it")
+    fields = window.box(142, 22, 252, 44)
+    check(screens.changed_pixels(drawn, turned, fields) > 10, "the horizontal angle's field did not follow the drag")
+    # A field of view typed into its field, with Return: the scene is drawn narrower.
+    window.type_into(60, 33, "8")
+    narrowed = shot_until(display, "scene-3-field-of-view",
+                          lambda image: screens.changed_pixels(turned, image, picture) > 2000)
+    check(screens.changed_pixels(turned, narrowed, picture) > 2000, "a typed field of view did not change the picture")
+    # A value out of range: the message in red, the picture as it was.
+    window.type_into(60, 33, "500")
+    refused, _ = shot(display, "scene-4-refused")
+    message = window.box(12, 2, window.w - 12, 20)
+    region = refused[message[1]:message[3], message[0]:message[2]]
+    red = int(((region[:, :, 0] > 150) & (region[:, :, 1] < 90) & (region[:, :, 2] < 90)).sum())
+    check(red > 20, "a field of view of 500 was not refused with a message")
+    check(screens.changed_pixels(narrowed, refused, picture) < 200, "a refused field of view changed the picture")
+    # A data file without a scene: an alert, no window.
+    window.hover()
+    display.key("ctrl+w")
+    display.settle(1.0)
+    plain = os.path.join(work, "plain.qxbin")
+    with open(plain, "wb") as out:
+        out.write(b"not a data file")
+    before = all_windows(display)
+    open_scene(display, plain)
+    screens.answer_alert(display, before, 0, buttons=1)
+    check(not screens.new_window(display, before, 300, 300), "a file without a scene opened a window")
+    faults = logged_faults(display)
+    check(faults == [f for f in faults if "plain.qxbin" in f], "the program logged faults: " + "\n".join(faults))
+
+
+def main():
+    screens.run_steps([data_object, scene], Display)
+
+
+if __name__ == "__main__":
+    main()
