@@ -385,10 +385,21 @@ def data_store(display):
     store = open_store(display)
     empty, _ = shot(display, "d11-empty-store")
     check(screens.changed_pixels(empty, missing, note) > 50, "the note does not change once the store is there")
+    before = screens.all_windows(display)
     store.click(*SAVE_COLUMNS, settle=1.5)
     objects = display.wait_for(lambda: store_objects(display), 15, "the data object in the store")
     check(len(objects) == 1 and os.path.exists(os.path.join(objects[0], "DataObject.plist")),
           f"the store holds {objects}, not one data object with its description")
+    # The new object opens in its editor, showing the saved cells; closed
+    # again (the keys go to the window under the pointer), the store is back.
+    editor, ex, ey, ew, eh = screens.wait_new_window(display, before, 15, "the new data object's editor")
+    opened = shot_until(display, "d12a-object-opened", lambda i: screens.dark_pixels(i, (ex, ey, ex + ew, ey + eh)) > 500)
+    check(screens.dark_pixels(opened, (ex, ey, ex + ew, ey + eh)) > 500, "the new data object's editor shows nothing")
+    display.xdotool("mousemove", "--sync", ex + ew // 2, ey + eh // 2)
+    display.key("ctrl+w")
+    display.wait_for(lambda: editor not in screens.all_windows(display), 15, "Ctrl+W to close the object's editor")
+    display.settle(1.0)
+    display.xdotool("mousemove", "--sync", *store.at(300, 200))
     listed = shot_until(display, "d12-saved", lambda i: text_rows(i, store.box(12, 58, 342, 120)) >= 1)
     check(text_rows(listed, store.box(12, 58, 342, 120)) == 1, "the saved object is not listed")
     check(text_rows(listed, store.box(354, 58, 628, 120)) == 2, "the object's two columns are not shown")
