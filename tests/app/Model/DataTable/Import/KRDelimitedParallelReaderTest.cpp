@@ -659,21 +659,22 @@ TEST_F(ParallelImport, ANulInACellOfADamagedColumnMovesNoRow) {
     struct Case {
         const char* what;
         std::string text;
-        size_t column;
-        std::string cell;
+        size_t column;  // the one holding the NUL
     };
     const std::vector<Case> cases = {
-        {"number column", "a,b\n1,2\n2,x\0y\n3,\xE0\x80\x80\n"s + rows, 1, "[x\xEF\xBF\xBDy]"},
-        {"text column", "a,b\nx,2\nx\0y,2\n\xE0\x80\x80,3\n"s + rows, 0, "[x\xEF\xBF\xBDy]"},
+        {"number column", "a,b\n1,2\n2,x\0y\n3,\xE0\x80\x80\n"s + rows, 1},
+        {"text column", "a,b\nx,2\nx\0y,2\n\xE0\x80\x80,3\n"s + rows, 0},
     };
     for (const auto& c : cases) {
         const auto path = file("nul.csv", c.text);
         sequential();
         const Snapshot expected = import(path);
         ASSERT_EQ(expected.columns.size(), 2u) << c.what;
+        // Both columns keep the 15 rows of the file, the NUL in its own.
         for (const auto& column : expected.columns)
             EXPECT_NE(column.find(" 15:"), std::string::npos) << c.what << ": " << column;
-        EXPECT_NE(expected.columns[c.column].find(c.cell), std::string::npos) << c.what << ": " << expected.columns[c.column];
+        EXPECT_NE(expected.columns[c.column].find("[x\xEF\xBF\xBDy]"), std::string::npos)
+            << c.what << ": " << expected.columns[c.column];
         for (int64_t cut : {5, 11, 17}) {
             parallel({cut});
             ASSERT_EQ(import(path), expected) << c.what << ", cut at byte " << cut;
