@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/FuzzFonts.h"
 #include "fuzz/FuzzMessages.h"
 #include "fuzz/FuzzScratch.h"
 #include "app/Model/Columns/KRDataColumnSpecified.h"
@@ -80,6 +81,14 @@ std::string importAndDescribe(const std::string& path, bool overTargets) {
 }
 
 }  // namespace
+
+// A single line of more than 100 values is refused with a floating alert,
+// whose text is measured: the fonts are loaded before the first input, and
+// fontconfig's own allocations stay out of the leak checks.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    ambrelFuzzFonts();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1 || size > 1 << 16) return 0;

@@ -170,6 +170,12 @@ bool isValidUTF8(const void* bytes, size_t length) {
     const auto* p = static_cast<const uint8_t*>(bytes);
     size_t i = 0;
     while (i < length) {
+        // Plain ASCII eight bytes at a time: whole columns of cells are checked.
+        for (uint64_t w; i + 8 <= length; i += 8) {
+            std::memcpy(&w, p + i, 8);
+            if (w & 0x8080808080808080ULL) break;
+        }
+        if (i >= length) break;
         uint8_t c = p[i];
         if (c < 0x80) {
             ++i;

@@ -3,10 +3,12 @@
 // per row. Every operation that reads a stream through offsets checks that
 // the offsets fit it first, so damaged offsets are recomputed, never followed.
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <unordered_map>
+#include <vector>
 
 #include "app/Model/Columns/AmbrelColumn.h"
 #include "app/Model/Columns/KRColumnArrays.h"
@@ -14,6 +16,7 @@
 #include "app/Settings/InputControllers/KRDocumentNamedFile.h"
 #include "platform/Compression/TextEncoding.h"
 #include "platform/Files/AtomicFile.h"
+#include "platform/PropertyList/BinaryPlistWriter.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Utilities/VQUTF8StringList.h"
@@ -38,6 +41,53 @@ AmbrelColumn::Bytes AmbrelColumn::storableStream(const Bytes& stream) {
         out += '\0';
         start = nul + 1;
     }
+    return krcol::bytesFrom(out);
+}
+
+namespace {
+// The rows of a stream, each byte that is no part of well-formed UTF-8 (or
+// is a NUL inside a row) replaced as storableText replaces it, by U+FFFD,
+// or by `replacement`; false when the result passes 32-bit offsets.
+bool mendRows(std::string_view all, const int32_t* o, int64_t rows, std::string_view replacement, std::string& out,
+              std::vector<int32_t>& starts) {
+    out.clear();
+    starts.clear();
+    out.reserve(all.size() + 16);
+    starts.reserve(size_t(rows + 1));
+    const auto* p = reinterpret_cast<const unsigned char*>(all.data());
+    for (int64_t r = 0; r < rows; ++r) {
+        starts.push_back(int32_t(out.size()));
+        const size_t end = size_t(o[r + 1] - 1);
+        for (size_t i = size_t(o[r]); i < end;) {
+            uint32_t codePoint = 0;
+            const size_t length = platform::BinaryPlistWriter::utf8SequenceAt(p + i, end - i, &codePoint);
+            if (length == 0 || p[i] == 0) {
+                out += replacement;
+                ++i;
+            } else {
+                out.append(all.substr(i, length));
+                i += length;
+            }
+        }
+        out += '\0';
+        if (out.size() > size_t(INT32_MAX) - 1) return false;
+    }
+    starts.push_back(int32_t(out.size()));
+    return true;
+}
+}  // namespace
+
+AmbrelColumn::Bytes AmbrelColumn::storableStream(const Bytes& stream, const Offsets& offsets, Offsets& storableOffsets) {
+    storableOffsets = offsets;
+    if (!stream || !offsets || platform::TextEncoding::isValidUTF8(stream->constCharPointer(), size_t(stream->length())))
+        return stream;
+    const std::string_view all(stream->constCharPointer(), size_t(stream->length()));
+    std::string out;
+    std::vector<int32_t> starts;
+    const int64_t rows = offsets->length() - 1;
+    if (!mendRows(all, offsets->constIntPointer(), rows, "\xEF\xBF\xBD", out, starts))
+        mendRows(all, offsets->constIntPointer(), rows, "?", out, starts);
+    storableOffsets = krcol::offsetsFrom(starts);
     return krcol::bytesFrom(out);
 }
 

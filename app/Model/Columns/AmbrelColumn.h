@@ -451,6 +451,12 @@ public:
     // Streams read from files go through it, so every form of a column holds
     // the same texts and each save gives them back.
     static Bytes storableStream(const Bytes& stream);
+    // The same for a stream whose offsets fit it, mended row by row where the
+    // offsets place the rows (a NUL inside a row becomes U+FFFD too), so that
+    // no row moves; the offsets of the result go to `storableOffsets`. Should
+    // the mended stream pass what 32-bit offsets reach, each such byte
+    // becomes '?' instead.
+    static Bytes storableStream(const Bytes& stream, const Offsets& offsets, Offsets& storableOffsets);
     static Bytes utf8BytesFromDoubleArrayMask(const VQDoubleArrayContainer* numbers,
                                              const VQCharacterArrayContainer* mask);
     static Bytes utf8BytesFromStringListIndices(const Strings& texts, const VQIntArrayContainer* indices);

@@ -123,17 +123,19 @@ bool KRCellStreamToAdopt(const std::shared_ptr<VQCharacterArrayContainer>& given
                          std::shared_ptr<VQCharacterArrayContainer>& stream,
                          std::shared_ptr<VQIntArrayContainer>& offsets) {
     // Bytes that are not UTF-8 (a damaged file) become U+FFFD here, so that the
-    // row texts, the stream and every save hold the same cells.
-    const AmbrelColumn::Bytes bytes = AmbrelColumn::storableStream(given);
-    AmbrelColumn::Offsets use = bytes == given ? givenOffsets : nullptr;
+    // row texts, the stream and every save hold the same cells. Rows whose
+    // offsets fit are mended where they stand: a NUL inside a row must not
+    // make two rows of it and move every row after it.
+    const bool rowsKnown =
+        givenOffsets && (offsetsChecked || AmbrelColumn::offsetsFitStream(given.get(), givenOffsets.get()));
+    AmbrelColumn::Offsets use;
+    const AmbrelColumn::Bytes bytes =
+        rowsKnown ? AmbrelColumn::storableStream(given, givenOffsets, use) : AmbrelColumn::storableStream(given);
     if (!bytes) {
         VQMessageCenter::seriousErrorMessage("Not the right type");
         return false;
     }
-    if (use && !offsetsChecked && !AmbrelColumn::offsetsFitStream(bytes.get(), use.get())) {
-        VQMessageCenter::seriousErrorMessage("Invalid offset");
-        use.reset();
-    }
+    if (!rowsKnown && givenOffsets && bytes == given) VQMessageCenter::seriousErrorMessage("Invalid offset");
     AmbrelColumn::Bytes adopted = bytes;
     if (!use) {
         use = VQUTF8StringList::computeOffsetsFromUTF8Stream(adopted);

@@ -269,9 +269,14 @@ void KRDataColumnSpecified::replaceDataWithUTF8OffsetsAndNumbers(const Bytes& by
         replaceDataWithUTF8Offsets(bytes, offsets);
         return;
     }
-    adoptCells(bytes, offsets, nullptr, n, numbers, plain);
-    const char* b = bytes->constCharPointer();
-    const int32_t* o = offsets->constIntPointer();
+    // Bytes that are not UTF-8 become U+FFFD as in replaceDataWithUTF8Offsets;
+    // the rows stay where they are, and so do their numbers.
+    Bytes stream;
+    Offsets starts;
+    if (!KRCellStreamToAdopt(bytes, offsets, true, stream, starts)) return;
+    adoptCells(stream, starts, nullptr, n, numbers, plain);
+    const char* b = stream->constCharPointer();
+    const int32_t* o = starts->constIntPointer();
     recogniseCellsNotPlain(n, [&](int64_t i) { return std::string_view(b + o[i], size_t(o[i + 1] - o[i] - 1)); });
     needToRecomputeExpressions_ = true;
     cellsReplaced();

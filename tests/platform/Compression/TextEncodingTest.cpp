@@ -91,6 +91,12 @@ TEST(TextEncoding, UTF8Validation) {
         {"\xE2\x82", false},             // cut short
         {"\x80", false},                 // stray continuation
         {"\xFF", false},
+        // Around the runs of plain ASCII read eight bytes at a time.
+        {"abcdefgh\xFF", false},
+        {"abcdefghijklmno\xED\xA0\x80xyz", false},
+        {"abcdefg\xC3\xA4" "bcdefghij", true},
+        {"abcdefgh\xE2\x82", false},
+        {"abcdefghijklmnop\xE2\x82\xAC", true},
     };
     for (const auto& [bytes, valid] : cases) {
         EXPECT_EQ(platform::TextEncoding::isValidUTF8(bytes), valid) << bytes.size();

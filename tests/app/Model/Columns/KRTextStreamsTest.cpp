@@ -31,6 +31,21 @@ TEST(TextStreams, PackedLayoutAndExpansion) {
               std::string("a\xEF\xBF\xBD\0\0\xEF\xBF\xBD" "b\0", 11));
 }
 
+TEST(TextStreams, AStreamMendedByItsOffsetsKeepsEveryRowInItsPlace) {
+    // Rows "x\0y" (a NUL inside), an overlong form, "ok": the NUL must not make two rows.
+    auto bytes = stream(std::string("x\0y\0\xE0\x80\x80\0ok\0", 11));
+    auto offsets = krcol::offsetsFrom({0, 4, 8, 11});
+    C::Offsets mendedOffsets;
+    auto mended = C::storableStream(bytes, offsets, mendedOffsets);
+    EXPECT_EQ(bytesOf(mended), std::string("x\xEF\xBF\xBDy\0\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\0ok\0", 19));
+    EXPECT_EQ(intsOf(mendedOffsets), (std::vector<int32_t>{0, 6, 16, 19}));
+    // A valid stream, NUL inside a row and all, is kept as it is.
+    auto valid = stream(std::string("x\0y\0ok\0", 8));
+    auto validOffsets = krcol::offsetsFrom({0, 4, 8});
+    EXPECT_EQ(C::storableStream(valid, validOffsets, mendedOffsets), valid);
+    EXPECT_EQ(mendedOffsets, validOffsets);
+}
+
 TEST(TextStreams, OffsetsThatDoNotFitAreRecomputedNeverFollowed) {
     auto bytes = stream(kAbEmptyC);
     for (auto bad : {std::vector<int32_t>{0, 3, 4, 60}, {1, 3, 4, 6}, {0, 5, 4, 6}, {0, 2, 4, 6}, {}}) {

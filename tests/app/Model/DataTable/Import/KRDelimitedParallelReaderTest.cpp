@@ -20,6 +20,7 @@
 #include "app/Model/DataTable/Import/KRTableImporter.h"
 #include "app/Foundation/Utilities/TextViewer/VQBigTextFile.h"
 #include "app/Foundation/Views/KRFloatingAlert.h"
+#include "platform/Compression/TextEncoding.h"
 #include "platform/Threads/Thread.h"
 #include "platform/UI/Application.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
@@ -29,6 +30,7 @@
 namespace {
 
 using Strings = std::vector<std::string>;
+using namespace std::string_literals;
 using IndexSet = DataDocumentTable::IndexSet;
 
 // Every awkward thing a delimited file holds, in one small file: a
@@ -585,3 +587,97 @@ TEST_F(ParallelImport, OnlyPlainFilesAreReadInParallel) {
 }
 
 }  // namespace
+
+// Bytes that pass the line reader's mending as UTF-8 but are not (overlong
+// forms, encoded surrogates, values past U+10FFFF) become U+FFFD in every
+// column, whichever way the file was read: a number column once kept them
+// as they were when the parallel reader handed it its numbers.
+TEST_F(ParallelImport, BytesThatAreNotStrictlyUTF8BecomeTheSameCellsBothWays) {
+    // Files shorter than their longest line and a little more are left to
+    // the line reader, so the rows after the damaged one make room.
+    std::string rows;
+    for (int i = 2; i < 12; ++i) rows += std::to_string(i) + "," + std::to_string(i) + "\n";
+    struct Case {
+        const char* what;
+        std::string bad;
+    };
+    const std::vector<Case> cases = {
+        {"an overlong form", "\xE0\x80\x80"},
+        {"an encoded surrogate", "\xED\xA0\x80"},
+        {"an overlong four-byte form", "\xF0\x80\x80\x80"},
+        {"a value past U+10FFFF", "\xF4\x90\x80\x80"},
+    };
+    for (const auto& c : cases) {
+        const std::string text = "1,1\n" + c.bad + "," + c.bad + "\n" + rows;
+        const auto path = file("damaged.csv", text);
+        std::string replaced;
+        for (size_t k = 0; k < c.bad.size(); ++k) replaced += "\xEF\xBF\xBD";
+        for (bool targets : {false, true}) {
+            sequential();
+            // New number columns, or over a text and a number column.
+            const Snapshot expected = import(path, targets);
+            ASSERT_EQ(expected.columns.size(), 2u) << c.what;
+            for (const auto& column : expected.columns)
+                EXPECT_NE(column.find("[" + replaced + "]"), std::string::npos) << c.what << ": " << column;
+            for (int64_t cut = 1; cut < int64_t(text.size()); ++cut) {
+                parallel({cut});
+                ASSERT_EQ(import(path, targets), expected) << c.what << ", cut at byte " << cut;
+            }
+        }
+    }
+}
+
+// The file the fuzzer found: a quoted cell over lines with LF, CR LF and CR
+// ends, doubled quotes and bytes that are no UTF-8 (an overlong form among
+// them), read in blocks of 5 bytes and pieces of 15 on three threads.
+TEST_F(ParallelImport, TheFuzzersDamagedQuotedCellGivesTheLineByLineResult) {
+    const std::string text =
+        "x\x07" "a,b\n1,2\n3,\"4\n5,6\nl\r\n1.25,=2'5,pl,yain\n\r3\xD4\xCB\xD3\xDD\x88\x96\x8B\xCE" "5,16,"
+        "\xFF\xFF\xFF\xFF" "bad \xFF\xE0\x9D\x86\x93" "ezz\x86\xCB\x85\xD1" "4\n23\ns\n19\n20,21,2\"\n3\r\x8A\"o;pen,"
+        "2,23\n\"7,\"84\r\n";
+    const auto path = file("fuzzed.csv", text);
+    std::vector<int64_t> cuts;
+    for (int64_t at = 5; at < int64_t(text.size()); at += 5) cuts.push_back(at);
+    for (bool targets : {false, true}) {
+        sequential();
+        const Snapshot expected = import(path, targets);
+        ASSERT_EQ(expected.columns.size(), 3u) << ::testing::PrintToString(expected);
+        for (const auto& column : expected.columns)
+            EXPECT_TRUE(platform::TextEncoding::isValidUTF8(column)) << column;
+        parallel(cuts, 3);
+        KRDelimitedParallelReader::tuning().readBytes = 15;
+        EXPECT_EQ(import(path, targets), expected) << (targets ? "over targets" : "new columns");
+    }
+}
+
+// A NUL inside a cell of a column that also holds bytes that are not UTF-8
+// becomes U+FFFD in its row: it once cut the cell in two and moved every
+// later row of that column down by one.
+TEST_F(ParallelImport, ANulInACellOfADamagedColumnMovesNoRow) {
+    std::string rows;
+    for (int i = 0; i < 12; ++i) rows += "4,5\n";
+    struct Case {
+        const char* what;
+        std::string text;
+        size_t column;  // the one holding the NUL
+    };
+    const std::vector<Case> cases = {
+        {"number column", "a,b\n1,2\n2,x\0y\n3,\xE0\x80\x80\n"s + rows, 1},
+        {"text column", "a,b\nx,2\nx\0y,2\n\xE0\x80\x80,3\n"s + rows, 0},
+    };
+    for (const auto& c : cases) {
+        const auto path = file("nul.csv", c.text);
+        sequential();
+        const Snapshot expected = import(path);
+        ASSERT_EQ(expected.columns.size(), 2u) << c.what;
+        // Both columns keep the 15 rows of the file, the NUL in its own.
+        for (const auto& column : expected.columns)
+            EXPECT_NE(column.find(" 15:"), std::string::npos) << c.what << ": " << column;
+        EXPECT_NE(expected.columns[c.column].find("[x\xEF\xBF\xBDy]"), std::string::npos)
+            << c.what << ": " << expected.columns[c.column];
+        for (int64_t cut : {5, 11, 17}) {
+            parallel({cut});
+            ASSERT_EQ(import(path), expected) << c.what << ", cut at byte " << cut;
+        }
+    }
+}
