@@ -184,6 +184,13 @@ def bounds(text):
     return float(low), float(high)
 
 
+def the_cropped(crops, what):
+    """The bounds of the one cropped x axis among the graphs' crops."""
+    cropped = [bounds(text) for text in crops if bounds(text) != (float("-inf"), float("inf"))]
+    check(len(cropped) == 1, f"{what} gave the x crops {crops}")
+    return cropped[0]
+
+
 def cropping_window(display):
     window, document = open_document(display)
     saved = os.path.join(display.folder, "cropped.ambrl")
@@ -196,8 +203,7 @@ def cropping_window(display):
     cropped = shot_until(display, "c01-cropped", zoomed)
     save_through_panel(display, "ctrl+shift+s", saved)
     first = crops_x(saved)
-    cropped_at = [i for i, text in enumerate(first) if bounds(text) != (float("-inf"), float("inf"))]
-    check(len(cropped_at) == 1, f"the dragged rectangle gave the x crops {first}")
+    was_low, was_high = the_cropped(first, "the dragged rectangle")
     # The cropped document opened again (its undo begins afresh).
     display.key("ctrl+q")
     check(display.wait_exit(20) == 0, "the program did not quit")
@@ -237,12 +243,11 @@ def cropping_window(display):
     display.key("ctrl+s")
     display.settle(2.0)
     second = crops_x(saved)
-    check(second != first, f"the drag did not change the saved crop ({first})")
-    was_low, was_high = bounds(first[cropped_at[0]])
-    low, high = bounds(second[cropped_at[0]])
+    check(sorted(second) != sorted(first), f"the drag did not change the saved crop ({first})")
+    low, high = the_cropped(second, "the dragged end")
     # The left end stays (within the rounding to a readable value at the new scale).
     check(high > was_high + 0.2 and abs(low - was_low) < 0.01,
-          f"the crop went from {first[cropped_at[0]]} to {second[cropped_at[0]]}, not wider on the right")
+          f"the crop went from {was_low},{was_high} to {low},{high}, not wider on the right")
     # Away from the axis, the window closes; Undo brings the first crop back, as one step.
     display.xdotool("mousemove", "--sync", 60, 300)
     display.settle(1.2)
@@ -252,7 +257,8 @@ def cropping_window(display):
     display.settle(1.0)
     display.key("ctrl+s")
     display.settle(2.0)
-    check(crops_x(saved) == first, f"Undo gave the crops {crops_x(saved)}, not {first}")
+    # (A save writes a changed graph under a new file name: the crops are compared as a set.)
+    check(sorted(crops_x(saved)) == sorted(first), f"Undo gave the crops {crops_x(saved)}, not {first}")
     back = shot_until(display, "c05-undone", lambda i: changed_pixels(cropped, i, PLOT) < 300)
     check(changed_pixels(cropped, back, PLOT) < 300, "the graph after Undo is not the cropped one")
     faults = log_faults(display.program_log())
