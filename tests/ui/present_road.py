@@ -204,14 +204,7 @@ def cropping_window(display):
     save_through_panel(display, "ctrl+shift+s", saved)
     first = crops_x(saved)
     was_low, was_high = the_cropped(first, "the dragged rectangle")
-    # The cropped document opened again (its undo begins afresh).
-    display.key("ctrl+q")
-    check(display.wait_exit(20) == 0, "the program did not quit")
-    display.start([PROGRAM, saved], cwd=display.folder)
-    display.wait_window("cropped.ambrl")
-    was = cropped
-    cropped = shot_until(display, "c01b-reopened", lambda i: changed_pixels(was, i, PLOT) < 300)
-    check(changed_pixels(was, cropped, PLOT) < 300, "the cropped document did not open as it was saved")
+    # The rectangle's crop is a step of its own: the drag below is the next one.
     # Under the x axis: the cropping window opens over it.
     display.xdotool("mousemove", "--sync", 350, 285)
     display.settle(0.2)
@@ -248,7 +241,8 @@ def cropping_window(display):
     # The left end stays (within the rounding to a readable value at the new scale).
     check(high > was_high + 0.2 and abs(low - was_low) < 0.01,
           f"the crop went from {was_low},{was_high} to {low},{high}, not wider on the right")
-    # Away from the axis, the window closes; Undo brings the first crop back, as one step.
+    # Away from the axis, the window closes; Undo takes back the drag alone,
+    # as one step, and brings the rectangle's crop back.
     display.xdotool("mousemove", "--sync", 60, 300)
     display.settle(1.2)
     closed = shot_until(display, "c04-closed", lambda i: not opened(i))

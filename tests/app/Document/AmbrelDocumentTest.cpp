@@ -11,6 +11,7 @@
 #include "app/Settings/InputControllers/KRNumberInputController.h"
 #include "app/Model/CommandBase/DataDrawingCommand.h"
 #include "platform/UI/Application.h"
+#include "app/Foundation/Utilities/Dependency/KRUndoStreamScope.h"
 #include "tests/app/Document/DocumentTestSupport.h"
 
 using document_test::Fixture;
@@ -92,6 +93,32 @@ TEST_F(Fixture, UnbalancedEndsAreReportedWithTheirTexts) {
     app_test::clearMessages();
     doc->endingAnUndoStream();
     EXPECT_TRUE(app_test::received("Unbalanced.  Please report along with the stack trace"));
+}
+
+// A change made of changes that each open their own stream (the rectangle
+// crop of both axes): the inner streams fold into the outer one, which
+// closes its undo group, so the next change is a step of its own.
+TEST_F(Fixture, NestedStreamScopesAreOneStepAndLeaveNoGroupOpen) {
+    auto doc = AmbrelDocument::makeEmpty(false);
+    {
+        KRUndoStreamScope outer(doc.get());
+        {
+            KRUndoStreamScope inner(doc.get());
+            doc->addNewGraph();
+        }
+        KRUndoStreamScope second(doc.get());
+        doc->addNewGraph();
+    }
+    EXPECT_FALSE(doc->hasStartedAnUndoStream());
+    EXPECT_EQ(doc->documentUndoManager()->groupingLevel(), 0);
+    EXPECT_FALSE(app_test::received("called startedAnUndoStream twice, please report"));
+    EXPECT_FALSE(app_test::received("called endingAnUndoStream without startingAnUndoStream"));
+    doc->addNewGraph();
+    ASSERT_EQ(doc->numberOfGraphs(), 4);
+    doc->undo();
+    EXPECT_EQ(doc->numberOfGraphs(), 3);
+    doc->undo();
+    EXPECT_EQ(doc->numberOfGraphs(), 1);
 }
 
 TEST_F(Fixture, UndoOfAStepIsItselfAStreamAndRunsTheUpdateOnce) {
