@@ -1,7 +1,6 @@
 #include "app/Windows/Cloud/KRCloudImagesWindow.h"
 
 #include <algorithm>
-#include <chrono>
 
 #include "app/Document/AmbrelDocument.h"
 #include "app/Foundation/Utilities/Cloud/KRAmbrelCloudController.h"
@@ -74,26 +73,9 @@ bool stillOpen(AmbrelDocument* document, const DataDocumentDrawing* graph) {
 
 }  // namespace
 
-KRCloudImagesWindow::~KRCloudImagesWindow() {
-    if (timer_) platform::RunLoop::main().cancel(timer_);
-}
-
-KRCloudImagesWindow& KRCloudImagesWindow::shared() {
-    // Never destroyed: uploads report to it while the program runs.
-    static auto* window = new KRCloudImagesWindow();
-    return *window;
-}
-
-bool KRCloudImagesWindow::isShown() const { return window_ && !window_->isClosed() && window_->isVisible(); }
-
 void KRCloudImagesWindow::build() {
     using platform::GraphicsRect;
-    window_ = std::make_shared<platform::Window>();
-    window_->setTitle("Cloud Images");
-    window_->setFrame({0, 0, kWidth, kHeight});
-    content_ = std::make_shared<KRPanelContent>([this] { close(); });
-    content_->setFrame({0, 0, kWidth, kHeight});
-    window_->setContentView(content_);
+    makeWindow("Cloud Images", kWidth, kHeight);
     const auto add = [this](std::shared_ptr<platform::View> view, unsigned mask = 0) {
         view->setAutoresizingMask(mask);
         content_->addSubview(view);
@@ -131,7 +113,10 @@ void KRCloudImagesWindow::build() {
     close_ = KRPanelContent::button("Close", {kWidth - kGap - 80, 12, 80, 28}, this, "closeCloudImages:");
     keep_ = KRPanelContent::button("Keep", {kGap + 168, 12, 100, 28}, this, "keepImages:");
     confirmRemove_ = KRPanelContent::button("Remove", {kGap + 276, 12, 100, 28}, this, "removeImages:");
-    for (auto button : {send_, copy_, remove_, reload_, close_, keep_, confirmRemove_}) add(button);
+    for (auto button : {send_, copy_, remove_, reload_, close_, keep_, confirmRemove_}) {
+        add(button);
+        controls_.push_back(button);
+    }
     showConfirmation(false);
 }
 
@@ -151,20 +136,18 @@ void KRCloudImagesWindow::show(std::shared_ptr<KRAmbrelCloudController> controll
     follow();
     window_->orderFront();
     window_->makeFirstResponder(content_.get());
-    if (!timer_)
-        timer_ = platform::RunLoop::main().scheduleTimer(std::chrono::milliseconds(100), [this] { followOrClose(); }, true);
+    startFollowing([this] { followOrClose(); });
 }
 
 void KRCloudImagesWindow::close() {
-    if (timer_) platform::RunLoop::main().cancel(timer_);
-    timer_ = 0;
+    stopFollowing();
     // The graph never takes the record of a picture whose upload was stopped.
     if (sending_ && !sending_->stopped) {
         sending_->stopped = true;
         if (controller_) controller_->cancelUpload(sending_->imageID);
     }
     if (controller_ && controller_->sheet()) controller_->endSheet(false);
-    if (window_ && !window_->isClosed()) window_->close();
+    closeWindow();
 }
 
 std::string KRCloudImagesWindow::statusText() const {

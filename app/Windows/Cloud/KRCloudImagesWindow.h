@@ -14,9 +14,8 @@
 #include <string>
 
 #include "app/Model/CommandBase/DataDocumentDrawing.h"
-#include "platform/RunLoop/RunLoop.h"
+#include "app/Windows/Panels/KRPanelWindow.h"
 #include "platform/UI/Button.h"
-#include "platform/UI/Control.h"
 #include "platform/UI/ProgressIndicator.h"
 #include "platform/UI/TextField.h"
 #include "platform/UI/View.h"
@@ -25,20 +24,17 @@ class AmbrelDocument;
 class KRAmbrelCloudController;
 class KRTextRowsView;
 
-class KRCloudImagesWindow : public platform::ControlTarget {
+class KRCloudImagesWindow : public KRPanelWindow {
 public:
-    KRCloudImagesWindow() = default;
-    ~KRCloudImagesWindow() override;
-    static KRCloudImagesWindow& shared();
+    // Never destroyed: uploads report to it while the program runs.
+    static KRCloudImagesWindow& shared() { return neverDestroyed<KRCloudImagesWindow>(); }
 
     // Shows the window over the application's controller, its list asked
     // again; Send Current Graph takes the current graph of the document
     // `currentDocument` answers then.
     void show(std::shared_ptr<KRAmbrelCloudController> controller, std::function<AmbrelDocument*()> currentDocument);
     // Closes the window; an upload under way is stopped.
-    void close();
-    bool isShown() const;
-    const std::shared_ptr<platform::Window>& window() const { return window_; }
+    void close() override;
 
     // What the window says at its top, and below the details (a result, a
     // failure, a question).
@@ -73,8 +69,6 @@ private:
 
     std::shared_ptr<KRAmbrelCloudController> controller_;
     std::function<AmbrelDocument*()> currentDocument_;
-    std::shared_ptr<platform::Window> window_;
-    std::shared_ptr<platform::View> content_;
     std::shared_ptr<platform::TextField> status_, details_, link_, progressText_, messageField_;
     std::shared_ptr<KRTextRowsView> list_;
     std::shared_ptr<platform::ProgressIndicator> progress_;
@@ -83,5 +77,4 @@ private:
     std::string message_;
     bool failure_ = false;
     std::string shownList_, shownState_;
-    platform::RunLoop::Token timer_ = 0;
 };

@@ -1,6 +1,5 @@
 #include "app/Windows/Cloud/KRShareExampleWindow.h"
 
-#include <chrono>
 #include <filesystem>
 
 #include "app/Document/AmbrelDocument.h"
@@ -54,26 +53,10 @@ std::string shownExampleAddress() { return platform::Http::withoutCredentials(se
 
 }  // namespace
 
-KRShareExampleWindow::~KRShareExampleWindow() {
-    if (timer_) platform::RunLoop::main().cancel(timer_);
-}
-
-KRShareExampleWindow& KRShareExampleWindow::shared() {
-    static auto* window = new KRShareExampleWindow();
-    return *window;
-}
-
-bool KRShareExampleWindow::isShown() const { return window_ && !window_->isClosed() && window_->isVisible(); }
-
 bool KRShareExampleWindow::sharing() const { return progress_ && progress_->step == Step::Sending; }
 
 void KRShareExampleWindow::build() {
-    window_ = std::make_shared<platform::Window>();
-    window_->setTitle("Share as Example");
-    window_->setFrame({0, 0, kShareWidth, kShareHeight});
-    content_ = std::make_shared<KRPanelContent>([this] { close(); });
-    content_->setFrame({0, 0, kShareWidth, kShareHeight});
-    window_->setContentView(content_);
+    makeWindow("Share as Example", kShareWidth, kShareHeight);
     const auto add = [this](std::shared_ptr<platform::View> view) {
         view->setAutoresizingMask(kShareAtTop);
         content_->addSubview(view);
@@ -111,6 +94,7 @@ void KRShareExampleWindow::build() {
     close_ = KRPanelContent::button("Close", {kShareWidth - 2 * kShareGap - 160, 12, 80, 28}, this, "closeShare:");
     content_->addSubview(share_);
     content_->addSubview(close_);
+    controls_ = {location_, share_, close_};
 }
 
 void KRShareExampleWindow::show(AmbrelDocument& document) {
@@ -135,15 +119,13 @@ void KRShareExampleWindow::show(AmbrelDocument& document) {
     follow();
     window_->orderFront();
     window_->makeFirstResponder(content_.get());
-    if (!timer_)
-        timer_ = platform::RunLoop::main().scheduleTimer(std::chrono::milliseconds(100), [this] { followOrClose(); }, true);
+    startFollowing([this] { followOrClose(); });
 }
 
 void KRShareExampleWindow::close() {
-    if (timer_) platform::RunLoop::main().cancel(timer_);
-    timer_ = 0;
+    stopFollowing();
     if (sharing()) progress_->cancel = true;
-    if (window_ && !window_->isClosed()) window_->close();
+    closeWindow();
     document_ = nullptr;
 }
 

@@ -11,28 +11,23 @@
 #include <string>
 
 #include "app/Settings/Examples/KRAmbrelExampleController.h"
-#include "platform/RunLoop/RunLoop.h"
+#include "app/Windows/Panels/KRPanelWindow.h"
 #include "platform/UI/Button.h"
-#include "platform/UI/Control.h"
 #include "platform/UI/ProgressIndicator.h"
 #include "platform/UI/TextField.h"
 #include "platform/UI/View.h"
 
 class AmbrelDocument;
 
-class KRShareExampleWindow : public platform::ControlTarget {
+class KRShareExampleWindow : public KRPanelWindow {
 public:
-    KRShareExampleWindow() = default;
-    ~KRShareExampleWindow() override;
-    static KRShareExampleWindow& shared();
+    static KRShareExampleWindow& shared() { return neverDestroyed<KRShareExampleWindow>(); }
 
     // Shows the window for the document (another share still under way
     // keeps the window on its own document).
     void show(AmbrelDocument& document);
     // Closes the window; a share under way is stopped.
-    void close();
-    bool isShown() const;
-    const std::shared_ptr<platform::Window>& window() const { return window_; }
+    void close() override;
     platform::TextField& indexField() const { return *index_; }
 
     // Why the document cannot be shared now (empty when it can).
@@ -52,11 +47,9 @@ private:
 
     AmbrelDocument* document_ = nullptr;
     std::shared_ptr<KRAmbrelExampleController::ShareProgress> progress_;
-    std::shared_ptr<platform::Window> window_;
-    std::shared_ptr<platform::View> content_, picture_;
+    std::shared_ptr<platform::View> picture_;
     std::shared_ptr<platform::TextField> title_, index_, about_, gallery_, status_;
     std::shared_ptr<platform::ProgressIndicator> bar_;
     std::shared_ptr<platform::Button> location_, share_, close_;
     std::string refusal_, shownState_;
-    platform::RunLoop::Token timer_ = 0;
 };

@@ -31,18 +31,6 @@ std::string columnCount(const DSObject& object) {
 
 }  // namespace
 
-KRDataStoreWindow::~KRDataStoreWindow() {
-    for (const auto& control : controls_) control->setTarget(nullptr);
-}
-
-KRDataStoreWindow& KRDataStoreWindow::shared() {
-    // Never destroyed: its window may still be on the display when static objects go.
-    static auto* window = new KRDataStoreWindow();
-    return *window;
-}
-
-bool KRDataStoreWindow::isShown() const { return window_ && window_->isVisible() && !window_->isClosed(); }
-
 bool KRDataStoreWindow::storeExists() {
     std::error_code error;
     return std::filesystem::is_directory(DSServer::objectsFolder(), error) &&
@@ -58,19 +46,8 @@ void KRDataStoreWindow::show(FrontTable frontTable) {
     window_->makeFirstResponder(content_.get());
 }
 
-void KRDataStoreWindow::close() {
-    if (window_ && !window_->isClosed()) window_->close();
-}
-
 void KRDataStoreWindow::build() {
-    for (const auto& control : controls_) control->setTarget(nullptr);
-    controls_.clear();
-    window_ = std::make_shared<platform::Window>();
-    window_->setTitle("Data Store");
-    window_->setFrame({0, 0, kWidth, kHeight});
-    content_ = std::make_shared<KRPanelContent>([this] { close(); });
-    content_->setFrame({0, 0, kWidth, kHeight});
-    window_->setContentView(content_);
+    makeWindow("Data Store", kWidth, kHeight);
 
     note_ = KRPanelContent::label("", down(12, 10, kWidth - 24, 20));
     content_->addSubview(note_);

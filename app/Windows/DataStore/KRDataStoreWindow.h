@@ -11,30 +11,24 @@
 #include <string>
 #include <vector>
 
+#include "app/Windows/Panels/KRPanelWindow.h"
 #include "platform/UI/Button.h"
-#include "platform/UI/Control.h"
 #include "platform/UI/TextField.h"
-#include "platform/UI/View.h"
 
 class DataDocumentTable;
 class DSObject;
-class KRPanelContent;
 class KRTextRowsView;
 
-class KRDataStoreWindow : public platform::ControlTarget {
+class KRDataStoreWindow : public KRPanelWindow {
 public:
-    KRDataStoreWindow() = default;
-    ~KRDataStoreWindow() override;
-    static KRDataStoreWindow& shared();
+    static KRDataStoreWindow& shared() { return neverDestroyed<KRDataStoreWindow>(); }
 
     // The table of the front document (none without one), asked each time
     // an action needs it.
     using FrontTable = std::function<DataDocumentTable*()>;
     // Shows the window, the store read again.
     void show(FrontTable frontTable);
-    void close();
-    bool isShown() const;
-    const std::shared_ptr<platform::Window>& window() const { return window_; }
+    void close() override { closeWindow(); }
 
     // The objects listed: those kept inside the store, by name.
     const std::vector<std::shared_ptr<DSObject>>& objects() const { return objects_; }
@@ -54,12 +48,9 @@ private:
     void addToTable();
 
     FrontTable frontTable_;
-    std::shared_ptr<platform::Window> window_;
-    std::shared_ptr<KRPanelContent> content_;
     std::shared_ptr<KRTextRowsView> list_, structure_;
     std::shared_ptr<platform::TextField> note_, message_;
     std::shared_ptr<platform::Button> save_, add_;
-    std::vector<std::shared_ptr<platform::Control>> controls_;
     std::vector<std::shared_ptr<DSObject>> objects_;
     std::string messageText_, noteText_;
 };

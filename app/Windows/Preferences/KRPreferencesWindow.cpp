@@ -37,33 +37,12 @@ double line(int n) { return kPaneHeight - 36 - n * kLine; }
 
 }  // namespace
 
-KRPreferencesWindow::KRPreferencesWindow(KRPreferencesController& preferences) : preferences_(preferences) {}
-
-KRPreferencesWindow::~KRPreferencesWindow() {
-    for (platform::Control* control : {static_cast<platform::Control*>(hideThumbnail_.get()),
-                                       static_cast<platform::Control*>(focusMode_.get()),
-                                       static_cast<platform::Control*>(pointCount_.get()),
-                                       static_cast<platform::Control*>(exportFormat_.get()),
-                                       static_cast<platform::Control*>(closeButton_.get()),
-                                       static_cast<platform::Control*>(panes_.get())})
-        if (control) control->setTarget(nullptr);
-}
-
 KRPreferencesWindow& KRPreferencesWindow::shared() {
-    // Never destroyed: its window may still be on the display when static objects go.
-    static auto* window = new KRPreferencesWindow(KRPreferencesController::sharedPreferences());
-    return *window;
+    return neverDestroyed<KRPreferencesWindow>(KRPreferencesController::sharedPreferences());
 }
-
-bool KRPreferencesWindow::isShown() const { return window_ && window_->isVisible(); }
 
 void KRPreferencesWindow::build() {
-    window_ = std::make_shared<platform::Window>();
-    window_->setTitle("Preferences");
-    window_->setFrame({0, 0, kWidth, kHeight});
-    content_ = std::make_shared<KRPanelContent>([this] { close(); });
-    content_->setFrame({0, 0, kWidth, kHeight});
-    window_->setContentView(content_);
+    makeWindow("Preferences", kWidth, kHeight);
 
     panes_ = std::make_shared<KRPaneSelector>();
     panes_->addSegment("General", kGeneral);
@@ -111,6 +90,7 @@ void KRPreferencesWindow::build() {
 
     closeButton_ = KRPanelContent::button("Close", {kWidth - 92, 12, 80, 28}, this, "closePreferences:");
     content_->addSubview(closeButton_);
+    controls_ = {hideThumbnail_, focusMode_, pointCount_, exportFormat_, closeButton_, panes_};
     selectPane(kGeneral);
 }
 
@@ -149,7 +129,7 @@ void KRPreferencesWindow::close() {
     if (!window_ || window_->isClosed()) return;
     // A limit typed and not yet entered is dropped, as the field's Escape drops it.
     if (pointCount_->isEditing()) pointCount_->abortEditing();
-    window_->close();
+    closeWindow();
 }
 
 int KRPreferencesWindow::selectedPane() const { return panes_ ? panes_->selectedSegment() : -1; }

@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "app/Windows/Panels/KRPanelWindow.h"
 #include "platform/UI/Button.h"
-#include "platform/UI/Control.h"
 #include "platform/UI/PopUpButton.h"
 #include "platform/UI/TextField.h"
 #include "platform/UI/View.h"
@@ -18,21 +18,18 @@
 class KRPaneSelector;
 class KRPreferencesController;
 
-class KRPreferencesWindow : public platform::ControlTarget {
+class KRPreferencesWindow : public KRPanelWindow {
 public:
     enum Pane { kGeneral = 0, kDrawing = 1, kExport = 2 };
 
-    explicit KRPreferencesWindow(KRPreferencesController& preferences);
-    ~KRPreferencesWindow() override;
+    explicit KRPreferencesWindow(KRPreferencesController& preferences) : preferences_(preferences) {}
     // The window of the shared preferences.
     static KRPreferencesWindow& shared();
 
     // Brings the window to the front (made again after a close), its
     // controls showing the settings as they are now.
     void show();
-    void close();
-    const std::shared_ptr<platform::Window>& window() const { return window_; }
-    bool isShown() const;
+    void close() override;
 
     int selectedPane() const;
     void selectPane(int pane);
@@ -53,8 +50,6 @@ private:
     void pointCountEntered();
 
     KRPreferencesController& preferences_;
-    std::shared_ptr<platform::Window> window_;
-    std::shared_ptr<platform::View> content_;
     std::shared_ptr<KRPaneSelector> panes_;
     std::shared_ptr<platform::View> pane_[3];
     std::shared_ptr<platform::Button> hideThumbnail_, focusMode_, closeButton_;
