@@ -26,8 +26,12 @@ InterfaceFont& desktopFont() {
     return font;
 }
 
+constexpr size_t kRoles = static_cast<size_t>(InterfaceColor::ErrorText) + 1;
+// The darkest a meaningful ink is drawn on the dark face (relative luminance).
+constexpr double kLegibleOnDark = 0.45;
+
 // Light and dark, in the order of InterfaceColor.
-constexpr std::array<GraphicsColor, 8> kLight{{
+constexpr std::array<GraphicsColor, kRoles> kLight{{
     {0.93, 0.93, 0.93, 1},
     {1, 1, 1, 1},
     {0.1, 0.1, 0.1, 1},
@@ -36,8 +40,14 @@ constexpr std::array<GraphicsColor, 8> kLight{{
     {0.6, 0.6, 0.6, 1},
     {0.17, 0.34, 1.0, 1},
     {1, 1, 1, 1},
+    {0.957, 0.961, 0.961, 1},
+    {0, 0, 0, 1},
+    {0.74, 0.74, 0.74, 1},
+    {0.88, 0.88, 0.88, 1},
+    {0.70, 0.84, 1.0, 1},
+    {1, 0.231, 0.188, 1},
 }};
-constexpr std::array<GraphicsColor, 8> kDark{{
+constexpr std::array<GraphicsColor, kRoles> kDark{{
     {0.19, 0.19, 0.19, 1},
     {0.12, 0.12, 0.12, 1},
     {0.92, 0.92, 0.92, 1},
@@ -46,7 +56,15 @@ constexpr std::array<GraphicsColor, 8> kDark{{
     {0.42, 0.42, 0.42, 1},
     {0.21, 0.42, 0.89, 1},
     {1, 1, 1, 1},
+    {0.16, 0.16, 0.16, 1},
+    {0.92, 0.92, 0.92, 1},
+    {0.3, 0.3, 0.3, 1},
+    {0.22, 0.22, 0.22, 1},
+    {0.15, 0.29, 0.52, 1},
+    {1, 0.45, 0.41, 1},
 }};
+
+double luminance(const GraphicsColor& c) { return 0.2126 * c.red + 0.7152 * c.green + 0.0722 * c.blue; }
 
 bool isGenericFamily(std::string family) {
     std::transform(family.begin(), family.end(), family.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -58,6 +76,15 @@ bool isGenericFamily(std::string family) {
 GraphicsColor Appearance::color(InterfaceColor role) {
     const auto& palette = Application::usingDarkMode() ? kDark : kLight;
     return palette[static_cast<size_t>(role)];
+}
+
+GraphicsColor Appearance::legible(const GraphicsColor& ink) {
+    const double lum = luminance(ink);
+    if (!Application::usingDarkMode() || !(lum < kLegibleOnDark)) return ink;
+    // Mixed with white: the luminance grows in step with the share of white.
+    const double t = (kLegibleOnDark - lum) / (1 - lum);
+    const auto mix = [t](double c) { return c + (1 - c) * t; };
+    return {mix(ink.red), mix(ink.green), mix(ink.blue), ink.alpha};
 }
 
 void Appearance::setInterfaceFont(const std::string& family, double pointSize) {

@@ -22,12 +22,22 @@ enum class InterfaceColor {
     Frame,              // the border of a control
     Selection,          // a chosen segment or row
     SelectedText,       // a text over the selection
+    AlternateRow,       // every second row of a table or a list, on ControlBackground
+    CellText,           // the texts in a table's cells and its column titles
+    GridLine,           // the lines between a table's cells and its titles
+    HeaderBackground,   // the band of a table's column titles, a group's row
+    CellSelection,      // chosen cells, rows and columns of a table or a list
+    ErrorText,          // a red text: a value that failed, a read cell's frame
 };
 
 class Appearance {
 public:
     // The role's colour in the appearance in force.
     static GraphicsColor color(InterfaceColor role);
+    // A colour that carries meaning (a column's blue, a red mark), as ink on
+    // ControlBackground: itself in the light look; in the dark look lifted
+    // toward white, its hue kept, until it stands out from the dark face.
+    static GraphicsColor legible(const GraphicsColor& ink);
 
     // The desktop's interface font: its family and point size. A generic
     // family ("Sans", "sans-serif") or one fontconfig does not know is the

@@ -6,10 +6,14 @@ reference), in dark mode (GTK_THEME=Adwaita:dark), at twice the display's
 scale (GDK_SCALE=2) and with a large interface font (gtk-font-name "Sans
 16" in GTK's settings). Each time the document window, Preferences
 (Ctrl+,) and the about window (Help › About Ambrel, through the menu
-bar's keys) are opened and looked at:
+bar's keys) are opened and looked at; in the light and the dark start also
+the template gallery (Shift+Ctrl+N) with the cards of a test HTTP server
+playing the example service (prefs_templates_road's):
 
-  dark     each window's own face dark for the most part (the data table
-           keeps its light cells), with light text on it
+  dark     each window's own face dark for the most part, with light text
+           on it; the data table's cells and a card's face dark (low mean
+           luminance) with light text ink, where the light start shows
+           them light with dark ink
   2×       each window twice as wide and high in pixels as at 1×, its
            text drawn at the device's scale: the ink's edges fall inside
            2×2 pixel blocks (never so in a 1× picture blown up pixel by
@@ -19,11 +23,17 @@ bar's keys) are opened and looked at:
            1× (none ran into the next; that each label's ink stays inside
            its frame is ScreenControlsLookTest's, which knows the frames)
 
-and nothing logged as an error. Then the desktop changes under the
+and nothing logged as an error. The desktop's settings portal: with
+GTK_THEME unset, a small org.freedesktop.portal.Settings service of this
+script's own (Gio through python3-gi) owns the portal's name on the
+program's session bus and answers color-scheme = 1: the program starts
+dark; told that the scheme changed to 2, it turns light, its table drawn
+pixel for pixel as in the light start. Then the desktop changes under the
 running program: started under an XSETTINGS daemon (xsettingsd) in the
 light theme with "Sans 10", Preferences open, the daemon is given the theme
 "Adwaita-dark" and "Sans 16" (SIGHUP after its file changed), and the open
-Preferences turn dark with larger texts without being opened again.
+Preferences turn dark with larger texts without being opened again, the
+document's table under them dark too.
 
     look_road.py AMBREL [SCREENSHOT_FOLDER]"""
 import os
@@ -31,28 +41,43 @@ import shutil
 import signal
 import subprocess
 import sys
+import tempfile
 
 import numpy as np
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from display import Display  # noqa: E402
 import screens  # noqa: E402
-from screens import all_windows, check, runs, shot  # noqa: E402
+from screens import all_windows, check, runs, shot, shot_until  # noqa: E402
+# The example service the gallery's cards come from.
+import prefs_templates_road as templates  # noqa: E402
 
 PROGRAM = os.path.abspath(sys.argv[1])
 screens.SHOTS = os.path.abspath(sys.argv[2]) if len(sys.argv) > 2 else None
 CSV = os.path.join(os.getcwd(), "examples", "measurements.csv")
+# The document window's data table, in points of its content (below its
+# menu bar): the CSV's two columns and the empty rows right of them.
+TABLE_CELLS = (330, 128, 950, 600)
+# The first card's lines of text (its title and what it is) below its picture.
+CARD_TEXT = (templates.CARDS_LEFT + 6, templates.CARDS_TOP + 130,
+             templates.CARDS_LEFT + templates.CARD_W - 6, templates.CARDS_TOP + 170)
+# The settings portal's bus name, object and interface.
+PORTAL = ("org.freedesktop.portal.Desktop", "/org/freedesktop/portal/desktop", "org.freedesktop.portal.Settings")
 
 
 def luminance(image):
     return image[:, :, 0] * 0.2126 + image[:, :, 1] * 0.7152 + image[:, :, 2] * 0.0722
 
 
-def open_windows(name, width=1600, height=1000, env=None, settings=None, scale=1):
-    """The three windows' screenshots and boxes (x0, y0, x1, y1) on a display set up so."""
+def open_windows(name, width=1600, height=1000, env=None, settings=None, scale=1, service=None):
+    """The three windows' screenshots and boxes (x0, y0, x1, y1) on a display
+    set up so; with an example service, the template gallery's too, under
+    "card" the box of its first card's text, under "table" the data table's."""
     d = Display(width, height)
     try:
         d.env.update(env or {})
+        if service:
+            templates.set_service(d, service)
         if settings:
             folder = os.path.join(d.home, ".config", "gtk-4.0")
             os.makedirs(folder, exist_ok=True)
@@ -64,6 +89,7 @@ def open_windows(name, width=1600, height=1000, env=None, settings=None, scale=1
         x, y, w, h = d.geometry(document)
         d.settle(2.5)
         found["document"] = (shot(d, f"look-{name}-document")[0], (x, y, x + w, y + h))
+        found["table"] = (found["document"][0], screens.ModelWindow(d, document).box(*TABLE_CELLS))
         for window, keys, title in (("preferences", ["ctrl+comma"], "^Preferences$"),
                                     # F10 opens the first menu, Left goes round to Help, Down to its second item.
                                     ("about", ["F10", "Left", "Down", "Return"], "About Ambrel")):
@@ -82,6 +108,16 @@ def open_windows(name, width=1600, height=1000, env=None, settings=None, scale=1
                 d.click(wx + 314 * scale, wy + wh - 26 * scale)
             d.wait_for(lambda: not (set(d.windows(title)) - before), 10, f"the {window} window to close")
             d.settle(0.5)
+        if service:
+            gallery = templates.Window(d, templates.open_gallery(d))
+            card = gallery.box(*CARD_TEXT)
+            # Shown once its picture came from the service.
+            picture = gallery.box(templates.CARDS_LEFT, templates.CARDS_TOP,
+                                  templates.CARDS_LEFT + templates.CARD_W, templates.CARDS_TOP + templates.CARD_H)
+            image = shot_until(d, f"look-{name}-gallery", lambda i: templates.picture(i, picture) > 3000, seconds=30)
+            found["card"] = (image, card)
+            d.key("Escape")
+            d.wait_for(lambda: not d.windows("^Templates$"), 10, "the gallery to close")
         problems = screens.log_faults(d.program_log())
         check(not problems, f"{name}: the program logged errors: {problems}")
         return found
@@ -103,7 +139,7 @@ def text_ink(part, dark_background):
 
 
 def check_dark(light, dark):
-    for window in light:
+    for window in ("document", "preferences", "about"):
         image, box = dark[window]
         part = face(image, box, 22)
         lum = luminance(part)
@@ -112,10 +148,33 @@ def check_dark(light, dark):
         print(f"dark: {window}: {dark_share:.0%} of its face dark (light theme {light_share:.0%})")
         check(dark_share > 0.4 and dark_share > light_share + 0.3, f"dark: the {window} window is not dark")
         check(int((lum > 170).sum()) > 150, f"dark: the {window} window shows no light text")
+    for part in ("table", "card"):
+        check_part(part, light[part], dark=False)
+        check_part(part, dark[part], dark=True)
+
+
+def crop(image, box):
+    x0, y0, x1, y1 = box
+    return image[y0:y1, x0:x1]
+
+
+def check_part(part, shown, dark, where="dark"):
+    """The data table's cells or a card's face: dark with light text ink in
+    the dark look, light with dark ink in the light one."""
+    lum = luminance(crop(*shown))
+    # Ink: far from the face's brightness either way (small texts are drawn in greys).
+    ink = int((lum > 120).sum()) if dark else int((lum < 150).sum())
+    look = "dark" if dark else "light"
+    print(f"{where}: the {part} in the {look} look: mean luminance {lum.mean():.0f}, {ink} pixels of text ink")
+    if dark:
+        check(lum.mean() < 70, f"{where}: the {part} is not dark")
+    else:
+        check(lum.mean() > 200, f"{where}: the {part} is not light")
+    check(ink > 150, f"{where}: the {part} shows no {'light' if dark else 'dark'} text")
 
 
 def check_scale(light, double):
-    for window in light:
+    for window in ("document", "preferences", "about"):
         (_, (a0, b0, a1, b1)), (image, box) = light[window], double[window]
         x0, y0, x1, y1 = box
         print(f"2×: {window}: {x1 - x0}×{y1 - y0} pixels (1×: {a1 - a0}×{b1 - b0})")
@@ -165,8 +224,10 @@ def check_live_change():
         d.settle(0.5)
         check(daemon.poll() is None, "xsettingsd did not start: " + open(os.path.join(d.folder, "xsettingsd.log")).read())
         d.start([PROGRAM, CSV], cwd=d.folder)
-        d.wait_window("Untitled")
+        document = d.wait_window("Untitled")
+        table = screens.ModelWindow(d, document).box(*TABLE_CELLS)
         d.settle(2.0)
+        check_part("table", (shot(d, "look-live-table-before")[0], table), dark=False, where="live")
         before = all_windows(d)
         d.key("ctrl+comma")
         shown = d.wait_for(lambda: sorted(set(d.windows("^Preferences$")) - before), 15, "Preferences")[0]
@@ -185,6 +246,11 @@ def check_live_change():
         before_text, after_text = int(text_ink(light, False).sum()), int(text_ink(dark, True).sum())
         print(f"live: Preferences turned dark; {after_text} pixels of text (before: {before_text})")
         check(after_text > 1.3 * before_text, "live: the open Preferences' texts did not grow with the desktop's font")
+        # Under Preferences, the document's table turned dark as well.
+        d.key("Escape")
+        d.wait_for(lambda: not (set(d.windows("^Preferences$")) - before), 10, "Preferences to close")
+        d.settle(1.0)
+        check_part("table", (shot(d, "look-live-table-after")[0], table), dark=True, where="live")
         problems = screens.log_faults(d.program_log())
         check(not problems, f"live: the program logged errors: {problems}")
     finally:
@@ -193,9 +259,102 @@ def check_live_change():
         d.close()
 
 
+def serve_portal(argv):
+    """On the session bus the program is started under: the desktop's
+    settings portal answering that the colour scheme prefers dark (1); on
+    SIGUSR1 it tells of a change to light (2). The program (argv) is started
+    once the portal's name is owned, and its exit status is this one's."""
+    import gi
+    gi.require_version("Gio", "2.0")
+    from gi.repository import Gio, GLib
+
+    scheme = {"value": 1}
+    name, path, interface = PORTAL
+    node = Gio.DBusNodeInfo.new_for_xml(f"""<node><interface name="{interface}">
+      <method name="Read"><arg type="s" direction="in"/><arg type="s" direction="in"/>
+        <arg type="v" direction="out"/></method>
+      <method name="ReadOne"><arg type="s" direction="in"/><arg type="s" direction="in"/>
+        <arg type="v" direction="out"/></method>
+      <signal name="SettingChanged"><arg type="s"/><arg type="s"/><arg type="v"/></signal>
+      <property name="version" type="u" access="read"/></interface></node>""")
+    loop = GLib.MainLoop()
+    state = {"program": None, "status": 1}
+
+    def call(connection, sender, object_path, interface_name, method, parameters, invocation):
+        space, key = parameters.unpack()
+        if (space, key) != ("org.freedesktop.appearance", "color-scheme"):
+            invocation.return_dbus_error("org.freedesktop.portal.Error.NotFound", f"no setting {space} {key}")
+            return
+        value = GLib.Variant("u", scheme["value"])
+        # Read wraps the value once more, as the portal's first version did.
+        invocation.return_value(GLib.Variant("(v)", (GLib.Variant("v", value) if method == "Read" else value,)))
+
+    def changed():
+        scheme["value"] = 2
+        bus.emit_signal(None, path, interface, "SettingChanged",
+                        GLib.Variant("(ssv)", ("org.freedesktop.appearance", "color-scheme", GLib.Variant("u", 2))))
+        return GLib.SOURCE_CONTINUE
+
+    def program_ended(pid, status):
+        state["status"] = os.waitstatus_to_exitcode(status)
+        loop.quit()
+
+    def acquired(connection, _name):
+        flags = GLib.SpawnFlags.DO_NOT_REAP_CHILD | GLib.SpawnFlags.CHILD_INHERITS_STDIN
+        pid, _, _, _ = GLib.spawn_async(argv, flags=flags)
+        GLib.child_watch_add(GLib.PRIORITY_DEFAULT, pid, program_ended)
+
+    bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+    bus.register_object(path, node.interfaces[0], call, None, None)
+    GLib.unix_signal_add(GLib.PRIORITY_DEFAULT, signal.SIGUSR1, changed)
+    with open(os.environ["LOOK_ROAD_PORTAL_PID"], "w") as out:
+        out.write(str(os.getpid()))
+    Gio.bus_own_name_on_connection(bus, name, Gio.BusNameOwnerFlags.NONE, acquired, lambda *a: loop.quit())
+    loop.run()
+    sys.exit(state["status"])
+
+
+def check_portal(light_table):
+    """GTK_THEME unset, no dark variant in GTK's settings: the settings
+    portal's colour scheme alone turns the program dark, and its change to
+    light, told while the program runs, turns it light again."""
+    d = Display()
+    try:
+        d.env.pop("GTK_THEME", None)
+        d.env["LOOK_ROAD_PORTAL_PID"] = os.path.join(d.folder, "portal.pid")
+        d.start(["/usr/bin/python3", os.path.abspath(__file__), "--portal", PROGRAM, CSV], cwd=d.folder)
+        document = d.wait_window("Untitled")
+        box = screens.ModelWindow(d, document).box(*TABLE_CELLS)
+        d.settle(2.5)
+        check_part("table", (shot(d, "look-portal-dark")[0], box), dark=True, where="portal")
+        x, y, w, h = d.geometry(document)
+        face_lum = luminance(face(shot(d, "look-portal-dark")[0], (x, y, x + w, y + h), 22))
+        check((face_lum < 80).mean() > 0.4, "portal: the document window is not dark")
+        with open(d.env["LOOK_ROAD_PORTAL_PID"]) as f:
+            os.kill(int(f.read()), signal.SIGUSR1)
+        image = shot_until(d, "look-portal-light", lambda i: luminance(crop(i, box)).mean() > 200, seconds=15)
+        check_part("table", (image, box), dark=False, where="portal")
+        same = np.abs(crop(image, box).astype(int) - crop(*light_table).astype(int)).max()
+        print(f"portal: back to light, the table differs from the light start's by at most {same}")
+        check(same == 0, "portal: the table turned light is not drawn as in the light start")
+        problems = screens.log_faults(d.program_log())
+        check(not problems, f"portal: the program logged errors: {problems}")
+    finally:
+        d.close()
+
+
 def main():
-    light = open_windows("light")
-    check_dark(light, open_windows("dark", env={"GTK_THEME": "Adwaita:dark"}))
+    work = tempfile.mkdtemp(prefix="ambrel-look-")
+    server, folder, address = templates.serve_examples(work)
+    try:
+        light = open_windows("light", service=address)
+        check_dark(light, open_windows("dark", env={"GTK_THEME": "Adwaita:dark"}, service=address))
+    finally:
+        server.terminate()
+        server.wait()
+        shutil.rmtree(folder, ignore_errors=True)
+        shutil.rmtree(work, ignore_errors=True)
+    check_portal(light["table"])
     check_scale(light, open_windows("2x", 3200, 2000, env={"GDK_SCALE": "2"}, scale=2))
     check_font(light, open_windows("large-font", settings="gtk-font-name=Sans 16"))
     check_live_change()
@@ -203,4 +362,6 @@ def main():
 
 
 if __name__ == "__main__":
+    if sys.argv[1] == "--portal":
+        serve_portal(sys.argv[2:])
     main()

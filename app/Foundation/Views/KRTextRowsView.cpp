@@ -4,6 +4,7 @@
 
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/GraphicsContext/GraphicsFont.h"
+#include "platform/UI/Appearance.h"
 #include "platform/UI/Event.h"
 
 namespace {
@@ -29,7 +30,8 @@ void KRTextRowsView::selectRow(std::optional<int64_t> row) {
 }
 
 void KRTextRowsView::drawRect(platform::GraphicsContext& context, const platform::GraphicsRect&) {
-    context.setFillColor({1, 1, 1, 1});
+    using platform::Appearance, platform::InterfaceColor;
+    context.setFillColor(Appearance::color(InterfaceColor::ControlBackground));
     context.fillRect(bounds());
     platform::GraphicsFont::Ptr font = platform::GraphicsFont::userFont(kFontSize);
     if (!font) return;
@@ -40,13 +42,13 @@ void KRTextRowsView::drawRect(platform::GraphicsContext& context, const platform
         if (top < 0) break;
         const double bottom = top - kRowHeight;
         if (selected_ && *selected_ == static_cast<int64_t>(i)) {
-            context.setFillColor({0.72, 0.84, 1, 1});
+            context.setFillColor(Appearance::color(InterfaceColor::CellSelection));
             context.fillRect({0, bottom, width(), kRowHeight});
         }
         const Row& row = shown[i];
         const double left = 6 + kIndent * row.depth;
         const double cy = bottom + kRowHeight / 2;
-        context.setFillColor({0.15, 0.15, 0.15, 1});
+        context.setFillColor(Appearance::color(InterfaceColor::Text));
         if (row.disclosure != Row::Disclosure::None) {
             context.beginPath();
             if (row.disclosure == Row::Disclosure::Open) {
@@ -65,7 +67,7 @@ void KRTextRowsView::drawRect(platform::GraphicsContext& context, const platform
         context.showText(row.text, *font, {left + 14, baseline});
         if (!row.detail.empty()) {
             const double after = left + 14 + platform::GraphicsContext::measureText(row.text, *font).width + 12;
-            context.setFillColor({0.35, 0.35, 0.4, 1});
+            context.setFillColor(Appearance::color(InterfaceColor::SecondaryText));
             context.showText(row.detail, *font, {std::max(after, detailColumn_), baseline});
         }
     }

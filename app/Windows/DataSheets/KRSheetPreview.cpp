@@ -4,12 +4,11 @@
 
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/GraphicsContext/GraphicsFont.h"
+#include "platform/UI/Appearance.h"
 
 namespace {
 constexpr double kFontSize = 11;
 constexpr double kInset = 4;
-constexpr platform::GraphicsColor kGrid{0.8, 0.8, 0.8, 1};
-constexpr platform::GraphicsColor kHeader{0.88, 0.88, 0.88, 1};
 }  // namespace
 
 KRSheetPreview::KRSheetPreview(platform::TableViewDataSource& source) { table_.setDataSource(&source); }
@@ -29,14 +28,16 @@ void KRSheetPreview::reload() {
 }
 
 void KRSheetPreview::drawRect(platform::GraphicsContext& context, const platform::GraphicsRect&) {
+    using platform::Appearance, platform::InterfaceColor;
     const double w = width(), h = height();
+    const platform::GraphicsColor grid = Appearance::color(InterfaceColor::GridLine);
     context.saveGState();
     context.beginPath();
     context.addRect(bounds());
     context.clip();
-    context.setFillColor({1, 1, 1, 1});
+    context.setFillColor(Appearance::color(InterfaceColor::ControlBackground));
     context.fillRect(bounds());
-    context.setFillColor(kHeader);
+    context.setFillColor(Appearance::color(InterfaceColor::HeaderBackground));
     context.fillRect({0, h - kRowHeight, w, kRowHeight});
     platform::GraphicsFont::Ptr font = platform::GraphicsFont::userFont(kFontSize);
     platform::GraphicsFont::Ptr bold = platform::GraphicsFont::named("Liberation Sans Bold", kFontSize);
@@ -57,19 +58,20 @@ void KRSheetPreview::drawRect(platform::GraphicsContext& context, const platform
     double x = 0;
     for (size_t c = 0; c < columns_.size() && x < w; ++c) {
         const Column& column = columns_[c];
-        text(column.title, bold, x, h, column.width, {0.1, 0.1, 0.1, 1});
+        text(column.title, bold, x, h, column.width, Appearance::color(InterfaceColor::Text));
         for (int64_t r = 0; r < rows; ++r) {
             const platform::TableCell cell = table_.preparedCell(int(c), r);
-            const platform::GraphicsColor color = cell.textColorWasSet ? cell.textColor : platform::GraphicsColor{0, 0, 0, 1};
+            const platform::GraphicsColor color =
+                cell.textColorWasSet ? Appearance::legible(cell.textColor) : Appearance::color(InterfaceColor::CellText);
             text(cell.text, c == 0 ? bold : font, x, h - kRowHeight * double(r + 1), column.width, color);
         }
         x += column.width;
-        context.setFillColor(kGrid);
+        context.setFillColor(grid);
         context.fillRect({x - 1, 0, 1, h});
     }
-    context.setFillColor(kGrid);
+    context.setFillColor(grid);
     for (int64_t r = 0; r <= rows; ++r) context.fillRect({0, h - kRowHeight * double(r + 1), w, 1});
-    context.setStrokeColor({0.55, 0.55, 0.55, 1});
+    context.setStrokeColor(Appearance::color(InterfaceColor::Frame));
     context.setLineWidth(1);
     context.beginPath();
     context.addRect({0.5, 0.5, w - 1, h - 1});

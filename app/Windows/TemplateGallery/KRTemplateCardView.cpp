@@ -4,6 +4,7 @@
 #include "app/Settings/Templates/KRTemplateView.h"
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/GraphicsContext/GraphicsFont.h"
+#include "platform/UI/Appearance.h"
 #include "platform/UI/Event.h"
 
 namespace {
@@ -53,9 +54,10 @@ void KRTemplateCardView::follow() {
 }
 
 void KRTemplateCardView::drawRect(platform::GraphicsContext& context, const platform::GraphicsRect&) {
-    context.setFillColor({1, 1, 1, 1});
+    using platform::Appearance, platform::InterfaceColor;
+    context.setFillColor(Appearance::color(InterfaceColor::ControlBackground));
     context.fillRect({0, 0, width(), height()});
-    context.setFillColor({0.75, 0.75, 0.75, 1});
+    context.setFillColor(Appearance::color(InterfaceColor::GridLine));
     context.fillRect({0, 0, width(), 1});
     if (!card_) return;
     const double pictureX = (width() - kPictureWidth) / 2, pictureY = height() - kInset - kPictureHeight;
@@ -63,11 +65,11 @@ void KRTemplateCardView::drawRect(platform::GraphicsContext& context, const plat
     context.translateCTM(pictureX, pictureY);
     card_->previewImage().drawRect(context, {0, 0, kPictureWidth, kPictureHeight});
     context.restoreGState();
-    lineOfText(context, title(), 12, pictureY - 18, width(), {0.1, 0.1, 0.1, 1});
+    lineOfText(context, title(), 12, pictureY - 18, width(), Appearance::color(InterfaceColor::Text));
     std::string about = card_->categoryName().stringValue();
     const std::string& age = card_->timeStamp().stringValue();
     if (!age.empty()) about = about.empty() ? age : about + " \u00B7 " + age;
-    lineOfText(context, about, 10, pictureY - 34, width(), {0.4, 0.4, 0.4, 1});
+    lineOfText(context, about, 10, pictureY - 34, width(), Appearance::color(InterfaceColor::SecondaryText));
 }
 
 void KRTemplateCardView::mouseDown(const platform::Event& event) {

@@ -81,4 +81,67 @@ TEST_F(AppearanceFixture, AFittedFontShrinksOnlyWhereTheTextWouldOverflow) {
     }
 }
 
+TEST_F(AppearanceFixture, ATablesInksStandOutFromEachOfItsFacesInBothLooks) {
+    const struct {
+        InterfaceColor ink, face;
+        double apart;  // at least, in luminance
+    } cases[] = {
+        {InterfaceColor::CellText, InterfaceColor::ControlBackground, 0.6},
+        {InterfaceColor::CellText, InterfaceColor::AlternateRow, 0.6},
+        {InterfaceColor::CellText, InterfaceColor::HeaderBackground, 0.5},
+        {InterfaceColor::CellText, InterfaceColor::CellSelection, 0.5},
+        {InterfaceColor::Text, InterfaceColor::CellSelection, 0.4},
+        {InterfaceColor::SecondaryText, InterfaceColor::AlternateRow, 0.3},
+        {InterfaceColor::ErrorText, InterfaceColor::ControlBackground, 0.3},
+        {InterfaceColor::ErrorText, InterfaceColor::AlternateRow, 0.3},
+        {InterfaceColor::GridLine, InterfaceColor::ControlBackground, 0.1},
+    };
+    for (bool dark : {false, true}) {
+        platform::Application::setUsingDarkMode(dark);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(dark ? "dark " : "light ") + std::to_string(int(c.ink)) + " on " +
+                         std::to_string(int(c.face)));
+            EXPECT_GT(std::abs(luminance(Appearance::color(c.ink)) - luminance(Appearance::color(c.face))), c.apart);
+        }
+        // The stripes stay faint, the table's face dark in the dark look, a failed value red.
+        const double face = luminance(Appearance::color(InterfaceColor::ControlBackground));
+        EXPECT_LT(std::abs(luminance(Appearance::color(InterfaceColor::AlternateRow)) - face), 0.08);
+        EXPECT_EQ(face < 0.3, dark);
+        const platform::GraphicsColor red = Appearance::color(InterfaceColor::ErrorText);
+        EXPECT_GT(red.red - std::max(red.green, red.blue), 0.4);
+    }
+}
+
+TEST_F(AppearanceFixture, AMeaningfulInkIsKeptInTheLightLookAndLiftedWithItsHueOnTheDarkFace) {
+    const platform::GraphicsColor inks[] = {
+        {0, 0, 1, 1},        // a changed cell's blue
+        {1, 0, 0, 1},        // an error's red
+        {0, 0.5, 0, 0.5},    // a see-through green
+        {0, 0, 0, 1},        // black set on purpose
+        {1, 0.9, 0.3, 1},    // light already
+    };
+    for (const platform::GraphicsColor& ink : inks) {
+        SCOPED_TRACE(std::to_string(ink.red) + " " + std::to_string(ink.green) + " " + std::to_string(ink.blue));
+        platform::Application::setUsingDarkMode(false);
+        EXPECT_EQ(Appearance::legible(ink), ink);
+        platform::Application::setUsingDarkMode(true);
+        const platform::GraphicsColor lifted = Appearance::legible(ink);
+        const double face = luminance(Appearance::color(InterfaceColor::ControlBackground));
+        EXPECT_GT(luminance(lifted) - face, 0.3);
+        EXPECT_GE(luminance(lifted), luminance(ink));
+        EXPECT_EQ(lifted.alpha, ink.alpha);
+        // The channels keep their order: blue stays bluest, red reddest.
+        EXPECT_EQ(ink.red < ink.green, lifted.red < lifted.green);
+        EXPECT_EQ(ink.green < ink.blue, lifted.green < lifted.blue);
+        EXPECT_EQ(ink.red < ink.blue, lifted.red < lifted.blue);
+        if (luminance(ink) > 0.5) {
+            EXPECT_EQ(lifted, ink);
+        }
+    }
+    // Lifted, a blue and a red still tell apart.
+    const platform::GraphicsColor blue = Appearance::legible({0, 0, 1, 1}), red = Appearance::legible({1, 0, 0, 1});
+    EXPECT_GT(blue.blue - blue.red, 0.3);
+    EXPECT_GT(red.red - red.blue, 0.3);
+}
+
 }  // namespace AppearanceTest

@@ -1,6 +1,7 @@
 #include "app/Model/DataTable/AdvancedImport/KRDocumentTableSheetCells.h"
 
 #include "platform/GraphicsContext/GraphicsFont.h"
+#include "platform/UI/Appearance.h"
 
 namespace KRDocumentTableSheetCells {
 
@@ -14,14 +15,14 @@ void drawText(platform::GraphicsContext& context, const std::string& text, const
     context.beginPath();
     context.addRect(box);
     context.clip();
-    context.setFillColor(color);
+    context.setFillColor(platform::Appearance::legible(color));
     context.showText(text, *font, {box.x + 4, box.y + (box.height - 0.7 * kFontSize) / 2});
     context.restoreGState();
 }
 
 void drawGridLine(platform::GraphicsContext& context, double x0, double y0, double x1, double y1) {
     const platform::GraphicsPoint line[2] = {{x0, y0}, {x1, y1}};
-    context.setStrokeColor({0.82, 0.82, 0.82, 1});
+    context.setStrokeColor(platform::Appearance::color(platform::InterfaceColor::GridLine));
     context.setLineWidth(1);
     context.strokeLineSegments(line, 2);
 }

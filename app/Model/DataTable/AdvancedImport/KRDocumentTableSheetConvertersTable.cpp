@@ -2,6 +2,7 @@
 
 #include "app/Model/DataTable/AdvancedImport/DataDocumentTable_Import.h"
 #include "app/Model/DataTable/AdvancedImport/KRDocumentTableSheetCells.h"
+#include "platform/UI/Appearance.h"
 #include "platform/UI/Event.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
@@ -47,7 +48,8 @@ void KRDocumentTableSheetConvertersTable::tableViewSelectionDidChange(platform::
 
 void KRDocumentTableSheetConvertersTable::drawRect(platform::GraphicsContext& context, const platform::GraphicsRect& dirty) {
     namespace cells = KRDocumentTableSheetCells;
-    context.setFillColor({1, 1, 1, 1});
+    using platform::Appearance, platform::InterfaceColor;
+    context.setFillColor(Appearance::color(InterfaceColor::ControlBackground));
     context.fillRect(dirty);
     const double top = height(), endingWidth = 60;
     const int64_t rows = controller_.totalNumberOfEntriesInTable();
@@ -55,13 +57,13 @@ void KRDocumentTableSheetConvertersTable::drawRect(platform::GraphicsContext& co
         const double y = top - double(row + 1) * kRowHeight;
         const bool group = controller_.isGroupRow(int32_t(row));
         if (group || selectedRowIndexes().count(row)) {
-            context.setFillColor(group ? platform::GraphicsColor{0.9, 0.9, 0.9, 1} : platform::GraphicsColor{0.8, 0.87, 0.97, 1});
+            context.setFillColor(Appearance::color(group ? InterfaceColor::HeaderBackground : InterfaceColor::CellSelection));
             context.fillRect({0, y, width(), kRowHeight});
         }
-        const platform::GraphicsColor text{0.1, 0.1, 0.1, 1};
+        const platform::GraphicsColor text = Appearance::color(InterfaceColor::Text);
         cells::drawText(context, tableViewObjectValue(*this, "Name", row), {0, y, width() - endingWidth, kRowHeight}, text, group);
         cells::drawText(context, tableViewObjectValue(*this, "Ending", row), {width() - endingWidth, y, endingWidth, kRowHeight},
-                        {0.4, 0.4, 0.4, 1});
+                        Appearance::color(InterfaceColor::SecondaryText));
     }
 }
 

@@ -6,6 +6,7 @@
 #include "app/Model/DataTable/AdvancedImport/DataDocumentTable_Import.h"
 #include "app/Model/DataTable/AdvancedImport/KRDocumentTableSheetCells.h"
 #include "app/Model/DataTable/AdvancedImport/KRDocumentTableSheetTextView.h"
+#include "platform/UI/Appearance.h"
 #include "platform/UI/Application.h"
 #include "platform/UI/Event.h"
 #include "platform/UI/Menu.h"
@@ -152,16 +153,18 @@ KRDocumentTableSheetOutputTable::Decorations KRDocumentTableSheetOutputTable::de
 
 void KRDocumentTableSheetOutputTable::drawCells(platform::GraphicsContext& context, const platform::GraphicsRect& area) {
     namespace cells = KRDocumentTableSheetCells;
-    context.setFillColor({1, 1, 1, 1});
+    using platform::Appearance, platform::InterfaceColor;
+    context.setFillColor(Appearance::color(InterfaceColor::ControlBackground));
     context.fillRect(area);
     const double top = bounds().height - kHeaderHeight;
     const double width = rectOfRow(0).width;
-    context.setFillColor({0.92, 0.92, 0.92, 1});
+    context.setFillColor(Appearance::color(InterfaceColor::HeaderBackground));
     context.fillRect({0, top, bounds().width, kHeaderHeight});
     for (int c = 0; c < numberOfColumns(); ++c) {
         const platform::GraphicsRect column = rectOfColumn(c);
         const std::string title = size_t(c) < headerTitles_.size() ? headerTitles_[size_t(c)] : std::string();
-        cells::drawText(context, title, {column.x, top, column.width - 2, kHeaderHeight}, {0.1, 0.1, 0.1, 1}, true);
+        cells::drawText(context, title, {column.x, top, column.width - 2, kHeaderHeight},
+                        Appearance::color(InterfaceColor::Text), true);
     }
     const int64_t rows = controller_.numberOfRows();
     for (int64_t row = 0; row < rows && double(row) * kRowHeight < top; ++row) {
@@ -169,13 +172,13 @@ void KRDocumentTableSheetOutputTable::drawCells(platform::GraphicsContext& conte
         const double y = top - double(row + 1) * kRowHeight;
         if (y + kRowHeight < area.y || y > area.y + area.height) continue;
         if (selectedRowIndexes().count(row)) {
-            context.setFillColor({0.8, 0.87, 0.97, 1});
+            context.setFillColor(Appearance::color(InterfaceColor::CellSelection));
             context.fillRect({0, y, width, kRowHeight});
         }
         for (int c = 0; c < numberOfColumns(); ++c) {
             const platform::GraphicsRect column = rectOfColumn(c);
             const platform::TableCell cell = preparedCell(c, row);
-            const platform::GraphicsColor grey{0.45, 0.45, 0.45, 1};
+            const platform::GraphicsColor grey = Appearance::color(InterfaceColor::SecondaryText);
             cells::drawText(context, cell.text, {column.x, y, column.width - 2, kRowHeight},
                             c == 0 ? grey : cell.textColor, c == 0);
         }

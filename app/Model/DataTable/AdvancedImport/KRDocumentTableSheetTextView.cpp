@@ -5,6 +5,7 @@
 
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/GraphicsContext/GraphicsFont.h"
+#include "platform/UI/Appearance.h"
 
 void KRDocumentTableSheetTextView::setText(std::string text, std::vector<int64_t> lineStarts) {
     text_ = std::move(text);
@@ -40,12 +41,12 @@ void KRDocumentTableSheetTextView::outlineCharacters(int64_t start, int64_t leng
 }
 
 void KRDocumentTableSheetTextView::drawText(platform::GraphicsContext& context, const platform::GraphicsRect& dirty) const {
-    context.setFillColor({1, 1, 1, 1});
+    context.setFillColor(platform::Appearance::color(platform::InterfaceColor::ControlBackground));
     context.fillRect(dirty);
     // A fixed-pitch face whose advance is the layout's glyph width.
     platform::GraphicsFont::Ptr font = platform::GraphicsFont::named("Liberation Mono", kGlyphWidth / 0.6);
     if (!font || lineStarts_.empty()) return;
-    context.setFillColor({0.1, 0.1, 0.1, 1});
+    context.setFillColor(platform::Appearance::color(platform::InterfaceColor::Text));
     const double top = bounds().height;
     for (size_t line = 0; line < lineStarts_.size() && double(line) * kLineHeight < top; ++line) {
         const double baseline = top - double(line + 1) * kLineHeight + 3.5;
@@ -83,7 +84,7 @@ void KRDocumentTableSheetTextView::drawRect(platform::GraphicsContext& context, 
     // The text runs from the top: the view is drawn flipped.
     context.translateCTM(0, bounds().height);
     context.scaleCTM(1, -1);
-    context.setStrokeColor({0, 0, 0, 1});
+    context.setStrokeColor(platform::Appearance::color(platform::InterfaceColor::CellText));
     context.setLineWidth(2);
     context.beginPath();
     context.addRect(outline_);

@@ -10,6 +10,7 @@
 #include "app/Model/DataTable/Spreadsheet/KRDataTableContentView.h"
 #include "app/Model/DataTable/Spreadsheet/KRDataTableRowView.h"
 #include "platform/RunLoop/RunLoop.h"
+#include "platform/UI/Appearance.h"
 
 namespace {
 // Calls `run` with each run of consecutive indices, first and last.
@@ -78,9 +79,9 @@ void KRDataTable::setHighlightColorInContext(platform::GraphicsContext& context)
         context.setFillColor({0.211912, 0.211906, 0.21191, 1});
         return;
     }
-    const platform::GraphicsColor selectedTextBackground{0.70, 0.84, 1.0, 1};
-    context.setFillColor(selectedTextBackground);
-    context.setStrokeColor(selectedTextBackground);
+    const platform::GraphicsColor selected = platform::Appearance::color(platform::InterfaceColor::CellSelection);
+    context.setFillColor(selected);
+    context.setStrokeColor(selected);
 }
 
 void KRDataTable::setDraggingLineInContext(platform::GraphicsContext& context) const {

@@ -19,14 +19,20 @@
 #include "platform/NotificationCenter/NotificationCenter.h"
 #include "platform/Pasteboard/Pasteboard.h"
 #include "platform/RunLoop/RunLoop.h"
+#include "platform/UI/Appearance.h"
 #include "platform/UI/Button.h"
 #include "platform/UI/ScrollView.h"
 #include "platform/Workspace/Workspace.h"
 #include "shared/Inputs/VQNumberFormatter.h"
 
 namespace {
-const platform::GraphicsColor kControlText{0, 0, 0, 1};
-const platform::GraphicsColor kSystemRed{1, 0.231, 0.188, 1};
+// The font is kept; the colour is the appearance's at each call, as the desktop's look may have changed.
+const KRCellTextAttributes& attributes(std::optional<KRCellTextAttributes>& cached,
+                                       const platform::GraphicsFont::Ptr& font, platform::InterfaceColor role) {
+    if (!cached) cached = KRCellTextAttributes{font, {}};
+    cached->color = platform::Appearance::color(role);
+    return *cached;
+}
 }  // namespace
 
 KRDataTable::KRDataTable() {
@@ -201,23 +207,19 @@ const platform::GraphicsFont::Ptr& KRDataTable::boldFont() {
 }
 
 const KRCellTextAttributes& KRDataTable::fontAttribute() {
-    if (!fontAttribute_) fontAttribute_ = KRCellTextAttributes{plainFont(), kControlText};
-    return *fontAttribute_;
+    return attributes(fontAttribute_, plainFont(), platform::InterfaceColor::CellText);
 }
 
 const KRCellTextAttributes& KRDataTable::fontAttributeRed() {
-    if (!fontAttributeRed_) fontAttributeRed_ = KRCellTextAttributes{plainFont(), kSystemRed};
-    return *fontAttributeRed_;
+    return attributes(fontAttributeRed_, plainFont(), platform::InterfaceColor::ErrorText);
 }
 
 const KRCellTextAttributes& KRDataTable::fontAttributeBold() {
-    if (!fontAttributeBold_) fontAttributeBold_ = KRCellTextAttributes{boldFont(), kControlText};
-    return *fontAttributeBold_;
+    return attributes(fontAttributeBold_, boldFont(), platform::InterfaceColor::CellText);
 }
 
 const KRCellTextAttributes& KRDataTable::fontAttributeRedBold() {
-    if (!fontAttributeRedBold_) fontAttributeRedBold_ = KRCellTextAttributes{boldFont(), kSystemRed};
-    return *fontAttributeRedBold_;
+    return attributes(fontAttributeRedBold_, boldFont(), platform::InterfaceColor::ErrorText);
 }
 
 // ---- lookups ----------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "app/Model/DataTable/Spreadsheet/KRDataTablePainting.h"
 #include "app/Foundation/Views/KRFloatingAlert.h"
 #include "platform/ImageIO/BitmapImage.h"
+#include "platform/UI/Appearance.h"
 #include "platform/UI/Application.h"
 #include "platform/UI/Dragging.h"
 #include "platform/UI/Event.h"
@@ -48,11 +49,7 @@ GraphicsRect KRDataTableColumnHeaderView::rectOfColumn(int64_t column) const {
 }
 
 platform::GraphicsColor KRDataTableColumnHeaderView::lineColor() const {
-    // Fixed at first use for the life of the process, as the appearance was then.
-    static const platform::GraphicsColor color =
-        platform::Application::usingDarkMode() ? spreadsheet_paint::kControlText
-                                               : platform::GraphicsColor{0.925 * 0.8, 0.925 * 0.8, 0.925 * 0.8, 1};
-    return color;
+    return platform::Appearance::color(platform::InterfaceColor::GridLine);
 }
 
 // ---- painting -----------------------------------------------------------------------------

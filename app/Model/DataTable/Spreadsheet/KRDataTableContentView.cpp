@@ -9,14 +9,16 @@
 #include "app/Model/DataTable/Spreadsheet/KRDataTable.h"
 #include "app/Model/DataTable/Spreadsheet/KRDataTablePainting.h"
 #include "platform/GraphicsContext/GraphicsContext.h"
+#include "platform/UI/Appearance.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 namespace {
 using platform::GraphicsRect;
 
-using spreadsheet_paint::kControlText;
+using platform::Appearance;
+using platform::InterfaceColor;
 using spreadsheet_paint::strokeLine;
-const platform::GraphicsColor kSystemRed{1, 0.231, 0.188, 1};
+// The frame of the cells a drag would drop onto.
 const platform::GraphicsColor kBlue{0, 0, 1, 1};
 
 GraphicsRect inset(const GraphicsRect& r, double d) { return {r.x + d, r.y + d, r.width - 2 * d, r.height - 2 * d}; }
@@ -117,7 +119,7 @@ void KRDataTableContentView::drawRectWithParts(platform::GraphicsContext& contex
     drawReadFrame(context, clip);
     drawTextContent(context, clip, std::nullopt);
     if (draggingOntoFrame_ && currentDraggingRect_.width != 0) {
-        context.setStrokeColor(kBlue);
+        context.setStrokeColor(Appearance::legible(kBlue));
         context.setLineWidth(3);
         context.beginPath();
         context.addRect(inset(currentDraggingRect_, 1));
@@ -165,7 +167,7 @@ void KRDataTableContentView::drawGroupLines(platform::GraphicsContext& context, 
     if (!lines || lines->empty()) return;
     const double s = controller_->fontScale();
     const int64_t n = controller_->numberOfColumns();
-    context.setStrokeColor(kControlText);
+    context.setStrokeColor(Appearance::color(InterfaceColor::CellText));
     context.setLineWidth(s < 1 ? 3 * s : 3);
     auto line = [&](double x) {
         if (x >= clip.x - 2 && x <= maxX(clip) + 2) strokeLine(context, x - 0.5, clip.y, x - 0.5, maxY(clip));
@@ -195,7 +197,7 @@ void KRDataTableContentView::drawReadFrame(platform::GraphicsContext& context, c
     if (readRow_ == kNotFound && readColumn_ == kNotFound) return;
     const GraphicsRect f = inset(frameOfCellAtColumnRow(readColumn_, readRow_), -3);
     if (!(f.x < maxX(clip) && maxX(f) > clip.x && f.y < maxY(clip) && maxY(f) > clip.y)) return;
-    context.setStrokeColor(kSystemRed);
+    context.setStrokeColor(Appearance::color(InterfaceColor::ErrorText));
     context.setLineWidth(3);
     strokeRoundedRect(context, f, 4);
 }

@@ -1,6 +1,7 @@
 #include "app/Model/DataTable/Spreadsheet/KRDataTableEditField.h"
 
 #include "platform/GraphicsContext/GraphicsContext.h"
+#include "platform/UI/Appearance.h"
 
 bool KRDataTableEditField::doCommandBySelector(const std::string& command) {
     if (command == "cancelOperation:") {
@@ -22,6 +23,6 @@ bool KRDataTableEditField::doCommandBySelector(const std::string& command) {
 }
 
 void KRDataTableEditField::drawRect(platform::GraphicsContext& context, const platform::GraphicsRect&) {
-    context.setFillColor({1, 1, 1, 1});
+    context.setFillColor(platform::Appearance::color(platform::InterfaceColor::ControlBackground));
     context.fillRect(bounds());
 }

@@ -4,19 +4,24 @@
 #include <cstdint>
 #include <iterator>
 
+#include "platform/UI/Appearance.h"
 #include "platform/UI/Geometry.h"
 
 namespace spreadsheet_paint {
 
 void paintRowStripes(platform::GraphicsContext& context, const std::vector<platform::GraphicsRect>& parts,
                      double h) {
-    const auto k = int32_t(std::size(kRowColors));
+    using platform::Appearance, platform::InterfaceColor;
+    // The appearance's alternating row backgrounds.
+    const platform::GraphicsColor stripes[] = {Appearance::color(InterfaceColor::ControlBackground),
+                                               Appearance::color(InterfaceColor::AlternateRow)};
+    const auto k = int32_t(std::size(stripes));
     for (const platform::GraphicsRect& part : parts) {
         const auto r0 = int32_t(std::floor(part.y / h)), r1 = int32_t(std::floor((part.y + part.height) / h));
         for (int32_t r = r0; r <= r1; ++r) {
             const platform::GraphicsRect band = platform::intersectionRect({part.x, r * h, part.width, h}, part);
             if (band.height == 0) continue;
-            context.setFillColor(kRowColors[size_t(((r % k) + k) % k)]);
+            context.setFillColor(stripes[size_t(((r % k) + k) % k)]);
             context.fillRect(band);
         }
     }

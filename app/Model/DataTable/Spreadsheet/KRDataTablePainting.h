@@ -9,9 +9,6 @@
 
 namespace spreadsheet_paint {
 
-// The system's alternating row backgrounds.
-inline const platform::GraphicsColor kRowColors[] = {{1, 1, 1, 1}, {0.957, 0.961, 0.961, 1}};
-inline const platform::GraphicsColor kControlText{0, 0, 0, 1};
 // The system font at the small control size (context menus).
 inline constexpr double kSmallControlFontSize = 11;
 

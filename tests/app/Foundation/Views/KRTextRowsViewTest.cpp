@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <memory>
 #include <vector>
 
 #include "app/Foundation/Views/KRTextRowsView.h"
+#include "platform/GraphicsContext/GraphicsContext.h"
+#include "platform/ImageIO/BitmapImage.h"
+#include "platform/UI/Application.h"
 #include "platform/UI/Event.h"
 
 TEST(TextRowsView, KeysMoveTheSelectionAndReturnActivates) {
@@ -36,4 +41,51 @@ TEST(TextRowsView, KeysMoveTheSelectionAndReturnActivates) {
     twice.clickCount = 2;
     window->sendEvent(twice);
     EXPECT_EQ(activated, (std::vector<int64_t>{1, 0}));
+}
+
+// The list's face, a chosen row's band and the texts on both, as the look in force draws them.
+TEST(TextRowsView, TheListIsDrawnInTheLookInForce) {
+    constexpr int kWidth = 240, kHeight = 60;
+    KRTextRowsView rows;
+    rows.setFrame({0, 0, kWidth, kHeight});
+    rows.setRows([] {
+        return std::vector<KRTextRowsView::Row>{{0, KRTextRowsView::Row::Disclosure::Open, "Root", "Dictionary"},
+                                                {1, KRTextRowsView::Row::Disclosure::None, "name", "sample"}};
+    });
+    rows.selectRow(0);
+    for (bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        platform::Application::setUsingDarkMode(dark);
+        auto context = platform::GraphicsContext::createBitmap(kWidth, kHeight, kWidth, kHeight);
+        rows.drawRect(*context, rows.bounds());
+        auto picture = context->bitmapImage();
+        ASSERT_TRUE(picture);
+        // Rows from the top, 20 points each: the least and the most luminance across a row's band.
+        const auto band = [&](int row) {
+            double least = 1, most = 0, sum = 0;
+            int count = 0;
+            for (int y = row * 20 + 1; y < row * 20 + 19; ++y)
+                for (int x = 0; x < kWidth; ++x) {
+                    uint8_t p[4];
+                    picture->rgbaAt(x, y, p);
+                    const double l = (0.2126 * p[0] + 0.7152 * p[1] + 0.0722 * p[2]) / 255;
+                    least = std::min(least, l);
+                    most = std::max(most, l);
+                    sum += l;
+                    ++count;
+                }
+            return std::array<double, 3>{least, most, sum / count};
+        };
+        for (int row : {0, 1, 2}) {
+            SCOPED_TRACE(row);
+            const auto [least, most, mean] = band(row);
+            // The face (and the chosen row's band) dark in the dark look, light in the light one.
+            if (dark) EXPECT_LT(mean, 0.35);
+            else EXPECT_GT(mean, 0.7);
+            // The texts of the two rows stand out from it; the third row is empty.
+            if (row < 2) EXPECT_GT(most - least, 0.5);
+            else EXPECT_LT(most - least, 0.02);
+        }
+    }
+    platform::Application::resetForTesting();
 }
