@@ -73,6 +73,9 @@ void KRSceneSettingFields::performAction(const std::string& action, platform::Ac
 }
 
 void KRSceneSettingFields::take(size_t index) {
+    // Once a value is entered the keys go to the window again (Escape closes it).
+    const std::shared_ptr<platform::Window> window = fields_[index]->window();
+    if (window && window->contentView()) window->makeFirstResponder(window->contentView().get());
     const Setting& setting = settings_[index];
     const std::optional<double> value = numberIn(fields_[index]->stringValue());
     std::string refusal;

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr double kZoomWidth = 620, kZoomHeight = 560, kZoomControls = 112;
+constexpr double kZoomWidth = 720, kZoomHeight = 560, kZoomControls = 112;
 
 }  // namespace
 
@@ -40,7 +40,7 @@ KRSceneZoomWindow::KRSceneZoomWindow(XRMetalDrawingControllerWithZoom& controlle
                                                    {"Horizontal Zoom", "Horizontal", "degrees", -180, 180},
                                                    {"Vertical Zoom", "Vertical", "degrees", -90, 90}},
         *cameraRow, 12, 110, 20, message_);
-    cameraRow->addSubview(KRPanelContent::label("Drag: turn the zoom. Shift-drag: zoom.", {camera_->right(), 24, 230, 18}));
+    cameraRow->addSubview(KRPanelContent::label("Drag: turn the zoom. Shift-drag: zoom.", {camera_->right(), 24, 220, 18}));
     box_ = std::make_unique<KRSceneSettingFields>(
         controller_,
         std::vector<KRSceneSettingFields::Setting>{{"ZoomCenter.x", "Centre x", "", 0, 1},
@@ -48,8 +48,10 @@ KRSceneZoomWindow::KRSceneZoomWindow(XRMetalDrawingControllerWithZoom& controlle
                                                    {"ZoomCenter.z", "Centre z", "", 0, 1},
                                                    {"ZoomFraction", "Size", "", 0.02, 0.7}},
         *content, 12, 80, 20, message_);
-    auto closeButton = KRPanelContent::button("Close", {kZoomWidth - 92, 18, 80, 28}, this, "closeZoom:");
-    content->addSubview(closeButton);
+    content->addSubview(KRPanelContent::label("Scene: drag the box to move it, Shift-drag to size it.",
+                                              {box_->right(), 24, kZoomWidth - box_->right() - 8, 18}));
+    closeButton_ = KRPanelContent::button("Close", {kZoomWidth - 92, 66, 80, 28}, this, "closeZoom:");
+    content->addSubview(closeButton_);
 
     view_->setDragEnded([this] { showValues(); });
     // Connected, the zoom box has its values (a default one when none was set).
@@ -59,11 +61,13 @@ KRSceneZoomWindow::KRSceneZoomWindow(XRMetalDrawingControllerWithZoom& controlle
     platform::NotificationCenter::defaultCenter().addObserver(this, platform::Window::kWillCloseNotification,
                                                               window_.get(), [this](const auto&) { closing(); });
     window_->orderFront();
+    window_->makeFirstResponder(content.get());
 }
 
 KRSceneZoomWindow::~KRSceneZoomWindow() {
     platform::NotificationCenter::defaultCenter().removeObserver(this);
     view_->setDragEnded(nullptr);
+    closeButton_->setTarget(nullptr);
     closed_ = nullptr;
     close();
 }

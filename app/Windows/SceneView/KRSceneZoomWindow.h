@@ -16,6 +16,7 @@
 #include "platform/UI/Control.h"
 
 namespace platform {
+class Button;
 class TextField;
 class Window;
 }  // namespace platform
@@ -49,6 +50,7 @@ private:
     std::shared_ptr<platform::Window> window_;
     std::shared_ptr<KRSceneView> view_;
     std::shared_ptr<platform::TextField> message_;
+    std::shared_ptr<platform::Button> closeButton_;
     std::unique_ptr<KRSceneSettingFields> camera_, box_;
     std::function<void()> closed_;
     bool connected_ = false;
