@@ -34,6 +34,20 @@ std::string KRSceneSettingFields::shortText(double value) {
     return std::string(buffer, r.ptr);
 }
 
+std::vector<KRSceneSettingFields::Setting> KRSceneSettingFields::cameraSettings(const char* magnify,
+                                                                                const char* horizontal,
+                                                                                const char* vertical) {
+    return {{magnify, "Field of view", "degrees", 2, 60},
+            {horizontal, "Horizontal", "degrees", -180, 180},
+            {vertical, "Vertical", "degrees", -90, 90}};
+}
+
+std::shared_ptr<platform::TextField> KRSceneSettingFields::messageLine(double width) {
+    auto line = KRPanelContent::label("", {12, 2, width - 24, 18});
+    line->setTextColor(platform::TextColor::systemRed());
+    return line;
+}
+
 KRSceneSettingFields::KRSceneSettingFields(XRMetalDrawingControllerWithObject& controller,
                                            std::vector<Setting> settings, platform::View& into, double left,
                                            double width, double gap, std::shared_ptr<platform::TextField> message)

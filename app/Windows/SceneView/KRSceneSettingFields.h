@@ -27,6 +27,11 @@ public:
         const char* unit;   // for the messages ("degrees"), may be empty
         double low, high;
     };
+    // A camera's field of view and angles, under the keys given.
+    static std::vector<Setting> cameraSettings(const char* magnify, const char* horizontal, const char* vertical);
+    // The red line of the refusals, along the bottom of a window this wide.
+    static std::shared_ptr<platform::TextField> messageLine(double width);
+
     // The fields laid into the view from the left, labels above them; the
     // message goes to `message` (a label of the owner).
     KRSceneSettingFields(XRMetalDrawingControllerWithObject& controller, std::vector<Setting> settings,

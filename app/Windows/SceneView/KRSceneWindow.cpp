@@ -51,21 +51,20 @@ KRSceneWindow::KRSceneWindow(std::shared_ptr<VQGLGraphic> scene, const std::stri
     controller_.setGraphic(std::move(scene), box);
     view_->setDragEnded([this] { showCamera(); });
 
-    message_ = KRPanelContent::label("", {12, 2, kWidth - 24, 18});
-    message_->setTextColor(platform::TextColor::systemRed());
+    message_ = KRSceneSettingFields::messageLine(kWidth);
     content->addSubview(message_);
     camera_ = std::make_unique<KRSceneSettingFields>(
-        controller_,
-        std::vector<KRSceneSettingFields::Setting>{{"Magnify", "Field of view", "degrees", 2, 60},
-                                                   {"Horizontal", "Horizontal", "degrees", -180, 180},
-                                                   {"Vertical", "Vertical", "degrees", -90, 90}},
-        *content, 12, 110, 20, message_);
+        controller_, KRSceneSettingFields::cameraSettings("Magnify", "Horizontal", "Vertical"), *content, 12, 110, 20,
+        message_);
     const double x = camera_->right();
     content->addSubview(KRPanelContent::label("Drag: turn. Shift-drag: zoom.", {x, 48, kWidth - x - 8, 18}));
     zoomButton_ = KRPanelContent::button("Zoom Window", {x, 18, 130, 28}, this, "toggleZoomWindow:");
     content->addSubview(zoomButton_);
     platform::NotificationCenter::defaultCenter().addObserver(this, platform::Window::kWillCloseNotification,
-                                                              window_.get(), [this](const auto&) { closeZoomWindow(); });
+                                                              window_.get(), [this](const auto&) {
+                                                                  closing_ = true;
+                                                                  closeZoomWindow();
+                                                              });
 }
 
 KRSceneWindow::~KRSceneWindow() {
@@ -106,13 +105,16 @@ bool KRSceneWindow::shows(const platform::Window* window) const {
 }
 
 void KRSceneWindow::performClose(const platform::Window* window) {
-    closeZoomWindow();
+    // The zoom window goes with the scene's window (see its will-close).
     if (window == window_.get()) window_->close();
+    else closeZoomWindow();
 }
 
+// The scene's window is the one in front again (and takes the keys).
 void KRSceneWindow::zoomWindowClosed() {
     zoomButton_->setTitle("Zoom Window");
     zoomButton_->setNeedsDisplay();
+    if (!closing_ && !window_->isClosed()) window_->orderFront();
 }
 
 void KRSceneWindow::performAction(const std::string& action, platform::ActionSender&) {

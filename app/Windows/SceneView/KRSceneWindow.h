@@ -70,4 +70,5 @@ private:
     XRMetalDrawingControllerWithZoom controller_;
     std::unique_ptr<KRSceneSettingFields> camera_;
     std::unique_ptr<KRSceneZoomWindow> zoom_;
+    bool closing_ = false;
 };

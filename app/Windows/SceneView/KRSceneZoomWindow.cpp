@@ -27,18 +27,14 @@ KRSceneZoomWindow::KRSceneZoomWindow(XRMetalDrawingControllerWithZoom& controlle
     view_->setAutoresizingMask(platform::AutoresizingMask::kWidthSizable | platform::AutoresizingMask::kHeightSizable);
     content->addSubview(view_);
 
-    message_ = KRPanelContent::label("", {12, 2, kZoomWidth - 24, 18});
-    message_->setTextColor(platform::TextColor::systemRed());
+    message_ = KRSceneSettingFields::messageLine(kZoomWidth);
     content->addSubview(message_);
     // Two rows of fields: the zoom camera above, the zoom box below.
     auto cameraRow = std::make_shared<platform::View>();
     cameraRow->setFrame({0, 48, kZoomWidth, 64});
     content->addSubview(cameraRow);
     camera_ = std::make_unique<KRSceneSettingFields>(
-        controller_,
-        std::vector<KRSceneSettingFields::Setting>{{"Magnify Zoom", "Field of view", "degrees", 2, 60},
-                                                   {"Horizontal Zoom", "Horizontal", "degrees", -180, 180},
-                                                   {"Vertical Zoom", "Vertical", "degrees", -90, 90}},
+        controller_, KRSceneSettingFields::cameraSettings("Magnify Zoom", "Horizontal Zoom", "Vertical Zoom"),
         *cameraRow, 12, 110, 20, message_);
     cameraRow->addSubview(KRPanelContent::label("Drag: turn the zoom. Shift-drag: zoom.", {camera_->right(), 24, 220, 18}));
     box_ = std::make_unique<KRSceneSettingFields>(
