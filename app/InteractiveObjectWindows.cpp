@@ -49,10 +49,11 @@ ShownDataObject* dataObjectIn(const platform::Window* window) {
     return nullptr;
 }
 
-// A closed window is no longer any of these (the key window may still name it).
+// A closed window is no longer any of these (the key window may still name it);
+// a scene's zoom window is the scene's.
 KRSceneWindow* sceneIn(const platform::Window* window) {
     for (const auto& shown : scenes())
-        if (window && shown->window().get() == window && !window->isClosed()) return shown.get();
+        if (shown->shows(window)) return shown.get();
     return nullptr;
 }
 
@@ -175,7 +176,7 @@ bool isApplicationAction(const std::string& action) {
 bool performInObjectWindow(const platform::Window* key, const std::string& action) {
     if (isApplicationAction(action)) return false;
     if (KRSceneWindow* scene = sceneIn(key)) {
-        if (action == "performClose:") scene->window()->close();
+        if (action == "performClose:") scene->performClose(key);
         return true;
     }
     ShownDataObject* shown = dataObjectIn(key);
@@ -208,7 +209,7 @@ std::optional<bool> validateInObjectWindow(const platform::Window* key, const st
 
 bool closeObjectWindow(const platform::Window& window) {
     if (KRSceneWindow* scene = sceneIn(&window)) {
-        scene->window()->close();
+        scene->performClose(&window);
         return true;
     }
     ShownDataObject* shown = dataObjectIn(&window);

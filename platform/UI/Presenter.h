@@ -58,6 +58,9 @@ public:
     // the user leaves it (a choice goes to FontPanel::userChoseFont) and
     // answers true; false leaves it up, headless.
     virtual bool runFontPanel(FontPanel& panel) { return false; }
+    // Device pixels per point of the display showing the window (1 headless
+    // and for a window not shown).
+    virtual double backingScaleFactor(const Window& window) const { return 1; }
     // The presenter the models tell; none headless.
     static Presenter* current();
     static void setCurrent(Presenter* presenter);

@@ -55,6 +55,10 @@ public:
     float nearClip() const { return near_; }
     float farClip() const { return far_; }
 
+    // Device pixels per point of the picture drawn (sizes given in pixels,
+    // such as a point's, are scaled by it); 1 unless set.
+    void setPixelsPerPoint(float scale) { pixelsPerPoint_ = scale; }
+    float pixelsPerPoint() const { return pixelsPerPoint_; }
     void setReferenceSize(_Point2D size) { referenceSize_ = size; }
     _Point2D referenceSize() const { return referenceSize_; }
     // Kept in calibrated RGB; none clears it.
@@ -112,6 +116,7 @@ private:
     float near_ = 0;
     float far_ = 0;
     _Point2D referenceSize_{0, 0};
+    float pixelsPerPoint_ = 1;
     int32_t fontLabel_ = 0;
     std::vector<std::shared_ptr<VQDrawingBasic>> anchoredGraphics_;
     std::shared_ptr<VQDrawingGroup> twoDimensionalObjects_;

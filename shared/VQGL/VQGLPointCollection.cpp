@@ -48,7 +48,7 @@ void VQGLPointCollection::renderForDevice(platform::GpuDevice& device, platform:
     encoder.setRenderPipelineState(*pipeline);
     encoder.setVertexBuffer(*pointBuffer_, 0);
     encoder.setVertexBytes(&information.transform(), sizeof(QXMatrix4f), 1);
-    const float size = static_cast<float>(pointSize_);
+    const float size = static_cast<float>(pointSize_) * information.pixelsPerPoint();
     encoder.setVertexBytes(&size, sizeof size, 2);
     if (colors_) {
         encoder.setVertexBuffer(*colorBuffer_, 3);

@@ -227,9 +227,10 @@ void XRMetalDrawingControllerWithObject::drawFrame(XRMetalDrawingView& view, Fra
         return;
     }
     pass->colorLoadAction = platform::GpuLoadAction::Clear;
-    const VQGLDrawingInformation information = VQGLDrawingInformation::cameraAt(
+    VQGLDrawingInformation information = VQGLDrawingInformation::cameraAt(
         scene->cameraPosition(), scene->drawingCenter(), scene->fieldOfView(), scene.get(),
         {view.width(), view.height()});
+    information.setPixelsPerPoint(static_cast<float>(view.backingScaleFactor()));
     const std::shared_ptr<platform::GpuDevice> device = view.device();
     if (std::find(devicesUsed_.begin(), devicesUsed_.end(), device) == devicesUsed_.end())
         devicesUsed_.push_back(device);

@@ -1,6 +1,8 @@
 #include "shared/VQGL/XRMetalDrawingView.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 
 #include "platform/ImageIO/BitmapImage.h"
 #include "platform/UI/PopUpMenus.h"
@@ -13,8 +15,15 @@ bool XRMetalDrawingView::displayIfNeeded() {
     return true;
 }
 
+void XRMetalDrawingView::setBackingScaleFactor(double scale) {
+    scale = std::isfinite(scale) ? std::max(1.0, scale) : 1.0;
+    if (scale == scale_) return;
+    scale_ = scale;
+    setNeedsDisplay();
+}
+
 platform::GpuRenderPassDescriptor* XRMetalDrawingView::currentRenderPassDescriptor() {
-    const int w = static_cast<int>(width()), h = static_cast<int>(height());
+    const int w = static_cast<int>(std::lround(width() * scale_)), h = static_cast<int>(std::lround(height() * scale_));
     if (!device_ || w < 1 || h < 1) return nullptr;
     if (!target_ || target_->width() != w || target_->height() != h) {
         target_ = device_->newRenderTarget(w, h);

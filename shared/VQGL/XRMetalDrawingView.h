@@ -1,6 +1,7 @@
 #pragma once
 // The view of a 3D scene as a headless model: it holds the GPU target its
-// frames are drawn into (one pixel a point), asks its delegate for a frame
+// frames are drawn into (as many pixels a point as the display it is shown
+// on has; one headless), asks its delegate for a frame
 // when it is displayed, keeps the presented picture, and turns a left-button
 // drag and magnify gestures into camera changes for its delegate.
 #include <array>
@@ -63,9 +64,14 @@ public:
     void setEnableSetNeedsDisplay(bool enable) { enableSetNeedsDisplay_ = enable; }
     bool enableSetNeedsDisplay() const { return enableSetNeedsDisplay_; }
 
+    // Device pixels per point of the frames (at least 1); a change asks for a redraw.
+    void setBackingScaleFactor(double scale);
+    double backingScaleFactor() const { return scale_; }
+
     // Draws one frame through the delegate when a redraw was asked for.
     bool displayIfNeeded();
-    // The pass of the next frame into a target of the view's size; none
+    // The pass of the next frame into a target of the view's size in
+    // pixels; none
     // without a device or for an empty view.
     platform::GpuRenderPassDescriptor* currentRenderPassDescriptor();
     // Keeps the frame drawn into the current pass as the shown picture.
@@ -86,6 +92,7 @@ private:
     std::shared_ptr<platform::GpuDevice> device_;
     std::array<float, 4> clearColor_{0, 0, 0, 1};
     bool paused_ = false, enableSetNeedsDisplay_ = false;
+    double scale_ = 1;
     std::unique_ptr<platform::GpuRenderTarget> target_;
     platform::GpuRenderPassDescriptor pass_;
     std::shared_ptr<platform::BitmapImage> presented_;

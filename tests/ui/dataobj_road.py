@@ -20,6 +20,11 @@
   view typed into its field on Return changes the picture again, and a
   value out of range is refused with a message and changes nothing. A
   data file without a scene gives an alert.
+- The scene's zoom window, opened with its Zoom Window button and its
+  context menu: a part of the scene from a camera of its own, turned by
+  drags, the zoom box shown in the scene and made larger with a Shift-drag
+  there, sizes typed taken or refused; closed with Escape or Ctrl+W, the
+  scene as before. At twice the display's scale the scene is drawn sharp.
 
 Nothing the program logs may tell of a fault.
 
@@ -352,8 +357,176 @@ def scene(display):
     check(faults == [f for f in faults if "plain.qxbin" in f], "the program logged faults: " + "\n".join(faults))
 
 
+def orange(image, box):
+    """The pixels of the zoom box's edges (orange) in the box."""
+    x0, y0, x1, y1 = box
+    region = image[y0:y1, x0:x1].astype(int)
+    return int(((region[:, :, 0] > 190) & (region[:, :, 1] > 50) & (region[:, :, 1] < 170) &
+                (region[:, :, 2] < 90)).sum())
+
+
+def red_text(image, box):
+    x0, y0, x1, y1 = box
+    region = image[y0:y1, x0:x1]
+    return int(((region[:, :, 0] > 150) & (region[:, :, 1] < 90) & (region[:, :, 2] < 90)).sum())
+
+
+def shift_drag(display, x0, y0, x1, y1):
+    display.xdotool("keydown", "shift")
+    display.drag(x0, y0, x1, y1, steps=10)
+    display.xdotool("keyup", "shift")
+    display.settle(1.0)
+
+
+def open_scene_window(display, work):
+    shutil.copy(SCENE, os.path.join(work, "scene.qxbin"))
+    before = all_windows(display)
+    open_scene(display, os.path.join(work, "scene.qxbin"))
+    return Window(display, before, "the 3D scene's window")
+
+
+def scene_zoom(display):
+    """The zoom window: opened with the scene's Zoom Window button, the
+    zoom box shown in the scene meanwhile; drags in it turn its own camera
+    (the scene stays), a Shift-drag in the scene makes the box larger,
+    typed sizes are taken or refused; Escape closes it and the scene is as
+    it was. The scene's context menu opens it again, Ctrl+W there closes it
+    alone."""
+    work = display.folder
+    display.start([PROGRAM], cwd=work)
+    display.wait_window("Untitled")
+    display.settle(3.0)
+    window = open_scene_window(display, work)
+    picture = window.box(10, 90, window.w - 10, window.h - 40)
+    plain = shot_until(display, "zoom-1-scene", lambda image: screens.dark_pixels(image, picture) > 500)
+    check(orange(plain, picture) < 20, "the scene shows a zoom box before the zoom window is open")
+
+    before = all_windows(display)
+    window.click(467, 32)
+    zoom = Window(display, before, "the zoom window")
+    # Side by side with the scene's window (no window manager places it).
+    display.xdotool("windowmove", zoom.window, window.x + window.w + 20, window.y)
+    display.settle(1.0)
+    zoom.x, zoom.y, zoom.w, zoom.h = display.geometry(zoom.window)
+    check(zoom.x > window.x + window.w, "the zoom window could not be moved beside the scene")
+    inside = zoom.box(10, 122, zoom.w - 10, zoom.h - 40)
+    opened = shot_until(display, "zoom-2-opened",
+                        lambda image: screens.dark_pixels(image, inside) > 300 and orange(image, picture) > 60)
+    check(screens.dark_pixels(opened, inside) > 300, "the zoom window shows no part of the scene")
+    check(orange(opened, picture) > 60, "the scene does not show the zoom box while the zoom window is open")
+
+    # A drag in the zoom window turns the zoom's camera: its picture changes, the scene's does not.
+    x0, y0 = zoom.at(zoom.w // 2 - 110, zoom.h // 2)
+    display.drag(x0, y0, x0 + 220, y0, steps=12)
+    display.settle(1.5)
+    turned = shot_until(display, "zoom-3-turned", lambda image: screens.changed_pixels(opened, image, inside) > 1500)
+    check(screens.changed_pixels(opened, turned, inside) > 1500, "a drag in the zoom window did not turn its view")
+    check(screens.changed_pixels(opened, turned, picture) < 40, "a drag in the zoom window turned the scene")
+    check(screens.changed_pixels(opened, turned, zoom.box(142, 70, 252, 92)) > 10,
+          "the zoom's horizontal angle does not follow the drag")
+    # A Shift-drag in the zoom view, towards its centre: a wider field of view.
+    x0, y0 = zoom.at(zoom.w // 2 - 150, zoom.h // 2 + 100)
+    shift_drag(display, x0, y0, x0 + 80, y0 + 50)
+    widened = shot_until(display, "zoom-4-widened", lambda image: screens.changed_pixels(turned, image, inside) > 1000)
+    check(screens.changed_pixels(turned, widened, zoom.box(12, 70, 122, 92)) > 10,
+          "a Shift-drag in the zoom window did not change its field of view")
+
+    # A Shift-drag upwards in the scene makes the zoom box larger: the scene's
+    # box and the zoom's picture change, the size field follows.
+    x0, y0 = window.at(window.w // 2 + 150, window.h // 2 - 100)
+    shift_drag(display, x0, y0, x0, y0 - 40)
+    larger = shot_until(display, "zoom-5-larger", lambda image: screens.changed_pixels(widened, image, inside) > 1000)
+    check(screens.changed_pixels(widened, larger, inside) > 1000, "a Shift-drag in the scene did not change the zoom")
+    check(screens.changed_pixels(widened, larger, picture) > 60, "the scene's zoom box did not grow")
+    check(screens.changed_pixels(widened, larger, zoom.box(312, 22, 392, 44)) > 10, "the size field did not follow")
+
+    # A size typed is taken; one out of range is refused in red and changes nothing.
+    zoom.type_into(352, 33, "0.1")
+    small = shot_until(display, "zoom-6-typed", lambda image: screens.changed_pixels(larger, image, inside) > 1000)
+    check(screens.changed_pixels(larger, small, inside) > 1000, "a typed size did not change the zoom")
+    zoom.type_into(352, 33, "0.9")
+    refused, _ = shot(display, "zoom-7-refused")
+    check(red_text(refused, zoom.box(12, 2, zoom.w - 12, 20)) > 20, "a size of 0.9 was not refused with a message")
+    check(screens.changed_pixels(small, refused, inside) < 200, "a refused size changed the zoom")
+
+    # Escape closes the zoom window: the scene is drawn as it was before it opened.
+    zoom.click(zoom.w - 60, 46)
+    display.key("Escape")
+    display.wait_for(lambda: zoom.window not in all_windows(display), 15, "Escape to close the zoom window")
+    closed = shot_until(display, "zoom-8-closed", lambda image: screens.changed_pixels(plain, image, picture) < 30)
+    check(screens.changed_pixels(plain, closed, picture) < 30, "the scene is not as before once the zoom window closed")
+
+    # The scene's context menu opens it again; Ctrl+W in it closes it alone.
+    x, y = window.at(window.w // 2, window.h // 2)
+    before = all_windows(display)
+    display.click(x, y, button=3)
+    display.settle(1.0)
+    shot(display, "zoom-9-menu")
+    display.click(x + 40, y + 14)
+    again = Window(display, before, "the zoom window from the context menu")
+    display.xdotool("windowmove", again.window, window.x + window.w + 20, window.y)
+    display.settle(1.0)
+    again.x, again.y, again.w, again.h = display.geometry(again.window)
+    again.hover()
+    display.key("ctrl+w")
+    display.wait_for(lambda: again.window not in all_windows(display), 15, "Ctrl+W to close the zoom window")
+    display.settle(1.0)
+    check(window.window in all_windows(display) and display.windows("Untitled"),
+          "Ctrl+W in the zoom window closed another window")
+    faults = logged_faults(display)
+    check(not faults, "the program logged faults: " + "\n".join(faults))
+
+
+def hard_steps(region):
+    """Hard steps between neighbouring columns of the screen's pixels (the
+    region starting at a point's left edge): within the two columns of each
+    point, and between the points. A frame drawn one pixel a point and
+    stretched has none within."""
+    grey = region.astype(int).sum(axis=2)
+    hard = np.abs(np.diff(grey, axis=1)) > 240
+    return int(hard[:, 0::2].sum()), int(hard[:, 1::2].sum())
+
+
+def scene_at_scale_2(display):
+    """At twice the display's scale the scene is drawn with its own pixels:
+    its edges as hard within a point as between points. On a screen of its own,
+    large enough for the window at that scale."""
+    big = Display(3200, 2000)
+    try:
+        sharp_at_scale_2(big)
+    finally:
+        big.close()
+
+
+def sharp_at_scale_2(display):
+    display.env["GDK_SCALE"] = "2"
+    work = display.folder
+    display.start([PROGRAM], cwd=work)
+    display.wait_window("Untitled")
+    display.settle(3.0)
+    kept = screens.MENU_BAR
+    screens.MENU_BAR = (kept[0] * 2, kept[1] * 2)
+    try:
+        shutil.copy(SCENE, os.path.join(work, "scene.qxbin"))
+        before = all_windows(display)
+        open_scene(display, os.path.join(work, "scene.qxbin"))
+    finally:
+        screens.MENU_BAR = kept
+    _, x, y, w, h = wait_new_window(display, before, what="the 3D scene's window at scale 2")
+    check(w >= 1280, f"the scene's window is {w} pixels wide at scale 2")
+    picture = (x + 20, y + 80, x + w - 20, y + h - 2 * 90)  # 10 points in: a point's left edge
+    image = shot_until(display, "zoom-10-scale-2", lambda i: screens.dark_pixels(i, picture) > 2000)
+    region = image[picture[1]:picture[3], picture[0]:picture[2]]
+    check(screens.dark_pixels(image, picture) > 2000, "the scene is not drawn at scale 2")
+    within, between = hard_steps(region)
+    check(between > 100 and within > 0.3 * between,
+          f"the scene at scale 2 is drawn one pixel a point: {within} hard steps within points, {between} between")
+    faults = logged_faults(display)
+    check(not faults, "the program logged faults: " + "\n".join(faults))
+
+
 def main():
-    screens.run_steps([data_object, scene], Display)
+    screens.run_steps([data_object, scene, scene_zoom, scene_at_scale_2], Display)
 
 
 if __name__ == "__main__":

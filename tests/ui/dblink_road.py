@@ -12,6 +12,12 @@ that account and secret (php -l accepts it). The script's address typed and
 Reload pressed, the tables of the database are listed (the script's own
 tables are not), a table's columns show, a user added is a user of the
 script's own tables; the request log fills while "Log requests" is ticked.
+Two users chosen with a click and a Ctrl-click and two tables with a click
+and a Shift-click, the check box gives every chosen table to every chosen
+user in one go (the script's access table holds the four pairs); a user
+double-clicked and given a new name is renamed in the script's tables with
+its secret and access kept (a name with a "-" refused in red), and the two
+users chosen again are removed at once.
 A wrong master secret shows the script's answer in red next to the address,
 an address nobody answers at says so; nothing crashes. The secrets appear
 neither in the settings file nor in the program's log. Escape closes the
@@ -55,10 +61,11 @@ LISTS_TOP = 36 + 10 * 28 + 4 + 22           # the first row of the three lists
 COPY_SECRET = (920, LISTS_TOP - 22 + 9)
 TABLES_X, COLUMNS_X, USERS_X = 214, 466, 718
 LIST_W, LIST_H = 240, 170
-NEW_USER = (740, LISTS_TOP + LIST_H + 6 + 11)
-ADD_USER = (830, LISTS_TOP + LIST_H + 6 + 11)
-INCLUDE = (212, LISTS_TOP + LIST_H + 6 + 11)
-LOG_TOP = LISTS_TOP + LIST_H + 6 + 50        # the log's check box line
+BELOW_LISTS = LISTS_TOP + LIST_H + 6         # the line of the name field and the check box
+NEW_USER = (740, BELOW_LISTS + 11)
+ADD_USER, RENAME_USER, REMOVE_USER = ((x, BELOW_LISTS + 36) for x in (760, 843, 925))
+INCLUDE = (212, BELOW_LISTS + 11)
+LOG_TOP = BELOW_LISTS + 54                   # the log's check box line
 LOG_REQUESTS = (212, LOG_TOP + 11)
 RESEND = (480, LOG_TOP + 11)
 
@@ -283,6 +290,8 @@ def install_and_administer(display):
         kept = servers.sql("SELECT secret FROM mb_admin_users WHERE name = 'road_user'", "linkdb").stdout.strip()
         check(kept and pasted == kept, f"the clipboard holds {pasted!r}, not the user's secret")
 
+        several_at_once(display, manager, servers)
+
         # A logged request sent again: its answer shows beside the log.
         manager.click(300, LOG_TOP + 26 + 10)
         manager.click(*RESEND, settle=1.0)
@@ -330,6 +339,86 @@ def install_and_administer(display):
             check(secret not in display.program_log(), f"the program's log holds the secret {secret!r}")
     finally:
         servers.stop()
+
+
+def ctrl_click(display, manager, x, down, modifier="ctrl"):
+    display.xdotool("keydown", modifier)
+    manager.click(x, down, settle=0.2)
+    display.xdotool("keyup", modifier)
+    display.settle(0.5)
+
+
+def access_pairs(servers):
+    rows = servers.sql("SELECT username, tablename FROM mb_admin_access ORDER BY username, tablename", "linkdb")
+    return sorted(tuple(line.split("\t")) for line in rows.stdout.split("\n") if line.strip())
+
+
+def user_rows(servers):
+    rows = servers.sql("SELECT name, secret FROM mb_admin_users ORDER BY name", "linkdb").stdout
+    return dict(line.split("\t") for line in rows.split("\n") if line.strip())
+
+
+def several_at_once(display, manager, servers):
+    """Two users and two tables chosen at once, the access given in one
+    click; a user renamed; both users removed at once."""
+    manager.click(*NEW_USER)
+    display.type("road_two")
+    manager.click(*ADD_USER)
+    display.wait_for(lambda: "road_two" in user_rows(servers), 30, "the second user in the script's user table")
+    display.settle(1.0)
+    # The users sorted: road_two, road_user. Both chosen, and the first two tables.
+    manager.click(USERS_X + 20, LISTS_TOP + 10)
+    ctrl_click(display, manager, USERS_X + 20, LISTS_TOP + 30)
+    tables = [line.split("\t")[0] for line in servers.sql("SHOW TABLES", "linkdb").stdout.split("\n")]
+    manager.click(TABLES_X + 20, LISTS_TOP + 10)
+    ctrl_click(display, manager, TABLES_X + 20, LISTS_TOP + 30, modifier="shift")
+    chosen = shot_until(display, "d05a-two-users-two-tables", lambda i: text_rows(i, manager.list_box(COLUMNS_X)) == 0)
+    check(text_rows(chosen, manager.list_box(COLUMNS_X)) == 0, "the columns list shows columns for two tables")
+    before = access_pairs(servers)
+    check(before == [("road_user", "samples")], f"the access table holds {before} before the two tables are given")
+    manager.click(*INCLUDE)
+    display.wait_for(lambda: len(access_pairs(servers)) == 4, 30, "four user and table pairs in the access table")
+    pairs = access_pairs(servers)
+    check({p[0] for p in pairs} == {"road_two", "road_user"} and len({p[1] for p in pairs}) == 2 and
+          "samples" in {p[1] for p in pairs} and {p[1] for p in pairs} <= set(tables),
+          f"the access table holds {pairs}, not both users for both chosen tables")
+    given = shot_until(display, "d05b-given", lambda i: screens.changed_pixels(i, chosen, manager.list_box(TABLES_X)) > 6)
+    check(screens.changed_pixels(given, chosen, manager.list_box(TABLES_X)) > 6,
+          "the tables list does not mark the tables both users may now read")
+
+    # A double click puts the user's name in the field; a name with "-" is refused.
+    secrets = user_rows(servers)
+    display.xdotool("mousemove", "--sync", *manager.at(USERS_X + 20, LISTS_TOP + 10))
+    display.xdotool("click", "--repeat", "2", "--delay", "80", "1")
+    display.settle(0.6)
+    display.key("ctrl+a")
+    display.type("road-renamed")
+    manager.click(*RENAME_USER)
+    message = manager.box(204, BELOW_LISTS + 26, 710, BELOW_LISTS + 46)
+    refused = shot_until(display, "d05c-rename-refused", lambda i: red_ink(i, message) > 20)
+    check(red_ink(refused, message) > 20, "a new name with a '-' is not refused in red")
+    check(user_rows(servers) == secrets, "a refused name changed the script's users")
+    manager.click(*NEW_USER)
+    display.key("ctrl+a")
+    display.type("road_renamed")
+    manager.click(*RENAME_USER)
+    display.wait_for(lambda: "road_renamed" in user_rows(servers), 30, "the renamed user in the script's user table")
+    after = user_rows(servers)
+    check("road_two" not in after and after.get("road_renamed") == secrets["road_two"],
+          f"the renamed user did not keep its secret: {after}")
+    check(len([p for p in access_pairs(servers) if p[0] == "road_renamed"]) == 2,
+          f"the renamed user lost its tables: {access_pairs(servers)}")
+    renamed = shot_until(display, "d05d-renamed", lambda i: screens.changed_pixels(i, refused, manager.list_box(USERS_X)) > 20)
+    check(screens.changed_pixels(renamed, refused, manager.list_box(USERS_X)) > 20, "the users list does not show the new name")
+    check(red_ink(renamed, message) < 20, "a message in red after a user was renamed")
+
+    # Both users chosen again and removed at once.
+    manager.click(USERS_X + 20, LISTS_TOP + 10)
+    ctrl_click(display, manager, USERS_X + 20, LISTS_TOP + 30)
+    manager.click(*REMOVE_USER)
+    display.wait_for(lambda: not user_rows(servers), 30, "both users gone from the script's user table")
+    gone = shot_until(display, "d05e-removed", lambda i: text_rows(i, manager.list_box(USERS_X)) == 0)
+    check(text_rows(gone, manager.list_box(USERS_X)) == 0, "the users list still shows the removed users")
 
 
 # The data store window, in points down from its content's top.

@@ -515,8 +515,34 @@ def data_object_and_scene(tour):
     while time.time() < deadline and changed_box_in(screen, image, (x0, y0 + 30, x1, y1 - 90)) is None:
         image = tour.settled(0.5)
     tour.stop("scene-view", "File › Open 3D Scene…, Ctrl+W", image, box, min_dark=500)
+    scene_zoom(tour, box)
     d.key("ctrl+w")
     d.wait_for(lambda: not (set(d.windows(title)) - before), 10, "the scene's window to close")
+    d.settle(0.5)
+    tour.closed()
+
+
+def scene_zoom(tour, scene):
+    """The scene window's Zoom Window button: the zoom window, moved beside
+    the scene (which shows the zoom box meanwhile); Escape closes it."""
+    d = tour.display
+    x0, y0, x1, y1 = scene
+    before = all_windows(d)
+    d.click(x0 + 467, y1 - 32)
+    title = "^Zoom - every-kind.qxbin$"
+    zx0, zy0, zx1, zy1 = tour.new_window(before, title=title)
+    zoom = next(iter(set(d.windows(title)) - before))
+    d.xdotool("windowmove", zoom, x1 + 10, y0)
+    zx1, zy1 = x1 + 10 + zx1 - zx0, y0 + zy1 - zy0
+    deadline = time.time() + 20
+    image = tour.settled(1.0)
+    while time.time() < deadline and ink(image, (x1 + 20, y0 + 30, zx1 - 10, zy1 - 120))[0] < 300:
+        image = tour.settled(0.5)
+    tour.stop("scene-zoom", "3D scene › Zoom Window, Escape", image, (x0, y0, zx1, max(y1, zy1)), min_dark=800)
+    d.click(zx1 - 60, zy1 - 46)  # a bare place of the zoom window: the keys go there
+    d.key("Escape")
+    d.wait_for(lambda: zoom not in all_windows(d), 10, "the zoom window to close")
+    d.xdotool("mousemove", "--sync", (x0 + x1) // 2, y0 + 10)
     d.settle(0.5)
     tour.closed()
 

@@ -23,10 +23,35 @@ std::optional<int64_t> KRTextRowsView::rowAtPoint(platform::GraphicsPoint point)
 }
 
 void KRTextRowsView::selectRow(std::optional<int64_t> row) {
-    if (row == selected_) return;
-    selected_ = row;
+    choose(row, row ? std::set<int64_t>{*row} : std::set<int64_t>{});
+}
+
+void KRTextRowsView::choose(std::optional<int64_t> last, std::set<int64_t> rows) {
+    if (last == selected_ && rows == chosen_) return;
+    selected_ = last;
+    chosen_ = std::move(rows);
     setNeedsDisplay();
     if (selectionChanged_) selectionChanged_(selected_);
+}
+
+// Shift takes every row from the one clicked last; Ctrl adds the row or
+// takes it out (the row clicked last then being the nearest chosen one).
+void KRTextRowsView::chooseByClick(int64_t row, unsigned flags) {
+    if (multiple_ && (flags & platform::ModifierFlags::kShift) && selected_) {
+        std::set<int64_t> rows = chosen_;
+        for (int64_t r = std::min(row, *selected_); r <= std::max(row, *selected_); ++r) rows.insert(r);
+        return choose(row, std::move(rows));
+    }
+    if (multiple_ && (flags & platform::ModifierFlags::kCommand)) {
+        std::set<int64_t> rows = chosen_;
+        if (rows.erase(row) == 0) {
+            rows.insert(row);
+            return choose(row, std::move(rows));
+        }
+        const std::optional<int64_t> last = rows.empty() ? std::nullopt : std::optional<int64_t>(*rows.rbegin());
+        return choose(last, std::move(rows));
+    }
+    selectRow(row);
 }
 
 void KRTextRowsView::drawRect(platform::GraphicsContext& context, const platform::GraphicsRect&) {
@@ -36,12 +61,15 @@ void KRTextRowsView::drawRect(platform::GraphicsContext& context, const platform
     platform::GraphicsFont::Ptr font = platform::GraphicsFont::userFont(kFontSize);
     if (!font) return;
     const std::vector<Row> shown = rows();
-    if (selected_ && *selected_ >= static_cast<int64_t>(shown.size())) selected_.reset();
+    // Rows that went are no longer chosen.
+    while (!chosen_.empty() && *chosen_.rbegin() >= static_cast<int64_t>(shown.size())) chosen_.erase(*chosen_.rbegin());
+    if (selected_ && *selected_ >= static_cast<int64_t>(shown.size()))
+        selected_ = chosen_.empty() ? std::nullopt : std::optional<int64_t>(*chosen_.rbegin());
     for (size_t i = 0; i < shown.size(); ++i) {
         const double top = height() - double(i) * kRowHeight;
         if (top < 0) break;
         const double bottom = top - kRowHeight;
-        if (selected_ && *selected_ == static_cast<int64_t>(i)) {
+        if (chosen_.count(static_cast<int64_t>(i))) {
             context.setFillColor(Appearance::color(InterfaceColor::CellSelection));
             context.fillRect({0, bottom, width(), kRowHeight});
         }
@@ -86,7 +114,7 @@ void KRTextRowsView::mouseDown(const platform::Event& event) {
         setNeedsDisplay();
         return;
     }
-    selectRow(row);
+    chooseByClick(*row, event.modifierFlags);
     if (event.clickCount == 2 && activated_) activated_(*row);
 }
 

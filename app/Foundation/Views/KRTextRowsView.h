@@ -5,9 +5,12 @@
 // triangle toggles it, one elsewhere selects the row, a double click
 // activates it; Up and Down move the selection, Return activates it. The
 // rows come from the owner each time they are drawn (`reload` redraws).
+// A list that allows several rows chosen at once takes Shift-clicks (every
+// row from the last one clicked) and Ctrl-clicks (a row added or taken out).
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -31,8 +34,15 @@ public:
         selectionChanged_ = std::move(changed);
     }
 
+    // The row clicked last (the one whose details a list shows), none when
+    // no row is chosen.
     std::optional<int64_t> selectedRow() const { return selected_; }
+    // Choosing a row alone.
     void selectRow(std::optional<int64_t> row);
+    void setAllowsMultipleSelection(bool allows) { multiple_ = allows; }
+    // Every row chosen, in order (the selected row alone, or none, unless
+    // the list allows several).
+    const std::set<int64_t>& selectedRows() const { return chosen_; }
     void reload() { setNeedsDisplay(); }
     // The row under a point of the view (none below the last row).
     std::optional<int64_t> rowAtPoint(platform::GraphicsPoint point) const;
@@ -47,6 +57,11 @@ private:
     std::function<std::vector<Row>()> rows_;
     std::function<void(int64_t)> toggled_, activated_;
     std::function<void(std::optional<int64_t>)> selectionChanged_;
+    void choose(std::optional<int64_t> last, std::set<int64_t> rows);
+    void chooseByClick(int64_t row, unsigned modifierFlags);
+
     std::optional<int64_t> selected_;
+    std::set<int64_t> chosen_;
+    bool multiple_ = false;
     double detailColumn_ = 0;
 };

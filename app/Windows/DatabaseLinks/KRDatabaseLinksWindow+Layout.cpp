@@ -168,7 +168,7 @@ void KRDatabaseLinksWindow::buildListsPart() {
     const double top = line(10) + 4, height = 170, gap = 12;
     const double width = (kWidth - kLeft - 12 - 2 * gap) / 3;
     const double xTables = kLeft, xColumns = kLeft + width + gap, xUsers = kLeft + 2 * (width + gap);
-    content_->addSubview(label("Tables (✓ the selected user may read it)", down(xTables, top, width, 20)));
+    content_->addSubview(label("Tables (✓ the selected users may read it)", down(xTables, top, width, 20)));
     content_->addSubview(label("Columns of the selected table", down(xColumns, top, width, 20)));
     content_->addSubview(label("Users and their secrets", down(xUsers, top, width - 96, 20)));
     // The secret goes to the clipboard, never onto the screen.
@@ -185,8 +185,8 @@ void KRDatabaseLinksWindow::buildListsPart() {
         }
         return rows;
     });
-    tables_->setSelectionChanged([this](std::optional<int64_t> row) {
-        model_->setSelectedTables(row ? std::set<int64_t>{*row} : std::set<int64_t>{});
+    tables_->setSelectionChanged([this](std::optional<int64_t>) {
+        model_->setSelectedTables(tables_->selectedRows());
         shown_.clear();
     });
     columns_ = list(down(xColumns, top + 22, width, height), width * 0.55);
@@ -207,38 +207,43 @@ void KRDatabaseLinksWindow::buildListsPart() {
                             hidden(model_->userCell("Secret", r))});
         return rows;
     });
-    users_->setSelectionChanged([this](std::optional<int64_t> row) {
-        model_->setSelectedUsers(row ? std::set<int64_t>{*row} : std::set<int64_t>{});
+    users_->setSelectionChanged([this](std::optional<int64_t>) {
+        model_->setSelectedUsers(users_->selectedRows());
         shown_.clear();
     });
+    // A double click on a user puts its name into the name field, to be renamed.
+    users_->setActivated([this](int64_t row) { userChosenForRenaming(row); });
+    // Shift-click and Ctrl-click choose several users or tables.
+    for (const auto& rows : {tables_, users_}) rows->setAllowsMultipleSelection(true);
     for (const auto& rows : {tables_, columns_, users_}) content_->addSubview(rows);
 
     const double below = top + 22 + height + 6;
     include_ = std::make_shared<platform::Button>();
     include_->setImageName("Check Box");
-    include_->setTitle("The selected user may read the selected table");
+    include_->setTitle("The selected users may read the selected tables");
     include_->setFrame(down(xTables, below, 2 * width, 22));
     include_->setTarget(this);
     include_->setAction("includeChanged:");
     controls_.push_back(include_);
     content_->addSubview(include_);
+    // Add User and Rename take the name typed here.
     newUser_ = std::make_shared<platform::TextField>();
-    // Add User takes the name typed here.
-    newUser_->setFrame(down(xUsers, below, width - 178, 22));
+    newUser_->setFrame(down(xUsers, below, width, 22));
     content_->addSubview(newUser_);
-    const struct { const char* title; const char* action; double x; } userButtons[] = {
-        {"Add User", "addUser:", xUsers + width - 172}, {"Remove", "removeUser:", xUsers + width - 86}};
+    const struct { const char* title; const char* action; double x, width; } userButtons[] = {
+        {"Add User", "addUser:", xUsers, 80}, {"Rename", "renameUser:", xUsers + 83, 78},
+        {"Remove", "removeUser:", xUsers + 164, width - 164}};
     for (const auto& b : userButtons) {
-        auto button = KRPanelContent::button(b.title, down(b.x, below - 3, 84, 28), this, b.action);
+        auto button = KRPanelContent::button(b.title, down(b.x, below + 24, b.width, 24), this, b.action);
         controls_.push_back(button);
         content_->addSubview(button);
     }
-    messages_[2] = label("", down(kLeft, below + 26, kWidth - kLeft - 12, 20));
+    messages_[2] = label("", down(kLeft, below + 26, xUsers - kLeft - 12, 20));
     content_->addSubview(messages_[2]);
 }
 
 void KRDatabaseLinksWindow::buildLogPart() {
-    const double top = line(10) + 4 + 22 + 170 + 6 + 50;
+    const double top = line(10) + 4 + 22 + 170 + 6 + 54;
     logRequests_ = std::make_shared<platform::Button>();
     logRequests_->setImageName("Check Box");
     logRequests_->setTitle("Log requests");

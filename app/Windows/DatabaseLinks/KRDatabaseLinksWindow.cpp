@@ -118,23 +118,27 @@ void KRDatabaseLinksWindow::showStatus() {
     reload_->setEnabled(!model_->reloading());
     install_->setEnabled(!model_->busyCopying());
     resend_->setEnabled(model_->resendEnabled());
-    const std::string user = selectedUser(), table = selectedTable();
-    include_->setEnabled(!user.empty() && !table.empty());
-    const auto readable = model_->accessFor(user);
-    include_->setState(std::find(readable.begin(), readable.end(), table) != readable.end() ? platform::Button::kOn
-                                                                                            : platform::Button::kOff);
+    const std::set<int64_t>& tables = tables_->selectedRows();
+    include_->setEnabled(!users_->selectedRows().empty() && !tables.empty());
+    const int state = include_->isEnabled() ? model_->includeState(tables) : 0;
+    include_->setState(state == 1 ? platform::Button::kOn : platform::Button::kOff);
+    include_->setTitle(state == -1 ? "The selected users may read the selected tables (some may now)"
+                                   : "The selected users may read the selected tables");
     logRequests_->setState(KRDataBaseManager::sharedManager()->shouldLogRequests() ? platform::Button::kOn
                                                                                    : platform::Button::kOff);
 }
 
-std::string KRDatabaseLinksWindow::selectedUser() const {
-    const std::optional<int64_t> row = users_ ? users_->selectedRow() : std::nullopt;
-    return row && *row + 1 < model_->numberOfUserRows() ? model_->userCell("Name", *row) : std::string();
+std::optional<int64_t> KRDatabaseLinksWindow::singleUser() const {
+    const std::set<int64_t>& rows = users_->selectedRows();
+    if (rows.size() != 1 || *rows.begin() + 1 >= model_->numberOfUserRows()) return std::nullopt;
+    return *rows.begin();
 }
 
-std::string KRDatabaseLinksWindow::selectedTable() const {
-    const std::optional<int64_t> row = tables_ ? tables_->selectedRow() : std::nullopt;
-    return row && *row < model_->numberOfTableRows() ? model_->tablesThatAreListed()[size_t(*row)] : std::string();
+void KRDatabaseLinksWindow::userChosenForRenaming(int64_t row) {
+    if (row + 1 >= model_->numberOfUserRows()) return;
+    users_->selectRow(row);
+    newUser_->setStringValue(model_->userCell("Name", row));
+    window_->makeFirstResponder(newUser_.get());
 }
 
 std::string KRDatabaseLinksWindow::signature() const {
@@ -168,6 +172,40 @@ void KRDatabaseLinksWindow::follow() {
     content_->setNeedsDisplay();
 }
 
+void KRDatabaseLinksWindow::addUser() {
+    const std::string name = newUser_->stringValue();
+    if (name.empty()) {
+        messageTexts_[2] = "Type the new user's name first.";
+    } else if (!model_->userNames()) {
+        messageTexts_[2] = "The link's users are not known yet: reload first.";
+    } else {
+        model_->editUserName(model_->numberOfUserRows() - 1, name);
+        if (model_->changingUserList()) newUser_->setStringValue("");
+    }
+}
+
+// The one selected user takes the name typed (checked by the model, which
+// keeps the user's secret and what it may read).
+void KRDatabaseLinksWindow::renameUser() {
+    const std::string name = newUser_->stringValue();
+    const std::optional<int64_t> row = singleUser();
+    if (!row) {
+        messageTexts_[2] = "Select the one user to rename.";
+    } else if (name.empty()) {
+        messageTexts_[2] = "Type the user's new name first.";
+    } else if (name == model_->userCell("Name", *row)) {
+        messageTexts_[2] = "That is the user's name already.";
+    } else if (std::find_if(model_->userNames()->begin(), model_->userNames()->end(), [&](const auto& user) {
+                   const platform::PropertyList* other = user.get("Name");
+                   return other && other->isString() && other->asString() == name;
+               }) != model_->userNames()->end()) {
+        messageTexts_[2] = "Another user has that name.";
+    } else {
+        model_->editUserName(*row, name);
+        if (model_->changingUserList()) newUser_->setStringValue("");
+    }
+}
+
 void KRDatabaseLinksWindow::performAction(const std::string& action, platform::ActionSender& sender) {
     if (!model_) return;
     // A new action of the user: the messages of the last one go.
@@ -193,33 +231,27 @@ void KRDatabaseLinksWindow::performAction(const std::string& action, platform::A
     } else if (action == "uploadLink:") {
         model_->uploadLink();
     } else if (action == "includeChanged:") {
-        const std::optional<int64_t> table = tables_->selectedRow();
-        if (table) model_->setInclude(*table, include_->state() == platform::Button::kOn);
+        // Mixed or off: every selected user may then read every selected table.
+        const std::set<int64_t>& tables = tables_->selectedRows();
+        model_->setInclude(tables, model_->includeState(tables) != 1);
     } else if (action == "addUser:") {
-        const std::string name = newUser_->stringValue();
-        if (name.empty()) {
-            messageTexts_[2] = "Type the new user's name first.";
-        } else if (!model_->userNames()) {
-            messageTexts_[2] = "The link's users are not known yet: reload first.";
-        } else {
-            model_->editUserName(model_->numberOfUserRows() - 1, name);
-            if (model_->changingUserList()) newUser_->setStringValue("");
-        }
+        addUser();
+    } else if (action == "renameUser:") {
+        renameUser();
     } else if (action == "removeUser:") {
-        if (const std::optional<int64_t> row = users_->selectedRow()) {
-            model_->editUserName(*row, "");
-            users_->selectRow(std::nullopt);
+        if (users_->selectedRows().empty()) {
+            messageTexts_[2] = "Select the users to remove.";
         } else {
-            messageTexts_[2] = "Select the user to remove.";
+            model_->removeUserRows(users_->selectedRows());
+            users_->selectRow(std::nullopt);
         }
     } else if (action == "copySecret:") {
-        const std::optional<int64_t> row = users_->selectedRow();
-        if (row && *row + 1 < model_->numberOfUserRows()) {
+        if (const std::optional<int64_t> row = singleUser()) {
             auto board = platform::Pasteboard::generalPasteboard();
             board->clearContents();
             board->setStringForType(model_->userCell("Secret", *row), platform::Pasteboard::kStringType);
         } else {
-            messageTexts_[2] = "Select the user whose secret to copy.";
+            messageTexts_[2] = "Select the one user whose secret to copy.";
         }
     } else if (action == "toggleLogRequests:") {
         model_->toggleLogRequests(logRequests_->state() == platform::Button::kOn);

@@ -3,8 +3,12 @@
 // (KRDataBaseManagerWindow): the links on the left; the shown link's name,
 // script address and master secret with Reload; the FTP and database
 // accounts with Install Script, which uploads the filled-in link script;
-// the link's tables (whether the selected user may read each), the columns
-// of the selected table and the users with their secrets; and the request
+// the link's tables (whether the selected users may read each), the columns
+// of the selected table and the users with their secrets, a user renamed
+// with the name typed below the list (a double click on one puts its name
+// there); several users or tables chosen with Shift- and Ctrl-clicks, the
+// check box below the tables then giving or taking every selected table to
+// every selected user, Remove taking every selected user away; and the request
 // log with its switch, Clear and Resend. The master secret, the passwords
 // and the users' secrets are shown as bullets only (Copy Secret puts the
 // selected user's secret on the clipboard). The model's messages
@@ -13,6 +17,7 @@
 #include <array>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,8 +73,11 @@ private:
     void showMessages();
     void showStatus();
     std::string signature() const;
-    std::string selectedUser() const;
-    std::string selectedTable() const;
+    // The one user chosen in the list, none for none or several.
+    std::optional<int64_t> singleUser() const;
+    void userChosenForRenaming(int64_t row);
+    void addUser();
+    void renameUser();
 
     std::shared_ptr<KRDataBaseManagerWindow> model_;
     std::shared_ptr<platform::Window> window_;

@@ -1,11 +1,13 @@
 #include "app/Windows/SceneView/KRSceneWindow.h"
 
-#include <charconv>
-#include <cmath>
 #include <filesystem>
 
 #include "app/Windows/Panels/KRPanelContent.h"
+#include "app/Windows/SceneView/KRSceneSettingFields.h"
 #include "app/Windows/SceneView/KRSceneView.h"
+#include "app/Windows/SceneView/KRSceneZoomWindow.h"
+#include "platform/NotificationCenter/NotificationCenter.h"
+#include "platform/UI/Menu.h"
 #include "platform/UI/TextField.h"
 #include "platform/UI/View.h"
 #include "shared/Support/DataStorage/VQDataFile.h"
@@ -14,25 +16,6 @@
 namespace {
 
 constexpr double kWidth = 640, kHeight = 560, kControls = 78;
-
-// The text as a number, written the C locale's way; none for anything else.
-std::optional<double> numberIn(const std::string& text) {
-    size_t a = text.find_first_not_of(" \t"), b = text.find_last_not_of(" \t");
-    if (a == std::string::npos) return std::nullopt;
-    const char* first = text.data() + a;
-    const char* last = text.data() + b + 1;
-    if (*first == '+') ++first;
-    double value = 0;
-    const auto [end, error] = std::from_chars(first, last, value);
-    if (error != std::errc() || end != last || !std::isfinite(value)) return std::nullopt;
-    return value;
-}
-
-std::string shortText(double value) {
-    char buffer[32];
-    const auto r = std::to_chars(buffer, buffer + sizeof buffer, std::round(value * 100) / 100);
-    return std::string(buffer, r.ptr);
-}
 
 }  // namespace
 
@@ -52,10 +35,10 @@ std::unique_ptr<KRSceneWindow> KRSceneWindow::openFile(const std::string& path, 
 }
 
 KRSceneWindow::KRSceneWindow(std::shared_ptr<VQGLGraphic> scene, const std::string& title)
-    : window_(std::make_shared<platform::Window>()), view_(std::make_shared<KRSceneView>()) {
+    : title_(title), window_(std::make_shared<platform::Window>()), view_(std::make_shared<KRSceneView>()) {
     window_->setTitle("3D Scene - " + title);
     window_->setFrame({0, 0, kWidth, kHeight});
-    auto content = std::make_shared<KRPanelContent>([this] { window_->close(); });
+    auto content = std::make_shared<KRPanelContent>([this] { performClose(window_.get()); });
     content->setFrame({0, 0, kWidth, kHeight});
     window_->setContentView(content);
 
@@ -63,67 +46,86 @@ KRSceneWindow::KRSceneWindow(std::shared_ptr<VQGLGraphic> scene, const std::stri
     view_->setAutoresizingMask(platform::AutoresizingMask::kWidthSizable | platform::AutoresizingMask::kHeightSizable);
     content->addSubview(view_);
     controller_.setDrawingView(view_.get());
+    controller_.setDrawingDelegate(this);
     const VQBoundingBox3D box = scene->boundingBox();
     controller_.setGraphic(std::move(scene), box);
     view_->setDragEnded([this] { showCamera(); });
 
-    double x = 12;
-    for (Setting& setting : settings_) {
-        content->addSubview(KRPanelContent::label(setting.title, {x, 46, 110, 18}));
-        setting.field = std::make_shared<platform::TextField>();
-        setting.field->setFrame({x, 22, 110, 22});
-        setting.field->setTarget(this);
-        setting.field->setAction(setting.key);
-        content->addSubview(setting.field);
-        x += 130;
-    }
-    content->addSubview(KRPanelContent::label("Drag to turn the scene, Shift-drag to zoom.", {x, 26, kWidth - x - 8, 18}));
-    message_ = KRPanelContent::label("", {12, 2, kWidth - 24, 18});
-    message_->setTextColor(platform::TextColor::systemRed());
+    message_ = KRSceneSettingFields::messageLine(kWidth);
     content->addSubview(message_);
-    showCamera();
+    camera_ = std::make_unique<KRSceneSettingFields>(
+        controller_, KRSceneSettingFields::cameraSettings("Magnify", "Horizontal", "Vertical"), *content, 12, 110, 20,
+        message_);
+    const double x = camera_->right();
+    content->addSubview(KRPanelContent::label("Drag: turn. Shift-drag: zoom.", {x, 48, kWidth - x - 8, 18}));
+    zoomButton_ = KRPanelContent::button("Zoom Window", {x, 18, 130, 28}, this, "toggleZoomWindow:");
+    content->addSubview(zoomButton_);
+    platform::NotificationCenter::defaultCenter().addObserver(this, platform::Window::kWillCloseNotification,
+                                                              window_.get(), [this](const auto&) {
+                                                                  closing_ = true;
+                                                                  closeZoomWindow();
+                                                              });
 }
 
 KRSceneWindow::~KRSceneWindow() {
+    platform::NotificationCenter::defaultCenter().removeObserver(this);
+    zoom_.reset();
+    zoomButton_->setTarget(nullptr);
     view_->setDragEnded(nullptr);
     view_->setDelegate(nullptr);
-    for (Setting& setting : settings_) setting.field->setTarget(nullptr);
+    controller_.setDrawingDelegate(nullptr);
 }
 
 const std::string& KRSceneWindow::message() const { return message_->stringValue(); }
 
 void KRSceneWindow::showCamera() {
-    const double values[3] = {controller_.magnify(), controller_.horizontal(), controller_.vertical()};
-    for (int i = 0; i < 3; ++i) {
-        if (settings_[i].field->isEditing()) continue;
-        settings_[i].field->setStringValue(shortText(values[i]));
-        settings_[i].field->setNeedsDisplay();
-    }
+    camera_->show();
+    if (KRSceneZoomWindow* zoom = zoomWindow()) zoom->showValues();
+}
+
+KRSceneZoomWindow* KRSceneWindow::zoomWindow() const {
+    return zoom_ && !zoom_->window()->isClosed() ? zoom_.get() : nullptr;
+}
+
+void KRSceneWindow::showZoomWindow() {
+    if (KRSceneZoomWindow* zoom = zoomWindow()) return zoom->window()->orderFront();
+    zoom_.reset();
+    zoom_ = std::make_unique<KRSceneZoomWindow>(controller_, title_, [this] { zoomWindowClosed(); });
+    zoomButton_->setTitle("Close Zoom");
+    zoomButton_->setNeedsDisplay();
+}
+
+void KRSceneWindow::closeZoomWindow() {
+    if (KRSceneZoomWindow* zoom = zoomWindow()) zoom->close();
+}
+
+bool KRSceneWindow::shows(const platform::Window* window) const {
+    if (!window || window->isClosed()) return false;
+    return window == window_.get() || (zoomWindow() && window == zoomWindow()->window().get());
+}
+
+void KRSceneWindow::performClose(const platform::Window* window) {
+    // The zoom window goes with the scene's window (see its will-close).
+    if (window == window_.get()) window_->close();
+    else closeZoomWindow();
+}
+
+// The scene's window is the one in front again (and takes the keys).
+void KRSceneWindow::zoomWindowClosed() {
+    zoomButton_->setTitle("Zoom Window");
+    zoomButton_->setNeedsDisplay();
+    if (!closing_ && !window_->isClosed()) window_->orderFront();
 }
 
 void KRSceneWindow::performAction(const std::string& action, platform::ActionSender&) {
-    for (Setting& setting : settings_)
-        if (action == setting.key) take(setting);
+    if (action != "toggleZoomWindow:") return;
+    if (zoomWindow()) closeZoomWindow();
+    else showZoomWindow();
 }
 
-void KRSceneWindow::take(Setting& setting) {
-    const std::optional<double> value = numberIn(setting.field->stringValue());
-    std::string refusal;
-    if (!value) refusal = std::string(setting.title) + " takes a number of degrees.";
-    else if (*value < setting.low || *value > setting.high)
-        refusal = std::string(setting.title) + " lies between " + shortText(setting.low) + " and " +
-                  shortText(setting.high) + " degrees.";
-    message_->setStringValue(refusal);
-    message_->setNeedsDisplay();
-    if (refusal.empty()) {
-        const platform::PropertyList change =
-            platform::PropertyList::dictionary({{setting.key, platform::PropertyList::real(*value)}});
-        controller_.fillFromPropertyList(&change);
-        controller_.forceRedraw();
-    }
-    // A refused value gives way to the camera's own again.
-    if (!refusal.empty()) {
-        setting.field->endEditing();
-        showCamera();
-    }
+std::optional<std::shared_ptr<platform::Menu>> KRSceneWindow::menuForEvent(const platform::Event&) {
+    auto menu = std::make_shared<platform::Menu>();
+    menu->addItem(platform::MenuItem::createWithAction(zoomWindow() ? "Close Zoom Window" : "Show Zoom Window", this,
+                                                       "toggleZoomWindow:"));
+    return menu;
 }

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/Gpu/GpuDevice.h"
 #include "platform/ImageIO/BitmapImage.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/VQGL/VQGLDrawBox.h"
+#include "shared/VQGL/VQGLPointCollection.h"
 #include "shared/VQGL/VQGLShaderLibrary.h"
 
 // Its own scope: the test program compiles this file together with others.
@@ -141,6 +144,43 @@ TEST_F(XRMetalDrawingControllerTest, FramingAndFrames) {
     EXPECT_GT(scene->nearClip(), 0);
     EXPECT_LT(scene->nearClip(), scene->farClip());
     EXPECT_EQ(scene->fieldOfView(), 20);
+}
+
+// At scale 2 a frame has twice the pixels each way and a point, whose size
+// is in pixels of one point, covers four times the pixels.
+TEST_F(XRMetalDrawingControllerTest, FramesAtTheViewsScale) {
+    auto centre = VQFloatArrayContainer::createArrayOfSizeMNO(3, 1, 1);
+    std::fill_n(centre->mutableFloatPointer(), 3, 0.0f);
+    auto point = VQGLPointCollection::createWithPoints(centre);
+    point->setPointSize(6);
+    point->setColor(VQColor::rgb(0, 0.5, 0));
+    auto scene = std::make_shared<VQGLGraphic>();
+    scene->addDrawingObject(point);
+    controller.setGraphic(scene, XRBox3D{-1, 1, -1, 1, -1, 1});
+    auto greenPixels = [&] {
+        view.setNeedsDisplay();
+        EXPECT_TRUE(view.displayIfNeeded());
+        settle();
+        const auto& image = view.presentedImage();
+        int green = 0;
+        for (int y = 0; y < image->pixelsHigh(); ++y)
+            for (int x = 0; x < image->pixelsWide(); ++x) {
+                uint8_t p[4];
+                image->rgbaAt(x, y, p);
+                green += p[0] < 60 && p[1] > 90 && p[2] < 60;
+            }
+        return green;
+    };
+    const int once = greenPixels();
+    EXPECT_EQ(view.presentedImage()->pixelsWide(), 64);
+    view.setBackingScaleFactor(2);
+    const int twice = greenPixels();
+    EXPECT_EQ(view.presentedImage()->pixelsWide(), 128);
+    EXPECT_EQ(view.presentedImage()->pixelsHigh(), 96);
+    EXPECT_GE(once, 16);
+    EXPECT_NEAR(twice, 4 * once, once);
+    view.setBackingScaleFactor(0);  // below 1: one pixel a point
+    EXPECT_EQ(view.backingScaleFactor(), 1);
 }
 
 // A second view shows the scene from the same camera: both redraw on a

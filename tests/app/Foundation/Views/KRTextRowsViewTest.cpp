@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "app/Foundation/Views/KRTextRowsView.h"
@@ -88,4 +89,51 @@ TEST(TextRowsView, TheListIsDrawnInTheLookInForce) {
         }
     }
     platform::Application::resetForTesting();
+}
+
+// Shift-clicks take a run of rows from the one clicked last, Ctrl-clicks add
+// or take out one row; a plain click chooses one row again. A list that
+// allows one row only takes each click as a plain one.
+TEST(TextRowsView, ShiftAndCtrlClicksChooseSeveralRows) {
+    auto window = std::make_shared<platform::Window>();
+    window->setFrame({0, 0, 200, 120});
+    auto rows = std::make_shared<KRTextRowsView>();
+    rows->setFrame({0, 0, 200, 120});
+    window->setContentView(rows);
+    rows->setRows([] { return std::vector<KRTextRowsView::Row>(5); });
+    int changes = 0;
+    rows->setSelectionChanged([&](std::optional<int64_t>) { ++changes; });
+    auto click = [&](int row, unsigned flags) {
+        window->sendEvent(platform::Event::mouse(platform::EventType::LeftMouseDown, {50, 120 - 10 - 20.0 * row}, flags));
+    };
+    using M = platform::ModifierFlags;
+    using Rows = std::set<int64_t>;
+    click(1, M::kShift);
+    EXPECT_EQ(rows->selectedRows(), Rows{1});  // one row only: Shift is a plain click
+    rows->setAllowsMultipleSelection(true);
+    const struct {
+        int row;
+        unsigned flags;
+        Rows chosen;
+        std::optional<int64_t> last;
+    } steps[] = {
+        {3, M::kShift, {1, 2, 3}, 3}, {0, M::kCommand, {0, 1, 2, 3}, 0}, {2, M::kCommand, {0, 1, 3}, 3},
+        {3, M::kCommand, {0, 1}, 1},  {4, M::kShift, {0, 1, 2, 3, 4}, 4}, {2, 0, {2}, 2},
+        {2, M::kCommand, {}, std::nullopt},
+    };
+    for (const auto& step : steps) {
+        click(step.row, step.flags);
+        EXPECT_EQ(rows->selectedRows(), step.chosen) << "click on row " << step.row;
+        EXPECT_EQ(rows->selectedRow(), step.last) << "click on row " << step.row;
+    }
+    EXPECT_EQ(changes, 8);
+    // Fewer rows drop the chosen ones that went when the list is drawn.
+    rows->selectRow(std::nullopt);
+    click(1, 0);
+    click(4, M::kShift);
+    rows->setRows([] { return std::vector<KRTextRowsView::Row>(2); });
+    auto bitmap = platform::GraphicsContext::createBitmap(200, 120, 200, 120);
+    rows->drawRect(*bitmap, rows->bounds());
+    EXPECT_EQ(rows->selectedRows(), Rows{1});
+    EXPECT_EQ(rows->selectedRow(), 1);
 }

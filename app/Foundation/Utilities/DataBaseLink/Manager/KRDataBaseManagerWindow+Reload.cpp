@@ -162,7 +162,7 @@ void KRDataBaseManagerWindow::editUserName(int64_t row, const std::string& name)
     else if (!name.empty())
         renameUser(userCell("Name", row), name);
     else
-        removeUser(userCell("Name", row));
+        removeUsers({userCell("Name", row)});
 }
 
 void KRDataBaseManagerWindow::createUser(const std::string& name) {
@@ -213,23 +213,36 @@ void KRDataBaseManagerWindow::renameUser(const std::string& oldName, const std::
     });
 }
 
-void KRDataBaseManagerWindow::removeUser(const std::string& name) {
-    startWorker([request = requestBase(), name](std::weak_ptr<KRDataBaseManagerWindow> weak,
-                                                KRDataBaseManager& manager) {
-        auto reply = manager.removeUser(text(request.get("PHP")), text(request.get("Secret")), name);
-        platform::RunLoop::main().perform([weak, request, name, came = reply.has_value()] {
+// One removeuser request a user, one after the other on one worker; a user
+// whose request had any reply is dropped from the list.
+void KRDataBaseManagerWindow::removeUsers(const std::vector<std::string>& names) {
+    startWorker([request = requestBase(), names](std::weak_ptr<KRDataBaseManagerWindow> weak,
+                                                 KRDataBaseManager& manager) {
+        std::vector<std::string> gone;
+        for (const std::string& name : names)
+            if (manager.removeUser(text(request.get("PHP")), text(request.get("Secret")), name)) gone.push_back(name);
+        platform::RunLoop::main().perform([weak, request, gone] {
             auto self = weak.lock();
             if (!self) return;
-            if (came && text(request.get("Combo")) == self->currentCombo_ && self->userNames_) {
+            if (text(request.get("Combo")) == self->currentCombo_ && self->userNames_) {
                 auto& users = *self->userNames_;
-                users.erase(std::remove_if(users.begin(), users.end(),
-                                           [&](const PropertyList& u) { return text(u.get("Name")) == name; }),
-                            users.end());
-                self->accessPerUser_.erase(name);
+                std::erase_if(users, [&](const PropertyList& u) { return has(gone, text(u.get("Name"))); });
+                for (const std::string& name : gone) self->accessPerUser_.erase(name);
+                self->selectedUsers_.clear();
             }
             self->endUserChange(request);
         });
     });
+}
+
+void KRDataBaseManagerWindow::removeUserRows(const std::set<int64_t>& rows) {
+    if (!userNames_ || changingUserList_) return;
+    std::vector<std::string> names;
+    for (int64_t row : rows)
+        if (row >= 0 && row < static_cast<int64_t>(userNames_->size())) names.push_back(userCell("Name", row));
+    if (names.empty()) return;
+    changingUserList_ = true;
+    removeUsers(names);
 }
 
 // The running mark clears whichever link the reply was for: it guards the
@@ -255,40 +268,66 @@ int KRDataBaseManagerWindow::includeState(int64_t row) const {
     return allowed == selected ? 1 : -1;
 }
 
-void KRDataBaseManagerWindow::setInclude(int64_t row, bool on) {
-    if (row < 0 || row >= numberOfTableRows() || changingUserList_ || changingTable_ || !userNames_) return;
-    std::vector<std::string> users;
-    const std::string table = tablesThatAreListed_[static_cast<size_t>(row)];
-    for (int64_t u : selectedUsers_) {
-        if (u < 0 || u >= static_cast<int64_t>(userNames_->size())) continue;
-        const std::string name = userCell("Name", u);
-        if (has(accessFor(name), table) != on) users.push_back(name);
+void KRDataBaseManagerWindow::setInclude(int64_t row, bool on) { setInclude(std::set<int64_t>{row}, on); }
+
+// One request a table, for the selected users whose access differs; the
+// tables go one after the other on one worker, as one table change.
+void KRDataBaseManagerWindow::setInclude(const std::set<int64_t>& rows, bool on) {
+    if (changingUserList_ || changingTable_ || !userNames_) return;
+    std::vector<std::pair<std::string, std::vector<std::string>>> changes;
+    for (int64_t row : rows) {
+        if (row < 0 || row >= numberOfTableRows()) continue;
+        const std::string& table = tablesThatAreListed_[static_cast<size_t>(row)];
+        std::vector<std::string> users;
+        for (int64_t u : selectedUsers_) {
+            if (u < 0 || u >= static_cast<int64_t>(userNames_->size())) continue;
+            const std::string name = userCell("Name", u);
+            if (has(accessFor(name), table) != on) users.push_back(name);
+        }
+        if (!users.empty()) changes.emplace_back(table, std::move(users));
     }
-    if (selectedUsers_.empty()) {
+    if (selectedUsers_.empty() && !rows.empty()) {
         alert("Need to select one or more users", "listOfTables");
         return;
     }
-    if (users.empty()) return;
+    if (changes.empty()) return;
     changingTable_ = true;
-    startWorker([request = requestBase(), users, table, on](std::weak_ptr<KRDataBaseManagerWindow> weak,
-                                                            KRDataBaseManager& manager) {
+    startWorker([request = requestBase(), changes, on](std::weak_ptr<KRDataBaseManagerWindow> weak,
+                                                       KRDataBaseManager& manager) {
         const std::string php = text(request.get("PHP")), secret = text(request.get("Secret"));
-        auto reply = on ? manager.addTableToUsers(php, secret, users, table)
-                        : manager.removeTableFromUsers(php, secret, users, table);
-        const std::string status = reply ? text(reply->get("Status")) : std::string();
-        platform::RunLoop::main().perform([weak, request, users, table, status] {
+        std::vector<std::string> statuses;
+        for (const auto& [table, users] : changes) {
+            auto reply = on ? manager.addTableToUsers(php, secret, users, table)
+                            : manager.removeTableFromUsers(php, secret, users, table);
+            statuses.push_back(reply ? text(reply->get("Status")) : std::string());
+        }
+        platform::RunLoop::main().perform([weak, request, changes, statuses] {
             auto self = weak.lock();
             if (!self) return;
-            if (text(request.get("Combo")) == self->currentCombo_) {
-                for (const auto& user : users) {
-                    auto& list = self->accessPerUser_[user];
-                    if (status == "Added" && !has(list, table)) list.push_back(table);
-                    if (status == "Removed") list.erase(std::remove(list.begin(), list.end(), table), list.end());
-                }
-            }
+            if (text(request.get("Combo")) == self->currentCombo_)
+                for (size_t i = 0; i < changes.size(); ++i) self->applyAccess(changes[i].first, changes[i].second, statuses[i]);
             self->changingTable_ = false;
         });
     });
+}
+
+void KRDataBaseManagerWindow::applyAccess(const std::string& table, const std::vector<std::string>& users,
+                                          const std::string& status) {
+    for (const auto& user : users) {
+        auto& list = accessPerUser_[user];
+        if (status == "Added" && !has(list, table)) list.push_back(table);
+        if (status == "Removed") list.erase(std::remove(list.begin(), list.end(), table), list.end());
+    }
+}
+
+int KRDataBaseManagerWindow::includeState(const std::set<int64_t>& rows) const {
+    bool any = false, all = !rows.empty();
+    for (int64_t row : rows) {
+        const int state = includeState(row);
+        any = any || state != 0;
+        all = all && state == 1;
+    }
+    return all ? 1 : any ? -1 : 0;
 }
 
 void KRDataBaseManagerWindow::setSelectedTables(std::set<int64_t> rows) {

@@ -86,11 +86,21 @@ public:
     int64_t numberOfUserRows() const;
     std::string userCell(const std::string& column, int64_t row) const;
     void editUserName(int64_t row, const std::string& text);
+    // Removes the users of the rows at once (one request each), as emptying
+    // each name would; nothing while a user change runs.
+    void removeUserRows(const std::set<int64_t>& rows);
     void setSelectedUsers(std::set<int64_t> rows) { selectedUsers_ = std::move(rows); }
+    const std::set<int64_t>& selectedUsers() const { return selectedUsers_; }
     // Tables list: "Include" is 0 (off), 1 (on) or -1 (mixed).
     int64_t numberOfTableRows() const { return static_cast<int64_t>(tablesThatAreListed_.size()); }
     int includeState(int64_t row) const;
+    // Of several tables: on when the selected users may read them all, off
+    // when none of them, mixed otherwise.
+    int includeState(const std::set<int64_t>& rows) const;
     void setInclude(int64_t row, bool on);
+    // The selected users may (or may not) read each of the tables: one
+    // request a table, for the users whose access differs.
+    void setInclude(const std::set<int64_t>& rows, bool on);
     void setSelectedTables(std::set<int64_t> rows);
     // Columns list of the single selected table: "Name", "Type", else the key mark.
     int64_t numberOfColumnRows() const { return static_cast<int64_t>(columnInfoForSelectedTable_.size()); }
@@ -130,7 +140,8 @@ private:
     void reportError(const platform::PropertyList& request, const std::string& error);
     void createUser(const std::string& name);
     void renameUser(const std::string& oldName, const std::string& newName);
-    void removeUser(const std::string& name);
+    void removeUsers(const std::vector<std::string>& names);
+    void applyAccess(const std::string& table, const std::vector<std::string>& users, const std::string& status);
     void endUserChange(const platform::PropertyList& request);
     void sortUsers();
 

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <set>
 
 #include "app/Foundation/Utilities/DataBaseLink/KRDataBaseManager.h"
 #include "platform/CredentialStore/CredentialStore.h"
@@ -152,14 +153,44 @@ TEST_F(ManagerWindowTest, InstallsTheScriptOverTLSAndAdministersUsersAndTables) 
     EXPECT_EQ(window->accessFor("user9"), std::vector<std::string>{"samples"});
     EXPECT_EQ(window->accessFor("user10"), std::vector<std::string>{"samples"});
 
+    // Two tables at once for the two users: one request a table, only for
+    // the users that may not read it yet; the script's tables agree.
+    const int64_t sites = tableRow("sites");
+    const std::set<int64_t> both{samples, sites};
+    EXPECT_EQ(window->includeState(both), -1);
+    window->setInclude(both, true);
+    ASSERT_TRUE(pumpUntil([&] { return !window->changingTable(); }));
+    EXPECT_EQ(window->includeState(both), 1);
+    window->setSelectedUsers({userRow("user9")});
+    window->setInclude(std::set<int64_t>{sites}, false);
+    ASSERT_TRUE(pumpUntil([&] { return !window->changingTable(); }));
+    window->setSelectedUsers({userRow("user9"), userRow("user10")});
+    EXPECT_EQ(window->includeState(both), -1);
+    EXPECT_EQ(window->includeState(std::set<int64_t>{tableRow("notes")}), 0);
+    window->reloadInformation();
+    waitForReload();
+    EXPECT_EQ(window->accessFor("user9"), std::vector<std::string>{"samples"});
+    EXPECT_EQ(window->accessFor("user10"), (std::vector<std::string>{"samples", "sites"}));
+
     // Rename and remove.
+    const std::string secret10 = window->userCell("Secret", userRow("user10"));
     window->editUserName(userRow("user10"), "user11");
     ASSERT_TRUE(pumpUntil([&] { return !window->changingUserList(); }));
     EXPECT_NE(userRow("user11"), -1);
-    EXPECT_EQ(window->accessFor("user11"), std::vector<std::string>{"samples"});
-    window->editUserName(userRow("user11"), "");
+    // The renamed user keeps its secret and what it may read.
+    EXPECT_EQ(window->accessFor("user11"), (std::vector<std::string>{"samples", "sites"}));
+    EXPECT_EQ(window->userCell("Secret", userRow("user11")), secret10);
+    // Two users removed at once.
+    window->editUserName(window->numberOfUserRows() - 1, "user12");
+    ASSERT_TRUE(pumpUntil([&] { return !window->changingUserList(); }));
+    window->removeUserRows({userRow("user11"), userRow("user9")});
     ASSERT_TRUE(pumpUntil([&] { return !window->changingUserList(); }));
     EXPECT_EQ(userRow("user11"), -1);
+    EXPECT_EQ(userRow("user9"), -1);
+    EXPECT_NE(userRow("user12"), -1);
+    window->reloadInformation();
+    waitForReload();
+    EXPECT_EQ(window->numberOfUserRows(), 2);
     window->setSelectedUsers({});
     window->setInclude(samples, false);
     EXPECT_EQ(window->alerts().back().text, "Need to select one or more users");
