@@ -103,6 +103,9 @@ void KRFunctionLibraryWindow::build() {
         follow();
     });
     content_->addSubview(list_);
+    emptyNote_ = KRPanelContent::label("No functions yet: Add Function makes one, Import\u2026 reads them from files.",
+                                       down(24, 40, kWidth - 48, 20));
+    content_->addSubview(emptyNote_);
     // The library's own outline lies under the list: its sheets and alerts
     // come to this window, next to the list.
     const std::shared_ptr<KROutlineView>& outline = library_.outlineViewPointer();
@@ -154,6 +157,9 @@ void KRFunctionLibraryWindow::build() {
 
 void KRFunctionLibraryWindow::show() {
     if (!window_ || window_->isClosed()) build();
+    // As the expression menus' "Edit Library" shows it: the first entry selected.
+    if (!library_.selectedEntry() && !library_.groupStructureArray().empty())
+        library_.selectEntry(library_.groupStructureArray().front());
     alertsSeen_ = KRFloatingAlert::shownCount();
     showMessage({});
     shown_.clear();
@@ -220,6 +226,7 @@ void KRFunctionLibraryWindow::showSelection() {
     for (size_t i = 0; i < all.size(); ++i)
         if (all[i].entry == selected) row = static_cast<int64_t>(i);
     if (list_->selectedRow() != row) list_->selectRow(row);
+    emptyNote_->setHidden(!all.empty());
 }
 
 void KRFunctionLibraryWindow::showMessage(const std::string& text) {
@@ -253,11 +260,14 @@ void KRFunctionLibraryWindow::edited(Column column, platform::TextField& field) 
     showMessage({});
     library_.setObjectValue(selected, column, field.stringValue());
     follow();
-    // A refused name comes back; an expression is kept as typed (trimmed),
-    // with what is wrong with it said under the fields.
-    if (!field.isEditing()) field.setStringValue(column == Column::Name ? selected->name : selected->expression);
+    // An expression is kept as typed (trimmed), with what is wrong with it
+    // said under the fields.
     if (column == Column::Description && !selected->isGroup) showMessage(expressionProblem(selected->expression));
     window_->makeFirstResponder(list_.get());
+    // The field shows what the library kept (a refused name comes back)
+    // once its editing ended.
+    field.setStringValue(column == Column::Name ? selected->name : selected->expression);
+    shown_.clear();
 }
 
 // The new entry's name is typed at once, its text selected.

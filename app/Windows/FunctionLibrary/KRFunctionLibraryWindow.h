@@ -72,7 +72,7 @@ private:
     std::shared_ptr<platform::Window> window_;
     std::shared_ptr<KRPanelContent> content_;
     std::shared_ptr<KRFunctionRowsView> list_;
-    std::shared_ptr<platform::TextField> name_, expression_, message_;
+    std::shared_ptr<platform::TextField> name_, expression_, message_, emptyNote_;
     std::shared_ptr<platform::Button> delete_, export_;
     std::vector<std::shared_ptr<platform::Control>> controls_;
     std::string shown_;
