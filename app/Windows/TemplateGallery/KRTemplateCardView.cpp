@@ -118,7 +118,13 @@ void KRTemplateCardView::mouseDown(const platform::Event& event) {
 void KRTemplateCardView::performAction(const std::string& action, platform::ActionSender&) {
     if (action == "openTemplate:" && card_) card_->openTemplate();
     // The items target the card's model, which sends the curator's requests.
-    if (action == "gearMenu:" && card_ && !gear_->isHidden())
-        platform::Menu::popUpContextMenu(card_->gearMenuFor(card_->gearButton()), gear_.get(), 11);
+    if (action == "gearMenu:" && card_ && !gear_->isHidden()) {
+        std::shared_ptr<platform::Menu> menu = card_->gearMenuFor(card_->gearButton());
+        // The template's own category is ticked in the menu's titles: the
+        // display's context menus show no item states.
+        for (const auto& item : menu->items())
+            if (item && item->state() == platform::MenuItem::kOn) item->setTitle("\u2713 " + item->title());
+        platform::Menu::popUpContextMenu(menu, gear_.get(), 11);
+    }
     follow();
 }
