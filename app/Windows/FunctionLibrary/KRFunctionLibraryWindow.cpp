@@ -163,8 +163,8 @@ void KRFunctionLibraryWindow::show() {
     alertsSeen_ = KRFloatingAlert::shownCount();
     showMessage({});
     shown_.clear();
-    follow();
     window_->orderFront();
+    follow();
     window_->makeFirstResponder(list_.get());
     if (!timer_)
         timer_ = platform::RunLoop::main().scheduleTimer(std::chrono::milliseconds(100), [this] { follow(); }, true);

@@ -41,6 +41,7 @@ public:
     bool isShown() const;
     const std::shared_ptr<platform::Window>& window() const { return window_; }
 
+    KRFunctionRowsView& list() { return *list_; }
     platform::TextField& nameField() { return *name_; }
     platform::TextField& expressionField() { return *expression_; }
     // The red line under the fields (empty when nothing was refused).
