@@ -43,6 +43,8 @@ from screens import check, shot, shot_until  # noqa: E402
 
 PROGRAM = os.path.abspath(sys.argv[1])
 screens.SHOTS = os.path.abspath(sys.argv[2]) if len(sys.argv) > 2 else None
+if screens.SHOTS:
+    os.makedirs(screens.SHOTS, exist_ok=True)
 SOURCE = os.getcwd()
 EXAMPLE = os.path.join(SOURCE, "examples", "lines.ambrls")
 CSV = os.path.join(SOURCE, "examples", "xy.csv")
@@ -416,11 +418,11 @@ def curator_choice(display, gallery, item, name):
     return image, rows
 
 
-def text_right(image, row, x):
-    """Where a menu row's text ends on the right."""
+def text_width(image, row, x):
+    """How wide a menu row's text is."""
     a, b = row
     columns = np.where((image[a:b, x - 95:x + 95].sum(axis=2) < 3 * 120).any(axis=0))[0]
-    return int(columns.max()) if len(columns) else 0
+    return int(columns.max() - columns.min()) if len(columns) else 0
 
 
 def category_counts(image, gallery):
@@ -459,11 +461,11 @@ def curator_menu(display):
         shot_until(display, "c03-all", lambda i: green(i, card) > 2000)
 
         # The source document: opened with the desktop's default application.
-        # Its menu has the check mark (a longer title) at the new category.
+        # Its menu has the check mark (a wider title) at the new category.
         again, again_rows = curator_choice(display, gallery, 0, "c04-menu")
         x = gallery.at(*GEAR)[0]
-        before = [text_right(menu, row, x) for row in rows[1:3]]
-        after = [text_right(again, row, x) for row in again_rows[1:3]]
+        before = [text_width(menu, row, x) for row in rows[1:3]]
+        after = [text_width(again, row, x) for row in again_rows[1:3]]
         check(before[0] > after[0] + 6 and after[1] > before[1] + 6,
               f"the check mark did not move from the old category to the new one: {before} -> {after}")
         display.wait_for(lambda: os.path.exists(opened) and open(opened).read().strip(), 20,

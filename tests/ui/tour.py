@@ -657,12 +657,12 @@ def main():
         preferences_and_templates(tour)
         json_and_search(tour)
         database_links_and_store(tour)
+        function_library_and_gallery_import(tour)
         cloud_windows(tour)
         data_object_and_scene(tour)
         alerts(tour)
         graph_document(tour)
         presenting(tour)
-        function_library_and_gallery_import(tour)
         look(tour)
     except AssertionError as stopped:
         fault = str(stopped)
