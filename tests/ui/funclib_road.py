@@ -8,7 +8,9 @@ makes a function whose name is typed at once; an expression that cannot be
 read is said so in red and one that can clears it; a group renamed to
 spaces keeps its name with the library's message; the library's file under
 the test's home holds what was typed; the program started again lists the
-function; the delete key removes it and the file follows.
+function; Export… writes it to a file through the save chooser, the delete
+key removes it, Import… of a file that holds no entry says so, and Import…
+of the exported file brings the function back.
 
 Template gallery: a test HTTP server here plays the example service and
 logs the requests it gets. Import File… makes a new document and opens the
@@ -55,6 +57,7 @@ MENU_BAR = screens.WINDOW_MENU_BAR
 # buttons under the list, the two fields and the red message line.
 FIRST_ROW = 40
 ADD_FUNCTION, ADD_GROUP, DELETE = (60, 256), (176, 256), (270, 256)
+IMPORT, EXPORT = (450, 256), (556, 256)
 NAME_FIELD, EXPRESSION_FIELD = (300, 302), (300, 334)
 MESSAGE = (12, 356, 600, 376)
 LIST = (12, 30, 608, 240)
@@ -109,6 +112,24 @@ def open_editor(display):
     window = display.wait_for(lambda: display.windows("^Function Library$"), 20, "the function library's editor")
     display.settle(1.0)
     return Window(display, window[0])
+
+
+def through_chooser(display, open_it, title, path):
+    """A chooser opened by `open_it`, the whole path typed, Return."""
+    before = set(display.windows(title))
+    open_it()
+    chooser = display.wait_for(lambda: set(display.windows(title)) - before, 20, f"the chooser {title}")
+    display.settle(1.0)
+    display.key("ctrl+a" if title == "^Save$" else "ctrl+l")
+    display.type(path)
+    display.settle(0.5)
+    display.key("Return")
+    # The chooser's completion of a typed path may take the first Return.
+    display.settle(1.5)
+    if set(display.windows(title)) & chooser:
+        display.key("Return")
+    display.wait_for(lambda: not (set(display.windows(title)) & chooser), 15, f"the chooser {title} to close")
+    display.settle(0.8)
 
 
 def type_into(display, editor, field, text):
@@ -172,16 +193,35 @@ def function_library(display):
     no_faults(display)
     quit_program(display)
 
-    # Started again, the function is listed; the delete key in the list removes it.
+    # Started again, the function is listed; Export… writes it to a file.
     start(display)
     editor = open_editor(display)
     again, _ = shot(display, "f05-kept")
     check(np.abs(crop(again, row) - crop(good, row)).sum() == 0, "the function is not listed after a restart")
+    exported = os.path.join(display.folder, "sq.mbfunctions")
+    through_chooser(display, lambda: editor.click(*EXPORT), "^Save$", exported)
+    display.wait_for(lambda: os.path.exists(exported), 10, "the exported file")
+    with open(exported, "rb") as f:
+        check(plistlib.load(f) == {"Name": "sq", "Expression": "x^2+1"}, "the exported file is not the function")
+    # The delete key in the list removes it.
     editor.click(100, FIRST_ROW)
     display.key("BackSpace")
     display.wait_for(lambda: read_library(display) == [], 10, "the delete key to empty the library")
     gone = shot_until(display, "f06-deleted", lambda i: dark(i, row) < 5)
     check(dark(gone, row) < 5, "the deleted function is still listed")
+    # Import…: a file that holds no entry is left out and said so; the exported one comes back.
+    notes = os.path.join(display.folder, "notes.mbfunctions")
+    with open(notes, "w") as f:
+        f.write("no property list here\n")
+    through_chooser(display, lambda: editor.click(*IMPORT), "^Open$", notes)
+    left_out = shot_until(display, "f07-import-refused", lambda i: red(i, message) > 100)
+    check(red(left_out, message) > 100, "no message says that the file held no entry")
+    check(read_library(display) == [], "the file without an entry changed the library")
+    through_chooser(display, lambda: editor.click(*IMPORT), "^Open$", exported)
+    display.wait_for(lambda: read_library(display) == [{"Name": "sq", "Expression": "x^2+1"}], 10,
+                     "the imported function in the library's file")
+    back = shot_until(display, "f08-imported", lambda i: dark(i, row) > 10 and red(i, message) < 10)
+    check(dark(back, row) > 10 and red(back, message) < 10, "the imported function is not listed, or the message stayed")
     editor.click_up(560, 26)
     display.wait_for(lambda: not display.windows("^Function Library$"), 15, "Close to close the editor")
     no_faults(display)
