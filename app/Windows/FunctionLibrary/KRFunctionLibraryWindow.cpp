@@ -67,6 +67,14 @@ void KRFunctionLibraryWindow::build() {
     content_->setFrame({0, 0, kWidth, kHeight});
     window_->setContentView(content_);
 
+    buildList();
+    buildControls();
+    content_->keepToTopAbove(kBottomRoom);
+}
+
+// The entries under their column titles, the note while there is none, and
+// the library's own outline under them.
+void KRFunctionLibraryWindow::buildList() {
     content_->addSubview(KRPanelContent::label("Name", down(12, 10, 180, 18)));
     content_->addSubview(KRPanelContent::label("Expression", down(220, 10, 300, 18)));
     list_ = std::make_shared<KRFunctionRowsView>();
@@ -113,7 +121,10 @@ void KRFunctionLibraryWindow::build() {
     outline->setFrame(list_->frame());
     outline->setHidden(true);
     content_->addSubview(outline);
+}
 
+// The buttons under the list, the selected entry's fields, the message line and Close.
+void KRFunctionLibraryWindow::buildControls() {
     const struct {
         const char* title;
         const char* action;
@@ -152,7 +163,6 @@ void KRFunctionLibraryWindow::build() {
     auto closeButton = KRPanelContent::button("Close", down(kWidth - 92, kHeight - 40, 80, 28), this, "closeWindow:");
     controls_.push_back(closeButton);
     content_->addSubview(closeButton);
-    content_->keepToTopAbove(kBottomRoom);
 }
 
 void KRFunctionLibraryWindow::show() {

@@ -11,6 +11,8 @@
 // under the fields. Escape or Close closes the window.
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/Foundation/Shell/KRPreferences_Functions.h"
 #include "platform/RunLoop/RunLoop.h"
@@ -62,6 +64,8 @@ private:
         int depth = 0;
     };
     void build();
+    void buildList();
+    void buildControls();
     std::vector<Row> rows() const;
     void showSelection();
     void edited(KRPreferences_Functions::Column column, platform::TextField& field);
