@@ -29,6 +29,7 @@
 #include "app/Windows/DocumentWindow/KRDocumentGraphView.h"
 #include "app/Windows/DatabaseLinks/KRDatabaseLinksWindow.h"
 #include "app/Windows/DataStore/KRDataStoreWindow.h"
+#include "app/Windows/FunctionLibrary/KRFunctionLibraryWindow.h"
 #include "app/Windows/GraphFloaters/KRGraphAreaFloaters.h"
 #include "app/Windows/Preferences/KRPreferencesWindow.h"
 #include "app/Windows/TemplateGallery/KRTemplateGalleryWindow.h"
@@ -352,6 +353,11 @@ bool closeSettingsWindow(const platform::Window* window) {
         store.close();
         return true;
     }
+    if (KRFunctionLibraryWindow& library = KRFunctionLibraryWindow::shared();
+        library.isShown() && library.window().get() == window) {
+        library.close();
+        return true;
+    }
     return false;
 }
 
@@ -417,7 +423,8 @@ std::shared_ptr<platform::Menu> makeMainMenu(bool preRelease) {
                            item("Paste Special\u2026", "pasteSpecial:", "V"),
                            item("Merge Clipboard by Key\u2026", "mergeClipboard:"), platform::MenuItem::separatorItem(),
                            item("Database Links\u2026", "showDatabaseLinks:"), item("Data Store\u2026", "showDataStore:"),
-                           item("Save Columns as Data Object\u2026", "createDataObject:")}));
+                           item("Save Columns as Data Object\u2026", "createDataObject:"),
+                           item("Function Library\u2026", "showFunctionLibrary:")}));
     menu->addItem(submenu("Graph", 0, {item("New Graph", "addNewGraph:"), item("Cloud Images…", "bringUpCloudWindow:")}));
     menu->addItem(submenu("Commands", kAddCommandMenuTag, addCommandItems(preRelease)));
     menu->addItem(submenu("View", 0,
@@ -584,6 +591,7 @@ void performMenuItem(platform::MenuItem& entry) {
             if (DataDocument* shown = windowOf(document); shown && shown->validateMenuItem(entry).value_or(true))
                 return showExportDataSheetOnScreen(*document, entry.title());
     if (action == "showPreferences:") return KRPreferencesWindow::shared().show();
+    if (action == "showFunctionLibrary:") return KRFunctionLibraryWindow::shared().show();
     if (action == "newFromTemplate:") return KRTemplateGalleryWindow::shared().show();
     if (action == "showDataStore:")
         return KRDataStoreWindow::shared().show([]() -> DataDocumentTable* {
@@ -662,7 +670,7 @@ bool validateMenuItem(platform::MenuItem& entry) {
         action == "terminate:" || action == "orderFrontStandardAboutPanel:" ||
         action == "showHelp:" || action == "showPreferences:" || action == "newFromTemplate:" ||
         action == "showDocumentSearch:" || action == "showDatabaseLinks:" ||
-        action == "showDataStore:" || action == "bringUpCloudWindow:")
+        action == "showDataStore:" || action == "bringUpCloudWindow:" || action == "showFunctionLibrary:")
         return true;
     AmbrelDocument* document = controller().currentDocument();
     if (!document) return false;
@@ -713,6 +721,7 @@ void startInteractive(VQAmbrelApp& app, platform::RunLoop& loop, const std::vect
     };
     platform::ScreenPresenter& screen = platform::ScreenPresenter::start(std::move(handlers));
     KRImportSpecialScreen::install();
+    KRFunctionLibraryWindow::install();
     installCloudWindows(app);
     graphAreaTimer = loop.scheduleTimer(std::chrono::milliseconds(15), [] {
         for (auto& [shown, host] : graphAreas()) host->follow();
@@ -769,6 +778,7 @@ void stopInteractive() {
     KRTemplateGalleryWindow::shared().close();
     KRDatabaseLinksWindow::shared().close();
     KRDataStoreWindow::shared().close();
+    KRFunctionLibraryWindow::shared().close();
     closeCloudWindows();
     closeAllDataSheets();
     while (!commandLists().empty()) takeOutCommandList(const_cast<DataDocument&>(*commandLists().begin()->first));

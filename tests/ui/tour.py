@@ -633,6 +633,27 @@ def look(tour):
             tour.display = shown
 
 
+def function_library_and_gallery_import(tour):
+    """Data › Function Library…, closed by Escape; the template gallery's
+    Import File…: a new document's import chooser, cancelled by Escape, and
+    the empty document closed again."""
+    d = tour.display
+    panel(tour, "function-library", "Data › Function Library…, Escape", lambda: screens.choose(d, "Data", 6),
+          "^Function Library$")
+    d.key("ctrl+shift+n")
+    gallery = d.wait_for(lambda: d.windows("^Templates$"), 20, "the template gallery")[0]
+    d.settle(1.0)
+    gx, gy, gw, gh = d.geometry(gallery)
+    untitled = set(d.windows("^Untitled$"))
+    panel(tour, "gallery-import-chooser", "File › New from Template…, Import File…, Escape",
+          lambda: d.click(gx + 72, gy + gh - 26), "^Open$")
+    for window in set(d.windows("^Untitled$")) - untitled:
+        x, y, w, h = d.geometry(window)
+        d.click(x + w // 2, y + 60)
+        d.key("ctrl+w")
+        d.wait_for(lambda: window not in d.windows("^Untitled$"), 10, "the imported-into document to close")
+
+
 def main():
     # The help window, which loads the web engine, has a road of its own
     # (help_road.py): the tour's program keeps the sanitizer's leak check.
@@ -662,6 +683,7 @@ def main():
         preferences_and_templates(tour)
         json_and_search(tour)
         database_links_and_store(tour)
+        function_library_and_gallery_import(tour)
         cloud_windows(tour)
         data_object_and_scene(tour)
         alerts(tour)

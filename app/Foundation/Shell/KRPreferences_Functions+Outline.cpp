@@ -50,12 +50,15 @@ std::shared_ptr<platform::Menu> KRPreferences_Functions::gearMenu() {
     return menu;
 }
 
-void KRPreferences_Functions::import() {
+void KRPreferences_Functions::import(std::function<void(int imported, int chosen)> done) {
     auto panel = platform::OpenPanel::openPanel();
     panel->setAllowedFileTypes({"mbfunctions"});
     panel->setAllowsMultipleSelection(true);
-    panel->beginSheetForWindow(outline_->window(), [this](platform::OpenPanel& shown, int code) {
-        if (code == platform::OpenPanel::kOK) importFiles(shown.filenames());
+    panel->beginSheetForWindow(outline_->window(), [this, done](platform::OpenPanel& shown, int code) {
+        if (code != platform::OpenPanel::kOK) return;
+        const std::vector<std::string> chosen = shown.filenames();
+        const int imported = importFiles(chosen);
+        if (done) done(imported, static_cast<int>(chosen.size()));
     });
 }
 

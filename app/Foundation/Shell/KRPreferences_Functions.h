@@ -97,6 +97,8 @@ public:
     // Its rows: the top level, each expanded group followed by its members.
     std::vector<EntryPtr> visibleRows() const;
     KROutlineView& outlineView() { return *outline_; }
+    // The outline as a window's subview (where its sheets and alerts appear).
+    const std::shared_ptr<KROutlineView>& outlineViewPointer() const { return outline_; }
     // The outline shows the rows again, the selected entry's row selected.
     void reloadOutline();
     void outlineSelectionDidChange(int64_t row) override;
@@ -104,8 +106,9 @@ public:
     // (enabled only with a selected entry).
     std::shared_ptr<platform::Menu> gearMenu();
     // An open panel for "mbfunctions" files, several at once, as a sheet on
-    // the outline's window; the chosen files are imported.
-    void import();
+    // the outline's window; the chosen files are imported, and `done` hears
+    // how many of how many chosen were.
+    void import(std::function<void(int imported, int chosen)> done = {});
 
     // ---- dragging ----
     // The dragged entry and its chain from the top level ("MBFE").

@@ -6,10 +6,12 @@
 #include "platform/GraphicsContext/GraphicsFont.h"
 #include "platform/UI/Appearance.h"
 #include "platform/UI/Event.h"
+#include "platform/UI/Menu.h"
 
 namespace {
 
 constexpr double kPictureWidth = 180, kPictureHeight = 120, kInset = 8;
+constexpr double kGearSide = 20;
 
 void lineOfText(platform::GraphicsContext& context, const std::string& text, double size, double y, double width,
                 const platform::GraphicsColor& colour) {
@@ -35,10 +37,20 @@ KRTemplateCardView::KRTemplateCardView(std::shared_ptr<KRTemplateView> card) : c
     open_->setTarget(this);
     open_->setAction("openTemplate:");
     addSubview(open_);
+    // Drawn by the card; the button takes the press.
+    gear_ = std::make_shared<platform::Button>();
+    gear_->setBordered(false);
+    gear_->setFrame({kInset, 8, kGearSide, kGearSide});
+    gear_->setTarget(this);
+    gear_->setAction("gearMenu:");
+    addSubview(gear_);
     follow();
 }
 
-KRTemplateCardView::~KRTemplateCardView() { open_->setTarget(nullptr); }
+KRTemplateCardView::~KRTemplateCardView() {
+    open_->setTarget(nullptr);
+    gear_->setTarget(nullptr);
+}
 
 std::string KRTemplateCardView::title() const {
     KRTemplateEntry* entry = card_ ? card_->entry() : nullptr;
@@ -51,6 +63,34 @@ void KRTemplateCardView::follow() {
         open_->setEnabled(enabled);
         setNeedsDisplay();
     }
+    // The model says whether the curator's gear shows (pre-release builds).
+    const bool hidden = !card_ || card_->gearButton().isHidden();
+    if (gear_->isHidden() != hidden) {
+        gear_->setHidden(hidden);
+        setNeedsDisplay();
+    }
+}
+
+// A cog: eight teeth around a ring.
+void KRTemplateCardView::drawGear(platform::GraphicsContext& context) const {
+    const platform::GraphicsRect box = gear_->frame();
+    const double cx = box.x + box.width / 2, cy = box.y + box.height / 2, outer = 8, inner = 5.5;
+    context.saveGState();
+    context.setFillColor({0.35, 0.35, 0.35, 1});
+    context.beginPath();
+    constexpr double kPi = 3.14159265358979323846;
+    for (int tooth = 0; tooth < 16; ++tooth) {
+        const double from = tooth * kPi / 8, to = (tooth + 1) * kPi / 8;
+        const double radius = tooth % 2 == 0 ? outer : inner + 1;
+        context.addArc(cx, cy, radius, from, to, false);
+    }
+    context.closePath();
+    context.fillPath();
+    context.setFillColor({1, 1, 1, 1});
+    context.beginPath();
+    context.addEllipseInRect({cx - 2.5, cy - 2.5, 5, 5});
+    context.fillPath();
+    context.restoreGState();
 }
 
 void KRTemplateCardView::drawRect(platform::GraphicsContext& context, const platform::GraphicsRect&) {
@@ -70,6 +110,7 @@ void KRTemplateCardView::drawRect(platform::GraphicsContext& context, const plat
     const std::string& age = card_->timeStamp().stringValue();
     if (!age.empty()) about = about.empty() ? age : about + " \u00B7 " + age;
     lineOfText(context, about, 10, pictureY - 34, width(), Appearance::color(InterfaceColor::SecondaryText));
+    if (!gear_->isHidden()) drawGear(context);
 }
 
 void KRTemplateCardView::mouseDown(const platform::Event& event) {
@@ -78,5 +119,14 @@ void KRTemplateCardView::mouseDown(const platform::Event& event) {
 
 void KRTemplateCardView::performAction(const std::string& action, platform::ActionSender&) {
     if (action == "openTemplate:" && card_) card_->openTemplate();
+    // The items target the card's model, which sends the curator's requests.
+    if (action == "gearMenu:" && card_ && !gear_->isHidden()) {
+        std::shared_ptr<platform::Menu> menu = card_->gearMenuFor(card_->gearButton());
+        // The template's own category is ticked in the menu's titles: the
+        // display's context menus show no item states.
+        for (const auto& item : menu->items())
+            if (item && item->state() == platform::MenuItem::kOn) item->setTitle("\u2713 " + item->title());
+        platform::Menu::popUpContextMenu(menu, gear_.get(), 11);
+    }
     follow();
 }

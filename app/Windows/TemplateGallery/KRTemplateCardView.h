@@ -1,7 +1,9 @@
 #pragma once
 // One card of the template gallery on a display: the template's picture,
 // its title, category and age drawn by the card, and its Open button; a
-// double click on the card opens the template as the button does.
+// double click on the card opens the template as the button does. In
+// pre-release builds a gear at the card's bottom left pops up the curator's
+// menu (the source document, the categories, withdrawing the template).
 #include <memory>
 #include <string>
 
@@ -20,6 +22,7 @@ public:
 
     const std::shared_ptr<KRTemplateView>& card() const { return card_; }
     platform::Button& openButton() { return *open_; }
+    platform::Button& gearButton() { return *gear_; }
     // What the card shows as its title.
     std::string title() const;
     // The picture's redraw requests and the Open button's state, as the model has them.
@@ -31,5 +34,7 @@ public:
 
 private:
     std::shared_ptr<KRTemplateView> card_;
-    std::shared_ptr<platform::Button> open_;
+    void drawGear(platform::GraphicsContext& context) const;
+
+    std::shared_ptr<platform::Button> open_, gear_;
 };
