@@ -187,6 +187,10 @@ bool performInObjectWindow(const platform::Window* key, const std::string& actio
         shown->window->refresh();
     } else if (action == "saveDocument:") {
         save(*shown);
+    } else if (action == "paste:") {
+        shown->window->paste();
+    } else if (action == "deleteSelection:") {
+        shown->window->deleteSelectedRows();
     } else if (action == "performClose:") {
         closeAsked(*shown);
     }
@@ -203,6 +207,8 @@ std::optional<bool> validateInObjectWindow(const platform::Window* key, const st
     if (action == "undo:") return undo.canUndo();
     if (action == "redo:") return undo.canRedo();
     if (action == "saveDocument:") return shown->document->object() != nullptr;
+    if (action == "paste:") return shown->document->displayedElement() != nullptr;
+    if (action == "deleteSelection:") return !shown->window->cells().selectedRows().empty();
     return action == "performClose:";
 }
 
