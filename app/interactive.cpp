@@ -422,8 +422,8 @@ std::shared_ptr<platform::Menu> makeMainMenu(bool preRelease) {
                            item("Paste Special\u2026", "pasteSpecial:", "V"),
                            item("Merge Clipboard by Key\u2026", "mergeClipboard:"), platform::MenuItem::separatorItem(),
                            item("Database Links\u2026", "showDatabaseLinks:"), item("Data Store\u2026", "showDataStore:"),
-                           item("Group Data-Store Link\u2026", "showGroupDataLink:"),
-                           item("Save Columns as Data Object\u2026", "createDataObject:")}));
+                           item("Save Columns as Data Object\u2026", "createDataObject:"),
+                           item("Group Data-Store Link\u2026", "showGroupDataLink:")}));
     menu->addItem(submenu("Graph", 0, {item("New Graph", "addNewGraph:"), item("Cloud Images…", "bringUpCloudWindow:")}));
     menu->addItem(submenu("Commands", kAddCommandMenuTag, addCommandItems(preRelease)));
     menu->addItem(submenu("View", 0,

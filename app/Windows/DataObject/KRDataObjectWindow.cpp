@@ -87,9 +87,9 @@ KRDataObjectWindow::KRDataObjectWindow(KRDataObjectDocument& document, std::func
     parameters_->setEdited([this](const std::string& identifier, int64_t row, const std::string& text) {
         editParameter(identifier, row, text);
     });
-    parameters_->setFrame(titled("Parameters (double-click to edit)", top - 48));
+    parameters_->setFrame(titled("Parameters (double-click to edit)", top - 60));
     parameters_->setAutoresizingMask(Mask::kHeightSizable);
-    content->addSubview(KRPanelContent::button("Add Parameter", {12, 12, 124, 28}, this, "addParameter:"));
+    content->addSubview(KRPanelContent::button("Add Parameter", {12, 8, 124, 28}, this, "addParameter:"));
     content->addSubview(atTop(versions_));
     content->addSubview(atTop(tables_));
     content->addSubview(atTop(structure_));
