@@ -114,7 +114,7 @@ void KRGroupLinkWindow::build() {
     info_ = KRPanelContent::label("", linkDown(196, 72, kLinkWidth - 208, 20));
     content_->addSubview(info_);
     content_->addSubview(KRPanelContent::label("Columns of the data object", linkDown(12, 104, 300, 20)));
-    const double listHeight = kLinkHeight - 126 - kLinkBottomRoom - 64;
+    const double listHeight = kLinkHeight - 126 - kLinkBottomRoom - 96;
     structure_ = std::make_shared<KRTextRowsView>();
     structure_->setFrame(linkDown(12, 126, kLinkWidth - 24, listHeight));
     structure_->setDetailColumn(260);
