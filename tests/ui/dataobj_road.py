@@ -42,13 +42,13 @@ Run from the source folder."""
 import os
 import plistlib
 import shutil
-import subprocess
 import sys
 
 import numpy as np
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import screens  # noqa: E402
+from data_sheets_road import copy_elsewhere  # noqa: E402
 from display import Display  # noqa: E402
 from screens import all_windows, check, shot, shot_until, wait_new_window  # noqa: E402
 
@@ -133,27 +133,8 @@ class Window:
 
 def data_object(display):
     work = display.folder
-    csv = os.path.join(work, "cities.csv")
-    with open(csv, "w") as out:
-        out.write(CITIES)
-    display.start([PROGRAM, csv], cwd=work)
-    display.wait_window("Untitled")
-    display.settle(3.0)
-    display.click(column_x(1), HEADER_Y)
-    display.xdotool("keydown", "shift")
-    display.click(column_x(2), HEADER_Y)
-    display.xdotool("keyup", "shift")
-    display.settle(1.0)
-    before = all_windows(display)
-    screens.choose(display, "Data", SAVE_COLUMNS_ROW)
-    folder = os.path.join(work, "cities.dobject")
-    display.wait_for(lambda: display.windows("Save"), 15, "the save chooser")
-    display.settle(1.0)
-    display.key("ctrl+a")
-    display.type(folder)
-    display.key("Return")
-    display.wait_for(lambda: os.path.exists(os.path.join(folder, "DataObject.plist")), 15, "the data object's folder")
-    editor = Window(display, before, "the data object's window")
+    open_cities(display, CITIES)
+    editor, folder = save_columns(display, "cities.dobject")
     opened = editor.image("dataobject-1-opened")
     grid = Cells(editor, opened)
     check(screens.dark_pixels(opened, grid.cell(1, 0)) > 15, "the editor shows no text in its first cell")
@@ -400,20 +381,6 @@ def red_ink(image, box):
     return int(((region[:, :, 0] > 150) & (region[:, :, 1] < 90) & (region[:, :, 2] < 90)).sum())
 
 
-def copy_elsewhere(display, text):
-    """Another program (xclip) owns the clipboard with the text; its process."""
-    owner = subprocess.Popen(["xclip", "-selection", "clipboard", "-i", "-quiet"], stdin=subprocess.PIPE,
-                             env=display.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                             start_new_session=True)
-    owner.stdin.write(text.encode())
-    owner.stdin.close()
-    display.wait_for(lambda: subprocess.run(["xclip", "-o", "-selection", "clipboard"], env=display.env,
-                                            capture_output=True, text=True).stdout == text, 10,
-                     "xclip to own the clipboard")
-    display.settle(1.0)
-    return owner
-
-
 def focus(display, window):
     """The keyboard to the window, as a window manager gives it to a window clicked into."""
     display.xdotool("windowfocus", "--sync", window)
@@ -436,18 +403,24 @@ def open_cities(display, text):
     return window
 
 
-def editor_edits(display):
-    document = open_cities(display, FIVE_CITIES)
+def save_columns(display, name):
+    """Data › Save Columns as Data Object… with the name typed into the save
+    chooser: the object's editor and the folder written."""
     before = all_windows(display)
     screens.choose(display, "Data", SAVE_COLUMNS_ROW)
-    folder = os.path.join(display.folder, "five.dobject")
+    folder = os.path.join(display.folder, name)
     display.wait_for(lambda: display.windows("Save"), 15, "the save chooser")
     display.settle(1.0)
     display.key("ctrl+a")
     display.type(folder)
     display.key("Return")
     display.wait_for(lambda: os.path.exists(os.path.join(folder, "DataObject.plist")), 15, "the data object's folder")
-    editor = Window(display, before, "the data object's window")
+    return Window(display, before, "the data object's window"), folder
+
+
+def editor_edits(display):
+    document = open_cities(display, FIVE_CITIES)
+    editor, folder = save_columns(display, "five.dobject")
     # Beside the document window, whose table gives a column to paste.
     editor.move_to(800, 0)
     opened = editor.image("dataobject-10-five")

@@ -521,6 +521,14 @@ def data_object_and_scene(tour):
     tour.closed()
 
 
+def group_data_link(tour):
+    """Data › Group Data-Store Link…: the link of the selection's column
+    group; the tour's table holds none, and the window says so. Escape."""
+    d = tour.display
+    panel(tour, "group-data-link", "Data › Group Data-Store Link…, Escape", lambda: screens.choose(d, "Data", 6),
+          "^Data-Store Link$")
+
+
 def alerts(tour):
     """Closing the changed document asks; Cancel keeps it. Quitting asks; Don't Save quits."""
     d = tour.display
@@ -638,6 +646,7 @@ def main():
         database_links_and_store(tour)
         cloud_windows(tour)
         data_object_and_scene(tour)
+        group_data_link(tour)
         alerts(tour)
         graph_document(tour)
         presenting(tour)

@@ -39,6 +39,8 @@ void KRDataObjectCellsView::mouseDown(const platform::Event& event) {
     const std::optional<std::pair<int, int64_t>> cell = cellAt(at);
     if (!cell) return;
     if (event.clickCount < 2) return clickRow(cell->second, event.modifierFlags);
+    // A cell being typed into is not a row chosen for deleting.
+    clearSelection();
     document_.doubleClickedOnTable(cell->first, cell->second);
     beginEditingCell();
 }

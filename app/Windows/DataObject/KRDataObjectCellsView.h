@@ -4,9 +4,10 @@
 // first, one empty row to type into last). A click selects a row (Shift
 // extends the selection to it, Ctrl adds or takes it away), and Delete or
 // Backspace deletes the selected rows (one undo step of the editor). A
-// double click on a cell the editor lets the user edit opens a field over
-// it with the cell's text selected; Return hands the typed text to the
-// editor (one undo step) and the field goes, Escape drops the typing.
+// double click on a cell the editor lets the user edit (the rows chosen let
+// go) opens a field over it with the cell's text selected; Return hands the
+// typed text to the editor (one undo step) and the field goes, Escape drops
+// the typing.
 // Main thread only.
 #include <memory>
 #include <optional>
