@@ -113,6 +113,7 @@ public:
     void descriptionChanged(const std::string& text);
     void setObjectDescription(const std::string& text);
     const std::string& descriptionField() const { return descriptionField_; }
+    // Appends the parameter "Empty" of type 0 (one undo step).
     void addParameter();
     void editParameter(const std::string& identifier, int64_t row, const std::string& value);
     void changeParameterTo(int64_t n, const platform::PropertyList& parameter);
@@ -167,6 +168,8 @@ private:
     const Values* values(const std::string& name, int64_t n) const;
     // The working copy, made from the element's values when missing.
     Values* workingCopy(const std::string& name, int64_t n);
+    void appendParameter(const platform::PropertyList& parameter);
+    void removeLastParameter();
     void fillInBasedOnSelectedRow();
     void buildWindow();
     void startEditingCell(const std::string& column, int64_t row);

@@ -102,6 +102,13 @@ TEST_F(KRDataObjectDocumentTest, NameAndParametersUndo) {
     EXPECT_FALSE(object.parameterNumber(0).get("Value"));
     doc->undoManager().undo();
     EXPECT_EQ(object.parameterNumber(0).get("Value")->asReal(), 7);
+    // Adding a parameter is a step of its own, undone and redone.
+    doc->addParameter();
+    EXPECT_EQ(object.numberOfParameters(), 2);
+    doc->undoManager().undo();
+    EXPECT_EQ(object.numberOfParameters(), 1);
+    doc->undoManager().redo();
+    EXPECT_EQ(doc->objectValue(List::Parameters, "Name", 1), "Empty");
 }
 
 TEST_F(KRDataObjectDocumentTest, TablesAreAddedAndRemovedWithUndo) {
