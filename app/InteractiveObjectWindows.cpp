@@ -9,6 +9,7 @@
 #include "app/Model/DataTable/DataSource/KRDataObjectDocument.h"
 #include "app/Windows/DataObject/KRDataObjectCellsView.h"
 #include "app/Windows/DataObject/KRDataObjectWindow.h"
+#include "app/Windows/DataStore/KRGroupLinkWindow.h"
 #include "app/Windows/DocumentController/MBDocumentController.h"
 #include "app/Windows/SceneView/KRSceneWindow.h"
 #include "platform/RunLoop/RunLoop.h"
@@ -159,6 +160,7 @@ void followObjectWindows() {
         if (!isOpen(shown.document)) gone.push_back(shown.document);
     for (KRDataObjectDocument* document : gone) forget(document);
     std::erase_if(scenes(), [](const auto& shown) { return shown->window()->isClosed(); });
+    KRGroupLinkWindow::shared().follow();
 }
 
 namespace {

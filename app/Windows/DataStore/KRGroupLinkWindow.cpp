@@ -157,8 +157,24 @@ std::vector<std::pair<std::string, std::string>> KRGroupLinkWindow::structureRow
     return rows;
 }
 
+std::string KRGroupLinkWindow::shownState() const {
+    KRDataColumnCollapserOpen* shown = group();
+    KRGroupDataLink* linked = link();
+    if (!shown || !linked) return shown ? "group" : "";
+    std::string state = shown->urlNameField()->stringValue() + '\n' + shown->sequenceField()->currentString() + '\n' +
+                        std::to_string(linked->connectionMade()) + (linked->isLoading() ? "L" : "") +
+                        (linked->isLinked() ? "O" : "") + linked->sequenceInfo() + '\n';
+    for (const auto& [name, detail] : structureRows()) state += name + '\t' + detail + '\n';
+    return state;
+}
+
+void KRGroupLinkWindow::follow() {
+    if (isShown() && shownState() != shownState_) reload();
+}
+
 void KRGroupLinkWindow::reload() {
     if (!window_) return;
+    shownState_ = shownState();
     KRDataColumnCollapserOpen* shown = group();
     KRGroupDataLink* linked = link();
     title_->setStringValue(!shown ? "The front document's table holds no column group to link."

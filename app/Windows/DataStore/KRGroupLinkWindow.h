@@ -54,6 +54,9 @@ public:
 
     // The controls show the group's link again.
     void reload();
+    // Reloads when the link changed since the controls last showed it (an
+    // undo in the document, a fetch over http that ended); cheap otherwise.
+    void follow();
     void performAction(const std::string& action, platform::ActionSender& sender) override;
 
 private:
@@ -64,6 +67,8 @@ private:
     void setSequence(const std::string& text);
     void createColumns(bool selectedOnly);
     void connect(bool on);
+    // What the controls show of the group's link, to tell a change by.
+    std::string shownState() const;
 
     FrontTable frontTable_;
     DataDocumentTable* table_ = nullptr;
@@ -75,4 +80,5 @@ private:
     std::shared_ptr<platform::Button> createAll_, createSelected_, connect_, open_;
     std::vector<std::shared_ptr<platform::Control>> controls_;
     std::string messageText_;
+    std::string shownState_;
 };

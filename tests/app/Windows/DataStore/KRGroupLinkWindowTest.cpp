@@ -119,6 +119,10 @@ TEST_F(GroupLinkWindow, TypedLinkAndSequenceAndTheButtons) {
     ASSERT_TRUE(button("Connect"));
     doc.undo.undo();
     EXPECT_TRUE(link.isLinked());
+    // The window follows an undo made elsewhere.
+    EXPECT_FALSE(button("Disconnect"));
+    window.follow();
+    EXPECT_TRUE(button("Disconnect"));
 }
 
 }  // namespace
