@@ -41,11 +41,12 @@ struct DataObjectWindow : ::testing::Test {
         DSServer::sharedServer().resetForTesting();
     }
     // A press on a cell, in the window's coordinates.
-    void press(int column, int64_t row, int clicks) {
+    void press(int column, int64_t row, int clicks, unsigned modifiers = 0) {
         KRDataObjectCellsView& cells = window->cells();
         const platform::GraphicsRect r = cells.cellRect(column, row);
         platform::Event event = platform::Event::mouse(
-            platform::EventType::LeftMouseDown, cells.convertPointToView({r.x + r.width / 2, r.y + r.height / 2}, nullptr));
+            platform::EventType::LeftMouseDown, cells.convertPointToView({r.x + r.width / 2, r.y + r.height / 2}, nullptr),
+            modifiers);
         event.clickCount = clicks;
         window->window()->sendEvent(event);
     }
@@ -175,11 +176,7 @@ TEST_F(DataObjectWindow, SelectedRowsGoWithDeleteAsOneUndoStep) {
     ASSERT_TRUE(cells.field());
     cells.field()->enter("c");
     press(1, 0, 1);
-    platform::Event ctrl = platform::Event::mouse(
-        platform::EventType::LeftMouseDown,
-        cells.convertPointToView({cells.cellRect(1, 2).x + 5, cells.cellRect(1, 2).y + 5}, nullptr),
-        platform::ModifierFlags::kCommand);
-    window->window()->sendEvent(ctrl);
+    press(1, 2, 1, platform::ModifierFlags::kCommand);
     EXPECT_EQ(cells.selectedRows(), (std::vector<int64_t>{0, 2}));
     window->window()->sendEvent(platform::Event::key(platform::KeyCode::kDelete, 0, "\x7f"));
     EXPECT_EQ(cell("t", 0), "b");
@@ -192,11 +189,7 @@ TEST_F(DataObjectWindow, SelectedRowsGoWithDeleteAsOneUndoStep) {
     EXPECT_EQ(cell("x", 1), "2");
     // Shift and a click select the range from the row clicked before.
     press(1, 0, 1);
-    platform::Event shift = platform::Event::mouse(
-        platform::EventType::LeftMouseDown,
-        cells.convertPointToView({cells.cellRect(1, 1).x + 5, cells.cellRect(1, 1).y + 5}, nullptr),
-        platform::ModifierFlags::kShift);
-    window->window()->sendEvent(shift);
+    press(1, 1, 1, platform::ModifierFlags::kShift);
     EXPECT_TRUE(window->deleteSelectedRows());
     EXPECT_EQ(cell("t", 0), "c");
     EXPECT_EQ(cell("x", 0), "");
