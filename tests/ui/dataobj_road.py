@@ -31,8 +31,9 @@
 - A group linked to an object of the data store (Data › Data Store…,
   Save Selected Columns, Add to Table), one of its columns chosen by its
   header and Data › Group Data-Store Link… opened: the object's columns
-  are listed, Disconnect ends the link, and the saved document's group
-  has no link made.
+  are listed, Select… opens the file chooser (Escape keeps the link),
+  Disconnect ends the link, and the saved document's group has no link
+  made.
 
 Nothing the program logs may tell of a fault.
 
@@ -536,6 +537,13 @@ def group_link(display):
     shown = link.image("link-2-panel")
     structure = link.box(12, 230, 548, 274)
     check(screens.dark_pixels(shown, structure) > 100, "the link window lists no columns of the object")
+    # Select… asks for a package in the file chooser; Escape keeps the link.
+    link.click(*link.down(497, 50))
+    display.wait_for(lambda: display.windows("Open"), 15, "the chooser of Select…")
+    display.settle(1.0)
+    display.key("Escape")
+    display.wait_for(lambda: not display.windows("Open"), 15, "the chooser to close")
+    display.settle(0.8)
     link.click(67, 26)
     disconnected = link.image("link-3-disconnected")
     check(screens.changed_pixels(shown, disconnected, structure) > 50, "Disconnect left the object's columns listed")

@@ -109,7 +109,8 @@ void KRGroupLinkWindow::build() {
         content_->addSubview(made);
         return made;
     };
-    url_ = field("URL Name", 38, kLinkWidth - 116, "urlNameChanged:");
+    url_ = field("URL Name", 38, kLinkWidth - 226, "urlNameChanged:");
+    select_ = KRPanelContent::button("Select\u2026", linkDown(kLinkWidth - 114, 37, 102, 26), this, "selectDataObject:");
     sequence_ = field("Sequence", 70, 80, "sequenceChanged:");
     info_ = KRPanelContent::label("", linkDown(196, 72, kLinkWidth - 208, 20));
     content_->addSubview(info_);
@@ -136,7 +137,7 @@ void KRGroupLinkWindow::build() {
     open_ = KRPanelContent::button("Open Data Object", linkDown(348, row, 140, 28), this, "openDataObject:");
     connect_ = KRPanelContent::button("Disconnect", linkDown(12, kLinkHeight - 40, 110, 28), this, "toggleConnection:");
     auto closeButton = KRPanelContent::button("Close", linkDown(kLinkWidth - 92, kLinkHeight - 40, 80, 28), this, "closeWindow:");
-    for (const auto& button : {createAll_, createSelected_, open_, connect_, closeButton}) {
+    for (const auto& button : {select_, createAll_, createSelected_, open_, connect_, closeButton}) {
         controls_.push_back(button);
         content_->addSubview(button);
     }
@@ -189,6 +190,7 @@ void KRGroupLinkWindow::reload() {
                           : linked->isLinked() ? "Table " + linked->sequenceInfo()
                                                : "No data object is there");
     url_->setEnabled(linked != nullptr);
+    select_->setEnabled(linked != nullptr);
     sequence_->setEnabled(linked != nullptr);
     const bool linkedObject = linked && linked->isLinked();
     createAll_->setEnabled(linkedObject);
@@ -262,6 +264,9 @@ void KRGroupLinkWindow::performAction(const std::string& action, platform::Actio
     } else if (action == "toggleConnection:") {
         KRGroupDataLink* linked = link();
         connect(!(linked && linked->connectionMade() == 1));
+    } else if (action == "selectDataObject:") {
+        // The chosen package becomes the URL Name when the panel ends (followed then).
+        if (table_) KRColumnGroupMenus(*table_, *group()).selectDataObjectFromPanel();
     } else if (action == "openDataObject:") {
         KRGroupDataLink* linked = link();
         if (linked && !KRColumnGroupMenus::openSavedDataObject(linked->connectedToURL()))

@@ -5,7 +5,8 @@
 // (URL Name: a folder path, "./" and a name beside the document, an
 // "http://" address or "dstore://" and an object identifier) and which
 // table of the object's latest version it serves (Sequence), both typed on
-// Return as one undo step of the document; the chosen table ("2/3" and its
+// Return as one undo step of the document (Select… picks a package in an
+// open panel instead); the chosen table ("2/3" and its
 // description); the object's columns (those the group holds already
 // marked); buttons that make the group's columns for all or the selected
 // structure column, connect or disconnect the link, and open the object in
@@ -77,7 +78,7 @@ private:
     std::shared_ptr<KRPanelContent> content_;
     std::shared_ptr<KRTextRowsView> structure_;
     std::shared_ptr<platform::TextField> title_, url_, sequence_, info_, message_;
-    std::shared_ptr<platform::Button> createAll_, createSelected_, connect_, open_;
+    std::shared_ptr<platform::Button> select_, createAll_, createSelected_, connect_, open_;
     std::vector<std::shared_ptr<platform::Control>> controls_;
     std::string messageText_;
     std::string shownState_;

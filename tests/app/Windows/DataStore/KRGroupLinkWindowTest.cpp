@@ -15,6 +15,7 @@
 #include "app/Settings/InputControllers/KRTextInputController.h"
 #include "app/Windows/DataStore/KRGroupLinkWindow.h"
 #include "platform/UI/Button.h"
+#include "platform/UI/OpenPanel.h"
 #include "tests/app/Model/DataTable/TableTestSupport.h"
 
 namespace {
@@ -95,6 +96,18 @@ TEST_F(GroupLinkWindow, TypedLinkAndSequenceAndTheButtons) {
     doc.undo.undo();
     EXPECT_EQ(g->urlNameField()->stringValue(), "./data.dobject");
     EXPECT_TRUE(link.isLinked());
+
+    // Select… asks for a package; the chosen one becomes the URL Name.
+    fs::copy(dir / "data.dobject", dir / "other.dobject", fs::copy_options::recursive);
+    button("Select\u2026")->sendAction();
+    std::shared_ptr<platform::OpenPanel> open = platform::OpenPanel::shownSheet();
+    ASSERT_TRUE(open);
+    open->userChooses({(dir / "other.dobject").string()});
+    EXPECT_EQ(g->urlNameField()->stringValue(), (dir / "other.dobject").string());
+    EXPECT_TRUE(link.isLinked());
+    window.follow();
+    EXPECT_EQ(window.urlField()->stringValue(), (dir / "other.dobject").string());
+    doc.undo.undo();
 
     // A sequence that is no number is refused and changes nothing.
     window.sequenceField()->enter("first");
