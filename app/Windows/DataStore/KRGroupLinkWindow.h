@@ -6,11 +6,11 @@
 // "http://" address or "dstore://" and an object identifier) and which
 // table of the object's latest version it serves (Sequence), both typed on
 // Return as one undo step of the document (Select… picks a package in an
-// open panel instead); the chosen table ("2/3" and its
-// description); the object's columns (those the group holds already
-// marked); buttons that make the group's columns for all or the selected
-// structure column, connect or disconnect the link, and open the object in
-// its editor. Refusals and what the link could not do show in red.
+// open panel instead); the chosen table ("2/3" and its description); the
+// object's columns (those the group holds already marked); buttons that
+// make the group's columns for all or the selected structure column,
+// connect or disconnect the link, and open the object in its editor.
+// Refusals and what the link could not do show in red.
 #include <functional>
 #include <memory>
 #include <optional>
