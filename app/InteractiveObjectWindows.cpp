@@ -9,6 +9,7 @@
 #include "app/Model/DataTable/DataSource/KRDataObjectDocument.h"
 #include "app/Windows/DataObject/KRDataObjectCellsView.h"
 #include "app/Windows/DataObject/KRDataObjectWindow.h"
+#include "app/Windows/DataStore/KRGroupLinkWindow.h"
 #include "app/Windows/DocumentController/MBDocumentController.h"
 #include "app/Windows/SceneView/KRSceneWindow.h"
 #include "platform/RunLoop/RunLoop.h"
@@ -160,6 +161,7 @@ void followObjectWindows() {
         if (!isOpen(shown.document)) gone.push_back(shown.document);
     for (KRDataObjectDocument* document : gone) forget(document);
     std::erase_if(scenes(), [](const auto& shown) { return shown->window()->isClosed(); });
+    KRGroupLinkWindow::shared().follow();
 }
 
 namespace {
@@ -188,6 +190,10 @@ bool performInObjectWindow(const platform::Window* key, const std::string& actio
         shown->window->refresh();
     } else if (action == "saveDocument:") {
         save(*shown);
+    } else if (action == "paste:") {
+        shown->window->paste();
+    } else if (action == "deleteSelection:") {
+        shown->window->deleteSelectedRows();
     } else if (action == "performClose:") {
         closeAsked(*shown);
     }
@@ -204,6 +210,8 @@ std::optional<bool> validateInObjectWindow(const platform::Window* key, const st
     if (action == "undo:") return undo.canUndo();
     if (action == "redo:") return undo.canRedo();
     if (action == "saveDocument:") return shown->document->object() != nullptr;
+    if (action == "paste:") return shown->document->displayedElement() != nullptr;
+    if (action == "deleteSelection:") return !shown->window->cells().selectedRows().empty();
     return action == "performClose:";
 }
 

@@ -21,7 +21,7 @@ bool showDataObjectOnScreen(const std::string& path);
 // window; an alert when the file holds none.
 void openSceneWithPanel(platform::Window* parent);
 // Data objects the controller opened without a window get one, and those
-// it closed lose theirs.
+// it closed lose theirs; the group link window follows its group.
 void followObjectWindows();
 // The menu bar's command in the key window when it is one of these: true
 // when taken; the answer of its validation, none when it is none of them.

@@ -30,6 +30,7 @@
 #include "app/Windows/DatabaseLinks/KRDatabaseLinksWindow.h"
 #include "app/Windows/DataStore/KRDataStoreWindow.h"
 #include "app/Windows/FunctionLibrary/KRFunctionLibraryWindow.h"
+#include "app/Windows/DataStore/KRGroupLinkWindow.h"
 #include "app/Windows/GraphFloaters/KRGraphAreaFloaters.h"
 #include "app/Windows/Preferences/KRPreferencesWindow.h"
 #include "app/Windows/TemplateGallery/KRTemplateGalleryWindow.h"
@@ -358,6 +359,10 @@ bool closeSettingsWindow(const platform::Window* window) {
         library.close();
         return true;
     }
+    if (KRGroupLinkWindow& link = KRGroupLinkWindow::shared(); link.isShown() && link.window().get() == window) {
+        link.close();
+        return true;
+    }
     return false;
 }
 
@@ -424,6 +429,7 @@ std::shared_ptr<platform::Menu> makeMainMenu(bool preRelease) {
                            item("Merge Clipboard by Key\u2026", "mergeClipboard:"), platform::MenuItem::separatorItem(),
                            item("Database Links\u2026", "showDatabaseLinks:"), item("Data Store\u2026", "showDataStore:"),
                            item("Save Columns as Data Object\u2026", "createDataObject:"),
+                           item("Group Data-Store Link\u2026", "showGroupDataLink:"),
                            item("Function Library\u2026", "showFunctionLibrary:")}));
     menu->addItem(submenu("Graph", 0, {item("New Graph", "addNewGraph:"), item("Cloud Images…", "bringUpCloudWindow:")}));
     menu->addItem(submenu("Commands", kAddCommandMenuTag, addCommandItems(preRelease)));
@@ -598,6 +604,11 @@ void performMenuItem(platform::MenuItem& entry) {
             AmbrelDocument* document = controller().currentDocument();
             return document ? &document->dataTable() : nullptr;
         });
+    if (action == "showGroupDataLink:")
+        return KRGroupLinkWindow::shared().show([]() -> DataDocumentTable* {
+            AmbrelDocument* document = controller().currentDocument();
+            return document ? &document->dataTable() : nullptr;
+        });
     if (action == "showDatabaseLinks:")
         return KRDatabaseLinksWindow::shared().show(fs::path(VQDataApp::libraryFolder()) / "DatabaseLink.php");
     if (action == "performClose:" && (closeSettingsWindow(keyWindow) || closeCloudWindow(keyWindow))) return;
@@ -670,7 +681,8 @@ bool validateMenuItem(platform::MenuItem& entry) {
         action == "terminate:" || action == "orderFrontStandardAboutPanel:" ||
         action == "showHelp:" || action == "showPreferences:" || action == "newFromTemplate:" ||
         action == "showDocumentSearch:" || action == "showDatabaseLinks:" ||
-        action == "showDataStore:" || action == "bringUpCloudWindow:" || action == "showFunctionLibrary:")
+        action == "showDataStore:" || action == "showGroupDataLink:" || action == "bringUpCloudWindow:" ||
+        action == "showFunctionLibrary:")
         return true;
     AmbrelDocument* document = controller().currentDocument();
     if (!document) return false;

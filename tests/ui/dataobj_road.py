@@ -26,6 +26,20 @@
   there, sizes typed taken or refused; closed with Escape or Ctrl+W, the
   scene as before. At twice the display's scale the scene is drawn sharp.
 
+- The editor's lists and cells edited with real input: a parameter added
+  and its name, type and value typed into its list (a type that is no
+  whole number is refused in red), a table's description typed, two rows
+  selected by clicks (Ctrl for the second) and deleted with Delete; the
+  data table's price column copied with Ctrl+C and another program's
+  tab-separated text (xclip) pasted with Ctrl+V; Ctrl+Z takes the last
+  paste back alone. Saved with Ctrl+S, the folder holds the edits.
+- A group linked to an object of the data store (Data › Data Store…,
+  Save Selected Columns, Add to Table), one of its columns chosen by its
+  header and Data › Group Data-Store Link… opened: the object's columns
+  are listed, Select… opens the file chooser (Escape keeps the link),
+  Disconnect ends the link, and the saved document's group has no link
+  made.
+
 Nothing the program logs may tell of a fault.
 
     dataobj_road.py AMBREL [SCREENSHOT_FOLDER]
@@ -40,6 +54,7 @@ import numpy as np
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import screens  # noqa: E402
+from data_sheets_road import copy_elsewhere  # noqa: E402
 from display import Display  # noqa: E402
 from screens import all_windows, check, shot, shot_until, wait_new_window  # noqa: E402
 
@@ -57,6 +72,7 @@ CITIES = 'city,price\nOslo,12\nRome,35\nLima,99\n'
 # and Replace, Paste Special, Merge Clipboard by Key, Database Links, Data
 # Store, Save Columns as Data Object.
 OPEN_DATA_OBJECT_ROW, OPEN_SCENE_ROW, SAVE_COLUMNS_ROW = 11, 12, 5
+DATA_STORE_ROW, GROUP_LINK_ROW = 4, 6
 # The table's header row and the middle of its first data columns (from 1).
 HEADER_Y = 128
 
@@ -80,6 +96,16 @@ class Window:
 
     def at(self, fx, fy):
         return self.x + int(fx), self.y + self.h - int(fy)
+
+    def move_to(self, x, y):
+        """The window moved (there is no window manager to do it), its geometry read again."""
+        self.display.xdotool("windowmove", "--sync", self.window, x, y)
+        self.display.settle(1.0)
+        self.x, self.y, self.w, self.h = self.display.geometry(self.window)
+
+    def down(self, fx, fdown):
+        """The point (y up) of a point down from the content's top."""
+        return fx, self.h - MENU_BAR - fdown
 
     def click(self, fx, fy, count=1):
         x, y = self.at(fx, fy)
@@ -113,27 +139,8 @@ class Window:
 
 def data_object(display):
     work = display.folder
-    csv = os.path.join(work, "cities.csv")
-    with open(csv, "w") as out:
-        out.write(CITIES)
-    display.start([PROGRAM, csv], cwd=work)
-    display.wait_window("Untitled")
-    display.settle(3.0)
-    display.click(column_x(1), HEADER_Y)
-    display.xdotool("keydown", "shift")
-    display.click(column_x(2), HEADER_Y)
-    display.xdotool("keyup", "shift")
-    display.settle(1.0)
-    before = all_windows(display)
-    screens.choose(display, "Data", SAVE_COLUMNS_ROW)
-    folder = os.path.join(work, "cities.dobject")
-    display.wait_for(lambda: display.windows("Save"), 15, "the save chooser")
-    display.settle(1.0)
-    display.key("ctrl+a")
-    display.type(folder)
-    display.key("Return")
-    display.wait_for(lambda: os.path.exists(os.path.join(folder, "DataObject.plist")), 15, "the data object's folder")
-    editor = Window(display, before, "the data object's window")
+    open_cities(display, CITIES)
+    editor, folder = save_columns(display, "cities.dobject")
     opened = editor.image("dataobject-1-opened")
     grid = Cells(editor, opened)
     check(screens.dark_pixels(opened, grid.cell(1, 0)) > 15, "the editor shows no text in its first cell")
@@ -248,6 +255,11 @@ class Cells:
 
     def box(self):
         return (self.editor.x + 288, self.top, self.editor.x + self.editor.w - 12, self.top + 17 * 5)
+
+    def click(self, column, row):
+        x0, y0, x1, y1 = self.cell(column, row)
+        self.editor.display.click((x0 + x1) // 2, (y0 + y1) // 2)
+        self.editor.display.settle(0.6)
 
     def double_click(self, column, row):
         x0, y0, x1, y1 = self.cell(column, row)
@@ -477,6 +489,204 @@ def scene_zoom(display):
     check(not faults, "the program logged faults: " + "\n".join(faults))
 
 
+# The editor's buttons and message along its bottom, in the window's points
+# (y up from its bottom); its lists, which keep to its top, in points down
+# from the top of its content (below the window's menu bar).
+ADD_PARAMETER = (74, 22)
+MESSAGE = (288, 8, 768, 28)
+MENU_BAR = 21
+PARAMETER_ROW = 508  # the middle of the parameter list's first row
+PARAMETER_NAME, PARAMETER_TYPE, PARAMETER_VALUE = 62, 132, 212
+TABLE_ROW, TABLE_DESCRIPTION = 216, 187
+FIVE_CITIES = 'city,price\nOslo,12\nRome,35\nLima,99\nKyiv,7\nPune,41\n'
+
+
+def red_ink(image, box):
+    x0, y0, x1, y1 = box
+    region = image[y0:y1, x0:x1].astype(int)
+    return int(((region[:, :, 0] > 150) & (region[:, :, 1] < 90) & (region[:, :, 2] < 90)).sum())
+
+
+def focus(display, window):
+    """The keyboard to the window, as a window manager gives it to a window clicked into."""
+    display.xdotool("windowfocus", "--sync", window)
+    display.settle(0.8)
+
+
+def open_cities(display, text):
+    """The CSV opened, its two columns chosen by their headers; the document's window."""
+    csv = os.path.join(display.folder, "cities.csv")
+    with open(csv, "w") as out:
+        out.write(text)
+    display.start([PROGRAM, csv], cwd=display.folder)
+    window = display.wait_window("Untitled")
+    display.settle(3.0)
+    display.click(column_x(1), HEADER_Y)
+    display.xdotool("keydown", "shift")
+    display.click(column_x(2), HEADER_Y)
+    display.xdotool("keyup", "shift")
+    display.settle(1.0)
+    return window
+
+
+def save_columns(display, name):
+    """Data › Save Columns as Data Object… with the name typed into the save
+    chooser: the object's editor and the folder written."""
+    before = all_windows(display)
+    screens.choose(display, "Data", SAVE_COLUMNS_ROW)
+    folder = os.path.join(display.folder, name)
+    display.wait_for(lambda: display.windows("Save"), 15, "the save chooser")
+    display.settle(1.0)
+    display.key("ctrl+a")
+    display.type(folder)
+    display.key("Return")
+    display.wait_for(lambda: os.path.exists(os.path.join(folder, "DataObject.plist")), 15, "the data object's folder")
+    return Window(display, before, "the data object's window"), folder
+
+
+def editor_edits(display):
+    document = open_cities(display, FIVE_CITIES)
+    editor, folder = save_columns(display, "five.dobject")
+    # Beside the document window, whose table gives a column to paste.
+    editor.move_to(800, 0)
+    opened = editor.image("dataobject-10-five")
+
+    # A parameter: added, named, a bad type refused, its value typed.
+    editor.click(*ADD_PARAMETER)
+    row_y = editor.down(0, PARAMETER_ROW)[1]
+    parameter = editor.box(PARAMETER_NAME - 50, row_y - 7, PARAMETER_VALUE + 60, row_y + 7)
+    added = editor.image("dataobject-11-parameter-added")
+    check(screens.changed_pixels(opened, added, parameter) > 20, "Add Parameter shows no parameter")
+    for x, text in ((PARAMETER_NAME, "scale"), (PARAMETER_TYPE, "one")):
+        editor.click(x, row_y, count=2)
+        display.key("ctrl+a")
+        display.type(text)
+        display.key("Return")
+        display.settle(1.0)
+    refused = editor.image("dataobject-12-type-refused")
+    check(red_ink(refused, editor.box(*MESSAGE)) > 20, "a type that is no whole number is not refused in red")
+    editor.click(PARAMETER_VALUE, row_y, count=2)
+    display.key("ctrl+a")
+    display.type("2*21")
+    display.key("Return")
+    display.settle(1.0)
+    # The table's description.
+    table_y = editor.down(0, TABLE_ROW)[1]
+    editor.click(TABLE_DESCRIPTION, table_y, count=2)
+    display.key("ctrl+a")
+    display.type("Five cities")
+    display.key("Return")
+    display.settle(1.0)
+    described = editor.image("dataobject-13-described")
+    check(screens.changed_pixels(refused, described, editor.box(110, table_y - 7, 272, table_y + 7)) > 20,
+          "the table's typed description does not show")
+
+    # Rows 2 and 4 chosen (a click, Ctrl and a click) and deleted with Delete.
+    grid = Cells(editor, described)
+    grid.click(1, 1)
+    display.xdotool("keydown", "ctrl")
+    grid.click(1, 3)
+    display.xdotool("keyup", "ctrl")
+    chosen = editor.image("dataobject-14-rows-chosen")
+    check(screens.changed_pixels(described, chosen, grid.cell(2, 3)) > 20, "the chosen rows are not marked")
+    editor.hover()
+    display.key("Delete")
+    display.settle(1.0)
+    deleted = editor.image("dataobject-15-rows-deleted")
+    check(screens.changed_pixels(chosen, deleted, grid.cell(1, 1)) > 20, "Delete left the chosen rows")
+
+    # The data table's price column copied (Ctrl+C) over the editor's.
+    display.click(column_x(2), HEADER_Y)
+    focus(display, document)
+    display.key("ctrl+c")
+    display.settle(1.0)
+    editor.hover()
+    focus(display, editor.window)
+    display.key("ctrl+v")
+    display.settle(1.0)
+    from_table = editor.image("dataobject-16-pasted-column")
+    check(screens.changed_pixels(deleted, from_table, grid.cell(2, 3)) > 20,
+          "the data table's copied column does not show")
+    # Another program's tab-separated text over both columns, then one step back.
+    owner = copy_elsewhere(display, "city\tprice\nNice\t1\nBonn\t2\n")
+    editor.hover()
+    display.key("ctrl+v")
+    display.settle(1.0)
+    from_xclip = editor.image("dataobject-17-pasted-text")
+    check(screens.changed_pixels(from_table, from_xclip, grid.cell(1, 0)) > 20 and
+          screens.changed_pixels(from_table, from_xclip, grid.cell(2, 3)) > 20, "the pasted text does not show")
+    owner.kill()
+    display.key("ctrl+z")
+    display.settle(1.0)
+    undone = editor.image("dataobject-18-paste-undone")
+    check(screens.changed_pixels(from_table, undone, grid.box()) < 10, "Ctrl+Z did not take back the last paste alone")
+    display.key("ctrl+s")
+    display.wait_for(lambda: stored_column(folder, "city") == ["Oslo", "Lima", "Pune"], 15,
+                     "the cities left after the delete, saved")
+    check(stored_column(folder, "price") == ["12", "35", "99", "7", "41"],
+          f"the saved prices are {stored_column(folder, 'price')}, not the data table's")
+    description = plistlib.load(open(os.path.join(folder, "DataObject.plist"), "rb"))
+    parameters = description.get("Parameters", [])
+    check(len(parameters) == 1 and parameters[0].get("Name") == "scale" and parameters[0].get("Type") == 0 and
+          parameters[0].get("Value") == 42, f"the saved parameters are {parameters}")
+    check(stored_description(folder) == "Five cities", f"the saved table's description is {stored_description(folder)}")
+    faults = logged_faults(display)
+    check(not faults, "the program logged faults: " + "\n".join(faults))
+
+
+def group_link(display):
+    for area in ("Objects", "Elements"):
+        os.makedirs(os.path.join(display.home, "Data.datastorage", area))
+    open_cities(display, CITIES)
+    before = all_windows(display)
+    screens.choose(display, "Data", DATA_STORE_ROW)
+    store = Window(display, before, "the data store")
+    store.image("link-0-store")
+    # Save Selected Columns, then the new object's editor closed again.
+    before = all_windows(display)
+    store.click(100, 40)
+    editor = Window(display, before, "the stored object's editor")
+    editor.hover()
+    display.key("ctrl+w")
+    display.wait_for(lambda: editor.window not in all_windows(display), 15, "the editor to close")
+    store.click(260, 40)
+    shot(display, "link-1-added")
+    store.click(store.w - 52, 26)
+    display.wait_for(lambda: store.window not in all_windows(display), 15, "the data store to close")
+    # A column of the group (after the table's two and the group's start) chosen by its header.
+    display.click(column_x(4), HEADER_Y)
+    display.settle(0.8)
+    before = all_windows(display)
+    screens.choose(display, "Data", GROUP_LINK_ROW)
+    link = Window(display, before, "the group's data-store link")
+    shown = link.image("link-2-panel")
+    structure = link.box(12, 230, 548, 274)
+    check(screens.dark_pixels(shown, structure) > 100, "the link window lists no columns of the object")
+    # Select… asks for a package in the file chooser; Escape keeps the link.
+    link.click(*link.down(497, 50))
+    display.wait_for(lambda: display.windows("Open"), 15, "the chooser of Select…")
+    display.settle(1.0)
+    display.key("Escape")
+    display.wait_for(lambda: not display.windows("Open"), 15, "the chooser to close")
+    display.settle(0.8)
+    link.click(67, 26)
+    disconnected = link.image("link-3-disconnected")
+    check(screens.changed_pixels(shown, disconnected, structure) > 50, "Disconnect left the object's columns listed")
+    link.hover()
+    display.key("Escape")
+    display.settle(1.0)
+    saved = os.path.join(display.folder, "linked.ambrl")
+    display.xdotool("mousemove", "--sync", column_x(1), HEADER_Y + 40)
+    screens.save_through_panel(display, "ctrl+s", saved)
+    with open(os.path.join(saved, "Content.plist"), "rb") as f:
+        columns = plistlib.load(f)["Columns"]
+    groups = [c for c in columns if c.get("Type") == "Open Collapser"]
+    check(len(groups) == 1 and groups[0].get("Connection Type") == 0 and groups[0].get("URL Name"),
+          f"the saved group is still linked: {groups}")
+    faults = logged_faults(display)
+    check(not faults, "the program logged faults: " + "\n".join(faults))
+
+
 def hard_steps(region):
     """Hard steps between neighbouring columns of the screen's pixels (the
     region starting at a point's left edge): within the two columns of each
@@ -525,8 +735,17 @@ def sharp_at_scale_2(display):
     check(not faults, "the program logged faults: " + "\n".join(faults))
 
 
+def stored_description(folder):
+    """The description of the first table of the object's latest version."""
+    description = plistlib.load(open(os.path.join(folder, "DataObject.plist"), "rb"))
+    latest = len(description["Versions"]) - 1
+    content = plistlib.load(open(os.path.join(folder, f"{latest}.plist"), "rb"))["Content"]
+    first = content[0] if isinstance(content, list) else content
+    return first.get("Description")
+
+
 def main():
-    screens.run_steps([data_object, scene, scene_zoom, scene_at_scale_2], Display)
+    screens.run_steps([data_object, editor_edits, group_link, scene, scene_zoom, scene_at_scale_2], Display)
 
 
 if __name__ == "__main__":

@@ -108,7 +108,7 @@ def start(display, argv=()):
 
 
 def open_editor(display):
-    screens.choose(display, "Data", 6)  # after Save Columns as Data Object…
+    screens.choose(display, "Data", 7)  # after Group Data-Store Link…
     window = display.wait_for(lambda: display.windows("^Function Library$"), 20, "the function library's editor")
     display.settle(1.0)
     return Window(display, window[0])

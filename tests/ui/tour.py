@@ -545,6 +545,12 @@ def scene_zoom(tour, scene):
     d.xdotool("mousemove", "--sync", (x0 + x1) // 2, y0 + 10)
     d.settle(0.5)
     tour.closed()
+def group_data_link(tour):
+    """Data › Group Data-Store Link…: the link of the selection's column
+    group; the tour's table holds none, and the window says so. Escape."""
+    d = tour.display
+    panel(tour, "group-data-link", "Data › Group Data-Store Link…, Escape", lambda: screens.choose(d, "Data", 6),
+          "^Data-Store Link$")
 
 
 def alerts(tour):
@@ -638,7 +644,7 @@ def function_library_and_gallery_import(tour):
     Import File…: a new document's import chooser, cancelled by Escape, and
     the empty document closed again."""
     d = tour.display
-    panel(tour, "function-library", "Data › Function Library…, Escape", lambda: screens.choose(d, "Data", 6),
+    panel(tour, "function-library", "Data › Function Library…, Escape", lambda: screens.choose(d, "Data", 7),
           "^Function Library$")
     d.key("ctrl+shift+n")
     gallery = d.wait_for(lambda: d.windows("^Templates$"), 20, "the template gallery")[0]
@@ -686,6 +692,7 @@ def main():
         function_library_and_gallery_import(tour)
         cloud_windows(tour)
         data_object_and_scene(tour)
+        group_data_link(tour)
         alerts(tour)
         graph_document(tour)
         presenting(tour)

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/UI/Event.h"
 #include "platform/UI/TextField.h"
+#include "platform/UI/View.h"
 
 KRDataObjectCellsView::KRDataObjectCellsView(KRDataObjectDocument& document, KRDataObjectListSource& cells)
     : KRSheetPreview(cells), document_(document) {
@@ -13,11 +15,6 @@ KRDataObjectCellsView::KRDataObjectCellsView(KRDataObjectDocument& document, KRD
                            identifier.empty() ? kNumberWidth : kColumnWidth});
     setColumns(std::move(columns));
     reload();
-}
-
-KRDataObjectCellsView::~KRDataObjectCellsView() {
-    for (const auto& field : {field_, retired_})
-        if (field) field->setTarget(nullptr);
 }
 
 platform::GraphicsRect KRDataObjectCellsView::cellRect(int column, int64_t row) const {
@@ -38,10 +35,66 @@ std::optional<std::pair<int, int64_t>> KRDataObjectCellsView::cellAt(platform::G
 void KRDataObjectCellsView::mouseDown(const platform::Event& event) {
     const platform::GraphicsPoint at = convertPointFromView(event.locationInWindow, nullptr);
     endEditingCell();
+    if (const std::shared_ptr<platform::Window> shown = window()) shown->makeFirstResponder(this);
     const std::optional<std::pair<int, int64_t>> cell = cellAt(at);
-    if (!cell || event.clickCount < 2) return;
+    if (!cell) return;
+    if (event.clickCount < 2) return clickRow(cell->second, event.modifierFlags);
+    // A cell being typed into is not a row chosen for deleting.
+    clearSelection();
     document_.doubleClickedOnTable(cell->first, cell->second);
     beginEditingCell();
+}
+
+void KRDataObjectCellsView::clickRow(int64_t row, unsigned modifiers) {
+    using Flags = platform::ModifierFlags;
+    if ((modifiers & Flags::kShift) && anchor_) {
+        selected_.clear();
+        for (int64_t r = std::min(*anchor_, row); r <= std::max(*anchor_, row); ++r) selected_.insert(r);
+    } else if (modifiers & Flags::kCommand) {  // the Ctrl key on this desktop
+        if (!selected_.erase(row)) selected_.insert(row);
+        anchor_ = row;
+    } else {
+        selected_ = {row};
+        anchor_ = row;
+    }
+    setNeedsDisplay();
+}
+
+void KRDataObjectCellsView::clearSelection() {
+    selected_.clear();
+    anchor_.reset();
+    setNeedsDisplay();
+}
+
+bool KRDataObjectCellsView::deleteSelectedRows() {
+    if (selected_.empty()) return false;
+    document_.deleteTableSelection(selectedRows());
+    clearSelection();
+    reload();
+    return true;
+}
+
+void KRDataObjectCellsView::keyDown(const platform::Event& event) {
+    using Key = platform::KeyCode;
+    const bool erase = event.keyCode == Key::kDelete || event.keyCode == Key::kForwardDelete ||
+                       event.characters == "\x7f" || event.characters == "\b";
+    if (erase && !field() && deleteSelectedRows()) {
+        if (platform::View* above = superview()) above->setNeedsDisplay();
+        return;
+    }
+    KRSheetPreview::keyDown(event);
+}
+
+void KRDataObjectCellsView::drawRect(platform::GraphicsContext& context, const platform::GraphicsRect& dirty) {
+    KRSheetPreview::drawRect(context, dirty);
+    if (selected_.empty()) return;
+    context.saveGState();
+    context.setFillColor({0.25, 0.5, 1.0, 0.3});
+    for (int64_t row : selected_) {
+        const platform::GraphicsRect r = cellRect(0, row);
+        if (r.y + r.height > 0) context.fillRect({0, r.y, width(), r.height});
+    }
+    context.restoreGState();
 }
 
 void KRDataObjectCellsView::beginEditingCell() {
@@ -50,36 +103,13 @@ void KRDataObjectCellsView::beginEditingCell() {
     const std::vector<std::string>& columns = document_.cellColumnIdentifiers();
     const auto at = std::find(columns.begin(), columns.end(), edited->first);
     if (at == columns.end()) return;
-    fieldColumn_ = edited->first;
-    fieldRow_ = edited->second;
-    field_ = std::make_shared<platform::TextField>();
-    field_->setFrame(cellRect(int(at - columns.begin()), fieldRow_));
-    field_->setFont(KRDataObjectDocument::tableFont());
-    field_->setStringValue(document_.objectValue(KRDataObjectDocument::List::Cells, fieldColumn_, fieldRow_).value_or(""));
-    field_->setTarget(this);
-    field_->setAction("cellEdited:");
-    addSubview(field_);
-    field_->beginEditing();
-    field_->selectText();
-    setNeedsDisplay();
-}
-
-void KRDataObjectCellsView::endEditingCell() {
-    if (!field_) return;
-    retired_ = std::move(field_);
-    retired_->setTarget(nullptr);
-    if (retired_->isEditing()) retired_->abortEditing();
-    retired_->removeFromSuperview();
-    fieldRow_ = -1;
-    setNeedsDisplay();
-}
-
-void KRDataObjectCellsView::performAction(const std::string& action, platform::ActionSender&) {
-    if (action != "cellEdited:" || !field_) return;
-    const std::string text = field_->stringValue(), column = fieldColumn_;
-    const int64_t row = fieldRow_;
-    endEditingCell();
-    if (const std::shared_ptr<platform::TableView>& table = document_.cellTable())
-        document_.tableViewSetObjectValue(*table, text, column, row);
-    reload();
+    const std::string column = edited->first;
+    const int64_t row = edited->second;
+    editor_.begin(*this, cellRect(int(at - columns.begin()), row),
+                  document_.objectValue(KRDataObjectDocument::List::Cells, column, row).value_or(""),
+                  [this, column, row](const std::string& text) {
+                      if (const std::shared_ptr<platform::TableView>& table = document_.cellTable())
+                          document_.tableViewSetObjectValue(*table, text, column, row);
+                      reload();
+                  });
 }

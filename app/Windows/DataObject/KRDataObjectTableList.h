@@ -1,23 +1,16 @@
 #pragma once
 // The list of the tables of the version a data-object editor shows: a click
-// on a table's row shows that table's cells. Main thread only.
+// on a table's row shows that table's cells; a double click on its
+// description opens it for typing (one undo step of the editor). Main
+// thread only.
 #include <functional>
-#include <optional>
 
-#include "app/Windows/DataObject/KRDataObjectListSource.h"
-#include "app/Windows/DataSheets/KRSheetPreview.h"
+#include "app/Windows/DataObject/KRDataObjectEditableList.h"
 
-class KRDataObjectTableList : public KRSheetPreview {
+class KRDataObjectTableList : public KRDataObjectEditableList {
 public:
-    // The document and the source of its table list are not owned; they outlive the view.
-    KRDataObjectTableList(KRDataObjectDocument& document, KRDataObjectListSource& tables, std::function<void()> shown)
-        : KRSheetPreview(tables), document_(document), shown_(std::move(shown)) {}
-
-    void mouseDown(const platform::Event& event) override;
-    // The row at a point of the view, none below the last or on the header.
-    std::optional<int64_t> rowAt(platform::GraphicsPoint point) const;
-
-private:
-    KRDataObjectDocument& document_;
-    std::function<void()> shown_;
+    // The document and the source of its table list are not owned; they
+    // outlive the view. `shown` is called after a table was shown or its
+    // description changed.
+    KRDataObjectTableList(KRDataObjectDocument& document, KRDataObjectListSource& tables, std::function<void()> shown);
 };

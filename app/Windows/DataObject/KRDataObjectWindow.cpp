@@ -1,6 +1,10 @@
 #include "app/Windows/DataObject/KRDataObjectWindow.h"
 
+#include <charconv>
+#include <set>
+
 #include "app/Windows/DataObject/KRDataObjectCellsView.h"
+#include "app/Windows/DataObject/KRDataObjectEditableList.h"
 #include "app/Windows/DataObject/KRDataObjectTableList.h"
 #include "app/Windows/DataSheets/KRSheetPreview.h"
 #include "app/Windows/Panels/KRPanelContent.h"
@@ -9,7 +13,7 @@
 
 namespace {
 
-constexpr double kWidth = 780, kHeight = 560, kListWidth = 260;
+constexpr double kWidth = 780, kHeight = 660, kListWidth = 260;
 using List = KRDataObjectDocument::List;
 using Mask = platform::AutoresizingMask;
 
@@ -36,6 +40,7 @@ KRDataObjectWindow::KRDataObjectWindow(KRDataObjectDocument& document, std::func
       versionsSource_(document, List::Versions),
       tablesSource_(document, List::Tables),
       structureSource_(document, List::Structure),
+      parametersSource_(document, List::Parameters),
       cellsSource_(document, List::Cells) {
     const std::shared_ptr<platform::Window>& shown = document_.window();
     shown->setFrame({0, 0, kWidth, kHeight});
@@ -65,23 +70,38 @@ KRDataObjectWindow::KRDataObjectWindow(KRDataObjectDocument& document, std::func
     top -= 8;
     tables_ = std::make_shared<KRDataObjectTableList>(document_, tablesSource_, [this] {
         cells_->endEditingCell();
+        cells_->clearSelection();
+        say("");
         refresh();
     });
     tables_->setColumns({{"#", "#", 30}, {"Rows", "Rows", 60}, {"Description", "Description", 170}});
-    tables_->setFrame(titled("Tables", 110));
+    tables_->setFrame(titled("Tables (double-click a description to edit it)", 110));
     content->addSubview(atTop(KRPanelContent::button("Add Table", {12, top - 32, 124, 28}, this, "addNewSequence:")));
     content->addSubview(atTop(KRPanelContent::button("Remove Table", {148, top - 32, 124, 28}, this, "removeSequence:")));
     top -= 44;
-    structure_ = list(structureSource_, {{"Name", "Column", 150}, {"Type", "Type", 110}}, titled("Structure", top - 32));
+    structure_ = list(structureSource_, {{"Name", "Column", 150}, {"Type", "Type", 110}}, titled("Structure", 90));
+    top -= 8;
+    parameters_ = std::make_shared<KRDataObjectEditableList>(document_, parametersSource_, List::Parameters,
+                                                             std::set<std::string>{"Name", "Type", "String"});
+    parameters_->setColumns({{"Name", "Parameter", 100}, {"Type", "Type", 40}, {"String", "Value", 120}});
+    parameters_->setEdited([this](const std::string& identifier, int64_t row, const std::string& text) {
+        editParameter(identifier, row, text);
+    });
+    parameters_->setFrame(titled("Parameters (double-click to edit)", top - 60));
+    parameters_->setAutoresizingMask(Mask::kHeightSizable);
+    content->addSubview(KRPanelContent::button("Add Parameter", {12, 8, 124, 28}, this, "addParameter:"));
     content->addSubview(atTop(versions_));
     content->addSubview(atTop(tables_));
-    structure_->setAutoresizingMask(Mask::kHeightSizable);
-    content->addSubview(structure_);
+    content->addSubview(atTop(structure_));
+    content->addSubview(parameters_);
 
-    cellsTitle_ = KRPanelContent::label("", {kListWidth + 28, kHeight - 70, 400, 18});
+    cellsTitle_ = KRPanelContent::label("", {kListWidth + 28, kHeight - 70, 460, 18});
     content->addSubview(atTop(cellsTitle_));
+    message_ = KRPanelContent::label("", {kListWidth + 28, 8, kWidth - kListWidth - 40, 20});
+    message_->setTextColor(platform::TextColor::systemRed());
+    content->addSubview(message_);
     cells_ = std::make_shared<KRDataObjectCellsView>(document_, cellsSource_);
-    cells_->setFrame({kListWidth + 28, 12, kWidth - kListWidth - 40, kHeight - 84});
+    cells_->setFrame({kListWidth + 28, 34, kWidth - kListWidth - 40, kHeight - 106});
     cells_->setAutoresizingMask(Mask::kWidthSizable | Mask::kHeightSizable);
     content->addSubview(cells_);
     refresh();
@@ -99,17 +119,57 @@ void KRDataObjectWindow::refresh() {
     versions_->reload();
     tables_->reload();
     structure_->reload();
+    parameters_->reload();
+    message_->setStringValue(messageText_);
     cells_->reload();
     cellsTitle_->setStringValue("Cells of table " + std::to_string(document_.whichSequenceIsSelected() + 1) +
-                                " (double-click one to edit it)");
+                                " (double-click one to edit it, Delete removes the selected rows)");
     document_.window()->contentView()->setNeedsDisplay();
+}
+
+void KRDataObjectWindow::say(const std::string& message) { messageText_ = message; }
+
+void KRDataObjectWindow::editParameter(const std::string& identifier, int64_t row, const std::string& text) {
+    if (identifier == "Type") {
+        int64_t type = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), type);
+        if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
+            say("A parameter's type is a whole number (0 for a number); \u201C" + text + "\u201D is none.");
+            return refresh();
+        }
+    } else if (identifier == "Name" && text.empty()) {
+        say("A parameter needs a name.");
+        return refresh();
+    }
+    say("");
+    document_.editParameter(identifier, row, text);
+    refresh();
+}
+
+bool KRDataObjectWindow::paste() {
+    cells_->endEditingCell();
+    const int64_t pasted = document_.paste();
+    say(document_.pasteMessage());
+    if (pasted) cells_->clearSelection();
+    refresh();
+    return pasted > 0;
+}
+
+bool KRDataObjectWindow::deleteSelectedRows() {
+    cells_->endEditingCell();
+    const bool deleted = cells_->deleteSelectedRows();
+    say(deleted ? "" : "Select the rows to delete first (a click on a row, Shift or Ctrl and a click for more).");
+    refresh();
+    return deleted;
 }
 
 void KRDataObjectWindow::performAction(const std::string& action, platform::ActionSender&) {
     cells_->endEditingCell();
+    say("");
     if (action == "nameChanged:") document_.nameChanged(name_->stringValue());
     else if (action == "descriptionChanged:") document_.descriptionChanged(description_->stringValue());
     else if (action == "addNewSequence:") document_.addNewSequence();
     else if (action == "removeSequence:") document_.removeSequence();
+    else if (action == "addParameter:") document_.addParameter();
     refresh();
 }

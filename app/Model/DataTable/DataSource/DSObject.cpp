@@ -208,6 +208,12 @@ void DSObject::addParameter(PropertyList parameter) {
     metaDataChanged();
 }
 
+void DSObject::removeLastParameter() {
+    if (numberOfParameters() == 0) return;
+    parameters_->pop_back();
+    metaDataChanged();
+}
+
 void DSObject::changeParameter(int64_t n, PropertyList parameter) {
     if (n < 0 || n >= numberOfParameters()) {
         VQMessageCenter::addMessage("parameter number out of bounds");

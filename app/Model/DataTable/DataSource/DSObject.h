@@ -65,6 +65,8 @@ public:
     int64_t numberOfParameters() const { return parameters_ ? int64_t(parameters_->size()) : 0; }
     platform::PropertyList parameterNumber(int64_t n) const;
     void addParameter(platform::PropertyList parameter);
+    // Takes the last parameter away; nothing without one.
+    void removeLastParameter();
     void changeParameter(int64_t n, platform::PropertyList parameter);
     void metaDataChanged();
 

@@ -216,9 +216,23 @@ void KRDataObjectDocument::setObjectDescription(const std::string& text) {
 
 void KRDataObjectDocument::addParameter() {
     if (!object_) return;
-    object_->addParameter(PropertyList::dictionary({{"Name", PropertyList::string("Empty")},
-                                                    {"Type", PropertyList::integer(0)},
-                                                    {"String", PropertyList::string("")}}));
+    appendParameter(PropertyList::dictionary({{"Name", PropertyList::string("Empty")},
+                                              {"Type", PropertyList::integer(0)},
+                                              {"String", PropertyList::string("")}}));
+}
+
+// A parameter added is a change of the object like any other: one undo step.
+void KRDataObjectDocument::appendParameter(const PropertyList& parameter) {
+    object_->addParameter(parameter);
+    step([this] { removeLastParameter(); });
+}
+
+void KRDataObjectDocument::removeLastParameter() {
+    const int64_t n = object_ ? object_->numberOfParameters() : 0;
+    if (n == 0) return;
+    const PropertyList last = object_->parameterNumber(n - 1);
+    object_->removeLastParameter();
+    step([this, last] { appendParameter(last); });
 }
 
 void KRDataObjectDocument::editParameter(const std::string& identifier, int64_t row, const std::string& value) {

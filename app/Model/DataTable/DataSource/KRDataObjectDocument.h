@@ -113,6 +113,7 @@ public:
     void descriptionChanged(const std::string& text);
     void setObjectDescription(const std::string& text);
     const std::string& descriptionField() const { return descriptionField_; }
+    // Appends the parameter "Empty" of type 0 (one undo step).
     void addParameter();
     void editParameter(const std::string& identifier, int64_t row, const std::string& value);
     void changeParameterTo(int64_t n, const platform::PropertyList& parameter);
@@ -139,9 +140,20 @@ public:
     // Rebuilds the element at position n from the columns `names`.
     void updateElement(int64_t n, const std::vector<std::string>& names);
     void recomputeNumberOfRows();
-    // Pastes columns from the general pasteboard, or from the given one.
-    void paste();
-    void pasteFrom(const platform::Pasteboard& pasteboard);
+    // Pastes columns from the general pasteboard, or from the given one:
+    // the data table's column copies, else tab-separated text; the number
+    // of columns pasted.
+    int64_t paste();
+    int64_t pasteFrom(const platform::Pasteboard& pasteboard);
+    // Tab-separated text: a first line naming columns of the table shown
+    // is their header, and each named column takes the cells below it;
+    // text without such a line fills the table's columns in order. A number
+    // column takes only cells that are empty or numbers. Each column pasted
+    // replaces its values from row 0; one undo step for them all.
+    int64_t pasteText(const std::string& text);
+    // Why the last paste left a column out, or pasted nothing; empty when
+    // it took everything.
+    const std::string& pasteMessage() const { return pasteMessage_; }
     // Sets whole columns of the table at position n (from row 0).
     void setColumns(const std::vector<std::pair<std::string, Values>>& columns, int64_t n,
                     const std::vector<std::string>& names);
@@ -156,6 +168,8 @@ private:
     const Values* values(const std::string& name, int64_t n) const;
     // The working copy, made from the element's values when missing.
     Values* workingCopy(const std::string& name, int64_t n);
+    void appendParameter(const platform::PropertyList& parameter);
+    void removeLastParameter();
     void fillInBasedOnSelectedRow();
     void buildWindow();
     void startEditingCell(const std::string& column, int64_t row);
@@ -184,6 +198,7 @@ private:
     std::optional<std::pair<std::string, int64_t>> editedCell_;
     int64_t broughtToFront_ = 0;
     bool edited_ = false;
+    std::string pasteMessage_;
     std::shared_ptr<platform::Window> window_;
     std::shared_ptr<platform::TableView> dataContent_;
     platform::UndoManager undo_;

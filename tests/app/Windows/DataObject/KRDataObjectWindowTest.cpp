@@ -5,6 +5,7 @@
 
 #include "app/Model/DataTable/DataSource/DSServer.h"
 #include "app/Windows/DataObject/KRDataObjectCellsView.h"
+#include "app/Windows/DataObject/KRDataObjectEditableList.h"
 #include "app/Windows/DataObject/KRDataObjectTableList.h"
 #include "app/Windows/DataObject/KRDataObjectWindow.h"
 #include "platform/UI/Button.h"
@@ -16,6 +17,7 @@
 namespace {
 
 using List = KRDataObjectDocument::List;
+using platform::PropertyList;
 using Numbers = std::vector<double>;
 using Strings = std::vector<std::string>;
 
@@ -39,13 +41,30 @@ struct DataObjectWindow : ::testing::Test {
         DSServer::sharedServer().resetForTesting();
     }
     // A press on a cell, in the window's coordinates.
-    void press(int column, int64_t row, int clicks) {
+    void press(int column, int64_t row, int clicks, unsigned modifiers = 0) {
         KRDataObjectCellsView& cells = window->cells();
         const platform::GraphicsRect r = cells.cellRect(column, row);
         platform::Event event = platform::Event::mouse(
-            platform::EventType::LeftMouseDown, cells.convertPointToView({r.x + r.width / 2, r.y + r.height / 2}, nullptr));
+            platform::EventType::LeftMouseDown, cells.convertPointToView({r.x + r.width / 2, r.y + r.height / 2}, nullptr),
+            modifiers);
         event.clickCount = clicks;
         window->window()->sendEvent(event);
+    }
+    platform::Button* button(const std::string& title) const {
+        for (const auto& view : window->window()->contentView()->subviews())
+            if (auto* b = dynamic_cast<platform::Button*>(view.get()); b && b->title() == title) return b;
+        return nullptr;
+    }
+    // A double click on a cell of one of the editor's lists, its field given the text.
+    bool typeInto(KRDataObjectEditableList& list, size_t column, int64_t row, const std::string& text) {
+        const platform::GraphicsRect r = list.cellRect(column, row);
+        platform::Event event = platform::Event::mouse(
+            platform::EventType::LeftMouseDown, list.convertPointToView({r.x + r.width / 2, r.y + r.height / 2}, nullptr));
+        event.clickCount = 2;
+        window->window()->sendEvent(event);
+        if (!list.editor().field()) return false;
+        list.editor().field()->enter(text);
+        return true;
     }
     std::string cell(const std::string& column, int64_t row) const {
         return document.objectValue(List::Cells, column, row).value_or("?");
@@ -140,6 +159,77 @@ TEST_F(DataObjectWindow, AddTableShowsTheNewTableAndAClickOnTheListShowsAnother)
     EXPECT_EQ(document.whichSequenceIsSelected(), 0);
     document.undoManager().undo();
     EXPECT_EQ(document.numberOfRows(List::Tables), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Rows chosen by clicks (Ctrl adds one, Shift a range) go with Delete or
+// Backspace as one undo step; without a selection nothing goes.
+TEST_F(DataObjectWindow, SelectedRowsGoWithDeleteAsOneUndoStep) {
+    KRDataObjectCellsView& cells = window->cells();
+    EXPECT_FALSE(window->deleteSelectedRows());
+    EXPECT_FALSE(window->message().empty());
+    // Three rows: a, b, c.
+    press(2, 2, 2);
+    ASSERT_TRUE(cells.field());
+    cells.field()->enter("c");
+    press(1, 0, 1);
+    press(1, 2, 1, platform::ModifierFlags::kCommand);
+    EXPECT_EQ(cells.selectedRows(), (std::vector<int64_t>{0, 2}));
+    window->window()->sendEvent(platform::Event::key(platform::KeyCode::kDelete, 0, "\x7f"));
+    EXPECT_EQ(cell("t", 0), "b");
+    EXPECT_EQ(cell("x", 0), "2");
+    EXPECT_EQ(document.numberOfRows(List::Cells), 2);
+    EXPECT_TRUE(cells.selectedRows().empty());
+    document.undoManager().undo();
+    EXPECT_EQ(cell("t", 0), "a");
+    EXPECT_EQ(cell("t", 2), "c");
+    EXPECT_EQ(cell("x", 1), "2");
+    // Shift and a click select the range from the row clicked before.
+    press(1, 0, 1);
+    press(1, 1, 1, platform::ModifierFlags::kShift);
+    EXPECT_TRUE(window->deleteSelectedRows());
+    EXPECT_EQ(cell("t", 0), "c");
+    EXPECT_EQ(cell("x", 0), "");
+}
+
+// The parameters and the tables' descriptions take typing; a type that is
+// no whole number and an empty name are refused with a message.
+TEST_F(DataObjectWindow, ParametersAndTableDescriptionsAreEdited) {
+    platform::Button* add = button("Add Parameter");
+    ASSERT_TRUE(add);
+    add->sendAction();
+    ASSERT_EQ(document.numberOfRows(List::Parameters), 1);
+    KRDataObjectEditableList& parameters = window->parameters();
+    ASSERT_TRUE(typeInto(parameters, 0, 0, "scale"));
+    ASSERT_TRUE(typeInto(parameters, 2, 0, "2*21"));
+    PropertyList p = document.object()->parameterNumber(0);
+    EXPECT_EQ(p.get("Name")->asString(), "scale");
+    ASSERT_TRUE(p.get("Value"));
+    EXPECT_DOUBLE_EQ(p.get("Value")->asReal(), 42);
+    for (const std::string bad : {"one", "1.5", ""}) {
+        ASSERT_TRUE(typeInto(parameters, 1, 0, bad));
+        EXPECT_NE(window->message().find("whole number"), std::string::npos) << bad;
+        EXPECT_EQ(document.object()->parameterNumber(0), p) << bad;
+    }
+    ASSERT_TRUE(typeInto(parameters, 0, 0, ""));
+    EXPECT_EQ(document.object()->parameterNumber(0).get("Name")->asString(), "scale");
+    // Another type has no value.
+    ASSERT_TRUE(typeInto(parameters, 1, 0, "3"));
+    EXPECT_TRUE(window->message().empty());
+    EXPECT_FALSE(document.object()->parameterNumber(0).get("Value"));
+    document.undoManager().undo();
+    EXPECT_EQ(document.object()->parameterNumber(0), p);
+
+    // The description column of the table list; the other columns take no typing.
+    KRDataObjectTableList& tables = window->tables();
+    EXPECT_FALSE(typeInto(tables, 1, 0, "9"));
+    ASSERT_TRUE(typeInto(tables, 2, 0, "The cities"));
+    EXPECT_EQ(document.object()->latestVersion()->descriptionForElementAtIndex(0).value_or(""), "The cities");
+    document.undoManager().undo();
+    EXPECT_EQ(document.object()->latestVersion()->descriptionForElementAtIndex(0).value_or(""), "");
 }
 
 }  // namespace

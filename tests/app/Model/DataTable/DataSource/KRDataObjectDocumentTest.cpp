@@ -102,6 +102,13 @@ TEST_F(KRDataObjectDocumentTest, NameAndParametersUndo) {
     EXPECT_FALSE(object.parameterNumber(0).get("Value"));
     doc->undoManager().undo();
     EXPECT_EQ(object.parameterNumber(0).get("Value")->asReal(), 7);
+    // Adding a parameter is a step of its own, undone and redone.
+    doc->addParameter();
+    EXPECT_EQ(object.numberOfParameters(), 2);
+    doc->undoManager().undo();
+    EXPECT_EQ(object.numberOfParameters(), 1);
+    doc->undoManager().redo();
+    EXPECT_EQ(doc->objectValue(List::Parameters, "Name", 1), "Empty");
 }
 
 TEST_F(KRDataObjectDocumentTest, TablesAreAddedAndRemovedWithUndo) {
@@ -263,6 +270,60 @@ TEST_F(KRDataObjectDocumentTest, PastingColumns) {
     auto element = doc->object()->latestVersion()->elementNumber(0);
     ASSERT_TRUE(element);
     EXPECT_TRUE(std::isnan((*element->numbersForColumn("x"))[1]));
+}
+
+// Tab-separated text, as the data table copies it and other programs put
+// it on the clipboard: a header picks the columns by name, without one the
+// fields fill the columns in order; a number column refuses text.
+TEST_F(KRDataObjectDocumentTest, PastingTabSeparatedText) {
+    struct Case {
+        const char* what;
+        std::string text;
+        Strings x, t;  // the cells shown afterwards, with the empty row to type into
+        bool pasted;
+        const char* message;  // a part of the message, "" for none
+    };
+    const Strings x0{"1", "2", "3", "4", "5", ""}, t0{"a", "b", "", "", "", ""};
+    const std::vector<Case> cases{
+        {"header in another order", "t\tx\r\np\t7\nq\t\n\n", {"7", "", ""}, {"p", "q", ""}, true, ""},
+        {"no header: by position", "8\tr\n9\ts\n", {"8", "9", ""}, {"r", "s", ""}, true, ""},
+        {"an unknown column is left out", "x\tnope\n4\tz\n", {"4", "", ""}, {"a", "b", ""}, true, "\u201Cnope\u201D"},
+        {"text into numbers is refused", "x\tt\nOslo\tu\n", x0, {"u", "", "", "", "", ""},
+         true, "\u201COslo\u201D is none"},
+        {"nothing that fits", "x\nOslo\n", x0, t0, false, "Oslo"},
+        {"empty text", "\n", x0, t0, false, "no text"},
+    };
+    for (const Case& c : cases) {
+        auto doc = open(threeTables());
+        const int64_t pasted = doc->pasteText(c.text);
+        EXPECT_EQ(pasted > 0, c.pasted) << c.what;
+        EXPECT_EQ(column(*doc, "x"), c.x) << c.what;
+        EXPECT_EQ(column(*doc, "t"), c.t) << c.what;
+        EXPECT_NE(doc->pasteMessage().find(c.message), std::string::npos) << c.what << ": " << doc->pasteMessage();
+        EXPECT_EQ(doc->undoManager().canUndo(), c.pasted) << c.what;
+        if (!c.pasted) continue;
+        // One undo step gives every column back.
+        doc->undoManager().undo();
+        EXPECT_EQ(column(*doc, "x"), x0) << c.what;
+        EXPECT_EQ(column(*doc, "t"), t0) << c.what;
+        EXPECT_FALSE(doc->undoManager().canUndo()) << c.what;
+    }
+}
+
+// Column copies that give no column of the table fall back on the text that came with them.
+TEST_F(KRDataObjectDocumentTest, ColumnCopiesWithoutAMatchPasteTheirText) {
+    auto doc = open(threeTables());
+    auto pasteboard = platform::Pasteboard::pasteboardWithName("Test");
+    pasteboard->clearContents();
+    pasteboard->setDataForType(
+        platform::PropertyListCodec::toBinary(PropertyList::array({copiedNumbers("t", "Binary", {1}, {1})})), "AmbrelData");
+    pasteboard->setStringForType("t\nfrom text\n", platform::Pasteboard::kStringType);
+    EXPECT_EQ(doc->pasteFrom(*pasteboard), 1);
+    EXPECT_EQ(column(*doc, "t"), (Strings{"from text", "", "", "", "", ""}));
+    // A clipboard with neither changes nothing and says so.
+    pasteboard->clearContents();
+    EXPECT_EQ(doc->pasteFrom(*pasteboard), 0);
+    EXPECT_FALSE(doc->pasteMessage().empty());
 }
 
 }  // namespace
