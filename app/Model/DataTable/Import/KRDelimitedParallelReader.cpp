@@ -831,7 +831,10 @@ bool KRDelimitedParallelReader::scanLines() {
         const bool high = hasHighBytes(t + b.begin, b.end - b.begin);
         b.lines = 0;
         for (int64_t p = b.begin; p < b.end;) {
-            const Line l = lineAt(t, size_, p);
+            // A block ends after a line break (or at the end of the text), so
+            // its lines end inside it: looking no further leaves the bytes of
+            // the next block, which its own thread is mending, untouched.
+            const Line l = lineAt(t, b.end, p);
             if (l.end - p >= window && size_ - p > window) b.tooLong = true;
             if (high && hasHighBytes(t + p, l.end - p) && VQUTF8String::repairUTF8(t + p, l.end - p) > 0)
                 if (b.invalidLines++ == 0) b.firstInvalidLine = b.lines;
