@@ -139,9 +139,9 @@ Crew& crew() {
 
 namespace {
 
-// The calling thread's watch over a run: watch() every `interval`, the
-// first error it throws kept for after the run (a run must not be left
-// while threads still take its parts).
+// The calling thread's watch over a run: watch() as parts end and at least
+// every `interval`, the first error it throws kept for after the run (a
+// run must not be left while threads still take its parts).
 struct Watcher {
     std::chrono::milliseconds interval;
     const std::function<void()>& watch;
