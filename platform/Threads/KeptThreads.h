@@ -4,6 +4,7 @@
 // and glyph tables, the glyph images), which a kept thread finds again on
 // its next run where a fresh thread would make it again. Parts run as
 // runInParts runs them, but any thread may take any part.
+#include <chrono>
 #include <functional>
 
 namespace platform {
@@ -23,6 +24,16 @@ public:
     // there are parts), a single part too: for a thread of its own that
     // only waits for the work, beside a thread that goes on drawing.
     static void runAway(int parts, const std::function<void(int)>& work);
+    // The same as runAway on at most `threads` threads, the calling thread
+    // only watching: it calls watch() as each part ends, and at least every
+    // `interval`, until every part has ended (to show how far the work is,
+    // or to ask the parts to stop, which they then do by themselves). While
+    // the kept threads are taken the parts go on fresh threads, watched the
+    // same way; where not one thread can be had, the calling thread runs
+    // the parts itself and watch() is not called. What watch() throws is
+    // passed on once every part has ended, and it is not called again.
+    static void runWatched(int parts, int threads, const std::function<void(int)>& work,
+                           std::chrono::milliseconds interval, const std::function<void()>& watch);
 };
 
 }  // namespace platform

@@ -8,10 +8,12 @@
 #include <mutex>
 #include <set>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/Threads/KeptThreads.h"
+#include "platform/Threads/Thread.h"
 
 // Its own scope: the test program compiles this file together with others.
 namespace kept_threads_test_file {
@@ -153,6 +155,152 @@ TEST(KeptThreads, TheLowestPartsErrorIsPassedOnAfterAllEndedAndTheThreadsServeOn
     }
     EXPECT_EQ(ended.load(), 5);
     EXPECT_EQ(runOnce(5).runs, std::vector<int>(5, 1));
+}
+
+// A watched run as a Runner (its watch does nothing).
+void runWatchedQuietly(int parts, const std::function<void(int)>& work) {
+    platform::KeptThreads::runWatched(parts, parts, work, std::chrono::milliseconds(1), [] {});
+}
+
+// A watched run leaves every part to other threads, on the kept ones and,
+// while those are taken, on fresh ones; the calling thread only watches,
+// until the last part has ended.
+TEST(KeptThreads, AWatchedRunLeavesThePartsToOtherThreadsWhileTheCallerWatches) {
+    for (const bool taken : {false, true}) {
+        for (const int parts : {1, 3}) {
+            const auto once = [&] {
+                const std::thread::id caller = std::this_thread::get_id();
+                std::atomic<int> running{0}, ended{0}, watchedWhileRunning{0}, watchedElsewhere{0};
+                const PartsRun r = runOnce(parts, runWatchedQuietly);
+                EXPECT_EQ(r.runs, std::vector<int>(size_t(parts), 1));
+                EXPECT_EQ(r.met, parts);
+                EXPECT_EQ(r.onCaller, 0);
+                platform::KeptThreads::runWatched(
+                    parts, parts,
+                    [&](int) {
+                        ++running;
+                        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+                        ++ended;
+                    },
+                    std::chrono::milliseconds(2), [&] {
+                        if (std::this_thread::get_id() != caller) ++watchedElsewhere;
+                        if (running.load() > 0 && ended.load() < parts) ++watchedWhileRunning;
+                    });
+                EXPECT_EQ(ended.load(), parts);
+                EXPECT_GT(watchedWhileRunning.load(), 0);
+                EXPECT_EQ(watchedElsewhere.load(), 0);
+            };
+            SCOPED_TRACE(std::string(taken ? "kept threads taken, " : "") + std::to_string(parts) + " parts");
+            if (taken) platform::KeptThreads::runAway(1, [&](int) { once(); });
+            else once();
+        }
+    }
+}
+
+// Many parts on few threads: never more at once than asked for, and the
+// watch is called as parts end, not only once an interval has passed.
+TEST(KeptThreads, AWatchedRunTakesNoMoreThreadsThanAskedAndWatchesEachEnd) {
+    for (const bool taken : {false, true}) {
+        const auto once = [&] {
+            std::atomic<int> now{0}, most{0}, ended{0};
+            int watched = 0;
+            platform::KeptThreads::runWatched(
+                8, 2,
+                [&](int) {
+                    const int at = ++now;
+                    for (int m = most.load(); at > m && !most.compare_exchange_weak(m, at);) {
+                    }
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                    --now;
+                    ++ended;
+                },
+                std::chrono::seconds(60), [&] { ++watched; });
+            EXPECT_EQ(ended.load(), 8);
+            EXPECT_LE(most.load(), 2);
+            EXPECT_GT(watched, 0);
+        };
+        SCOPED_TRACE(taken ? "kept threads taken" : "kept threads free");
+        if (taken) platform::KeptThreads::runAway(1, [&](int) { once(); });
+        else once();
+    }
+}
+
+// The watch is how the work is stopped: parts that end only when asked
+// end once the watch asks; what a part or the watch throws is passed on
+// after every part has ended, the watch is not called again after it
+// threw, and the kept threads serve the next run.
+TEST(KeptThreads, AWatchStopsTheWorkAndErrorsArePassedOnOnceThePartsEnded) {
+    std::atomic<bool> stop{false};
+    std::atomic<int> ended{0};
+    int watched = 0;
+    platform::KeptThreads::runWatched(
+        3, 3,
+        [&](int) {
+            while (!stop.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            ++ended;
+        },
+        std::chrono::milliseconds(2), [&] {
+            if (++watched == 5) stop = true;
+        });
+    EXPECT_EQ(ended.load(), 3);
+    EXPECT_GE(watched, 5);
+
+    ended = 0;
+    try {
+        platform::KeptThreads::runWatched(
+            4, 4,
+            [&](int part) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                ++ended;
+                if (part == 1) throw std::runtime_error("one");
+            },
+            std::chrono::milliseconds(1), [] {});
+        FAIL() << "the part's error was not passed on";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "one");
+    }
+    EXPECT_EQ(ended.load(), 4);
+
+    ended = 0;
+    watched = 0;
+    try {
+        platform::KeptThreads::runWatched(
+            2, 2,
+            [&](int) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(40));
+                ++ended;
+            },
+            std::chrono::milliseconds(1), [&] {
+                ++watched;
+                throw std::runtime_error("watch");
+            });
+        FAIL() << "the watch's error was not passed on";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "watch");
+    }
+    EXPECT_EQ(ended.load(), 2);
+    EXPECT_EQ(watched, 1);
+    EXPECT_EQ(runOnce(4, runWatchedQuietly).runs, std::vector<int>(4, 1));
+}
+
+// Where not one thread can be had (the kept ones taken, no start allowed),
+// the calling thread runs every part itself.
+TEST(KeptThreads, AWatchedRunWithoutAnyThreadRunsOnTheCaller) {
+    platform::KeptThreads::runAway(1, [](int) {
+        platform::Thread::limitStartsForTesting(0);
+        std::vector<int> runs(3, 0);
+        std::set<std::thread::id> threads;
+        platform::KeptThreads::runWatched(
+            3, 3,
+            [&](int part) {
+                ++runs[size_t(part)];
+                threads.insert(std::this_thread::get_id());
+            },
+            std::chrono::milliseconds(1), [] {});
+        platform::Thread::limitStartsForTesting(-1);
+        EXPECT_EQ(runs, std::vector<int>(3, 1));
+        EXPECT_EQ(threads, std::set<std::thread::id>{std::this_thread::get_id()});
+    });
 }
 
 // A child process has none of its parent's kept threads: its runs start

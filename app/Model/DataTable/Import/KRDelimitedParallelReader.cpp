@@ -9,7 +9,6 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
-#include <condition_variable>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -17,8 +16,6 @@
 #include <mutex>
 #include <new>
 #include <stdexcept>
-#include <system_error>
-#include <thread>
 
 #include "app/Model/Columns/KRColumnText.h"
 #include "app/Model/Columns/KRDataColumnSpecified.h"
@@ -27,8 +24,8 @@
 #include "core/Support/QXParallelChunks.h"
 #include "platform/Compression/TextEncoding.h"
 #include "platform/Text/AsciiCase.h"
+#include "platform/Threads/KeptThreads.h"
 #include "platform/Threads/MemoryRoom.h"
-#include "platform/Threads/Thread.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Support/TaskMonitor/VQProgressCPP.h"
 #include "shared/Utilities/VQBigTextFileStream.h"
@@ -271,20 +268,48 @@ namespace {
 // records: by the one rule that joins lines where a quote is open
 // (KRImportRecordJoiner). Lines without quotes, most of them, are split here
 // without copying their values.
+// The bytes that end a value under a separator, looked up as every block
+// is read: made once for each separator, not for every block (an import
+// reads each block once or twice, and a small file in many blocks).
+struct SeparatorStops {
+    bool stops[256];
+    std::vector<char> chars;
+#if defined(__SSE2__)
+    __m128i vectors[4];  // the separators (at most four), chars.size() of them
+#endif
+    bool tabIsSpecial = true;  // a tab that is no separator makes a value of its own
+
+    explicit SeparatorStops(KRImportSeparator separator) {
+        for (int c = 0; c < 256; ++c)
+            if ((stops[c] = KRImportLineSplitter::isSeparator(char(c), separator))) {
+                chars.push_back(char(c));
+#if defined(__SSE2__)
+                if (chars.size() <= 4) vectors[chars.size() - 1] = _mm_set1_epi8(char(c));
+#endif
+            }
+        tabIsSpecial = !stops[static_cast<unsigned char>('\t')];
+    }
+    static const SeparatorStops& of(KRImportSeparator separator) {
+        using S = KRImportSeparator;
+        static const SeparatorStops all[] = {SeparatorStops(S::Tab), SeparatorStops(S::Bar), SeparatorStops(S::Semicolon),
+                                             SeparatorStops(S::CommaOrTab), SeparatorStops(S::Blanks)};
+        return all[static_cast<size_t>(separator)];
+    }
+};
+
 class BlockRecords {
 public:
     BlockRecords(const char* text, int64_t size, KRImportSeparator separator)
-        : t_(text), size_(size), separator_(separator), nextLine_([this](std::string_view& line) {
-              return lineAhead(line);
-          }) {
-        for (int c = 0; c < 256; ++c)
-            if ((stops_[c] = KRImportLineSplitter::isSeparator(char(c), separator))) {
-                stopChars_.push_back(char(c));
+        : t_(text),
+          size_(size),
+          separator_(separator),
+          stops_(SeparatorStops::of(separator).stops),
+          stopChars_(SeparatorStops::of(separator).chars),
 #if defined(__SSE2__)
-                if (stopChars_.size() <= 4) stopVectors_[stopChars_.size() - 1] = _mm_set1_epi8(char(c));
+          stopVectors_(SeparatorStops::of(separator).vectors),
 #endif
-            }
-        tabIsSpecial_ = !stops_[static_cast<unsigned char>('\t')];
+          tabIsSpecial_(SeparatorStops::of(separator).tabIsSpecial),
+          nextLine_([this](std::string_view& line) { return lineAhead(line); }) {
     }
     BlockRecords(const BlockRecords&) = delete;
     BlockRecords& operator=(const BlockRecords&) = delete;
@@ -502,12 +527,12 @@ private:
     const char* t_;
     int64_t size_;
     KRImportSeparator separator_;
-    bool stops_[256];
-    std::vector<char> stopChars_;
+    const bool (&stops_)[256];
+    const std::vector<char>& stopChars_;
 #if defined(__SSE2__)
-    __m128i stopVectors_[4];  // the separators (at most four), stopChars_.size() of them
+    const __m128i (&stopVectors_)[4];
 #endif
-    bool tabIsSpecial_ = true;  // a tab that is no separator makes a value of its own
+    const bool tabIsSpecial_;
     std::vector<std::string> values_;
     std::string record_;
     int64_t ahead_ = 0;
@@ -591,54 +616,31 @@ bool KRDelimitedParallelReader::runOnThreads(size_t count, float from, float to,
         stopped_ = true;
         return false;
     }
-    std::atomic<size_t> next{0};
+    std::atomic<size_t> done{0};
     std::atomic<bool> stop{false};
     std::atomic<bool> outOfMemory{false};
-    std::mutex lock;
-    std::condition_variable changed;
-    size_t done = 0;
-    auto work = [&] {
-        for (;;) {
-            if (stop.load()) return;
-            const size_t i = next.fetch_add(1);
-            if (i >= count) return;
-            try {
-                task(i);
-            } catch (const std::bad_alloc&) {
-                outOfMemory = true;
-                stop = true;
-            }
-            std::lock_guard<std::mutex> guard(lock);
-            ++done;
-            changed.notify_one();
-        }
-    };
-    const size_t workers = std::min<size_t>(size_t(std::max(threads_, 1)), count);
-    std::vector<std::thread> pool;
-    pool.reserve(workers);
-    for (size_t w = 0; w < workers; ++w) {
+    const auto work = [&](int i) {
+        if (stop.load()) return;
         try {
-            pool.push_back(platform::Thread::start(work));
-        } catch (const std::system_error&) {
-            break;  // no more threads to be had: those started do the work
+            task(size_t(i));
+        } catch (const std::bad_alloc&) {
+            outOfMemory = true;
+            stop = true;
+        } catch (...) {
+            stop = true;  // the other tasks are left; the error is passed on
+            throw;
         }
-    }
-    // Not even one: this thread does it all.
-    if (pool.empty()) work();
-    {
-        std::unique_lock<std::mutex> guard(lock);
-        while (done < std::min(count, next.load()) || (!stop && done < count)) {
-            changed.wait_for(guard, std::chrono::milliseconds(50));
-            if (progress_) {
-                const size_t finished = done;
-                guard.unlock();
-                progress_->updatePercentage(from + (to - from) * float(finished) / float(std::max<size_t>(count, 1)));
-                if (mayStop && progress_->userHasAborted()) stop = true;
-                guard.lock();
-            }
-        }
-    }
-    for (auto& t : pool) t.join();
+        ++done;
+    };
+    // The threads are the process's kept ones, so an import does not start
+    // and end threads of its own for each of its steps; this thread shows
+    // the progress as each task ends and passes the user's stop on.
+    const int workers = int(std::min<size_t>(size_t(std::max(threads_, 1)), count));
+    platform::KeptThreads::runWatched(int(count), workers, work, std::chrono::milliseconds(50), [&] {
+        if (!progress_) return;
+        progress_->updatePercentage(from + (to - from) * float(done.load()) / float(std::max<size_t>(count, 1)));
+        if (mayStop && progress_->userHasAborted()) stop = true;
+    });
     if (outOfMemory) throw std::bad_alloc();
     const bool all = !stop;
     if (!all) stopped_ = true;
@@ -829,7 +831,10 @@ bool KRDelimitedParallelReader::scanLines() {
         const bool high = hasHighBytes(t + b.begin, b.end - b.begin);
         b.lines = 0;
         for (int64_t p = b.begin; p < b.end;) {
-            const Line l = lineAt(t, size_, p);
+            // A block ends after a line break (or at the end of the text), so
+            // its lines end inside it: looking no further leaves the bytes of
+            // the next block, which its own thread is mending, untouched.
+            const Line l = lineAt(t, b.end, p);
             if (l.end - p >= window && size_ - p > window) b.tooLong = true;
             if (high && hasHighBytes(t + p, l.end - p) && VQUTF8String::repairUTF8(t + p, l.end - p) > 0)
                 if (b.invalidLines++ == 0) b.firstInvalidLine = b.lines;

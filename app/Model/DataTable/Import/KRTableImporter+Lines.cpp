@@ -272,14 +272,14 @@ KRDelimitedParallelReader::Outcome LineImport::readInParallel() {
     auto made = text ? std::make_unique<KRDelimitedParallelReader>(*text, records_.separator(), skip, progress_)
                      : std::make_unique<KRDelimitedParallelReader>(source_.path(), records_.separator(), skip, progress_);
     KRDelimitedParallelReader& reader = *made;
-    const auto outcome = reader.read();
-    if (outcome == Outcome::Refused) fail(reader.refusal());
-    if (outcome != Outcome::Read) return outcome;
-    for (size_t j = 0; j < reader.columnCount(); ++j) addSink(reader.firstValue(j));
-    std::vector<KRDelimitedParallelReader::CellKind> kinds;
-    for (const auto& sink : sinks_) kinds.push_back(sink.cellKind());
     std::vector<KRDelimitedParallelReader::Column> joined;
     try {
+        const auto outcome = reader.read();
+        if (outcome == Outcome::Refused) fail(reader.refusal());
+        if (outcome != Outcome::Read) return outcome;
+        for (size_t j = 0; j < reader.columnCount(); ++j) addSink(reader.firstValue(j));
+        std::vector<KRDelimitedParallelReader::CellKind> kinds;
+        for (const auto& sink : sinks_) kinds.push_back(sink.cellKind());
         joined = reader.assemble(kinds);
     } catch (const std::bad_alloc&) {
         throw;  // said by the import as a whole

@@ -11,7 +11,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <mutex>
 #include <random>
+#include <set>
+#include <stdexcept>
 #include <thread>
 #include <utility>
 
@@ -209,6 +212,53 @@ TEST_F(ParallelImport, ThreadsThatCannotBeStartedGiveTheSameResult) {
         const Snapshot got = import(path);
         platform::Thread::limitStartsForTesting(-1);
         EXPECT_EQ(got, expected) << allowed << " threads";
+    }
+}
+
+// The reading threads are kept from import to import: once one import has
+// run, the next finds its threads waiting and needs no thread started.
+TEST_F(ParallelImport, AnImportReadsOnThreadsKeptFromTheImportBefore) {
+    const auto path = file("awkward.csv", awkwardFile());
+    sequential();
+    const Snapshot expected = import(path);
+    parallel({7, 19, 40, 77}, 3);
+    KRDelimitedParallelReader::tuning().readBytes = 16;
+    ASSERT_EQ(import(path), expected);
+    struct Restore {
+        ~Restore() { platform::Thread::limitStartsForTesting(-1); }
+    } restore;
+    platform::Thread::limitStartsForTesting(0);
+    std::mutex mutex;
+    std::set<std::thread::id> readers;
+    KRDelimitedParallelReader::tuning().afterRead = [&](int64_t) {
+        const std::lock_guard<std::mutex> lock(mutex);
+        readers.insert(std::this_thread::get_id());
+    };
+    EXPECT_EQ(import(path), expected);
+    ASSERT_FALSE(readers.empty());
+    EXPECT_EQ(readers.count(std::this_thread::get_id()), 0u) << "read on the importing thread: no thread was kept";
+}
+
+// A reading thread that throws ends the import with a message, the other
+// threads stopping too, and the next import reads on the same threads.
+TEST_F(ParallelImport, AnErrorOnAReadingThreadEndsTheImportWithAMessage) {
+    const auto path = file("awkward.csv", awkwardFile());
+    sequential();
+    const Snapshot expected = import(path);
+    for (int threads : {1, 3}) {
+        parallel({7, 19, 40, 77}, threads);
+        auto& tuning = KRDelimitedParallelReader::tuning();
+        tuning.readBytes = 8;
+        tuning.afterRead = [](int64_t at) {
+            if (at == 48) throw std::runtime_error("the disk went away");
+        };
+        const Snapshot failed = import(path);
+        EXPECT_FALSE(failed.written) << threads << " threads";
+        EXPECT_TRUE(failed.columns.empty()) << threads << " threads";
+        ASSERT_EQ(failed.messages.size(), 1u) << threads << " threads";
+        EXPECT_NE(failed.messages[0].find("the disk went away"), std::string::npos) << failed.messages[0];
+        tuning.afterRead = nullptr;
+        EXPECT_EQ(import(path), expected) << threads << " threads";
     }
 }
 
