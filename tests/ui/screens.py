@@ -15,7 +15,7 @@ import numpy as np
 SHOTS = None
 
 # The menu bar's titles, left to right (the menu models' order).
-MENUS = ("File", "Edit", "Data", "Graph", "Commands", "View", "Help")
+MENUS = ("File", "Edit", "Data", "Graph", "Commands", "View", "Window", "Help")
 MENU_BAR = (3, 21)  # the rows of the bar's titles
 
 
