@@ -334,6 +334,17 @@ def focused_title(display):
     return display.xdotool("getwindowfocus", "getwindowname").strip()
 
 
+def read_alert(display, before, name, what):
+    """The alert that opened (a window not among `before`) shows its message; Return closes it."""
+    _, ax, ay, aw, ah = screens.wait_new_window(display, before, 15, f"the alert of {what}")
+    display.settle(0.8)
+    alert, _ = shot(display, name)
+    check(dark_pixels(alert, (ax, ay, ax + aw, ay + ah)) > 300, f"the alert of {what} shows no message")
+    display.key("Return")
+    display.wait_for(lambda: not (all_windows(display) - before), 10, f"the alert of {what} closed")
+    display.settle(0.8)
+
+
 def recent_list(display):
     with open(os.path.join(display.home, ".local", "share", "Ambrel", "recent.plist"), "rb") as f:
         return plistlib.load(f)
@@ -377,12 +388,7 @@ def recent_and_windows(display):
     image, box, rows = open_recent(display, "m03-open-recent-again")
     before = all_windows(display)
     pick(display, box, rows[1])
-    _, ax, ay, aw, ah = screens.wait_new_window(display, before, 15, "the alert of a missing recent file")
-    display.settle(0.8)
-    alert, _ = shot(display, "m04-missing-recent-alert")
-    check(dark_pixels(alert, (ax, ay, ax + aw, ay + ah)) > 300, "the missing file's alert shows no message")
-    display.key("Return")
-    display.wait_for(lambda: not (all_windows(display) - before), 10, "the alert closed")
+    read_alert(display, before, "m04-missing-recent-alert", "a missing recent file")
     check(recent_list(display)[0] == earlier and gone not in recent_list(display),
           f"the missing file stayed in the list: {recent_list(display)}")
     # The windows list: the reopened document in front and checked; another chosen comes to the front.
@@ -409,23 +415,6 @@ def recent_and_windows(display):
 
 # ---- the pointer over a graph, and a paste of what cannot be used ----------------------------
 
-def graph_document(display):
-    """The bundled CSV in the template's document, opened: its window and the graph's box on the screen."""
-    work = display.folder
-    filled = os.path.join(work, "filled.ambrl")
-    subprocess.run([PROGRAM, "-cmdline", CSV, "-script", TEMPLATE, "-output", filled], cwd=work, check=True,
-                   capture_output=True, env=display.env, timeout=120)
-    display.start([PROGRAM, filled], cwd=work)
-    window = display.wait_window("filled.ambrl")
-    screen = shot_until(display, "m10-graph", lambda i: dark_pixels(i, (150, 110, 500, 330)) > 1000)
-    white = (screen == 255).all(axis=2)
-    rows = np.where(white[:, 200:].sum(axis=1) > 150)[0]
-    check(len(rows) > 50, "no graph area on the screen")
-    top, bottom = rows.min(), rows.max() + 1
-    cols = np.where(white[top:bottom].sum(axis=0) > (bottom - top) * 0.5)[0]
-    return window, screen, (int(cols.min()), int(top), int(cols.max()) + 1, int(bottom))
-
-
 def cursor_now(helper, display):
     """The shape the X server shows, the pointer left where it is."""
     read = subprocess.run([helper], env=display.env, capture_output=True, text=True, timeout=30)
@@ -447,7 +436,7 @@ def held_drag(display, start, end, steps):
 
 def graph_pointer_and_paste(display):
     helper = build_helper(display.folder)
-    window, screen, (x0, y0, x1, y1) = graph_document(display)
+    window, screen, (x0, y0, x1, y1) = screens.filled_document(display, PROGRAM, CSV, TEMPLATE, "m10-graph")
     gw, gh = x1 - x0, y1 - y0
     start, end = (x0 + gw // 4, y0 + gh // 5), (x0 + gw * 3 // 4, y0 + gh * 3 // 5)
     display.xdotool("mousemove", "--sync", *start)
@@ -474,31 +463,18 @@ def graph_pointer_and_paste(display):
     display.xdotool("mouseup", 1)
     display.settle(1.0)
     # A picture of a kind the program reads none of, from another program.
-    owner = subprocess.Popen(["xclip", "-selection", "clipboard", "-t", "image/jpeg", "-i", "-quiet"],
-                             stdin=subprocess.PIPE, env=display.env, stdout=subprocess.DEVNULL,
-                             stderr=subprocess.DEVNULL, start_new_session=True)
+    owner = screens.own_clipboard(display, b"\xff\xd8\xff\xe0 a picture of another kind", "image/jpeg")
     try:
-        owner.stdin.write(b"\xff\xd8\xff\xe0 a picture of another kind")
-        owner.stdin.close()
-        display.settle(1.0)
         display.xdotool("mousemove", "--sync", x0 // 2, (y0 + y1) // 2)
         before_paste, _ = shot(display, "m14-before-paste")
         before = all_windows(display)
         choose(display, "Edit", PASTE_ROW)
-        _, ax, ay, aw, ah = screens.wait_new_window(display, before, 15, "the alert of an unusable paste")
-        display.settle(0.8)
-        alert, _ = shot(display, "m15-unusable-paste-alert")
-        check(dark_pixels(alert, (ax, ay, ax + aw, ay + ah)) > 300, "the paste's alert shows no message")
-        display.key("Return")
-        display.wait_for(lambda: not (all_windows(display) - before), 10, "the alert closed")
-        display.settle(0.8)
+        read_alert(display, before, "m15-unusable-paste-alert", "an unusable paste")
         after, _ = shot(display, "m16-after-paste")
         table = (0, 120, x0 - 10, 330)
         check(changed_pixels(before_paste, after, table) < 50, "the unusable paste changed the table")
     finally:
-        if owner.poll() is None:
-            owner.kill()
-            owner.wait()
+        screens.stop_process(owner)
     faults = [f for f in log_faults(display.program_log()) if "holds nothing Ambrel can paste" not in f]
     check(not faults, "the program logged faults:\n" + "\n".join(faults))
 

@@ -270,6 +270,48 @@ def answer_alert(display, before, button, buttons=3):
     display.settle(1.0)
 
 
+def filled_document(display, program, csv, template, name):
+    """The CSV in the template's document (made by the batch mode), opened:
+    its window, the screenshot once its graph is drawn, and the graph area's
+    box on the screen (the white block right of the table)."""
+    work = display.folder
+    filled = os.path.join(work, "filled.ambrl")
+    subprocess.run([program, "-cmdline", csv, "-script", template, "-output", filled], cwd=work, check=True,
+                   capture_output=True, env=display.env, timeout=120)
+    display.start([program, filled], cwd=work)
+    window = display.wait_window("filled.ambrl")
+
+    def graph_drawn(image):
+        part = image[110:330, 150:500]
+        return int((part == 255).all(axis=2).sum()) > 20000 and dark_pixels(image, (150, 110, 500, 330)) > 1000
+
+    screen = shot_until(display, name, graph_drawn)
+    white = (screen == 255).all(axis=2)
+    rows = np.where(white[:, 200:].sum(axis=1) > 150)[0]
+    check(len(rows) > 50, "no graph area on the screen")
+    top, bottom = rows.min(), rows.max() + 1
+    cols = np.where(white[top:bottom].sum(axis=0) > (bottom - top) * 0.5)[0]
+    return window, screen, (int(cols.min()), int(top), int(cols.max()) + 1, int(bottom))
+
+
+def own_clipboard(display, data, mime=None):
+    """Another program (xclip) owns the clipboard with the bytes (of the MIME
+    type; none: text); its process, which stop_process ends."""
+    owner = subprocess.Popen(["xclip", "-selection", "clipboard"] + (["-t", mime] if mime else []) + ["-i", "-quiet"],
+                             stdin=subprocess.PIPE, env=display.env, stdout=subprocess.DEVNULL,
+                             stderr=subprocess.DEVNULL, start_new_session=True)
+    owner.stdin.write(data)
+    owner.stdin.close()
+    display.settle(1.0)
+    return owner
+
+
+def stop_process(process):
+    if process.poll() is None:
+        process.kill()
+        process.wait()
+
+
 def save_through_panel(display, key, path):
     """The key opens the save panel, whose name field takes the whole path
     typed; Return saves, and the file is there."""
