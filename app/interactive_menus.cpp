@@ -150,13 +150,10 @@ void pasteWithMessage(AmbrelDocument& document, const DynamicMenuActions& action
     const bool usable = !shown || shown->validateMenuItem(*probe).value_or(true);
     const int beeps = platform::Application::beepCount();
     document.paste();
-    if (platform::Application::beepCount() == beeps || !actions.showError) return;
-    if (!usable)
-        actions.showError("The clipboard holds nothing Ambrel can paste.",
-                          "Ambrel pastes table cells and columns, text, graph commands, parameters, file names "
-                          "and pictures (PNG, PDF or TIFF). What another program copied is of none of these kinds.");
-    else
-        actions.showError("What the clipboard holds could not be pasted here.",
-                          "It is of a kind Ambrel reads, but nothing of it fitted: text that is no table, commands "
-                          "without a graph to take them, or parameters this version does not know.");
+    // A kind it takes may still beep without a fault (a paste over selected
+    // rows that opens the column merge sheet): only a clipboard of no such kind is told.
+    if (usable || platform::Application::beepCount() == beeps || !actions.showError) return;
+    actions.showError("The clipboard holds nothing Ambrel can paste.",
+                      "Ambrel pastes table cells and columns, text, graph commands, parameters, file names "
+                      "and pictures (PNG, PDF or TIFF). What another program copied is of none of these kinds.");
 }

@@ -31,6 +31,6 @@ void installDynamicMenus(DynamicMenuActions actions);
 bool followDynamicMenus();
 
 // Edit > Paste in the document: what the clipboard holds is pasted, and a
-// paste that could use none of it (or failed with it) says why in an alert,
-// besides the beep.
+// clipboard that holds nothing of a kind the document takes is told in an
+// alert that names the kinds it does take, besides the beep.
 void pasteWithMessage(AmbrelDocument& document, const DynamicMenuActions& actions);

@@ -334,17 +334,6 @@ def focused_title(display):
     return display.xdotool("getwindowfocus", "getwindowname").strip()
 
 
-def read_alert(display, before, name, what):
-    """The alert that opened (a window not among `before`) shows its message; Return closes it."""
-    _, ax, ay, aw, ah = screens.wait_new_window(display, before, 15, f"the alert of {what}")
-    display.settle(0.8)
-    alert, _ = shot(display, name)
-    check(dark_pixels(alert, (ax, ay, ax + aw, ay + ah)) > 300, f"the alert of {what} shows no message")
-    display.key("Return")
-    display.wait_for(lambda: not (all_windows(display) - before), 10, f"the alert of {what} closed")
-    display.settle(0.8)
-
-
 def recent_list(display):
     with open(os.path.join(display.home, ".local", "share", "Ambrel", "recent.plist"), "rb") as f:
         return plistlib.load(f)
@@ -388,7 +377,7 @@ def recent_and_windows(display):
     image, box, rows = open_recent(display, "m03-open-recent-again")
     before = all_windows(display)
     pick(display, box, rows[1])
-    read_alert(display, before, "m04-missing-recent-alert", "a missing recent file")
+    screens.read_alert(display, before, "m04-missing-recent-alert", "a missing recent file")
     check(recent_list(display)[0] == earlier and gone not in recent_list(display),
           f"the missing file stayed in the list: {recent_list(display)}")
     # The windows list: the reopened document in front and checked; another chosen comes to the front.
@@ -469,7 +458,7 @@ def graph_pointer_and_paste(display):
         before_paste, _ = shot(display, "m14-before-paste")
         before = all_windows(display)
         choose(display, "Edit", PASTE_ROW)
-        read_alert(display, before, "m15-unusable-paste-alert", "an unusable paste")
+        screens.read_alert(display, before, "m15-unusable-paste-alert", "an unusable paste")
         after, _ = shot(display, "m16-after-paste")
         table = (0, 120, x0 - 10, 330)
         check(changed_pixels(before_paste, after, table) < 50, "the unusable paste changed the table")

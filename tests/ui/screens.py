@@ -312,6 +312,17 @@ def stop_process(process):
         process.wait()
 
 
+def read_alert(display, before, name, what):
+    """The alert that opened (a window not among `before`) shows its message; Return closes it."""
+    _, ax, ay, aw, ah = wait_new_window(display, before, 15, f"the alert of {what}")
+    display.settle(0.8)
+    alert, _ = shot(display, name)
+    check(dark_pixels(alert, (ax, ay, ax + aw, ay + ah)) > 300, f"the alert of {what} shows no message")
+    display.key("Return")
+    display.wait_for(lambda: not (all_windows(display) - before), 10, f"the alert of {what} closed")
+    display.settle(0.8)
+
+
 def save_through_panel(display, key, path):
     """The key opens the save panel, whose name field takes the whole path
     typed; Return saves, and the file is there."""
