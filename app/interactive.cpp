@@ -2,6 +2,7 @@
 #include "app/interactive_services.h"
 #include "app/interactive_screen.h"
 #include "app/interactive_cloud.h"
+#include "app/interactive_menus.h"
 #include "app/InteractiveObjectWindows.h"
 
 #include <algorithm>
@@ -165,6 +166,11 @@ public:
     }
     void keyDown(const platform::Event& event) override {
         if (!drawing_.keyDown(event)) platform::View::keyDown(event);
+    }
+    // What the graph's drag asks for, else the cropping window's arrows.
+    std::optional<platform::Cursor> cursorAtPoint(platform::GraphicsPoint point) const override {
+        if (std::optional<platform::Cursor> dragging = drawing_.dragCursor()) return dragging;
+        return floaters_.cursorAt(point, *this);
     }
     void mouseEntered(const platform::Event& event) override { mouseMoved(event); }
     void mouseMoved(const platform::Event& event) override {
@@ -412,6 +418,7 @@ std::shared_ptr<platform::Menu> makeMainMenu(bool preRelease) {
                            item("Search Documents…", "showDocumentSearch:", "f"),
                            item("Share as Example…", "shareAsExampleFile:"),
                            item("Open Data Object…", "openDataObject:"), item("Open 3D Scene…", "openScene:"),
+                           openRecentMenuItem(),
                            platform::MenuItem::separatorItem(),
                            item("Print…", "printDocument:", "p"), platform::MenuItem::separatorItem(),
                            item("Close", "performClose:", "w"), item("Quit", "terminate:", "q")}));
@@ -445,6 +452,7 @@ std::shared_ptr<platform::Menu> makeMainMenu(bool preRelease) {
             // Beside the loupe, above the full-screen item that ends the menu.
             menu->items().back()->submenu()->insertItemAtIndex(entry, 2);
         }
+    menu->addItem(windowMenuItem());
     // F1, as the desktop has it (the toolkit's function-key character U+F704).
     menu->addItem(submenu("Help", 0,
                           {item("Ambrel Help", "showHelp:", "\uF704"), platform::MenuItem::separatorItem(),
@@ -476,6 +484,7 @@ bool saveDocument(AmbrelDocument& document, bool elsewhere) {
         return false;
     }
     if (shown) shown->window()->setTitle(titleFor(document));
+    controller().noteNewRecentDocument(*path);
     return true;
 }
 
@@ -563,6 +572,20 @@ void openWithPanel() {
         showError("\u201C" + fs::path(*path).filename().string() + "\u201D could not be opened.", error);
 }
 
+// A file named on the command line or chosen in Open Recent.
+void openFile(const std::string& file) {
+    std::error_code ec;
+    const std::string path = fs::absolute(file, ec).string();
+    if (isJSONFile(path)) return showJSONViewerOnScreen(path);
+    if (isDataObject(path)) {
+        showDataObjectOnScreen(path);
+        return;
+    }
+    std::string error;
+    if (!controller().openDocumentWithContentsOfURL(ec ? file : path, true, &error))
+        showError("\u201C" + fs::path(file).filename().string() + "\u201D could not be opened.", error);
+}
+
 // ---- what the menu items do, and when they can -----------------------------------------------------
 
 bool isAddCommand(const std::string& action) {
@@ -648,7 +671,7 @@ void performMenuItem(platform::MenuItem& entry) {
         document->copySelection();
     } else if (action == "paste:") {
         // The document chooses among what the pasteboard holds: the table, the graph or the lists.
-        document->paste();
+        pasteWithMessage(*document, {nullptr, showError});
     } else if (action == "addNewGraph:") {
         document->addNewGraph();
     } else if (isAddCommand(action)) {
@@ -688,6 +711,8 @@ bool validateMenuItem(platform::MenuItem& entry) {
     if (!document) return false;
     DataDocument* shown = windowOf(document);
     if (action == "orderFrontFontPanel:") return canShowFontPanel(*document);
+    // Paste says why when nothing of what the clipboard holds can be used.
+    if (action == "paste:") return !document->isReadOnly();
     // The item's title says what it does on this desktop.
     if (shown && action == "togglePrepForFullscreen:")
         entry.setTitle(shown->inFullScreenMode() ? "Exit Full Screen" : "Enter Full Screen");
@@ -744,6 +769,7 @@ void startInteractive(VQAmbrelApp& app, platform::RunLoop& loop, const std::vect
         runModelSheets();
         followObjectWindows();
         followDocumentTitles();
+        followDynamicMenus();
         for (AmbrelDocument* document : controller().documents()) followDataSheets(*document);
     }, true);
     app.setUnsavedReview(reviewUnsaved);
@@ -760,21 +786,9 @@ void startInteractive(VQAmbrelApp& app, platform::RunLoop& loop, const std::vect
     auto menu = makeMainMenu(VQAmbrelApp::thisIsABetaVersion());
     app.applicationDidFinishLaunching(*menu);
     screen.setMainMenu(menu);
+    installDynamicMenus({openFile, showError});
+    for (const std::string& file : files) openFile(file);
     std::string error;
-    for (const std::string& file : files) {
-        std::error_code ec;
-        const std::string path = fs::absolute(file, ec).string();
-        if (isJSONFile(path)) {
-            showJSONViewerOnScreen(path);
-            continue;
-        }
-        if (isDataObject(path)) {
-            showDataObjectOnScreen(path);
-            continue;
-        }
-        if (!controller().openDocumentWithContentsOfURL(ec ? file : path, true, &error))
-            showError("\u201C" + fs::path(file).filename().string() + "\u201D could not be opened.", error);
-    }
     if (controller().documents().empty() && !controller().openUntitledDocumentAndDisplay(true, &error))
         showError("No document could be made.", error);
 }

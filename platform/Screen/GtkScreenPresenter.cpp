@@ -280,6 +280,8 @@ bool GtkScreenPresenter::deliver(ScreenWindow& window, GdkEvent* event, Graphics
             model->sendEvent(*translated);
             --tracking_;
             tracked_.clear();
+            // The shape a drag showed goes with it, whether the pointer moves or not.
+            window.followCursor(window.pointer());
             break;
         case EventType::KeyDown:
             if (leaveFullScreenByEscape(*model, *translated)) break;
@@ -410,7 +412,10 @@ void GtkScreenPresenter::buildMenu(GMenu* into, Menu& menu) {
         const int index = static_cast<int>(items_.size());
         items_.push_back(item);
         const std::string name = "item" + std::to_string(index);
-        GSimpleAction* action = g_simple_action_new(name.c_str(), nullptr);
+        // A checked item shows its check mark: its action carries the state.
+        GSimpleAction* action = item->state() == MenuItem::kOff
+                                    ? g_simple_action_new(name.c_str(), nullptr)
+                                    : g_simple_action_new_stateful(name.c_str(), nullptr, g_variant_new_boolean(TRUE));
         g_signal_connect_data(action, "activate",
                               G_CALLBACK(+[](GSimpleAction*, GVariant*, gpointer data) {
                                   // After the menu has closed: an item may run a modal panel.
@@ -494,8 +499,26 @@ void GtkScreenPresenter::validateMenus() {
         GAction* action = g_action_map_lookup_action(G_ACTION_MAP(actions_), ("item" + std::to_string(i)).c_str());
         if (action && g_action_get_enabled(action) != gboolean(enabled))
             g_simple_action_set_enabled(G_SIMPLE_ACTION(action), enabled);
+        if (action) checkMenuItem(G_SIMPLE_ACTION(action), item.state() != MenuItem::kOff);
     }
     retitleMenuItems();
+}
+
+void GtkScreenPresenter::checkMenuItem(GSimpleAction* action, bool checked) {
+    if (GVariant* state = g_action_get_state(G_ACTION(action))) {
+        if (bool(g_variant_get_boolean(state)) != checked) g_simple_action_set_state(action, g_variant_new_boolean(checked));
+        g_variant_unref(state);
+        return;
+    }
+    // An item checked since the menus were built needs an entry that can show
+    // the mark: the menus are built again once the item's choice is over.
+    if (!checked || rebuildPending_) return;
+    rebuildPending_ = true;
+    RunLoop::main().perform([presenter = this] {
+        if (ScreenPresenter::shared() != presenter) return;
+        presenter->rebuildPending_ = false;
+        presenter->menusChanged();
+    });
 }
 
 void GtkScreenPresenter::retitleMenuItems() {

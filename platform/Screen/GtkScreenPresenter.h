@@ -19,6 +19,7 @@
 
 typedef struct _GMenu GMenu;
 typedef struct _GSimpleActionGroup GSimpleActionGroup;
+typedef struct _GSimpleAction GSimpleAction;
 typedef struct _GListStore GListStore;
 typedef struct _GtkWidget GtkWidget;
 typedef struct _GdkEvent GdkEvent;
@@ -108,6 +109,8 @@ private:
     bool leaveFullScreenByEscape(Window& window, const Event& event);
     // The titles of the items the validation changed, shown in the menus.
     void retitleMenuItems();
+    // The action's check mark shown as the item's state says.
+    void checkMenuItem(GSimpleAction* action, bool checked);
     // The models' appearance kept as the desktop's (GtkScreenPresenter+Look.cpp).
     void followDesktopLook();
     void stopFollowingDesktopLook();
@@ -130,6 +133,7 @@ private:
         std::string title;
     };
     std::vector<ShownItem> shownItems_;
+    bool rebuildPending_ = false;
     ClickCounter clicks_;
     ScreenClipboard clipboard_;
     // While a press is delivered its tracking loop takes the events that follow.

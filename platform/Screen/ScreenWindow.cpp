@@ -80,7 +80,14 @@ ScreenWindow::ScreenWindow(GtkScreenPresenter& presenter, const std::shared_ptr<
     window_ = gtk_window_new();
     g_object_ref_sink(window_);
     GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
-    if (menuBar) gtk_box_append(GTK_BOX(box), gtk_popover_menu_bar_new_from_model(menuBar));
+    if (menuBar) {
+        // A window narrower than the menu bar keeps its size: the bar's end is cut off.
+        GtkWidget* bar = gtk_scrolled_window_new();
+        gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(bar), GTK_POLICY_EXTERNAL, GTK_POLICY_NEVER);
+        gtk_scrolled_window_set_propagate_natural_height(GTK_SCROLLED_WINDOW(bar), TRUE);
+        gtk_scrolled_window_set_child(GTK_SCROLLED_WINDOW(bar), gtk_popover_menu_bar_new_from_model(menuBar));
+        gtk_box_append(GTK_BOX(box), bar);
+    }
     canvas_ = GTK_WIDGET(g_object_new(ambrel_canvas_get_type(), nullptr));
     canvasOf(canvas_)->owner = this;
     GtkWidget* overlay = gtk_overlay_new();

@@ -57,6 +57,8 @@ public:
     std::optional<std::string> toolTipAt(GraphicsPoint inCanvas) const;
     // The name of the shape last set on the canvas.
     const std::string& cursorShown() const { return cursorShown_; }
+    // Where the pointer was last seen over the canvas (y down).
+    GraphicsPoint pointer() const { return pointer_; }
     // A rectangle of the window (window coordinates, y upward) to draw again.
     void invalidate(const GraphicsRect& rect);
     void invalidateAll();

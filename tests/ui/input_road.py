@@ -117,24 +117,7 @@ def drop_files(display):
 
 def filled_document(display):
     """The bundled CSV in the template's document, opened: its window and graph area."""
-    work = display.folder
-    filled = os.path.join(work, "filled.ambrl")
-    subprocess.run([PROGRAM, "-cmdline", CSV, "-script", TEMPLATE, "-output", filled], cwd=work, check=True,
-                   capture_output=True, env=display.env, timeout=120)
-    display.start([PROGRAM, filled], cwd=work)
-    window = display.wait_window("filled.ambrl")
-
-    def graph_drawn(image):
-        part = image[110:330, 150:500]
-        return int((part == 255).all(axis=2).sum()) > 20000 and dark_pixels(image, (150, 110, 500, 330)) > 1000
-
-    screen = shot_until(display, "20-graph", graph_drawn)
-    white = (screen == 255).all(axis=2)
-    rows = np.where(white[:, 200:].sum(axis=1) > 150)[0]
-    check(len(rows) > 50, "no graph area on the screen")
-    top, bottom = rows.min(), rows.max() + 1
-    cols = np.where(white[top:bottom].sum(axis=0) > (bottom - top) * 0.5)[0]
-    return window, screen, (int(cols.min()), int(top), int(cols.max()) + 1, int(bottom))
+    return screens.filled_document(display, PROGRAM, CSV, TEMPLATE, "20-graph")
 
 
 def marker_point(image, box):

@@ -4,7 +4,7 @@ programs under a real X server (Xvfb) with real input (XTEST through
 xdotool): rows of comma-separated text another program (xclip) put on the
 clipboard, pasted with Ctrl+V, become the table's cells; a PNG picture
 another program copied, pasted onto the graph, shows on it; something on
-the clipboard that nothing takes changes nothing; a graph of the graph
+the clipboard that nothing takes changes nothing and an alert says why; a graph of the graph
 list dragged onto another program (a small GTK 4 drop target,
 tests/ui/drop_target.py) reaches it as files, a PDF and a PNG.
 
@@ -63,8 +63,10 @@ def paste_text(display):
     display.click(100, h // 2)
     owner = copy_elsewhere(display, b"\x00\x01not for anyone", "application/x-unknown-data")
     try:
+        before = screens.all_windows(display)
         display.key("ctrl+v")
-        display.settle(1.5)
+        # An alert says why nothing was pasted; Return closes it.
+        screens.read_alert(display, before, "11-unusable-paste-alert", "the unusable paste")
         unchanged, _ = shot(display, "11-unusable-paste")
         check(display.running(), "the program ended at the paste of unknown data")
         check(abs(table_cells(unchanged, w, h) - table_cells(empty, w, h)) < 300,

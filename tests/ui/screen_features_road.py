@@ -13,12 +13,29 @@ a label selected opens GTK's font chooser, a family typed and picked with
 the keys, and the saved document holds the label's new font, which Ctrl+Z
 takes back as one step.
 
+The menus that change: a document saved earlier, closed, is listed first
+in File > Open Recent and opens from there; a recent file deleted on disk
+gives an alert and leaves the list; Clear Menu empties it (the list file
+says so); the Window menu lists the three open windows with the front one
+checked, and choosing another brings it to the front (the X server's
+focus). The pointer over a graph: the crosshair while a rectangle is
+dragged out to zoom, the arrow once it is released, the resize arrows over
+the tick labels of the zoomed axis and while they are dragged to pan. A
+picture of a kind the program cannot use, put on the clipboard by another
+program (xclip), pasted through Edit > Paste: an alert says why, and the
+table stays as it was.
+
     screen_features_road.py AMBREL [SCREENSHOT_FOLDER]
 
 Run from the source folder."""
 import os
+import plistlib
+import shutil
 import subprocess
 import sys
+import time
+
+import numpy as np
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from display import Display  # noqa: E402
@@ -29,6 +46,9 @@ from screens import (all_windows, changed_pixels, check, choose, command_rows, d
 PROGRAM = os.path.abspath(sys.argv[1])
 screens.SHOTS = os.path.abspath(sys.argv[2]) if len(sys.argv) > 2 else None
 CSV = os.path.join(os.getcwd(), "examples", "measurements.csv")
+TEMPLATE = os.path.join(os.getcwd(), "examples", "signal.ambrls")
+# The File menu's Open Recent row and the Edit menu's Paste row (from 0).
+OPEN_RECENT_ROW, PASTE_ROW = 13, 4
 HELPER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "cursor_name.c")
 # The Commands menu's rows: Points, and Label.
 POINTS_ROW, LABEL_ROW = 2, 15
@@ -258,8 +278,198 @@ def screen_features_road(display):
     check(not faults, "the program logged faults:\n" + "\n".join(faults))
 
 
+# ---- the menus that change ------------------------------------------------------------------
+
+def popup_rows(display, before, name):
+    """The menu that opened as a window of its own (not among `before`; the
+    rightmost, a submenu, when its menu opened too): its screenshot, its box
+    and the (top, bottom, leftmost ink) of each text row."""
+    found = display.wait_for(lambda: [display.geometry(w) for w in all_windows(display) - before
+                                      if display.geometry(w)[2] > 60 and display.geometry(w)[3] > 30], 10,
+                             f"the menu of {name}")
+    display.settle(0.6)
+    # A submenu opens right of its menu.
+    x, y, w, h = max(found)
+    x, y = max(x, 0), max(y, 0)
+    image, _ = shot(display, name)
+    # The menu's light face inside the window's frame and shadow, a few pixels in from its rounded edges.
+    light = image[y:y + h, x:x + w].min(axis=2) > 220
+    inside_rows = np.where(light.mean(axis=1) > 0.5)[0]
+    inside_cols = np.where(light.mean(axis=0) > 0.5)[0]
+    top, bottom = y + int(inside_rows.min()) + 4, y + int(inside_rows.max()) - 4
+    left, right = x + int(inside_cols.min()) + 4, x + int(inside_cols.max()) - 4
+    dark = image[top:bottom, left:right].sum(axis=2) < 3 * 170
+    rows = []
+    for a, b in screens.runs(dark.any(axis=1), 3):
+        ink = np.where(dark[a:b].any(axis=0))[0]
+        rows.append((top + a, top + b, left + int(ink.min())))
+    return image, (left, top, right, bottom), rows
+
+
+def open_recent(display, name):
+    """File > Open Recent opened: its submenu's screenshot, box and rows."""
+    before = all_windows(display)
+    choose(display, "File", OPEN_RECENT_ROW, settle=0.3)
+    return popup_rows(display, before, name)
+
+
+def window_menu(display, name):
+    """The Window menu opened by a click on its title: its rows, and the row checked."""
+    centre, _ = screens.menu_titles(display)["Window"]
+    before = all_windows(display)
+    display.click(centre, 12)
+    image, box, rows = popup_rows(display, before, name)
+    # The check mark stands before the title: the checked row's ink begins further left.
+    starts = [left for _, _, left in rows]
+    checked = [i for i, left in enumerate(starts) if left < max(starts) - 8]
+    return box, rows, checked
+
+
+def pick(display, box, row):
+    display.click(box[0] + 30, (row[0] + row[1]) // 2)
+    display.settle(1.0)
+
+
+def focused_title(display):
+    return display.xdotool("getwindowfocus", "getwindowname").strip()
+
+
+def recent_list(display):
+    with open(os.path.join(display.home, ".local", "share", "Ambrel", "recent.plist"), "rb") as f:
+        return plistlib.load(f)
+
+
+def recent_and_windows(display):
+    work = display.folder
+    earlier, gone = os.path.join(work, "earlier.ambrl"), os.path.join(work, "gone.ambrl")
+    display.start([PROGRAM, CSV], cwd=work)
+    display.wait_window("Untitled")
+    display.settle(2.0)
+    screens.save_through_panel(display, "ctrl+s", earlier)
+    display.wait_window("^earlier.ambrl$", 15)
+    # A second document saved, then its file deleted; a third left untitled.
+    display.key("ctrl+n")
+    display.wait_for(lambda: len(display.windows("^Untitled$")) == 1, 15, "the second document's window")
+    display.settle(1.5)
+    screens.save_through_panel(display, "ctrl+s", gone)
+    display.wait_window("^gone.ambrl$", 15)
+    shutil.rmtree(gone)
+    display.key("ctrl+n")
+    display.wait_for(lambda: len(display.windows("^Untitled$")) == 1, 15, "the third document's window")
+    display.settle(1.5)
+    check(recent_list(display)[:2] == [gone, earlier], f"the saved documents are not listed: {recent_list(display)}")
+    # The one saved earlier brought to the front from the Window menu, and closed.
+    box, rows, checked = window_menu(display, "m01-window-menu-three")
+    check(len(rows) == 3 and checked == [2], f"the Window menu shows {len(rows)} rows, {checked} checked")
+    pick(display, box, rows[0])
+    display.wait_for(lambda: focused_title(display) == "earlier.ambrl", 10, "earlier.ambrl in front")
+    display.key("ctrl+w")
+    display.wait_for(lambda: not display.windows("^earlier.ambrl$"), 15, "earlier.ambrl closed")
+    display.settle(1.0)
+    # Open Recent lists it (newest first, after the deleted one) and opens it.
+    image, box, rows = open_recent(display, "m02-open-recent")
+    check(len(rows) == 3, f"Open Recent shows {len(rows)} rows, not two files and Clear Menu")
+    pick(display, box, rows[1])
+    display.wait_window("^earlier.ambrl$", 15)
+    display.wait_for(lambda: focused_title(display) == "earlier.ambrl", 10, "the reopened earlier.ambrl in front")
+    # The file opened went first; the deleted one, after it, gives an alert and leaves the list.
+    check(recent_list(display)[:2] == [earlier, gone], f"the reopened file is not first: {recent_list(display)}")
+    image, box, rows = open_recent(display, "m03-open-recent-again")
+    before = all_windows(display)
+    pick(display, box, rows[1])
+    screens.read_alert(display, before, "m04-missing-recent-alert", "a missing recent file")
+    check(recent_list(display)[0] == earlier and gone not in recent_list(display),
+          f"the missing file stayed in the list: {recent_list(display)}")
+    # The windows list: the reopened document in front and checked; another chosen comes to the front.
+    box, rows, checked = window_menu(display, "m05-window-menu")
+    check(len(rows) == 3 and checked == [2], f"the Window menu shows {len(rows)} rows, {checked} checked")
+    pick(display, box, rows[1])
+    display.wait_for(lambda: focused_title(display) == "Untitled", 10, "the untitled document in front")
+    box, rows, checked = window_menu(display, "m06-window-menu-switched")
+    check(checked == [1], f"the Window menu checks row {checked} after the switch")
+    display.key("Escape")
+    display.settle(0.5)
+    # Clear Menu empties the list, for this run and the next.
+    image, box, rows = open_recent(display, "m07-before-clear")
+    pick(display, box, rows[-1])
+    check(recent_list(display) == [], f"Clear Menu left {recent_list(display)}")
+    image, box, rows = open_recent(display, "m08-cleared")
+    check(len(rows) == 1, f"the cleared Open Recent shows {len(rows)} rows")
+    display.key("Escape")
+    display.key("Escape")
+    # The alert's message is told on the error output too; nothing else is.
+    faults = [f for f in log_faults(display.program_log()) if "\u201Cgone.ambrl\u201D could not be found" not in f]
+    check(not faults, "the program logged faults:\n" + "\n".join(faults))
+
+
+# ---- the pointer over a graph, and a paste of what cannot be used ----------------------------
+
+def cursor_now(helper, display):
+    """The shape the X server shows, the pointer left where it is."""
+    read = subprocess.run([helper], env=display.env, capture_output=True, text=True, timeout=30)
+    check(read.returncode == 0, f"the cursor helper failed: {read.stderr}")
+    return read.stdout.strip()
+
+
+def held_drag(display, start, end, steps):
+    """A press at the start carried to the end, the button still down."""
+    display.xdotool("mousemove", "--sync", *start)
+    display.settle(0.3)
+    display.xdotool("mousedown", 1)
+    for i in range(1, steps + 1):
+        display.xdotool("mousemove", "--sync", start[0] + (end[0] - start[0]) * i // steps,
+                        start[1] + (end[1] - start[1]) * i // steps)
+        time.sleep(0.05)
+    display.settle(0.4)
+
+
+def graph_pointer_and_paste(display):
+    helper = build_helper(display.folder)
+    window, screen, (x0, y0, x1, y1) = screens.filled_document(display, PROGRAM, CSV, TEMPLATE, "m10-graph")
+    gw, gh = x1 - x0, y1 - y0
+    start, end = (x0 + gw // 4, y0 + gh // 5), (x0 + gw * 3 // 4, y0 + gh * 3 // 5)
+    display.xdotool("mousemove", "--sync", *start)
+    display.settle(0.3)
+    check(cursor_now(helper, display) in ("", "default", "left_ptr"), "the graph's pointer is not the arrow")
+    held_drag(display, start, end, 8)
+    shot(display, "m11-zooming")
+    check(cursor_now(helper, display) == "crosshair", "the zoom rectangle is not dragged under the crosshair")
+    display.xdotool("mouseup", 1)
+    display.settle(0.5)
+    check(cursor_now(helper, display) in ("", "default", "left_ptr"), "the crosshair stayed after the zoom")
+    zoomed = shot_until(display, "m12-zoomed", lambda i: changed_pixels(screen, i, (x0, y0, x1, y1)) > 1500)
+    check(changed_pixels(screen, zoomed, (x0, y0, x1, y1)) > 1500, "the dragged rectangle did not zoom the graph")
+    # The zoomed x axis's tick labels, below the plot's frame (its longest dark row in the lower half).
+    dark = (zoomed[y0:y1, x0:x1] < 100).all(axis=2).sum(axis=1)
+    labels = y0 + gh // 2 + int(np.argmax(dark[gh // 2:])) + 12
+    display.xdotool("mousemove", "--sync", x0 + gw // 2 + 5, labels + 2)
+    display.settle(0.3)
+    display.xdotool("mousemove", "--sync", x0 + gw // 2, labels)
+    display.wait_for(lambda: cursor_now(helper, display) == "col-resize", 10, "the resize arrows over the tick labels")
+    held_drag(display, (x0 + gw // 2, labels), (x0 + gw // 2 - 60, labels), 12)
+    shot(display, "m13-panning")
+    check(cursor_now(helper, display) == "col-resize", "the tick labels are not dragged under the resize arrows")
+    display.xdotool("mouseup", 1)
+    display.settle(1.0)
+    # A picture of a kind the program reads none of, from another program.
+    owner = screens.own_clipboard(display, b"\xff\xd8\xff\xe0 a picture of another kind", "image/jpeg")
+    try:
+        display.xdotool("mousemove", "--sync", x0 // 2, (y0 + y1) // 2)
+        before_paste, _ = shot(display, "m14-before-paste")
+        before = all_windows(display)
+        choose(display, "Edit", PASTE_ROW)
+        screens.read_alert(display, before, "m15-unusable-paste-alert", "an unusable paste")
+        after, _ = shot(display, "m16-after-paste")
+        table = (0, 120, x0 - 10, 330)
+        check(changed_pixels(before_paste, after, table) < 50, "the unusable paste changed the table")
+    finally:
+        screens.stop_process(owner)
+    faults = [f for f in log_faults(display.program_log()) if "holds nothing Ambrel can paste" not in f]
+    check(not faults, "the program logged faults:\n" + "\n".join(faults))
+
+
 def main():
-    screens.run_steps([screen_features_road], Display)
+    screens.run_steps([screen_features_road, recent_and_windows, graph_pointer_and_paste], Display)
 
 
 if __name__ == "__main__":

@@ -15,7 +15,7 @@ import numpy as np
 SHOTS = None
 
 # The menu bar's titles, left to right (the menu models' order).
-MENUS = ("File", "Edit", "Data", "Graph", "Commands", "View", "Help")
+MENUS = ("File", "Edit", "Data", "Graph", "Commands", "View", "Window", "Help")
 MENU_BAR = (3, 21)  # the rows of the bar's titles
 
 
@@ -268,6 +268,59 @@ def answer_alert(display, before, button, buttons=3):
     shot(display, f"alert-{button}")
     display.click(x + w * (2 * button + 1) // (2 * buttons), y + h - 22)
     display.settle(1.0)
+
+
+def filled_document(display, program, csv, template, name):
+    """The CSV in the template's document (made by the batch mode), opened:
+    its window, the screenshot once its graph is drawn, and the graph area's
+    box on the screen (the white block right of the table)."""
+    work = display.folder
+    filled = os.path.join(work, "filled.ambrl")
+    subprocess.run([program, "-cmdline", csv, "-script", template, "-output", filled], cwd=work, check=True,
+                   capture_output=True, env=display.env, timeout=120)
+    display.start([program, filled], cwd=work)
+    window = display.wait_window("filled.ambrl")
+
+    def graph_drawn(image):
+        part = image[110:330, 150:500]
+        return int((part == 255).all(axis=2).sum()) > 20000 and dark_pixels(image, (150, 110, 500, 330)) > 1000
+
+    screen = shot_until(display, name, graph_drawn)
+    white = (screen == 255).all(axis=2)
+    rows = np.where(white[:, 200:].sum(axis=1) > 150)[0]
+    check(len(rows) > 50, "no graph area on the screen")
+    top, bottom = rows.min(), rows.max() + 1
+    cols = np.where(white[top:bottom].sum(axis=0) > (bottom - top) * 0.5)[0]
+    return window, screen, (int(cols.min()), int(top), int(cols.max()) + 1, int(bottom))
+
+
+def own_clipboard(display, data, mime=None):
+    """Another program (xclip) owns the clipboard with the bytes (of the MIME
+    type; none: text); its process, which stop_process ends."""
+    owner = subprocess.Popen(["xclip", "-selection", "clipboard"] + (["-t", mime] if mime else []) + ["-i", "-quiet"],
+                             stdin=subprocess.PIPE, env=display.env, stdout=subprocess.DEVNULL,
+                             stderr=subprocess.DEVNULL, start_new_session=True)
+    owner.stdin.write(data)
+    owner.stdin.close()
+    display.settle(1.0)
+    return owner
+
+
+def stop_process(process):
+    if process.poll() is None:
+        process.kill()
+        process.wait()
+
+
+def read_alert(display, before, name, what):
+    """The alert that opened (a window not among `before`) shows its message; Return closes it."""
+    _, ax, ay, aw, ah = wait_new_window(display, before, 15, f"the alert of {what}")
+    display.settle(0.8)
+    alert, _ = shot(display, name)
+    check(dark_pixels(alert, (ax, ay, ax + aw, ay + ah)) > 300, f"the alert of {what} shows no message")
+    display.key("Return")
+    display.wait_for(lambda: not (all_windows(display) - before), 10, f"the alert of {what} closed")
+    display.settle(0.8)
 
 
 def save_through_panel(display, key, path):

@@ -334,6 +334,8 @@ def graph_document(tour):
     x, y, w, h = d.geometry(window)
     image = tour.settled(2.5)
     tour.stop("graph-document", "ambrel signal.ambrl", image, (x, y, x + w, y + h), min_dark=3000)
+    open_recent(tour)
+    unusable_paste(tour)
     before = all_windows(d)
     d.key("ctrl+q")
     if d.wait_exit(5) is None:
@@ -545,12 +547,49 @@ def scene_zoom(tour, scene):
     d.xdotool("mousemove", "--sync", (x0 + x1) // 2, y0 + 10)
     d.settle(0.5)
     tour.closed()
+
+
 def group_data_link(tour):
     """Data › Group Data-Store Link…: the link of the selection's column
     group; the tour's table holds none, and the window says so. Escape."""
     d = tour.display
     panel(tour, "group-data-link", "Data › Group Data-Store Link…, Escape", lambda: screens.choose(d, "Data", 6),
           "^Data-Store Link$")
+
+
+def open_recent(tour):
+    """File › Open Recent: the document just opened listed first, then Clear Menu."""
+    d = tour.display
+    before = tour.screen()
+    screens.choose(d, "File", 13, folder=d.folder, settle=0.3)  # Open Recent, below Open 3D Scene…
+    after = tour.settled(0.8)
+    tour.stop("open-recent", "File › Open Recent", after, changed_box(before, after, 4))
+    d.key("Escape")
+    d.key("Escape")
+    d.settle(0.5)
+    tour.closed()
+
+
+def unusable_paste(tour):
+    """Edit › Paste (Ctrl+V) of a JPEG picture another program (xclip) copied: the alert says why; Return."""
+    d = tour.display
+    owner = screens.own_clipboard(d, b"\xff\xd8\xff\xe0 a picture of another kind", "image/jpeg")
+    try:
+        before = all_windows(d)
+        d.key("ctrl+v")
+        box = tour.new_window(before)
+        image = tour.settled(0.8)
+        # The alert's message is told on the error output too; nothing else may be.
+        others = [line for line in tour.new_log() if "holds nothing Ambrel can paste" not in line]
+        check(not others, "the paste logged: " + " | ".join(others[:3]))
+        tour.stop("paste-unusable", "Ctrl+V of a JPEG picture, Return", image, box, min_dark=300)
+        d.key("Return")
+        d.wait_for(lambda: not tour.new_sized(before), 10, "the paste's alert to close")
+        # Without a window manager no window takes the keys back after the alert.
+        d.xdotool("windowfocus", "--sync", d.windows("^signal.ambrl$")[0])
+    finally:
+        screens.stop_process(owner)
+    d.settle(0.5)
 
 
 def alerts(tour):

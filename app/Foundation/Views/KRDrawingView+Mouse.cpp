@@ -73,6 +73,7 @@ bool KRDrawingView::trackDrag(KRDragTarget& target, const Event& down, platform:
             const _Point2D v = convertPointFromWindow(w);
             const double s = drawingScale_ == 0 ? 1 : drawingScale_;
             const _Point2D step{(v.x - shift.x) / s, (v.y - shift.y) / s};
+            if (first && delegate_) dragCursor_ = delegate_->cursorWhileDragging(target);
             {
                 KRDragStepBracket bracket(document, first);
                 target.mouseMovedFirstEvent(step, first, record);
@@ -86,6 +87,7 @@ bool KRDrawingView::trackDrag(KRDragTarget& target, const Event& down, platform:
     } catch (...) {
         VQMessageCenter::addMessage("Problem in dragging");
     }
+    dragCursor_.reset();
     return !first;
 }
 

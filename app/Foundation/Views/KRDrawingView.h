@@ -230,6 +230,9 @@ public:
     bool keyDown(const platform::Event& event);
     // Answers whether the delegate set the cursor.
     bool cursorUpdate(const platform::Event& event);
+    // The pointer's shape while a press drags something (the delegate names
+    // it once the drag has begun); none outside a drag.
+    std::optional<platform::Cursor> dragCursor() const { return dragCursor_; }
     // Unless the delegate handles it, the event scrolls the visible part.
     void scrollWheel(const platform::Event& event);
     bool becomeFirstResponder();
@@ -355,4 +358,5 @@ private:
     _Point2D originInWindow_{0, 0};
     std::weak_ptr<platform::Window> window_;
     std::optional<ScreenPlacement> screen_;
+    std::optional<platform::Cursor> dragCursor_;
 };

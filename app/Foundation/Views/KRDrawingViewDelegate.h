@@ -11,6 +11,7 @@
 #include "app/Foundation/Views/KRDragTarget.h"
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/PropertyList/PropertyList.h"
+#include "platform/UI/Cursor.h"
 #include "shared/Classes/PointRecords.h"
 #include "shared/Classes/VQRect.h"
 #include "shared/Quartz/VQDrawingGroup.h"
@@ -113,6 +114,10 @@ public:
     virtual bool keyDownInView(const platform::Event& event, KRDrawingView& view) { return false; }
     // True: the delegate set the cursor.
     virtual bool cursorUpdateForView(const platform::Event& event, KRDrawingView& view) { return false; }
+    // The pointer's shape while the object a press named is dragged.
+    virtual platform::Cursor cursorWhileDragging(const KRDragTarget& target) const {
+        return platform::Cursor::ClosedHand;
+    }
     // True: the scroll-wheel event is handled.
     virtual bool handleScrollWheel(const platform::Event& event) { return false; }
     virtual bool viewShouldBecomeFirstResponder(KRDrawingView& view) { return true; }

@@ -37,6 +37,18 @@ std::optional<std::shared_ptr<platform::Menu>> DataDocumentDrawingGraph::menuFor
     return menuForViewPoint(view.convertPointFromWindow({event.locationInWindow.x, event.locationInWindow.y}));
 }
 
+platform::Cursor DataDocumentDrawingGraph::cursorWhileDragging(const KRDragTarget& target) const {
+    if (&target == this) return platform::Cursor::Crosshair;
+    const DataDrawingCommand* command = &target == &commandDrag_ ? commandDrag_.command : nullptr;
+    for (bool x : {true, false}) {
+        const int64_t n = x ? numberOfXAxisControllers() : numberOfYAxisControllers();
+        for (int64_t k = 0; command && k <= n; ++k)
+            if ((x ? xAxisController(k) : yAxisController(k)) == command)
+                return x ? platform::Cursor::ResizeLeftRight : platform::Cursor::ResizeUpDown;
+    }
+    return platform::Cursor::ClosedHand;
+}
+
 void DataDocumentDrawingGraph::croppingWindowClosedOver(const VQRect& screenFrame) {
     if (drawView_) drawView_->disableCropWindowBelow(screenFrame);
 }

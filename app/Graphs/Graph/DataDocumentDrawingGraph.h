@@ -330,6 +330,9 @@ public:
                                    platform::PropertyList& dragRecord) override;
     std::optional<std::shared_ptr<platform::Menu>> menuForEvent(const platform::Event& event,
                                                                 KRDrawingView& view) override;
+    // A crop's rectangle is drawn under the crosshair, an axis whose tick
+    // labels pan it shows the arrows along it, a command carried the closed hand.
+    platform::Cursor cursorWhileDragging(const KRDragTarget& target) const override;
     void croppingWindowClosedOver(const VQRect& screenFrame) override;
 
     // ---- an embedding program's say over the pointer and the drawing (+Embedding) ----

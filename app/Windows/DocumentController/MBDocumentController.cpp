@@ -342,6 +342,15 @@ void MBDocumentController::noteNewRecentDocument(const std::string& path) {
     saveRecentDocuments();
 }
 
+void MBDocumentController::removeRecentDocument(const std::string& path) {
+    if (std::erase(recent_, path) > 0) saveRecentDocuments();
+}
+
+void MBDocumentController::clearRecentDocuments() {
+    recent_.clear();
+    saveRecentDocuments();
+}
+
 void MBDocumentController::saveRecentDocuments() const {
     auto file = supportFile("recent.plist");
     if (!file) return;

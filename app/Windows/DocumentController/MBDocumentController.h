@@ -88,6 +88,9 @@ public:
     // "Ambrel/recent.plist" beside the bookmarks, written whole or not at all.
     static constexpr size_t kMaximumRecent = 20;
     void noteNewRecentDocument(const std::string& path);
+    // A file taken out of the list (one found missing), and the whole list emptied.
+    void removeRecentDocument(const std::string& path);
+    void clearRecentDocuments();
     const std::vector<std::string>& recentDocuments() const { return recent_; }
     void stopPuttingEntriesInRecentMenu() { ignoreNewDocuments_ = true; }
     void startPuttingEntriesInRecentMenu() { ignoreNewDocuments_ = false; }

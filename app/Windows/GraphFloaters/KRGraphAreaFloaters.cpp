@@ -127,3 +127,13 @@ bool KRGraphAreaFloaters::mouseDown(const platform::Event& event, const platform
         platform::Menu::popUpContextMenu(menu, &area, 11, event.locationInWindow);
     return true;
 }
+
+std::optional<platform::Cursor> KRGraphAreaFloaters::cursorAt(platform::GraphicsPoint inArea,
+                                                              const platform::View& area) const {
+    VQRect frame;
+    const KRFloatingCroppingWindow* window = croppingWindowIn(area, &frame);
+    if (!window || inArea.x < frame.x || inArea.y < frame.y || inArea.x > frame.x + frame.width ||
+        inArea.y > frame.y + frame.height)
+        return std::nullopt;
+    return window->isXAxis() ? platform::Cursor::ResizeLeftRight : platform::Cursor::ResizeUpDown;
+}

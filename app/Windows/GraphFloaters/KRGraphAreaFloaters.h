@@ -10,6 +10,8 @@
 #include <memory>
 #include <optional>
 
+#include "platform/UI/Cursor.h"
+#include "platform/UI/Geometry.h"
 #include "shared/Classes/PointRecords.h"
 #include "shared/Classes/VQRect.h"
 
@@ -44,6 +46,9 @@ public:
     // hands the wheel to scroll views only, so the window's scrolling is not
     // reached here.)
     bool mouseDown(const platform::Event& event, const platform::View& area);
+    // Over the cropping window (a point of the area) the pointer shows the
+    // arrows along its axis, which a drag there pans; none elsewhere.
+    std::optional<platform::Cursor> cursorAt(platform::GraphicsPoint inArea, const platform::View& area) const;
 
 private:
     // The cropping window over this area, with its frame in the area.

@@ -42,11 +42,15 @@ struct Target : KRDragTarget {
     KRDragDocument* document = nullptr;
     std::vector<_Point2D> steps;
     bool throwOnStep = false;
+    // The pointer's shape the view names at each step.
+    const KRDrawingView* view = nullptr;
+    std::vector<std::optional<platform::Cursor>> cursors;
     explicit Target(Log& l) : log(l) {}
     void startingADrag() override { log.add("start"); }
     KRDragDocument* dragDocument() override { return document; }
     void mouseMovedFirstEvent(_Point2D p, bool first, PL&) override {
         steps.push_back(p);
+        if (view) cursors.push_back(view->dragCursor());
         log.add(first ? "step first" : "step");
         if (throwOnStep) throw std::runtime_error("bad step");
     }
@@ -75,6 +79,11 @@ struct Graph : KRDrawingViewDelegate, Target {
     }
     void mouseMoved(const Event&) override { ++delegateMoves; }
     void mouseClickedAt(_Point2D, const Event&, PL&) override { ++clicks; }
+    // Its own drag (a crop) under the crosshair; the other target's under the default hand.
+    platform::Cursor cursorWhileDragging(const KRDragTarget& target) const override {
+        return &target == static_cast<const KRDragTarget*>(this) ? platform::Cursor::Crosshair
+                                                                  : KRDrawingViewDelegate::cursorWhileDragging(target);
+    }
     bool keyDownInView(const Event&, KRDrawingView&) override { return consumeKeys; }
     bool handleScrollWheel(const Event&) override { return handleScroll; }
     std::optional<std::shared_ptr<platform::Menu>> menuForEvent(const Event&, KRDrawingView&) override {
@@ -94,6 +103,7 @@ struct Fixture {
         graph.other.document = &doc;
         graph.document = &doc;
         view.setDrawingDelegate(&graph);
+        graph.view = graph.other.view = &view;
     }
     ~Fixture() { EventTracking::resetForTesting(); }
     static void drag(double x, double y) { EventTracking::post(Event::mouse(EventType::LeftMouseDragged, {x, y})); }
@@ -155,6 +165,38 @@ TEST(KRDrawingViewInput, AFailingStepIsReportedAndTheDragEndsAsReleased) {
     f.press(100, 100);
     EXPECT_TRUE(views_test::received("Problem in dragging"));
     EXPECT_EQ(f.log.lines, (std::vector<std::string>{"start", "undo{", "step first", "}undo", "up"}));
+}
+
+// The shape the delegate names holds from the drag's first step to its
+// release, for whichever object is dragged; a click names none, and a drag
+// that ended with a failing step leaves none behind.
+TEST(KRDrawingViewInput, ADragShowsTheDelegatesPointerShapeUntilItsRelease) {
+    using platform::Cursor;
+    struct Case {
+        bool dragsItself, throwOnStep;
+        Cursor expected;
+    };
+    for (const Case& c : {Case{true, false, Cursor::Crosshair}, Case{false, false, Cursor::ClosedHand},
+                          Case{false, true, Cursor::ClosedHand}}) {
+        Fixture f;
+        f.graph.dragsItself = c.dragsItself;
+        f.graph.other.throwOnStep = c.throwOnStep;
+        f.drag(101, 100);  // within the threshold: still no drag
+        f.drag(110, 110);
+        f.drag(120, 120);
+        EXPECT_EQ(f.view.dragCursor(), std::nullopt);
+        f.press(100, 100);
+        const std::vector<std::optional<Cursor>>& seen = c.dragsItself ? f.graph.cursors : f.graph.other.cursors;
+        ASSERT_EQ(seen.size(), c.throwOnStep ? 1u : 2u);
+        for (const std::optional<Cursor>& cursor : seen) EXPECT_EQ(cursor, c.expected);
+        EXPECT_EQ(f.view.dragCursor(), std::nullopt);
+    }
+    Fixture click;
+    click.graph.dragsItself = true;
+    click.drag(101, 101);
+    click.press(100, 100);
+    EXPECT_EQ(click.graph.clicks, 1);
+    EXPECT_EQ(click.view.dragCursor(), std::nullopt);
 }
 
 TEST(KRDrawingViewInput, PressesTheDelegateDoesNotTakeReachNoObject) {

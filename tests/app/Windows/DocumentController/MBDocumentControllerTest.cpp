@@ -279,6 +279,29 @@ TEST_F(DocumentController, RecentDocumentsAndBookmarksOutliveTheController) {
     EXPECT_TRUE(Controller::sharedDocumentController().recentDocuments().empty());
 }
 
+// A file taken out of the list (found missing) and the list emptied stay
+// so for the next launch; removing a file the list does not hold writes nothing.
+TEST_F(DocumentController, RemovedAndClearedRecentDocumentsStaySoAfterARelaunch) {
+    const fs::path list = dir / "support" / "Ambrel" / "recent.plist";
+    {
+        Controller& controller = Controller::sharedDocumentController();
+        for (const char* name : {"/a.ambrl", "/b.ambrl", "/c.ambrl"}) controller.noteNewRecentDocument(name);
+        controller.removeRecentDocument("/b.ambrl");
+        EXPECT_EQ(controller.recentDocuments(), (std::vector<std::string>{"/c.ambrl", "/a.ambrl"}));
+        fs::remove(list);
+        controller.removeRecentDocument("/never.ambrl");
+        EXPECT_FALSE(fs::exists(list));
+        controller.removeRecentDocument("/a.ambrl");
+    }
+    Controller::resetForTesting();
+    Controller& again = Controller::sharedDocumentController();
+    EXPECT_EQ(again.recentDocuments(), std::vector<std::string>{"/c.ambrl"});
+    again.clearRecentDocuments();
+    Controller::resetForTesting();
+    EXPECT_TRUE(Controller::sharedDocumentController().recentDocuments().empty());
+    EXPECT_TRUE(fs::exists(list));
+}
+
 // Documents the application shows own their window's model; they still have
 // no graph views, so they keep behaving as documents without a window (the
 // streamed language opens its documents this way). Documents read outside
