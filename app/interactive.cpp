@@ -164,6 +164,11 @@ public:
     void keyDown(const platform::Event& event) override {
         if (!drawing_.keyDown(event)) platform::View::keyDown(event);
     }
+    // Over the cropping window the wheel changes the crop; elsewhere it goes on.
+    bool takeScrollWheel(const platform::Event& event) override {
+        placeInWindow();
+        return floaters_.scrollWheel(event, *this);
+    }
     void mouseEntered(const platform::Event& event) override { mouseMoved(event); }
     void mouseMoved(const platform::Event& event) override {
         placeInWindow();
