@@ -1,21 +1,26 @@
 #!/usr/bin/python3
-"""The presentation window, the loupe and the cropping window of an axis,
-under a real X server (Xvfb, no window manager) with real input (XTEST
-through xdotool), on a document of two graphs (points, then lines):
+"""The presentations, the loupe and the cropping window of an axis, under a
+real X server of two monitors side by side (the X.Org server's dummy driver,
+no window manager) with real input (XTEST through xdotool), on a document of
+two graphs (points, then lines):
 
-- View > Presentation > Present in Window shows the current graph filling
-  the screen (its ink over most of it, the document window hidden under
-  it); the arrow keys go on to the second graph and back, Escape closes the
-  presentation and the document window shows as before;
+- View > Presentation > Present in Window, chosen with the mouse, shows the
+  current graph filling the first monitor (the document window hidden under
+  it); the arrow keys go on to the second graph and back at once, with no
+  click on the window first; Escape closes it and the document window shows
+  as before;
+- View > Presentation > Screen 2 (right) shows the graph filling the second
+  monitor while the first keeps the document window as it was; the arrow
+  keys go through the graphs there, Escape ends it;
 - View > Loupe, the pointer on a marker: a loupe opens over the window and
   shows that marker magnified (more of its ink in the loupe than the whole
   graph has); the pointer leaving the graph takes it away;
 - a rectangle dragged over the graph crops both axes, and the document
   saved and opened again; the pointer under the x axis opens the cropping
-  window (its dark band, slider and ticks); the
-  right end of its filled part dragged to the right widens the crop, which
-  the document saved and read back holds; Ctrl+Z brings the crop back as it
-  was, as one step.
+  window (its dark band, slider and ticks); the right end of its filled part
+  dragged to the right widens the crop, which the document saved and read
+  back holds; the wheel over the slider widens the crop at both ends; Ctrl+Z
+  brings the crop back as it was, as one step.
 
     present_road.py AMBREL [SCREENSHOT_FOLDER]
 
