@@ -100,7 +100,8 @@ void KRPresentationController::menuNeedsUpdate(platform::Menu& menu) {
     const auto screens = platform::Screen::screens();
     if (screens.size() < 2) return;
     menu.addItem(platform::MenuItem::separatorItem());
-    auto heading = platform::MenuItem::create("Present on Screen");
+    // A heading: the controller answers for it, and it stays disabled.
+    auto heading = platform::MenuItem::createWithAction("Present on Screen", this, "");
     heading->setEnabled(false);
     heading->setToolTip("Present on a separate screen. To stop, just select screen again");
     menu.addItem(heading);
