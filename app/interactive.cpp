@@ -172,6 +172,11 @@ public:
         if (std::optional<platform::Cursor> dragging = drawing_.dragCursor()) return dragging;
         return floaters_.cursorAt(point, *this);
     }
+    // Over the cropping window the wheel changes the crop; elsewhere it goes on.
+    bool takeScrollWheel(const platform::Event& event) override {
+        placeInWindow();
+        return floaters_.scrollWheel(event, *this);
+    }
     void mouseEntered(const platform::Event& event) override { mouseMoved(event); }
     void mouseMoved(const platform::Event& event) override {
         placeInWindow();

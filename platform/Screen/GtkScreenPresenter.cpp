@@ -34,22 +34,6 @@ std::unique_ptr<GtkScreenPresenter>& sharedPresenter() {
     return presenter;
 }
 
-// The main screen's frame from the display's first monitor (y up, as the models count).
-void noteMainScreen() {
-    GdkDisplay* display = gdk_display_get_default();
-    if (!display) return;
-    GListModel* monitors = gdk_display_get_monitors(display);
-    if (!monitors || g_list_model_get_n_items(monitors) == 0) return;
-    auto* monitor = static_cast<GdkMonitor*>(g_list_model_get_item(monitors, 0));
-    GdkRectangle area;
-    gdk_monitor_get_geometry(monitor, &area);
-    g_object_unref(monitor);
-    Screen screen = Screen::mainScreen();
-    screen.frame = {double(area.x), double(area.y), double(area.width), double(area.height)};
-    screen.visibleFrame = screen.frame;
-    Screen::setMainScreen(screen);
-}
-
 // The toolkit's tiling of a scroll view: its clip view fills it.
 void tile(View& view) {
     if (auto* scroll = dynamic_cast<ScrollView*>(&view)) {
@@ -117,7 +101,7 @@ void ScreenPresenter::stop() { sharedPresenter().reset(); }
 GtkScreenPresenter::GtkScreenPresenter(Handlers handlers) : handlers_(std::move(handlers)) {
     actions_ = g_simple_action_group_new();
     shortcuts_ = g_list_store_new(GTK_TYPE_SHORTCUT);
-    noteMainScreen();
+    watchScreens();
     Presenter::setCurrent(this);
     RunLoop::main().setPollSource(&pollSource_);
     watchDisplay();
@@ -132,6 +116,7 @@ GtkScreenPresenter::GtkScreenPresenter(Handlers handlers) : handlers_(std::move(
 GtkScreenPresenter::~GtkScreenPresenter() {
     DragSession::setOutsideDrag(nullptr);
     stopFollowingDesktopLook();
+    stopWatchingScreens();
     RunLoop::main().cancelPrevious(this);
     RunLoop::main().setPollSource(nullptr);
     if (Presenter::current() == this) Presenter::setCurrent(nullptr);
@@ -253,6 +238,12 @@ bool GtkScreenPresenter::deliver(ScreenWindow& window, GdkEvent* event, Graphics
         if (type == EventType::LeftMouseDragged || type == EventType::LeftMouseUp || type == EventType::KeyDown ||
             type == EventType::FlagsChanged)
             tracked_.push_back(*translated);
+        else if (wheeling_ && takenByWheelGesture(type)) {
+            // A wheel gesture's loop hears the next scrolls and what ends them.
+            tracked_.push_back(*translated);
+            lastWheelEvent_ = std::chrono::steady_clock::now();
+            if (type != EventType::ScrollWheel) lastLocation_ = translated->locationInWindow;
+        }
         return true;
     }
     std::shared_ptr<Window> model = window.model();
@@ -302,15 +293,8 @@ bool GtkScreenPresenter::deliver(ScreenWindow& window, GdkEvent* event, Graphics
             model->sendEvent(*translated);
             break;
         case EventType::ScrollWheel:
-            // The scroll view under the pointer moves its document.
             if (!model->contentView()) return false;
-            for (View* v = model->contentView()->hitTest(translated->locationInWindow); v; v = v->superview())
-                if (auto* scroll = dynamic_cast<ScrollView*>(v)) {
-                    scroll->scrollByWheel(*translated);
-                    // A scroll moves bounds, which views do not announce.
-                    window.invalidateAll();
-                    break;
-                }
+            deliverWheel(window, *model->contentView(), *translated);
             break;
         default:
             return false;
@@ -320,11 +304,44 @@ bool GtkScreenPresenter::deliver(ScreenWindow& window, GdkEvent* event, Graphics
     return true;
 }
 
+bool GtkScreenPresenter::takenByWheelGesture(EventType type) {
+    return type == EventType::ScrollWheel || type == EventType::MouseMoved || type == EventType::MouseEntered ||
+           type == EventType::MouseExited || type == EventType::LeftMouseDown || type == EventType::RightMouseDown;
+}
+
+void GtkScreenPresenter::deliverWheel(ScreenWindow& window, View& content, const Event& event) {
+    // The views under the pointer, the deepest first, until one takes it; a
+    // scroll view moves its document. A view that takes it may follow the
+    // scrolls after it as one gesture.
+    for (View* v = content.hitTest(event.locationInWindow); v; v = v->superview()) {
+        if (auto* scroll = dynamic_cast<ScrollView*>(v)) {
+            scroll->scrollByWheel(event);
+            // A scroll moves bounds, which views do not announce.
+            window.invalidateAll();
+            return;
+        }
+        ++tracking_;
+        wheeling_ = true;
+        lastWheelEvent_ = std::chrono::steady_clock::now();
+        lastLocation_ = event.locationInWindow;
+        const bool took = v->takeScrollWheel(event);
+        wheeling_ = false;
+        --tracking_;
+        tracked_.clear();
+        if (took) {
+            window.invalidateAll();
+            return;
+        }
+    }
+}
+
 bool GtkScreenPresenter::nextTrackedEvent(std::chrono::steady_clock::duration timeout, std::optional<Event>& event) {
     if (tracking_ == 0) return false;
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (tracked_.empty()) {
-        if (!buttonDown_) {
+        // No button held (and a wheel that has rested): the gesture ends where the pointer is.
+        const bool wheelRests = std::chrono::steady_clock::now() - lastWheelEvent_ > kWheelGestureRest;
+        if (!buttonDown_ && (!wheeling_ || wheelRests)) {
             event = Event::mouse(EventType::LeftMouseUp, lastLocation_);
             return true;
         }
@@ -464,11 +481,25 @@ void GtkScreenPresenter::buildMenu(GMenu* into, Menu& menu) {
     g_object_unref(section);
 }
 
+namespace {
+// Every menu open in the widget's tree (a menu bar's menus and their submenus) closes.
+void closeOpenMenus(GtkWidget* widget) {
+    for (GtkWidget* child = gtk_widget_get_first_child(widget); child; child = gtk_widget_get_next_sibling(child))
+        closeOpenMenus(child);
+    if (GTK_IS_POPOVER_MENU(widget) && gtk_widget_get_visible(widget)) gtk_popover_popdown(GTK_POPOVER(widget));
+}
+}  // namespace
+
 void GtkScreenPresenter::chooseAction(int index) {
     if (index < 0 || index >= static_cast<int>(items_.size())) return;
+    // An item chosen with the mouse in a submenu leaves the menu it opened
+    // from open (and holding the keyboard, off screen under a window the
+    // item may bring up): the menus close before the item acts.
+    for (auto& [model, shown] : windows_) closeOpenMenus(shown->gtkWindow());
     // A menu's item chosen by its keys in the open menu: the press is the
     // menu's own, the choice is where the action starts.
     ScreenFrameLog::noteUserAction();
+    notePointerOnScreen();
     if (tracking_ > 0) {
         // A key equivalent typed during a press waits until the press has
         // ended: the view's tracking loop finishes its gesture first.

@@ -93,6 +93,10 @@ public:
     // the pasteboard holds none of them or no drag could begin.
     bool dragToOtherPrograms(View& view, const Pasteboard& pasteboard);
 
+    // The display's area (y down) of the screen of that number (the models'
+    // Screen::number), none when there is no such monitor.
+    static std::optional<GraphicsRect> monitorArea(int64_t screenNumber);
+
 private:
     ScreenWindow* windowOf(const Window& window) const;
     ScreenWindow* windowOfView(const View& view) const;
@@ -105,6 +109,17 @@ private:
     int runMenuPopover(ScreenWindow& window, const std::vector<std::shared_ptr<MenuItem>>& items, int selected,
                        bool enabledOnly, const GraphicsRect& inCanvas);
     void watchDisplay();
+    // The wheel to the views under the pointer (a scroll view, or a view
+    // that takes it and the scrolls after it), and what such a gesture hears.
+    void deliverWheel(ScreenWindow& window, View& content, const Event& event);
+    static bool takenByWheelGesture(EventType type);
+    // The models' screens kept as the display's monitors (GtkScreenPresenter+Screens.cpp).
+    void watchScreens();
+    void stopWatchingScreens();
+    void noteScreens();
+    // The pointer's place on the models' screens, read from the display
+    // (a menu of the menu bar is chosen outside every model window).
+    void notePointerOnScreen();
     // Escape in a window covering the screen: the program leaves full screen.
     bool leaveFullScreenByEscape(Window& window, const Event& event);
     // The titles of the items the validation changed, shown in the menus.
@@ -141,6 +156,11 @@ private:
     std::deque<Event> tracked_;
     bool buttonDown_ = false;
     GraphicsPoint lastLocation_;
+    // A view follows a wheel gesture: it ends once the wheel has rested this long.
+    static constexpr std::chrono::milliseconds kWheelGestureRest{400};
+    bool wheeling_ = false;
+    std::chrono::steady_clock::time_point lastWheelEvent_;
+    unsigned long monitorsWatch_ = 0;  // the monitor list's change signal
     // The session bus the settings portal's colour scheme comes over, and its subscription.
     GDBusConnection* portal_ = nullptr;
     unsigned portalSignal_ = 0;

@@ -4,6 +4,7 @@
 // leaving full screen puts it back where it was.
 #include <gtk/gtk.h>
 
+#include "platform/Screen/GtkScreenPresenter.h"
 #include "platform/Screen/ScreenWindow.h"
 #include "platform/Screen/ScreenX11.h"
 #include "platform/UI/Screen.h"
@@ -22,14 +23,28 @@ std::optional<GraphicsRect> monitorOf(GtkWidget* window) {
     gdk_monitor_get_geometry(monitor, &area);
     return GraphicsRect{double(area.x), double(area.y), double(area.width), double(area.height)};
 }
+
+
+// The monitor of the screen with that number (the models count them from 1).
+GdkMonitor* monitorNumbered(GtkWidget* window, int64_t number) {
+    GListModel* monitors = gdk_display_get_monitors(gtk_widget_get_display(window));
+    if (!monitors || number < 1 || guint(number) > g_list_model_get_n_items(monitors)) return nullptr;
+    auto* monitor = static_cast<GdkMonitor*>(g_list_model_get_item(monitors, guint(number - 1)));
+    g_object_unref(monitor);  // the list keeps it
+    return monitor;
+}
 }  // namespace
 
 void ScreenWindow::setFullScreen(bool on) {
-    if (on) gtk_window_fullscreen(GTK_WINDOW(window_));
+    auto model = model_.lock();
+    const std::optional<int64_t> chosen = model ? model->fullScreenScreen() : std::nullopt;
+    GdkMonitor* monitor = chosen ? monitorNumbered(window_, *chosen) : nullptr;
+    if (on && monitor) gtk_window_fullscreen_on_monitor(GTK_WINDOW(window_), monitor);
+    else if (on) gtk_window_fullscreen(GTK_WINDOW(window_));
     else gtk_window_unfullscreen(GTK_WINDOW(window_));
     if (!coversScreenByItself(window_)) return;
     if (on) {
-        std::optional<GraphicsRect> screen = monitorOf(window_);
+        std::optional<GraphicsRect> screen = monitor ? GtkScreenPresenter::monitorArea(*chosen) : monitorOf(window_);
         if (!screen) return;
         if (!windowedPlace_) windowedPlace_ = windowPlaceOnX(window_);
         placeWindowOnX(window_, *screen);

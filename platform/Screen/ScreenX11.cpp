@@ -18,6 +18,9 @@ int XMoveResizeWindow(struct _XDisplay* display, unsigned long window, int x, in
 int XGetGeometry(struct _XDisplay* display, unsigned long drawable, unsigned long* root, int* x, int* y,
                  unsigned* width, unsigned* height, unsigned* border, unsigned* depth);
 int XFlush(struct _XDisplay* display);
+unsigned long XDefaultRootWindow(struct _XDisplay* display);
+int XQueryPointer(struct _XDisplay* display, unsigned long window, unsigned long* root, unsigned long* child,
+                  int* rootX, int* rootY, int* x, int* y, unsigned* mask);
 }
 
 namespace platform {
@@ -52,6 +55,17 @@ std::optional<GraphicsRect> windowPlaceOnX(GtkWidget* window) {
     unsigned width = 0, height = 0, border = 0, depth = 0;
     if (!XGetGeometry(x->display, x->id, &root, &left, &top, &width, &height, &border, &depth)) return std::nullopt;
     return GraphicsRect{double(left), double(top), double(width), double(height)};
+}
+
+std::optional<GraphicsPoint> pointerOnX() {
+    GdkDisplay* display = gdk_display_get_default();
+    if (!display || !G_TYPE_CHECK_INSTANCE_TYPE(display, gdk_x11_display_get_type())) return std::nullopt;
+    struct _XDisplay* x = gdk_x11_display_get_xdisplay(display);
+    unsigned long root = 0, child = 0;
+    int rootX = 0, rootY = 0, inX = 0, inY = 0;
+    unsigned mask = 0;
+    if (!XQueryPointer(x, XDefaultRootWindow(x), &root, &child, &rootX, &rootY, &inX, &inY, &mask)) return std::nullopt;
+    return GraphicsPoint{double(rootX), double(rootY)};
 }
 
 bool placeWindowOnX(GtkWidget* window, const GraphicsRect& place) {

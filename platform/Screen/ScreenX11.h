@@ -15,6 +15,8 @@ namespace platform {
 bool coversScreenByItself(GtkWidget* window);
 // The window's frame on the screen (y down), none off X or unrealized.
 std::optional<GraphicsRect> windowPlaceOnX(GtkWidget* window);
+// Where the pointer is on the screen (y down), none off X.
+std::optional<GraphicsPoint> pointerOnX();
 // Moves and sizes the window on the screen (y down); false off X.
 bool placeWindowOnX(GtkWidget* window, const GraphicsRect& place);
 

@@ -14,6 +14,7 @@
 // A view owns its subviews; the superview link is not owned and is cleared
 // when the superview goes.
 #include <memory>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -165,6 +166,10 @@ public:
     // Pops up the view's menu for the event when it has one.
     virtual void rightMouseDown(const Event& event);
     virtual void keyDown(const Event& event);
+    // The wheel over the view: true when the view took it. By default it
+    // does not, and the wheel goes on to the views it lies in (the scroll
+    // view holding them moves its document).
+    virtual bool takeScrollWheel(const Event& event) { return false; }
     virtual std::shared_ptr<Menu> menuForEvent(const Event& event) { return nullptr; }
 
     // ---- tool tips ----
@@ -313,7 +318,11 @@ public:
     // Covering its whole screen, without a frame; a presenter showing the
     // window hears of each change (and sets the frame the screen gives it).
     bool isFullScreen() const { return fullScreen_; }
-    void toggleFullScreen();
+    virtual void toggleFullScreen();
+    // The screen (its number) the window covers when full screen; none: the
+    // screen it is on.
+    std::optional<int64_t> fullScreenScreen() const { return fullScreenScreen_; }
+    void setFullScreenScreen(std::optional<int64_t> number) { fullScreenScreen_ = number; }
 
     // A press goes to the view under it, a key to the view with the focus; a
     // move of the pointer to the view under it, which hears first that the
@@ -362,6 +371,7 @@ private:
     std::shared_ptr<View> contentView_;
     bool floatingPanel_ = false;
     bool fullScreen_ = false;
+    std::optional<int64_t> fullScreenScreen_;
     std::string title_;
     int keyLoopRecalculations_ = 0;
     int cursorRectInvalidations_ = 0;

@@ -21,14 +21,59 @@ def require_tools():
         raise SystemExit("missing tools (scripts/install-deps installs them): " + ", ".join(missing))
 
 
+# Two monitors need an X server with two outputs (Xvfb has one): the X.Org
+# server with its dummy video driver, which has sixteen.
+MONITOR_TOOLS = ("Xorg", "xrandr")
+DUMMY_CONFIG = """Section "ServerFlags"
+  Option "AutoAddDevices" "false"
+  Option "AutoAddGPU" "false"
+  Option "DontVTSwitch" "true"
+EndSection
+Section "Device"
+  Identifier "dummy"
+  Driver "dummy"
+  VideoRam 256000
+EndSection
+Section "Monitor"
+  Identifier "monitor"
+  HorizSync 5.0 - 1000.0
+  VertRefresh 5.0 - 200.0
+EndSection
+Section "Screen"
+  Identifier "screen"
+  Device "dummy"
+  Monitor "monitor"
+  DefaultDepth 24
+  SubSection "Display"
+    Depth 24
+    Virtual {width} {height}
+  EndSubSection
+EndSection
+"""
+
+
 class Display:
-    def __init__(self, width=1600, height=1000):
+    def __init__(self, width=1600, height=1000, monitors=1):
+        """With monitors > 1 the screen (width x height) is made of that many
+        monitors side by side, each as high and an equal part as wide."""
         require_tools()
         self.folder = tempfile.mkdtemp(prefix="ambrel-ui-")
         read, write = os.pipe()
-        self.server = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write), "-nolisten", "tcp", "-screen", "0", f"{width}x{height}x24"],
-            pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=open(os.path.join(self.folder, "xvfb.log"), "w"))
+        if monitors > 1:
+            missing = [t for t in MONITOR_TOOLS if shutil.which(t) is None]
+            if missing:
+                raise SystemExit("missing tools (scripts/install-deps installs them): " + ", ".join(missing))
+            config = os.path.join(self.folder, "xorg.conf")
+            with open(config, "w") as out:
+                out.write(DUMMY_CONFIG.format(width=width, height=height))
+            os.makedirs(os.path.join(self.folder, "xorg.conf.d"))
+            command = ["Xorg", "-displayfd", str(write), "-nolisten", "tcp", "-noreset", "-novtswitch", "-sharevts",
+                       "-config", config, "-configdir", os.path.join(self.folder, "xorg.conf.d"),
+                       "-logfile", os.path.join(self.folder, "xorg.log")]
+        else:
+            command = ["Xvfb", "-displayfd", str(write), "-nolisten", "tcp", "-screen", "0", f"{width}x{height}x24"]
+        self.server = subprocess.Popen(command, pass_fds=(write,), stdout=subprocess.DEVNULL,
+                                       stderr=open(os.path.join(self.folder, "xvfb.log"), "w"))
         os.close(write)
         number = b""
         deadline = time.time() + 20
@@ -62,6 +107,30 @@ class Display:
             if time.time() > deadline:
                 raise SystemExit("Xvfb does not answer: " + open(os.path.join(self.folder, "xvfb.log")).read())
             time.sleep(0.1)
+        if monitors > 1:
+            self.set_monitors(width, height, monitors)
+
+    def set_monitors(self, width, height, count):
+        """The dummy driver's first outputs lit, side by side, one mode each."""
+        each = width // count
+        name = f"{each}x{height}"
+        # A mode of the size: the timings only have to be within the monitor's ranges.
+        self.xrandr("--newmode", name, "100", str(each), str(each + 48), str(each + 80), str(each + 160),
+                    str(height), str(height + 3), str(height + 9), str(height + 30), "+hsync", "-vsync")
+        arguments = []
+        for i in range(count):
+            self.xrandr("--addmode", f"DUMMY{i}", name)
+            arguments += ["--output", f"DUMMY{i}", "--mode", name, "--pos", f"{i * each}x0"]
+        self.xrandr(*arguments)
+        listed = self.xrandr("--listmonitors").splitlines()
+        if not listed or listed[0].strip() != f"Monitors: {count}":
+            raise SystemExit(f"the display does not show {count} monitors: " + " | ".join(listed))
+
+    def xrandr(self, *args):
+        result = subprocess.run(["xrandr"] + list(args), env=self.env, capture_output=True, text=True)
+        if result.returncode != 0:
+            raise SystemExit(f"xrandr {' '.join(args)} failed: {result.stderr}")
+        return result.stdout
 
     def without_leak_check(self):
         """The sanitizer build's leak check off for the programs started

@@ -1,21 +1,26 @@
 #!/usr/bin/python3
-"""The presentation window, the loupe and the cropping window of an axis,
-under a real X server (Xvfb, no window manager) with real input (XTEST
-through xdotool), on a document of two graphs (points, then lines):
+"""The presentations, the loupe and the cropping window of an axis, under a
+real X server of two monitors side by side (the X.Org server's dummy driver,
+no window manager) with real input (XTEST through xdotool), on a document of
+two graphs (points, then lines):
 
-- View > Presentation > Present in Window shows the current graph filling
-  the screen (its ink over most of it, the document window hidden under
-  it); the arrow keys go on to the second graph and back, Escape closes the
-  presentation and the document window shows as before;
+- View > Presentation > Present in Window, chosen with the mouse, shows the
+  current graph filling the first monitor (the document window hidden under
+  it); the arrow keys go on to the second graph and back at once, with no
+  click on the window first; Escape closes it and the document window shows
+  as before;
+- View > Presentation > Screen 2 (right) shows the graph filling the second
+  monitor while the first keeps the document window as it was; the arrow
+  keys go through the graphs there, Escape ends it;
 - View > Loupe, the pointer on a marker: a loupe opens over the window and
   shows that marker magnified (more of its ink in the loupe than the whole
   graph has); the pointer leaving the graph takes it away;
 - a rectangle dragged over the graph crops both axes, and the document
   saved and opened again; the pointer under the x axis opens the cropping
-  window (its dark band, slider and ticks); the
-  right end of its filled part dragged to the right widens the crop, which
-  the document saved and read back holds; Ctrl+Z brings the crop back as it
-  was, as one step.
+  window (its dark band, slider and ticks); the right end of its filled part
+  dragged to the right widens the crop, which the document saved and read
+  back holds; the wheel over the slider widens the crop at both ends; Ctrl+Z
+  brings the crop back as it was, as one step.
 
     present_road.py AMBREL [SCREENSHOT_FOLDER]
 
@@ -24,6 +29,7 @@ import os
 import plistlib
 import shutil
 import sys
+import time
 
 import numpy as np
 
@@ -80,7 +86,7 @@ def submenu_item(display, menu, row, item_row, name):
     opened, _ = shot(display, f"{name}-submenu")
     # The submenu opens beside the menu, its rows from the item's height down.
     right = left + 8 + int(np.where((image[y, left:] > 240).all(axis=1))[0].max())
-    strip = opened[y - 15:y + 60, right + 10:right + 200]
+    strip = opened[y - 15:y + 100, right + 10:right + 200]
     rows = runs(((strip.sum(axis=2) < 3 * 170).sum(axis=1) > 0) & ((strip.min(axis=2) > 220).sum(axis=1) > 30), 3)
     check(len(rows) > item_row, f"the submenu shows {len(rows)} items")
     a, b = rows[item_row]
@@ -105,13 +111,13 @@ def presentation(display):
     check(filling(shown), "the presented graph does not fill the screen")
     # White along the screen's bottom: the window covers the screen (not the bare server's black).
     check(int((shown[-12:, :] > 240).all(axis=2).sum()) > 0.95 * 12 * SCREEN[0], "the presentation does not cover the screen")
-    # A click on the window's edge (the band it keeps for itself) gives it the keys.
-    display.click(4, SCREEN[1] // 2)
+    # Chosen with the mouse, the window takes the keys at once (no click on it first).
     display.key("Right")
 
     def lines_shown(image):
-        # The second graph draws a line, not markers: many more ink pixels in long rows.
-        return changed_pixels(shown, image, (0, 30, SCREEN[0], SCREEN[1])) > 3000
+        # The second graph draws a line, not markers: many more ink pixels in long rows
+        # (counted away from the menu bar's menus: a key opening one is no next graph).
+        return changed_pixels(shown, image, (400, 250, SCREEN[0], SCREEN[1])) > 2000
     second = shot_until(display, "p03-next-graph", lines_shown)
     check(lines_shown(second), "the right arrow did not go on to the second graph")
     display.key("Left")
@@ -191,11 +197,16 @@ def the_cropped(crops, what):
     return cropped[0]
 
 
-def cropping_window(display):
+def open_cropping_window(display):
+    """The graph cropped by a rectangle dragged over it (saved), and the
+    cropping window opened under the x axis: the screenshots of the cropped
+    graph and of the window, the saved crops, the saved document's path and
+    the slider's filled part (its row and its ends on the screen)."""
     window, document = open_document(display)
     saved = os.path.join(display.folder, "cropped.ambrl")
     # A rectangle dragged over the graph crops both axes (one undo step).
     display.drag(PLOT[0] + 60, PLOT[1] + 18, PLOT[2] - 80, PLOT[3] - 27)
+
     def zoomed(image):
         # Changed, and the band the drag shows while it lasts is gone.
         part = image[PLOT[1]:PLOT[3], PLOT[0]:PLOT[2]]
@@ -203,50 +214,43 @@ def cropping_window(display):
     cropped = shot_until(display, "c01-cropped", zoomed)
     save_through_panel(display, "ctrl+shift+s", saved)
     first = crops_x(saved)
-    was_low, was_high = the_cropped(first, "the dragged rectangle")
-    # The rectangle's crop is a step of its own: the drag below is the next one.
+    # The rectangle's crop is a step of its own: the gestures that follow are the next ones.
     # Under the x axis: the cropping window opens over it.
     display.xdotool("mousemove", "--sync", 350, 285)
     display.settle(0.2)
     display.xdotool("mousemove", "--sync", 360, 290)
-    band = (180, 279, 500, 322)  # below the graph's frame
-
-    def opened(image):
-        part = image[band[1]:band[3], band[0]:band[2]]
-        dark = int((part.max(axis=2) < 140).sum())
-        white = int((part.min(axis=2) > 240).sum())
-        return dark > 5000 and white > 800
-    floating = shot_until(display, "c02-cropping-window", opened)
-    check(opened(floating), "the cropping window did not open under the x axis")
-    # The slider: the white-framed row with the filled (white) part; its right end.
+    floating = shot_until(display, "c02-cropping-window", cropping_window_shown)
+    check(cropping_window_shown(floating), "the cropping window did not open under the x axis")
+    # The slider: the white-framed row with the filled (white) part.
     # The slider runs along the axis, right of the window's two buttons.
-    slider = (PLOT[0] - 2, band[1], PLOT[2] + 2, band[3])
+    slider = (PLOT[0] - 2, BAND[1], PLOT[2] + 2, BAND[3])
     part = floating[slider[1]:slider[3], slider[0]:slider[2]]
     white = (part.min(axis=2) > 240)
     # Its longest white run along a row: the filled part (the frame's lines are antialiased grey).
     longest = [max((b - a for a, b in runs(white[r], 1)), default=0) for r in range(white.shape[0])]
     row = int(np.argmax(longest))
     filled = max(runs(white[row], 1), key=lambda r: r[1] - r[0])
-    end = slider[0] + filled[1] - 1
-    y = slider[1] + row
     check(filled[1] - filled[0] > 30, f"the filled part of the slider is {filled[1] - filled[0]} pixels wide")
-    display.drag(end - 1, y, end + 35, y, steps=10)
-    widened = shot_until(display, "c03-dragged", lambda i: changed_pixels(floating, i, band) > 40)
-    check(changed_pixels(floating, widened, band) > 40, "the dragged end did not move")
-    display.key("ctrl+s")
-    display.settle(2.0)
-    second = crops_x(saved)
-    check(sorted(second) != sorted(first), f"the drag did not change the saved crop ({first})")
-    low, high = the_cropped(second, "the dragged end")
-    # The left end stays (within the rounding to a readable value at the new scale).
-    check(high > was_high + 0.2 and abs(low - was_low) < 0.01,
-          f"the crop went from {was_low},{was_high} to {low},{high}, not wider on the right")
-    # Away from the axis, the window closes; Undo takes back the drag alone,
-    # as one step, and brings the rectangle's crop back.
+    return cropped, floating, first, saved, (slider[1] + row, slider[0] + filled[0], slider[0] + filled[1] - 1)
+
+
+BAND = (180, 279, 500, 322)  # below the graph's frame: where the cropping window lies
+
+
+def cropping_window_shown(image):
+    part = image[BAND[1]:BAND[3], BAND[0]:BAND[2]]
+    dark = int((part.max(axis=2) < 140).sum())
+    white = int((part.min(axis=2) > 240).sum())
+    return dark > 5000 and white > 800
+
+
+def undo_gives_back(display, saved, first, cropped):
+    """Away from the axis, the window closes; Undo takes back the gesture
+    alone, as one step, and brings the rectangle's crop back."""
     display.xdotool("mousemove", "--sync", 60, 300)
     display.settle(1.2)
-    closed = shot_until(display, "c04-closed", lambda i: not opened(i))
-    check(not opened(closed), "the cropping window stayed open after the pointer left it")
+    closed = shot_until(display, "c04-closed", lambda i: not cropping_window_shown(i))
+    check(not cropping_window_shown(closed), "the cropping window stayed open after the pointer left it")
     display.key("ctrl+z")
     display.settle(1.0)
     display.key("ctrl+s")
@@ -259,8 +263,99 @@ def cropping_window(display):
     check(not faults, "the log tells of faults: " + "; ".join(faults[:5]))
 
 
+def cropping_window(display):
+    cropped, floating, first, saved, (y, _, end) = open_cropping_window(display)
+    was_low, was_high = the_cropped(first, "the dragged rectangle")
+    # The right end of the filled part dragged to the right.
+    display.drag(end - 1, y, end + 35, y, steps=10)
+    widened = shot_until(display, "c03-dragged", lambda i: changed_pixels(floating, i, BAND) > 40)
+    check(changed_pixels(floating, widened, BAND) > 40, "the dragged end did not move")
+    display.key("ctrl+s")
+    display.settle(2.0)
+    second = crops_x(saved)
+    check(sorted(second) != sorted(first), f"the drag did not change the saved crop ({first})")
+    low, high = the_cropped(second, "the dragged end")
+    # The left end stays (within the rounding to a readable value at the new scale).
+    check(high > was_high + 0.2 and abs(low - was_low) < 0.01,
+          f"the crop went from {was_low},{was_high} to {low},{high}, not wider on the right")
+    undo_gives_back(display, saved, first, cropped)
+
+
+def cropping_wheel(display):
+    """The wheel over the cropping window's slider: up widens the crop about
+    its middle, both ends outward; the clicks of one gesture are one undo step."""
+    cropped, floating, first, saved, (y, start, end) = open_cropping_window(display)
+    was_low, was_high = the_cropped(first, "the dragged rectangle")
+    display.xdotool("mousemove", "--sync", (start + end) // 2, y)
+    for _ in range(3):
+        display.xdotool("click", 4)
+        time.sleep(0.05)
+    widened = shot_until(display, "w03-wheeled", lambda i: changed_pixels(floating, i, BAND) > 40)
+    check(changed_pixels(floating, widened, BAND) > 40, "the wheel over the slider changed nothing in it")
+    display.key("ctrl+s")
+    display.settle(2.0)
+    low, high = the_cropped(crops_x(saved), "the wheel")
+    # Outward at both ends by about as much (each end rounds to a readable value).
+    check(low < was_low and high > was_high, f"the wheel took the crop from {was_low},{was_high} to {low},{high}")
+    grown_left, grown_right = was_low - low, high - was_high
+    check(0.5 < grown_left / grown_right < 2,
+          f"the wheel widened the crop by {grown_left} on the left and {grown_right} on the right")
+    undo_gives_back(display, saved, first, cropped)
+
+
+def second_screen(display):
+    """Presentation > the second screen, chosen with the mouse: the graph
+    fills the second monitor, the document window stays as it was on the
+    first; the arrow keys go through the graphs there and Escape ends it."""
+    window, document = open_document(display)
+    listed = os.path.join(display.folder, "screens.log")
+    screen_list = display.wait_for(lambda: os.path.exists(listed) and open(listed).read().splitlines(), 20,
+                                   "the program's list of screens")
+    check("2 screen(s): 1 at 0,0 1600x1000; 2 at 1600,0 1600x1000;" in screen_list[-1],
+          f"the program sees the screens as {screen_list[-1]!r}")
+    second = (SCREEN[0], 0, 2 * SCREEN[0], SCREEN[1])
+
+    def ink_on_second(image):
+        # A white presentation over the monitor (the bare server shows black),
+        # the graph's ink spread over it.
+        part = image[:, SCREEN[0]:]
+        if int((part > 240).all(axis=2).sum()) < 0.8 * SCREEN[0] * SCREEN[1]:
+            return False
+        ink = ink_mask(part)
+        cols, rows = np.where(ink.any(axis=0))[0], np.where(ink.any(axis=1))[0]
+        return bool(len(cols)) and cols.max() - cols.min() > 0.7 * SCREEN[0] and rows.max() - rows.min() > 0.7 * SCREEN[1]
+    before = shot(display, "s00-before")[0]
+    check(not ink_on_second(before), "the second monitor shows a graph before the presentation")
+    # Presentation: Present in Window, the heading Present on Screen, Screen 2 (right).
+    submenu_item(display, "View", 2, 2, "s01")
+    shown = shot_until(display, "s02-on-second-screen", ink_on_second)
+    check(ink_on_second(shown), "the graph does not fill the second monitor")
+    # The first monitor: the document window as it was, nothing over the rest of it.
+    check(changed_pixels(document, shown, (0, 90, 500, 370)) < 300, "the document window changed")
+    check(display.geometry(window)[:2] == (0, 0), "the document window moved")
+    check(int((shown[400:, 600:SCREEN[0]] > 240).all(axis=2).sum()) < 1000,
+          "the presentation covers the first monitor too")
+    # The keys go to the presentation at once.
+    display.key("Right")
+    following = shot_until(display, "s03-next-graph", lambda i: changed_pixels(shown, i, second) > 3000)
+    check(changed_pixels(shown, following, second) > 3000, "the right arrow did not go on to the second graph there")
+    display.key("Escape")
+    ended = shot_until(display, "s04-ended", lambda i: not ink_on_second(i))
+    check(not ink_on_second(ended), "Escape did not end the presentation on the second monitor")
+    check(changed_pixels(document, ended, (0, 90, 500, 370)) < 300, "the document window is not as it was")
+    check(display.running(), "the program ended")
+    faults = log_faults(display.program_log())
+    check(not faults, "the log tells of faults: " + "; ".join(faults[:5]))
+
+
 def main():
-    screens.run_steps((presentation, loupe, cropping_window), lambda: Display(*SCREEN))
+    def two_monitors():
+        # Two monitors side by side, each of SCREEN's size; the program lists
+        # the screens it sees.
+        display = Display(2 * SCREEN[0], SCREEN[1], monitors=2)
+        display.env["AMBREL_SCREEN_LOG"] = os.path.join(display.folder, "screens.log")
+        return display
+    screens.run_steps((presentation, loupe, cropping_window, cropping_wheel, second_screen), two_monitors)
 
 
 if __name__ == "__main__":

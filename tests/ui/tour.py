@@ -477,6 +477,8 @@ def cloud_windows(tour):
         d.wait_for(lambda: not (set(d.windows(f"^{title}$")) - before), 10, f"the {title} window to close")
         d.settle(0.5)
         tour.closed()
+
+
 def data_object_and_scene(tour):
     """A data object made from the table's selected columns (Data › Save
     Columns as Data Object…) opens in its editor; File › Open 3D Scene… of

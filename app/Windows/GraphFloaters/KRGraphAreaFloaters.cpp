@@ -108,21 +108,29 @@ void KRGraphAreaFloaters::draw(platform::GraphicsContext& context, DataDocument&
     }
 }
 
-bool KRGraphAreaFloaters::mouseDown(const platform::Event& event, const platform::View& area) {
+KRFloatingCroppingWindow* KRGraphAreaFloaters::croppingWindowUnder(const platform::Event& event,
+                                                                   const platform::View& area, _Point2D* p) {
     VQRect frame;
     KRFloatingCroppingWindow* window = croppingWindowIn(area, &frame);
-    if (!window) return false;
+    if (!window) return nullptr;
     const platform::GraphicsPoint inArea = area.convertPointFromView(event.locationInWindow, nullptr);
-    const _Point2D p{inArea.x - frame.x, inArea.y - frame.y};
-    if (p.x < 0 || p.y < 0 || p.x > frame.width || p.y > frame.height) return false;
+    *p = {inArea.x - frame.x, inArea.y - frame.y};
+    if (p->x < 0 || p->y < 0 || p->x > frame.width || p->y > frame.height) return nullptr;
+    // The window takes the document window's events from where it lies in it.
+    const platform::GraphicsPoint origin = area.convertPointToView({frame.x, frame.y}, nullptr);
+    window->setEventOrigin({origin.x, origin.y});
+    return window;
+}
+
+bool KRGraphAreaFloaters::mouseDown(const platform::Event& event, const platform::View& area) {
+    _Point2D p;
+    KRFloatingCroppingWindow* window = croppingWindowUnder(event, area, &p);
+    if (!window) return false;
     if (event.type == platform::EventType::LeftMouseDown && !event.has(platform::ModifierFlags::kControl))
         if (std::optional<KRFloatingCroppingWindow::Button> button = window->buttonAt(p)) {
             window->pressButton(*button);
             return true;
         }
-    // The window takes the document window's events from where it lies in it.
-    const platform::GraphicsPoint origin = area.convertPointToView({frame.x, frame.y}, nullptr);
-    window->setEventOrigin({origin.x, origin.y});
     if (std::shared_ptr<platform::Menu> menu = window->mouseDownEvent(event))
         platform::Menu::popUpContextMenu(menu, &area, 11, event.locationInWindow);
     return true;
@@ -136,4 +144,12 @@ std::optional<platform::Cursor> KRGraphAreaFloaters::cursorAt(platform::Graphics
         inArea.y > frame.y + frame.height)
         return std::nullopt;
     return window->isXAxis() ? platform::Cursor::ResizeLeftRight : platform::Cursor::ResizeUpDown;
+}
+
+bool KRGraphAreaFloaters::scrollWheel(const platform::Event& event, const platform::View& area) {
+    _Point2D p;
+    KRFloatingCroppingWindow* window = croppingWindowUnder(event, area, &p);
+    if (!window) return false;
+    window->scrollWheelEvent(event);
+    return true;
 }

@@ -4,7 +4,7 @@
 // other windows, the window stands for their screen: the loupe is drawn by a
 // view over the window's content that the pointer goes through, the
 // cropping window by the graph area itself, above the graph, and the area
-// hands the cropping window the presses that fall on it.
+// hands the cropping window the presses and the wheel that fall on it.
 // The models keep all their behaviour; this follows their state and asks
 // the area to be drawn again when what they show changed.
 #include <memory>
@@ -42,15 +42,20 @@ public:
     bool follow(DataDocument& shown, const platform::View& area);
     // The cropping window over the graph (the area's coordinates).
     void draw(platform::GraphicsContext& context, DataDocument& shown, const platform::View& area);
-    // A press on the cropping window: true when it took it. (The display
-    // hands the wheel to scroll views only, so the window's scrolling is not
-    // reached here.)
+    // A press on the cropping window: true when it took it.
     bool mouseDown(const platform::Event& event, const platform::View& area);
     // Over the cropping window (a point of the area) the pointer shows the
     // arrows along its axis, which a drag there pans; none elsewhere.
     std::optional<platform::Cursor> cursorAt(platform::GraphicsPoint inArea, const platform::View& area) const;
+    // The wheel over the cropping window: it changes the crop (and follows
+    // the scrolls after it as one gesture); true when it took it.
+    bool scrollWheel(const platform::Event& event, const platform::View& area);
 
 private:
+    // The cropping window under the event, told where its origin lies in the
+    // event's window; none when the event falls beside it. `p` is the
+    // event's place in the cropping window.
+    KRFloatingCroppingWindow* croppingWindowUnder(const platform::Event& event, const platform::View& area, _Point2D* p);
     // The cropping window over this area, with its frame in the area.
     KRFloatingCroppingWindow* croppingWindowIn(const platform::View& area, VQRect* inArea) const;
 

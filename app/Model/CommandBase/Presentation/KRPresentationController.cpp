@@ -7,6 +7,7 @@
 #include "app/Model/CommandBase/Presentation/KRWindowForPresentation.h"
 #include "platform/NotificationCenter/NotificationCenter.h"
 #include "platform/UI/Application.h"
+#include "platform/UI/Presenter.h"
 #include "shared/Quartz/VQDrawingPathShapes.h"
 #include "shared/Quartz/VQDrawingStyleCurve.h"
 
@@ -22,6 +23,23 @@ const char* kPresentToWindow = "presentToWindow:";
 
 bool containsPoint(const platform::GraphicsRect& r, double x, double y) {
     return x >= r.x && x <= r.x + r.width && y >= r.y && y <= r.y + r.height;
+}
+
+// "Screen 2 (right)": the screen's number, and its place among the others
+// when they lie side by side or stacked.
+std::string screenTitle(const platform::Screen& screen, const std::vector<platform::Screen>& all) {
+    double left = screen.frame.x, right = screen.frame.x, bottom = screen.frame.y, top = screen.frame.y;
+    for (const auto& s : all) {
+        left = std::min(left, s.frame.x);
+        right = std::max(right, s.frame.x);
+        bottom = std::min(bottom, s.frame.y);
+        top = std::max(top, s.frame.y);
+    }
+    std::string where;
+    if (right > left) where = screen.frame.x == left ? "left" : screen.frame.x == right ? "right" : "middle";
+    else if (top > bottom) where = screen.frame.y == bottom ? "bottom" : screen.frame.y == top ? "top" : "middle";
+    std::string title = "Screen " + std::to_string(screen.number);
+    return where.empty() ? title : title + " (" + where + ")";
 }
 
 }  // namespace
@@ -82,7 +100,8 @@ void KRPresentationController::menuNeedsUpdate(platform::Menu& menu) {
     const auto screens = platform::Screen::screens();
     if (screens.size() < 2) return;
     menu.addItem(platform::MenuItem::separatorItem());
-    auto heading = platform::MenuItem::create("Present on Screen");
+    // A heading: the controller answers for it, and it stays disabled.
+    auto heading = platform::MenuItem::createWithAction("Present on Screen", this, "");
     heading->setEnabled(false);
     heading->setToolTip("Present on a separate screen. To stop, just select screen again");
     menu.addItem(heading);
@@ -91,7 +110,10 @@ void KRPresentationController::menuNeedsUpdate(platform::Menu& menu) {
         auto item = platform::MenuItem::createWithAction("", this, kSelectedScreen);
         item->setKeyEquivalent("");
         item->setRepresentedObject(s);
-        item->setImageName("screen " + std::to_string(s.number));  // imageForSelectedScreen(s, 30)
+        // The menus here show titles: the screen's number and where it is
+        // beside the others (the picture of the arrangement is its image).
+        item->setTitle(screenTitle(s, screens));
+        item->setImageName("screen " + std::to_string(s.number));
         item->setState(canDrawToScreen(s) ? 1 : 0);
         menu.addItem(item);
     }
@@ -147,6 +169,15 @@ void KRPresentationController::endPresentation(int64_t number) {
     viewByScreen_.erase(it);
     entry.view->setDrawingDelegate(nullptr);
     entry.view->exitFullScreenMode();
+    // A screen's presentation window leaves the display with it.
+    if (entry.window) entry.window->orderOut();
+    updatePresentationMenu();
+}
+
+void KRPresentationController::updatePresentationMenu() {
+    if (!menu_) return;
+    menuNeedsUpdate(*menu_);
+    if (platform::Presenter* presenter = platform::Presenter::current()) presenter->menusChanged();
 }
 
 void KRPresentationController::moveDocumentWindowsOff(const platform::Screen& target, const platform::Screen& to) {
@@ -169,15 +200,17 @@ void KRPresentationController::selectedScreen(const platform::MenuItem& item) {
     }
     moveDocumentWindowsOff(*target, *mouse);
     auto view = std::make_shared<KRViewForPresentation>();
-    auto window = std::make_shared<platform::Window>();
+    auto window = std::make_shared<KRWindowForPresentation>();
+    window->setTitle(KRWindowForPresentation::kTitle);
     window->setContentView(view);
     view->setWindow(window);
     if (KRPresentedGraph* graph = currentGraph_ ? currentGraph_() : nullptr) {
         view->setDrawingDelegate(graph);
         graph->updateThumbnail();
     }
-    view->enterFullScreenMode(target->number);
     viewByScreen_[target->number] = {view, window};
+    view->enterFullScreenMode(target->number);
+    updatePresentationMenu();
 }
 
 void KRPresentationController::preparePresentationWindow() {
@@ -260,6 +293,8 @@ void KRPresentationController::displayChanged() {
             gone.push_back(number);
     }
     for (int64_t number : gone) endPresentation(number);
+    // The screens to present on are the ones there are now.
+    updatePresentationMenu();
 }
 
 void KRPresentationController::abort() {

@@ -100,6 +100,9 @@ private:
     // the visible part of the screen under the pointer.
     void preparePresentationWindow();
     void moveDocumentWindowsOff(const platform::Screen& target, const platform::Screen& to);
+    // The submenu built again (the screens or the presentations changed),
+    // and shown so where the menus are on the display.
+    void updatePresentationMenu();
 
     std::shared_ptr<platform::MenuItem> itemInViewMenu_;
     std::shared_ptr<platform::Menu> menu_;

@@ -46,9 +46,15 @@ bool KRViewForPresentation::enterFullScreenMode(int64_t screen) {
             frameBeforeFullScreen_ = frame();
             if (auto w = window()) windowFrameBeforeFullScreen_ = w->frame();
         }
-        if (auto w = window()) w->setFrame(s.frame);
         setFrame({0, 0, s.frame.width, s.frame.height});
         fullScreenOn_ = screen;
+        if (auto w = window()) {
+            w->setFrame(s.frame);
+            w->setFullScreenScreen(screen);
+            w->orderFront();
+            if (!w->isFullScreen()) w->Window::toggleFullScreen();
+            w->makeFirstResponder(this);
+        }
         setNeedsDisplay();
         return true;
     }
@@ -58,7 +64,11 @@ bool KRViewForPresentation::enterFullScreenMode(int64_t screen) {
 void KRViewForPresentation::exitFullScreenMode() {
     if (!isInFullScreenMode()) return;
     fullScreenOn_ = 0;
-    if (auto w = window()) w->setFrame(windowFrameBeforeFullScreen_);
+    if (auto w = window()) {
+        if (w->isFullScreen()) w->Window::toggleFullScreen();
+        w->setFullScreenScreen(std::nullopt);
+        w->setFrame(windowFrameBeforeFullScreen_);
+    }
     setFrame(frameBeforeFullScreen_);
 }
 

@@ -18,6 +18,9 @@ public:
     static constexpr const char* kTitle = "Presentation Window";
 
     bool canBecomeKeyWindow() const { return true; }
+    // Leaving full screen on the screen it presents on (Escape on the
+    // display) ends the presentations; elsewhere as any window.
+    void toggleFullScreen() override;
     unsigned styleMask() const { return style_; }
     void setStyleMask(unsigned style) { style_ = style; }
     void makeKeyAndOrderFront() {

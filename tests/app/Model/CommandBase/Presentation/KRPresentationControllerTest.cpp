@@ -184,6 +184,37 @@ TEST_F(Presentation, ChoosingAScreenTwiceStartsAndStopsItsPresentation) {
     EXPECT_EQ(itemFor(2)->state(), 0);
 }
 
+// A screen's presentation is a window of its own, full screen on that
+// screen and taking the keys; the desktop asking it to leave full screen
+// (Escape there) ends every presentation, and their windows leave the display.
+TEST_F(Presentation, AScreensPresentationIsAWindowFullScreenThere) {
+    threeScreens();
+    EXPECT_EQ(itemFor(2)->title(), "Screen 2 (right)");
+    EXPECT_EQ(itemFor(3)->title(), "Screen 3 (left)");
+    itemFor(2)->choose();
+    itemFor(3)->choose();
+    std::shared_ptr<platform::Window> second = controller->fullScreenWindowFor(2);
+    std::shared_ptr<platform::Window> third = controller->fullScreenWindowFor(3);
+    ASSERT_TRUE(second && third);
+    EXPECT_TRUE(second->isVisible());
+    EXPECT_TRUE(second->isFullScreen());
+    EXPECT_EQ(second->fullScreenScreen(), 2);
+    EXPECT_EQ(third->fullScreenScreen(), 3);
+    EXPECT_EQ(second->firstResponder(), controller->viewForScreen(2));
+    second->toggleFullScreen();
+    EXPECT_FALSE(controller->presentationActive());
+    for (const auto& window : {second, third}) {
+        EXPECT_FALSE(window->isVisible());
+        EXPECT_FALSE(window->isFullScreen());
+        EXPECT_FALSE(window->fullScreenScreen());
+    }
+    // A window that is no screen's presentation leaves full screen as any window.
+    KRWindowForPresentation plain;
+    plain.toggleFullScreen();
+    plain.toggleFullScreen();
+    EXPECT_FALSE(plain.isFullScreen());
+}
+
 TEST_F(Presentation, UnpluggingADisplayEndsOnlyItsPresentation) {
     threeScreens();
     itemFor(2)->choose();

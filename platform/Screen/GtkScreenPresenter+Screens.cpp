@@ -1,0 +1,104 @@
+// The models' screens are the display's monitors, read when the presenter
+// starts and again whenever monitors come, go or move. The first monitor is
+// the main screen; the frames count y upward from the main screen's bottom,
+// as the models do. AMBREL_SCREEN_LOG names a file the list is added to
+// each time it is read.
+#include <gtk/gtk.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/Screen/GtkScreenPresenter.h"
+#include "platform/Screen/ScreenX11.h"
+#include "platform/UI/Application.h"
+#include "platform/UI/Screen.h"
+
+namespace platform {
+
+namespace {
+
+std::vector<GdkRectangle> monitorAreas(GdkDisplay* display) {
+    std::vector<GdkRectangle> areas;
+    GListModel* monitors = gdk_display_get_monitors(display);
+    const guint count = monitors ? g_list_model_get_n_items(monitors) : 0;
+    for (guint i = 0; i < count; ++i) {
+        auto* monitor = static_cast<GdkMonitor*>(g_list_model_get_item(monitors, i));
+        GdkRectangle area;
+        gdk_monitor_get_geometry(monitor, &area);
+        g_object_unref(monitor);
+        areas.push_back(area);
+    }
+    return areas;
+}
+
+void logScreens(const std::vector<Screen>& screens) {
+    const char* path = std::getenv("AMBREL_SCREEN_LOG");
+    if (!path || !*path) return;
+    std::FILE* out = std::fopen(path, "a");
+    if (!out) return;
+    std::fprintf(out, "%zu screen(s):", screens.size());
+    for (const Screen& s : screens)
+        std::fprintf(out, " %lld at %g,%g %gx%g;", static_cast<long long>(s.number), s.frame.x, s.frame.y,
+                     s.frame.width, s.frame.height);
+    std::fputc('\n', out);
+    std::fclose(out);
+}
+
+}  // namespace
+
+void GtkScreenPresenter::noteScreens() {
+    GdkDisplay* display = gdk_display_get_default();
+    if (!display) return;
+    const std::vector<GdkRectangle> areas = monitorAreas(display);
+    if (areas.empty()) return;
+    const GdkRectangle& main = areas.front();
+    std::vector<Screen> screens;
+    for (size_t i = 0; i < areas.size(); ++i) {
+        const GdkRectangle& a = areas[i];
+        Screen screen;
+        screen.number = static_cast<int64_t>(i) + 1;
+        screen.frame = {double(a.x), double(main.y + main.height - (a.y + a.height)), double(a.width), double(a.height)};
+        screen.visibleFrame = screen.frame;
+        screens.push_back(screen);
+    }
+    logScreens(screens);
+    Screen::setScreens(std::move(screens));
+}
+
+void GtkScreenPresenter::watchScreens() {
+    noteScreens();
+    GdkDisplay* display = gdk_display_get_default();
+    GListModel* monitors = display ? gdk_display_get_monitors(display) : nullptr;
+    if (!monitors) return;
+    monitorsWatch_ = g_signal_connect(monitors, "items-changed",
+                                      G_CALLBACK(+[](GListModel*, guint, guint, guint, gpointer self) {
+                                          static_cast<GtkScreenPresenter*>(self)->noteScreens();
+                                      }),
+                                      this);
+}
+
+void GtkScreenPresenter::stopWatchingScreens() {
+    GdkDisplay* display = gdk_display_get_default();
+    GListModel* monitors = display ? gdk_display_get_monitors(display) : nullptr;
+    if (monitors && monitorsWatch_) g_signal_handler_disconnect(monitors, monitorsWatch_);
+    monitorsWatch_ = 0;
+}
+
+std::optional<GraphicsRect> GtkScreenPresenter::monitorArea(int64_t screenNumber) {
+    GdkDisplay* display = gdk_display_get_default();
+    if (!display || screenNumber < 1) return std::nullopt;
+    const std::vector<GdkRectangle> areas = monitorAreas(display);
+    if (size_t(screenNumber) > areas.size()) return std::nullopt;
+    const GdkRectangle& a = areas[size_t(screenNumber) - 1];
+    return GraphicsRect{double(a.x), double(a.y), double(a.width), double(a.height)};
+}
+
+void GtkScreenPresenter::notePointerOnScreen() {
+    const std::optional<GraphicsPoint> pointer = pointerOnX();
+    const std::optional<GraphicsRect> main = monitorArea(1);
+    if (!pointer || !main) return;
+    Application::setMouseLocation(pointer->x, main->y + main->height - pointer->y);
+}
+
+}  // namespace platform
