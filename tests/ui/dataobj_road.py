@@ -132,8 +132,9 @@ class Window:
         return image
 
     def hover(self):
-        """Keys go to the window under the pointer (no window manager)."""
-        x, y = self.at(self.w // 2, self.h - 10)
+        """Keys go to the window under the pointer (no window manager): a
+        bare corner of it, as a menu title under the pointer takes the keys."""
+        x, y = self.at(self.w - 6, 6)
         self.display.xdotool("mousemove", "--sync", x, y)
 
 
