@@ -75,6 +75,10 @@ public:
     }
     ~SettingField() override { setTarget(nullptr); }
     void refresh() { setStringValue(show_()); }
+    // Drawn, it shows the setting as it is now (an undo changes it behind the field's back).
+    void drawRect(platform::GraphicsContext&, const platform::GraphicsRect&) override {
+        if (!isEditing() && stringValue() != show_()) refresh();
+    }
     void performAction(const std::string&, platform::ActionSender&) override {
         take_(stringValue(), *this);
         refresh();
@@ -87,17 +91,23 @@ private:
     Take take_;
 };
 
-// A pop-up whose choice goes to its setting by the item's tag.
+// A pop-up whose choice goes to its setting by the item's tag; drawn, it
+// shows the setting's choice as it is now.
 class SettingPopUp : public platform::PopUpButton, public platform::ControlTarget {
 public:
-    explicit SettingPopUp(std::function<void(int tag)> choose) : choose_(std::move(choose)) {
+    SettingPopUp(std::function<int()> current, std::function<void(int tag)> choose)
+        : current_(std::move(current)), choose_(std::move(choose)) {
         setTarget(this);
         setAction("settingChosen:");
     }
     ~SettingPopUp() override { setTarget(nullptr); }
     void performAction(const std::string&, platform::ActionSender&) override { choose_(selectedTag()); }
+    void drawRect(platform::GraphicsContext&, const platform::GraphicsRect&) override {
+        if (selectedTag() != current_()) selectItemWithTag(current_());
+    }
 
 private:
+    std::function<int()> current_;
     std::function<void(int)> choose_;
 };
 
@@ -187,11 +197,11 @@ std::shared_ptr<platform::View> fontControl(KRFontInputController& font) {
     constexpr unsigned kLeftHalf = platform::AutoresizingMask::kWidthSizable | platform::AutoresizingMask::kMaxXMargin;
     constexpr unsigned kRightHalf = platform::AutoresizingMask::kWidthSizable | platform::AutoresizingMask::kMinXMargin;
     if (std::shared_ptr<platform::View> menu = menuControl(*style)) {
-        menu->setFrame({0, 0, 96, 18});
+        menu->setFrame({0, 0, 76, 18});
         menu->setAutoresizingMask(kLeftHalf | platform::AutoresizingMask::kHeightSizable);
         both->addSubview(menu);
     }
-    button->setFrame({100, 0, 100, 18});
+    button->setFrame({80, 0, 120, 18});
     button->setAutoresizingMask(kRightHalf | platform::AutoresizingMask::kHeightSizable);
     both->addSubview(button);
     return both;
@@ -281,7 +291,7 @@ std::shared_ptr<platform::View> dateControl(KRDateInputController& date) {
 
 std::shared_ptr<platform::View> segmentedControl(KRSegmentedInputController& segments) {
     // Without a template there are no segment titles: the choices by number.
-    auto popUp = std::make_shared<SettingPopUp>([&segments](int tag) {
+    auto popUp = std::make_shared<SettingPopUp>([&segments] { return segments.whichTagSelected(); }, [&segments](int tag) {
         if (tag != segments.whichTagSelected()) segments.setTagRecordUndo(tag, true);
     });
     const int last = std::max(2, segments.whichTagSelected());
@@ -293,7 +303,8 @@ std::shared_ptr<platform::View> segmentedControl(KRSegmentedInputController& seg
 std::shared_ptr<platform::View> graphControl(KRGraphSelectorController& graphs) {
     KRDocumentLink* doc = graphs.document();
     if (!doc) return nullptr;
-    auto popUp = std::make_shared<SettingPopUp>([&graphs](int position) {
+    auto popUp = std::make_shared<SettingPopUp>([&graphs] { return static_cast<int>(graphs.whichGraphSelected()); },
+                                                [&graphs](int position) {
         if (KRDocumentLink* d = graphs.document())
             if (KRGraphLink* graph = d->graphAtLocation(position)) graphs.clickedOnGraph(graph);
     });
@@ -354,7 +365,7 @@ std::shared_ptr<platform::View> selectorControl(KRInputController* input) {
 // The line's type by name: the type menus of the kinds show pictures,
 // which a line's pop-up has no room for.
 std::shared_ptr<platform::View> lineStyleControl(KRLineStyleInputController& line) {
-    auto popUp = std::make_shared<SettingPopUp>([&line](int tag) {
+    auto popUp = std::make_shared<SettingPopUp>([&line] { return line.whichLineStyle(); }, [&line](int tag) {
         if (tag != line.whichLineStyle()) line.setTagRecordUndo(tag, true);
     });
     popUp->addItemWithTitle("No Line", KRLineStyleInputController::kNoLine);
@@ -374,7 +385,7 @@ std::shared_ptr<platform::View> lineStyleControl(KRLineStyleInputController& lin
 // A fill whose kind gave its type menu no items: the types by name.
 std::shared_ptr<platform::View> fillStyleControl(KRFillStyleInputController& fill) {
     KRMenuInputController& type = fill.fillStyle();
-    auto popUp = std::make_shared<SettingPopUp>([&type](int tag) {
+    auto popUp = std::make_shared<SettingPopUp>([&type] { return type.whichTagSelected(); }, [&type](int tag) {
         if (tag != type.whichTagSelected()) type.setTagRecordUndo(tag, true);
     });
     using Fill = KRFillStyleInputController;
