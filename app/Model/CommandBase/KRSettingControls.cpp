@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <ctime>
+#include <filesystem>
 #include <functional>
 #include <iomanip>
 #include <sstream>
@@ -26,19 +27,23 @@
 #include "app/Settings/InputControllers/KRDrawingCommandSelectorMenu.h"
 #include "app/Settings/InputControllers/KRDynamicMenu.h"
 #include "app/Settings/InputControllers/KRDynamicMenuInputController.h"
+#include "app/Settings/InputControllers/KRFileInputController.h"
 #include "app/Settings/InputControllers/KRFillStyleInputController.h"
 #include "app/Settings/InputControllers/KRFontInputController.h"
 #include "app/Settings/InputControllers/KRFontSample.h"
 #include "app/Settings/InputControllers/KRFunctionInputController.h"
 #include "app/Settings/InputControllers/KRGraphSelectorController.h"
 #include "app/Settings/InputControllers/KRGroupSelectorController.h"
+#include "app/Settings/InputControllers/KRImageInputController.h"
 #include "app/Settings/InputControllers/KRLabelFormatter.h"
+#include "app/Settings/InputControllers/KRLineStyleDefinition.h"
 #include "app/Settings/InputControllers/KRLineStyleInputController.h"
 #include "app/Settings/InputControllers/KRMaskInputController.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
 #include "app/Settings/InputControllers/KRNumberInputController.h"
 #include "app/Settings/InputControllers/KRNumberListInputController.h"
 #include "app/Settings/InputControllers/KRNumberSliderInputController.h"
+#include "app/Settings/InputControllers/KRPatternInputController.h"
 #include "app/Settings/InputControllers/KRPointInputController.h"
 #include "app/Settings/InputControllers/KRRangeInputController.h"
 #include "app/Settings/InputControllers/KRRotationInputController.h"
@@ -56,6 +61,7 @@
 #include "platform/UI/Appearance.h"
 #include "platform/UI/Event.h"
 #include "platform/UI/Button.h"
+#include "platform/UI/PathControl.h"
 #include "platform/UI/PopUpButton.h"
 #include "platform/UI/TextField.h"
 
@@ -134,6 +140,33 @@ public:
         context.showText(text(), *font, {box.x + 6, box.y + (box.height - 0.7 * font->pointSize()) / 2});
     }
     void mouseDown(const platform::Event&) override { KRFontButtonSelector::mouseDown(1); }
+};
+
+// The button of a file setting: it shows the file's name, and a press
+// opens the open panel as a sheet through the setting's path control (kept
+// hidden inside it), whose choice is the setting's.
+class SettingFileButton : public platform::Button, public platform::ControlTarget {
+public:
+    explicit SettingFileButton(KRFileInputController& file) : file_(file) {
+        path_->setPath(file.filePath());
+        path_->setHidden(true);
+        addSubview(path_);
+        file.setPathController(path_);
+        setTarget(this);
+        setAction("chooseFile:");
+        showPath();
+    }
+    ~SettingFileButton() override { setTarget(nullptr); }
+    void performAction(const std::string&, platform::ActionSender&) override { file_.doubleClicked(*path_); }
+    void drawRect(platform::GraphicsContext&, const platform::GraphicsRect&) override { showPath(); }
+
+private:
+    void showPath() {
+        const std::optional<std::string>& path = file_.filePath();
+        setTitle(path ? std::filesystem::path(*path).filename().string() : "Choose File…");
+    }
+    KRFileInputController& file_;
+    std::shared_ptr<platform::PathControl> path_ = std::make_shared<platform::PathControl>();
 };
 
 // A control the setting holds already (a panel model's, a template's, or
@@ -411,7 +444,20 @@ std::shared_ptr<platform::View> compositeControl(KRInputController* input) {
     // A mask shows the column its first test reads; the tests' details are in its own lines.
     if (auto* mask = dynamic_cast<KRMaskInputController*>(input)) return columnControl(mask->firstMaskColumn());
     if (auto* font = dynamic_cast<KRFontInputController*>(input)) return fontControl(*font);
+    if (auto* gradient = dynamic_cast<KRColorGradientSelectorController*>(input))
+        return menuControl(gradient->gradientType());
+    if (auto* pattern = dynamic_cast<KRPatternInputController*>(input)) return menuControl(pattern->patternType());
+    if (auto* definition = dynamic_cast<KRLineStyleDefinition*>(input)) return menuControl(definition->mainMenu());
     return nullptr;
+}
+
+// A picture: the button opens the open panel, whose picture becomes the setting's (one undo step).
+std::shared_ptr<platform::View> imageControl(KRImageInputController& image) {
+    auto button = std::make_shared<platform::Button>();
+    button->setTitle(image.hasPicture() ? "Choose Another Picture…" : "Choose Picture…");
+    button->setTarget(&image);
+    button->setAction("openImage:");
+    return button;
 }
 
 }  // namespace
@@ -455,9 +501,14 @@ std::shared_ptr<platform::View> controlFor(KRInputController* input) {
     if (auto* rotation = dynamic_cast<KRRotationInputController*>(input)) return rotationControl(*rotation);
     if (auto* date = dynamic_cast<KRDateInputController*>(input)) return dateControl(*date);
     if (auto* segments = dynamic_cast<KRSegmentedInputController*>(input)) return segmentedControl(*segments);
+    if (auto* image = dynamic_cast<KRImageInputController*>(input)) return imageControl(*image);
+    if (auto* file = dynamic_cast<KRFileInputController*>(input)) return std::make_shared<SettingFileButton>(*file);
     // The x and y axes of a drawing command: known by the undo step it answers.
     if (input->className() == "KRAxisSelectorController" && input->answersOperation("setSelection:"))
         return axisPairControl(*input);
+    // The rest show nothing on a line: a setting of a kind this program does
+    // not know (kept as read, to be written back), a stored value waiting for
+    // its input, and the mapping tables, whose rows are a list of their own.
     return nullptr;
 }
 

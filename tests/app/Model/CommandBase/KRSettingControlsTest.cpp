@@ -156,6 +156,7 @@ TEST_F(SettingControls, AChangeThroughAControlIsSavedAndUndone) {
         {"addAnalysis:", "Line Style", pickAnother},
         {"addLegend:", "Background", pickAnother},
         {"addScalarField:", "Display Include Grid", pickAnother},
+        {"addExtraAxis:", "Label Rotation", [](platform::View& c) { type(c, "45"); }},
         {"addScatter:", "Label Font",
          [](platform::View& c) {
              KRFontSample* button = nullptr;
@@ -191,21 +192,31 @@ TEST_F(SettingControls, AChangeThroughAControlIsSavedAndUndone) {
 }
 
 // Typed values a setting cannot take are refused with a message beside the
-// field, and leave the setting as it was.
+// field, and leave the setting and the field's text as they were.
 TEST_F(SettingControls, BadTextIsRefusedWithAMessage) {
-    const std::vector<std::pair<std::string, std::string>> cases = {
-        {"Axis", "one"}, {"Axis", "0"}, {"Axis", "-1, 0"}, {"Axis", "0, 1, 2"}};
-    std::shared_ptr<DataDrawingCommand> command = add("addScatter:");
-    for (const auto& [setting, text] : cases) {
-        SCOPED_TRACE(setting + " " + text);
+    struct Case {
+        const char* action;
+        const char* setting;
+        const char* text;
+    };
+    const std::vector<Case> cases = {
+        {"addScatter:", "Axis", "one"},          {"addScatter:", "Axis", "0"},
+        {"addScatter:", "Axis", "-1, 0"},        {"addScatter:", "Axis", "0, 1, 2"},
+        {"addExtraAxis:", "Label Rotation", "120"}, {"addExtraAxis:", "Label Rotation", "45 degrees"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.setting) + " " + c.text);
+        std::shared_ptr<DataDrawingCommand> command = add(c.action);
         KRFloatingAlert::removeAlert();
-        std::shared_ptr<platform::View> control = controlOnLine(*command->rowView()->viewToToggle(), setting);
+        std::shared_ptr<platform::View> control = controlOnLine(*command->rowView()->viewToToggle(), c.setting);
         ASSERT_TRUE(control);
+        auto& field = dynamic_cast<platform::TextField&>(*control);
+        const std::string shown = field.stringValue();
         const platform::PropertyList before = command->propertyList(platform::PropertyList());
-        type(*control, text);
-        EXPECT_EQ(*command->propertyList(platform::PropertyList()).get(setting), *before.get(setting));
+        type(*control, c.text);
+        EXPECT_EQ(*command->propertyList(platform::PropertyList()).get(c.setting), *before.get(c.setting));
         EXPECT_TRUE(KRFloatingAlert::isShown());
         EXPECT_EQ(KRFloatingAlert::anchor(), control.get());
-        EXPECT_EQ(dynamic_cast<platform::TextField&>(*control).stringValue(), "0, 0");
+        EXPECT_EQ(field.stringValue(), shown);
     }
 }
