@@ -188,6 +188,15 @@ std::shared_ptr<platform::View> storedChoice(KRMenuInputController& menu) {
     return popUp;
 }
 
+// The control the setting holds, taken over; else a new one, connected.
+template <class Made, class Held, class Connect>
+std::shared_ptr<platform::View> heldOrNew(const Held& held, Connect connect) {
+    if (held) return unshown(held);
+    auto made = std::make_shared<Made>();
+    connect(made);
+    return made;
+}
+
 std::shared_ptr<platform::View> menuControl(KRMenuInputController& menu) {
     if (const std::shared_ptr<platform::PopUpButton>& held = menu.popUpMenu())
         return held->numberOfItems() > 0 ? unshown(held) : storedChoice(menu);
@@ -349,27 +358,32 @@ std::shared_ptr<platform::View> graphControl(KRGraphSelectorController& graphs) 
     return popUp;
 }
 
+// The pop-up a selector holds (made and connected when it has none),
+// brought up to date and taken over.
+template <class Menu, class Input, class Get, class Connect, class Update>
+std::shared_ptr<platform::View> ownPopUp(Input& input, Get get, Connect connect, Update update) {
+    if (!(input.*get)()) (input.*connect)(std::make_shared<Menu>());
+    (input.*update)();
+    return unshown((input.*get)());
+}
+
 std::shared_ptr<platform::View> selectorControl(KRInputController* input) {
-    if (auto* scheme = dynamic_cast<KRSchemeInputController*>(input)) {
-        if (!scheme->menu()) scheme->setMenu(std::make_shared<platform::PopUpButton>());
-        scheme->updateMenu();
-        return unshown(scheme->menu());
-    }
-    if (auto* variable = dynamic_cast<KRVariableSelectorController*>(input)) {
-        if (!variable->selectionMenu()) variable->connectSelectionMenu(std::make_shared<KRVariableSelectorMenu>());
-        variable->updatePopUpMenu();
-        return unshown(variable->selectionMenu());
-    }
-    if (auto* command = dynamic_cast<KRDrawingCommandSelector*>(input)) {
-        if (!command->selectionMenu()) command->setSelectionMenu(std::make_shared<KRDrawingCommandSelectorMenu>());
-        command->updatePopUpMenu();
-        return unshown(command->selectionMenu());
-    }
-    if (auto* group = dynamic_cast<KRGroupSelectorController*>(input)) {
-        if (!group->popUpMenu()) group->setPopUpMenu(std::make_shared<KRGroupSelectorMenu>());
-        group->updatePopUpMenu();
-        return unshown(group->popUpMenu());
-    }
+    using platform::PopUpButton;
+    if (auto* scheme = dynamic_cast<KRSchemeInputController*>(input))
+        return ownPopUp<PopUpButton>(*scheme, &KRSchemeInputController::menu, &KRSchemeInputController::setMenu,
+                                     &KRSchemeInputController::updateMenu);
+    if (auto* variable = dynamic_cast<KRVariableSelectorController*>(input))
+        return ownPopUp<KRVariableSelectorMenu>(*variable, &KRVariableSelectorController::selectionMenu,
+                                                &KRVariableSelectorController::connectSelectionMenu,
+                                                &KRVariableSelectorController::updatePopUpMenu);
+    if (auto* command = dynamic_cast<KRDrawingCommandSelector*>(input))
+        return ownPopUp<KRDrawingCommandSelectorMenu>(*command, &KRDrawingCommandSelector::selectionMenu,
+                                                      &KRDrawingCommandSelector::setSelectionMenu,
+                                                      &KRDrawingCommandSelector::updatePopUpMenu);
+    if (auto* group = dynamic_cast<KRGroupSelectorController*>(input))
+        return ownPopUp<KRGroupSelectorMenu>(*group, &KRGroupSelectorController::popUpMenu,
+                                             &KRGroupSelectorController::setPopUpMenu,
+                                             &KRGroupSelectorController::updatePopUpMenu);
     if (auto* dynamic = dynamic_cast<KRDynamicMenuInputController*>(input)) {
         // The setting holds its pop-up weakly: the line keeps it.
         std::shared_ptr<KRDynamicMenu> popUp = dynamic->popUpMenu();
@@ -380,17 +394,11 @@ std::shared_ptr<platform::View> selectorControl(KRInputController* input) {
         dynamic->updatePopUpMenu(*popUp);
         return unshown(popUp);
     }
-    if (auto* map = dynamic_cast<KRColorMapInputController*>(input)) {
-        if (!map->menu()) map->setMenu(std::make_shared<platform::PopUpButton>());
-        map->updateMenu();
-        return unshown(map->menu());
-    }
-    if (auto* y = dynamic_cast<KRYAxisSelectorController*>(input)) {
-        if (y->selector()) return unshown(y->selector());
-        auto selector = std::make_shared<MBYAxisSelector>();
-        y->setSelector(selector);
-        return selector;
-    }
+    if (auto* map = dynamic_cast<KRColorMapInputController*>(input))
+        return ownPopUp<PopUpButton>(*map, &KRColorMapInputController::menu, &KRColorMapInputController::setMenu,
+                                     &KRColorMapInputController::updateMenu);
+    if (auto* y = dynamic_cast<KRYAxisSelectorController*>(input))
+        return heldOrNew<MBYAxisSelector>(y->selector(), [y](const auto& made) { y->setSelector(made); });
     if (auto* graph = dynamic_cast<KRGraphSelectorController*>(input)) return graphControl(*graph);
     return nullptr;
 }
@@ -476,25 +484,15 @@ std::shared_ptr<platform::View> controlFor(KRInputController* input) {
         choice->connectButton(box);
         return box;
     }
-    if (auto* color = dynamic_cast<KRColorSelectorController*>(input)) {
-        if (color->colorWell()) return unshown(color->colorWell());
-        auto well = std::make_shared<KRColorWell>();
-        color->connectColorWell(well);
-        return well;
-    }
+    if (auto* color = dynamic_cast<KRColorSelectorController*>(input))
+        return heldOrNew<KRColorWell>(color->colorWell(), [color](const auto& made) { color->connectColorWell(made); });
     if (auto* text = dynamic_cast<KRTextFieldInputController*>(input)) return textFieldControl(*text);
-    if (auto* function = dynamic_cast<KRFunctionInputController*>(input)) {
-        if (function->field()) return unshown(function->field());
-        auto field = std::make_shared<platform::TextField>();
-        function->connectField(field);
-        return field;
-    }
-    if (auto* slider = dynamic_cast<KRNumberSliderInputController*>(input)) {
-        if (slider->valueField()) return unshown(slider->valueField());
-        auto field = std::make_shared<platform::TextField>();
-        slider->setValueField(field);
-        return field;
-    }
+    if (auto* function = dynamic_cast<KRFunctionInputController*>(input))
+        return heldOrNew<platform::TextField>(function->field(),
+                                              [function](const auto& made) { function->connectField(made); });
+    if (auto* slider = dynamic_cast<KRNumberSliderInputController*>(input))
+        return heldOrNew<platform::TextField>(slider->valueField(),
+                                              [slider](const auto& made) { slider->setValueField(made); });
     if (std::shared_ptr<platform::View> control = selectorControl(input)) return control;
     if (std::shared_ptr<platform::View> control = compositeControl(input)) return control;
     if (auto* tokens = dynamic_cast<KRTokenInputController*>(input)) return tokenControl(*tokens);
