@@ -254,7 +254,17 @@ std::shared_ptr<platform::View> DataDrawingCommand::insideToggleView() {
         return dynamic_cast<KRColumnSelectorController*>(objectWithName(name)) != nullptr;
     });
     auto area = std::make_shared<platform::View>();
-    area->setFrame({0, 0, width, static_cast<double>(names.size()) * kSettingLineHeight});
+    area->setFrame({0, 0, width, static_cast<double>(std::max<size_t>(names.size(), 1)) * kSettingLineHeight});
+    if (names.empty()) {
+        // A kind whose only settings are the row's switches says so.
+        auto note = std::make_shared<platform::TextField>();
+        note->setFrame({30, 2, width - 40, kSettingLineHeight - 4});
+        note->setEditable(false);
+        note->setStringValue("No settings besides excluding and hiding the command.");
+        note->setAutoresizingMask(kTop);
+        area->addSubview(note);
+        return area;
+    }
     addSettingLines(*area, names, area->height());
     return area;
 }

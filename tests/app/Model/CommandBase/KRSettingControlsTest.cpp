@@ -1,5 +1,6 @@
 // The settings of every kind the Commands menu adds, opened in the command
-// list: every line of a setting has a control beside its name.
+// list: every line of a setting has a control beside its name, and a change
+// made through a control is the setting's, saved and undone.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -131,6 +132,8 @@ TEST_F(SettingControls, EverySettingOfEveryKindHasAControl) {
             faults += action + ": no settings area\n";
             continue;
         }
+        // A kind with no lines says so rather than opening to an empty area.
+        if (settings->subviews().empty()) faults += command->className() + ": an empty settings area\n";
         for (const std::string& line : bareLines(*command, *settings))
             faults += command->className() + ": " + line + "\n";
     }
