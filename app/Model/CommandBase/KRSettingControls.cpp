@@ -183,7 +183,9 @@ std::shared_ptr<platform::View> unshown(const std::shared_ptr<V>& control) {
 // choice in a pop-up that is off.
 std::shared_ptr<platform::View> storedChoice(KRMenuInputController& menu) {
     auto popUp = std::make_shared<platform::PopUpButton>();
-    popUp->addItemWithTitle(menu.selectionDescription().value_or(""), menu.whichTagSelected());
+    std::string title = menu.selectionDescription().value_or("");
+    if (title.empty()) title = "Choice " + std::to_string(menu.whichTagSelected());
+    popUp->addItemWithTitle(title, menu.whichTagSelected());
     popUp->setEnabled(false);
     return popUp;
 }
