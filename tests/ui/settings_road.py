@@ -40,7 +40,10 @@ CSV = os.path.join(os.getcwd(), "examples", "measurements.csv")
 # The lines of the points command's settings (see screens.SETTING_LINE),
 # and how far the list is scrolled to bring them into sight (in wheel steps
 # of 40 points).
-POINT_COLOR_LINE, POINT_SIZE_LINE = 40, 45
+POINT_COLOR_LINE, POINT_SIZE_LINE = 38, 43
+LABEL_FONT_LINE, LEGEND_LINE, COLOR_METHOD_LINE, MARKER_SCHEME_LINE = 29, 33, 39, 42
+# The line plot's line style, among the lines of its panel.
+PLOT_LINE_STYLE_LINE = 2
 SCROLL_STEPS = 16
 # The table's signal column, and the middle of its rows (from 1).
 SIGNAL_COLUMN_X = 420
@@ -117,11 +120,13 @@ def settings_road(display):
 
     marker_size(display, line(POINT_SIZE_LINE), box, drawn)
     marker_colour(display, line(POINT_COLOR_LINE, 180), box)
+    saved = os.path.join(work, "settings.ambrl")
+    points_settings(display, line, box, saved)
     # The points command's row closed again by its triangle.
     scroll_list(display, row[0] + 100, h - 60, -SCROLL_STEPS)
     display.click(row[0] + 12, top + 14)
     closed = shot_until(display, "s14-points-closed", lambda i: len(command_rows(i, w, h)) == listed + 1, 10)
-    line_plot(display, closed, w, h, box)
+    line_plot(display, closed, w, h, box, saved)
     cell_edit(display, box)
 
 
@@ -255,6 +260,124 @@ def marker_colour(display, at, box):
           f"({changed_pixels(redone, coloured, box)} pixels differ)")
 
 
+def saved_settings(path, setting):
+    """The settings of the saved document's commands that hold the setting,
+    by their setting names (a list, one per command)."""
+    import plistlib
+    found = []
+
+    def walk(value):
+        if isinstance(value, dict):
+            if setting in value:
+                found.append(value)
+            for entry in value.values():
+                walk(entry)
+        elif isinstance(value, list):
+            for entry in value:
+                walk(entry)
+    graphs = os.path.join(path, "Graphs")
+    for name in sorted(os.listdir(graphs)):
+        with open(os.path.join(graphs, name), "rb") as f:
+            walk(plistlib.load(f))
+    return found
+
+
+def save(display, path):
+    """Ctrl+S: the first time through the save panel, then into the same file."""
+    if not os.path.exists(path):
+        screens.save_through_panel(display, "ctrl+s", path)
+        return
+    stamp = os.path.getmtime(path)
+    display.key("ctrl+s")
+    display.wait_for(lambda: os.path.getmtime(path) != stamp, 15, "the document saved again")
+    display.settle(0.5)
+
+
+def pick_last_item(display, name, at):
+    """Clicks the pop-up button at the point and the last line of text of the
+    menu shown below it."""
+    x, y = at
+    before, _ = shot(display, name + "-before")
+    display.click(x, y)
+
+    def text_rows(image):
+        part = image[y + 12:y + 300, x - 60:x + 60]
+        changed = np.abs(part.astype(int) - before[y + 12:y + 300, x - 60:x + 60]).sum(axis=2) > 60
+        dark = (part.sum(axis=2) < 3 * 120) & changed
+        rows = np.where(dark.sum(axis=1) > 2)[0]
+        return screens.runs(np.isin(np.arange(part.shape[0]), rows), 3) if len(rows) else []
+    menu = shot_until(display, name, lambda i: len(text_rows(i)) >= 2, 10)
+    rows = text_rows(menu)
+    check(len(rows) >= 2, f"the pop-up menu shows {len(rows)} lines of text ({name})")
+    a, b = rows[-1]
+    display.settle(0.5)
+    # The keys go down the menu's entries to the last one.
+    for _ in range(len(rows) - 1):
+        display.key("Down")
+    display.settle(0.3)
+    display.key("Return")
+    display.settle(1.0)
+
+
+def points_of(path):
+    """The saved settings of the points command (the one with a marker scheme)."""
+    found = saved_settings(path, "Point Marker Scheme")
+    check(len(found) == 1, f"the saved document holds {len(found)} points commands")
+    return found[0]
+
+
+def points_settings(display, line, box, saved):
+    """Settings of kinds that had no control before, each changed on its line
+    with real input: the legend text typed into its field, the colour
+    method and the marker scheme picked from their pop-ups, the label font
+    chosen in GTK's font chooser opened by the font button. The saved
+    document holds each value; one Ctrl+Z takes the font back."""
+    save(display, saved)
+    before = points_of(saved)
+    start, _ = shot(display, "s13a-before-settings")
+    at = line(LEGEND_LINE)
+    display.click(*at)
+    display.settle(0.6)
+    display.key("ctrl+a")
+    display.type("Signal trace")
+    display.key("Return")
+    display.settle(0.8)
+    typed, _ = shot(display, "s13b-legend-typed")
+    field = (at[0] - 60, at[1] - 9, at[0] + 60, at[1] + 9)
+    check(changed_pixels(start, typed, field) > 20, "the legend's field does not show the typed text")
+    # Its menu: None, a line, then Create Color Scheme: a new scheme variable, chosen.
+    pick_last_item(display, "s13c-colour-method-pop-up", line(COLOR_METHOD_LINE))
+    shot(display, "s13d-colour-method-picked")
+    pick_last_item(display, "s13e-marker-scheme-pop-up", line(MARKER_SCHEME_LINE))
+    shot(display, "s13f-marker-scheme-picked")
+    # The font button is the right half of the label font's line.
+    display.click(*line(LABEL_FONT_LINE, 255))
+    chooser = display.wait_for(lambda: display.windows("Fonts"), 15, "the font chooser")
+    display.settle(1.0)
+    shot(display, "s13g-font-chooser")
+    display.type("Liberation Serif")
+    display.settle(0.8)
+    display.key("Down")
+    display.key("Return")
+    display.wait_for(lambda: not display.windows("Fonts"), 10, "the font chooser closed")
+    display.settle(1.0)
+    shot(display, "s13h-font-chosen")
+    save(display, saved)
+    after = points_of(saved)
+    check("Signal trace" in str(after.get("Legend")), f"the saved legend is {after.get('Legend')!r}")
+    for setting in ("Point Color Method", "Point Marker Scheme"):
+        check(after.get(setting) != before.get(setting), f"the saved {setting} did not change: {after.get(setting)!r}")
+    font = str(after.get("Label Font"))
+    check("LiberationSerif" in font, f"the saved label font is {font}")
+    # One Ctrl+Z takes the font back, and only the font.
+    display.key("ctrl+z")
+    display.settle(1.0)
+    save(display, saved)
+    undone = points_of(saved)
+    check("LiberationSerif" not in str(undone.get("Label Font")), f"Ctrl+Z left the font: {undone.get('Label Font')}")
+    check(undone.get("Point Marker Scheme") == after.get("Point Marker Scheme"), "Ctrl+Z took more than the font back")
+
+
 def open_row(display, row, name):
     """Selects the row by a click and opens it by its triangle: where its top
     is once it has been scrolled into sight."""
@@ -269,7 +392,27 @@ def open_row(display, row, name):
     return 110 + int(marks[0])
 
 
-def line_plot(display, closed, w, h, box):
+def plot_line_style(display, at, box, both, saved):
+    """The line plot's line style picked from its pop-up: No Line, the line
+    goes from the graph and the saved document holds no line; Ctrl+Z brings
+    the solid line back, in the saved document too."""
+    pick_from_pop_up(display, "s23a-line-style-pop-up", at, 0)  # No Line
+    no_line = shot_until(display, "s23b-no-line", lambda i: ink(i, box) < ink(both, box) - 300)
+    check(ink(no_line, box) < ink(both, box) - 300, "the line plot still draws its line after No Line")
+    save(display, saved)
+    styles = [entry["Line Style"] for entry in saved_settings(saved, "Line Style")]
+    check(any(isinstance(s, dict) and s.get("Type") == 1 for s in styles), f"the saved line styles are {styles}")
+    display.key("ctrl+z")
+    back = shot_until(display, "s23c-line-back", lambda i: changed_pixels(i, both, box) < 30, 10)
+    check(changed_pixels(back, both, box) < 30, "Ctrl+Z did not bring the line back")
+    pop_up = (at[0] - 70, at[1] - 9, at[0] + 60, at[1] + 9)
+    check(changed_pixels(back, both, pop_up) < 5, "after Ctrl+Z the line style's pop-up does not show the solid line")
+    save(display, saved)
+    styles = [entry["Line Style"] for entry in saved_settings(saved, "Line Style")]
+    check(not any(isinstance(s, dict) and s.get("Type") == 1 for s in styles), f"after Ctrl+Z the saved line styles are {styles}")
+
+
+def line_plot(display, closed, w, h, box, saved):
     """A line plot through the add-command menu, its X and Y columns chosen:
     the line joins the markers, both drawn."""
     listed = len(command_rows(closed, w, h))
@@ -305,6 +448,7 @@ def line_plot(display, closed, w, h, box):
     def same_with_pop_up(image, reference):
         return same(image, reference) and changed_pixels(image, reference, y_pop_up) < 5
     undo_and_redo(display, "s23-plot-y-column", points_only, both, same_with_pop_up)
+    plot_line_style(display, line(PLOT_LINE_STYLE_LINE), box, both, saved)
     # Closed again, so that the table's cells lie clear of it.
     display.click(row[0] + 12, top + 14)
     display.settle(1.0)

@@ -7,14 +7,10 @@
 
 #include "app/Model/CommandBase/DataDrawingCommand.h"
 #include "app/Model/CommandBase/KRKindSettingsPanels.h"
+#include "app/Model/CommandBase/KRSettingControls.h"
 #include "app/Settings/InputControllers/KRButtonInputController.h"
-#include "app/Settings/InputControllers/KRColorSelectorController.h"
-#include "app/Settings/InputControllers/KRColorWell.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
-#include "app/Settings/InputControllers/KRColumnSelectorMenu.h"
 #include "app/Settings/InputControllers/KRGearButton.h"
-#include "app/Settings/InputControllers/KRMenuInputController.h"
-#include "app/Settings/InputControllers/KRNumberInputController.h"
 #include "app/Foundation/Views/CommandView/KRCommandView.h"
 #include "app/Foundation/Views/KRFloatingAlert.h"
 #include "platform/Pasteboard/Pasteboard.h"
@@ -251,12 +247,24 @@ std::shared_ptr<platform::View> DataDrawingCommand::insideToggleView() {
     // Otherwise one line per setting, named as it is saved, with the
     // setting's own control beside its name: the column pop-ups first, then
     // the others in the order of their names.
+    // The exclude and hide switches are the row's own icons and have no line.
     std::vector<std::string> names = objectNames();
+    std::erase_if(names, [this](const std::string& name) { return isRowSwitch(name); });
     std::stable_partition(names.begin(), names.end(), [this](const std::string& name) {
         return dynamic_cast<KRColumnSelectorController*>(objectWithName(name)) != nullptr;
     });
     auto area = std::make_shared<platform::View>();
-    area->setFrame({0, 0, width, static_cast<double>(names.size()) * kSettingLineHeight});
+    area->setFrame({0, 0, width, static_cast<double>(std::max<size_t>(names.size(), 1)) * kSettingLineHeight});
+    if (names.empty()) {
+        // A kind whose only settings are the row's switches says so.
+        auto note = std::make_shared<platform::TextField>();
+        note->setFrame({30, 2, width - 40, kSettingLineHeight - 4});
+        note->setEditable(false);
+        note->setStringValue("No settings besides excluding and hiding the command.");
+        note->setAutoresizingMask(kTop);
+        area->addSubview(note);
+        return area;
+    }
     addSettingLines(*area, names, area->height());
     return area;
 }
@@ -268,6 +276,7 @@ double DataDrawingCommand::addSettingLines(platform::View& area, const std::vect
     // Tab goes from field to field, down the lines.
     std::shared_ptr<platform::View> previousField;
     for (const std::string& name : names) {
+        if (isRowSwitch(name)) continue;
         y -= kSettingLineHeight;
         std::shared_ptr<platform::View> control = settingControl(name);
         if (std::dynamic_pointer_cast<platform::TextField>(control)) {
@@ -291,45 +300,12 @@ double DataDrawingCommand::addSettingLines(platform::View& area, const std::vect
 }
 
 std::shared_ptr<platform::View> DataDrawingCommand::settingControl(const std::string& name) {
+    return KRSettingControls::controlFor(objectWithName(name));
+}
+
+bool DataDrawingCommand::isRowSwitch(const std::string& name) const {
     KRInputController* input = objectWithName(name);
-    if (auto* columns = dynamic_cast<KRColumnSelectorController*>(input)) {
-        if (!columns->popUpMenu()) {
-            columns->connectPopUpMenu(std::make_shared<KRColumnSelectorMenu>());
-        }
-        columns->updatePopUpMenu(columns->popUpMenu().get());
-        return columns->popUpMenu();
-    }
-    if (auto* menu = dynamic_cast<KRMenuInputController*>(input)) {
-        if (!menu->popUpMenu()) {
-            auto popUp = std::make_shared<platform::PopUpButton>();
-            menu->copyMenuItemsInto(*popUp->menu());
-            popUp->selectItemWithTag(menu->whichTagSelected());
-            menu->setPopUpMenu(popUp);
-        }
-        return menu->popUpMenu();
-    }
-    if (auto* choice = dynamic_cast<KRButtonInputController*>(input)) {
-        if (choice->button()) return nullptr;  // the row's own button, or shown elsewhere already
-        auto box = std::make_shared<platform::Button>();
-        box->setImageName("Check Box");  // drawn as a square, ticked while on
-        box->setBordered(false);
-        choice->connectButton(box);
-        return box;
-    }
-    if (auto* number = dynamic_cast<KRNumberInputController*>(input)) {
-        if (number->view()) return nullptr;  // shown elsewhere already
-        auto field = std::make_shared<platform::TextField>();
-        // The field shows the setting's text, and a typed one goes back through its action.
-        number->connectField(field);
-        return field;
-    }
-    if (auto* color = dynamic_cast<KRColorSelectorController*>(input)) {
-        if (color->colorWell()) return nullptr;
-        auto well = std::make_shared<KRColorWell>();
-        color->connectColorWell(well);
-        return well;
-    }
-    return nullptr;
+    return input && ((excludeButton_ && input == excludeButton_.get()) || (hideButton_ && input == hideButton_.get()));
 }
 
 void DataDrawingCommand::scrollToMakeVisible() {

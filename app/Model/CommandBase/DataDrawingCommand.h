@@ -436,9 +436,11 @@ public:
     // The settings area shown while the row is open: the base lists the
     // command's settings by name, one line each.
     std::shared_ptr<platform::View> insideToggleView() override;
-    // The control of the named setting in the settings view (its pop-up or
-    // field, made when it has none); none for settings without one.
+    // The control of the named setting in the settings view
+    // (KRSettingControls: its pop-up, field, well, check box or font button).
     std::shared_ptr<platform::View> settingControl(const std::string& name);
+    // The exclude and hide settings, which the row shows as its icons.
+    bool isRowSwitch(const std::string& name) const;
     void disconnectInsideView() override {}
     // The row opens or closes; the list lays its rows out again.
     void toggleDisclosure(KRCommandView& view) override;

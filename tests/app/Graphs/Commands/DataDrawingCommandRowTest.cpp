@@ -113,7 +113,10 @@ TEST_F(RowFixture, KindsWithPanelsShowThemInTheirOpenRows) {
             labels.insert(label->stringValue());
         if (dynamic_cast<platform::PopUpButton*>(view.get())) ++popUps;
     }
-    const std::vector<std::string> names = command->objectNames();
+    // The exclude and hide switches are the row's icons, with no line of their own.
+    std::vector<std::string> names = command->objectNames();
+    std::erase_if(names, [this](const std::string& name) { return command->isRowSwitch(name); });
+    EXPECT_EQ(names.size() + 2, command->objectNames().size());
     EXPECT_EQ(labels, std::multiset<std::string>(names.begin(), names.end()));
     // The points command's column pop-ups come first, X among them, connected to its selector.
     EXPECT_GT(popUps, 2);

@@ -1,0 +1,515 @@
+// The controls of the settings lines, by the kind of setting: each is
+// connected through the setting's own hooks, so a change is the setting's
+// own step (undo, broadcast, redraw). The most specific kinds come first,
+// as several kinds derive from others (a number is an expression is a text
+// field; a scheme is a variable selector).
+#include "app/Model/CommandBase/KRSettingControls.h"
+
+#include <cmath>
+#include <ctime>
+#include <filesystem>
+#include <functional>
+#include <iomanip>
+#include <sstream>
+#include <string>
+#include <utility>
+
+#include "app/Foundation/Views/KRFloatingAlert.h"
+#include "app/Settings/InputControllers/KRButtonInputController.h"
+#include "app/Settings/InputControllers/KRColorGradientSelectorController.h"
+#include "app/Settings/InputControllers/KRColorMapInputController.h"
+#include "app/Settings/InputControllers/KRColorSelectorController.h"
+#include "app/Settings/InputControllers/KRColorWell.h"
+#include "app/Settings/InputControllers/KRColumnSelectorController.h"
+#include "app/Settings/InputControllers/KRColumnSelectorMenu.h"
+#include "app/Settings/InputControllers/KRDateInputController.h"
+#include "app/Settings/InputControllers/KRDrawingCommandSelector.h"
+#include "app/Settings/InputControllers/KRDrawingCommandSelectorMenu.h"
+#include "app/Settings/InputControllers/KRDynamicMenu.h"
+#include "app/Settings/InputControllers/KRDynamicMenuInputController.h"
+#include "app/Settings/InputControllers/KRFileInputController.h"
+#include "app/Settings/InputControllers/KRFillStyleInputController.h"
+#include "app/Settings/InputControllers/KRFontInputController.h"
+#include "app/Settings/InputControllers/KRFontSample.h"
+#include "app/Settings/InputControllers/KRFunctionInputController.h"
+#include "app/Settings/InputControllers/KRGraphSelectorController.h"
+#include "app/Settings/InputControllers/KRGroupSelectorController.h"
+#include "app/Settings/InputControllers/KRImageInputController.h"
+#include "app/Settings/InputControllers/KRLabelFormatter.h"
+#include "app/Settings/InputControllers/KRLineStyleDefinition.h"
+#include "app/Settings/InputControllers/KRLineStyleInputController.h"
+#include "app/Settings/InputControllers/KRMaskInputController.h"
+#include "app/Settings/InputControllers/KRMenuInputController.h"
+#include "app/Settings/InputControllers/KRNumberInputController.h"
+#include "app/Settings/InputControllers/KRNumberListInputController.h"
+#include "app/Settings/InputControllers/KRNumberSliderInputController.h"
+#include "app/Settings/InputControllers/KRPatternInputController.h"
+#include "app/Settings/InputControllers/KRPointInputController.h"
+#include "app/Settings/InputControllers/KRRangeInputController.h"
+#include "app/Settings/InputControllers/KRRotationInputController.h"
+#include "app/Settings/InputControllers/KRSchemeInputController.h"
+#include "app/Settings/InputControllers/KRSegmentedInputController.h"
+#include "app/Settings/InputControllers/KRTextFieldInputController.h"
+#include "app/Settings/InputControllers/KRTextInputController.h"
+#include "app/Settings/InputControllers/KRTokenInputController.h"
+#include "app/Settings/InputControllers/KRVariableSelectorController.h"
+#include "app/Settings/InputControllers/KRVariableSelectorMenu.h"
+#include "app/Settings/InputControllers/KRYAxisSelectorController.h"
+#include "app/Settings/InputControllers/MBYAxisSelector.h"
+#include "app/Foundation/Utilities/Dependency/KRDocumentLink.h"
+#include "platform/GraphicsContext/GraphicsContext.h"
+#include "platform/UI/Appearance.h"
+#include "platform/UI/Event.h"
+#include "platform/UI/Button.h"
+#include "platform/UI/PathControl.h"
+#include "platform/UI/PopUpButton.h"
+#include "platform/UI/TextField.h"
+
+namespace {
+
+using platform::PropertyList;
+
+// A field that hands what the user enters to its setting; it shows the
+// setting's text again after each entry (and when it is made).
+class SettingField : public platform::TextField, public platform::ControlTarget {
+public:
+    using Take = std::function<void(const std::string& text, SettingField& field)>;
+    SettingField(std::function<std::string()> show, Take take) : show_(std::move(show)), take_(std::move(take)) {
+        setTarget(this);
+        setAction("settingEntered:");
+        refresh();
+    }
+    ~SettingField() override { setTarget(nullptr); }
+    void refresh() { setStringValue(show_()); }
+    // Drawn, it shows the setting as it is now (an undo changes it behind the field's back).
+    void drawRect(platform::GraphicsContext&, const platform::GraphicsRect&) override {
+        if (!isEditing() && stringValue() != show_()) refresh();
+    }
+    void performAction(const std::string&, platform::ActionSender&) override {
+        take_(stringValue(), *this);
+        refresh();
+    }
+    // Refuses the text: the message beside the field, the setting's text shown again.
+    void refuse(const std::string& message) { KRFloatingAlert::createAlertWithStringForView(message, this); }
+
+private:
+    std::function<std::string()> show_;
+    Take take_;
+};
+
+// A pop-up whose choice goes to its setting by the item's tag; drawn, it
+// shows the setting's choice as it is now.
+class SettingPopUp : public platform::PopUpButton, public platform::ControlTarget {
+public:
+    SettingPopUp(std::function<int()> current, std::function<void(int tag)> choose)
+        : current_(std::move(current)), choose_(std::move(choose)) {
+        setTarget(this);
+        setAction("settingChosen:");
+    }
+    ~SettingPopUp() override { setTarget(nullptr); }
+    void performAction(const std::string&, platform::ActionSender&) override { choose_(selectedTag()); }
+    void drawRect(platform::GraphicsContext&, const platform::GraphicsRect&) override {
+        if (selectedTag() != current_()) selectItemWithTag(current_());
+    }
+
+private:
+    std::function<int()> current_;
+    std::function<void(int)> choose_;
+};
+
+// The font button of a font setting: the font's name and size in a frame;
+// a press ties it to the font panel (the desktop's font chooser on the
+// screen), whose choice goes to the setting.
+class SettingFontButton : public KRFontButtonSelector {
+public:
+    void drawRect(platform::GraphicsContext& context, const platform::GraphicsRect&) override {
+        using platform::Appearance;
+        using platform::InterfaceColor;
+        const platform::GraphicsRect box = bounds();
+        context.setFillColor(Appearance::color(InterfaceColor::ControlBackground));
+        context.fillRect(box);
+        context.setStrokeColor(Appearance::color(InterfaceColor::Frame));
+        context.setLineWidth(1);
+        context.beginPath();
+        context.addRect({box.x + 0.5, box.y + 0.5, box.width - 1, box.height - 1});
+        context.strokePath();
+        const platform::GraphicsFont::Ptr font =
+            Appearance::interfaceFontFitting(text(), 11, box.width - 12, box.height);
+        if (!font || text().empty()) return;
+        context.setFillColor(Appearance::color(InterfaceColor::Text));
+        context.showText(text(), *font, {box.x + 6, box.y + (box.height - 0.7 * font->pointSize()) / 2});
+    }
+    void mouseDown(const platform::Event&) override { KRFontButtonSelector::mouseDown(1); }
+};
+
+// The button of a file setting: it shows the file's name, and a press
+// opens the open panel as a sheet through the setting's path control (kept
+// hidden inside it), whose choice is the setting's.
+class SettingFileButton : public platform::Button, public platform::ControlTarget {
+public:
+    explicit SettingFileButton(KRFileInputController& file) : file_(file) {
+        path_->setPath(file.filePath());
+        path_->setHidden(true);
+        addSubview(path_);
+        file.setPathController(path_);
+        setTarget(this);
+        setAction("chooseFile:");
+        showPath();
+    }
+    ~SettingFileButton() override { setTarget(nullptr); }
+    void performAction(const std::string&, platform::ActionSender&) override { file_.doubleClicked(*path_); }
+    void drawRect(platform::GraphicsContext&, const platform::GraphicsRect&) override { showPath(); }
+
+private:
+    void showPath() {
+        const std::optional<std::string>& path = file_.filePath();
+        setTitle(path ? std::filesystem::path(*path).filename().string() : "Choose File…");
+    }
+    KRFileInputController& file_;
+    std::shared_ptr<platform::PathControl> path_ = std::make_shared<platform::PathControl>();
+};
+
+// A control the setting holds already (a panel model's, a template's, or
+// one from an earlier opening) moves to the line.
+template <class V>
+std::shared_ptr<platform::View> unshown(const std::shared_ptr<V>& control) {
+    if (!control) return nullptr;
+    if (control->superview()) control->removeFromSuperview();
+    return control;
+}
+
+// A menu whose kind gave it no items (neither a description nor a panel's
+// pop-up with them) cannot offer a choice: its line shows the stored
+// choice in a pop-up that is off.
+std::shared_ptr<platform::View> storedChoice(KRMenuInputController& menu) {
+    auto popUp = std::make_shared<platform::PopUpButton>();
+    std::string title = menu.selectionDescription().value_or("");
+    if (title.empty()) title = "Choice " + std::to_string(menu.whichTagSelected());
+    popUp->addItemWithTitle(title, menu.whichTagSelected());
+    popUp->setEnabled(false);
+    return popUp;
+}
+
+// The control the setting holds, taken over; else a new one, connected.
+template <class Made, class Held, class Connect>
+std::shared_ptr<platform::View> heldOrNew(const Held& held, Connect connect) {
+    if (held) return unshown(held);
+    auto made = std::make_shared<Made>();
+    connect(made);
+    return made;
+}
+
+std::shared_ptr<platform::View> menuControl(KRMenuInputController& menu) {
+    if (const std::shared_ptr<platform::PopUpButton>& held = menu.popUpMenu())
+        return held->numberOfItems() > 0 ? unshown(held) : storedChoice(menu);
+    // Without a pop-up the description is the items (an empty one when there is none).
+    if (menu.currentMenuDescription()->empty()) return storedChoice(menu);
+    auto popUp = std::make_shared<platform::PopUpButton>();
+    menu.copyMenuItemsInto(*popUp->menu());
+    popUp->selectItemWithTag(menu.whichTagSelected());
+    menu.setPopUpMenu(popUp);
+    return popUp;
+}
+
+std::shared_ptr<platform::View> columnControl(KRColumnSelectorController& columns) {
+    if (!columns.popUpMenu()) columns.connectPopUpMenu(std::make_shared<KRColumnSelectorMenu>());
+    columns.updatePopUpMenu(columns.popUpMenu().get());
+    return unshown(columns.popUpMenu());
+}
+
+std::shared_ptr<platform::View> textFieldControl(KRTextFieldInputController& text) {
+    if (text.field()) return unshown(text.field());
+    auto field = std::make_shared<platform::TextField>();
+    // Ranges, points and number lists have their own field hooks (their
+    // extra views and checks); the others take the field as it is.
+    if (auto* range = dynamic_cast<KRRangeInputController*>(&text)) range->setField(field);
+    else if (auto* point = dynamic_cast<KRPointInputController*>(&text)) point->setField(field);
+    else if (auto* list = dynamic_cast<KRNumberListInputController*>(&text)) list->setField(field);
+    else text.connectField(field);
+    return field;
+}
+
+std::shared_ptr<platform::View> fontControl(KRFontInputController& font) {
+    auto button = std::make_shared<SettingFontButton>();
+    font.setFontSample(button);
+    KRMenuInputController* style = font.fontStyle();
+    if (!style) return button;
+    // The style sheet's font or a font of the user's: the menu left, the button right.
+    // Laid out at a width of 200, and following the line's width as it is given.
+    auto both = std::make_shared<platform::View>();
+    both->setFrame({0, 0, 200, 18});
+    constexpr unsigned kLeftHalf = platform::AutoresizingMask::kWidthSizable | platform::AutoresizingMask::kMaxXMargin;
+    constexpr unsigned kRightHalf = platform::AutoresizingMask::kWidthSizable | platform::AutoresizingMask::kMinXMargin;
+    if (std::shared_ptr<platform::View> menu = menuControl(*style)) {
+        menu->setFrame({0, 0, 76, 18});
+        menu->setAutoresizingMask(kLeftHalf | platform::AutoresizingMask::kHeightSizable);
+        both->addSubview(menu);
+    }
+    button->setFrame({80, 0, 120, 18});
+    button->setAutoresizingMask(kRightHalf | platform::AutoresizingMask::kHeightSizable);
+    both->addSubview(button);
+    return both;
+}
+
+// The x and y axis of a command ({"Which X", "Which Y"}), typed as two
+// numbers: 0 the main axis, then the graph's extra axes in list order; the
+// setting keeps them inside the axes the graph has.
+std::shared_ptr<platform::View> axisPairControl(KRInputController& axis) {
+    auto show = [&axis] {
+        const PropertyList value = axis.propertyList(PropertyList());
+        const PropertyList* x = value.get("Which X");
+        const PropertyList* y = value.get("Which Y");
+        return std::to_string(x ? x->asInteger() : 0) + ", " + std::to_string(y ? y->asInteger() : 0);
+    };
+    auto take = [&axis](const std::string& text, SettingField& field) {
+        std::istringstream in(text);
+        long long x = -1, y = -1;
+        char comma = 0;
+        if (!(in >> x >> comma >> y) || comma != ',' || x < 0 || y < 0 || !(in >> std::ws).eof()) {
+            field.refuse("Give the x and y axis as two numbers, such as 0, 1 (0 is the main axis).");
+            return;
+        }
+        PropertyList pair = PropertyList::dictionary();
+        pair.set("I", PropertyList::integer(x));
+        pair.set("J", PropertyList::integer(y));
+        axis.performOperation("setSelection:", pair);
+    };
+    return std::make_shared<SettingField>(show, take);
+}
+
+// The token field of a template draws nothing on the screen: the line's
+// field shows the same list as text and takes a typed one.
+std::shared_ptr<platform::View> tokenControl(KRTokenInputController& tokens) {
+    // The text with its markup: column and variable references as <Label>…</Label> and <Parameter>…</Parameter>.
+    return std::make_shared<SettingField>([&tokens] { return tokens.xmlForm(); },
+                                          [&tokens](const std::string& text, SettingField&) {
+                                              if (text != tokens.xmlForm()) tokens.setXMLFormRecordUndo(text, true);
+                                          });
+}
+
+std::shared_ptr<platform::View> rotationControl(KRRotationInputController& rotation) {
+    auto show = [&rotation] {
+        std::ostringstream out;
+        out << rotation.currentAngle();
+        return out.str();
+    };
+    auto take = [&rotation](const std::string& text, SettingField& field) {
+        std::istringstream in(text);
+        double angle = NAN;
+        if (!(in >> angle) || !(in >> std::ws).eof() || angle < rotation.minAngle() || angle > rotation.maxAngle()) {
+            std::ostringstream message;
+            message << "The angle is a number of degrees from " << rotation.minAngle() << " to " << rotation.maxAngle()
+                    << ".";
+            field.refuse(message.str());
+            return;
+        }
+        rotation.setAngleRecordUndo(angle, true);
+    };
+    return std::make_shared<SettingField>(show, take);
+}
+
+// A date as year-month-day and, if wanted, hours:minutes:seconds, in UTC.
+std::shared_ptr<platform::View> dateControl(KRDateInputController& date) {
+    auto show = [&date] {
+        const std::time_t seconds = static_cast<std::time_t>(std::floor(date.timeInSeconds()));
+        std::tm parts{};
+        gmtime_r(&seconds, &parts);
+        std::ostringstream out;
+        out << std::put_time(&parts, "%Y-%m-%d %H:%M:%S");
+        return out.str();
+    };
+    auto take = [&date](const std::string& text, SettingField& field) {
+        std::tm parts{};
+        std::istringstream in(text);
+        in >> std::get_time(&parts, "%Y-%m-%d");
+        if (!in.fail() && !(in >> std::ws).eof()) in >> std::get_time(&parts, "%H:%M:%S");
+        if (in.fail() || !(in >> std::ws).eof()) {
+            field.refuse("Give the date as year-month-day, such as 2024-03-01, and the time as 13:30:00 if wanted.");
+            return;
+        }
+        const double seconds = static_cast<double>(timegm(&parts));
+        if (seconds != date.timeInSeconds()) date.changeDate(seconds);
+    };
+    return std::make_shared<SettingField>(show, take);
+}
+
+std::shared_ptr<platform::View> segmentedControl(KRSegmentedInputController& segments) {
+    // Without a template there are no segment titles: the choices by number.
+    auto popUp = std::make_shared<SettingPopUp>([&segments] { return segments.whichTagSelected(); }, [&segments](int tag) {
+        if (tag != segments.whichTagSelected()) segments.setTagRecordUndo(tag, true);
+    });
+    const int last = std::max(2, segments.whichTagSelected());
+    for (int tag = 1; tag <= last; ++tag) popUp->addItemWithTitle("Choice " + std::to_string(tag), tag);
+    popUp->selectItemWithTag(segments.whichTagSelected());
+    return popUp;
+}
+
+std::shared_ptr<platform::View> graphControl(KRGraphSelectorController& graphs) {
+    KRDocumentLink* doc = graphs.document();
+    if (!doc) return nullptr;
+    auto popUp = std::make_shared<SettingPopUp>([&graphs] { return static_cast<int>(graphs.whichGraphSelected()); },
+                                                [&graphs](int position) {
+        if (KRDocumentLink* d = graphs.document())
+            if (KRGraphLink* graph = d->graphAtLocation(position)) graphs.clickedOnGraph(graph);
+    });
+    popUp->addItemWithTitle("No Graph", -1);
+    for (const KRGraphSelectorController::StripEntry& entry : graphs.stripEntries())
+        if (doc->graphAtLocation(entry.position))
+            popUp->addItemWithTitle(entry.info.name, static_cast<int>(entry.position));
+    popUp->selectItemWithTag(static_cast<int>(graphs.whichGraphSelected()));
+    return popUp;
+}
+
+// The pop-up a selector holds (made and connected when it has none),
+// brought up to date and taken over.
+template <class Menu, class Input, class Get, class Connect, class Update>
+std::shared_ptr<platform::View> ownPopUp(Input& input, Get get, Connect connect, Update update) {
+    if (!(input.*get)()) (input.*connect)(std::make_shared<Menu>());
+    (input.*update)();
+    return unshown((input.*get)());
+}
+
+std::shared_ptr<platform::View> selectorControl(KRInputController* input) {
+    using platform::PopUpButton;
+    if (auto* scheme = dynamic_cast<KRSchemeInputController*>(input))
+        return ownPopUp<PopUpButton>(*scheme, &KRSchemeInputController::menu, &KRSchemeInputController::setMenu,
+                                     &KRSchemeInputController::updateMenu);
+    if (auto* variable = dynamic_cast<KRVariableSelectorController*>(input))
+        return ownPopUp<KRVariableSelectorMenu>(*variable, &KRVariableSelectorController::selectionMenu,
+                                                &KRVariableSelectorController::connectSelectionMenu,
+                                                &KRVariableSelectorController::updatePopUpMenu);
+    if (auto* command = dynamic_cast<KRDrawingCommandSelector*>(input))
+        return ownPopUp<KRDrawingCommandSelectorMenu>(*command, &KRDrawingCommandSelector::selectionMenu,
+                                                      &KRDrawingCommandSelector::setSelectionMenu,
+                                                      &KRDrawingCommandSelector::updatePopUpMenu);
+    if (auto* group = dynamic_cast<KRGroupSelectorController*>(input))
+        return ownPopUp<KRGroupSelectorMenu>(*group, &KRGroupSelectorController::popUpMenu,
+                                             &KRGroupSelectorController::setPopUpMenu,
+                                             &KRGroupSelectorController::updatePopUpMenu);
+    if (auto* dynamic = dynamic_cast<KRDynamicMenuInputController*>(input)) {
+        // The setting holds its pop-up weakly: the line keeps it.
+        std::shared_ptr<KRDynamicMenu> popUp = dynamic->popUpMenu();
+        if (!popUp) {
+            popUp = std::make_shared<KRDynamicMenu>();
+            dynamic->setPopUpMenu(popUp);
+        }
+        dynamic->updatePopUpMenu(*popUp);
+        return unshown(popUp);
+    }
+    if (auto* map = dynamic_cast<KRColorMapInputController*>(input))
+        return ownPopUp<PopUpButton>(*map, &KRColorMapInputController::menu, &KRColorMapInputController::setMenu,
+                                     &KRColorMapInputController::updateMenu);
+    if (auto* y = dynamic_cast<KRYAxisSelectorController*>(input))
+        return heldOrNew<MBYAxisSelector>(y->selector(), [y](const auto& made) { y->setSelector(made); });
+    if (auto* graph = dynamic_cast<KRGraphSelectorController*>(input)) return graphControl(*graph);
+    return nullptr;
+}
+
+// The line's type by name: the type menus of the kinds show pictures,
+// which a line's pop-up has no room for.
+std::shared_ptr<platform::View> lineStyleControl(KRLineStyleInputController& line) {
+    auto popUp = std::make_shared<SettingPopUp>([&line] { return line.whichLineStyle(); }, [&line](int tag) {
+        if (tag != line.whichLineStyle()) line.setTagRecordUndo(tag, true);
+    });
+    popUp->addItemWithTitle("No Line", KRLineStyleInputController::kNoLine);
+    popUp->addItemWithTitle("Solid", KRLineStyleInputController::kSolid);
+    for (int tag = 3; tag <= 10; ++tag) popUp->addItemWithTitle("Dashes " + std::to_string(tag - 2), tag);
+    const int current = line.whichLineStyle();
+    if (popUp->indexOfItemWithTag(current) < 0) {
+        const char* kind = current == KRLineStyleInputController::kDefinition ? "From Definition"
+                           : current == KRLineStyleInputController::kSameAs ? "Same As Another"
+                                                                            : "From Style";
+        popUp->addItemWithTitle(kind, current);
+    }
+    popUp->selectItemWithTag(current);
+    return popUp;
+}
+
+// A fill whose kind gave its type menu no items: the types by name.
+std::shared_ptr<platform::View> fillStyleControl(KRFillStyleInputController& fill) {
+    KRMenuInputController& type = fill.fillStyle();
+    auto popUp = std::make_shared<SettingPopUp>([&type] { return type.whichTagSelected(); }, [&type](int tag) {
+        if (tag != type.whichTagSelected()) type.setTagRecordUndo(tag, true);
+    });
+    using Fill = KRFillStyleInputController;
+    for (const auto& [title, tag] : {std::pair{"No Fill", Fill::kNothing}, std::pair{"Solid", Fill::kSolid},
+                                     std::pair{"Pattern", Fill::kPattern}, std::pair{"Gradient", Fill::kGradient}})
+        popUp->addItemWithTitle(title, tag);
+    if (fill.imageSelector()) popUp->addItemWithTitle("Picture", Fill::kGraphic);
+    if (popUp->indexOfItemWithTag(type.whichTagSelected()) < 0)
+        popUp->addItemWithTitle(type.selectionDescription().value_or("Other"), type.whichTagSelected());
+    popUp->selectItemWithTag(type.whichTagSelected());
+    return popUp;
+}
+
+// The settings made of several settings show the one that chooses among the others.
+std::shared_ptr<platform::View> compositeControl(KRInputController* input) {
+    if (auto* line = dynamic_cast<KRLineStyleInputController*>(input)) return lineStyleControl(*line);
+    if (auto* fill = dynamic_cast<KRFillStyleInputController*>(input)) {
+        const std::shared_ptr<platform::PopUpButton>& held = fill->fillStyle().popUpMenu();
+        return held && held->numberOfItems() > 0 ? unshown(held) : fillStyleControl(*fill);
+    }
+    if (auto* labels = dynamic_cast<KRLabelFormatter*>(input))
+        return labels->numberFormatter() ? menuControl(*labels->numberFormatter()) : nullptr;
+    // A mask shows the column its first test reads; the tests' details are in its own lines.
+    if (auto* mask = dynamic_cast<KRMaskInputController*>(input)) return columnControl(mask->firstMaskColumn());
+    if (auto* font = dynamic_cast<KRFontInputController*>(input)) return fontControl(*font);
+    if (auto* gradient = dynamic_cast<KRColorGradientSelectorController*>(input))
+        return menuControl(gradient->gradientType());
+    if (auto* pattern = dynamic_cast<KRPatternInputController*>(input)) return menuControl(pattern->patternType());
+    if (auto* definition = dynamic_cast<KRLineStyleDefinition*>(input)) return menuControl(definition->mainMenu());
+    return nullptr;
+}
+
+// A picture: the button opens the open panel, whose picture becomes the setting's (one undo step).
+std::shared_ptr<platform::View> imageControl(KRImageInputController& image) {
+    auto button = std::make_shared<platform::Button>();
+    button->setTitle(image.hasPicture() ? "Choose Another Picture…" : "Choose Picture…");
+    button->setTarget(&image);
+    button->setAction("openImage:");
+    return button;
+}
+
+}  // namespace
+
+namespace KRSettingControls {
+
+std::shared_ptr<platform::View> controlFor(KRInputController* input) {
+    if (!input) return nullptr;
+    if (auto* columns = dynamic_cast<KRColumnSelectorController*>(input)) return columnControl(*columns);
+    if (auto* menu = dynamic_cast<KRMenuInputController*>(input)) return menuControl(*menu);
+    if (auto* choice = dynamic_cast<KRButtonInputController*>(input)) {
+        if (choice->button()) return unshown(choice->button());
+        auto box = std::make_shared<platform::Button>();
+        box->setImageName("Check Box");  // drawn as a square, ticked while on
+        box->setBordered(false);
+        choice->connectButton(box);
+        return box;
+    }
+    if (auto* color = dynamic_cast<KRColorSelectorController*>(input))
+        return heldOrNew<KRColorWell>(color->colorWell(), [color](const auto& made) { color->connectColorWell(made); });
+    if (auto* text = dynamic_cast<KRTextFieldInputController*>(input)) return textFieldControl(*text);
+    if (auto* function = dynamic_cast<KRFunctionInputController*>(input))
+        return heldOrNew<platform::TextField>(function->field(),
+                                              [function](const auto& made) { function->connectField(made); });
+    if (auto* slider = dynamic_cast<KRNumberSliderInputController*>(input))
+        return heldOrNew<platform::TextField>(slider->valueField(),
+                                              [slider](const auto& made) { slider->setValueField(made); });
+    if (std::shared_ptr<platform::View> control = selectorControl(input)) return control;
+    if (std::shared_ptr<platform::View> control = compositeControl(input)) return control;
+    if (auto* tokens = dynamic_cast<KRTokenInputController*>(input)) return tokenControl(*tokens);
+    if (auto* rotation = dynamic_cast<KRRotationInputController*>(input)) return rotationControl(*rotation);
+    if (auto* date = dynamic_cast<KRDateInputController*>(input)) return dateControl(*date);
+    if (auto* segments = dynamic_cast<KRSegmentedInputController*>(input)) return segmentedControl(*segments);
+    if (auto* image = dynamic_cast<KRImageInputController*>(input)) return imageControl(*image);
+    if (auto* file = dynamic_cast<KRFileInputController*>(input)) return std::make_shared<SettingFileButton>(*file);
+    // The x and y axes of a drawing command: known by the undo step it answers.
+    if (input->className() == "KRAxisSelectorController" && input->answersOperation("setSelection:"))
+        return axisPairControl(*input);
+    // The rest show nothing on a line: a setting of a kind this program does
+    // not know (kept as read, to be written back), a stored value waiting for
+    // its input, and the mapping tables, whose rows are a list of their own.
+    return nullptr;
+}
+
+}  // namespace KRSettingControls

@@ -1,0 +1,225 @@
+// The settings of every kind the Commands menu adds, opened in the command
+// list: every line of a setting has a control beside its name, and a change
+// made through a control is the setting's, saved and undone.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+
+#include "app/Document/KRDocumentToolbar.h"
+#include "app/Foundation/Views/CommandView/KRCommandView.h"
+#include "app/Graphs/Graph/DataDocumentDrawingGraph.h"
+#include "app/Model/CommandBase/DataDrawingCommand.h"
+#include "app/Settings/InputControllers/KRFontSample.h"
+#include "app/Foundation/Views/KRFloatingAlert.h"
+#include "platform/RunLoop/RunLoop.h"
+#include "platform/UI/Event.h"
+#include "platform/UI/FontPanel.h"
+#include "platform/UI/PopUpButton.h"
+#include "platform/UI/TextField.h"
+#include "platform/Undo/UndoManager.h"
+#include "tests/app/Document/DocumentTestSupport.h"
+
+namespace {
+
+// The add actions of the Commands menu, pre-release kinds included.
+std::vector<std::string> addCommandActions() {
+    std::vector<std::string> actions;
+    std::set<std::string> seen;
+    for (const std::string& id : KRDocumentToolbar::allowedItemIdentifiers(true)) {
+        std::optional<KRToolbarItem> tool = KRDocumentToolbar::itemForIdentifier(id, false);
+        if (!tool || tool->action.rfind("add", 0) != 0 || tool->action == "addNewGraph:") continue;
+        // A group is made around the selected commands, and its markers have no settings lines.
+        if (tool->action == "addCollapser:") continue;
+        if (seen.insert(tool->action).second) actions.push_back(tool->action);
+    }
+    return actions;
+}
+
+void eachView(platform::View& view, const std::function<void(platform::View&)>& visit) {
+    visit(view);
+    for (const auto& sub : view.subviews()) eachView(*sub, visit);
+}
+
+// The names of the setting lines in the open row that have nothing beside their name.
+std::vector<std::string> bareLines(DataDrawingCommand& command, platform::View& settings) {
+    const std::vector<std::string> names = command.objectNames();
+    const std::set<std::string> known(names.begin(), names.end());
+    std::vector<std::string> bare;
+    eachView(settings, [&](platform::View& view) {
+        auto* label = dynamic_cast<platform::TextField*>(&view);
+        if (!label || label->isEditable() || !known.count(label->stringValue()) || !label->superview()) return;
+        const double middle = label->frame().y + label->frame().height / 2;
+        bool beside = false;
+        for (const auto& other : label->superview()->subviews())
+            if (other.get() != label && !other->isHidden() && other->frame().x >= label->frame().x + label->frame().width - 1 &&
+                other->frame().y <= middle && other->frame().y + other->frame().height >= middle)
+                beside = true;
+        if (!beside)
+            bare.push_back(label->stringValue() + " (" +
+                           std::string(command.objectWithName(label->stringValue())->className()) + ")");
+    });
+    return bare;
+}
+
+// The control on the line of the named setting.
+std::shared_ptr<platform::View> controlOnLine(platform::View& settings, const std::string& name) {
+    std::shared_ptr<platform::View> found;
+    eachView(settings, [&](platform::View& view) {
+        auto* label = dynamic_cast<platform::TextField*>(&view);
+        if (found || !label || label->isEditable() || label->stringValue() != name || !label->superview()) return;
+        const double middle = label->frame().y + label->frame().height / 2;
+        for (const auto& other : label->superview()->subviews())
+            if (other.get() != label && other->frame().x >= label->frame().x + label->frame().width - 1 &&
+                other->frame().y <= middle && other->frame().y + other->frame().height >= middle)
+                found = other;
+    });
+    return found;
+}
+
+// Picks the first item of the pop-up other than the one shown.
+void pickAnother(platform::View& control) {
+    auto* popUp = dynamic_cast<platform::PopUpButton*>(&control);
+    ASSERT_TRUE(popUp) << typeid(control).name();
+    for (int i = 0; i < popUp->numberOfItems(); ++i) {
+        const auto item = popUp->itemAtIndex(i);
+        if (i != popUp->indexOfSelectedItem() && item->isEnabled() && !item->isSeparator() && !item->submenu()) {
+            popUp->userSelects(i);
+            return;
+        }
+    }
+    ADD_FAILURE() << "no other item to pick among " << popUp->numberOfItems() << " " << (popUp->numberOfItems() ? popUp->itemAtIndex(0)->title() : "") << " enabled " << (popUp->numberOfItems() ? popUp->itemAtIndex(0)->isEnabled() : 0);
+}
+
+void type(platform::View& control, const std::string& text) {
+    auto* field = dynamic_cast<platform::TextField*>(&control);
+    ASSERT_TRUE(field && field->isEditable()) << typeid(control).name();
+    field->enter(text);
+}
+
+struct SettingControls : document_test::Fixture {
+    SettingControls() {
+        doc = AmbrelDocument::makeEmpty(false);
+        graph = dynamic_cast<DataDocumentDrawingGraph*>(doc->currentGraph());
+    }
+    std::shared_ptr<DataDrawingCommand> add(const std::string& action) {
+        auto command = graph->addCommandForAction(action);
+        if (command) {
+            command->containingListView();
+            command->setOpen(true);
+        }
+        return command;
+    }
+    std::unique_ptr<AmbrelDocument> doc;
+    DataDocumentDrawingGraph* graph = nullptr;
+};
+
+}  // namespace
+
+TEST_F(SettingControls, EverySettingOfEveryKindHasAControl) {
+    ASSERT_TRUE(graph);
+    const std::vector<std::string> actions = addCommandActions();
+    ASSERT_GT(actions.size(), 20u);
+    std::string faults;
+    for (const std::string& action : actions) {
+        std::shared_ptr<DataDrawingCommand> command = add(action);
+        if (!command) {
+            faults += action + ": no command\n";
+            continue;
+        }
+        const std::shared_ptr<platform::View> settings = command->rowView()->viewToToggle();
+        if (!settings) {
+            faults += action + ": no settings area\n";
+            continue;
+        }
+        // A kind with no lines says so rather than opening to an empty area.
+        if (settings->subviews().empty()) faults += command->className() + ": an empty settings area\n";
+        for (const std::string& line : bareLines(*command, *settings))
+            faults += command->className() + ": " + line + "\n";
+    }
+    EXPECT_EQ(faults, "");
+}
+
+// For a table of control kinds: the user's change through the line's
+// control changes the setting in the command's saved list, and one Undo
+// brings the saved setting back.
+TEST_F(SettingControls, AChangeThroughAControlIsSavedAndUndone) {
+    struct Case {
+        const char* action;
+        const char* setting;
+        std::function<void(platform::View&)> operate;
+    };
+    const std::vector<Case> cases = {
+        {"addAnalysis:", "Number Suffix", [](platform::View& c) { type(c, " kg"); }},
+        {"addScatter:", "Constant Label", [](platform::View& c) { type(c, "High"); }},
+        {"addScatter:", "Axis", [](platform::View& c) { type(c, "0, 1"); }},
+        {"addScatter:", "Point Color Method", pickAnother},
+        {"addScatter:", "Point Marker Scheme", pickAnother},
+        {"addScatter:", "Mask", pickAnother},
+        {"addAnalysis:", "Line Style", pickAnother},
+        {"addLegend:", "Background", pickAnother},
+        {"addScalarField:", "Display Include Grid", pickAnother},
+        {"addExtraAxis:", "Label Rotation", [](platform::View& c) { type(c, "45"); }},
+        {"addScatter:", "Label Font",
+         [](platform::View& c) {
+             KRFontSample* button = nullptr;
+             eachView(c, [&](platform::View& v) {
+                 if (!button) button = dynamic_cast<KRFontSample*>(&v);
+             });
+             ASSERT_TRUE(button);
+             button->mouseDown(platform::Event::mouse(platform::EventType::LeftMouseDown, {4, 4}));
+             ASSERT_TRUE(platform::FontPanel::shared().hasTarget());
+             EXPECT_TRUE(platform::FontPanel::shared().userChoseFont("Liberation Serif", "Italic", 17));
+         }},
+    };
+    // A second y axis, for the axis setting to move to.
+    ASSERT_TRUE(graph->addSplitYAxis());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.action) + " " + c.setting);
+        std::shared_ptr<DataDrawingCommand> command = add(c.action);
+        ASSERT_TRUE(command);
+        doc->undoManager()->removeAllActions();
+        std::shared_ptr<platform::View> control = controlOnLine(*command->rowView()->viewToToggle(), c.setting);
+        ASSERT_TRUE(control);
+        const platform::PropertyList before = command->propertyList(platform::PropertyList());
+        ASSERT_TRUE(before.get(c.setting));
+        c.operate(*control);
+        platform::RunLoop::main().drain();
+        const platform::PropertyList after = command->propertyList(platform::PropertyList());
+        EXPECT_NE(*after.get(c.setting), *before.get(c.setting));
+        ASSERT_TRUE(doc->undoManager()->canUndo());
+        doc->undoManager()->undo();
+        platform::RunLoop::main().drain();
+        EXPECT_EQ(*command->propertyList(platform::PropertyList()).get(c.setting), *before.get(c.setting));
+    }
+}
+
+// Typed values a setting cannot take are refused with a message beside the
+// field, and leave the setting and the field's text as they were.
+TEST_F(SettingControls, BadTextIsRefusedWithAMessage) {
+    struct Case {
+        const char* action;
+        const char* setting;
+        const char* text;
+    };
+    const std::vector<Case> cases = {
+        {"addScatter:", "Axis", "one"},          {"addScatter:", "Axis", "0"},
+        {"addScatter:", "Axis", "-1, 0"},        {"addScatter:", "Axis", "0, 1, 2"},
+        {"addExtraAxis:", "Label Rotation", "120"}, {"addExtraAxis:", "Label Rotation", "45 degrees"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.setting) + " " + c.text);
+        std::shared_ptr<DataDrawingCommand> command = add(c.action);
+        KRFloatingAlert::removeAlert();
+        std::shared_ptr<platform::View> control = controlOnLine(*command->rowView()->viewToToggle(), c.setting);
+        ASSERT_TRUE(control);
+        auto& field = dynamic_cast<platform::TextField&>(*control);
+        const std::string shown = field.stringValue();
+        const platform::PropertyList before = command->propertyList(platform::PropertyList());
+        type(*control, c.text);
+        EXPECT_EQ(*command->propertyList(platform::PropertyList()).get(c.setting), *before.get(c.setting));
+        EXPECT_TRUE(KRFloatingAlert::isShown());
+        EXPECT_EQ(KRFloatingAlert::anchor(), control.get());
+        EXPECT_EQ(field.stringValue(), shown);
+    }
+}
