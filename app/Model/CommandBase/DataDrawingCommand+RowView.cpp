@@ -142,7 +142,8 @@ void DataDrawingCommand::loadRowTemplate(Row& row) { layOutRow(row, kRowWidth, t
 
 void DataDrawingCommand::layOutRow(Row& row, double width, bool switches) {
     // The settings area lies under the row band; the box starts open, as tall as both.
-    const double settings = static_cast<double>(objectNames().size()) * kSettingLineHeight;
+    // (As tall as the lines the settings take, one at least: see insideToggleView.)
+    const double settings = static_cast<double>(std::max<size_t>(settingLineNames().size(), 1)) * kSettingLineHeight;
     row.view = std::make_shared<KRCommandView>(platform::GraphicsRect{0, 0, width, kRowHeight + settings});
     auto placeHolder = std::make_shared<platform::View>();
     placeHolder->setFrame({0, 0, width, settings});
@@ -248,11 +249,7 @@ std::shared_ptr<platform::View> DataDrawingCommand::insideToggleView() {
     // setting's own control beside its name: the column pop-ups first, then
     // the others in the order of their names.
     // The exclude and hide switches are the row's own icons and have no line.
-    std::vector<std::string> names = objectNames();
-    std::erase_if(names, [this](const std::string& name) { return isRowSwitch(name); });
-    std::stable_partition(names.begin(), names.end(), [this](const std::string& name) {
-        return dynamic_cast<KRColumnSelectorController*>(objectWithName(name)) != nullptr;
-    });
+    const std::vector<std::string> names = settingLineNames();
     auto area = std::make_shared<platform::View>();
     area->setFrame({0, 0, width, static_cast<double>(std::max<size_t>(names.size(), 1)) * kSettingLineHeight});
     if (names.empty()) {
@@ -267,6 +264,15 @@ std::shared_ptr<platform::View> DataDrawingCommand::insideToggleView() {
     }
     addSettingLines(*area, names, area->height());
     return area;
+}
+
+std::vector<std::string> DataDrawingCommand::settingLineNames() {
+    std::vector<std::string> names = objectNames();
+    std::erase_if(names, [this](const std::string& name) { return isRowSwitch(name); });
+    std::stable_partition(names.begin(), names.end(), [this](const std::string& name) {
+        return dynamic_cast<KRColumnSelectorController*>(objectWithName(name)) != nullptr;
+    });
+    return names;
 }
 
 double DataDrawingCommand::addSettingLines(platform::View& area, const std::vector<std::string>& names, double top) {

@@ -441,6 +441,9 @@ public:
     std::shared_ptr<platform::View> settingControl(const std::string& name);
     // The exclude and hide settings, which the row shows as its icons.
     bool isRowSwitch(const std::string& name) const;
+    // The settings that have a line of their own: all but the row's
+    // switches, the column pop-ups first, then the others by name.
+    std::vector<std::string> settingLineNames();
     void disconnectInsideView() override {}
     // The row opens or closes; the list lays its rows out again.
     void toggleDisclosure(KRCommandView& view) override;

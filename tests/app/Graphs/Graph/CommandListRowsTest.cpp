@@ -89,7 +89,12 @@ TEST_F(ShownCommandList, ABoxOpensWithItsSettingsBuiltAtEachOpeningAndKeepsItsHe
     ASSERT_NE(view, nullptr);
     EXPECT_FALSE(view->isOpen());
     EXPECT_EQ(view->height(), KRCommandView::kDefaultClosedHeight);
-    const double settings = 22.0 * static_cast<double>(c->objectNames().size());
+    // One line per setting, the exclude and hide switches aside (the row's icons).
+    std::vector<std::string> lines = c->objectNames();
+    std::erase(lines, "Exclude");
+    std::erase(lines, "Hide");
+    ASSERT_EQ(lines.size() + 2, c->objectNames().size());
+    const double settings = 22.0 * static_cast<double>(lines.size());
     ASSERT_GT(settings, 0);
     c->setOpen(true);
     EXPECT_TRUE(view->isOpen());
@@ -97,7 +102,12 @@ TEST_F(ShownCommandList, ABoxOpensWithItsSettingsBuiltAtEachOpeningAndKeepsItsHe
     const std::shared_ptr<platform::View> first = view->viewToToggle();
     ASSERT_NE(first, nullptr);
     EXPECT_TRUE(view->toggleViewCreatedOnTheFly());
-    EXPECT_EQ(first->subviews().size(), c->objectNames().size()) << "one line per setting";
+    std::vector<std::string> labels;
+    for (const auto& subview : first->subviews())
+        if (auto* field = dynamic_cast<platform::TextField*>(subview.get()); field && !field->isEditable())
+            labels.push_back(field->stringValue());
+    EXPECT_EQ(labels, lines) << "one line per setting, named as it is saved";
+    EXPECT_EQ(first->height(), settings);
     EXPECT_EQ(first->superview(), view);
 
     // The triangle closes and opens it again, through the command.
