@@ -3,7 +3,9 @@
 # one job per data file, each in a temporary folder of its own, outputs
 # named from the inputs, the exit statuses collected in parallel's job log.
 # One data file is missing on purpose: its job must fail, alone.
-# Arguments: the ambrel program, the source folder.
+# Arguments: the ambrel program, the source folder, and how many jobs (300
+# unless given: a build under the sanitizers runs fewer, each job taking
+# ten times as long there).
 set -eu
 ambrel=$1
 source=$2
@@ -16,7 +18,7 @@ mkdir data out logs
 mkdir bin
 ln -s "$ambrel" bin/ambrel
 cp "$source/scripts/ambrl" bin/ambrl
-n=300
+n=${3:-300}
 i=1
 while [ $i -le $n ]; do
   { echo "time,signal"; echo "0,$i"; echo "1,$((i % 7))"; echo "2,-$i"; } > data/run$i.csv
