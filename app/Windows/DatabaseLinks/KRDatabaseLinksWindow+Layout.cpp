@@ -63,14 +63,7 @@ std::shared_ptr<platform::TextField> KRDatabaseLinksWindow::field(Field f, const
 }
 
 void KRDatabaseLinksWindow::build() {
-    for (const auto& control : controls_) control->setTarget(nullptr);
-    controls_.clear();
-    window_ = std::make_shared<platform::Window>();
-    window_->setTitle("Database Links");
-    window_->setFrame({0, 0, kWidth, kHeight});
-    content_ = std::make_shared<KRPanelContent>([this] { close(); });
-    content_->setFrame({0, 0, kWidth, kHeight});
-    window_->setContentView(content_);
+    makeWindow("Database Links", kWidth, kHeight);
 
     content_->addSubview(label("Links", down(12, 10, 180, 20)));
     links_ = list(down(12, 34, 180, kHeight - 34 - kBottomRoom - 24), 0);

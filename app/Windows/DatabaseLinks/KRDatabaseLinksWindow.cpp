@@ -11,19 +11,6 @@
 #include "platform/Pasteboard/Pasteboard.h"
 
 
-KRDatabaseLinksWindow::~KRDatabaseLinksWindow() {
-    if (timer_) platform::RunLoop::main().cancel(timer_);
-    for (const auto& control : controls_) control->setTarget(nullptr);
-}
-
-KRDatabaseLinksWindow& KRDatabaseLinksWindow::shared() {
-    // Never destroyed: its window may still be on the display when static objects go.
-    static auto* window = new KRDatabaseLinksWindow();
-    return *window;
-}
-
-bool KRDatabaseLinksWindow::isShown() const { return window_ && window_->isVisible() && !window_->isClosed(); }
-
 std::string KRDatabaseLinksWindow::hidden(const std::string& secret) {
     platform::TextField field;
     field.setSecure(true);
@@ -49,19 +36,17 @@ void KRDatabaseLinksWindow::show(const std::filesystem::path& scriptTemplate) {
     follow();
     window_->orderFront();
     window_->makeFirstResponder(content_.get());
-    if (!timer_)
-        timer_ = platform::RunLoop::main().scheduleTimer(std::chrono::milliseconds(100), [this] { follow(); }, true);
+    startFollowing([this] { follow(); });
 }
 
 void KRDatabaseLinksWindow::close() {
     // An installation still running stops with the window.
     if (model_) model_->cancelUpload();
-    if (timer_) platform::RunLoop::main().cancel(timer_);
-    timer_ = 0;
+    stopFollowing();
     // What is typed and not entered is dropped, as the field's Escape drops it.
     for (const auto& typed : fields_)
         if (typed && typed->isEditing()) typed->abortEditing();
-    if (window_ && !window_->isClosed()) window_->close();
+    closeWindow();
 }
 
 // ---- the model shown -------------------------------------------------------------------------------
@@ -154,8 +139,7 @@ std::string KRDatabaseLinksWindow::signature() const {
 
 void KRDatabaseLinksWindow::follow() {
     if (!window_ || window_->isClosed()) {
-        if (timer_) platform::RunLoop::main().cancel(timer_);
-        timer_ = 0;
+        stopFollowing();
         return;
     }
     // Escape closes the window whenever no field is being edited.

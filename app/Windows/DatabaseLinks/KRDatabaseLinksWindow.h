@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "app/Foundation/Utilities/DataBaseLink/Manager/KRDataBaseManagerWindow.h"
+#include "app/Windows/Panels/KRPanelWindow.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/UI/Button.h"
 #include "platform/UI/Control.h"
@@ -29,21 +30,16 @@
 #include "platform/UI/TextField.h"
 #include "platform/UI/View.h"
 
-class KRPanelContent;
 class KRTextRowsView;
 
-class KRDatabaseLinksWindow : public platform::ControlTarget {
+class KRDatabaseLinksWindow : public KRPanelWindow {
 public:
-    KRDatabaseLinksWindow() = default;
-    ~KRDatabaseLinksWindow() override;
-    static KRDatabaseLinksWindow& shared();
+    static KRDatabaseLinksWindow& shared() { return neverDestroyed<KRDatabaseLinksWindow>(); }
 
     // Shows the manager (its model made the first time over the shared
     // request manager); the link script template is the file given.
     void show(const std::filesystem::path& scriptTemplate);
-    void close();
-    bool isShown() const;
-    const std::shared_ptr<platform::Window>& window() const { return window_; }
+    void close() override;
     const std::shared_ptr<KRDataBaseManagerWindow>& model() const { return model_; }
 
     // The field of one of the model's fields (none before the window is shown).
@@ -80,17 +76,13 @@ private:
     void renameUser();
 
     std::shared_ptr<KRDataBaseManagerWindow> model_;
-    std::shared_ptr<platform::Window> window_;
-    std::shared_ptr<KRPanelContent> content_;
     std::shared_ptr<KRTextRowsView> links_, tables_, columns_, users_, log_, response_;
     std::array<std::shared_ptr<platform::TextField>, 11> fields_{};
     std::shared_ptr<platform::TextField> linkName_, newUser_, status_, uploadStatus_;
     std::array<std::shared_ptr<platform::TextField>, 3> messages_{};
     std::shared_ptr<platform::PopUpButton> databaseType_;
     std::shared_ptr<platform::Button> reload_, install_, include_, logRequests_, resend_;
-    std::vector<std::shared_ptr<platform::Control>> controls_;
     std::string shown_;
     size_t alertsShown_ = 0;
     std::array<std::string, 3> messageTexts_{};
-    platform::RunLoop::Token timer_ = 0;
 };

@@ -1,7 +1,6 @@
 #include "app/Windows/TemplateGallery/KRTemplateGalleryWindow.h"
 
 #include <algorithm>
-#include <chrono>
 
 #include "app/Settings/Templates/KROpenTemplateController.h"
 #include "app/Settings/Templates/KRTemplateView.h"
@@ -24,25 +23,8 @@ std::shared_ptr<platform::TextField> label(const GraphicsRect& frame) { return K
 
 }  // namespace
 
-KRTemplateGalleryWindow::~KRTemplateGalleryWindow() {
-    if (timer_) platform::RunLoop::main().cancel(timer_);
-}
-
-KRTemplateGalleryWindow& KRTemplateGalleryWindow::shared() {
-    // Never destroyed, as the gallery it shows.
-    static auto* window = new KRTemplateGalleryWindow();
-    return *window;
-}
-
-bool KRTemplateGalleryWindow::isShown() const { return window_ && window_->isVisible(); }
-
 void KRTemplateGalleryWindow::build() {
-    window_ = std::make_shared<platform::Window>();
-    window_->setTitle("Templates");
-    window_->setFrame({0, 0, kWidth, kHeight});
-    content_ = std::make_shared<KRPanelContent>([this] { close(); });
-    content_->setFrame({0, 0, kWidth, kHeight});
-    window_->setContentView(content_);
+    makeWindow("Templates", kWidth, kHeight);
     const double listHeight = kHeight - kBottom - 48;
     categories_ = std::make_shared<KRTemplateCategoryList>(*gallery_);
     categories_->setFrame({kGap, kBottom, kListWidth, listHeight});
@@ -73,6 +55,7 @@ void KRTemplateGalleryWindow::build() {
     closeButton_ = KRPanelContent::button("Close", {kWidth - 92, 12, 80, 28}, this, "closeGallery:");
     content_->addSubview(importButton_);
     content_->addSubview(closeButton_);
+    controls_ = {search_, importButton_, closeButton_};
 }
 
 void KRTemplateGalleryWindow::show() {
@@ -85,15 +68,13 @@ void KRTemplateGalleryWindow::show() {
     follow();
     window_->orderFront();
     window_->makeFirstResponder(content_.get());
-    if (!timer_)
-        timer_ = platform::RunLoop::main().scheduleTimer(std::chrono::milliseconds(100), [this] { follow(); }, true);
+    startFollowing([this] { follow(); });
 }
 
 void KRTemplateGalleryWindow::close() {
-    if (timer_) platform::RunLoop::main().cancel(timer_);
-    timer_ = 0;
+    stopFollowing();
     if (gallery_) gallery_->windowWillClose();
-    if (window_ && !window_->isClosed()) window_->close();
+    closeWindow();
     cards_.clear();
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Windows/Panels/KRPanelWindow.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/UI/Button.h"
 #include "platform/UI/Control.h"
@@ -22,18 +23,15 @@ class KROpenTemplateController;
 class KRTemplateCardView;
 class KRTemplateCategoryList;
 
-class KRTemplateGalleryWindow : public platform::ControlTarget {
+class KRTemplateGalleryWindow : public KRPanelWindow {
 public:
-    KRTemplateGalleryWindow() = default;
-    ~KRTemplateGalleryWindow() override;
-    static KRTemplateGalleryWindow& shared();
+    // Never destroyed, as the gallery it shows.
+    static KRTemplateGalleryWindow& shared() { return neverDestroyed<KRTemplateGalleryWindow>(); }
 
     // Shows the shared gallery (made the first time), its list asked of the
     // example service again.
     void show();
-    void close();
-    const std::shared_ptr<platform::Window>& window() const { return window_; }
-    bool isShown() const;
+    void close() override;
 
     // The cards of the chosen category's templates, the first row at the
     // top of the scrolled list.
@@ -55,13 +53,11 @@ private:
     std::string lookSignature() const;
 
     std::shared_ptr<KROpenTemplateController> gallery_;
-    std::shared_ptr<platform::Window> window_;
-    std::shared_ptr<platform::View> content_, cardArea_;
+    std::shared_ptr<platform::View> cardArea_;
     std::shared_ptr<platform::ScrollView> cardScroll_;
     std::shared_ptr<KRTemplateCategoryList> categories_;
     std::shared_ptr<platform::TextField> search_, found_, empty_;
     std::shared_ptr<platform::Button> importButton_, closeButton_;
     std::vector<std::shared_ptr<KRTemplateCardView>> cards_;
     std::string shownList_, shownLook_;
-    platform::RunLoop::Token timer_ = 0;
 };
