@@ -41,10 +41,7 @@ from display import Display  # noqa: E402
 import screens  # noqa: E402
 from screens import all_windows, check, shot, shot_until  # noqa: E402
 
-PROGRAM = os.path.abspath(sys.argv[1])
-screens.SHOTS = os.path.abspath(sys.argv[2]) if len(sys.argv) > 2 else None
-if screens.SHOTS:
-    os.makedirs(screens.SHOTS, exist_ok=True)
+PROGRAM = screens.road_arguments()
 EXAMPLE = os.path.join(os.getcwd(), "examples", "lines.ambrls")
 # The rows of the windows' menu items: Graph › Cloud Images…, File › Share as Example….
 GRAPH_CLOUD_ROW, FILE_SHARE_ROW = 1, 10

@@ -40,10 +40,7 @@ from display import Display  # noqa: E402
 from input_road import quit_without_saving, stop  # noqa: E402
 from screens import all_windows, check, shot, shot_until, wait_new_window  # noqa: E402
 
-PROGRAM = os.path.abspath(sys.argv[1])
-screens.SHOTS = os.path.abspath(sys.argv[2]) if len(sys.argv) > 2 else None
-if screens.SHOTS:
-    os.makedirs(screens.SHOTS, exist_ok=True)
+PROGRAM = screens.road_arguments()
 
 CITIES = 'city,code,price\nOslo,AB-1,12\nRome,cd-2,35\nLima,AB-3,99\nKyiv,ef-4,75\n'
 # The table's header row, and the middle of its first data columns (from 1).

@@ -58,10 +58,7 @@ from data_sheets_road import copy_elsewhere  # noqa: E402
 from display import Display  # noqa: E402
 from screens import all_windows, check, shot, shot_until, wait_new_window  # noqa: E402
 
-PROGRAM = os.path.abspath(sys.argv[1])
-screens.SHOTS = os.path.abspath(sys.argv[2]) if len(sys.argv) > 2 else None
-if screens.SHOTS:
-    os.makedirs(screens.SHOTS, exist_ok=True)
+PROGRAM = screens.road_arguments()
 SOURCE = os.getcwd()
 SCENE = os.path.join(SOURCE, "fuzz", "corpus", "scene", "every-kind.qxbin")
 

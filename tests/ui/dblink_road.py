@@ -40,10 +40,7 @@ from display import Display  # noqa: E402
 import screens  # noqa: E402
 from screens import check, choose, shot, shot_until  # noqa: E402
 
-PROGRAM = os.path.abspath(sys.argv[1])
-screens.SHOTS = os.path.abspath(sys.argv[2]) if len(sys.argv) > 2 else None
-if screens.SHOTS:
-    os.makedirs(screens.SHOTS, exist_ok=True)
+PROGRAM = screens.road_arguments()
 FIXTURE = os.path.join(os.getcwd(), "tests", "data", "app", "databaselink", "fixture.sql")
 FTP_SERVER = os.path.join(os.getcwd(), "tests", "data", "app", "databaselink", "ftps_server.py")
 MASTER = "road master 7"

@@ -24,8 +24,7 @@ from display import Display  # noqa: E402
 import screens  # noqa: E402
 from screens import shot, shot_until, choose, check, all_windows, log_faults  # noqa: E402
 
-PROGRAM = os.path.abspath(sys.argv[1])
-screens.SHOTS = os.path.abspath(sys.argv[2]) if len(sys.argv) > 2 else None
+PROGRAM = screens.road_arguments()
 EXPORT_DATA_ROW = 7  # New, Open, Save, Save As, Export Graph, Import Data, Import Special, Export Data
 
 

@@ -43,10 +43,7 @@ from display import Display  # noqa: E402
 import screens  # noqa: E402
 from screens import check, shot, shot_until  # noqa: E402
 
-PROGRAM = os.path.abspath(sys.argv[1])
-screens.SHOTS = os.path.abspath(sys.argv[2]) if len(sys.argv) > 2 else None
-if screens.SHOTS:
-    os.makedirs(screens.SHOTS, exist_ok=True)
+PROGRAM = screens.road_arguments()
 SOURCE = os.getcwd()
 EXAMPLE = os.path.join(SOURCE, "examples", "lines.ambrls")
 CSV = os.path.join(SOURCE, "examples", "xy.csv")

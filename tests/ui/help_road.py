@@ -24,8 +24,7 @@ from display import Display  # noqa: E402
 import screens  # noqa: E402
 from screens import all_windows, check  # noqa: E402
 
-PROGRAM = os.path.abspath(sys.argv[1])
-screens.SHOTS = os.path.abspath(sys.argv[2]) if len(sys.argv) > 2 else None
+PROGRAM = screens.road_arguments()
 
 FIRST = ("<!doctype html><html><head><title>Ambrel Help Index</title></head>"
          "<body style='margin:20px'><h1 style='font-size:48px'>Getting started</h1>"

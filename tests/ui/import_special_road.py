@@ -29,8 +29,7 @@ from display import Display  # noqa: E402
 import screens  # noqa: E402
 from screens import all_windows, check, dark_pixels, log_faults, shot, shot_until, wait_new_window  # noqa: E402
 
-PROGRAM = os.path.abspath(sys.argv[1])
-screens.SHOTS = os.path.abspath(sys.argv[2]) if len(sys.argv) > 2 else None
+PROGRAM = screens.road_arguments()
 
 # The sheet's layout (points from the content's bottom left, y up; the
 # window is 1400 x 800 with the menu bar at its top): see

@@ -52,8 +52,7 @@ from screens import all_windows, check, runs, shot, shot_until  # noqa: E402
 # The example service the gallery's cards come from.
 import prefs_templates_road as templates  # noqa: E402
 
-PROGRAM = os.path.abspath(sys.argv[1])
-screens.SHOTS = os.path.abspath(sys.argv[2]) if len(sys.argv) > 2 else None
+PROGRAM = screens.road_arguments()
 CSV = os.path.join(os.getcwd(), "examples", "measurements.csv")
 # The document window's data table, in points of its content (below its
 # menu bar): the CSV's two columns and the empty rows right of them.

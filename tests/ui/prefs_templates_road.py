@@ -35,8 +35,7 @@ from display import Display  # noqa: E402
 import screens  # noqa: E402
 from screens import all_windows, check, pick_from_pop_up, shot, shot_until  # noqa: E402
 
-PROGRAM = os.path.abspath(sys.argv[1])
-screens.SHOTS = os.path.abspath(sys.argv[2]) if len(sys.argv) > 2 else None
+PROGRAM = screens.road_arguments()
 EXAMPLE = os.path.join(os.getcwd(), "examples", "lines.ambrls")
 UUID = "0f1e2d3c-4b5a-6978-8796-a5b4c3d2e1f0"
 # Templates beside the one opened: with it, three rows of cards.

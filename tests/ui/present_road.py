@@ -39,8 +39,7 @@ import screens  # noqa: E402
 from screens import (all_windows, changed_pixels, check, dark_pixels, log_faults, menu_titles,  # noqa: E402
                      runs, save_through_panel, shot, shot_until, MENU_BAR)
 
-PROGRAM = os.path.abspath(sys.argv[1])
-screens.SHOTS = os.path.abspath(sys.argv[2]) if len(sys.argv) > 2 else None
+PROGRAM = screens.road_arguments()
 DOCUMENT = os.path.join(os.getcwd(), "examples", "two-graphs.ambrls")
 SCREEN = (1600, 1000)
 # The document's window (500 x 370 at the screen's corner): its graph's

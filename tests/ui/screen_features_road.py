@@ -43,8 +43,7 @@ import screens  # noqa: E402
 from screens import (all_windows, changed_pixels, check, choose, command_rows, dark_pixels,  # noqa: E402
                      log_faults, shot, shot_until, thumbnails)
 
-PROGRAM = os.path.abspath(sys.argv[1])
-screens.SHOTS = os.path.abspath(sys.argv[2]) if len(sys.argv) > 2 else None
+PROGRAM = screens.road_arguments()
 CSV = os.path.join(os.getcwd(), "examples", "measurements.csv")
 TEMPLATE = os.path.join(os.getcwd(), "examples", "signal.ambrls")
 # The File menu's Open Recent row and the Edit menu's Paste row (from 0).

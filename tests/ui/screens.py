@@ -7,6 +7,7 @@ The folder screenshots go to is SHOTS (none: the display's own folder)."""
 import os
 import re
 import subprocess
+import sys
 import time
 
 import numpy as np
@@ -17,6 +18,16 @@ SHOTS = None
 # The menu bar's titles, left to right (the menu models' order).
 MENUS = ("File", "Edit", "Data", "Graph", "Commands", "View", "Window", "Help")
 MENU_BAR = (3, 21)  # the rows of the bar's titles
+
+
+def road_arguments():
+    """The program a road runs (its first argument); the folder its
+    screenshots go to, the second, is made if missing (none without it)."""
+    global SHOTS
+    SHOTS = os.path.abspath(sys.argv[2]) if len(sys.argv) > 2 else None
+    if SHOTS:
+        os.makedirs(SHOTS, exist_ok=True)
+    return os.path.abspath(sys.argv[1])
 
 
 def shot(display, name):

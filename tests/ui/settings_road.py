@@ -33,8 +33,7 @@ from screens import (SELECTION, SETTING_LINE, all_windows, changed_pixels, check
                      choose_points_columns, command_rows, dark_pixels, new_window, pick_from_pop_up, shot,
                      shot_until, thumbnails)
 
-PROGRAM = os.path.abspath(sys.argv[1])
-screens.SHOTS = os.path.abspath(sys.argv[2]) if len(sys.argv) > 2 else None
+PROGRAM = screens.road_arguments()
 CSV = os.path.join(os.getcwd(), "examples", "measurements.csv")
 
 # The lines of the points command's settings (see screens.SETTING_LINE),
