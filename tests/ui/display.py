@@ -227,6 +227,7 @@ class Display:
         self.xdotool("mouseup", 1)
 
     def screenshot(self, path):
+        os.makedirs(os.path.dirname(os.path.abspath(path)), exist_ok=True)
         subprocess.run(["import", "-window", "root", path], env=self.env, check=True)
         return Image.open(path).convert("RGB")
 

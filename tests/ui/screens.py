@@ -21,12 +21,11 @@ MENU_BAR = (3, 21)  # the rows of the bar's titles
 
 
 def road_arguments():
-    """The program a road runs (its first argument); the folder its
-    screenshots go to, the second, is made if missing (none without it)."""
+    """The program a road runs (its first argument) and the folder its
+    screenshots go to (the second; none without it), made at the first shot.
+    A road imported by another one takes the same arguments."""
     global SHOTS
     SHOTS = os.path.abspath(sys.argv[2]) if len(sys.argv) > 2 else None
-    if SHOTS:
-        os.makedirs(SHOTS, exist_ok=True)
     return os.path.abspath(sys.argv[1])
 
 
