@@ -9,6 +9,7 @@
 #include <cctype>
 #include <chrono>
 #include <filesystem>
+#include <initializer_list>
 #include <map>
 #include <iostream>
 #include <memory>
@@ -344,36 +345,13 @@ void followDocumentTitles() {
             shown->window()->setTitle(titleFor(*document));
 }
 
-// Closes the preferences or the template gallery when it is shown and the window the user is in.
+// Closes the window of settings the user is in (preferences, gallery, database links, data store,
+// function library, group link), when it is one of them.
 bool closeSettingsWindow(const platform::Window* window) {
-    if (!window) return false;
-    if (KRPreferencesWindow& preferences = KRPreferencesWindow::shared();
-        preferences.isShown() && preferences.window().get() == window) {
-        preferences.close();
-        return true;
-    }
-    if (KRTemplateGalleryWindow& gallery = KRTemplateGalleryWindow::shared();
-        gallery.isShown() && gallery.window().get() == window) {
-        gallery.close();
-        return true;
-    }
-    if (KRDatabaseLinksWindow& links = KRDatabaseLinksWindow::shared(); links.isShown() && links.window().get() == window) {
-        links.close();
-        return true;
-    }
-    if (KRDataStoreWindow& store = KRDataStoreWindow::shared(); store.isShown() && store.window().get() == window) {
-        store.close();
-        return true;
-    }
-    if (KRFunctionLibraryWindow& library = KRFunctionLibraryWindow::shared();
-        library.isShown() && library.window().get() == window) {
-        library.close();
-        return true;
-    }
-    if (KRGroupLinkWindow& link = KRGroupLinkWindow::shared(); link.isShown() && link.window().get() == window) {
-        link.close();
-        return true;
-    }
+    for (KRPanelWindow* panel : std::initializer_list<KRPanelWindow*>{
+             &KRPreferencesWindow::shared(), &KRTemplateGalleryWindow::shared(), &KRDatabaseLinksWindow::shared(),
+             &KRDataStoreWindow::shared(), &KRFunctionLibraryWindow::shared(), &KRGroupLinkWindow::shared()})
+        if (panel->closeIfShownAs(window)) return true;
     return false;
 }
 

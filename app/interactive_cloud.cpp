@@ -19,16 +19,7 @@ void showCloudImagesOnScreen(VQAmbrelApp& app) {
 void showShareExampleOnScreen(AmbrelDocument& document) { KRShareExampleWindow::shared().show(document); }
 
 bool closeCloudWindow(const platform::Window* window) {
-    if (!window) return false;
-    if (KRCloudImagesWindow& images = KRCloudImagesWindow::shared(); images.isShown() && images.window().get() == window) {
-        images.close();
-        return true;
-    }
-    if (KRShareExampleWindow& share = KRShareExampleWindow::shared(); share.isShown() && share.window().get() == window) {
-        share.close();
-        return true;
-    }
-    return false;
+    return KRCloudImagesWindow::shared().closeIfShownAs(window) || KRShareExampleWindow::shared().closeIfShownAs(window);
 }
 
 void closeCloudWindows() {

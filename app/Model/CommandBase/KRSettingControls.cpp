@@ -6,10 +6,9 @@
 #include "app/Model/CommandBase/KRSettingControls.h"
 
 #include <cmath>
-#include <ctime>
 #include <filesystem>
 #include <functional>
-#include <iomanip>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -57,6 +56,7 @@
 #include "app/Settings/InputControllers/KRYAxisSelectorController.h"
 #include "app/Settings/InputControllers/MBYAxisSelector.h"
 #include "app/Foundation/Utilities/Dependency/KRDocumentLink.h"
+#include "platform/Formatters/PlatformDateFormatter.h"
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/UI/Appearance.h"
 #include "platform/UI/Event.h"
@@ -308,27 +308,24 @@ std::shared_ptr<platform::View> rotationControl(KRRotationInputController& rotat
     return std::make_shared<SettingField>(show, take);
 }
 
-// A date as year-month-day and, if wanted, hours:minutes:seconds, in UTC.
+// A date as year-month-day and, if wanted, hours:minutes:seconds, in UTC,
+// read and written by the program's date formatter (which refuses a field
+// out of range, such as 30 February, rather than rolling it on).
 std::shared_ptr<platform::View> dateControl(KRDateInputController& date) {
-    auto show = [&date] {
-        const std::time_t seconds = static_cast<std::time_t>(std::floor(date.timeInSeconds()));
-        std::tm parts{};
-        gmtime_r(&seconds, &parts);
-        std::ostringstream out;
-        out << std::put_time(&parts, "%Y-%m-%d %H:%M:%S");
-        return out.str();
+    auto formatter = [](const char* pattern) {
+        return platform::PlatformDateFormatter(platform::DateFormatStyle{pattern, "en_US_POSIX", 0});
     };
-    auto take = [&date](const std::string& text, SettingField& field) {
-        std::tm parts{};
-        std::istringstream in(text);
-        in >> std::get_time(&parts, "%Y-%m-%d");
-        if (!in.fail() && !(in >> std::ws).eof()) in >> std::get_time(&parts, "%H:%M:%S");
-        if (in.fail() || !(in >> std::ws).eof()) {
+    auto show = [&date, formatter] {
+        return formatter("yyyy-MM-dd HH:mm:ss").stringFromDate(std::floor(date.timeInSeconds())).value_or(std::string());
+    };
+    auto take = [&date, formatter](const std::string& text, SettingField& field) {
+        std::optional<double> seconds = formatter("yyyy-MM-dd HH:mm:ss").dateFromString(text);
+        if (!seconds) seconds = formatter("yyyy-MM-dd").dateFromString(text);
+        if (!seconds) {
             field.refuse("Give the date as year-month-day, such as 2024-03-01, and the time as 13:30:00 if wanted.");
             return;
         }
-        const double seconds = static_cast<double>(timegm(&parts));
-        if (seconds != date.timeInSeconds()) date.changeDate(seconds);
+        if (*seconds != date.timeInSeconds()) date.changeDate(*seconds);
     };
     return std::make_shared<SettingField>(show, take);
 }

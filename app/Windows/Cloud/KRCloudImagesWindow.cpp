@@ -134,9 +134,7 @@ void KRCloudImagesWindow::show(std::shared_ptr<KRAmbrelCloudController> controll
     controller_->bringToFront();
     controller_->reload();
     follow();
-    window_->orderFront();
-    window_->makeFirstResponder(content_.get());
-    startFollowing([this] { followOrClose(); });
+    orderFrontFollowing([this] { followOrClose(); });
 }
 
 void KRCloudImagesWindow::close() {

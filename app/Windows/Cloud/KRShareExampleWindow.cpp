@@ -117,9 +117,7 @@ void KRShareExampleWindow::show(AmbrelDocument& document) {
     location_->setState(KRAmbrelExampleController::sendsDocumentLocation() ? platform::Button::kOn
                                                                           : platform::Button::kOff);
     follow();
-    window_->orderFront();
-    window_->makeFirstResponder(content_.get());
-    startFollowing([this] { followOrClose(); });
+    orderFrontFollowing([this] { followOrClose(); });
 }
 
 void KRShareExampleWindow::close() {

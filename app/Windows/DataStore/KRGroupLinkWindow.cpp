@@ -24,18 +24,6 @@ platform::GraphicsRect linkDown(double x, double fromTop, double width, double h
 }  // namespace
 
 
-KRGroupLinkWindow::~KRGroupLinkWindow() {
-    for (const auto& control : controls_) control->setTarget(nullptr);
-}
-
-KRGroupLinkWindow& KRGroupLinkWindow::shared() {
-    // Never destroyed: its window may still be on the display when static objects go.
-    static auto* window = new KRGroupLinkWindow();
-    return *window;
-}
-
-bool KRGroupLinkWindow::isShown() const { return window_ && window_->isVisible() && !window_->isClosed(); }
-
 KRDataColumnCollapserOpen* KRGroupLinkWindow::groupOfSelection(DataDocumentTable& table) {
     const std::vector<AmbrelColumn*> all = table.allColumns();
     const std::vector<AmbrelColumn*> selected = table.selectedColumns();
@@ -83,19 +71,8 @@ void KRGroupLinkWindow::show(FrontTable frontTable) {
     window_->makeFirstResponder(content_.get());
 }
 
-void KRGroupLinkWindow::close() {
-    if (window_ && !window_->isClosed()) window_->close();
-}
-
 void KRGroupLinkWindow::build() {
-    for (const auto& control : controls_) control->setTarget(nullptr);
-    controls_.clear();
-    window_ = std::make_shared<platform::Window>();
-    window_->setTitle("Data-Store Link");
-    window_->setFrame({0, 0, kLinkWidth, kLinkHeight});
-    content_ = std::make_shared<KRPanelContent>([this] { close(); });
-    content_->setFrame({0, 0, kLinkWidth, kLinkHeight});
-    window_->setContentView(content_);
+    makeWindow("Data-Store Link", kLinkWidth, kLinkHeight);
 
     title_ = KRPanelContent::label("", linkDown(12, 10, kLinkWidth - 24, 20));
     content_->addSubview(title_);

@@ -17,29 +17,24 @@
 #include <string>
 #include <vector>
 
+#include "app/Windows/Panels/KRPanelWindow.h"
 #include "platform/UI/Button.h"
-#include "platform/UI/Control.h"
 #include "platform/UI/TextField.h"
 #include "platform/UI/View.h"
 
 class DataDocumentTable;
 class KRDataColumnCollapserOpen;
 class KRGroupDataLink;
-class KRPanelContent;
 class KRTextRowsView;
 
-class KRGroupLinkWindow : public platform::ControlTarget {
+class KRGroupLinkWindow : public KRPanelWindow {
 public:
-    KRGroupLinkWindow() = default;
-    ~KRGroupLinkWindow() override;
-    static KRGroupLinkWindow& shared();
+    static KRGroupLinkWindow& shared() { return neverDestroyed<KRGroupLinkWindow>(); }
 
     using FrontTable = std::function<DataDocumentTable*()>;
     // Shows the window for the group of the front table's selection.
     void show(FrontTable frontTable);
-    void close();
-    bool isShown() const;
-    const std::shared_ptr<platform::Window>& window() const { return window_; }
+    void close() override { closeWindow(); }
 
     // The plain group a table's selection is in: a selected group start, the
     // innermost group around the first selected column, else the first
@@ -74,12 +69,9 @@ private:
     FrontTable frontTable_;
     DataDocumentTable* table_ = nullptr;
     KRDataColumnCollapserOpen* group_ = nullptr;
-    std::shared_ptr<platform::Window> window_;
-    std::shared_ptr<KRPanelContent> content_;
     std::shared_ptr<KRTextRowsView> structure_;
     std::shared_ptr<platform::TextField> title_, url_, sequence_, info_, message_;
     std::shared_ptr<platform::Button> select_, createAll_, createSelected_, connect_, open_;
-    std::vector<std::shared_ptr<platform::Control>> controls_;
     std::string messageText_;
     std::string shownState_;
 };

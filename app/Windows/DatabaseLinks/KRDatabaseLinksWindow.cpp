@@ -34,9 +34,7 @@ void KRDatabaseLinksWindow::show(const std::filesystem::path& scriptTemplate) {
     showFields();
     shown_.clear();
     follow();
-    window_->orderFront();
-    window_->makeFirstResponder(content_.get());
-    startFollowing([this] { follow(); });
+    orderFrontFollowing([this] { follow(); });
 }
 
 void KRDatabaseLinksWindow::close() {

@@ -1,6 +1,5 @@
 #include "app/Windows/FunctionLibrary/KRFunctionLibraryWindow.h"
 
-#include <chrono>
 #include <functional>
 
 #include "app/Foundation/Shell/KRPreferencesController.h"
@@ -30,22 +29,13 @@ constexpr double kFieldsTop = 12 + kListHeight + 48;
 
 KRFunctionLibraryWindow::KRFunctionLibraryWindow(KRPreferences_Functions& library) : library_(library) {}
 
-KRFunctionLibraryWindow::~KRFunctionLibraryWindow() {
-    if (timer_) platform::RunLoop::main().cancel(timer_);
-    for (const auto& control : controls_) control->setTarget(nullptr);
-}
-
 KRFunctionLibraryWindow& KRFunctionLibraryWindow::shared() {
-    // Never destroyed: its window may still be on the display when static objects go.
-    static auto* window = new KRFunctionLibraryWindow(KRPreferencesController::functionController());
-    return *window;
+    return neverDestroyed<KRFunctionLibraryWindow>(KRPreferencesController::functionController());
 }
 
 void KRFunctionLibraryWindow::install() {
     KRPreferencesController::functionController().setEditorPresenter([] { shared().show(); });
 }
-
-bool KRFunctionLibraryWindow::isShown() const { return window_ && window_->isVisible() && !window_->isClosed(); }
 
 std::string KRFunctionLibraryWindow::expressionProblem(const std::string& expression) {
     if (expression.empty()) return "The expression is empty.";
@@ -58,14 +48,7 @@ std::string KRFunctionLibraryWindow::expressionProblem(const std::string& expres
 // ---- the view tree ---------------------------------------------------------------------------------
 
 void KRFunctionLibraryWindow::build() {
-    for (const auto& control : controls_) control->setTarget(nullptr);
-    controls_.clear();
-    window_ = std::make_shared<platform::Window>();
-    window_->setTitle("Function Library");
-    window_->setFrame({0, 0, kWidth, kHeight});
-    content_ = std::make_shared<KRPanelContent>([this] { close(); });
-    content_->setFrame({0, 0, kWidth, kHeight});
-    window_->setContentView(content_);
+    makeWindow("Function Library", kWidth, kHeight);
 
     buildList();
     buildControls();
@@ -176,18 +159,16 @@ void KRFunctionLibraryWindow::show() {
     window_->orderFront();
     follow();
     window_->makeFirstResponder(list_.get());
-    if (!timer_)
-        timer_ = platform::RunLoop::main().scheduleTimer(std::chrono::milliseconds(100), [this] { follow(); }, true);
+    startFollowing([this] { follow(); });
 }
 
 void KRFunctionLibraryWindow::close() {
-    if (timer_) platform::RunLoop::main().cancel(timer_);
-    timer_ = 0;
+    stopFollowing();
     // What is typed and not entered is dropped, as the field's Escape drops it.
     for (const auto& field : {name_, expression_})
         if (field && field->isEditing()) field->abortEditing();
     KRFloatingAlert::removeAlert();
-    if (window_ && !window_->isClosed()) window_->close();
+    closeWindow();
     library_.outlineView().removeFromSuperview();
 }
 

@@ -15,22 +15,19 @@
 #include <vector>
 
 #include "app/Foundation/Shell/KRPreferences_Functions.h"
-#include "platform/RunLoop/RunLoop.h"
+#include "app/Windows/Panels/KRPanelWindow.h"
 #include "platform/UI/Button.h"
-#include "platform/UI/Control.h"
 #include "platform/UI/TextField.h"
 #include "platform/UI/View.h"
 
 class KRFunctionRowsView;
-class KRPanelContent;
 
-class KRFunctionLibraryWindow : public platform::ControlTarget {
+class KRFunctionLibraryWindow : public KRPanelWindow {
 public:
     using Entry = KRPreferences_Functions::Entry;
     using EntryPtr = KRPreferences_Functions::EntryPtr;
 
     explicit KRFunctionLibraryWindow(KRPreferences_Functions& library);
-    ~KRFunctionLibraryWindow() override;
     // The editor of the shared library.
     static KRFunctionLibraryWindow& shared();
     // "Edit Library" of the expression menus brings this window to the front.
@@ -39,9 +36,7 @@ public:
     // Brings the window to the front (made again after a close), showing
     // the library as it is now.
     void show();
-    void close();
-    bool isShown() const;
-    const std::shared_ptr<platform::Window>& window() const { return window_; }
+    void close() override;
 
     KRFunctionRowsView& list() { return *list_; }
     platform::TextField& nameField() { return *name_; }
@@ -74,13 +69,9 @@ private:
     std::string signature() const;
 
     KRPreferences_Functions& library_;
-    std::shared_ptr<platform::Window> window_;
-    std::shared_ptr<KRPanelContent> content_;
     std::shared_ptr<KRFunctionRowsView> list_;
     std::shared_ptr<platform::TextField> name_, expression_, message_, emptyNote_;
     std::shared_ptr<platform::Button> delete_, export_;
-    std::vector<std::shared_ptr<platform::Control>> controls_;
     std::string shown_;
     int alertsSeen_ = 0;
-    platform::RunLoop::Token timer_ = 0;
 };

@@ -1,6 +1,7 @@
 #include "app/Windows/Panels/KRPanelWindow.h"
 
 #include <chrono>
+#include <utility>
 
 #include "app/Windows/Panels/KRPanelContent.h"
 
@@ -10,6 +11,12 @@ KRPanelWindow::~KRPanelWindow() {
 }
 
 bool KRPanelWindow::isShown() const { return window_ && !window_->isClosed() && window_->isVisible(); }
+
+bool KRPanelWindow::closeIfShownAs(const platform::Window* window) {
+    if (!window || !isShown() || window_.get() != window) return false;
+    close();
+    return true;
+}
 
 void KRPanelWindow::makeWindow(const std::string& title, double width, double height) {
     detachControls();
@@ -28,6 +35,12 @@ void KRPanelWindow::closeWindow() {
 
 void KRPanelWindow::startFollowing(std::function<void()> step) {
     if (!timer_) timer_ = platform::RunLoop::main().scheduleTimer(std::chrono::milliseconds(100), std::move(step), true);
+}
+
+void KRPanelWindow::orderFrontFollowing(std::function<void()> step) {
+    window_->orderFront();
+    window_->makeFirstResponder(content_.get());
+    startFollowing(std::move(step));
 }
 
 void KRPanelWindow::stopFollowing() {

@@ -24,6 +24,9 @@ public:
     bool isShown() const;
     const std::shared_ptr<platform::Window>& window() const { return window_; }
     virtual void close() = 0;
+    // Closes the window when it is shown and is `window` (the window a
+    // Close from the menus or a key is meant for); true when it was.
+    bool closeIfShownAs(const platform::Window* window);
 
     // The window of a kind that lives as long as the program: its window
     // may still be on the display when static objects go.
@@ -41,6 +44,9 @@ protected:
     void closeWindow();
     // Runs `step` every 100 ms from now on, unless it runs already.
     void startFollowing(std::function<void()> step);
+    // Brings the window to the front, its content taking the keys (so that
+    // Escape closes it), and follows with `step` from then on.
+    void orderFrontFollowing(std::function<void()> step);
     void stopFollowing();
     // The controls kept in `controls_` lose their target.
     void detachControls();

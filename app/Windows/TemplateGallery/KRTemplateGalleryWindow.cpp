@@ -66,9 +66,7 @@ void KRTemplateGalleryWindow::show() {
     shownList_.clear();
     shownLook_.clear();
     follow();
-    window_->orderFront();
-    window_->makeFirstResponder(content_.get());
-    startFollowing([this] { follow(); });
+    orderFrontFollowing([this] { follow(); });
 }
 
 void KRTemplateGalleryWindow::close() {

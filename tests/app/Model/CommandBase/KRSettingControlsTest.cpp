@@ -10,6 +10,8 @@
 #include "app/Foundation/Views/CommandView/KRCommandView.h"
 #include "app/Graphs/Graph/DataDocumentDrawingGraph.h"
 #include "app/Model/CommandBase/DataDrawingCommand.h"
+#include "app/Model/CommandBase/KRSettingControls.h"
+#include "app/Settings/InputControllers/KRDateInputController.h"
 #include "app/Settings/InputControllers/KRFontSample.h"
 #include "app/Foundation/Views/KRFloatingAlert.h"
 #include "platform/RunLoop/RunLoop.h"
@@ -221,5 +223,26 @@ TEST_F(SettingControls, BadTextIsRefusedWithAMessage) {
         EXPECT_TRUE(KRFloatingAlert::isShown());
         EXPECT_EQ(KRFloatingAlert::anchor(), control.get());
         EXPECT_EQ(field.stringValue(), shown);
+    }
+}
+
+// A date's field reads year-month-day with or without the time of day, in
+// UTC, and refuses a day the month does not have instead of rolling it on.
+TEST_F(SettingControls, ADateFieldTakesDaysAndTimesAndRefusesDaysOutOfRange) {
+    KRDateInputController date(0);
+    std::shared_ptr<platform::View> control = KRSettingControls::controlFor(&date);
+    ASSERT_TRUE(control);
+    auto& field = dynamic_cast<platform::TextField&>(*control);
+    EXPECT_EQ(field.stringValue(), "1970-01-01 00:00:00");
+    type(*control, "2024-03-01 13:30:00");
+    EXPECT_EQ(date.timeInSeconds(), 1709299800.0);
+    type(*control, "2024-03-01");
+    EXPECT_EQ(date.timeInSeconds(), 1709251200.0);
+    for (const char* bad : {"2024-02-30", "2024-03-01 25:00:00", "March 1"}) {
+        SCOPED_TRACE(bad);
+        KRFloatingAlert::removeAlert();
+        type(*control, bad);
+        EXPECT_EQ(date.timeInSeconds(), 1709251200.0);
+        EXPECT_TRUE(KRFloatingAlert::isShown());
     }
 }
