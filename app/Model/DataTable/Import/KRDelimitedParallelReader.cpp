@@ -590,6 +590,15 @@ KRDelimitedParallelReader::KRDelimitedParallelReader(std::string_view text, KRIm
     given_ = text;
 }
 
+KRDelimitedParallelReader::KRDelimitedParallelReader(std::unique_ptr<char[]> text, int64_t size, std::string path,
+                                                     KRImportSeparator separator, int64_t skipRecords,
+                                                     VQProgress* progress)
+    : KRDelimitedParallelReader(std::move(path), separator, skipRecords, progress) {
+    text_ = std::move(text);
+    size_ = size;
+    textRead_ = true;
+}
+
 bool KRDelimitedParallelReader::suitsText(std::string_view text) {
     return int64_t(text.size()) >= std::max<int64_t>(tuning().smallestFile, 1) &&
            std::memchr(text.data(), '\r', text.size()) == nullptr;
@@ -651,7 +660,7 @@ bool KRDelimitedParallelReader::runOnThreads(size_t count, float from, float to,
 
 KRDelimitedParallelReader::Outcome KRDelimitedParallelReader::read() {
     try {
-        if (!(given_ ? copyText() : readFile())) return Outcome::Refused;
+        if (!textRead_ && !(given_ ? copyText() : readFile())) return Outcome::Refused;
         if (stopped_) {
             usedBlocks_ = 0;
             return Outcome::Read;

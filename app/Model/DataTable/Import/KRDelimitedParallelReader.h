@@ -88,6 +88,11 @@ public:
     // The text is copied when read() starts; it must live until then.
     KRDelimitedParallelReader(std::string_view text, KRImportSeparator separator, int64_t skipRecords,
                               VQProgress* progress);
+    // A file's whole text read already (a compressed file's, decompressed),
+    // `size` bytes and a NUL after them: the reader takes the buffer, reads
+    // it as the file's text and names the file in its messages.
+    KRDelimitedParallelReader(std::unique_ptr<char[]> text, int64_t size, std::string path,
+                              KRImportSeparator separator, int64_t skipRecords, VQProgress* progress);
     ~KRDelimitedParallelReader();
     KRDelimitedParallelReader(const KRDelimitedParallelReader&) = delete;
     KRDelimitedParallelReader& operator=(const KRDelimitedParallelReader&) = delete;
@@ -133,6 +138,7 @@ private:
 
     std::string path_;
     std::optional<std::string_view> given_;  // the text in memory, when it is no file's
+    bool textRead_ = false;                  // the file's text was handed over whole
     KRImportSeparator separator_;
     char decimalSeparator_;
     int64_t skipRecords_;

@@ -17,6 +17,7 @@
 #include "app/Model/DataTable/DataDocumentTable.h"
 #include "app/Model/DataTable/KRColumnDescription.h"
 #include "app/Model/DataTable/KRColumnInserter.h"
+#include "app/Model/DataTable/Import/KRCompressedText.h"
 #include "app/Model/DataTable/Import/KRDelimitedParallelReader.h"
 #include "app/Model/DataTable/Import/KRImportColumnSink.h"
 #include "app/Model/DataTable/Import/KRImportRecordReader.h"
@@ -24,6 +25,7 @@
 #include "app/Model/DataTable/Import/KRTextLinesToColumns.h"
 #include "app/Foundation/Views/KRFloatingAlert.h"
 #include "platform/Archive/Archive.h"
+#include "platform/Compression/TextEncoding.h"
 #include "platform/UI/Application.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Support/TaskMonitor/VQProgressCPP.h"
@@ -110,7 +112,9 @@ private:
     bool takeTitleRow();
     bool readRecords();
     bool parallelSuits() const;
-    KRDelimitedParallelReader::Outcome readInParallel();
+    bool targetsTakePackedCells() const;
+    KRDelimitedParallelReader::Outcome readCompressedInParallel();
+    KRDelimitedParallelReader::Outcome readInParallel(std::unique_ptr<KRDelimitedParallelReader> made);
     bool readLineByLine();
     bool refuseTooLarge(const TextLimit& limit);
     bool fail(const std::string& why) {
@@ -242,11 +246,18 @@ void LineImport::addSink(const std::string& firstValue) {
 // ---- the records -----------------------------------------------------------------------------
 
 bool LineImport::readRecords() {
-    if (parallelSuits()) {
-        const auto outcome = readInParallel();
-        if (outcome == KRDelimitedParallelReader::Outcome::Refused) return false;
-        if (outcome == KRDelimitedParallelReader::Outcome::Read) return true;
-    }
+    using Outcome = KRDelimitedParallelReader::Outcome;
+    Outcome outcome = Outcome::NotSuitable;
+    const int64_t skip = titles_.empty() ? 0 : 1;
+    const std::optional<std::string_view> text = source_.wholeText();
+    if (parallelSuits())
+        outcome = readInParallel(
+            text ? std::make_unique<KRDelimitedParallelReader>(*text, records_.separator(), skip, progress_)
+                 : std::make_unique<KRDelimitedParallelReader>(source_.path(), records_.separator(), skip, progress_));
+    else if (source_.compressedBytes() >= 0 && !source_.path().empty() && targetsTakePackedCells())
+        outcome = readCompressedInParallel();
+    if (outcome == Outcome::Refused) return false;
+    if (outcome == Outcome::Read) return true;
     return readLineByLine();
 }
 
@@ -257,6 +268,10 @@ bool LineImport::parallelSuits() const {
     if (text ? !KRDelimitedParallelReader::suitsText(*text)
              : source_.path().empty() || !KRDelimitedParallelReader::suits(source_.path()))
         return false;
+    return targetsTakePackedCells();
+}
+
+bool LineImport::targetsTakePackedCells() const {
     for (int64_t p : targets_) {
         AmbrelColumn* c = table_.columnNumber(p);
         if (!c || !c->canBeModified() || c->isRowNumberColumn()) continue;
@@ -265,12 +280,37 @@ bool LineImport::parallelSuits() const {
     return true;
 }
 
-KRDelimitedParallelReader::Outcome LineImport::readInParallel() {
+// A compressed file is decompressed whole, held to the limit its text read
+// line by line is held to, and its text read on every processor as a plain
+// file's would be. Text that is not UTF-8 (it is converted line by line),
+// text too small to be worth the threads, or a file that cannot be
+// decompressed to its end, is read line by line, which says what is wrong.
+KRDelimitedParallelReader::Outcome LineImport::readCompressedInParallel() {
     using Outcome = KRDelimitedParallelReader::Outcome;
+    const TextLimit limit = textLimitFor(source_);
+    KRCompressedText text;
+    switch (text.read(source_.path(), limit.bytes, progress_, 0.3f)) {
+    case KRCompressedText::Outcome::TooLarge:
+        refuseTooLarge(limit);
+        return Outcome::Refused;
+    case KRCompressedText::Outcome::Stopped:
+        return Outcome::Stopped;
+    case KRCompressedText::Outcome::Failed:
+        return Outcome::NotSuitable;
+    case KRCompressedText::Outcome::Read:
+        break;
+    }
+    const int64_t size = text.size();
+    if (size < std::max<int64_t>(KRDelimitedParallelReader::tuning().smallestFile, 1) ||
+        platform::TextEncoding::detectWideText(text.data(), size_t(std::min<int64_t>(size, 4096))).encoding)
+        return Outcome::NotSuitable;
     const int64_t skip = titles_.empty() ? 0 : 1;
-    const std::optional<std::string_view> text = source_.wholeText();
-    auto made = text ? std::make_unique<KRDelimitedParallelReader>(*text, records_.separator(), skip, progress_)
-                     : std::make_unique<KRDelimitedParallelReader>(source_.path(), records_.separator(), skip, progress_);
+    return readInParallel(std::make_unique<KRDelimitedParallelReader>(text.takeText(), size, source_.path(),
+                                                                      records_.separator(), skip, progress_));
+}
+
+KRDelimitedParallelReader::Outcome LineImport::readInParallel(std::unique_ptr<KRDelimitedParallelReader> made) {
+    using Outcome = KRDelimitedParallelReader::Outcome;
     KRDelimitedParallelReader& reader = *made;
     std::vector<KRDelimitedParallelReader::Column> joined;
     try {

@@ -1,6 +1,7 @@
 // The parallel reading of large delimited text files must give exactly what
 // the line-by-line import gives, wherever the file is cut into blocks.
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <unistd.h>
 
@@ -728,6 +729,99 @@ TEST_F(ParallelImport, ANulInACellOfADamagedColumnMovesNoRow) {
         for (int64_t cut : {5, 11, 17}) {
             parallel({cut});
             ASSERT_EQ(import(path), expected) << c.what << ", cut at byte " << cut;
+        }
+    }
+}
+
+namespace {
+
+// `text` as a gzip member (two members when `split` is within the text).
+std::string gzipped(const std::string& text, size_t split = std::string::npos) {
+    std::string out;
+    auto member = [&](std::string_view part) {
+        z_stream z{};
+        EXPECT_EQ(deflateInit2(&z, 6, Z_DEFLATED, 31, 8, Z_DEFAULT_STRATEGY), Z_OK);
+        std::string bytes(deflateBound(&z, uLong(part.size())) + 64, '\0');
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(part.data()));
+        z.avail_in = uInt(part.size());
+        z.next_out = reinterpret_cast<Bytef*>(bytes.data());
+        z.avail_out = uInt(bytes.size());
+        EXPECT_EQ(deflate(&z, Z_FINISH), Z_STREAM_END);
+        bytes.resize(bytes.size() - z.avail_out);
+        deflateEnd(&z);
+        out += bytes;
+    };
+    if (split < text.size()) {
+        member(std::string_view(text).substr(0, split));
+        member(std::string_view(text).substr(split));
+    } else {
+        member(text);
+    }
+    return out;
+}
+
+}  // namespace
+
+// A compressed file is decompressed whole and read on the threads, with the
+// records, cells, report and messages of the line-by-line import, for every
+// awkward byte, members that follow each other, and over target columns.
+TEST_F(ParallelImport, ACompressedFileIsReadInParallelWithTheLineByLineResult) {
+    const struct {
+        const char* name;
+        std::string text;
+        size_t split;
+    } cases[] = {
+        {"awkward.csv.gz", awkwardFile(), std::string::npos},
+        {"two members.csv.gz", awkwardFile(), 40},
+        {"separators.csv.gz", semicolonsThenTabs(), std::string::npos},
+    };
+    for (const auto& c : cases) {
+        const auto path = file(c.name, gzipped(c.text, c.split));
+        for (bool overTargets : {false, true}) {
+            sequential();
+            const Snapshot expected = import(path, overTargets);
+            ASSERT_TRUE(expected.written) << c.name;
+            int64_t decompressed = 0;
+            parallel({7, 19, 40, 77}, 3);
+            KRDelimitedParallelReader::tuning().afterRead = [&](int64_t at) { decompressed = at; };
+            EXPECT_EQ(import(path, overTargets), expected) << c.name << (overTargets ? " over targets" : "");
+            EXPECT_EQ(decompressed, int64_t(c.text.size())) << c.name << ": not decompressed whole";
+        }
+    }
+}
+
+// What the threads cannot read, the line-by-line import reads as before: a
+// file cut short inside its compressed data (the rows before the damage and
+// its message), UTF-16 text (converted line by line), and text past the
+// memory's limit, refused with the same message either way.
+TEST_F(ParallelImport, ACompressedFileTheThreadsCannotReadEndsAsTheLineByLineImport) {
+    const std::string whole = gzipped(awkwardFile() + std::string(5000, '\n') + awkwardFile());
+    std::u16string wide16 = u"\uFEFFx,y\n";
+    for (int i = 0; i < 200; ++i) wide16 += u"1,2\n";
+    const std::string wide(reinterpret_cast<const char*>(wide16.data()), wide16.size() * 2);
+    std::string large;
+    while (large.size() < (size_t(3) << 20)) large += "1,2,3,4,5,6,7,8,9,10\n";
+    const struct {
+        const char* name;
+        std::string bytes;
+        int64_t availableMemory;
+    } cases[] = {
+        {"cut.csv.gz", whole.substr(0, whole.size() - 20), -1},
+        {"wide.csv.gz", gzipped(wide), -1},
+        {"large.csv.gz", gzipped(large), int64_t(3) << 20},
+    };
+    for (const auto& c : cases) {
+        const auto path = file(c.name, c.bytes);
+        sequential();
+        KRDelimitedParallelReader::tuning().availableMemory = c.availableMemory;
+        const Snapshot expected = import(path);
+        parallel({7, 19, 40, 77}, 3);
+        KRDelimitedParallelReader::tuning().availableMemory = c.availableMemory;
+        EXPECT_EQ(import(path), expected) << c.name;
+        if (c.availableMemory > 0) {
+            EXPECT_FALSE(expected.written) << c.name;
+            ASSERT_EQ(expected.messages.size(), 1u) << c.name;
+            EXPECT_NE(expected.messages[0].find("is too large to import"), std::string::npos) << expected.messages[0];
         }
     }
 }
