@@ -47,6 +47,20 @@ set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "fonts-liberation2, fonts-stix, fonts-crosextra-carlito, libegl-mesa0, libgl1-mesa-dri, shared-mime-info, adwaita-icon-theme")
+# The libraries the programs open when first needed instead of linking
+# them (dpkg-shlibdeps cannot see those): the packages that hold them.
+get_property(ambrel_lazy GLOBAL PROPERTY AMBREL_LAZY_LIBRARIES)
+find_program(AMBREL_DPKG dpkg)
+foreach(library IN LISTS ambrel_lazy)
+  if(AMBREL_DPKG)
+    file(REAL_PATH ${library} real)
+    execute_process(COMMAND ${AMBREL_DPKG} -S ${real} OUTPUT_VARIABLE owner ERROR_QUIET OUTPUT_STRIP_TRAILING_WHITESPACE)
+    string(REGEX MATCH "^[^:]+" package "${owner}")
+    if(package)
+      string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", ${package}")
+    endif()
+  endif()
+endforeach()
 # The help browser's web engine, loaded only when a help window opens.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libwebkitgtk-6.0-4")
 set(CPACK_STRIP_FILES ON)

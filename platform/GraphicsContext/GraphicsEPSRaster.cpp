@@ -24,6 +24,7 @@
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/GraphicsContext/GraphicsEPSDocument.h"
 #include "platform/ImageIO/ImageIO.h"
+#include "platform/Loading/LazyLibrary.h"
 #include "platform/Threads/MemoryRoom.h"
 
 // Set by a sanitizer runtime when one is linked in (checked builds).
@@ -40,6 +41,38 @@ constexpr const char* kFailure = "The EPS picture could not be drawn";
 // Ghostscript takes a string in pieces of at most this many bytes.
 constexpr size_t kPieceSize = 32768;
 
+// The interpreter's functions, looked up by the parent before it starts a
+// child, so that each drawing's child only calls them.
+struct Ghostscript {
+    decltype(&gsapi_new_instance) newInstance;
+    decltype(&gsapi_set_stdio) setStdio;
+    decltype(&gsapi_set_arg_encoding) setArgEncoding;
+    decltype(&gsapi_init_with_args) initWithArgs;
+    decltype(&gsapi_purge_control_paths) purgeControlPaths;
+    decltype(&gsapi_remove_control_path) removeControlPath;
+    decltype(&gsapi_run_string_begin) runStringBegin;
+    decltype(&gsapi_run_string_continue) runStringContinue;
+    decltype(&gsapi_run_string_end) runStringEnd;
+    decltype(&gsapi_exit) exit;
+};
+
+// Null, with why, when the interpreter's library cannot be had.
+const Ghostscript* ghostscript(std::string& why) {
+    static LazyLibrary library(AMBREL_SONAME_GS);
+    try {
+        static const Ghostscript calls{
+            AMBREL_LAZY_CALL(library, gsapi_new_instance),      AMBREL_LAZY_CALL(library, gsapi_set_stdio),
+            AMBREL_LAZY_CALL(library, gsapi_set_arg_encoding),  AMBREL_LAZY_CALL(library, gsapi_init_with_args),
+            AMBREL_LAZY_CALL(library, gsapi_purge_control_paths), AMBREL_LAZY_CALL(library, gsapi_remove_control_path),
+            AMBREL_LAZY_CALL(library, gsapi_run_string_begin),  AMBREL_LAZY_CALL(library, gsapi_run_string_continue),
+            AMBREL_LAZY_CALL(library, gsapi_run_string_end),    AMBREL_LAZY_CALL(library, gsapi_exit)};
+        return &calls;
+    } catch (const LazyLibraryMissing& e) {
+        why = e.what();
+        return nullptr;
+    }
+}
+
 // Numbers for the interpreter's arguments and program, whatever the user's locale.
 std::string number(double value) {
     std::array<char, 64> text{};
@@ -50,10 +83,10 @@ std::string number(double value) {
 int GSDLLCALL noInput(void*, char*, int) { return 0; }
 
 // The interpreter names a folder it opens as the folder's path and "/*".
-void closeForReading(void* gs, std::string folder) {
+void closeForReading(const Ghostscript& calls, void* gs, std::string folder) {
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
     if (folder.empty()) return;
-    gsapi_remove_control_path(gs, GS_PERMIT_FILE_READING, (folder + "/*").c_str());
+    calls.removeControlPath(gs, GS_PERMIT_FILE_READING, (folder + "/*").c_str());
 }
 int GSDLLCALL discard(void*, const char*, int length) { return length; }
 
@@ -72,7 +105,7 @@ constexpr std::string_view kEpilogue =
 
 // The child's whole life: it renders, writes the PNG to `out` and ends with
 // _exit, never returning into the parent's code.
-[[noreturn]] void renderInChild(int out, std::string_view postScript, const GraphicsRect& box, double scale,
+[[noreturn]] void renderInChild(const Ghostscript& calls, int out, std::string_view postScript, const GraphicsRect& box, double scale,
                                 int pixelsWide, int pixelsHigh, uint64_t addressBytes) {
     if (__sanitizer_set_death_callback) __sanitizer_set_death_callback(nullptr);
     for (int sig : {SIGSEGV, SIGBUS, SIGABRT, SIGILL, SIGFPE}) ::signal(sig, SIG_DFL);
@@ -86,9 +119,9 @@ constexpr std::string_view kEpilogue =
     platform::limitAddressSpaceTo(addressBytes);
 
     void* gs = nullptr;
-    if (gsapi_new_instance(&gs, nullptr) < 0) ::_exit(2);
-    gsapi_set_stdio(gs, noInput, discard, discard);
-    gsapi_set_arg_encoding(gs, GS_ARG_ENCODING_UTF8);
+    if (calls.newInstance(&gs, nullptr) < 0) ::_exit(2);
+    calls.setStdio(gs, noInput, discard, discard);
+    calls.setArgEncoding(gs, GS_ARG_ENCODING_UTF8);
     const std::string resolution = "-r" + number(72 * scale);
     const std::string pixels = "-g" + std::to_string(pixelsWide) + "x" + std::to_string(pixelsHigh);
     std::vector<std::string> args = {"ambrel", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dQUIET", "-dNOPROMPT",
@@ -96,31 +129,31 @@ constexpr std::string_view kEpilogue =
                                      "-dGraphicsAlphaBits=4", "-sOutputFile=-"};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
-    if (gsapi_init_with_args(gs, int(argv.size()), argv.data()) < 0) ::_exit(2);
+    if (calls.initWithArgs(gs, int(argv.size()), argv.data()) < 0) ::_exit(2);
     // The PostScript may neither write nor control any file (the page goes
     // to the standard output the device opened already), and may read only
     // the interpreter's own resources: the temporary folder, which the
     // interpreter's rules open for its own files, is closed as well.
-    gsapi_purge_control_paths(gs, GS_PERMIT_FILE_WRITING);
-    gsapi_purge_control_paths(gs, GS_PERMIT_FILE_CONTROL);
+    calls.purgeControlPaths(gs, GS_PERMIT_FILE_WRITING);
+    calls.purgeControlPaths(gs, GS_PERMIT_FILE_CONTROL);
     for (const char* name : {"TMPDIR", "TEMP", "TMP"})
-        if (const char* folder = std::getenv(name)) closeForReading(gs, folder);
-    closeForReading(gs, "/tmp");
+        if (const char* folder = std::getenv(name)) closeForReading(calls, gs, folder);
+    closeForReading(calls, gs, "/tmp");
 
     int exitCode = 0;
-    int code = gsapi_run_string_begin(gs, 0, &exitCode);
+    int code = calls.runStringBegin(gs, 0, &exitCode);
     auto feed = [&](std::string_view text) {
         for (size_t at = 0; at < text.size() && (code == 0 || code == gs_error_NeedInput); at += kPieceSize) {
             const std::string_view piece = text.substr(at, kPieceSize);
-            code = gsapi_run_string_continue(gs, piece.data(), unsigned(piece.size()), 0, &exitCode);
+            code = calls.runStringContinue(gs, piece.data(), unsigned(piece.size()), 0, &exitCode);
         }
     };
     const std::string head = prologue(box);
     feed(head);
     feed(postScript);
     feed(kEpilogue);
-    if (code == 0 || code == gs_error_NeedInput) code = gsapi_run_string_end(gs, 0, &exitCode);
-    const int ended = gsapi_exit(gs);
+    if (code == 0 || code == gs_error_NeedInput) code = calls.runStringEnd(gs, 0, &exitCode);
+    const int ended = calls.exit(gs);
     ::_exit(code < 0 || ended < 0 ? 3 : 0);
 }
 
@@ -173,6 +206,9 @@ std::shared_ptr<BitmapImage> GraphicsEPSDocument::bitmap(double scale, std::stri
         return fail(std::string(kFailure) + ": it would have too many pixels");
     const int pixelsWide = std::max(1, int(wide)), pixelsHigh = std::max(1, int(high));
 
+    std::string missing;
+    const Ghostscript* calls = ghostscript(missing);
+    if (!calls) return fail(std::string(kFailure) + ": " + missing);
     int pipeEnds[2];
     if (::pipe2(pipeEnds, O_CLOEXEC) != 0) return fail(std::string(kFailure) + ": " + std::strerror(errno));
     const uint64_t addressBytes = gAddressBytes;
@@ -186,7 +222,7 @@ std::shared_ptr<BitmapImage> GraphicsEPSDocument::bitmap(double scale, std::stri
     }
     if (pid == 0) {
         ::close(pipeEnds[0]);
-        renderInChild(pipeEnds[1], postScript(), bounds_, scale, pixelsWide, pixelsHigh, addressBytes);
+        renderInChild(*calls, pipeEnds[1], postScript(), bounds_, scale, pixelsWide, pixelsHigh, addressBytes);
     }
     ::close(pipeEnds[1]);
     std::vector<uint8_t> png;

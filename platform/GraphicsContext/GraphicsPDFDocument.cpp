@@ -6,8 +6,16 @@
 
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/GraphicsContext/GraphicsContextImpl.h"
+#include "platform/Loading/LazyLibrary.h"
 
 namespace platform {
+
+namespace {
+// PDF pages are read and drawn by poppler, opened the first time a PDF is.
+LazyLibrary popplerLibrary(AMBREL_SONAME_POPPLER_GLIB);
+}  // namespace
+
+#define POPPLER(fn) AMBREL_LAZY_CALL(popplerLibrary, fn)
 
 struct GraphicsPDFDocument::Handle {
     GBytes* bytes = nullptr;
@@ -22,13 +30,14 @@ std::shared_ptr<const GraphicsPDFDocument> GraphicsPDFDocument::fromData(std::ve
     if (bytes.empty()) return nullptr;
     std::shared_ptr<GraphicsPDFDocument> doc(new GraphicsPDFDocument());
     doc->bytes_ = std::move(bytes);
+    if (!popplerLibrary.available()) return nullptr;
     doc->handle_ = std::make_unique<Handle>();
     // The GBytes refers to our copy, which lives as long as the document.
     doc->handle_->bytes = g_bytes_new_static(doc->bytes_.data(), doc->bytes_.size());
     GError* error = nullptr;
-    doc->handle_->document = poppler_document_new_from_bytes(doc->handle_->bytes, nullptr, &error);
+    doc->handle_->document = POPPLER(poppler_document_new_from_bytes)(doc->handle_->bytes, nullptr, &error);
     if (error) g_error_free(error);
-    if (!doc->handle_->document || poppler_document_get_n_pages(doc->handle_->document) < 1) return nullptr;
+    if (!doc->handle_->document || POPPLER(poppler_document_get_n_pages)(doc->handle_->document) < 1) return nullptr;
     return doc;
 }
 
@@ -36,24 +45,24 @@ GraphicsPDFDocument::~GraphicsPDFDocument() = default;
 
 int GraphicsPDFDocument::pageCount() const {
     std::lock_guard<std::mutex> lock(lock_);
-    return poppler_document_get_n_pages(handle_->document);
+    return POPPLER(poppler_document_get_n_pages)(handle_->document);
 }
 
 GraphicsRect GraphicsPDFDocument::pageBounds(int index) const {
     std::lock_guard<std::mutex> lock(lock_);
-    PopplerPage* page = poppler_document_get_page(handle_->document, index);
+    PopplerPage* page = POPPLER(poppler_document_get_page)(handle_->document, index);
     if (!page) return {0, 0, 0, 0};
     double w = 0, h = 0;
-    poppler_page_get_size(page, &w, &h);
+    POPPLER(poppler_page_get_size)(page, &w, &h);
     g_object_unref(page);
     return {0, 0, w, h};
 }
 
 void GraphicsPDFDocument::renderPage(int index, void* cr) const {
     std::lock_guard<std::mutex> lock(lock_);
-    PopplerPage* page = poppler_document_get_page(handle_->document, index);
+    PopplerPage* page = POPPLER(poppler_document_get_page)(handle_->document, index);
     if (!page) return;
-    poppler_page_render(page, static_cast<cairo_t*>(cr));
+    POPPLER(poppler_page_render)(page, static_cast<cairo_t*>(cr));
     g_object_unref(page);
 }
 
@@ -78,3 +87,5 @@ void GraphicsContext::drawPDFPage(const GraphicsPDFDocument& document, int page,
 }
 
 }  // namespace platform
+
+#undef POPPLER

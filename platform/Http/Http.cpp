@@ -1,6 +1,7 @@
 #include "platform/Http/Http.h"
 
 #include "platform/Files/AtomicFile.h"
+#include "platform/Loading/LazyLibrary.h"
 #include "platform/Text/AsciiCase.h"
 
 #include <curl/curl.h>
@@ -20,9 +21,17 @@ namespace {
 
 const char* const kAllowedProtocols = "http,https,ftp";
 
-void initialiseOnce() {
+// The transfers are libcurl's, opened the first time the network is used.
+LazyLibrary curlLibrary(AMBREL_SONAME_CURL);
+
+#define CURL_CALL(fn) AMBREL_LAZY_CALL(curlLibrary, fn)
+
+// False, with why, when libcurl cannot be had.
+bool initialiseOnce(std::string& why) {
+    if (!curlLibrary.available(&why)) return false;
     static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    std::call_once(once, [] { CURL_CALL(curl_global_init)(CURL_GLOBAL_DEFAULT); });
+    return true;
 }
 
 std::string_view trim(std::string_view text) {
@@ -134,63 +143,63 @@ HeaderList headerList(const Http::Fields& headers, const std::string& extra) {
         // A header line must not carry line breaks of its own.
         std::string line = name + ": " + value;
         if (line.find_first_of("\r\n") != std::string::npos) continue;
-        list = curl_slist_append(list, line.c_str());
+        list = CURL_CALL(curl_slist_append)(list, line.c_str());
     }
-    if (!extra.empty()) list = curl_slist_append(list, extra.c_str());
-    return HeaderList(list, curl_slist_free_all);
+    if (!extra.empty()) list = CURL_CALL(curl_slist_append)(list, extra.c_str());
+    return HeaderList(list, CURL_CALL(curl_slist_free_all));
 }
 
 void setCommonOptions(CURL* curl, const std::string& url, Transfer& t, char* errorBuffer) {
     const Http::Options& o = *t.options;
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, kAllowedProtocols);
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, o.httpsOnlyRedirects ? "https" : kAllowedProtocols);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, o.followRedirects ? 1L : 0L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, o.maxRedirects);
+    CURL_CALL(curl_easy_setopt)(curl, CURLOPT_URL, url.c_str());
+    CURL_CALL(curl_easy_setopt)(curl, CURLOPT_PROTOCOLS_STR, kAllowedProtocols);
+    CURL_CALL(curl_easy_setopt)(curl, CURLOPT_REDIR_PROTOCOLS_STR, o.httpsOnlyRedirects ? "https" : kAllowedProtocols);
+    CURL_CALL(curl_easy_setopt)(curl, CURLOPT_NOSIGNAL, 1L);
+    CURL_CALL(curl_easy_setopt)(curl, CURLOPT_ERRORBUFFER, errorBuffer);
+    CURL_CALL(curl_easy_setopt)(curl, CURLOPT_FOLLOWLOCATION, o.followRedirects ? 1L : 0L);
+    CURL_CALL(curl_easy_setopt)(curl, CURLOPT_MAXREDIRS, o.maxRedirects);
     if (o.timeoutSeconds > 0)
-        curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(o.timeoutSeconds * 1000));
+        CURL_CALL(curl_easy_setopt)(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(o.timeoutSeconds * 1000));
     if (o.connectTimeoutSeconds > 0)
-        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS,
+        CURL_CALL(curl_easy_setopt)(curl, CURLOPT_CONNECTTIMEOUT_MS,
                          static_cast<long>(o.connectTimeoutSeconds * 1000));
-    if (!o.userAgent.empty()) curl_easy_setopt(curl, CURLOPT_USERAGENT, o.userAgent.c_str());
-    if (!o.userName.empty()) curl_easy_setopt(curl, CURLOPT_USERNAME, o.userName.c_str());
-    if (!o.password.empty()) curl_easy_setopt(curl, CURLOPT_PASSWORD, o.password.c_str());
+    if (!o.userAgent.empty()) CURL_CALL(curl_easy_setopt)(curl, CURLOPT_USERAGENT, o.userAgent.c_str());
+    if (!o.userName.empty()) CURL_CALL(curl_easy_setopt)(curl, CURLOPT_USERNAME, o.userName.c_str());
+    if (!o.password.empty()) CURL_CALL(curl_easy_setopt)(curl, CURLOPT_PASSWORD, o.password.c_str());
     if (o.ftpTLS != Http::Options::FtpTLS::None)
-        curl_easy_setopt(curl, CURLOPT_USE_SSL,
+        CURL_CALL(curl_easy_setopt)(curl, CURLOPT_USE_SSL,
                          o.ftpTLS == Http::Options::FtpTLS::Required ? long{CURLUSESSL_ALL} : long{CURLUSESSL_TRY});
-    if (!o.caFile.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, o.caFile.c_str());
+    if (!o.caFile.empty()) CURL_CALL(curl_easy_setopt)(curl, CURLOPT_CAINFO, o.caFile.c_str());
     if (o.idleTimeoutSeconds > 0) {
-        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, std::max(1L, static_cast<long>(o.idleTimeoutSeconds)));
+        CURL_CALL(curl_easy_setopt)(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        CURL_CALL(curl_easy_setopt)(curl, CURLOPT_LOW_SPEED_TIME, std::max(1L, static_cast<long>(o.idleTimeoutSeconds)));
     }
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, onBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &t);
-    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, onHeader);
-    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &t);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    CURL_CALL(curl_easy_setopt)(curl, CURLOPT_WRITEFUNCTION, onBody);
+    CURL_CALL(curl_easy_setopt)(curl, CURLOPT_WRITEDATA, &t);
+    CURL_CALL(curl_easy_setopt)(curl, CURLOPT_HEADERFUNCTION, onHeader);
+    CURL_CALL(curl_easy_setopt)(curl, CURLOPT_HEADERDATA, &t);
+    CURL_CALL(curl_easy_setopt)(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
+    CURL_CALL(curl_easy_setopt)(curl, CURLOPT_XFERINFODATA, &t);
+    CURL_CALL(curl_easy_setopt)(curl, CURLOPT_NOPROGRESS, 0L);
 }
 
 // Runs the prepared transfer and fills in what the response reports.
 void perform(CURL* curl, Transfer& t, char* errorBuffer) {
     Http::Response& r = t.response;
-    CURLcode rc = curl_easy_perform(curl);
+    CURLcode rc = CURL_CALL(curl_easy_perform)(curl);
     long status = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    CURL_CALL(curl_easy_getinfo)(curl, CURLINFO_RESPONSE_CODE, &status);
     r.status = status;
     curl_off_t length = -1;
-    if (curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK)
+    if (CURL_CALL(curl_easy_getinfo)(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK)
         r.expectedLength = length;
     char* type = nullptr;
-    if (curl_easy_getinfo(curl, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type) {
+    if (CURL_CALL(curl_easy_getinfo)(curl, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type) {
         std::string_view full(type);
         r.mimeType = platform::asciiLowercase(trim(full.substr(0, full.find(';'))));
     }
     char* effective = nullptr;
-    if (curl_easy_getinfo(curl, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective)
+    if (CURL_CALL(curl_easy_getinfo)(curl, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective)
         r.effectiveURL = effective;
     if (auto disposition = r.header("Content-Disposition"))
         r.suggestedFileName = Http::fileNameFromContentDisposition(*disposition);
@@ -209,7 +218,7 @@ void perform(CURL* curl, Transfer& t, char* errorBuffer) {
                       (t.options->httpsOnlyRedirects ? ", which is not an https address"
                                                      : ", whose scheme is not allowed");
         } else {
-            r.error = Http::withoutCredentials(errorBuffer[0] ? errorBuffer : curl_easy_strerror(rc));
+            r.error = Http::withoutCredentials(errorBuffer[0] ? errorBuffer : CURL_CALL(curl_easy_strerror)(rc));
         }
         r.ok = false;
         return;
@@ -226,10 +235,10 @@ void perform(CURL* curl, Transfer& t, char* errorBuffer) {
 // One transfer: the handle, its state, and the options and header lines every
 // request sets. It stays in place while libcurl holds pointers into it.
 struct Session {
-    CurlHandle curl{curl_easy_init(), curl_easy_cleanup};
+    CurlHandle curl{CURL_CALL(curl_easy_init)(), CURL_CALL(curl_easy_cleanup)};
     Transfer t;
     char errorBuffer[CURL_ERROR_SIZE] = {0};
-    HeaderList headers{nullptr, curl_slist_free_all};
+    HeaderList headers{nullptr, CURL_CALL(curl_slist_free_all)};
 
     explicit Session(const Http::Options& options) { t.options = &options; }
     Session(const Session&) = delete;
@@ -239,7 +248,7 @@ struct Session {
     void prepare(const std::string& url, const std::string& extraHeader) {
         setCommonOptions(curl.get(), url, t, errorBuffer);
         headers = headerList(t.options->headers, extraHeader);
-        if (headers) curl_easy_setopt(curl.get(), CURLOPT_HTTPHEADER, headers.get());
+        if (headers) CURL_CALL(curl_easy_setopt)(curl.get(), CURLOPT_HTTPHEADER, headers.get());
     }
     void run() { perform(curl.get(), t, errorBuffer); }
 };
@@ -250,9 +259,9 @@ Http::Response refused(const std::string& url) {
     return r;
 }
 
-Http::Response noHandle() {
+Http::Response noHandle(const std::string& why = {}) {
     Http::Response r;
-    r.error = "Could not start a network transfer";
+    r.error = "Could not start a network transfer" + (why.empty() ? std::string() : ": " + why);
     return r;
 }
 
@@ -277,7 +286,7 @@ bool isAllowedURL(std::string_view url) {
 
 Response get(const std::string& url, const Options& options) {
     if (!isAllowedURL(url)) return refused(url);
-    initialiseOnce();
+    if (std::string why; !initialiseOnce(why)) return noHandle(why);
     Session session(options);
     if (!session.curl) return noHandle();
     session.prepare(url, "");
@@ -288,7 +297,7 @@ Response get(const std::string& url, const Options& options) {
 Response download(const std::string& url, const std::filesystem::path& file,
                   const Options& options) {
     if (!isAllowedURL(url)) return refused(url);
-    initialiseOnce();
+    if (std::string why; !initialiseOnce(why)) return noHandle(why);
     Session session(options);
     if (!session.curl) return noHandle();
     Transfer& t = session.t;
@@ -333,14 +342,14 @@ Response postForm(const std::string& url, const Fields& fields, const std::strin
     }
     std::string body = encodeForm(converted);
 
-    initialiseOnce();
+    if (std::string why; !initialiseOnce(why)) return noHandle(why);
     Session session(options);
     if (!session.curl) return noHandle();
     session.prepare(url, "Content-Type: application/x-www-form-urlencoded; charset=" + cs);
     CURL* curl = session.curl.get();
-    curl_easy_setopt(curl, CURLOPT_POST, 1L);
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.c_str());
+    CURL_CALL(curl_easy_setopt)(curl, CURLOPT_POST, 1L);
+    CURL_CALL(curl_easy_setopt)(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+    CURL_CALL(curl_easy_setopt)(curl, CURLOPT_POSTFIELDS, body.c_str());
     session.run();
     return std::move(session.t.response);
 }
@@ -355,7 +364,7 @@ Response upload(const std::string& url, const std::filesystem::path& file, const
         r.error = "Could not read " + file.string();
         return r;
     }
-    initialiseOnce();
+    if (std::string why; !initialiseOnce(why)) return noHandle(why);
     Session session(options);
     if (!session.curl) {
         std::fclose(in);
@@ -363,9 +372,9 @@ Response upload(const std::string& url, const std::filesystem::path& file, const
     }
     session.prepare(url, "");
     CURL* curl = session.curl.get();
-    curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
-    curl_easy_setopt(curl, CURLOPT_READDATA, in);
-    curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(size));
+    CURL_CALL(curl_easy_setopt)(curl, CURLOPT_UPLOAD, 1L);
+    CURL_CALL(curl_easy_setopt)(curl, CURLOPT_READDATA, in);
+    CURL_CALL(curl_easy_setopt)(curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(size));
     session.run();
     std::fclose(in);
     return std::move(session.t.response);
@@ -504,3 +513,5 @@ std::string fileNameFromContentDisposition(std::string_view value) {
 } // namespace Http
 
 }  // namespace platform
+
+#undef CURL_CALL

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <new>
 
+#include "platform/NetCDF/NetCDFLibrary.h"
 #include "platform/Threads/MemoryRoom.h"
 
 // Set by a sanitizer runtime when one is linked in (fuzzing and checked
@@ -147,15 +148,15 @@ void isolate(int& fd, uint64_t addressBytes) {
 void describe(int id, MessageWriter& w) {
     int count = 0;
     std::vector<int> ids;
-    if (nc_inq_dimids(id, &count, nullptr, 0) == NC_NOERR && count > 0) {
+    if (NETCDF(nc_inq_dimids)(id, &count, nullptr, 0) == NC_NOERR && count > 0) {
         ids.resize(size_t(count));
-        if (nc_inq_dimids(id, &count, ids.data(), 0) != NC_NOERR) ids.clear();
+        if (NETCDF(nc_inq_dimids)(id, &count, ids.data(), 0) != NC_NOERR) ids.clear();
     }
     std::vector<Dimension> dims;
     for (int d : ids) {
         char name[NC_MAX_NAME + 1] = {0};
         size_t length = 0;
-        if (nc_inq_dim(id, d, name, &length) == NC_NOERR) dims.push_back({d, name, length});
+        if (NETCDF(nc_inq_dim)(id, d, name, &length) == NC_NOERR) dims.push_back({d, name, length});
     }
     w.put<uint64_t>(dims.size());
     for (const auto& d : dims) {
@@ -164,18 +165,18 @@ void describe(int id, MessageWriter& w) {
         w.put<uint64_t>(d.length);
     }
     int nvars = 0;
-    if (nc_inq_nvars(id, &nvars) != NC_NOERR || nvars < 0) nvars = 0;
+    if (NETCDF(nc_inq_nvars)(id, &nvars) != NC_NOERR || nvars < 0) nvars = 0;
     w.put<uint64_t>(uint64_t(nvars));
     for (int v = 0; v < nvars; ++v) {
         char name[NC_MAX_NAME + 1] = {0};
         nc_type type = 0;
         int ndims = 0, natts = 0;
         std::vector<int> dimIds;
-        bool ok = nc_inq_var(id, v, name, &type, &ndims, nullptr, &natts) == NC_NOERR && ndims >= 0 &&
+        bool ok = NETCDF(nc_inq_var)(id, v, name, &type, &ndims, nullptr, &natts) == NC_NOERR && ndims >= 0 &&
                   ndims <= NC_MAX_VAR_DIMS;
         if (ok) {
             dimIds.resize(size_t(ndims));
-            ok = ndims == 0 || nc_inq_vardimid(id, v, dimIds.data()) == NC_NOERR;
+            ok = ndims == 0 || NETCDF(nc_inq_vardimid)(id, v, dimIds.data()) == NC_NOERR;
         }
         w.put<uint8_t>(ok);
         w.text(name);
@@ -188,27 +189,27 @@ void describe(int id, MessageWriter& w) {
     // Attributes: the file's, then each variable's.
     for (int v = NC_GLOBAL; v < nvars; ++v) {
         int natts = 0;
-        if ((v == NC_GLOBAL ? nc_inq_natts(id, &natts) : nc_inq_varnatts(id, v, &natts)) != NC_NOERR || natts < 0)
+        if ((v == NC_GLOBAL ? NETCDF(nc_inq_natts)(id, &natts) : NETCDF(nc_inq_varnatts)(id, v, &natts)) != NC_NOERR || natts < 0)
             natts = 0;
         std::vector<IsolatedReader::StoredAttribute> list;
         for (int a = 0; a < natts; ++a) {
             char name[NC_MAX_NAME + 1] = {0};
             IsolatedReader::StoredAttribute s;
             nc_type type = 0;
-            if (nc_inq_attname(id, v, a, name) != NC_NOERR ||
-                nc_inq_att(id, v, name, &type, &s.attribute.length) != NC_NOERR)
+            if (NETCDF(nc_inq_attname)(id, v, a, name) != NC_NOERR ||
+                NETCDF(nc_inq_att)(id, v, name, &type, &s.attribute.length) != NC_NOERR)
                 continue;
             s.attribute.name = name;
             s.attribute.type = type;
             if (type == NC_CHAR || type == NC_BYTE) {
                 s.text.resize(s.attribute.length);
-                if (s.attribute.length > 0 && nc_get_att_text(id, v, name, s.text.data()) != NC_NOERR &&
-                    nc_get_att_schar(id, v, name, reinterpret_cast<signed char*>(s.text.data())) != NC_NOERR)
+                if (s.attribute.length > 0 && NETCDF(nc_get_att_text)(id, v, name, s.text.data()) != NC_NOERR &&
+                    NETCDF(nc_get_att_schar)(id, v, name, reinterpret_cast<signed char*>(s.text.data())) != NC_NOERR)
                     s.text.clear();
             }
             if (type != NC_CHAR && sizeOfType(type) != 0) {
                 s.numbers.resize(s.attribute.length);
-                if (s.attribute.length > 0 && nc_get_att_double(id, v, name, s.numbers.data()) != NC_NOERR)
+                if (s.attribute.length > 0 && NETCDF(nc_get_att_double)(id, v, name, s.numbers.data()) != NC_NOERR)
                     s.numbers.clear();
             }
             list.push_back(std::move(s));
@@ -227,12 +228,12 @@ void describe(int id, MessageWriter& w) {
 
 int readValues(int id, int variable, const size_t* start, const size_t* count, int type, void* into) {
     switch (type) {
-        case Byte: return nc_get_vara_schar(id, variable, start, count, static_cast<signed char*>(into));
-        case Char: return nc_get_vara_text(id, variable, start, count, static_cast<char*>(into));
-        case Short: return nc_get_vara_short(id, variable, start, count, static_cast<short*>(into));
-        case Int: return nc_get_vara_int(id, variable, start, count, static_cast<int*>(into));
-        case Float: return nc_get_vara_float(id, variable, start, count, static_cast<float*>(into));
-        case Double: return nc_get_vara_double(id, variable, start, count, static_cast<double*>(into));
+        case Byte: return NETCDF(nc_get_vara_schar)(id, variable, start, count, static_cast<signed char*>(into));
+        case Char: return NETCDF(nc_get_vara_text)(id, variable, start, count, static_cast<char*>(into));
+        case Short: return NETCDF(nc_get_vara_short)(id, variable, start, count, static_cast<short*>(into));
+        case Int: return NETCDF(nc_get_vara_int)(id, variable, start, count, static_cast<int*>(into));
+        case Float: return NETCDF(nc_get_vara_float)(id, variable, start, count, static_cast<float*>(into));
+        case Double: return NETCDF(nc_get_vara_double)(id, variable, start, count, static_cast<double*>(into));
         default: return NC_EBADTYPE;
     }
 }
@@ -279,12 +280,12 @@ bool answerRead(int fd, int id, uint64_t addressBytes) {
     int id = -1;
     MessageWriter w;
     try {
-        const int status = nc_open(path.c_str(), NC_NOWRITE, &id);
+        const int status = NETCDF(nc_open)(path.c_str(), NC_NOWRITE, &id);
         w.put<int32_t>(status);
         if (status == NC_NOERR)
             describe(id, w);
         else
-            w.text(nc_strerror(status));
+            w.text(NETCDF(nc_strerror)(status));
     } catch (const std::bad_alloc&) {
         ::_exit(3);
     }

@@ -1,6 +1,7 @@
 #include "platform/NetCDF/NetCDF.h"
 
 #include "platform/NetCDF/IsolatedReader.h"
+#include "platform/NetCDF/NetCDFLibrary.h"
 
 #include <netcdf.h>
 
@@ -34,6 +35,11 @@ size_t sizeOfType(int type) {
         case Double: return 8;
         default: return 0;
     }
+}
+
+LazyLibrary& library() {
+    static LazyLibrary netCDF(AMBREL_SONAME_NETCDF);
+    return netCDF;
 }
 
 std::recursive_mutex& libraryLock() {
@@ -86,6 +92,11 @@ std::unique_ptr<File> File::open(const std::string& path, std::string* error) {
         if (error) *error = "The header of the file is damaged";
         return nullptr;
     }
+    // Opened here, before a reader process starts, which then has it too.
+    if (std::string why; !library().available(&why)) {
+        if (error) *error = why;
+        return nullptr;
+    }
     Guard guard(libraryLock());
     if (!startsLikeClassic(absolute)) {
         // netCDF-4 (HDF5) or nothing the library reads: never opened in this process.
@@ -94,13 +105,13 @@ std::unique_ptr<File> File::open(const std::string& path, std::string* error) {
         return std::unique_ptr<File>(new File(-1, false, std::move(isolated)));
     }
     int id = -1;
-    const int status = nc_open(absolute.c_str(), NC_NOWRITE, &id);
+    const int status = NETCDF(nc_open)(absolute.c_str(), NC_NOWRITE, &id);
     if (status != NC_NOERR) {
-        if (error) *error = nc_strerror(status);
+        if (error) *error = NETCDF(nc_strerror)(status);
         return nullptr;
     }
     int format = 0;
-    nc_inq_format(id, &format);
+    NETCDF(nc_inq_format)(id, &format);
     const bool classic = format == NC_FORMAT_CLASSIC || format == NC_FORMAT_64BIT_OFFSET ||
                          format == NC_FORMAT_64BIT_DATA;
     return std::unique_ptr<File>(new File(id, classic, nullptr));
@@ -111,7 +122,7 @@ File::File(int id, bool classic, std::unique_ptr<IsolatedReader> isolated)
 
 File::~File() {
     Guard guard(libraryLock());
-    if (!isolated_) nc_close(id_);
+    if (!isolated_) NETCDF(nc_close)(id_);
     isolated_.reset();
 }
 
@@ -125,9 +136,9 @@ std::vector<Dimension> File::dimensions() const {
     if (isolated_) return isolated_->dimensions();
     int count = 0;
     std::vector<Dimension> out;
-    if (nc_inq_dimids(id_, &count, nullptr, 0) != NC_NOERR || count <= 0) return out;
+    if (NETCDF(nc_inq_dimids)(id_, &count, nullptr, 0) != NC_NOERR || count <= 0) return out;
     std::vector<int> ids(static_cast<size_t>(count));
-    if (nc_inq_dimids(id_, &count, ids.data(), 0) != NC_NOERR) return out;
+    if (NETCDF(nc_inq_dimids)(id_, &count, ids.data(), 0) != NC_NOERR) return out;
     for (int id : ids)
         if (auto d = dimension(id)) out.push_back(*d);
     return out;
@@ -142,7 +153,7 @@ std::optional<Dimension> File::dimension(int id) const {
     }
     char name[NC_MAX_NAME + 1] = {0};
     size_t length = 0;
-    if (nc_inq_dim(id_, id, name, &length) != NC_NOERR) return std::nullopt;
+    if (NETCDF(nc_inq_dim)(id_, id, name, &length) != NC_NOERR) return std::nullopt;
     return Dimension{id, nameOf(name), length};
 }
 
@@ -150,7 +161,7 @@ int File::variableCount() const {
     Guard guard(libraryLock());
     if (isolated_) return int(isolated_->variables().size());
     int count = 0;
-    if (nc_inq_nvars(id_, &count) != NC_NOERR) return 0;
+    if (NETCDF(nc_inq_nvars)(id_, &count) != NC_NOERR) return 0;
     return count;
 }
 
@@ -164,7 +175,7 @@ std::optional<Variable> File::variable(int id) const {
     char name[NC_MAX_NAME + 1] = {0};
     nc_type type = 0;
     int ndims = 0, natts = 0;
-    if (nc_inq_var(id_, id, name, &type, &ndims, nullptr, &natts) != NC_NOERR || ndims < 0 ||
+    if (NETCDF(nc_inq_var)(id_, id, name, &type, &ndims, nullptr, &natts) != NC_NOERR || ndims < 0 ||
         ndims > NC_MAX_VAR_DIMS)
         return std::nullopt;
     Variable v;
@@ -173,7 +184,7 @@ std::optional<Variable> File::variable(int id) const {
     v.type = type;
     v.attributeCount = natts;
     v.dimensionIds.resize(size_t(ndims));
-    if (ndims > 0 && nc_inq_vardimid(id_, id, v.dimensionIds.data()) != NC_NOERR) return std::nullopt;
+    if (ndims > 0 && NETCDF(nc_inq_vardimid)(id_, id, v.dimensionIds.data()) != NC_NOERR) return std::nullopt;
     return v;
 }
 
@@ -185,7 +196,7 @@ std::optional<int> File::variableIdByName(const std::string& name) const {
         return std::nullopt;
     }
     int id = -1;
-    if (nc_inq_varid(id_, name.c_str(), &id) != NC_NOERR) return std::nullopt;
+    if (NETCDF(nc_inq_varid)(id_, name.c_str(), &id) != NC_NOERR) return std::nullopt;
     return id;
 }
 
@@ -197,7 +208,7 @@ std::optional<Attribute> File::attribute(int variableId, int index) const {
         return (*list)[size_t(index)].attribute;
     }
     char name[NC_MAX_NAME + 1] = {0};
-    if (nc_inq_attname(id_, variableId, index, name) != NC_NOERR) return std::nullopt;
+    if (NETCDF(nc_inq_attname)(id_, variableId, index, name) != NC_NOERR) return std::nullopt;
     return attribute(variableId, nameOf(name));
 }
 
@@ -209,7 +220,7 @@ std::optional<Attribute> File::attribute(int variableId, const std::string& name
     }
     nc_type type = 0;
     size_t length = 0;
-    if (nc_inq_att(id_, variableId, name.c_str(), &type, &length) != NC_NOERR) return std::nullopt;
+    if (NETCDF(nc_inq_att)(id_, variableId, name.c_str(), &type, &length) != NC_NOERR) return std::nullopt;
     return Attribute{name, type, length};
 }
 
@@ -222,9 +233,9 @@ std::optional<std::string> File::attributeText(int variableId, const std::string
     }
     // The library writes every value the attribute holds, whatever was asked.
     size_t held = 0;
-    if (nc_inq_attlen(id_, variableId, name.c_str(), &held) != NC_NOERR || held < length) return std::nullopt;
+    if (NETCDF(nc_inq_attlen)(id_, variableId, name.c_str(), &held) != NC_NOERR || held < length) return std::nullopt;
     std::string out(held, '\0');
-    if (held > 0 && nc_get_att_text(id_, variableId, name.c_str(), out.data()) != NC_NOERR) return std::nullopt;
+    if (held > 0 && NETCDF(nc_get_att_text)(id_, variableId, name.c_str(), out.data()) != NC_NOERR) return std::nullopt;
     out.resize(length);
     return out;
 }
@@ -240,9 +251,9 @@ std::optional<std::vector<double>> File::attributeNumbers(int variableId, const 
     }
     // The library writes every value the attribute holds, whatever was asked.
     size_t held = 0;
-    if (nc_inq_attlen(id_, variableId, name.c_str(), &held) != NC_NOERR || held < length) return std::nullopt;
+    if (NETCDF(nc_inq_attlen)(id_, variableId, name.c_str(), &held) != NC_NOERR || held < length) return std::nullopt;
     std::vector<double> out(held);
-    if (held > 0 && nc_get_att_double(id_, variableId, name.c_str(), out.data()) != NC_NOERR) return std::nullopt;
+    if (held > 0 && NETCDF(nc_get_att_double)(id_, variableId, name.c_str(), out.data()) != NC_NOERR) return std::nullopt;
     out.resize(length);
     return out;
 }
@@ -257,12 +268,12 @@ bool File::read(int variableId, const std::vector<size_t>& start, const std::vec
     if (isolated_) return isolated_->read(variableId, start, count, type, into);
     int status;
     switch (type) {
-        case Byte: status = nc_get_vara_schar(id_, variableId, s, c, static_cast<signed char*>(into)); break;
-        case Char: status = nc_get_vara_text(id_, variableId, s, c, static_cast<char*>(into)); break;
-        case Short: status = nc_get_vara_short(id_, variableId, s, c, static_cast<short*>(into)); break;
-        case Int: status = nc_get_vara_int(id_, variableId, s, c, static_cast<int*>(into)); break;
-        case Float: status = nc_get_vara_float(id_, variableId, s, c, static_cast<float*>(into)); break;
-        case Double: status = nc_get_vara_double(id_, variableId, s, c, static_cast<double*>(into)); break;
+        case Byte: status = NETCDF(nc_get_vara_schar)(id_, variableId, s, c, static_cast<signed char*>(into)); break;
+        case Char: status = NETCDF(nc_get_vara_text)(id_, variableId, s, c, static_cast<char*>(into)); break;
+        case Short: status = NETCDF(nc_get_vara_short)(id_, variableId, s, c, static_cast<short*>(into)); break;
+        case Int: status = NETCDF(nc_get_vara_int)(id_, variableId, s, c, static_cast<int*>(into)); break;
+        case Float: status = NETCDF(nc_get_vara_float)(id_, variableId, s, c, static_cast<float*>(into)); break;
+        case Double: status = NETCDF(nc_get_vara_double)(id_, variableId, s, c, static_cast<double*>(into)); break;
         default: return false;
     }
     return status == NC_NOERR;

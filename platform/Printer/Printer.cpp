@@ -6,6 +6,8 @@
 
 #ifdef AMBREL_HAVE_CUPS
 #include <cups/cups.h>
+
+#include "platform/Loading/LazyLibrary.h"
 #endif
 
 namespace platform {
@@ -55,24 +57,33 @@ private:
 
 #ifdef AMBREL_HAVE_CUPS
 
-bool Printer::available() { return true; }
+namespace {
+// The print system's library, opened the first time printers are asked for.
+LazyLibrary cupsLibrary(AMBREL_SONAME_CUPS);
+}  // namespace
+
+#define CUPS(fn) AMBREL_LAZY_CALL(cupsLibrary, fn)
+
+bool Printer::available() { return cupsLibrary.available(); }
 
 std::vector<std::string> Printer::printerNames() {
+    if (!available()) return {};
     cups_dest_t* dests = nullptr;
-    const int n = cupsGetDests(&dests);
+    const int n = CUPS(cupsGetDests)(&dests);
     std::vector<std::string> names;
     for (int i = 0; i < n; ++i)
         if (dests[i].name) names.emplace_back(dests[i].name);
-    cupsFreeDests(n, dests);
+    CUPS(cupsFreeDests)(n, dests);
     return names;
 }
 
 std::optional<std::string> Printer::defaultPrinterName() {
+    if (!available()) return std::nullopt;
     cups_dest_t* dests = nullptr;
-    const int n = cupsGetDests(&dests);
+    const int n = CUPS(cupsGetDests)(&dests);
     std::optional<std::string> name;
-    if (cups_dest_t* d = cupsGetDest(nullptr, nullptr, n, dests); d && d->name) name = d->name;
-    cupsFreeDests(n, dests);
+    if (cups_dest_t* d = CUPS(cupsGetDest)(nullptr, nullptr, n, dests); d && d->name) name = d->name;
+    CUPS(cupsFreeDests)(n, dests);
     return name;
 }
 
@@ -80,6 +91,10 @@ std::optional<int> Printer::printPDF(const std::vector<uint8_t>& pdf, const std:
                                      const std::string& title, std::string* error, const Options& jobOptions) {
     if (pdf.empty()) {
         fail(error, "Nothing to print");
+        return std::nullopt;
+    }
+    if (std::string why; !cupsLibrary.available(&why)) {
+        fail(error, "Printing is not available: " + why);
         return std::nullopt;
     }
     std::string name = printer;
@@ -97,17 +112,19 @@ std::optional<int> Printer::printPDF(const std::vector<uint8_t>& pdf, const std:
         return std::nullopt;
     }
     cups_option_t* options = nullptr;
-    int count = cupsAddOption("document-format", "application/pdf", 0, &options);
-    for (const auto& [key, value] : jobOptions) count = cupsAddOption(key.c_str(), value.c_str(), count, &options);
-    const int job = cupsPrintFile(name.c_str(), file.path().c_str(), title.c_str(), count, options);
-    cupsFreeOptions(count, options);
+    int count = CUPS(cupsAddOption)("document-format", "application/pdf", 0, &options);
+    for (const auto& [key, value] : jobOptions) count = CUPS(cupsAddOption)(key.c_str(), value.c_str(), count, &options);
+    const int job = CUPS(cupsPrintFile)(name.c_str(), file.path().c_str(), title.c_str(), count, options);
+    CUPS(cupsFreeOptions)(count, options);
     if (job <= 0) {
-        const char* why = cupsLastErrorString();
+        const char* why = CUPS(cupsLastErrorString)();
         fail(error, why && *why ? why : "The printer refused the document");
         return std::nullopt;
     }
     return job;
 }
+
+#undef CUPS
 
 #else
 

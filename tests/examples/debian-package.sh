@@ -2,7 +2,7 @@
 # The Debian package: cpack makes it in the build folder; unpacked into a
 # temporary root, it holds the three programs, their man pages, the
 # examples and the guides, its dependencies come from the libraries the
-# programs link, its "ambrl" runs a gallery template, and each man page
+# programs link and the ones they open when first needed, its "ambrl" runs a gallery template, and each man page
 # holds its program's help texts as the program prints them.
 # Arguments: the build folder, the source folder.
 set -eu
@@ -16,7 +16,7 @@ trap 'rm -rf "$work"' EXIT
 (cd "$build" && cpack -G DEB -B "$work/package" >"$work/cpack.log" 2>&1) || { cat "$work/cpack.log" >&2; exit 1; }
 deb=$(ls "$work"/package/ambrel_*.deb)
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libc6 libcairo2 libpango-1.0-0 libicu libcurl libssl fonts-liberation2; do
+for library in libc6 libcairo2 libpango-1.0-0 libicu libcurl libssl libgs libpoppler-glib libnetcdf libcups2 fonts-liberation2; do
   echo "$depends" | grep -q "$library" || { echo "the package does not depend on $library: $depends" >&2; exit 1; }
 done
 root=$work/root

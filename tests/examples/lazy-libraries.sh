@@ -1,0 +1,23 @@
+#!/bin/sh
+# A batch job that reads a CSV file and draws it loads none of the
+# libraries the program opens only when one of their functions is needed
+# (PDF and EPS pictures, netCDF files, printers, the network), as the
+# loader's own record of the files it opened shows.
+# Arguments: the ambrel program, the source folder.
+set -eu
+ambrel=$1
+source=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+LD_DEBUG=files LD_DEBUG_OUTPUT="$work/loader" "$ambrel" -cmdline "$source/examples/measurements.csv" \
+  -script "$source/examples/signal.ambrls" -output "$work/graph.png" >"$work/run.log" 2>&1 ||
+  { cat "$work/run.log" >&2; exit 1; }
+test -s "$work/graph.png" || { echo "the job wrote no picture" >&2; exit 1; }
+cat "$work"/loader.* >"$work/opened"
+grep -q "file=libcairo.so" "$work/opened" || { echo "the loader's record names no library the job needs" >&2; exit 1; }
+for library in libgs.so libpoppler-glib.so libnetcdf.so libcups.so libcurl.so; do
+  if grep -q "file=$library" "$work/opened"; then
+    echo "the job loaded $library, which it does not need" >&2
+    exit 1
+  fi
+done
