@@ -1,6 +1,5 @@
 #include "platform/Screen/ScreenWebViews.h"
 
-#include <dlfcn.h>
 #include <gtk/gtk.h>
 #include <webkit/webkit.h>
 
@@ -8,6 +7,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/Loading/LazyLibrary.h"
 #include "platform/UI/WebView.h"
 
 namespace platform {
@@ -48,35 +48,31 @@ struct WebKitCalls {
     std::string missing;  // why the engine could not be loaded ("" when it was)
 };
 
-template <typename F>
-bool take(void* library, const char* name, F& into) {
-    into = reinterpret_cast<F>(dlsym(library, name));
-    return into != nullptr;
-}
-
 const WebKitCalls& webKit() {
     static const WebKitCalls calls = [] {
+        static LazyLibrary library("libwebkitgtk-6.0.so.4");
         WebKitCalls c;
-        void* library = dlopen("libwebkitgtk-6.0.so.4", RTLD_NOW | RTLD_LOCAL);
-        if (!library) {
+        if (!library.available()) {
             c.missing = "the web engine (libwebkitgtk-6.0-4) could not be loaded";
             return c;
         }
-        const bool all = take(library, "webkit_web_view_new", c.newView) &&
-                         take(library, "webkit_web_view_get_uri", c.uri) &&
-                         take(library, "webkit_web_view_get_title", c.title) &&
-                         take(library, "webkit_web_view_load_uri", c.load) &&
-                         take(library, "webkit_web_view_stop_loading", c.stop) &&
-                         take(library, "webkit_navigation_policy_decision_get_navigation_action",
-                              c.navigationAction) &&
-                         take(library, "webkit_navigation_action_get_request", c.request) &&
-                         take(library, "webkit_navigation_action_get_frame_name", c.frameName) &&
-                         take(library, "webkit_uri_request_get_uri", c.requestURI) &&
-                         take(library, "webkit_policy_decision_ignore", c.ignore) &&
-                         take(library, "webkit_policy_decision_use", c.use) &&
-                         take(library, "webkit_network_error_quark", c.networkError) &&
-                         take(library, "webkit_policy_error_quark", c.policyError);
-        if (!all) c.missing = "the web engine (libwebkitgtk-6.0-4) lacks a call this program uses";
+        try {
+            c.newView = AMBREL_LAZY_CALL(library, webkit_web_view_new);
+            c.uri = AMBREL_LAZY_CALL(library, webkit_web_view_get_uri);
+            c.title = AMBREL_LAZY_CALL(library, webkit_web_view_get_title);
+            c.load = AMBREL_LAZY_CALL(library, webkit_web_view_load_uri);
+            c.stop = AMBREL_LAZY_CALL(library, webkit_web_view_stop_loading);
+            c.navigationAction = AMBREL_LAZY_CALL(library, webkit_navigation_policy_decision_get_navigation_action);
+            c.request = AMBREL_LAZY_CALL(library, webkit_navigation_action_get_request);
+            c.frameName = AMBREL_LAZY_CALL(library, webkit_navigation_action_get_frame_name);
+            c.requestURI = AMBREL_LAZY_CALL(library, webkit_uri_request_get_uri);
+            c.ignore = AMBREL_LAZY_CALL(library, webkit_policy_decision_ignore);
+            c.use = AMBREL_LAZY_CALL(library, webkit_policy_decision_use);
+            c.networkError = AMBREL_LAZY_CALL(library, webkit_network_error_quark);
+            c.policyError = AMBREL_LAZY_CALL(library, webkit_policy_error_quark);
+        } catch (const LazyLibraryMissing&) {
+            c.missing = "the web engine (libwebkitgtk-6.0-4) lacks a call this program uses";
+        }
         return c;
     }();
     return calls;
