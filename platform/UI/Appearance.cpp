@@ -26,7 +26,7 @@ InterfaceFont& desktopFont() {
     return font;
 }
 
-constexpr size_t kRoles = static_cast<size_t>(InterfaceColor::ErrorText) + 1;
+constexpr size_t kRoles = static_cast<size_t>(InterfaceColor::ShadeText) + 1;
 // The darkest a meaningful ink is drawn on the dark face (relative luminance).
 constexpr double kLegibleOnDark = 0.45;
 
@@ -46,6 +46,10 @@ constexpr std::array<GraphicsColor, kRoles> kLight{{
     {0.88, 0.88, 0.88, 1},
     {0.70, 0.84, 1.0, 1},
     {1, 0.231, 0.188, 1},
+    {1, 0.98, 0.8, 1},
+    {0.6, 0.55, 0.3, 1},
+    {0, 0, 0, 0.5},
+    {1, 1, 1, 1},
 }};
 constexpr std::array<GraphicsColor, kRoles> kDark{{
     {0.19, 0.19, 0.19, 1},
@@ -62,6 +66,10 @@ constexpr std::array<GraphicsColor, kRoles> kDark{{
     {0.22, 0.22, 0.22, 1},
     {0.15, 0.29, 0.52, 1},
     {1, 0.45, 0.41, 1},
+    {0.22, 0.2, 0.11, 1},
+    {0.55, 0.5, 0.28, 1},
+    {0.3, 0.3, 0.3, 0.85},
+    {0.92, 0.92, 0.92, 1},
 }};
 
 double luminance(const GraphicsColor& c) { return 0.2126 * c.red + 0.7152 * c.green + 0.0722 * c.blue; }

@@ -28,6 +28,10 @@ enum class InterfaceColor {
     HeaderBackground,   // the band of a table's column titles, a group's row
     CellSelection,      // chosen cells, rows and columns of a table or a list
     ErrorText,          // a red text: a value that failed, a read cell's frame
+    NoteBackground,     // a help note's face among the views
+    NoteFrame,          // the border round a help note
+    Shade,              // a see-through band over a table that carries texts (the row labels)
+    ShadeText,          // the texts on that band
 };
 
 class Appearance {

@@ -11,7 +11,8 @@ the template gallery (Shift+Ctrl+N) with the cards of a test HTTP server
 playing the example service (prefs_templates_road's):
 
   dark     each window's own face dark for the most part, with light text
-           on it; the data table's cells and a card's face dark (low mean
+           on it; the data table's cells, a card's face and the help note
+           of a new document (Show Help PostIts on) dark (low mean
            luminance) with light text ink, where the light start shows
            them light with dark ink
   2×       each window twice as wide and high in pixels as at 1×, its
@@ -37,6 +38,7 @@ document's table under them dark too.
 
     look_road.py AMBREL [SCREENSHOT_FOLDER]"""
 import os
+import plistlib
 import shutil
 import signal
 import subprocess
@@ -60,6 +62,9 @@ TABLE_CELLS = (330, 128, 950, 600)
 # The first card's lines of text (its title and what it is) below its picture.
 CARD_TEXT = (templates.CARDS_LEFT + 6, templates.CARDS_TOP + 130,
              templates.CARDS_LEFT + templates.CARD_W - 6, templates.CARDS_TOP + 170)
+# The help note a new document shows at the top left of its empty table,
+# inside its frame.
+NOTE = (326, 121, 642, 237)
 # The settings portal's bus name, object and interface.
 PORTAL = ("org.freedesktop.portal.Desktop", "/org/freedesktop/portal/desktop", "org.freedesktop.portal.Settings")
 
@@ -170,6 +175,27 @@ def check_part(part, shown, dark, where="dark"):
     else:
         check(lum.mean() > 200, f"{where}: the {part} is not light")
     check(ink > 150, f"{where}: the {part} shows no {'light' if dark else 'dark'} text")
+
+
+def check_note():
+    """A new document with the help notes on: its note in the table light
+    with dark ink in the light theme, dark with light ink in dark mode."""
+    for look, env in (("light", {}), ("dark", {"GTK_THEME": "Adwaita:dark"})):
+        d = Display()
+        try:
+            d.env.update(env)
+            path = os.path.join(d.home, ".config", "ambrel", "preferences.plist")
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "wb") as out:
+                plistlib.dump({"Show Help PostIts": True}, out)
+            d.start([PROGRAM], cwd=d.folder)
+            note = screens.ModelWindow(d, d.wait_window("Untitled")).box(*NOTE)
+            d.settle(2.5)
+            check_part("help note", (shot(d, f"look-{look}-note")[0], note), dark=look == "dark", where=look)
+            problems = screens.log_faults(d.program_log())
+            check(not problems, f"{look} note: the program logged errors: {problems}")
+        finally:
+            d.close()
 
 
 def check_scale(light, double):
@@ -353,6 +379,7 @@ def main():
         server.wait()
         shutil.rmtree(folder, ignore_errors=True)
         shutil.rmtree(work, ignore_errors=True)
+    check_note()
     check_portal(light["table"])
     check_scale(light, open_windows("2x", 3200, 2000, env={"GDK_SCALE": "2"}, scale=2))
     check_font(light, open_windows("large-font", settings="gtk-font-name=Sans 16"))

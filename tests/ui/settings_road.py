@@ -318,6 +318,32 @@ def pick_last_item(display, name, at):
     display.settle(1.0)
 
 
+def click_last_item(display, name, at):
+    """Clicks the pop-up button at the point, then the middle of the last
+    line of text on the face of the menu shown below it. Without a
+    compositor the menu's shadow is a black band round its face: a click
+    there falls outside the menu and closes it, so only the rows of the
+    menu's light face count (the first light block below the button, not
+    the settings under the band)."""
+    x, y = at
+    display.click(x, y)
+
+    def lines(image):
+        part = image[y + 8:y + 300, x - 60:x + 60]
+        ink = part.sum(axis=2) < 3 * 150
+        face = (part.min(axis=2) > 230).sum(axis=1) > 40
+        blocks = [b for b in screens.runs(face, 3) if b[1] - b[0] > 30]
+        if not blocks:
+            return []
+        top, bottom = blocks[0]
+        return [r for r in screens.runs(ink.any(axis=1) & face, 4) if top <= r[0] and r[1] <= bottom]
+    found = lines(shot_until(display, name, lambda i: len(lines(i)) >= 2, 10))
+    check(len(found) >= 2, f"the pop-up menu shows {len(found)} lines of text ({name})")
+    a, b = found[-1]
+    display.click(x, y + 8 + (a + b) // 2)
+    display.settle(1.0)
+
+
 def points_of(path):
     """The saved settings of the points command (the one with a marker scheme)."""
     found = saved_settings(path, "Point Marker Scheme")
@@ -344,9 +370,14 @@ def points_settings(display, line, box, saved):
     typed, _ = shot(display, "s13b-legend-typed")
     field = (at[0] - 60, at[1] - 9, at[0] + 60, at[1] + 9)
     check(changed_pixels(start, typed, field) > 20, "the legend's field does not show the typed text")
-    # Its menu: None, a line, then Create Color Scheme: a new scheme variable, chosen.
-    pick_last_item(display, "s13c-colour-method-pop-up", line(COLOR_METHOD_LINE))
-    shot(display, "s13d-colour-method-picked")
+    # Its menu: None, a line, then Create Color Scheme, clicked: a new
+    # scheme variable, chosen. The marker scheme's pop-up below is worked by keys.
+    method = line(COLOR_METHOD_LINE)
+    pop_up = (method[0] - 60, method[1] - 9, method[0] + 60, method[1] + 9)
+    unpicked, _ = shot(display, "s13c-colour-method-before")
+    click_last_item(display, "s13c-colour-method-pop-up", method)
+    picked = shot_until(display, "s13d-colour-method-picked", lambda i: changed_pixels(unpicked, i, pop_up) > 20, 10)
+    check(changed_pixels(unpicked, picked, pop_up) > 20, "the colour method's pop-up still shows None")
     pick_last_item(display, "s13e-marker-scheme-pop-up", line(MARKER_SCHEME_LINE))
     shot(display, "s13f-marker-scheme-picked")
     # The font button is the right half of the label font's line.
@@ -366,6 +397,9 @@ def points_settings(display, line, box, saved):
     check("Signal trace" in str(after.get("Legend")), f"the saved legend is {after.get('Legend')!r}")
     for setting in ("Point Color Method", "Point Marker Scheme"):
         check(after.get(setting) != before.get(setting), f"the saved {setting} did not change: {after.get(setting)!r}")
+    method = after.get("Point Color Method")
+    check(isinstance(method, dict) and method.get("Type") == "Color Scheme",
+          f"the saved colour method is not a colour scheme: {method!r}")
     font = str(after.get("Label Font"))
     check("LiberationSerif" in font, f"the saved label font is {font}")
     # One Ctrl+Z takes the font back, and only the font.

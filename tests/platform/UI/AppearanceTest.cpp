@@ -95,6 +95,8 @@ TEST_F(AppearanceFixture, ATablesInksStandOutFromEachOfItsFacesInBothLooks) {
         {InterfaceColor::ErrorText, InterfaceColor::ControlBackground, 0.3},
         {InterfaceColor::ErrorText, InterfaceColor::AlternateRow, 0.3},
         {InterfaceColor::GridLine, InterfaceColor::ControlBackground, 0.1},
+        {InterfaceColor::Text, InterfaceColor::NoteBackground, 0.6},
+        {InterfaceColor::NoteFrame, InterfaceColor::NoteBackground, 0.2},
     };
     for (bool dark : {false, true}) {
         platform::Application::setUsingDarkMode(dark);

@@ -3,6 +3,7 @@
 #include "app/Model/DataTable/Spreadsheet/KRDataTable.h"
 #include "app/Foundation/Views/KRHelpNoteView.h"
 #include "platform/GraphicsContext/GraphicsContext.h"
+#include "platform/UI/Appearance.h"
 #include "platform/Settings/Settings.h"
 
 KRDataTableHelpNote::KRDataTableHelpNote(KRDataTable& owner) : owner_(owner) {
@@ -43,11 +44,11 @@ void KRDataTableHelpNote::performAction(const std::string& action, platform::Act
 }
 
 void KRDataTableHelpNote::drawRect(platform::GraphicsContext& context, const platform::GraphicsRect&) {
-    // A pale yellow note with a thin border.
+    // A note with a thin border: pale yellow in the light look, a dark ochre in the dark one.
     context.saveGState();
-    context.setFillColor({1, 0.98, 0.8, 1});
+    context.setFillColor(platform::Appearance::color(platform::InterfaceColor::NoteBackground));
     context.fillRect(bounds());
-    context.setStrokeColor({0.6, 0.55, 0.3, 1});
+    context.setStrokeColor(platform::Appearance::color(platform::InterfaceColor::NoteFrame));
     context.setLineWidth(1);
     context.beginPath();
     context.addRect({0.5, 0.5, width() - 1, height() - 1});

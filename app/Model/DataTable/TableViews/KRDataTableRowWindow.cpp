@@ -8,12 +8,15 @@
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/GraphicsContext/GraphicsFont.h"
 #include "platform/GraphicsContext/GraphicsPath.h"
+#include "platform/UI/Appearance.h"
 #include "shared/Quartz/Text/VQDrawingExpressionText.h"
 #include "shared/Quartz/VQDrawingContext.h"
 #include "shared/Quartz/VQDrawingGroup.h"
 #include "shared/Quartz/VQDrawingStyleFont.h"
 
+using platform::Appearance;
 using platform::GraphicsRect;
+using platform::InterfaceColor;
 
 namespace {
 // The windows that keep themselves alive until they close.
@@ -54,15 +57,16 @@ void KRDataTableRowViewTemp::drawRect(platform::GraphicsContext& context, const 
     platform::GraphicsPath background;
     background.addRoundedRect(bounds(), 10, 10);
     context.saveGState();
-    context.setFillColor({0, 0, 0, 0.5});
+    context.setFillColor(Appearance::color(InterfaceColor::Shade));
     context.beginPath();
     context.addPath(background);
     context.fillPath();
     context.restoreGState();
     KRDecoratedTableView* table = window_.tableParent();
     if (!table) return;
-    static const auto style =
-        VQDrawingStyleFont::styleWithFont(platform::GraphicsFont::userFont(kLabelFontSize), VQColor::grey(1));
+    const platform::GraphicsColor ink = Appearance::color(InterfaceColor::ShadeText);
+    const auto style = VQDrawingStyleFont::styleWithFont(platform::GraphicsFont::userFont(kLabelFontSize),
+                                                         VQColor::rgb(ink.red, ink.green, ink.blue, ink.alpha));
     auto group = VQDrawingGroup::create();
     for (const auto& [row, at] : labelPlacements())
         if (auto node = VQDrawingExpressionText::multiLineString(rowLabel(*table, row), {at.x, at.y}, style, 0, 0, 2))

@@ -7,6 +7,7 @@
 #include "app/Model/DataTable/TableViews/KRDataTableViewDelegate.h"
 #include "app/Foundation/Views/KRWindow.h"
 #include "platform/Pasteboard/Pasteboard.h"
+#include "platform/UI/Appearance.h"
 #include "platform/UI/Application.h"
 #include "platform/UI/Geometry.h"
 
@@ -15,9 +16,10 @@ using platform::GraphicsContext;
 using platform::GraphicsRect;
 
 namespace {
-// The system's alternating row backgrounds and its accent colour.
-const GraphicsColor kRowBackgrounds[] = {{1, 1, 1, 1}, {0.957, 0.961, 0.961, 1}};
+// The system's accent colour; the rows alternate between the look's table faces.
 const GraphicsColor kAccentColor{0.0, 0.388, 0.882, 1};
+constexpr platform::InterfaceColor kRowBackgrounds[] = {platform::InterfaceColor::ControlBackground,
+                                                         platform::InterfaceColor::AlternateRow};
 }  // namespace
 
 const std::vector<std::string>& KRDataTableViewNew::cellViewIdentifiers() {
@@ -201,7 +203,7 @@ void KRDataTableViewNew::drawAlternatingRows(GraphicsContext& context, const Gra
     for (int64_t j = std::max<int64_t>(first, 0); j <= last; ++j) {
         const GraphicsRect band = platform::intersectionRect({rect.x, double(j) * h, rect.width, h}, rect);
         if (band.height == 0) continue;
-        context.setFillColor(kRowBackgrounds[j % 2]);
+        context.setFillColor(platform::Appearance::color(kRowBackgrounds[j % 2]));
         context.fillRect(band);
     }
 }

@@ -6,6 +6,7 @@
 
 #include "app/Model/DataTable/TableViews/KRDataTableRowWindow.h"
 #include "platform/GraphicsContext/GraphicsPath.h"
+#include "platform/UI/Appearance.h"
 #include "platform/UI/Geometry.h"
 #include "platform/UI/ScrollView.h"
 #include "shared/Quartz/Text/VQDrawingExpressionText.h"
@@ -13,12 +14,14 @@
 #include "shared/Quartz/VQDrawingGroup.h"
 #include "shared/Quartz/VQDrawingStyleFont.h"
 
+using platform::Appearance;
 using platform::GraphicsColor;
 using platform::GraphicsContext;
 using platform::GraphicsRect;
+using platform::InterfaceColor;
 
 namespace {
-const GraphicsColor kSeparatorColor{0, 0, 0, 1};  // the control text colour
+// The separators are drawn in the cells' text colour, the read cell's ring in red lifted on a dark face.
 const GraphicsColor kReadAlongColor{1, 0, 0, 0.9};
 constexpr double kSeparatorWidth = 3;
 constexpr double kDashPeriod = 102;
@@ -125,7 +128,7 @@ void KRDecoratedTableView::drawGroupSeparators(GraphicsContext& context, const G
                                                bool byDepth) const {
     if (linesAfter_.empty()) return;
     context.saveGState();
-    context.setStrokeColor(kSeparatorColor);
+    context.setStrokeColor(Appearance::color(InterfaceColor::CellText));
     context.setLineWidth(kSeparatorWidth);
     for (int64_t index : linesAfter_) {
         if (index < 1 || index > numberOfColumns()) continue;
@@ -153,7 +156,7 @@ void KRDecoratedTableView::drawRowSeparator(GraphicsContext& context, const Grap
     const double y = row.y + row.height - 0.5;
     if (y < area.y || y > platform::maxY(area)) return;
     context.saveGState();
-    context.setStrokeColor(kSeparatorColor);
+    context.setStrokeColor(Appearance::color(InterfaceColor::CellText));
     context.setLineWidth(kSeparatorWidth);
     context.beginPath();
     context.moveTo(area.x, y);
@@ -180,12 +183,13 @@ std::vector<KRTextOnTopPlacement> KRDecoratedTableView::textOnTopPlacements(cons
 }
 
 std::shared_ptr<VQDrawingStyleFont> KRDecoratedTableView::textOnTopStyle() {
-    static const auto style = [] {
-        auto font = platform::GraphicsFont::named("Helvetica", 30);
-        return VQDrawingStyleFont::styleWithFont(font ? font : platform::GraphicsFont::userFont(30),
-                                                 VQColor::grey(0, 0.5));
+    static const auto font = [] {
+        auto named = platform::GraphicsFont::named("Helvetica", 30);
+        return named ? named : platform::GraphicsFont::userFont(30);
     }();
-    return style;
+    // Half the cells' text colour: grey over the rows in either look.
+    const GraphicsColor ink = Appearance::color(InterfaceColor::CellText);
+    return VQDrawingStyleFont::styleWithFont(font, VQColor::rgb(ink.red, ink.green, ink.blue, 0.5));
 }
 
 void KRDecoratedTableView::drawTextsOnTop(GraphicsContext& context, const GraphicsRect& area) const {
@@ -194,8 +198,9 @@ void KRDecoratedTableView::drawTextsOnTop(GraphicsContext& context, const Graphi
     // The drawing tree counts y upward: under a local flip the texts stay
     // readable, running down the column as a quarter turn in this view does.
     auto group = VQDrawingGroup::create();
+    const auto style = textOnTopStyle();
     for (const KRTextOnTopPlacement& p : placed)
-        if (auto node = VQDrawingExpressionText::multiLineString(p.text, {p.at.x, -p.at.y}, textOnTopStyle(), 0, 0, 1,
+        if (auto node = VQDrawingExpressionText::multiLineString(p.text, {p.at.x, -p.at.y}, style, 0, 0, 1,
                                                                  -std::numbers::pi / 2))
             group->addObject(node);
     if (group->count() == 0) return;
@@ -214,7 +219,7 @@ void KRDecoratedTableView::drawReadAlongHighlight(GraphicsContext& context) cons
     platform::GraphicsPath path;
     path.addRoundedRect(ring, 4, 4);
     context.saveGState();
-    context.setStrokeColor(kReadAlongColor);
+    context.setStrokeColor(Appearance::legible(kReadAlongColor));
     context.setLineWidth(3);
     context.beginPath();
     context.addPath(path);

@@ -9,6 +9,8 @@
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/GraphicsContext/GraphicsFont.h"
 #include "platform/RunLoop/RunLoop.h"
+#include "platform/UI/Appearance.h"
+#include "platform/UI/Application.h"
 #include "tests/app/Model/DataTable/TableViews/TableViewsTestSupport.h"
 
 using namespace std::chrono_literals;
@@ -233,6 +235,76 @@ TEST_F(Scrolled, RenderingsMatchTheirReferences) {
                                                           labels.height());
     labels.drawRect(*context, labels.bounds());
     tableviews_test::expectMatchesReference(*context->bitmapImage(), "row-window.png");
+}
+
+}  // namespace
+
+namespace {
+
+double luminance(const std::array<uint8_t, 4>& p) { return (0.2126 * p[0] + 0.7152 * p[1] + 0.0722 * p[2]) / 255; }
+
+// The least, the most and the mean luminance of a picture's pixels.
+std::array<double, 3> spread(const platform::BitmapImage& image) {
+    double least = 1, most = 0, sum = 0;
+    for (int y = 0; y < image.pixelsHigh(); ++y)
+        for (int x = 0; x < image.pixelsWide(); ++x) {
+            std::array<uint8_t, 4> p{};
+            image.rgbaAt(x, y, p.data());
+            least = std::min(least, luminance(p));
+            most = std::max(most, luminance(p));
+            sum += luminance(p);
+        }
+    return {least, most, sum / (double(image.pixelsWide()) * image.pixelsHigh())};
+}
+
+// A host's view-based table and the row labels' window over a table in each
+// look: the rows on the look's table faces with the separators in the cells'
+// text colour, and the labels' band apart from the table's face, dark in the
+// dark look, with its labels standing out from it.
+TEST_F(Scrolled, TheHostsTableAndTheRowLabelsFollowTheLook) {
+    make(12);
+    for (bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        platform::Application::setUsingDarkMode(dark);
+        const platform::GraphicsColor c = platform::Appearance::color(platform::InterfaceColor::ControlBackground);
+        const double face = 0.2126 * c.red + 0.7152 * c.green + 0.0722 * c.blue;
+        KRDataTableViewNew fresh(tableviews_test::identifiers(3));
+        fresh.setFrame({0, 0, 300, 204});
+        fresh.setDelegate(&delegate);
+        fresh.reloadData();
+        fresh.drawLinesAfterColumnsDepthInfo({1}, {});
+        tableviews_test::Picture picture(fresh, fresh.bounds());
+        const auto [least, most, mean] = spread(picture.image());
+        if (dark) EXPECT_LT(mean, 0.3);
+        else EXPECT_GT(mean, 0.8);
+        // Row 0 on the face, row 1 on the faint stripe; the separator after column 0 (x = 99.5) is ink.
+        EXPECT_NEAR(luminance(picture.at(50, 8)), face, 0.02);
+        EXPECT_LT(std::abs(luminance(picture.at(50, 25)) - face), 0.08);
+        EXPECT_GT(std::abs(luminance(picture.at(99, 30)) - face), 0.6);
+
+        table->startedAScroll(2);
+        ASSERT_NE(table->rowWindow(), nullptr);
+        auto& labels = *table->rowWindow()->contentView();
+        const int w = int(labels.width()), h = int(labels.height());
+        auto context = platform::GraphicsContext::createBitmap(w, h, w, h);
+        // Under the content, the face every window is painted with first.
+        context->setFillColor(platform::Appearance::color(platform::InterfaceColor::WindowBackground));
+        context->fillRect({0, 0, double(w), double(h)});
+        labels.drawRect(*context, labels.bounds());
+        auto band = context->bitmapImage();
+        ASSERT_TRUE(band);
+        // The band's middle between two labels' lines, and the whole band's spread.
+        const auto [bandLeast, bandMost, bandMean] = spread(*band);
+        std::array<uint8_t, 4> middle{};
+        band->rgbaAt(4, h / 2, middle.data());
+        EXPECT_GT(std::abs(luminance(middle) - face), 0.1);
+        if (dark) {
+            EXPECT_LT(bandMean, 0.35);
+        }
+        EXPECT_GT(bandMost - luminance(middle), dark ? 0.5 : 0.4);
+        table->rowWindow()->closeImmediately();
+    }
+    platform::Application::resetForTesting();
 }
 
 }  // namespace
