@@ -171,21 +171,17 @@ void unaryAVX512(double* out, const double* a, int64_t n, Op f) {
     }
 }
 
-struct Sin8 {
-    __m512d operator()(__m512d x) const { return _ZGVeN8v_sin(x); }
-};
-struct Cos8 {
-    __m512d operator()(__m512d x) const { return _ZGVeN8v_cos(x); }
-};
-struct Exp8 {
-    __m512d operator()(__m512d x) const { return _ZGVeN8v_exp(x); }
+// One of the library's eight-lane functions as an operation of unaryAVX512.
+template <__m512d (*F)(__m512d)>
+struct EightLanes {
+    __m512d operator()(__m512d x) const { return F(x); }
 };
 
 bool mathAVX512(int which, double* o, const double* a, int64_t n) {
     switch (which) {
-        case kVQKernelSin: unaryAVX512(o, a, n, Sin8()); return true;
-        case kVQKernelCos: unaryAVX512(o, a, n, Cos8()); return true;
-        case kVQKernelExp: unaryAVX512(o, a, n, Exp8()); return true;
+        case kVQKernelSin: unaryAVX512(o, a, n, EightLanes<_ZGVeN8v_sin>()); return true;
+        case kVQKernelCos: unaryAVX512(o, a, n, EightLanes<_ZGVeN8v_cos>()); return true;
+        case kVQKernelExp: unaryAVX512(o, a, n, EightLanes<_ZGVeN8v_exp>()); return true;
         default: return false;
     }
 }
