@@ -23,8 +23,10 @@ bool haveAVX2() {
     static const bool yes = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
     return yes;
 }
+// With AVX512DQ too the library takes the eight-lane forms whose bits were
+// compared with its four-lane ones (it has others for processors without).
 bool haveAVX512() {
-    static const bool yes = haveAVX2() && __builtin_cpu_supports("avx512f");
+    static const bool yes = haveAVX2() && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq");
     return yes;
 }
 #endif
