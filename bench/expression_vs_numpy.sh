@@ -24,7 +24,7 @@ runs=${EXPRESSION_BENCH_RUNS:-5}
 
 [ -f "$build/CMakeCache.txt" ] ||
     cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAMBREL_BENCH=ON -DAMBREL_TESTS=OFF >/dev/null
-cmake --build "$build" -j 4 --target bench_expression >/dev/null
+cmake --build "$build" -j 3 --target bench_expression >/dev/null
 
 numpy=(env -u OPENBLAS_CORETYPE -u OPENBLAS_L2_SIZE /usr/bin/python3 bench/python/expression_numpy_run.py)
 formulas=("sin(x)*y+2" "sqrt(x^2+y^2)*exp(-x)" "exp(-0.5*x*x)*cos(3*x)+log(1+y*y)")

@@ -2,7 +2,7 @@
 # Saving one binary data file entry of 100 million doubles (800 MB: write,
 # close with its sync to the disk, read back into memory) against dd writing
 # the same number of bytes with conv=fsync and reading them back, on the same
-# disk. Target: Ambrel at most 1.3 times dd.
+# disk. Target: Ambrel at most 1.1 times dd.
 #
 #   bench/qxbin_vs_dd.sh [folder]   folder on the disk to measure (default: build-bench/qxbin-tmp)
 #
@@ -20,12 +20,13 @@ runs=${QXBIN_BENCH_RUNS:-5}
 pause=${QXBIN_BENCH_PAUSE:-6}
 dir=${1:-$build/qxbin-tmp}
 mkdir -p "$dir"
-trap 'rm -f "$dir/bench_qxbin.qxbin" "$dir/dd_file"' EXIT
+phases=$(mktemp)
+trap 'rm -f "$dir/bench_qxbin.qxbin" "$dir/dd_file" "$phases"' EXIT
 
 [ -f "$build/CMakeCache.txt" ] ||
     cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAMBREL_BENCH=ON -DAMBREL_TESTS=OFF \
           -DAMBREL_HEADER_CHECK=OFF >/dev/null
-cmake --build "$build" -j 4 --target bench_qxbin >/dev/null
+cmake --build "$build" -j 3 --target bench_qxbin >/dev/null
 echo "load: $(uptime | sed 's/.*load average: //')"
 bench="$build/bench/bench_qxbin"
 
@@ -47,8 +48,8 @@ dd_once() {  # cpu list
   ms "$start" "$end"
 }
 
-ours_once() {  # cpu list; prints the total of "total write close read"
-  QXBIN_BENCH_DIR="$dir" taskset -c "$1" "$bench" --once | cut -d' ' -f1
+ours_once() {  # cpu list; prints the total of "total write close read", keeps the phases in $phases
+  QXBIN_BENCH_DIR="$dir" taskset -c "$1" "$bench" --once | tee -a "$phases" | cut -d' ' -f1
 }
 
 row() { printf '%-34s %12s %12s %8s\n' "$@"; }
@@ -56,6 +57,7 @@ row() { printf '%-34s %12s %12s %8s\n' "$@"; }
 for cores in "0,1" "0-$(( $(nproc) - 1 ))"; do
   label="cores $cores"
   ours=() theirs=()
+  : > "$phases"
   for _ in $(seq "$runs"); do
     sleep "$pause"; ours+=("$(ours_once "$cores")")
     sleep "$pause"; theirs+=("$(dd_once "$cores")")
@@ -67,6 +69,8 @@ for cores in "0,1" "0-$(( $(nproc) - 1 ))"; do
               --benchmark_repetitions="$runs" 2>/dev/null | grep '^"BM_WriteAndReadBack.*_median"' | cut -d, -f3)
   theirs_warm=$(for _ in $(seq "$runs"); do dd_once "$cores"; done | median)
   echo "== $label: write 800 MB, sync, read back (ms); fresh runs: ${ours[*]} / dd ${theirs[*]}"
+  echo "   Ambrel's phases, medians of the fresh runs (ms): write $(cut -d' ' -f2 "$phases" | median)," \
+       "close $(cut -d' ' -f3 "$phases" | median), read $(cut -d' ' -f4 "$phases" | median)"
   row "" "Ambrel" "dd" "ratio"
   for kind in first fresh warm; do
     a=$(eval echo "\$ours_$kind") b=$(eval echo "\$theirs_$kind")

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 
@@ -347,9 +348,40 @@ std::FILE* VQDataFile::underlyingFile() {
     return theFile_;
 }
 
+namespace {
+
+// A long run of bytes written for a save goes to the disk piece by piece as
+// it is written: each piece's write-out starts once it is in the file, so
+// the disk works while the rest is copied and the sync at the close waits
+// for the last pieces only.
+constexpr int64_t kWriteOutPiece = int64_t(32) << 20;
+
+bool writeHandingOverPieces(std::FILE* file, const char* bytes, int64_t n) {
+#if defined(__linux__)
+    off_t at = ::ftello(file);
+    if (at < 0 || std::fflush(file) != 0) return std::fwrite(bytes, 1, size_t(n), file) == size_t(n);
+    for (int64_t done = 0; done < n;) {
+        const int64_t piece = std::min(kWriteOutPiece, n - done);
+        if (std::fwrite(bytes + done, 1, size_t(piece), file) != size_t(piece) || std::fflush(file) != 0) return false;
+        ::sync_file_range(::fileno(file), at, off_t(piece), SYNC_FILE_RANGE_WRITE);  // a hint: its failure is no error
+        at += off_t(piece);
+        done += piece;
+    }
+    return true;
+#else
+    return std::fwrite(bytes, 1, size_t(n), file) == size_t(n);
+#endif
+}
+
+}  // namespace
+
 bool VQDataFile::writeBytes(const void* bytes, int64_t n) {
     if (n <= 0) return true;
-    if (!theFile_ || std::fwrite(bytes, 1, size_t(n), theFile_) != size_t(n)) {
+    const bool written =
+        theFile_ && (pending_ && n >= 2 * kWriteOutPiece
+                         ? writeHandingOverPieces(theFile_, static_cast<const char*>(bytes), n)
+                         : std::fwrite(bytes, 1, size_t(n), theFile_) == size_t(n));
+    if (!written) {
         const std::string why = theFile_ ? std::strerror(errno) : "the file is not open";
         if (!writeFailed_) message("Could not write to the file " + inQuotes(fileName_) + " (" + why + ").");
         noteWriteFailure(why);

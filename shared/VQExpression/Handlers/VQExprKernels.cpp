@@ -6,7 +6,10 @@
 // The loops below have a plain form and, on x86-64, a form for the AVX2 unit
 // chosen at run time. The elementary operations give the same bits either
 // way; sin, cos, exp and log use the vector forms of the system's math
-// library (at most 4 ulp from the scalar functions).
+// library (at most 4 ulp from the scalar functions). Where the processor has
+// AVX-512, sin, cos and exp take the library's eight-lane forms, which give
+// the bits of its four-lane forms; its eight-lane log does not (it differs
+// in the last bit for some entries) and stays on four lanes.
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #define VQ_EXPR_AVX2 1
@@ -18,6 +21,12 @@ namespace {
 #ifdef VQ_EXPR_AVX2
 bool haveAVX2() {
     static const bool yes = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+    return yes;
+}
+// With AVX512DQ too the library takes the eight-lane forms whose bits were
+// compared with its four-lane ones (it has others for processors without).
+bool haveAVX512() {
+    static const bool yes = haveAVX2() && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq");
     return yes;
 }
 #endif
@@ -137,6 +146,57 @@ void mathAVX2(int which, double* o, const double* a, int64_t n) {
 #endif
 #endif
 
+#ifdef VQ_EXPR_AVX2
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx512f"))), apply_to = function)
+#else
+#pragma GCC push_options
+#pragma GCC target("avx512f")
+#endif
+
+extern "C" {
+__m512d _ZGVeN8v_sin(__m512d);
+__m512d _ZGVeN8v_cos(__m512d);
+__m512d _ZGVeN8v_exp(__m512d);
+}
+
+namespace {
+
+template <class Op>
+void unaryAVX512(double* out, const double* a, int64_t n, Op f) {
+    int64_t i = 0;
+    for (; i + 8 <= n; i += 8) _mm512_storeu_pd(out + i, f(_mm512_loadu_pd(a + i)));
+    if (i < n) {
+        // The tail through the same function, the lanes past the end zero.
+        const auto lanes = static_cast<__mmask8>((1u << (n - i)) - 1);
+        _mm512_mask_storeu_pd(out + i, lanes, f(_mm512_maskz_loadu_pd(lanes, a + i)));
+    }
+}
+
+// One of the library's eight-lane functions as an operation of unaryAVX512.
+template <__m512d (*F)(__m512d)>
+struct EightLanes {
+    __m512d operator()(__m512d x) const { return F(x); }
+};
+
+bool mathAVX512(int which, double* o, const double* a, int64_t n) {
+    switch (which) {
+        case kVQKernelSin: unaryAVX512(o, a, n, EightLanes<_ZGVeN8v_sin>()); return true;
+        case kVQKernelCos: unaryAVX512(o, a, n, EightLanes<_ZGVeN8v_cos>()); return true;
+        case kVQKernelExp: unaryAVX512(o, a, n, EightLanes<_ZGVeN8v_exp>()); return true;
+        default: return false;
+    }
+}
+
+}  // namespace
+
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
+#pragma GCC pop_options
+#endif
+#endif
+
 void VQKernelAddDD(double* out, const double* a, const double* b, int64_t n) {
 #ifdef VQ_EXPR_AVX2
     if (haveAVX2()) return addAVX2(out, a, b, n);
@@ -201,12 +261,17 @@ void VQKernelSqrtD(double* out, const double* a, int64_t n) {
 }
 
 bool VQKernelMathD(int which, double* out, const double* a, int64_t n) {
+    return VQKernelMathDWithLanes(which, 8, out, a, n) || VQKernelMathDWithLanes(which, 4, out, a, n);
+}
+
+bool VQKernelMathDWithLanes(int which, int lanes, double* out, const double* a, int64_t n) {
 #ifdef VQ_EXPR_AVX2
-    if (haveAVX2() && which >= kVQKernelSin && which <= kVQKernelLog) {
+    if (lanes == 8 && haveAVX512()) return mathAVX512(which, out, a, n);
+    if (lanes == 4 && haveAVX2() && which >= kVQKernelSin && which <= kVQKernelLog) {
         mathAVX2(which, out, a, n);
         return true;
     }
 #endif
-    (void)which, (void)out, (void)a, (void)n;
+    (void)which, (void)lanes, (void)out, (void)a, (void)n;
     return false;
 }

@@ -19,6 +19,10 @@ void VQKernelSqrtD(double* out, const double* a, int64_t n);
 // The math library's functions over a double array; true when the vector
 // forms of the math library were used, false when the caller should loop.
 bool VQKernelMathD(int which, double* out, const double* a, int64_t n);
+// The same with the vector width chosen: 4 (AVX2) or 8 (AVX-512) lanes; false
+// when this processor lacks that unit or the function has no form of that
+// width that gives the bits of the four-lane form.
+bool VQKernelMathDWithLanes(int which, int lanes, double* out, const double* a, int64_t n);
 enum VQKernelMath { kVQKernelSin = 0, kVQKernelCos, kVQKernelExp, kVQKernelLog };
 
 namespace vq_array_ops {

@@ -489,10 +489,13 @@ TEST_F(QXBinTest, LargeValuesReadInPiecesBeforeAndAfterClosing) {
     ASSERT_TRUE(unflushed);
     EXPECT_EQ(std::memcmp(unflushed->constDoublePointer(), values.data(), values.size() * 8), 0);
     f->closeFile();
+    // The save writes such values in pieces handed to the disk one by one:
+    // every piece and the entry after them are read back as written.
     auto r = openForReading(p);
     auto back = r->readDoubleArray("big");
     ASSERT_TRUE(back);
     EXPECT_EQ(std::memcmp(back->constDoublePointer(), values.data(), values.size() * 8), 0);
+    EXPECT_EQ(r->readNumber("tail")->int64Value(), 17);
     auto asFloat = r->readArrayAs<float>("big");
     ASSERT_TRUE(asFloat);
     EXPECT_EQ((*asFloat)[size_t(count - 1)], float(values.back()));

@@ -4,8 +4,11 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <random>
+#include <string>
 
 #include "ExpressionTestSupport.h"
+#include "shared/VQExpression/Handlers/VQExprKernels.h"
 
 using namespace expr_test;
 
@@ -204,6 +207,58 @@ TEST(VQExpressionChunked, LongArraysKeepTheBitsOfOneEvaluation) {
     const VQExprValue same = VQExpression::createFromString("x")->evaluateWithArguments(arguments);
     ASSERT_TRUE(same.isDoubleArray());
     EXPECT_EQ(same.doubleArray()->constPointer(), arguments.at("x").doubleArray()->constPointer());
+}
+
+}  // namespace
+
+namespace {
+
+// Arguments of every kind of bits: the awkward entries, then random patterns
+// (NaNs, infinities, subnormals, huge values) and values close to the
+// points where the functions change their reduction.
+std::vector<double> everyKindOfEntry(int64_t n) {
+    std::vector<double> v = awkwardEntries(n, 0.2);
+    std::mt19937_64 bits(5);
+    for (int64_t i = 0; i < n; ++i) {
+        const uint64_t b = bits();
+        double& x = v[static_cast<size_t>(i)];
+        if (i % 3 == 0) {
+            std::memcpy(&x, &b, sizeof x);
+        } else if (i % 3 == 1) {
+            const double step = std::ldexp(static_cast<double>(static_cast<int64_t>(b >> 44) - (1 << 19)), -4);
+            x = std::nextafter(step * 0.78539816339744830962, (b & 1) ? 1e300 : -1e300);
+        }
+    }
+    return v;
+}
+
+// sin, cos, exp and log over an array, through the expression and over the
+// long arrays' pieces, give each entry the bits of the math library's
+// four-lane vector form, whatever vector unit the processor has; the
+// lengths leave tails of every size behind the vector loops.
+TEST(VQExpressionChunked, VectorFunctionsGiveTheBitsOfTheFourLaneForms) {
+    const std::pair<const char*, int> functions[] = {
+        {"sin", kVQKernelSin}, {"cos", kVQKernelCos}, {"exp", kVQKernelExp}, {"log", kVQKernelLog}};
+    double (*const scalar[])(double) = {[](double v) { return std::sin(v); }, [](double v) { return std::cos(v); },
+                                        [](double v) { return std::exp(v); }, [](double v) { return std::log(v); }};
+    for (int64_t n : {int64_t(1), int64_t(5), int64_t(9), int64_t(15), int64_t(1 << 19) + 13}) {
+        const std::vector<double> x = everyKindOfEntry(n);
+        const VQArgumentMap arguments = {{"x", VQExprValue(constDoubles(x))}};
+        for (const auto& [name, which] : functions) {
+            std::vector<double> expected(x.size());
+            if (!VQKernelMathDWithLanes(which, 4, expected.data(), x.data(), n))
+                for (size_t i = 0; i < x.size(); ++i) expected[i] = scalar[which](x[i]);
+            const VQExprValue got = VQExpression::createFromString(std::string(name) + "(x)")->evaluateWithArguments(arguments);
+            ASSERT_TRUE(got.isDoubleArray()) << name << " " << n;
+            ASSERT_EQ(got.doubleArray()->length(), n);
+            const double* p = got.doubleArray()->constPointer();
+            int64_t differ = 0, first = -1;
+            for (int64_t i = 0; i < n; ++i)
+                if (std::memcmp(p + i, &expected[static_cast<size_t>(i)], sizeof(double)) != 0 && differ++ == 0) first = i;
+            EXPECT_EQ(differ, 0) << name << " over " << n << " entries, first at " << first << " ("
+                                 << (first >= 0 ? x[static_cast<size_t>(first)] : 0.0) << ")";
+        }
+    }
 }
 
 }  // namespace
