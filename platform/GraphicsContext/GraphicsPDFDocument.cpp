@@ -21,7 +21,10 @@ struct GraphicsPDFDocument::Handle {
     GBytes* bytes = nullptr;
     PopplerDocument* document = nullptr;
     ~Handle() {
-        if (document) g_object_unref(document);
+        // A document still held by an object destroyed at the process's
+        // exit, after the library's own state has gone, is left to the end.
+        if (document && popplerLibrary.closing()) LazyLibrary::keepUntilExit(document);
+        else if (document) g_object_unref(document);
         if (bytes) g_bytes_unref(bytes);
     }
 };

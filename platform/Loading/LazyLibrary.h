@@ -10,6 +10,7 @@
 // type, and its address is looked up once per place it is called from.
 // When the library or the function cannot be had, the call throws
 // LazyLibraryMissing, whose text names the library and says why.
+#include <atomic>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -32,6 +33,14 @@ public:
     void* function(const char* name);
     // Whether the library could be opened (it is, when it can); why not in `why`.
     bool available(std::string* why = nullptr);
+    // True once the process has begun to exit after the library was opened.
+    // The library's own static objects are destroyed before the objects of
+    // the program made before it was opened: such an object that still
+    // holds one of the library's must leave it be (see keepUntilExit).
+    bool closing() const { return closing_; }
+    // Keeps a pointer reachable to the end of the process, for an object of
+    // the library that can no longer be given back once it is closing.
+    static void keepUntilExit(void* object);
     const char* soname() const { return soname_; }
 
 private:
@@ -41,6 +50,9 @@ private:
     std::once_flag opened_;
     void* handle_ = nullptr;
     std::string error_;
+    std::atomic<bool> closing_{false};
+
+    friend void markLastOpenedAsClosing();
 };
 
 }  // namespace platform

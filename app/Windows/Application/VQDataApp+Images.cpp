@@ -68,7 +68,7 @@ Image cached(std::map<std::string, Image>& cache, const std::string& name,
 }  // namespace
 
 Image VQDataApp::multiResolutionImage(const std::string& name) {
-    static std::map<std::string, Image> cache;
+    static auto& cache = *new std::map<std::string, Image>;  // never destroyed: kept for the run
     if (auto found = cache.find(name); found != cache.end()) return found->second;
     std::vector<ImageRepresentation> representations;
     for (const char* size : {"", "16", "24", "32", "48", "64"}) addVariant(representations, name + size);
@@ -77,7 +77,7 @@ Image VQDataApp::multiResolutionImage(const std::string& name) {
 }
 
 Image VQDataApp::multiResolutionImage24and32(const std::string& name) {
-    static std::map<std::string, Image> cache;
+    static auto& cache = *new std::map<std::string, Image>;  // never destroyed: kept for the run
     if (auto found = cache.find(name); found != cache.end()) return found->second;
     std::vector<ImageRepresentation> representations;
     addVariant(representations, name + "24");
