@@ -115,6 +115,12 @@ void KRAxisSettings::finishConnections() {
     const auto& units = KRCanvasSettings::knownLengthConstants();
     xLabelHeightExactly_->setParameters(units);
     yLabelWidthExactly_->setParameters(units);
+    // The setting of each axis under its name, "%" standing for X then Y.
+    auto both = [this](auto AxisFields::*field, const std::string& name) {
+        const size_t at = name.find('%');
+        connectWithName(x_.*field, std::string(name).replace(at, 1, "X"));
+        connectWithName(y_.*field, std::string(name).replace(at, 1, "Y"));
+    };
     auto connectAxis = [this](const AxisFields& a, const std::string& X) {
         connectWithName(a.tickValues, X + " Ticks Values");
         connectWithName(a.minorTickValues, X + " Minor Ticks Values");
@@ -125,41 +131,37 @@ void KRAxisSettings::finishConnections() {
         connectWithName(a.currencyNegative, X + " Currency Negative");
         connectWithName(a.currencyNegativeRed, X + " Currency Negative Red");
     };
-    connectWithName(x_.title, "X Title");
-    connectWithName(y_.title, "Y Title");
-    connectWithName(x_.linOrLog, "X Type");
-    connectWithName(y_.linOrLog, "Y Type");
-    connectWithName(x_.include, "Include X");
-    connectWithName(y_.include, "Include Y");
-    connectWithName(x_.crop, "Crop X");
-    connectWithName(y_.crop, "Crop Y");
+    auto columns = [this](const AxisFields& a, const std::string& X) {
+        connectWithName(a.tickLocations, X + " Tick Locations");
+        connectWithName(a.tickLabels, X + " Tick Labels");
+        connectWithName(a.categoryTicks, X + " Category Ticks");
+    };
+    auto affixes = [this](const AxisFields& a, const std::string& X) {
+        connectWithName(a.prefix, X + " Prefix");
+        connectWithName(a.suffix, X + " Suffix");
+    };
+    both(&AxisFields::title, "% Title");
+    both(&AxisFields::linOrLog, "% Type");
+    both(&AxisFields::include, "Include %");
+    both(&AxisFields::crop, "Crop %");
     connectAxis(x_, "X");
     connectWithName(xLabelHeight_, "X Label Height");
     connectWithName(xLabelHeightExactly_, "X Label Height Exactly");
     connectWithName(yLabelWidth_, "Y Label Width");
     connectWithName(yLabelWidthExactly_, "Y Label Width Exactly");
     connectAxis(y_, "Y");
-    connectWithName(x_.tickLocations, "X Tick Locations");
-    connectWithName(x_.tickLabels, "X Tick Labels");
-    connectWithName(x_.categoryTicks, "X Category Ticks");
+    columns(x_, "X");
     connectWithName(x_.categories, "X Categories");
-    connectWithName(x_.labelRotation, "X Label Rotation");
-    connectWithName(y_.labelRotation, "Y Label Rotation");
-    connectWithName(x_.datesTwoLines, "X Dates With Two Lines");
-    connectWithName(y_.datesTwoLines, "Y Dates With Two Lines");
+    both(&AxisFields::labelRotation, "% Label Rotation");
+    both(&AxisFields::datesTwoLines, "% Dates With Two Lines");
     connectWithName(y_.categories, "Y Categories");
     connectWithName(aspectRatio1_, "Aspect Ratio 1");
     connectWithName(specifyRatio_, "Specified Ratio");
-    connectWithName(x_.automaticCategoryTicks, "X Automatic Category Ticks");
-    connectWithName(y_.automaticCategoryTicks, "Y Automatic Category Ticks");
-    connectWithName(x_.automaticFormat, "X Automatic Format");
-    connectWithName(y_.automaticFormat, "Y Automatic Format");
-    connectWithName(x_.engineeringUnits, "X Automatic Engineering Units");
-    connectWithName(y_.engineeringUnits, "Y Automatic Engineering Units");
-    connectWithName(x_.thousands, "X Automatic Thousands");
-    connectWithName(y_.thousands, "Y Automatic Thousands");
-    connectWithName(x_.formatString, "X Automatic Format String");
-    connectWithName(y_.formatString, "Y Automatic Format String");
+    both(&AxisFields::automaticCategoryTicks, "% Automatic Category Ticks");
+    both(&AxisFields::automaticFormat, "% Automatic Format");
+    both(&AxisFields::engineeringUnits, "% Automatic Engineering Units");
+    both(&AxisFields::thousands, "% Automatic Thousands");
+    both(&AxisFields::formatString, "% Automatic Format String");
     connectWithName(xDateMain_, "X Date Main");
     connectWithName(xDateYearFormat_, "X Date Year Format");
     connectWithName(xDateYearFormatICU_, "X Date Year Format ICU");
@@ -167,17 +169,11 @@ void KRAxisSettings::finishConnections() {
     connectWithName(xDateYearMonthFormatICU_, "X Date Year Month Format ICU");
     connectWithName(xDateMonthFormat_, "X Date Month Format");
     connectWithName(xDateMonthFormatICU_, "X Date Month Format ICU");
-    connectWithName(y_.tickLocations, "Y Tick Locations");
-    connectWithName(y_.tickLabels, "Y Tick Labels");
-    connectWithName(y_.categoryTicks, "Y Category Ticks");
-    connectWithName(x_.pad, "Pad X Range");
-    connectWithName(y_.pad, "Pad Y Range");
-    connectWithName(x_.prefix, "X Prefix");
-    connectWithName(x_.suffix, "X Suffix");
-    connectWithName(y_.prefix, "Y Prefix");
-    connectWithName(y_.suffix, "Y Suffix");
-    connectWithName(x_.drawLabels, "Draw X Labels");
-    connectWithName(y_.drawLabels, "Draw Y Labels");
+    columns(y_, "Y");
+    both(&AxisFields::pad, "Pad % Range");
+    affixes(x_, "X");
+    affixes(y_, "Y");
+    both(&AxisFields::drawLabels, "Draw % Labels");
     KRDrawingCommand::finishConnections();
 }
 
