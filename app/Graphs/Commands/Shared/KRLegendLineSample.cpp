@@ -9,6 +9,7 @@
 #include "app/Settings/InputControllers/KRColorSelectorController.h"
 #include "app/Settings/InputControllers/KRFillStyleInputController.h"
 #include "app/Settings/InputControllers/KRLineStyleInputController.h"
+#include "app/Settings/InputControllers/KRMenuInputController.h"
 #include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
 #include "shared/Quartz/VQDrawingGroup.h"
 #include "shared/Quartz/VQDrawingPathFromObj.h"
@@ -35,6 +36,22 @@ std::string rectText(const VQRect& r) {
 }
 
 }  // namespace
+
+KRLegendLineSample KRLegendLineSample::ofSettings(KRLineStyleInputController& lineStyle,
+                                                  KRFillStyleInputController& fillStyle,
+                                                  const KRMenuInputController& fillMethod,
+                                                  const KRMenuInputController& pointStyle,
+                                                  KRColorSelectorController& pointColor, double pointSize,
+                                                  int64_t serial, const KRMarkerCaller* caller) {
+    KRLegendLineSample sample(lineStyle, fillStyle);
+    sample.fillAlongX = fillMethod.whichTagSelected() < 10;
+    sample.markerType = pointStyle.whichTagSelected();
+    sample.markerColor = pointColor.color();
+    sample.markerSize = pointSize;
+    sample.controller = serial;
+    sample.caller = caller;
+    return sample;
+}
 
 std::shared_ptr<VQDrawingGroup> KRLegendLineSample::draw(const VQRect& r, const VQDrawingInfo* info, double s,
                                                          platform::PropertyList* information) const {
