@@ -77,7 +77,6 @@ void lengthParameters(Input& input, KRStyleSettings* style) {
 KRMultipleLinesCommand::KRMultipleLinesCommand() = default;
 
 KRMultipleLinesCommand::~KRMultipleLinesCommand() {
-    if (listeningTo_) listeningTo_->removeListenerForSelector(this, KRDocumentNotice::UpdateViewIfNeeded);
     if (placementButton_ && placementButton_->target() == this) placementButton_->setTarget(nullptr);
 }
 
@@ -195,14 +194,7 @@ void KRMultipleLinesCommand::finishConnections() {
 }
 
 void KRMultipleLinesCommand::setDocument(KRDocumentLink* document) {
-    if (listeningTo_ && listeningTo_ != document) {
-        listeningTo_->removeListenerForSelector(this, KRDocumentNotice::UpdateViewIfNeeded);
-        listeningTo_ = nullptr;
-    }
-    if (document && !listeningTo_) {
-        document->addListenerForSelector(this, KRDocumentNotice::UpdateViewIfNeeded);
-        listeningTo_ = document;
-    }
+    documentNotices_.follow(document);
     setLinesDocument(document);
     KRDrawingCommand::setDocument(document);
 }
