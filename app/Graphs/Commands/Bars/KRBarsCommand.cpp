@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "app/Graphs/Commands/Shared/KRSchemeFromColumn.h"
 #include "app/Graphs/Commands/Shared/KRCommandMenus.h"
-#include "app/Model/Columns/AmbrelColumn.h"
 #include "app/Model/CommandBase/DataDocumentDrawing.h"
 #include "app/Model/CommandBase/KRStyleSettings.h"
 #include "app/Settings/InputControllers/KRButtonInputController.h"
@@ -17,8 +17,6 @@
 #include "app/Settings/InputControllers/KRNumberInputController.h"
 #include "app/Settings/InputControllers/KRTokenInputController.h"
 #include "app/Settings/InputControllers/KRVariableSelectorController.h"
-#include "app/Model/Schemes/KRColorScheme.h"
-#include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Variables/1D/Plot1D/VQContainerPlot1D.h"
 
 namespace {
@@ -194,11 +192,7 @@ KRColumnLink* KRBarsCommand::columnUsedWithScheme(KRInputController&) { return c
 
 void KRBarsCommand::variableSelectorCreated(KRVariableSelectorController& selector, KRVariableLink* variable) {
     if (&selector != colorScheme_.get() || !variable) return;
-    if (auto* scheme = dynamic_cast<KRColorScheme*>(variable)) {
-        scheme->setContentFromColumn(dynamic_cast<AmbrelColumn*>(colorBasedOn_->selectedColumn()));
-        return;
-    }
-    VQMessageCenter::seriousErrorMessage("Not implemented (bar command)");
+    KRStartSchemeFromColumn(*variable, colorBasedOn_->selectedColumn(), "bar command");
 }
 
 void KRBarsCommand::userSelectedANewColumn(KRColumnSelectorController& selector) {
