@@ -1,4 +1,5 @@
 #include "app/Graphs/Commands/KRAxisSettings.h"
+#include "app/Graphs/Commands/KRAxisMenus.h"
 
 #include <cmath>
 #include <limits>
@@ -18,37 +19,6 @@
 #include "shared/Inputs/VQNumberFormatter.h"
 
 namespace {
-KRMenuDescription menu(std::vector<KRMenuEntry> entries) {
-    return std::make_shared<const std::vector<KRMenuEntry>>(std::move(entries));
-}
-const KRMenuEntry kSep = KRMenuEntry::separator();
-
-KRMenuDescription typeMenu() {
-    static const auto m = menu({{"Linear", 1}, {"Reversed", 3}, kSep, {"Logarithmic", 2}, {"Reverse Log", 4}});
-    return m;
-}
-KRMenuDescription padMenu() {
-    static const auto m = menu({{"None", 1}, kSep, {"Snap to 0", 2}, {"Nice Value", 3}, kSep, {"5 %", 10}, {"10 %", 11}});
-    return m;
-}
-KRMenuDescription ticksMenu(bool x) {
-    static const auto mx = menu({{"Automatic", 1}, {"Uniform", 2}, {"Specified", 3}, kSep, {"Calendar", 9}, kSep,
-                                 {"Angles", 6}, {"Currency", 8}, kSep, {"Labels", 4}, {"Categories", 5}});
-    static const auto my = menu({{"Automatic", 1}, {"Uniform", 2}, {"Specified", 3}, kSep, {"Angles", 6},
-                                 {"Currency", 8}, kSep, {"Labels", 4}, {"Categories", 5}});
-    return x ? mx : my;
-}
-KRMenuDescription labelHeightMenu() {
-    static const auto m = menu({{"Narrow", 1}, {"Medium", 2}, {"High", 3}, {"Extra high", 4}, {"Double high", 5}, kSep,
-                                {"Exactly...", 10}});
-    return m;
-}
-KRMenuDescription labelWidthMenu() {
-    static const auto m =
-        menu({{"Narrow", 1}, {"Medium", 2}, {"Wide", 3}, {"Extra Wide", 4}, kSep, {"Exactly...", 10}});
-    return m;
-}
-
 KRAxisSettings::AxisFields makeAxis(bool x, KRDependencyBase* owner) {
     KRAxisSettings::AxisFields a;
     a.title = KRTokenInputController::initWithStringUsedInside("", owner);
@@ -80,9 +50,9 @@ KRAxisSettings::AxisFields makeAxis(bool x, KRDependencyBase* owner) {
     a.prefix = std::make_shared<KRTextInputController>("");
     a.suffix = std::make_shared<KRTextInputController>("");
     a.drawLabels = std::make_shared<KRButtonInputController>(true);
-    a.linOrLog->setSharedMenuDescription(typeMenu());
-    a.pad->setSharedMenuDescription(padMenu());
-    a.ticksChoice->setSharedMenuDescription(ticksMenu(x));
+    a.linOrLog->setSharedMenuDescription(KRAxisMenus::type());
+    a.pad->setSharedMenuDescription(KRAxisMenus::pad());
+    a.ticksChoice->setSharedMenuDescription(KRAxisMenus::ticks(x));
     return a;
 }
 }  // namespace
@@ -95,10 +65,10 @@ void KRAxisSettings::createForCommandLine() {
     x_ = makeAxis(true, this);
     y_ = makeAxis(false, this);
     xLabelHeight_ = std::make_shared<KRMenuInputController>(2);
-    xLabelHeight_->setSharedMenuDescription(labelHeightMenu());
+    xLabelHeight_->setSharedMenuDescription(KRAxisMenus::labelHeight());
     xLabelHeightExactly_ = std::make_shared<KRNumberInputController>("30");
     yLabelWidth_ = std::make_shared<KRMenuInputController>(2);
-    yLabelWidth_->setSharedMenuDescription(labelWidthMenu());
+    yLabelWidth_->setSharedMenuDescription(KRAxisMenus::labelWidth());
     yLabelWidthExactly_ = std::make_shared<KRNumberInputController>("100");
     aspectRatio1_ = std::make_shared<KRButtonInputController>(false);
     specifyRatio_ = std::make_shared<KRNumberInputController>("1");
