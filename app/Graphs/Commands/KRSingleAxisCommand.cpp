@@ -24,28 +24,25 @@
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 namespace {
-KRMenuDescription menu(std::vector<KRMenuEntry> entries) {
-    return std::make_shared<const std::vector<KRMenuEntry>>(std::move(entries));
-}
 const KRMenuEntry kSep = KRMenuEntry::separator();
 
 // The menus whose entries the command sets itself.
 KRMenuDescription spaceBeforeMenu() {
-    static const auto m = menu({{"None", 1}, kSep, {"Small", 2}, {"Medium", 3}, {"Wide", 4}, {"Very Wide", 5}, kSep,
-                                {"Exactly...", 10}, kSep, {"Exact Break", 20}, {"Break", 21}});
+    static const auto m = KRMenuOf({{"None", 1}, kSep, {"Small", 2}, {"Medium", 3}, {"Wide", 4}, {"Very Wide", 5}, kSep,
+                                    {"Exactly...", 10}, kSep, {"Exact Break", 20}, {"Break", 21}});
     return m;
 }
 KRMenuDescription sideMenu() {
-    static const auto m = menu({{"Automatic", 1}, kSep, {"Right", 3}});
+    static const auto m = KRMenuOf({{"Automatic", 1}, kSep, {"Right", 3}});
     return m;
 }
 KRMenuDescription angleMenu() {
-    static const auto m = menu({{"Radians", 1}, {"Degrees", 2}});
+    static const auto m = KRMenuOf({{"Radians", 1}, {"Degrees", 2}});
     return m;
 }
 KRMenuDescription currencyMenu() {
-    static const auto m = menu({{"$1,000", 1}, {"$1,000.00", 2}, {"$1 000", 3}, {"$1000.00", 4}, {"$1000,00", 5},
-                                kSep, {"$1.000", 11}, {"$1.000,00", 12}});
+    static const auto m = KRMenuOf({{"$1,000", 1}, {"$1,000.00", 2}, {"$1 000", 3}, {"$1000.00", 4}, {"$1000,00", 5},
+                                    kSep, {"$1.000", 11}, {"$1.000,00", 12}});
     return m;
 }
 }  // namespace

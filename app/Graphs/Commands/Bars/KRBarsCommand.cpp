@@ -23,9 +23,6 @@ namespace {
 
 const KRMenuEntry kSeparator = KRMenuEntry::separator();
 
-KRMenuDescription menu(std::vector<KRMenuEntry> entries) {
-    return std::make_shared<const std::vector<KRMenuEntry>>(std::move(entries));
-}
 
 std::shared_ptr<KRColorSelectorController> colorSetting(int32_t choice, const VQColor& color) {
     auto c = std::make_shared<KRColorSelectorController>(color);
@@ -42,8 +39,8 @@ KRBarsCommand::KRBarsCommand() = default;
 KRBarsCommand::~KRBarsCommand() = default;
 
 KRMenuDescription KRBarsCommand::fillMenu() {
-    static const auto m = menu({{"Nothing", 1}, kSeparator, {"Solid color", 2}, {"Pattern", 3}, {"Gradient", 5},
-                                {"Noise", 6}, kSeparator, {"Color Scheme", kFillColorScheme}, {"Neg/Pos", kFillNegPos}});
+    static const auto m = KRMenuOf({{"Nothing", 1}, kSeparator, {"Solid color", 2}, {"Pattern", 3}, {"Gradient", 5},
+                                    {"Noise", 6}, kSeparator, {"Color Scheme", kFillColorScheme}, {"Neg/Pos", kFillNegPos}});
     return m;
 }
 
