@@ -3,8 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
+#include "app/Graphs/Commands/KRDrawingCommand.h"
 #include "app/Graphs/Commands/Markers/KRPointsMarkers.h"
 #include "app/Settings/InputControllers/KRColorSelectorController.h"
 #include "app/Settings/InputControllers/KRFillStyleInputController.h"
@@ -29,12 +29,6 @@ std::shared_ptr<VQContainerPath2D> polyline(std::initializer_list<_Point2D> poin
     return VQContainerPath2D::createPathFromObject(Path2D(list, table, 1));
 }
 
-std::string rectText(const VQRect& r) {
-    char text[160];
-    std::snprintf(text, sizeof text, "{{%g, %g}, {%g, %g}}", r.x, r.y, r.width, r.height);
-    return text;
-}
-
 }  // namespace
 
 KRLegendLineSample KRLegendLineSample::ofSettings(KRLineStyleInputController& lineStyle,
@@ -56,14 +50,7 @@ KRLegendLineSample KRLegendLineSample::ofSettings(KRLineStyleInputController& li
 std::shared_ptr<VQDrawingGroup> KRLegendLineSample::draw(const VQRect& r, const VQDrawingInfo* info, double s,
                                                          platform::PropertyList* information) const {
     auto group = VQDrawingGroup::createWithCapacity(4);
-    if (information) {
-        platform::PropertyList target = platform::PropertyList::dictionary();
-        target.set("Rect", platform::PropertyList::string(rectText(r)));
-        target.set("Controller", platform::PropertyList::integer(controller));
-        platform::PropertyList* clicks = information->get("Double Click");
-        if (!clicks) information->set("Double Click", platform::PropertyList::array()), clicks = information->get("Double Click");
-        clicks->push(std::move(target));
-    }
+    KRDrawingCommand::addLegendDoubleClickTarget(information, r, controller);
     const double cx = pixelCentre(r.x + r.width / 2, s), cy = pixelCentre(r.y + r.height / 2, s);
     const bool drawLine = line.lineStyleSpecified() && line.color() && line.color()->alpha() > 0;
     KRPointsMarkers::Style markerFill;
