@@ -1,4 +1,5 @@
 #include "app/Graphs/Commands/KRAxisSettings.h"
+#include "app/Graphs/Commands/KRAxisMenus.h"
 
 #include <cmath>
 #include <limits>
@@ -18,37 +19,6 @@
 #include "shared/Inputs/VQNumberFormatter.h"
 
 namespace {
-KRMenuDescription menu(std::vector<KRMenuEntry> entries) {
-    return std::make_shared<const std::vector<KRMenuEntry>>(std::move(entries));
-}
-const KRMenuEntry kSep = KRMenuEntry::separator();
-
-KRMenuDescription typeMenu() {
-    static const auto m = menu({{"Linear", 1}, {"Reversed", 3}, kSep, {"Logarithmic", 2}, {"Reverse Log", 4}});
-    return m;
-}
-KRMenuDescription padMenu() {
-    static const auto m = menu({{"None", 1}, kSep, {"Snap to 0", 2}, {"Nice Value", 3}, kSep, {"5 %", 10}, {"10 %", 11}});
-    return m;
-}
-KRMenuDescription ticksMenu(bool x) {
-    static const auto mx = menu({{"Automatic", 1}, {"Uniform", 2}, {"Specified", 3}, kSep, {"Calendar", 9}, kSep,
-                                 {"Angles", 6}, {"Currency", 8}, kSep, {"Labels", 4}, {"Categories", 5}});
-    static const auto my = menu({{"Automatic", 1}, {"Uniform", 2}, {"Specified", 3}, kSep, {"Angles", 6},
-                                 {"Currency", 8}, kSep, {"Labels", 4}, {"Categories", 5}});
-    return x ? mx : my;
-}
-KRMenuDescription labelHeightMenu() {
-    static const auto m = menu({{"Narrow", 1}, {"Medium", 2}, {"High", 3}, {"Extra high", 4}, {"Double high", 5}, kSep,
-                                {"Exactly...", 10}});
-    return m;
-}
-KRMenuDescription labelWidthMenu() {
-    static const auto m =
-        menu({{"Narrow", 1}, {"Medium", 2}, {"Wide", 3}, {"Extra Wide", 4}, kSep, {"Exactly...", 10}});
-    return m;
-}
-
 KRAxisSettings::AxisFields makeAxis(bool x, KRDependencyBase* owner) {
     KRAxisSettings::AxisFields a;
     a.title = KRTokenInputController::initWithStringUsedInside("", owner);
@@ -80,9 +50,9 @@ KRAxisSettings::AxisFields makeAxis(bool x, KRDependencyBase* owner) {
     a.prefix = std::make_shared<KRTextInputController>("");
     a.suffix = std::make_shared<KRTextInputController>("");
     a.drawLabels = std::make_shared<KRButtonInputController>(true);
-    a.linOrLog->setSharedMenuDescription(typeMenu());
-    a.pad->setSharedMenuDescription(padMenu());
-    a.ticksChoice->setSharedMenuDescription(ticksMenu(x));
+    a.linOrLog->setSharedMenuDescription(KRAxisMenus::type());
+    a.pad->setSharedMenuDescription(KRAxisMenus::pad());
+    a.ticksChoice->setSharedMenuDescription(KRAxisMenus::ticks(x));
     return a;
 }
 }  // namespace
@@ -95,10 +65,10 @@ void KRAxisSettings::createForCommandLine() {
     x_ = makeAxis(true, this);
     y_ = makeAxis(false, this);
     xLabelHeight_ = std::make_shared<KRMenuInputController>(2);
-    xLabelHeight_->setSharedMenuDescription(labelHeightMenu());
+    xLabelHeight_->setSharedMenuDescription(KRAxisMenus::labelHeight());
     xLabelHeightExactly_ = std::make_shared<KRNumberInputController>("30");
     yLabelWidth_ = std::make_shared<KRMenuInputController>(2);
-    yLabelWidth_->setSharedMenuDescription(labelWidthMenu());
+    yLabelWidth_->setSharedMenuDescription(KRAxisMenus::labelWidth());
     yLabelWidthExactly_ = std::make_shared<KRNumberInputController>("100");
     aspectRatio1_ = std::make_shared<KRButtonInputController>(false);
     specifyRatio_ = std::make_shared<KRNumberInputController>("1");
@@ -115,6 +85,12 @@ void KRAxisSettings::finishConnections() {
     const auto& units = KRCanvasSettings::knownLengthConstants();
     xLabelHeightExactly_->setParameters(units);
     yLabelWidthExactly_->setParameters(units);
+    // The setting of each axis under its name, "%" standing for X then Y.
+    auto both = [this](auto AxisFields::*field, const std::string& name) {
+        const size_t at = name.find('%');
+        connectWithName(x_.*field, std::string(name).replace(at, 1, "X"));
+        connectWithName(y_.*field, std::string(name).replace(at, 1, "Y"));
+    };
     auto connectAxis = [this](const AxisFields& a, const std::string& X) {
         connectWithName(a.tickValues, X + " Ticks Values");
         connectWithName(a.minorTickValues, X + " Minor Ticks Values");
@@ -125,41 +101,37 @@ void KRAxisSettings::finishConnections() {
         connectWithName(a.currencyNegative, X + " Currency Negative");
         connectWithName(a.currencyNegativeRed, X + " Currency Negative Red");
     };
-    connectWithName(x_.title, "X Title");
-    connectWithName(y_.title, "Y Title");
-    connectWithName(x_.linOrLog, "X Type");
-    connectWithName(y_.linOrLog, "Y Type");
-    connectWithName(x_.include, "Include X");
-    connectWithName(y_.include, "Include Y");
-    connectWithName(x_.crop, "Crop X");
-    connectWithName(y_.crop, "Crop Y");
+    auto columns = [this](const AxisFields& a, const std::string& X) {
+        connectWithName(a.tickLocations, X + " Tick Locations");
+        connectWithName(a.tickLabels, X + " Tick Labels");
+        connectWithName(a.categoryTicks, X + " Category Ticks");
+    };
+    auto affixes = [this](const AxisFields& a, const std::string& X) {
+        connectWithName(a.prefix, X + " Prefix");
+        connectWithName(a.suffix, X + " Suffix");
+    };
+    both(&AxisFields::title, "% Title");
+    both(&AxisFields::linOrLog, "% Type");
+    both(&AxisFields::include, "Include %");
+    both(&AxisFields::crop, "Crop %");
     connectAxis(x_, "X");
     connectWithName(xLabelHeight_, "X Label Height");
     connectWithName(xLabelHeightExactly_, "X Label Height Exactly");
     connectWithName(yLabelWidth_, "Y Label Width");
     connectWithName(yLabelWidthExactly_, "Y Label Width Exactly");
     connectAxis(y_, "Y");
-    connectWithName(x_.tickLocations, "X Tick Locations");
-    connectWithName(x_.tickLabels, "X Tick Labels");
-    connectWithName(x_.categoryTicks, "X Category Ticks");
+    columns(x_, "X");
     connectWithName(x_.categories, "X Categories");
-    connectWithName(x_.labelRotation, "X Label Rotation");
-    connectWithName(y_.labelRotation, "Y Label Rotation");
-    connectWithName(x_.datesTwoLines, "X Dates With Two Lines");
-    connectWithName(y_.datesTwoLines, "Y Dates With Two Lines");
+    both(&AxisFields::labelRotation, "% Label Rotation");
+    both(&AxisFields::datesTwoLines, "% Dates With Two Lines");
     connectWithName(y_.categories, "Y Categories");
     connectWithName(aspectRatio1_, "Aspect Ratio 1");
     connectWithName(specifyRatio_, "Specified Ratio");
-    connectWithName(x_.automaticCategoryTicks, "X Automatic Category Ticks");
-    connectWithName(y_.automaticCategoryTicks, "Y Automatic Category Ticks");
-    connectWithName(x_.automaticFormat, "X Automatic Format");
-    connectWithName(y_.automaticFormat, "Y Automatic Format");
-    connectWithName(x_.engineeringUnits, "X Automatic Engineering Units");
-    connectWithName(y_.engineeringUnits, "Y Automatic Engineering Units");
-    connectWithName(x_.thousands, "X Automatic Thousands");
-    connectWithName(y_.thousands, "Y Automatic Thousands");
-    connectWithName(x_.formatString, "X Automatic Format String");
-    connectWithName(y_.formatString, "Y Automatic Format String");
+    both(&AxisFields::automaticCategoryTicks, "% Automatic Category Ticks");
+    both(&AxisFields::automaticFormat, "% Automatic Format");
+    both(&AxisFields::engineeringUnits, "% Automatic Engineering Units");
+    both(&AxisFields::thousands, "% Automatic Thousands");
+    both(&AxisFields::formatString, "% Automatic Format String");
     connectWithName(xDateMain_, "X Date Main");
     connectWithName(xDateYearFormat_, "X Date Year Format");
     connectWithName(xDateYearFormatICU_, "X Date Year Format ICU");
@@ -167,17 +139,11 @@ void KRAxisSettings::finishConnections() {
     connectWithName(xDateYearMonthFormatICU_, "X Date Year Month Format ICU");
     connectWithName(xDateMonthFormat_, "X Date Month Format");
     connectWithName(xDateMonthFormatICU_, "X Date Month Format ICU");
-    connectWithName(y_.tickLocations, "Y Tick Locations");
-    connectWithName(y_.tickLabels, "Y Tick Labels");
-    connectWithName(y_.categoryTicks, "Y Category Ticks");
-    connectWithName(x_.pad, "Pad X Range");
-    connectWithName(y_.pad, "Pad Y Range");
-    connectWithName(x_.prefix, "X Prefix");
-    connectWithName(x_.suffix, "X Suffix");
-    connectWithName(y_.prefix, "Y Prefix");
-    connectWithName(y_.suffix, "Y Suffix");
-    connectWithName(x_.drawLabels, "Draw X Labels");
-    connectWithName(y_.drawLabels, "Draw Y Labels");
+    columns(y_, "Y");
+    both(&AxisFields::pad, "Pad % Range");
+    affixes(x_, "X");
+    affixes(y_, "Y");
+    both(&AxisFields::drawLabels, "Draw % Labels");
     KRDrawingCommand::finishConnections();
 }
 

@@ -218,13 +218,14 @@ std::shared_ptr<VQDrawingGroup> KRDrawingCommand::addSelectionShadow(const std::
 }
 
 void KRDrawingCommand::addLegendDoubleClickTarget(platform::PropertyList* information, const VQRect& r,
-                                                  int64_t controller) {
+                                                  int64_t controller, std::optional<int64_t> line) {
     if (!information || !information->isDictionary()) return;
     char rect[160];
     std::snprintf(rect, sizeof rect, "{{%g, %g}, {%g, %g}}", r.x, r.y, r.width, r.height);
     platform::PropertyList target = platform::PropertyList::dictionary();
     target.set("Rect", platform::PropertyList::string(rect));
     target.set("Controller", platform::PropertyList::integer(controller));
+    if (line) target.set("Line", platform::PropertyList::integer(*line));
     if (!information->get("Double Click")) information->set("Double Click", platform::PropertyList::array());
     information->get("Double Click")->push(std::move(target));
 }

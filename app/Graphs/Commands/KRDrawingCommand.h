@@ -262,11 +262,12 @@ public:
     // it was made with; none for none.
     static std::shared_ptr<VQDrawingPathFromObj> mappedPathNode(const std::shared_ptr<VQContainerPath2D>& path,
                                                                 const VQ1DAdezDrawingInfo& info);
-    // Appends the record {"Rect", "Controller"} of a legend sample to the
-    // "Double Click" list of a legend's information (made when missing);
-    // nothing without a dictionary.
+    // Appends the record {"Rect", "Controller"} of a legend sample (with
+    // "Line", the scheme line a double click edits) to the "Double Click"
+    // list of a legend's information (made when missing); nothing without a
+    // dictionary.
     static void addLegendDoubleClickTarget(platform::PropertyList* information, const VQRect& rect,
-                                           int64_t controller);
+                                           int64_t controller, std::optional<int64_t> line = std::nullopt);
     // Adds a command of the type right after (before) this one, with undo,
     // for kinds that put a companion next to themselves; none when the type
     // is unknown or the command is not in a Cartesian graph.

@@ -1,4 +1,5 @@
 #include "app/Graphs/Commands/KRSingleAxisCommand.h"
+#include "app/Graphs/Commands/KRAxisMenus.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -23,52 +24,25 @@
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 namespace {
-KRMenuDescription menu(std::vector<KRMenuEntry> entries) {
-    return std::make_shared<const std::vector<KRMenuEntry>>(std::move(entries));
-}
 const KRMenuEntry kSep = KRMenuEntry::separator();
 
 // The menus whose entries the command sets itself.
-KRMenuDescription padMenu() {
-    static const auto m = menu({{"None", 1}, kSep, {"Snap to 0", 2}, {"Nice Value", 3}, kSep, {"5 %", 10}, {"10 %", 11}});
-    return m;
-}
 KRMenuDescription spaceBeforeMenu() {
-    static const auto m = menu({{"None", 1}, kSep, {"Small", 2}, {"Medium", 3}, {"Wide", 4}, {"Very Wide", 5}, kSep,
-                                {"Exactly...", 10}, kSep, {"Exact Break", 20}, {"Break", 21}});
+    static const auto m = KRMenuOf({{"None", 1}, kSep, {"Small", 2}, {"Medium", 3}, {"Wide", 4}, {"Very Wide", 5}, kSep,
+                                    {"Exactly...", 10}, kSep, {"Exact Break", 20}, {"Break", 21}});
     return m;
 }
 KRMenuDescription sideMenu() {
-    static const auto m = menu({{"Automatic", 1}, kSep, {"Right", 3}});
-    return m;
-}
-KRMenuDescription tickChoiceMenu() {
-    static const auto m = menu({{"Automatic", 1}, {"Uniform", 2}, {"Specified", 3}, kSep, {"Angles", 6},
-                                {"Currency", 8}, kSep, {"Labels", 4}, {"Categories", 5}});
-    return m;
-}
-KRMenuDescription labelWidthMenu() {
-    static const auto m =
-        menu({{"Narrow", 1}, {"Medium", 2}, {"Wide", 3}, {"Extra Wide", 4}, kSep, {"Exactly...", 10}});
-    return m;
-}
-// The menus a settings panel would fill; their tags are what is stored.
-KRMenuDescription typeMenu() {
-    static const auto m = menu({{"Linear", 1}, {"Reversed", 3}, kSep, {"Logarithmic", 2}, {"Reverse Log", 4}});
-    return m;
-}
-KRMenuDescription labelHeightMenu() {
-    static const auto m = menu({{"Narrow", 1}, {"Medium", 2}, {"High", 3}, {"Extra high", 4}, {"Double high", 5}, kSep,
-                                {"Exactly...", 10}});
+    static const auto m = KRMenuOf({{"Automatic", 1}, kSep, {"Right", 3}});
     return m;
 }
 KRMenuDescription angleMenu() {
-    static const auto m = menu({{"Radians", 1}, {"Degrees", 2}});
+    static const auto m = KRMenuOf({{"Radians", 1}, {"Degrees", 2}});
     return m;
 }
 KRMenuDescription currencyMenu() {
-    static const auto m = menu({{"$1,000", 1}, {"$1,000.00", 2}, {"$1 000", 3}, {"$1000.00", 4}, {"$1000,00", 5},
-                                kSep, {"$1.000", 11}, {"$1.000,00", 12}});
+    static const auto m = KRMenuOf({{"$1,000", 1}, {"$1,000.00", 2}, {"$1 000", 3}, {"$1000.00", 4}, {"$1000,00", 5},
+                                    kSep, {"$1.000", 11}, {"$1.000,00", 12}});
     return m;
 }
 }  // namespace
@@ -163,15 +137,15 @@ void KRSingleAxisCommand::createForCommandLine() {
 }
 
 void KRSingleAxisCommand::finishConnections() {
-    linOrLog_->setSharedMenuDescription(typeMenu());
-    padRange_->setSharedMenuDescription(padMenu());
+    linOrLog_->setSharedMenuDescription(KRAxisMenus::type());
+    padRange_->setSharedMenuDescription(KRAxisMenus::pad());
     spaceBefore_->setSharedMenuDescription(spaceBeforeMenu());
     sideSelector_->setSharedMenuDescription(sideMenu());
-    tickChoice_->setSharedMenuDescription(tickChoiceMenu());
+    tickChoice_->setSharedMenuDescription(KRAxisMenus::ticks(false));
     radDeg_->setSharedMenuDescription(angleMenu());
     currencyFormat_->setSharedMenuDescription(currencyMenu());
-    if (labelWidth_) labelWidth_->setSharedMenuDescription(labelWidthMenu());
-    if (labelHeight_) labelHeight_->setSharedMenuDescription(labelHeightMenu());
+    if (labelWidth_) labelWidth_->setSharedMenuDescription(KRAxisMenus::labelWidth());
+    if (labelHeight_) labelHeight_->setSharedMenuDescription(KRAxisMenus::labelHeight());
     categories_->shouldAllowStringColumns();
     categories_->shouldAllowRowNumberColumn();
     tickLabels_->shouldAllowStringColumns();

@@ -26,7 +26,7 @@ void KRParameterFromColumn::establishDependencyConnections() {
 
 void KRParameterFromColumn::entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) {
     dropValue();
-    valueFieldOutOfDate_ = true;
+    valueField_.markOutOfDate();
     settingsChanged();
     if (supplier == column_.get() && columnIsSelected_ != column_->somethingSelected()) {
         columnIsSelected_ = !columnIsSelected_;
@@ -57,14 +57,10 @@ std::optional<std::string> KRParameterFromColumn::whyIsThisInvalid() const {
 void KRParameterFromColumn::containingView() {
     const bool fresh = !viewExists();
     KRParameterController::containingView();
-    if (fresh && !valueField_) {
-        valueField_ = std::make_shared<platform::TextField>();
-        valueFieldOutOfDate_ = true;
-        forceViewReset();
-    }
+    if (fresh && valueField_.make()) forceViewReset();
 }
 
 void KRParameterFromColumn::disconnectUI() {
-    valueField_.reset();
+    valueField_.drop();
     KRParameterController::disconnectUI();
 }

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "app/Model/Variables/KRComputedValueField.h"
 #include "app/Model/Variables/KRVariable.h"
 
 class KRColumnSelectorController;
@@ -30,7 +31,7 @@ public:
     void entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) override;
     void containingView() override;
     void disconnectUI() override;
-    const std::shared_ptr<platform::TextField>& valueField() const { return valueField_; }
+    const std::shared_ptr<platform::TextField>& valueField() const { return valueField_.field(); }
 
 protected:
     // Text columns too (the text variable).
@@ -49,8 +50,7 @@ protected:
     std::shared_ptr<KRNumberInputController> whichIndex_;
     mutable bool circularReference_ = false;
     mutable std::optional<std::string> reasonWhyInvalid_;
-    bool valueFieldOutOfDate_ = true;
-    std::shared_ptr<platform::TextField> valueField_;
+    KRComputedValueField valueField_;
 
 private:
     bool columnIsSelected_ = false;

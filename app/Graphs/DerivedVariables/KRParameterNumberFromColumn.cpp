@@ -6,7 +6,6 @@
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
 #include "app/Settings/InputControllers/KRNumberInputController.h"
-#include "shared/Inputs/VQNumberFormatter.h"
 
 std::shared_ptr<KRParameterNumberFromColumn> KRParameterNumberFromColumn::createValueFor(KRDocumentLink* document) {
     auto p = std::make_shared<KRParameterNumberFromColumn>();
@@ -50,15 +49,9 @@ void KRParameterNumberFromColumn::settingsChanged() {
 }
 
 void KRParameterNumberFromColumn::forceViewReset() {
-    if (valueField_ && valueFieldOutOfDate_) {
+    valueField_.show([this] {
         recomputeValue();
-        std::string text;
-        if (valueOfVariable_)
-            text = variableIsDate_ ? VQNumberFormatter::convertFromDate(*valueOfVariable_)
-                                   : VQNumberFormatter::createWithSignificantDigitsRemoveTrailingZeros(9, true)
-                                         ->convertNumber(*valueOfVariable_);
-        if (valueField_->stringValue() != text) valueField_->setStringValue(text);
-        valueFieldOutOfDate_ = false;
-    }
+        return KRComputedValueField::numberText(valueOfVariable_, variableIsDate_);
+    });
     updateValidity();
 }

@@ -52,10 +52,7 @@ std::string KRParameterTextFromColumn::valueOfString() const {
 }
 
 void KRParameterTextFromColumn::forceViewReset() {
-    if (!valueField_) return;
-    if (valueFieldOutOfDate_) {
-        valueField_->setStringValue(valueOfString());
-        valueFieldOutOfDate_ = false;
-    }
+    if (!valueField()) return;
+    valueField_.show([this] { return valueOfString(); });
     updateValidity();
 }

@@ -9,27 +9,17 @@
 #include <string>
 #include <vector>
 
-#include "app/Settings/InputControllers/KRInputController.h"
+#include "app/Settings/InputControllers/KRInputListLine.h"
 #include "app/Settings/InputControllers/KRLineListOwner.h"
 
-class KRColumnListLine : public KRInputController, public KRListLine {
+class KRColumnListLine : public KRInputListLine {
 public:
-    std::string entryClassName() const override { return className(); }
     KRDocumentLink* document() override;
     void setDocument(KRDocumentLink* document) override;
     // The owner is the group; the line owns its inputs.
     void setListOwner(KRLineListOwner* owner) override;
 
-    KRDependencyBase& lineNode() override { return *this; }
-    void establishDependencyConnections() override { KRInputController::establishDependencyConnections(); }
     bool answersEntryOperation(VQEntryOperation operation) const override;
-    VQEntryDescription propertyListForList(const platform::PropertyList& argument) override {
-        return propertyList(argument);
-    }
-    void fillFromPropertyList(const VQEntryDescription& description) override {
-        setFromPropertyList(description.plist);
-    }
-    void removeAllConnections() override { setDocument(nullptr); }
     bool viewExists() override { return false; }
     void clearView() override {}
     void willRemoveFromController(VQDraggableViewsController&) override {}

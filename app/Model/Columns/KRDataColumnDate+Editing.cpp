@@ -162,13 +162,7 @@ void KRDataColumnDate::replaceRowEntries(const platform::PropertyList& entries) 
     KRIndexSet rows;
     Strings old;
     KRReplaceRowEntries(*stringVersionList_, entries, rows, old);
-    recordUndoFor(*this, "replaceRowEntries:", KRRowEntriesRecord(old, rows));
-    trimStringList();
-    updateSerialNumber();
-    numbersUpToDate_ = false;
-    if (KRDataTableLink* t = table()) t->recomputeNumberOfRows();
-    if (KRDocumentLink* doc = document()) doc->dataColumnChanged(this);
-    if (hasClients()) thisControllerChanged();
+    updateAndUndoEntriesIndices(old, rows);
 }
 
 void KRDataColumnDate::updateAndUndoEntriesIndices(const Strings& oldTexts, const KRIndexSet& rows) {

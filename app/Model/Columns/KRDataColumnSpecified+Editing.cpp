@@ -379,9 +379,7 @@ void KRDataColumnSpecified::replaceRowEntries(const platform::PropertyList& entr
     KRIndexSet rows;
     Strings old;
     KRReplaceRowEntries(*stringVersionList_, entries, rows, old);
-    recordUndoFor(*this, "replaceRowEntries:", KRRowEntriesRecord(old, rows));
-    numberOfRows_ = int64_t(stringVersionList_->size());
-    refreshAfterTextChange();
+    updateAndUndoEntriesIndices(old, rows);
 }
 
 void KRDataColumnSpecified::updateAndUndoEntriesIndices(const Strings& oldTexts, const KRIndexSet& rows) {

@@ -272,12 +272,7 @@ void KRDataColumnString::replaceRowEntries(const platform::PropertyList& entries
     KRIndexSet rows;
     Strings old;
     KRReplaceRowEntries(*stringVersionList_, entries, rows, old);
-    recordUndoFor(*this, "replaceRowEntries:", KRRowEntriesRecord(old, rows));
-    trimStringList();
-    markNumbersStale();
-    updateSerialNumber();
-    if (KRDocumentLink* doc = document()) doc->dataColumnChanged(this);
-    if (hasClients()) thisControllerChanged();
+    updateAndUndoEntriesIndices(old, rows);
 }
 
 void KRDataColumnString::updateAndUndoEntriesIndices(const Strings& oldTexts, const KRIndexSet& rows) {

@@ -20,57 +20,54 @@
 #include "shared/Variables/2D/Containers/VQContainerPoint2D.h"
 
 namespace {
-KRMenuDescription menu(std::vector<KRMenuEntry> entries) {
-    return std::make_shared<const std::vector<KRMenuEntry>>(std::move(entries));
-}
 
 // The title follows a font of the style sheet ("Local" is its user font) or a font of its own.
 KRMenuDescription titleFontMenu() {
     static const KRMenuDescription m =
-        menu({{"Main", 1}, {"X/Y Title", 2}, {"Local", 5}, KRMenuEntry::separator(), {"Specify...", 10}});
+        KRMenuOf({{"Main", 1}, {"X/Y Title", 2}, {"Local", 5}, KRMenuEntry::separator(), {"Specify...", 10}});
     return m;
 }
 
 // The backgrounds may hold a picture; the foreground, laid over the graph, may not.
 KRMenuDescription backgroundMenu() {
-    static const KRMenuDescription m = menu({{"Nothing", KRFillStyleInputController::kNothing},
-                                             KRMenuEntry::separator(),
-                                             {"Color", KRFillStyleInputController::kSolid},
-                                             {"Gradient \u21D5", KRFillStyleInputController::kGradientUp},
-                                             {"Gradient \u21D4", KRFillStyleInputController::kGradientAcross},
-                                             {"Graphic", KRFillStyleInputController::kGraphic},
-                                             {"Noise", KRFillStyleInputController::kNoise}});
+    static const KRMenuDescription m = KRMenuOf({{"Nothing", KRFillStyleInputController::kNothing},
+                                                 KRMenuEntry::separator(),
+                                                 {"Color", KRFillStyleInputController::kSolid},
+                                                 {"Gradient \u21D5", KRFillStyleInputController::kGradientUp},
+                                                 {"Gradient \u21D4", KRFillStyleInputController::kGradientAcross},
+                                                 {"Graphic", KRFillStyleInputController::kGraphic},
+                                                 {"Noise", KRFillStyleInputController::kNoise}});
     return m;
 }
 
 KRMenuDescription foregroundMenu() {
-    static const KRMenuDescription m = menu({{"Nothing", KRFillStyleInputController::kNothing},
-                                             KRMenuEntry::separator(),
-                                             {"Color", KRFillStyleInputController::kSolid},
-                                             {"Gradient \u21D5", KRFillStyleInputController::kGradientUp},
-                                             {"Gradient \u21D4", KRFillStyleInputController::kGradientAcross},
-                                             {"Noise", KRFillStyleInputController::kNoise}});
+    static const KRMenuDescription m = KRMenuOf({{"Nothing", KRFillStyleInputController::kNothing},
+                                                 KRMenuEntry::separator(),
+                                                 {"Color", KRFillStyleInputController::kSolid},
+                                                 {"Gradient \u21D5", KRFillStyleInputController::kGradientUp},
+                                                 {"Gradient \u21D4", KRFillStyleInputController::kGradientAcross},
+                                                 {"Noise", KRFillStyleInputController::kNoise}});
     return m;
 }
 
 KRMenuDescription magnificationMenu() {
-    static const KRMenuDescription m = menu({{"10%", 10},
-                                             {"15%", 15},
-                                             {"25%", 25},
-                                             {"50%", 50},
-                                             {"60%", 60},
-                                             {"75%", 75},
-                                             {"100%", 100},
-                                             KRMenuEntry::separator(),
-                                             {"Actual", 100000},
-                                             KRMenuEntry::separator(),
-                                             {"150%", 150},
-                                             {"200%", 200},
-                                             {"300%", 300},
-                                             {"400%", 400},
-                                             {"600%", 600},
-                                             {"800%", 800},
-                                             {"1000%", 1000}});
+    static const KRMenuDescription m = KRMenuOf({{"10%", 10},
+                                                 {"15%", 15},
+                                                 {"25%", 25},
+                                                 {"50%", 50},
+                                                 {"60%", 60},
+                                                 {"75%", 75},
+                                                 {"100%", 100},
+                                                 KRMenuEntry::separator(),
+                                                 {"Actual", 100000},
+                                                 KRMenuEntry::separator(),
+                                                 {"150%", 150},
+                                                 {"200%", 200},
+                                                 {"300%", 300},
+                                                 {"400%", 400},
+                                                 {"600%", 600},
+                                                 {"800%", 800},
+                                                 {"1000%", 1000}});
     return m;
 }
 }  // namespace

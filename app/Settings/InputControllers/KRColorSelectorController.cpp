@@ -19,10 +19,6 @@ namespace {
 const VQColor kBlack = VQColor::rgb(0, 0, 0);
 const VQColor kWhite = VQColor::rgb(1, 1, 1);
 std::string g(double v) { return VQDrawingNumber(v); }
-// What an input hears from its document.
-constexpr KRDocumentNotice kHeardNotices[] = {KRDocumentNotice::DeactivateAllColorWells,
-                                              KRDocumentNotice::WindowDidBecomeKey,
-                                              KRDocumentNotice::WindowDidResignKey};
 }  // namespace
 
 KRColorSelectorController::KRColorSelectorController() = default;
@@ -32,7 +28,6 @@ KRColorSelectorController::KRColorSelectorController(const std::optional<VQColor
 
 KRColorSelectorController::~KRColorSelectorController() {
     if (haveAddedCallback_) platform::RunLoop::main().cancelPrevious(this);
-    if (listeningTo_) stopListening();
     if (colorWell_ && colorWell_->target() == this) colorWell_->setTarget(nullptr);
     if (colorSelector_ && colorSelector_->colorSelector() == this) colorSelector_->connectToSelector(nullptr);
     if (miniColorView_ && miniColorView_->colorSelector() == this) miniColorView_->connectToSelector(nullptr);
@@ -346,19 +341,10 @@ void KRColorSelectorController::entryChangedAlreadySentFor(KRDependencyBase* sup
 }
 
 void KRColorSelectorController::setDocument(KRDocumentLink* document) {
-    if (listeningTo_ && listeningTo_ != document) stopListening();
-    if (document && !listeningTo_) {
-        for (KRDocumentNotice notice : kHeardNotices) document->addListenerForSelector(this, notice);
-        listeningTo_ = document;
-    }
+    documentNotices_.follow(document);
     if (!document && colorWell_ && colorWell_->target() == this) colorWell_->setTarget(nullptr);
     if (!document) unlink();
     KRInputController::setDocument(document);
-}
-
-void KRColorSelectorController::stopListening() {
-    for (KRDocumentNotice notice : kHeardNotices) listeningTo_->removeListenerForSelector(this, notice);
-    listeningTo_ = nullptr;
 }
 
 void KRColorSelectorController::documentWindowDidBecomeKey() { redisplaySwatches(); }

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "app/Settings/InputControllers/KRInputController.h"
+#include "app/Foundation/Utilities/Dependency/KRNoticeFollowing.h"
 #include "platform/UI/Menu.h"
 #include "shared/Support/Misc/Container/VQColor.h"
 
@@ -151,7 +152,6 @@ public:
     static VQColor convertToCMYK(const VQColor& color);
 
 private:
-    void stopListening();
     void redisplaySwatches();
     KRStyleInputSource* styleSourceForLinking();
     KRStyleInputSource* styleSourceForMenu();
@@ -178,6 +178,9 @@ private:
     bool allowNoColor_ = false;
     bool allowPassThroughColor_ = false;
     int32_t banColor_ = 0;
-    KRDocumentLink* listeningTo_ = nullptr;
+    // What the input hears from its document.
+    KRNoticeFollowing documentNotices_{this,
+                                       {KRDocumentNotice::DeactivateAllColorWells, KRDocumentNotice::WindowDidBecomeKey,
+                                        KRDocumentNotice::WindowDidResignKey}};
     std::shared_ptr<platform::Menu> redefineMenu_;
 };

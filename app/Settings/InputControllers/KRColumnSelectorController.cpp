@@ -11,11 +11,6 @@
 KRColumnSelectorController::~KRColumnSelectorController() {
     if (menuNeedsToBeUpdated_)
         if (KRDocumentLink* doc = KRDependencyBase::document()) doc->columnMenuGone(this);
-    if (listeningTo_)
-        for (KRDocumentNotice n : {KRDocumentNotice::ColumnsWereReordered, KRDocumentNotice::UpdateAllColumnMenus,
-                                   KRDocumentNotice::ForceColumnSelectorUpdate,
-                                   KRDocumentNotice::ColumnTypeMightHaveChanged, KRDocumentNotice::ColumnsWillBeRemoved})
-            listeningTo_->removeListenerForSelector(this, n);
 }
 
 // ---- The table ---------------------------------------------------------------------
@@ -482,18 +477,7 @@ void KRColumnSelectorController::establishDependencyConnections() {
 }
 
 void KRColumnSelectorController::setDocument(KRDocumentLink* document) {
-    static const KRDocumentNotice notices[] = {
-        KRDocumentNotice::ColumnsWereReordered, KRDocumentNotice::UpdateAllColumnMenus,
-        KRDocumentNotice::ForceColumnSelectorUpdate, KRDocumentNotice::ColumnTypeMightHaveChanged,
-        KRDocumentNotice::ColumnsWillBeRemoved};
-    if (listeningTo_ && listeningTo_ != document) {
-        for (KRDocumentNotice n : notices) listeningTo_->removeListenerForSelector(this, n);
-        listeningTo_ = nullptr;
-    }
-    if (document && !listeningTo_) {
-        for (KRDocumentNotice n : notices) document->addListenerForSelector(this, n);
-        listeningTo_ = document;
-    }
+    documentNotices_.follow(document);
     if (!document) {
         selectedColumn_ = nullptr;
         selectedNode_ = nullptr;

@@ -23,6 +23,7 @@
 
 #include "app/Settings/InputControllers/KRInputController.h"
 #include "app/Settings/InputControllers/KRMenuHover.h"
+#include "app/Foundation/Utilities/Dependency/KRNoticeFollowing.h"
 #include "platform/UI/Menu.h"
 #include "platform/UI/PopUpButton.h"
 #include "platform/UI/View.h"
@@ -250,6 +251,10 @@ private:
     bool hasBeenEstablished_ = false;
     bool referenceNamedAColumn_ = false;  // the stored reference read last had a position
     bool lostStoredColumn_ = false;
-    KRDocumentLink* listeningTo_ = nullptr;
+    KRNoticeFollowing documentNotices_{
+        this,
+        {KRDocumentNotice::ColumnsWereReordered, KRDocumentNotice::UpdateAllColumnMenus,
+         KRDocumentNotice::ForceColumnSelectorUpdate, KRDocumentNotice::ColumnTypeMightHaveChanged,
+         KRDocumentNotice::ColumnsWillBeRemoved}};
     int menuRebuilds_ = 0;
 };

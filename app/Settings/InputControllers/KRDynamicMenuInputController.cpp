@@ -6,7 +6,6 @@
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 KRDynamicMenuInputController::~KRDynamicMenuInputController() {
-    if (listeningTo_) listeningTo_->removeListenerForSelector(this, KRDocumentNotice::UpdateContentThatNeedsComputation);
     disconnectUI();
 }
 
@@ -237,12 +236,8 @@ void KRDynamicMenuInputController::setFromPropertyList(const platform::PropertyL
 }
 
 void KRDynamicMenuInputController::setDocument(KRDocumentLink* document) {
-    if (document == listeningTo_ && document == KRDependencyBase::document()) return;
-    if (listeningTo_ && listeningTo_ != document)
-        listeningTo_->removeListenerForSelector(this, KRDocumentNotice::UpdateContentThatNeedsComputation);
-    if (document && document != listeningTo_)
-        document->addListenerForSelector(this, KRDocumentNotice::UpdateContentThatNeedsComputation);
-    listeningTo_ = document;
+    if (document == documentNotices_.document() && document == KRDependencyBase::document()) return;
+    documentNotices_.follow(document);
     KRInputController::setDocument(document);
 }
 

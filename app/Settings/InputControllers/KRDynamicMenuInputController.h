@@ -14,6 +14,7 @@
 
 #include "app/Settings/InputControllers/KRDynamicMenu.h"
 #include "app/Settings/InputControllers/KRInputController.h"
+#include "app/Foundation/Utilities/Dependency/KRNoticeFollowing.h"
 
 class KRDynamicMenuInputController : public KRInputController {
 public:
@@ -79,5 +80,5 @@ private:
     bool isValid_ = true;
     std::weak_ptr<KRDynamicMenu> popUpMenu_;
     std::vector<std::string> entriesInMenu_;
-    KRDocumentLink* listeningTo_ = nullptr;
+    KRNoticeFollowing documentNotices_{this, {KRDocumentNotice::UpdateContentThatNeedsComputation}};
 };

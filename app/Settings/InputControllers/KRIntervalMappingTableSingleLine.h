@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "app/Settings/InputControllers/KRInputController.h"
+#include "app/Settings/InputControllers/KRInputListLine.h"
 #include "app/Settings/InputControllers/KRLineListOwner.h"
 #include "app/Settings/InputControllers/KRSliderPopUp.h"
 #include "shared/Classes/VQBoundingRange.h"
@@ -28,8 +28,7 @@ class VQDragView;
 class KRRangeInputController;
 class KRTextInputController;
 
-class KRIntervalMappingTableSingleLine : public KRInputController,
-                                         public KRListLine,
+class KRIntervalMappingTableSingleLine : public KRInputListLine,
                                          public KRSliderPopUpDelegate {
 public:
     using Ptr = std::shared_ptr<KRIntervalMappingTableSingleLine>;
@@ -40,7 +39,6 @@ public:
     KRIntervalMappingTableSingleLine();
     ~KRIntervalMappingTableSingleLine() override;
     std::string className() const override { return "KRIntervalMappingTableSingleLine"; }
-    std::string entryClassName() const override { return className(); }
 
     // A new line with the defaults for the table: parent and document set,
     // its inputs connected.
@@ -112,16 +110,9 @@ public:
     }
 
     // ---- the list entry ----
-    KRDependencyBase& lineNode() override { return *this; }
     // The table is the line's owner; the line owns its inputs.
     void setListOwner(KRLineListOwner* owner) override;
-    void establishDependencyConnections() override { KRInputController::establishDependencyConnections(); }
     bool answersEntryOperation(VQEntryOperation operation) const override;
-    VQEntryDescription propertyListForList(const platform::PropertyList& argument) override { return propertyList(argument); }
-    void fillFromPropertyList(const VQEntryDescription& description) override {
-        setFromPropertyList(description.plist);
-    }
-    void removeAllConnections() override { setDocument(nullptr); }
     void willRemoveFromController(VQDraggableViewsController&) override {}
     void entryChanged(KRDependencyBase*) override {}
     bool allowChangeToUI() override { return KRInputController::allowChangeToUI(); }

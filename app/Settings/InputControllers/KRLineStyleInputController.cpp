@@ -43,9 +43,7 @@ KRLineStyleInputController::KRLineStyleInputController() : topIsNoLine_(true) {}
 
 KRLineStyleInputController::KRLineStyleInputController(int32_t tag) : topIsNoLine_(true) { makeSubInputs(tag); }
 
-KRLineStyleInputController::~KRLineStyleInputController() {
-    if (listeningTo_) listeningTo_->removeListenerForSelector(this, KRDocumentNotice::UpdateViewIfNeeded);
-}
+KRLineStyleInputController::~KRLineStyleInputController() = default;
 
 void KRLineStyleInputController::makeSubInputs(int32_t tag) {
     if (!lineSelectorMenu_) lineSelectorMenu_ = std::make_shared<KRMenuInputController>(1);
@@ -88,14 +86,7 @@ void KRLineStyleInputController::establishDependencyConnections() {
 }
 
 void KRLineStyleInputController::setDocument(KRDocumentLink* document) {
-    if (listeningTo_ && listeningTo_ != document) {
-        listeningTo_->removeListenerForSelector(this, KRDocumentNotice::UpdateViewIfNeeded);
-        listeningTo_ = nullptr;
-    }
-    if (document && !listeningTo_) {
-        document->addListenerForSelector(this, KRDocumentNotice::UpdateViewIfNeeded);
-        listeningTo_ = document;
-    }
+    documentNotices_.follow(document);
     if (!document) {
         // Detaching removes every link: forget what the links pointed at.
         mainLineWidth_ = nullptr;

@@ -17,6 +17,7 @@
 #include "app/Settings/InputControllers/KRColorSelectorController.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
 #include "app/Settings/InputControllers/KRNumberInputController.h"
+#include "app/Foundation/Utilities/Dependency/KRNoticeFollowing.h"
 #include "shared/Quartz/VQDrawingStyleCurve.h"
 
 namespace platform {
@@ -146,5 +147,5 @@ private:
     bool widthBound_ = false;
     std::shared_ptr<KRColorSelectorController> lineColor_;
     std::shared_ptr<KRNumberInputController> lineWidth_;
-    KRDocumentLink* listeningTo_ = nullptr;
+    KRNoticeFollowing documentNotices_{this, {KRDocumentNotice::UpdateViewIfNeeded}};
 };

@@ -28,6 +28,10 @@ struct KRMenuEntry {
 };
 // One description is often shared by every input of a kind.
 using KRMenuDescription = std::shared_ptr<const std::vector<KRMenuEntry>>;
+// One description of the entries, for every input that offers them.
+inline KRMenuDescription KRMenuOf(std::vector<KRMenuEntry> entries) {
+    return std::make_shared<const std::vector<KRMenuEntry>>(std::move(entries));
+}
 
 // The description from its property-list form: an array of dictionaries
 // with "Title" and "Tag" (a dictionary without "Title" is a separator);

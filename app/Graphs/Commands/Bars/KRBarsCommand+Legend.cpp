@@ -3,7 +3,6 @@
 // the command list.
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "app/Graphs/Commands/Bars/KRBarsCommand.h"
 #include "app/Settings/InputControllers/KRColorSelectorController.h"
@@ -27,12 +26,6 @@
 namespace {
 
 std::string tokenName(const KRColumnLink* c, const char* none) { return c ? c->displayNameForToken() : none; }
-
-std::string rectText(const VQRect& r) {
-    char text[160];
-    std::snprintf(text, sizeof text, "{{%g, %g}, {%g, %g}}", r.x, r.y, r.width, r.height);
-    return text;
-}
 
 VQDrawingPathBezier::Ptr polygon(const std::vector<_Point2D>& points, bool close) { return VQPolylinePath(points, close); }
 
@@ -116,13 +109,7 @@ std::shared_ptr<VQDrawingBasic> KRBarsCommand::imageForLegendTypeLocation(const 
                                                                           const VQRect& r, double scale,
                                                                           const VQDrawingInfo* info,
                                                                           platform::PropertyList* information) {
-    if (information && information->isDictionary()) {
-        platform::PropertyList target = platform::PropertyList::dictionary();
-        target.set("Rect", platform::PropertyList::string(rectText(r)));
-        target.set("Controller", platform::PropertyList::integer(serialNumber()));
-        if (!information->get("Double Click")) information->set("Double Click", platform::PropertyList::array());
-        information->get("Double Click")->push(std::move(target));
-    }
+    addLegendDoubleClickTarget(information, r, serialNumber());
     if (option == "Default") return drawLegendInto(r, info, scale, {});
     auto tile = VQDrawingPathRectangle::createWithRect(r);
     if (option == "Line Color") {

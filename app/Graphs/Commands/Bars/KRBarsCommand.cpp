@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "app/Graphs/Commands/Shared/KRSchemeFromColumn.h"
 #include "app/Graphs/Commands/Shared/KRCommandMenus.h"
-#include "app/Model/Columns/AmbrelColumn.h"
 #include "app/Model/CommandBase/DataDocumentDrawing.h"
 #include "app/Model/CommandBase/KRStyleSettings.h"
 #include "app/Settings/InputControllers/KRButtonInputController.h"
@@ -17,17 +17,12 @@
 #include "app/Settings/InputControllers/KRNumberInputController.h"
 #include "app/Settings/InputControllers/KRTokenInputController.h"
 #include "app/Settings/InputControllers/KRVariableSelectorController.h"
-#include "app/Model/Schemes/KRColorScheme.h"
-#include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Variables/1D/Plot1D/VQContainerPlot1D.h"
 
 namespace {
 
 const KRMenuEntry kSeparator = KRMenuEntry::separator();
 
-KRMenuDescription menu(std::vector<KRMenuEntry> entries) {
-    return std::make_shared<const std::vector<KRMenuEntry>>(std::move(entries));
-}
 
 std::shared_ptr<KRColorSelectorController> colorSetting(int32_t choice, const VQColor& color) {
     auto c = std::make_shared<KRColorSelectorController>(color);
@@ -44,8 +39,8 @@ KRBarsCommand::KRBarsCommand() = default;
 KRBarsCommand::~KRBarsCommand() = default;
 
 KRMenuDescription KRBarsCommand::fillMenu() {
-    static const auto m = menu({{"Nothing", 1}, kSeparator, {"Solid color", 2}, {"Pattern", 3}, {"Gradient", 5},
-                                {"Noise", 6}, kSeparator, {"Color Scheme", kFillColorScheme}, {"Neg/Pos", kFillNegPos}});
+    static const auto m = KRMenuOf({{"Nothing", 1}, kSeparator, {"Solid color", 2}, {"Pattern", 3}, {"Gradient", 5},
+                                    {"Noise", 6}, kSeparator, {"Color Scheme", kFillColorScheme}, {"Neg/Pos", kFillNegPos}});
     return m;
 }
 
@@ -194,11 +189,7 @@ KRColumnLink* KRBarsCommand::columnUsedWithScheme(KRInputController&) { return c
 
 void KRBarsCommand::variableSelectorCreated(KRVariableSelectorController& selector, KRVariableLink* variable) {
     if (&selector != colorScheme_.get() || !variable) return;
-    if (auto* scheme = dynamic_cast<KRColorScheme*>(variable)) {
-        scheme->setContentFromColumn(dynamic_cast<AmbrelColumn*>(colorBasedOn_->selectedColumn()));
-        return;
-    }
-    VQMessageCenter::seriousErrorMessage("Not implemented (bar command)");
+    KRStartSchemeFromColumn(*variable, colorBasedOn_->selectedColumn(), "bar command");
 }
 
 void KRBarsCommand::userSelectedANewColumn(KRColumnSelectorController& selector) {

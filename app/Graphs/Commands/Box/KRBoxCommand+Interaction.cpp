@@ -6,7 +6,7 @@
 #include <cmath>
 #include <map>
 
-#include "app/Model/Columns/AmbrelColumn.h"
+#include "app/Graphs/Commands/Shared/KRSchemeFromColumn.h"
 #include "app/Model/DataTable/DataDocumentTable.h"
 #include "app/Graphs/Commands/Box/KRBoxCommand.h"
 #include "app/Graphs/Commands/KRCartesianGraphLink.h"
@@ -14,7 +14,6 @@
 #include "app/Settings/InputControllers/KRMenuInputController.h"
 #include "app/Settings/InputControllers/KRNumberInputController.h"
 #include "app/Settings/InputControllers/KRVariableSelectorController.h"
-#include "app/Model/Schemes/KRColorScheme.h"
 #include "app/Foundation/Views/KRFloatingAlert.h"
 #include "platform/UI/View.h"
 #include "shared/Inputs/VQNumberFormatter.h"
@@ -277,11 +276,7 @@ void KRBoxCommand::variableSelectorCreated(KRVariableSelectorController& selecto
         return;
     }
     if (!variable) return;
-    if (auto* scheme = dynamic_cast<KRColorScheme*>(variable)) {
-        scheme->setContentFromColumn(dynamic_cast<AmbrelColumn*>(fillVariable_->selectedColumn()));
-        return;
-    }
-    VQMessageCenter::seriousErrorMessage("Not implemented (box command)");
+    KRStartSchemeFromColumn(*variable, fillVariable_->selectedColumn(), "box command");
 }
 
 void KRBoxCommand::validateMenuForInputTagWasSelected(platform::ActionSender* sender, KRMenuInputController& input,

@@ -21,10 +21,6 @@
 
 namespace {
 
-KRMenuDescription menu(std::vector<KRMenuEntry> entries) {
-    return std::make_shared<const std::vector<KRMenuEntry>>(std::move(entries));
-}
-
 std::shared_ptr<KRColorSelectorController> colorSetting(int32_t type, const VQColor& color) {
     auto c = std::make_shared<KRColorSelectorController>(color);
     c->setInitialColorType(type);
@@ -46,9 +42,9 @@ std::vector<double> sortedDistinctWithin(const std::optional<std::vector<double>
 }  // namespace
 
 KRMenuDescription KRBoxCommand::fillMenu() {
-    static const auto m = menu({{"Nothing", 1}, KRMenuEntry::separator(), {"Solid color", 2}, {"Pattern", 3},
-                                {"Gradient", 5}, {"Noise", 6}, KRMenuEntry::separator(),
-                                {"Color Scheme", kFillColorScheme}});
+    static const auto m = KRMenuOf({{"Nothing", 1}, KRMenuEntry::separator(), {"Solid color", 2}, {"Pattern", 3},
+                                    {"Gradient", 5}, {"Noise", 6}, KRMenuEntry::separator(),
+                                    {"Color Scheme", kFillColorScheme}});
     return m;
 }
 

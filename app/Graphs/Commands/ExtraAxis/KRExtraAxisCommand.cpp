@@ -26,42 +26,39 @@
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 namespace {
-KRMenuDescription menu(std::vector<KRMenuEntry> entries) {
-    return std::make_shared<const std::vector<KRMenuEntry>>(std::move(entries));
-}
 const KRMenuEntry kSep = KRMenuEntry::separator();
 
 KRMenuDescription conversionMenu() {
-    static const auto m = menu({{"None", 1}, {"Unit Ratio", 2}, {"Temperature", 3}, {"Origin and Unit", 4}});
+    static const auto m = KRMenuOf({{"None", 1}, {"Unit Ratio", 2}, {"Temperature", 3}, {"Origin and Unit", 4}});
     return m;
 }
 KRMenuDescription temperatureMenu() {
-    static const auto m = menu({{"Celsius", 1}, {"Fahrenheit", 2}, {"Kelvin", 3}});
+    static const auto m = KRMenuOf({{"Celsius", 1}, {"Fahrenheit", 2}, {"Kelvin", 3}});
     return m;
 }
 KRMenuDescription typeMenu() {
-    static const auto m = menu({{"X Axis", 1}, {"Y Axis", 2}});
+    static const auto m = KRMenuOf({{"X Axis", 1}, {"Y Axis", 2}});
     return m;
 }
 KRMenuDescription locationMenu(bool xAxis) {
-    static const auto x = menu({{"Inside", 1}, {"Beyond Titles", 2}, {"On Title Line", 3}, {"Bottom", 4},
-                                {"Top", 5}, {"Above Plot Title", 6}, {"On Plot Title", 7}});
-    static const auto y = menu({{"Inside", 1}, {"Beyond Titles", 2}, {"On Title Line", 3}, {"Left", 4},
-                                {"Right", 5}, {"Above Plot Title", 6}, {"On Plot Title", 7}});
+    static const auto x = KRMenuOf({{"Inside", 1}, {"Beyond Titles", 2}, {"On Title Line", 3}, {"Bottom", 4},
+                                    {"Top", 5}, {"Above Plot Title", 6}, {"On Plot Title", 7}});
+    static const auto y = KRMenuOf({{"Inside", 1}, {"Beyond Titles", 2}, {"On Title Line", 3}, {"Left", 4},
+                                    {"Right", 5}, {"Above Plot Title", 6}, {"On Plot Title", 7}});
     return xAxis ? x : y;
 }
 KRMenuDescription drawingStyleMenu() {
-    static const auto m = menu({{"Everything", 1}, {"No Line", 2}, {"No Numbers", 3}, {"Only Numbers", 4},
-                                {"Arrow", 5}, {"Two Arrows", 6}, {"Only Ticks", 7}, {"Nothing", 8}});
+    static const auto m = KRMenuOf({{"Everything", 1}, {"No Line", 2}, {"No Numbers", 3}, {"Only Numbers", 4},
+                                    {"Arrow", 5}, {"Two Arrows", 6}, {"Only Ticks", 7}, {"Nothing", 8}});
     return m;
 }
 KRMenuDescription tickChoiceMenu() {
-    static const auto m = menu({{"Automatic", 1}, {"Uniform", 2}, {"Specified", 3}, kSep, {"Angles", 6},
-                                {"Currency", 8}, kSep, {"Labels", 4}, {"Categories", 5}});
+    static const auto m = KRMenuOf({{"Automatic", 1}, {"Uniform", 2}, {"Specified", 3}, kSep, {"Angles", 6},
+                                    {"Currency", 8}, kSep, {"Labels", 4}, {"Categories", 5}});
     return m;
 }
 KRMenuDescription titlePositionMenu() {
-    static const auto m = menu({{"After", 1}, {"Last Number", 2}, {"Before", 3}});
+    static const auto m = KRMenuOf({{"After", 1}, {"Last Number", 2}, {"Before", 3}});
     return m;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "app/Graphs/Commands/Fit/KRFitCommand.h"
+#include "app/Graphs/Commands/Shared/KRLegendTiles.h"
 #include "app/Settings/InputControllers/KRColorSelectorController.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
 #include "app/Settings/InputControllers/KRFillStyleInputController.h"
@@ -83,25 +84,12 @@ std::shared_ptr<VQDrawingGroup> KRFitCommand::imageForLegendType(const std::stri
                                                                  platform::PropertyList* information) {
     if (type == "Default") return drawLegendSample(r, information);
     addLegendDoubleClickTarget(information, r, serialNumber());
-    auto tile = VQDrawingPathRectangle::createWithRect(r);
-    if (type == "Line Color") {
-        tile->setStyle(VQDrawingStyleCurve::color(lineStyle_->color(), true));
-        return VQDrawingGroup::createWithDrawingObject(tile);
-    }
+    if (type == "Line Color") return KRLegendTiles::colorRectangle(r, lineStyle_->color());
     if (type != "Fill Color") {
         VQMessageCenter::addMessage("Unknown legend appearance " + type);
         return nullptr;
     }
-    if (!fillType_->fillSpecified()) return nullptr;
-    if (fillType_->solidColor()) {
-        tile->setStyle(VQDrawingStyleCurve::color(fillType_->fillColor().color(), true));
-        return VQDrawingGroup::createWithDrawingObject(tile);
-    }
-    auto holder = VQDrawingGroup::create();
-    const VQRect valid{r.x - 1, r.y - 1, r.width + 2, r.height + 2};
-    if (auto graphic = fillType_->graphicForRectangle(r, valid, true, false, true)) holder->addObject(graphic);
-    holder->setCrop(tile);
-    return holder;
+    return KRLegendTiles::fillRectangle(r, *fillType_);
 }
 
 bool KRFitCommand::propertyIsAText(const std::string& label) {

@@ -27,9 +27,6 @@ namespace {
 // The residual graphic's view in the panel.
 constexpr double kResidualWidth = 380, kResidualHeight = 150;
 
-KRMenuDescription menu(std::vector<KRMenuEntry> entries) {
-    return std::make_shared<const std::vector<KRMenuEntry>>(std::move(entries));
-}
 
 // Seconds of the time units a radius may be given in.
 std::map<std::string, double> timeUnits() {
@@ -54,12 +51,12 @@ KRFitCommand::~KRFitCommand() {
 }
 
 KRMenuDescription KRFitCommand::functionTypeMenu() {
-    static const auto m = menu({{"Scale", kScale}, {"Linear", kLinear}, {"Quadratic", kQuadratic},
-                                {"Cubic", kCubic}, {"Polynomial", kPolynomial}, KRMenuEntry::separator(),
-                                {"Sum", kSum}, KRMenuEntry::separator(), {"Arbitrary", kArbitrary},
-                                KRMenuEntry::separator(), {"Exponential", kExponential}, {"Power", kPower},
-                                KRMenuEntry::separator(), {"Gaussian", kGaussian}, {"Peaks", kPeaks},
-                                KRMenuEntry::separator(), {"LOESS", kLOESS}});
+    static const auto m = KRMenuOf({{"Scale", kScale}, {"Linear", kLinear}, {"Quadratic", kQuadratic},
+                                    {"Cubic", kCubic}, {"Polynomial", kPolynomial}, KRMenuEntry::separator(),
+                                    {"Sum", kSum}, KRMenuEntry::separator(), {"Arbitrary", kArbitrary},
+                                    KRMenuEntry::separator(), {"Exponential", kExponential}, {"Power", kPower},
+                                    KRMenuEntry::separator(), {"Gaussian", kGaussian}, {"Peaks", kPeaks},
+                                    KRMenuEntry::separator(), {"LOESS", kLOESS}});
     return m;
 }
 
@@ -68,13 +65,13 @@ KRMenuDescription KRFitCommand::lineStyleMenu() {
     static const auto m = [] {
         std::vector<KRMenuEntry> entries(KRCommandMenus::lineStyleMenu()->begin() + 2,
                                          KRCommandMenus::lineStyleMenu()->end());
-        return menu(std::move(entries));
+        return KRMenuOf(std::move(entries));
     }();
     return m;
 }
 
 KRMenuDescription KRFitCommand::fillMenu() {
-    static const auto m = menu({{"Nothing", 1}, {"Solid color", 2}, {"Pattern", 3}, {"Gradient", 5}, {"Noise", 6}});
+    static const auto m = KRMenuOf({{"Nothing", 1}, {"Solid color", 2}, {"Pattern", 3}, {"Gradient", 5}, {"Noise", 6}});
     return m;
 }
 

@@ -21,9 +21,6 @@
 #include "shared/Support/DragSupport/VQTypedEntries.h"
 
 namespace {
-KRMenuDescription menu(std::vector<KRMenuEntry> entries) {
-    return std::make_shared<const std::vector<KRMenuEntry>>(std::move(entries));
-}
 std::shared_ptr<KRColorSelectorController> whiteFill() {
     auto c = std::make_shared<KRColorSelectorController>(VQColor::grey(1));
     c->setInitialColorType(2);
@@ -32,12 +29,12 @@ std::shared_ptr<KRColorSelectorController> whiteFill() {
 }  // namespace
 
 KRMenuDescription KRMultidimensionalFitCommand::functionTypeMenu() {
-    static const auto m = menu({{"Linear", kLinear}, {"Linear, no constant", kThroughOrigin},
-                                {"Arbitrary", kArbitrary}});
+    static const auto m = KRMenuOf({{"Linear", kLinear}, {"Linear, no constant", kThroughOrigin},
+                                    {"Arbitrary", kArbitrary}});
     return m;
 }
 KRMenuDescription KRMultidimensionalFitCommand::valueErrorTypeMenu() {
-    static const auto m = menu({{"Linear", 1}, {"Logarithmic", 2}});
+    static const auto m = KRMenuOf({{"Linear", 1}, {"Logarithmic", 2}});
     return m;
 }
 

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "app/Graphs/Commands/Function/KRFunctionCommand.h"
+#include "app/Graphs/Commands/Shared/KRLegendTiles.h"
 #include "app/Settings/InputControllers/KRColorSelectorController.h"
 #include "app/Settings/InputControllers/KRFillStyleInputController.h"
 #include "app/Settings/InputControllers/KRFunctionInputController.h"
@@ -87,22 +88,10 @@ std::shared_ptr<VQDrawingGroup> KRFunctionCommand::imageForLegendType(const std:
                                                                       platform::PropertyList* information) {
     addLegendDoubleClickTarget(information, r, serialNumber());
     if (type == "Default") return drawLegendSample(r, nullptr, scale, information);
-    auto tile = VQDrawingPathRectangle::createWithRect(r);
-    if (type == "Line Color") {
-        tile->setStyle(VQDrawingStyleCurve::color(lineStyle_->color(), true));
-        return VQDrawingGroup::createWithDrawingObject(tile);
-    }
+    if (type == "Line Color") return KRLegendTiles::colorRectangle(r, lineStyle_->color());
     if (type != "Fill Color") return nullptr;
     if (!fill_->fillSpecified()) return VQDrawingGroup::create();
-    if (fill_->solidColor()) {
-        tile->setStyle(VQDrawingStyleCurve::color(fill_->fillColor().color(), true));
-        return VQDrawingGroup::createWithDrawingObject(tile);
-    }
-    auto holder = VQDrawingGroup::create();
-    const VQRect valid{r.x - 1, r.y - 1, r.width + 2, r.height + 2};
-    if (auto graphic = fill_->graphicForRectangle(r, valid, true, false, true)) holder->addObject(graphic);
-    holder->setCrop(tile);
-    return holder;
+    return KRLegendTiles::fillRectangle(r, *fill_);
 }
 
 // ---- the icon ----

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "app/Graphs/Commands/Histogram/KRHistogramCommand.h"
+#include "app/Graphs/Commands/Shared/KRLegendTiles.h"
 #include "app/Settings/InputControllers/KRColorSelectorController.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
 #include "app/Settings/InputControllers/KRFillStyleInputController.h"
@@ -179,12 +180,9 @@ std::shared_ptr<VQDrawingGroup> KRHistogramCommand::imageForLegendType(const std
                                                                        double, platform::PropertyList* information) {
     if (type == "Default") return drawLegendSample(r, nullptr, information);
     addLegendDoubleClickTarget(information, r, serialNumber());
+    if (type == "Line Color") return KRLegendTiles::colorRectangle(r, lineStyle_->color());
     auto tile = VQDrawingPathRectangle::createWithRect(r);
     if (!tile) return nullptr;
-    if (type == "Line Color") {
-        tile->setStyle(VQDrawingStyleCurve::color(lineStyle_->color(), true));
-        return VQDrawingGroup::createWithDrawingObject(tile);
-    }
     if (type != "Fill Color" || !fill_->fillSpecified()) return nullptr;
     if (fill_->solidColor()) {
         tile->setStyle(VQDrawingStyleCurve::color(fill_->fillColor().color(), true));

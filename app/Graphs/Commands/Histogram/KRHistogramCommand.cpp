@@ -16,51 +16,45 @@
 #include "platform/UI/Menu.h"
 #include "shared/Variables/1D/Plot1D/VQContainerPlot1D.h"
 
-namespace {
-KRMenuDescription menu(std::vector<KRMenuEntry> entries) {
-    return std::make_shared<const std::vector<KRMenuEntry>>(std::move(entries));
-}
-}  // namespace
-
 // The titles belong to the settings view; these serve the context menu and
 // the panels without one. The tags are what the command acts on.
 KRMenuDescription KRHistogramCommand::barTypeMenu() {
-    static const auto m = menu({{"Line", kLine},
-                                {"Steps", kSteps},
-                                {"Bars", kSeparate},
-                                {"Spaced Bars", kSpaced},
-                                {"Left Half Bars", kLeftHalf},
-                                {"Right Half Bars", kRightHalf},
-                                KRMenuEntry::separator(),
-                                {"Smooth", kSmooth},
-                                {"None", kNoBars}});
+    static const auto m = KRMenuOf({{"Line", kLine},
+                                    {"Steps", kSteps},
+                                    {"Bars", kSeparate},
+                                    {"Spaced Bars", kSpaced},
+                                    {"Left Half Bars", kLeftHalf},
+                                    {"Right Half Bars", kRightHalf},
+                                    KRMenuEntry::separator(),
+                                    {"Smooth", kSmooth},
+                                    {"None", kNoBars}});
     return m;
 }
 KRMenuDescription KRHistogramCommand::orientationMenu() {
-    static const auto m = menu({{"Values along x", 1}, {"Values along y", 2}});
+    static const auto m = KRMenuOf({{"Values along x", 1}, {"Values along y", 2}});
     return m;
 }
 KRMenuDescription KRHistogramCommand::spacingMenu() {
-    static const auto m = menu({{"Automatic", 1}, {"Centered", 2}, {"Aligned", 3}, {"Logarithmic", 4},
-                                {"Calendar", 5}});
+    static const auto m = KRMenuOf({{"Automatic", 1}, {"Centered", 2}, {"Aligned", 3}, {"Logarithmic", 4},
+                                    {"Calendar", 5}});
     return m;
 }
 KRMenuDescription KRHistogramCommand::unitsMenu() {
-    static const auto m = menu({{"Counts", 1}, {"Density", 2}, {"Probability", 3}, {"Percent", 4}});
+    static const auto m = KRMenuOf({{"Counts", 1}, {"Density", 2}, {"Probability", 3}, {"Percent", 4}});
     return m;
 }
 KRMenuDescription KRHistogramCommand::cdfMenu() {
-    static const auto m = menu({{"Plain", 1}, {"Cumulative", 2}, {"1 - Cumulative", 3}});
+    static const auto m = KRMenuOf({{"Plain", 1}, {"Cumulative", 2}, {"1 - Cumulative", 3}});
     return m;
 }
 KRMenuDescription KRHistogramCommand::widthOptionMenu() {
-    static const auto m = menu({{"Slider", 1}, {"Field", 2}});
+    static const auto m = KRMenuOf({{"Slider", 1}, {"Field", 2}});
     return m;
 }
 KRMenuDescription KRHistogramCommand::dateStepMenu() {
-    static const auto m = menu({{"Years", 1}, {"Quarters", 2}, {"Months", 3}, KRMenuEntry::separator(),
-                                {"Weeks from Sunday", 10}, {"Weeks from Monday", 11}, {"Days", 20}, {"Hours", 30},
-                                {"Minutes", 40}, {"Seconds", 50}});
+    static const auto m = KRMenuOf({{"Years", 1}, {"Quarters", 2}, {"Months", 3}, KRMenuEntry::separator(),
+                                    {"Weeks from Sunday", 10}, {"Weeks from Monday", 11}, {"Days", 20}, {"Hours", 30},
+                                    {"Minutes", 40}, {"Seconds", 50}});
     return m;
 }
 

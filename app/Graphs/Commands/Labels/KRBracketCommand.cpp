@@ -24,26 +24,22 @@
 
 namespace {
 
-KRMenuDescription menu(std::initializer_list<KRMenuEntry> entries) {
-    return std::make_shared<const std::vector<KRMenuEntry>>(entries);
-}
-
 const KRMenuDescription& positionMenu() {
-    static const auto m = menu({{"Horizontal", 1}, {"Vertical", 2}, KRMenuEntry::separator(), {"Left", 3},
-                                {"Right", 4}, {"Above", 5}, {"Below", 6}});
+    static const auto m = KRMenuOf({{"Horizontal", 1}, {"Vertical", 2}, KRMenuEntry::separator(), {"Left", 3},
+                                    {"Right", 4}, {"Above", 5}, {"Below", 6}});
     return m;
 }
 const KRMenuDescription& bracketTypeMenu() {
-    static const auto m = menu({{"Square", 1}, {"Curly Brace", 2}});
+    static const auto m = KRMenuOf({{"Square", 1}, {"Curly Brace", 2}});
     return m;
 }
 const KRMenuDescription& labelPositionMenu() {
-    static const auto m = menu({{"Beside the Bracket", 1}, {"On the Bracket", 2}});
+    static const auto m = KRMenuOf({{"Beside the Bracket", 1}, {"On the Bracket", 2}});
     return m;
 }
 const KRMenuDescription& connectorMenu() {
-    static const auto m = menu({{"Beyond the Outer Point", 1}, {"Before the Inner Point", 2},
-                                {"From the Far Edge", 3}, {"From the Near Edge", 4}, {"At a Coordinate", 5}});
+    static const auto m = KRMenuOf({{"Beyond the Outer Point", 1}, {"Before the Inner Point", 2},
+                                    {"From the Far Edge", 3}, {"From the Near Edge", 4}, {"At a Coordinate", 5}});
     return m;
 }
 

@@ -20,52 +20,49 @@ namespace {
 
 constexpr double kPi = 3.141592653589793;
 
-KRMenuDescription menu(std::initializer_list<KRMenuEntry> entries) {
-    return std::make_shared<const std::vector<KRMenuEntry>>(entries);
-}
 const KRMenuEntry kSeparator = KRMenuEntry::separator();
 
 const KRMenuDescription& arrowTypeMenu() {
-    static const auto m = menu({{"Small", 1}, {"Medium", 2}, {"Large", 3}, {"Extra Large", 4}, {"No Head", 5},
-                                kSeparator, {"Specify Size", 10}});
+    static const auto m = KRMenuOf({{"Small", 1}, {"Medium", 2}, {"Large", 3}, {"Extra Large", 4}, {"No Head", 5},
+                                    kSeparator, {"Specify Size", 10}});
     return m;
 }
 const KRMenuDescription& endTypeMenu() {
-    static const auto m = menu({{"At the Point", 1}, {"Offset", 2}, {"Coordinate", 3}, kSeparator,
-                                {"Top Right Corner", 10}, {"Top Left Corner", 11}, {"Bottom Left Corner", 12},
-                                {"Bottom Right Corner", 13}});
+    static const auto m = KRMenuOf({{"At the Point", 1}, {"Offset", 2}, {"Coordinate", 3}, kSeparator,
+                                    {"Top Right Corner", 10}, {"Top Left Corner", 11}, {"Bottom Left Corner", 12},
+                                    {"Bottom Right Corner", 13}});
     return m;
 }
 const KRMenuDescription& lineStyleMenu() {
-    static const auto m = menu({{"Straight", 1}, {"Horizontal, Vertical", 2}, {"Vertical, Horizontal", 3},
-                                {"Curve Arriving Vertically", 4}, {"Curve Arriving Horizontally", 5},
-                                {"Horizontal Step", 6}, {"Vertical Step", 7}, {"S-Curve", 8}, kSeparator,
-                                {"No Line", 10}});
+    static const auto m = KRMenuOf({{"Straight", 1}, {"Horizontal, Vertical", 2}, {"Vertical, Horizontal", 3},
+                                    {"Curve Arriving Vertically", 4}, {"Curve Arriving Horizontally", 5},
+                                    {"Horizontal Step", 6}, {"Vertical Step", 7}, {"S-Curve", 8}, kSeparator,
+                                    {"No Line", 10}});
     return m;
 }
 const KRMenuDescription& arrowStyleMenu() {
-    static const auto m = menu({{"Filled", 1}, {"Notched", 2}, {"Open", 3}, {"Circle", 4}, {"Target", 5},
-                                kSeparator, {"No Head", 6}});
+    static const auto m = KRMenuOf({{"Filled", 1}, {"Notched", 2}, {"Open", 3}, {"Circle", 4}, {"Target", 5},
+                                    kSeparator, {"No Head", 6}});
     return m;
 }
 const KRMenuDescription& backgroundMenu() {
-    static const auto m = menu({{"Nothing", 1}, {"Background Color", 2}, {"Outline", 3}});
+    static const auto m = KRMenuOf({{"Nothing", 1}, {"Background Color", 2}, {"Outline", 3}});
     return m;
 }
 const KRMenuDescription& rotationMenu() {
-    static const auto m = menu({{"0\u00B0", 1}, {"30\u00B0", 2}, {"45\u00B0", 3}, {"60\u00B0", 4}, {"90\u00B0", 5},
-                                {"-30\u00B0", 6}, {"-45\u00B0", 7}, {"-60\u00B0", 8}, {"-90\u00B0", 9}, kSeparator,
-                                {"Specified Rotation", 10}});
+    static const auto m = KRMenuOf({{"0\u00B0", 1}, {"30\u00B0", 2}, {"45\u00B0", 3}, {"60\u00B0", 4}, {"90\u00B0", 5},
+                                    {"-30\u00B0", 6}, {"-45\u00B0", 7}, {"-60\u00B0", 8}, {"-90\u00B0", 9}, kSeparator,
+                                    {"Specified Rotation", 10}});
     return m;
 }
 const KRMenuDescription& alignmentMenu() {
-    static const auto m = menu({{"Automatic", 1}, {"Left or Right", 2}, {"Above or Below", 3}});
+    static const auto m = KRMenuOf({{"Automatic", 1}, {"Left or Right", 2}, {"Above or Below", 3}});
     return m;
 }
 const KRMenuDescription& locationMenu() {
-    static const auto m = menu({{"Anchor", 1}, kSeparator, {"X on the x axis", 3}, {"X below the graph", 4},
-                                {"X above the graph", 5}, kSeparator, {"Y on the y axis", 6},
-                                {"Y at the left edge", 7}, {"Y at the right edge", 8}});
+    static const auto m = KRMenuOf({{"Anchor", 1}, kSeparator, {"X on the x axis", 3}, {"X below the graph", 4},
+                                    {"X above the graph", 5}, kSeparator, {"Y on the y axis", 6},
+                                    {"Y at the left edge", 7}, {"Y at the right edge", 8}});
     return m;
 }
 

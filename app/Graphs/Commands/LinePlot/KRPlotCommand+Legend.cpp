@@ -82,14 +82,9 @@ std::shared_ptr<VQDrawingGroup> KRPlotCommand::drawLegendInto(const VQRect& rect
 
 KRPlotCommand::GroupPtr KRPlotCommand::drawLegendSample(const VQRect& r, const VQ1DAdezDrawingInfo* info, double s,
                                                         platform::PropertyList* information) {
-    KRLegendLineSample sample(*lineStyle_, *fillType_);
-    sample.fillAlongX = fillMethod_->whichTagSelected() < 10;
-    sample.markerType = pointStyle_->whichTagSelected();
-    sample.markerColor = pointColor_->color();
-    sample.markerSize = pointSizeValue();
-    sample.controller = serialNumber();
-    sample.caller = this;
-    return sample.draw(r, info, s, information);
+    return KRLegendLineSample::ofSettings(*lineStyle_, *fillType_, *fillMethod_, *pointStyle_, *pointColor_,
+                                          pointSizeValue(), serialNumber(), this)
+        .draw(r, info, s, information);
 }
 
 KRPlotCommand::GroupPtr KRPlotCommand::imageForLegendType(const std::string& kind, const VQRect& r, double s,

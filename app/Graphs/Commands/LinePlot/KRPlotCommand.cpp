@@ -14,9 +14,6 @@
 #include "shared/Variables/2D/Containers/VQContainerPointCollection2D.h"
 
 namespace {
-KRMenuDescription menu(std::vector<KRMenuEntry> entries) {
-    return std::make_shared<const std::vector<KRMenuEntry>>(std::move(entries));
-}
 const KRMenuEntry kSep = KRMenuEntry::separator();
 
 // A selected column that is not a number column but a text column.
@@ -30,7 +27,7 @@ KRPlotCommand::KRPlotCommand() = default;
 KRPlotCommand::~KRPlotCommand() = default;
 
 KRMenuDescription KRPlotCommand::labelFontMenu() {
-    static const auto m = menu({{"Main", 1}, {"X/Y Title", 2}, {"Axis", 3}, {"Label", 4}, {"Local", 5}});
+    static const auto m = KRMenuOf({{"Main", 1}, {"X/Y Title", 2}, {"Axis", 3}, {"Label", 4}, {"Local", 5}});
     return m;
 }
 

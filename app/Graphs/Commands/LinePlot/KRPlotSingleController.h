@@ -17,8 +17,7 @@
 #include <vector>
 
 #include "app/Graphs/Commands/KRLegendItem.h"
-#include "app/Settings/InputControllers/KRInputController.h"
-#include "app/Settings/InputControllers/KRListLine.h"
+#include "app/Settings/InputControllers/KRInputListLine.h"
 #include "shared/Classes/Box2D.h"
 #include "shared/Classes/PointRecords.h"
 #include "shared/Classes/VQBoundingRange.h"
@@ -49,7 +48,7 @@ struct KRPlotsHoverBest {
     _Point2D point{0, 0};
 };
 
-class KRPlotSingleController : public KRInputController, public KRListLine, public KRLegendItem {
+class KRPlotSingleController : public KRInputListLine, public KRLegendItem {
 public:
     using Ptr = std::shared_ptr<KRPlotSingleController>;
     using PlotPtr = std::shared_ptr<VQContainerPlot1D>;
@@ -61,7 +60,6 @@ public:
     KRPlotSingleController();
     ~KRPlotSingleController() override;
     std::string className() const override { return "KRPlotSingleController"; }
-    std::string entryClassName() const override { return className(); }
     static Ptr createNewFor(KRPlotsCommand* command);
     // The same, made a supplier of the command before it is connected.
     static Ptr createNewCommandLineFor(KRPlotsCommand* command);
@@ -106,15 +104,9 @@ public:
     platform::PropertyList labelForTokenName(const std::string& label) override;
 
     // ---- as a line of the command's list ----
-    KRDependencyBase& lineNode() override { return *this; }
     void setListOwner(KRLineListOwner* owner) override;
-    void establishDependencyConnections() override { KRInputController::establishDependencyConnections(); }
     bool answersEntryOperation(VQEntryOperation operation) const override;
-    VQEntryDescription propertyListForList(const platform::PropertyList& argument) override {
-        return propertyList(argument);
-    }
     void fillFromPropertyList(const VQEntryDescription& description) override;
-    void removeAllConnections() override { setDocument(nullptr); }
     std::vector<std::string> draggingTypes() override;
     std::optional<std::string> nameToDrag() override;
     // The row's view in the command's list (its model).

@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/Graphs/Commands/Shared/KRSchemeFromColumn.h"
 #include "app/Graphs/Commands/Shared/KRCommandMenus.h"
 #include "app/Graphs/Commands/Lines/KRLinesCommand.h"
 #include "app/Graphs/Commands/Shared/KRSelectedColumnSerial.h"
 #include "app/Graphs/Commands/Shared/KRStoredValueCheck.h"
-#include "app/Model/Columns/AmbrelColumn.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
 #include "app/Settings/InputControllers/KRFontInputController.h"
 #include "app/Settings/InputControllers/KRLabelFormatter.h"
@@ -20,7 +20,6 @@
 #include "app/Settings/InputControllers/KRTokenInputController.h"
 #include "app/Settings/InputControllers/KRVariableSelectorController.h"
 #include "app/Foundation/Utilities/Dependency/KRDocumentLink.h"
-#include "app/Model/Schemes/KRColorScheme.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
 
@@ -171,11 +170,7 @@ KRColumnLink* KRConnectionCommand::columnUsedWithScheme(KRInputController& input
 // for each distinct value of the colour column.
 void KRConnectionCommand::variableSelectorCreated(KRVariableSelectorController& selector, KRVariableLink* variable) {
     if (&selector != colorScheme_.get() || !variable) return;
-    if (auto* scheme = dynamic_cast<KRColorScheme*>(variable)) {
-        scheme->setContentFromColumn(dynamic_cast<AmbrelColumn*>(colorFrom_->selectedColumn()));
-        return;
-    }
-    VQMessageCenter::seriousErrorMessage("Not implemented (connection command)");
+    KRStartSchemeFromColumn(*variable, colorFrom_->selectedColumn(), "connection command");
 }
 
 std::vector<std::string> KRConnectionCommand::labelsFor(const KRDependencyBase&) { return {"X1", "Y1", "X2", "Y2"}; }

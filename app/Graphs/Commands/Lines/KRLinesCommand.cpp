@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "app/Graphs/Commands/Shared/KRSchemeFromColumn.h"
 #include "app/Graphs/Commands/Shared/KRCommandMenus.h"
 #include "app/Graphs/Commands/KRAxisSelectorController.h"
 #include "app/Graphs/Commands/Shared/KRSelectedColumnSerial.h"
@@ -14,7 +15,6 @@
 #include "app/Model/CommandBase/KRCanvasSettings.h"
 #include "app/Model/CommandBase/KRStyleSettings.h"
 #include "app/Settings/InputControllers/KRButtonInputController.h"
-#include "app/Model/Columns/AmbrelColumn.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
 #include "app/Settings/InputControllers/KRDrawingCommandSelector.h"
 #include "app/Settings/InputControllers/KRFontInputController.h"
@@ -27,7 +27,6 @@
 #include "app/Settings/InputControllers/KRTokenInputController.h"
 #include "app/Settings/InputControllers/KRVariableSelectorController.h"
 #include "app/Foundation/Utilities/Dependency/KRDocumentLink.h"
-#include "app/Model/Schemes/KRColorScheme.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
@@ -214,11 +213,7 @@ KRColumnLink* KRLinesCommand::columnUsedWithScheme(KRInputController& input) {
 // for each distinct value of the colour column.
 void KRLinesCommand::variableSelectorCreated(KRVariableSelectorController& selector, KRVariableLink* variable) {
     if (&selector != lineColorMethod_.get() || !variable) return;
-    if (auto* scheme = dynamic_cast<KRColorScheme*>(variable)) {
-        scheme->setContentFromColumn(dynamic_cast<AmbrelColumn*>(lineColor_->selectedColumn()));
-        return;
-    }
-    VQMessageCenter::seriousErrorMessage("Not implemented (lines command)");
+    KRStartSchemeFromColumn(*variable, lineColor_->selectedColumn(), "lines command");
 }
 
 std::vector<std::string> KRLinesCommand::labelsFor(const KRDependencyBase&) {

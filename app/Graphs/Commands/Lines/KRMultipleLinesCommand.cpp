@@ -35,31 +35,28 @@ namespace {
 
 namespace {
 
-KRMenuDescription menu(std::initializer_list<KRMenuEntry> entries) {
-    return std::make_shared<const std::vector<KRMenuEntry>>(entries);
-}
 const KRMenuEntry kSeparator = KRMenuEntry::separator();
 
 const KRMenuDescription& coordinateAlignmentMenu() {
-    static const auto m = menu({{"Left Edge", 1}, {"Middle", 2}, {"Right Edge", 3}});
+    static const auto m = KRMenuOf({{"Left Edge", 1}, {"Middle", 2}, {"Right Edge", 3}});
     return m;
 }
 const KRMenuDescription& leftRightMenu() {
-    static const auto m = menu({{"Left", 1}, {"Center", 2}, {"Right", 3}, kSeparator, {"At X Value", 4},
-                                {"Center of Axis Region", 5}});
+    static const auto m = KRMenuOf({{"Left", 1}, {"Center", 2}, {"Right", 3}, kSeparator, {"At X Value", 4},
+                                    {"Center of Axis Region", 5}});
     return m;
 }
 const KRMenuDescription& topBottomMenu() {
-    static const auto m = menu({{"Bottom", 1}, {"Middle", 2}, {"Top", 3}, kSeparator, {"At Y Value", 4},
-                                {"Middle of Axis Region", 5}});
+    static const auto m = KRMenuOf({{"Bottom", 1}, {"Middle", 2}, {"Top", 3}, kSeparator, {"At Y Value", 4},
+                                    {"Middle of Axis Region", 5}});
     return m;
 }
 const KRMenuDescription& boxWidthMenu() {
-    static const auto m = menu({{"Fit the Text", 1}, {"Exactly", 2}});
+    static const auto m = KRMenuOf({{"Fit the Text", 1}, {"Exactly", 2}});
     return m;
 }
 const KRMenuDescription& lineSpacingMenu() {
-    static const auto m = menu({{"Font", 1}, {"Tight", 2}, {"Loose", 3}, {"Exactly", 4}});
+    static const auto m = KRMenuOf({{"Font", 1}, {"Tight", 2}, {"Loose", 3}, {"Exactly", 4}});
     return m;
 }
 
@@ -77,36 +74,35 @@ void lengthParameters(Input& input, KRStyleSettings* style) {
 KRMultipleLinesCommand::KRMultipleLinesCommand() = default;
 
 KRMultipleLinesCommand::~KRMultipleLinesCommand() {
-    if (listeningTo_) listeningTo_->removeListenerForSelector(this, KRDocumentNotice::UpdateViewIfNeeded);
     if (placementButton_ && placementButton_->target() == this) placementButton_->setTarget(nullptr);
 }
 
 KRMenuDescription KRMultipleLinesCommand::positionMenu() {
-    static const auto m = menu({{"Inside", 1}, {"Inside (CCW)", 22}, {"Inside (CW)", 23}, kSeparator,
-                                {"Coordinate", 30}, kSeparator, {"X title", 3}, {"Y title", 4}, {"Y title (CCW)", 5},
-                                {"Y title (CW)", 6}, kSeparator, {"Title", 10}, {"Above", 11}, {"Below", 12},
-                                {"Left", 13}, {"Left (CCW)", 14}, {"Left (CW)", 15}, {"Right", 16},
-                                {"Right (CCW)", 17}, {"Right (CW)", 18}, kSeparator, {"Figure", 21},
-                                {"Figure (CCW)", 24}, {"Figure (CW)", 25}});
+    static const auto m = KRMenuOf({{"Inside", 1}, {"Inside (CCW)", 22}, {"Inside (CW)", 23}, kSeparator,
+                                    {"Coordinate", 30}, kSeparator, {"X title", 3}, {"Y title", 4}, {"Y title (CCW)", 5},
+                                    {"Y title (CW)", 6}, kSeparator, {"Title", 10}, {"Above", 11}, {"Below", 12},
+                                    {"Left", 13}, {"Left (CCW)", 14}, {"Left (CW)", 15}, {"Right", 16},
+                                    {"Right (CCW)", 17}, {"Right (CW)", 18}, kSeparator, {"Figure", 21},
+                                    {"Figure (CCW)", 24}, {"Figure (CW)", 25}});
     return m;
 }
 
 KRMenuDescription KRMultipleLinesCommand::alignmentMenu() {
-    static const auto m = menu({{"Left", 1}, {"Center", 2}, {"Right", 3}, kSeparator, {"= sign", 4},
-                                {". (period)", 5}, {", (comma)", 6}, {": (colon)", 7}, {"- (minus)", 8}});
+    static const auto m = KRMenuOf({{"Left", 1}, {"Center", 2}, {"Right", 3}, kSeparator, {"= sign", 4},
+                                    {". (period)", 5}, {", (comma)", 6}, {": (colon)", 7}, {"- (minus)", 8}});
     return m;
 }
 
 KRMenuDescription KRMultipleLinesCommand::insideAnchorMenu() {
-    static const auto m = menu({{"Upper Right", 1}, {"Upper Left", 2}, {"Lower Left", 3}, {"Lower Right", 4},
-                                kSeparator, {"Center Left", 5}, {"Center Right", 6}, {"Upper Center", 7},
-                                {"Lower Center", 8}, kSeparator, {"Center", 9}});
+    static const auto m = KRMenuOf({{"Upper Right", 1}, {"Upper Left", 2}, {"Lower Left", 3}, {"Lower Right", 4},
+                                    kSeparator, {"Center Left", 5}, {"Center Right", 6}, {"Upper Center", 7},
+                                    {"Lower Center", 8}, kSeparator, {"Center", 9}});
     return m;
 }
 
 KRMenuDescription KRMultipleLinesCommand::backgroundMenu() {
-    static const auto m = menu({{"Nothing", 1}, kSeparator, {"Outline", 100}, kSeparator, {"Solid color", 2},
-                                {"Pattern", 3}, {"Gradient", 5}, {"Noise", 6}});
+    static const auto m = KRMenuOf({{"Nothing", 1}, kSeparator, {"Outline", 100}, kSeparator, {"Solid color", 2},
+                                    {"Pattern", 3}, {"Gradient", 5}, {"Noise", 6}});
     return m;
 }
 
@@ -195,14 +191,7 @@ void KRMultipleLinesCommand::finishConnections() {
 }
 
 void KRMultipleLinesCommand::setDocument(KRDocumentLink* document) {
-    if (listeningTo_ && listeningTo_ != document) {
-        listeningTo_->removeListenerForSelector(this, KRDocumentNotice::UpdateViewIfNeeded);
-        listeningTo_ = nullptr;
-    }
-    if (document && !listeningTo_) {
-        document->addListenerForSelector(this, KRDocumentNotice::UpdateViewIfNeeded);
-        listeningTo_ = document;
-    }
+    documentNotices_.follow(document);
     setLinesDocument(document);
     KRDrawingCommand::setDocument(document);
 }

@@ -26,6 +26,7 @@
 #include "app/Model/CommandBase/KRInsideEntriesCommand.h"
 #include "app/Settings/InputControllers/KRLineListOwner.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
+#include "app/Foundation/Utilities/Dependency/KRNoticeFollowing.h"
 #include "platform/UI/Control.h"
 #include "shared/Classes/PointRecords.h"
 #include "shared/Classes/VQRect.h"
@@ -292,7 +293,7 @@ private:
     std::optional<_Point2D> rangeCoordinate_;
     bool previewStale_ = true;
     platform::PropertyList scratchLines_ = platform::PropertyList::array();
-    KRDocumentLink* listeningTo_ = nullptr;
+    KRNoticeFollowing documentNotices_{this, {KRDocumentNotice::UpdateViewIfNeeded}};
 
     // The settings panel.
     std::shared_ptr<platform::View> panelView_, outlineView_;

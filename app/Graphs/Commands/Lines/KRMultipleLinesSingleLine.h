@@ -12,8 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Settings/InputControllers/KRInputController.h"
-#include "app/Settings/InputControllers/KRListLine.h"
+#include "app/Settings/InputControllers/KRInputListLine.h"
 
 namespace platform {
 class Button;
@@ -23,7 +22,7 @@ class View;
 class KRMultipleLinesCommand;
 class KRTokenInputController;
 
-class KRMultipleLinesSingleLine : public KRInputController, public KRListLine {
+class KRMultipleLinesSingleLine : public KRInputListLine {
 public:
     using Ptr = std::shared_ptr<KRMultipleLinesSingleLine>;
 
@@ -31,7 +30,6 @@ public:
     KRMultipleLinesSingleLine();
     ~KRMultipleLinesSingleLine() override;
     std::string className() const override { return "KRMultipleLinesSingleLine"; }
-    std::string entryClassName() const override { return className(); }
     // A row of the command with its document, connected, then a supplier of it.
     static Ptr createNewFor(KRMultipleLinesCommand* command);
     // The same, made a supplier before it is connected (rows read from a list).
@@ -50,16 +48,10 @@ public:
                        const platform::PropertyList& argument) override;
 
     // ---- as a line of the command's list ----
-    KRDependencyBase& lineNode() override { return *this; }
     void setListOwner(KRLineListOwner* owner) override;
-    void establishDependencyConnections() override { KRInputController::establishDependencyConnections(); }
     bool answersEntryOperation(VQEntryOperation operation) const override;
-    VQEntryDescription propertyListForList(const platform::PropertyList& argument) override {
-        return propertyList(argument);
-    }
     void fillFromPropertyList(const VQEntryDescription& description) override;
     platform::PropertyList propertyList(const platform::PropertyList& context) override;
-    void removeAllConnections() override { setDocument(nullptr); }
     // The mini panel closes when it shows this row's text.
     void willRemoveFromController(VQDraggableViewsController& controller) override;
     std::vector<std::string> draggingTypes() override;

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "app/Model/Columns/AmbrelColumn.h"
+#include "app/Graphs/Commands/Shared/KRSchemeFromColumn.h"
 #include "app/Graphs/Commands/Shared/KRClickOverwrite.h"
 #include "app/Graphs/Commands/Shared/KRLegendTiles.h"
 #include "app/Graphs/Commands/Shared/KRPaletteColors.h"
@@ -14,8 +14,6 @@
 #include "app/Settings/InputControllers/KRPointInputController.h"
 #include "app/Settings/InputControllers/KRVariableSelectorController.h"
 #include "app/Foundation/Utilities/Dependency/KRDocumentLink.h"
-#include "app/Model/Schemes/KRColorScheme.h"
-#include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Variables/2D/Containers/VQContainerPoint2D.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
 #include "app/Settings/InputControllers/KRNumberInputController.h"
@@ -178,11 +176,7 @@ KRColumnLink* KRPieCommand::columnUsedWithScheme(KRInputController& input) {
 
 void KRPieCommand::variableSelectorCreated(KRVariableSelectorController& selector, KRVariableLink* variable) {
     if (&selector != fillScheme_.get() || !variable) return;
-    if (auto* scheme = dynamic_cast<KRColorScheme*>(variable)) {
-        scheme->setContentFromColumn(dynamic_cast<AmbrelColumn*>(fillVariable_->selectedColumn()));
-        return;
-    }
-    VQMessageCenter::seriousErrorMessage("Not implemented (pie command)");
+    KRStartSchemeFromColumn(*variable, fillVariable_->selectedColumn(), "pie command");
 }
 
 bool KRPieCommand::clickOptionIsActive() const {

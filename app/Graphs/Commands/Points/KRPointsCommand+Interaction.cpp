@@ -34,29 +34,6 @@ namespace {
 
 constexpr const char* kFitType = "Fit";
 
-std::string rectText(const VQRect& r) {
-    char text[160];
-    std::snprintf(text, sizeof text, "{{%g, %g}, {%g, %g}}", r.x, r.y, r.width, r.height);
-    return text;
-}
-
-// Adds {"Rect", "Controller"} (and the scheme line the double click edits)
-// to the information's "Double Click".
-void addDoubleClick(platform::PropertyList* information, const VQRect& r, int64_t controller,
-                    std::optional<int64_t> line = std::nullopt) {
-    if (!information) return;
-    platform::PropertyList target = platform::PropertyList::dictionary();
-    target.set("Rect", platform::PropertyList::string(rectText(r)));
-    target.set("Controller", platform::PropertyList::integer(controller));
-    if (line) target.set("Line", platform::PropertyList::integer(*line));
-    platform::PropertyList* clicks = information->get("Double Click");
-    if (!clicks) {
-        information->set("Double Click", platform::PropertyList::array());
-        clicks = information->get("Double Click");
-    }
-    clicks->push(std::move(target));
-}
-
 }  // namespace
 
 // ---- menus ----
@@ -255,7 +232,7 @@ std::shared_ptr<VQDrawingBasic> KRPointsCommand::imageForLegendTypeLocation(cons
                                                                             const VQRect& r, double scale,
                                                                             platform::PropertyList* information) {
     if (option == "Default") {
-        addDoubleClick(information, r, serialNumber());
+        addLegendDoubleClickTarget(information, r, serialNumber());
         return drawLegendInto(r, nullptr, scale, platform::PropertyList());
     }
     if (option == "Marker") {
@@ -267,7 +244,7 @@ std::shared_ptr<VQDrawingBasic> KRPointsCommand::imageForLegendTypeLocation(cons
             if (i < 0 || size_t(i) >= lines.size()) return nullptr;
             type = lines[size_t(i)]->pointStyle().whichTagSelected();
         } else {
-            addDoubleClick(information, r, serialNumber());
+            addLegendDoubleClickTarget(information, r, serialNumber());
         }
         return KRLegendTiles::singleMarkerWithType(type, r, pointColor_->color(), theLineWidth(),
                                                                 pointFillColor_->color(), pointSizeValue(), scale);
@@ -276,14 +253,14 @@ std::shared_ptr<VQDrawingBasic> KRPointsCommand::imageForLegendTypeLocation(cons
         const bool fill = option == "Fill Color";
         KRColorSelectorController& own = fill ? *pointFillColor_ : *pointColor_;
         if (!(fill ? fillColorVariable_ : pointColorVariable_)->somethingSelected()) {
-            addDoubleClick(information, r, serialNumber());
+            addLegendDoubleClickTarget(information, r, serialNumber());
             return KRLegendTiles::solidColorTile(r, own.color());
         }
         auto* scheme = dynamic_cast<KRColorScheme*>(colorMethodVariable(fill));
         if (!scheme) return nullptr;
         const auto lines = scheme->allLines();
         if (i < 0 || size_t(i) >= lines.size()) return nullptr;
-        addDoubleClick(information, r, serialNumber(), i);
+        addLegendDoubleClickTarget(information, r, serialNumber(), i);
         return KRLegendTiles::solidColorTile(r, lines[size_t(i)]->colorValue());
     }
     VQMessageCenter::addMessage(std::string());

@@ -3,14 +3,13 @@
 // needs a number column. It also names the column a scheme is matched with
 // and fills a scheme made from its menu.
 #include "app/Graphs/Commands/Range/KRRangeCommand.h"
+#include "app/Graphs/Commands/Shared/KRSchemeFromColumn.h"
 #include "app/Settings/InputControllers/KRColorWell.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
 #include "app/Settings/InputControllers/KRFillStyleInputController.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
 #include "app/Settings/InputControllers/KRVariableSelectorController.h"
-#include "app/Model/Columns/AmbrelColumn.h"
 #include "app/Model/Schemes/KRColorRampVariable.h"
-#include "app/Model/Schemes/KRColorScheme.h"
 #include "app/Foundation/Views/KRFloatingAlert.h"
 #include "app/Settings/InputControllers/KRRangeInputController.h"
 #include "platform/UI/TextField.h"
@@ -58,11 +57,7 @@ void KRRangeCommand::variableSelectorCreated(KRVariableSelectorController& selec
         return;
     }
     if (!variable) return;
-    if (auto* scheme = dynamic_cast<KRColorScheme*>(variable)) {
-        scheme->setContentFromColumn(dynamic_cast<AmbrelColumn*>(colorBasedOn_->selectedColumn()));
-        return;
-    }
-    VQMessageCenter::seriousErrorMessage("Not implemented (range command)");
+    KRStartSchemeFromColumn(*variable, colorBasedOn_->selectedColumn(), "range command");
 }
 
 void KRRangeCommand::schemeChoiceChanged() {

@@ -53,9 +53,7 @@ KRMenuDescription KRRegionCommand::labelAlignmentMenu() {
 }
 
 KRRegionCommand::KRRegionCommand() = default;
-KRRegionCommand::~KRRegionCommand() {
-    if (listeningTo_) listeningTo_->removeListenerForSelector(this, KRDocumentNotice::LinearOrLogarithmicChanged);
-}
+KRRegionCommand::~KRRegionCommand() = default;
 
 std::string KRRegionCommand::commandName() const {
     const std::string text = label_ ? label_->stringValue() : std::string();
@@ -106,14 +104,7 @@ void KRRegionCommand::finishConnections() {
 }
 
 void KRRegionCommand::setDocument(KRDocumentLink* document) {
-    if (listeningTo_ && listeningTo_ != document) {
-        listeningTo_->removeListenerForSelector(this, KRDocumentNotice::LinearOrLogarithmicChanged);
-        listeningTo_ = nullptr;
-    }
-    if (document && !listeningTo_) {
-        document->addListenerForSelector(this, KRDocumentNotice::LinearOrLogarithmicChanged);
-        listeningTo_ = document;
-    }
+    documentNotices_.follow(document);
     KRDrawingCommand::setDocument(document);
     setLinesDocument(document);
     // Rows are dragged only between the regions of one document.

@@ -24,6 +24,7 @@
 #include "app/Model/CommandBase/KRDerivedDataGuard.h"
 #include "app/Settings/InputControllers/KRLineListOwner.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
+#include "app/Foundation/Utilities/Dependency/KRNoticeFollowing.h"
 
 class KRButtonInputController;
 class KRFillStyleInputController;
@@ -219,7 +220,7 @@ private:
     KRDerivedDataGuard derivedDataGuard_;
     bool iconChangedFlag_ = true;
     std::shared_ptr<VQDrawingGroup> icon_;
-    KRDocumentLink* listeningTo_ = nullptr;
+    KRNoticeFollowing documentNotices_{this, {KRDocumentNotice::LinearOrLogarithmicChanged}};
     std::shared_ptr<platform::View> panelView_;
     std::shared_ptr<VQViewList> viewListForEntries_;
     double currentSizeOfView_ = 0;

@@ -17,8 +17,7 @@
 
 #include "app/Model/CommandBase/KRDerivedColumn.h"
 #include "app/Model/CommandBase/KRDerivedDataGuard.h"
-#include "app/Settings/InputControllers/KRInputController.h"
-#include "app/Settings/InputControllers/KRListLine.h"
+#include "app/Settings/InputControllers/KRInputListLine.h"
 #include "shared/Classes/VQBoundingRange.h"
 
 namespace platform {
@@ -29,7 +28,7 @@ class KRDrawingCommandSelector;
 class KRRegionCommand;
 class KRTextInputController;
 
-class KRRegionCommand_SingleMask : public KRInputController, public KRListLine {
+class KRRegionCommand_SingleMask : public KRInputListLine {
 public:
     using Ptr = std::shared_ptr<KRRegionCommand_SingleMask>;
     static constexpr const char* kEmptyName = "Name can not be empty";
@@ -40,7 +39,6 @@ public:
     KRRegionCommand_SingleMask();
     ~KRRegionCommand_SingleMask() override;
     std::string className() const override { return "KRRegionCommand_SingleMask"; }
-    std::string entryClassName() const override { return className(); }
     // A row of the region with its document, connected, then a supplier of it.
     static Ptr createNewFor(KRRegionCommand* region);
     // The same, made a supplier before it is connected (rows read from a list).
@@ -67,15 +65,9 @@ public:
     void newCommandSelectedPreviousSelection(KRDrawingCommandSelector& selector, KRCommandLink* previous) override;
 
     // ---- as a row of the region's list ----
-    KRDependencyBase& lineNode() override { return *this; }
     void setListOwner(KRLineListOwner* owner) override;
-    void establishDependencyConnections() override { KRInputController::establishDependencyConnections(); }
     bool answersEntryOperation(VQEntryOperation operation) const override;
-    VQEntryDescription propertyListForList(const platform::PropertyList& argument) override {
-        return propertyList(argument);
-    }
     void fillFromPropertyList(const VQEntryDescription& description) override;
-    void removeAllConnections() override { setDocument(nullptr); }
     // {"KRRegionMask-<serial>"}: rows move only between the regions of one document.
     std::vector<std::string> draggingTypes() override;
     std::optional<std::string> nameToDrag() override { return columnName(); }

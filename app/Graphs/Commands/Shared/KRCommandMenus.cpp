@@ -5,59 +5,56 @@
 #include "app/Graphs/Commands/Markers/KRPointsMarkers.h"
 
 namespace {
-KRMenuDescription menu(std::vector<KRMenuEntry> entries) {
-    return std::make_shared<const std::vector<KRMenuEntry>>(std::move(entries));
-}
 const KRMenuEntry kSep = KRMenuEntry::separator();
 }  // namespace
 
 KRMenuDescription KRCommandMenus::lineStyleMenu() {
-    static const auto m = menu({{"No Line", 1}, kSep, {"", 2}, {"", 3}, {"", 4}, kSep, {"", 5}, {"", 6}, {"", 7},
-                                kSep, {"", 8}, {"", 9}, {"", 10}, kSep, {"From Style", -1}, {"", 11}, {"", 12},
-                                {"", 13}, {"", 14}});
+    static const auto m = KRMenuOf({{"No Line", 1}, kSep, {"", 2}, {"", 3}, {"", 4}, kSep, {"", 5}, {"", 6}, {"", 7},
+                                    kSep, {"", 8}, {"", 9}, {"", 10}, kSep, {"From Style", -1}, {"", 11}, {"", 12},
+                                    {"", 13}, {"", 14}});
     return m;
 }
 
 KRMenuDescription KRCommandMenus::pointStyleMenu() {
-    static const auto m = menu({{"No Point", 1},
-                                kSep,
-                                {"Circle", 2},
-                                {"Solid Circle", 3},
-                                {"Triangle", 4},
-                                {"Solid Triangle", 5},
-                                {"Triangle Down", 16},
-                                {"Solid Triangle Down", 17},
-                                {"Triangle Left", 18},
-                                {"Solid Triangle Left", 19},
-                                {"Triangle Right", 20},
-                                {"Solid Triangle Right", 21},
-                                {"Box", 6},
-                                {"Solid Box", 7},
-                                {"Left Box", 12},
-                                {"Right Box", 13},
-                                {"Up Box", 14},
-                                {"Down Box", 15},
-                                {"Diamond", 8},
-                                {"Solid Diamond", 9},
-                                {"Star", 22},
-                                {"Filled Star", 23},
-                                {"Plus", 10},
-                                {"Cross", 11},
-                                {"Horizontal", 24},
-                                {"Vertical", 25},
-                                {"Male", 26},
-                                {"Female", 27}});
+    static const auto m = KRMenuOf({{"No Point", 1},
+                                    kSep,
+                                    {"Circle", 2},
+                                    {"Solid Circle", 3},
+                                    {"Triangle", 4},
+                                    {"Solid Triangle", 5},
+                                    {"Triangle Down", 16},
+                                    {"Solid Triangle Down", 17},
+                                    {"Triangle Left", 18},
+                                    {"Solid Triangle Left", 19},
+                                    {"Triangle Right", 20},
+                                    {"Solid Triangle Right", 21},
+                                    {"Box", 6},
+                                    {"Solid Box", 7},
+                                    {"Left Box", 12},
+                                    {"Right Box", 13},
+                                    {"Up Box", 14},
+                                    {"Down Box", 15},
+                                    {"Diamond", 8},
+                                    {"Solid Diamond", 9},
+                                    {"Star", 22},
+                                    {"Filled Star", 23},
+                                    {"Plus", 10},
+                                    {"Cross", 11},
+                                    {"Horizontal", 24},
+                                    {"Vertical", 25},
+                                    {"Male", 26},
+                                    {"Female", 27}});
     return m;
 }
 
 KRMenuDescription KRCommandMenus::fillMenu() {
     static const auto m =
-        menu({{"Nothing", 1}, kSep, {"Solid color", 2}, {"Pattern", 3}, {"Gradient", 5}, {"Noise", 6}});
+        KRMenuOf({{"Nothing", 1}, kSep, {"Solid color", 2}, {"Pattern", 3}, {"Gradient", 5}, {"Noise", 6}});
     return m;
 }
 
 KRMenuDescription KRCommandMenus::connectionsMenu() {
-    static const auto m = menu({{"Straight", 1}, {"Steps", 3}, {"Smooth", 2}});
+    static const auto m = KRMenuOf({{"Straight", 1}, {"Steps", 3}, {"Smooth", 2}});
     return m;
 }
 

@@ -3,12 +3,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
+#include "app/Graphs/Commands/KRDrawingCommand.h"
 #include "app/Graphs/Commands/Markers/KRPointsMarkers.h"
 #include "app/Settings/InputControllers/KRColorSelectorController.h"
 #include "app/Settings/InputControllers/KRFillStyleInputController.h"
 #include "app/Settings/InputControllers/KRLineStyleInputController.h"
+#include "app/Settings/InputControllers/KRMenuInputController.h"
 #include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
 #include "shared/Quartz/VQDrawingGroup.h"
 #include "shared/Quartz/VQDrawingPathFromObj.h"
@@ -28,25 +29,28 @@ std::shared_ptr<VQContainerPath2D> polyline(std::initializer_list<_Point2D> poin
     return VQContainerPath2D::createPathFromObject(Path2D(list, table, 1));
 }
 
-std::string rectText(const VQRect& r) {
-    char text[160];
-    std::snprintf(text, sizeof text, "{{%g, %g}, {%g, %g}}", r.x, r.y, r.width, r.height);
-    return text;
-}
-
 }  // namespace
+
+KRLegendLineSample KRLegendLineSample::ofSettings(KRLineStyleInputController& lineStyle,
+                                                  KRFillStyleInputController& fillStyle,
+                                                  const KRMenuInputController& fillMethod,
+                                                  const KRMenuInputController& pointStyle,
+                                                  KRColorSelectorController& pointColor, double pointSize,
+                                                  int64_t serial, const KRMarkerCaller* caller) {
+    KRLegendLineSample sample(lineStyle, fillStyle);
+    sample.fillAlongX = fillMethod.whichTagSelected() < 10;
+    sample.markerType = pointStyle.whichTagSelected();
+    sample.markerColor = pointColor.color();
+    sample.markerSize = pointSize;
+    sample.controller = serial;
+    sample.caller = caller;
+    return sample;
+}
 
 std::shared_ptr<VQDrawingGroup> KRLegendLineSample::draw(const VQRect& r, const VQDrawingInfo* info, double s,
                                                          platform::PropertyList* information) const {
     auto group = VQDrawingGroup::createWithCapacity(4);
-    if (information) {
-        platform::PropertyList target = platform::PropertyList::dictionary();
-        target.set("Rect", platform::PropertyList::string(rectText(r)));
-        target.set("Controller", platform::PropertyList::integer(controller));
-        platform::PropertyList* clicks = information->get("Double Click");
-        if (!clicks) information->set("Double Click", platform::PropertyList::array()), clicks = information->get("Double Click");
-        clicks->push(std::move(target));
-    }
+    KRDrawingCommand::addLegendDoubleClickTarget(information, r, controller);
     const double cx = pixelCentre(r.x + r.width / 2, s), cy = pixelCentre(r.y + r.height / 2, s);
     const bool drawLine = line.lineStyleSpecified() && line.color() && line.color()->alpha() > 0;
     KRPointsMarkers::Style markerFill;

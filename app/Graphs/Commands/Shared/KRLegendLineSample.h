@@ -13,15 +13,23 @@
 #include "shared/Classes/VQRect.h"
 #include "shared/Support/Misc/Container/VQColor.h"
 
+class KRColorSelectorController;
 class KRFillStyleInputController;
 class KRLineStyleInputController;
 class KRMarkerCaller;
+class KRMenuInputController;
 class VQDrawingGroup;
 class VQDrawingInfo;
 
 struct KRLegendLineSample {
     KRLegendLineSample(KRLineStyleInputController& lineStyle, KRFillStyleInputController& fillStyle)
         : line(lineStyle), fill(fillStyle) {}
+    // The sample of a command drawn with these settings; a double click on
+    // it opens the command of the serial number.
+    static KRLegendLineSample ofSettings(KRLineStyleInputController& lineStyle, KRFillStyleInputController& fillStyle,
+                                         const KRMenuInputController& fillMethod,
+                                         const KRMenuInputController& pointStyle, KRColorSelectorController& pointColor,
+                                         double pointSize, int64_t serial, const KRMarkerCaller* caller);
 
     KRLineStyleInputController& line;
     KRFillStyleInputController& fill;

@@ -3,9 +3,11 @@
 #include <cmath>
 
 #include "app/Graphs/Commands/Markers/KRPointsMarkers.h"
+#include "app/Settings/InputControllers/KRFillStyleInputController.h"
 #include "shared/Quartz/VQDrawingGroup.h"
 #include "shared/Quartz/VQDrawingPath.h"
 #include "shared/Quartz/VQDrawingPathFromObj.h"
+#include "shared/Quartz/VQDrawingPathShapes.h"
 #include "shared/Quartz/VQDrawingStyleCurve.h"
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
 #include "shared/Variables/2D/Containers/VQContainerPath2D.h"
@@ -57,4 +59,20 @@ std::shared_ptr<VQDrawingGroup> KRLegendTiles::singleMarkerWithType(
     if (auto marker = KRPointsMarkers::createPoints(one, type, size, nullptr, 1, true, true, outline, fill, f, 1, nullptr))
         group->addObject(marker);
     return group;
+}
+
+std::shared_ptr<VQDrawingGroup> KRLegendTiles::colorRectangle(const VQRect& rect, const std::optional<VQColor>& color) {
+    auto tile = VQDrawingPathRectangle::createWithRect(rect);
+    tile->setStyle(VQDrawingStyleCurve::color(color, true));
+    return VQDrawingGroup::createWithDrawingObject(tile);
+}
+
+std::shared_ptr<VQDrawingGroup> KRLegendTiles::fillRectangle(const VQRect& rect, KRFillStyleInputController& fill) {
+    if (!fill.fillSpecified()) return nullptr;
+    if (fill.solidColor()) return colorRectangle(rect, fill.fillColor().color());
+    auto holder = VQDrawingGroup::create();
+    const VQRect valid{rect.x - 1, rect.y - 1, rect.width + 2, rect.height + 2};
+    if (auto graphic = fill.graphicForRectangle(rect, valid, true, false, true)) holder->addObject(graphic);
+    holder->setCrop(VQDrawingPathRectangle::createWithRect(rect));
+    return holder;
 }

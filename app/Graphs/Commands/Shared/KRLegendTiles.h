@@ -9,6 +9,7 @@
 #include "shared/Classes/VQRect.h"
 #include "shared/Support/Misc/Container/VQColor.h"
 
+class KRFillStyleInputController;
 class VQDrawingBasic;
 class VQDrawingGroup;
 class VQDrawingPathFromObj;
@@ -33,4 +34,10 @@ public:
                                                                 const std::optional<VQColor>& lineColor,
                                                                 double lineWidth, const std::optional<VQColor>& fillColor,
                                                                 double pointSize, double scale);
+    // The rows "Line Color" and "Fill Color" of a command's custom legend:
+    // the rectangle in the colour; the fill's colour, or its pattern,
+    // gradient or image laid over the rectangle and cropped to it (none for
+    // a fill that is not set).
+    static std::shared_ptr<VQDrawingGroup> colorRectangle(const VQRect& rect, const std::optional<VQColor>& color);
+    static std::shared_ptr<VQDrawingGroup> fillRectangle(const VQRect& rect, KRFillStyleInputController& fill);
 };

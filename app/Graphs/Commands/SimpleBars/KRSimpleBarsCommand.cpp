@@ -22,9 +22,6 @@ namespace {
 
 const KRMenuEntry kSeparator = KRMenuEntry::separator();
 
-KRMenuDescription menu(std::vector<KRMenuEntry> entries) {
-    return std::make_shared<const std::vector<KRMenuEntry>>(std::move(entries));
-}
 
 std::shared_ptr<KRColorSelectorController> colorSetting(const VQColor& color, int32_t entry) {
     auto c = std::make_shared<KRColorSelectorController>(color);
@@ -40,14 +37,14 @@ KRSimpleBarsCommand::KRSimpleBarsCommand() = default;
 KRSimpleBarsCommand::~KRSimpleBarsCommand() = default;
 
 KRMenuDescription KRSimpleBarsCommand::barTypeMenu() {
-    static const auto m = menu({{"X Standard", 1}, {"X Stacked", 2}, {"X Stacked %", 4}, {"X Area", 3},
-                                {"X Area %", 5}, kSeparator, {"Y Standard", 11}, {"Y Stacked", 12},
-                                {"Y Stacked %", 14}, {"Y Area", 13}, {"Y Area %", 15}});
+    static const auto m = KRMenuOf({{"X Standard", 1}, {"X Stacked", 2}, {"X Stacked %", 4}, {"X Area", 3},
+                                    {"X Area %", 5}, kSeparator, {"Y Standard", 11}, {"Y Stacked", 12},
+                                    {"Y Stacked %", 14}, {"Y Area", 13}, {"Y Area %", 15}});
     return m;
 }
 
 KRMenuDescription KRSimpleBarsCommand::styleMenu() {
-    static const auto m = menu({{"Solid", kSolid}, {"Pattern", kPattern}, {"Noise", kNoise}, {"Gradient", kGradient}});
+    static const auto m = KRMenuOf({{"Solid", kSolid}, {"Pattern", kPattern}, {"Noise", kNoise}, {"Gradient", kGradient}});
     return m;
 }
 

@@ -14,8 +14,7 @@
 
 #include "app/Graphs/Commands/KRLegendItem.h"
 #include "app/Graphs/Commands/SimpleBars/KRSimpleBarsValues.h"
-#include "app/Settings/InputControllers/KRInputController.h"
-#include "app/Settings/InputControllers/KRListLine.h"
+#include "app/Settings/InputControllers/KRInputListLine.h"
 #include "app/Foundation/Views/MBGraphicView.h"
 
 namespace platform {
@@ -30,8 +29,7 @@ class KRSimpleBarsCommand;
 class KRTokenInputController;
 class VQCharacterArrayContainer;
 
-class KRSimpleBarsSingleController : public KRInputController,
-                                     public KRListLine,
+class KRSimpleBarsSingleController : public KRInputListLine,
                                      public KRLegendItem,
                                      public MBGraphicViewDelegate {
 public:
@@ -41,7 +39,6 @@ public:
     KRSimpleBarsSingleController();
     ~KRSimpleBarsSingleController() override;
     std::string className() const override { return "KRSimpleBarsSingleController"; }
-    std::string entryClassName() const override { return className(); }
     // A row with the defaults (no column, legend "<Label>Values</Label>",
     // error type 1), with the command's document and a supplier of it.
     static Ptr createNewFor(KRSimpleBarsCommand* command);
@@ -86,15 +83,8 @@ public:
     platform::PropertyList labelForTokenName(const std::string& name) override;
 
     // ---- as a line of the command's list ----
-    KRDependencyBase& lineNode() override { return *this; }
     void setListOwner(KRLineListOwner* owner) override;
-    void establishDependencyConnections() override { KRInputController::establishDependencyConnections(); }
     bool answersEntryOperation(VQEntryOperation operation) const override;
-    VQEntryDescription propertyListForList(const platform::PropertyList& argument) override {
-        return propertyList(argument);
-    }
-    void fillFromPropertyList(const VQEntryDescription& description) override { setFromPropertyList(description.plist); }
-    void removeAllConnections() override { setDocument(nullptr); }
     std::vector<std::string> draggingTypes() override;
 
     // The inputs and "Open".

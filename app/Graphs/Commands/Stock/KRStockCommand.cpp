@@ -21,15 +21,6 @@
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
 
-namespace {
-
-KRMenuDescription menu(std::initializer_list<KRMenuEntry> entries) {
-    return std::make_shared<const std::vector<KRMenuEntry>>(entries);
-}
-
-
-}  // namespace
-
 KRStockCommand::KRStockCommand() = default;
 KRStockCommand::~KRStockCommand() = default;
 
@@ -63,7 +54,7 @@ void KRStockCommand::finishConnections() {
     connectWithName(highColumn_, "High Value");
     connectWithName(openColumn_, "Open Value");
     connectWithName(closeColumn_, "Close Value");
-    static const auto types = menu({{"Candlestick", 1}, {"Open-High-Low-Close", 2}});
+    static const auto types = KRMenuOf({{"Candlestick", 1}, {"Open-High-Low-Close", 2}});
     drawingType_->setSharedMenuDescription(types);
     connectWithName(drawingType_, "Drawing Type");
     connectWithName(legend_, "Legend");
@@ -78,7 +69,7 @@ void KRStockCommand::finishConnections() {
     markerWidth_->setParameters({{"day", kDay}, {"days", kDay}, {"hour", 3600}, {"hours", 3600},
                                  {"minute", 60}, {"minutes", 60}});
     connectWithName(markerWidth_, "Marker Width");
-    static const auto widths = menu({{"One Day", 1}, {"Specified Width", 2}, {"Fixed in Points", 3}});
+    static const auto widths = KRMenuOf({{"One Day", 1}, {"Specified Width", 2}, {"Fixed in Points", 3}});
     markerWidthType_->setSharedMenuDescription(widths);
     connectWithName(markerWidthType_, "Marker Width Type");
     connectWithName(mask_, "Mask");

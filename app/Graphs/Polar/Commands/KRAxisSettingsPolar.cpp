@@ -15,22 +15,19 @@
 #include "platform/UI/Button.h"
 
 namespace {
-KRMenuDescription menu(std::vector<KRMenuEntry> entries) {
-    return std::make_shared<const std::vector<KRMenuEntry>>(std::move(entries));
-}
 // The panel's menus; only their tags have meaning to the command.
 KRMenuDescription rTypeMenu() {
-    static const auto m = menu({{"Linear", 1}, {"Logarithmic", 2}});
+    static const auto m = KRMenuOf({{"Linear", 1}, {"Logarithmic", 2}});
     return m;
 }
 KRMenuDescription padMenu() {
-    static const auto m = menu({{"No padding", KRAxisSettings::kPadNone}, {"Snap to zero", KRAxisSettings::kPadSnapToZero},
-                                {"Nice values", KRAxisSettings::kPadNiceValue}, KRMenuEntry::separator(),
-                                {"5%", KRAxisSettings::kPad5Percent}, {"10%", KRAxisSettings::kPad10Percent}});
+    static const auto m = KRMenuOf({{"No padding", KRAxisSettings::kPadNone}, {"Snap to zero", KRAxisSettings::kPadSnapToZero},
+                                    {"Nice values", KRAxisSettings::kPadNiceValue}, KRMenuEntry::separator(),
+                                    {"5%", KRAxisSettings::kPad5Percent}, {"10%", KRAxisSettings::kPad10Percent}});
     return m;
 }
 KRMenuDescription periodicityMenu() {
-    static const auto m = menu({{"Degrees", 1}, {"Radians", 2}, {"Turns", 3}});
+    static const auto m = KRMenuOf({{"Degrees", 1}, {"Radians", 2}, {"Turns", 3}});
     return m;
 }
 }  // namespace

@@ -54,14 +54,9 @@ platform::PropertyList KRPlotCommandPolar::labelForTokenName(const std::string& 
 
 std::shared_ptr<VQDrawingGroup> KRPlotCommandPolar::drawLegendInto(const VQRect& rect, const VQDrawingInfo* info,
                                                                    double scale, platform::PropertyList* information) {
-    KRLegendLineSample sample(*lineStyle_, *fillType_);
-    sample.fillAlongX = fillMethod_->whichTagSelected() < 10;
-    sample.markerType = pointStyle_->whichTagSelected();
-    sample.markerColor = pointColor_->color();
-    sample.markerSize = pointSizeValue();
-    sample.controller = serialNumber();
-    sample.caller = this;
-    return sample.draw(rect, info, scale, information);
+    return KRLegendLineSample::ofSettings(*lineStyle_, *fillType_, *fillMethod_, *pointStyle_, *pointColor_,
+                                          pointSizeValue(), serialNumber(), this)
+        .draw(rect, info, scale, information);
 }
 
 std::shared_ptr<VQDrawingGroup> KRPlotCommandPolar::markerForCopy() {

@@ -31,37 +31,34 @@ namespace {
 std::shared_ptr<KRColumnSelectorController> columnSelector() { return std::make_shared<KRColumnSelectorController>(); }
 std::shared_ptr<KRMenuInputController> menuAt(int32_t tag) { return std::make_shared<KRMenuInputController>(tag); }
 
-KRMenuDescription menu(std::vector<KRMenuEntry> entries) {
-    return std::make_shared<const std::vector<KRMenuEntry>>(std::move(entries));
-}
 const KRMenuEntry kSep = KRMenuEntry::separator();
 
 // The error bars' sizes; the command's own menu.
 KRMenuDescription errorStyleMenu() {
-    static const auto m = menu({{"No Error", 1}, kSep, {"No Bars", 5}, {"Tiny Bars", 7}, {"Small Bars", 2},
-                                {"Medium Bars", 3}, {"Wide Bars", 4}, kSep, {"Single Line", 6}});
+    static const auto m = KRMenuOf({{"No Error", 1}, kSep, {"No Bars", 5}, {"Tiny Bars", 7}, {"Small Bars", 2},
+                                    {"Medium Bars", 3}, {"Wide Bars", 4}, kSep, {"Single Line", 6}});
     return m;
 }
 // The menus the panel brings; only their tags have meaning to the command.
 KRMenuDescription fillMethodMenu() {
-    static const auto m = menu({{"Fill to column", 1}, {"Only where above column", 2},
-                                {"Only where below column", 3}, kSep, {"Fill to centre", 10}});
+    static const auto m = KRMenuOf({{"Fill to column", 1}, {"Only where above column", 2},
+                                    {"Only where below column", 3}, kSep, {"Fill to centre", 10}});
     return m;
 }
 KRMenuDescription stepTypeMenu() {
-    static const auto m = menu({{"Theta then R", 1}, {"R then Theta", 2}, {"Centred", 3}});
+    static const auto m = KRMenuOf({{"Theta then R", 1}, {"R then Theta", 2}, {"Centred", 3}});
     return m;
 }
 KRMenuDescription splineTypeMenu() {
-    static const auto m = menu({{"Default", 1}});
+    static const auto m = KRMenuOf({{"Default", 1}});
     return m;
 }
 KRMenuDescription legendPositionMenu() {
-    static const auto m = menu({{"In the legend", 1}, {"Not in the legend", 2}});
+    static const auto m = KRMenuOf({{"In the legend", 1}, {"Not in the legend", 2}});
     return m;
 }
 KRMenuDescription errorTypeMenu() {
-    static const auto m = menu({{"Symmetric", 1}, {"Separate negative", 2}});
+    static const auto m = KRMenuOf({{"Symmetric", 1}, {"Separate negative", 2}});
     return m;
 }
 }  // namespace

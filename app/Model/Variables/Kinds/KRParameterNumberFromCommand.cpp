@@ -6,7 +6,6 @@
 #include "app/Settings/InputControllers/KRCommandLink.h"
 #include "app/Settings/InputControllers/KRDrawingCommandSelector.h"
 #include "app/Settings/InputControllers/KRDynamicMenuInputController.h"
-#include "shared/Inputs/VQNumberFormatter.h"
 
 std::shared_ptr<KRParameterNumberFromCommand> KRParameterNumberFromCommand::createValueFor(KRDocumentLink* document) {
     auto p = std::make_shared<KRParameterNumberFromCommand>();
@@ -26,7 +25,7 @@ void KRParameterNumberFromCommand::finishConnections() {
         connectWithName(parameter_, "Parameter");
     }
     KRParameterController::finishConnections();
-    valueFieldOutOfDate_ = true;
+    valueField_.markOutOfDate();
 }
 
 void KRParameterNumberFromCommand::establishDependencyConnections() {
@@ -87,12 +86,12 @@ void KRParameterNumberFromCommand::selectCommandParameter(KRCommandLink* command
     parameter_->setSelectedEntry(valueName);
     parameter_->shouldCheckSelection();
     computed_ = false;
-    valueFieldOutOfDate_ = true;
+    valueField_.markOutOfDate();
 }
 
 void KRParameterNumberFromCommand::entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) {
     computed_ = false;
-    valueFieldOutOfDate_ = true;
+    valueField_.markOutOfDate();
     if (supplier == command_.get() || supplier == parameter_.get()) parameter_->shouldCheckSelection();
     // Another value's name changes which names the document's list holds valid.
     if (supplier == parameter_.get())
@@ -132,7 +131,7 @@ bool KRParameterNumberFromCommand::isDate() const {
 std::optional<std::string> KRParameterNumberFromCommand::valueDescription() const {
     recomputeValue();
     if (!value_) return std::nullopt;
-    return VQNumberFormatter::createWithSignificantDigitsRemoveTrailingZeros(9, true)->convertNumber(*value_);
+    return KRComputedValueField::numberText(value_, false);
 }
 
 std::optional<std::string> KRParameterNumberFromCommand::whyIsThisInvalid() const {
@@ -156,26 +155,18 @@ std::string KRParameterNumberFromCommand::description() const {
 void KRParameterNumberFromCommand::containingView() {
     const bool fresh = !viewExists();
     KRParameterController::containingView();
-    if (fresh && !valueField_) {
-        valueField_ = std::make_shared<platform::TextField>();
-        valueFieldOutOfDate_ = true;
-        forceViewReset();
-    }
+    if (fresh && valueField_.make()) forceViewReset();
 }
 
 void KRParameterNumberFromCommand::disconnectUI() {
-    valueField_.reset();
+    valueField_.drop();
     KRParameterController::disconnectUI();
 }
 
 void KRParameterNumberFromCommand::forceViewReset() {
-    if (valueField_ && valueFieldOutOfDate_) {
-        valueFieldOutOfDate_ = false;
+    valueField_.show([this] {
         recomputeValue();
-        std::string text;
-        if (value_ && variableIsDate_) text = VQNumberFormatter::convertFromDate(*value_);
-        else if (value_) text = VQNumberFormatter::createWithSignificantDigitsRemoveTrailingZeros(9, true)->convertNumber(*value_);
-        if (valueField_->stringValue() != text) valueField_->setStringValue(text);
-    }
+        return KRComputedValueField::numberText(value_, variableIsDate_);
+    });
     updateValidity();
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Model/Variables/KRComputedValueField.h"
 #include "app/Model/Variables/KRVariable.h"
 
 class KRDrawingCommandSelector;
@@ -58,7 +59,7 @@ public:
     void containingView() override;
     void disconnectUI() override;
     void forceViewReset() override;
-    const std::shared_ptr<platform::TextField>& valueField() const { return valueField_; }
+    const std::shared_ptr<platform::TextField>& valueField() const { return valueField_.field(); }
 
 private:
     void recomputeValue() const;
@@ -67,8 +68,7 @@ private:
 
     std::shared_ptr<KRDrawingCommandSelector> command_;
     std::shared_ptr<KRDynamicMenuInputController> parameter_;
-    std::shared_ptr<platform::TextField> valueField_;
-    bool valueFieldOutOfDate_ = true;
+    KRComputedValueField valueField_;
     // The value as last asked of the command (asked again when dropped).
     mutable std::optional<double> value_;
     mutable bool computed_ = false, variableIsDate_ = false, circularReference_ = false;

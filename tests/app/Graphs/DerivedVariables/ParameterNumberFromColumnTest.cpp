@@ -7,6 +7,7 @@
 #include "app/Settings/InputControllers/KRNumberInputController.h"
 #include "app/Graphs/DerivedVariables/KRParameterTextFromColumn.h"
 #include "app/Graphs/DerivedVariables/KRReentryGuard.h"
+#include "platform/UI/TextField.h"
 #include "tests/app/Graphs/DerivedVariables/DerivedTestSupport.h"
 
 // Its own scope: the test program compiles this file together with others.
@@ -221,6 +222,34 @@ TEST_F(NumberFromColumnTest, ChangesDropTheValueAndIndexReadsVariables) {
     EXPECT_EQ(p->valueOfVariable(), 30);
     p->property().setTagRecordUndo(P::Sum, false);
     EXPECT_EQ(p->valueOfVariable(), 60);
+}
+
+// The value field of a row: made with the row, written again on the redraw
+// after a change, gone with the row.
+TEST_F(NumberFromColumnTest, TheRowsValueFieldFollowsTheValue) {
+    NumberColumn& c = column("x", {1, 1, 2});
+    auto p = doc.add(P::createValueFor(&doc), "m");
+    p->selectColumn(&c, P::Mean);
+    EXPECT_FALSE(p->valueField());
+    p->containingView();
+    ASSERT_TRUE(p->valueField());
+    EXPECT_EQ(p->valueField()->stringValue(), "1.33333333");
+    p->property().setTagRecordUndo(P::Sum, false);
+    p->forceViewReset();
+    EXPECT_EQ(p->valueField()->stringValue(), "4");
+    p->disconnectUI();
+    EXPECT_FALSE(p->valueField());
+
+    NumberColumn& names = column("names", {0, 0}, NumberColumn::Kind::Text);
+    names.texts = {"first", "second"};
+    auto t = doc.add(KRParameterTextFromColumn::createValueFor(&doc), "t");
+    t->selectColumn(&names);
+    t->containingView();
+    ASSERT_TRUE(t->valueField());
+    EXPECT_EQ(t->valueField()->stringValue(), "first");
+    t->whichIndex().setNumberStringRecordUndo("2", false);
+    t->forceViewReset();
+    EXPECT_EQ(t->valueField()->stringValue(), "second");
 }
 
 TEST_F(NumberFromColumnTest, DateColumnsGiveDatesOnlyForDateLikeStatistics) {

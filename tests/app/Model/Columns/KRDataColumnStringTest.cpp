@@ -101,6 +101,20 @@ TEST_F(Text, RowsSortingAndRemoval) {
     EXPECT_EQ(e->uniqueStringValues(), (AmbrelColumn::Strings{"a", "b", "c"}));
 }
 
+// Setting selected rows past the column's end lengthens it; the undo
+// shortens it again, and either way the table counts its rows anew.
+TEST_F(Text, UndoOfSettingSelectedRowsRecountsTheTable) {
+    auto c = make({"a", "b"});
+    doc.columnTable.selection = {3};
+    const int before = doc.columnTable.recounts;
+    c->setSelectedIndicesToString("x");
+    EXPECT_EQ(c->stringList(), (AmbrelColumn::Strings{"a", "b", "", "x"}));
+    EXPECT_EQ(doc.columnTable.recounts, before + 1);
+    doc.undo.undo();
+    EXPECT_EQ(c->stringList(), (AmbrelColumn::Strings{"a", "b"}));
+    EXPECT_EQ(doc.columnTable.recounts, before + 2);
+}
+
 TEST_F(Text, ValueTypesAndTheMapTable) {
     auto c = make({"b", "", "a", "c"});
     c->valueTypeInput()->setTagRecordUndo(3, false);
