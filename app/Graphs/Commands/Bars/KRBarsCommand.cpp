@@ -132,13 +132,16 @@ void KRBarsCommand::finishConnections() {
     connectWithName(includeBottom_, "Include Bottom");
     fontStyle_->setDefaultTagMenuDescription(4, KRCommandMenus::labelFontMenu());
     connectWithName(fontStyle_, "Font Style");
+    labelPlacement_->setSharedMenuDescription(KRCommandMenus::barLabelPlacementMenu());
     connectWithName(labelPlacement_, "Label Placement");
+    labelRotation_->setSharedMenuDescription(KRCommandMenus::quarterTurnMenu(true));
     connectWithName(labelRotation_, "Label Rotation");
     connectWithName(legend_, "Legend");
     fill_->setSharedMenuDescription(fillMenu());
     connectWithName(fill_, "Fill");
     if (viewForColorPicker_) fill_->fillStyle().setViewForTag(viewForColorPicker_, kFillColorScheme);
     if (viewForNegativePositive_) fill_->fillStyle().setViewForTag(viewForNegativePositive_, kFillNegPos);
+    errorStyle_->setSharedMenuDescription(KRCommandMenus::barErrorStyleMenu());
     connectWithName(errorStyle_, "Error Style");
     errorColor_->setInitialColorType(17);
     connectWithName(errorColor_, "Error Color");
@@ -147,6 +150,7 @@ void KRBarsCommand::finishConnections() {
     connectWithName(errorBarSize_, "Error Bar Size");
     connectWithName(errorNeg_, "Negative Error");
     connectWithName(errorPos_, "Positive Error");
+    errorType_->setSharedMenuDescription(KRCommandMenus::errorTypeMenu());
     connectWithName(errorType_, "Error Type");
     updateErrorView();
     KRDrawingCommand::finishConnections();

@@ -28,6 +28,11 @@
 namespace {
 
 std::shared_ptr<KRMenuInputController> menuAt(int32_t tag) { return std::make_shared<KRMenuInputController>(tag); }
+std::shared_ptr<KRMenuInputController> menuAt(int32_t tag, KRMenuDescription items) {
+    auto menu = menuAt(tag);
+    menu->setSharedMenuDescription(std::move(items));
+    return menu;
+}
 std::shared_ptr<KRColumnSelectorController> textColumns() {
     auto selector = std::make_shared<KRColumnSelectorController>();
     selector->shouldAllowStringColumns();
@@ -168,12 +173,13 @@ void KRPivotCommand::finishConnections() {
     auto font = std::make_shared<KRFontInputController>(4);
     font->setDefaultTagMenuDescription(4, KRCommandMenus::labelFontMenu());
     add(font, "Label Font");
-    add(menuAt(3), "Label Placement");
-    add(menuAt(1), "Label Rotation");
+    add(menuAt(3, KRCommandMenus::barLabelPlacementMenu()), "Label Placement");
+    add(menuAt(1, KRCommandMenus::quarterTurnMenu(true)), "Label Rotation");
     auto labelBackground = colorWith(VQColor::rgb(1, 1, 1), -1);
     labelBackground->shouldAllowNoColor();
     add(labelBackground, "Label Background");
     add(std::make_shared<KRButtonInputController>(true), "Include in legend");
+    errorStyle_->setSharedMenuDescription(KRCommandMenus::barCapsMenu());
     add(errorStyle_, "Error Style");
     add(colorWith(VQColor::rgb(1, 0, 0), 17), "Error Color");
     length("pen", "Error Bar Size");

@@ -145,6 +145,7 @@ void KRPointsCommand::finishConnections() {
     connectWithName(pointSize_, "Point Size");
     connectWithName(pointColor_, "Point Color");
     connectWithName(legend_, "Legend");
+    errorStyle_->setSharedMenuDescription(KRCommandMenus::pointErrorStyleMenu());
     connectWithName(errorStyle_, "Error Style");
     connectWithName(errorColor_, "Error Color");
     connectWithName(errorFillColor_, "Error Fill Color");
@@ -153,7 +154,9 @@ void KRPointsCommand::finishConnections() {
     connectWithName(positiveXError_, "Positive X Error");
     connectWithName(negativeYError_, "Negative Y Error");
     connectWithName(positiveYError_, "Positive Y Error");
+    xErrorType_->setSharedMenuDescription(KRCommandMenus::errorTypeMenu());
     connectWithName(xErrorType_, "X Error Type");
+    yErrorType_->setSharedMenuDescription(KRCommandMenus::errorTypeMenu());
     connectWithName(yErrorType_, "Y Error Type");
     connectWithName(pointSizeScale_, "Point Size Scale");
     connectWithName(pointSizeColumn_, "Point Size Column");
@@ -165,6 +168,7 @@ void KRPointsCommand::finishConnections() {
     connectWithName(labelBorderWidth_, "Label Border Width");
     connectWithName(labelBorderColor_, "Label Border Color");
     connectWithName(labelsOffset_, "Labels Offset");
+    labelsRotation_->setSharedMenuDescription(KRCommandMenus::pointLabelRotationMenu());
     connectWithName(labelsRotation_, "Labels Rotation");
     connectWithName(labelBackground_, "Label Background");
     connectWithName(labelBackgroundType_, "Label Background Type");

@@ -85,3 +85,45 @@ KRMenuDescription KRCommandMenus::labelFontMenu() {
         {"Specify...", 10}});
     return menu;
 }
+
+KRMenuDescription KRCommandMenus::pointErrorStyleMenu() {
+    static const auto m = menu({{"No Error", 1}, kSep, {"No Caps", 5}, {"Tiny Caps", 7}, {"Small Caps", 2},
+                                {"Medium Caps", 3}, {"Wide Caps", 4}, kSep, {"Single Line", 6}, {"Diamond", 8},
+                                {"Ellipse", 9}});
+    return m;
+}
+
+KRMenuDescription KRCommandMenus::barErrorStyleMenu() {
+    static const auto m = menu({{"No Error", 1}, kSep, {"No Caps", 5}, {"Small Caps", 2}, {"Medium Caps", 3},
+                                {"Wide Caps", 4}});
+    return m;
+}
+
+KRMenuDescription KRCommandMenus::barCapsMenu() {
+    static const auto m =
+        menu({{"No Caps", 1}, {"Tiny Caps", 7}, {"Small Caps", 2}, {"Medium Caps", 3}, {"Wide Caps", 4}});
+    return m;
+}
+
+KRMenuDescription KRCommandMenus::errorTypeMenu() {
+    static const auto m = menu({{"Symmetric", 1}, {"Separate negative", 2}});
+    return m;
+}
+
+KRMenuDescription KRCommandMenus::barLabelPlacementMenu() {
+    static const auto m =
+        menu({{"Inside at Base", 1}, {"Centered", 2}, {"Beyond End", 3}, {"Inside at End", 4}});
+    return m;
+}
+
+KRMenuDescription KRCommandMenus::quarterTurnMenu(bool counterClockwiseFirst) {
+    static const auto ccw = menu({{"Horizontal", 1}, {"Rotated Left", 2}, {"Rotated Right", 3}});
+    static const auto cw = menu({{"Horizontal", 1}, {"Rotated Right", 2}, {"Rotated Left", 3}});
+    return counterClockwiseFirst ? ccw : cw;
+}
+
+KRMenuDescription KRCommandMenus::pointLabelRotationMenu() {
+    static const auto m = menu({{"Horizontal", 1}, {"Rotated Left", 2}, {"Rotated Right", 3}, {"Half Left", 4},
+                                {"Half Right", 5}});
+    return m;
+}

@@ -126,13 +126,16 @@ void KRSimpleBarsCommand::finishConnections() {
     connectWithName(lineWidth_, "Line Width");
     connectWithName(combinedWidth_, "Combined Width");
     connectWithName(lineColor_, "Line Color");
+    errorStyle_->setSharedMenuDescription(KRCommandMenus::barCapsMenu());
     connectWithName(errorStyle_, "Error Style");
     connectWithName(errorColor_, "Error Color");
     bindPen(*errorWidth_);
     errorWidth_->setParameterUsingInput("same", lineWidth_.get());
     connectWithName(errorWidth_, "Error Width");
     connectWithName(labelFont_, "Label Font");
+    labelPlacement_->setSharedMenuDescription(KRCommandMenus::barLabelPlacementMenu());
     connectWithName(labelPlacement_, "Label Placement");
+    labelRotation_->setSharedMenuDescription(KRCommandMenus::quarterTurnMenu(true));
     connectWithName(labelRotation_, "Label Rotation");
     connectWithName(labelBackground_, "Label Background");
     connectWithName(maskController_, "Mask");

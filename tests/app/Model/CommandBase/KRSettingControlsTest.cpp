@@ -196,6 +196,66 @@ TEST_F(SettingControls, AChangeThroughAControlIsSavedAndUndone) {
     }
 }
 
+// The menus whose items the kinds give: the line's pop-up lists them, by
+// title, and choosing one stores its tag in the saved list; one Undo brings
+// the first choice back.
+TEST_F(SettingControls, AKindsMenuListsItsItemsAndTheChoiceIsSaved) {
+    struct Case {
+        const char* action;
+        const char* setting;
+        std::vector<std::string> titles;
+        const char* choose;
+        int64_t tag;
+    };
+    const std::vector<Case> cases = {
+        {"addFunction:", "Magnify Option", {"Everywhere", "Not in Magnify", "Only in Magnify", "Only in loupe"},
+         "Only in loupe", 4},
+        {"addScatter:", "Error Style",
+         {"No Error", "No Caps", "Tiny Caps", "Small Caps", "Medium Caps", "Wide Caps", "Single Line", "Diamond",
+          "Ellipse"},
+         "Ellipse", 9},
+        {"addBars:", "Error Style", {"No Error", "No Caps", "Small Caps", "Medium Caps", "Wide Caps"}, "Wide Caps", 4},
+        {"addSimpleBars:", "Error Style", {"No Caps", "Tiny Caps", "Small Caps", "Medium Caps", "Wide Caps"},
+         "Tiny Caps", 7},
+        {"addScatter:", "Labels Rotation", {"Horizontal", "Rotated Left", "Rotated Right", "Half Left", "Half Right"},
+         "Half Right", 5},
+        {"addSimpleBars:", "Label Rotation", {"Horizontal", "Rotated Left", "Rotated Right"}, "Rotated Right", 3},
+        {"addConnection:", "Label Rotation", {"Horizontal", "Rotated Right", "Rotated Left"}, "Rotated Left", 3},
+        {"addConnection:", "End Caps", {"None", "Bars", "Arrow", "Round", "Arrows at Both Ends"}, "Arrow", 3},
+        {"addBars:", "Label Placement", {"Inside at Base", "Centered", "Beyond End", "Inside at End"}, "Centered", 2},
+        {"addZoom:", "Anchor", {"Top Right", "Top Left", "Bottom Left", "Bottom Right"}, "Bottom Left", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.action) + " " + c.setting);
+        std::shared_ptr<DataDrawingCommand> command = add(c.action);
+        ASSERT_TRUE(command);
+        doc->undoManager()->removeAllActions();
+        std::shared_ptr<platform::View> control = controlOnLine(*command->rowView()->viewToToggle(), c.setting);
+        auto* popUp = dynamic_cast<platform::PopUpButton*>(control.get());
+        ASSERT_TRUE(popUp);
+        EXPECT_TRUE(popUp->isEnabled());
+        std::vector<std::string> titles;
+        int chosen = -1;
+        for (int i = 0; i < popUp->numberOfItems(); ++i) {
+            if (popUp->itemAtIndex(i)->isSeparator()) continue;
+            titles.push_back(popUp->itemAtIndex(i)->title());
+            if (titles.back() == c.choose) chosen = i;
+        }
+        EXPECT_EQ(titles, c.titles);
+        ASSERT_GE(chosen, 0);
+        const platform::PropertyList before = *command->propertyList(platform::PropertyList()).get(c.setting);
+        const std::string shown = popUp->selectedItem()->title();
+        popUp->userSelects(chosen);
+        platform::RunLoop::main().drain();
+        EXPECT_EQ(command->propertyList(platform::PropertyList()).get(c.setting)->asInteger(), c.tag);
+        ASSERT_TRUE(doc->undoManager()->canUndo());
+        doc->undoManager()->undo();
+        platform::RunLoop::main().drain();
+        EXPECT_EQ(*command->propertyList(platform::PropertyList()).get(c.setting), before);
+        EXPECT_EQ(popUp->selectedItem()->title(), shown);
+    }
+}
+
 // Typed values a setting cannot take are refused with a message beside the
 // field, and leave the setting and the field's text as they were.
 TEST_F(SettingControls, BadTextIsRefusedWithAMessage) {
