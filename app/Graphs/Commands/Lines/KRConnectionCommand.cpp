@@ -27,22 +27,19 @@
 namespace {
 const char* const kCoordinateKeys[4] = {"X1", "Y1", "X2", "Y2"};
 std::shared_ptr<KRMenuInputController> menuAt(int32_t tag) { return std::make_shared<KRMenuInputController>(tag); }
-KRMenuDescription items(std::vector<KRMenuEntry> entries) {
-    return std::make_shared<const std::vector<KRMenuEntry>>(std::move(entries));
-}
 // The items of the connection's own menus, by the tags its drawing reads.
 void giveMenuItems(KRMenuInputController& lineType, KRMenuInputController& endCaps, KRMenuInputController& capSize,
                    KRMenuInputController& straight, KRMenuInputController& middleRotation,
                    KRMenuInputController& curved, KRMenuInputController& steps) {
-    static const KRMenuDescription kLineTypes = items({{"Straight", 1}, {"Step", 2}, {"Curved", 3}});
-    static const KRMenuDescription kEndCaps = items({{"None", 1}, {"Bars", 2}, {"Arrow", 3}, {"Round", 4},
+    static const KRMenuDescription kLineTypes = KRCommandMenus::items({{"Straight", 1}, {"Step", 2}, {"Curved", 3}});
+    static const KRMenuDescription kEndCaps = KRCommandMenus::items({{"None", 1}, {"Bars", 2}, {"Arrow", 3}, {"Round", 4},
                                                      {"Arrows at Both Ends", 5}});
-    static const KRMenuDescription kCapSizes = items({{"Small", 1}, {"Medium", 2}, {"Large", 3}});
+    static const KRMenuDescription kCapSizes = KRCommandMenus::items({{"Small", 1}, {"Medium", 2}, {"Large", 3}});
     static const KRMenuDescription kLabelPlaces =
-        items({{"Label at Start", 1}, {"Label in Middle", 2}, {"Label in a Gap", 3}});
-    static const KRMenuDescription kMiddleRotations = items({{"Along the Line", 1}, {"Horizontal", 2}});
-    static const KRMenuDescription kCurves = items({{"Leave Horizontally", 1}, {"Leave Vertically", 2}});
-    static const KRMenuDescription kSteps = items({{"Horizontal, Vertical", 1}, {"Vertical, Horizontal", 2},
+        KRCommandMenus::items({{"Label at Start", 1}, {"Label in Middle", 2}, {"Label in a Gap", 3}});
+    static const KRMenuDescription kMiddleRotations = KRCommandMenus::items({{"Along the Line", 1}, {"Horizontal", 2}});
+    static const KRMenuDescription kCurves = KRCommandMenus::items({{"Leave Horizontally", 1}, {"Leave Vertically", 2}});
+    static const KRMenuDescription kSteps = KRCommandMenus::items({{"Horizontal, Vertical", 1}, {"Vertical, Horizontal", 2},
                                                    {"Horizontal, Vertical, Horizontal", 3},
                                                    {"Vertical, Horizontal, Vertical", 4}});
     lineType.setSharedMenuDescription(kLineTypes);

@@ -209,12 +209,12 @@ void KRPivotCommand::finishConnections() {
     }
     auto patternWidth = length("same", "Pattern Line Width");
     patternWidth->setParameterUsingInput("same", lineWidth.get());
-    add(menuAt(2), "Pattern Size");
+    add(menuAt(2, KRCommandMenus::patternSizeMenu()), "Pattern Size");
     auto patternSize = std::make_shared<KRNumberInputController>("5");
     if (style) patternSize->setParameterUsingInput("pen", style->mainLineWidth());
     patternSize->setParameters(KRCanvasSettings::knownLengthConstants());
     add(patternSize, "Pattern Size Exactly");
-    add(menuAt(2), "Noise Size");
+    add(menuAt(2, KRCommandMenus::noiseSizeMenu()), "Noise Size");
 
     const std::set<std::string> labelTypes{"String", "Number"}, numberTypes{"Number"};
     for (size_t i = 0; i < 4; ++i) {

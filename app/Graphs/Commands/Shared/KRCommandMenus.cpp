@@ -11,6 +11,8 @@ KRMenuDescription menu(std::vector<KRMenuEntry> entries) {
 const KRMenuEntry kSep = KRMenuEntry::separator();
 }  // namespace
 
+KRMenuDescription KRCommandMenus::items(std::vector<KRMenuEntry> entries) { return menu(std::move(entries)); }
+
 KRMenuDescription KRCommandMenus::lineStyleMenu() {
     static const auto m = menu({{"No Line", 1}, kSep, {"", 2}, {"", 3}, {"", 4}, kSep, {"", 5}, {"", 6}, {"", 7},
                                 kSep, {"", 8}, {"", 9}, {"", 10}, kSep, {"From Style", -1}, {"", 11}, {"", 12},
@@ -125,5 +127,21 @@ KRMenuDescription KRCommandMenus::quarterTurnMenu(bool counterClockwiseFirst) {
 KRMenuDescription KRCommandMenus::pointLabelRotationMenu() {
     static const auto m = menu({{"Horizontal", 1}, {"Rotated Left", 2}, {"Rotated Right", 3}, {"Half Left", 4},
                                 {"Half Right", 5}});
+    return m;
+}
+
+KRMenuDescription KRCommandMenus::hatchMenu() {
+    static const auto m = menu({{"Falling Diagonals", 1}, {"Rising Diagonals", 2}, {"Diagonal Cross", 3},
+                                {"Horizontal Lines", 4}, {"Vertical Lines", 5}, {"Grid", 6}});
+    return m;
+}
+
+KRMenuDescription KRCommandMenus::patternSizeMenu() {
+    static const auto m = menu({{"Small", 1}, {"Medium", 2}, {"Large", 3}, kSep, {"Exactly", 10}});
+    return m;
+}
+
+KRMenuDescription KRCommandMenus::noiseSizeMenu() {
+    static const auto m = menu({{"Fine", 1}, {"Medium", 2}, {"Coarse", 3}});
     return m;
 }

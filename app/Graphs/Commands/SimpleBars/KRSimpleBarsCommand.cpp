@@ -142,10 +142,12 @@ void KRSimpleBarsCommand::finishConnections() {
     bindPen(*patternWidth_);
     patternWidth_->setParameterUsingInput("same", lineWidth_.get());
     connectWithName(patternWidth_, "Pattern Line Width");
+    patternSize_->setSharedMenuDescription(KRCommandMenus::patternSizeMenu());
     connectWithName(patternSize_, "Pattern Size");
     patternSizeExactly_->setParameters(KRCanvasSettings::knownLengthConstants());
     bindPen(*patternSizeExactly_);
     connectWithName(patternSizeExactly_, "Pattern Size Exactly");
+    noiseSize_->setSharedMenuDescription(KRCommandMenus::noiseSizeMenu());
     connectWithName(noiseSize_, "Noise Size");
     positionOffset_->setParameterUsingInput("width", combinedWidth_.get());
     connectWithName(positionOffset_, "Position Offset");
@@ -157,6 +159,7 @@ void KRSimpleBarsCommand::finishConnections() {
     connectWithName(patternLineColor_, "Pattern Line Color");
     for (int n = 1; n <= kPatterns; ++n) {
         connectWithName(pattColors_[n - 1], indexed("Pattern Background", n));
+        pattTypes_[n - 1]->setSharedMenuDescription(KRCommandMenus::hatchMenu());
         connectWithName(pattTypes_[n - 1], indexed("Pattern Type", n));
     }
     connectWithName(overwriteWithBarLabel_, "Overwrite Bar Label");

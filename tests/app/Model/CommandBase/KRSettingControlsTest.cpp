@@ -179,6 +179,7 @@ TEST_F(SettingControls, AChangeThroughAControlIsSavedAndUndone) {
         {"addAnalysis:", "Line Style", pickAnother},
         {"addLegend:", "Background", pickAnother},
         {"addScalarField:", "Display Include Grid", pickAnother},
+        {"addScatter:", "Label Formatter", pickAnother},
         {"addExtraAxis:", "Label Rotation", [](platform::View& c) { type(c, "45"); }},
         {"addScatter:", "Label Font",
          [](platform::View& c) {
@@ -242,6 +243,14 @@ TEST_F(SettingControls, AKindsMenuListsItsItemsAndTheChoiceIsSaved) {
         {"addConnection:", "End Caps", {"None", "Bars", "Arrow", "Round", "Arrows at Both Ends"}, "Arrow", 3},
         {"addBars:", "Label Placement", {"Inside at Base", "Centered", "Beyond End", "Inside at End"}, "Centered", 2},
         {"addZoom:", "Anchor", {"Top Right", "Top Left", "Bottom Left", "Bottom Right"}, "Bottom Left", 3},
+        {"addLegend:", "Graph Position", {"Inside", "Below the X Axis", "At the Title", "Right of the Plot"},
+         "Right of the Plot", 4},
+        {"addLines:", "Extent", {"Across the Graph", "Across the Axes", "From and To"}, "From and To", 3},
+        {"addPie:", "Start Option", {"At 0 Degrees", "At 90 Degrees", "At the Start Value"}, "At the Start Value", 10},
+        {"addSimpleBars:", "Pattern Type 2",
+         {"Falling Diagonals", "Rising Diagonals", "Diagonal Cross", "Horizontal Lines", "Vertical Lines", "Grid"},
+         "Grid", 6},
+        {"addExtraAxis:", "Degree/Radians", {"Radians", "Degrees"}, "Degrees", 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.action) + " " + c.setting);
