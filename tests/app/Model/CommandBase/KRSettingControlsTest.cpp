@@ -251,6 +251,10 @@ TEST_F(SettingControls, AKindsMenuListsItsItemsAndTheChoiceIsSaved) {
          {"Falling Diagonals", "Rising Diagonals", "Diagonal Cross", "Horizontal Lines", "Vertical Lines", "Grid"},
          "Grid", 6},
         {"addExtraAxis:", "Degree/Radians", {"Radians", "Degrees"}, "Degrees", 2},
+        {"addFit:", "Draw Guess", {"Never", "Until Fitted", "Always"}, "Always", 3},
+        {"addBox:", "X or Y", {"Groups along X", "Groups along Y"}, "Groups along Y", 2},
+        {"addScalarField:", "Contour Draw Values Text Option", {"No Labels", "Every Contour", "Every n-th Contour"},
+         "Every Contour", 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.action) + " " + c.setting);
