@@ -130,6 +130,14 @@ struct SettingControls : document_test::Fixture {
         }
         return command;
     }
+    // A new command of the action, its undo steps cleared, and the control on the setting's line.
+    std::shared_ptr<platform::View> controlOfNew(const std::string& action, const std::string& setting,
+                                                 std::shared_ptr<DataDrawingCommand>& command) {
+        command = add(action);
+        if (!command) return nullptr;
+        doc->undoManager()->removeAllActions();
+        return controlOnLine(*command->rowView()->viewToToggle(), setting);
+    }
     std::unique_ptr<AmbrelDocument> doc;
     DataDocumentDrawingGraph* graph = nullptr;
 };
@@ -197,11 +205,9 @@ TEST_F(SettingControls, AChangeThroughAControlIsSavedAndUndone) {
     ASSERT_TRUE(graph->addSplitYAxis());
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.action) + " " + c.setting);
-        std::shared_ptr<DataDrawingCommand> command = add(c.action);
-        ASSERT_TRUE(command);
-        doc->undoManager()->removeAllActions();
-        std::shared_ptr<platform::View> control = controlOnLine(*command->rowView()->viewToToggle(), c.setting);
-        ASSERT_TRUE(control);
+        std::shared_ptr<DataDrawingCommand> command;
+        std::shared_ptr<platform::View> control = controlOfNew(c.action, c.setting, command);
+        ASSERT_TRUE(command && control);
         const platform::PropertyList before = command->propertyList(platform::PropertyList());
         ASSERT_TRUE(before.get(c.setting));
         c.operate(*control);
@@ -258,12 +264,10 @@ TEST_F(SettingControls, AKindsMenuListsItsItemsAndTheChoiceIsSaved) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.action) + " " + c.setting);
-        std::shared_ptr<DataDrawingCommand> command = add(c.action);
-        ASSERT_TRUE(command);
-        doc->undoManager()->removeAllActions();
-        std::shared_ptr<platform::View> control = controlOnLine(*command->rowView()->viewToToggle(), c.setting);
+        std::shared_ptr<DataDrawingCommand> command;
+        std::shared_ptr<platform::View> control = controlOfNew(c.action, c.setting, command);
         auto* popUp = dynamic_cast<platform::PopUpButton*>(control.get());
-        ASSERT_TRUE(popUp);
+        ASSERT_TRUE(command && popUp);
         EXPECT_TRUE(popUp->isEnabled());
         std::vector<std::string> titles;
         int chosen = -1;
