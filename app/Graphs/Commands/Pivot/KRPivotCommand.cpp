@@ -73,11 +73,15 @@ KRPivotCommand::~KRPivotCommand() {
 void KRPivotCommand::createSide(Side& side, const std::string& prefix) {
     side.prefix = prefix;
     side.nothingLabel = std::make_shared<KRTextInputController>("All");
-    side.stringOption = menuAt(1);
+    side.stringOption =
+        menuAt(1, KRCommandMenus::items({{"Each Text", 1}, {"Through Label Columns", 2}, {"The Specified Texts", 3}}));
     side.stringColumnLabel = textColumns();
     side.stringColumnDisplay = textColumns();
     side.stringSpecifiedField = std::make_shared<KRTextInputController>("A,B,C");
-    side.numberOption = menuAt(1);
+    side.numberOption = menuAt(1, KRCommandMenus::items({{"Automatic", 1}, {"Bins from Multiples", 2},
+                                                        {"Bins around Multiples", 3}, {"Logarithmic Bins", 4},
+                                                        {"Each Value", 5}, {"Through Label Columns", 6},
+                                                        {"The Specified List", 7}}));
     side.numberBinWidth = std::make_shared<KRNumberInputController>("1");
     side.numberColumnLabel = std::make_shared<KRColumnSelectorController>();
     side.numberColumnDisplay = textColumns();
@@ -142,12 +146,29 @@ void KRPivotCommand::finishConnections() {
     add(rows_, "Rows");
     add(columns_, "Columns");
     add(values_, "Values");
+    // The statistics by their tags: of a number or date column, of no column (counts), of a text column.
+    static const KRMenuDescription kStatistics = KRCommandMenus::items(
+        {{"Sum", 1}, {"Count", 2}, {"Mean", 3}, {"Missing", 4}, {"Minimum", 5}, {"Maximum", 6}, {"Median", 7},
+         {"Percentile", 8}, {"Range", 17}, {"Mode", 16}, {"Distinct", 15}, KRMenuEntry::separator(),
+         {"Standard Deviation (n)", 9}, {"Standard Deviation (n-1)", 10}, {"Standard Error", 23},
+         {"Mean and Deviation (n)", 13}, {"Mean and Deviation (n-1)", 14}, {"Mean and Standard Error", 22},
+         {"Skewness", 11}, {"Kurtosis", 12}, KRMenuEntry::separator(), {"Sum, % of Row", 18},
+         {"Sum, % of Column", 19}, {"Count, % of Row", 20}, {"Count, % of Column", 21}});
+    static const KRMenuDescription kCounts =
+        KRCommandMenus::items({{"Count", 2}, {"Count, % of Row", 20}, {"Count, % of Column", 21}});
+    static const KRMenuDescription kTexts = KRCommandMenus::items(
+        {{"Count", 2}, {"Missing", 4}, {"Distinct", 15}, {"Count, % of Row", 20}, {"Count, % of Column", 21}});
+    valueType_->setSharedMenuDescription(kStatistics);
     add(valueType_, "Value Type");
+    countValueType_->setSharedMenuDescription(kCounts);
     add(countValueType_, "Count Value Type");
+    textValueType_->setSharedMenuDescription(kTexts);
     add(textValueType_, "Text Value Type");
     pForPercentile_->setParameters({{"%", 0.01}});
     add(pForPercentile_, "P for Percentile");
     add(mask_, "Mask");
+    columnsOrRows_->setSharedMenuDescription(
+        KRCommandMenus::items({{"A Series per Row Group", 1}, {"A Series per Column Group", 2}}));
     add(columnsOrRows_, "Columns or Rows");
     connectSide(rowSide_);
     connectSide(columnSide_);
@@ -160,6 +181,9 @@ void KRPivotCommand::finishConnections() {
         add(input, key);
         return input;
     };
+    barType_->setSharedMenuDescription(KRCommandMenus::items(
+        {{"Grouped Bars", 1}, {"Stacked Bars", 2}, {"Stacked Areas", 3}, KRMenuEntry::separator(),
+         {"Grouped Bars, Horizontal", 11}, {"Stacked Bars, Horizontal", 12}, {"Stacked Areas, Horizontal", 13}}));
     add(barType_, "Bar Type");
     add(menuAt(1), "Style");
     add(std::make_shared<KRLineStyleInputController>(2), "Line Style");

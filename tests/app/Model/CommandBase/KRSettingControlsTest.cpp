@@ -258,6 +258,8 @@ TEST_F(SettingControls, AKindsMenuListsItsItemsAndTheChoiceIsSaved) {
          "Grid", 6},
         {"addExtraAxis:", "Degree/Radians", {"Radians", "Degrees"}, "Degrees", 2},
         {"addFit:", "Draw Guess", {"Never", "Until Fitted", "Always"}, "Always", 3},
+        {"addAnalysis:", "Count Value Type", {"Count", "Count, % of Row", "Count, % of Column"}, "Count, % of Row",
+         20},
         {"addBox:", "X or Y", {"Groups along X", "Groups along Y"}, "Groups along Y", 2},
         {"addScalarField:", "Contour Draw Values Text Option", {"No Labels", "Every Contour", "Every n-th Contour"},
          "Every Contour", 2},
