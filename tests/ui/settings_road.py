@@ -14,7 +14,9 @@ the very colour picked; a line plot added through the add-command menu, its
 columns chosen, both commands drawn; a cell of the data table edited (a
 double click, typing, Return) and the graph following. Each change is
 undone with Ctrl+Z and redone with Shift+Ctrl+Z, the screen checked each
-time.
+time. Last, the document saved and opened again with a second y axis: the
+points' label rotation picked from its menu's own items and their Axis
+pop-up moved to the second y axis, the saved document holding both.
 
     settings_road.py AMBREL [SCREENSHOT_FOLDER]
 
@@ -41,6 +43,7 @@ CSV = os.path.join(os.getcwd(), "examples", "measurements.csv")
 # of 40 points).
 POINT_COLOR_LINE, POINT_SIZE_LINE = 38, 43
 LABEL_FONT_LINE, LEGEND_LINE, COLOR_METHOD_LINE, MARKER_SCHEME_LINE = 29, 33, 39, 42
+AXIS_LINE, LABELS_ROTATION_LINE = 13, 32
 # The line plot's line style, among the lines of its panel.
 PLOT_LINE_STYLE_LINE = 2
 SCROLL_STEPS = 16
@@ -127,6 +130,7 @@ def settings_road(display):
     closed = shot_until(display, "s14-points-closed", lambda i: len(command_rows(i, w, h)) == listed + 1, 10)
     line_plot(display, closed, w, h, box, saved)
     cell_edit(display, box)
+    rotation_and_axis(display, saved, listed)
 
 
 def undo_and_redo(display, name, before, after, same):
@@ -509,6 +513,127 @@ def cell_edit(display, box):
     def same(image, reference):
         return changed_pixels(image, reference, box) < 30
     undo_and_redo(display, "s27-cell", before, after, same)
+
+
+def with_second_y_axis(path):
+    """The saved graph with a second y axis after its main axis, as the
+    program writes one (no menu adds one)."""
+    import plistlib
+    graphs = os.path.join(path, "Graphs")
+    for name in sorted(os.listdir(graphs)):
+        with open(os.path.join(graphs, name), "rb") as f:
+            graph = plistlib.load(f)
+        if any("Point Marker Scheme" in c for c in graph["Commands"]):
+            break
+    name = os.path.join(graphs, name)
+    commands = graph["Commands"]
+    main_axis = [c.get("Type") for c in commands].index("Main Axis")
+    commands.insert(main_axis + 1, {"Type": "Y Axis", "Side": 1, "Relative Size": "1", "Space Before": 3,
+                                    "Space Before Pixels": "10", "Open": False})
+    with open(name, "wb") as f:
+        plistlib.dump(graph, f, fmt=plistlib.FMT_BINARY)
+    # The document's list of graphs holds each graph file's digest.
+    import hashlib
+    content_name = os.path.join(path, "Content.plist")
+    with open(content_name, "rb") as f:
+        content = plistlib.load(f)
+    with open(name, "rb") as f:
+        digest = hashlib.sha256(f.read()).hexdigest()
+    for view in content.get("Drawing Views", []):
+        if view.get("File Name") == os.path.splitext(os.path.basename(name))[0]:
+            view["SHA256"] = digest
+    with open(content_name, "wb") as f:
+        plistlib.dump(content, f, fmt=plistlib.FMT_BINARY)
+
+
+def pick_item(display, name, at, before, item):
+    """Clicks the pop-up button at the point and the item (from 0) among the
+    lines of text of its menu, which opens below or, low on the screen,
+    above it: the lines of dark text that were not on the screen before."""
+    x, y = at
+
+    def menu_lines(image):
+        top = max(0, y - 400)
+        part, was = image[top:y + 400, x - 40:x + 40], before[top:y + 400, x - 40:x + 40]
+        new_ink = (part.sum(axis=2) < 3 * 150) & (np.abs(part - was).sum(axis=2) > 60)
+        count = new_ink.sum(axis=1)
+        rows = (count > 1) & (count < new_ink.shape[1] * 0.7)  # text, not the menu's frame
+        rows[y - top - 12:y - top + 12] = False  # the button itself
+        return [(top + a, top + b) for a, b in screens.runs(rows, 4)]
+    display.click(x, y)
+    lines = menu_lines(shot_until(display, name, lambda i: len(menu_lines(i)) > item, 10))
+    check(len(lines) > item, f"the pop-up menu shows {len(lines)} items, not more than {item} ({name})")
+    a, b = lines[item]
+    display.click(x, (a + b) // 2)
+    display.settle(1.0)
+
+
+def rotation_and_axis(display, saved, listed):
+    """The document saved, the program quit, and the document given a second
+    y axis; opened again, the points command's label rotation picked from
+    its pop-up (from Horizontal to Rotated Left) and its Axis pop-up from
+    the main pair to the second y axis: the points move, and the saved
+    document holds both choices."""
+    save(display, saved)
+    before = all_windows(display)
+    display.key("ctrl+q")
+    if display.wait_exit(5) is None:
+        screens.answer_alert(display, before, 1)
+        display.wait_exit(20)
+    check(not display.running(), "the program did not quit")
+    with_second_y_axis(saved)
+    display.start([PROGRAM, saved], cwd=display.folder)
+    window = display.wait_window(os.path.basename(saved))
+    display.settle(2.0)
+    # The whole screen: the command list below the graph takes the height gained.
+    size = tuple(int(v) for v in display.xdotool("getdisplaygeometry").split())
+    display.xdotool("windowsize", window, *size)
+    display.wait_for(lambda: tuple(display.geometry(window)[2:]) == size, 10, f"the window sized {size}")
+    display.settle(1.0)
+    x, y, w, h = display.geometry(window)
+    # The rows: the graph's own (the y axis among them now), the points, the line plot.
+    opened = shot_until(display, "s28-reopened", lambda i: len(command_rows(i, w, h)) >= listed + 2)
+    rows = command_rows(opened, w, h)
+    check(len(rows) >= listed + 2, f"the reopened graph lists {len(rows)} commands")
+    row = rows[-2]
+    box = graph_box(w, rows[0][1])
+    top = open_row(display, row, "s29-points")
+    shot(display, "s30-points-opened")
+    scrolled = 0
+
+    def in_sight(n):
+        """Scrolls the list until the settings line n is in sight, low in the list; answers its point."""
+        nonlocal scrolled
+        wanted = max(0, -(-(top + 39 + n * SETTING_LINE - (h - 100)) // 40))
+        scroll_list(display, row[0] + 100, h - 60, wanted - scrolled)
+        scrolled = wanted
+        return (row[0] + 230, top + 39 + n * SETTING_LINE - 40 * scrolled)
+    at = in_sight(LABELS_ROTATION_LINE)
+    shown, _ = shot(display, "s31-rotation-before")
+    pick_item(display, "s31a-rotation-pop-up", at, shown, 1)  # Rotated Left
+    picked, _ = shot(display, "s32-rotation-picked")
+    pop_up = (at[0] - 70, at[1] - 9, at[0] + 60, at[1] + 9)
+    check(changed_pixels(shown, picked, pop_up) > 20, "the label rotation's pop-up does not show the item picked")
+    # Back up the list, to the Axis line.
+    at = in_sight(AXIS_LINE)
+    shown, _ = shot(display, "s33-axis-before")
+    pick_item(display, "s33a-axis-pop-up", at, shown, 1)  # X axis 1, Y axis 2
+    moved = shot_until(display, "s34-axis-picked", lambda i: changed_pixels(shown, i, box) > 200)
+    check(changed_pixels(shown, moved, box) > 200, "the points did not move to the second y axis")
+    pop_up = (at[0] - 70, at[1] - 9, at[0] + 60, at[1] + 9)
+    check(changed_pixels(shown, moved, pop_up) > 20, "the Axis pop-up does not show the pair picked")
+    save(display, saved)
+    points = points_of(saved)
+    check(points.get("Labels Rotation") == 2, f"the saved label rotation is {points.get('Labels Rotation')!r}")
+    check(points.get("Axis") == {"Which X": 0, "Which Y": 1}, f"the saved axis is {points.get('Axis')!r}")
+    # One Ctrl+Z takes the axis back, and only the axis.
+    display.key("ctrl+z")
+    back = shot_until(display, "s35-axis-undone", lambda i: changed_pixels(shown, i, box) < 30, 10)
+    check(changed_pixels(shown, back, box) < 30, "Ctrl+Z did not bring the points back to the main axis")
+    save(display, saved)
+    points = points_of(saved)
+    check(points.get("Axis") == {"Which X": 0, "Which Y": 0} and points.get("Labels Rotation") == 2,
+          f"after Ctrl+Z the saved axis is {points.get('Axis')!r}, the rotation {points.get('Labels Rotation')!r}")
 
 
 def main():

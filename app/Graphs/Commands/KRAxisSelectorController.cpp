@@ -1,8 +1,10 @@
 #include "app/Graphs/Commands/KRAxisSelectorController.h"
 
 #include <algorithm>
+#include <string>
 
 #include "app/Foundation/Utilities/Dependency/KROperationTable.h"
+#include "app/Model/CommandBase/KRSettingControls.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 namespace {
@@ -12,6 +14,34 @@ const KROperationTable<KRAxisSelectorController>& selectorOperations() {
     };
     return table;
 }
+
+// On a command's settings line: a pop-up of the x and y axis pairs the
+// graph has, each axis named as its command in the list names it ("X axis
+// 1" the main one, then the additional ones in order).
+
+// A pair's tag: the x number in the thousands, the y number below.
+constexpr int kPerX = 1000;
+
+KRSettingControls::Choices axisPairs(const KRAxisSelectorController& axis) {
+    KRSettingControls::Choices pairs;
+    for (int64_t x = 0; x < axis.numberOfX() && x < kPerX; ++x)
+        for (int64_t y = 0; y < axis.numberOfY() && y < kPerX; ++y)
+            pairs.emplace_back("X axis " + std::to_string(x + 1) + ", Y axis " + std::to_string(y + 1),
+                               static_cast<int>(x * kPerX + y));
+    return pairs;
+}
+
+std::shared_ptr<platform::View> axisControl(KRInputController& input) {
+    auto* axis = dynamic_cast<KRAxisSelectorController*>(&input);
+    if (!axis) return nullptr;
+    return KRSettingControls::choicePopUp(
+        [axis] { return axisPairs(*axis); },
+        [axis] { return static_cast<int>(axis->selectedX() * kPerX + axis->selectedY()); },
+        [axis](int tag) { axis->setSelectedXSelectedYRecordUndo(tag / kPerX, tag % kPerX, true); });
+}
+
+[[maybe_unused]] const bool kAxisOnSettingLines =
+    KRSettingControls::addControlMaker("KRAxisSelectorController", axisControl);
 }  // namespace
 
 platform::PropertyList KRAxisSelectorController::pair() const {

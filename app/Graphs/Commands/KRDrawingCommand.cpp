@@ -40,11 +40,24 @@ const std::vector<std::string>& KRDrawingCommand::customLegendOptions() const {
     return none;
 }
 
+namespace {
+// Where a command is drawn: 1 everywhere, 2 not in Magnify boxes, 3 only in
+// Magnify boxes, 4 only by the loupe.
+KRMenuDescription magnifyOptionMenu() {
+    static const KRMenuDescription m = std::make_shared<const std::vector<KRMenuEntry>>(std::vector<KRMenuEntry>{
+        {"Everywhere", 1}, {"Not in Magnify", 2}, {"Only in Magnify", 3}, {"Only in loupe", 4}});
+    return m;
+}
+}  // namespace
+
 void KRDrawingCommand::finishConnections() {
     if (!axisSelector_) axisSelector_ = std::make_shared<KRAxisSelectorController>();
     connectWithName(axisSelector_, "Axis");
     DataDrawingCommand::finishConnections();
-    if (magnificationChoice_) connectWithName(magnificationChoice_, "Magnify Option");
+    if (magnificationChoice_) {
+        magnificationChoice_->setSharedMenuDescription(magnifyOptionMenu());
+        connectWithName(magnificationChoice_, "Magnify Option");
+    }
     if (cropWithCommand_) connectWithName(cropWithCommand_, "Crop With");
 }
 

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -57,6 +58,7 @@
 #include "app/Settings/InputControllers/MBYAxisSelector.h"
 #include "app/Foundation/Utilities/Dependency/KRDocumentLink.h"
 #include "platform/Formatters/PlatformDateFormatter.h"
+#include "platform/Formatters/PlatformTimeZone.h"
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/UI/Appearance.h"
 #include "platform/UI/Event.h"
@@ -98,23 +100,38 @@ private:
 };
 
 // A pop-up whose choice goes to its setting by the item's tag; drawn, it
-// shows the setting's choice as it is now.
+// shows the setting's choice as it is now, among the setting's items as
+// they are now when it has a list of them.
 class SettingPopUp : public platform::PopUpButton, public platform::ControlTarget {
 public:
-    SettingPopUp(std::function<int()> current, std::function<void(int tag)> choose)
-        : current_(std::move(current)), choose_(std::move(choose)) {
+    SettingPopUp(std::function<int()> current, std::function<void(int tag)> choose,
+                 std::function<KRSettingControls::Choices()> items = nullptr)
+        : current_(std::move(current)), choose_(std::move(choose)), items_(std::move(items)) {
         setTarget(this);
         setAction("settingChosen:");
+        showItems();
     }
     ~SettingPopUp() override { setTarget(nullptr); }
     void performAction(const std::string&, platform::ActionSender&) override { choose_(selectedTag()); }
     void drawRect(platform::GraphicsContext&, const platform::GraphicsRect&) override {
+        showItems();
         if (selectedTag() != current_()) selectItemWithTag(current_());
     }
 
 private:
+    void showItems() {
+        if (!items_) return;
+        KRSettingControls::Choices items = items_();
+        if (items == shown_) return;
+        menu()->removeAllItems();
+        for (const auto& [title, tag] : items) addItemWithTitle(title, tag);
+        shown_ = std::move(items);
+        selectItemWithTag(current_());
+    }
     std::function<int()> current_;
     std::function<void(int)> choose_;
+    std::function<KRSettingControls::Choices()> items_;
+    KRSettingControls::Choices shown_;
 };
 
 // The font button of a font setting: the font's name and size in a frame;
@@ -251,30 +268,10 @@ std::shared_ptr<platform::View> fontControl(KRFontInputController& font) {
     return both;
 }
 
-// The x and y axis of a command ({"Which X", "Which Y"}), typed as two
-// numbers: 0 the main axis, then the graph's extra axes in list order; the
-// setting keeps them inside the axes the graph has.
-std::shared_ptr<platform::View> axisPairControl(KRInputController& axis) {
-    auto show = [&axis] {
-        const PropertyList value = axis.propertyList(PropertyList());
-        const PropertyList* x = value.get("Which X");
-        const PropertyList* y = value.get("Which Y");
-        return std::to_string(x ? x->asInteger() : 0) + ", " + std::to_string(y ? y->asInteger() : 0);
-    };
-    auto take = [&axis](const std::string& text, SettingField& field) {
-        std::istringstream in(text);
-        long long x = -1, y = -1;
-        char comma = 0;
-        if (!(in >> x >> comma >> y) || comma != ',' || x < 0 || y < 0 || !(in >> std::ws).eof()) {
-            field.refuse("Give the x and y axis as two numbers, such as 0, 1 (0 is the main axis).");
-            return;
-        }
-        PropertyList pair = PropertyList::dictionary();
-        pair.set("I", PropertyList::integer(x));
-        pair.set("J", PropertyList::integer(y));
-        axis.performOperation("setSelection:", pair);
-    };
-    return std::make_shared<SettingField>(show, take);
+// The makers of the setting classes made above this module, by class name.
+std::map<std::string, KRSettingControls::ControlMaker>& registeredMakers() {
+    static std::map<std::string, KRSettingControls::ControlMaker> makers;
+    return makers;
 }
 
 // The token field of a template draws nothing on the screen: the line's
@@ -308,19 +305,32 @@ std::shared_ptr<platform::View> rotationControl(KRRotationInputController& rotat
     return std::make_shared<SettingField>(show, take);
 }
 
-// A date as year-month-day and, if wanted, hours:minutes:seconds, in UTC,
-// read and written by the program's date formatter (which refuses a field
-// out of range, such as 30 February, rather than rolling it on).
+// A date as year-month-day and, if wanted, hours:minutes:seconds, in the
+// local time zone at that date (as the program shows dates elsewhere), read
+// and written by the program's date formatter (which refuses a field out of
+// range, such as 30 February, rather than rolling it on).
 std::shared_ptr<platform::View> dateControl(KRDateInputController& date) {
-    auto formatter = [](const char* pattern) {
-        return platform::PlatformDateFormatter(platform::DateFormatStyle{pattern, "en_US_POSIX", 0});
+    auto formatter = [](const char* pattern, int32_t offset) {
+        return platform::PlatformDateFormatter(platform::DateFormatStyle{pattern, "en_US_POSIX", offset});
     };
     auto show = [&date, formatter] {
-        return formatter("yyyy-MM-dd HH:mm:ss").stringFromDate(std::floor(date.timeInSeconds())).value_or(std::string());
+        const double seconds = std::floor(date.timeInSeconds());
+        return formatter("yyyy-MM-dd HH:mm:ss", platform::localTimeZoneOffsetSeconds(seconds))
+            .stringFromDate(seconds)
+            .value_or(std::string());
     };
-    auto take = [&date, formatter](const std::string& text, SettingField& field) {
-        std::optional<double> seconds = formatter("yyyy-MM-dd HH:mm:ss").dateFromString(text);
-        if (!seconds) seconds = formatter("yyyy-MM-dd").dateFromString(text);
+    // The typed text is read at the zone's offset of the moment it names:
+    // the offset near the text read as GMT, then the offset of that moment
+    // (the two differ across a change of summer time).
+    auto read = [formatter](const char* pattern, const std::string& text) -> std::optional<double> {
+        const std::optional<double> asGMT = formatter(pattern, 0).dateFromString(text);
+        if (!asGMT) return std::nullopt;
+        const double near = *asGMT - platform::localTimeZoneOffsetSeconds(*asGMT);
+        return formatter(pattern, platform::localTimeZoneOffsetSeconds(near)).dateFromString(text);
+    };
+    auto take = [&date, read](const std::string& text, SettingField& field) {
+        std::optional<double> seconds = read("yyyy-MM-dd HH:mm:ss", text);
+        if (!seconds) seconds = read("yyyy-MM-dd", text);
         if (!seconds) {
             field.refuse("Give the date as year-month-day, such as 2024-03-01, and the time as 13:30:00 if wanted.");
             return;
@@ -330,15 +340,18 @@ std::shared_ptr<platform::View> dateControl(KRDateInputController& date) {
     return std::make_shared<SettingField>(show, take);
 }
 
+// The segments by their titles, in a pop-up (a line has no room for a segmented control).
 std::shared_ptr<platform::View> segmentedControl(KRSegmentedInputController& segments) {
-    // Without a template there are no segment titles: the choices by number.
-    auto popUp = std::make_shared<SettingPopUp>([&segments] { return segments.whichTagSelected(); }, [&segments](int tag) {
-        if (tag != segments.whichTagSelected()) segments.setTagRecordUndo(tag, true);
-    });
-    const int last = std::max(2, segments.whichTagSelected());
-    for (int tag = 1; tag <= last; ++tag) popUp->addItemWithTitle("Choice " + std::to_string(tag), tag);
-    popUp->selectItemWithTag(segments.whichTagSelected());
-    return popUp;
+    return KRSettingControls::choicePopUp(
+        [&segments] {
+            KRSettingControls::Choices choices;
+            for (const auto& [title, tag] : segments.segments()) choices.emplace_back(title, tag);
+            return choices;
+        },
+        [&segments] { return segments.whichTagSelected(); },
+        [&segments](int tag) {
+            if (tag != segments.whichTagSelected()) segments.setTagRecordUndo(tag, true);
+        });
 }
 
 std::shared_ptr<platform::View> graphControl(KRGraphSelectorController& graphs) {
@@ -500,13 +513,22 @@ std::shared_ptr<platform::View> controlFor(KRInputController* input) {
     if (auto* segments = dynamic_cast<KRSegmentedInputController*>(input)) return segmentedControl(*segments);
     if (auto* image = dynamic_cast<KRImageInputController*>(input)) return imageControl(*image);
     if (auto* file = dynamic_cast<KRFileInputController*>(input)) return std::make_shared<SettingFileButton>(*file);
-    // The x and y axes of a drawing command: known by the undo step it answers.
-    if (input->className() == "KRAxisSelectorController" && input->answersOperation("setSelection:"))
-        return axisPairControl(*input);
+    const auto maker = registeredMakers().find(input->className());
+    if (maker != registeredMakers().end()) return maker->second(*input);
     // The rest show nothing on a line: a setting of a kind this program does
     // not know (kept as read, to be written back), a stored value waiting for
     // its input, and the mapping tables, whose rows are a list of their own.
     return nullptr;
+}
+
+bool addControlMaker(const std::string& className, ControlMaker maker) {
+    registeredMakers()[className] = std::move(maker);
+    return true;
+}
+
+std::shared_ptr<platform::View> choicePopUp(std::function<Choices()> items, std::function<int()> current,
+                                            std::function<void(int tag)> choose) {
+    return std::make_shared<SettingPopUp>(std::move(current), std::move(choose), std::move(items));
 }
 
 }  // namespace KRSettingControls

@@ -3,7 +3,11 @@
 // for the setting's kind through the setting's own hooks (its pop-up, field,
 // well, check box or font button), so that every change the user makes in it
 // goes through the setting: one undo step, and the graph redrawn.
+#include <functional>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 class KRInputController;
 namespace platform {
@@ -14,4 +18,17 @@ namespace KRSettingControls {
 // The setting's control: one it already holds is taken over (out of the
 // view that held it); none for a kind that has nothing to show.
 std::shared_ptr<platform::View> controlFor(KRInputController* input);
+
+// The control of a settings class made in a module above this one (a kind
+// of setting this module does not know), registered by that module; a
+// later maker for the same class replaces the earlier one.
+using ControlMaker = std::function<std::shared_ptr<platform::View>(KRInputController&)>;
+bool addControlMaker(const std::string& className, ControlMaker maker);
+
+// A pop-up of titled choices by tag: drawn, it shows current() (the list
+// read again from items() when it has changed, such as an axis added), and
+// the user's choice goes to choose().
+using Choices = std::vector<std::pair<std::string, int>>;
+std::shared_ptr<platform::View> choicePopUp(std::function<Choices()> items, std::function<int()> current,
+                                            std::function<void(int tag)> choose);
 }  // namespace KRSettingControls

@@ -546,9 +546,15 @@ void KRFontInputController::fontChanged(KRFontSample& sample) {
         haveAddedCallback_ = true;
         std::weak_ptr<KRDependencyBase> weak = weak_from_this();
         platform::GraphicsFont::Ptr old = currentFont_;
+        // A font chosen while the style menu is on another source is the
+        // user's font from now on, so that it shows: the menu goes to
+        // "Specify...", and the gesture's one undo step takes both back.
+        const int32_t oldStyle = styleTag();
+        if (fontStyle_ && oldStyle != kUserFont) fontStyle_->setTagRecordUndo(kUserFont, false);
         platform::RunLoop::main().performAfterDelay(
-            [weak, old] {
-                if (auto self = std::dynamic_pointer_cast<KRFontInputController>(weak.lock())) self->mouseWasReleased(old);
+            [weak, old, oldStyle] {
+                if (auto self = std::dynamic_pointer_cast<KRFontInputController>(weak.lock()))
+                    self->mouseWasReleased(old, oldStyle);
             },
             std::chrono::milliseconds(0), this);
     }
@@ -561,12 +567,14 @@ void KRFontInputController::fontChanged(KRFontSample& sample) {
     if (KRDocumentLink* doc = document()) doc->updateGraphicNowIfNeeded();
 }
 
-void KRFontInputController::mouseWasReleased(const platform::GraphicsFont::Ptr& oldFont) {
+void KRFontInputController::mouseWasReleased(const platform::GraphicsFont::Ptr& oldFont, int32_t oldStyle) {
     haveAddedCallback_ = false;
     KRDocumentLink* doc = document();
     if (!doc) return;
     doc->startingAnUndoStream();
     recordUndoWithMethodArgument("setNewFont:", fontArgument(oldFont));
+    if (fontStyle_ && oldStyle != styleTag())
+        fontStyle_->recordUndoWithMethodArgument("setTagObject:", platform::PropertyList::integer(oldStyle));
     if (platform::UndoManager* u = undoManager()) u->setActionName("Font Change");
     doc->endingAnUndoStream();
 }

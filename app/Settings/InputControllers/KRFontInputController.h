@@ -75,9 +75,10 @@ public:
     void setFontRecordUndo(const platform::GraphicsFont::Ptr& font, bool recordUndo);
     void changeFontName(const std::string& family);
     // A font-panel gesture: each change shows at once, one undo step
-    // "Font Change" comes when the run loop next turns.
+    // "Font Change" comes when the run loop next turns. A style menu on
+    // another source goes to the user's font, and the step restores it too.
     void fontChanged(KRFontSample& sample);
-    void mouseWasReleased(const platform::GraphicsFont::Ptr& oldFont);
+    void mouseWasReleased(const platform::GraphicsFont::Ptr& oldFont, int32_t oldStyle = kUserFont);
     bool haveAddedCallback() const { return haveAddedCallback_; }
     void setFromPropertyListWithUndo(const platform::PropertyList& list);
     void setSizeTagDuringInitialization(int32_t tag);

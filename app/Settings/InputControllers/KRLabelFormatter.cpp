@@ -61,10 +61,29 @@ void setSeparators(VQNumberFormatterBase& f, const std::string& decimal, const s
     f.setThousandsSeparator(thousands);
 }
 
+// The number formats by their tags (the grouped ones and the fixed decimals
+// titled for a decimal point; a comma retitles them where the style has one).
+KRMenuDescription numberFormatMenu() {
+    static const KRMenuDescription menu = std::make_shared<const std::vector<KRMenuEntry>>(std::vector<KRMenuEntry>{
+        {"Automatic", 1},           KRMenuEntry::separator(),
+        {"2 Significant", 12},      {"3 Significant", 13},      {"4 Significant", 14},
+        {"8 Significant", 18},      KRMenuEntry::separator(),   {"#", 50},
+        {"#.#", 51},                {"#.##", 52},               {"#.###", 53},
+        {"#.####", 54},             {"#.#####", 55},            {"#.######", 56},
+        KRMenuEntry::separator(),   {"Scientific, 2 Digits", 102}, {"Scientific, 4 Digits", 104},
+        {"Scientific, 8 Digits", 108}, {"Scientific, 15 Digits", 115}, KRMenuEntry::separator(),
+        {"#,###", 201},             {"#,###.##", 202},          KRMenuEntry::separator(),
+        {"Engineering", 400},       {"Engineering, 1 Decimal", 401}, {"Engineering, 2 Decimals", 402},
+        {"Engineering, 3 Decimals", 403}, {"Engineering, 4 Decimals", 404}, KRMenuEntry::separator(),
+        {"Number Format", 1000}});
+    return menu;
+}
+
 }  // namespace
 
 KRLabelFormatter::KRLabelFormatter(int32_t numberTag)
     : numberFormatter_(std::make_shared<KRMenuInputController>(numberTag)) {
+    numberFormatter_->setSharedMenuDescription(numberFormatMenu());
     updateFormatters();
 }
 

@@ -50,6 +50,14 @@ void KRSegmentedInputController::setFromPropertyList(const platform::PropertyLis
 
 // ---- Controls ----------------------------------------------------------------------
 
+KRSegmentedInputController::Segments KRSegmentedInputController::segments() const {
+    if (!segmentedControl_ || segmentedControl_->segmentCount() == 0) return segments_;
+    Segments shown;
+    for (int i = 0; i < segmentedControl_->segmentCount(); ++i)
+        shown.emplace_back(segmentedControl_->segment(i).label, segmentedControl_->segment(i).tag);
+    return shown;
+}
+
 void KRSegmentedInputController::adopt(platform::SegmentedControl& control) {
     control.setTarget(this);
     control.setAction("newEntrySelected:");

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/Settings/InputControllers/KRInputController.h"
 #include "platform/UI/Menu.h"
@@ -31,6 +33,12 @@ public:
     }
     // A number selects by its tag (no undo step, no broadcast); anything else is ignored.
     void setFromPropertyList(const platform::PropertyList& value) override;
+
+    // The segments' titles with their tags, in order: those of the held
+    // control, else those the kind gave.
+    using Segments = std::vector<std::pair<std::string, int32_t>>;
+    void setSegments(Segments segments) { segments_ = std::move(segments); }
+    Segments segments() const;
 
     // Controls: the panel's control (held) and the mini panel's (not owned).
     void setSegmentedControl(const std::shared_ptr<platform::SegmentedControl>& control);
@@ -62,4 +70,5 @@ private:
     std::shared_ptr<platform::SegmentedControl> segmentedControl_;
     std::weak_ptr<platform::SegmentedControl> miniSegmentedControl_;
     int32_t whichTagSelected_;
+    Segments segments_;
 };

@@ -98,6 +98,8 @@ void KRBarsCommand::finishConnections() {
                                 {"month", 2592000},
                                 {"months", 2592000}});
     connectWithName(widthValue_, "Width Value");
+    barType_->setSharedMenuDescription(KRCommandMenus::items(
+        {{"Vertical Bars", 1}, {"Vertical Stairs", 2}, {"Horizontal Bars", 11}, {"Horizontal Stairs", 12}}));
     connectWithName(barType_, "Bar Type");
     connectWithName(spacedBarWidth_, "Spaced Bar Width");
     barOffset_->setParameterUsingInput("width", spacedBarWidth_.get());
@@ -127,13 +129,16 @@ void KRBarsCommand::finishConnections() {
     connectWithName(includeBottom_, "Include Bottom");
     fontStyle_->setDefaultTagMenuDescription(4, KRCommandMenus::labelFontMenu());
     connectWithName(fontStyle_, "Font Style");
+    labelPlacement_->setSharedMenuDescription(KRCommandMenus::barLabelPlacementMenu());
     connectWithName(labelPlacement_, "Label Placement");
+    labelRotation_->setSharedMenuDescription(KRCommandMenus::quarterTurnMenu(true));
     connectWithName(labelRotation_, "Label Rotation");
     connectWithName(legend_, "Legend");
     fill_->setSharedMenuDescription(fillMenu());
     connectWithName(fill_, "Fill");
     if (viewForColorPicker_) fill_->fillStyle().setViewForTag(viewForColorPicker_, kFillColorScheme);
     if (viewForNegativePositive_) fill_->fillStyle().setViewForTag(viewForNegativePositive_, kFillNegPos);
+    errorStyle_->setSharedMenuDescription(KRCommandMenus::barErrorStyleMenu());
     connectWithName(errorStyle_, "Error Style");
     errorColor_->setInitialColorType(17);
     connectWithName(errorColor_, "Error Color");
@@ -142,6 +147,7 @@ void KRBarsCommand::finishConnections() {
     connectWithName(errorBarSize_, "Error Bar Size");
     connectWithName(errorNeg_, "Negative Error");
     connectWithName(errorPos_, "Positive Error");
+    errorType_->setSharedMenuDescription(KRCommandMenus::errorTypeMenu());
     connectWithName(errorType_, "Error Type");
     updateErrorView();
     KRDrawingCommand::finishConnections();

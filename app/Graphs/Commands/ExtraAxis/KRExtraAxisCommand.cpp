@@ -62,6 +62,24 @@ KRMenuDescription titlePositionMenu() {
     return m;
 }
 
+// The room for the numbers, as the axis measures it in font sizes, and the
+// room beyond the axis ends.
+KRMenuDescription numberHeightMenu() {
+    static const auto m = menu({{"No Room", 10}, {"Narrow", 1}, {"Medium", 2}, {"High", 3}, {"Extra High", 4},
+                                {"Double High", 5}, kSep, {"Exactly", 20}});
+    return m;
+}
+KRMenuDescription numberWidthMenu() {
+    static const auto m =
+        menu({{"Narrow", 1}, {"Medium", 2}, {"Wide", 3}, {"Extra Wide", 4}, kSep, {"Exactly", 20}});
+    return m;
+}
+KRMenuDescription endRoomMenu(bool x) {
+    static const auto mx = menu({{"Both Ends", 1}, {"Right End", 2}, {"Left End", 3}, {"Neither End", 4}});
+    static const auto my = menu({{"Both Ends", 1}, {"Top End", 2}, {"Bottom End", 3}, {"Neither End", 4}});
+    return x ? mx : my;
+}
+
 // The slider range around a gap of c/2 points.
 VQBoundingRange offsetSliderRange(std::optional<double> value) {
     const double c = value && std::isfinite(*value) ? 2 * *value : 0;
@@ -146,6 +164,10 @@ void KRExtraAxisCommand::finishConnections() {
     connectWithName(originUnit_Origin_, "OU Origin");
     connectWithName(originUnit_Unit_, "OU Unit");
     connectWithName(reciprocalScale_, "Reciprocal Sale");
+    xLabelHeight_->setSharedMenuDescription(numberHeightMenu());
+    xRoomForTicks_->setSharedMenuDescription(endRoomMenu(true));
+    yLabelWidth_->setSharedMenuDescription(numberWidthMenu());
+    yRoomForTicks_->setSharedMenuDescription(endRoomMenu(false));
     connectWithName(xLabelHeight_, "X Label Height");
     connectWithName(xLabelHeightExactly_, "X Label Height Exactly");
     connectWithName(xRoomForTicks_, "X Room For Ticks");
@@ -198,6 +220,8 @@ void KRExtraAxisCommand::finishConnections() {
     connectWithName(tickMarksBetween_, "Ticks Between");
     connectWithName(tickValues_, "Major Ticks Values");
     connectWithName(minorTickMarksValues_, "Minor Ticks Values");
+    static const KRMenuDescription kAngleUnits = menu({{"Radians", 1}, {"Degrees", 2}});
+    radDeg_->setSharedMenuDescription(kAngleUnits);
     connectWithName(radDeg_, "Degree/Radians");
     connectWithName(currencyFormat_, "Currency");
     connectWithName(currencyNegativeParenthesis_, "Currency Negative");

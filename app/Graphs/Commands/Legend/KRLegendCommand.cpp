@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 
+#include "app/Graphs/Commands/Shared/KRCommandMenus.h"
 #include "app/Model/CommandBase/DataDocumentDrawing.h"
 #include "app/Settings/InputControllers/KRButtonInputController.h"
 #include "app/Settings/InputControllers/KRFillStyleInputController.h"
@@ -26,6 +27,26 @@ KRMenuDescription fontMenu() {
         {"Main", 1}, {"X/Y Title", 2}, {"Axis", 3}, {"Label", 4}, KRMenuEntry::separator(), {"Specify...", 10}});
     return m;
 }
+
+
+// The items of the legend's own menus, by the tags its placement and layout read.
+void giveMenuItems(const std::vector<std::pair<KRMenuInputController*, KRMenuDescription>>& menus) {
+    for (const auto& [menu, description] : menus)
+        if (menu) menu->setSharedMenuDescription(description);
+}
+
+const KRMenuDescription kGraphPositions =
+    KRCommandMenus::items({{"Inside", 1}, {"Below the X Axis", 2}, {"At the Title", 3}, {"Right of the Plot", 4}});
+const KRMenuDescription kCorners = KRCommandMenus::items({{"Upper Right", 1}, {"Upper Left", 2}, {"Lower Left", 3}, {"Lower Right", 4}});
+const KRMenuDescription kAcross = KRCommandMenus::items({{"Left", 1}, {"Center", 2}, {"Right", 3}, {"Center of Axes", 5}});
+const KRMenuDescription kUpDown = KRCommandMenus::items({{"Top", 1}, {"Center", 2}, {"Bottom", 3}, {"Center of Axes", 5}});
+const KRMenuDescription kColumns =
+    KRCommandMenus::items({{"1 Column", 1}, {"2 Columns", 2}, {"3 Columns", 3}, {"4 Columns", 4}, {"5 Columns", 5}, {"6 Columns", 6}});
+const KRMenuDescription kSampleSizes = KRCommandMenus::items({{"Normal Samples", 1}, {"Wide Samples", 2}});
+const KRMenuDescription kSpacings = KRCommandMenus::items({{"Line Height", 1}, {"Tight", 2}, {"Loose", 3}, {"Exactly", 4}});
+const KRMenuDescription kIncluded =
+    KRCommandMenus::items({{"All Commands", 1}, {"Same X and Y Axis", 2}, {"Same X Axis", 3}, {"Same Y Axis", 4}});
+const KRMenuDescription kOrders = KRCommandMenus::items({{"Down the Columns", 1}, {"Across the Columns", 2}});
 
 // The number of text lines of an entry's name; an empty name takes one row.
 int64_t linesOf(const std::string& name) {
@@ -64,6 +85,10 @@ void KRLegendCommand::createForCommandLine() {
 }
 
 void KRLegendCommand::finishConnections() {
+    giveMenuItems({{graphPosition_.get(), kGraphPositions}, {position_.get(), kCorners},
+                   {horizontalPosition_.get(), kAcross}, {verticalPosition_.get(), kUpDown},
+                   {layout_.get(), kColumns}, {legendSize_.get(), kSampleSizes}, {lineSpacing_.get(), kSpacings},
+                   {includePosition_.get(), kIncluded}, {order_.get(), kOrders}});
     connectWithName(graphPosition_, "Graph Position");
     connectWithName(legendSize_, "Legend Size");
     connectWithName(legendTitle_, "Legend Title");

@@ -58,10 +58,16 @@ void KRPlotsCommand::createForCommandLine() {
 
 void KRPlotsCommand::finishConnections() {
     connectWithName(locations_, "Locations");
+    plotType_->setSharedMenuDescription(KRCommandMenus::items({{"Rows along Y", 1}, {"Rows along X", 2},
+                                                                {"Rows along Y, No Offsets", 3},
+                                                                {"Rows along X, No Offsets", 4}}));
     connectWithName(plotType_, "Plot Type");
     connectWithName(lineStyle_, "Line Style");
     connectWithName(xOffset_, "X Offset");
     connectWithName(yOffset_, "Y Offset");
+    fill_->setSharedMenuDescription(KRCommandMenus::items(
+        {{"No Fill", 1}, {"To the Baseline", 2}, {"Above the Baseline", 3}, {"Below the Baseline", 4},
+         {"Above and Below", 5}}));
     connectWithName(fill_, "Fill");
     connectWithName(firstColor_, "First Color");
     connectWithName(secondColor_, "Second Color");
@@ -73,9 +79,13 @@ void KRPlotsCommand::finishConnections() {
     connectWithName(pointSize_, "Point Size");
     connectWithName(pointFillColor_, "Point Fill Color");
     connectWithName(pointType_, "Point Type");
+    stepType_->setSharedMenuDescription(
+        KRCommandMenus::items({{"Horizontal, Vertical", 1}, {"Vertical, Horizontal", 2}}));
     connectWithName(stepType_, "Step Type");
+    drawingOrder_->setSharedMenuDescription(KRCommandMenus::items({{"First to Last", 1}, {"Last to First", 2}}));
     connectWithName(drawingOrder_, "Drawing Order");
     connectWithName(connections_, "Connections");
+    splineType_->setSharedMenuDescription(KRCommandMenus::items({{"Natural", 1}, {"Approximated Ends", 2}}));
     connectWithName(splineType_, "Spline Type");
     connectWithName(mask_, "Mask");
     connectWithName(includeInLegend_, "Include in legend");

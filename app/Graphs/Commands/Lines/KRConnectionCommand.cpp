@@ -26,6 +26,29 @@
 namespace {
 const char* const kCoordinateKeys[4] = {"X1", "Y1", "X2", "Y2"};
 std::shared_ptr<KRMenuInputController> menuAt(int32_t tag) { return std::make_shared<KRMenuInputController>(tag); }
+// The items of the connection's own menus, by the tags its drawing reads.
+void giveMenuItems(KRMenuInputController& lineType, KRMenuInputController& endCaps, KRMenuInputController& capSize,
+                   KRMenuInputController& straight, KRMenuInputController& middleRotation,
+                   KRMenuInputController& curved, KRMenuInputController& steps) {
+    static const KRMenuDescription kLineTypes = KRCommandMenus::items({{"Straight", 1}, {"Step", 2}, {"Curved", 3}});
+    static const KRMenuDescription kEndCaps = KRCommandMenus::items({{"None", 1}, {"Bars", 2}, {"Arrow", 3}, {"Round", 4},
+                                                     {"Arrows at Both Ends", 5}});
+    static const KRMenuDescription kCapSizes = KRCommandMenus::items({{"Small", 1}, {"Medium", 2}, {"Large", 3}});
+    static const KRMenuDescription kLabelPlaces =
+        KRCommandMenus::items({{"Label at Start", 1}, {"Label in Middle", 2}, {"Label in a Gap", 3}});
+    static const KRMenuDescription kMiddleRotations = KRCommandMenus::items({{"Along the Line", 1}, {"Horizontal", 2}});
+    static const KRMenuDescription kCurves = KRCommandMenus::items({{"Leave Horizontally", 1}, {"Leave Vertically", 2}});
+    static const KRMenuDescription kSteps = KRCommandMenus::items({{"Horizontal, Vertical", 1}, {"Vertical, Horizontal", 2},
+                                                   {"Horizontal, Vertical, Horizontal", 3},
+                                                   {"Vertical, Horizontal, Vertical", 4}});
+    lineType.setSharedMenuDescription(kLineTypes);
+    endCaps.setSharedMenuDescription(kEndCaps);
+    capSize.setSharedMenuDescription(kCapSizes);
+    straight.setSharedMenuDescription(kLabelPlaces);
+    middleRotation.setSharedMenuDescription(kMiddleRotations);
+    curved.setSharedMenuDescription(kCurves);
+    steps.setSharedMenuDescription(kSteps);
+}
 }  // namespace
 
 KRConnectionCommand::KRConnectionCommand() = default;
@@ -75,6 +98,9 @@ void KRConnectionCommand::finishConnections() {
     }
     connectWithName(lineStyle_, "Line Style");
     connectWithName(mask_, "Mask");
+    giveMenuItems(*lineType_, *endCaps_, *endCapSize_, *straightLineType_, *middleGapTextRotation_, *curvedLineType_,
+                  *stepLineType_);
+    labelRotation_->setSharedMenuDescription(KRCommandMenus::quarterTurnMenu(false));
     connectWithName(lineType_, "Line Type");
     connectWithName(endCaps_, "End Caps");
     connectWithName(endCapSize_, "End Cap Size");

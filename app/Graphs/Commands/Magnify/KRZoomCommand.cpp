@@ -58,6 +58,9 @@ void KRZoomCommand::finishConnections() {
     connectWithName(zoomWidth_, "Zoom Width");
     zoomHeight_->setParameters(units);
     connectWithName(zoomHeight_, "Zoom Height");
+    static const KRMenuDescription kCorners = std::make_shared<const std::vector<KRMenuEntry>>(std::vector<KRMenuEntry>{
+        {"Top Right", 1}, {"Top Left", 2}, {"Bottom Left", 3}, {"Bottom Right", 4}});
+    anchorType_->setSharedMenuDescription(kCorners);
     connectWithName(anchorType_, "Anchor");
     offset_->setParameters(units);
     connectWithName(offset_, "Offset");
@@ -69,6 +72,9 @@ void KRZoomCommand::finishConnections() {
     connectWithName(drawAxes_, "Draw Axes");
     connectWithName(aboveEverything_, "Above Everything");
     connectWithName(drawBox_, "Draw Box");
+    static const KRMenuDescription kGrids = std::make_shared<const std::vector<KRMenuEntry>>(std::vector<KRMenuEntry>{
+        {"As the Graph", 1}, {"No Grid", 2}, {"X Lines", 3}, {"Y Lines", 4}, {"X and Y Lines", 5}});
+    gridStyle_->setSharedMenuDescription(kGrids);
     connectWithName(gridStyle_, "Grid Option");
     axisFont_->setDefaultTagMenuDescription(2, KRCommandMenus::labelFontMenu());
     connectWithName(axisFont_, "Axis Font");

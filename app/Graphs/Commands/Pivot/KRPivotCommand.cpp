@@ -28,6 +28,11 @@
 namespace {
 
 std::shared_ptr<KRMenuInputController> menuAt(int32_t tag) { return std::make_shared<KRMenuInputController>(tag); }
+std::shared_ptr<KRMenuInputController> menuAt(int32_t tag, KRMenuDescription items) {
+    auto menu = menuAt(tag);
+    menu->setSharedMenuDescription(std::move(items));
+    return menu;
+}
 std::shared_ptr<KRColumnSelectorController> textColumns() {
     auto selector = std::make_shared<KRColumnSelectorController>();
     selector->shouldAllowStringColumns();
@@ -68,11 +73,15 @@ KRPivotCommand::~KRPivotCommand() {
 void KRPivotCommand::createSide(Side& side, const std::string& prefix) {
     side.prefix = prefix;
     side.nothingLabel = std::make_shared<KRTextInputController>("All");
-    side.stringOption = menuAt(1);
+    side.stringOption =
+        menuAt(1, KRCommandMenus::items({{"Each Text", 1}, {"Through Label Columns", 2}, {"The Specified Texts", 3}}));
     side.stringColumnLabel = textColumns();
     side.stringColumnDisplay = textColumns();
     side.stringSpecifiedField = std::make_shared<KRTextInputController>("A,B,C");
-    side.numberOption = menuAt(1);
+    side.numberOption = menuAt(1, KRCommandMenus::items({{"Automatic", 1}, {"Bins from Multiples", 2},
+                                                        {"Bins around Multiples", 3}, {"Logarithmic Bins", 4},
+                                                        {"Each Value", 5}, {"Through Label Columns", 6},
+                                                        {"The Specified List", 7}}));
     side.numberBinWidth = std::make_shared<KRNumberInputController>("1");
     side.numberColumnLabel = std::make_shared<KRColumnSelectorController>();
     side.numberColumnDisplay = textColumns();
@@ -137,12 +146,29 @@ void KRPivotCommand::finishConnections() {
     add(rows_, "Rows");
     add(columns_, "Columns");
     add(values_, "Values");
+    // The statistics by their tags: of a number or date column, of no column (counts), of a text column.
+    static const KRMenuDescription kStatistics = KRCommandMenus::items(
+        {{"Sum", 1}, {"Count", 2}, {"Mean", 3}, {"Missing", 4}, {"Minimum", 5}, {"Maximum", 6}, {"Median", 7},
+         {"Percentile", 8}, {"Range", 17}, {"Mode", 16}, {"Distinct", 15}, KRMenuEntry::separator(),
+         {"Standard Deviation (n)", 9}, {"Standard Deviation (n-1)", 10}, {"Standard Error", 23},
+         {"Mean and Deviation (n)", 13}, {"Mean and Deviation (n-1)", 14}, {"Mean and Standard Error", 22},
+         {"Skewness", 11}, {"Kurtosis", 12}, KRMenuEntry::separator(), {"Sum, % of Row", 18},
+         {"Sum, % of Column", 19}, {"Count, % of Row", 20}, {"Count, % of Column", 21}});
+    static const KRMenuDescription kCounts =
+        KRCommandMenus::items({{"Count", 2}, {"Count, % of Row", 20}, {"Count, % of Column", 21}});
+    static const KRMenuDescription kTexts = KRCommandMenus::items(
+        {{"Count", 2}, {"Missing", 4}, {"Distinct", 15}, {"Count, % of Row", 20}, {"Count, % of Column", 21}});
+    valueType_->setSharedMenuDescription(kStatistics);
     add(valueType_, "Value Type");
+    countValueType_->setSharedMenuDescription(kCounts);
     add(countValueType_, "Count Value Type");
+    textValueType_->setSharedMenuDescription(kTexts);
     add(textValueType_, "Text Value Type");
     pForPercentile_->setParameters({{"%", 0.01}});
     add(pForPercentile_, "P for Percentile");
     add(mask_, "Mask");
+    columnsOrRows_->setSharedMenuDescription(
+        KRCommandMenus::items({{"A Series per Row Group", 1}, {"A Series per Column Group", 2}}));
     add(columnsOrRows_, "Columns or Rows");
     connectSide(rowSide_);
     connectSide(columnSide_);
@@ -155,6 +181,9 @@ void KRPivotCommand::finishConnections() {
         add(input, key);
         return input;
     };
+    barType_->setSharedMenuDescription(KRCommandMenus::items(
+        {{"Grouped Bars", 1}, {"Stacked Bars", 2}, {"Stacked Areas", 3}, KRMenuEntry::separator(),
+         {"Grouped Bars, Horizontal", 11}, {"Stacked Bars, Horizontal", 12}, {"Stacked Areas, Horizontal", 13}}));
     add(barType_, "Bar Type");
     add(menuAt(1), "Style");
     add(std::make_shared<KRLineStyleInputController>(2), "Line Style");
@@ -168,12 +197,13 @@ void KRPivotCommand::finishConnections() {
     auto font = std::make_shared<KRFontInputController>(4);
     font->setDefaultTagMenuDescription(4, KRCommandMenus::labelFontMenu());
     add(font, "Label Font");
-    add(menuAt(3), "Label Placement");
-    add(menuAt(1), "Label Rotation");
+    add(menuAt(3, KRCommandMenus::barLabelPlacementMenu()), "Label Placement");
+    add(menuAt(1, KRCommandMenus::quarterTurnMenu(true)), "Label Rotation");
     auto labelBackground = colorWith(VQColor::rgb(1, 1, 1), -1);
     labelBackground->shouldAllowNoColor();
     add(labelBackground, "Label Background");
     add(std::make_shared<KRButtonInputController>(true), "Include in legend");
+    errorStyle_->setSharedMenuDescription(KRCommandMenus::barCapsMenu());
     add(errorStyle_, "Error Style");
     add(colorWith(VQColor::rgb(1, 0, 0), 17), "Error Color");
     length("pen", "Error Bar Size");
@@ -203,12 +233,12 @@ void KRPivotCommand::finishConnections() {
     }
     auto patternWidth = length("same", "Pattern Line Width");
     patternWidth->setParameterUsingInput("same", lineWidth.get());
-    add(menuAt(2), "Pattern Size");
+    add(menuAt(2, KRCommandMenus::patternSizeMenu()), "Pattern Size");
     auto patternSize = std::make_shared<KRNumberInputController>("5");
     if (style) patternSize->setParameterUsingInput("pen", style->mainLineWidth());
     patternSize->setParameters(KRCanvasSettings::knownLengthConstants());
     add(patternSize, "Pattern Size Exactly");
-    add(menuAt(2), "Noise Size");
+    add(menuAt(2, KRCommandMenus::noiseSizeMenu()), "Noise Size");
 
     const std::set<std::string> labelTypes{"String", "Number"}, numberTypes{"Number"};
     for (size_t i = 0; i < 4; ++i) {

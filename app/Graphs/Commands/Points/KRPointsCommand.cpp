@@ -145,6 +145,7 @@ void KRPointsCommand::finishConnections() {
     connectWithName(pointSize_, "Point Size");
     connectWithName(pointColor_, "Point Color");
     connectWithName(legend_, "Legend");
+    errorStyle_->setSharedMenuDescription(KRCommandMenus::pointErrorStyleMenu());
     connectWithName(errorStyle_, "Error Style");
     connectWithName(errorColor_, "Error Color");
     connectWithName(errorFillColor_, "Error Fill Color");
@@ -153,10 +154,13 @@ void KRPointsCommand::finishConnections() {
     connectWithName(positiveXError_, "Positive X Error");
     connectWithName(negativeYError_, "Negative Y Error");
     connectWithName(positiveYError_, "Positive Y Error");
+    xErrorType_->setSharedMenuDescription(KRCommandMenus::errorTypeMenu());
     connectWithName(xErrorType_, "X Error Type");
+    yErrorType_->setSharedMenuDescription(KRCommandMenus::errorTypeMenu());
     connectWithName(yErrorType_, "Y Error Type");
     connectWithName(pointSizeScale_, "Point Size Scale");
     connectWithName(pointSizeColumn_, "Point Size Column");
+    pointSizeType_->setSharedMenuDescription(KRCommandMenus::items({{"Diameter", 1}, {"Area", 2}}));
     connectWithName(pointSizeType_, "Point Size Type");
     connectWithName(labelFormatter_, "Label Formatter");
     connectWithName(labels_, "Labels");
@@ -165,9 +169,18 @@ void KRPointsCommand::finishConnections() {
     connectWithName(labelBorderWidth_, "Label Border Width");
     connectWithName(labelBorderColor_, "Label Border Color");
     connectWithName(labelsOffset_, "Labels Offset");
+    labelsRotation_->setSharedMenuDescription(KRCommandMenus::pointLabelRotationMenu());
     connectWithName(labelsRotation_, "Labels Rotation");
     connectWithName(labelBackground_, "Label Background");
+    labelBackgroundType_->setSharedMenuDescription(
+        KRCommandMenus::items({{"No Background", 1}, {"Outline", 2}, {"Filled", 3}}));
     connectWithName(labelBackgroundType_, "Label Background Type");
+    // Which point of the label lies at its place (offset included).
+    static const KRMenuDescription kAlignments = KRCommandMenus::items(
+        {{"Automatic", 1}, {"Automatic with Arrow", 13}, {"Beside", 2}, {"Above or Below", 3}, KRMenuEntry::separator(),
+         {"Top Left", 12}, {"Top Center", 9}, {"Top Right", 6}, {"Middle Left", 11}, {"Center", 8},
+         {"Middle Right", 5}, {"Bottom Left", 10}, {"Bottom Center", 7}, {"Bottom Right", 4}});
+    labelAlignment_->setSharedMenuDescription(kAlignments);
     connectWithName(labelAlignment_, "Label Alignment");
     connectWithName(labelFont_, "Label Font");
     connectWithName(pointLineWidth_, "Point Line Width");

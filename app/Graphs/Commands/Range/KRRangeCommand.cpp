@@ -141,7 +141,6 @@ void KRRangeCommand::finishConnections() {
     xstartstride_->setParameters(units);
     ystartstride_->setParameters(units);
     serialXStart_ = serialXEnd_ = serialYStart_ = serialYEnd_ = -1;
-    if (magnificationChoice_) magnificationChoice_->setSharedMenuDescription(KRMagnifyOptionMenu());
     KRDrawingCommand::finishConnections();
     updateAxisSelector();
 }

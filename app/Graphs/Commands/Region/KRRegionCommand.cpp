@@ -99,7 +99,6 @@ void KRRegionCommand::finishConnections() {
     fill_->setSharedMenuDescription(fillMenu());
     connectWithName(fill_, "Fill");
     makeRowList();
-    if (magnificationChoice_) magnificationChoice_->setSharedMenuDescription(KRMagnifyOptionMenu());
     KRDrawingCommand::finishConnections();
 }
 

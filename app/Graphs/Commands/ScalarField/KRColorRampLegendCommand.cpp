@@ -6,6 +6,7 @@
 
 #include "app/Graphs/Commands/KRAxisSettings.h"
 #include "app/Graphs/Commands/KRCartesianGraphLink.h"
+#include "app/Graphs/Commands/Shared/KRCommandMenus.h"
 #include "app/Graphs/Commands/ScalarField/KRScalarFieldCommand.h"
 #include "app/Graphs/Commands/KRStyleSettingsGraph.h"
 #include "app/Graphs/Commands/Shared/KRCommandInputViews.h"
@@ -55,7 +56,12 @@ void KRColorRampLegendCommand::finishConnections() {
     sourceOfColorRamp_->setAcceptableTypes({"Color Ramp"});
     connectWithName(sourceOfColorRamp_, "Input");
     connectWithName(whichDrawingCommand_, "Drawing Command");
+    legendPosition_->setSharedMenuDescription(
+        KRCommandMenus::items({{"Right of the Graph", 1}, {"Below the Graph", 2}, {"Above the Graph", 3}}));
     connectWithName(legendPosition_, "Position");
+    spaceForText_->setSharedMenuDescription(KRCommandMenus::items({{"Narrow", 1}, {"Medium", 2}, {"Wide", 3},
+                                                                   {"Extra Wide", 4}, {"Widest", 5},
+                                                                   KRMenuEntry::separator(), {"Exactly", 10}}));
     connectWithName(spaceForText_, "Tick space");
     connectLengthMeasureWithName(offset_, "Offset");
     connectLengthMeasureWithName(thickness_, "Thickness");

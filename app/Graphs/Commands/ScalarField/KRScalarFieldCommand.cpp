@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "app/Graphs/Commands/Shared/KRCommandMenus.h"
 #include "app/Settings/InputControllers/KRButtonInputController.h"
 #include "app/Settings/InputControllers/KRColorSelectorController.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
@@ -125,14 +126,21 @@ void KRScalarFieldCommand::createForCommandLine() {
 
 void KRScalarFieldCommand::finishConnections() {
     static const KRMenuDescription fontMenu = KRMenuDescriptionFromPropertyList(fontStyleMenu());
+    layout_->setSharedMenuDescription(
+        KRCommandMenus::items({{"X, Y and Value Columns", 1}, {"Uniform Grid", 6}, {"X and Y Lists", 7}}));
     connectWithName(layout_, "Layout");
+    colVsRow_->setSharedMenuDescription(KRCommandMenus::items({{"Rows First", 1}, {"Columns First", 2}}));
     connectWithName(colVsRow_, "Col Vs Row");
     connectWithName(uniformOrigin_, "Uniform Origin");
     connectWithName(uniformSize_, "Uniform Size");
     uniformStep_->setMinNumberMaxNumber(1, 2);
     connectWithName(uniformStep_, "Unifor Step");
+    interpolationOption_->setSharedMenuDescription(
+        KRCommandMenus::items({{"None", 1}, {"Low", 2}, {"Medium", 4}, {"High", 3}}));
     connectWithName(interpolationOption_, "Interpolation Option");
     connectWithName(refineGrid_, "Refine Grid");
+    contourValueOption_->setSharedMenuDescription(
+        KRCommandMenus::items({{"Automatic", 1}, {"From the List", 2}, {"From a Column", 3}, {"By the Stride", 4}}));
     connectWithName(contourValueOption_, "Contour Value Option");
     connectWithName(contourValuesColumn_, "Contour Values Column");
     connectWithName(contourValuesList_, "Contour Values List");
@@ -141,6 +149,8 @@ void KRScalarFieldCommand::finishConnections() {
     contourFont_->setDefaultTagMenuDescription(4, fontMenu);
     connectWithName(contourFont_, "Contour Font");
     connectWithName(cubicBeforeContouring_, "Cubic Before Contouring");
+    contourDrawValuesTextOption_->setSharedMenuDescription(
+        KRCommandMenus::items({{"No Labels", 1}, {"Every Contour", 2}, {"Every n-th Contour", 3}}));
     connectWithName(contourDrawValuesTextOption_, "Contour Draw Values Text Option");
     connectWithName(contourDrawValuesTextStride_, "Contour Draw Values Text Stride");
     connectLengthMeasureWithName(contourLabelSpacing_, "Contour Label Spacing");
@@ -163,6 +173,10 @@ void KRScalarFieldCommand::finishConnections() {
     connectWithName(valueFormatterString_, "Value Formatter String");
     connectWithName(valueBorderWidth_, "Value Border Width");
     connectWithName(valueBorderColor_, "Value Border Color");
+    // Where each part is drawn: everywhere, only outside Magnify boxes, only inside them.
+    for (KRSegmentedInputController* display : {displayColoring_.get(), displayIncludeGrid_.get(),
+                                                displayIncludeValues_.get(), displayIncludeContouring_.get()})
+        display->setSegments({{"Everywhere", 1}, {"Not in Magnify", 2}, {"Only in Magnify", 3}});
     connectWithName(displayColoring_, "Display Coloring");
     connectWithName(displayIncludeGrid_, "Display Include Grid");
     connectWithName(displayIncludeValues_, "Display Include Values");
@@ -175,6 +189,8 @@ void KRScalarFieldCommand::finishConnections() {
     connectWithName(yOrder_, "Y Order");
     connectWithName(xList_, "X List");
     connectWithName(yList_, "Y List");
+    xyListType_->setSharedMenuDescription(
+        KRCommandMenus::items({{"One per Column and Row", 1}, {"Sized by Uniform Size", 2}}));
     connectWithName(xyListType_, "XY List Type");
     value_->shouldAllowVariableColumns();
     connectWithName(value_, "Value");

@@ -43,8 +43,3 @@ void KRGiveInputViews(DataDrawingCommand& twin) {
         if (KRInputController* input = twin.objectWithName(name)) KRGiveInputViews(*input);
 }
 
-KRMenuDescription KRMagnifyOptionMenu() {
-    static const KRMenuDescription m = std::make_shared<const std::vector<KRMenuEntry>>(std::vector<KRMenuEntry>{
-        {"Everywhere", 1}, {"Not in Magnify", 2}, {"Only in Magnify", 3}, {"Only in loupe", 4}});
-    return m;
-}

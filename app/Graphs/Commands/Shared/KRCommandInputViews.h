@@ -17,9 +17,6 @@ void KRDisconnectInputViews(DataDrawingCommand& command);
 // number, point or text; other kinds keep none.
 void KRGiveInputViews(KRInputController& input);
 void KRGiveInputViews(DataDrawingCommand& twin);
-// The entries of a command's "Magnify Option": 1 everywhere, 2 not in
-// Magnify boxes, 3 only in Magnify boxes, 4 only by the loupe.
-KRMenuDescription KRMagnifyOptionMenu();
 // The twin a command's panel is taken over from: one of the command's own
 // class, else none with the serious message "Wrong type - <class>".
 template <class Command>

@@ -123,23 +123,28 @@ void KRSimpleBarsCommand::finishConnections() {
     connectWithName(lineWidth_, "Line Width");
     connectWithName(combinedWidth_, "Combined Width");
     connectWithName(lineColor_, "Line Color");
+    errorStyle_->setSharedMenuDescription(KRCommandMenus::barCapsMenu());
     connectWithName(errorStyle_, "Error Style");
     connectWithName(errorColor_, "Error Color");
     bindPen(*errorWidth_);
     errorWidth_->setParameterUsingInput("same", lineWidth_.get());
     connectWithName(errorWidth_, "Error Width");
     connectWithName(labelFont_, "Label Font");
+    labelPlacement_->setSharedMenuDescription(KRCommandMenus::barLabelPlacementMenu());
     connectWithName(labelPlacement_, "Label Placement");
+    labelRotation_->setSharedMenuDescription(KRCommandMenus::quarterTurnMenu(true));
     connectWithName(labelRotation_, "Label Rotation");
     connectWithName(labelBackground_, "Label Background");
     connectWithName(maskController_, "Mask");
     bindPen(*patternWidth_);
     patternWidth_->setParameterUsingInput("same", lineWidth_.get());
     connectWithName(patternWidth_, "Pattern Line Width");
+    patternSize_->setSharedMenuDescription(KRCommandMenus::patternSizeMenu());
     connectWithName(patternSize_, "Pattern Size");
     patternSizeExactly_->setParameters(KRCanvasSettings::knownLengthConstants());
     bindPen(*patternSizeExactly_);
     connectWithName(patternSizeExactly_, "Pattern Size Exactly");
+    noiseSize_->setSharedMenuDescription(KRCommandMenus::noiseSizeMenu());
     connectWithName(noiseSize_, "Noise Size");
     positionOffset_->setParameterUsingInput("width", combinedWidth_.get());
     connectWithName(positionOffset_, "Position Offset");
@@ -151,6 +156,7 @@ void KRSimpleBarsCommand::finishConnections() {
     connectWithName(patternLineColor_, "Pattern Line Color");
     for (int n = 1; n <= kPatterns; ++n) {
         connectWithName(pattColors_[n - 1], indexed("Pattern Background", n));
+        pattTypes_[n - 1]->setSharedMenuDescription(KRCommandMenus::hatchMenu());
         connectWithName(pattTypes_[n - 1], indexed("Pattern Type", n));
     }
     connectWithName(overwriteWithBarLabel_, "Overwrite Bar Label");

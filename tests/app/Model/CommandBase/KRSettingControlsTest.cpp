@@ -3,7 +3,9 @@
 // made through a control is the setting's, saved and undone.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
+#include <optional>
 #include <set>
 
 #include "app/Document/KRDocumentToolbar.h"
@@ -14,6 +16,8 @@
 #include "app/Settings/InputControllers/KRDateInputController.h"
 #include "app/Settings/InputControllers/KRFontSample.h"
 #include "app/Foundation/Views/KRFloatingAlert.h"
+#include "platform/GraphicsContext/GraphicsContext.h"
+#include "platform/PropertyList/PropertyListJSON.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/UI/Event.h"
 #include "platform/UI/FontPanel.h"
@@ -93,6 +97,20 @@ void pickAnother(platform::View& control) {
     ADD_FAILURE() << "no other item to pick among " << popUp->numberOfItems() << " " << (popUp->numberOfItems() ? popUp->itemAtIndex(0)->title() : "") << " enabled " << (popUp->numberOfItems() ? popUp->itemAtIndex(0)->isEnabled() : 0);
 }
 
+// An undone setting has every value it had again; a part of a setting that
+// is made when first needed (a font's own colour) may stay.
+void expectRestored(const platform::PropertyList& now, const platform::PropertyList& before) {
+    if (!before.isDictionary() || !now.isDictionary()) {
+        EXPECT_EQ(platform::PropertyListJSON::toJSON(now), platform::PropertyListJSON::toJSON(before));
+        return;
+    }
+    for (const std::string& key : before.keys()) {
+        SCOPED_TRACE(key);
+        ASSERT_TRUE(now.get(key));
+        EXPECT_EQ(platform::PropertyListJSON::toJSON(*now.get(key)), platform::PropertyListJSON::toJSON(*before.get(key)));
+    }
+}
+
 void type(platform::View& control, const std::string& text) {
     auto* field = dynamic_cast<platform::TextField*>(&control);
     ASSERT_TRUE(field && field->isEditable()) << typeid(control).name();
@@ -111,6 +129,14 @@ struct SettingControls : document_test::Fixture {
             command->setOpen(true);
         }
         return command;
+    }
+    // A new command of the action, its undo steps cleared, and the control on the setting's line.
+    std::shared_ptr<platform::View> controlOfNew(const std::string& action, const std::string& setting,
+                                                 std::shared_ptr<DataDrawingCommand>& command) {
+        command = add(action);
+        if (!command) return nullptr;
+        doc->undoManager()->removeAllActions();
+        return controlOnLine(*command->rowView()->viewToToggle(), setting);
     }
     std::unique_ptr<AmbrelDocument> doc;
     DataDocumentDrawingGraph* graph = nullptr;
@@ -154,13 +180,14 @@ TEST_F(SettingControls, AChangeThroughAControlIsSavedAndUndone) {
     const std::vector<Case> cases = {
         {"addAnalysis:", "Number Suffix", [](platform::View& c) { type(c, " kg"); }},
         {"addScatter:", "Constant Label", [](platform::View& c) { type(c, "High"); }},
-        {"addScatter:", "Axis", [](platform::View& c) { type(c, "0, 1"); }},
+        {"addScatter:", "Axis", pickAnother},
         {"addScatter:", "Point Color Method", pickAnother},
         {"addScatter:", "Point Marker Scheme", pickAnother},
         {"addScatter:", "Mask", pickAnother},
         {"addAnalysis:", "Line Style", pickAnother},
         {"addLegend:", "Background", pickAnother},
         {"addScalarField:", "Display Include Grid", pickAnother},
+        {"addScatter:", "Label Formatter", pickAnother},
         {"addExtraAxis:", "Label Rotation", [](platform::View& c) { type(c, "45"); }},
         {"addScatter:", "Label Font",
          [](platform::View& c) {
@@ -178,11 +205,9 @@ TEST_F(SettingControls, AChangeThroughAControlIsSavedAndUndone) {
     ASSERT_TRUE(graph->addSplitYAxis());
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.action) + " " + c.setting);
-        std::shared_ptr<DataDrawingCommand> command = add(c.action);
-        ASSERT_TRUE(command);
-        doc->undoManager()->removeAllActions();
-        std::shared_ptr<platform::View> control = controlOnLine(*command->rowView()->viewToToggle(), c.setting);
-        ASSERT_TRUE(control);
+        std::shared_ptr<DataDrawingCommand> command;
+        std::shared_ptr<platform::View> control = controlOfNew(c.action, c.setting, command);
+        ASSERT_TRUE(command && control);
         const platform::PropertyList before = command->propertyList(platform::PropertyList());
         ASSERT_TRUE(before.get(c.setting));
         c.operate(*control);
@@ -192,8 +217,155 @@ TEST_F(SettingControls, AChangeThroughAControlIsSavedAndUndone) {
         ASSERT_TRUE(doc->undoManager()->canUndo());
         doc->undoManager()->undo();
         platform::RunLoop::main().drain();
-        EXPECT_EQ(*command->propertyList(platform::PropertyList()).get(c.setting), *before.get(c.setting));
+        expectRestored(*command->propertyList(platform::PropertyList()).get(c.setting), *before.get(c.setting));
     }
+}
+
+// The menus whose items the kinds give: the line's pop-up lists them, by
+// title, and choosing one stores its tag in the saved list; one Undo brings
+// the first choice back.
+TEST_F(SettingControls, AKindsMenuListsItsItemsAndTheChoiceIsSaved) {
+    struct Case {
+        const char* action;
+        const char* setting;
+        std::vector<std::string> titles;
+        const char* choose;
+        int64_t tag;
+    };
+    const std::vector<Case> cases = {
+        {"addFunction:", "Magnify Option", {"Everywhere", "Not in Magnify", "Only in Magnify", "Only in loupe"},
+         "Only in loupe", 4},
+        {"addScatter:", "Error Style",
+         {"No Error", "No Caps", "Tiny Caps", "Small Caps", "Medium Caps", "Wide Caps", "Single Line", "Diamond",
+          "Ellipse"},
+         "Ellipse", 9},
+        {"addBars:", "Error Style", {"No Error", "No Caps", "Small Caps", "Medium Caps", "Wide Caps"}, "Wide Caps", 4},
+        {"addSimpleBars:", "Error Style", {"No Caps", "Tiny Caps", "Small Caps", "Medium Caps", "Wide Caps"},
+         "Tiny Caps", 7},
+        {"addScatter:", "Labels Rotation", {"Horizontal", "Rotated Left", "Rotated Right", "Half Left", "Half Right"},
+         "Half Right", 5},
+        {"addSimpleBars:", "Label Rotation", {"Horizontal", "Rotated Left", "Rotated Right"}, "Rotated Right", 3},
+        {"addConnection:", "Label Rotation", {"Horizontal", "Rotated Right", "Rotated Left"}, "Rotated Left", 3},
+        {"addConnection:", "End Caps", {"None", "Bars", "Arrow", "Round", "Arrows at Both Ends"}, "Arrow", 3},
+        {"addBars:", "Label Placement", {"Inside at Base", "Centered", "Beyond End", "Inside at End"}, "Centered", 2},
+        {"addZoom:", "Anchor", {"Top Right", "Top Left", "Bottom Left", "Bottom Right"}, "Bottom Left", 3},
+        {"addLegend:", "Graph Position", {"Inside", "Below the X Axis", "At the Title", "Right of the Plot"},
+         "Right of the Plot", 4},
+        {"addLines:", "Extent", {"Across the Graph", "Across the Axes", "From and To"}, "From and To", 3},
+        {"addPie:", "Start Option", {"At 0 Degrees", "At 90 Degrees", "At the Start Value"}, "At the Start Value", 10},
+        {"addSimpleBars:", "Pattern Type 2",
+         {"Falling Diagonals", "Rising Diagonals", "Diagonal Cross", "Horizontal Lines", "Vertical Lines", "Grid"},
+         "Grid", 6},
+        {"addExtraAxis:", "Degree/Radians", {"Radians", "Degrees"}, "Degrees", 2},
+        {"addFit:", "Draw Guess", {"Never", "Until Fitted", "Always"}, "Always", 3},
+        {"addAnalysis:", "Count Value Type", {"Count", "Count, % of Row", "Count, % of Column"}, "Count, % of Row",
+         20},
+        {"addBox:", "X or Y", {"Groups along X", "Groups along Y"}, "Groups along Y", 2},
+        {"addScalarField:", "Contour Draw Values Text Option", {"No Labels", "Every Contour", "Every n-th Contour"},
+         "Every Contour", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.action) + " " + c.setting);
+        std::shared_ptr<DataDrawingCommand> command;
+        std::shared_ptr<platform::View> control = controlOfNew(c.action, c.setting, command);
+        auto* popUp = dynamic_cast<platform::PopUpButton*>(control.get());
+        ASSERT_TRUE(command && popUp);
+        EXPECT_TRUE(popUp->isEnabled());
+        std::vector<std::string> titles;
+        int chosen = -1;
+        for (int i = 0; i < popUp->numberOfItems(); ++i) {
+            if (popUp->itemAtIndex(i)->isSeparator()) continue;
+            titles.push_back(popUp->itemAtIndex(i)->title());
+            if (titles.back() == c.choose) chosen = i;
+        }
+        EXPECT_EQ(titles, c.titles);
+        ASSERT_GE(chosen, 0);
+        const platform::PropertyList before = *command->propertyList(platform::PropertyList()).get(c.setting);
+        const std::string shown = popUp->selectedItem()->title();
+        popUp->userSelects(chosen);
+        platform::RunLoop::main().drain();
+        EXPECT_EQ(command->propertyList(platform::PropertyList()).get(c.setting)->asInteger(), c.tag);
+        ASSERT_TRUE(doc->undoManager()->canUndo());
+        doc->undoManager()->undo();
+        platform::RunLoop::main().drain();
+        EXPECT_EQ(*command->propertyList(platform::PropertyList()).get(c.setting), before);
+        EXPECT_EQ(popUp->selectedItem()->title(), shown);
+    }
+}
+
+// The axis line offers the pairs of the graph's axes, the list growing
+// with an axis added while it is open; a pair chosen is saved by number.
+TEST_F(SettingControls, TheAxisLineOffersTheGraphsAxisPairs) {
+    std::shared_ptr<DataDrawingCommand> command = add("addScatter:");
+    ASSERT_TRUE(command);
+    std::shared_ptr<platform::View> control = controlOnLine(*command->rowView()->viewToToggle(), "Axis");
+    auto* popUp = dynamic_cast<platform::PopUpButton*>(control.get());
+    ASSERT_TRUE(popUp);
+    ASSERT_EQ(popUp->numberOfItems(), 1);
+    EXPECT_EQ(popUp->itemAtIndex(0)->title(), "X axis 1, Y axis 1");
+    ASSERT_TRUE(graph->addSplitXAxis());
+    ASSERT_TRUE(graph->addSplitYAxis());
+    platform::RunLoop::main().drain();
+    auto context = platform::GraphicsContext::createBitmap(200, 20, 200, 20);
+    popUp->drawRect(*context, popUp->bounds());
+    std::vector<std::string> titles;
+    for (int i = 0; i < popUp->numberOfItems(); ++i) titles.push_back(popUp->itemAtIndex(i)->title());
+    EXPECT_EQ(titles, (std::vector<std::string>{"X axis 1, Y axis 1", "X axis 1, Y axis 2", "X axis 2, Y axis 1",
+                                                "X axis 2, Y axis 2"}));
+    doc->undoManager()->removeAllActions();
+    popUp->userSelects(2);
+    const platform::PropertyList saved = *command->propertyList(platform::PropertyList()).get("Axis");
+    EXPECT_EQ(saved.get("Which X")->asInteger(), 1);
+    EXPECT_EQ(saved.get("Which Y")->asInteger(), 0);
+    doc->undoManager()->undo();
+    popUp->drawRect(*context, popUp->bounds());
+    EXPECT_EQ(popUp->titleOfSelectedItem(), "X axis 1, Y axis 1");
+}
+
+// A segmented choice's line names the segments as the kind names them.
+TEST_F(SettingControls, ASegmentedChoiceShowsItsSegmentsTitles) {
+    std::shared_ptr<DataDrawingCommand> command = add("addScalarField:");
+    ASSERT_TRUE(command);
+    std::shared_ptr<platform::View> control =
+        controlOnLine(*command->rowView()->viewToToggle(), "Display Include Values");
+    auto* popUp = dynamic_cast<platform::PopUpButton*>(control.get());
+    ASSERT_TRUE(popUp);
+    std::vector<std::string> titles;
+    for (int i = 0; i < popUp->numberOfItems(); ++i) titles.push_back(popUp->itemAtIndex(i)->title());
+    EXPECT_EQ(titles, (std::vector<std::string>{"Everywhere", "Not in Magnify", "Only in Magnify"}));
+    popUp->userSelects(2);
+    EXPECT_EQ(command->propertyList(platform::PropertyList()).get("Display Include Values")->asInteger(), 3);
+}
+
+// A font chosen while the style menu is on a style sheet font makes it the
+// user's font ("Specify..."), so that it shows; one Undo takes both back.
+TEST_F(SettingControls, AFontChosenOnAStyleSheetFontSwitchesToSpecify) {
+    std::shared_ptr<DataDrawingCommand> command = add("addScatter:");
+    ASSERT_TRUE(command);
+    doc->undoManager()->removeAllActions();
+    std::shared_ptr<platform::View> control = controlOnLine(*command->rowView()->viewToToggle(), "Label Font");
+    ASSERT_TRUE(control);
+    KRFontSample* button = nullptr;
+    platform::PopUpButton* style = nullptr;
+    eachView(*control, [&](platform::View& v) {
+        if (!button) button = dynamic_cast<KRFontSample*>(&v);
+        if (!style) style = dynamic_cast<platform::PopUpButton*>(&v);
+    });
+    ASSERT_TRUE(button && style);
+    const platform::PropertyList before = *command->propertyList(platform::PropertyList()).get("Label Font");
+    ASSERT_NE(before.get("Font")->asInteger(), 10);
+    button->mouseDown(platform::Event::mouse(platform::EventType::LeftMouseDown, {4, 4}));
+    ASSERT_TRUE(platform::FontPanel::shared().userChoseFont("Liberation Serif", "Italic", 17));
+    platform::RunLoop::main().drain();
+    const platform::PropertyList after = *command->propertyList(platform::PropertyList()).get("Label Font");
+    EXPECT_EQ(after.get("Font")->asInteger(), 10);
+    EXPECT_EQ(after.get("Size")->asReal(), 17);
+    EXPECT_EQ(style->titleOfSelectedItem(), "Specify...");
+    ASSERT_TRUE(doc->undoManager()->canUndo());
+    doc->undoManager()->undo();
+    platform::RunLoop::main().drain();
+    expectRestored(*command->propertyList(platform::PropertyList()).get("Label Font"), before);
+    EXPECT_FALSE(doc->undoManager()->canUndo());
 }
 
 // Typed values a setting cannot take are refused with a message beside the
@@ -205,9 +377,8 @@ TEST_F(SettingControls, BadTextIsRefusedWithAMessage) {
         const char* text;
     };
     const std::vector<Case> cases = {
-        {"addScatter:", "Axis", "one"},          {"addScatter:", "Axis", "0"},
-        {"addScatter:", "Axis", "-1, 0"},        {"addScatter:", "Axis", "0, 1, 2"},
-        {"addExtraAxis:", "Label Rotation", "120"}, {"addExtraAxis:", "Label Rotation", "45 degrees"},
+        {"addExtraAxis:", "Label Rotation", "120"},
+        {"addExtraAxis:", "Label Rotation", "45 degrees"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.setting) + " " + c.text);
@@ -226,23 +397,32 @@ TEST_F(SettingControls, BadTextIsRefusedWithAMessage) {
     }
 }
 
-// A date's field reads year-month-day with or without the time of day, in
-// UTC, and refuses a day the month does not have instead of rolling it on.
+// A date's field reads and shows year-month-day with or without the time of
+// day in the local time zone (summer time included), and refuses a day the
+// month does not have instead of rolling it on.
 TEST_F(SettingControls, ADateFieldTakesDaysAndTimesAndRefusesDaysOutOfRange) {
+    const char* zone = std::getenv("TZ");
+    const std::optional<std::string> kept = zone ? std::optional<std::string>(zone) : std::nullopt;
+    setenv("TZ", "Europe/Berlin", 1);
     KRDateInputController date(0);
     std::shared_ptr<platform::View> control = KRSettingControls::controlFor(&date);
     ASSERT_TRUE(control);
     auto& field = dynamic_cast<platform::TextField&>(*control);
-    EXPECT_EQ(field.stringValue(), "1970-01-01 00:00:00");
+    EXPECT_EQ(field.stringValue(), "1970-01-01 01:00:00");
     type(*control, "2024-03-01 13:30:00");
-    EXPECT_EQ(date.timeInSeconds(), 1709299800.0);
+    EXPECT_EQ(date.timeInSeconds(), 1709299800.0 - 3600);
+    EXPECT_EQ(field.stringValue(), "2024-03-01 13:30:00");
+    type(*control, "2024-07-01 12:00:00");
+    EXPECT_EQ(date.timeInSeconds(), 1719828000.0);
     type(*control, "2024-03-01");
-    EXPECT_EQ(date.timeInSeconds(), 1709251200.0);
+    EXPECT_EQ(date.timeInSeconds(), 1709251200.0 - 3600);
     for (const char* bad : {"2024-02-30", "2024-03-01 25:00:00", "March 1"}) {
         SCOPED_TRACE(bad);
         KRFloatingAlert::removeAlert();
         type(*control, bad);
-        EXPECT_EQ(date.timeInSeconds(), 1709251200.0);
+        EXPECT_EQ(date.timeInSeconds(), 1709251200.0 - 3600);
         EXPECT_TRUE(KRFloatingAlert::isShown());
     }
+    if (kept) setenv("TZ", kept->c_str(), 1);
+    else unsetenv("TZ");
 }
