@@ -14,18 +14,20 @@
 #include "platform/UI/Appearance.h"
 #include "platform/UI/Button.h"
 #include "platform/UI/PopUpButton.h"
+#include "platform/UI/ProgressIndicator.h"
 #include "platform/UI/View.h"
 
 namespace platform {
 
 namespace {
 
-enum class Kind { None, Push, Check, PopUp };
+enum class Kind { None, Push, Check, PopUp, Progress };
 
-// Every pop-up button; only the plain button: its subclasses (the gear, the
-// plus) draw their own faces.
+// Every pop-up button; only the plain button and progress bar: their
+// subclasses (the gear, the plus) draw their own faces.
 Kind kindOf(const View& view) {
     if (dynamic_cast<const PopUpButton*>(&view)) return Kind::PopUp;
+    if (typeid(view) == typeid(ProgressIndicator)) return Kind::Progress;
     if (typeid(view) != typeid(Button)) return Kind::None;
     const auto& button = static_cast<const Button&>(view);
     if (button.imageName() == "Check Box") return Kind::Check;
@@ -44,16 +46,22 @@ constexpr const char* kStyle =
 constexpr double kTitleSize = 11;
 
 // The titles in the desktop's interface font, grown or shrunk with its size
-// as the canvas's texts are; loaded again when the desktop changes it.
-void followInterfaceFont() {
+// as the canvas's texts are, and a progress bar over the window's face (the
+// bar its model draws on the canvas under it hidden); loaded again when the
+// desktop changes them.
+void followDesktopLook() {
     static GtkCssProvider* provider = nullptr;
     static std::string loaded;
     GraphicsFont::Ptr font = Appearance::interfaceFont(kTitleSize);
     GdkDisplay* display = gdk_display_get_default();
     if (!font || !display) return;
-    char css[256];
-    std::snprintf(css, sizeof css, ".ambrel-control { font-family: \"%s\"; font-size: %.2fpx; }",
-                  font->familyName().c_str(), font->pointSize());
+    const GraphicsColor face = Appearance::color(InterfaceColor::WindowBackground);
+    char css[320];
+    std::snprintf(css, sizeof css,
+                  ".ambrel-control { font-family: \"%s\"; font-size: %.2fpx; }"
+                  " progressbar.ambrel-control { background-color: rgb(%d, %d, %d); }",
+                  font->familyName().c_str(), font->pointSize(), int(std::lround(face.red * 255)),
+                  int(std::lround(face.green * 255)), int(std::lround(face.blue * 255)));
     if (loaded == css) return;
     if (!provider) {
         provider = gtk_css_provider_new();
@@ -179,7 +187,7 @@ ScreenControlWidgets::~ScreenControlWidgets() {
 void ScreenControlWidgets::runWork(const std::function<void()>& work) { work_(work); }
 
 void ScreenControlWidgets::follow(const std::shared_ptr<View>& content) {
-    followInterfaceFont();
+    followDesktopLook();
     std::unordered_set<const View*> seen;
     if (content) visit(content, seen);
     std::vector<const View*> gone;
@@ -213,12 +221,18 @@ std::unique_ptr<ScreenControlWidgets::Shown> ScreenControlWidgets::make(const st
     shown->kind = kind;
     static int made = 0;  // the program's widgets, every window's
     shown->number = ++made;
-    shown->label = titleLabel();
-    if (kind == Kind::Check) {
+    if (kind == Kind::Progress) {
+        shown->widget = gtk_progress_bar_new();
+        gtk_widget_set_valign(shown->widget, GTK_ALIGN_FILL);
+        // It takes no press: the pointer goes through to the views under it.
+        gtk_widget_set_can_target(shown->widget, FALSE);
+    } else if (kind == Kind::Check) {
+        shown->label = titleLabel();
         shown->widget = gtk_check_button_new();
         gtk_check_button_set_child(GTK_CHECK_BUTTON(shown->widget), shown->label);
         shown->handler = g_signal_connect_swapped(shown->widget, "toggled", G_CALLBACK(worked), shown.get());
     } else if (kind == Kind::PopUp) {
+        shown->label = titleLabel();
         shown->widget = gtk_menu_button_new();
         gtk_widget_set_hexpand(shown->label, TRUE);
         gtk_menu_button_set_child(GTK_MENU_BUTTON(shown->widget), shown->label);
@@ -235,6 +249,7 @@ std::unique_ptr<ScreenControlWidgets::Shown> ScreenControlWidgets::make(const st
             gtk_widget_set_focus_on_click(inner, FALSE);
         }
     } else {
+        shown->label = titleLabel();
         shown->widget = gtk_button_new();
         gtk_label_set_xalign(GTK_LABEL(shown->label), 0.5);
         gtk_button_set_child(GTK_BUTTON(shown->widget), shown->label);
@@ -254,8 +269,15 @@ std::unique_ptr<ScreenControlWidgets::Shown> ScreenControlWidgets::make(const st
 }
 
 void ScreenControlWidgets::show(Shown& shown, View& view) {
-    if (shown.kind == Kind::PopUp) showPopUp(shown, static_cast<PopUpButton&>(view));
-    else showButton(shown, static_cast<Button&>(view));
+    if (shown.kind == Kind::Progress) {
+        const double fraction = static_cast<ProgressIndicator&>(view).filledFraction();
+        if (gtk_progress_bar_get_fraction(GTK_PROGRESS_BAR(shown.widget)) != fraction)
+            gtk_progress_bar_set_fraction(GTK_PROGRESS_BAR(shown.widget), fraction);
+    } else if (shown.kind == Kind::PopUp) {
+        showPopUp(shown, static_cast<PopUpButton&>(view));
+    } else {
+        showButton(shown, static_cast<Button&>(view));
+    }
     place(shown, view);
 }
 

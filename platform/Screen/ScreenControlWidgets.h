@@ -1,8 +1,9 @@
 #pragma once
 // The standard controls of one window that GTK shows with widgets of its
 // own, laid in the window's overlay over the canvas: push buttons as
-// GtkButton, check boxes as GtkCheckButton and pop-up buttons as
-// GtkMenuButton with a list of the model's items (ScreenMenuRows.h). The
+// GtkButton, check boxes as GtkCheckButton, pop-up buttons as GtkMenuButton
+// with a list of the model's items (ScreenMenuRows.h) and progress
+// indicators as GtkProgressBar (over the bar the model draws itself). The
 // models stay the truth: each pass of follow() shows every such control of
 // the window's views at its place (its bounds in the window, at the
 // display's scale) with the model's title, state and enabled state, and

@@ -9,7 +9,8 @@ the setting reaches the settings file; a second click clears both. The keys
 stay the window's after those clicks (Escape closes it); Close, clicked,
 closes it too. The data export format's pop-up is a GtkMenuButton: its
 second item, clicked in GTK's list below it, reaches the settings file and
-the button shows the item's title.
+the button shows the item's title. The cloud images window's bar, while a
+slow test service (cloud_road's) takes an upload, is a GtkProgressBar.
 
     widgets_road.py AMBREL [SHOTS_FOLDER]"""
 import os
@@ -17,6 +18,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from display import Display  # noqa: E402
+import cloud_road  # noqa: E402
 import prefs_templates_road as prefs_road  # noqa: E402
 import screens  # noqa: E402
 from screens import check, pick_from_pop_up, shot, shot_until  # noqa: E402
@@ -114,5 +116,28 @@ def pop_up_is_a_gtk_menu_button(display):
     prefs_road.quit_program(display)
 
 
+def progress_bar_is_gtk(display):
+    log = os.path.join(display.folder, "frames.log")
+    display.env["AMBREL_FRAME_LOG"] = log
+    service = cloud_road.Service()
+    service.mode = "slow"
+    try:
+        cloud_road.set_services(display, service.address, service.address)
+        cloud_road.start(display)
+        window = cloud_road.cloud_window(display)
+        bars = lambda: [k for k, *_ in widgets_shown(log).values() if k == "GtkProgressBar"]
+        check(not bars(), "a progress bar is shown before anything is sent")
+        window.click_up(cloud_road.SEND_X, cloud_road.BUTTONS)
+        display.wait_for(lambda: service.receiving, 30, "the service to take the upload")
+        display.wait_for(bars, 10, "a GtkProgressBar while the upload runs")
+        shot(display, "w06-sending")
+        display.key("Escape")
+        display.wait_for(lambda: not display.windows("^Cloud Images$"), 5, "Escape to close the window mid-upload")
+        display.wait_for(lambda: service.abandoned, 10, "the program to stop the upload")
+        cloud_road.no_faults(display)
+    finally:
+        service.stop()
+
+
 if __name__ == "__main__":
-    screens.run_steps([controls_are_gtk_widgets, pop_up_is_a_gtk_menu_button], Display)
+    screens.run_steps([controls_are_gtk_widgets, pop_up_is_a_gtk_menu_button, progress_bar_is_gtk], Display)

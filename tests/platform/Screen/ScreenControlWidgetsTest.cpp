@@ -1,5 +1,5 @@
-// Which controls GTK's widgets show: plain push buttons, check boxes and
-// pop-up buttons in full sight; not the buttons that draw their own faces, nor a control that
+// Which controls GTK's widgets show: plain push buttons, check boxes,
+// pop-up buttons and progress bars in full sight; not the buttons that draw their own faces, nor a control that
 // is hidden or that a clip view cuts (its face is drawn on the canvas then).
 #include "platform/Screen/ScreenControlWidgets.h"
 
@@ -10,6 +10,7 @@
 
 #include "platform/UI/Button.h"
 #include "platform/UI/PopUpButton.h"
+#include "platform/UI/ProgressIndicator.h"
 #include "platform/UI/ScrollView.h"
 #include "platform/UI/View.h"
 
@@ -64,10 +65,11 @@ const Case kCases[] = {
      }, false, 0, false, false},
     {"untitled button without an image", [] { return pushButton(""); }, false, 0, false, false},
     {"pop-up button", [] { return std::make_shared<platform::PopUpButton>(); }, false, 0, false, true},
+    {"progress bar", [] { return std::make_shared<platform::ProgressIndicator>(); }, false, 0, false, true},
     {"pop-up button half scrolled out", [] { return std::make_shared<platform::PopUpButton>(); }, true, 30, false, false},
 };
 
-TEST(ScreenControlWidgets, AWidgetShowsOnlyAPlainButtonCheckBoxOrPopUpInFullSight) {
+TEST(ScreenControlWidgets, AWidgetShowsOnlyAStandardControlInFullSight) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         auto root = std::make_shared<View>();
