@@ -13,6 +13,7 @@
 #include "platform/Screen/ScreenFrameLog.h"
 #include "platform/Screen/ScreenFieldEditor.h"
 #include "platform/Screen/ScreenMenuKeys.h"
+#include "platform/Screen/ScreenMenuRows.h"
 #include "platform/Screen/ScreenWindow.h"
 #include "platform/UI/Application.h"
 #include "platform/GraphicsContext/GraphicsContext.h"
@@ -304,6 +305,20 @@ bool GtkScreenPresenter::deliver(ScreenWindow& window, GdkEvent* event, Graphics
     return true;
 }
 
+void GtkScreenPresenter::workControl(ScreenWindow& window, const std::function<void()>& work) {
+    std::shared_ptr<Window> model = window.model();
+    if (!model || tracking_ > 0) return;
+    // What was typed in the field being edited is taken first, as a press beside it takes it.
+    window.fieldEditor().commit();
+    work();
+    // The work may have closed the window and run the loop that lets it go.
+    ScreenWindow* still = windowOf(*model);
+    if (!still) return;
+    still->invalidateAll();
+    still->fieldEditor().follow();
+    validateMenus();
+}
+
 bool GtkScreenPresenter::takenByWheelGesture(EventType type) {
     return type == EventType::ScrollWheel || type == EventType::MouseMoved || type == EventType::MouseEntered ||
            type == EventType::MouseExited || type == EventType::LeftMouseDown || type == EventType::RightMouseDown;
@@ -592,27 +607,11 @@ int GtkScreenPresenter::runMenuPopover(ScreenWindow& window, const std::vector<s
     gtk_widget_set_parent(popover, window.canvas());
     gtk_popover_set_has_arrow(GTK_POPOVER(popover), FALSE);
     gtk_popover_set_position(GTK_POPOVER(popover), GTK_POS_BOTTOM);
-    GtkWidget* items = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
-    for (size_t i = 0; i < entries.size(); ++i) {
-        const std::shared_ptr<MenuItem>& item = entries[i];
-        if (!item || item->isHidden()) continue;
-        if (item->isSeparator()) {
-            gtk_box_append(GTK_BOX(items), gtk_separator_new(GTK_ORIENTATION_HORIZONTAL));
-            continue;
-        }
-        GtkWidget* row = gtk_button_new_with_label(((int(i) == selected ? "\u2713 " : "   ") + item->title()).c_str());
-        gtk_button_set_has_frame(GTK_BUTTON(row), FALSE);
-        gtk_widget_set_halign(gtk_button_get_child(GTK_BUTTON(row)), GTK_ALIGN_START);
-        gtk_widget_set_sensitive(row, item->isEnabled() || !enabledOnly);
-        g_object_set_data(G_OBJECT(row), "ambrel-index", GINT_TO_POINTER(int(i) + 1));
-        g_signal_connect(row, "clicked", G_CALLBACK(+[](GtkButton* pressed, gpointer data) {
-                             auto* answer = static_cast<Choice*>(data);
-                             answer->index = GPOINTER_TO_INT(g_object_get_data(G_OBJECT(pressed), "ambrel-index")) - 1;
-                             answer->done = true;
-                         }),
-                         &choice);
-        gtk_box_append(GTK_BOX(items), row);
-    }
+    GtkWidget* items = menuRows(entries, selected, enabledOnly, +[](GtkButton* pressed, void* data) {
+        auto* answer = static_cast<Choice*>(data);
+        answer->index = menuRowIndex(pressed);
+        answer->done = true;
+    }, &choice);
     gtk_popover_set_child(GTK_POPOVER(popover), items);
     const GdkRectangle at{int(inCanvas.x), int(inCanvas.y), std::max(1, int(inCanvas.width)),
                           std::max(1, int(inCanvas.height))};

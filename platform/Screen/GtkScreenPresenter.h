@@ -5,6 +5,7 @@
 // events of a press that a view's tracking loop takes. Main thread only.
 #include <chrono>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -71,6 +72,9 @@ public:
     // ---- from the windows ----
     // An event of the window's canvas at a point of its content (y down).
     bool deliver(ScreenWindow& window, GdkEvent* event, GraphicsPoint inContent, double contentHeight);
+    // A control's widget worked by the user: the work (the model's own
+    // click) run as a press on the canvas runs a control it works itself.
+    void workControl(ScreenWindow& window, const std::function<void()>& work);
     void closeRequested(ScreenWindow& window);
     // The pointer left the window's canvas.
     void pointerLeft(ScreenWindow& window);

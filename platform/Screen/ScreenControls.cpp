@@ -114,7 +114,8 @@ void drawFace(GraphicsContext& context, View& view, const GraphicsRect& box) {
     }
 }
 
-void drawUnder(GraphicsContext& context, View& view, const View& root, const std::vector<GraphicsRect>& parts) {
+void drawUnder(GraphicsContext& context, View& view, const View& root, const std::vector<GraphicsRect>& parts,
+               const std::function<bool(const View&)>& shownElsewhere) {
     for (const std::shared_ptr<View>& sub : view.subviews()) {
         if (!sub || sub->isHidden()) continue;
         const GraphicsRect box = sub->convertRectToView(sub->bounds(), &root);
@@ -125,17 +126,18 @@ void drawUnder(GraphicsContext& context, View& view, const View& root, const std
         context.beginPath();
         context.addRect(seen);
         context.clip();
-        drawFace(context, *sub, box);
+        if (!shownElsewhere || !shownElsewhere(*sub)) drawFace(context, *sub, box);
         context.restoreGState();
-        drawUnder(context, *sub, root, parts);
+        drawUnder(context, *sub, root, parts, shownElsewhere);
     }
 }
 
 }  // namespace
 
-void drawControlFaces(GraphicsContext& context, View& root, const std::vector<GraphicsRect>& parts) {
+void drawControlFaces(GraphicsContext& context, View& root, const std::vector<GraphicsRect>& parts,
+                      const std::function<bool(const View&)>& shownElsewhere) {
     context.saveGState();
-    drawUnder(context, root, root, parts);
+    drawUnder(context, root, root, parts, shownElsewhere);
     context.restoreGState();
 }
 

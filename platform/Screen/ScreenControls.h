@@ -3,7 +3,9 @@
 // fields and buttons are models that draw nothing themselves, so the window
 // draws them over the views' own drawing (the selected item's title and an
 // arrow, the field's text, the disclosure triangle, a check box's square and
-// tick, a titled button), and a
+// tick, a titled button) where no GTK widget shows them (push buttons,
+// check boxes and pop-up buttons are GTK's, ScreenControlWidgets.h, unless a
+// clip view cuts them), and a
 // press on a button or a pop-up button works the model (click(), or the
 // item the user picks from the menu shown, through userSelects()); a press
 // on an editable field begins its editing, one on a colour well presses it
@@ -22,8 +24,10 @@ class TextField;
 class View;
 
 // Draws the faces of the controls under `root` that meet the parts (all in
-// the root's coordinates).
-void drawControlFaces(GraphicsContext& context, View& root, const std::vector<GraphicsRect>& parts);
+// the root's coordinates), but for those that `shownElsewhere` says a widget
+// shows.
+void drawControlFaces(GraphicsContext& context, View& root, const std::vector<GraphicsRect>& parts,
+                      const std::function<bool(const View&)>& shownElsewhere = {});
 
 // What the display does for the controls it works itself.
 struct ControlPress {

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "platform/Screen/ScreenControlWidgets.h"
 #include "platform/UI/TextField.h"
 #include "platform/UI/View.h"
 
@@ -18,25 +19,13 @@ constexpr const char* kEditorStyle =
     " padding: 0 3px; min-height: 0; font-family: 'Liberation Sans'; font-size: 11px; }"
     " text.ambrel-field-editor selection { background-color: #3584e4; color: white; }";
 
-void addStyleOnce() {
-    static bool added = false;
-    GdkDisplay* display = gdk_display_get_default();
-    if (added || !display) return;
-    added = true;
-    GtkCssProvider* provider = gtk_css_provider_new();
-    gtk_css_provider_load_from_data(provider, kEditorStyle, -1);
-    gtk_style_context_add_provider_for_display(display, GTK_STYLE_PROVIDER(provider),
-                                               GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-    g_object_unref(provider);
-}
-
 ScreenFieldEditor* editorOf(gpointer data) { return static_cast<ScreenFieldEditor*>(data); }
 
 }  // namespace
 
 ScreenFieldEditor::ScreenFieldEditor(GtkWidget* overlay, GtkWidget* canvas, const std::shared_ptr<Window>& window)
     : overlay_(overlay), canvas_(canvas), window_(window) {
-    addStyleOnce();
+    addDisplayStyleOnce(kEditorStyle);
     text_ = gtk_text_new();
     gtk_widget_add_css_class(text_, "ambrel-field-editor");
     gtk_widget_set_visible(text_, FALSE);

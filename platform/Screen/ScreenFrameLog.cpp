@@ -117,6 +117,12 @@ void ScreenFrameLog::drew(std::int64_t microseconds, int rects) {
     rects_ = rects;
 }
 
+void ScreenFrameLog::widgetPlaced(const char* kind, int id, bool shown, const GraphicsRect& inCanvas) {
+    if (!file_) return;
+    std::fprintf(file_, "widget=%s id=%d shown=%d x=%d y=%d w=%d h=%d\n", kind, id, shown ? 1 : 0, int(inCanvas.x),
+                 int(inCanvas.y), int(inCanvas.width), int(inCanvas.height));
+}
+
 void ScreenFrameLog::framePainted() {
     if (drawMicroseconds_ < 0 && !frameInput_) return;
     if (file_) {

@@ -11,6 +11,10 @@
 // A window opening (one of ours or a GTK dialog such as the file chooser)
 // logs its first painted frame once,
 //   first_frame_us=<from the latest user action> at_us=<the wall clock then> opened=<title to the line's end>
+// A control's widget over the canvas (ScreenControlWidgets.h) logs
+//   widget=<its GTK type> id=<its number in the window> shown=<1 or 0> x=<left> y=<top> w=<width> h=<height>
+// in the canvas's pixels (y downward), each time it is shown at a new place
+// or hidden;
 // where the user action is the latest key or button press in any window of
 // the program, or the latest menu item chosen (noteUserAction). Without the variable nothing is created or
 // written. Main thread only.
@@ -18,6 +22,8 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+
+#include "platform/UI/Geometry.h"
 
 typedef struct _GdkFrameClock GdkFrameClock;
 typedef struct _GtkWidget GtkWidget;
@@ -43,6 +49,7 @@ public:
     void inputArrived();
     void redrawRequested();
     void drew(std::int64_t microseconds, int rects);
+    void widgetPlaced(const char* kind, int id, bool shown, const GraphicsRect& inCanvas);
 
 private:
     void framePainted();

@@ -10,6 +10,7 @@
 #include "platform/ImageIO/BitmapImage.h"
 #include "platform/Screen/GtkScreenPresenter.h"
 #include "platform/RunLoop/RunLoop.h"
+#include "platform/Screen/ScreenControlWidgets.h"
 #include "platform/Screen/ScreenControls.h"
 #include "platform/Screen/ScreenDrop.h"
 #include "platform/Screen/ScreenFieldEditor.h"
@@ -94,12 +95,19 @@ ScreenWindow::ScreenWindow(GtkScreenPresenter& presenter, const std::shared_ptr<
     gtk_overlay_set_child(GTK_OVERLAY(overlay), canvas_);
     gtk_widget_set_vexpand(overlay, TRUE);
     fieldEditor_ = std::make_unique<ScreenFieldEditor>(overlay, canvas_, model);
+    frameLog_ = ScreenFrameLog::fromEnvironment();
+    controlWidgets_ = std::make_unique<ScreenControlWidgets>(
+        overlay, canvas_, [this](const std::function<void()>& work) { presenter_.workControl(*this, work); },
+        frameLog_.get());
     webViews_ = std::make_unique<ScreenWebViews>(overlay, canvas_);
     g_signal_connect(overlay, "get-child-position",
                      G_CALLBACK(+[](GtkOverlay*, GtkWidget* child, GdkRectangle* place, gpointer data) -> gboolean {
                          auto* self = static_cast<ScreenWindow*>(data);
                          if (self->webViews_ &&
                              self->webViews_->placement(child, place->x, place->y, place->width, place->height))
+                             return TRUE;
+                         if (self->controlWidgets_ &&
+                             self->controlWidgets_->placement(child, place->x, place->y, place->width, place->height))
                              return TRUE;
                          if (!self->fieldEditor_ || child != self->fieldEditor_->widget()) return FALSE;
                          return self->fieldEditor_->placement(place->x, place->y, place->width, place->height);
@@ -108,7 +116,6 @@ ScreenWindow::ScreenWindow(GtkScreenPresenter& presenter, const std::shared_ptr<
     gtk_box_append(GTK_BOX(box), overlay);
     gtk_window_set_child(GTK_WINDOW(window_), box);
     if (actions) gtk_widget_insert_action_group(window_, "app", actions);
-    frameLog_ = ScreenFrameLog::fromEnvironment();
     if (frameLog_) {
         // Every key and button press, before the menus' keys take theirs: where an opening's time starts.
         GtkEventController* actionsSeen = gtk_event_controller_legacy_new();
@@ -198,7 +205,9 @@ ScreenWindow::ScreenWindow(GtkScreenPresenter& presenter, const std::shared_ptr<
 
 ScreenWindow::~ScreenWindow() {
     RunLoop::main().cancelPrevious(this);
+    RunLoop::main().cancelPrevious(controlWidgets_.get());
     webViews_.reset();
+    controlWidgets_.reset();
     canvasOf(canvas_)->owner = nullptr;
     g_signal_handlers_disconnect_by_data(window_, this);
     fieldEditor_.reset();
@@ -222,6 +231,7 @@ void ScreenWindow::invalidate(const GraphicsRect& rect) {
     if (!wholeDirty_) dirty_.push_back(rect);
     if (frameLog_) frameLog_->redrawRequested();
     gtk_widget_queue_draw(canvas_);
+    followControlsSoon();
 }
 
 void ScreenWindow::invalidateAll() {
@@ -241,8 +251,21 @@ void ScreenWindow::followFocusSoon() {
             fieldEditor_->follow();
             auto model = model_.lock();
             webViews_->follow(model ? model->contentView().get() : nullptr);
+            controlWidgets_->follow(model ? model->contentView() : nullptr);
         },
         std::chrono::milliseconds(0), this);
+}
+
+void ScreenWindow::followControlsSoon() {
+    if (controlsPending_ || followPending_) return;
+    controlsPending_ = true;
+    RunLoop::main().performAfterDelay(
+        [this] {
+            controlsPending_ = false;
+            auto model = model_.lock();
+            controlWidgets_->follow(model ? model->contentView() : nullptr);
+        },
+        std::chrono::milliseconds(0), controlWidgets_.get());
 }
 
 void ScreenWindow::canvasResized(int width, int height) {
@@ -279,7 +302,8 @@ void ScreenWindow::drawInto(GraphicsContext& context, const std::vector<Graphics
             for (const GraphicsRect& r : parts) inContent.push_back({r.x - frame.x, r.y - frame.y, r.width, r.height});
         }
         content.drawHierarchyInRects(context, inContent);
-        drawControlFaces(context, content, inContent);
+        // A control a GTK widget shows has no face of ours under it.
+        drawControlFaces(context, content, inContent, isShownAsWidget);
     }
     context.restoreGState();
 }

@@ -5,7 +5,8 @@
 // paint draws into it only the rectangles asked for since the last one
 // (the whole content after a change of size, scale or the hierarchy) and
 // shows the image. The canvas's size is the content view's. Over the canvas
-// lie the window's field editor (ScreenFieldEditor.h) and its web views
+// lie the window's field editor (ScreenFieldEditor.h), the widgets of its
+// standard controls (ScreenControlWidgets.h) and its web views
 // (ScreenWebViews.h). Main thread only.
 #include <memory>
 #include <optional>
@@ -25,6 +26,7 @@ typedef struct _GListModel GListModel;
 namespace platform {
 
 class GraphicsContext;
+class ScreenControlWidgets;
 class ScreenFieldEditor;
 class ScreenFrameLog;
 class ScreenWebViews;
@@ -62,9 +64,13 @@ public:
     // A rectangle of the window (window coordinates, y upward) to draw again.
     void invalidate(const GraphicsRect& rect);
     void invalidateAll();
-    // The field editor follows the focus, and the web views their models,
-    // once the run loop next turns (after a change of the views).
+    // The field editor follows the focus, and the web views and the
+    // controls' widgets their models, once the run loop next turns (after a
+    // change of the views).
     void followFocusSoon();
+    // The controls' widgets follow their models once the run loop next turns
+    // (after a part of the window asked to be drawn again).
+    void followControlsSoon();
     // How many paints drew something into the kept image, and how many of
     // them the whole content.
     int paintCount() const { return paints_; }
@@ -84,6 +90,8 @@ private:
     std::unique_ptr<ScreenFieldEditor> fieldEditor_;
     std::unique_ptr<ScreenFrameLog> frameLog_;  // AMBREL_FRAME_LOG's, or none
     bool followPending_ = false;
+    std::unique_ptr<ScreenControlWidgets> controlWidgets_;
+    bool controlsPending_ = false;
     std::unique_ptr<ScreenWebViews> webViews_;
     std::unique_ptr<GraphicsContext> image_;
     GdkTexture* texture_ = nullptr;

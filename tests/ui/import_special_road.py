@@ -36,6 +36,8 @@ PROGRAM = screens.road_arguments()
 # KRImportSpecialSheetLayout.
 SHEET_W, SHEET_H = 1400, 800
 RULES = (860, 1380)          # the rule list's columns
+BUTTON_BORDER = (205, 199, 194)  # the light theme's button border
+WINDOW_BACKGROUND = 238
 PREVIEW_X = 270              # the preview table's left edge
 PREVIEW_TOP = 466            # its top, from the content's top: 800 - 466
 NUMBER_W, COLUMN_W, ROW_H, TITLES_H = 50, 70, 17, 20
@@ -89,18 +91,23 @@ def find_menu_bar(image, sheet):
 
 def button_lines(image, sheet):
     """The lines of the rule list's buttons: for each, its y on the screen
-    and the x centres of its framed boxes (narrow frames, side by side)."""
+    and the x centres of its boxes (narrow GTK buttons side by side: the
+    theme's border along the top, light inside)."""
     x0, x1 = sheet.x + RULES[0], sheet.x + RULES[1]
-    region = image[sheet.y:sheet.y + sheet.h, x0:x1]
-    frame = (np.abs(region - 153).max(axis=2) <= 12)
+    region = image[sheet.y:sheet.y + sheet.h, x0:x1].astype(int)
+    frame = np.abs(region - np.array(BUTTON_BORDER)).max(axis=2) <= 10
     lines = []
     for row in range(2, region.shape[0] - 22):
         boxes = []
         for a, b in screens.runs(frame[row], 1):
             width = b - a
-            # A box's top edge, with its sides going down and white inside.
-            if 24 <= width <= 90 and frame[row + 10, a] and frame[row + 10, b - 1] and \
-                    region[row + 10, a + 2].min() > 230:
+            # A box's top edge, light below it at both ends (a little darker under the pointer)
+            # and not the window's background, its bottom edge a button's height down.
+            if not 24 <= width <= 90:
+                continue
+            inside = region[row + 10, [a + 1, b - 2]]
+            if inside.min() > 220 and np.abs(inside - WINDOW_BACKGROUND).max(axis=1).min() > 4 \
+                    and frame[row + 17:row + 22, (a + b) // 2].any():
                 boxes.append((x0 + (a + b) // 2, width))
         if boxes and not (lines and row - lines[-1][2] < 4):
             lines.append((sheet.y + row + 10, boxes, row))

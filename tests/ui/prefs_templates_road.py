@@ -123,11 +123,12 @@ def preferences_kept(display):
     message_area = prefs.box(24, THIRD_LINE - 10, 456, THIRD_LINE + 10)
     whole = prefs.box(0, 0, prefs.w, prefs.h - MENU_BAR)
     opened, _ = shot(display, "p00-preferences")
-    check(dark(opened, whole) > 800, "the preferences window draws no controls")
+    # GTK's check boxes title themselves in the theme's grey, not black.
+    check(int((crop(opened, whole).sum(axis=2) < 3 * 130).sum()) > 800, "the preferences window draws no controls")
     # The check box, ticked by a click: its square gains the tick.
     prefs.click(CHECK_BOX_X, FIRST_LINE)
-    ticked = shot_until(display, "p01-ticked", lambda i: dark(i, box_area) > dark(opened, box_area) + 15)
-    check(dark(ticked, box_area) > dark(opened, box_area) + 15, "the check box shows no tick after the click")
+    ticked = shot_until(display, "p01-ticked", lambda i: screens.changed_pixels(opened, i, box_area) > 40)
+    check(screens.changed_pixels(opened, ticked, box_area) > 40, "the check box shows no tick after the click")
     check(read_settings(display).get("HideThumbnailForSingleGraph") is True,
           "the ticked box is not in the settings file")
 
@@ -177,7 +178,8 @@ def preferences_kept(display):
     again = open_preferences(display)
     check((again.w, again.h) == (prefs.w, prefs.h), "the preferences window came back in another size")
     reopened, _ = shot(display, "p08-reopened")
-    check(np.abs(crop(reopened, box_area) - crop(ticked, box_area)).sum() == 0,
+    # As it was left, but for the shade GTK gives the box under the pointer after its click.
+    check(np.abs(crop(reopened, box_area).astype(int) - crop(ticked, box_area)).max() < 60,
           "the check box is not shown ticked after a restart")
     pane(again, "Drawing")
     limit, _ = shot(display, "p09-limit-kept")

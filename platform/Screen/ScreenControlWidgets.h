@@ -1,0 +1,87 @@
+#pragma once
+// The standard controls of one window that GTK shows with widgets of its
+// own, laid in the window's overlay over the canvas: push buttons as
+// GtkButton, check boxes as GtkCheckButton, pop-up buttons as GtkMenuButton
+// with a list of the model's items (ScreenMenuRows.h) and progress
+// indicators as GtkProgressBar (over the bar the model draws itself). The
+// models stay the truth: each pass of follow() shows every such control of
+// the window's views at its place (its bounds in the window, at the
+// display's scale) with the model's title, state and enabled state, and
+// hides the widget of a hidden one; a widget is made when its control
+// appears in the views and goes with it. A click on a widget is worked as a
+// press on the canvas works the control: the model's own click(), or the
+// item chosen from the list through userSelects(), through the window
+// (ScreenWindow.h), so that its action, the undo and the dependency graph
+// see one path, and the widget then shows the model's state again. The
+// widgets never take the keyboard focus from the canvas (a pop-up's open
+// list has the keys until it closes). Main thread only.
+//
+// A control that an enclosing clip or scroll view cuts shows no widget (an
+// overlay child would paint outside that view): its face is drawn on the
+// canvas (ScreenControls.h) and a press there works it as before.
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "platform/UI/Geometry.h"
+
+typedef struct _GtkWidget GtkWidget;
+
+namespace platform {
+
+class Button;
+class PopUpButton;
+class ScreenFrameLog;
+class View;
+
+// Whether the view is a control that a widget of its own shows now: one of
+// the kinds above, shown, and not cut by a clip or scroll view.
+bool isShownAsWidget(const View& view);
+
+// Adds a style sheet (a string that lives as long as the program) to the
+// display, once.
+void addDisplayStyleOnce(const char* css);
+
+class ScreenControlWidgets {
+public:
+    // Runs a user's work on a control (the model's click) the way a press on the canvas runs it.
+    using Work = std::function<void(const std::function<void()>&)>;
+
+    // The widgets lie in `overlay`, over `canvas`; `log` (none by default)
+    // hears of each widget made.
+    ScreenControlWidgets(GtkWidget* overlay, GtkWidget* canvas, Work work, ScreenFrameLog* log);
+    ~ScreenControlWidgets();
+    ScreenControlWidgets(const ScreenControlWidgets&) = delete;
+    ScreenControlWidgets& operator=(const ScreenControlWidgets&) = delete;
+
+    // Brings the widgets in step with the views under `content` (none: no widgets).
+    void follow(const std::shared_ptr<View>& content);
+    // A widget's place in the overlay (y downward), for the overlay's layout;
+    // false when the child is none of these widgets.
+    bool placement(GtkWidget* child, int& x, int& y, int& width, int& height) const;
+
+    // A widget and the control it shows (ScreenControlWidgets.cpp).
+    struct Shown;
+    // Runs the user's work on a control through the window.
+    void runWork(const std::function<void()>& work);
+
+private:
+    void visit(const std::shared_ptr<View>& view, std::unordered_set<const View*>& seen);
+    std::unique_ptr<Shown> make(const std::shared_ptr<View>& view);
+    void show(Shown& shown, View& view);
+    void showButton(Shown& shown, Button& button);
+    void showPopUp(Shown& shown, PopUpButton& popUp);
+    // At the control's place, or hidden when it is hidden or cut.
+    void place(Shown& shown, const View& view);
+    void remove(const View* key);
+
+    GtkWidget* overlay_;
+    GtkWidget* canvas_;
+    Work work_;
+    ScreenFrameLog* log_;
+    std::unordered_map<const View*, std::unique_ptr<Shown>> shown_;
+};
+
+}  // namespace platform

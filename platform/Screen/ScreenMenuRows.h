@@ -1,0 +1,22 @@
+#pragma once
+// The rows of a pop-up's or contextual menu's list on the display: a flat
+// GTK button per item, its title after a tick for the selected one, a line
+// for a separator, hidden items left out; an item its menu disables is
+// insensitive when the menu enables its items itself. Main thread only.
+#include <memory>
+#include <vector>
+
+typedef struct _GtkWidget GtkWidget;
+typedef struct _GtkButton GtkButton;
+
+namespace platform {
+
+class MenuItem;
+
+// A vertical box of the rows; a row clicked calls `clicked` with `data`.
+GtkWidget* menuRows(const std::vector<std::shared_ptr<MenuItem>>& items, int selected, bool enabledOnly,
+                    void (*clicked)(GtkButton* row, void* data), void* data);
+// The index among the items of a clicked row.
+int menuRowIndex(GtkButton* row);
+
+}  // namespace platform
