@@ -65,18 +65,18 @@ KRMenuDescription titlePositionMenu() {
 // The room for the numbers, as the axis measures it in font sizes, and the
 // room beyond the axis ends.
 KRMenuDescription numberHeightMenu() {
-    static const auto m = menu({{"No Room", 10}, {"Narrow", 1}, {"Medium", 2}, {"High", 3}, {"Extra High", 4},
+    static const auto m = KRMenuOf({{"No Room", 10}, {"Narrow", 1}, {"Medium", 2}, {"High", 3}, {"Extra High", 4},
                                 {"Double High", 5}, kSep, {"Exactly", 20}});
     return m;
 }
 KRMenuDescription numberWidthMenu() {
     static const auto m =
-        menu({{"Narrow", 1}, {"Medium", 2}, {"Wide", 3}, {"Extra Wide", 4}, kSep, {"Exactly", 20}});
+        KRMenuOf({{"Narrow", 1}, {"Medium", 2}, {"Wide", 3}, {"Extra Wide", 4}, kSep, {"Exactly", 20}});
     return m;
 }
 KRMenuDescription endRoomMenu(bool x) {
-    static const auto mx = menu({{"Both Ends", 1}, {"Right End", 2}, {"Left End", 3}, {"Neither End", 4}});
-    static const auto my = menu({{"Both Ends", 1}, {"Top End", 2}, {"Bottom End", 3}, {"Neither End", 4}});
+    static const auto mx = KRMenuOf({{"Both Ends", 1}, {"Right End", 2}, {"Left End", 3}, {"Neither End", 4}});
+    static const auto my = KRMenuOf({{"Both Ends", 1}, {"Top End", 2}, {"Bottom End", 3}, {"Neither End", 4}});
     return x ? mx : my;
 }
 
@@ -220,7 +220,7 @@ void KRExtraAxisCommand::finishConnections() {
     connectWithName(tickMarksBetween_, "Ticks Between");
     connectWithName(tickValues_, "Major Ticks Values");
     connectWithName(minorTickMarksValues_, "Minor Ticks Values");
-    static const KRMenuDescription kAngleUnits = menu({{"Radians", 1}, {"Degrees", 2}});
+    static const KRMenuDescription kAngleUnits = KRMenuOf({{"Radians", 1}, {"Degrees", 2}});
     radDeg_->setSharedMenuDescription(kAngleUnits);
     connectWithName(radDeg_, "Degree/Radians");
     connectWithName(currencyFormat_, "Currency");

@@ -122,26 +122,26 @@ void KRFitCommand::finishConnections() {
     connectWithName(lineStyle_, "Line Style");
     connectWithName(functionType_, "Function Type");
     connectWithName(fitRangeInterval_, "Fit Range Interval");
-    fitRangeType_->setSharedMenuDescription(menu({{"All Rows", 1}, {"Rows in the Interval", 2}}));
+    fitRangeType_->setSharedMenuDescription(KRMenuOf({{"All Rows", 1}, {"Rows in the Interval", 2}}));
     connectWithName(fitRangeType_, "Fit Range Type");
     connectWithName(displayRangeInterval_, "Display Range Interval");
     connectWithName(displayRangeInclude_, "Display Range Include");
     displayRangeType_->setSharedMenuDescription(
-        menu({{"Range of the Data", 1}, {"The Interval", 2}, {"Data Range Extended", 3}}));
+        KRMenuOf({{"Range of the Data", 1}, {"The Interval", 2}, {"Data Range Extended", 3}}));
     connectWithName(displayRangeType_, "Display Range Type");
     connectWithName(legend_, "Legend");
     connectWithName(removeOutliers_, "Remove Outliers");
     connectWithName(gaussianOffset_, "Gaussian Offset");
     connectWithName(numberOfPeaks_, "Number of Peaks");
-    valueErrorType_->setSharedMenuDescription(menu({{"Absolute Errors", 1}, {"Relative Errors", 2}}));
+    valueErrorType_->setSharedMenuDescription(KRMenuOf({{"Absolute Errors", 1}, {"Relative Errors", 2}}));
     connectWithName(valueErrorType_, "Value Error Type");
-    peakType_->setSharedMenuDescription(menu({{"Gaussian", 1}, {"Lorentzian", 2}}));
+    peakType_->setSharedMenuDescription(KRMenuOf({{"Gaussian", 1}, {"Lorentzian", 2}}));
     connectWithName(peakType_, "Type of Peak");
     connectWithName(outlierDistance_, "Outlier Distance");
     connectWithName(sumOfEntries_, "Sum of Entries");
     connectWithName(polynomialOrder_, "Polynomial Order");
     connectWithName(digitsInExpression_, "Digits in Expression");
-    smoothingOptionLOESS_->setSharedMenuDescription(menu({{"Linear, Radius by Slider", 1}, {"Linear, Radius Given", 2},
+    smoothingOptionLOESS_->setSharedMenuDescription(KRMenuOf({{"Linear, Radius by Slider", 1}, {"Linear, Radius Given", 2},
                                                          {"Quadratic, Radius by Slider", 3},
                                                          {"Quadratic, Radius Given", 4}}));
     connectWithName(smoothingOptionLOESS_, "LOESS Options");
@@ -149,12 +149,12 @@ void KRFitCommand::finishConnections() {
     connectWithName(smoothLOESSRadiusSlider_, "LOESS Radius Slider");
     connectWithName(arbitraryExpression_, "Expression");
     connectWithName(guessStyle_, "Guess Style");
-    drawGuess_->setSharedMenuDescription(menu({{"Never", 1}, {"Until Fitted", 2}, {"Always", 3}}));
+    drawGuess_->setSharedMenuDescription(KRMenuOf({{"Never", 1}, {"Until Fitted", 2}, {"Always", 3}}));
     connectWithName(drawGuess_, "Draw Guess");
     connectWithName(fillType_, "Fill");
     connectWithName(confidencePercentage_, "Confidence Percentage");
     connectWithName(confidenceLineStyle_, "Confidence Line Style");
-    confidenceOption_->setSharedMenuDescription(menu({{"No Band", 1}, {"Confidence Band", 2}, {"Prediction Band", 3}}));
+    confidenceOption_->setSharedMenuDescription(KRMenuOf({{"No Band", 1}, {"Confidence Band", 2}, {"Prediction Band", 3}}));
     connectWithName(confidenceOption_, "Confidence Option");
     connectWithName(maskController_, "Mask");
 

@@ -8,7 +8,7 @@ namespace {
 const KRMenuEntry kSep = KRMenuEntry::separator();
 }  // namespace
 
-KRMenuDescription KRCommandMenus::items(std::vector<KRMenuEntry> entries) { return menu(std::move(entries)); }
+KRMenuDescription KRCommandMenus::items(std::vector<KRMenuEntry> entries) { return KRMenuOf(std::move(entries)); }
 
 KRMenuDescription KRCommandMenus::lineStyleMenu() {
     static const auto m = KRMenuOf({{"No Line", 1}, kSep, {"", 2}, {"", 3}, {"", 4}, kSep, {"", 5}, {"", 6}, {"", 7},
@@ -86,59 +86,59 @@ KRMenuDescription KRCommandMenus::labelFontMenu() {
 }
 
 KRMenuDescription KRCommandMenus::pointErrorStyleMenu() {
-    static const auto m = menu({{"No Error", 1}, kSep, {"No Caps", 5}, {"Tiny Caps", 7}, {"Small Caps", 2},
+    static const auto m = KRMenuOf({{"No Error", 1}, kSep, {"No Caps", 5}, {"Tiny Caps", 7}, {"Small Caps", 2},
                                 {"Medium Caps", 3}, {"Wide Caps", 4}, kSep, {"Single Line", 6}, {"Diamond", 8},
                                 {"Ellipse", 9}});
     return m;
 }
 
 KRMenuDescription KRCommandMenus::barErrorStyleMenu() {
-    static const auto m = menu({{"No Error", 1}, kSep, {"No Caps", 5}, {"Small Caps", 2}, {"Medium Caps", 3},
+    static const auto m = KRMenuOf({{"No Error", 1}, kSep, {"No Caps", 5}, {"Small Caps", 2}, {"Medium Caps", 3},
                                 {"Wide Caps", 4}});
     return m;
 }
 
 KRMenuDescription KRCommandMenus::barCapsMenu() {
     static const auto m =
-        menu({{"No Caps", 1}, {"Tiny Caps", 7}, {"Small Caps", 2}, {"Medium Caps", 3}, {"Wide Caps", 4}});
+        KRMenuOf({{"No Caps", 1}, {"Tiny Caps", 7}, {"Small Caps", 2}, {"Medium Caps", 3}, {"Wide Caps", 4}});
     return m;
 }
 
 KRMenuDescription KRCommandMenus::errorTypeMenu() {
-    static const auto m = menu({{"Symmetric", 1}, {"Separate negative", 2}});
+    static const auto m = KRMenuOf({{"Symmetric", 1}, {"Separate negative", 2}});
     return m;
 }
 
 KRMenuDescription KRCommandMenus::barLabelPlacementMenu() {
     static const auto m =
-        menu({{"Inside at Base", 1}, {"Centered", 2}, {"Beyond End", 3}, {"Inside at End", 4}});
+        KRMenuOf({{"Inside at Base", 1}, {"Centered", 2}, {"Beyond End", 3}, {"Inside at End", 4}});
     return m;
 }
 
 KRMenuDescription KRCommandMenus::quarterTurnMenu(bool counterClockwiseFirst) {
-    static const auto ccw = menu({{"Horizontal", 1}, {"Rotated Left", 2}, {"Rotated Right", 3}});
-    static const auto cw = menu({{"Horizontal", 1}, {"Rotated Right", 2}, {"Rotated Left", 3}});
+    static const auto ccw = KRMenuOf({{"Horizontal", 1}, {"Rotated Left", 2}, {"Rotated Right", 3}});
+    static const auto cw = KRMenuOf({{"Horizontal", 1}, {"Rotated Right", 2}, {"Rotated Left", 3}});
     return counterClockwiseFirst ? ccw : cw;
 }
 
 KRMenuDescription KRCommandMenus::pointLabelRotationMenu() {
-    static const auto m = menu({{"Horizontal", 1}, {"Rotated Left", 2}, {"Rotated Right", 3}, {"Half Left", 4},
+    static const auto m = KRMenuOf({{"Horizontal", 1}, {"Rotated Left", 2}, {"Rotated Right", 3}, {"Half Left", 4},
                                 {"Half Right", 5}});
     return m;
 }
 
 KRMenuDescription KRCommandMenus::hatchMenu() {
-    static const auto m = menu({{"Falling Diagonals", 1}, {"Rising Diagonals", 2}, {"Diagonal Cross", 3},
+    static const auto m = KRMenuOf({{"Falling Diagonals", 1}, {"Rising Diagonals", 2}, {"Diagonal Cross", 3},
                                 {"Horizontal Lines", 4}, {"Vertical Lines", 5}, {"Grid", 6}});
     return m;
 }
 
 KRMenuDescription KRCommandMenus::patternSizeMenu() {
-    static const auto m = menu({{"Small", 1}, {"Medium", 2}, {"Large", 3}, kSep, {"Exactly", 10}});
+    static const auto m = KRMenuOf({{"Small", 1}, {"Medium", 2}, {"Large", 3}, kSep, {"Exactly", 10}});
     return m;
 }
 
 KRMenuDescription KRCommandMenus::noiseSizeMenu() {
-    static const auto m = menu({{"Fine", 1}, {"Medium", 2}, {"Coarse", 3}});
+    static const auto m = KRMenuOf({{"Fine", 1}, {"Medium", 2}, {"Coarse", 3}});
     return m;
 }
