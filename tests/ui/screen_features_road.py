@@ -20,7 +20,9 @@ says so); the Window menu lists the three open windows with the front one
 checked, and choosing another brings it to the front (the X server's
 focus). The pointer over a graph: the crosshair while a rectangle is
 dragged out to zoom, the arrow once it is released, the resize arrows over
-the tick labels of the zoomed axis and while they are dragged to pan. A
+the tick labels of the zoomed axis and while they are dragged to pan;
+before any press the open hand over a label added to the graph and the
+arrow over the empty plot area. A
 picture of a kind the program cannot use, put on the clipboard by another
 program (xclip), pasted through Edit > Paste: an alert says why, and the
 table stays as it was.
@@ -57,6 +59,9 @@ SCREEN = (1600, 1000)
 # title, and where the edges of the first titles lie.
 DIVIDER_X = 967
 TITLES_Y, FIRST_TITLE_X, TITLE_EDGES = 128, 337, range(370, 480, 2)
+# The names the X server gives the arrow and the open hand.
+ARROWS = ("", "default", "left_ptr")
+OPEN_HAND = ("grab", "openhand")
 
 
 def build_helper(folder):
@@ -467,8 +472,45 @@ def graph_pointer_and_paste(display):
     check(not faults, "the program logged faults:\n" + "\n".join(faults))
 
 
+def graph_hover_shapes(display):
+    """Before any press: the open hand over a label of the graph, the arrow over the empty plot."""
+    helper = build_helper(display.folder)
+    window, screen, (x0, y0, x1, y1) = screens.filled_document(display, PROGRAM, CSV, TEMPLATE, "m20-graph")
+    gw, gh = x1 - x0, y1 - y0
+    empty = (x0 + gw // 4, y0 + gh // 5)
+    check(cursor_at(display, helper, *empty) in ARROWS, "the empty plot area's pointer is not the arrow")
+    # Away from the graph, which shows no hover readout then.
+    display.xdotool("mousemove", "--sync", x1 + 40, y0 - 40)
+    display.settle(0.5)
+    before, _ = shot(display, "m21-before-label")
+    choose(display, "Commands", LABEL_ROW)
+    display.xdotool("mousemove", "--sync", x1 + 40, y0 - 40)
+    labelled = shot_until(display, "m22-label", lambda i: changed_pixels(before, i, (x0, y0, x1, y1)) > 100)
+    # The label's ink: what it changed in the graph. Its text lies right of
+    # the arrow: the ink of the right third, the pixel nearest its middle.
+    changed = (np.abs(labelled[y0:y1, x0:x1] - before[y0:y1, x0:x1]).max(axis=2) > 60)
+    ys, xs = np.nonzero(changed)
+    check(len(xs) > 30, "the label did not appear on the graph")
+    text = xs > xs.min() + (xs.max() - xs.min()) * 2 // 3
+    xs, ys = xs[text], ys[text]
+    cx, cy = xs.mean(), ys.mean()
+    nearest = int(np.argmin((xs - cx) ** 2 + (ys - cy) ** 2))
+    on_label = (x0 + int(xs[nearest]), y0 + int(ys[nearest]))
+    # The pointer comes from the empty area, as a hand would bring it.
+    check(cursor_at(display, helper, *empty) in ARROWS, "the arrow is gone after the label was added")
+    display.xdotool("mousemove", "--sync", on_label[0] + 4, on_label[1] + 4)
+    display.settle(0.2)
+    shape = cursor_at(display, helper, *on_label)
+    shot(display, "m23-over-label")
+    check(shape in OPEN_HAND, f"the label shows {shape!r}, not the open hand")
+    check(cursor_at(display, helper, *empty) in ARROWS, "the open hand stayed over the empty plot area")
+    faults = log_faults(display.program_log())
+    check(not faults, "the program logged faults:\n" + "\n".join(faults))
+
+
 def main():
-    screens.run_steps([screen_features_road, recent_and_windows, graph_pointer_and_paste], Display)
+    screens.run_steps([screen_features_road, recent_and_windows, graph_pointer_and_paste, graph_hover_shapes],
+                      Display)
 
 
 if __name__ == "__main__":

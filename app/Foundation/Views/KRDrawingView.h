@@ -233,6 +233,9 @@ public:
     // The pointer's shape while a press drags something (the delegate names
     // it once the drag has begun); none outside a drag.
     std::optional<platform::Cursor> dragCursor() const { return dragCursor_; }
+    // The shape the delegate names for the pointer resting at a view point
+    // before any press; none for the arrow.
+    std::optional<platform::Cursor> hoverCursorAt(_Point2D viewPoint) const;
     // Unless the delegate handles it, the event scrolls the visible part.
     void scrollWheel(const platform::Event& event);
     bool becomeFirstResponder();
