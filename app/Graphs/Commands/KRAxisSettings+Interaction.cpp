@@ -110,9 +110,7 @@ std::optional<std::string> KRAxisSettings::labelBandUnder(_Point2D point) const 
 }
 
 std::optional<platform::Cursor> KRAxisSettings::cursorForPressAt(_Point2D point, double) const {
-    const std::optional<std::string> which = labelBandUnder(point);
-    if (!which) return std::nullopt;
-    return *which == "X" ? platform::Cursor::ResizeLeftRight : platform::Cursor::ResizeUpDown;
+    return KRCropLabelBand::cursorOver(labelBandUnder(point));
 }
 
 bool KRAxisSettings::respondToMouseDownAt(_Point2D point, platform::PropertyList& dragRecord) {

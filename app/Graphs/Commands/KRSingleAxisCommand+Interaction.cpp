@@ -103,9 +103,7 @@ std::optional<std::string> KRSingleAxisCommand::labelBandUnder(_Point2D point) c
 }
 
 std::optional<platform::Cursor> KRSingleAxisCommand::cursorForPressAt(_Point2D point, double) const {
-    const std::optional<std::string> which = labelBandUnder(point);
-    if (!which) return std::nullopt;
-    return *which == "X" ? platform::Cursor::ResizeLeftRight : platform::Cursor::ResizeUpDown;
+    return KRCropLabelBand::cursorOver(labelBandUnder(point));
 }
 
 bool KRSingleAxisCommand::respondToMouseDownAt(_Point2D point, platform::PropertyList& dragRecord) {
