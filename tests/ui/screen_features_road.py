@@ -48,6 +48,7 @@ from screens import (all_windows, changed_pixels, check, choose, command_rows, d
 PROGRAM = screens.road_arguments()
 CSV = os.path.join(os.getcwd(), "examples", "measurements.csv")
 TEMPLATE = os.path.join(os.getcwd(), "examples", "signal.ambrls")
+TWO_GRAPHS = os.path.join(os.getcwd(), "examples", "two-graphs.ambrls")
 # The File menu's Open Recent row and the Edit menu's Paste row (from 0).
 OPEN_RECENT_ROW, PASTE_ROW = 13, 4
 HELPER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "cursor_name.c")
@@ -508,9 +509,76 @@ def graph_hover_shapes(display):
     check(not faults, "the program logged faults:\n" + "\n".join(faults))
 
 
+# ---- a drag from one list to another ------------------------------------------------------------
+
+def saved_command_types(path):
+    """The types of the commands of the saved document's graphs, in the graph list's order."""
+    with open(os.path.join(path, "Content.plist"), "rb") as f:
+        order = [entry["File Name"] for entry in plistlib.load(f).get("Drawing Views", []) if "File Name" in entry]
+    graphs = []
+    for name in order:
+        with open(os.path.join(path, "Graphs", name + ".plist"), "rb") as f:
+            commands = plistlib.load(f).get("Commands", [])
+        graphs.append([c.get("Type") for c in commands if isinstance(c, dict)])
+    return graphs
+
+
+def card_centres(image):
+    """The middles of the graph strip's cards, left to right."""
+    row = image[72, :1300]
+    return [((a + b) // 2, 72) for a, b in screens.runs((row > 245).all(axis=1), 2) if b - a > 60]
+
+
+def command_dragged_to_another_graph(display):
+    """A command's row pressed in the command list and carried onto the card
+    of the other graph in the graph list: that graph holds a copy of the
+    command in the saved document, the first graph keeps its own."""
+    work = display.folder
+    filled = os.path.join(work, "filled.ambrl")
+    subprocess.run([PROGRAM, "-cmdline", CSV, "-script", TWO_GRAPHS, "-output", filled], cwd=work, check=True,
+                   capture_output=True, env=display.env, timeout=120)
+    before_types = saved_command_types(filled)
+    check(len(before_types) == 2, f"the document has {len(before_types)} graphs, not two")
+    display.start([PROGRAM, filled], cwd=work)
+    window = display.wait_window("filled.ambrl")
+    # Tall enough to list the head commands' rows and the plotting command's below them.
+    display.xdotool("windowsize", "--sync", window, 1300, 900)
+    display.settle(1.0)
+    x, y, w, h = display.geometry(window)
+    rows_wanted = len(before_types[0]) - 1
+    screen = shot_until(display, "d00-two-graphs",
+                        lambda i: len(card_centres(i)) == 2 and len(command_rows(i, w, h)) >= rows_wanted)
+    cards, rows = card_centres(screen), command_rows(screen, w, h)
+    check(len(cards) == 2 and len(rows) >= rows_wanted, "no two graph cards and the command rows on the screen")
+    # The last row: the plotting command's.
+    row = rows[-1]
+    start = ((row[0] + row[2]) // 2, (row[1] + row[3]) // 2)
+    end = (cards[1][0], cards[1][1] + 15)
+    held_drag(display, start, end, 16)
+    shot(display, "d01-over-the-other-card")
+    display.xdotool("mouseup", 1)
+    display.settle(1.0)
+    shot(display, "d02-dropped")
+    stamp = os.path.getmtime(os.path.join(filled, "Content.plist"))
+    display.key("ctrl+s")
+    display.wait_for(lambda: os.path.getmtime(os.path.join(filled, "Content.plist")) != stamp, 15,
+                     "the document saved")
+    display.settle(0.5)
+    after_types = saved_command_types(filled)
+    check(after_types[0] == before_types[0], "the first graph's commands changed")
+    added = list(after_types[1])
+    for kind in before_types[1]:
+        if kind in added:
+            added.remove(kind)
+    check(len(added) == 1 and added[0] in before_types[0],
+          f"the other graph did not get the dragged command: {before_types} became {after_types}")
+    faults = log_faults(display.program_log())
+    check(not faults, "the program logged faults:\n" + "\n".join(faults))
+
+
 def main():
-    screens.run_steps([screen_features_road, recent_and_windows, graph_pointer_and_paste, graph_hover_shapes],
-                      Display)
+    screens.run_steps([screen_features_road, recent_and_windows, graph_pointer_and_paste, graph_hover_shapes,
+                       command_dragged_to_another_graph], Display)
 
 
 if __name__ == "__main__":

@@ -427,6 +427,9 @@ public:
 
     // ---- an entry of the graph's command list ----
     bool answersEntryOperation(VQEntryOperation operation) const override;
+    // The row's icon as it looks (32 x 24 points), what a drag of the row
+    // shows beside the name; blank without a row.
+    std::shared_ptr<platform::BitmapImage> entryImage() override;
     std::string entryClassName() const override { return className(); }
     bool viewExists() override { return row_ != nullptr; }
     std::shared_ptr<platform::View> containingListView() override;
