@@ -175,6 +175,8 @@ public:
         if (std::optional<platform::Cursor> floater = floaters_.cursorAt(point, *this)) return floater;
         return drawing_.hoverCursorAt({point.x, point.y});
     }
+    // A pinch works the graph's loupe when one is open over it.
+    bool magnifyWithEvent(const platform::Event& event) override { return drawing_.magnifyWithEvent(event); }
     // Over the cropping window the wheel changes the crop; elsewhere it goes on.
     bool takeScrollWheel(const platform::Event& event) override {
         placeInWindow();

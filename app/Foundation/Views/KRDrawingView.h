@@ -179,6 +179,10 @@ public:
     bool magnifyPortionIntoCrop(platform::GraphicsContext& context, const platform::GraphicsRect& portion,
                                 const platform::GraphicsRect& destination, const platform::GraphicsRect& crop) override;
     std::optional<platform::GraphicsColor> backgroundColorForMagnification(const VQMagnificationWindow&) override;
+    // A pinch over the view with its loupe open scales the loupe by
+    // e^(magnification / 2): with the Control key its focus circle, else its
+    // magnified circle. True when it was taken (there is such a loupe).
+    bool magnifyWithEvent(const platform::Event& event);
 
     // ---- tracking areas (drawing coordinates; KRDrawingView+Input.cpp) ----
     // The whole-view area that reports the pointer's moves while the window
