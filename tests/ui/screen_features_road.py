@@ -22,7 +22,10 @@ focus). The pointer over a graph: the crosshair while a rectangle is
 dragged out to zoom, the arrow once it is released, the resize arrows over
 the tick labels of the zoomed axis and while they are dragged to pan;
 before any press the open hand over a label added to the graph and the
-arrow over the empty plot area. A
+arrow over the empty plot area; a command's row pressed in the command
+list and carried onto the other graph's card in the graph list (a real
+press, moves and release) puts a copy of the command into that graph, as
+the saved document says. A
 picture of a kind the program cannot use, put on the clipboard by another
 program (xclip), pasted through Edit > Paste: an alert says why, and the
 table stays as it was.
