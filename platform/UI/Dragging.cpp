@@ -125,12 +125,14 @@ constexpr auto kPointerWait = std::chrono::milliseconds(20);
 // A drag on a display that follows the pointer's events over the window of
 // its source until the button is let go (a drop), Escape is pressed (no
 // drop) or the pointer leaves the window, where the display takes it over
-// for other programs.
+// for other programs. A release before the pointer moved in the drag (a
+// drag begun by a click, or after the button was let go) drops nothing.
 unsigned followPointer(View& view, Window& window, DraggingInfo info, DraggingSource* source,
                        const DragSession::OutsideDrag& outside) {
     View& content = *window.contentView();
     Playback playback(info, source);
     DragStep last{nullptr, info.locationInWindow, info.modifierFlags};
+    bool moved = false;
     for (;;) {
         const std::optional<Event> next = EventTracking::nextEvent(kPointerWait);
         if (!next) {
@@ -139,6 +141,8 @@ unsigned followPointer(View& view, Window& window, DraggingInfo info, DraggingSo
         }
         if (next->type == EventType::KeyDown && next->keyCode == KeyCode::kEscape) return playback.end(DragEnding::Cancel);
         if (next->type != EventType::LeftMouseDragged && next->type != EventType::LeftMouseUp) continue;
+        if (next->type == EventType::LeftMouseUp && !moved) return playback.end(DragEnding::Cancel);
+        moved = true;
         const GraphicsPoint at = next->locationInWindow;
         if (!content.hitTest(at)) {
             playback.leave();

@@ -117,6 +117,16 @@ TEST(DragSessionPointer, EscapeOrAReleaseOverNothingDropsNothing) {
     }
 }
 
+TEST(DragSessionPointer, AReleaseBeforeAnyMoveDropsNothing) {
+    Fixture f;
+    // A drag begun over the target with the button already let go.
+    EventTracking::post(Event::mouse(EventType::LeftMouseUp, {150, 40}));
+    f.press();
+    EXPECT_EQ(f.target->log, "");
+    EXPECT_EQ(f.source->answered, DragOperation::kNone);
+    EXPECT_EQ(f.source->ended, DragOperation::kNone);
+}
+
 TEST(DragSessionPointer, LeavingTheWindowHandsTheDragToTheDisplay) {
     Fixture f;
     f.drag({150, 260, 150});
