@@ -168,11 +168,15 @@ public:
     void keyDown(const platform::Event& event) override {
         if (!drawing_.keyDown(event)) platform::View::keyDown(event);
     }
-    // What the graph's drag asks for, else the cropping window's arrows.
+    // What the graph's drag asks for, else the cropping window's arrows, else
+    // what a press at the point would drag with.
     std::optional<platform::Cursor> cursorAtPoint(platform::GraphicsPoint point) const override {
         if (std::optional<platform::Cursor> dragging = drawing_.dragCursor()) return dragging;
-        return floaters_.cursorAt(point, *this);
+        if (std::optional<platform::Cursor> floater = floaters_.cursorAt(point, *this)) return floater;
+        return drawing_.hoverCursorAt({point.x, point.y});
     }
+    // A pinch works the graph's loupe when one is open over it.
+    bool magnifyWithEvent(const platform::Event& event) override { return drawing_.magnifyWithEvent(event); }
     // Over the cropping window the wheel changes the crop; elsewhere it goes on.
     bool takeScrollWheel(const platform::Event& event) override {
         placeInWindow();

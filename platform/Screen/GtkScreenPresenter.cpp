@@ -112,9 +112,11 @@ GtkScreenPresenter::GtkScreenPresenter(Handlers handlers) : handlers_(std::move(
     DragSession::setOutsideDrag([this](View& view, const std::shared_ptr<Pasteboard>& pasteboard) {
         return dragToOtherPrograms(view, *pasteboard);
     });
+    DragSession::setFollowsPointer(true);
 }
 
 GtkScreenPresenter::~GtkScreenPresenter() {
+    DragSession::setFollowsPointer(false);
     DragSession::setOutsideDrag(nullptr);
     stopFollowingDesktopLook();
     stopWatchingScreens();
@@ -286,8 +288,12 @@ bool GtkScreenPresenter::deliver(ScreenWindow& window, GdkEvent* event, Graphics
             model->sendEvent(*translated);
             return true;
         case EventType::LeftMouseDragged:
-            // The view that took the press and did not track it itself hears the drag.
+            // The view that took the press and did not track it itself hears
+            // the drag; a drag it starts then tracks the events after it.
+            ++tracking_;
             model->sendEvent(*translated);
+            --tracking_;
+            tracked_.clear();
             break;
         case EventType::LeftMouseUp:
             buttonDown_ = false;

@@ -71,6 +71,13 @@ namespace {
 constexpr unsigned kXMod4Mask = 1u << 6;
 }  // namespace
 
+std::optional<Event> PinchSteps::step(double scale, GraphicsPoint inContent, double contentHeight, unsigned state) {
+    if (!(scale > 0) || !std::isfinite(scale) || scale == scale_) return std::nullopt;
+    const double magnification = std::log(scale / scale_);
+    scale_ = scale;
+    return Event::magnify({inContent.x, contentHeight - inContent.y}, magnification, modifierFlagsFromDisplay(state));
+}
+
 unsigned modifierFlagsFromDisplay(unsigned state) {
     unsigned flags = 0;
     if (state & GDK_SHIFT_MASK) flags |= ModifierFlags::kShift;

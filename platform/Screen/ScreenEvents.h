@@ -32,6 +32,20 @@ private:
 // The models' flags of GDK's modifier state.
 unsigned modifierFlagsFromDisplay(unsigned state);
 
+// The steps of a pinch (GTK's zoom gesture, whose scale counts from the
+// gesture's start) as magnify events: each step's magnification is the
+// logarithm of its change of scale, so that a gesture's steps add up to the
+// logarithm of its whole scale.
+class PinchSteps {
+public:
+    void begin() { scale_ = 1; }
+    // None for a step that changes nothing (or a scale that is no number above 0).
+    std::optional<Event> step(double scale, GraphicsPoint inContent, double contentHeight, unsigned state);
+
+private:
+    double scale_ = 1;
+};
+
 // None for an event the models have no kind for. A motion with the first
 // button held is a drag.
 std::optional<Event> eventFromDisplay(GdkEvent* event, GraphicsPoint inContent, double contentHeight,

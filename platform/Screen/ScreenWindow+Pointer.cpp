@@ -1,8 +1,11 @@
 // What the pointer shows over the canvas: the shape the view under it asks
 // for, set on the canvas as the desktop's named cursor, and the tool tip
-// of the view under a resting pointer, which GTK shows after its delay.
+// of the view under a resting pointer, which GTK shows after its delay;
+// and the pinches of a touchpad or touch screen over it, sent to the
+// window as magnify events.
 #include <gtk/gtk.h>
 
+#include "platform/Screen/ScreenEvents.h"
 #include "platform/Screen/ScreenWindow.h"
 #include "platform/UI/View.h"
 
@@ -21,6 +24,31 @@ void ScreenWindow::followCursor(GraphicsPoint inCanvas) {
     if (cursorShown_ == name) return;
     cursorShown_ = name;
     gtk_widget_set_cursor_from_name(canvas_, name);
+}
+
+void ScreenWindow::followPinches() {
+    GtkGesture* zoom = gtk_gesture_zoom_new();
+    g_signal_connect(zoom, "begin", G_CALLBACK(+[](GtkGesture*, GdkEventSequence*, gpointer data) {
+                         static_cast<ScreenWindow*>(data)->pinch_.begin();
+                     }),
+                     this);
+    g_signal_connect(zoom, "scale-changed", G_CALLBACK(+[](GtkGestureZoom* gesture, double scale, gpointer data) {
+                         auto* self = static_cast<ScreenWindow*>(data);
+                         double x = self->pointer_.x;
+                         double y = self->pointer_.y;
+                         gtk_gesture_get_bounding_box_center(GTK_GESTURE(gesture), &x, &y);
+                         const GdkModifierType state =
+                             gtk_event_controller_get_current_event_state(GTK_EVENT_CONTROLLER(gesture));
+                         const std::optional<Event> step = self->pinch_.step(
+                             scale, {x, y}, double(gtk_widget_get_height(self->canvas_)), unsigned(state));
+                         std::shared_ptr<Window> model = self->model_.lock();
+                         if (!step || !model) return;
+                         model->sendEvent(*step);
+                         // What a pinch changes moves bounds, which views do not announce.
+                         self->invalidateAll();
+                     }),
+                     this);
+    gtk_widget_add_controller(canvas_, GTK_EVENT_CONTROLLER(zoom));
 }
 
 std::optional<std::string> ScreenWindow::toolTipAt(GraphicsPoint inCanvas) const {

@@ -148,6 +148,7 @@ ScreenWindow::ScreenWindow(GtkScreenPresenter& presenter, const std::shared_ptr<
                      }),
                      this);
     gtk_widget_add_controller(canvas_, motion);
+    followPinches();
     // The views' tool tips: GTK asks once the pointer has rested a moment.
     gtk_widget_set_has_tooltip(canvas_, TRUE);
     g_signal_connect(canvas_, "query-tooltip",

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Screen/ScreenEvents.h"
 #include "platform/UI/Geometry.h"
 
 typedef struct _GtkWidget GtkWidget;
@@ -57,6 +58,8 @@ public:
     // as the window's views ask (ScreenWindow+Pointer.cpp).
     void followCursor(GraphicsPoint inCanvas);
     std::optional<std::string> toolTipAt(GraphicsPoint inCanvas) const;
+    // GTK's zoom gesture on the canvas, its steps sent to the model window.
+    void followPinches();
     // The name of the shape last set on the canvas.
     const std::string& cursorShown() const { return cursorShown_; }
     // Where the pointer was last seen over the canvas (y down).
@@ -100,6 +103,7 @@ private:
     bool wholeDirty_ = true;
     // Where the pointer was last over the canvas (its coordinates, y down).
     GraphicsPoint pointer_;
+    PinchSteps pinch_;
     int paints_ = 0;
     // Where the window was before it covered the screen by itself.
     std::optional<GraphicsRect> windowedPlace_;

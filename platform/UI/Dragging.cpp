@@ -1,9 +1,12 @@
 #include "platform/UI/Dragging.h"
 
 #include <algorithm>
+#include <chrono>
+#include <optional>
 #include <utility>
 
 #include "platform/Pasteboard/Pasteboard.h"
+#include "platform/UI/Event.h"
 #include "platform/UI/View.h"
 
 namespace platform {
@@ -16,6 +19,7 @@ struct Session {
     GraphicsPoint origin;
     int count = 0;
     bool scripted = false;
+    bool followsPointer = false;
     DragSession::OutsideDrag outside;
 };
 
@@ -37,44 +41,123 @@ unsigned maskOf(DraggingSource* source, DraggingContext context) {
     return source ? source->draggingSessionSourceOperationMaskForDraggingContext(context) : DragOperation::kEvery;
 }
 
-unsigned play(DraggingInfo info, DraggingSource* source, const std::vector<DragStep>& path, DragEnding ending) {
-    View* current = nullptr;
-    unsigned operation = DragOperation::kNone;
-    info.sourceOperationMask = maskOf(source, DraggingContext::WithinApplication);
-    const DragStep* previous = nullptr;
-    for (const DragStep& step : path) {
-        const bool resting = previous && previous->target == step.target &&
-                             previous->locationInWindow == step.locationInWindow;
-        previous = &step;
-        info.locationInWindow = step.locationInWindow;
-        info.modifierFlags = step.modifierFlags;
-        View* target = accepts(step.target, info.pasteboard.get()) ? step.target : nullptr;
-        if (target != current) {
-            if (current) current->draggingExited(info);
-            current = target;
-            if (current) current->updateDraggingItemsForDrag(info);
-            operation = current ? current->draggingEntered(info) : DragOperation::kNone;
-        } else if (current) {
+// One drag played step by step: the targets it enters, moves over and
+// leaves, and how it ends.
+class Playback {
+public:
+    Playback(DraggingInfo info, DraggingSource* source) : info_(std::move(info)), source_(source) {
+        info_.sourceOperationMask = maskOf(source, DraggingContext::WithinApplication);
+    }
+
+    void step(const DragStep& step) {
+        const bool resting = started_ && previous_.target == step.target &&
+                             previous_.locationInWindow == step.locationInWindow;
+        started_ = true;
+        previous_ = step;
+        info_.locationInWindow = step.locationInWindow;
+        info_.modifierFlags = step.modifierFlags;
+        View* target = accepts(step.target, info_.pasteboard.get()) ? step.target : nullptr;
+        if (target != current_) {
+            if (current_) current_->draggingExited(info_);
+            current_ = target;
+            if (current_) current_->updateDraggingItemsForDrag(info_);
+            operation_ = current_ ? current_->draggingEntered(info_) : DragOperation::kNone;
+        } else if (current_) {
             // A pointer at rest reaches only targets that want periodic updates.
-            if (resting && !current->wantsPeriodicDraggingUpdates()) continue;
-            operation = current->draggingUpdated(info);
+            if (resting && !current_->wantsPeriodicDraggingUpdates()) return;
+            operation_ = current_->draggingUpdated(info_);
         }
-        operation &= info.sourceOperationMask;
+        operation_ &= info_.sourceOperationMask;
     }
-    unsigned result = DragOperation::kNone;
-    if (ending == DragEnding::Drop && current && operation != DragOperation::kNone) {
-        if (current->prepareForDragOperation(info) && current->performDragOperation(info)) {
-            result = operation;
-            current->concludeDragOperation(info);
+
+    // The target under the drag hears that it left (the drag went on
+    // outside the program); the source hears nothing yet.
+    void leave() {
+        if (current_) {
+            current_->draggingExited(info_);
+            current_->draggingEnded(info_);
         }
-    } else {
-        if (current) current->draggingExited(info);
-        if (ending == DragEnding::Trash)
-            result = maskOf(source, DraggingContext::OutsideApplication) & DragOperation::kDelete;
+        current_ = nullptr;
     }
-    if (current) current->draggingEnded(info);
-    if (source) source->draggedImageEndedAtOperation(result);
-    return result;
+
+    unsigned end(DragEnding ending) {
+        unsigned result = DragOperation::kNone;
+        if (ending == DragEnding::Drop && current_ && operation_ != DragOperation::kNone) {
+            if (current_->prepareForDragOperation(info_) && current_->performDragOperation(info_)) {
+                result = operation_;
+                current_->concludeDragOperation(info_);
+            }
+        } else {
+            if (current_) current_->draggingExited(info_);
+            if (ending == DragEnding::Trash)
+                result = maskOf(source_, DraggingContext::OutsideApplication) & DragOperation::kDelete;
+        }
+        if (current_) current_->draggingEnded(info_);
+        if (source_) source_->draggedImageEndedAtOperation(result);
+        return result;
+    }
+
+private:
+    DraggingInfo info_;
+    DraggingSource* source_;
+    View* current_ = nullptr;
+    unsigned operation_ = DragOperation::kNone;
+    DragStep previous_;
+    bool started_ = false;
+};
+
+unsigned play(const DraggingInfo& info, DraggingSource* source, const std::vector<DragStep>& path, DragEnding ending) {
+    Playback playback(info, source);
+    for (const DragStep& step : path) playback.step(step);
+    return playback.end(ending);
+}
+
+// The view under a point of the window that takes the pasteboard's types, or
+// the nearest around it that does; none over nothing that takes them.
+View* targetUnder(View& content, GraphicsPoint pointInWindow, const Pasteboard* pasteboard) {
+    View* view = content.hitTest(pointInWindow);
+    while (view && !accepts(view, pasteboard)) view = view->superview();
+    return view;
+}
+
+constexpr auto kPointerWait = std::chrono::milliseconds(20);
+
+// A drag on a display that follows the pointer's events over the window of
+// its source until the button is let go (a drop), Escape is pressed (no
+// drop) or the pointer leaves the window, where the display takes it over
+// for other programs. A release before the pointer moved in the drag (a
+// drag begun by a click, or after the button was let go) drops nothing.
+unsigned followPointer(View& view, Window& window, DraggingInfo info, DraggingSource* source,
+                       const DragSession::OutsideDrag& outside) {
+    View& content = *window.contentView();
+    Playback playback(info, source);
+    DragStep last{nullptr, info.locationInWindow, info.modifierFlags};
+    bool moved = false;
+    for (;;) {
+        const std::optional<Event> next = EventTracking::nextEvent(kPointerWait);
+        if (!next) {
+            playback.step(last);
+            continue;
+        }
+        if (next->type == EventType::KeyDown && next->keyCode == KeyCode::kEscape) return playback.end(DragEnding::Cancel);
+        if (next->type != EventType::LeftMouseDragged && next->type != EventType::LeftMouseUp) continue;
+        if (next->type == EventType::LeftMouseUp && !moved) return playback.end(DragEnding::Cancel);
+        moved = true;
+        const GraphicsPoint at = next->locationInWindow;
+        if (!content.hitTest(at)) {
+            playback.leave();
+            if (outside && info.pasteboard && outside(view, info.pasteboard)) {
+                if (source) source->draggedImageEndedAtOperation(DragOperation::kNone);
+                return DragOperation::kNone;
+            }
+            last = {nullptr, at, next->modifierFlags};
+            if (next->type == EventType::LeftMouseUp) return playback.end(DragEnding::Cancel);
+            continue;
+        }
+        last = {targetUnder(content, at, info.pasteboard.get()), at, next->modifierFlags};
+        playback.step(last);
+        if (next->type == EventType::LeftMouseUp) return playback.end(DragEnding::Drop);
+    }
 }
 
 }  // namespace
@@ -103,6 +186,13 @@ unsigned DragSession::run(View& view, DraggingSource* source, const std::shared_
     s.path.clear();
     s.ending = DragEnding::Cancel;
     const bool scripted = std::exchange(s.scripted, false);
+    std::shared_ptr<Window> window = view.window();
+    if (!scripted && s.followsPointer && window && window->contentView()) {
+        DraggingInfo info;
+        info.source = &view;
+        info.pasteboard = pasteboard;
+        return followPointer(view, *window, info, source, s.outside);
+    }
     if (!scripted && s.outside && pasteboard) {
         // The display carries the drag on after this returns: the source
         // hears of no operation, as of a drag that left the program.
@@ -121,10 +211,13 @@ std::shared_ptr<BitmapImage> DragSession::lastImage() { return session().image; 
 GraphicsPoint DragSession::lastImageOrigin() { return session().origin; }
 int DragSession::dragCount() { return session().count; }
 void DragSession::setOutsideDrag(OutsideDrag outside) { session().outside = std::move(outside); }
+void DragSession::setFollowsPointer(bool follows) { session().followsPointer = follows; }
 void DragSession::resetForTesting() {
     OutsideDrag outside = std::move(session().outside);
+    const bool follows = session().followsPointer;
     session() = Session();
     session().outside = std::move(outside);
+    session().followsPointer = follows;
 }
 
 }  // namespace platform

@@ -8,9 +8,11 @@
 // starts: the views it passes over, where, with which modifier keys, and how
 // it ends (dropped where it is, on the trash, or let go over nothing). A drag
 // started without a script ends over nothing, unless a display shows the
-// program: there, a drag without a script is handed to the display, which
-// carries what other programs read of its pasteboard to them. Drops of other
-// programs (files, data) are played with playForeignDrag. Main thread only.
+// program: there, a drag without a script follows the pointer over the
+// views of its window, and once it leaves the window it is handed to the
+// display, which carries what other programs read of its pasteboard to
+// them. Drops of other programs (files, data) are played with
+// playForeignDrag. Main thread only.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -85,6 +87,11 @@ public:
     // programs); true when it began one. None restores the headless answer.
     using OutsideDrag = std::function<bool(View& source, const std::shared_ptr<Pasteboard>& pasteboard)>;
     static void setOutsideDrag(OutsideDrag outside);
+    // A display's pointer: a drag without a script, from a view in a window,
+    // follows the tracked pointer events over that window's views (entered,
+    // updated, left, dropped on at the release; Escape drops nothing) and is
+    // handed to the outside drag once the pointer leaves the window.
+    static void setFollowsPointer(bool follows);
 
     // What the last drag showed, and how many were started.
     static std::shared_ptr<BitmapImage> lastImage();

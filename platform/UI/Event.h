@@ -30,7 +30,8 @@ enum class EventType {
     MouseMoved,
     MouseEntered,
     MouseExited,
-    FlagsChanged  // a modifier key went down or up
+    FlagsChanged,  // a modifier key went down or up
+    Magnify        // a step of a pinch on a touchpad or a touch screen
 };
 
 // The modifier flags, with the toolkit's bit values.
@@ -62,6 +63,10 @@ struct Event {
     std::string characters;
     int clickCount = 1;  // of a press: 2 for a double click
     double deltaX = 0, deltaY = 0;  // of a scroll-wheel event
+    // Of a pinch step: the natural logarithm of the step's change of scale
+    // (0 for none, positive as the fingers spread), so that the steps of a
+    // gesture add up to the whole change.
+    double magnification = 0;
 
     bool has(unsigned flag) const { return (modifierFlags & flag) != 0; }
 
@@ -76,6 +81,11 @@ struct Event {
         Event e = mouse(EventType::ScrollWheel, location);
         e.deltaX = dx;
         e.deltaY = dy;
+        return e;
+    }
+    static Event magnify(GraphicsPoint location, double magnification, unsigned flags = 0) {
+        Event e = mouse(EventType::Magnify, location, flags);
+        e.magnification = magnification;
         return e;
     }
     static Event key(uint16_t code, unsigned flags = 0, std::string characters = {}) {

@@ -388,6 +388,12 @@ void Window::sendEvent(const Event& event) {
     }
     View* hit = contentView_->hitTest(event.locationInWindow);
     if (event.type == EventType::MouseMoved || event.type == EventType::MouseEntered) return pointerMoved(event, hit);
+    if (event.type == EventType::Magnify) {
+        // The deepest view under the pointer that takes it.
+        for (View* v = hit; v; v = v->superview())
+            if (v->magnifyWithEvent(event)) return;
+        return;
+    }
     if (!hit) return;
     if (event.type == EventType::LeftMouseDown) pressedView_ = heldView(hit, contentView_);
     // A press with the Control key asks for the context menu, as a right press does.

@@ -170,6 +170,9 @@ public:
     // does not, and the wheel goes on to the views it lies in (the scroll
     // view holding them moves its document).
     virtual bool takeScrollWheel(const Event& event) { return false; }
+    // A pinch step over the view: true when the view took it. By default it
+    // does not, and the step goes on to the views it lies in.
+    virtual bool magnifyWithEvent(const Event& event) { return false; }
     virtual std::shared_ptr<Menu> menuForEvent(const Event& event) { return nullptr; }
 
     // ---- tool tips ----

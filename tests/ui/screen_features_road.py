@@ -20,7 +20,12 @@ says so); the Window menu lists the three open windows with the front one
 checked, and choosing another brings it to the front (the X server's
 focus). The pointer over a graph: the crosshair while a rectangle is
 dragged out to zoom, the arrow once it is released, the resize arrows over
-the tick labels of the zoomed axis and while they are dragged to pan. A
+the tick labels of the zoomed axis and while they are dragged to pan;
+before any press the open hand over a label added to the graph and the
+arrow over the empty plot area; a command's row pressed in the command
+list and carried onto the other graph's card in the graph list (a real
+press, moves and release) puts a copy of the command into that graph, as
+the saved document says. A
 picture of a kind the program cannot use, put on the clipboard by another
 program (xclip), pasted through Edit > Paste: an alert says why, and the
 table stays as it was.
@@ -46,6 +51,7 @@ from screens import (all_windows, changed_pixels, check, choose, command_rows, d
 PROGRAM = screens.road_arguments()
 CSV = os.path.join(os.getcwd(), "examples", "measurements.csv")
 TEMPLATE = os.path.join(os.getcwd(), "examples", "signal.ambrls")
+TWO_GRAPHS = os.path.join(os.getcwd(), "examples", "two-graphs.ambrls")
 # The File menu's Open Recent row and the Edit menu's Paste row (from 0).
 OPEN_RECENT_ROW, PASTE_ROW = 13, 4
 HELPER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "cursor_name.c")
@@ -57,6 +63,9 @@ SCREEN = (1600, 1000)
 # title, and where the edges of the first titles lie.
 DIVIDER_X = 967
 TITLES_Y, FIRST_TITLE_X, TITLE_EDGES = 128, 337, range(370, 480, 2)
+# The names the X server gives the arrow and the open hand.
+ARROWS = ("", "default", "left_ptr")
+OPEN_HAND = ("grab", "openhand")
 
 
 def build_helper(folder):
@@ -467,8 +476,112 @@ def graph_pointer_and_paste(display):
     check(not faults, "the program logged faults:\n" + "\n".join(faults))
 
 
+def graph_hover_shapes(display):
+    """Before any press: the open hand over a label of the graph, the arrow over the empty plot."""
+    helper = build_helper(display.folder)
+    window, screen, (x0, y0, x1, y1) = screens.filled_document(display, PROGRAM, CSV, TEMPLATE, "m20-graph")
+    gw, gh = x1 - x0, y1 - y0
+    empty = (x0 + gw // 4, y0 + gh // 5)
+    check(cursor_at(display, helper, *empty) in ARROWS, "the empty plot area's pointer is not the arrow")
+    # Away from the graph, which shows no hover readout then.
+    display.xdotool("mousemove", "--sync", x1 + 40, y0 - 40)
+    display.settle(0.5)
+    before, _ = shot(display, "m21-before-label")
+    choose(display, "Commands", LABEL_ROW)
+    display.xdotool("mousemove", "--sync", x1 + 40, y0 - 40)
+    labelled = shot_until(display, "m22-label", lambda i: changed_pixels(before, i, (x0, y0, x1, y1)) > 100)
+    # The label's ink: what it changed in the graph. Its text lies right of
+    # the arrow: the ink of the right third, the pixel nearest its middle.
+    changed = (np.abs(labelled[y0:y1, x0:x1] - before[y0:y1, x0:x1]).max(axis=2) > 60)
+    ys, xs = np.nonzero(changed)
+    check(len(xs) > 30, "the label did not appear on the graph")
+    text = xs > xs.min() + (xs.max() - xs.min()) * 2 // 3
+    xs, ys = xs[text], ys[text]
+    cx, cy = xs.mean(), ys.mean()
+    nearest = int(np.argmin((xs - cx) ** 2 + (ys - cy) ** 2))
+    on_label = (x0 + int(xs[nearest]), y0 + int(ys[nearest]))
+    # The pointer comes from the empty area, as a hand would bring it.
+    check(cursor_at(display, helper, *empty) in ARROWS, "the arrow is gone after the label was added")
+    display.xdotool("mousemove", "--sync", on_label[0] + 4, on_label[1] + 4)
+    display.settle(0.2)
+    shape = cursor_at(display, helper, *on_label)
+    shot(display, "m23-over-label")
+    check(shape in OPEN_HAND, f"the label shows {shape!r}, not the open hand")
+    check(cursor_at(display, helper, *empty) in ARROWS, "the open hand stayed over the empty plot area")
+    faults = log_faults(display.program_log())
+    check(not faults, "the program logged faults:\n" + "\n".join(faults))
+
+
+# ---- a drag from one list to another ------------------------------------------------------------
+
+def saved_command_types(path):
+    """The types of the commands of the saved document's graphs, in the graph list's order."""
+    with open(os.path.join(path, "Content.plist"), "rb") as f:
+        order = [entry["File Name"] for entry in plistlib.load(f).get("Drawing Views", []) if "File Name" in entry]
+    graphs = []
+    for name in order:
+        with open(os.path.join(path, "Graphs", name + ".plist"), "rb") as f:
+            commands = plistlib.load(f).get("Commands", [])
+        graphs.append([c.get("Type") for c in commands if isinstance(c, dict)])
+    return graphs
+
+
+def card_centres(image):
+    """The middles of the graph strip's cards, left to right."""
+    row = image[72, :1300]
+    return [((a + b) // 2, 72) for a, b in screens.runs((row > 245).all(axis=1), 2) if b - a > 60]
+
+
+def command_dragged_to_another_graph(display):
+    """A command's row pressed in the command list and carried onto the card
+    of the other graph in the graph list: that graph holds a copy of the
+    command in the saved document, the first graph keeps its own."""
+    work = display.folder
+    filled = os.path.join(work, "filled.ambrl")
+    subprocess.run([PROGRAM, "-cmdline", CSV, "-script", TWO_GRAPHS, "-output", filled], cwd=work, check=True,
+                   capture_output=True, env=display.env, timeout=120)
+    before_types = saved_command_types(filled)
+    check(len(before_types) == 2, f"the document has {len(before_types)} graphs, not two")
+    display.start([PROGRAM, filled], cwd=work)
+    window = display.wait_window("filled.ambrl")
+    # Tall enough to list the head commands' rows and the plotting command's below them.
+    display.xdotool("windowsize", "--sync", window, 1300, 900)
+    display.settle(1.0)
+    x, y, w, h = display.geometry(window)
+    rows_wanted = len(before_types[0]) - 1
+    screen = shot_until(display, "d00-two-graphs",
+                        lambda i: len(card_centres(i)) == 2 and len(command_rows(i, w, h)) >= rows_wanted)
+    cards, rows = card_centres(screen), command_rows(screen, w, h)
+    check(len(cards) == 2 and len(rows) >= rows_wanted, "no two graph cards and the command rows on the screen")
+    # The last row: the plotting command's.
+    row = rows[-1]
+    start = ((row[0] + row[2]) // 2, (row[1] + row[3]) // 2)
+    end = (cards[1][0], cards[1][1] + 15)
+    held_drag(display, start, end, 16)
+    shot(display, "d01-over-the-other-card")
+    display.xdotool("mouseup", 1)
+    display.settle(1.0)
+    shot(display, "d02-dropped")
+    stamp = os.path.getmtime(os.path.join(filled, "Content.plist"))
+    display.key("ctrl+s")
+    display.wait_for(lambda: os.path.getmtime(os.path.join(filled, "Content.plist")) != stamp, 15,
+                     "the document saved")
+    display.settle(0.5)
+    after_types = saved_command_types(filled)
+    check(after_types[0] == before_types[0], "the first graph's commands changed")
+    added = list(after_types[1])
+    for kind in before_types[1]:
+        if kind in added:
+            added.remove(kind)
+    check(len(added) == 1 and added[0] in before_types[0],
+          f"the other graph did not get the dragged command: {before_types} became {after_types}")
+    faults = log_faults(display.program_log())
+    check(not faults, "the program logged faults:\n" + "\n".join(faults))
+
+
 def main():
-    screens.run_steps([screen_features_road, recent_and_windows, graph_pointer_and_paste], Display)
+    screens.run_steps([screen_features_road, recent_and_windows, graph_pointer_and_paste, graph_hover_shapes,
+                       command_dragged_to_another_graph], Display)
 
 
 if __name__ == "__main__":

@@ -97,6 +97,13 @@ bool KRDrawingView::cursorUpdate(const platform::Event& event) {
     return delegate_ && delegate_->cursorUpdateForView(event, *this);
 }
 
+std::optional<platform::Cursor> KRDrawingView::hoverCursorAt(_Point2D v) const {
+    if (!delegate_ || !delegate_->takesMouseDown()) return std::nullopt;
+    // Where a press there would land (see mouseDown).
+    v = {std::round(2 * v.x) / 2, std::round(2 * v.y) / 2};
+    return delegate_->cursorBeforePressAt(mapViewPointToGraphicPoint(v), drawingScale_);
+}
+
 void KRDrawingView::scrollWheel(const platform::Event& event) {
     if (delegate_ && delegate_->handleScrollWheel(event)) return;
     if (!visibleRect_) return;

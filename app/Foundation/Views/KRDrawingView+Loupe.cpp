@@ -1,9 +1,12 @@
 // The graph view under the loupe: where it lies and its graph redrawn
 // magnified, not its bitmap enlarged.
 #include <algorithm>
+#include <cmath>
 
 #include "app/Foundation/Views/KRDrawingView.h"
 #include "platform/GraphicsContext/GraphicsContext.h"
+#include "platform/UI/Event.h"
+#include "shared/Drawing/Support/VQMagnificationWindow.h"
 #include "shared/Quartz/VQDrawingContext.h"
 
 namespace {
@@ -65,5 +68,16 @@ bool KRDrawingView::magnifyPortionIntoCrop(platform::GraphicsContext& context, c
         if (auto hover = delegate_->hoverForLoupe(*this, f * drawingScale_, around, cD, K))
             hover->drawThisObject(*drawing);
     }
+    return true;
+}
+
+bool KRDrawingView::magnifyWithEvent(const platform::Event& event) {
+    VQMagnificationWindow* glass = VQMagnificationWindow::openLoupe();
+    if (!glass || glass->forView().get() != this) return false;
+    const double factor = std::exp(0.5 * event.magnification);
+    if (event.has(platform::ModifierFlags::kControl))
+        glass->scaleSmallRadius(factor);
+    else
+        glass->scaleLargeRadius(factor);
     return true;
 }

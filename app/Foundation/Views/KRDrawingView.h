@@ -179,6 +179,10 @@ public:
     bool magnifyPortionIntoCrop(platform::GraphicsContext& context, const platform::GraphicsRect& portion,
                                 const platform::GraphicsRect& destination, const platform::GraphicsRect& crop) override;
     std::optional<platform::GraphicsColor> backgroundColorForMagnification(const VQMagnificationWindow&) override;
+    // A pinch over the view with its loupe open scales the loupe by
+    // e^(magnification / 2): with the Control key its focus circle, else its
+    // magnified circle. True when it was taken (there is such a loupe).
+    bool magnifyWithEvent(const platform::Event& event);
 
     // ---- tracking areas (drawing coordinates; KRDrawingView+Input.cpp) ----
     // The whole-view area that reports the pointer's moves while the window
@@ -233,6 +237,9 @@ public:
     // The pointer's shape while a press drags something (the delegate names
     // it once the drag has begun); none outside a drag.
     std::optional<platform::Cursor> dragCursor() const { return dragCursor_; }
+    // The shape the delegate names for the pointer resting at a view point
+    // before any press; none for the arrow.
+    std::optional<platform::Cursor> hoverCursorAt(_Point2D viewPoint) const;
     // Unless the delegate handles it, the event scrolls the visible part.
     void scrollWheel(const platform::Event& event);
     bool becomeFirstResponder();

@@ -114,6 +114,12 @@ public:
     virtual bool keyDownInView(const platform::Event& event, KRDrawingView& view) { return false; }
     // True: the delegate set the cursor.
     virtual bool cursorUpdateForView(const platform::Event& event, KRDrawingView& view) { return false; }
+    // The pointer's shape over a drawing point before any press: the shape a
+    // press there would drag with, none for the arrow. Asked at every move of
+    // the pointer, so it selects, records and starts nothing.
+    virtual std::optional<platform::Cursor> cursorBeforePressAt(_Point2D point, double scale) const {
+        return std::nullopt;
+    }
     // The pointer's shape while the object a press named is dragged.
     virtual platform::Cursor cursorWhileDragging(const KRDragTarget& target) const {
         return platform::Cursor::ClosedHand;

@@ -93,7 +93,7 @@ void KRAxisSettings::addTitleHitRects(KRClickRegions& regions, const VQRect& bou
 
 // ---- dragging the crop by its labels ----
 
-bool KRAxisSettings::respondToMouseDownAt(_Point2D point, platform::PropertyList& dragRecord) {
+std::optional<std::string> KRAxisSettings::labelBandUnder(_Point2D point) const {
     std::string which;
     VQBoundingRange crop;
     if (xBand_.holds(point)) {
@@ -103,12 +103,22 @@ bool KRAxisSettings::respondToMouseDownAt(_Point2D point, platform::PropertyList
         which = "Y";
         crop = currentYCroppingRange();
     } else {
-        return false;
+        return std::nullopt;
     }
-    if (!finite(crop)) return false;
+    if (!finite(crop)) return std::nullopt;
+    return which;
+}
+
+std::optional<platform::Cursor> KRAxisSettings::cursorForPressAt(_Point2D point, double) const {
+    return KRCropLabelBand::cursorOver(labelBandUnder(point));
+}
+
+bool KRAxisSettings::respondToMouseDownAt(_Point2D point, platform::PropertyList& dragRecord) {
+    const std::optional<std::string> which = labelBandUnder(point);
+    if (!which) return false;
     KRDocumentLink* doc = document();
     if (doc && !doc->allowInteractiveChangeFor(this, platform::PropertyList())) return false;
-    KRCropLabelBand::startDragRecord(dragRecord, which, point);
+    KRCropLabelBand::startDragRecord(dragRecord, *which, point);
     return true;
 }
 

@@ -233,6 +233,10 @@ public:
     // drag ("Which Axis", "Starts At"); the moves slide the crop along the
     // data, held inside the axis's data range, one undo step per drag.
     bool respondToMouseDownAt(_Point2D point, platform::PropertyList& dragRecord) override;
+    // "X" or "Y" where a press at the point would drag that crop by its labels.
+    std::optional<std::string> labelBandUnder(_Point2D point) const;
+    // The arrows along the axis over its labels that pan.
+    std::optional<platform::Cursor> cursorForPressAt(_Point2D point, double scale) const override;
     void mouseMovedFirstEvent(_Point2D point, bool firstEvent, platform::PropertyList& dragRecord) override;
     // The entries for the area's "Type" ("X Axis", "Y Axis Click", "Change
     // X Space", "Change Y Space", "Change Label Font": the style sheet's

@@ -22,6 +22,11 @@ void KRCropLabelBand::update(bool cropped, const std::shared_ptr<VQ1DAdezDrawing
     rect_ = band;
 }
 
+std::optional<platform::Cursor> KRCropLabelBand::cursorOver(const std::optional<std::string>& which) {
+    if (!which) return std::nullopt;
+    return *which == "X" ? platform::Cursor::ResizeLeftRight : platform::Cursor::ResizeUpDown;
+}
+
 void KRCropLabelBand::startDragRecord(platform::PropertyList& dragRecord, const std::string& which, _Point2D point) {
     if (!dragRecord.isDictionary()) dragRecord = platform::PropertyList::dictionary();
     dragRecord.set("Which Axis", platform::PropertyList::string(which));

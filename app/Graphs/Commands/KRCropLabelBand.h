@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/PropertyList/PropertyList.h"
+#include "platform/UI/Cursor.h"
 #include "shared/Classes/PointRecords.h"
 #include "shared/Classes/VQBoundingRange.h"
 #include "shared/Classes/VQRect.h"
@@ -36,6 +37,9 @@ public:
     // What moveOf reads: the drag record (made a dictionary first) of a label
     // drag of axis `which` ("X" or "Y") starting at the point.
     static void startDragRecord(platform::PropertyList& dragRecord, const std::string& which, _Point2D point);
+    // The pointer's shape over the labels of axis `which` ("X" or "Y") that a
+    // press would drag: the arrows along that axis; none over no such labels.
+    static std::optional<platform::Cursor> cursorOver(const std::optional<std::string>& which);
     // The point the next move starts at.
     static void moveDragRecordTo(platform::PropertyList& dragRecord, _Point2D point);
 

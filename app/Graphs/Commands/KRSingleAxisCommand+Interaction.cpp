@@ -89,19 +89,29 @@ std::optional<_Point2D> KRSingleAxisCommand::pointFromText(const std::string& te
     return _Point2D{*x, *y};
 }
 
-bool KRSingleAxisCommand::respondToMouseDownAt(_Point2D point, platform::PropertyList& dragRecord) {
+std::optional<std::string> KRSingleAxisCommand::labelBandUnder(_Point2D point) const {
     std::string which;
     if (xBand_.holds(point) && shouldDrawLabels())
         which = "X";
     else if (yBand_.holds(point) && shouldDrawLabels())
         which = "Y";
     else
-        return false;
+        return std::nullopt;
     const VQBoundingRange crop = currentCroppingRange();
-    if (!withinDoubles(crop.minR) || !withinDoubles(crop.maxR)) return false;
+    if (!withinDoubles(crop.minR) || !withinDoubles(crop.maxR)) return std::nullopt;
+    return which;
+}
+
+std::optional<platform::Cursor> KRSingleAxisCommand::cursorForPressAt(_Point2D point, double) const {
+    return KRCropLabelBand::cursorOver(labelBandUnder(point));
+}
+
+bool KRSingleAxisCommand::respondToMouseDownAt(_Point2D point, platform::PropertyList& dragRecord) {
+    const std::optional<std::string> which = labelBandUnder(point);
+    if (!which) return false;
     KRDocumentLink* doc = document();
     if (doc && !doc->allowInteractiveChangeFor(this, platform::PropertyList())) return false;
-    KRCropLabelBand::startDragRecord(dragRecord, which, point);
+    KRCropLabelBand::startDragRecord(dragRecord, *which, point);
     return true;
 }
 

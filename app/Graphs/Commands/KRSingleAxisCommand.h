@@ -286,6 +286,10 @@ public:
     // ---- mouse: dragging the crop by its labels ----
     // The drag record holds "Which Axis" ("X"/"Y") and "Starts At" (point text).
     bool respondToMouseDownAt(_Point2D point, platform::PropertyList& dragRecord) override;
+    // "X" or "Y" where a press at the point would drag the crop by its labels.
+    std::optional<std::string> labelBandUnder(_Point2D point) const;
+    // The arrows along the axis over its labels that pan.
+    std::optional<platform::Cursor> cursorForPressAt(_Point2D point, double scale) const override;
     void mouseMovedFirstEvent(_Point2D point, bool firstEvent, platform::PropertyList& dragRecord) override;
     static std::string pointText(_Point2D p);
     static std::optional<_Point2D> pointFromText(const std::string& text);

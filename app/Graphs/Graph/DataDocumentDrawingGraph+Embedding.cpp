@@ -29,6 +29,7 @@ const char* eventTypeName(platform::EventType type) {
     case platform::EventType::MouseEntered: return "Mouse Entered";
     case platform::EventType::MouseExited: return "Mouse Exited";
     case platform::EventType::FlagsChanged: return "Flags Changed";
+    case platform::EventType::Magnify: return "Magnify";
     case platform::EventType::Other: break;
     }
     return "Other";

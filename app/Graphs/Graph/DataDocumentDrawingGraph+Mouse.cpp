@@ -66,6 +66,25 @@ std::shared_ptr<VQDrawingGroup> legendSampleOf(DataDrawingCommand& c) {
     return framed;
 }
 
+// The first answer of the commands in the order a press asks them: those
+// drawn in the top layer first, but one drawn below them that answers too
+// takes the press.
+template <class Answer, class Ask>
+Answer firstAnswerOf(const DataDocumentDrawing::CommandList& commands, Ask ask) {
+    Answer top{}, below{};
+    for (bool topLayer : {true, false}) {
+        for (auto it = commands.rbegin(); it != commands.rend(); ++it) {
+            DataDrawingCommand& c = **it;
+            if (c.drawInTopLayer() != topLayer || !c.shouldDrawInStandardView()) continue;
+            if (Answer answer = ask(c)) {
+                (topLayer ? top : below) = answer;
+                break;
+            }
+        }
+    }
+    return below ? below : top;
+}
+
 void nameUndoAction(KRDocumentLink* doc, const std::string& name) {
     if (!doc) return;
     if (platform::UndoManager* undo = doc->undoManager()) undo->setActionName(name);
@@ -100,21 +119,8 @@ DataDocumentDrawingGraph::PressTaker DataDocumentDrawingGraph::mouseDownAt(_Poin
 
     CommandList commands = commandsThatAreNotHiddenOrExcluded();
     if (doc && !doc->allowCheckHitTestingForCommands()) commands.clear();
-    // Commands drawn in the top layer are asked first, but one drawn below
-    // them that answers too takes the press.
-    DataDrawingCommand* top = nullptr;
-    DataDrawingCommand* below = nullptr;
-    for (bool topLayer : {true, false}) {
-        for (auto it = commands.rbegin(); it != commands.rend(); ++it) {
-            DataDrawingCommand& c = **it;
-            if (c.drawInTopLayer() != topLayer || !c.shouldDrawInStandardView()) continue;
-            if (c.respondToMouseDownAt(p, X)) {
-                (topLayer ? top : below) = &c;
-                break;
-            }
-        }
-    }
-    DataDrawingCommand* chosen = below ? below : top;
+    DataDrawingCommand* chosen = firstAnswerOf<DataDrawingCommand*>(
+        commands, [&](DataDrawingCommand& c) { return c.respondToMouseDownAt(p, X) ? &c : nullptr; });
     if (X.get("Handled click")) return {};
     if (chosen) {
         selectCommandWithEvent(chosen);
@@ -154,6 +160,24 @@ DataDocumentDrawingGraph::PressTaker DataDocumentDrawingGraph::mouseDownAt(_Poin
     X.set("X", PL::real(nice.x));
     X.set("Y", PL::real(nice.y));
     return {nullptr, true};
+}
+
+std::optional<platform::Cursor> DataDocumentDrawingGraph::cursorBeforePressAt(_Point2D p, double scale) const {
+    KRDocumentLink* doc = document();
+    if (doc && doc->isReadOnly()) return std::nullopt;
+    // Asked as a press would ask, without a press's record or selection.
+    CommandList commands = commandsThatAreNotHiddenOrExcluded();
+    if (doc && !doc->allowCheckHitTestingForCommands()) commands.clear();
+    if (std::optional<platform::Cursor> shape = firstAnswerOf<std::optional<platform::Cursor>>(
+            commands, [&](const DataDrawingCommand& c) { return c.cursorForPressAt(p, scale); }))
+        return shape;
+    for (bool x : {true, false}) {
+        const int64_t n = x ? numberOfXAxisControllers() : numberOfYAxisControllers();
+        for (int64_t k = 0; k <= n; ++k)
+            if (const DataDrawingCommand* axis = x ? xAxisController(k) : yAxisController(k))
+                if (std::optional<platform::Cursor> shape = axis->cursorForPressAt(p, scale)) return shape;
+    }
+    return std::nullopt;
 }
 
 // ---- drag ----

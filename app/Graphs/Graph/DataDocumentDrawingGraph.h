@@ -333,6 +333,10 @@ public:
     // A crop's rectangle is drawn under the crosshair, an axis whose tick
     // labels pan it shows the arrows along it, a command carried the closed hand.
     platform::Cursor cursorWhileDragging(const KRDragTarget& target) const override;
+    // Before a press (+Mouse): the shape the command a press would take names
+    // (the open hand over a label, the arrows over tick labels that pan),
+    // none elsewhere; it selects nothing and records nothing.
+    std::optional<platform::Cursor> cursorBeforePressAt(_Point2D point, double scale) const override;
     void croppingWindowClosedOver(const VQRect& screenFrame) override;
 
     // ---- an embedding program's say over the pointer and the drawing (+Embedding) ----

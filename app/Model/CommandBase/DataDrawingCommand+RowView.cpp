@@ -13,6 +13,7 @@
 #include "app/Settings/InputControllers/KRGearButton.h"
 #include "app/Foundation/Views/CommandView/KRCommandView.h"
 #include "app/Foundation/Views/KRFloatingAlert.h"
+#include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/Pasteboard/Pasteboard.h"
 #include "platform/UI/Button.h"
 #include "platform/UI/Dragging.h"
@@ -387,9 +388,18 @@ bool DataDrawingCommand::answersEntryOperation(VQEntryOperation operation) const
         case VQEntryOperation::NameField:
         case VQEntryOperation::NameToDrag:
         case VQEntryOperation::DraggingTypes:
+        case VQEntryOperation::Image:
         case VQEntryOperation::CompressTheView: return true;
         default: return false;
     }
+}
+
+std::shared_ptr<platform::BitmapImage> DataDrawingCommand::entryImage() {
+    constexpr double kWidth = 32, kHeight = 24;
+    auto context = platform::GraphicsContext::createBitmap(int(kWidth), int(kHeight), kWidth, kHeight);
+    if (!context) return nullptr;
+    if (row_ && row_->iconView) row_->iconView->drawHierarchy(*context, row_->iconView->bounds());
+    return context->bitmapImage();
 }
 
 std::shared_ptr<platform::View> DataDrawingCommand::containingListView() {

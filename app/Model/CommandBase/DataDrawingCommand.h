@@ -31,6 +31,7 @@
 #include "app/Foundation/Views/MBCommentController.h"
 #include "platform/PropertyList/PropertyList.h"
 #include "platform/UI/Control.h"
+#include "platform/UI/Cursor.h"
 #include "platform/UI/Menu.h"
 #include "shared/Classes/PointRecords.h"
 #include "shared/Classes/VQBoundingRange.h"
@@ -217,6 +218,13 @@ public:
     // A press at a drawing point: YES when the command takes the drag that
     // follows; its moves then come with the same drag record.
     virtual bool respondToMouseDownAt(_Point2D point, platform::PropertyList& dragRecord) { return false; }
+    // The pointer's shape over a drawing point (drawn at the scale) where a
+    // press would drag the command: the open hand over what it moves; none
+    // where a press would not take it. Asked while the pointer only passes
+    // over the graph, so it selects nothing and writes no record.
+    virtual std::optional<platform::Cursor> cursorForPressAt(_Point2D point, double scale) const {
+        return std::nullopt;
+    }
     virtual void mouseMovedFirstEvent(_Point2D point, bool firstEvent, platform::PropertyList& dragRecord) {}
     virtual void mouseUpWithData(platform::PropertyList& dragRecord) {}
     // The entries of the context menu over one of the command's hit areas of
@@ -419,6 +427,9 @@ public:
 
     // ---- an entry of the graph's command list ----
     bool answersEntryOperation(VQEntryOperation operation) const override;
+    // The row's icon as it looks (32 x 24 points), what a drag of the row
+    // shows beside the name; blank without a row.
+    std::shared_ptr<platform::BitmapImage> entryImage() override;
     std::string entryClassName() const override { return className(); }
     bool viewExists() override { return row_ != nullptr; }
     std::shared_ptr<platform::View> containingListView() override;

@@ -174,6 +174,8 @@ public:
 
     // ---- commands dropped on the thumbnail ----
     unsigned draggingEntered(platform::DraggingInfo& info) override;
+    // The pointer moving over the thumbnail keeps the answer it had entering.
+    unsigned draggingUpdated(platform::DraggingInfo& info) override { return platform::DragOperation::kEvery; }
     void draggingExited(platform::DraggingInfo& info) override;
     bool performDragOperation(platform::DraggingInfo& info) override;
     bool displayDragHighlight() const { return displayDragHighlight_; }

@@ -112,6 +112,38 @@ public:
     const platform::View* shownFor = nullptr;
 };
 
+// Counts the pinch steps it hears and takes them or not.
+struct Pinched : platform::View {
+    explicit Pinched(bool takes) : takes(takes) {}
+    bool magnifyWithEvent(const Event& e) override {
+        heard += e.magnification;
+        return takes;
+    }
+    bool takes;
+    double heard = 0;
+};
+
+TEST(PointerEvents, APinchGoesToTheDeepestViewUnderThePointerThatTakesIt) {
+    auto window = std::make_shared<platform::Window>();
+    auto content = std::make_shared<Pinched>(false);
+    auto taker = std::make_shared<Pinched>(true);
+    auto inner = std::make_shared<Pinched>(false);
+    window->setFrame({0, 0, 200, 100});
+    window->setContentView(content);
+    content->setFrame({0, 0, 200, 100});
+    content->addSubview(taker);
+    taker->setFrame({0, 0, 100, 100});
+    taker->addSubview(inner);
+    inner->setFrame({10, 10, 20, 20});
+    window->sendEvent(Event::magnify({15, 15}, 0.25));  // over the inner view, which passes it on
+    EXPECT_EQ(inner->heard, 0.25);
+    EXPECT_EQ(taker->heard, 0.25);
+    EXPECT_EQ(content->heard, 0) << "taken below it";
+    window->sendEvent(Event::magnify({150, 50}, 0.5));  // beside the taker
+    EXPECT_EQ(content->heard, 0.5);
+    EXPECT_EQ(taker->heard, 0.25);
+}
+
 class Target : public platform::ControlTarget {
 public:
     void performAction(const std::string& action, platform::ActionSender&) override { chosen.push_back(action); }

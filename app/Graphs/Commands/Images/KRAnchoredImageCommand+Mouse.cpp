@@ -52,15 +52,33 @@ std::optional<std::pair<std::string, std::string>> KRAnchoredImageCommand::dragS
     }
 }
 
-bool KRAnchoredImageCommand::respondToMouseDownAt(_Point2D point, PL& data) {
+std::optional<VQRect> KRAnchoredImageCommand::placedFrameUnder(_Point2D point) const {
     const InfoPtr& info = lastInfo();
-    if (!info) return false;
-    if (button("Clip with Axis Rectangle").selected() && !contains(info->graphRegion(), point)) return false;
-    if (position() == kCoordinate || !clickedInsideCropScale(point, info.get())) return false;
+    if (!info) return std::nullopt;
+    if (button("Clip with Axis Rectangle").selected() && !contains(info->graphRegion(), point)) return std::nullopt;
+    if (position() == kCoordinate || !clickedInsideCropScale(point, info.get())) return std::nullopt;
     const VQRect frame = positionOfGraphicFor(*info);
-    if (frame.width == 0 || frame.height == 0 || !contains(frame, point)) return false;
+    if (frame.width == 0 || frame.height == 0 || !contains(frame, point)) return std::nullopt;
+    return frame;
+}
+
+bool KRAnchoredImageCommand::clickGoesToShownGraph() const {
+    return includeClickAction() && clickOptionIsActive() && graphicType() == kGraph && selectedGraph();
+}
+
+std::optional<platform::Cursor> KRAnchoredImageCommand::cursorForPressAt(_Point2D point, double) const {
+    if (!placedFrameUnder(point)) return std::nullopt;
+    if (clickGoesToShownGraph()) return platform::Cursor::PointingHand;
+    if (!button("Allow Dragging").selected() || !dragSettings()) return std::nullopt;
+    return platform::Cursor::OpenHand;
+}
+
+bool KRAnchoredImageCommand::respondToMouseDownAt(_Point2D point, PL& data) {
+    const std::optional<VQRect> placed = placedFrameUnder(point);
+    if (!placed) return false;
+    const VQRect frame = *placed;
     // A shown graph with its click action on takes the press itself.
-    if (includeClickAction() && clickOptionIsActive() && graphicType() == kGraph && selectedGraph()) {
+    if (clickGoesToShownGraph()) {
         sendClickToGraph(point, data);
         data.set("Handled click", PL::string("YES"));
         return true;

@@ -247,6 +247,9 @@ public:
     // A press inside the placed image starts a drag of its offset (positions
     // Inside, Figure, the title bands and Above; the others stay put).
     bool respondToMouseDownAt(_Point2D point, platform::PropertyList& dragRecord) override;
+    // Over the placed image: the open hand where it may be dragged, the
+    // pointing hand where a shown graph takes the click.
+    std::optional<platform::Cursor> cursorForPressAt(_Point2D point, double scale) const override;
     void mouseMovedFirstEvent(_Point2D point, bool firstEvent, platform::PropertyList& dragRecord) override;
     // A dropped image anchored at the nearest corner of the first plot area
     // (grown by 5 points) that holds the point, with undo; false when none does.
@@ -345,6 +348,10 @@ private:
     void writeCloudInformation(platform::PropertyList& list) const;
     void readCloudInformation(const platform::PropertyList& list);
     double alignmentDistance(bool horizontal, bool fromLowEdge) const;
+    // The placed image's frame when a press at the point lands on it.
+    std::optional<VQRect> placedFrameUnder(_Point2D point) const;
+    // A shown graph whose click action is on takes presses on the image.
+    bool clickGoesToShownGraph() const;
     std::optional<std::pair<std::string, std::string>> dragSettings() const;
     // Whether a crop range is other than everything.
     bool cropIsSet(const char* key) const;

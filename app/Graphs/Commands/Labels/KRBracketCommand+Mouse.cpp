@@ -62,6 +62,23 @@ bool KRBracketCommand::respondToMouseDownAt(_Point2D m, PL& drag) {
     return true;
 }
 
+std::optional<platform::Cursor> KRBracketCommand::cursorForPressAt(_Point2D m, double scale) const {
+    const InfoPtr& info = lastInfo();
+    const int32_t p = position();
+    if (!allowDragging_->selected() || !info || (p != kHorizontal && p != kVertical)) return std::nullopt;
+    const double s = scale > 0 ? scale : 1, T = 6 / s;
+    const auto pts = activePoints();
+    if (!pts) return std::nullopt;
+    const auto near = [&](_Point2D q) {
+        const _Point2D P{info->transformX(q.x), info->transformY(q.y)};
+        return std::fabs(P.x - m.x) < T && std::fabs(P.y - m.y) < T;
+    };
+    const auto& drawing = cachedFinalDrawing();
+    if (near(pts->first) || near(pts->second) || (drawing && drawing->hitTestForPointScale({s * m.x, s * m.y}, s)))
+        return platform::Cursor::OpenHand;
+    return std::nullopt;
+}
+
 bool KRBracketCommand::pressOnPoints(_Point2D m, double T, const VQ1DAdezDrawingInfo& info, PL& drag) {
     const auto pts = activePoints();
     if (!pts) return false;

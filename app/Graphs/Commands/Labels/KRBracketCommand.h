@@ -129,6 +129,8 @@ public:
 
     // ---- mouse (+Mouse.cpp) ----
     bool respondToMouseDownAt(_Point2D point, platform::PropertyList& dragRecord) override;
+    // The open hand over a horizontal or vertical bracket and its ends.
+    std::optional<platform::Cursor> cursorForPressAt(_Point2D point, double scale) const override;
     void mouseMovedFirstEvent(_Point2D point, bool firstEvent, platform::PropertyList& dragRecord) override;
     bool handleDoubleClickAtScale(_Point2D, double) override { return false; }
 

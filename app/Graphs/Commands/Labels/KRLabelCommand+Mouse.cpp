@@ -241,6 +241,20 @@ bool KRLabelCommand::pressAlongAxis(_Point2D c, double s, const VQ1DAdezDrawingI
     return true;
 }
 
+// ---- the pointer before a press ----
+
+std::optional<platform::Cursor> KRLabelCommand::cursorForPressAt(_Point2D c, double scale) const {
+    const InfoPtr& info = lastInfo();
+    if (!allowDragging_->selected() || !info) return std::nullopt;
+    const double s = scale > 0 ? scale : 1;
+    bool over = clickedOnTextObjectScale(c, s);
+    if (!over && arrowLocationType_->whichTagSelected() == kAtAnchor)
+        if (const std::optional<_Point2D> a = pointOf(*anchor_))
+            over = near(c, {info->transformX(a->x), info->transformY(a->y)});
+    if (!over) return std::nullopt;
+    return platform::Cursor::OpenHand;
+}
+
 // ---- drags ----
 
 void KRLabelCommand::startingADrag() {

@@ -200,6 +200,8 @@ public:
     // "MouseX", "MouseY", and by the kind of drag "End X", "End Y", "ShiftX",
     // "ShiftY", "Rect", "Actual Offset", "SwitchedSides".
     bool respondToMouseDownAt(_Point2D point, platform::PropertyList& dragRecord) override;
+    // The open hand over the text and over the tip of an arrow at the anchor.
+    std::optional<platform::Cursor> cursorForPressAt(_Point2D point, double scale) const override;
     void startingADrag() override;
     void mouseMovedFirstEvent(_Point2D point, bool firstEvent, platform::PropertyList& dragRecord) override;
     void mouseUpWithData(platform::PropertyList& dragRecord) override;

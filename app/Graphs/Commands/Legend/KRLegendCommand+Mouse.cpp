@@ -31,6 +31,15 @@ double number(const PL& record, const char* key) {
     return v && v->isNumber() ? v->asReal() : 0;
 }
 
+// Within 5 points of the frame's side at x, along its height.
+bool nearSide(const VQRect& f, _Point2D p, double x) {
+    return std::fabs(p.x - x) < 5 && f.y <= p.y && p.y <= f.y + f.height;
+}
+
+bool insideFrame(const VQRect& f, _Point2D p) {
+    return f.x <= p.x && p.x < f.x + f.width && f.y <= p.y && p.y < f.y + f.height;
+}
+
 }  // namespace
 
 std::optional<VQRect> KRLegendCommand::frameForLastInfo() const {
@@ -50,18 +59,17 @@ bool KRLegendCommand::respondToMouseDownAt(_Point2D p, PL& d) {
     if (!offset || !std::isfinite(offset->point2d().x) || !std::isfinite(offset->point2d().y)) return false;
     const std::optional<VQRect> frame = frameForLastInfo();
     if (!frame) return false;
-    const double x = frame->x, y = frame->y, fw = frame->width, fh = frame->height;
+    const double x = frame->x, fw = frame->width, fh = frame->height;
     const bool widthShown = width_->hasConnectedUI() && offset_->hasConnectedUI();
     std::string place;
-    const bool withinHeight = y <= p.y && p.y <= y + fh;
     for (const auto& [side, at] : {std::pair<const char*, double>{"Left", x}, {"Right", x + fw}}) {
-        if (!(std::fabs(p.x - at) < 5 && withinHeight)) continue;
+        if (!nearSide(*frame, p, at)) continue;
         if (!widthShown && !interactiveChangeAllowed(side)) continue;
         if (!interactiveChangeAllowed()) return false;
         place = side;
     }
     if (place.empty()) {
-        if (!(x <= p.x && p.x < x + fw && y <= p.y && p.y < y + fh)) return false;
+        if (!insideFrame(*frame, p)) return false;
         const bool positionShown = position_->hasConnectedUI() && offset_->hasConnectedUI();
         if (!positionShown && !interactiveChangeAllowed("Position")) return false;
         place = "Middle";
@@ -74,6 +82,17 @@ bool KRLegendCommand::respondToMouseDownAt(_Point2D p, PL& d) {
     d.set("Width", PL::real(static_cast<double>(controllersByColumn().size()) * std::max(4.0, *width_->number())));
     d.set("Height", PL::real(fh));
     return true;
+}
+
+std::optional<platform::Cursor> KRLegendCommand::cursorForPressAt(_Point2D p, double) const {
+    const std::shared_ptr<VQContainerPoint2D> offset = offset_->point();
+    if (!offset || !std::isfinite(offset->point2d().x) || !std::isfinite(offset->point2d().y)) return std::nullopt;
+    const std::optional<VQRect> frame = frameForLastInfo();
+    if (!frame) return std::nullopt;
+    if (nearSide(*frame, p, frame->x) || nearSide(*frame, p, frame->x + frame->width))
+        return platform::Cursor::ResizeLeftRight;
+    if (insideFrame(*frame, p)) return platform::Cursor::OpenHand;
+    return std::nullopt;
 }
 
 void KRLegendCommand::mouseMovedFirstEvent(_Point2D p, bool firstEvent, PL& d) {

@@ -86,6 +86,8 @@ public:
     // YES when the point is on the frame: "Place" in the record is "Left" or
     // "Right" near a side (within 5 points), else "Middle".
     bool respondToMouseDownAt(_Point2D point, platform::PropertyList& dragRecord) override;
+    // The resize arrows near a side, the open hand inside the frame.
+    std::optional<platform::Cursor> cursorForPressAt(_Point2D point, double scale) const override;
     // Moves the frame ("Middle") or widens it from the dragged side.
     void mouseMovedFirstEvent(_Point2D point, bool firstEvent, platform::PropertyList& dragRecord) override;
     bool answers(KROwnerQuestion question) const override;

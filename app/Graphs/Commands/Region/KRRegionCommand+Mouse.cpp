@@ -73,6 +73,14 @@ std::string rectangleEdges(_Point2D p, const Ends& e) {
     return edges;
 }
 
+// The box ends of the ranges in points; none when a range is missing or an end is not finite.
+std::optional<Ends> endsOf(const VQ1DAdezDrawingInfo& info, const VQBoundingRange& x, const VQBoundingRange& y) {
+    if (!x.couldBeFound || !y.couldBeFound) return std::nullopt;
+    const Ends e{info.transformX(x.minR), info.transformX(x.maxR), info.transformY(y.minR), info.transformY(y.maxR)};
+    if (!std::isfinite(e.x0) || !std::isfinite(e.x1) || !std::isfinite(e.y0) || !std::isfinite(e.y1)) return std::nullopt;
+    return e;
+}
+
 // One direction of a drag: its keys in the record and its mapping.
 struct Direction {
     bool x;
@@ -132,34 +140,47 @@ struct Direction {
 
 }  // namespace
 
+std::optional<std::string> KRRegionCommand::edgesUnder(_Point2D p, double scale) const {
+    const int32_t type = regionTypeTag();
+    const InfoPtr& info = lastInfo();
+    if (type < kRegionEllipse || type > kRegionTilted || !info) return std::nullopt;
+    const std::optional<Ends> e = endsOf(*info, xRange_->range(), yRange_->range());
+    const std::shared_ptr<VQDrawingPath> shape = e ? shapeFor(*info) : nullptr;
+    if (!shape) return std::nullopt;
+    if (shape->hitTestForPointScale(p, scale)) {
+        switch (type) {
+        case kRegionTilted: return tiltedEdges(p, *e);
+        case kRegionEllipse: return ellipseEdges(p, *e);
+        default: return rectangleEdges(p, *e);
+        }
+    }
+    if (shape->pointLiesInside(p)) return std::string(kMoveAll);
+    return std::nullopt;
+}
+
+std::optional<platform::Cursor> KRRegionCommand::cursorForPressAt(_Point2D p, double scale) const {
+    const std::optional<std::string> edges = edgesUnder(p, scale);
+    if (!edges || edges->empty()) return std::nullopt;
+    const bool across = edges->find("Left") != std::string::npos || edges->find("Right") != std::string::npos;
+    const bool along = edges->find("Top") != std::string::npos || edges->find("Bottom") != std::string::npos;
+    // One edge grabbed shows the arrows of its way; a corner or the whole shape the open hand.
+    if (across && !along) return platform::Cursor::ResizeLeftRight;
+    if (along && !across) return platform::Cursor::ResizeUpDown;
+    return platform::Cursor::OpenHand;
+}
+
 bool KRRegionCommand::respondToMouseDownAt(_Point2D p, PL& data) {
     const int32_t type = regionTypeTag();
     if (type < kRegionEllipse || type > kRegionTilted) {
         VQMessageCenter::addMessage(std::nullopt);
         return false;
     }
+    const std::optional<std::string> grabbed = edgesUnder(p, kr_drag::scale(data));
+    if (!grabbed) return false;
+    const std::string& edges = *grabbed;
     const InfoPtr& info = lastInfo();
-    if (!info) return false;
     const VQBoundingRange x = xRange_->range(), y = yRange_->range();
-    if (!x.couldBeFound || !y.couldBeFound) return false;
-    const Ends e{info->transformX(x.minR), info->transformX(x.maxR), info->transformY(y.minR), info->transformY(y.maxR)};
-    if (!std::isfinite(e.x0) || !std::isfinite(e.x1) || !std::isfinite(e.y0) || !std::isfinite(e.y1)) return false;
-
-    const std::shared_ptr<VQDrawingPath> shape = shapeFor(*info);
-    if (!shape) return false;
-    std::string edges;
-    if (shape->hitTestForPointScale(p, kr_drag::scale(data))) {
-        switch (type) {
-        case kRegionTilted: edges = tiltedEdges(p, e); break;
-        case kRegionEllipse: edges = ellipseEdges(p, e); break;
-        default: edges = rectangleEdges(p, e); break;
-        }
-    } else if (shape->pointLiesInside(p)) {
-        edges = kMoveAll;
-    } else {
-        return false;
-    }
-
+    const Ends e = *endsOf(*info, x, y);
     data.set("Drag", PL::string(edges));
     setNumber(data, "MouseX", p.x);
     setNumber(data, "MouseY", p.y);

@@ -171,6 +171,12 @@ public:
     // inside the shape moves it; the moves rewrite both ranges, the first
     // with undo; the axes keep the ranges of the press until the release.
     bool respondToMouseDownAt(_Point2D point, platform::PropertyList& dragRecord) override;
+    // The edges a press at the point grabs (a text of "Left", "Right",
+    // "Top", "Bottom", possibly empty on the outline away from every edge),
+    // all four inside the shape; none off it.
+    std::optional<std::string> edgesUnder(_Point2D point, double scale) const;
+    // One grabbed edge shows the arrows of its way, a corner or the shape the open hand.
+    std::optional<platform::Cursor> cursorForPressAt(_Point2D point, double scale) const override;
     void mouseMovedFirstEvent(_Point2D point, bool firstEvent, platform::PropertyList& dragRecord) override;
     void mouseUpWithData(platform::PropertyList& dragRecord) override;
 

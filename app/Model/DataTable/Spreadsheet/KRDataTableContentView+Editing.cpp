@@ -1,6 +1,7 @@
 // The cell view's in-place editor, reading-aloud frame, presses, keys and
 // drops.
 #include <algorithm>
+#include <chrono>
 
 #include "app/Model/Columns/AmbrelColumn.h"
 #include "app/Model/Columns/KRRowDoubleClick.h"
@@ -12,6 +13,7 @@
 #include "app/Foundation/Views/KRFloatingAlert.h"
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/Pasteboard/Pasteboard.h"
+#include "platform/RunLoop/RunLoop.h"
 #include "platform/UI/Application.h"
 #include "platform/UI/Dragging.h"
 #include "platform/UI/Event.h"
@@ -218,6 +220,14 @@ void KRDataTableContentView::mouseDown(const platform::Event& event) {
     }
     if (column->isLocked()) return KRFloatingAlert::createAlertWithStringForViewWidth("Locked", this, 70);
     setUpEditForColumnRow(c, controller_->rowAtPoint(p));
+}
+
+bool KRDataTableContentView::magnifyWithEvent(const platform::Event& event) {
+    if (!controller_) return false;
+    const auto now = platform::RunLoop::main().now().time_since_epoch();
+    controller_->magnifyWithEvent(event.magnification, convertPointFromView(event.locationInWindow, nullptr),
+                                  std::chrono::duration<double>(now).count());
+    return true;
 }
 
 void KRDataTableContentView::keyDown(const platform::Event& event) {

@@ -101,6 +101,8 @@ public:
     // ---- events ----
     void mouseDown(const platform::Event& event) override;
     void keyDown(const platform::Event& event) override;
+    // A pinch zooms the table about the pointer (the controller's zoom).
+    bool magnifyWithEvent(const platform::Event& event) override;
     // The menu a Control-click at the point (view coordinates) shows; none shows nothing.
     std::shared_ptr<platform::Menu> contextMenuAt(platform::GraphicsPoint point);
     // Pops up that menu for a Control-click or a right click.

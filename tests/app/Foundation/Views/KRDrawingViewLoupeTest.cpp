@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 
 #include "app/Foundation/Views/KRDrawingView.h"
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/UI/Application.h"
+#include "platform/UI/Event.h"
 #include "platform/UI/Screen.h"
 #include "shared/Drawing/Support/VQMagnificationWindow.h"
 #include "shared/Drawing/Support/VQMagnificationWindowDefaults.h"
@@ -49,6 +51,31 @@ Lens drawLoupe(VQMagnificationWindow& loupe) {
     auto context = platform::GraphicsContext::createBitmap(1920, 1080, 1920, 1080);
     loupe.contentView()->drawRect(*context, loupe.contentView()->bounds());
     return {context->bitmapImage()};
+}
+
+// A pinch over the view scales its open loupe by e^(m/2): the magnified
+// circle, or with the Control key the focus circle; without its loupe the
+// pinch is not the view's.
+TEST(DrawingViewLoupe, APinchScalesTheOpenLoupesCircles) {
+    platform::Screen::resetForTesting();
+    VQMagnificationWindowDefaults::createShared();
+    KRDrawingView view({400, 300}), other({400, 300});
+    const platform::Event spread = platform::Event::magnify({100, 100}, 2 * std::log(1.2));
+    EXPECT_FALSE(view.magnifyWithEvent(spread)) << "no loupe is open";
+    view.setScreenPlacement(KRDrawingView::ScreenPlacement{{200, 200}, VQRect{0, 0, 1920, 1080}});
+    auto loupe = VQMagnificationWindow::createWindowFor(std::shared_ptr<VQMagnifiedView>(&view, [](auto*) {}));
+    ASSERT_TRUE(loupe);
+    loupe->setSmallRadiusLargeRadius(20, 200);
+    EXPECT_TRUE(view.magnifyWithEvent(spread));
+    EXPECT_NEAR(loupe->magnificationLargeRadius(), 240, 1e-9);
+    EXPECT_NEAR(loupe->magnificationSmallRadius(), 20, 1e-9);
+    const platform::Event pinch =
+        platform::Event::magnify({100, 100}, 2 * std::log(0.5), platform::ModifierFlags::kControl);
+    EXPECT_TRUE(view.magnifyWithEvent(pinch));
+    EXPECT_NEAR(loupe->magnificationSmallRadius(), 10, 1e-9);
+    EXPECT_NEAR(loupe->magnificationLargeRadius(), 240, 1e-9);
+    EXPECT_FALSE(other.magnifyWithEvent(spread)) << "the loupe is another view's";
+    loupe->disconnect();
 }
 
 }  // namespace

@@ -11,9 +11,12 @@
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/ImageIO/BitmapImage.h"
 #include "platform/Pasteboard/Pasteboard.h"
+#include "platform/UI/Dragging.h"
+#include "platform/UI/Event.h"
 #include "platform/UI/Menu.h"
 #include "platform/UI/SavePanel.h"
 #include "platform/UI/ScrollView.h"
+#include "shared/Support/DragSupport/VQDragView.h"
 #include "shared/Support/DragSupport/VQDraggableViewsController.h"
 #include "shared/Support/ViewList/VQViewList.h"
 #include "tests/app/Windows/GraphList/GraphListTestSupport.h"
@@ -216,5 +219,36 @@ TEST_F(StripFixture, ASplitAxisDroppedOnAnotherGraphGoesAfterItsSplitAxesOfThatD
     EXPECT_EQ(*b->numberOfCommand(bY.get()), expectedAt + 1) << "the y axis stays after the x axes";
     // Onto its own graph's thumbnail: refused.
     EXPECT_FALSE(thumbnail(0)->performDragOperation(info));
+    a->commandController().disconnectViewList();
+}
+
+// The whole road of a drag between the lists: a press on a command's row in
+// one graph's command list, carried past the drag threshold, through the drag
+// session onto another graph's thumbnail.
+TEST_F(StripFixture, ACommandRowDraggedOntoAnotherGraphsThumbnailAddsTheCommandThere) {
+    makeDocument("AB");
+    auto* a = dynamic_cast<DataDocumentDrawingGraph*>(doc->graphAtLocation(0));
+    auto* b = dynamic_cast<DataDocumentDrawingGraph*>(doc->graphAtLocation(1));
+    ASSERT_TRUE(a && b);
+    std::shared_ptr<DataDrawingCommand> axis = a->addSplitXAxis();
+    ASSERT_TRUE(axis);
+    auto viewList = std::make_shared<VQViewList>();
+    a->commandController().connectViewList(viewList);
+    a->commandController().forceViewReset();
+    platform::View* row = a->commandController().viewForItem(axis).get();
+    ASSERT_NE(row, nullptr);
+    const size_t before = b->commandList().size(), own = a->commandList().size();
+    auto* dragged = dynamic_cast<VQDragView*>(row);
+    ASSERT_NE(dragged, nullptr);
+    const platform::GraphicsRect box = dragged->rectForBox();
+    const platform::GraphicsPoint at = row->convertPointToView({box.x + box.width / 2, box.y + box.height / 2}, nullptr);
+    platform::DragSession::scriptNextDrag({{thumbnail(1).get(), {40, 40}}, {thumbnail(1).get(), {44, 40}}},
+                                          platform::DragEnding::Drop);
+    platform::EventTracking::post(platform::Event::mouse(platform::EventType::LeftMouseDragged, {at.x + 30, at.y}));
+    row->mouseDown(platform::Event::mouse(platform::EventType::LeftMouseDown, at));
+    EXPECT_EQ(platform::DragSession::dragCount(), 1);
+    ASSERT_EQ(b->commandList().size(), before + 1);
+    EXPECT_EQ(b->numberOfXAxisControllers(), 1);
+    EXPECT_EQ(a->commandList().size(), own) << "the dragged command stays in its own graph";
     a->commandController().disconnectViewList();
 }

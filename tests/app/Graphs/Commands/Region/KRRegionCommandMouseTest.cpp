@@ -131,6 +131,32 @@ TEST_F(RegionMouse, PressesGrabTheEdgesOfEachShape) {
     EXPECT_DOUBLE_EQ(record.get("WidthRatio")->asReal(), 4);
 }
 
+// Before any press the pointer names what a press would grab, and asking holds no axis still.
+TEST_F(RegionMouse, ThePointerBeforeAPressShowsTheGrabbedEdgesWay) {
+    using platform::Cursor;
+    const struct {
+        int32_t type;
+        _Point2D at;
+        std::optional<Cursor> shape;
+    } cases[] = {
+        {kRegionRectangle, {20, 50}, Cursor::ResizeLeftRight},
+        {kRegionRectangle, {50, 79}, Cursor::ResizeUpDown},
+        {kRegionRectangle, {81, 79}, Cursor::OpenHand},  // a corner
+        {kRegionRectangle, {50, 50}, Cursor::OpenHand},  // inside: the whole shape moves
+        {kRegionRectangle, {50, 90}, std::nullopt},
+        {kRegionEllipse, {50, 80}, Cursor::ResizeUpDown},
+        {kRegionEllipse, {21, 21}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        type(c.type);
+        draw();
+        EXPECT_EQ(region->cursorForPressAt(c.at, 1), c.shape) << c.type << " at " << c.at.x << "," << c.at.y;
+    }
+    EXPECT_FALSE(doc.undo.canUndo());
+    ranges("3,9", "2,8");
+    EXPECT_DOUBLE_EQ(region->domainRangeXLinearYLinear(true, true).minR, 3) << "the axes follow the ranges";
+}
+
 TEST_F(RegionMouse, PressesThatAreRefused) {
     EXPECT_FALSE(region->respondToMouseDownAt({20, 50}, record)) << "never drawn on screen";
     type(7);

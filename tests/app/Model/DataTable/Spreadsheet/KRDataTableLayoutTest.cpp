@@ -153,6 +153,15 @@ TEST_F(Layout, APinchInsideTheBandChangesOnlyTheRawFactor) {
     EXPECT_NEAR(controller.fontScale(), std::exp(0.5), 1e-12);
 }
 
+// A pinch over the cells reaches the zoom through the content view.
+TEST_F(Layout, APinchOverTheCellsZoomsTheTable) {
+    columns(2, 3);
+    EXPECT_TRUE(views.content->magnifyWithEvent(platform::Event::magnify({10, 10}, 0.5)));
+    EXPECT_NEAR(controller.fontScale(), std::exp(0.5), 1e-12);
+    EXPECT_TRUE(views.content->magnifyWithEvent(platform::Event::magnify({10, 10}, -0.5)));
+    EXPECT_NEAR(controller.fontScale(), 1, 1e-12);
+}
+
 TEST_F(Layout, RowNumberWidthLimitsAndRounding) {
     columns(1, 3);
     controller.setWidthOfRowColumn(10);
