@@ -333,6 +333,9 @@ void KRVariableSelectorController::createVariable(const MenuItem& item) {
         if (platform::UndoManager* undo = undoManager()) undo->setActionName(kUndoName);
     }
     doc->endingAnUndoStream();
+    // The chosen "Create" item stays one: the menu is made again with the
+    // new variable in its place among the others.
+    updatePopUpMenu();
     updateMenuContent();
     updateNotSelectedView();
     // The new variable's row scrolls into sight, an arrow pointing at its name for a while.

@@ -98,7 +98,7 @@ void KRBarsCommand::finishConnections() {
                                 {"month", 2592000},
                                 {"months", 2592000}});
     connectWithName(widthValue_, "Width Value");
-    barType_->setSharedMenuDescription(KRCommandMenus::items(
+    barType_->setSharedMenuDescription(KRMenuOf(
         {{"Vertical Bars", 1}, {"Vertical Stairs", 2}, {"Horizontal Bars", 11}, {"Horizontal Stairs", 12}}));
     connectWithName(barType_, "Bar Type");
     connectWithName(spacedBarWidth_, "Spaced Bar Width");

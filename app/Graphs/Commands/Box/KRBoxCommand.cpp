@@ -111,7 +111,7 @@ void KRBoxCommand::finishConnections() {
     hoverNames_->shouldAllowStringColumns();
     hoverNames_->shouldAllowRowNumberColumn();
     connectWithName(hoverNames_, "Hover Names");
-    binType_->setSharedMenuDescription(KRCommandMenus::items({{"Each Value", 1}, {"Bins", 2}}));
+    binType_->setSharedMenuDescription(KRMenuOf({{"Each Value", 1}, {"Bins", 2}}));
     connectWithName(binType_, "Bin Type");
     stringValues_->shouldAllowStringColumns();
     connectWithName(stringValues_, "String Values");
@@ -126,7 +126,7 @@ void KRBoxCommand::finishConnections() {
     colorScheme_->setAcceptableTypes({"Color Scheme", "Color Ramp"});
     colorScheme_->setCanCreate({"Color Scheme"});
     connectWithName(colorScheme_, "Fill Scheme");
-    xOrY_->setSharedMenuDescription(KRCommandMenus::items({{"Groups along X", 1}, {"Groups along Y", 2}}));
+    xOrY_->setSharedMenuDescription(KRMenuOf({{"Groups along X", 1}, {"Groups along Y", 2}}));
     connectWithName(xOrY_, "X or Y");
     connectWithName(lineColor_, "Line Color");
     KRStyleSettings* style = insideDrawing() ? insideDrawing()->styleSettingsCommand() : nullptr;
@@ -150,18 +150,18 @@ void KRBoxCommand::finishConnections() {
     connectWithName(pointFillColor_, "Point Fill Color");
     intervalPoint_->setSharedMenuDescription(KRCommandMenus::sharedPointStyle());
     connectWithName(intervalPoint_, "intervalPoint");
-    intervalPointOption_->setSharedMenuDescription(KRCommandMenus::items({{"Median", 1}, {"Mean", 2}, {"No Point", 3}}));
+    intervalPointOption_->setSharedMenuDescription(KRMenuOf({{"Median", 1}, {"Mean", 2}, {"No Point", 3}}));
     connectWithName(intervalPointOption_, "intervalPoint Option");
-    intervalMethod_->setSharedMenuDescription(KRCommandMenus::items(
+    intervalMethod_->setSharedMenuDescription(KRMenuOf(
         {{"Percentiles", 1}, {"Mean and Deviation", 2}, {"Mean and Standard Error", 3}, {"Minimum to Maximum", 4}}));
     connectWithName(intervalMethod_, "intervalMethod");
     intervalEndCap_->setSharedMenuDescription(
-        KRCommandMenus::items({{"No Caps", 1}, {"Caps Before", 2}, {"Caps After", 3}, {"Centered Caps", 4}}));
+        KRMenuOf({{"No Caps", 1}, {"Caps Before", 2}, {"Caps After", 3}, {"Centered Caps", 4}}));
     connectWithName(intervalEndCap_, "intervalEndCap");
     intervalPercent_->setParameters({{"%", 0.01}});
     connectWithName(intervalPercent_, "intervalPercent");
     connectWithName(intervalLine_, "intervalLine");
-    static const KRMenuDescription kBoxTypes = KRCommandMenus::items(
+    static const KRMenuDescription kBoxTypes = KRMenuOf(
         {{"Box and Whisker", 1}, {"Histogram", 2}, {"Histogram, Density", 3}, {"Points", 4}, KRMenuEntry::separator(),
          {"Violin", 5}, {"Violin, Counts", 6}, {"Smooth Histogram", 7}, {"Smooth Histogram, Counts", 8},
          {"Smooth Histogram, Reversed", 9}, {"Smooth Histogram, Reversed Counts", 10}, KRMenuEntry::separator(),
@@ -176,14 +176,14 @@ void KRBoxCommand::finishConnections() {
     violinPDFMax_->allowParameters({"pdfMax"});
     connectWithName(violinPDFMax_, "Violin PDF Max");
     connectWithName(drawOutliers_, "Draw Outliers");
-    whiskerChoice_->setSharedMenuDescription(KRCommandMenus::items(
+    whiskerChoice_->setSharedMenuDescription(KRMenuOf(
         {{"Outliers Beyond", 1}, {"Minimum to Maximum", 2}, {"Minimum to Maximum, Marked", 3}}));
     connectWithName(whiskerChoice_, "Whisker Bars");
     whiskerLocations_->setParametersOnCreation({{"%", 0.01}});
     connectWithName(whiskerLocations_, "Whisker Locations");
     fontStyle_->setDefaultTagMenuDescription(4, KRCommandMenus::labelFontMenu());
     connectWithName(fontStyle_, "Font Style");
-    static const KRMenuDescription kNumbers = KRCommandMenus::items(
+    static const KRMenuDescription kNumbers = KRMenuOf(
         {{"No Numbers", 1}, KRMenuEntry::separator(), {"2 Significant", 12}, {"3 Significant", 13},
          {"4 Significant", 14}, {"8 Significant", 18}, KRMenuEntry::separator(), {"#", 50}, {"#.#", 51}, {"#.##", 52},
          {"#.###", 53}, {"#.####", 54}, {"#.#####", 55}, {"#.######", 56}, KRMenuEntry::separator(),

@@ -36,17 +36,17 @@ void giveMenuItems(const std::vector<std::pair<KRMenuInputController*, KRMenuDes
 }
 
 const KRMenuDescription kGraphPositions =
-    KRCommandMenus::items({{"Inside", 1}, {"Below the X Axis", 2}, {"At the Title", 3}, {"Right of the Plot", 4}});
-const KRMenuDescription kCorners = KRCommandMenus::items({{"Upper Right", 1}, {"Upper Left", 2}, {"Lower Left", 3}, {"Lower Right", 4}});
-const KRMenuDescription kAcross = KRCommandMenus::items({{"Left", 1}, {"Center", 2}, {"Right", 3}, {"Center of Axes", 5}});
-const KRMenuDescription kUpDown = KRCommandMenus::items({{"Top", 1}, {"Center", 2}, {"Bottom", 3}, {"Center of Axes", 5}});
+    KRMenuOf({{"Inside", 1}, {"Below the X Axis", 2}, {"At the Title", 3}, {"Right of the Plot", 4}});
+const KRMenuDescription kCorners = KRMenuOf({{"Upper Right", 1}, {"Upper Left", 2}, {"Lower Left", 3}, {"Lower Right", 4}});
+const KRMenuDescription kAcross = KRMenuOf({{"Left", 1}, {"Center", 2}, {"Right", 3}, {"Center of Axes", 5}});
+const KRMenuDescription kUpDown = KRMenuOf({{"Top", 1}, {"Center", 2}, {"Bottom", 3}, {"Center of Axes", 5}});
 const KRMenuDescription kColumns =
-    KRCommandMenus::items({{"1 Column", 1}, {"2 Columns", 2}, {"3 Columns", 3}, {"4 Columns", 4}, {"5 Columns", 5}, {"6 Columns", 6}});
-const KRMenuDescription kSampleSizes = KRCommandMenus::items({{"Normal Samples", 1}, {"Wide Samples", 2}});
-const KRMenuDescription kSpacings = KRCommandMenus::items({{"Line Height", 1}, {"Tight", 2}, {"Loose", 3}, {"Exactly", 4}});
+    KRMenuOf({{"1 Column", 1}, {"2 Columns", 2}, {"3 Columns", 3}, {"4 Columns", 4}, {"5 Columns", 5}, {"6 Columns", 6}});
+const KRMenuDescription kSampleSizes = KRMenuOf({{"Normal Samples", 1}, {"Wide Samples", 2}});
+const KRMenuDescription kSpacings = KRMenuOf({{"Line Height", 1}, {"Tight", 2}, {"Loose", 3}, {"Exactly", 4}});
 const KRMenuDescription kIncluded =
-    KRCommandMenus::items({{"All Commands", 1}, {"Same X and Y Axis", 2}, {"Same X Axis", 3}, {"Same Y Axis", 4}});
-const KRMenuDescription kOrders = KRCommandMenus::items({{"Down the Columns", 1}, {"Across the Columns", 2}});
+    KRMenuOf({{"All Commands", 1}, {"Same X and Y Axis", 2}, {"Same X Axis", 3}, {"Same Y Axis", 4}});
+const KRMenuDescription kOrders = KRMenuOf({{"Down the Columns", 1}, {"Across the Columns", 2}});
 
 // The number of text lines of an entry's name; an empty name takes one row.
 int64_t linesOf(const std::string& name) {

@@ -58,14 +58,14 @@ void KRPlotsCommand::createForCommandLine() {
 
 void KRPlotsCommand::finishConnections() {
     connectWithName(locations_, "Locations");
-    plotType_->setSharedMenuDescription(KRCommandMenus::items({{"Rows along Y", 1}, {"Rows along X", 2},
+    plotType_->setSharedMenuDescription(KRMenuOf({{"Rows along Y", 1}, {"Rows along X", 2},
                                                                 {"Rows along Y, No Offsets", 3},
                                                                 {"Rows along X, No Offsets", 4}}));
     connectWithName(plotType_, "Plot Type");
     connectWithName(lineStyle_, "Line Style");
     connectWithName(xOffset_, "X Offset");
     connectWithName(yOffset_, "Y Offset");
-    fill_->setSharedMenuDescription(KRCommandMenus::items(
+    fill_->setSharedMenuDescription(KRMenuOf(
         {{"No Fill", 1}, {"To the Baseline", 2}, {"Above the Baseline", 3}, {"Below the Baseline", 4},
          {"Above and Below", 5}}));
     connectWithName(fill_, "Fill");
@@ -80,12 +80,12 @@ void KRPlotsCommand::finishConnections() {
     connectWithName(pointFillColor_, "Point Fill Color");
     connectWithName(pointType_, "Point Type");
     stepType_->setSharedMenuDescription(
-        KRCommandMenus::items({{"Horizontal, Vertical", 1}, {"Vertical, Horizontal", 2}}));
+        KRMenuOf({{"Horizontal, Vertical", 1}, {"Vertical, Horizontal", 2}}));
     connectWithName(stepType_, "Step Type");
-    drawingOrder_->setSharedMenuDescription(KRCommandMenus::items({{"First to Last", 1}, {"Last to First", 2}}));
+    drawingOrder_->setSharedMenuDescription(KRMenuOf({{"First to Last", 1}, {"Last to First", 2}}));
     connectWithName(drawingOrder_, "Drawing Order");
     connectWithName(connections_, "Connections");
-    splineType_->setSharedMenuDescription(KRCommandMenus::items({{"Natural", 1}, {"Approximated Ends", 2}}));
+    splineType_->setSharedMenuDescription(KRMenuOf({{"Natural", 1}, {"Approximated Ends", 2}}));
     connectWithName(splineType_, "Spline Type");
     connectWithName(mask_, "Mask");
     connectWithName(includeInLegend_, "Include in legend");

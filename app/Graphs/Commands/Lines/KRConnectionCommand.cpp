@@ -30,15 +30,15 @@ std::shared_ptr<KRMenuInputController> menuAt(int32_t tag) { return std::make_sh
 void giveMenuItems(KRMenuInputController& lineType, KRMenuInputController& endCaps, KRMenuInputController& capSize,
                    KRMenuInputController& straight, KRMenuInputController& middleRotation,
                    KRMenuInputController& curved, KRMenuInputController& steps) {
-    static const KRMenuDescription kLineTypes = KRCommandMenus::items({{"Straight", 1}, {"Step", 2}, {"Curved", 3}});
-    static const KRMenuDescription kEndCaps = KRCommandMenus::items({{"None", 1}, {"Bars", 2}, {"Arrow", 3}, {"Round", 4},
+    static const KRMenuDescription kLineTypes = KRMenuOf({{"Straight", 1}, {"Step", 2}, {"Curved", 3}});
+    static const KRMenuDescription kEndCaps = KRMenuOf({{"None", 1}, {"Bars", 2}, {"Arrow", 3}, {"Round", 4},
                                                      {"Arrows at Both Ends", 5}});
-    static const KRMenuDescription kCapSizes = KRCommandMenus::items({{"Small", 1}, {"Medium", 2}, {"Large", 3}});
+    static const KRMenuDescription kCapSizes = KRMenuOf({{"Small", 1}, {"Medium", 2}, {"Large", 3}});
     static const KRMenuDescription kLabelPlaces =
-        KRCommandMenus::items({{"Label at Start", 1}, {"Label in Middle", 2}, {"Label in a Gap", 3}});
-    static const KRMenuDescription kMiddleRotations = KRCommandMenus::items({{"Along the Line", 1}, {"Horizontal", 2}});
-    static const KRMenuDescription kCurves = KRCommandMenus::items({{"Leave Horizontally", 1}, {"Leave Vertically", 2}});
-    static const KRMenuDescription kSteps = KRCommandMenus::items({{"Horizontal, Vertical", 1}, {"Vertical, Horizontal", 2},
+        KRMenuOf({{"Label at Start", 1}, {"Label in Middle", 2}, {"Label in a Gap", 3}});
+    static const KRMenuDescription kMiddleRotations = KRMenuOf({{"Along the Line", 1}, {"Horizontal", 2}});
+    static const KRMenuDescription kCurves = KRMenuOf({{"Leave Horizontally", 1}, {"Leave Vertically", 2}});
+    static const KRMenuDescription kSteps = KRMenuOf({{"Horizontal, Vertical", 1}, {"Vertical, Horizontal", 2},
                                                    {"Horizontal, Vertical, Horizontal", 3},
                                                    {"Vertical, Horizontal, Vertical", 4}});
     lineType.setSharedMenuDescription(kLineTypes);

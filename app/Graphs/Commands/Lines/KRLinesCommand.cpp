@@ -71,10 +71,10 @@ void KRLinesCommand::createForCommandLine() {
 void KRLinesCommand::finishConnections() {
     connectWithName(values_, "Values");
     connectWithName(numberList_, "Number List");
-    lineType_->setSharedMenuDescription(KRCommandMenus::items({{"Vertical", 1}, {"Horizontal", 2}}));
+    lineType_->setSharedMenuDescription(KRMenuOf({{"Vertical", 1}, {"Horizontal", 2}}));
     connectWithName(lineType_, "Line Type");
     extent_->setSharedMenuDescription(
-        KRCommandMenus::items({{"Across the Graph", 1}, {"Across the Axes", 2}, {"From and To", 3}}));
+        KRMenuOf({{"Across the Graph", 1}, {"Across the Axes", 2}, {"From and To", 3}}));
     connectWithName(extent_, "Extent");
     connectWithName(from_, "From");
     connectWithName(to_, "To");
@@ -86,7 +86,7 @@ void KRLinesCommand::finishConnections() {
     connectWithName(label_, "Label");
     connectWithName(singleLabel_, "Single Label");
     connectWithName(labelFormatter_, "Label Formatter");
-    labelPosition_->setSharedMenuDescription(KRCommandMenus::items({{"At the From End", 1}, {"At the To End", 2}}));
+    labelPosition_->setSharedMenuDescription(KRMenuOf({{"At the From End", 1}, {"At the To End", 2}}));
     connectWithName(labelPosition_, "Label Position");
     if (KRStyleSettings* style = insideDrawing() ? insideDrawing()->styleSettingsCommand() : nullptr) {
         labelOffset_->setParameterUsingInput("pen", style->mainLineWidth());

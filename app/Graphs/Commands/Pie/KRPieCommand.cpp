@@ -98,19 +98,19 @@ void KRPieCommand::finishConnections() {
     nameColumn_->shouldAllowStringColumns();
     connectWithName(nameColumn_, "Name");
     anchorOption_->setSharedMenuDescription(
-        KRCommandMenus::items({{"In the Plot", 1}, {"In the Drawing", 2}, {"At a Coordinate", 3}}));
+        KRMenuOf({{"In the Plot", 1}, {"In the Drawing", 2}, {"At a Coordinate", 3}}));
     connectWithName(anchorOption_, "Anchor Option");
-    anchorOffsetFrom_->setSharedMenuDescription(KRCommandMenus::items(
+    anchorOffsetFrom_->setSharedMenuDescription(KRMenuOf(
         {{"Center", 1}, {"Top Left", 2}, {"Top Right", 3}, {"Bottom Left", 4}, {"Bottom Right", 5}}));
     connectWithName(anchorOffsetFrom_, "Anchor Offset");
     connectWithName(anchorOffsetCoordinate_, "Anchor Offset Coordinate");
     connectWithName(anchorCoordinate_, "Anchor Coordinate");
     startAtDegreeOption_->setSharedMenuDescription(
-        KRCommandMenus::items({{"At 0 Degrees", 1}, {"At 90 Degrees", 2}, {"At the Start Value", 10}}));
+        KRMenuOf({{"At 0 Degrees", 1}, {"At 90 Degrees", 2}, {"At the Start Value", 10}}));
     connectWithName(startAtDegreeOption_, "Start Option");
     connectWithName(startAtDegreeValue_, "Start Value");
     fillOption_->setSharedMenuDescription(
-        KRCommandMenus::items({{"Solid Colors", 1}, {"Single Color", 2}, {"Color Scheme", 3}}));
+        KRMenuOf({{"Solid Colors", 1}, {"Single Color", 2}, {"Color Scheme", 3}}));
     connectWithName(fillOption_, "Fill Option");
     connectWithName(includeInLegend_, "Include in Legend");
     constantColor_->shouldAllowNoColor();
@@ -120,12 +120,12 @@ void KRPieCommand::finishConnections() {
     fillScheme_->setAcceptableTypes({"Color Scheme", "Color Ramp"});
     fillScheme_->setCanCreate({"Color Scheme"});
     connectWithName(fillScheme_, "Fill Scheme");
-    displayOption_->setSharedMenuDescription(KRCommandMenus::items(
+    displayOption_->setSharedMenuDescription(KRMenuOf(
         {{"Nothing", 1}, {"Name", 2}, {"Name and Value", 3}, {"Name and Percentage", 4}, {"Value", 5}, {"Label", 6},
          {"Label and Value", 7}, {"Label and Percentage", 8}, {"Percentage", 9}}));
     connectWithName(displayOption_, "Display Option");
     percentageResolution_->setSharedMenuDescription(
-        KRCommandMenus::items({{"12%", 1}, {"12.3%", 2}, {"12.34%", 3}, {"12.345%", 4}}));
+        KRMenuOf({{"12%", 1}, {"12.3%", 2}, {"12.34%", 3}, {"12.345%", 4}}));
     connectWithName(percentageResolution_, "Display Digits for %");
     connectWithName(valueFormatter_, "Value Formatter");
     connectWithName(clockwise_, "Orientation");

@@ -74,11 +74,11 @@ void KRPivotCommand::createSide(Side& side, const std::string& prefix) {
     side.prefix = prefix;
     side.nothingLabel = std::make_shared<KRTextInputController>("All");
     side.stringOption =
-        menuAt(1, KRCommandMenus::items({{"Each Text", 1}, {"Through Label Columns", 2}, {"The Specified Texts", 3}}));
+        menuAt(1, KRMenuOf({{"Each Text", 1}, {"Through Label Columns", 2}, {"The Specified Texts", 3}}));
     side.stringColumnLabel = textColumns();
     side.stringColumnDisplay = textColumns();
     side.stringSpecifiedField = std::make_shared<KRTextInputController>("A,B,C");
-    side.numberOption = menuAt(1, KRCommandMenus::items({{"Automatic", 1}, {"Bins from Multiples", 2},
+    side.numberOption = menuAt(1, KRMenuOf({{"Automatic", 1}, {"Bins from Multiples", 2},
                                                         {"Bins around Multiples", 3}, {"Logarithmic Bins", 4},
                                                         {"Each Value", 5}, {"Through Label Columns", 6},
                                                         {"The Specified List", 7}}));
@@ -147,7 +147,7 @@ void KRPivotCommand::finishConnections() {
     add(columns_, "Columns");
     add(values_, "Values");
     // The statistics by their tags: of a number or date column, of no column (counts), of a text column.
-    static const KRMenuDescription kStatistics = KRCommandMenus::items(
+    static const KRMenuDescription kStatistics = KRMenuOf(
         {{"Sum", 1}, {"Count", 2}, {"Mean", 3}, {"Missing", 4}, {"Minimum", 5}, {"Maximum", 6}, {"Median", 7},
          {"Percentile", 8}, {"Range", 17}, {"Mode", 16}, {"Distinct", 15}, KRMenuEntry::separator(),
          {"Standard Deviation (n)", 9}, {"Standard Deviation (n-1)", 10}, {"Standard Error", 23},
@@ -155,8 +155,8 @@ void KRPivotCommand::finishConnections() {
          {"Skewness", 11}, {"Kurtosis", 12}, KRMenuEntry::separator(), {"Sum, % of Row", 18},
          {"Sum, % of Column", 19}, {"Count, % of Row", 20}, {"Count, % of Column", 21}});
     static const KRMenuDescription kCounts =
-        KRCommandMenus::items({{"Count", 2}, {"Count, % of Row", 20}, {"Count, % of Column", 21}});
-    static const KRMenuDescription kTexts = KRCommandMenus::items(
+        KRMenuOf({{"Count", 2}, {"Count, % of Row", 20}, {"Count, % of Column", 21}});
+    static const KRMenuDescription kTexts = KRMenuOf(
         {{"Count", 2}, {"Missing", 4}, {"Distinct", 15}, {"Count, % of Row", 20}, {"Count, % of Column", 21}});
     valueType_->setSharedMenuDescription(kStatistics);
     add(valueType_, "Value Type");
@@ -168,7 +168,7 @@ void KRPivotCommand::finishConnections() {
     add(pForPercentile_, "P for Percentile");
     add(mask_, "Mask");
     columnsOrRows_->setSharedMenuDescription(
-        KRCommandMenus::items({{"A Series per Row Group", 1}, {"A Series per Column Group", 2}}));
+        KRMenuOf({{"A Series per Row Group", 1}, {"A Series per Column Group", 2}}));
     add(columnsOrRows_, "Columns or Rows");
     connectSide(rowSide_);
     connectSide(columnSide_);
@@ -181,7 +181,7 @@ void KRPivotCommand::finishConnections() {
         add(input, key);
         return input;
     };
-    barType_->setSharedMenuDescription(KRCommandMenus::items(
+    barType_->setSharedMenuDescription(KRMenuOf(
         {{"Grouped Bars", 1}, {"Stacked Bars", 2}, {"Stacked Areas", 3}, KRMenuEntry::separator(),
          {"Grouped Bars, Horizontal", 11}, {"Stacked Bars, Horizontal", 12}, {"Stacked Areas, Horizontal", 13}}));
     add(barType_, "Bar Type");

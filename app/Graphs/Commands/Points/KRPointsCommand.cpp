@@ -160,7 +160,7 @@ void KRPointsCommand::finishConnections() {
     connectWithName(yErrorType_, "Y Error Type");
     connectWithName(pointSizeScale_, "Point Size Scale");
     connectWithName(pointSizeColumn_, "Point Size Column");
-    pointSizeType_->setSharedMenuDescription(KRCommandMenus::items({{"Diameter", 1}, {"Area", 2}}));
+    pointSizeType_->setSharedMenuDescription(KRMenuOf({{"Diameter", 1}, {"Area", 2}}));
     connectWithName(pointSizeType_, "Point Size Type");
     connectWithName(labelFormatter_, "Label Formatter");
     connectWithName(labels_, "Labels");
@@ -173,10 +173,10 @@ void KRPointsCommand::finishConnections() {
     connectWithName(labelsRotation_, "Labels Rotation");
     connectWithName(labelBackground_, "Label Background");
     labelBackgroundType_->setSharedMenuDescription(
-        KRCommandMenus::items({{"No Background", 1}, {"Outline", 2}, {"Filled", 3}}));
+        KRMenuOf({{"No Background", 1}, {"Outline", 2}, {"Filled", 3}}));
     connectWithName(labelBackgroundType_, "Label Background Type");
     // Which point of the label lies at its place (offset included).
-    static const KRMenuDescription kAlignments = KRCommandMenus::items(
+    static const KRMenuDescription kAlignments = KRMenuOf(
         {{"Automatic", 1}, {"Automatic with Arrow", 13}, {"Beside", 2}, {"Above or Below", 3}, KRMenuEntry::separator(),
          {"Top Left", 12}, {"Top Center", 9}, {"Top Right", 6}, {"Middle Left", 11}, {"Center", 8},
          {"Middle Right", 5}, {"Bottom Left", 10}, {"Bottom Center", 7}, {"Bottom Right", 4}});

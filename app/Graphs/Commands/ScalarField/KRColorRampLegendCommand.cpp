@@ -57,9 +57,9 @@ void KRColorRampLegendCommand::finishConnections() {
     connectWithName(sourceOfColorRamp_, "Input");
     connectWithName(whichDrawingCommand_, "Drawing Command");
     legendPosition_->setSharedMenuDescription(
-        KRCommandMenus::items({{"Right of the Graph", 1}, {"Below the Graph", 2}, {"Above the Graph", 3}}));
+        KRMenuOf({{"Right of the Graph", 1}, {"Below the Graph", 2}, {"Above the Graph", 3}}));
     connectWithName(legendPosition_, "Position");
-    spaceForText_->setSharedMenuDescription(KRCommandMenus::items({{"Narrow", 1}, {"Medium", 2}, {"Wide", 3},
+    spaceForText_->setSharedMenuDescription(KRMenuOf({{"Narrow", 1}, {"Medium", 2}, {"Wide", 3},
                                                                    {"Extra Wide", 4}, {"Widest", 5},
                                                                    KRMenuEntry::separator(), {"Exactly", 10}}));
     connectWithName(spaceForText_, "Tick space");

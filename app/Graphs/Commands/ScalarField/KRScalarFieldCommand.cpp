@@ -127,20 +127,20 @@ void KRScalarFieldCommand::createForCommandLine() {
 void KRScalarFieldCommand::finishConnections() {
     static const KRMenuDescription fontMenu = KRMenuDescriptionFromPropertyList(fontStyleMenu());
     layout_->setSharedMenuDescription(
-        KRCommandMenus::items({{"X, Y and Value Columns", 1}, {"Uniform Grid", 6}, {"X and Y Lists", 7}}));
+        KRMenuOf({{"X, Y and Value Columns", 1}, {"Uniform Grid", 6}, {"X and Y Lists", 7}}));
     connectWithName(layout_, "Layout");
-    colVsRow_->setSharedMenuDescription(KRCommandMenus::items({{"Rows First", 1}, {"Columns First", 2}}));
+    colVsRow_->setSharedMenuDescription(KRMenuOf({{"Rows First", 1}, {"Columns First", 2}}));
     connectWithName(colVsRow_, "Col Vs Row");
     connectWithName(uniformOrigin_, "Uniform Origin");
     connectWithName(uniformSize_, "Uniform Size");
     uniformStep_->setMinNumberMaxNumber(1, 2);
     connectWithName(uniformStep_, "Unifor Step");
     interpolationOption_->setSharedMenuDescription(
-        KRCommandMenus::items({{"None", 1}, {"Low", 2}, {"Medium", 4}, {"High", 3}}));
+        KRMenuOf({{"None", 1}, {"Low", 2}, {"Medium", 4}, {"High", 3}}));
     connectWithName(interpolationOption_, "Interpolation Option");
     connectWithName(refineGrid_, "Refine Grid");
     contourValueOption_->setSharedMenuDescription(
-        KRCommandMenus::items({{"Automatic", 1}, {"From the List", 2}, {"From a Column", 3}, {"By the Stride", 4}}));
+        KRMenuOf({{"Automatic", 1}, {"From the List", 2}, {"From a Column", 3}, {"By the Stride", 4}}));
     connectWithName(contourValueOption_, "Contour Value Option");
     connectWithName(contourValuesColumn_, "Contour Values Column");
     connectWithName(contourValuesList_, "Contour Values List");
@@ -150,7 +150,7 @@ void KRScalarFieldCommand::finishConnections() {
     connectWithName(contourFont_, "Contour Font");
     connectWithName(cubicBeforeContouring_, "Cubic Before Contouring");
     contourDrawValuesTextOption_->setSharedMenuDescription(
-        KRCommandMenus::items({{"No Labels", 1}, {"Every Contour", 2}, {"Every n-th Contour", 3}}));
+        KRMenuOf({{"No Labels", 1}, {"Every Contour", 2}, {"Every n-th Contour", 3}}));
     connectWithName(contourDrawValuesTextOption_, "Contour Draw Values Text Option");
     connectWithName(contourDrawValuesTextStride_, "Contour Draw Values Text Stride");
     connectLengthMeasureWithName(contourLabelSpacing_, "Contour Label Spacing");
@@ -190,7 +190,7 @@ void KRScalarFieldCommand::finishConnections() {
     connectWithName(xList_, "X List");
     connectWithName(yList_, "Y List");
     xyListType_->setSharedMenuDescription(
-        KRCommandMenus::items({{"One per Column and Row", 1}, {"Sized by Uniform Size", 2}}));
+        KRMenuOf({{"One per Column and Row", 1}, {"Sized by Uniform Size", 2}}));
     connectWithName(xyListType_, "XY List Type");
     value_->shouldAllowVariableColumns();
     connectWithName(value_, "Value");

@@ -8,8 +8,6 @@ namespace {
 const KRMenuEntry kSep = KRMenuEntry::separator();
 }  // namespace
 
-KRMenuDescription KRCommandMenus::items(std::vector<KRMenuEntry> entries) { return KRMenuOf(std::move(entries)); }
-
 KRMenuDescription KRCommandMenus::lineStyleMenu() {
     static const auto m = KRMenuOf({{"No Line", 1}, kSep, {"", 2}, {"", 3}, {"", 4}, kSep, {"", 5}, {"", 6}, {"", 7},
                                     kSep, {"", 8}, {"", 9}, {"", 10}, kSep, {"From Style", -1}, {"", 11}, {"", 12},

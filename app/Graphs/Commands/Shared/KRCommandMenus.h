@@ -7,8 +7,6 @@
 
 class KRCommandMenus {
 public:
-    // A description of the entries, for a kind's own menus.
-    static KRMenuDescription items(std::vector<KRMenuEntry> entries);
     // Line styles 2 to 14 in groups, with "No Line" (1) and "From Style" (-1).
     static KRMenuDescription lineStyleMenu();
     // Marker types by name, "No Point" (1) first.

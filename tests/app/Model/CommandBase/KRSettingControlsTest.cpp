@@ -426,3 +426,39 @@ TEST_F(SettingControls, ADateFieldTakesDaysAndTimesAndRefusesDaysOutOfRange) {
     if (kept) setenv("TZ", kept->c_str(), 1);
     else unsetenv("TZ");
 }
+
+// A scheme made from a selector's "Create" item takes that item's place as
+// the chosen one, and the "Create" item stays, so a second one can be made.
+TEST_F(SettingControls, ASchemeCreatedFromTheLinesPopUpIsChosenAndTheCreateItemStays) {
+    std::shared_ptr<DataDrawingCommand> command;
+    std::shared_ptr<platform::View> control = controlOfNew("addScatter:", "Point Color Method", command);
+    auto* popUp = dynamic_cast<platform::PopUpButton*>(control.get());
+    ASSERT_TRUE(popUp);
+    auto createItem = [&] {
+        int at = -1, count = 0;
+        for (int i = 0; i < popUp->numberOfItems(); ++i)
+            if (popUp->itemAtIndex(i)->title() == "Create Color Scheme") at = i, ++count;
+        EXPECT_EQ(count, 1) << "Create items";
+        return at;
+    };
+    auto schemes = [&] {
+        int count = 0;
+        for (int i = 0; i < popUp->numberOfItems(); ++i)
+            if (!popUp->itemAtIndex(i)->isSeparator() && popUp->itemAtIndex(i)->tag() >= 0 &&
+                popUp->itemAtIndex(i)->title() != "Create Color Scheme")
+                ++count;
+        return count;
+    };
+    for (int made = 1; made <= 2; ++made) {
+        SCOPED_TRACE(made);
+        const int create = createItem();
+        ASSERT_GE(create, 0);
+        popUp->userSelects(create);
+        platform::RunLoop::main().drain();
+        EXPECT_EQ(schemes(), made);
+        ASSERT_TRUE(popUp->selectedItem());
+        EXPECT_NE(popUp->selectedItem()->title(), "Create Color Scheme");
+        EXPECT_NE(popUp->indexOfSelectedItem(), 0) << "None is shown";
+    }
+    createItem();
+}
