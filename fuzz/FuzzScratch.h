@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace ambrel_fuzz {
@@ -29,6 +30,18 @@ inline std::string privateScratchPath(const char* target, const char* name) {
     const std::string folder = base + target + "_" + std::to_string(::getpid());
     ::mkdir(folder.c_str(), 0700);
     return folder + "/" + name;
+}
+
+// The program's data folder (XDG_DATA_HOME: its temporary area, where a
+// document's open and save make and remove the columns' and graphs' files,
+// and its application support folder) in the process's scratch folder.
+// In the user's data folder on the disk those files cost the file
+// system's journal on every input: package_fuzz ran 46 inputs a second
+// with them there, 66 with them in memory. Call before the first input.
+inline void dataFolderInScratch(const char* target) {
+    const std::string folder = privateScratchPath(target, "data");
+    ::mkdir(folder.c_str(), 0700);
+    ::setenv("XDG_DATA_HOME", folder.c_str(), 1);
 }
 
 inline void writeBytes(const std::string& path, const uint8_t* data, size_t size) {

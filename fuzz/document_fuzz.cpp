@@ -19,11 +19,13 @@
 #include "app/Document/AmbrelDocument.h"
 #include "app/Document/KRGraphListEntry.h"
 #include "app/Model/Variables/KRVariable.h"
+#include "fuzz/FuzzAllocationStacks.h"
 #include "fuzz/FuzzFonts.h"
 #include "fuzz/FuzzMessages.h"
 #include "fuzz/FuzzScratch.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    ambrel_fuzz::dataFolderInScratch("document_fuzz");
     // Every kind the program knows (schemes among them), as it reads
     // documents; the text library it prepares loads the fonts first.
     ambrelFuzzFonts();

@@ -13,6 +13,7 @@
 
 #include "app/Document/AmbrelDocument.h"
 #include "app/Model/Variables/Kinds/KRVariableKinds.h"
+#include "fuzz/FuzzAllocationStacks.h"
 #include "fuzz/FuzzFonts.h"
 #include "fuzz/FuzzMessages.h"
 #include "fuzz/FuzzMembers.h"
@@ -20,6 +21,7 @@
 #include "shared/Support/DataStorage/Formats/VQDataFileFormats.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    ambrel_fuzz::dataFolderInScratch("package_fuzz");
     ambrelFuzzFonts();  // the documents' graphs lay out text
     VQDataFileFormats::registerAll();
     KRVariableKinds::registerBuiltIn();

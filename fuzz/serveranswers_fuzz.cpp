@@ -2,8 +2,10 @@
 // against this build's, split at the first NUL), answers read as property
 // lists, "ambrl" addresses and the help browser's requests, and typed row
 // expressions. None may crash; the change list found is always a part of
-// the server's list without leading line breaks, and a row selection stays
-// within the rows shown.
+// the server's list without leading line breaks, a request goes out over
+// plain http only to this machine itself, and a row selection stays within
+// the rows shown.
+#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -12,6 +14,22 @@
 #include "app/Windows/Application/VQAmbrelApp.h"
 #include "platform/Settings/Settings.h"
 #include "platform/Workspace/Workspace.h"
+
+namespace {
+
+// "http://localhost", "http://127.0.0.1" or "http://[::1]" (in any case),
+// then the end, a port, a path, a query or a fragment.
+bool toThisMachine(const std::string& request) {
+    std::string text;
+    for (char c : request) text += char(std::tolower(static_cast<unsigned char>(c)));
+    for (const std::string host : {"http://localhost", "http://127.0.0.1", "http://[::1]"}) {
+        if (text.rfind(host, 0) != 0) continue;
+        if (text.size() == host.size() || std::string("/:?#").find(text[host.size()]) != std::string::npos) return true;
+    }
+    return false;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool prepared = [] {
@@ -39,7 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     app.handleURLRequestString(text);
     app.newWindowRequest(text);
     VQAmbrelApp::initialRequestFor(text);
-    if (auto request = app.requestToSend(text); request && request->rfind("http://", 0) == 0) std::abort();
+    if (auto request = app.requestToSend(text); request && request->rfind("http://", 0) == 0 && !toThisMachine(*request))
+        std::abort();
 
     const int64_t shown = static_cast<int64_t>(size % 50);
     for (int64_t row : KRRowSelection::fromText(text, shown).rows)

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/FuzzAllocationStacks.h"
 #include "fuzz/FuzzFonts.h"
 #include "fuzz/FuzzMessages.h"
 #include "fuzz/FuzzScratch.h"

@@ -46,8 +46,7 @@ std::string VQTemporaryArea::checkOutTemporaryName() {
     std::lock_guard<std::mutex> guard(s.conversionLock);
     std::string name;
     if (!s.possibleConversionNames.empty()) {
-        name = s.possibleConversionNames.front();
-        s.possibleConversionNames.pop_front();
+        name = s.possibleConversionNames.take();
     } else {
         name = dir + "/TF/F" + std::to_string(s.nextFileNumber++);
     }
@@ -77,7 +76,7 @@ bool VQTemporaryArea::stoppedUsingTemporaryFileAdditionalEndings(const std::opti
             // The name stays checked out: handing it out again would hand out the old file.
         } else {
             s.outstandingConversionNames.erase(key);
-            s.possibleConversionNames.push_back(key);
+            s.possibleConversionNames.push(key);
             return true;
         }
     }
@@ -95,8 +94,7 @@ std::optional<std::string> VQTemporaryArea::checkOutTemporaryFolder() {
     {
         std::lock_guard<std::mutex> guard(s.conversionLock);
         if (!s.possibleFolderNames.empty()) {
-            name = s.possibleFolderNames.front();
-            s.possibleFolderNames.pop_front();
+            name = s.possibleFolderNames.take();
         } else {
             name = nextFolderNameLocked(s, dir);
         }
@@ -130,10 +128,10 @@ void VQTemporaryArea::stoppedUsingTemporaryFolder(const std::optional<std::strin
             problem = "Internal error for conversion: Trying to hand back an invalid folder.";
         } else {
             s.outstandingFolderNames.erase(*path);
-            s.possibleFolderNames.push_back(*path);
+            s.possibleFolderNames.push(*path);
             deleteDirectory(*path);
             if (vqtemporary::exists(*path)) {
-                s.possibleFolderNames.pop_back();
+                s.possibleFolderNames.dropNewest();
                 problem = "Internal Error: Could not remove a temporary folder";
             }
         }

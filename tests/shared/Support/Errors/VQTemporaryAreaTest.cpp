@@ -11,6 +11,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <new>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +25,35 @@
 #include "tests/support/TestSupport.h"
 
 extern char** environ;
+
+// Every operator new and delete of the program counted, to see what a piece
+// of work leaves on the heap (libFuzzer counts allocations the same way).
+namespace {
+std::atomic<long> tLiveAllocations{0};
+}
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+void* operator new(std::size_t size) {
+    void* p = std::malloc(size ? size : 1);
+    if (!p) throw std::bad_alloc();
+    tLiveAllocations.fetch_add(1, std::memory_order_relaxed);
+    return p;
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    try {
+        return ::operator new(size);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+void operator delete(void* p) noexcept {
+    if (!p) return;
+    tLiveAllocations.fetch_sub(1, std::memory_order_relaxed);
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept { ::operator delete(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { ::operator delete(p); }
 
 namespace {
 
@@ -115,6 +147,35 @@ TEST_F(VQTemporaryAreaTest, FileNamesAreCheckedOutAndReusedFirstInFirstOut) {
     EXPECT_EQ(VQTemporaryArea::checkOutTemporaryName(), f0);
     EXPECT_EQ(VQTemporaryArea::checkOutTemporaryName(), dir + "/TF/F2");
     EXPECT_TRUE(VQTemporaryArea::stoppedUsingTemporaryFile(std::nullopt));
+}
+
+// A file name checked out and handed back again and again, with a few names
+// waiting in the pool, leaves as many allocations alive as it found every
+// time: the pool keeps its storage, so no round leaves memory for a later
+// one to free.
+TEST_F(VQTemporaryAreaTest, NamesGoingRoundThePoolLeaveTheHeapAsItWas) {
+    platform::Thread::waitForDetached();  // the leftovers' removal allocates too
+    std::vector<std::string> waiting;
+    for (int i = 0; i < 5; ++i) waiting.push_back(VQTemporaryArea::checkOutTemporaryName());
+    for (const auto& name : waiting) ASSERT_TRUE(VQTemporaryArea::stoppedUsingTemporaryFile(name));
+    waiting.clear();
+    auto round = [] {
+        std::string name = VQTemporaryArea::checkOutTemporaryName();
+        EXPECT_TRUE(VQTemporaryArea::stoppedUsingTemporaryFile(name));
+    };
+    for (int i = 0; i < 64; ++i) round();
+    const long before = tLiveAllocations.load();
+    int changed = 0;
+    for (int i = 0; i < 1000; ++i) {
+        round();
+        if (tLiveAllocations.load() != before) ++changed;
+    }
+    EXPECT_EQ(changed, 0) << "rounds after which another number of allocations was alive than before them";
+    // Still first in, first out: the five names come back in the order they went in.
+    std::vector<std::string> order;
+    for (int i = 0; i < 5; ++i) order.push_back(VQTemporaryArea::checkOutTemporaryName());
+    for (const auto& name : order) EXPECT_TRUE(VQTemporaryArea::stoppedUsingTemporaryFile(name));
+    for (const auto& name : order) EXPECT_EQ(VQTemporaryArea::checkOutTemporaryName(), name);
 }
 
 TEST_F(VQTemporaryAreaTest, ExtensionsAndCompanionFiles) {
