@@ -142,15 +142,49 @@ endfunction()
 # order, so the files of one class land together. File-local names must be
 # unique within a module for this, as in the test programs.
 # The files listed in cmake/UnityAlone.txt still share a file-local name with a
-# neighbour and are compiled on their own.
+# neighbour and are kept out of the batches. A line of several files is a
+# batch of its own: files that clash with their neighbours but not with each
+# other, compiled as one translation unit (a file compiled alone spends most
+# of its time reading the module's headers, as a batch does once).
 function(ambrel_module_batches target)
   if(AMBREL_UNITY_MODULES)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${AMBREL_UNITY_BATCH_SIZE})
-    file(STRINGS ${PROJECT_SOURCE_DIR}/cmake/UnityAlone.txt alone REGEX "^[^#]")
+    file(STRINGS ${PROJECT_SOURCE_DIR}/cmake/UnityAlone.txt lines REGEX "^[^#]")
+    set(rels "")
     foreach(src IN LISTS ARGN)
       file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${src})
-      if(rel IN_LIST alone)
-        set_source_files_properties(${src} TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+      list(APPEND rels ${rel})
+    endforeach()
+    set(n 0)
+    foreach(line IN LISTS lines)
+      separate_arguments(listed UNIX_COMMAND "${line}")
+      # Only the files of the line that this module still has.
+      set(group "")
+      foreach(rel IN LISTS listed)
+        if(rel IN_LIST rels)
+          list(APPEND group ${rel})
+        endif()
+      endforeach()
+      if(NOT group)
+        continue()
+      endif()
+      set(text "")
+      foreach(rel IN LISTS group)
+        set_source_files_properties(${PROJECT_SOURCE_DIR}/${rel} TARGET_DIRECTORY ${target}
+                                    PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+        string(APPEND text "#include \"${PROJECT_SOURCE_DIR}/${rel}\"\n")
+      endforeach()
+      list(LENGTH group count)
+      if(count GREATER 1)
+        math(EXPR n "${n} + 1")
+        set(batch ${CMAKE_BINARY_DIR}/unity_alone/${target}_${n}.cxx)
+        file(CONFIGURE OUTPUT ${batch} CONTENT "${text}")
+        foreach(rel IN LISTS group)
+          set_source_files_properties(${PROJECT_SOURCE_DIR}/${rel} TARGET_DIRECTORY ${target}
+                                      PROPERTIES HEADER_FILE_ONLY ON)
+        endforeach()
+        target_sources(${target} PRIVATE ${batch})
+        set_source_files_properties(${batch} TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
       endif()
     endforeach()
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
@@ -285,3 +319,4 @@ function(ambrel_header_check_settings target)
   target_compile_options(${target} PRIVATE -O0)
   target_link_libraries(${target} PRIVATE ambrel_core ambrel_platform ambrel_shared ambrel_app)
 endfunction()
+
