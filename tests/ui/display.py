@@ -190,7 +190,11 @@ class Display:
         return [w for w in out.split() if w]
 
     def wait_for(self, condition, seconds=20, what="a condition"):
-        deadline = time.time() + seconds
+        # The waits are for what the program does next, not limits of its
+        # speed (the benches time that): a machine loaded by other tests
+        # gets twice the time, or AMBREL_UI_WAIT_SCALE times, before a wait
+        # fails. A wait that is met returns at once.
+        deadline = time.time() + seconds * float(os.environ.get("AMBREL_UI_WAIT_SCALE", "2"))
         while time.time() < deadline:
             value = condition()
             if value:
