@@ -9,11 +9,16 @@ ambrel=$1
 source=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# The loader writes one record per process, named by its number: only the
+# program's own counts (a sanitizer's symbolizer started at its exit loads
+# libraries of its own).
 LD_DEBUG=files LD_DEBUG_OUTPUT="$work/loader" "$ambrel" -cmdline "$source/examples/measurements.csv" \
-  -script "$source/examples/signal.ambrls" -output "$work/graph.png" >"$work/run.log" 2>&1 ||
-  { cat "$work/run.log" >&2; exit 1; }
+  -script "$source/examples/signal.ambrls" -output "$work/graph.png" >"$work/run.log" 2>&1 &
+job=$!
+wait $job || { cat "$work/run.log" >&2; exit 1; }
 test -s "$work/graph.png" || { echo "the job wrote no picture" >&2; exit 1; }
-cat "$work"/loader.* >"$work/opened"
+test -s "$work/loader.$job" || { echo "the loader wrote no record of the job" >&2; exit 1; }
+cp "$work/loader.$job" "$work/opened"
 grep -q "file=libcairo.so" "$work/opened" || { echo "the loader's record names no library the job needs" >&2; exit 1; }
 for library in libgs.so libpoppler-glib.so libnetcdf.so libcups.so libcurl.so; do
   if grep -q "file=$library" "$work/opened"; then

@@ -785,6 +785,7 @@ TEST_F(ParallelImport, ACompressedFileIsReadInParallelWithTheLineByLineResult) {
             parallel({7, 19, 40, 77}, 3);
             KRDelimitedParallelReader::tuning().afterRead = [&](int64_t at) { decompressed = at; };
             EXPECT_EQ(import(path, overTargets), expected) << c.name << (overTargets ? " over targets" : "");
+            KRDelimitedParallelReader::tuning().afterRead = nullptr;
             EXPECT_EQ(decompressed, int64_t(c.text.size())) << c.name << ": not decompressed whole";
         }
     }
