@@ -35,4 +35,30 @@ KRMenuDescription labelWidth() {
     return m;
 }
 
+KRMenuDescription angleUnits() {
+    static const auto m = KRMenuOf({{"Radians", 1}, {"Degrees", 2}});
+    return m;
+}
+KRMenuDescription currency() {
+    static const auto m =
+        KRMenuOf({{"1,000", 1}, {"1,000.00", 2}, {"1 000", 3}, kSep, {"1.000", 11}, {"1.000,00", 12}});
+    return m;
+}
+KRMenuDescription automaticFormat(bool withFormatString) {
+    static const auto plain =
+        KRMenuOf({{"Automatic", 1}, kSep, {"Scientific", 2}, {"Engineering", 3}, {"Thousands", 4}});
+    static const auto withString = KRMenuOf(
+        {{"Automatic", 1}, kSep, {"Scientific", 2}, {"Engineering", 3}, {"Thousands", 4}, {"Format String", 5}});
+    return withFormatString ? withString : plain;
+}
+KRMenuDescription engineeringUnits() {
+    static const auto m = KRMenuOf({{"Powers of Ten", 1}, {"SI Prefixes", 2}, {"SI Prefixes, Femto to Kilo", 3}});
+    return m;
+}
+KRMenuDescription thousands() {
+    static const auto m = KRMenuOf({{"1,234.5", 1}, {"1,234.50", 2}, {"1,235", 3}, kSep, {"1234.5", 4},
+                                    {"1234.50", 5}, {"1235", 6}});
+    return m;
+}
+
 }  // namespace KRAxisMenus

@@ -53,6 +53,11 @@ KRAxisSettings::AxisFields makeAxis(bool x, KRDependencyBase* owner) {
     a.linOrLog->setSharedMenuDescription(KRAxisMenus::type());
     a.pad->setSharedMenuDescription(KRAxisMenus::pad());
     a.ticksChoice->setSharedMenuDescription(KRAxisMenus::ticks(x));
+    a.degreeOrRad->setSharedMenuDescription(KRAxisMenus::angleUnits());
+    a.currency->setSharedMenuDescription(KRAxisMenus::currency());
+    a.automaticFormat->setSharedMenuDescription(KRAxisMenus::automaticFormat(true));
+    a.engineeringUnits->setSharedMenuDescription(KRAxisMenus::engineeringUnits());
+    a.thousands->setSharedMenuDescription(KRAxisMenus::thousands());
     return a;
 }
 }  // namespace

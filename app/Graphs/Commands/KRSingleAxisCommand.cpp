@@ -36,15 +36,6 @@ KRMenuDescription sideMenu() {
     static const auto m = KRMenuOf({{"Automatic", 1}, kSep, {"Right", 3}});
     return m;
 }
-KRMenuDescription angleMenu() {
-    static const auto m = KRMenuOf({{"Radians", 1}, {"Degrees", 2}});
-    return m;
-}
-KRMenuDescription currencyMenu() {
-    static const auto m = KRMenuOf({{"$1,000", 1}, {"$1,000.00", 2}, {"$1 000", 3}, {"$1000.00", 4}, {"$1000,00", 5},
-                                    kSep, {"$1.000", 11}, {"$1.000,00", 12}});
-    return m;
-}
 }  // namespace
 
 KRSingleAxisCommand::KRSingleAxisCommand() = default;
@@ -142,8 +133,11 @@ void KRSingleAxisCommand::finishConnections() {
     spaceBefore_->setSharedMenuDescription(spaceBeforeMenu());
     sideSelector_->setSharedMenuDescription(sideMenu());
     tickChoice_->setSharedMenuDescription(KRAxisMenus::ticks(false));
-    radDeg_->setSharedMenuDescription(angleMenu());
-    currencyFormat_->setSharedMenuDescription(currencyMenu());
+    radDeg_->setSharedMenuDescription(KRAxisMenus::angleUnits());
+    currencyFormat_->setSharedMenuDescription(KRAxisMenus::currency());
+    automaticFormat_->setSharedMenuDescription(KRAxisMenus::automaticFormat(true));
+    automaticEngineeringUnits_->setSharedMenuDescription(KRAxisMenus::engineeringUnits());
+    automaticThousandsOptions_->setSharedMenuDescription(KRAxisMenus::thousands());
     if (labelWidth_) labelWidth_->setSharedMenuDescription(KRAxisMenus::labelWidth());
     if (labelHeight_) labelHeight_->setSharedMenuDescription(KRAxisMenus::labelHeight());
     categories_->shouldAllowStringColumns();

@@ -61,9 +61,11 @@ void setSeparators(VQNumberFormatterBase& f, const std::string& decimal, const s
     f.setThousandsSeparator(thousands);
 }
 
+}  // namespace
+
 // The number formats by their tags (the grouped ones and the fixed decimals
 // titled for a decimal point; a comma retitles them where the style has one).
-KRMenuDescription numberFormatMenu() {
+KRMenuDescription KRLabelFormatter::numberFormatMenu() {
     static const KRMenuDescription menu = std::make_shared<const std::vector<KRMenuEntry>>(std::vector<KRMenuEntry>{
         {"Automatic", 1},           KRMenuEntry::separator(),
         {"2 Significant", 12},      {"3 Significant", 13},      {"4 Significant", 14},
@@ -78,8 +80,6 @@ KRMenuDescription numberFormatMenu() {
         {"Number Format", 1000}});
     return menu;
 }
-
-}  // namespace
 
 KRLabelFormatter::KRLabelFormatter(int32_t numberTag)
     : numberFormatter_(std::make_shared<KRMenuInputController>(numberTag)) {

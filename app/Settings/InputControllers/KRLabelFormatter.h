@@ -44,6 +44,10 @@ public:
     // The plain number formatter of a "Number" tag (significant, fixed,
     // scientific, engineering); none for the other tags.
     static std::shared_ptr<VQNumberFormatterBase> numberFormatterOfTag(int32_t tag);
+    // The number formats by their tags, "Automatic" (1) first and the
+    // pattern of the format text (1000) last: the one list every menu of
+    // number formats is made from.
+    static KRMenuDescription numberFormatMenu();
     // Without user interface (command line, embedding interface): the
     // selector names the label column and says which kinds it allows.
     static std::shared_ptr<KRLabelFormatter> initForCommandLineWithColumnNumberFormatterDefault(

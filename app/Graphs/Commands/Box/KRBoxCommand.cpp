@@ -183,13 +183,7 @@ void KRBoxCommand::finishConnections() {
     connectWithName(whiskerLocations_, "Whisker Locations");
     fontStyle_->setDefaultTagMenuDescription(4, KRCommandMenus::labelFontMenu());
     connectWithName(fontStyle_, "Font Style");
-    static const KRMenuDescription kNumbers = KRMenuOf(
-        {{"No Numbers", 1}, KRMenuEntry::separator(), {"2 Significant", 12}, {"3 Significant", 13},
-         {"4 Significant", 14}, {"8 Significant", 18}, KRMenuEntry::separator(), {"#", 50}, {"#.#", 51}, {"#.##", 52},
-         {"#.###", 53}, {"#.####", 54}, {"#.#####", 55}, {"#.######", 56}, KRMenuEntry::separator(),
-         {"Scientific, 2 Digits", 102}, {"Scientific, 4 Digits", 104}, {"Scientific, 8 Digits", 108},
-         {"Scientific, 15 Digits", 115}, KRMenuEntry::separator(), {"#,###", 201}, {"#,###.##", 202}});
-    numberFormat_->setSharedMenuDescription(kNumbers);
+    numberFormat_->setSharedMenuDescription(KRCommandMenus::valueLabelFormatMenu());
     connectWithName(numberFormat_, "Number Format");
     connectWithName(drawMedian_, "Draw Median");
     percentageValues_->setParametersOnCreation({{"%", 0.01}});

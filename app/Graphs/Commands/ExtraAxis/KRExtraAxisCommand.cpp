@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/Graphs/Commands/Shared/KRCommandMenus.h"
+#include "app/Graphs/Commands/KRAxisMenus.h"
 #include "app/Graphs/Commands/KRAxisSettings.h"
 #include "app/Graphs/Commands/KRCartesianGraphLink.h"
 #include "app/Graphs/Commands/Shared/KRCommandInputViews.h"
@@ -220,12 +221,15 @@ void KRExtraAxisCommand::finishConnections() {
     connectWithName(tickMarksBetween_, "Ticks Between");
     connectWithName(tickValues_, "Major Ticks Values");
     connectWithName(minorTickMarksValues_, "Minor Ticks Values");
-    static const KRMenuDescription kAngleUnits = KRMenuOf({{"Radians", 1}, {"Degrees", 2}});
-    radDeg_->setSharedMenuDescription(kAngleUnits);
+    radDeg_->setSharedMenuDescription(KRAxisMenus::angleUnits());
     connectWithName(radDeg_, "Degree/Radians");
+    currencyFormat_->setSharedMenuDescription(KRAxisMenus::currency());
     connectWithName(currencyFormat_, "Currency");
     connectWithName(currencyNegativeParenthesis_, "Currency Negative");
     connectWithName(currencyNegativeRed_, "Currency Negative Red");
+    automaticFormat_->setSharedMenuDescription(KRAxisMenus::automaticFormat(true));
+    automaticEngineeringUnits_->setSharedMenuDescription(KRAxisMenus::engineeringUnits());
+    automaticThousandsOptions_->setSharedMenuDescription(KRAxisMenus::thousands());
     connectWithName(automaticFormat_, "Automatic Format");
     connectWithName(automaticEngineeringUnits_, "Automatic Engineering Units");
     connectWithName(automaticThousandsOptions_, "Automatic Thousands");

@@ -45,6 +45,29 @@ std::shared_ptr<KRColorSelectorController> colorWith(const VQColor& color, int32
     return input;
 }
 
+// The groups of a date column: periods along the time line, or recurring
+// places in the calendar.
+KRMenuDescription dateOptionMenu() {
+    static const auto m = KRMenuOf({{"Years", 1}, {"Quarters", 9}, {"Months", 8}, {"Weeks from Sunday", 10},
+                                    {"Weeks from Monday", 11}, {"Days", 7}, {"Days, Centered", 20}, {"Hours", 30},
+                                    {"Minutes", 40}, KRMenuEntry::separator(), {"Quarter of the Year", 2},
+                                    {"Month of the Year", 3}, {"Week of the Year", 12}, {"Day of the Month", 4},
+                                    {"Weekday, Sunday First", 13}, {"Weekday, Monday First", 14},
+                                    {"Hour of the Day", 5}, {"Morning and Afternoon", 6}});
+    return m;
+}
+// How the month-of-the-year groups are titled: by number, letter or abbreviation.
+KRMenuDescription monthTitleMenu() {
+    static const auto m = KRMenuOf({{"1, 2, 3, ...", 1}, {"J, F, M, ...", 2}, {"Jan, Feb, Mar, ...", 3}});
+    return m;
+}
+// The fills of the bars and areas (5, 6, 7 and 30 are all the noise fill).
+KRMenuDescription fillStyleMenu() {
+    static const auto m = KRMenuOf({{"Solid Colors", 1}, {"Gradients", 10}, {"Patterns", 20}, {"Noise", 5},
+                                    KRMenuEntry::separator(), {"Color Scheme", 40}});
+    return m;
+}
+
 const char* const kClickBoxes[] = {"Overwrite Row Label", "Overwrite Row Number", "Overwrite Column Label",
                                    "Overwrite Column Number"};
 
@@ -86,9 +109,9 @@ void KRPivotCommand::createSide(Side& side, const std::string& prefix) {
     side.numberColumnLabel = std::make_shared<KRColumnSelectorController>();
     side.numberColumnDisplay = textColumns();
     side.numberSpecifiedList = std::make_shared<KRNumberListInputController>("1,2,3");
-    side.dateOption = menuAt(1);
+    side.dateOption = menuAt(1, dateOptionMenu());
     side.whichMonths = std::make_shared<KRTextInputController>("");
-    side.monthDisplay = menuAt(1);
+    side.monthDisplay = menuAt(1, monthTitleMenu());
     side.areCategories = std::make_shared<KRButtonInputController>(true);
     side.categoryOrder = std::make_shared<KRDynamicMenuInputController>("Automatic");
 }
@@ -185,14 +208,14 @@ void KRPivotCommand::finishConnections() {
         {{"Grouped Bars", 1}, {"Stacked Bars", 2}, {"Stacked Areas", 3}, KRMenuEntry::separator(),
          {"Grouped Bars, Horizontal", 11}, {"Stacked Bars, Horizontal", 12}, {"Stacked Areas, Horizontal", 13}}));
     add(barType_, "Bar Type");
-    add(menuAt(1), "Style");
+    add(menuAt(1, fillStyleMenu()), "Style");
     add(std::make_shared<KRLineStyleInputController>(2), "Line Style");
     const auto lineWidth = length("pen", "Line Width");
     add(colorWith(VQColor::rgb(0, 0, 0), 1), "Line Color");
     add(combinedWidth_, "Combined Width");
     betweenBars_->setParameterUsingInput("width", combinedWidth_.get());
     add(betweenBars_, "Between Bars");
-    add(menuAt(1), "Number Formatter");
+    add(menuAt(1, KRCommandMenus::valueLabelFormatMenu()), "Number Formatter");
     add(std::make_shared<KRTextInputController>(""), "Number Suffix");
     auto font = std::make_shared<KRFontInputController>(4);
     font->setDefaultTagMenuDescription(4, KRCommandMenus::labelFontMenu());

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "app/Graphs/Commands/KRAxisMenus.h"
 #include "app/Graphs/Commands/KRAxisSettings.h"
 #include "app/Graphs/Commands/KRCartesianGraphLink.h"
 #include "app/Graphs/Commands/Shared/KRCommandMenus.h"
@@ -67,6 +68,10 @@ void KRColorRampLegendCommand::finishConnections() {
     connectLengthMeasureWithName(thickness_, "Thickness");
     connectWithName(axisRange_, "Axis Range");
     connectWithName(exactSpace_, "Exact Space");
+    // No format string: the legend hands the axes' format none.
+    automaticFormat_->setSharedMenuDescription(KRAxisMenus::automaticFormat(false));
+    automaticEngineeringUnits_->setSharedMenuDescription(KRAxisMenus::engineeringUnits());
+    automaticThousandsOptions_->setSharedMenuDescription(KRAxisMenus::thousands());
     connectWithName(automaticFormat_, "Format");
     connectWithName(automaticEngineeringUnits_, "Engineering");
     connectWithName(automaticThousandsOptions_, "Thousands");

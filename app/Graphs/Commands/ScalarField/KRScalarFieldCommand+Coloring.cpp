@@ -86,6 +86,16 @@ KRColorRamp::Ptr KRScalarFieldCommand::defaultRampNumberMinMax(int32_t number, d
     }
 }
 
+KRMenuDescription KRScalarFieldCommand::predefinedRampMenu() {
+    static const auto m = KRMenuOf({{"White to Black", 1}, {"Black to White", 2}, {"Turbo", 3}, {"Turbo, Reversed", 4},
+                                    {"Black, Red, Yellow, White", 5}, {"White, Yellow, Red, Black", 6},
+                                    KRMenuEntry::separator(), {"Viridis", 20}, {"Viridis, Reversed", 21},
+                                    {"Inferno", 22}, {"Inferno, Reversed", 23}, {"Plasma", 24},
+                                    {"Plasma, Reversed", 25}, {"Magma", 26}, {"Magma, Reversed", 27},
+                                    {"Cividis", 28}, {"Cividis, Reversed", 29}});
+    return m;
+}
+
 KRColorRamp::Ptr KRScalarFieldCommand::ramp() {
     if (auto* source = dynamic_cast<KRColorRampSource*>(ramp_->variable())) return source->colorRamp();
     if (auto* map = dynamic_cast<KRColorMap*>(ramp_->variable())) return map->colorRamp();

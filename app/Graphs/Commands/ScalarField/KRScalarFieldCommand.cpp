@@ -38,6 +38,15 @@ int64_t integerEntry(const platform::PropertyList& list, const char* key, int64_
     const platform::PropertyList* entry = list.get(key);
     return entry && entry->isNumber() ? entry->asInteger(fallback) : fallback;
 }
+// Where a node's value is written: left of it, centred on it or right of
+// it, each above, level with or below the node.
+KRMenuDescription valueAlignmentMenu() {
+    static const auto m = KRMenuOf({{"Left, Above", 4}, {"Left", 5}, {"Left, Below", 6}, KRMenuEntry::separator(),
+                                    {"Centered, Above", 7}, {"Centered", 8}, {"Centered, Below", 9},
+                                    KRMenuEntry::separator(), {"Right, Above", 10}, {"Right", 11},
+                                    {"Right, Below", 12}});
+    return m;
+}
 }  // namespace
 
 KRScalarFieldCommand::KRScalarFieldCommand() = default;
@@ -154,6 +163,7 @@ void KRScalarFieldCommand::finishConnections() {
     connectWithName(contourDrawValuesTextOption_, "Contour Draw Values Text Option");
     connectWithName(contourDrawValuesTextStride_, "Contour Draw Values Text Stride");
     connectLengthMeasureWithName(contourLabelSpacing_, "Contour Label Spacing");
+    contourValueFormatter_->setSharedMenuDescription(KRCommandMenus::meshValueFormatMenu());
     connectWithName(contourValueFormatter_, "Contour Value Formatter");
     connectWithName(contourValueFormatString_, "Contour Value Format String");
     connectWithName(contourValueWidth_, "Contour Value Width");
@@ -166,7 +176,9 @@ void KRScalarFieldCommand::finishConnections() {
     valuesFont_->setDefaultTagMenuDescription(4, fontMenu);
     connectWithName(valuesFont_, "Values Font");
     connectWithName(valueOffset_, "Value Offset");
+    valueAlignment_->setSharedMenuDescription(valueAlignmentMenu());
     connectWithName(valueAlignment_, "Value Alignment");
+    valueFormatterOption_->setSharedMenuDescription(KRCommandMenus::meshValueFormatMenu());
     connectWithName(valueFormatterOption_, "Value Formatter Option");
     connectWithName(valueFormatterPrefix_, "Value Formatter Prefix");
     connectWithName(valueFormatterSuffix_, "Value Formatter Suffix");
@@ -200,6 +212,7 @@ void KRScalarFieldCommand::finishConnections() {
     ramp_->setAcceptableTypes({"Color Ramp", "Color Map - Discrete"});
     ramp_->setCanCreate({"Color Ramp"});
     connectWithName(ramp_, "Ramp");
+    predefinedRamp_->setSharedMenuDescription(predefinedRampMenu());
     connectWithName(predefinedRamp_, "Predefined Ramp");
     predefinedRampRange_->allowParameter("minV");
     predefinedRampRange_->allowParameter("maxV");

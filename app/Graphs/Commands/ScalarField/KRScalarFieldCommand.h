@@ -35,6 +35,7 @@ class KRFontInputController;
 class KRLineStyleInputController;
 class KRMaskInputController;
 class KRMenuInputController;
+struct KRMenuEntry;
 class KRNumberInputController;
 class KRNumberListInputController;
 class KRPointInputController;
@@ -184,6 +185,8 @@ public:
     // (undo "Add Ramp"); none in a read-only document or outside a graph.
     std::shared_ptr<DataDrawingCommand> createColorRampCommand();
     static KRColorRamp::Ptr defaultRampNumberMinMax(int32_t number, double minV, double maxV);
+    // The built-in ramps by their numbers, as the "Predefined Ramp" menu lists them.
+    static std::shared_ptr<const std::vector<KRMenuEntry>> predefinedRampMenu();
     // The mesh with the natural logarithm of its values (uniform meshes
     // stored whole, structured meshes); other meshes unchanged.
     static std::shared_ptr<VQContainer> computeLogOfMesh(const std::shared_ptr<VQContainer>& mesh);

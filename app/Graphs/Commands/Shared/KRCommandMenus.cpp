@@ -3,9 +3,22 @@
 #include <vector>
 
 #include "app/Graphs/Commands/Markers/KRPointsMarkers.h"
+#include "app/Settings/InputControllers/KRLabelFormatter.h"
 
 namespace {
 const KRMenuEntry kSep = KRMenuEntry::separator();
+
+// The label formatter's number formats whose tags pass the test, after the
+// given entries; no separator leads, ends or follows another.
+template <class Keep>
+KRMenuDescription numberFormatsAfter(std::vector<KRMenuEntry> entries, Keep keep) {
+    for (const KRMenuEntry& entry : *KRLabelFormatter::numberFormatMenu()) {
+        const bool afterSeparator = entries.empty() || entries.back().isSeparator();
+        if (entry.isSeparator() ? !afterSeparator : keep(entry.tag)) entries.push_back(entry);
+    }
+    while (!entries.empty() && entries.back().isSeparator()) entries.pop_back();
+    return KRMenuOf(std::move(entries));
+}
 }  // namespace
 
 KRMenuDescription KRCommandMenus::lineStyleMenu() {
@@ -138,5 +151,16 @@ KRMenuDescription KRCommandMenus::patternSizeMenu() {
 
 KRMenuDescription KRCommandMenus::noiseSizeMenu() {
     static const auto m = KRMenuOf({{"Fine", 1}, {"Medium", 2}, {"Coarse", 3}});
+    return m;
+}
+
+KRMenuDescription KRCommandMenus::valueLabelFormatMenu() {
+    static const auto m =
+        numberFormatsAfter({{"No Numbers", 1}, kSep}, [](int32_t tag) { return tag > 1 && tag < 400; });
+    return m;
+}
+
+KRMenuDescription KRCommandMenus::meshValueFormatMenu() {
+    static const auto m = numberFormatsAfter({}, [](int32_t tag) { return tag > 1; });
     return m;
 }

@@ -40,4 +40,12 @@ public:
     static KRMenuDescription noiseSizeMenu();
     // The labels of points: level, a quarter turn left or right, an eighth turn left or right.
     static KRMenuDescription pointLabelRotationMenu();
+    // The number formats of value labels (box values, pivot bars): "No
+    // Numbers" (1), significant and fixed digits, scientific notation, grouped
+    // thousands (201 without cents, 202 with).
+    static KRMenuDescription valueLabelFormatMenu();
+    // The number formats of a mesh's values and contour labels: those of the
+    // value labels without "No Numbers", then engineering notation (400 to
+    // 404) and the format string (1000).
+    static KRMenuDescription meshValueFormatMenu();
 };

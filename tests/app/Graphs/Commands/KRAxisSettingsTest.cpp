@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "app/Graphs/Commands/KRAxisMenus.h"
 #include "app/Graphs/Commands/KRAxisSelectorController.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
 #include "app/Settings/InputControllers/KRNumberInputController.h"
@@ -253,6 +254,29 @@ TEST(KRAxisSettings, LabelFormats) {
     EXPECT_TRUE(currency12->drawCents());
     EXPECT_TRUE(currency12->negativeInParenthesis());
     EXPECT_EQ(currency12->convertNumber(1234.5), "1.234,50");
+}
+
+// The currency and thousands menus title each item by what the axis writes
+// with it: a thousand in the currency format, 1234.5 in the grouped format.
+TEST(KRAxisSettings, TheFormatMenusShowWhatTheAxisWrites) {
+    Fixture f;
+    int currencies = 0, groupings = 0;
+    for (const KRMenuEntry& entry : *KRAxisMenus::currency()) {
+        if (entry.isSeparator()) continue;
+        SCOPED_TRACE(entry.tag);
+        EXPECT_EQ(f.axis.currencyFormatter(entry.tag, false, false)->convertNumber(1000), *entry.title);
+        ++currencies;
+    }
+    for (const KRMenuEntry& entry : *KRAxisMenus::thousands()) {
+        if (entry.isSeparator()) continue;
+        SCOPED_TRACE(entry.tag);
+        auto axis = VQAxis::createWithMajorMinor(VQAxis::List{1234.5}, std::nullopt);
+        f.axis.changeFormatFor(*axis, 4, 1, entry.tag, "");
+        EXPECT_EQ(axis->formatter()->convertNumber(1234.5), *entry.title);
+        ++groupings;
+    }
+    EXPECT_EQ(currencies, 5);
+    EXPECT_EQ(groupings, 6);
 }
 
 TEST(KRAxisSelectorController, NumbersAreKeptInsideTheAxes) {

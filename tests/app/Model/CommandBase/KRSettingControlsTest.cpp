@@ -15,6 +15,7 @@
 #include "app/Model/CommandBase/KRSettingControls.h"
 #include "app/Settings/InputControllers/KRDateInputController.h"
 #include "app/Settings/InputControllers/KRFontSample.h"
+#include "app/Settings/InputControllers/KRMenuInputController.h"
 #include "app/Foundation/Views/KRFloatingAlert.h"
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/PropertyList/PropertyListJSON.h"
@@ -138,6 +139,19 @@ struct SettingControls : document_test::Fixture {
         doc->undoManager()->removeAllActions();
         return controlOnLine(*command->rowView()->viewToToggle(), setting);
     }
+    // The title the setting's pop-up shows in a new command of the action
+    // read from the saved settings.
+    std::string titleShownAfterReading(const std::string& action, const std::string& setting,
+                                       const platform::PropertyList& saved) {
+        std::shared_ptr<DataDrawingCommand> command = graph->addCommandForAction(action);
+        if (!command) return "no command";
+        command->fillFromPropertyListDataFile(saved, nullptr);
+        command->containingListView();
+        command->setOpen(true);
+        std::shared_ptr<platform::View> control = controlOnLine(*command->rowView()->viewToToggle(), setting);
+        auto* popUp = dynamic_cast<platform::PopUpButton*>(control.get());
+        return popUp && popUp->selectedItem() ? popUp->selectedItem()->title() : "no pop-up";
+    }
     std::unique_ptr<AmbrelDocument> doc;
     DataDocumentDrawingGraph* graph = nullptr;
 };
@@ -166,6 +180,24 @@ TEST_F(SettingControls, EverySettingOfEveryKindHasAControl) {
             faults += command->className() + ": " + line + "\n";
     }
     EXPECT_EQ(faults, "");
+}
+
+// A menu line offers its kind's items: none is a pop-up that is off,
+// showing only the stored choice.
+TEST_F(SettingControls, EveryMenuLineOffersItsItems) {
+    std::string off;
+    for (const std::string& action : addCommandActions()) {
+        std::shared_ptr<DataDrawingCommand> command = add(action);
+        if (!command) continue;
+        const std::shared_ptr<platform::View> settings = command->rowView()->viewToToggle();
+        for (const std::string& name : command->objectNames()) {
+            if (!dynamic_cast<KRMenuInputController*>(command->objectWithName(name))) continue;
+            std::shared_ptr<platform::View> control = controlOnLine(*settings, name);
+            auto* popUp = dynamic_cast<platform::PopUpButton*>(control.get());
+            if (popUp && !popUp->isEnabled()) off += command->className() + ": " + name + "\n";
+        }
+    }
+    EXPECT_EQ(off, "");
 }
 
 // For a table of control kinds: the user's change through the line's
@@ -231,7 +263,19 @@ TEST_F(SettingControls, AKindsMenuListsItsItemsAndTheChoiceIsSaved) {
         std::vector<std::string> titles;
         const char* choose;
         int64_t tag;
+        // Whether the redraw is checked: a setting of a part that is not drawn
+        // (the contours while they are off) asks for none.
+        bool redraws = true;
     };
+    const std::vector<std::string> valueLabelFormats = {
+        "No Numbers", "2 Significant", "3 Significant", "4 Significant", "8 Significant", "#", "#.#", "#.##",
+        "#.###", "#.####", "#.#####", "#.######", "Scientific, 2 Digits", "Scientific, 4 Digits",
+        "Scientific, 8 Digits", "Scientific, 15 Digits", "#,###", "#,###.##"};
+    std::vector<std::string> meshFormats(valueLabelFormats.begin() + 1, valueLabelFormats.end());
+    meshFormats.insert(meshFormats.end(), {"Engineering", "Engineering, 1 Decimal", "Engineering, 2 Decimals",
+                                           "Engineering, 3 Decimals", "Engineering, 4 Decimals", "Number Format"});
+    const std::vector<std::string> engineeringUnits = {"Powers of Ten", "SI Prefixes", "SI Prefixes, Femto to Kilo"};
+    const std::vector<std::string> thousands = {"1,234.5", "1,234.50", "1,235", "1234.5", "1234.50", "1235"};
     const std::vector<Case> cases = {
         {"addFunction:", "Magnify Option", {"Everywhere", "Not in Magnify", "Only in Magnify", "Only in loupe"},
          "Only in loupe", 4},
@@ -248,7 +292,7 @@ TEST_F(SettingControls, AKindsMenuListsItsItemsAndTheChoiceIsSaved) {
         {"addConnection:", "Label Rotation", {"Horizontal", "Rotated Right", "Rotated Left"}, "Rotated Left", 3},
         {"addConnection:", "End Caps", {"None", "Bars", "Arrow", "Round", "Arrows at Both Ends"}, "Arrow", 3},
         {"addBars:", "Label Placement", {"Inside at Base", "Centered", "Beyond End", "Inside at End"}, "Centered", 2},
-        {"addZoom:", "Anchor", {"Top Right", "Top Left", "Bottom Left", "Bottom Right"}, "Bottom Left", 3},
+        {"addZoom:", "Anchor", {"Top Right", "Top Left", "Bottom Left", "Bottom Right"}, "Bottom Left", 3, false},
         {"addLegend:", "Graph Position", {"Inside", "Below the X Axis", "At the Title", "Right of the Plot"},
          "Right of the Plot", 4},
         {"addLines:", "Extent", {"Across the Graph", "Across the Axes", "From and To"}, "From and To", 3},
@@ -262,7 +306,38 @@ TEST_F(SettingControls, AKindsMenuListsItsItemsAndTheChoiceIsSaved) {
          20},
         {"addBox:", "X or Y", {"Groups along X", "Groups along Y"}, "Groups along Y", 2},
         {"addScalarField:", "Contour Draw Values Text Option", {"No Labels", "Every Contour", "Every n-th Contour"},
-         "Every Contour", 2},
+         "Every Contour", 2, false},
+        {"addAnalysis:", "Row Date Option",
+         {"Years", "Quarters", "Months", "Weeks from Sunday", "Weeks from Monday", "Days", "Days, Centered", "Hours",
+          "Minutes", "Quarter of the Year", "Month of the Year", "Week of the Year", "Day of the Month",
+          "Weekday, Sunday First", "Weekday, Monday First", "Hour of the Day", "Morning and Afternoon"},
+         "Weekday, Monday First", 14},
+        {"addAnalysis:", "Column Month Display", {"1, 2, 3, ...", "J, F, M, ...", "Jan, Feb, Mar, ..."},
+         "Jan, Feb, Mar, ...", 3},
+        {"addAnalysis:", "Style", {"Solid Colors", "Gradients", "Patterns", "Noise", "Color Scheme"}, "Color Scheme",
+         40},
+        {"addAnalysis:", "Number Formatter", valueLabelFormats, "Scientific, 4 Digits", 104},
+        {"addBox:", "Number Format", valueLabelFormats, "#,###.##", 202},
+        {"addScalarField:", "Value Formatter Option", meshFormats, "Engineering, 2 Decimals", 402},
+        {"addScalarField:", "Contour Value Formatter", meshFormats, "Number Format", 1000, false},
+        {"addScalarField:", "Value Alignment",
+         {"Left, Above", "Left", "Left, Below", "Centered, Above", "Centered", "Centered, Below", "Right, Above",
+          "Right", "Right, Below"},
+         "Right, Below", 12},
+        {"addScalarField:", "Predefined Ramp",
+         {"White to Black", "Black to White", "Turbo", "Turbo, Reversed", "Black, Red, Yellow, White",
+          "White, Yellow, Red, Black", "Viridis", "Viridis, Reversed", "Inferno", "Inferno, Reversed", "Plasma",
+          "Plasma, Reversed", "Magma", "Magma, Reversed", "Cividis", "Cividis, Reversed"},
+         "Inferno", 22},
+        {"addColorRampLegend:", "Format", {"Automatic", "Scientific", "Engineering", "Thousands"}, "Engineering", 3},
+        {"addColorRampLegend:", "Engineering", engineeringUnits, "SI Prefixes", 2},
+        {"addColorRampLegend:", "Thousands", thousands, "1,235", 3},
+        {"addExtraAxis:", "Automatic Format", {"Automatic", "Scientific", "Engineering", "Thousands", "Format String"},
+         "Format String", 5},
+        {"addExtraAxis:", "Automatic Engineering Units", engineeringUnits, "SI Prefixes, Femto to Kilo", 3},
+        {"addExtraAxis:", "Automatic Thousands", thousands, "1234.50", 5},
+        {"addExtraAxis:", "Currency", {"1,000", "1,000.00", "1 000", "1.000", "1.000,00"},
+         "1.000,00", 12},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.action) + " " + c.setting);
@@ -282,14 +357,20 @@ TEST_F(SettingControls, AKindsMenuListsItsItemsAndTheChoiceIsSaved) {
         ASSERT_GE(chosen, 0);
         const platform::PropertyList before = *command->propertyList(platform::PropertyList()).get(c.setting);
         const std::string shown = popUp->selectedItem()->title();
+        graph->setWaitingForAnUpdateCall(false);
         popUp->userSelects(chosen);
+        if (c.redraws) {
+            EXPECT_TRUE(graph->waitingForAnUpdateCall()) << "the graph is not redrawn";
+        }
         platform::RunLoop::main().drain();
-        EXPECT_EQ(command->propertyList(platform::PropertyList()).get(c.setting)->asInteger(), c.tag);
+        const platform::PropertyList saved = command->propertyList(platform::PropertyList());
+        EXPECT_EQ(saved.get(c.setting)->asInteger(), c.tag);
         ASSERT_TRUE(doc->undoManager()->canUndo());
         doc->undoManager()->undo();
         platform::RunLoop::main().drain();
         EXPECT_EQ(*command->propertyList(platform::PropertyList()).get(c.setting), before);
         EXPECT_EQ(popUp->selectedItem()->title(), shown);
+        EXPECT_EQ(titleShownAfterReading(c.action, c.setting, saved), c.choose);
     }
 }
 
