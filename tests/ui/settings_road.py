@@ -16,7 +16,9 @@ double click, typing, Return) and the graph following. Each change is
 undone with Ctrl+Z and redone with Shift+Ctrl+Z, the screen checked each
 time. Last, the document saved and opened again with a second y axis: the
 points' label rotation picked from its menu's own items and their Axis
-pop-up moved to the second y axis, the saved document holding both.
+pop-up moved to the second y axis, the saved document holding both; an
+extra axis added and its automatic number format picked from its menu, the
+axis drawn in it, saved and undone.
 
     settings_road.py AMBREL [SCREENSHOT_FOLDER]
 
@@ -44,6 +46,9 @@ CSV = os.path.join(os.getcwd(), "examples", "measurements.csv")
 POINT_COLOR_LINE, POINT_SIZE_LINE = 38, 43
 LABEL_FONT_LINE, LEGEND_LINE, COLOR_METHOD_LINE, MARKER_SCHEME_LINE = 29, 33, 39, 42
 AXIS_LINE, LABELS_ROTATION_LINE = 13, 32
+# The extra axis among the add-command menu's items (from 0, the group's
+# heading first), and its automatic number format among its lines.
+EXTRA_AXIS_ROW, AUTOMATIC_FORMAT_LINE = 23, 4
 # The line plot's line style, among the lines of its panel.
 PLOT_LINE_STYLE_LINE = 2
 SCROLL_STEPS = 16
@@ -634,6 +639,45 @@ def rotation_and_axis(display, saved, listed):
     points = points_of(saved)
     check(points.get("Axis") == {"Which X": 0, "Which Y": 0} and points.get("Labels Rotation") == 2,
           f"after Ctrl+Z the saved axis is {points.get('Axis')!r}, the rotation {points.get('Labels Rotation')!r}")
+    # Back to the top of the list, the points' row closed by its triangle.
+    in_sight(0)
+    display.click(row[0] + 12, top + 14)
+    closed = shot_until(display, "s36-points-closed", lambda i: len(command_rows(i, w, h)) == len(rows), 10)
+    check(len(command_rows(closed, w, h)) == len(rows), "the points' row did not close")
+    extra_axis_format(display, saved, w, h, box)
+
+
+def extra_axis_format(display, saved, w, h, box):
+    """An extra axis added through the menu, its automatic number format
+    picked from its pop-up's own items (Scientific): the axis's numbers are
+    drawn again in the new format, the saved document holds the format's
+    tag, and one Ctrl+Z brings the standard format back, on the screen and
+    in the saved document."""
+    listed = command_rows(shot(display, "s37-before-extra-axis")[0], w, h)
+    choose(display, "Commands", EXTRA_AXIS_ROW)
+    added = shot_until(display, "s38-extra-axis-added", lambda i: len(command_rows(i, w, h)) == len(listed) + 1)
+    rows = command_rows(added, w, h)
+    check(len(rows) == len(listed) + 1, "the extra axis has no row")
+    drawn = shot_until(display, "s38a-extra-axis-drawn", lambda i: changed_pixels(added, i, box) == 0, 5)
+    top = open_row(display, rows[-1], "s39-extra-axis")
+    at = (rows[-1][0] + 230, top + 39 + AUTOMATIC_FORMAT_LINE * SETTING_LINE)
+    shown, _ = shot(display, "s40-format-before")
+    check(changed_pixels(drawn, shown, box) < 30, "opening the extra axis's row changed the graph")
+    pick_item(display, "s40a-format-pop-up", at, shown, 1)  # Scientific
+    redrawn = shot_until(display, "s41-format-picked", lambda i: changed_pixels(shown, i, box) > 20)
+    check(changed_pixels(shown, redrawn, box) > 20, "the extra axis's numbers were not drawn again in the format picked")
+    pop_up = (at[0] - 70, at[1] - 9, at[0] + 60, at[1] + 9)
+    check(changed_pixels(shown, redrawn, pop_up) > 20, "the format's pop-up does not show the item picked")
+    save(display, saved)
+    formats = [entry.get("Automatic Format") for entry in saved_settings(saved, "Automatic Format")]
+    check(formats == [2], f"the saved extra axis's formats are {formats}")
+    display.key("ctrl+z")
+    back = shot_until(display, "s42-format-undone", lambda i: changed_pixels(shown, i, box) < 30, 10)
+    check(changed_pixels(shown, back, box) < 30, "Ctrl+Z did not bring the standard format back")
+    check(changed_pixels(shown, back, pop_up) < 5, "after Ctrl+Z the format's pop-up does not show Standard")
+    save(display, saved)
+    formats = [entry.get("Automatic Format") for entry in saved_settings(saved, "Automatic Format")]
+    check(formats == [1], f"after Ctrl+Z the saved extra axis's formats are {formats}")
 
 
 def main():

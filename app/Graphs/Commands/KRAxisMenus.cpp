@@ -46,9 +46,9 @@ KRMenuDescription currency() {
 }
 KRMenuDescription automaticFormat(bool withFormatString) {
     static const auto plain =
-        KRMenuOf({{"Automatic", 1}, kSep, {"Scientific", 2}, {"Engineering", 3}, {"Thousands", 4}});
+        KRMenuOf({{"Standard", 1}, kSep, {"Scientific", 2}, {"Engineering", 3}, {"Thousands", 4}});
     static const auto withString = KRMenuOf(
-        {{"Automatic", 1}, kSep, {"Scientific", 2}, {"Engineering", 3}, {"Thousands", 4}, {"Format String", 5}});
+        {{"Standard", 1}, kSep, {"Scientific", 2}, {"Engineering", 3}, {"Thousands", 4}, {"Format String", 5}});
     return withFormatString ? withString : plain;
 }
 KRMenuDescription engineeringUnits() {
