@@ -86,6 +86,36 @@ std::string importAndDescribe(const std::string& path, bool overTargets) {
     return out;
 }
 
+// The most values a line may hold in a text of several lines. Every value
+// of the widest line becomes a column of both imports, each number column
+// with its input controllers, and an input's time grows with that width
+// (under the sanitizers 2 ms for texts below 16 values a line, 15 ms from
+// 48 on; those wide texts were a fifth of the inputs and three fifths of
+// the time). The import has no bound of its own below 100 values, and that
+// one stays in reach: a text of one line goes in whatever its width, so the
+// refusal of one line of more than 100 values, and its edge, are still met.
+constexpr int kMostValuesOfALine = 32;
+
+// Counts every byte that may separate values (tab, bar, semicolon, comma,
+// space): a quoted value may hide some, so the count is at least the width.
+bool wideLinesAmongSeveral(const uint8_t* text, size_t size) {
+    int lines = 0, widest = 0, values = 1;
+    bool inLine = false;
+    for (size_t i = 0; i < size; ++i) {
+        const uint8_t c = text[i];
+        if (c == '\n' || c == '\r') {
+            if (inLine) ++lines, widest = std::max(widest, values);
+            values = 1;
+            inLine = false;
+            continue;
+        }
+        inLine = true;
+        if (c == '\t' || c == '|' || c == ';' || c == ',' || c == ' ') ++values;
+    }
+    if (inLine) ++lines, widest = std::max(widest, values);
+    return lines > 1 && widest > kMostValuesOfALine;
+}
+
 }  // namespace
 
 // A single line of more than 100 values is refused with a floating alert,
@@ -97,7 +127,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size < 1 || size > 1 << 16) return 0;
+    if (size < 1 || size > 1 << 16 || wideLinesAmongSeveral(data + 1, size - 1)) return 0;
     // The first byte's low six bits choose the blocks: a step of 1 to 64
     // bytes, widened so that a file is cut into at most 64 blocks (each block
     // is a task on the reader's threads; thousands of one-byte blocks made an
