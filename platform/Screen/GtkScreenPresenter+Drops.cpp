@@ -102,6 +102,23 @@ GdkContentProvider* filesOfDrag(const Pasteboard& pasteboard) {
 
 }  // namespace
 
+std::optional<WindowPoint> GtkScreenPresenter::windowOnScreenAt(const Window& from, GraphicsPoint inFrom) const {
+    ScreenWindow* shown = windowOf(from);
+    const std::optional<GraphicsRect> fromCanvas = shown ? shown->canvasOnScreen() : std::nullopt;
+    if (!fromCanvas) return std::nullopt;
+    const GraphicsPoint onScreen{fromCanvas->x + inFrom.x, fromCanvas->y + fromCanvas->height - inFrom.y};
+    for (const auto& [model, other] : windows_) {
+        std::shared_ptr<Window> window = other->model();
+        if (other.get() == shown || !window || !window->isVisible() || !window->contentView()) continue;
+        const std::optional<GraphicsRect> canvas = other->canvasOnScreen();
+        if (!canvas || onScreen.x < canvas->x || onScreen.x >= canvas->x + canvas->width || onScreen.y < canvas->y ||
+            onScreen.y >= canvas->y + canvas->height)
+            continue;
+        return WindowPoint{window.get(), {onScreen.x - canvas->x, canvas->y + canvas->height - onScreen.y}};
+    }
+    return std::nullopt;
+}
+
 bool GtkScreenPresenter::dragToOtherPrograms(View& view, const Pasteboard& pasteboard) {
     ScreenWindow* shown = windowOfView(view);
     GtkNative* native = shown ? gtk_widget_get_native(shown->canvas()) : nullptr;

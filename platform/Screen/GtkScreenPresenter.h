@@ -16,6 +16,7 @@
 #include "platform/Screen/ScreenClipboard.h"
 #include "platform/Screen/ScreenEvents.h"
 #include "platform/Screen/ScreenPresenter.h"
+#include "platform/UI/Dragging.h"
 #include "platform/UI/Presenter.h"
 
 typedef struct _GMenu GMenu;
@@ -96,6 +97,9 @@ public:
     // read, copied now, under the pointer that holds the press. False when
     // the pasteboard holds none of them or no drag could begin.
     bool dragToOtherPrograms(View& view, const Pasteboard& pasteboard);
+    // The program's window on the display under a point of another window
+    // (y up), and the point in it; none over no other window of the program.
+    std::optional<WindowPoint> windowOnScreenAt(const Window& from, GraphicsPoint inFrom) const;
 
     // The display's area (y down) of the screen of that number (the models'
     // Screen::number), none when there is no such monitor.
