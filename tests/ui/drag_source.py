@@ -5,11 +5,13 @@ that starts on it carries the files named on the command line (which need
 not exist: a file that went away is a drop of a file that cannot be read).
 With --text it offers the text instead, as an editor does, and with
 --picture the picture read from the file (GTK offers it as PNG and its
-other picture types), as an image viewer does.
+other picture types), as an image viewer does; with --pdf the file's
+bytes as a PDF.
 
     drag_source.py FILE...
     drag_source.py --text TEXT
-    drag_source.py --picture FILE"""
+    drag_source.py --picture FILE
+    drag_source.py --pdf FILE"""
 import sys
 
 import gi
@@ -25,6 +27,9 @@ def offered(arguments):
         return GObject.Value(str, arguments[1])
     if arguments[:1] == ["--picture"]:
         return GObject.Value(Gdk.Texture, Gdk.Texture.new_from_filename(arguments[1]))
+    if arguments[:1] == ["--pdf"]:
+        with open(arguments[1], "rb") as f:
+            return GLib.Bytes.new(f.read())
     files = [Gio.File.new_for_path(path) for path in arguments]
     return GObject.Value(Gdk.FileList, Gdk.FileList.new_from_array(files))
 
@@ -40,6 +45,8 @@ def main():
         source = Gtk.DragSource(actions=Gdk.DragAction.COPY)
 
         def prepare(source, x, y):
+            if isinstance(value, GLib.Bytes):
+                return Gdk.ContentProvider.new_for_bytes("application/pdf", value)
             return Gdk.ContentProvider.new_for_value(value)
 
         source.connect("prepare", prepare)

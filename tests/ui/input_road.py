@@ -363,22 +363,36 @@ def text_and_picture_drops(display):
     check(len(columns) == 2, f"the dropped text's two columns are not saved: {columns}")
     quit_without_saving(display)
 
-    path = template_document(display, "picture")
-    display.start([PROGRAM, path], cwd=work)
-    window = display.wait_window("picture.ambrl")
+    path, (x, y, w, h), before, rows = opened_with_rows(display, "picture", "42-before-picture-drop")
+    # Below the last row, inside the list: a PNG picture, then a PDF.
+    below = ((rows[-1][0] + rows[-1][2]) // 2, rows[-1][3] + 90)
+    dropped_onto(display, ["--picture", picture_file(work)], below)
+    shot_until(display, "43-picture-dropped", lambda i: len(command_rows(i, w, h)) > len(rows))
+    pdf = os.path.join(work, "dropped.pdf")
+    from PIL import Image
+    Image.open(picture_file(work)).save(pdf)
+    dropped_onto(display, ["--pdf", pdf], below)
+    shot_until(display, "43b-pdf-dropped", lambda i: len(command_rows(i, w, h)) > len(rows) + 1)
+    after = saved_after_save(display, path, (w // 2, h // 2))[0]
+    check(after == before + ["Anchored Image"] * 2,
+          f"the dropped picture and PDF are not two image commands: {before} became {after}")
+
+
+def opened_with_rows(display, name, shot_name):
+    """The template's document opened, large enough to list its commands'
+    rows: its path, its window's geometry, its graph's command types as
+    saved, and the rows on the screen."""
+    path = template_document(display, name)
+    display.start([PROGRAM, path], cwd=display.folder)
+    window = display.wait_window(name + ".ambrl")
     display.xdotool("windowsize", "--sync", window, 1300, 900)
     display.settle(1.5)
     x, y, w, h = display.geometry(window)
     before = saved_command_types(path)[0]
-    listed = shot_until(display, "42-before-picture-drop", lambda i: len(command_rows(i, w, h)) >= len(before) - 1)
+    listed = shot_until(display, shot_name, lambda i: len(command_rows(i, w, h)) >= len(before) - 1)
     rows = command_rows(listed, w, h)
     check(rows, "no command rows on the screen")
-    # Below the last row, inside the list.
-    below = ((rows[-1][0] + rows[-1][2]) // 2, rows[-1][3] + 60)
-    dropped_onto(display, ["--picture", picture_file(work)], below)
-    shot_until(display, "43-picture-dropped", lambda i: len(command_rows(i, w, h)) > len(rows))
-    after = saved_after_save(display, path, (w // 2, h // 2))[0]
-    check(after == before + ["Anchored Image"], f"the dropped picture is no image command: {before} became {after}")
+    return path, (x, y, w, h), before, rows
 
 
 def saved_after_save(display, path, over):
@@ -398,15 +412,8 @@ def file_dropped_on_a_widget(display):
     work = display.folder
     log = os.path.join(work, "frames.log")
     display.env["AMBREL_FRAME_LOG"] = log
-    path = template_document(display, "widget")
-    display.start([PROGRAM, path], cwd=work)
-    window = display.wait_window("widget.ambrl")
-    display.xdotool("windowsize", "--sync", window, 1300, 900)
-    display.settle(1.5)
-    x, y, w, h = display.geometry(window)
-    before = saved_command_types(path)[0]
-    listed = shot_until(display, "44-rows", lambda i: len(command_rows(i, w, h)) >= len(before) - 1)
-    row = command_rows(listed, w, h)[-1]  # the points command's
+    path, (x, y, w, h), before, rows = opened_with_rows(display, "widget", "44-rows")
+    row = rows[-1]  # the points command's
     display.click(row[0] + 12, row[1] + 14)  # its triangle opens its settings
 
     def pop_ups():
