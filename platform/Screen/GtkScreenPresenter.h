@@ -16,7 +16,6 @@
 #include "platform/Screen/ScreenClipboard.h"
 #include "platform/Screen/ScreenEvents.h"
 #include "platform/Screen/ScreenPresenter.h"
-#include "platform/UI/Dragging.h"
 #include "platform/UI/Presenter.h"
 
 typedef struct _GMenu GMenu;
@@ -36,6 +35,7 @@ class PopUpButton;
 class ScreenWindow;
 class View;
 struct ForeignDrop;
+struct WindowPoint;
 
 class GtkScreenPresenter final : public ScreenPresenter, public Presenter {
 public:

@@ -14,30 +14,57 @@ constexpr const char* kPDFMimeType = "application/pdf";
 // A PDF larger than this is not read from the other program.
 constexpr gsize kMostPDFBytes = gsize(256) << 20;
 
-// A PDF another program offers, read into bytes (GDK reads pictures and
-// text into values of their own; raw data it leaves to the reader).
-void readPDF(GdkContentDeserializer* deserializer) {
-    GOutputStream* into = g_memory_output_stream_new_resizable();
-    g_output_stream_splice_async(
-        into, gdk_content_deserializer_get_input_stream(deserializer),
-        GOutputStreamSpliceFlags(G_OUTPUT_STREAM_SPLICE_CLOSE_SOURCE | G_OUTPUT_STREAM_SPLICE_CLOSE_TARGET),
-        gdk_content_deserializer_get_priority(deserializer), gdk_content_deserializer_get_cancellable(deserializer),
-        +[](GObject* stream, GAsyncResult* result, gpointer data) {
-            auto* deserializer = static_cast<GdkContentDeserializer*>(data);
-            GError* error = nullptr;
-            const gssize read = g_output_stream_splice_finish(G_OUTPUT_STREAM(stream), result, &error);
-            if (read < 0 || gsize(read) > kMostPDFBytes) {
-                if (!error) error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_FAILED, "The PDF is too large.");
-                gdk_content_deserializer_return_error(deserializer, error);
-                return;
-            }
-            GBytes* bytes = g_memory_output_stream_steal_as_bytes(G_MEMORY_OUTPUT_STREAM(stream));
-            g_value_take_boxed(gdk_content_deserializer_get_value(deserializer), bytes);
-            gdk_content_deserializer_return_success(deserializer);
-        },
-        deserializer);
-    g_object_unref(into);
+constexpr gsize kReadChunk = gsize(64) << 10;
+
+// One read of a PDF another program offers: its bytes so far.
+struct PDFRead {
+    GdkContentDeserializer* deserializer;
+    GByteArray* bytes = g_byte_array_new();
+    ~PDFRead() {
+        if (bytes) g_byte_array_unref(bytes);
+    }
+};
+
+void readPDFChunk(PDFRead* read);
+
+void pdfChunkRead(GObject* stream, GAsyncResult* result, gpointer data) {
+    auto* read = static_cast<PDFRead*>(data);
+    GError* error = nullptr;
+    GBytes* chunk = g_input_stream_read_bytes_finish(G_INPUT_STREAM(stream), result, &error);
+    if (!chunk) {
+        gdk_content_deserializer_return_error(read->deserializer, error);
+        delete read;
+        return;
+    }
+    gsize size = 0;
+    const auto* got = static_cast<const guint8*>(g_bytes_get_data(chunk, &size));
+    const bool tooLarge = size > 0 && read->bytes->len + size > kMostPDFBytes;
+    if (size > 0 && !tooLarge) g_byte_array_append(read->bytes, got, guint(size));
+    g_bytes_unref(chunk);
+    if (tooLarge) {
+        gdk_content_deserializer_return_error(
+            read->deserializer, g_error_new_literal(G_IO_ERROR, G_IO_ERROR_FAILED, "The dropped PDF is too large."));
+        delete read;
+    } else if (size == 0) {
+        g_value_take_boxed(gdk_content_deserializer_get_value(read->deserializer),
+                           g_byte_array_free_to_bytes(std::exchange(read->bytes, nullptr)));
+        gdk_content_deserializer_return_success(read->deserializer);
+        delete read;
+    } else {
+        readPDFChunk(read);
+    }
 }
+
+void readPDFChunk(PDFRead* read) {
+    g_input_stream_read_bytes_async(gdk_content_deserializer_get_input_stream(read->deserializer), kReadChunk,
+                                    gdk_content_deserializer_get_priority(read->deserializer),
+                                    gdk_content_deserializer_get_cancellable(read->deserializer), pdfChunkRead, read);
+}
+
+// A PDF another program offers, read into bytes (GDK reads pictures and
+// text into values of their own; raw data it leaves to the reader), up to a
+// bound: a larger one is not taken.
+void readPDF(GdkContentDeserializer* deserializer) { readPDFChunk(new PDFRead{deserializer}); }
 
 void registerPDFReader() {
     static const bool registered = [] {
