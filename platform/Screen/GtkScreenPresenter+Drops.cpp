@@ -4,7 +4,6 @@
 // press holds; and the views' drags carried out to other programs.
 #include <gtk/gtk.h>
 
-#include <algorithm>
 #include <filesystem>
 
 #include "platform/ImageIO/BitmapImage.h"
@@ -54,19 +53,6 @@ bool writeDrop(Pasteboard& board, const ForeignDrop& drop) {
     return board.setStringForType(*drop.text, Pasteboard::kStringType);
 }
 
-// The view under the point that takes one of the pasteboard's types, or the nearest around it that does.
-View* takerUnder(View& content, GraphicsPoint location, const Pasteboard& board) {
-    const std::vector<std::string> offered = board.types();
-    const auto takes = [&](const View* v) {
-        for (const std::string& type : v->registeredDraggedTypes())
-            if (std::find(offered.begin(), offered.end(), type) != offered.end()) return true;
-        return false;
-    };
-    View* target = content.hitTest(location);
-    while (target && !takes(target)) target = target->superview();
-    return target;
-}
-
 }  // namespace
 
 void GtkScreenPresenter::dropFromOtherProgram(const std::weak_ptr<Window>& window, const ForeignDrop& dropped,
@@ -78,7 +64,7 @@ void GtkScreenPresenter::dropFromOtherProgram(const std::weak_ptr<Window>& windo
     const auto drop = [&]() -> bool {
         auto board = Pasteboard::pasteboardWithName(Pasteboard::kDragName);
         if (!writeDrop(*board, dropped)) return false;
-        View* target = takerUnder(*model->contentView(), location, *board);
+        View* target = DragSession::targetAt(*model->contentView(), location, *board);
         if (!target) return false;
         const unsigned operation =
             DragSession::playForeignDrag(board, {{target, location}, {target, location}}, DragEnding::Drop);

@@ -113,14 +113,6 @@ unsigned play(const DraggingInfo& info, DraggingSource* source, const std::vecto
     return playback.end(ending);
 }
 
-// The view under a point of the window that takes the pasteboard's types, or
-// the nearest around it that does; none over nothing that takes them.
-View* targetUnder(View& content, GraphicsPoint pointInWindow, const Pasteboard* pasteboard) {
-    View* view = content.hitTest(pointInWindow);
-    while (view && !accepts(view, pasteboard)) view = view->superview();
-    return view;
-}
-
 constexpr auto kPointerWait = std::chrono::milliseconds(20);
 
 // The window of the program under a point of the drag's own window, and the
@@ -168,8 +160,8 @@ unsigned followPointer(View& view, Window& window, DraggingInfo info, DraggingSo
             continue;
         }
         View& content = *over->window->contentView();
-        last = {targetUnder(content, over->locationInWindow, info.pasteboard.get()), over->locationInWindow,
-                next->modifierFlags};
+        last = {info.pasteboard ? DragSession::targetAt(content, over->locationInWindow, *info.pasteboard) : nullptr,
+                over->locationInWindow, next->modifierFlags};
         playback.step(last);
         if (next->type == EventType::LeftMouseUp) return playback.end(DragEnding::Drop);
     }
@@ -220,6 +212,12 @@ unsigned DragSession::run(View& view, DraggingSource* source, const std::shared_
     info.source = &view;
     info.pasteboard = pasteboard;
     return play(info, source, path, ending);
+}
+
+View* DragSession::targetAt(View& content, GraphicsPoint pointInWindow, const Pasteboard& pasteboard) {
+    View* view = content.hitTest(pointInWindow);
+    while (view && !accepts(view, &pasteboard)) view = view->superview();
+    return view;
 }
 
 std::shared_ptr<BitmapImage> DragSession::lastImage() { return session().image; }

@@ -110,6 +110,11 @@ public:
     using WindowFinder = std::function<std::optional<WindowPoint>(const Window& from, GraphicsPoint locationInWindow)>;
     static void setWindowFinder(WindowFinder finder);
 
+    // The view under a point of the window (its content view's coordinates)
+    // that registered one of the pasteboard's types, or the nearest around
+    // it that did; none where no view takes them.
+    static View* targetAt(View& content, GraphicsPoint pointInWindow, const Pasteboard& pasteboard);
+
     // What the last drag showed, and how many were started.
     static std::shared_ptr<BitmapImage> lastImage();
     static GraphicsPoint lastImageOrigin();
