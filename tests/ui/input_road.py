@@ -35,7 +35,7 @@ import numpy as np
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import screens  # noqa: E402
 from display import Display  # noqa: E402
-from screen_features_road import card_centres, held_drag, saved_command_types  # noqa: E402
+from screen_features_road import held_drag, saved_command_types  # noqa: E402
 from widgets_road import widgets_shown  # noqa: E402
 from screens import (all_windows, changed_pixels, check, choose, command_rows, dark_pixels, wait_new_window, shot,  # noqa: E402
                      shot_until)
@@ -91,15 +91,21 @@ def table_cells(image, w, h):
     return dark_pixels(image, (250, 130, 960, h))
 
 
+def new_document(display, name):
+    """The program started with a new, empty document: its window's geometry and its screenshot."""
+    display.start([PROGRAM], cwd=display.folder)
+    window = display.wait_window("Untitled")
+    display.settle(2.0)
+    geometry = display.geometry(window)
+    empty, _ = shot(display, name)
+    return geometry, empty
+
+
 def drop_files(display):
     """The CSV dropped onto the table imports it; a file that cannot be read
     (gone before the drop) gives an alert and the table stays as it was."""
     work = display.folder
-    display.start([PROGRAM], cwd=work)
-    window = display.wait_window("Untitled")
-    display.settle(2.0)
-    x, y, w, h = display.geometry(window)
-    empty, _ = shot(display, "10-before-drop")
+    (x, y, w, h), empty = new_document(display, "10-before-drop")
     table = (500, h // 2)  # among the table's cells
     gone = os.path.join(work, "gone.csv")
     source = start_drag_source(display, [gone])
@@ -348,11 +354,7 @@ def text_and_picture_drops(display):
     its columns; a picture (PNG data, not a file) dropped onto a document's
     command list becomes an image command of its graph."""
     work = display.folder
-    display.start([PROGRAM], cwd=work)
-    window = display.wait_window("Untitled")
-    display.settle(2.0)
-    x, y, w, h = display.geometry(window)
-    empty, _ = shot(display, "40-before-text-drop")
+    (x, y, w, h), empty = new_document(display, "40-before-text-drop")
     dropped_onto(display, ["--text", "width\theight\n1.5\t2.5\n3.5\t4.5\n5.5\t6.5\n"], (500, h // 2))
     pasted = shot_until(display, "41-text-dropped", lambda i: table_cells(i, w, h) > table_cells(empty, w, h) + 80)
     check(table_cells(pasted, w, h) > table_cells(empty, w, h) + 80, "the text dropped onto the table shows no cells")
