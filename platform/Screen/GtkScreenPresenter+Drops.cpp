@@ -1,15 +1,18 @@
-// Files another program dropped onto a window, handed to the view under the
-// point that takes file names as a drag from outside the program; and the
-// views' drags carried out to other programs.
+// What another program dropped onto a window (files, a picture, a PDF,
+// text), handed to the view under the point that takes it as a drag from
+// outside the program; the program's other window under a drag that a
+// press holds; and the views' drags carried out to other programs.
 #include <gtk/gtk.h>
 
-#include <algorithm>
 #include <filesystem>
 
+#include "platform/ImageIO/BitmapImage.h"
+#include "platform/ImageIO/ImageIO.h"
 #include "platform/Pasteboard/Pasteboard.h"
 #include "platform/PropertyList/PropertyList.h"
 #include "platform/Screen/GtkScreenPresenter.h"
 #include "platform/Screen/ScreenClipboard.h"
+#include "platform/Screen/ScreenDrop.h"
 #include "platform/Screen/ScreenWindow.h"
 #include "platform/UI/Dragging.h"
 #include "platform/UI/View.h"
@@ -17,35 +20,58 @@
 namespace platform {
 
 namespace {
-// The pasteboard type of file names that the views register for.
+
+// The pasteboard types the views register for what other programs drop.
 constexpr const char* kFileNamesDragType = "NSFilenamesPboardType";
+constexpr const char* kPNGDragType = "Apple PNG pasteboard type";
+constexpr const char* kTIFFDragType = "NSTIFFPboardType";
+constexpr const char* kPDFDragType = "NSPDFPboardType";
+
+// The drop on the drag pasteboard in the types the views take: file names,
+// a picture as PNG and as TIFF (which most views that take pictures read),
+// a PDF, or text. False when it could not be written.
+bool writeDrop(Pasteboard& board, const ForeignDrop& drop) {
+    if (!drop.paths.empty()) {
+        board.declareTypes({kFileNamesDragType});
+        PropertyList::Array names;
+        for (const std::string& path : drop.paths) names.push_back(PropertyList::string(path));
+        return board.setPropertyListForType(PropertyList::array(std::move(names)), kFileNamesDragType);
+    }
+    if (drop.png) {
+        std::shared_ptr<BitmapImage> picture = ImageIO::decodePNG(drop.png->data(), drop.png->size());
+        std::optional<ImageIO::Bytes> tiff = picture ? ImageIO::encodeTIFF(*picture) : std::nullopt;
+        board.declareTypes(tiff ? std::vector<std::string>{kPNGDragType, kTIFFDragType}
+                                : std::vector<std::string>{kPNGDragType});
+        return board.setDataForType(*drop.png, kPNGDragType) && (!tiff || board.setDataForType(*tiff, kTIFFDragType));
+    }
+    if (drop.pdf) {
+        board.declareTypes({kPDFDragType});
+        return board.setDataForType(*drop.pdf, kPDFDragType);
+    }
+    if (!drop.text) return false;
+    board.declareTypes({Pasteboard::kStringType});
+    return board.setStringForType(*drop.text, Pasteboard::kStringType);
+}
+
 }  // namespace
 
-void GtkScreenPresenter::dropFiles(const std::weak_ptr<Window>& window, const std::vector<std::string>& paths,
-                                   GraphicsPoint inCanvas) {
+void GtkScreenPresenter::dropFromOtherProgram(const std::weak_ptr<Window>& window, const ForeignDrop& dropped,
+                                              GraphicsPoint inCanvas) {
     std::shared_ptr<Window> model = window.lock();
     ScreenWindow* shown = model ? windowOf(*model) : nullptr;
     if (!shown || !model->contentView()) return;
     const GraphicsPoint location{inCanvas.x, gtk_widget_get_height(shown->canvas()) - inCanvas.y};
     const auto drop = [&]() -> bool {
-        // The view under the point that takes file names, or the nearest around it that does.
-        View* target = model->contentView()->hitTest(location);
-        const auto takesFiles = [](const View* v) {
-            const auto& types = v->registeredDraggedTypes();
-            return std::find(types.begin(), types.end(), kFileNamesDragType) != types.end();
-        };
-        while (target && !takesFiles(target)) target = target->superview();
-        if (!target) return false;
         auto board = Pasteboard::pasteboardWithName(Pasteboard::kDragName);
-        board->declareTypes({kFileNamesDragType});
-        PropertyList::Array names;
-        for (const std::string& path : paths) names.push_back(PropertyList::string(path));
-        if (!board->setPropertyListForType(PropertyList::array(std::move(names)), kFileNamesDragType)) return false;
+        if (!writeDrop(*board, dropped)) return false;
+        View* target = DragSession::targetAt(*model->contentView(), location, *board);
+        if (!target) return false;
         const unsigned operation =
             DragSession::playForeignDrag(board, {{target, location}, {target, location}}, DragEnding::Drop);
         return operation != DragOperation::kNone;
     };
-    if (handlers_.filesDropped) handlers_.filesDropped(*model, paths, drop);
+    // Files are checked first: one that cannot be read is told, and nothing dropped.
+    if (!dropped.paths.empty() && handlers_.filesDropped) handlers_.filesDropped(*model, dropped.paths, drop);
     else drop();
     validateMenus();
     if (ScreenWindow* still = windowOf(*model)) still->invalidateAll();
@@ -101,6 +127,23 @@ GdkContentProvider* filesOfDrag(const Pasteboard& pasteboard) {
 }
 
 }  // namespace
+
+std::optional<WindowPoint> GtkScreenPresenter::windowOnScreenAt(const Window& from, GraphicsPoint inFrom) const {
+    ScreenWindow* shown = windowOf(from);
+    const std::optional<GraphicsRect> fromCanvas = shown ? shown->canvasOnScreen() : std::nullopt;
+    if (!fromCanvas) return std::nullopt;
+    const GraphicsPoint onScreen{fromCanvas->x + inFrom.x, fromCanvas->y + fromCanvas->height - inFrom.y};
+    for (const auto& [model, other] : windows_) {
+        std::shared_ptr<Window> window = other->model();
+        if (other.get() == shown || !window || !window->isVisible() || !window->contentView()) continue;
+        const std::optional<GraphicsRect> canvas = other->canvasOnScreen();
+        if (!canvas || onScreen.x < canvas->x || onScreen.x >= canvas->x + canvas->width || onScreen.y < canvas->y ||
+            onScreen.y >= canvas->y + canvas->height)
+            continue;
+        return WindowPoint{window.get(), {onScreen.x - canvas->x, canvas->y + canvas->height - onScreen.y}};
+    }
+    return std::nullopt;
+}
 
 bool GtkScreenPresenter::dragToOtherPrograms(View& view, const Pasteboard& pasteboard) {
     ScreenWindow* shown = windowOfView(view);

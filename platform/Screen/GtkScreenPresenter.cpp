@@ -112,11 +112,13 @@ GtkScreenPresenter::GtkScreenPresenter(Handlers handlers) : handlers_(std::move(
     DragSession::setOutsideDrag([this](View& view, const std::shared_ptr<Pasteboard>& pasteboard) {
         return dragToOtherPrograms(view, *pasteboard);
     });
+    DragSession::setWindowFinder([this](const Window& from, GraphicsPoint at) { return windowOnScreenAt(from, at); });
     DragSession::setFollowsPointer(true);
 }
 
 GtkScreenPresenter::~GtkScreenPresenter() {
     DragSession::setFollowsPointer(false);
+    DragSession::setWindowFinder(nullptr);
     DragSession::setOutsideDrag(nullptr);
     stopFollowingDesktopLook();
     stopWatchingScreens();

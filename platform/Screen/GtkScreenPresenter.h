@@ -34,6 +34,8 @@ class Pasteboard;
 class PopUpButton;
 class ScreenWindow;
 class View;
+struct ForeignDrop;
+struct WindowPoint;
 
 class GtkScreenPresenter final : public ScreenPresenter, public Presenter {
 public:
@@ -90,12 +92,17 @@ public:
     // GTK's colour chooser over the window, starting from the well's colour;
     // a colour chosen goes to the well as the user's pick.
     void runColorChooser(ScreenWindow& window, ColorWell& well);
-    // Files dropped onto the window's canvas at a point of it (y down).
-    void dropFiles(const std::weak_ptr<Window>& window, const std::vector<std::string>& paths, GraphicsPoint inCanvas);
+    // What another program dropped onto the window at a point of its canvas
+    // (y down), to the view under it that takes it: files through the
+    // handler's check, pictures, PDF and text as the pasteboard's own types.
+    void dropFromOtherProgram(const std::weak_ptr<Window>& window, const ForeignDrop& drop, GraphicsPoint inCanvas);
     // A view's drag carried to other programs: the pasteboard's types they
     // read, copied now, under the pointer that holds the press. False when
     // the pasteboard holds none of them or no drag could begin.
     bool dragToOtherPrograms(View& view, const Pasteboard& pasteboard);
+    // The program's window on the display under a point of another window
+    // (y up), and the point in it; none over no other window of the program.
+    std::optional<WindowPoint> windowOnScreenAt(const Window& from, GraphicsPoint inFrom) const;
 
     // The display's area (y down) of the screen of that number (the models'
     // Screen::number), none when there is no such monitor.

@@ -1,12 +1,14 @@
 // What the pointer shows over the canvas: the shape the view under it asks
 // for, set on the canvas as the desktop's named cursor, and the tool tip
 // of the view under a resting pointer, which GTK shows after its delay;
-// and the pinches of a touchpad or touch screen over it, sent to the
-// window as magnify events.
+// the pinches of a touchpad or touch screen over it, sent to the window as
+// magnify events; and where the canvas lies on the screen, so that a drag
+// held by one window finds the window the pointer went on to.
 #include <gtk/gtk.h>
 
 #include "platform/Screen/ScreenEvents.h"
 #include "platform/Screen/ScreenWindow.h"
+#include "platform/Screen/ScreenX11.h"
 #include "platform/UI/View.h"
 
 namespace platform {
@@ -49,6 +51,19 @@ void ScreenWindow::followPinches() {
                      }),
                      this);
     gtk_widget_add_controller(canvas_, GTK_EVENT_CONTROLLER(zoom));
+}
+
+std::optional<GraphicsRect> ScreenWindow::canvasOnScreen() const {
+    if (!gtk_widget_get_mapped(canvas_)) return std::nullopt;
+    GtkNative* native = gtk_widget_get_native(canvas_);
+    const std::optional<GraphicsRect> surface = native ? windowPlaceOnX(window_) : std::nullopt;
+    if (!surface) return std::nullopt;
+    // The canvas lies inside the window's frame (the surface's margin) and below the menu bar.
+    double nx = 0, ny = 0, cx = 0, cy = 0;
+    gtk_native_get_surface_transform(native, &nx, &ny);
+    if (!gtk_widget_translate_coordinates(canvas_, GTK_WIDGET(native), 0, 0, &cx, &cy)) return std::nullopt;
+    return GraphicsRect{surface->x + nx + cx, surface->y + ny + cy, double(gtk_widget_get_width(canvas_)),
+                        double(gtk_widget_get_height(canvas_))};
 }
 
 std::optional<std::string> ScreenWindow::toolTipAt(GraphicsPoint inCanvas) const {

@@ -161,10 +161,11 @@ ScreenWindow::ScreenWindow(GtkScreenPresenter& presenter, const std::shared_ptr<
                          return TRUE;
                      }),
                      this);
-    acceptFileDrops(canvas_, [&presenter, window = std::weak_ptr<Window>(model)](
-                                 const std::vector<std::string>& paths, double x, double y) {
-        presenter.dropFiles(window, paths, {x, y});
-    });
+    // On the overlay: a drop on a control's widget over the canvas reaches the view under it.
+    acceptDrops(overlay, canvas_,
+                [&presenter, window = std::weak_ptr<Window>(model)](const ForeignDrop& drop, double x, double y) {
+                    presenter.dropFromOtherProgram(window, drop, {x, y});
+                });
     g_signal_connect(window_, "close-request", G_CALLBACK(+[](GtkWindow*, gpointer data) -> gboolean {
                          auto* self = static_cast<ScreenWindow*>(data);
                          self->presenter_.closeRequested(*self);

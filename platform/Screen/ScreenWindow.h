@@ -64,6 +64,9 @@ public:
     const std::string& cursorShown() const { return cursorShown_; }
     // Where the pointer was last seen over the canvas (y down).
     GraphicsPoint pointer() const { return pointer_; }
+    // The canvas's place on the screen (y down), where the display tells
+    // it (X); none elsewhere or while the window is not shown.
+    std::optional<GraphicsRect> canvasOnScreen() const;
     // A rectangle of the window (window coordinates, y upward) to draw again.
     void invalidate(const GraphicsRect& rect);
     void invalidateAll();

@@ -21,6 +21,7 @@ struct Session {
     bool scripted = false;
     bool followsPointer = false;
     DragSession::OutsideDrag outside;
+    DragSession::WindowFinder finder;
 };
 
 Session& session() {
@@ -112,24 +113,27 @@ unsigned play(const DraggingInfo& info, DraggingSource* source, const std::vecto
     return playback.end(ending);
 }
 
-// The view under a point of the window that takes the pasteboard's types, or
-// the nearest around it that does; none over nothing that takes them.
-View* targetUnder(View& content, GraphicsPoint pointInWindow, const Pasteboard* pasteboard) {
-    View* view = content.hitTest(pointInWindow);
-    while (view && !accepts(view, pasteboard)) view = view->superview();
-    return view;
-}
-
 constexpr auto kPointerWait = std::chrono::milliseconds(20);
 
-// A drag on a display that follows the pointer's events over the window of
-// its source until the button is let go (a drop), Escape is pressed (no
-// drop) or the pointer leaves the window, where the display takes it over
-// for other programs. A release before the pointer moved in the drag (a
-// drag begun by a click, or after the button was let go) drops nothing.
-unsigned followPointer(View& view, Window& window, DraggingInfo info, DraggingSource* source,
-                       const DragSession::OutsideDrag& outside) {
-    View& content = *window.contentView();
+// The window of the program under a point of the drag's own window, and the
+// point in it: the own window where its views lie, else the one the finder
+// finds; none over no window of the program.
+std::optional<WindowPoint> windowUnder(Window& window, GraphicsPoint at, const DragSession::WindowFinder& finder) {
+    if (window.contentView()->hitTest(at)) return WindowPoint{&window, at};
+    if (!finder) return std::nullopt;
+    std::optional<WindowPoint> found = finder(window, at);
+    if (!found || !found->window || !found->window->contentView() ||
+        !found->window->contentView()->hitTest(found->locationInWindow))
+        return std::nullopt;
+    return found;
+}
+
+// A drag on a display that follows the pointer's events over the program's
+// windows until the button is let go (a drop), Escape is pressed (no drop)
+// or the pointer is over none of them, where the display takes it over for
+// other programs. A release before the pointer moved in the drag (a drag
+// begun by a click, or after the button was let go) drops nothing.
+unsigned followPointer(View& view, Window& window, DraggingInfo info, DraggingSource* source, const Session& s) {
     Playback playback(info, source);
     DragStep last{nullptr, info.locationInWindow, info.modifierFlags};
     bool moved = false;
@@ -144,9 +148,10 @@ unsigned followPointer(View& view, Window& window, DraggingInfo info, DraggingSo
         if (next->type == EventType::LeftMouseUp && !moved) return playback.end(DragEnding::Cancel);
         moved = true;
         const GraphicsPoint at = next->locationInWindow;
-        if (!content.hitTest(at)) {
+        const std::optional<WindowPoint> over = windowUnder(window, at, s.finder);
+        if (!over) {
             playback.leave();
-            if (outside && info.pasteboard && outside(view, info.pasteboard)) {
+            if (s.outside && info.pasteboard && s.outside(view, info.pasteboard)) {
                 if (source) source->draggedImageEndedAtOperation(DragOperation::kNone);
                 return DragOperation::kNone;
             }
@@ -154,7 +159,9 @@ unsigned followPointer(View& view, Window& window, DraggingInfo info, DraggingSo
             if (next->type == EventType::LeftMouseUp) return playback.end(DragEnding::Cancel);
             continue;
         }
-        last = {targetUnder(content, at, info.pasteboard.get()), at, next->modifierFlags};
+        View& content = *over->window->contentView();
+        last = {info.pasteboard ? DragSession::targetAt(content, over->locationInWindow, *info.pasteboard) : nullptr,
+                over->locationInWindow, next->modifierFlags};
         playback.step(last);
         if (next->type == EventType::LeftMouseUp) return playback.end(DragEnding::Drop);
     }
@@ -191,7 +198,7 @@ unsigned DragSession::run(View& view, DraggingSource* source, const std::shared_
         DraggingInfo info;
         info.source = &view;
         info.pasteboard = pasteboard;
-        return followPointer(view, *window, info, source, s.outside);
+        return followPointer(view, *window, info, source, s);
     }
     if (!scripted && s.outside && pasteboard) {
         // The display carries the drag on after this returns: the source
@@ -207,16 +214,26 @@ unsigned DragSession::run(View& view, DraggingSource* source, const std::shared_
     return play(info, source, path, ending);
 }
 
+View* DragSession::targetAt(View& content, GraphicsPoint pointInWindow, const Pasteboard& pasteboard) {
+    View* view = content.hitTest(pointInWindow);
+    while (view && !accepts(view, &pasteboard)) view = view->superview();
+    return view;
+}
+
 std::shared_ptr<BitmapImage> DragSession::lastImage() { return session().image; }
 GraphicsPoint DragSession::lastImageOrigin() { return session().origin; }
 int DragSession::dragCount() { return session().count; }
 void DragSession::setOutsideDrag(OutsideDrag outside) { session().outside = std::move(outside); }
 void DragSession::setFollowsPointer(bool follows) { session().followsPointer = follows; }
+void DragSession::setWindowFinder(WindowFinder finder) { session().finder = std::move(finder); }
 void DragSession::resetForTesting() {
+    // What a display set stays for it.
     OutsideDrag outside = std::move(session().outside);
+    WindowFinder finder = std::move(session().finder);
     const bool follows = session().followsPointer;
     session() = Session();
     session().outside = std::move(outside);
+    session().finder = std::move(finder);
     session().followsPointer = follows;
 }
 

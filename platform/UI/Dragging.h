@@ -9,13 +9,15 @@
 // it ends (dropped where it is, on the trash, or let go over nothing). A drag
 // started without a script ends over nothing, unless a display shows the
 // program: there, a drag without a script follows the pointer over the
-// views of its window, and once it leaves the window it is handed to the
+// views of its window and of the program's other windows the display finds
+// under the pointer, and once it is over none of them it is handed to the
 // display, which carries what other programs read of its pasteboard to
 // them. Drops of other programs (files, data) are played with
 // playForeignDrag. Main thread only.
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/GraphicsContext/GraphicsGeometry.h"
@@ -25,6 +27,7 @@ namespace platform {
 class BitmapImage;
 class Pasteboard;
 class View;
+class Window;
 
 struct DragOperation {
     static constexpr unsigned kNone = 0;
@@ -71,6 +74,12 @@ struct DragStep {
 
 enum class DragEnding { Drop, Trash, Cancel };
 
+// A point of one of the program's windows (y up).
+struct WindowPoint {
+    Window* window = nullptr;
+    GraphicsPoint locationInWindow;
+};
+
 class DragSession {
 public:
     // What the next drag started in the program does.
@@ -92,6 +101,19 @@ public:
     // updated, left, dropped on at the release; Escape drops nothing) and is
     // handed to the outside drag once the pointer leaves the window.
     static void setFollowsPointer(bool follows);
+    // Which of the program's windows lies under a point given in the
+    // coordinates of another (the window of a press keeps the pointer's
+    // events while the button is held, wherever the pointer goes), and where
+    // in it; none over no window of the program. A drag that follows the
+    // pointer out of its window goes on over the window found, and is handed
+    // to the outside drag only where none is. None: no other window is found.
+    using WindowFinder = std::function<std::optional<WindowPoint>(const Window& from, GraphicsPoint locationInWindow)>;
+    static void setWindowFinder(WindowFinder finder);
+
+    // The view under a point of the window (its content view's coordinates)
+    // that registered one of the pasteboard's types, or the nearest around
+    // it that did; none where no view takes them.
+    static View* targetAt(View& content, GraphicsPoint pointInWindow, const Pasteboard& pasteboard);
 
     // What the last drag showed, and how many were started.
     static std::shared_ptr<BitmapImage> lastImage();

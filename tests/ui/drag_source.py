@@ -3,8 +3,15 @@
 manager does: its window (titled "Drag Source") is one label, and a drag
 that starts on it carries the files named on the command line (which need
 not exist: a file that went away is a drop of a file that cannot be read).
+With --text it offers the text instead, as an editor does, and with
+--picture the picture read from the file (GTK offers it as PNG and its
+other picture types), as an image viewer does; with --pdf the file's
+bytes as a PDF.
 
-    drag_source.py FILE..."""
+    drag_source.py FILE...
+    drag_source.py --text TEXT
+    drag_source.py --picture FILE
+    drag_source.py --pdf FILE"""
 import sys
 
 import gi
@@ -14,8 +21,21 @@ gi.require_version("Gdk", "4.0")
 from gi.repository import Gdk, Gio, GLib, GObject, Gtk  # noqa: E402
 
 
+def offered(arguments):
+    """The value the drag carries."""
+    if arguments[:1] == ["--text"]:
+        return GObject.Value(str, arguments[1])
+    if arguments[:1] == ["--picture"]:
+        return GObject.Value(Gdk.Texture, Gdk.Texture.new_from_filename(arguments[1]))
+    if arguments[:1] == ["--pdf"]:
+        with open(arguments[1], "rb") as f:
+            return GLib.Bytes.new(f.read())
+    files = [Gio.File.new_for_path(path) for path in arguments]
+    return GObject.Value(Gdk.FileList, Gdk.FileList.new_from_array(files))
+
+
 def main():
-    files = [Gio.File.new_for_path(path) for path in sys.argv[1:]]
+    value = offered(sys.argv[1:])
     app = Gtk.Application(application_id=None, flags=Gio.ApplicationFlags.NON_UNIQUE)
 
     def activate(app):
@@ -25,7 +45,8 @@ def main():
         source = Gtk.DragSource(actions=Gdk.DragAction.COPY)
 
         def prepare(source, x, y):
-            value = GObject.Value(Gdk.FileList, Gdk.FileList.new_from_array(files))
+            if isinstance(value, GLib.Bytes):
+                return Gdk.ContentProvider.new_for_bytes("application/pdf", value)
             return Gdk.ContentProvider.new_for_value(value)
 
         source.connect("prepare", prepare)

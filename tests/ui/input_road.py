@@ -11,12 +11,20 @@ Print (Ctrl+P) through the desktop's print dialog to its "Print to File"
 printer writes a PDF of the graph; a zoomed graph pans by dragging its
 tick labels; the display going away under a running program with unsaved
 changes ends it without a crash, the document with a file saved in it and
-the untitled one kept in the recovered-documents folder.
+the untitled one kept in the recovered-documents folder. Drops from other
+programs besides files: text dropped onto the table of a new document
+becomes its columns, a picture (PNG data) dropped onto the command list
+becomes an image command, and a picture file dropped exactly on a GTK
+pop-up over the command list reaches the list too. A command's row of one
+document's window carried onto the graph card of another document's
+window copies the command into that graph (its saved document shows it),
+and that window's strip refuses the other document's graph card.
 
     input_road.py AMBREL [SCREENSHOT_FOLDER]
 
 Run from the source folder."""
 import os
+import plistlib
 import signal
 import subprocess
 import sys
@@ -27,7 +35,9 @@ import numpy as np
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import screens  # noqa: E402
 from display import Display  # noqa: E402
-from screens import (all_windows, changed_pixels, check, choose, dark_pixels, wait_new_window, shot,  # noqa: E402
+from screen_features_road import held_drag, saved_command_types  # noqa: E402
+from widgets_road import widgets_shown  # noqa: E402
+from screens import (all_windows, changed_pixels, check, choose, command_rows, dark_pixels, wait_new_window, shot,  # noqa: E402
                      shot_until)
 
 PROGRAM = os.path.abspath(sys.argv[1])
@@ -39,9 +49,13 @@ TEMPLATE = os.path.join(SOURCE, "examples", "signal.ambrls")
 DRAG_SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "drag_source.py")
 # Where the drag source's window is put, right of the document's window.
 SOURCE_AT = (1380, 300)
+# The middle of the first graph card of a document's window (from its top left).
+CARD = (62, 60)
 
 
 def start_drag_source(display, files):
+    """The drag source offering the files (or, with "--text" or "--picture"
+    first, what drag_source.py says)."""
     log = open(os.path.join(display.folder, "drag-source.log"), "w")
     source = subprocess.Popen(["/usr/bin/python3", DRAG_SOURCE] + files, env=display.env, stdout=log,
                               stderr=subprocess.STDOUT, start_new_session=True)
@@ -77,15 +91,21 @@ def table_cells(image, w, h):
     return dark_pixels(image, (250, 130, 960, h))
 
 
+def new_document(display, name):
+    """The program started with a new, empty document: its window's geometry and its screenshot."""
+    display.start([PROGRAM], cwd=display.folder)
+    window = display.wait_window("Untitled")
+    display.settle(2.0)
+    geometry = display.geometry(window)
+    empty, _ = shot(display, name)
+    return geometry, empty
+
+
 def drop_files(display):
     """The CSV dropped onto the table imports it; a file that cannot be read
     (gone before the drop) gives an alert and the table stays as it was."""
     work = display.folder
-    display.start([PROGRAM], cwd=work)
-    window = display.wait_window("Untitled")
-    display.settle(2.0)
-    x, y, w, h = display.geometry(window)
-    empty, _ = shot(display, "10-before-drop")
+    (x, y, w, h), empty = new_document(display, "10-before-drop")
     table = (500, h // 2)  # among the table's cells
     gone = os.path.join(work, "gone.csv")
     source = start_drag_source(display, [gone])
@@ -302,6 +322,172 @@ def display_goes_away(display):
     check(len(graphs) == 2, f"the kept document does not hold its two graphs: {graphs}")
 
 
+def dropped_onto(display, offer, at):
+    """The drag source's offer carried onto the point of the screen and dropped there."""
+    source = start_drag_source(display, offer)
+    try:
+        drag_from_source(display, at)
+        display.settle(1.5)
+    finally:
+        stop(source)
+
+
+def picture_file(folder):
+    """A small PNG picture in the folder: its path."""
+    from PIL import Image
+    path = os.path.join(folder, "dropped.png")
+    Image.new("RGB", (40, 30), (200, 30, 30)).save(path)
+    return path
+
+
+def template_document(display, name):
+    """The CSV in the template's document, made by the batch mode in the display's folder: its path."""
+    work = display.folder
+    path = os.path.join(work, name + ".ambrl")
+    subprocess.run([PROGRAM, "-cmdline", CSV, "-script", TEMPLATE, "-output", path], cwd=work, check=True,
+                   capture_output=True, env=display.env, timeout=120)
+    return path
+
+
+def text_and_picture_drops(display):
+    """Text from another program dropped onto a new document's table becomes
+    its columns; a picture (PNG data, not a file) dropped onto a document's
+    command list becomes an image command of its graph."""
+    work = display.folder
+    (x, y, w, h), empty = new_document(display, "40-before-text-drop")
+    dropped_onto(display, ["--text", "width\theight\n1.5\t2.5\n3.5\t4.5\n5.5\t6.5\n"], (500, h // 2))
+    pasted = shot_until(display, "41-text-dropped", lambda i: table_cells(i, w, h) > table_cells(empty, w, h) + 80)
+    check(table_cells(pasted, w, h) > table_cells(empty, w, h) + 80, "the text dropped onto the table shows no cells")
+    saved = os.path.join(work, "texts.ambrl")
+    screens.save_through_panel(display, "ctrl+s", saved)
+    with open(os.path.join(saved, "Columns.plist"), "rb") as f:
+        columns = plistlib.load(f)
+    check(len(columns) == 2, f"the dropped text's two columns are not saved: {columns}")
+    quit_without_saving(display)
+
+    path, (x, y, w, h), before, rows = opened_with_rows(display, "picture", "42-before-picture-drop")
+    # Below the last row, inside the list: a PNG picture, then a PDF.
+    below = ((rows[-1][0] + rows[-1][2]) // 2, rows[-1][3] + 90)
+    dropped_onto(display, ["--picture", picture_file(work)], below)
+    shot_until(display, "43-picture-dropped", lambda i: len(command_rows(i, w, h)) > len(rows))
+    pdf = os.path.join(work, "dropped.pdf")
+    from PIL import Image
+    Image.open(picture_file(work)).save(pdf)
+    dropped_onto(display, ["--pdf", pdf], below)
+    shot_until(display, "43b-pdf-dropped", lambda i: len(command_rows(i, w, h)) > len(rows) + 1)
+    after = saved_after_save(display, path, (w // 2, h // 2))[0]
+    check(after == before + ["Anchored Image"] * 2,
+          f"the dropped picture and PDF are not two image commands: {before} became {after}")
+
+
+def opened_with_rows(display, name, shot_name):
+    """The template's document opened, large enough to list its commands'
+    rows: its path, its window's geometry, its graph's command types as
+    saved, and the rows on the screen."""
+    path = template_document(display, name)
+    display.start([PROGRAM, path], cwd=display.folder)
+    window = display.wait_window(name + ".ambrl")
+    display.xdotool("windowsize", "--sync", window, 1300, 900)
+    display.settle(1.5)
+    x, y, w, h = display.geometry(window)
+    before = saved_command_types(path)[0]
+    listed = shot_until(display, shot_name, lambda i: len(command_rows(i, w, h)) >= len(before) - 1)
+    rows = command_rows(listed, w, h)
+    check(rows, "no command rows on the screen")
+    return path, (x, y, w, h), before, rows
+
+
+def saved_after_save(display, path, over):
+    """Ctrl+S with the pointer over the window (the keys go there): the saved document's command types."""
+    stamp = os.path.getmtime(os.path.join(path, "Content.plist"))
+    display.xdotool("mousemove", "--sync", *over)
+    display.key("ctrl+s")
+    display.wait_for(lambda: os.path.getmtime(os.path.join(path, "Content.plist")) != stamp, 15, "the document saved")
+    display.settle(0.5)
+    return saved_command_types(path)
+
+
+def file_dropped_on_a_widget(display):
+    """A picture file dropped exactly on a GTK pop-up that lies over the
+    command list (a setting of the opened points row) reaches the list: the
+    graph gets an image command."""
+    work = display.folder
+    log = os.path.join(work, "frames.log")
+    display.env["AMBREL_FRAME_LOG"] = log
+    path, (x, y, w, h), before, rows = opened_with_rows(display, "widget", "44-rows")
+    row = rows[-1]  # the points command's
+    display.click(row[0] + 12, row[1] + 14)  # its triangle opens its settings
+
+    def pop_ups():
+        return [v for v in widgets_shown(log).values() if v[0] == "GtkMenuButton" and v[2] > row[1] - 110]
+    display.wait_for(lambda: pop_ups(), 15, "the pop-ups of the opened row")
+    display.settle(1.0)
+    kind, px, py, pw, ph = pop_ups()[0]
+    # The frame log gives the content's pixels from its top; the content lies below the menu bar.
+    canvas_top = screens.MENU_BAR[1] + 2
+    at = (x + px + pw // 2, y + canvas_top + py + ph // 2)
+    shot(display, "45-row-opened")
+    dropped_onto(display, [picture_file(work)], (at[0] - 3, at[1] - 3))
+    shot(display, "46-file-dropped-on-pop-up")
+    after = saved_after_save(display, path, (w // 2, h // 2))[0]
+    check(sorted(after) == sorted(before + ["Anchored Image"]),
+          f"the file dropped on the pop-up did not reach the command list: {before} became {after}")
+
+
+def commands_between_document_windows(display):
+    """Two documents' windows side by side: the points command's row of the
+    left one carried onto the graph card of the right one and let go there
+    copies the command into that document's graph (as its saved file shows),
+    the left one keeping its own; the left one's graph card carried onto the
+    right one's strip is refused (graphs travel only within their document)."""
+    work = display.folder
+    left, right = template_document(display, "left"), template_document(display, "right")
+    display.start([PROGRAM, left, right], cwd=work)
+    lw, rw = display.wait_window("left.ambrl"), display.wait_window("right.ambrl")
+    display.xdotool("windowsize", "--sync", lw, 900, 900)
+    display.xdotool("windowmove", "--sync", lw, 0, 0)
+    display.xdotool("windowsize", "--sync", rw, 690, 900)
+    display.xdotool("windowmove", "--sync", rw, 910, 0)
+    display.settle(1.5)
+    x, y, w, h = display.geometry(lw)
+    before_left, before_right = saved_command_types(left), saved_command_types(right)
+
+    # The graph card of each window: the first in its strip, below the menu bar.
+    left_card, right_card = (x + CARD[0], y + CARD[1]), (910 + CARD[0], CARD[1])
+    screen = shot_until(display, "50-two-windows", lambda i: len(command_rows(i, w, h)) >= len(before_left[0]))
+    rows = command_rows(screen, w, h)
+    check(len(rows) >= len(before_left[0]), "the left window does not list its commands' rows")
+    row = rows[-1]
+    held_drag(display, ((row[0] + row[2]) // 2, (row[1] + row[3]) // 2), right_card, 24)
+    shot(display, "51-over-the-other-windows-card")
+    display.xdotool("mouseup", 1)
+    display.settle(1.0)
+    shot(display, "52-dropped-in-the-other-window")
+    after_right = saved_after_save(display, right, (1250, 600))
+    added = list(after_right[0])
+    for kind in before_right[0]:
+        if kind in added:
+            added.remove(kind)
+    check(len(added) == 1 and added[0] == before_left[0][-1],
+          f"the other document's graph did not get the dragged command: {before_right} became {after_right}")
+
+    # The left window's graph card onto the right window's strip, right of its card:
+    # refused, so neither document has a change to ask about when the program quits.
+    windows = all_windows(display)
+    held_drag(display, left_card, (right_card[0] + 250, right_card[1]), 24)
+    display.xdotool("mouseup", 1)
+    display.settle(1.5)
+    shot(display, "53-card-refused")
+    check(not (all_windows(display) - windows), "a window opened (an alert?) at the refused drop")
+    check(saved_command_types(left) == before_left, "the left document changed")
+    display.xdotool("mousemove", "--sync", 400, 500)
+    display.key("ctrl+q")
+    check(display.wait_exit(15) is not None,
+          "the program asks to save a change when it quits: the refused card changed a document")
+    faults = screens.log_faults(display.program_log())
+    check(not faults, "the program logged faults:\n" + "\n".join(faults))
+
+
 def quit_without_saving(display):
     # Without a window manager the keys go to the window under the pointer.
     display.xdotool("mousemove", "--sync", 60, 40)
@@ -314,7 +500,8 @@ def quit_without_saving(display):
 
 
 def main():
-    screens.run_steps([drop_files, hover_readout, panning, context_menus, print_to_file, display_goes_away], Display)
+    screens.run_steps([drop_files, hover_readout, panning, context_menus, print_to_file, display_goes_away,
+                       text_and_picture_drops, file_dropped_on_a_widget, commands_between_document_windows], Display)
 
 
 if __name__ == "__main__":

@@ -1,6 +1,7 @@
 // A drag without a script on a display: it follows the pointer's events over
-// the views of its window, drops at the release, stops at Escape and goes to
-// the display's outside drag when the pointer leaves the window.
+// the views of its window and of the program's other windows, drops at the
+// release, stops at Escape and goes to the display's outside drag when the
+// pointer is over none of the program's windows.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -147,6 +148,77 @@ TEST(DragSessionPointer, WithoutADisplayAnUnscriptedDragEndsOverNothing) {
     f.press();
     EXPECT_EQ(f.target->log, "");
     EXPECT_EQ(f.source->answered, DragOperation::kNone);
+}
+
+// A second window right of the fixture's, with a gap between them: its
+// target fills it. The finder places both by their frames on the screen, as
+// a display places them where the pointer is.
+struct TwoWindows : Fixture {
+    std::shared_ptr<platform::Window> other = std::make_shared<platform::Window>();
+    std::shared_ptr<Target> otherTarget = std::make_shared<Target>();
+    std::vector<double> asked;
+
+    TwoWindows() {
+        other->setFrame({300, 0, 200, 100});
+        auto content = std::make_shared<platform::View>();
+        content->setFrame({0, 0, 200, 100});
+        other->setContentView(content);
+        content->addSubview(otherTarget);
+        otherTarget->setFrame({0, 0, 200, 100});
+        otherTarget->registerForDraggedTypes({"T"});
+        DragSession::setWindowFinder([this](const platform::Window& from, platform::GraphicsPoint at)
+                                         -> std::optional<platform::WindowPoint> {
+            asked.push_back(at.x);
+            const platform::GraphicsPoint onScreen = from.convertPointToScreen(at);
+            for (platform::Window* w : {window.get(), other.get()}) {
+                const platform::GraphicsRect f = w->frame();
+                if (onScreen.x >= f.x && onScreen.x < f.x + f.width && onScreen.y >= f.y && onScreen.y < f.y + f.height)
+                    return platform::WindowPoint{w, w->convertPointFromScreen(onScreen)};
+            }
+            return std::nullopt;
+        });
+    }
+    ~TwoWindows() { DragSession::setWindowFinder(nullptr); }
+};
+
+TEST(DragSessionPointer, TheDragGoesOnOverTheProgramsOtherWindowAndDropsThere) {
+    TwoWindows f;
+    // Over the own target, the gap (the other programs' part: they take nothing
+    // here), then the other window, in the coordinates of the press's window.
+    DragSession::setOutsideDrag([&](platform::View& view, const std::shared_ptr<platform::Pasteboard>&) {
+        f.handedOut.push_back(&view);
+        return false;
+    });
+    f.drag({150, 250, 340, 360});
+    EventTracking::post(Event::mouse(EventType::LeftMouseUp, {370, 40}));
+    f.press();
+    EXPECT_EQ(f.target->log, "enter 150 exit ");
+    EXPECT_EQ(f.otherTarget->log, "enter 40 update 60 update 70 drop") << "in the other window's coordinates";
+    EXPECT_EQ(f.handedOut, std::vector<platform::View*>{f.source.get()}) << "only the gap is the display's";
+    EXPECT_EQ(f.source->answered, DragOperation::kCopy);
+    EXPECT_EQ(f.source->ended, DragOperation::kCopy);
+    EXPECT_EQ(f.asked, (std::vector<double>{250, 340, 360, 370})) << "the own window's views come first";
+}
+
+TEST(DragSessionPointer, AWindowFoundWhereTheOutsideDragTakesOverDropsNothing) {
+    // The display took the drag in the gap: the other window hears nothing of it.
+    TwoWindows f;
+    f.drag({250, 350});
+    EventTracking::post(Event::mouse(EventType::LeftMouseUp, {350, 40}));
+    f.press();
+    EXPECT_EQ(f.otherTarget->log, "");
+    EXPECT_EQ(f.handedOut, std::vector<platform::View*>{f.source.get()});
+    EXPECT_EQ(f.source->ended, DragOperation::kNone);
+}
+
+TEST(DragSessionPointer, EscapeOverTheOtherWindowDropsNothing) {
+    TwoWindows f;
+    f.drag({350});
+    EventTracking::post(Event::key(platform::KeyCode::kEscape));
+    EventTracking::post(Event::mouse(EventType::LeftMouseUp, {350, 40}));
+    f.press();
+    EXPECT_EQ(f.otherTarget->log, "enter 50 exit ");
+    EXPECT_EQ(f.source->ended, DragOperation::kNone);
 }
 
 }  // namespace DragSessionPointerTest
