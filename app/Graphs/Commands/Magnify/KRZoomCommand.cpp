@@ -91,6 +91,9 @@ void KRZoomCommand::entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVis
          supplier == yRange_.get()))
         *cachedContent_ = KRZoomContentCache{};
     KRDrawingCommand::entryChangedAlreadySentFor(supplier, visited);
+    // The command's own entryChanged is empty, so the graph is told here:
+    // every setting moves, resizes or restyles what is drawn.
+    DataDrawingCommand::entryChanged(this);
 }
 
 KRZoomContentCache& KRZoomCommand::ownCache() {

@@ -61,7 +61,7 @@ public:
     void createForCommandLine() override;
     void finishConnections() override;
     void entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) override;
-    // A plain change of a supplier needs nothing beyond the broadcast.
+    // Changes arrive through entryChangedAlreadySentFor, which tells the graph.
     void entryChanged(KRDependencyBase*) override {}
 
     // ---- settings ----

@@ -292,7 +292,7 @@ TEST_F(SettingControls, AKindsMenuListsItsItemsAndTheChoiceIsSaved) {
         {"addConnection:", "Label Rotation", {"Horizontal", "Rotated Right", "Rotated Left"}, "Rotated Left", 3},
         {"addConnection:", "End Caps", {"None", "Bars", "Arrow", "Round", "Arrows at Both Ends"}, "Arrow", 3},
         {"addBars:", "Label Placement", {"Inside at Base", "Centered", "Beyond End", "Inside at End"}, "Centered", 2},
-        {"addZoom:", "Anchor", {"Top Right", "Top Left", "Bottom Left", "Bottom Right"}, "Bottom Left", 3, false},
+        {"addZoom:", "Anchor", {"Top Right", "Top Left", "Bottom Left", "Bottom Right"}, "Bottom Left", 3},
         {"addLegend:", "Graph Position", {"Inside", "Below the X Axis", "At the Title", "Right of the Plot"},
          "Right of the Plot", 4},
         {"addLines:", "Extent", {"Across the Graph", "Across the Axes", "From and To"}, "From and To", 3},

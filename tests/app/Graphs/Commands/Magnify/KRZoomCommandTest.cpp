@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -324,7 +325,9 @@ TEST_F(ZoomMouse, PressesGrabEdgesCornersAndInsides) {
 }
 
 TEST_F(ZoomMouse, MovingAndResizingTheDestinationIsOneUndoStep) {
+    graph->setWaitingForAnUpdateCall(false);
     EXPECT_TRUE(drag({340, 240}, {{345, 240}, {350, 240}}));
+    EXPECT_TRUE(graph->waitingForAnUpdateCall()) << "the moved box is not redrawn";
     EXPECT_EQ(offsetText(), "0,10");
     doc.undo.undo();
     EXPECT_EQ(offsetText(), "10,10");
@@ -393,6 +396,53 @@ TEST(ZoomInAGraph, GridAndAxesInsideTheBox) {
     zoom->gridStyle().setTagRecordUndo(2, false);
     drawing = zoom->drawingObjectForScale(info, 1, regions, nullptr);
     EXPECT_FALSE(child(drawing, "Grid"));
+}
+
+// A drawn magnifier whose box setting changes asks its graph for a redraw
+// at once, and the next pass draws the box where the settings now put it.
+TEST(ZoomInAGraph, AChangedBoxSettingRedrawsTheGraph) {
+    graph_test::GraphDocument doc;
+    auto graph = doc.addGraph();
+    using PL = platform::PropertyList;
+    graph_test::readGraph(*graph, {PL::dictionary({{"Type", PL::string("Region")}, {"X Range", PL::string("0,10")},
+                                                   {"Y Range", PL::string("0,10")}}),
+                                   PL::dictionary({{"Type", PL::string("Zoom")}, {"X Range", PL::string("2,4")},
+                                                   {"Y Range", PL::string("2,4")}})});
+    auto zoom = graph_test::firstOf<KRZoomCommand>(*graph);
+    ASSERT_TRUE(zoom);
+    struct Case {
+        const char* setting;
+        std::function<void()> change;
+        bool moves;
+    };
+    const std::vector<Case> cases = {
+        {"Zoom Width", [&] { zoom->zoomWidth().setNumberStringRecordUndo("60", true); }, true},
+        {"Zoom Height", [&] { zoom->zoomHeight().setNumberStringRecordUndo("150", true); }, true},
+        {"Anchor", [&] { zoom->anchorType().setTagRecordUndo(3, true); }, true},
+        {"Offset", [&] { zoom->offset().setPointStringRecordUndo("30,20", true); }, true},
+        {"Above Everything", [&] { zoom->aboveEverything().setSelectionRecordUndo(false, true); }, false},
+        {"X Range", [&] { zoom->xRange().setRangeStringRecordUndo("1,5", true); }, false},
+        {"Line Color", [&] { zoom->lineColor().setColorRecordUndo(VQColor::grey(0.5), true); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setting);
+        ASSERT_TRUE(graph->createGraphicForScale(KRSize{400, 300}, 1, true, nullptr, nullptr));
+        const _Point2D drawnAt = zoom->drawingOffset();
+        graph->setWaitingForAnUpdateCall(false);
+        const int changes = doc.graphChanges;
+        c.change();
+        EXPECT_TRUE(graph->waitingForAnUpdateCall()) << "the graph is not redrawn";
+        EXPECT_GT(doc.graphChanges, changes);
+        ASSERT_TRUE(graph->createGraphicForScale(KRSize{400, 300}, 1, true, nullptr, nullptr));
+        auto info = KRCartesianGraphLink::of(graph.get())->lastDrawingInfos()->objectAtIJ(0, 0);
+        const VQRect box = zoom->positionOfResultFor(info.get());
+        // The box sits on the pixel grid, within a point of its place.
+        EXPECT_NEAR(zoom->drawingOffset().x, box.x, 1);
+        EXPECT_NEAR(zoom->drawingOffset().y, box.y, 1);
+        const bool moved = std::fabs(zoom->drawingOffset().x - drawnAt.x) > 1 ||
+                           std::fabs(zoom->drawingOffset().y - drawnAt.y) > 1;
+        EXPECT_EQ(moved, c.moves);
+    }
 }
 
 // Split x axes side by side: the source box lies over both, so the commands
