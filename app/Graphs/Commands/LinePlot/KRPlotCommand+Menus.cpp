@@ -179,9 +179,7 @@ void KRPlotCommand::connectToMiniViewArgument(KRMiniPanel& panel, const platform
     pointColor_->connectToMini(colorView);
     miniViews_ = std::move(views);
     updatePointStyleVisibility();
-    panel.setViewForController(miniViews_->view, this);
-    panel.setTitle("Line and Point style");
-    if (panel.miniWindow()) panel.miniWindow()->makeKeyAndOrderFront();
+    panel.showViewForController(miniViews_->view, this, "Line and Point style");
 }
 
 void KRPlotCommand::disconnectFromMiniView() {

@@ -171,9 +171,7 @@ void KRPlotCommandPolar::connectToMiniViewArgument(KRMiniPanel& panel, const pla
     pointColor_->connectToMini(views.pointColor);
     miniViews_ = std::move(views);
     updatePointStyleVisibility();
-    panel.setViewForController(miniViews_->view, this);
-    panel.setTitle("Line and Point style");
-    if (panel.miniWindow()) panel.miniWindow()->makeKeyAndOrderFront();
+    panel.showViewForController(miniViews_->view, this, "Line and Point style");
 }
 
 void KRPlotCommandPolar::disconnectFromMiniView() {
