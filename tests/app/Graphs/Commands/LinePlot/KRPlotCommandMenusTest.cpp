@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/Graphs/Commands/Points/KRPointsCommand.h"
+#include "app/Settings/InputControllers/KRColorSelectorView.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
 #include "app/Settings/InputControllers/KRMaskInputController.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
