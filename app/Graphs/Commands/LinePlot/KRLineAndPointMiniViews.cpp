@@ -1,6 +1,6 @@
 #include "app/Graphs/Commands/LinePlot/KRLineAndPointMiniViews.h"
 
-#include "app/Graphs/Commands/LinePlot/KRPlotCommand.h"
+#include "app/Graphs/Commands/Markers/KRPointsMarkersShapes.h"
 #include "app/Graphs/Commands/Markers/KRPointsMarkers.h"
 #include "app/Graphs/Commands/Shared/KRCommandMenus.h"
 #include "app/Settings/InputControllers/KRColorSelectorController.h"
@@ -46,7 +46,7 @@ void KRLineAndPointMiniViews::followMarker(int64_t marker) const {
         if (view && view->isHidden() != hidden) view->setHidden(hidden);
     };
     hide(inlinedPointStyle, marker == 1);
-    hide(pointColor, KRPlotCommand::markerTakesNoFillColor(marker));
+    hide(pointColor, kr_markers::takesNoFillColor(marker));
 }
 
 void KRLineStyleFollowsMarker(KRLineStyleInputController& line, int64_t marker) {

@@ -3,6 +3,7 @@
 // offered to the scratch pad), the points and fit commands made on the same
 // data, and the mini panel a double click opens.
 #include "app/Graphs/Commands/LinePlot/KRPlotCommand.h"
+#include "app/Graphs/Commands/Markers/KRPointsMarkersShapes.h"
 
 #include "app/Graphs/Commands/KRCartesianGraphLink.h"
 #include "app/Graphs/Commands/Shared/KRCommandMenus.h"
@@ -176,22 +177,13 @@ void KRPlotCommand::disconnectFromMiniView() {
 
 // ---- which marker controls show ----
 
-bool KRPlotCommand::markerTakesNoFillColor(int64_t t) {
-    switch (t) {
-        case 3: case 5: case 7: case 9: case 10: case 11: case 17: case 19: case 21: case 23: case 24: case 25:
-            return true;
-        default:
-            return false;
-    }
-}
-
 void KRPlotCommand::updatePointStyleVisibility() {
     const int64_t t = pointStyle_->whichTagSelected();
     auto hide = [](const std::shared_ptr<platform::View>& view, bool hidden) {
         if (view && view->isHidden() != hidden) view->setHidden(hidden);
     };
     hide(panelViews_.inlinedPointStyle, t == 1);
-    hide(panelViews_.pointFillColor, markerTakesNoFillColor(t));
+    hide(panelViews_.pointFillColor, kr_markers::takesNoFillColor(t));
     hide(panelViews_.viewWhenPointSelected, t == 1);
     if (miniViews_) miniViews_->followMarker(t);
     KRLineStyleFollowsMarker(*lineStyle_, t);

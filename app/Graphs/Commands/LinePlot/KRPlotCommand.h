@@ -354,7 +354,6 @@ public:
     // Hides the marker controls for "No Point", the fill colour for solid
     // and line-only markers; tells the line style which parts it needs.
     void updatePointStyleVisibility();
-    static bool markerTakesNoFillColor(int64_t type);
 
     // ---- the settings panel and the icon (+Panel.cpp) ----
     static constexpr double kInsideHeight = 420;

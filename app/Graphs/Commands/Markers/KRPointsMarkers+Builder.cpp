@@ -20,8 +20,6 @@ namespace {
 
 using Style = KRPointsMarkers::Style;
 
-bool takesNoFill(int64_t t) { return t == 10 || t == 11 || t == 24 || t == 25 || t == 34 || t == 37 || t == 38; }
-
 // The line and fill styles a marker type is drawn with; false when it draws nothing.
 bool stylesOfType(int64_t type, const Style& style, const Style& fillStyle, Style& line, Style& fill) {
     if (!style && !fillStyle) return false;
@@ -31,7 +29,7 @@ bool stylesOfType(int64_t type, const Style& style, const Style& fillStyle, Styl
         if (line) line = line->overwriteFill(true);
         fill = nullptr;
     }
-    if (fill && (!fill->color() || takesNoFill(type))) fill = nullptr;
+    if (fill && (!fill->color() || dropsFillType(type))) fill = nullptr;
     return line || fill;
 }
 

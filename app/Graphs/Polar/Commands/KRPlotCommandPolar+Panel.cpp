@@ -7,6 +7,7 @@
 #include "app/Graphs/Commands/Shared/KRCommandInputViews.h"
 #include "app/Graphs/Commands/LinePlot/KRPlotCommand.h"
 #include "app/Graphs/Commands/LinePlot/KRPlotIconSample.h"
+#include "app/Graphs/Commands/Markers/KRPointsMarkersShapes.h"
 #include "app/Graphs/Commands/Shared/KRCommandIconView.h"
 #include "app/Graphs/Commands/Shared/KRCommandMenus.h"
 #include "app/Graphs/Polar/Commands/KRPlotCommandPolar.h"
@@ -112,7 +113,7 @@ void KRPlotCommandPolar::clearView() {
 
 void KRPlotCommandPolar::updatePointStyleVisibility() {
     const int64_t t = pointStyle_->whichTagSelected();
-    const bool noFillColor = KRPlotCommand::markerTakesNoFillColor(t);
+    const bool noFillColor = kr_markers::takesNoFillColor(t);
     showUnless(panelViews_.inlinedPointStyle, t == 1);
     showUnless(panelViews_.pointFillColor, noFillColor);
     if (miniViews_) miniViews_->followMarker(t);
