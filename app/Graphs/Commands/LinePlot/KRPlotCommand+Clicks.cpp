@@ -305,16 +305,8 @@ KRPlotCommand::GroupPtr KRPlotCommand::markerForCopy() {
         if (line) line = line->changeLineJoin(0);
     }
     auto fill = VQDrawingStyleCurve::color(pointColor_->color(), true);
-    const double size = pointSizeValue();
-    const double c = std::ceil(0.5 * size + 1 + lineStyle_->lineWidth());
-    const VQRect frame{0, 0, 2 * c, 2 * c};
-    auto group = VQDrawingGroup::createWithCapacity(1);
-    group->setGroupFrame(frame);
-    auto one = VQContainerPointCollection2D::createWithOnePoint({c, c});
-    if (auto marker = KRPointsMarkers::createPoints(one, pointStyle_->whichTagSelected(), size, nullptr, 1, true, true,
-                                                    line, fill, frame, 1, this))
-        group->addObject(marker);
-    return group;
+    return KRPointsMarkers::createOneMarker(pointStyle_->whichTagSelected(), pointSizeValue(), lineStyle_->lineWidth(),
+                                            line, fill, this);
 }
 
 bool KRPlotCommand::copyMarker() {

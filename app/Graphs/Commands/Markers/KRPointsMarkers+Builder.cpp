@@ -205,3 +205,16 @@ KRPointsMarkers::Group KRPointsMarkers::createBitmapFromData(const Points& dataP
         dataPoints, mapping, type, size, scale, sizeIsRadius, line, fill, drawRect));
     return group;
 }
+
+KRPointsMarkers::Group KRPointsMarkers::createOneMarker(int64_t type, double size, double lineWidth,
+                                                        const Style& style, const Style& fillStyle,
+                                                        const KRMarkerCaller* caller) {
+    const double c = std::ceil(0.5 * size + 1 + lineWidth);
+    const VQRect frame{0, 0, 2 * c, 2 * c};
+    auto group = VQDrawingGroup::createWithCapacity(1);
+    group->setGroupFrame(frame);
+    if (auto marker = createPoints(VQContainerPointCollection2D::createWithOnePoint({c, c}), type, size, nullptr, 1,
+                                   true, true, style, fillStyle, frame, 1, caller))
+        group->addObject(marker);
+    return group;
+}
