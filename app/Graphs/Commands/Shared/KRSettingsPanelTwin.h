@@ -39,6 +39,7 @@ template <class Self, class Base>
 void KRTwinPanelCommand<Self, Base>::containingView() {
     if (!panelExists()) {
         auto twin = KRSettingsPanelTwin<Self>(Self::kRowWidth, Self::kPanelHeight);
+        static_cast<Self&>(*this).giveTwinViews(*twin);
         moveUIFrom(twin.get());
     }
     this->DataDrawingCommand::containingView();
@@ -51,11 +52,13 @@ void KRTwinPanelCommand<Self, Base>::moveUIFrom(KRDependencyBase* other) {
     if (!twin || twin == &self) return;
     KRMoveInputViews(self, *twin);
     panelView_ = std::move(twin->panelView_);
+    self.takeOverViews(*twin);
 }
 
 template <class Self, class Base>
 void KRTwinPanelCommand<Self, Base>::disconnectUI() {
     KRDisconnectInputViews(*this);
+    static_cast<Self&>(*this).letGoOfViews();
     panelView_.reset();
     Base::disconnectUI();
 }

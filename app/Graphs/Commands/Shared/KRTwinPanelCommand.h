@@ -26,6 +26,13 @@ public:
     void disconnectUI() override;
     void clearView() override;
 
+    // The views a command's panel holds besides its settings' views and the
+    // panel view: given to the twin, taken over from it, let go. None here;
+    // a command with such views declares its own of these three.
+    void giveTwinViews(Self&) {}
+    void takeOverViews(Self&) {}
+    void letGoOfViews() {}
+
 private:
     std::shared_ptr<platform::View> panelView_;
 };
