@@ -4,6 +4,7 @@
 // mini panel on a double click) and the ranges of the size sliders. Every
 // test works on what the last screen drawing left behind.
 #include "app/Graphs/Commands/LinePlot/KRPlotCommand.h"
+#include "app/Graphs/Commands/LinePlot/KRPlotSliders.h"
 
 #include <algorithm>
 #include <cmath>
@@ -318,18 +319,10 @@ bool KRPlotCommand::copyMarker() {
 // ---- floating sliders ----
 
 VQBoundingRange KRPlotCommand::rangeOfSliderFor(KRNumberInputController& input) {
-    if (&input == errorBarSize_.get()) return VQBoundingRangeCreate(0.25, 10);
-    if (&input == pointSize_.get()) return VQBoundingRangeCreate(2, 40);
-    return VQBoundingRangeCreate(-20, 20);
+    return KRPlotSliders{pointSize_.get(), errorBarSize_.get()}.range(input);
 }
 
 double KRPlotCommand::valueForSliderForRangeProposedValue(KRNumberInputController& input, const VQBoundingRange&,
                                                           double v) {
-    if (&input == errorBarSize_.get()) {
-        if (v < 0.35) return 0.25;
-        if (v < 0.75) return 0.5;
-        return std::round(v);
-    }
-    if (&input == pointSize_.get()) return std::round(v);
-    return v;
+    return KRPlotSliders{pointSize_.get(), errorBarSize_.get()}.value(input, v);
 }
