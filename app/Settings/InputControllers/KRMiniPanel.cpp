@@ -154,6 +154,13 @@ void KRMiniPanel::setTitle(std::string title) {
     if (miniWindow_) miniWindow_->setTitle(std::move(title));
 }
 
+void KRMiniPanel::showViewForController(std::shared_ptr<platform::View> view, KRDependencyBase* controller,
+                                        std::string title) {
+    setViewForController(std::move(view), controller);
+    setTitle(std::move(title));
+    if (miniWindow_) miniWindow_->makeKeyAndOrderFront();
+}
+
 void KRMiniPanel::close() {
     std::shared_ptr<KRMiniPanelWindow> keep = miniWindow_;
     if (keep) keep->close();  // the will-close notification clears the panel

@@ -135,6 +135,10 @@ public:
     void setViewForController(std::shared_ptr<platform::View> view, KRDependencyBase* controller);
     void createMiniWindowForView(const platform::View* view);
     void setTitle(std::string title);
+    // What a command's mini view does once its views are connected: the
+    // window made around the view, titled, and brought to the front as the
+    // key window.
+    void showViewForController(std::shared_ptr<platform::View> view, KRDependencyBase* controller, std::string title);
     void close();
     void windowClosed(const platform::Notification& notification);
     void disconnectAndClose();

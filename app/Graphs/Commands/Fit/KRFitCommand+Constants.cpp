@@ -132,12 +132,8 @@ bool KRFitCommand::answersListOperation(VQListDelegateOperation operation) const
 }
 
 VQEntryPtr KRFitCommand::controllerForPropertyList(VQDraggableViewsController&, const VQEntryDescription& description) {
-    const std::optional<std::string> name = KRConstantRows::rowName(description);
-    if (!name) return nullptr;
-    ConstantPtr row = makeConstant(*name);
-    row->setFromPropertyList(description.plist);
-    connectAsSupplier(row.get());
-    return row;
+    return KRConstantRows::rowFromDescription(*this, description,
+                                              [this](const std::string& name) { return makeConstant(name); });
 }
 
 void KRFitCommand::removeEntryFromViewController(const VQEntryPtr& entry, VQDraggableViewsController&) {
@@ -150,8 +146,7 @@ void KRFitCommand::removeEntryFromViewController(const VQEntryPtr& entry, VQDrag
 void KRFitCommand::entriesWereAddedToViewControllerControllerCreated(const std::vector<VQEntryPtr>& entries,
                                                                      VQDraggableViewsController&, bool created) {
     if (!created) return;
-    for (const VQEntryPtr& entry : entries)
-        if (auto row = std::dynamic_pointer_cast<KRFitSingleConstant>(entry)) row->establishDependencyConnections();
+    KRConstantRows::connectCreatedRows<KRFitSingleConstant>(entries);
     announceChange();
 }
 

@@ -172,9 +172,7 @@ void KRFitCommand::connectToMiniViewArgument(KRMiniPanel& panel, const platform:
     sumOfEntries_->setField2(v.sumOfEntries);
     miniViews_ = std::move(v);
     updateMiniTab();
-    panel.setViewForController(miniViews_->view, this);
-    panel.setTitle("Function fit");
-    if (const auto& window = panel.miniWindow()) window->makeKeyAndOrderFront();
+    panel.showViewForController(miniViews_->view, this, "Function fit");
 }
 
 void KRFitCommand::disconnectFromMiniView() {

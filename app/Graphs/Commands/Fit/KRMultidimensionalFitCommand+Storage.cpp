@@ -144,12 +144,9 @@ VQEntryPtr KRMultidimensionalFitCommand::controllerForPropertyList(VQDraggableVi
         row->setFromPropertyList(description.plist);
         return row;
     }
-    const platform::PropertyList* name = description.plist.isDictionary() ? description.plist.get("Name") : nullptr;
-    if (!name || !name->isString()) return nullptr;
-    ConstantPtr constant = KRFitSingleConstant::createCommandLineWithNameForCommand(name->asString(), this);
-    constant->setFromPropertyList(description.plist);
-    connectAsSupplier(constant.get());
-    return constant;
+    return KRConstantRows::rowFromDescription(*this, description, [this](const std::string& name) {
+        return KRFitSingleConstant::createCommandLineWithNameForCommand(name, this);
+    });
 }
 
 bool KRMultidimensionalFitCommand::canRemoveEntriesFromController(const std::vector<VQEntryPtr>& entries,

@@ -86,12 +86,8 @@ bool KRFunctionCommand::answersListOperation(VQListDelegateOperation operation) 
 
 VQEntryPtr KRFunctionCommand::controllerForPropertyList(VQDraggableViewsController&,
                                                         const VQEntryDescription& description) {
-    const std::optional<std::string> name = KRConstantRows::rowName(description);
-    if (!name) return nullptr;
-    ConstantPtr row = makeConstant(*name);
-    row->setFromPropertyList(description.plist);
-    connectAsSupplier(row.get());
-    return row;
+    return KRConstantRows::rowFromDescription(*this, description,
+                                              [this](const std::string& name) { return makeConstant(name); });
 }
 
 void KRFunctionCommand::removeEntryFromViewController(const VQEntryPtr& entry, VQDraggableViewsController&) {
@@ -101,8 +97,7 @@ void KRFunctionCommand::removeEntryFromViewController(const VQEntryPtr& entry, V
 void KRFunctionCommand::entriesWereAddedToViewControllerControllerCreated(const std::vector<VQEntryPtr>& entries,
                                                                           VQDraggableViewsController&, bool created) {
     if (!created) return;
-    for (const VQEntryPtr& entry : entries)
-        if (auto row = std::dynamic_pointer_cast<KRFunctionSingleConstant>(entry)) row->establishDependencyConnections();
+    KRConstantRows::connectCreatedRows<KRFunctionSingleConstant>(entries);
     thisControllerChanged();
 }
 

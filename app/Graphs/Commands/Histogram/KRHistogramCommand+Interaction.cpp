@@ -575,9 +575,8 @@ void KRHistogramCommand::connectToMiniViewArgument(KRMiniPanel& panel, const Pro
     widthSlider_->connectToMiniSlider(views.widthSlider);
     updateMiniTab();
     updateLineView();
-    panel.setViewForController(views.view, this);
-    panel.setTitle("Histogram");
     miniViews_ = std::move(views);
+    panel.showViewForController(miniViews_->view, this, "Histogram");
 }
 
 void KRHistogramCommand::disconnectFromMiniView() {

@@ -4,6 +4,7 @@
 // mini panel on a double click) and the ranges of the size sliders. Every
 // test works on what the last screen drawing left behind.
 #include "app/Graphs/Commands/LinePlot/KRPlotCommand.h"
+#include "app/Graphs/Commands/LinePlot/KRPlotSliders.h"
 
 #include <algorithm>
 #include <cmath>
@@ -305,16 +306,8 @@ KRPlotCommand::GroupPtr KRPlotCommand::markerForCopy() {
         if (line) line = line->changeLineJoin(0);
     }
     auto fill = VQDrawingStyleCurve::color(pointColor_->color(), true);
-    const double size = pointSizeValue();
-    const double c = std::ceil(0.5 * size + 1 + lineStyle_->lineWidth());
-    const VQRect frame{0, 0, 2 * c, 2 * c};
-    auto group = VQDrawingGroup::createWithCapacity(1);
-    group->setGroupFrame(frame);
-    auto one = VQContainerPointCollection2D::createWithOnePoint({c, c});
-    if (auto marker = KRPointsMarkers::createPoints(one, pointStyle_->whichTagSelected(), size, nullptr, 1, true, true,
-                                                    line, fill, frame, 1, this))
-        group->addObject(marker);
-    return group;
+    return KRPointsMarkers::createOneMarker(pointStyle_->whichTagSelected(), pointSizeValue(), lineStyle_->lineWidth(),
+                                            line, fill, this);
 }
 
 bool KRPlotCommand::copyMarker() {
@@ -326,18 +319,10 @@ bool KRPlotCommand::copyMarker() {
 // ---- floating sliders ----
 
 VQBoundingRange KRPlotCommand::rangeOfSliderFor(KRNumberInputController& input) {
-    if (&input == errorBarSize_.get()) return VQBoundingRangeCreate(0.25, 10);
-    if (&input == pointSize_.get()) return VQBoundingRangeCreate(2, 40);
-    return VQBoundingRangeCreate(-20, 20);
+    return KRPlotSliders{pointSize_.get(), errorBarSize_.get()}.range(input);
 }
 
 double KRPlotCommand::valueForSliderForRangeProposedValue(KRNumberInputController& input, const VQBoundingRange&,
                                                           double v) {
-    if (&input == errorBarSize_.get()) {
-        if (v < 0.35) return 0.25;
-        if (v < 0.75) return 0.5;
-        return std::round(v);
-    }
-    if (&input == pointSize_.get()) return std::round(v);
-    return v;
+    return KRPlotSliders{pointSize_.get(), errorBarSize_.get()}.value(input, v);
 }

@@ -3,6 +3,7 @@
 // offered to the scratch pad), the points and fit commands made on the same
 // data, and the mini panel a double click opens.
 #include "app/Graphs/Commands/LinePlot/KRPlotCommand.h"
+#include "app/Graphs/Commands/Markers/KRPointsMarkersShapes.h"
 
 #include "app/Graphs/Commands/KRCartesianGraphLink.h"
 #include "app/Graphs/Commands/Shared/KRCommandMenus.h"
@@ -163,46 +164,18 @@ std::shared_ptr<DataDrawingCommand> KRPlotCommand::createFitCommand() {
 
 void KRPlotCommand::connectToMiniViewArgument(KRMiniPanel& panel, const platform::PropertyList&) {
     disconnectFromMiniView();
-    MiniViews views;
-    views.view = std::make_shared<platform::View>();
-    views.spaceForLineStyle = std::make_shared<platform::PopUpButton>();
-    views.pointType = std::make_shared<platform::PopUpButton>();
-    KRMenuDescriptionFillPopUp(*views.pointType, *KRCommandMenus::pointStyleMenu());
-    views.pointSize = std::make_shared<platform::TextField>();
-    auto colorView = std::make_shared<KRColorSelectorView>();
-    views.pointColor = colorView;
-    views.inlinedPointStyle = std::make_shared<platform::View>();
-    if (KRMenuInputController* type = lineStyle_->lineTypeController()) type->connectToMini(views.spaceForLineStyle);
-    pointStyle_->connectToMini(views.pointType);
-    KRPointsMarkers::substituteItemsInPointMenu(views.pointType->menu().get());
-    pointSize_->setField2(views.pointSize);
-    pointColor_->connectToMini(colorView);
-    miniViews_ = std::move(views);
+    miniViews_ = MiniViews::connectedTo(*lineStyle_, *pointStyle_, *pointSize_, *pointColor_);
     updatePointStyleVisibility();
-    panel.setViewForController(miniViews_->view, this);
-    panel.setTitle("Line and Point style");
-    if (panel.miniWindow()) panel.miniWindow()->makeKeyAndOrderFront();
+    panel.showViewForController(miniViews_->view, this, "Line and Point style");
 }
 
 void KRPlotCommand::disconnectFromMiniView() {
     if (!miniViews_) return;
-    if (KRMenuInputController* type = lineStyle_->lineTypeController()) type->connectToMini(nullptr);
-    pointStyle_->connectToMini(nullptr);
-    pointSize_->setField2(nullptr);
-    pointColor_->connectToMini(nullptr);
+    MiniViews::disconnect(*lineStyle_, *pointStyle_, *pointSize_, *pointColor_);
     miniViews_.reset();
 }
 
 // ---- which marker controls show ----
-
-bool KRPlotCommand::markerTakesNoFillColor(int64_t t) {
-    switch (t) {
-        case 3: case 5: case 7: case 9: case 10: case 11: case 17: case 19: case 21: case 23: case 24: case 25:
-            return true;
-        default:
-            return false;
-    }
-}
 
 void KRPlotCommand::updatePointStyleVisibility() {
     const int64_t t = pointStyle_->whichTagSelected();
@@ -210,13 +183,8 @@ void KRPlotCommand::updatePointStyleVisibility() {
         if (view && view->isHidden() != hidden) view->setHidden(hidden);
     };
     hide(panelViews_.inlinedPointStyle, t == 1);
-    hide(panelViews_.pointFillColor, markerTakesNoFillColor(t));
+    hide(panelViews_.pointFillColor, kr_markers::takesNoFillColor(t));
     hide(panelViews_.viewWhenPointSelected, t == 1);
-    if (miniViews_) {
-        hide(miniViews_->inlinedPointStyle, t == 1);
-        hide(miniViews_->pointColor, markerTakesNoFillColor(t));
-    }
-    lineStyle_->setNeedColor(t != 1);
-    const bool solidOrNone = t == 1 || t == 3 || t == 5 || t == 7 || t == 9 || t == 23;
-    lineStyle_->setNeedWidth(lineStyle_->whichLineStyle() > 1 || !solidOrNone);
+    if (miniViews_) miniViews_->followMarker(t);
+    KRLineStyleFollowsMarker(*lineStyle_, t);
 }

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "app/Graphs/Commands/KRDrawingCommand.h"
+#include "app/Graphs/Commands/LinePlot/KRLineAndPointMiniViews.h"
 #include "app/Graphs/Commands/Shared/KRPointListSource.h"
 #include "app/Graphs/Commands/Shared/KRPointsAxisValues.h"
 #include "app/Graphs/Commands/Markers/KRPointsMarkers.h"
@@ -338,12 +339,7 @@ public:
     std::shared_ptr<DataDrawingCommand> createFitCommand();
     void connectToMiniViewArgument(KRMiniPanel& panel, const platform::PropertyList& argument) override;
     void disconnectFromMiniView() override;
-    struct MiniViews {
-        std::shared_ptr<platform::View> view;
-        std::shared_ptr<platform::PopUpButton> spaceForLineStyle, pointType;
-        std::shared_ptr<platform::TextField> pointSize;
-        std::shared_ptr<platform::View> pointColor, inlinedPointStyle;
-    };
+    using MiniViews = KRLineAndPointMiniViews;
     const std::optional<MiniViews>& miniViews() const { return miniViews_; }
     // The settings panel's views whose visibility follows the marker and
     // error style; none until a panel is attached.
@@ -358,7 +354,6 @@ public:
     // Hides the marker controls for "No Point", the fill colour for solid
     // and line-only markers; tells the line style which parts it needs.
     void updatePointStyleVisibility();
-    static bool markerTakesNoFillColor(int64_t type);
 
     // ---- the settings panel and the icon (+Panel.cpp) ----
     static constexpr double kInsideHeight = 420;

@@ -123,9 +123,7 @@ void KRLinesCommand::connectToMiniViewArgument(KRMiniPanel& panel, const PL&) {
     // The typed list is not used while a column gives the positions.
     views.list->setHidden(values_->selectedColumn() != nullptr);
     miniViews_ = std::move(views);
-    panel.setViewForController(miniViews_->view, this);
-    panel.setTitle("Lines");
-    if (panel.miniWindow()) panel.miniWindow()->makeKeyAndOrderFront();
+    panel.showViewForController(miniViews_->view, this, "Lines");
 }
 
 void KRLinesCommand::disconnectFromMiniView() {

@@ -9,27 +9,4 @@ namespace {
 [[maybe_unused]] const bool kKRZoomCommandPanelInRow = KRKindSettingsPanels::addKind<KRZoomCommand>();
 }  // namespace
 
-void KRZoomCommand::containingView() {
-    if (!panelExists()) {
-        auto twin = KRSettingsPanelTwin<KRZoomCommand>(kRowWidth, kPanelHeight);
-        moveUIFrom(twin.get());
-    }
-    DataDrawingCommand::containingView();
-}
-
-void KRZoomCommand::moveUIFrom(KRDependencyBase* other) {
-    auto* twin = KRPanelTwin(*this, other);
-    if (!twin || twin == this) return;
-    KRMoveInputViews(*this, *twin);
-    panelView_ = std::move(twin->panelView_);
-}
-
-void KRZoomCommand::disconnectUI() {
-    KRDisconnectInputViews(*this);
-    panelView_.reset();
-    KRDrawingCommand::disconnectUI();
-}
-
-void KRZoomCommand::clearView() {
-    if (panelExists() || viewExists()) disconnectUI();
-}
+template class KRTwinPanelCommand<KRZoomCommand, KRDrawingCommand>;

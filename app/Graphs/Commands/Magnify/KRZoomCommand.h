@@ -15,7 +15,6 @@
 //   +Mouse.cpp                  dragging the boxes' edges, corners and insides, and the crop
 #include <cstdint>
 #include <memory>
-#include <utility>
 #include <optional>
 #include <set>
 #include <string>
@@ -23,6 +22,7 @@
 
 #include "app/Graphs/Commands/KRCallerCache.h"
 #include "app/Graphs/Commands/KRDrawingCommand.h"
+#include "app/Graphs/Commands/Shared/KRTwinPanelCommand.h"
 #include "shared/Classes/PointRecords.h"
 #include "shared/Support/Misc/VQObjectMatrix.h"
 
@@ -35,9 +35,6 @@ class KRNumberInputController;
 class KRPointInputController;
 class KRRangeInputController;
 class VQDrawingStyleCurve;
-namespace platform {
-class View;
-}
 
 // The per-command drawings a Magnify command keeps between passes, either as
 // its own or inside the caller's cache: one entry per redrawn command (keyed
@@ -49,7 +46,7 @@ struct KRZoomContentCache {
     std::shared_ptr<VQDrawingGroup> commandContent;
 };
 
-class KRZoomCommand : public KRDrawingCommand {
+class KRZoomCommand : public KRTwinPanelCommand<KRZoomCommand, KRDrawingCommand> {
 public:
     KRZoomCommand();
     ~KRZoomCommand() override;
@@ -135,15 +132,8 @@ public:
     void mouseUpWithData(platform::PropertyList& data) override;
 
     // ---- the settings panel "Zoom Command" (+Panel.cpp) ----
-    // Made once from a fresh twin whose controls this command takes over.
-    void containingView();
-    const std::shared_ptr<platform::View>& panelView() const { return panelView_; }
-    void setPanelView(std::shared_ptr<platform::View> view) { panelView_ = std::move(view); }
-    bool panelExists() const { return panelView_ != nullptr; }
-    // Only from another Magnify command ("Wrong type - KRZoomCommand" otherwise).
-    void moveUIFrom(KRDependencyBase* other) override;
-    void disconnectUI() override;
-    void clearView() override;
+    // Made once from a fresh twin whose controls this command takes over;
+    // taken over only from another Magnify command ("Wrong type - KRZoomCommand").
     static constexpr double kPanelHeight = 330;
 
 private:
@@ -190,5 +180,6 @@ private:
     _Point2D drawingOffset_{0, 0};
     bool draggingSource_ = false;
     bool draggingDestination_ = false;
-    std::shared_ptr<platform::View> panelView_;
 };
+
+extern template class KRTwinPanelCommand<KRZoomCommand, KRDrawingCommand>;

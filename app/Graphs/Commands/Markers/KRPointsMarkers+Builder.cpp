@@ -20,8 +20,6 @@ namespace {
 
 using Style = KRPointsMarkers::Style;
 
-bool takesNoFill(int64_t t) { return t == 10 || t == 11 || t == 24 || t == 25 || t == 34 || t == 37 || t == 38; }
-
 // The line and fill styles a marker type is drawn with; false when it draws nothing.
 bool stylesOfType(int64_t type, const Style& style, const Style& fillStyle, Style& line, Style& fill) {
     if (!style && !fillStyle) return false;
@@ -31,7 +29,7 @@ bool stylesOfType(int64_t type, const Style& style, const Style& fillStyle, Styl
         if (line) line = line->overwriteFill(true);
         fill = nullptr;
     }
-    if (fill && (!fill->color() || takesNoFill(type))) fill = nullptr;
+    if (fill && (!fill->color() || dropsFillType(type))) fill = nullptr;
     return line || fill;
 }
 
@@ -205,5 +203,18 @@ KRPointsMarkers::Group KRPointsMarkers::createBitmapFromData(const Points& dataP
     if (!group) return nullptr;
     group->setHigherQualityCallback(KRPlotCommand_HighQuality_Points::createWithDataPoints(
         dataPoints, mapping, type, size, scale, sizeIsRadius, line, fill, drawRect));
+    return group;
+}
+
+KRPointsMarkers::Group KRPointsMarkers::createOneMarker(int64_t type, double size, double lineWidth,
+                                                        const Style& style, const Style& fillStyle,
+                                                        const KRMarkerCaller* caller) {
+    const double c = std::ceil(0.5 * size + 1 + lineWidth);
+    const VQRect frame{0, 0, 2 * c, 2 * c};
+    auto group = VQDrawingGroup::createWithCapacity(1);
+    group->setGroupFrame(frame);
+    if (auto marker = createPoints(VQContainerPointCollection2D::createWithOnePoint({c, c}), type, size, nullptr, 1,
+                                   true, true, style, fillStyle, frame, 1, caller))
+        group->addObject(marker);
     return group;
 }

@@ -16,8 +16,6 @@ using namespace kr_markers;
 
 namespace {
 
-bool lineOnly(int64_t t) { return t == 10 || t == 11 || t == 24 || t == 25 || t == 34 || t == 37 || t == 38; }
-
 // The loop of a tag cropped by its circumscribed circle: n points round
 // the circle, the last exactly the first.
 void circleLoop(LoopPath& path, double x, double y, double r, int n) {
@@ -35,7 +33,7 @@ std::shared_ptr<VQDrawingPath> KRPointsMarkers::createCropForFillPoints(const Po
                                                                         double size, const Values& radius,
                                                                         double scale, const VQRect& r, double,
                                                                         const KRMarkerCaller*) {
-    if (!points || lineOnly(type)) return nullptr;
+    if (!points || dropsFillType(type)) return nullptr;
     const long n = points->numberOfPoints();
     if (n >= maximumPointNumber() || n == 0) return nullptr;
     const PointCollection2D pc = points->pointCollection();

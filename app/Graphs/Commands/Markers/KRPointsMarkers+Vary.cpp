@@ -142,9 +142,7 @@ KRPointsMarkers::Group KRPointsMarkers::createPointsVarying(
             if (line) line = line->overwriteFill(true);
             fill = nullptr;
         }
-        if (fill && (!fill->color() || type == 10 || type == 11 || type == 24 || type == 25 || type == 34 ||
-                     type == 37))
-            fill = nullptr;
+        if (fill && (!fill->color() || dropsFillType(type))) fill = nullptr;
         addOneMarker(*group, type, x, y, s, line, fill);
     }
     auto cb = std::make_shared<KRPlotCommand_HighQuality_VaryPoints>();

@@ -120,6 +120,10 @@ public:
     static Group createPoints(const Points& points, int64_t type, double size, const Values& radius, double scale,
                               bool sizeIsRadius, bool allowLayers, const Style& style, const Style& fillStyle,
                               const VQRect& drawRect, double bitmapScale, const KRMarkerCaller* caller);
+    // One marker at the centre of a square group framed to hold it and its
+    // outline (each side 2·⌈size/2 + 1 + lineWidth⌉): the marker a command copies.
+    static Group createOneMarker(int64_t type, double size, double lineWidth, const Style& style,
+                                 const Style& fillStyle, const KRMarkerCaller* caller);
     // What createPoints gives for the points mapPoints keeps when they are
     // at least maximumPointNumber() and the markers have one size (no
     // per-point values): the bitmap, drawn from the data points without a

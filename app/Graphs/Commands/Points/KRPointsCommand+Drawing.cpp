@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "app/Graphs/Commands/Points/KRPointsCommand.h"
+#include "app/Graphs/Commands/Markers/KRPointsMarkersShapes.h"
 #include "app/Settings/InputControllers/KRColorSelectorController.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
 #include "app/Settings/InputControllers/KRMarkerSchemeInputController.h"
@@ -28,17 +29,6 @@
 #include "shared/Variables/2D/Containers/VQContainerPointCollection2D.h"
 
 namespace {
-
-// Marker types drawn without a fill.
-bool drawnWithoutFill(int64_t type) {
-    switch (type) {
-        case 3: case 5: case 7: case 9: case 10: case 11: case 17: case 19: case 21: case 23: case 24: case 25:
-        case 34: case 37:
-            return true;
-        default:
-            return false;
-    }
-}
 
 // The colouring of a scheme or ramp for the listed rows (or the first count rows), asked by row number.
 std::shared_ptr<const KRColorByIndex> colouringOf(KRVariable* variable, KRColumnLink* column,
@@ -139,7 +129,7 @@ KRPointsCommand::MarkerSources KRPointsCommand::markerSources(int64_t type) cons
     m.markerColumn = columnOf(*pointStyleVariable_);
     m.scheme = markerScheme();
     m.linesVary = m.lineColumn && m.lineVariable;
-    m.fillsVary = m.fillColumn && m.fillVariable && (m.markerColumn || !drawnWithoutFill(type));
+    m.fillsVary = m.fillColumn && m.fillVariable && (m.markerColumn || !kr_markers::takesNoFillColor(type));
     m.markersVary = m.markerColumn && m.scheme;
     return m;
 }

@@ -182,16 +182,7 @@ KRPointsCommand::Group KRPointsCommand::markerForCopy() {
     line->setLineWidth(w);
     line = line->changeLineJoin(0);
     auto fill = VQDrawingStyleCurve::color(pointFillColor_->color(), true);
-    const double size = pointSizeValue();
-    const double h = std::ceil(size / 2 + 1 + w);
-    const VQRect frame{0, 0, 2 * h, 2 * h};
-    auto group = VQDrawingGroup::createWithCapacity(1);
-    group->setGroupFrame(frame);
-    auto one = VQContainerPointCollection2D::createWithOnePoint({h, h});
-    if (auto marker = KRPointsMarkers::createPoints(one, pointStyle_->whichTagSelected(), size, nullptr, 1, true, true,
-                                                    line, fill, frame, 1, this))
-        group->addObject(marker);
-    return group;
+    return KRPointsMarkers::createOneMarker(pointStyle_->whichTagSelected(), pointSizeValue(), w, line, fill, this);
 }
 
 bool KRPointsCommand::copyMarker() {

@@ -56,6 +56,27 @@ std::optional<platform::PropertyList> readMemory(const platform::PropertyList& l
 // none when the description is not a dictionary with a text there.
 std::optional<std::string> rowName(const VQEntryDescription& description);
 
+// The row the list asks for by its description: made by `make` for its
+// name, read from the description and linked as a supplier of the command;
+// none for a description without a name.
+template <class Command, class Make>
+auto rowFromDescription(Command& command, const VQEntryDescription& description, Make make)
+    -> decltype(make(std::string())) {
+    const std::optional<std::string> name = rowName(description);
+    if (!name) return nullptr;
+    auto row = make(*name);
+    row->setFromPropertyList(description.plist);
+    command.connectAsSupplier(row.get());
+    return row;
+}
+
+// The rows of this kind that the list made get their own links.
+template <class Row>
+void connectCreatedRows(const std::vector<VQEntryPtr>& entries) {
+    for (const VQEntryPtr& entry : entries)
+        if (auto row = std::dynamic_pointer_cast<Row>(entry)) row->establishDependencyConnections();
+}
+
 // Makes the command's parameter suppliers exactly the numeric parameters of
 // the document that bear one of the names: a linked parameter stays while it
 // is still valid and a number, the others are unlinked, the missing linked.

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "app/Graphs/Commands/Shared/KRCommandInputViews.h"
+#include "app/Graphs/Commands/Shared/KRTwinPanelCommand.h"
+#include "app/Model/CommandBase/DataDrawingCommand.h"
 #include "app/Settings/InputControllers/KRColorSelectorController.h"
 #include "app/Settings/InputControllers/KRColorWell.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
@@ -31,4 +33,37 @@ std::shared_ptr<Command> KRSettingsPanelTwin(double width, double height) {
     panel->setFrameSize(width, height);
     twin->setPanelView(panel);
     return twin;
+}
+
+template <class Self, class Base>
+void KRTwinPanelCommand<Self, Base>::containingView() {
+    if (!panelExists()) {
+        auto twin = KRSettingsPanelTwin<Self>(Self::kRowWidth, Self::kPanelHeight);
+        static_cast<Self&>(*this).giveTwinViews(*twin);
+        moveUIFrom(twin.get());
+    }
+    this->DataDrawingCommand::containingView();
+}
+
+template <class Self, class Base>
+void KRTwinPanelCommand<Self, Base>::moveUIFrom(KRDependencyBase* other) {
+    Self& self = static_cast<Self&>(*this);
+    auto* twin = KRPanelTwin(self, other);
+    if (!twin || twin == &self) return;
+    KRMoveInputViews(self, *twin);
+    panelView_ = std::move(twin->panelView_);
+    self.takeOverViews(*twin);
+}
+
+template <class Self, class Base>
+void KRTwinPanelCommand<Self, Base>::disconnectUI() {
+    KRDisconnectInputViews(*this);
+    static_cast<Self&>(*this).letGoOfViews();
+    panelView_.reset();
+    Base::disconnectUI();
+}
+
+template <class Self, class Base>
+void KRTwinPanelCommand<Self, Base>::clearView() {
+    if (panelExists() || this->viewExists()) disconnectUI();
 }

@@ -11,32 +11,15 @@ namespace {
 [[maybe_unused]] const bool kKRAxisSettingsPolarPanelInRow = KRKindSettingsPanels::addKind<KRAxisSettingsPolar>();
 }  // namespace
 
-void KRAxisSettingsPolar::containingView() {
-    if (!panelExists()) {
-        auto twin = KRSettingsPanelTwin<KRAxisSettingsPolar>(kRowWidth, kPanelHeight);
-        twin->setResetCropButton(std::make_shared<platform::Button>());
-        moveUIFrom(twin.get());
-    }
-    DataDrawingCommand::containingView();
+template class KRTwinPanelCommand<KRAxisSettingsPolar, DataDrawingCommand>;
+
+void KRAxisSettingsPolar::giveTwinViews(KRAxisSettingsPolar& twin) {
+    twin.setResetCropButton(std::make_shared<platform::Button>());
 }
 
-void KRAxisSettingsPolar::moveUIFrom(KRDependencyBase* other) {
-    auto* twin = KRPanelTwin(*this, other);
-    if (!twin || twin == this) return;
-    KRMoveInputViews(*this, *twin);
-    panelView_ = std::move(twin->panelView_);
-    // The reset-crop button now acts on this command and follows its crop.
-    setResetCropButton(std::move(twin->resetCrop_));
-}
+void KRAxisSettingsPolar::takeOverViews(KRAxisSettingsPolar& twin) { setResetCropButton(std::move(twin.resetCrop_)); }
 
-void KRAxisSettingsPolar::disconnectUI() {
-    KRDisconnectInputViews(*this);
+void KRAxisSettingsPolar::letGoOfViews() {
     if (resetCrop_) resetCrop_->setTarget(nullptr);
     resetCrop_.reset();
-    panelView_.reset();
-    DataDrawingCommand::disconnectUI();
-}
-
-void KRAxisSettingsPolar::clearView() {
-    if (panelExists() || viewExists()) disconnectUI();
 }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <utility>
 
+#include "app/Graphs/Commands/Shared/KRTwinPanelCommand.h"
 #include "app/Model/CommandBase/DataDrawingCommand.h"
 #include "shared/Drawing/Support/VQAxis.h"
 
@@ -19,7 +20,7 @@ class KRMenuInputController;
 class KRNumberListInputController;
 class KRRangeInputController;
 
-class KRAxisSettingsPolar : public DataDrawingCommand {
+class KRAxisSettingsPolar : public KRTwinPanelCommand<KRAxisSettingsPolar, DataDrawingCommand> {
 public:
     KRAxisSettingsPolar();
     ~KRAxisSettingsPolar() override;
@@ -67,15 +68,11 @@ public:
                                         double fontSize) const;
 
     // ---- the settings panel "Axis Command Polar" (+Panel.cpp) ----
-    // Made once from a fresh twin whose controls this command takes over.
-    void containingView();
-    const std::shared_ptr<platform::View>& panelView() const { return panelView_; }
-    void setPanelView(std::shared_ptr<platform::View> view) { panelView_ = std::move(view); }
-    bool panelExists() const { return panelView_ != nullptr; }
-    // Only from a command of the same class ("Wrong type - <class>" otherwise).
-    void moveUIFrom(KRDependencyBase* other) override;
-    void disconnectUI() override;
-    void clearView() override;
+    // Made once from a fresh twin whose controls this command takes over;
+    // the reset-crop button then acts on this command and follows its crop.
+    void giveTwinViews(KRAxisSettingsPolar& twin);
+    void takeOverViews(KRAxisSettingsPolar& twin);
+    void letGoOfViews();
     static constexpr double kPanelHeight = 230;
 
 private:
@@ -87,5 +84,6 @@ private:
     std::shared_ptr<KRRangeInputController> cropR_;
     std::shared_ptr<KRButtonInputController> drawXLabels_, drawYLabels_;
     std::shared_ptr<platform::Button> resetCrop_;
-    std::shared_ptr<platform::View> panelView_;
 };
+
+extern template class KRTwinPanelCommand<KRAxisSettingsPolar, DataDrawingCommand>;

@@ -10,27 +10,4 @@ namespace {
 [[maybe_unused]] const bool kKRCanvasSettingsPolarPanelInRow = KRKindSettingsPanels::addKind<KRCanvasSettingsPolar>();
 }  // namespace
 
-void KRCanvasSettingsPolar::containingView() {
-    if (!panelExists()) {
-        auto twin = KRSettingsPanelTwin<KRCanvasSettingsPolar>(kRowWidth, kPanelHeight);
-        moveUIFrom(twin.get());
-    }
-    DataDrawingCommand::containingView();
-}
-
-void KRCanvasSettingsPolar::moveUIFrom(KRDependencyBase* other) {
-    auto* twin = KRPanelTwin(*this, other);
-    if (!twin || twin == this) return;
-    KRMoveInputViews(*this, *twin);
-    panelView_ = std::move(twin->panelView_);
-}
-
-void KRCanvasSettingsPolar::disconnectUI() {
-    KRDisconnectInputViews(*this);
-    panelView_.reset();
-    KRCanvasSettings::disconnectUI();
-}
-
-void KRCanvasSettingsPolar::clearView() {
-    if (panelExists() || viewExists()) disconnectUI();
-}
+template class KRTwinPanelCommand<KRCanvasSettingsPolar, KRCanvasSettings>;

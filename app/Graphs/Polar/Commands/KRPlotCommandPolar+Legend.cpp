@@ -60,20 +60,12 @@ std::shared_ptr<VQDrawingGroup> KRPlotCommandPolar::drawLegendInto(const VQRect&
 }
 
 std::shared_ptr<VQDrawingGroup> KRPlotCommandPolar::markerForCopy() {
-    const double size = pointSizeValue(), w = lineStyle_->lineWidth();
-    const double c = std::ceil(w + size / 2 + 1);
-    const VQRect frame{0, 0, 2 * c, 2 * c};
-    auto group = VQDrawingGroup::createWithCapacity(1);
-    group->setGroupFrame(frame);
+    const double w = lineStyle_->lineWidth();
     KRPointsMarkers::Style outline;
     if (lineStyle_->lineStyleSpecified())
         outline = VQDrawingStyleCurve::createWithColor(lineStyle_->color(), w)->changeLineJoin(0);
     auto fill = VQDrawingStyleCurve::color(pointColor_->color(), true);
-    if (auto marker = KRPointsMarkers::createPoints(VQContainerPointCollection2D::createWithOnePoint({c, c}),
-                                                    pointStyle_->whichTagSelected(), size, nullptr, 1, true, true,
-                                                    outline, fill, frame, 1, this))
-        group->addObject(marker);
-    return group;
+    return KRPointsMarkers::createOneMarker(pointStyle_->whichTagSelected(), pointSizeValue(), w, outline, fill, this);
 }
 
 bool KRPlotCommandPolar::copyMarker() {

@@ -7,6 +7,7 @@
 #include "app/Graphs/Commands/Shared/KRCommandInputViews.h"
 #include "app/Graphs/Commands/LinePlot/KRPlotCommand.h"
 #include "app/Graphs/Commands/LinePlot/KRPlotIconSample.h"
+#include "app/Graphs/Commands/Markers/KRPointsMarkersShapes.h"
 #include "app/Graphs/Commands/Shared/KRCommandIconView.h"
 #include "app/Graphs/Commands/Shared/KRCommandMenus.h"
 #include "app/Graphs/Polar/Commands/KRPlotCommandPolar.h"
@@ -112,16 +113,11 @@ void KRPlotCommandPolar::clearView() {
 
 void KRPlotCommandPolar::updatePointStyleVisibility() {
     const int64_t t = pointStyle_->whichTagSelected();
-    const bool noFillColor = KRPlotCommand::markerTakesNoFillColor(t);
+    const bool noFillColor = kr_markers::takesNoFillColor(t);
     showUnless(panelViews_.inlinedPointStyle, t == 1);
     showUnless(panelViews_.pointFillColor, noFillColor);
-    if (miniViews_) {
-        showUnless(miniViews_->inlinedPointStyle, t == 1);
-        showUnless(miniViews_->pointColor, noFillColor);
-    }
-    lineStyle_->setNeedColor(t != 1);
-    const bool solidOrNone = t == 1 || t == 3 || t == 5 || t == 7 || t == 9 || t == 23;
-    lineStyle_->setNeedWidth(lineStyle_->lineStyleSpecified() || !solidOrNone);
+    if (miniViews_) miniViews_->followMarker(t);
+    KRLineStyleFollowsMarker(*lineStyle_, t);
 }
 
 void KRPlotCommandPolar::updateErrorView() {
@@ -156,32 +152,14 @@ void KRPlotCommandPolar::panelPartsFollow(KRDependencyBase* supplier) {
 
 void KRPlotCommandPolar::connectToMiniViewArgument(KRMiniPanel& panel, const platform::PropertyList&) {
     disconnectFromMiniView();
-    MiniViews views;
-    views.view = std::make_shared<platform::View>();
-    views.inlinedPointStyle = std::make_shared<platform::View>();
-    views.lineType = std::make_shared<platform::PopUpButton>();
-    views.pointType = std::make_shared<platform::PopUpButton>();
-    KRMenuDescriptionFillPopUp(*views.pointType, *KRCommandMenus::pointStyleMenu());
-    views.pointSize = std::make_shared<platform::TextField>();
-    views.pointColor = std::make_shared<KRColorSelectorView>();
-    if (KRMenuInputController* type = lineStyle_->lineTypeController()) type->connectToMini(views.lineType);
-    KRPointsMarkers::substituteItemsInPointMenu(views.pointType->menu().get());
-    pointStyle_->connectToMini(views.pointType);
-    pointSize_->setField2(views.pointSize);
-    pointColor_->connectToMini(views.pointColor);
-    miniViews_ = std::move(views);
+    miniViews_ = MiniViews::connectedTo(*lineStyle_, *pointStyle_, *pointSize_, *pointColor_);
     updatePointStyleVisibility();
-    panel.setViewForController(miniViews_->view, this);
-    panel.setTitle("Line and Point style");
-    if (panel.miniWindow()) panel.miniWindow()->makeKeyAndOrderFront();
+    panel.showViewForController(miniViews_->view, this, "Line and Point style");
 }
 
 void KRPlotCommandPolar::disconnectFromMiniView() {
     if (!miniViews_) return;
-    if (KRMenuInputController* type = lineStyle_->lineTypeController()) type->connectToMini(nullptr);
-    pointStyle_->connectToMini(nullptr);
-    pointSize_->setField2(nullptr);
-    pointColor_->connectToMini(nullptr);
+    MiniViews::disconnect(*lineStyle_, *pointStyle_, *pointSize_, *pointColor_);
     miniViews_.reset();
 }
 

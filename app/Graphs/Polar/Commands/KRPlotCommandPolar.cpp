@@ -6,6 +6,7 @@
 #include <initializer_list>
 
 #include "app/Graphs/Commands/LinePlot/KRPlotCommand.h"
+#include "app/Graphs/Commands/LinePlot/KRPlotSliders.h"
 #include "app/Graphs/Commands/Shared/KRCommandMenus.h"
 #include "app/Model/CommandBase/DataDocumentDrawing.h"
 #include "app/Model/CommandBase/KRCanvasSettings.h"
@@ -190,20 +191,12 @@ double KRPlotCommandPolar::pointSizeValue() {
 bool KRPlotCommandPolar::usesMask() const { return mask_->maskIsDefined(); }
 
 VQBoundingRange KRPlotCommandPolar::rangeOfSliderFor(KRNumberInputController& input) {
-    if (&input == errorBarSize_.get()) return VQBoundingRangeCreate(0.25, 10);
-    if (&input == pointSize_.get()) return VQBoundingRangeCreate(2, 40);
-    return VQBoundingRangeCreate(-20, 20);
+    return KRPlotSliders{pointSize_.get(), errorBarSize_.get()}.range(input);
 }
 
 double KRPlotCommandPolar::valueForSliderForRangeProposedValue(KRNumberInputController& input, const VQBoundingRange&,
                                                                double proposed) {
-    if (&input == errorBarSize_.get()) {
-        if (proposed < 0.35) return 0.25;
-        if (proposed < 0.75) return 0.5;
-        return std::round(proposed);
-    }
-    if (&input == pointSize_.get()) return std::round(proposed);
-    return proposed;
+    return KRPlotSliders{pointSize_.get(), errorBarSize_.get()}.value(input, proposed);
 }
 
 void KRPlotCommandPolar::entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) {

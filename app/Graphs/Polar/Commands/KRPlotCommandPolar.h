@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Graphs/Commands/LinePlot/KRLineAndPointMiniViews.h"
 #include "app/Graphs/Polar/Commands/KRDrawingCommandPolar.h"
 #include "app/Graphs/Commands/Markers/KRPointsMarkers.h"
 
@@ -165,12 +166,7 @@ public:
     // "Mini Plot Input": the line style, the marker type, size and colour.
     void connectToMiniViewArgument(KRMiniPanel& panel, const platform::PropertyList& argument) override;
     void disconnectFromMiniView() override;
-    struct MiniViews {
-        std::shared_ptr<platform::View> view, inlinedPointStyle;
-        std::shared_ptr<platform::PopUpButton> lineType, pointType;
-        std::shared_ptr<platform::TextField> pointSize;
-        std::shared_ptr<KRColorSelectorView> pointColor;
-    };
+    using MiniViews = KRLineAndPointMiniViews;
     const std::optional<MiniViews>& miniViews() const { return miniViews_; }
     // No marker hides the marker controls; filled and line-shaped markers
     // hide the marker colour; the line style is told whether it needs a

@@ -10,27 +10,4 @@ namespace {
 [[maybe_unused]] const bool kKRStyleSettingsPolarPanelInRow = KRKindSettingsPanels::addKind<KRStyleSettingsPolar>();
 }  // namespace
 
-void KRStyleSettingsPolar::containingView() {
-    if (!panelExists()) {
-        auto twin = KRSettingsPanelTwin<KRStyleSettingsPolar>(kRowWidth, kPanelHeight);
-        moveUIFrom(twin.get());
-    }
-    DataDrawingCommand::containingView();
-}
-
-void KRStyleSettingsPolar::moveUIFrom(KRDependencyBase* other) {
-    auto* twin = KRPanelTwin(*this, other);
-    if (!twin || twin == this) return;
-    KRMoveInputViews(*this, *twin);
-    panelView_ = std::move(twin->panelView_);
-}
-
-void KRStyleSettingsPolar::disconnectUI() {
-    KRDisconnectInputViews(*this);
-    panelView_.reset();
-    KRStyleSettings::disconnectUI();
-}
-
-void KRStyleSettingsPolar::clearView() {
-    if (panelExists() || viewExists()) disconnectUI();
-}
+template class KRTwinPanelCommand<KRStyleSettingsPolar, KRStyleSettings>;

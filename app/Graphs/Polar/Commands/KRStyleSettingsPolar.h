@@ -5,19 +5,16 @@
 // which a reader knows a stored graph as polar. It draws the polar grid, the
 // axis line along theta 0 and the r tick marks on it.
 #include <memory>
-#include <utility>
 
+#include "app/Graphs/Commands/Shared/KRTwinPanelCommand.h"
 #include "app/Model/CommandBase/KRStyleSettings.h"
 #include "shared/Drawing/Support/VQAxis.h"
 
 class KRMenuInputController;
 class VQDrawingGroup;
 class VQPolarDrawingInfo;
-namespace platform {
-class View;
-}
 
-class KRStyleSettingsPolar : public KRStyleSettings {
+class KRStyleSettingsPolar : public KRTwinPanelCommand<KRStyleSettingsPolar, KRStyleSettings> {
 public:
     KRStyleSettingsPolar();
     ~KRStyleSettingsPolar() override;
@@ -38,14 +35,6 @@ public:
 
     // ---- the settings panel "Style Definitions Polar" (+Panel.cpp) ----
     // Made once from a fresh twin whose controls this command takes over.
-    void containingView();
-    const std::shared_ptr<platform::View>& panelView() const { return panelView_; }
-    void setPanelView(std::shared_ptr<platform::View> view) { panelView_ = std::move(view); }
-    bool panelExists() const { return panelView_ != nullptr; }
-    // Only from a command of the same class ("Wrong type - <class>" otherwise).
-    void moveUIFrom(KRDependencyBase* other) override;
-    void disconnectUI() override;
-    void clearView() override;
     static constexpr double kPanelHeight = 520;
 
 private:
@@ -56,5 +45,6 @@ private:
     void addTickMarks(const VQAxis& rTicks, const VQPolarDrawingInfo& info, VQDrawingGroup& tickMarks) const;
 
     std::shared_ptr<KRMenuInputController> gridThetaOrR_;
-    std::shared_ptr<platform::View> panelView_;
 };
+
+extern template class KRTwinPanelCommand<KRStyleSettingsPolar, KRStyleSettings>;

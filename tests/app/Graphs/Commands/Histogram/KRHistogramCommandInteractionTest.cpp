@@ -351,6 +351,7 @@ TEST_F(HistogramInteraction, DoubleClickOnTheLineOpensTheMiniPanel) {
     KRMiniPanel* panel = KRMiniPanel::sharedPanel();
     ASSERT_TRUE(panel && panel->miniWindow());
     EXPECT_EQ(panel->miniWindow()->title(), "Histogram");
+    EXPECT_EQ(panel->miniWindow()->orderedFrontCount(), 1) << "the panel is made the key window";
     // The bar-type menu of the mini panel shows pictures.
     const auto& items = command->miniViews()->barType->menu()->items();
     ASSERT_FALSE(items.empty());

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/Graphs/Commands/Points/KRPointsCommand.h"
+#include "app/Settings/InputControllers/KRColorSelectorView.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
 #include "app/Settings/InputControllers/KRMaskInputController.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
@@ -214,9 +215,10 @@ TEST_F(Menus, TheMiniPanelShowsTheMarkerControlsByMarker) {
     struct Case {
         int32_t tag;
         bool markersHidden, fillHidden;
-    } cases[] = {{2, false, false}, {3, false, true}, {1, true, false}, {24, false, true}};
+    } cases[] = {{2, false, false}, {3, false, true}, {1, true, false}, {24, false, true}, {27, false, false}};
     for (const Case& c : cases) {
         plot->pointStyle().setTagRecordUndo(c.tag, false);
+        ASSERT_EQ(plot->pointStyle().whichTagSelected(), c.tag);
         plot->updatePointStyleVisibility();
         EXPECT_EQ(plot->miniViews()->inlinedPointStyle->isHidden(), c.markersHidden) << c.tag;
         EXPECT_EQ(plot->miniViews()->pointColor->isHidden(), c.fillHidden) << c.tag;

@@ -212,3 +212,22 @@ TEST(KRPointsMarkersVary, TheRedrawKeepsEachVisiblePointsOwnColourSizeAndKind) {
     EXPECT_DOUBLE_EQ(std::static_pointer_cast<VQDrawingPath>(redrawn->objectAtIndex(1))->curveStyle()->color()
                          ->components()[0], 0.07);
 }
+
+TEST(KRPointsMarkersVary, MarkersWithoutAFillIgnoreTheFillColours) {
+    // Lines only, and the disc drawn in the line's colour: the fill colour never shows.
+    const VQColor green = VQColor::rgb(0, 1, 0);
+    const KRColorForIndex fills = [&](int64_t) -> std::optional<VQColor> { return green; };
+    for (int type : {10, 11, 24, 25, 34, 37, 38}) {
+        for (const auto& g : {vary(points(row(2)), nullptr, fills, type, {}, nullptr),
+                              vary(points(row(2)), nullptr, fills, 6, {type}, ints({0, 0}))}) {
+            ASSERT_TRUE(g) << type;
+            ASSERT_GT(g->count(), 0u) << type;
+            for (size_t i = 0; i < g->count(); ++i) {
+                auto path = std::dynamic_pointer_cast<VQDrawingPath>(g->objectAtIndex(i));
+                ASSERT_TRUE(path && path->curveStyle()) << type;
+                const auto style = path->curveStyle();
+                EXPECT_FALSE(style->fillCurve() && style->color() == green) << "type " << type;
+            }
+        }
+    }
+}

@@ -1,0 +1,56 @@
+#include "app/Graphs/Commands/LinePlot/KRLineAndPointMiniViews.h"
+
+#include "app/Graphs/Commands/Markers/KRPointsMarkersShapes.h"
+#include "app/Graphs/Commands/Markers/KRPointsMarkers.h"
+#include "app/Graphs/Commands/Shared/KRCommandMenus.h"
+#include "app/Settings/InputControllers/KRColorSelectorController.h"
+#include "app/Settings/InputControllers/KRColorSelectorView.h"
+#include "app/Settings/InputControllers/KRLineStyleInputController.h"
+#include "app/Settings/InputControllers/KRMenuDescriptionPopUp.h"
+#include "app/Settings/InputControllers/KRMenuInputController.h"
+#include "app/Settings/InputControllers/KRNumberInputController.h"
+#include "platform/UI/PopUpButton.h"
+#include "platform/UI/TextField.h"
+#include "platform/UI/View.h"
+
+KRLineAndPointMiniViews KRLineAndPointMiniViews::connectedTo(KRLineStyleInputController& line,
+                                                             KRMenuInputController& marker,
+                                                             KRNumberInputController& size,
+                                                             KRColorSelectorController& color) {
+    KRLineAndPointMiniViews views;
+    views.view = std::make_shared<platform::View>();
+    views.inlinedPointStyle = std::make_shared<platform::View>();
+    views.lineType = std::make_shared<platform::PopUpButton>();
+    views.pointType = std::make_shared<platform::PopUpButton>();
+    KRMenuDescriptionFillPopUp(*views.pointType, *KRCommandMenus::pointStyleMenu());
+    views.pointSize = std::make_shared<platform::TextField>();
+    views.pointColor = std::make_shared<KRColorSelectorView>();
+    if (KRMenuInputController* type = line.lineTypeController()) type->connectToMini(views.lineType);
+    marker.connectToMini(views.pointType);
+    KRPointsMarkers::substituteItemsInPointMenu(views.pointType->menu().get());
+    size.setField2(views.pointSize);
+    color.connectToMini(views.pointColor);
+    return views;
+}
+
+void KRLineAndPointMiniViews::disconnect(KRLineStyleInputController& line, KRMenuInputController& marker,
+                                         KRNumberInputController& size, KRColorSelectorController& color) {
+    if (KRMenuInputController* type = line.lineTypeController()) type->connectToMini(nullptr);
+    marker.connectToMini(nullptr);
+    size.setField2(nullptr);
+    color.connectToMini(nullptr);
+}
+
+void KRLineAndPointMiniViews::followMarker(int64_t marker) const {
+    auto hide = [](const std::shared_ptr<platform::View>& view, bool hidden) {
+        if (view && view->isHidden() != hidden) view->setHidden(hidden);
+    };
+    hide(inlinedPointStyle, marker == 1);
+    hide(pointColor, kr_markers::takesNoFillColor(marker));
+}
+
+void KRLineStyleFollowsMarker(KRLineStyleInputController& line, int64_t marker) {
+    line.setNeedColor(marker != 1);
+    const bool solidOrNone = marker == 1 || marker == 3 || marker == 5 || marker == 7 || marker == 9 || marker == 23;
+    line.setNeedWidth(line.lineStyleSpecified() || !solidOrNone);
+}
