@@ -4,6 +4,7 @@
 
 #include "app/Graphs/Commands/Shared/KRLegendTiles.h"
 #include "app/Graphs/Commands/Markers/KRPointsMarkers.h"
+#include "app/Graphs/Commands/Markers/KRPointsMarkersShapes.h"
 #include "app/Settings/InputControllers/KRButtonInputController.h"
 #include "app/Settings/InputControllers/KRColorSelectorController.h"
 #include "app/Settings/InputControllers/KRNumberInputController.h"
@@ -81,11 +82,7 @@ std::shared_ptr<VQDrawingBasic> KRCustomLegendCommandEntryMarker::imageForLegend
                             scale);
 }
 
-bool KRCustomLegendCommandEntryMarker::hidesFillColor(int32_t tag) {
-    for (int32_t t : {3, 5, 7, 9, 10, 11, 17, 19, 21, 23, 24, 25, 34})
-        if (t == tag) return true;
-    return false;
-}
+bool KRCustomLegendCommandEntryMarker::hidesFillColor(int32_t tag) { return kr_markers::takesNoFillColor(tag); }
 
 bool KRCustomLegendCommandEntryMarker::hidesLineWidth(int32_t tag) {
     for (int32_t t : {3, 5, 7, 9, 23})

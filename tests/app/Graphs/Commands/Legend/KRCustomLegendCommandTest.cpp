@@ -269,7 +269,8 @@ TEST_F(CustomLegend, MarkerEntryControlsSlidersAndPreview) {
         int32_t tag;
         bool fillHidden, widthHidden;
     };
-    for (const Case& c : {Case{3, true, true}, Case{17, true, false}, Case{2, false, false}}) {
+    for (const Case& c : {Case{3, true, true}, Case{17, true, false}, Case{2, false, false},
+                          Case{37, true, false}, Case{38, true, false}}) {
         marker->pointStyle().setTagRecordUndo(c.tag, false);
         marker->updatePointStyleVisibility();
         EXPECT_EQ(marker->fillColorHidden(), c.fillHidden) << c.tag;
