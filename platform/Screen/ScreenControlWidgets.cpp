@@ -522,6 +522,8 @@ void ScreenControlWidgets::remove(const View* key) {
         gtk_menu_button_set_popover(GTK_MENU_BUTTON(shown->widget), nullptr);
     }
     if (shown->focusBefore) g_object_remove_weak_pointer(G_OBJECT(shown->focusBefore), (gpointer*)&shown->focusBefore);
+    // The log hears that it went (before the overlay lets it go).
+    if (log_ && shown->visible) log_->widgetPlaced(G_OBJECT_TYPE_NAME(shown->widget), shown->number, false, {});
     gtk_overlay_remove_overlay(GTK_OVERLAY(overlay_), shown->widget);
 }
 

@@ -4,8 +4,8 @@
 // draws them over the views' own drawing (the selected item's title and an
 // arrow, the field's text, the disclosure triangle, a check box's square and
 // tick, a titled button) where no GTK widget shows them (push buttons,
-// check boxes and pop-up buttons are GTK's, ScreenControlWidgets.h, unless a
-// clip view cuts them), and a
+// check boxes, pop-up buttons and disclosure triangles are GTK's,
+// ScreenControlWidgets.h, unless a clip view cuts them), and a
 // press on a button or a pop-up button works the model (click(), or the
 // item the user picks from the menu shown, through userSelects()); a press
 // on an editable field begins its editing, one on a colour well presses it
