@@ -413,15 +413,14 @@ void ScreenControlWidgets::showPopUp(Shown& shown, PopUpButton& popUp) {
 
 void ScreenControlWidgets::showSlider(Shown& shown, Slider& slider) {
     GtkAdjustment* adjustment = gtk_range_get_adjustment(GTK_RANGE(shown.widget));
-    // Bounds in the wrong order (the model keeps any value then) as one point.
-    const double low = std::min(slider.minValue(), slider.maxValue()), high = slider.maxValue();
-    const double span = std::max(high, low) - low;
-    const double value = std::clamp(slider.doubleValue(), low, std::max(high, low));
-    if (gtk_adjustment_get_lower(adjustment) != low || gtk_adjustment_get_upper(adjustment) != std::max(high, low) ||
+    // Bounds in the wrong order (the model keeps any value then): one point, the maximum.
+    const double high = slider.maxValue(), low = std::min(slider.minValue(), high);
+    const double value = std::clamp(slider.doubleValue(), low, high);
+    if (gtk_adjustment_get_lower(adjustment) != low || gtk_adjustment_get_upper(adjustment) != high ||
         gtk_adjustment_get_value(adjustment) != value) {
-        // The model's value shown, not a user's move.
+        // The model's value shown, not a user's move; no page, so the knob reaches the maximum.
         g_signal_handler_block(shown.widget, shown.handler);
-        gtk_adjustment_configure(adjustment, value, low, std::max(high, low), span / 100, span / 10, 0);
+        gtk_adjustment_configure(adjustment, value, low, high, (high - low) / 100, (high - low) / 10, 0);
         g_signal_handler_unblock(shown.widget, shown.handler);
     }
     gtk_widget_set_sensitive(shown.widget, slider.isEnabled());
