@@ -253,6 +253,90 @@ gboolean queryTip(GtkWidget*, int x, int y, gboolean byKeyboard, GtkTooltip* too
     return TRUE;
 }
 
+// The widget of a control of the shown kind, with its handler.
+void makeProgressBar(ScreenControlWidgets::Shown& shown) {
+    shown.widget = gtk_progress_bar_new();
+    gtk_widget_set_valign(shown.widget, GTK_ALIGN_FILL);
+    // It takes no press: the pointer goes through to the views under it.
+    gtk_widget_set_can_target(shown.widget, FALSE);
+}
+
+void makeCheckBox(ScreenControlWidgets::Shown& shown) {
+    shown.label = titleLabel();
+    shown.widget = gtk_check_button_new();
+    gtk_check_button_set_child(GTK_CHECK_BUTTON(shown.widget), shown.label);
+    shown.handler = g_signal_connect_swapped(shown.widget, "toggled", G_CALLBACK(worked), &shown);
+}
+
+void makePopUp(ScreenControlWidgets::Shown& shown) {
+    shown.label = titleLabel();
+    shown.widget = gtk_menu_button_new();
+    gtk_widget_set_hexpand(shown.label, TRUE);
+    gtk_menu_button_set_child(GTK_MENU_BUTTON(shown.widget), shown.label);
+    gtk_menu_button_set_always_show_arrow(GTK_MENU_BUTTON(shown.widget), TRUE);
+    // The title from the left, the arrow at the right end, as a pop-up shows them.
+    if (GtkWidget* row = gtk_widget_get_parent(shown.label)) {
+        gtk_widget_set_halign(row, GTK_ALIGN_FILL);
+        gtk_widget_set_hexpand(row, TRUE);
+    }
+    gtk_menu_button_set_create_popup_func(GTK_MENU_BUTTON(shown.widget), makeList, &shown, nullptr);
+    // Its own button inside is what a click presses.
+    if (GtkWidget* inner = gtk_widget_get_first_child(shown.widget)) {
+        gtk_widget_set_focusable(inner, FALSE);
+        gtk_widget_set_focus_on_click(inner, FALSE);
+    }
+}
+
+void makeScale(ScreenControlWidgets::Shown& shown, const View& view) {
+    // Up the window for a slider taller than wide, its minimum at the bottom.
+    const bool upright = view.height() > view.width();
+    shown.widget = gtk_scale_new(upright ? GTK_ORIENTATION_VERTICAL : GTK_ORIENTATION_HORIZONTAL, nullptr);
+    gtk_range_set_inverted(GTK_RANGE(shown.widget), upright);
+    gtk_scale_set_draw_value(GTK_SCALE(shown.widget), FALSE);
+    // Any value between the bounds, as the model takes it: no rounding.
+    gtk_range_set_round_digits(GTK_RANGE(shown.widget), -1);
+    shown.handler = g_signal_connect(shown.widget, "value-changed", G_CALLBACK(slid), &shown);
+}
+
+// A row of toggle buttons, made when the segments are shown.
+void makeSegments(ScreenControlWidgets::Shown& shown) {
+    shown.widget = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 0);
+    gtk_box_set_homogeneous(GTK_BOX(shown.widget), TRUE);
+    gtk_widget_add_css_class(shown.widget, "linked");
+}
+
+// A triangle, or a picture of the icon theme; a hide or exclude button toggles.
+void makePictureButton(ScreenControlWidgets::Shown& shown, const Button& button) {
+    const Picture* picture = pictureOf(button.imageName());
+    const bool toggles = picture && picture->toggles;
+    shown.widget = toggles ? gtk_toggle_button_new() : gtk_button_new();
+    gtk_button_set_has_frame(GTK_BUTTON(shown.widget), shown.kind == Kind::Picture && button.isBordered());
+    gtk_widget_add_css_class(shown.widget, "ambrel-picture");
+    shown.handler =
+        g_signal_connect_swapped(shown.widget, toggles ? "toggled" : "clicked", G_CALLBACK(worked), &shown);
+}
+
+void makePushButton(ScreenControlWidgets::Shown& shown) {
+    shown.label = titleLabel();
+    shown.widget = gtk_button_new();
+    gtk_label_set_xalign(GTK_LABEL(shown.label), 0.5);
+    gtk_button_set_child(GTK_BUTTON(shown.widget), shown.label);
+    shown.handler = g_signal_connect_swapped(shown.widget, "clicked", G_CALLBACK(worked), &shown);
+}
+
+void makeWidget(ScreenControlWidgets::Shown& shown, const View& view) {
+    switch (shown.kind) {
+        case Kind::Progress: return makeProgressBar(shown);
+        case Kind::Check: return makeCheckBox(shown);
+        case Kind::PopUp: return makePopUp(shown);
+        case Kind::Slider: return makeScale(shown, view);
+        case Kind::Segmented: return makeSegments(shown);
+        case Kind::Disclosure:
+        case Kind::Picture: return makePictureButton(shown, static_cast<const Button&>(view));
+        default: return makePushButton(shown);
+    }
+}
+
 }  // namespace
 
 std::optional<std::string> controlToolTip(View& control, GraphicsPoint inWindow) {
@@ -313,62 +397,7 @@ std::unique_ptr<ScreenControlWidgets::Shown> ScreenControlWidgets::make(const st
     shown->kind = kind;
     static int made = 0;  // the program's widgets, every window's
     shown->number = ++made;
-    if (kind == Kind::Progress) {
-        shown->widget = gtk_progress_bar_new();
-        gtk_widget_set_valign(shown->widget, GTK_ALIGN_FILL);
-        // It takes no press: the pointer goes through to the views under it.
-        gtk_widget_set_can_target(shown->widget, FALSE);
-    } else if (kind == Kind::Check) {
-        shown->label = titleLabel();
-        shown->widget = gtk_check_button_new();
-        gtk_check_button_set_child(GTK_CHECK_BUTTON(shown->widget), shown->label);
-        shown->handler = g_signal_connect_swapped(shown->widget, "toggled", G_CALLBACK(worked), shown.get());
-    } else if (kind == Kind::PopUp) {
-        shown->label = titleLabel();
-        shown->widget = gtk_menu_button_new();
-        gtk_widget_set_hexpand(shown->label, TRUE);
-        gtk_menu_button_set_child(GTK_MENU_BUTTON(shown->widget), shown->label);
-        gtk_menu_button_set_always_show_arrow(GTK_MENU_BUTTON(shown->widget), TRUE);
-        // The title from the left, the arrow at the right end, as a pop-up shows them.
-        if (GtkWidget* row = gtk_widget_get_parent(shown->label)) {
-            gtk_widget_set_halign(row, GTK_ALIGN_FILL);
-            gtk_widget_set_hexpand(row, TRUE);
-        }
-        gtk_menu_button_set_create_popup_func(GTK_MENU_BUTTON(shown->widget), makeList, shown.get(), nullptr);
-        // Its own button inside is what a click presses.
-        if (GtkWidget* inner = gtk_widget_get_first_child(shown->widget)) {
-            gtk_widget_set_focusable(inner, FALSE);
-            gtk_widget_set_focus_on_click(inner, FALSE);
-        }
-    } else if (kind == Kind::Slider) {
-        // Up the window for a slider taller than wide, its minimum at the bottom.
-        const bool upright = view->height() > view->width();
-        shown->widget = gtk_scale_new(upright ? GTK_ORIENTATION_VERTICAL : GTK_ORIENTATION_HORIZONTAL, nullptr);
-        gtk_range_set_inverted(GTK_RANGE(shown->widget), upright);
-        gtk_scale_set_draw_value(GTK_SCALE(shown->widget), FALSE);
-        // Any value between the bounds, as the model takes it: no rounding.
-        gtk_range_set_round_digits(GTK_RANGE(shown->widget), -1);
-        shown->handler = g_signal_connect(shown->widget, "value-changed", G_CALLBACK(slid), shown.get());
-    } else if (kind == Kind::Segmented) {
-        shown->widget = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 0);
-        gtk_box_set_homogeneous(GTK_BOX(shown->widget), TRUE);
-        gtk_widget_add_css_class(shown->widget, "linked");
-    } else if (kind == Kind::Disclosure || kind == Kind::Picture) {
-        const Picture* picture = pictureOf(static_cast<const Button&>(*view).imageName());
-        const bool toggles = picture && picture->toggles;
-        shown->widget = toggles ? gtk_toggle_button_new() : gtk_button_new();
-        gtk_button_set_has_frame(GTK_BUTTON(shown->widget),
-                                 kind == Kind::Picture && static_cast<const Button&>(*view).isBordered());
-        gtk_widget_add_css_class(shown->widget, "ambrel-picture");
-        shown->handler = g_signal_connect_swapped(shown->widget, toggles ? "toggled" : "clicked", G_CALLBACK(worked),
-                                                  shown.get());
-    } else {
-        shown->label = titleLabel();
-        shown->widget = gtk_button_new();
-        gtk_label_set_xalign(GTK_LABEL(shown->label), 0.5);
-        gtk_button_set_child(GTK_BUTTON(shown->widget), shown->label);
-        shown->handler = g_signal_connect_swapped(shown->widget, "clicked", G_CALLBACK(worked), shown.get());
-    }
+    makeWidget(*shown, *view);
     // The tip the canvas would show there.
     gtk_widget_set_has_tooltip(shown->widget, TRUE);
     g_signal_connect(shown->widget, "query-tooltip", G_CALLBACK(queryTip), shown.get());
