@@ -15,22 +15,48 @@
 #include "platform/UI/Button.h"
 #include "platform/UI/PopUpButton.h"
 #include "platform/UI/ProgressIndicator.h"
+#include "platform/UI/SegmentedControl.h"
+#include "platform/UI/Slider.h"
 #include "platform/UI/View.h"
 
 namespace platform {
 
 namespace {
 
-enum class Kind { None, Push, Check, PopUp, Progress };
+enum class Kind { None, Push, Check, PopUp, Progress, Slider, Segmented, Disclosure, Picture };
 
-// Every pop-up button; only the plain button and progress bar: their
-// subclasses (the gear, the plus) draw their own faces.
+// The pictures of buttons that the desktop's icon theme has, by the model's
+// image name; `toggles`: the button shows its state (pressed while on).
+struct Picture {
+    const char* name;
+    const char* icon;
+    bool toggles;
+};
+constexpr Picture kPictures[] = {
+    {"Help", "help-browser-symbolic", false},      {"Hide", "view-conceal-symbolic", true},
+    {"Exclude", "action-unavailable-symbolic", true}, {"Plus", "list-add-symbolic", false},
+    {"Minus", "list-remove-symbolic", false},      {"Play", "media-playback-start-symbolic", false},
+    {"Pause", "media-playback-pause-symbolic", false},
+};
+
+const Picture* pictureOf(const std::string& name) {
+    for (const Picture& picture : kPictures)
+        if (name == picture.name) return &picture;
+    return nullptr;
+}
+
+// Every pop-up button, slider and segmented control; only the plain button
+// and progress bar: their subclasses (the gear) draw their own faces.
 Kind kindOf(const View& view) {
     if (dynamic_cast<const PopUpButton*>(&view)) return Kind::PopUp;
+    if (dynamic_cast<const Slider*>(&view)) return Kind::Slider;
+    if (dynamic_cast<const SegmentedControl*>(&view)) return Kind::Segmented;
     if (typeid(view) == typeid(ProgressIndicator)) return Kind::Progress;
     if (typeid(view) != typeid(Button)) return Kind::None;
     const auto& button = static_cast<const Button&>(view);
     if (button.imageName() == "Check Box") return Kind::Check;
+    if (button.imageName() == "Disclosure") return Kind::Disclosure;
+    if (pictureOf(button.imageName())) return Kind::Picture;
     if (button.imageName().empty() && !button.title().empty()) return Kind::Push;
     return Kind::None;
 }
@@ -40,7 +66,10 @@ constexpr const char* kStyle =
     "button.ambrel-control { min-height: 0; min-width: 0; padding: 0 6px; }"
     " checkbutton.ambrel-control { min-height: 0; padding: 0; }"
     " checkbutton.ambrel-control check { min-width: 12px; min-height: 12px; margin: 0 4px 0 1px; }"
-    " menubutton.ambrel-control > button { min-height: 0; min-width: 0; padding: 0 4px 0 6px; }";
+    " menubutton.ambrel-control > button { min-height: 0; min-width: 0; padding: 0 4px 0 6px; }"
+    " box.ambrel-control > togglebutton { min-height: 0; min-width: 0; padding: 0 4px; }"
+    " button.ambrel-picture, togglebutton.ambrel-picture { padding: 0; }"
+    " scale.ambrel-control { padding: 0 6px; }";
 
 // The size the views lay the controls' titles out for, as the canvas draws its faces.
 constexpr double kTitleSize = 11;
@@ -56,10 +85,11 @@ void followDesktopLook() {
     GdkDisplay* display = gdk_display_get_default();
     if (!font || !display) return;
     const GraphicsColor face = Appearance::color(InterfaceColor::WindowBackground);
-    char css[320];
+    char css[448];
     std::snprintf(css, sizeof css,
                   ".ambrel-control { font-family: \"%s\"; font-size: %.2fpx; }"
-                  " progressbar.ambrel-control { background-color: rgb(%d, %d, %d); }",
+                  " progressbar.ambrel-control, box.ambrel-control, scale.ambrel-control"
+                  " { background-color: rgb(%d, %d, %d); }",
                   font->familyName().c_str(), font->pointSize(), int(std::lround(face.red * 255)),
                   int(std::lround(face.green * 255)), int(std::lround(face.blue * 255)));
     if (loaded == css) return;
@@ -109,6 +139,10 @@ struct ScreenControlWidgets::Shown {
     // The title's label, and the widget that had the keys while a pop-up's list is open.
     GtkWidget* label = nullptr;
     GtkWidget* focusBefore = nullptr;
+    // A segmented control's buttons (each with its "toggled" handler blocked
+    // while the model's choice is shown), and a picture button's icon.
+    std::vector<GtkWidget*> segments;
+    std::string icon;
     // The last shown of the model, and the place in the overlay (y downward).
     std::string title;
     GraphicsRect placed;
@@ -167,7 +201,149 @@ void makeList(GtkMenuButton* button, gpointer data) {
     gtk_menu_button_set_popover(button, list);
 }
 
+// The knob moved by the user: the model's own change (userSets), its action sent.
+void slid(GtkRange* range, gpointer data) {
+    auto* shown = static_cast<ScreenControlWidgets::Shown*>(data);
+    const double value = gtk_range_get_value(range);
+    std::shared_ptr<View> view = shown->view.lock();
+    auto* slider = dynamic_cast<Slider*>(view.get());
+    if (!slider) return;
+    shown->owner->runWork([view, slider, value] {
+        if (slider->isEnabled() && slider->doubleValue() != value) slider->userSets(value);
+    });
+}
+
+void showSelected(ScreenControlWidgets::Shown& shown, int selected) {
+    for (size_t i = 0; i < shown.segments.size(); ++i) {
+        GtkToggleButton* button = GTK_TOGGLE_BUTTON(shown.segments[i]);
+        if (bool(gtk_toggle_button_get_active(button)) == (int(i) == selected)) continue;
+        g_signal_handlers_block_matched(button, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, &shown);
+        gtk_toggle_button_set_active(button, int(i) == selected);
+        g_signal_handlers_unblock_matched(button, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, &shown);
+    }
+}
+
+// A segment clicked: the model selects it (userSelects); a click on the
+// selected one leaves it selected.
+void segmentToggled(GtkToggleButton* button, gpointer data) {
+    auto* shown = static_cast<ScreenControlWidgets::Shown*>(data);
+    std::shared_ptr<View> view = shown->view.lock();
+    auto* control = dynamic_cast<SegmentedControl*>(view.get());
+    if (!control) return;
+    const int index = GPOINTER_TO_INT(g_object_get_data(G_OBJECT(button), "ambrel-index")) - 1;
+    if (!gtk_toggle_button_get_active(button) || index == control->selectedSegment() || !control->isEnabled()) {
+        showSelected(*shown, control->selectedSegment());
+        return;
+    }
+    shown->owner->runWork([view, control, index] {
+        if (control->isEnabled() && !control->isHiddenOrHasHiddenAncestor()) control->userSelects(index);
+    });
+}
+
+// What the canvas shows as the tip where the pointer rests on a widget.
+gboolean queryTip(GtkWidget*, int x, int y, gboolean byKeyboard, GtkTooltip* tooltip, gpointer data) {
+    auto* shown = static_cast<ScreenControlWidgets::Shown*>(data);
+    std::shared_ptr<View> view = shown->view.lock();
+    if (byKeyboard || !view) return FALSE;
+    // The widget lies over the control's bounds, its top left at theirs.
+    const GraphicsRect box = view->convertRectToView(view->bounds(), nullptr);
+    const std::optional<std::string> tip = controlToolTip(*view, {box.x + x, box.y + box.height - y});
+    if (!tip || tip->empty()) return FALSE;
+    gtk_tooltip_set_text(tooltip, tip->c_str());
+    return TRUE;
+}
+
+// The widget of a control of the shown kind, with its handler.
+void makeProgressBar(ScreenControlWidgets::Shown& shown) {
+    shown.widget = gtk_progress_bar_new();
+    gtk_widget_set_valign(shown.widget, GTK_ALIGN_FILL);
+    // It takes no press: the pointer goes through to the views under it.
+    gtk_widget_set_can_target(shown.widget, FALSE);
+}
+
+void makeCheckBox(ScreenControlWidgets::Shown& shown) {
+    shown.label = titleLabel();
+    shown.widget = gtk_check_button_new();
+    gtk_check_button_set_child(GTK_CHECK_BUTTON(shown.widget), shown.label);
+    shown.handler = g_signal_connect_swapped(shown.widget, "toggled", G_CALLBACK(worked), &shown);
+}
+
+void makePopUp(ScreenControlWidgets::Shown& shown) {
+    shown.label = titleLabel();
+    shown.widget = gtk_menu_button_new();
+    gtk_widget_set_hexpand(shown.label, TRUE);
+    gtk_menu_button_set_child(GTK_MENU_BUTTON(shown.widget), shown.label);
+    gtk_menu_button_set_always_show_arrow(GTK_MENU_BUTTON(shown.widget), TRUE);
+    // The title from the left, the arrow at the right end, as a pop-up shows them.
+    if (GtkWidget* row = gtk_widget_get_parent(shown.label)) {
+        gtk_widget_set_halign(row, GTK_ALIGN_FILL);
+        gtk_widget_set_hexpand(row, TRUE);
+    }
+    gtk_menu_button_set_create_popup_func(GTK_MENU_BUTTON(shown.widget), makeList, &shown, nullptr);
+    // Its own button inside is what a click presses.
+    if (GtkWidget* inner = gtk_widget_get_first_child(shown.widget)) {
+        gtk_widget_set_focusable(inner, FALSE);
+        gtk_widget_set_focus_on_click(inner, FALSE);
+    }
+}
+
+void makeScale(ScreenControlWidgets::Shown& shown, const View& view) {
+    // Up the window for a slider taller than wide, its minimum at the bottom.
+    const bool upright = view.height() > view.width();
+    shown.widget = gtk_scale_new(upright ? GTK_ORIENTATION_VERTICAL : GTK_ORIENTATION_HORIZONTAL, nullptr);
+    gtk_range_set_inverted(GTK_RANGE(shown.widget), upright);
+    gtk_scale_set_draw_value(GTK_SCALE(shown.widget), FALSE);
+    // Any value between the bounds, as the model takes it: no rounding.
+    gtk_range_set_round_digits(GTK_RANGE(shown.widget), -1);
+    shown.handler = g_signal_connect(shown.widget, "value-changed", G_CALLBACK(slid), &shown);
+}
+
+// A row of toggle buttons, made when the segments are shown.
+void makeSegments(ScreenControlWidgets::Shown& shown) {
+    shown.widget = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 0);
+    gtk_box_set_homogeneous(GTK_BOX(shown.widget), TRUE);
+    gtk_widget_add_css_class(shown.widget, "linked");
+}
+
+// A triangle, or a picture of the icon theme; a hide or exclude button toggles.
+void makePictureButton(ScreenControlWidgets::Shown& shown, const Button& button) {
+    const Picture* picture = pictureOf(button.imageName());
+    const bool toggles = picture && picture->toggles;
+    shown.widget = toggles ? gtk_toggle_button_new() : gtk_button_new();
+    gtk_button_set_has_frame(GTK_BUTTON(shown.widget), shown.kind == Kind::Picture && button.isBordered());
+    gtk_widget_add_css_class(shown.widget, "ambrel-picture");
+    shown.handler =
+        g_signal_connect_swapped(shown.widget, toggles ? "toggled" : "clicked", G_CALLBACK(worked), &shown);
+}
+
+void makePushButton(ScreenControlWidgets::Shown& shown) {
+    shown.label = titleLabel();
+    shown.widget = gtk_button_new();
+    gtk_label_set_xalign(GTK_LABEL(shown.label), 0.5);
+    gtk_button_set_child(GTK_BUTTON(shown.widget), shown.label);
+    shown.handler = g_signal_connect_swapped(shown.widget, "clicked", G_CALLBACK(worked), &shown);
+}
+
+void makeWidget(ScreenControlWidgets::Shown& shown, const View& view) {
+    switch (shown.kind) {
+        case Kind::Progress: return makeProgressBar(shown);
+        case Kind::Check: return makeCheckBox(shown);
+        case Kind::PopUp: return makePopUp(shown);
+        case Kind::Slider: return makeScale(shown, view);
+        case Kind::Segmented: return makeSegments(shown);
+        case Kind::Disclosure:
+        case Kind::Picture: return makePictureButton(shown, static_cast<const Button&>(view));
+        default: return makePushButton(shown);
+    }
+}
+
 }  // namespace
+
+std::optional<std::string> controlToolTip(View& control, GraphicsPoint inWindow) {
+    for (View* v = &control; v; v = v->superview())
+        if (std::optional<std::string> tip = v->toolTipAtPoint(v->convertPointFromView(inWindow, nullptr))) return tip;
+    return std::nullopt;
+}
 
 bool isShownAsWidget(const View& view) {
     if (kindOf(view) == Kind::None) return false;
@@ -221,40 +397,10 @@ std::unique_ptr<ScreenControlWidgets::Shown> ScreenControlWidgets::make(const st
     shown->kind = kind;
     static int made = 0;  // the program's widgets, every window's
     shown->number = ++made;
-    if (kind == Kind::Progress) {
-        shown->widget = gtk_progress_bar_new();
-        gtk_widget_set_valign(shown->widget, GTK_ALIGN_FILL);
-        // It takes no press: the pointer goes through to the views under it.
-        gtk_widget_set_can_target(shown->widget, FALSE);
-    } else if (kind == Kind::Check) {
-        shown->label = titleLabel();
-        shown->widget = gtk_check_button_new();
-        gtk_check_button_set_child(GTK_CHECK_BUTTON(shown->widget), shown->label);
-        shown->handler = g_signal_connect_swapped(shown->widget, "toggled", G_CALLBACK(worked), shown.get());
-    } else if (kind == Kind::PopUp) {
-        shown->label = titleLabel();
-        shown->widget = gtk_menu_button_new();
-        gtk_widget_set_hexpand(shown->label, TRUE);
-        gtk_menu_button_set_child(GTK_MENU_BUTTON(shown->widget), shown->label);
-        gtk_menu_button_set_always_show_arrow(GTK_MENU_BUTTON(shown->widget), TRUE);
-        // The title from the left, the arrow at the right end, as a pop-up shows them.
-        if (GtkWidget* row = gtk_widget_get_parent(shown->label)) {
-            gtk_widget_set_halign(row, GTK_ALIGN_FILL);
-            gtk_widget_set_hexpand(row, TRUE);
-        }
-        gtk_menu_button_set_create_popup_func(GTK_MENU_BUTTON(shown->widget), makeList, shown.get(), nullptr);
-        // Its own button inside is what a click presses.
-        if (GtkWidget* inner = gtk_widget_get_first_child(shown->widget)) {
-            gtk_widget_set_focusable(inner, FALSE);
-            gtk_widget_set_focus_on_click(inner, FALSE);
-        }
-    } else {
-        shown->label = titleLabel();
-        shown->widget = gtk_button_new();
-        gtk_label_set_xalign(GTK_LABEL(shown->label), 0.5);
-        gtk_button_set_child(GTK_BUTTON(shown->widget), shown->label);
-        shown->handler = g_signal_connect_swapped(shown->widget, "clicked", G_CALLBACK(worked), shown.get());
-    }
+    makeWidget(*shown, *view);
+    // The tip the canvas would show there.
+    gtk_widget_set_has_tooltip(shown->widget, TRUE);
+    g_signal_connect(shown->widget, "query-tooltip", G_CALLBACK(queryTip), shown.get());
     gtk_widget_add_css_class(shown->widget, "ambrel-control");
     // The keys stay the canvas's: Tab, Return for the default button, Escape
     // (but for a pop-up's open list, whose rows take the arrows and Return).
@@ -275,6 +421,10 @@ void ScreenControlWidgets::show(Shown& shown, View& view) {
             gtk_progress_bar_set_fraction(GTK_PROGRESS_BAR(shown.widget), fraction);
     } else if (shown.kind == Kind::PopUp) {
         showPopUp(shown, static_cast<PopUpButton&>(view));
+    } else if (shown.kind == Kind::Slider) {
+        showSlider(shown, static_cast<Slider&>(view));
+    } else if (shown.kind == Kind::Segmented) {
+        showSegments(shown, static_cast<SegmentedControl&>(view));
     } else {
         showButton(shown, static_cast<Button&>(view));
     }
@@ -290,7 +440,67 @@ void ScreenControlWidgets::showPopUp(Shown& shown, PopUpButton& popUp) {
     gtk_widget_set_sensitive(shown.widget, popUp.isEnabled());
 }
 
+void ScreenControlWidgets::showSlider(Shown& shown, Slider& slider) {
+    GtkAdjustment* adjustment = gtk_range_get_adjustment(GTK_RANGE(shown.widget));
+    // Bounds in the wrong order (the model keeps any value then): one point, the maximum.
+    const double high = slider.maxValue(), low = std::min(slider.minValue(), high);
+    const double value = std::clamp(slider.doubleValue(), low, high);
+    if (gtk_adjustment_get_lower(adjustment) != low || gtk_adjustment_get_upper(adjustment) != high ||
+        gtk_adjustment_get_value(adjustment) != value) {
+        // The model's value shown, not a user's move; no page, so the knob reaches the maximum.
+        g_signal_handler_block(shown.widget, shown.handler);
+        gtk_adjustment_configure(adjustment, value, low, high, (high - low) / 100, (high - low) / 10, 0);
+        g_signal_handler_unblock(shown.widget, shown.handler);
+    }
+    gtk_widget_set_sensitive(shown.widget, slider.isEnabled());
+}
+
+void ScreenControlWidgets::showSegments(Shown& shown, SegmentedControl& control) {
+    std::string titles;
+    for (int i = 0; i < control.segmentCount(); ++i) titles += control.segment(i).label + '\n';
+    if (shown.title != titles || int(shown.segments.size()) != control.segmentCount()) {
+        // The segments changed: new buttons with their titles.
+        shown.title = titles;
+        for (GtkWidget* button : shown.segments) gtk_box_remove(GTK_BOX(shown.widget), button);
+        shown.segments.clear();
+        for (int i = 0; i < control.segmentCount(); ++i) {
+            GtkWidget* label = titleLabel();
+            gtk_label_set_xalign(GTK_LABEL(label), 0.5);
+            gtk_label_set_text(GTK_LABEL(label), control.segment(i).label.c_str());
+            GtkWidget* button = gtk_toggle_button_new();
+            gtk_button_set_child(GTK_BUTTON(button), label);
+            gtk_widget_set_focusable(button, FALSE);
+            gtk_widget_set_focus_on_click(button, FALSE);
+            g_object_set_data(G_OBJECT(button), "ambrel-index", GINT_TO_POINTER(i + 1));
+            g_signal_connect(button, "toggled", G_CALLBACK(segmentToggled), &shown);
+            gtk_box_append(GTK_BOX(shown.widget), button);
+            shown.segments.push_back(button);
+        }
+    }
+    showSelected(shown, control.selectedSegment());
+    gtk_widget_set_sensitive(shown.widget, control.isEnabled());
+}
+
 void ScreenControlWidgets::showButton(Shown& shown, Button& button) {
+    if (shown.kind == Kind::Disclosure || shown.kind == Kind::Picture) {
+        // Right while closed, down while open; a picture from the desktop's icon theme.
+        const Picture* picture = pictureOf(button.imageName());
+        const char* icon = shown.kind == Kind::Disclosure
+                               ? (button.state() == Button::kOn ? "pan-down-symbolic" : "pan-end-symbolic")
+                               : picture ? picture->icon : "";
+        if (shown.icon != icon) {
+            shown.icon = icon;
+            gtk_button_set_icon_name(GTK_BUTTON(shown.widget), icon);
+        }
+        if (GTK_IS_TOGGLE_BUTTON(shown.widget) &&
+            bool(gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(shown.widget))) != (button.state() != Button::kOff)) {
+            g_signal_handler_block(shown.widget, shown.handler);
+            gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(shown.widget), button.state() != Button::kOff);
+            g_signal_handler_unblock(shown.widget, shown.handler);
+        }
+        gtk_widget_set_sensitive(shown.widget, button.isEnabled());
+        return;
+    }
     if (shown.title != button.title()) {
         shown.title = button.title();
         gtk_label_set_text(GTK_LABEL(shown.label), shown.title.c_str());
@@ -331,6 +541,8 @@ void ScreenControlWidgets::remove(const View* key) {
     std::unique_ptr<Shown> shown = std::move(found->second);
     shown_.erase(found);
     if (shown->handler) g_signal_handler_disconnect(shown->widget, shown->handler);
+    for (GtkWidget* button : shown->segments) g_signal_handlers_disconnect_by_data(button, shown.get());
+    g_signal_handlers_disconnect_by_data(shown->widget, shown.get());
     if (shown->kind == Kind::PopUp) {
         // Its list, open or not, goes first: nothing of it calls back.
         gtk_menu_button_popdown(GTK_MENU_BUTTON(shown->widget));
@@ -338,6 +550,8 @@ void ScreenControlWidgets::remove(const View* key) {
         gtk_menu_button_set_popover(GTK_MENU_BUTTON(shown->widget), nullptr);
     }
     if (shown->focusBefore) g_object_remove_weak_pointer(G_OBJECT(shown->focusBefore), (gpointer*)&shown->focusBefore);
+    // The log hears that it went (before the overlay lets it go).
+    if (log_ && shown->visible) log_->widgetPlaced(G_OBJECT_TYPE_NAME(shown->widget), shown->number, false, {});
     gtk_overlay_remove_overlay(GTK_OVERLAY(overlay_), shown->widget);
 }
 

@@ -2,25 +2,33 @@
 // The standard controls of one window that GTK shows with widgets of its
 // own, laid in the window's overlay over the canvas: push buttons as
 // GtkButton, check boxes as GtkCheckButton, pop-up buttons as GtkMenuButton
-// with a list of the model's items (ScreenMenuRows.h) and progress
-// indicators as GtkProgressBar (over the bar the model draws itself). The
-// models stay the truth: each pass of follow() shows every such control of
-// the window's views at its place (its bounds in the window, at the
-// display's scale) with the model's title, state and enabled state, and
-// hides the widget of a hidden one; a widget is made when its control
-// appears in the views and goes with it. A click on a widget is worked as a
-// press on the canvas works the control: the model's own click(), or the
-// item chosen from the list through userSelects(), through the window
+// with a list of the model's items (ScreenMenuRows.h), progress indicators
+// as GtkProgressBar (over the bar the model draws itself), sliders as
+// GtkScale, segmented controls as a linked row of GtkToggleButtons with the
+// segments' titles, disclosure triangles as a flat button with the theme's
+// arrow (right while closed, down while open), and the buttons whose
+// picture the desktop's icon theme has (help, hide, exclude, plus, minus,
+// play, pause) as a button with that icon (pressed while a hide or exclude
+// button is on). The models stay the truth: each pass of follow() shows
+// every such control of the window's views at its place (its bounds in the
+// window, at the display's scale) with the model's title, state, value and
+// enabled state, and hides the widget of a hidden one; a widget is made when
+// its control appears in the views and goes with it. A user's work on a
+// widget is worked as a press on the canvas works the control: the model's
+// own click(), the item chosen from the list or the segment clicked through
+// userSelects(), the knob dragged through userSets(), through the window
 // (ScreenWindow.h), so that its action, the undo and the dependency graph
-// see one path, and the widget then shows the model's state again. The
-// widgets never take the keyboard focus from the canvas (a pop-up's open
-// list has the keys until it closes). Main thread only.
+// see one path, and the widget then shows the model's state again. Where the
+// pointer rests on a widget GTK shows the tip the canvas would show there.
+// The widgets never take the keyboard focus from the canvas (a pop-up's
+// open list has the keys until it closes). Main thread only.
 //
 // A control that an enclosing clip or scroll view cuts shows no widget (an
 // overlay child would paint outside that view): its face is drawn on the
 // canvas (ScreenControls.h) and a press there works it as before.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -34,11 +42,18 @@ namespace platform {
 class Button;
 class PopUpButton;
 class ScreenFrameLog;
+class SegmentedControl;
+class Slider;
 class View;
 
 // Whether the view is a control that a widget of its own shows now: one of
 // the kinds above, shown, and not cut by a clip or scroll view.
 bool isShownAsWidget(const View& view);
+
+// The tip shown where the pointer rests on a control's widget (a point in
+// window coordinates): the first the control or a view it lies in gives
+// there, as the canvas finds it.
+std::optional<std::string> controlToolTip(View& control, GraphicsPoint inWindow);
 
 // Adds a style sheet (a string that lives as long as the program) to the
 // display, once.
@@ -73,6 +88,8 @@ private:
     void show(Shown& shown, View& view);
     void showButton(Shown& shown, Button& button);
     void showPopUp(Shown& shown, PopUpButton& popUp);
+    void showSlider(Shown& shown, Slider& slider);
+    void showSegments(Shown& shown, SegmentedControl& control);
     // At the control's place, or hidden when it is hidden or cut.
     void place(Shown& shown, const View& view);
     void remove(const View* key);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <typeinfo>
 
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/GraphicsContext/GraphicsFont.h"
@@ -9,6 +10,8 @@
 #include "platform/UI/Button.h"
 #include "platform/UI/ColorWell.h"
 #include "platform/UI/PopUpButton.h"
+#include "platform/UI/SegmentedControl.h"
+#include "platform/UI/Slider.h"
 #include "platform/UI/TextField.h"
 #include "platform/UI/View.h"
 
@@ -63,8 +66,67 @@ void triangle(GraphicsContext& context, GraphicsPoint a, GraphicsPoint b, Graphi
     context.fillPath();
 }
 
+// Where a slider's track runs in its box: along the longer side, inset by the knob's radius.
+struct Track {
+    bool upright;
+    double start, length;
+};
+
+constexpr double kKnob = 6;
+
+Track trackOf(const GraphicsRect& box) {
+    const bool upright = box.height > box.width;
+    const double length = upright ? box.height : box.width;
+    return {upright, (upright ? box.y : box.x) + kKnob, std::max(0.0, length - 2 * kKnob)};
+}
+
+// Its track, and the knob at the value's place (the minimum at the left or the bottom).
+void drawSlider(GraphicsContext& context, const Slider& slider, const GraphicsRect& box) {
+    const Track track = trackOf(box);
+    const double span = slider.maxValue() - slider.minValue();
+    const double fraction = span > 0 ? std::clamp((slider.doubleValue() - slider.minValue()) / span, 0.0, 1.0) : 0;
+    const double along = track.start + fraction * track.length;
+    const double cx = box.x + box.width / 2, cy = box.y + box.height / 2;
+    framedBox(context, track.upright ? GraphicsRect{cx - 2, track.start, 4, track.length}
+                                     : GraphicsRect{track.start, cy - 2, track.length, 4});
+    const GraphicsPoint knob = track.upright ? GraphicsPoint{cx, along} : GraphicsPoint{along, cy};
+    const GraphicsRect round{knob.x - kKnob, knob.y - kKnob, 2 * kKnob, 2 * kKnob};
+    context.setFillColor(look(slider.isEnabled() ? InterfaceColor::ControlBackground : InterfaceColor::WindowBackground));
+    context.beginPath();
+    context.addEllipseInRect(round);
+    context.fillPath();
+    context.setStrokeColor(look(InterfaceColor::Frame));
+    context.setLineWidth(1);
+    context.beginPath();
+    context.addEllipseInRect(round);
+    context.strokePath();
+}
+
+// The segments side by side, each with its title, the selected one filled.
+void drawSegments(GraphicsContext& context, const SegmentedControl& control, const GraphicsRect& box) {
+    const int count = control.segmentCount();
+    if (count == 0) return;
+    const double each = box.width / count;
+    for (int i = 0; i < count; ++i) {
+        const GraphicsRect segment{box.x + i * each, box.y, each, box.height};
+        framedBox(context, segment);
+        const bool selected = i == control.selectedSegment();
+        if (selected) {
+            context.setFillColor(look(InterfaceColor::Selection));
+            context.fillRect({segment.x + 1, segment.y + 1, segment.width - 2, segment.height - 2});
+        }
+        text(context, control.segment(i).label, segment, 5, control.isEnabled(),
+             selected ? std::optional<GraphicsColor>(look(InterfaceColor::SelectedText)) : std::nullopt);
+    }
+}
+
 void drawFace(GraphicsContext& context, View& view, const GraphicsRect& box) {
-    if (auto* popUp = dynamic_cast<PopUpButton*>(&view)) {
+    if (auto* slider = dynamic_cast<Slider*>(&view)) {
+        drawSlider(context, *slider, box);
+    } else if (typeid(view) == typeid(SegmentedControl)) {
+        // (Its subclasses draw their own segments.)
+        drawSegments(context, static_cast<SegmentedControl&>(view), box);
+    } else if (auto* popUp = dynamic_cast<PopUpButton*>(&view)) {
         framedBox(context, box);
         text(context, popUp->displayedTitle(), {box.x, box.y, box.width - 16, box.height}, 6, popUp->isEnabled());
         // The arrow pointing down at the right (the box's y grows upward).
@@ -172,6 +234,26 @@ bool pressControl(View& root, GraphicsPoint inWindow, int clickCount, const Cont
         }
         if (auto* button = dynamic_cast<Button*>(v)) {
             if (button->isEnabled()) button->click();
+            return true;
+        }
+        if (auto* slider = dynamic_cast<Slider*>(v)) {
+            // The knob to the pressed place of the track.
+            const GraphicsPoint at = slider->convertPointFromView(inWindow, nullptr);
+            const Track track = trackOf(slider->bounds());
+            const double place = track.upright ? at.y : at.x;
+            const double fraction = track.length > 0 ? std::clamp((place - track.start) / track.length, 0.0, 1.0) : 0;
+            if (slider->isEnabled())
+                slider->userSets(slider->minValue() + fraction * (slider->maxValue() - slider->minValue()));
+            return true;
+        }
+        if (typeid(*v) == typeid(SegmentedControl)) {
+            auto* control = static_cast<SegmentedControl*>(v);
+            const double x = control->convertPointFromView(inWindow, nullptr).x - control->bounds().x;
+            const int index = control->segmentCount() > 0 && control->width() > 0
+                                  ? std::clamp(int(x / (control->width() / control->segmentCount())), 0,
+                                               control->segmentCount() - 1)
+                                  : -1;
+            if (control->isEnabled() && index >= 0 && index != control->selectedSegment()) control->userSelects(index);
             return true;
         }
         // Fields and other views take the press themselves.

@@ -3,11 +3,14 @@
 // fields and buttons are models that draw nothing themselves, so the window
 // draws them over the views' own drawing (the selected item's title and an
 // arrow, the field's text, the disclosure triangle, a check box's square and
-// tick, a titled button) where no GTK widget shows them (push buttons,
-// check boxes and pop-up buttons are GTK's, ScreenControlWidgets.h, unless a
-// clip view cuts them), and a
+// tick, a titled button, a slider's track and knob, a segmented control's
+// segments) where no GTK widget shows them (push buttons,
+// check boxes, pop-up buttons and disclosure triangles are GTK's,
+// ScreenControlWidgets.h, unless a clip view cuts them), and a
 // press on a button or a pop-up button works the model (click(), or the
-// item the user picks from the menu shown, through userSelects()); a press
+// item the user picks from the menu shown, through userSelects()), one on a
+// slider puts its knob there (userSets()), one on a segment selects it
+// (userSelects()); a press
 // on an editable field begins its editing, one on a colour well presses it
 // and lets the user pick its colour. Main thread only.
 #include <functional>
@@ -42,9 +45,10 @@ struct ControlPress {
 
 // Works the control that a press at the point (window coordinates) with
 // the click count hit, if it is one the window works itself: a button is
-// clicked, a pop-up button's menu is run, an editable field begins editing
-// (its text selected), a colour well is pressed and, when it became
-// active, its colour picked. False when the press is not a control's.
+// clicked, a pop-up button's menu is run, a slider's knob is put at the
+// press, a segment is selected, an editable field begins editing (its text
+// selected), a colour well is pressed and, when it became active, its
+// colour picked. False when the press is not a control's.
 bool pressControl(View& root, GraphicsPoint inWindow, int clickCount, const ControlPress& press);
 
 }  // namespace platform

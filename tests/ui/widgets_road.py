@@ -11,6 +11,13 @@ closes it too. The data export format's pop-up is a GtkMenuButton: its
 second item, clicked in GTK's list below it, reaches the settings file and
 the button shows the item's title. The cloud images window's bar, while a
 slow test service (cloud_road's) takes an upload, is a GtkProgressBar.
+The preferences' pane titles are GTK's linked row of toggle buttons: the
+selected pane's title pressed, a click on another shows its pane, a second
+click on the selected one keeps it, and Escape still closes the window. A
+new document's axis row: its triangle, hide, exclude and help buttons are
+GTK's; the pointer resting on the help button shows the row's tip in GTK's
+tool tip, and the triangle opens the row (its check boxes shown, the arrow
+pointing down) and closes it again.
 
     widgets_road.py AMBREL [SHOTS_FOLDER]"""
 import os
@@ -139,5 +146,113 @@ def progress_bar_is_gtk(display):
         service.stop()
 
 
+def segment_pressed(image, box):
+    """Pixels of the darker grey GTK gives a pressed toggle button (Adwaita's about #d6d1cd)."""
+    x0, y0, x1, y1 = box
+    region = image[y0:y1, x0:x1].astype(int)
+    return int(((region.min(axis=2) > 195) & (region.max(axis=2) < 225)).sum())
+
+
+def segments_are_gtk_toggle_buttons(display):
+    log = os.path.join(display.folder, "frames.log")
+    display.env["AMBREL_FRAME_LOG"] = log
+    prefs_road.start(display)
+    window = prefs_road.open_preferences(display)
+    titles, y = prefs_road.PANE_TITLES, prefs_road.PANE_TITLE_Y
+    display.wait_for(lambda: widget_at(log, titles["Drawing"], y), 10, "the pane titles' widget")
+    for name, x in titles.items():
+        check(widget_at(log, x, y) == "GtkBox", f"the pane title {name} is shown by {widget_at(log, x, y)}, not GTK's row")
+    segment = {name: window.box(x - 30, y - 7, x + 30, y + 7) for name, x in titles.items()}
+    first, _ = shot(display, "w07-general-pane")
+    check(segment_pressed(first, segment["General"]) > 5 * segment_pressed(first, segment["Drawing"]),
+          "the selected pane's title is not shown pressed")
+    # A click on "Drawing": the model selects that pane, the General pane's check box goes.
+    window.click(titles["Drawing"], y)
+    display.wait_for(lambda: widget_at(log, CHECK_BOX_X, FIRST_LINE) is None, 10, "the General pane to go")
+    drawing = shot_until(display, "w08-drawing-pane",
+                         lambda i: segment_pressed(i, segment["Drawing"]) > 5 * segment_pressed(i, segment["General"]))
+    check(segment_pressed(drawing, segment["Drawing"]) > 5 * segment_pressed(drawing, segment["General"]),
+          "the Drawing title is not the pressed one after its click")
+    # "Export", then "Export" again: its pane stays, its title pressed.
+    window.click(titles["Export"], y)
+    display.wait_for(lambda: widget_at(log, prefs_road.POP_UP_X, FIRST_LINE) == "GtkMenuButton", 10,
+                     "the Export pane's pop-up")
+    window.click(titles["Export"], y)
+    display.settle(1.0)
+    again, _ = shot(display, "w09-export-again")
+    check(widget_at(log, prefs_road.POP_UP_X, FIRST_LINE) == "GtkMenuButton", "a second click left the Export pane")
+    check(segment_pressed(again, segment["Export"]) > 5 * segment_pressed(again, segment["Drawing"]),
+          "a second click on the selected title unpressed it")
+    # The clicks took no keyboard focus from the window.
+    display.key("Escape")
+    display.wait_for(lambda: not display.windows("^Preferences$"), 15, "Escape to close the preferences")
+    prefs_road.no_faults(display)
+    prefs_road.quit_program(display)
+
+
+def row_widgets(path):
+    """The widgets of the last command row of the new document's list (its
+    axis row, with the hide and exclude buttons): {"triangle", "exclude",
+    "hide", "help"} to (kind, x, y, w, h)."""
+    shown = list(widgets_shown(path).values())
+    toggles = sorted(w for w in shown if w[0] == "GtkToggleButton" and w[3] == w[4] == 18)
+    if len(toggles) < 2:
+        return {}
+    row_y = toggles[-1][2]
+    buttons = sorted(w for w in shown if w[0] == "GtkButton" and w[2] == row_y and w[4] == 18)
+    if len(buttons) < 2:
+        return {}
+    return {"triangle": buttons[0], "exclude": toggles[-2], "hide": toggles[-1], "help": buttons[-1]}
+
+
+def row_controls_are_gtk_widgets(display):
+    """A command row's triangle, hide, exclude and help buttons are GTK's;
+    the help button shows its tip by GTK; the triangle opens and closes the row."""
+    log = os.path.join(display.folder, "frames.log")
+    display.env["AMBREL_FRAME_LOG"] = log
+    prefs_road.start(display)
+    window = screens.ModelWindow(display, display.windows("Untitled")[0])
+    row = display.wait_for(lambda: row_widgets(log), 10, "the axis row's widgets")
+    check(row["triangle"][3] == 16, f"the triangle's widget is {row['triangle']}")
+    centre = {name: window.at(x + w // 2, y + h // 2) for name, (_, x, y, w, h) in row.items()}
+
+    # The pointer resting on the help button: GTK's tip, near it, with text.
+    before = screens.all_windows(display)
+    display.xdotool("mousemove", "--sync", centre["help"][0] - 40, centre["help"][1])
+    display.settle(0.3)
+    display.xdotool("mousemove", "--sync", *centre["help"])
+    tips = display.wait_for(lambda: [display.geometry(w) for w in screens.all_windows(display) - before
+                                     if display.geometry(w)[2] > 100], 10, "the help button's tool tip")
+    x, y, w, h = tips[0]
+    image, _ = shot(display, "w10-help-tip")
+    check(abs(y - centre["help"][1]) < 60, f"the tool tip is not near the pointer: {tips[0]}")
+    part = image[y + 4:y + h - 4, x + 4:x + w - 4]
+    light, dark = int((part.min(axis=2) > 200).sum()), int((part.max(axis=2) < 60).sum())
+    check(min(light, dark) > 80, f"the tool tip shows no text ({light} light, {dark} dark pixels)")
+    display.xdotool("mousemove", "--sync", window.x + 300, window.y + 300)
+    display.wait_for(lambda: not [w for w in screens.all_windows(display) - before if display.geometry(w)[2] > 100],
+                     10, "the tool tip gone")
+
+    # The triangle opens the row: its settings' check boxes shown below it, its arrow down.
+    boxes = lambda: [k for k, *_ in widgets_shown(log).values() if k == "GtkCheckButton"]
+    check(not boxes(), "a check box is shown while the rows are closed")
+    _, tx, ty, tw, th = row["triangle"]
+    arrow = window.box(tx, ty, tx + tw, ty + th)
+    closed, _ = shot(display, "w11-row-closed")
+    display.click(*centre["triangle"])
+    display.wait_for(boxes, 10, "the opened row's settings widgets")
+    # Open, the row may lie elsewhere in the list: its triangle found again.
+    _, tx, ty, tw, th = display.wait_for(lambda: row_widgets(log), 10, "the opened row's widgets")["triangle"]
+    arrow = window.box(tx, ty, tx + tw, ty + th)
+    opened = shot_until(display, "w12-row-opened", lambda i: screens.changed_pixels(closed, i, arrow) > 10)
+    check(screens.changed_pixels(closed, opened, arrow) > 10, "the triangle does not point down once open")
+    display.click(*window.at(tx + tw // 2, ty + th // 2))
+    display.wait_for(lambda: not boxes(), 10, "the row to close again")
+    shot(display, "w13-row-closed-again")
+    prefs_road.no_faults(display)
+    prefs_road.quit_program(display)
+
+
 if __name__ == "__main__":
-    screens.run_steps([controls_are_gtk_widgets, pop_up_is_a_gtk_menu_button, progress_bar_is_gtk], Display)
+    screens.run_steps([controls_are_gtk_widgets, pop_up_is_a_gtk_menu_button, progress_bar_is_gtk,
+                       segments_are_gtk_toggle_buttons, row_controls_are_gtk_widgets], Display)

@@ -14,6 +14,8 @@
 #include "platform/UI/Application.h"
 #include "platform/UI/Button.h"
 #include "platform/UI/PopUpButton.h"
+#include "platform/UI/SegmentedControl.h"
+#include "platform/UI/Slider.h"
 #include "platform/UI/TextField.h"
 #include "platform/UI/View.h"
 
@@ -64,6 +66,12 @@ const Control kControls[] = {
          popUp->addItemWithTitle(kText);
          popUp->selectItemAtIndex(0);
          return popUp;
+     }},
+    {"segmented control",
+     [] {
+         auto control = std::make_shared<platform::SegmentedControl>();
+         control->addSegment(kText, 0);
+         return control;
      }},
 };
 
@@ -148,6 +156,32 @@ TEST_F(ScreenControlsLook, InDarkModeAFieldsFaceIsDarkAndItsTextLight) {
         EXPECT_EQ(face[1] < 128, dark);
         const Ink ink = inkOf(*image);
         EXPECT_GT(ink.count, 40);  // the text in the appearance's own text colour
+    }
+}
+
+TEST_F(ScreenControlsLook, ASlidersKnobLiesAtItsValue) {
+    // 128 points of travel from x = 26; the knob's top rows, above the track, show where it is.
+    for (double value : {0.0, 2.5, 10.0}) {
+        SCOPED_TRACE(value);
+        std::shared_ptr<platform::BitmapImage> image = drawn({"slider", [value] {
+                                                                 auto slider = std::make_shared<platform::Slider>();
+                                                                 slider->setMaxValue(10);
+                                                                 slider->setDoubleValue(value);
+                                                                 return slider;
+                                                             }});
+        ASSERT_TRUE(image);
+        const platform::GraphicsColor face = platform::Appearance::color(platform::InterfaceColor::WindowBackground);
+        int left = kWidth, right = -1;
+        const int row = kHeight - 20 - 4;  // 4 points above the middle, top row first
+        for (int x = 0; x < kWidth; ++x) {
+            const uint8_t* p = image->bitmapData() + row * image->bytesPerRow() + x * 4;
+            if (std::abs(p[0] / 255.0 - face.red) + std::abs(p[1] / 255.0 - face.green) < 0.05) continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+        }
+        const double centre = 26 + value / 10 * 128;
+        EXPECT_NEAR((left + right) / 2.0, centre, 1.5);
+        EXPECT_LT(right - left, 14);
     }
 }
 
