@@ -13,7 +13,7 @@
 #include "app/Windows/DocumentController/MBDocumentController.h"
 #include "app/Windows/SceneView/KRSceneWindow.h"
 #include "platform/RunLoop/RunLoop.h"
-#include "platform/Screen/ScreenPresenter.h"
+#include "app/interactive_presenter.h"
 #include "platform/UI/View.h"
 #include "platform/Undo/UndoManager.h"
 
@@ -25,7 +25,7 @@ MBDocumentController& controller() { return MBDocumentController::sharedDocument
 
 void alert(platform::Window* parent, const std::string& message, const std::string& detail) {
     std::cerr << "ambrel: " << message << (detail.empty() ? "" : " " + detail) << "\n";
-    if (platform::ScreenPresenter* screen = platform::ScreenPresenter::shared())
+    if (platform::ScreenPresenter* screen = screenPresenter())
         screen->runAlert(parent, message, detail, {"OK"});
 }
 
@@ -98,7 +98,7 @@ void forget(KRDataObjectDocument* document) {
 bool closeAsked(ShownDataObject& shown) {
     KRDataObjectDocument& document = *shown.document;
     if (document.isDocumentEdited()) {
-        platform::ScreenPresenter* screen = platform::ScreenPresenter::shared();
+        platform::ScreenPresenter* screen = screenPresenter();
         const int answer = screen ? screen->runAlert(document.window().get(),
                                                      "Do you want to save the changes made to the data object \u201C" +
                                                          document.displayName() + "\u201D?",
@@ -136,13 +136,13 @@ bool showDataObjectOnScreen(const std::string& path) {
 }
 
 void openDataObjectWithPanel(platform::Window* parent) {
-    platform::ScreenPresenter* screen = platform::ScreenPresenter::shared();
+    platform::ScreenPresenter* screen = screenPresenter();
     if (!screen) return;
     if (std::optional<std::string> path = screen->runOpenFolderPanel(parent, "Open Data Object")) showDataObjectOnScreen(*path);
 }
 
 void openSceneWithPanel(platform::Window* parent) {
-    platform::ScreenPresenter* screen = platform::ScreenPresenter::shared();
+    platform::ScreenPresenter* screen = screenPresenter();
     if (!screen) return;
     std::optional<std::string> path = screen->runOpenPanel(parent, "Open 3D Scene", {"qxbin"});
     if (!path) return;

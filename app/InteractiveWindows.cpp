@@ -21,7 +21,7 @@
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/GraphicsContext/GraphicsFont.h"
 #include "platform/RunLoop/RunLoop.h"
-#include "platform/Screen/ScreenPresenter.h"
+#include "app/interactive_presenter.h"
 #include "platform/UI/Appearance.h"
 #include "platform/UI/Button.h"
 #include "platform/UI/OpenPanel.h"
@@ -227,7 +227,7 @@ void showExportDataSheetOnScreen(AmbrelDocument& document, const std::string& me
 }
 
 void runModelSheets() {
-    platform::ScreenPresenter* screen = platform::ScreenPresenter::shared();
+    platform::ScreenPresenter* screen = screenPresenter();
     static bool running = false;
     if (!screen || running) return;
     running = true;

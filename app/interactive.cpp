@@ -43,7 +43,7 @@
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "shared/Classes/VQRect.h"
 #include "platform/RunLoop/RunLoop.h"
-#include "platform/Screen/ScreenPresenter.h"
+#include "app/interactive_presenter.h"
 #include "platform/UI/Menu.h"
 #include "platform/UI/ScrollView.h"
 #include "shared/Support/ViewList/VQViewList.h"
@@ -58,7 +58,7 @@ VQAmbrelApp* runningApp = nullptr;
 
 MBDocumentController& controller() { return MBDocumentController::sharedDocumentController(); }
 
-platform::ScreenPresenter& presenter() { return *platform::ScreenPresenter::shared(); }
+platform::ScreenPresenter& presenter() { return *screenPresenter(); }
 
 DataDocument* windowOf(AmbrelDocument* document) { return documentWindowOf(document); }
 
@@ -143,8 +143,8 @@ public:
         // After the document's update the current graph lays its drawing
         // out for the view's size, as the view's drawing pass asks it to.
         // Lines keep to the display's pixels (half a point on a display of scale 2).
-        if (std::shared_ptr<platform::Window> shownIn = window(); shownIn && platform::ScreenPresenter::shared())
-            drawing_.setBackingScaleFactor(platform::ScreenPresenter::shared()->backingScaleFactor(*shownIn));
+        if (std::shared_ptr<platform::Window> shownIn = window(); shownIn && screenPresenter())
+            drawing_.setBackingScaleFactor(screenPresenter()->backingScaleFactor(*shownIn));
         KRDrawingViewDelegate* graph = drawing_.drawingDelegate();
         if (graph && (relayOut_ || !drawing_.graphic())) {
             relayOut_ = false;
@@ -714,7 +714,7 @@ bool validateMenuItem(platform::MenuItem& entry) {
 
 }  // namespace
 
-bool openInteractiveDisplay(std::string* reason) { return platform::ScreenPresenter::openDisplay(reason); }
+bool openInteractiveDisplay(std::string* reason) { return openScreenDisplay(reason); }
 
 void startInteractive(VQAmbrelApp& app, platform::RunLoop& loop, const std::vector<std::string>& files) {
     runningApp = &app;
@@ -743,7 +743,7 @@ void startInteractive(VQAmbrelApp& app, platform::RunLoop& loop, const std::vect
         if (shown && shown->inFullScreenMode()) toggleFullScreen(*shown);
         else if (window.isFullScreen()) window.toggleFullScreen();
     };
-    platform::ScreenPresenter& screen = platform::ScreenPresenter::start(std::move(handlers));
+    platform::ScreenPresenter& screen = startScreenPresenter(std::move(handlers));
     KRImportSpecialScreen::install();
     KRFunctionLibraryWindow::install();
     installCloudWindows(app);
@@ -802,7 +802,7 @@ void stopInteractive() {
         if (DataDocument* shown = windowOf(document)) shown->window()->close();
         controller().closeDocument(document);
     }
-    platform::ScreenPresenter::stop();
+    stopScreenPresenter();
     runningApp = nullptr;
     runningLoop = nullptr;
 }

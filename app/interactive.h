@@ -14,7 +14,8 @@ namespace platform {
 class RunLoop;
 }
 
-// Opens the display; false (the reason in *reason) when there is none.
+// Opens the display; false when there is none (*reason empty: none named)
+// or it cannot be shown on (the reason in *reason).
 bool openInteractiveDisplay(std::string* reason);
 // Shows the application's windows on the display and opens the files (none:
 // an untitled document). The loop stops when the user quits or closes the

@@ -14,7 +14,7 @@
 #include "app/Foundation/Views/Printing/KRPrintingView.h"
 #include "app/Windows/GraphFloaters/KRGraphAreaFloaters.h"
 #include "platform/GraphicsContext/GraphicsContext.h"
-#include "platform/Screen/ScreenPresenter.h"
+#include "app/interactive_presenter.h"
 #include "platform/UI/Application.h"
 #include "platform/UI/Event.h"
 #include "platform/UI/PrintOperation.h"
@@ -27,7 +27,7 @@ namespace {
 
 void alert(platform::Window* window, const std::string& message, const std::string& detail) {
     std::cerr << "ambrel: " << message << (detail.empty() ? "" : " " + detail) << "\n";
-    if (platform::ScreenPresenter* screen = platform::ScreenPresenter::shared())
+    if (platform::ScreenPresenter* screen = screenPresenter())
         screen->runAlert(window, message, detail, {"OK"});
 }
 
@@ -52,7 +52,7 @@ DataDocument* documentWindowOf(AmbrelDocument* document) {
 
 void printCurrentGraph(AmbrelDocument& document, platform::Window* window) {
     auto* graph = dynamic_cast<KRDrawingViewDelegate*>(document.currentGraph());
-    platform::ScreenPresenter* screen = platform::ScreenPresenter::shared();
+    platform::ScreenPresenter* screen = screenPresenter();
     if (!graph || !screen) return platform::Application::beep();
     std::shared_ptr<KRPrintingView> view = KRPrintingView::forGraph(graph, document.printedGraphSize());
     const platform::PrintInfo info = KRPrintingView::printInfoWithoutMargins(document.printInfo());

@@ -286,6 +286,9 @@ int main(int argc, char** argv) {
     findBundleFolder();
     std::string noDisplay;
     if (openInteractiveDisplay(&noDisplay)) return runApplication(filesToOpen(args), true);
+    // A display was named but cannot be shown on (the presentation module
+    // missing, the display refusing): said, not kept quiet.
+    if (!noDisplay.empty()) std::cerr << "ambrel: " << noDisplay << "\n";
     if (VQAmbrelApp::thisIsABetaVersion()) return runApplication({}, false);
     std::cout << "ambrel: there is no display to show the application on; the batch mode runs without one: "
                  "ambrl [files] -script template.ambrl -output graph.pdf (see ambrl -help)\n";

@@ -54,7 +54,8 @@ benchmarkFirstMedian() {
 }
 
 # Shell functions run in turns, $runs times each, on all processors and on
-# two: each is called with a command prefix (env, or taskset -c 0,1) and
+# two ($AMBREL_BENCH_CORES, 0,1 unless set): each is called with a command
+# prefix (env, or taskset -c 0,1) and
 # prints the milliseconds of one fresh run. Prints the first run and the
 # median of each, and keeps them in the caller's associative arrays first
 # and middle under "cores.function" (cores: all or two).
@@ -63,7 +64,7 @@ takeTurnsOnCores() {
     printf '%-6s %-14s %10s %10s\n' cores process "first ms" "median ms"
     for cores in all two; do
         local run=(env)
-        [ "$cores" = two ] && run=(taskset -c 0,1)
+        [ "$cores" = two ] && run=(taskset -c "${AMBREL_BENCH_CORES:-0,1}")
         local -A times=()
         for ((i = 0; i < runs; i++)); do
             for t in "$@"; do times[$t]+="$("$t" "${run[@]}") "; done

@@ -1,6 +1,6 @@
 #include "platform/Digest/UUID.h"
 
-#include <openssl/rand.h>
+#include <sys/random.h>
 
 #include <array>
 #include <cstdint>
@@ -11,8 +11,10 @@ namespace platform {
 
 std::string makeUUIDString() {
     std::array<uint8_t, 16> b{};
-    if (RAND_bytes(b.data(), static_cast<int>(b.size())) != 1) {
-        // OpenSSL's generator failing is rare; the OS source is as good here.
+    // The kernel's generator, read directly: a batch job that makes one
+    // identifier does not start OpenSSL's (its configuration and providers).
+    // Sixteen bytes never come short once the generator is seeded.
+    if (::getrandom(b.data(), b.size(), 0) != static_cast<ssize_t>(b.size())) {
         std::random_device device;
         for (auto& byte : b) byte = static_cast<uint8_t>(device());
     }

@@ -83,12 +83,10 @@ public:
     }
 
     FacePtr inFamily(const std::string& family, bool bold, bool italic) const {
+        const std::string key = platform::asciiLowercase(family);
         FacePtr best;
-        for (const auto& f : faces_) {
-            if (platform::asciiLowercase(f->family) != platform::asciiLowercase(family)) continue;
-            if ((f->weight >= 180) != bold || (f->slant != 0) != italic) continue;
-            if (!best || std::abs(f->width - 100) < std::abs(best->width - 100)) best = f;
-        }
+        for (size_t i = 0; i < faces_.size(); ++i)
+            if (familyKeys_[i] == key) best = closerToStyle(best, faces_[i], bold, italic);
         return best;
     }
 
@@ -129,9 +127,16 @@ private:
             if (!f->postScriptName.empty()) byPostScript_.emplace(platform::asciiLowercase(f->postScriptName), f);
             if (!f->fullName.empty()) byFullName_.emplace(platform::asciiLowercase(f->fullName), f);
         }
-        for (const auto& f : faces_) {
-            auto regular = inFamily(f->family, false, false);
-            byFamily_.emplace(platform::asciiLowercase(f->family), regular ? regular : f);
+        // A family's name finds its regular face, or its first face when it has none.
+        std::map<std::string, FacePtr> regulars;
+        for (size_t i = 0; i < faces_.size(); ++i) {
+            familyKeys_.push_back(platform::asciiLowercase(faces_[i]->family));
+            FacePtr& regular = regulars[familyKeys_[i]];
+            regular = closerToStyle(regular, faces_[i], false, false);
+        }
+        for (size_t i = 0; i < faces_.size(); ++i) {
+            const FacePtr& regular = regulars[familyKeys_[i]];
+            byFamily_.emplace(familyKeys_[i], regular ? regular : faces_[i]);
         }
         addAliases();
         sans_ = find("LiberationSans");
@@ -143,6 +148,14 @@ private:
                 }
         }
         if (!sans_ && !faces_.empty()) sans_ = faces_.front();
+    }
+
+    // Of `best` so far and `face`, the face of the style nearest the normal
+    // width (the earlier on a tie); none while neither is of the style.
+    static FacePtr closerToStyle(const FacePtr& best, const FacePtr& face, bool bold, bool italic) {
+        if ((face->weight >= 180) != bold || (face->slant != 0) != italic) return best;
+        if (!best || std::abs(face->width - 100) < std::abs(best->width - 100)) return face;
+        return best;
     }
 
     void alias(const char* name, const char* target) {
@@ -170,6 +183,8 @@ private:
     }
 
     std::vector<FacePtr> faces_;
+    // The family of each face, in lower case.
+    std::vector<std::string> familyKeys_;
     std::map<std::string, FacePtr> byPostScript_, byFullName_, byFamily_;
     FacePtr sans_;
 };

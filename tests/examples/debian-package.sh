@@ -1,9 +1,10 @@
 #!/bin/sh
 # The Debian package: cpack makes it in the build folder; unpacked into a
-# temporary root, it holds the three programs, their man pages, the
-# examples and the guides, its dependencies come from the libraries the
-# programs link and the ones they open when first needed, its "ambrl" runs a gallery template, and each man page
-# holds its program's help texts as the program prints them.
+# temporary root, it holds the three programs, the presentation module they
+# open on a display, their man pages, the examples and the guides, its
+# dependencies come from the libraries the programs and the module link and
+# the ones they open when first needed, its "ambrl" runs a gallery template,
+# and each man page holds its program's help texts as the program prints them.
 # Arguments: the build folder, the source folder.
 set -eu
 build=$1
@@ -16,7 +17,8 @@ trap 'rm -rf "$work"' EXIT
 (cd "$build" && cpack -G DEB -B "$work/package" >"$work/cpack.log" 2>&1) || { cat "$work/cpack.log" >&2; exit 1; }
 deb=$(ls "$work"/package/ambrel_*.deb)
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libc6 libcairo2 libpango-1.0-0 libicu libcurl libssl libgs libpoppler-glib libnetcdf libcups2 fonts-liberation2; do
+for library in libc6 libcairo2 libpango-1.0-0 libgtk-4-1 libicu libcurl libssl libgs libpoppler-glib libnetcdf libcups2 \
+               fonts-liberation2; do
   echo "$depends" | grep -q "$library" || { echo "the package does not depend on $library: $depends" >&2; exit 1; }
 done
 root=$work/root
@@ -25,6 +27,18 @@ for program in ambrel ambrl ambrlconnect; do
   test -x "$root/usr/bin/$program" || { echo "usr/bin/$program is missing" >&2; exit 1; }
   test -s "$root/usr/share/man/man1/$program.1.gz" || { echo "the man page of $program is missing (compressed)" >&2; exit 1; }
 done
+# The presentation on a display, which the program opens from beside its
+# folder: on a display that cannot be opened the packaged program gets as far
+# as asking GTK for it (the module found and every name it needs there).
+module=$root/usr/lib/ambrel/libambrel-screen.so
+test -s "$module" || { echo "usr/lib/ambrel/libambrel-screen.so is missing" >&2; exit 1; }
+n=60000
+while [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
+status=0
+env -u WAYLAND_DISPLAY -u GDK_BACKEND DISPLAY=":$n" XDG_RUNTIME_DIR="$work" "$root/usr/bin/ambrel" \
+  </dev/null >"$work/display.log" 2>&1 || status=$?
+test "$status" -eq 1 && grep -q "ambrel: no display could be opened" "$work/display.log" ||
+  { echo "the packaged program did not reach the display through its module:" >&2; cat "$work/display.log" >&2; exit 1; }
 for file in README.md docs/batch-mode.md docs/gallery.md examples/signal.ambrls examples/gallery/scatter.ambrls; do
   test -s "$root/usr/share/doc/ambrel/$file" || { echo "usr/share/doc/ambrel/$file is missing" >&2; exit 1; }
 done

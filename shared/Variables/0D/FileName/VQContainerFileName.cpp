@@ -13,20 +13,23 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<std::string> currentStack() {
+// The return addresses of the calling thread, taken when a temporary file is
+// made and described only if it is handed back wrongly: describing them
+// looks each address up in the program's table of names, which costs more
+// than the rest of making the file.
+std::vector<void*> currentFrames() {
     void* frames[64];
-    int count = ::backtrace(frames, 64);
-    std::vector<std::string> lines;
-    if (char** symbols = ::backtrace_symbols(frames, count)) {
-        for (int i = 0; i < count; ++i) lines.emplace_back(symbols[i]);
-        std::free(symbols);
-    }
-    return lines;
+    const int count = ::backtrace(frames, 64);
+    return std::vector<void*>(frames, frames + (count > 0 ? count : 0));
 }
 
-std::string stackText(const std::vector<std::string>& lines) {
+std::string stackText(const std::vector<void*>& frames) {
     std::string text;
-    for (const auto& l : lines) text += l + "\n";
+    if (frames.empty()) return text;
+    if (char** symbols = ::backtrace_symbols(frames.data(), int(frames.size()))) {
+        for (size_t i = 0; i < frames.size(); ++i) text += std::string(symbols[i]) + "\n";
+        std::free(symbols);
+    }
     return text;
 }
 
@@ -57,7 +60,7 @@ VQContainerFileName::VQContainerFileName(std::string path, std::optional<std::ve
       additionalEndings_(std::move(extensions)),
       temporaryFile_(temporaryFile),
       responsibleForRemovingFile_(temporaryFile) {
-    if (temporaryFile_) stackWhenCreated_ = currentStack();
+    if (temporaryFile_) framesWhenCreated_ = currentFrames();
     fileSize_ = sizeOf(fileName_);
 }
 
@@ -68,9 +71,9 @@ VQContainerFileName::~VQContainerFileName() {
                           : VQTemporaryArea::stoppedUsingTemporaryFile(fileName_);
     if (handedBack) return;
     const char* text = "Internal error: Trying to hand back an invalid file.";
-    if (stackWhenCreated_)
+    if (framesWhenCreated_)
         VQMessageCenter::addMessageLongVersion(
-            text, "last stack = \n" + stackText(*stackWhenCreated_) + "\n stack now = \n" + stackText(currentStack()));
+            text, "last stack = \n" + stackText(*framesWhenCreated_) + "\n stack now = \n" + stackText(currentFrames()));
     else
         VQMessageCenter::seriousErrorMessage(text);
 }

@@ -70,6 +70,7 @@ private:
     std::optional<std::vector<std::string>> additionalEndings_;
     bool temporaryFile_ = false;
     bool responsibleForRemovingFile_ = false;
-    std::optional<std::vector<std::string>> stackWhenCreated_;
+    // A temporary file's: the return addresses of the stack that made it.
+    std::optional<std::vector<void*>> framesWhenCreated_;
     uint64_t fileSize_ = 0;
 };

@@ -79,7 +79,10 @@ TEST_F(VQContainerFileNameTest, HandingBackAPathThatWasNotCheckedOutIsReported) 
     ASSERT_TRUE(entries.back().longDescription());
     const std::string& longText = *entries.back().longDescription();
     EXPECT_EQ(longText.rfind("last stack = \n", 0), 0u);
-    EXPECT_NE(longText.find("\n stack now = \n"), std::string::npos);
+    // The stack that made the file is described too, not only today's.
+    const size_t now = longText.find("\n stack now = \n");
+    ASSERT_NE(now, std::string::npos);
+    EXPECT_GT(now, std::string("last stack = \n").size()) << longText;
     EXPECT_TRUE(fs::exists(path));
 }
 
