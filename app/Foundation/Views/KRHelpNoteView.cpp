@@ -26,6 +26,12 @@ constexpr double kAlertWidth = 320;
 
 }  // namespace
 
+const std::string& KRHelpNoteView::textFor(const std::string& layout) {
+    static const std::string none;
+    auto it = noteTexts().find(layout);
+    return it == noteTexts().end() ? none : it->second;
+}
+
 std::shared_ptr<KRHelpNoteView> KRHelpNoteView::create(const std::string& layout) {
     auto it = noteTexts().find(layout);
     if (it == noteTexts().end()) return nullptr;

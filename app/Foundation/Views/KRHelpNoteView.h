@@ -17,6 +17,8 @@ public:
     // The notes there are: "Help for new users" (the data table), "Help for
     // new users Variables", "Help for new users Commands"; none for another name.
     static std::shared_ptr<KRHelpNoteView> create(const std::string& layout);
+    // What the note of that name says; empty for another name.
+    static const std::string& textFor(const std::string& layout);
 
     const std::string& layout() const { return layout_; }
     const std::string& text() const { return text_; }

@@ -1,14 +1,18 @@
 #include "app/Model/DataTable/Spreadsheet/KRDataTableHelpNote.h"
 
+#include <algorithm>
+
 #include "app/Model/DataTable/Spreadsheet/KRDataTable.h"
 #include "app/Foundation/Views/KRHelpNoteView.h"
 #include "platform/GraphicsContext/GraphicsContext.h"
+#include "platform/GraphicsContext/GraphicsFont.h"
 #include "platform/UI/Appearance.h"
 #include "platform/Settings/Settings.h"
 
 KRDataTableHelpNote::KRDataTableHelpNote(KRDataTable& owner) : owner_(owner) {
     setFrame({0, 0, 320, 120});
     keepShowing_ = button("Show help notes for new documents", kTurnOff, {10, 10, 300, 18});
+    keepShowing_->setImageName("Check Box");
     keepShowing_->setState(platform::Settings::boolean(KRHelpNoteView::kShowNotesKey) ? platform::Button::kOn
                                                                            : platform::Button::kOff);
     onlineHelp_ = button("Online Help", kOnlineHelp, {10, 40, 95, 24});
@@ -53,5 +57,30 @@ void KRDataTableHelpNote::drawRect(platform::GraphicsContext& context, const pla
     context.beginPath();
     context.addRect({0.5, 0.5, width() - 1, height() - 1});
     context.strokePath();
+    drawText(context);
+    context.restoreGState();
+}
+
+void KRDataTableHelpNote::drawText(platform::GraphicsContext& context) const {
+    // What to do first, above the buttons, in the interface font: smaller
+    // where the desktop's size would not let it fit.
+    const std::string& text = KRHelpNoteView::textFor("Help for new users");
+    const platform::GraphicsRect box{kTextInset, kTextBottom, width() - 2 * kTextInset, height() - kTextBottom - 6};
+    if (text.empty() || box.width <= 0 || box.height <= 0) return;
+    // (The sizes asked for grow with the desktop's; the smallest is in points as drawn.)
+    const double smallest = kSmallestTextSize / std::max(platform::Appearance::textScale(), 1e-3);
+    platform::GraphicsFont::Ptr font;
+    for (double size = kTextSize; size >= smallest; size -= 0.25) {
+        font = platform::Appearance::interfaceFont(size);
+        if (font && platform::GraphicsContext::measureWrappedTextHeight(text, *font, box.width) <= box.height) break;
+    }
+    if (!font) return;
+    // What still does not fit stays off the buttons.
+    context.saveGState();
+    context.beginPath();
+    context.addRect(box);
+    context.clip();
+    context.setFillColor(platform::Appearance::color(platform::InterfaceColor::Text));
+    context.showWrappedText(text, *font, box);
     context.restoreGState();
 }
