@@ -95,45 +95,7 @@ def new_graph_with(display, command_row, name, scale=1):
 
 def saved_commands(path, kind):
     """The saved graphs' commands whose type names the kind."""
-    found = []
-
-    def walk(value):
-        if isinstance(value, dict):
-            if kind in str(value.get("Type", "")):
-                found.append(value)
-            for entry in value.values():
-                walk(entry)
-        elif isinstance(value, list):
-            for entry in value:
-                walk(entry)
-    graphs = os.path.join(path, "Graphs")
-    for name in sorted(os.listdir(graphs)):
-        with open(os.path.join(graphs, name), "rb") as f:
-            walk(plistlib.load(f))
-    return found
-
-
-def popup_rows(display, before, name):
-    """The menu that opened as a window of its own: its screenshot and the
-    (top, bottom, leftmost ink) of each of its text rows."""
-    found = display.wait_for(lambda: [display.geometry(w) for w in all_windows(display) - before
-                                      if display.geometry(w)[2] > 60 and display.geometry(w)[3] > 30], 10,
-                             f"the menu of {name}")
-    display.settle(0.6)
-    x, y, w, h = max(found)
-    x, y = max(x, 0), max(y, 0)
-    image, _ = shot(display, name)
-    light = image[y:y + h, x:x + w].min(axis=2) > 220
-    inside_rows = np.where(light.mean(axis=1) > 0.5)[0]
-    inside_cols = np.where(light.mean(axis=0) > 0.5)[0]
-    top, bottom = y + int(inside_rows.min()) + 4, y + int(inside_rows.max()) - 4
-    left, right = x + int(inside_cols.min()) + 4, x + int(inside_cols.max()) - 4
-    dark = image[top:bottom, left:right].sum(axis=2) < 3 * 170
-    rows = []
-    for a, b in screens.runs(dark.any(axis=1), 3):
-        ink = np.where(dark[a:b].any(axis=0))[0]
-        rows.append((top + a, top + b, left + int(ink.min())))
-    return image, rows
+    return screens.saved_graph_dicts(path, lambda value: kind in str(value.get("Type", "")))
 
 
 # ---- the row's buttons and the function library from the gear ------------------------------
@@ -154,7 +116,7 @@ def row_buttons_and_function_library(display):
     # The gear's menu: "Function Library" over its entries, indented; "sq" is the first.
     before = all_windows(display)
     display.click(*centre(part_box(row, GEAR)))
-    menu, lines = popup_rows(display, before, "r03-gear-menu")
+    _, _, lines = screens.popup_rows(display, before, "r03-gear-menu")
     check(len(lines) >= 4, f"the gear's menu shows {len(lines)} rows")
     check(lines[1][2] > lines[0][2] + 10, "the library's entries are not under the Function Library title")
     display.click(lines[1][2] + 10, (lines[1][0] + lines[1][1]) // 2)

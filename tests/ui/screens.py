@@ -184,6 +184,54 @@ def pick_from_pop_up(display, name, at, item):
     display.settle(1.0)
 
 
+def popup_rows(display, before, name):
+    """The menu that opened as a window of its own (not among `before`; the
+    rightmost, a submenu, when its menu opened too): its screenshot, its box
+    and the (top, bottom, leftmost ink) of each text row."""
+    found = display.wait_for(lambda: [display.geometry(w) for w in all_windows(display) - before
+                                      if display.geometry(w)[2] > 60 and display.geometry(w)[3] > 30], 10,
+                             f"the menu of {name}")
+    display.settle(0.6)
+    # A submenu opens right of its menu.
+    x, y, w, h = max(found)
+    x, y = max(x, 0), max(y, 0)
+    image, _ = shot(display, name)
+    # The menu's light face inside the window's frame and shadow, a few pixels in from its rounded edges.
+    light = image[y:y + h, x:x + w].min(axis=2) > 220
+    inside_rows = np.where(light.mean(axis=1) > 0.5)[0]
+    inside_cols = np.where(light.mean(axis=0) > 0.5)[0]
+    top, bottom = y + int(inside_rows.min()) + 4, y + int(inside_rows.max()) - 4
+    left, right = x + int(inside_cols.min()) + 4, x + int(inside_cols.max()) - 4
+    dark = image[top:bottom, left:right].sum(axis=2) < 3 * 170
+    rows = []
+    for a, b in runs(dark.any(axis=1), 3):
+        ink = np.where(dark[a:b].any(axis=0))[0]
+        rows.append((top + a, top + b, left + int(ink.min())))
+    return image, (left, top, right, bottom), rows
+
+
+def saved_graph_dicts(path, keep):
+    """The dictionaries of the saved document's graphs (its "Graphs" folder)
+    that `keep` takes, at every depth: commands, their settings."""
+    import plistlib
+    found = []
+
+    def walk(value):
+        if isinstance(value, dict):
+            if keep(value):
+                found.append(value)
+            for entry in value.values():
+                walk(entry)
+        elif isinstance(value, list):
+            for entry in value:
+                walk(entry)
+    graphs = os.path.join(path, "Graphs")
+    for name in sorted(os.listdir(graphs)):
+        with open(os.path.join(graphs, name), "rb") as f:
+            walk(plistlib.load(f))
+    return found
+
+
 def choose_points_columns(display, row, list_top, w):
     """Opens the points command's row by its triangle, chooses its X and Y
     columns through their pop-ups (the menus list "#", then the table's
