@@ -1,11 +1,8 @@
 #include "app/Model/DataTable/Spreadsheet/KRDataTableHelpNote.h"
 
-#include <algorithm>
-
 #include "app/Model/DataTable/Spreadsheet/KRDataTable.h"
 #include "app/Foundation/Views/KRHelpNoteView.h"
 #include "platform/GraphicsContext/GraphicsContext.h"
-#include "platform/GraphicsContext/GraphicsFont.h"
 #include "platform/UI/Appearance.h"
 #include "platform/Settings/Settings.h"
 
@@ -48,39 +45,8 @@ void KRDataTableHelpNote::performAction(const std::string& action, platform::Act
 }
 
 void KRDataTableHelpNote::drawRect(platform::GraphicsContext& context, const platform::GraphicsRect&) {
-    // A note with a thin border: pale yellow in the light look, a dark ochre in the dark one.
-    context.saveGState();
-    context.setFillColor(platform::Appearance::color(platform::InterfaceColor::NoteBackground));
-    context.fillRect(bounds());
-    context.setStrokeColor(platform::Appearance::color(platform::InterfaceColor::NoteFrame));
-    context.setLineWidth(1);
-    context.beginPath();
-    context.addRect({0.5, 0.5, width() - 1, height() - 1});
-    context.strokePath();
-    drawText(context);
-    context.restoreGState();
-}
-
-void KRDataTableHelpNote::drawText(platform::GraphicsContext& context) const {
-    // What to do first, above the buttons, in the interface font: smaller
-    // where the desktop's size would not let it fit.
-    const std::string& text = KRHelpNoteView::textFor("Help for new users");
-    const platform::GraphicsRect box{kTextInset, kTextBottom, width() - 2 * kTextInset, height() - kTextBottom - 6};
-    if (text.empty() || box.width <= 0 || box.height <= 0) return;
-    // (The sizes asked for grow with the desktop's; the smallest is in points as drawn.)
-    const double smallest = kSmallestTextSize / std::max(platform::Appearance::textScale(), 1e-3);
-    platform::GraphicsFont::Ptr font;
-    for (double size = kTextSize; size >= smallest; size -= 0.25) {
-        font = platform::Appearance::interfaceFont(size);
-        if (font && platform::GraphicsContext::measureWrappedTextHeight(text, *font, box.width) <= box.height) break;
-    }
-    if (!font) return;
-    // What still does not fit stays off the buttons.
-    context.saveGState();
-    context.beginPath();
-    context.addRect(box);
-    context.clip();
-    context.setFillColor(platform::Appearance::color(platform::InterfaceColor::Text));
-    context.showWrappedText(text, *font, box);
-    context.restoreGState();
+    KRHelpNoteView::drawFace(context, bounds());
+    // What to do first, above the buttons.
+    KRHelpNoteView::drawText(context, KRHelpNoteView::textFor("Help for new users"),
+                             {kTextInset, kTextBottom, width() - 2 * kTextInset, height() - kTextBottom - 6});
 }

@@ -34,9 +34,7 @@ public:
 private:
     // The text's box: from above the buttons to the note's top, inset at the sides.
     static constexpr double kTextInset = 10, kTextBottom = 70;
-    static constexpr double kTextSize = 11, kSmallestTextSize = 7;
 
-    void drawText(platform::GraphicsContext& context) const;
     void performAction(const std::string& action, platform::ActionSender& sender) override;
     std::shared_ptr<platform::Button> button(const std::string& title, const char* action, platform::GraphicsRect frame);
 
