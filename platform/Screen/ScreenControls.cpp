@@ -8,6 +8,7 @@
 #include "platform/GraphicsContext/GraphicsFont.h"
 #include "platform/UI/Appearance.h"
 #include "platform/UI/Button.h"
+#include "platform/UI/ButtonImages.h"
 #include "platform/UI/ColorWell.h"
 #include "platform/UI/PopUpButton.h"
 #include "platform/UI/SegmentedControl.h"
@@ -169,6 +170,9 @@ void drawFace(GraphicsContext& context, View& view, const GraphicsRect& box) {
             }
             text(context, button->title(), {square.x + side, box.y, box.width - side - 1, box.height}, 4,
                  button->isEnabled());
+        } else if (ButtonImages::draw(context, button->imageName(), box, button->state() == Button::kOn,
+                                      button->isEnabled())) {
+            // A picture by name: the row's gear, its switches, the help and note buttons.
         } else if (!button->title().empty()) {
             if (button->isBordered()) framedBox(context, box);
             text(context, button->title(), box, 4, button->isEnabled());
@@ -233,6 +237,8 @@ bool pressControl(View& root, GraphicsPoint inWindow, int clickCount, const Cont
             return true;
         }
         if (auto* button = dynamic_cast<Button*>(v)) {
+            // One that pops up its menu or tracks the press itself takes it as an event.
+            if (!button->clicksOnPress()) return false;
             if (button->isEnabled()) button->click();
             return true;
         }

@@ -24,6 +24,10 @@ public:
     void setBordered(bool flag) { bordered_ = flag; }
 
     void click();
+    // Whether a press on the screen is a click(); a button that pops up a
+    // menu or tracks the press in its mouseDown (a gear, a plus button)
+    // answers no and is sent the press as an event.
+    virtual bool clicksOnPress() const { return true; }
 
     // The saved form: "On" when the state is not 0, else "Off". Restoring
     // takes a text ("On" gives 1, any other text 0) and ignores the rest.

@@ -1,9 +1,12 @@
 #include "platform/UI/PopUpButton.h"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/GraphicsContext/GraphicsFont.h"
+#include "platform/UI/Appearance.h"
 
 namespace platform {
 
@@ -12,6 +15,10 @@ namespace {
 // Room the closed button keeps for its arrows and margins.
 constexpr double kArrowRoom = 28;
 constexpr double kControlFontSize = 13;
+// The display's pop-up: its title's size in the interface font and the room
+// its arrow, insets and frame take.
+constexpr double kScreenTitleSize = 11;
+constexpr double kScreenArrowRoom = 34;
 constexpr const char* kEllipsis = "\u2026";
 
 // Where each character of UTF-8 text starts, and the end.
@@ -63,6 +70,19 @@ bool PopUpButton::selectItemWithTag(int tag) {
     if (index < 0) return false;
     selectItemAtIndex(index);
     return true;
+}
+
+double PopUpButton::widthForTitles() const {
+    GraphicsFont::Ptr control = GraphicsFont::userFont(kControlFontSize);
+    GraphicsFont::Ptr screen = Appearance::interfaceFont(kScreenTitleSize);
+    double width = kArrowRoom;
+    for (const std::shared_ptr<MenuItem>& item : menu_->items()) {
+        if (!item || item->isSeparator() || item->title().empty()) continue;
+        if (control) width = std::max(width, GraphicsContext::measureText(item->title(), *control).width + kArrowRoom);
+        if (screen)
+            width = std::max(width, GraphicsContext::measureText(item->title(), *screen).width + kScreenArrowRoom);
+    }
+    return std::ceil(width);
 }
 
 std::string PopUpButton::displayedTitle() const {

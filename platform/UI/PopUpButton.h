@@ -48,6 +48,10 @@ public:
     // "…" where it does not fit. A button not laid out yet (no width) shows
     // the whole title.
     std::string displayedTitle() const;
+    // The width at which every item's title shows whole: as displayedTitle
+    // measures it, and as the display draws it in the interface font at
+    // the controls' size (grown with the desktop's), with the arrow's room.
+    double widthForTitles() const;
 
     // The saved form: {"EntryName": selected title, "EntryNumber": its index}.
     // Restoring selects by title when an item has it, else by a number in

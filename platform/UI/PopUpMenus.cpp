@@ -1,5 +1,7 @@
 #include "platform/UI/PopUpMenus.h"
 
+#include "platform/UI/Presenter.h"
+
 namespace platform {
 
 namespace {
@@ -20,7 +22,9 @@ void PopUpMenus::popUp(const std::shared_ptr<Menu>& menu, double x, double y, co
     s.last = MenuPopUp{menu, x, y, view, fontSize};
     ++s.count;
     menu->open();
+    // A test's user works it headless; otherwise the display shows it, when there is one.
     if (auto user = s.user) user(*menu);
+    else if (Presenter* presenter = Presenter::current()) presenter->popUpContextMenu(menu, view, GraphicsPoint{x, y});
 }
 
 const std::optional<MenuPopUp>& PopUpMenus::last() { return state().last; }

@@ -2,8 +2,9 @@
 // Menus popped up as context menus at a point of a window. A context menu
 // is modal: it is shown, the user works it, and it closes before popUp()
 // returns. Headless, the last pop-up is kept
-// for a look, and the user's part is played by a handler that a test (or
-// the user interface) installs: it may choose an item of the menu.
+// for a look, and the user's part is played by a handler that a test
+// installs: it may choose an item of the menu. Without one, the presenter
+// of the display (when there is one) shows it and carries out the choice.
 #include <functional>
 #include <memory>
 #include <optional>

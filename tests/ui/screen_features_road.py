@@ -288,37 +288,11 @@ def screen_features_road(display):
 
 # ---- the menus that change ------------------------------------------------------------------
 
-def popup_rows(display, before, name):
-    """The menu that opened as a window of its own (not among `before`; the
-    rightmost, a submenu, when its menu opened too): its screenshot, its box
-    and the (top, bottom, leftmost ink) of each text row."""
-    found = display.wait_for(lambda: [display.geometry(w) for w in all_windows(display) - before
-                                      if display.geometry(w)[2] > 60 and display.geometry(w)[3] > 30], 10,
-                             f"the menu of {name}")
-    display.settle(0.6)
-    # A submenu opens right of its menu.
-    x, y, w, h = max(found)
-    x, y = max(x, 0), max(y, 0)
-    image, _ = shot(display, name)
-    # The menu's light face inside the window's frame and shadow, a few pixels in from its rounded edges.
-    light = image[y:y + h, x:x + w].min(axis=2) > 220
-    inside_rows = np.where(light.mean(axis=1) > 0.5)[0]
-    inside_cols = np.where(light.mean(axis=0) > 0.5)[0]
-    top, bottom = y + int(inside_rows.min()) + 4, y + int(inside_rows.max()) - 4
-    left, right = x + int(inside_cols.min()) + 4, x + int(inside_cols.max()) - 4
-    dark = image[top:bottom, left:right].sum(axis=2) < 3 * 170
-    rows = []
-    for a, b in screens.runs(dark.any(axis=1), 3):
-        ink = np.where(dark[a:b].any(axis=0))[0]
-        rows.append((top + a, top + b, left + int(ink.min())))
-    return image, (left, top, right, bottom), rows
-
-
 def open_recent(display, name):
     """File > Open Recent opened: its submenu's screenshot, box and rows."""
     before = all_windows(display)
     choose(display, "File", OPEN_RECENT_ROW, settle=0.3)
-    return popup_rows(display, before, name)
+    return screens.popup_rows(display, before, name)
 
 
 def window_menu(display, name):
@@ -326,7 +300,7 @@ def window_menu(display, name):
     centre, _ = screens.menu_titles(display)["Window"]
     before = all_windows(display)
     display.click(centre, 12)
-    image, box, rows = popup_rows(display, before, name)
+    image, box, rows = screens.popup_rows(display, before, name)
     # The check mark stands before the title: the checked row's ink begins further left.
     starts = [left for _, _, left in rows]
     checked = [i for i, left in enumerate(starts) if left < max(starts) - 8]

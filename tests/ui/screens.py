@@ -47,14 +47,15 @@ def runs(mask, gap):
     return found
 
 
-def menu_titles(display):
+def menu_titles(display, scale=1):
     """Where the titles of the menu bar are, found on the screen: the runs of
-    text along the bar, words closer than a space joined."""
+    text along the bar, words closer than a space joined (at the display's
+    scale, GDK_SCALE)."""
     image = np.asarray(display.screenshot(os.path.join(display.folder, "menubar.png")), dtype=np.int16)
-    bar = image[MENU_BAR[0]:MENU_BAR[1], :1300]
+    bar = image[MENU_BAR[0] * scale:MENU_BAR[1] * scale, :1300 * scale]
     # Text on the bar's light background (not the screen's black beside a small window).
     text = (bar.sum(axis=2) < 3 * 160).any(axis=0) & (bar.min(axis=2) > 200).any(axis=0)
-    titles = runs(text, 8)
+    titles = runs(text, 8 * scale)
     check(len(titles) == len(MENUS), f"the menu bar shows {len(titles)} titles, not {len(MENUS)}")
     return {name: ((a + b) // 2, a) for name, (a, b) in zip(MENUS, titles)}
 
@@ -70,23 +71,24 @@ def shot_until(display, name, condition, seconds=20):
         time.sleep(0.3)
 
 
-def choose(display, menu, row, folder=None, settle=1.0):
+def choose(display, menu, row, folder=None, settle=1.0, scale=1):
     """Chooses the item at the row (from 0) of a menu of the menu bar with the
     mouse: the menu's rows are the lines of text found below its title. The
     menu's screenshot goes into the folder (the screenshots' folder)."""
-    centre, left = menu_titles(display)[menu]
-    display.click(centre, (MENU_BAR[0] + MENU_BAR[1]) // 2)
+    centre, left = menu_titles(display, scale)[menu]
+    display.click(centre, (MENU_BAR[0] + MENU_BAR[1]) * scale // 2)
     display.settle(0.8)
     image = np.asarray(display.screenshot(os.path.join(folder or SHOTS or display.folder, "menu-" + menu + ".png")),
                        dtype=np.int16)
     # Text rows inside the menu's light background (not its frame or shadow).
-    column = image[MENU_BAR[1] + 6:, left + 8:left + 80]
+    top = (MENU_BAR[1] + 6) * scale
+    column = image[top:, left + 8 * scale:left + 80 * scale]
     dark = (column.sum(axis=2) < 3 * 170).sum(axis=1)
     light = (column.min(axis=2) > 220).sum(axis=1)
-    lines = runs((dark > 0) & (light > 30), 3)
+    lines = runs((dark > 0) & (light > 30 * scale), 3 * scale)
     check(len(lines) > row, f"the {menu} menu shows {len(lines)} items, not more than {row}")
     a, b = lines[row]
-    display.click(left + 20, MENU_BAR[1] + 6 + (a + b) // 2)
+    display.click(left + 20 * scale, top + (a + b) // 2)
     display.settle(settle)
 
 
@@ -112,11 +114,11 @@ def near(mask, radius=1):
     return grown
 
 
-def thumbnails(image):
+def thumbnails(image, scale=1):
     """The graphs in the strip along the window's top: the white cards across
-    the middle of the strip, each wider than 60 pixels."""
-    row = image[72, :1300]
-    return sum(1 for a, b in runs((row > 245).all(axis=1), 2) if b - a > 60)
+    the middle of the strip, each wider than 60 points."""
+    row = image[72 * scale, :1300 * scale]
+    return sum(1 for a, b in runs((row > 245).all(axis=1), 2 * scale) if b - a > 60 * scale)
 
 
 # A command row's border and its selection mark (the row boxes' colours).
@@ -180,6 +182,54 @@ def pick_from_pop_up(display, name, at, item):
     a, b = lines[item]
     display.click(x - 20, y + 8 + (a + b) // 2)
     display.settle(1.0)
+
+
+def popup_rows(display, before, name):
+    """The menu that opened as a window of its own (not among `before`; the
+    rightmost, a submenu, when its menu opened too): its screenshot, its box
+    and the (top, bottom, leftmost ink) of each text row."""
+    found = display.wait_for(lambda: [display.geometry(w) for w in all_windows(display) - before
+                                      if display.geometry(w)[2] > 60 and display.geometry(w)[3] > 30], 10,
+                             f"the menu of {name}")
+    display.settle(0.6)
+    # A submenu opens right of its menu.
+    x, y, w, h = max(found)
+    x, y = max(x, 0), max(y, 0)
+    image, _ = shot(display, name)
+    # The menu's light face inside the window's frame and shadow, a few pixels in from its rounded edges.
+    light = image[y:y + h, x:x + w].min(axis=2) > 220
+    inside_rows = np.where(light.mean(axis=1) > 0.5)[0]
+    inside_cols = np.where(light.mean(axis=0) > 0.5)[0]
+    top, bottom = y + int(inside_rows.min()) + 4, y + int(inside_rows.max()) - 4
+    left, right = x + int(inside_cols.min()) + 4, x + int(inside_cols.max()) - 4
+    dark = image[top:bottom, left:right].sum(axis=2) < 3 * 170
+    rows = []
+    for a, b in runs(dark.any(axis=1), 3):
+        ink = np.where(dark[a:b].any(axis=0))[0]
+        rows.append((top + a, top + b, left + int(ink.min())))
+    return image, (left, top, right, bottom), rows
+
+
+def saved_graph_dicts(path, keep):
+    """The dictionaries of the saved document's graphs (its "Graphs" folder)
+    that `keep` takes, at every depth: commands, their settings."""
+    import plistlib
+    found = []
+
+    def walk(value):
+        if isinstance(value, dict):
+            if keep(value):
+                found.append(value)
+            for entry in value.values():
+                walk(entry)
+        elif isinstance(value, list):
+            for entry in value:
+                walk(entry)
+    graphs = os.path.join(path, "Graphs")
+    for name in sorted(os.listdir(graphs)):
+        with open(os.path.join(graphs, name), "rb") as f:
+            walk(plistlib.load(f))
+    return found
 
 
 def choose_points_columns(display, row, list_top, w):

@@ -271,23 +271,7 @@ def marker_colour(display, at, box):
 def saved_settings(path, setting):
     """The settings of the saved document's commands that hold the setting,
     by their setting names (a list, one per command)."""
-    import plistlib
-    found = []
-
-    def walk(value):
-        if isinstance(value, dict):
-            if setting in value:
-                found.append(value)
-            for entry in value.values():
-                walk(entry)
-        elif isinstance(value, list):
-            for entry in value:
-                walk(entry)
-    graphs = os.path.join(path, "Graphs")
-    for name in sorted(os.listdir(graphs)):
-        with open(os.path.join(graphs, name), "rb") as f:
-            walk(plistlib.load(f))
-    return found
+    return screens.saved_graph_dicts(path, lambda value: setting in value)
 
 
 def save(display, path):

@@ -5,6 +5,7 @@
 // field; a scheme is a variable selector).
 #include "app/Model/CommandBase/KRSettingControls.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -251,19 +252,23 @@ std::shared_ptr<platform::View> fontControl(KRFontInputController& font) {
     font.setFontSample(button);
     KRMenuInputController* style = font.fontStyle();
     if (!style) return button;
-    // The style sheet's font or a font of the user's: the menu left, the button right.
-    // Laid out at a width of 200, and following the line's width as it is given.
+    // The style sheet's font or a font of the user's: the menu left, as wide
+    // as its titles need, the button right, taking the rest of the line.
+    // Laid out at a width of 200 at least, and following the line's width as it is given.
+    constexpr double kGap = 4, kLeastButton = 60, kHeight = 18;
+    std::shared_ptr<platform::View> menu = menuControl(*style);
+    auto* popUp = dynamic_cast<platform::PopUpButton*>(menu.get());
+    const double menuWidth = popUp ? popUp->widthForTitles() : 76;
+    const double width = std::max(200.0, menuWidth + kGap + kLeastButton);
     auto both = std::make_shared<platform::View>();
-    both->setFrame({0, 0, 200, 18});
-    constexpr unsigned kLeftHalf = platform::AutoresizingMask::kWidthSizable | platform::AutoresizingMask::kMaxXMargin;
-    constexpr unsigned kRightHalf = platform::AutoresizingMask::kWidthSizable | platform::AutoresizingMask::kMinXMargin;
-    if (std::shared_ptr<platform::View> menu = menuControl(*style)) {
-        menu->setFrame({0, 0, 76, 18});
-        menu->setAutoresizingMask(kLeftHalf | platform::AutoresizingMask::kHeightSizable);
+    both->setFrame({0, 0, width, kHeight});
+    if (menu) {
+        menu->setFrame({0, 0, menuWidth, kHeight});
+        menu->setAutoresizingMask(platform::AutoresizingMask::kMaxXMargin | platform::AutoresizingMask::kHeightSizable);
         both->addSubview(menu);
     }
-    button->setFrame({80, 0, 120, 18});
-    button->setAutoresizingMask(kRightHalf | platform::AutoresizingMask::kHeightSizable);
+    button->setFrame({menuWidth + kGap, 0, width - menuWidth - kGap, kHeight});
+    button->setAutoresizingMask(platform::AutoresizingMask::kWidthSizable | platform::AutoresizingMask::kHeightSizable);
     both->addSubview(button);
     return both;
 }

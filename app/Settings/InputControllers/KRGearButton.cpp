@@ -11,7 +11,10 @@ void KRGearButton::mouseDown(const platform::Event&) {
     std::shared_ptr<platform::Menu> menu = linkedMenu_ ? linkedMenu_ : delegate ? delegate->gearMenuFor(*this) : nullptr;
     if (!menu) return;
     // The button's top-left corner 5 points in, moved down by its height.
-    double px = frameOrigin().x + 5, py = frameOrigin().y;
+    // (In the window's coordinates, where the menu opens.)
+    const platform::GraphicsPoint corner =
+        superview() ? superview()->convertPointToView(frameOrigin(), nullptr) : frameOrigin();
+    double px = corner.x + 5, py = corner.y;
     if (height() < kLowButton) {
         px -= 5;
         py -= 3;

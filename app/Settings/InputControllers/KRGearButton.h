@@ -38,6 +38,7 @@ public:
     const std::shared_ptr<platform::Menu>& linkedMenu() const { return linkedMenu_; }
 
     void mouseDown(const platform::Event& event) override;
+    bool clicksOnPress() const override { return false; }
     // Shown again, the button is no longer highlighted.
     void setHidden(bool hidden);
     bool isHighlighted() const { return highlighted_; }

@@ -8,7 +8,10 @@ void KRPlusButton::mouseDown(const platform::Event&) {
     if (!menu) return;
     highlighted_ = true;
     ++redraws_;
-    platform::PopUpMenus::popUp(menu, frameOrigin().x + 5, frameOrigin().y, this, platform::PopUpMenus::kSmallSystemFontSize);
+    // At its lower left in the window's coordinates, where the menu opens.
+    const platform::GraphicsPoint corner =
+        superview() ? superview()->convertPointToView(frameOrigin(), nullptr) : frameOrigin();
+    platform::PopUpMenus::popUp(menu, corner.x + 5, corner.y, this, platform::PopUpMenus::kSmallSystemFontSize);
     highlighted_ = false;
     ++redraws_;
 }

@@ -13,6 +13,7 @@ public:
     KRDocumentLink* plotDocument() const { return plotDocument_; }
 
     void mouseDown(const platform::Event& event) override;
+    bool clicksOnPress() const override { return false; }
     bool isHighlighted() const { return highlighted_; }
     int redrawCount() const { return redraws_; }
 

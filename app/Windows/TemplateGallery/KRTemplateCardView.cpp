@@ -5,6 +5,7 @@
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/GraphicsContext/GraphicsFont.h"
 #include "platform/UI/Appearance.h"
+#include "platform/UI/ButtonImages.h"
 #include "platform/UI/Event.h"
 #include "platform/UI/Menu.h"
 
@@ -73,24 +74,7 @@ void KRTemplateCardView::follow() {
 
 // A cog: eight teeth around a ring.
 void KRTemplateCardView::drawGear(platform::GraphicsContext& context) const {
-    const platform::GraphicsRect box = gear_->frame();
-    const double cx = box.x + box.width / 2, cy = box.y + box.height / 2, outer = 8, inner = 5.5;
-    context.saveGState();
-    context.setFillColor({0.35, 0.35, 0.35, 1});
-    context.beginPath();
-    constexpr double kPi = 3.14159265358979323846;
-    for (int tooth = 0; tooth < 16; ++tooth) {
-        const double from = tooth * kPi / 8, to = (tooth + 1) * kPi / 8;
-        const double radius = tooth % 2 == 0 ? outer : inner + 1;
-        context.addArc(cx, cy, radius, from, to, false);
-    }
-    context.closePath();
-    context.fillPath();
-    context.setFillColor({1, 1, 1, 1});
-    context.beginPath();
-    context.addEllipseInRect({cx - 2.5, cy - 2.5, 5, 5});
-    context.fillPath();
-    context.restoreGState();
+    platform::ButtonImages::draw(context, "Gear", gear_->frame(), false, true);
 }
 
 void KRTemplateCardView::drawRect(platform::GraphicsContext& context, const platform::GraphicsRect&) {

@@ -9,6 +9,7 @@
 KRDataTableHelpNote::KRDataTableHelpNote(KRDataTable& owner) : owner_(owner) {
     setFrame({0, 0, 320, 120});
     keepShowing_ = button("Show help notes for new documents", kTurnOff, {10, 10, 300, 18});
+    keepShowing_->setImageName("Check Box");
     keepShowing_->setState(platform::Settings::boolean(KRHelpNoteView::kShowNotesKey) ? platform::Button::kOn
                                                                            : platform::Button::kOff);
     onlineHelp_ = button("Online Help", kOnlineHelp, {10, 40, 95, 24});
@@ -44,14 +45,8 @@ void KRDataTableHelpNote::performAction(const std::string& action, platform::Act
 }
 
 void KRDataTableHelpNote::drawRect(platform::GraphicsContext& context, const platform::GraphicsRect&) {
-    // A note with a thin border: pale yellow in the light look, a dark ochre in the dark one.
-    context.saveGState();
-    context.setFillColor(platform::Appearance::color(platform::InterfaceColor::NoteBackground));
-    context.fillRect(bounds());
-    context.setStrokeColor(platform::Appearance::color(platform::InterfaceColor::NoteFrame));
-    context.setLineWidth(1);
-    context.beginPath();
-    context.addRect({0.5, 0.5, width() - 1, height() - 1});
-    context.strokePath();
-    context.restoreGState();
+    KRHelpNoteView::drawFace(context, bounds());
+    // What to do first, above the buttons.
+    KRHelpNoteView::drawText(context, KRHelpNoteView::textFor("Help for new users"),
+                             {kTextInset, kTextBottom, width() - 2 * kTextInset, height() - kTextBottom - 6});
 }

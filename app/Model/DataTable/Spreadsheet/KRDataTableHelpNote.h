@@ -1,7 +1,7 @@
 #pragma once
-// The note a new, empty table shows to a new user: a check box that keeps
-// such notes coming for new documents, and buttons for the online help, the
-// examples and the manual. Its controls send their actions to the
+// The note a new, empty table shows to a new user: what to do first, above
+// its controls, a check box that keeps such notes coming for new documents,
+// and buttons for the online help, the examples and the manual. Its controls send their actions to the
 // spreadsheet's controller, its owner; the note goes away once the table
 // has a column.
 #include <memory>
@@ -32,6 +32,9 @@ public:
     void drawRect(platform::GraphicsContext& context, const platform::GraphicsRect& dirty) override;
 
 private:
+    // The text's box: from above the buttons to the note's top, inset at the sides.
+    static constexpr double kTextInset = 10, kTextBottom = 70;
+
     void performAction(const std::string& action, platform::ActionSender& sender) override;
     std::shared_ptr<platform::Button> button(const std::string& title, const char* action, platform::GraphicsRect frame);
 

@@ -3,9 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "app/Foundation/Views/KRFloatingAlert.h"
+#include "platform/GraphicsContext/GraphicsContext.h"
+#include "platform/ImageIO/BitmapImage.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/Settings/Settings.h"
+#include "platform/UI/Appearance.h"
+#include "platform/UI/Application.h"
 
 namespace {
 
@@ -50,4 +56,37 @@ TEST_F(HelpNote, TheSwitchStoresWhetherNewDocumentsShowNotesAndSaysSo) {
     toggle.click();
     EXPECT_TRUE(platform::Settings::boolean(KRHelpNoteView::kShowNotesKey));
     EXPECT_EQ(KRFloatingAlert::text(), "Will continue to show help notes for new documents.");
+}
+
+// Each note draws its text under its switch, in the text colour of the look
+// on the note's own face, light or dark.
+TEST_F(HelpNote, ANoteDrawsItsTextUnderItsSwitchInBothLooks) {
+    for (bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        platform::Application::setUsingDarkMode(dark);
+        auto note = KRHelpNoteView::create("Help for new users Commands");
+        ASSERT_NE(note, nullptr);
+        const int w = int(note->width()), h = int(note->height());
+        auto context = platform::GraphicsContext::createBitmap(w, h, w, h);
+        ASSERT_TRUE(context);
+        note->drawHierarchy(*context, note->bounds());
+        std::shared_ptr<platform::BitmapImage> image = context->bitmapImage();
+        ASSERT_TRUE(image);
+        const platform::GraphicsColor text = platform::Appearance::color(platform::InterfaceColor::Text);
+        // Rows from the switch's bottom (y up) down to the note's bottom edge.
+        const platform::GraphicsRect below = note->showNotesSwitch().frame();
+        int ink = 0;
+        for (int y = h - int(below.y) + 2; y < h - 2; ++y)
+            for (int x = 2; x < w - 2; ++x) {
+                const uint8_t* p = image->bitmapData() + y * image->bytesPerRow() + x * 4;
+                if (std::abs(p[0] / 255.0 - text.red) + std::abs(p[1] / 255.0 - text.green) +
+                        std::abs(p[2] / 255.0 - text.blue) < 0.6)
+                    ++ink;
+            }
+        EXPECT_GT(ink, 300);
+        const uint8_t* face = image->bitmapData() + (h - 4) * image->bytesPerRow() + (w - 4) * 4;
+        EXPECT_EQ(face[1] < 128, dark);
+        platform::Application::resetForTesting();
+        platform::Appearance::resetForTesting();
+    }
 }
