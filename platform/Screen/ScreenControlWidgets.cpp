@@ -26,7 +26,8 @@ namespace {
 enum class Kind { None, Push, Check, PopUp, Progress, Slider, Segmented, Disclosure, Picture };
 
 // The pictures of buttons that the desktop's icon theme has, by the model's
-// image name; `toggles`: the button shows its state (pressed while on).
+// image name; `toggles`: the button shows its state (pressed, its picture
+// red, while on: a hidden or excluded command stands out in its list).
 struct Picture {
     const char* name;
     const char* icon;
@@ -69,6 +70,7 @@ constexpr const char* kStyle =
     " menubutton.ambrel-control > button { min-height: 0; min-width: 0; padding: 0 4px 0 6px; }"
     " box.ambrel-control > togglebutton { min-height: 0; min-width: 0; padding: 0 4px; }"
     " button.ambrel-picture, togglebutton.ambrel-picture { padding: 0; }"
+    " button.ambrel-picture:checked, button.ambrel-picture:checked image { color: rgb(217, 26, 26); }"
     " scale.ambrel-control { padding: 0 6px; }";
 
 // The size the views lay the controls' titles out for, as the canvas draws its faces.
