@@ -372,7 +372,10 @@ bool ScreenWindow::canvasEvent(GdkEvent* event) {
     }
     if (gdk_event_get_event_type(event) == GDK_BUTTON_PRESS) gtk_widget_grab_focus(canvas_);
     if (frameLog_) frameLog_->inputArrived();
-    return presenter_.deliver(*this, event, {cx, cy}, gtk_widget_get_height(canvas_));
+    const bool taken = presenter_.deliver(*this, event, {cx, cy}, gtk_widget_get_height(canvas_));
+    // A press's tracking loop takes the event after the frame under way.
+    if (frameLog_ && presenter_.tracking()) frameLog_->inputHeld();
+    return taken;
 }
 
 }  // namespace platform
