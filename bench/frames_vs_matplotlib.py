@@ -4,12 +4,12 @@ real input (XTEST through xdotool), read from the program's own frame log
 (AMBREL_FRAME_LOG: per frame, the time drawing the views and the time from
 the input event that asked for the frame to the frame handed to the
 display), each run a fresh process on its own display, on two cores
-(taskset -c 0,1) and on all:
+(taskset -c 0,1, or TWO_CORES) and on all:
 
   pan     a 1,000,000-point scatter (a document the batch mode made from a
-          CSV and the bundled template), zoomed by a dragged rectangle (the
-          slowest frame of the band's drag and the release), then panned by dragging its x tick labels
-          (every frame of the drag); side by side, matplotlib's
+          CSV and the bundled template), zoomed by a dragged rectangle (every
+          frame of the band's drag and of the release), then panned by
+          dragging its x tick labels (every frame of the drag); side by side, matplotlib's
           `fig.canvas.draw()` (GTK4Agg) of a scatter of the same points at
           the graph's size on the screen, panned by the same steps of xlim
   table   a 10,000,000-row CSV opened (`ambrel FILE.csv`), its table scrolled
@@ -48,6 +48,8 @@ from noisy_sine import make_document, write_csv  # noqa: E402
 PROGRAM = os.path.abspath(sys.argv[1])
 SCENARIOS = sys.argv[2:] or ["pan", "table", "typing"]
 RUNS = int(os.environ.get("RUNS", "5"))
+# The two cores of the 2-core runs (another pair where 0 and 1 are busy).
+TWO_CORES = os.environ.get("TWO_CORES", "0,1")
 PAN_STEPS = 30
 WHEEL_CLICKS = 60
 FOLDER = tempfile.mkdtemp(prefix="ambrel-frames-bench-")
@@ -267,7 +269,7 @@ def on_display(size, run, *args):
 
 def alone(name, size, run, *args):
     """RUNS runs of a scenario without an anchor on two cores and on all; their input-to-frame times."""
-    for cores in ("0,1", f"0-{os.cpu_count() - 1}"):
+    for cores in (TWO_CORES, f"0-{os.cpu_count() - 1}"):
         summary(name, cores, [[t for _, t in on_display(size, run, cores, *args)] for _ in range(RUNS)])
 
 
@@ -285,15 +287,17 @@ def main():
         script = os.path.join(folder, "draw.py")
         with open(script, "w") as f:
             f.write(MATPLOTLIB)
-        for cores in ("0,1", all_cores):
+        for cores in (TWO_CORES, all_cores):
             zooms, pans, draws, mpl = [], [], [], []
             for _ in range(RUNS):
                 zoom, pan, box = on_display((1400, 900), pan_run, cores, document, log)
-                zooms.append([max(t for _, t in zoom)] if zoom else [float("nan")])
+                if not zoom:
+                    raise SystemExit("the dragged rectangle drew no frame the input asked for")
+                zooms.append([t for _, t in zoom])
                 pans.append([t for _, t in pan])
                 draws.append([d for d, _ in pan])
                 mpl.append(matplotlib_run(script, csv, cores, box)[1:])
-            summary("ambrel zoom (slowest)", cores, zooms)
+            summary("ambrel zoom, input to frame", cores, zooms)
             summary("ambrel pan, input to frame", cores, pans)
             summary("ambrel pan, drawing", cores, draws)
             summary("matplotlib pan, draw()", cores, mpl)

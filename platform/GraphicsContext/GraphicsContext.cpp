@@ -276,6 +276,15 @@ std::string GraphicsContext::statusText() const {
     return cairo_status_to_string(cairo_status(impl_->cr));
 }
 
+std::optional<GraphicsContext::DrawnPixels> GraphicsContext::drawnPixels() {
+    if (output_ != Output::Bitmap || !impl_->surface) return std::nullopt;
+    cairo_surface_flush(impl_->surface);
+    const unsigned char* data = cairo_image_surface_get_data(impl_->surface);
+    if (!data) return std::nullopt;
+    return DrawnPixels{data, cairo_image_surface_get_width(impl_->surface),
+                       cairo_image_surface_get_height(impl_->surface), cairo_image_surface_get_stride(impl_->surface)};
+}
+
 bool GraphicsContext::samePixelsAs(GraphicsContext& other) {
     cairo_surface_t* const a = output_ == Output::Bitmap ? impl_->surface : nullptr;
     cairo_surface_t* const b = other.output_ == Output::Bitmap ? other.impl_->surface : nullptr;

@@ -95,6 +95,15 @@ public:
     // Bitmap: the pixels so far as 8-bit RGBA (not premultiplied) whose size
     // in points is the context's. None for other outputs.
     std::shared_ptr<BitmapImage> bitmapImage();
+    // Bitmap: the pixels so far as drawn, without a copy: 32-bit words in
+    // the machine's byte order, alpha in the top byte, colours premultiplied,
+    // the top row first, `stride` bytes a row. Valid until the next drawing
+    // or the context's end; none for other outputs.
+    struct DrawnPixels {
+        const unsigned char* data = nullptr;
+        int width = 0, height = 0, stride = 0;
+    };
+    std::optional<DrawnPixels> drawnPixels();
     // Bitmaps: whether this one's pixels so far are byte for byte those of
     // `other`, premultiplied as drawn (stricter than comparing their
     // bitmapImage(), and without making either); false for other outputs

@@ -82,6 +82,8 @@ public:
     void pointerLeft(ScreenWindow& window);
     void resized(ScreenWindow& window);
     void becameActive(ScreenWindow& window);
+    // Whether a view's tracking loop takes the events (a press under way).
+    bool tracking() const { return tracking_ > 0; }
     // The next event of the press under way, for a view's tracking loop.
     bool nextTrackedEvent(std::chrono::steady_clock::duration timeout, std::optional<Event>& event) override;
     // Runs the main run loop until `done` or the window it waits on goes.

@@ -101,15 +101,19 @@ void ScreenFrameLog::watch(GdkFrameClock* clock) {
 void ScreenFrameLog::inputArrived() {
     // An event that asked for nothing (a button's release after its press,
     // a move over nothing) is not the start of a later input's frame: it
-    // lapses at the next frame, and after a tenth of a second without one.
+    // lapses at the next frame (the one after it, when a tracking loop holds
+    // it), and after a tenth of a second without one.
     const std::int64_t now = g_get_monotonic_time();
     if (!unclaimedInput_ || now - unclaimedInput_ > kUnclaimedLapse) unclaimedInput_ = now;
 }
+
+void ScreenFrameLog::inputHeld() { inputHeld_ = unclaimedInput_ != 0; }
 
 void ScreenFrameLog::redrawRequested() {
     if (!unclaimedInput_) return;
     if (!frameInput_ || unclaimedInput_ < frameInput_) frameInput_ = unclaimedInput_;
     unclaimedInput_ = 0;
+    inputHeld_ = false;
 }
 
 void ScreenFrameLog::drew(std::int64_t microseconds, int rects) {
@@ -134,7 +138,8 @@ void ScreenFrameLog::framePainted() {
     }
     drawMicroseconds_ = -1;
     frameInput_ = 0;
-    unclaimedInput_ = 0;
+    if (!inputHeld_) unclaimedInput_ = 0;
+    inputHeld_ = false;
 }
 
 }  // namespace platform

@@ -4,7 +4,8 @@
 // window drew into its image appends one line there,
 //   draw_us=<drawing the views into the image and making its texture> input_us=<input to frame, or -> rects=<n>
 // where the input time runs from the earliest input event that asked for a
-// redraw (an event followed by a redraw request before the next frame) to
+// redraw (an event followed by a redraw request before the next frame, or
+// the one after it for an event a press's tracking loop takes) to
 // the end of the frame clock's paint, the frame handed to the display. A key
 // pressed in the window always asks for a frame (a field over the canvas
 // shows it); a frame without a drawing of the canvas logs draw_us=-.
@@ -47,17 +48,23 @@ public:
     // The window's surface is shown: its frame clock says when frames are done.
     void watch(GdkFrameClock* clock);
     void inputArrived();
+    // The input that just arrived waits for a view's tracking loop, which
+    // takes it once the frame under way is painted: it is still unclaimed
+    // after that frame.
+    void inputHeld();
     void redrawRequested();
     void drew(std::int64_t microseconds, int rects);
     void widgetPlaced(const char* kind, int id, bool shown, const GraphicsRect& inCanvas);
+    // The end of a frame's paint (the frame clock's; tests call it).
+    void framePainted();
 
 private:
-    void framePainted();
 
     std::FILE* file_ = nullptr;
     GdkFrameClock* clock_ = nullptr;
     static constexpr std::int64_t kUnclaimedLapse = 100000;  // microseconds
     std::int64_t unclaimedInput_ = 0;  // an event not yet followed by a redraw request
+    bool inputHeld_ = false;           // that event waits for a tracking loop
     std::int64_t frameInput_ = 0;      // the earliest event the next frame answers
     std::int64_t drawMicroseconds_ = -1;
     int rects_ = 0;

@@ -7,7 +7,6 @@
 #include <cstdint>
 
 #include "platform/GraphicsContext/GraphicsContext.h"
-#include "platform/ImageIO/BitmapImage.h"
 #include "platform/Screen/GtkScreenPresenter.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/Screen/ScreenControlWidgets.h"
@@ -16,6 +15,7 @@
 #include "platform/Screen/ScreenFieldEditor.h"
 #include "platform/Screen/ScreenWebViews.h"
 #include "platform/Screen/ScreenFrameLog.h"
+#include "platform/Screen/ScreenImageTiles.h"
 #include "platform/UI/Appearance.h"
 #include "platform/UI/View.h"
 
@@ -215,7 +215,6 @@ ScreenWindow::~ScreenWindow() {
     fieldEditor_.reset();
     gtk_window_destroy(GTK_WINDOW(window_));
     g_object_unref(window_);
-    if (texture_) g_object_unref(texture_);
 }
 
 void ScreenWindow::present() {
@@ -320,12 +319,14 @@ void ScreenWindow::paint(GtkSnapshot* snapshot) {
         imageHeight_ = height;
         imageScale_ = scale;
         wholeDirty_ = true;
+        tiles_.reset();
         if (!image_) return;
         image_->setDrawingToScreen(true);
     }
-    if (wholeDirty_ || !dirty_.empty() || !texture_) {
+    if (wholeDirty_ || !dirty_.empty() || !tiles_) {
         std::vector<GraphicsRect> parts;
-        if (wholeDirty_ || !texture_) {
+        const bool whole = wholeDirty_ || !tiles_;
+        if (whole) {
             parts.push_back({0, 0, double(width), double(height)});
         } else {
             for (const GraphicsRect& r : dirty_) {
@@ -339,19 +340,21 @@ void ScreenWindow::paint(GtkSnapshot* snapshot) {
             const std::int64_t start = g_get_monotonic_time();
             drawInto(*image_, parts);
             ++paints_;
-            if (std::shared_ptr<BitmapImage> pixels = image_->bitmapImage()) {
-                GBytes* bytes = g_bytes_new(pixels->bitmapData(), size_t(pixels->bytesPerPlane()));
-                if (texture_) g_object_unref(texture_);
-                texture_ = gdk_memory_texture_new(pixels->pixelsWide(), pixels->pixelsHigh(), GDK_MEMORY_R8G8B8A8,
-                                                  bytes, size_t(pixels->bytesPerRow()));
-                g_bytes_unref(bytes);
+            if (const std::optional<GraphicsContext::DrawnPixels> pixels = image_->drawnPixels()) {
+                if (whole) {
+                    if (!tiles_) tiles_ = std::make_unique<ScreenImageTiles>();
+                    tiles_->reset(*pixels, scale);
+                }
+                // The parts in the image's points, y down, as the canvas counts them.
+                std::vector<GraphicsRect> down;
+                down.reserve(parts.size());
+                for (const GraphicsRect& r : parts) down.push_back({r.x, double(height) - (r.y + r.height), r.width, r.height});
+                tiles_->update(*pixels, down);
             }
             if (frameLog_) frameLog_->drew(g_get_monotonic_time() - start, int(parts.size()));
         }
     }
-    if (!texture_) return;
-    const graphene_rect_t bounds = GRAPHENE_RECT_INIT(0, 0, float(width), float(height));
-    gtk_snapshot_append_texture(snapshot, texture_, &bounds);
+    if (tiles_) tiles_->append(snapshot);
 }
 
 bool ScreenWindow::canvasEvent(GdkEvent* event) {
@@ -373,7 +376,10 @@ bool ScreenWindow::canvasEvent(GdkEvent* event) {
     }
     if (gdk_event_get_event_type(event) == GDK_BUTTON_PRESS) gtk_widget_grab_focus(canvas_);
     if (frameLog_) frameLog_->inputArrived();
-    return presenter_.deliver(*this, event, {cx, cy}, gtk_widget_get_height(canvas_));
+    const bool taken = presenter_.deliver(*this, event, {cx, cy}, gtk_widget_get_height(canvas_));
+    // A press's tracking loop takes the event after the frame under way.
+    if (frameLog_ && presenter_.tracking()) frameLog_->inputHeld();
+    return taken;
 }
 
 }  // namespace platform

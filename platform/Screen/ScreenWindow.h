@@ -4,7 +4,8 @@
 // canvas keeps an image of the whole content at the display's scale; a
 // paint draws into it only the rectangles asked for since the last one
 // (the whole content after a change of size, scale or the hierarchy) and
-// shows the image. The canvas's size is the content view's. Over the canvas
+// shows the image, handed to the display in tiles of which only those the
+// rectangles touched are made again (ScreenImageTiles.h). The canvas's size is the content view's. Over the canvas
 // lie the window's field editor (ScreenFieldEditor.h), the widgets of its
 // standard controls (ScreenControlWidgets.h) and its web views
 // (ScreenWebViews.h). Main thread only.
@@ -18,7 +19,6 @@
 
 typedef struct _GtkWidget GtkWidget;
 typedef struct _GdkSnapshot GtkSnapshot;
-typedef struct _GdkTexture GdkTexture;
 typedef struct _GdkEvent GdkEvent;
 typedef struct _GMenuModel GMenuModel;
 typedef struct _GActionGroup GActionGroup;
@@ -30,6 +30,7 @@ class GraphicsContext;
 class ScreenControlWidgets;
 class ScreenFieldEditor;
 class ScreenFrameLog;
+class ScreenImageTiles;
 class ScreenWebViews;
 class Window;
 class GtkScreenPresenter;
@@ -100,7 +101,7 @@ private:
     bool controlsPending_ = false;
     std::unique_ptr<ScreenWebViews> webViews_;
     std::unique_ptr<GraphicsContext> image_;
-    GdkTexture* texture_ = nullptr;
+    std::unique_ptr<ScreenImageTiles> tiles_;  // the image as the display takes it
     int imageWidth_ = 0, imageHeight_ = 0, imageScale_ = 0;
     std::vector<GraphicsRect> dirty_;
     bool wholeDirty_ = true;

@@ -14,8 +14,8 @@ std::optional<VQDrawingGroup::Ptr> DataDocumentDrawingGraph::createGraphic(KRSiz
                                                                            const platform::PropertyList* info,
                                                                            platform::PropertyList* callerCache,
                                                                            VQRect* outputRect) {
-    // The view's caller cache is a plain record; command drawings are cached by the commands themselves.
-    return createGraphicForScale(size, scale, sendToDrawView, info, nullptr);
+    // The commands' own caches hold the drawings of the view's passes.
+    return createGraphicForScale(size, scale, sendToDrawView, info, callerCache && !sendToDrawView ? &otherCallersCache_ : nullptr);
 }
 
 VQDrawingGroup::Ptr DataDocumentDrawingGraph::createGraphicForScale(KRSize size, double scale, bool sendToDrawView,

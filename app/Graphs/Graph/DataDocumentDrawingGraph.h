@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/Graphs/Commands/KRCallerCache.h"
 #include "app/Graphs/Commands/KRCartesianGraphLink.h"
 #include "app/Graphs/Graph/KRGraphLayout.h"
 #include "app/Graphs/Graph/KRSelectionBand.h"
@@ -237,7 +238,10 @@ public:
     double titleBlockHeight(int64_t lines) const;
 
     // ---- drawing (see +Prepare) ----
-    // The whole drawing for a size and scale; see KRDrawingViewDelegate.
+    // The whole drawing for a size and scale; see KRDrawingViewDelegate. A
+    // caller that hands in a record of its own (a thumbnail) draws through
+    // the graph's cache for other callers, so that its passes and those of
+    // the graph's view do not throw each other's drawings away.
     std::optional<VQDrawingGroup::Ptr> createGraphic(KRSize size, double scale, bool sendToDrawView,
                                                      const platform::PropertyList* info, platform::PropertyList* callerCache,
                                                      VQRect* outputRect) override;
@@ -441,6 +445,8 @@ private:
     };
     CommandDrag commandDrag_;
     int64_t layoutPasses_ = 0;
+    // The command drawings of the passes of callers other than the view.
+    KRCallerCache otherCallersCache_;
     std::unique_ptr<KRLayoutAxis> mainXAdapter_, mainYAdapter_;
     std::shared_ptr<KRDrawingInfoMatrix> lastDrawingInfos_;
     std::shared_ptr<KRDrawingInfoArray> lastXInfos_, lastYInfos_;

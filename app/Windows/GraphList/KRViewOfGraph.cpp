@@ -8,6 +8,7 @@
 #include "app/Foundation/Views/KRDrawingView.h"
 #include "shared/Quartz/VQDrawingPath.h"
 #include "shared/Quartz/VQDrawingStyleCurve.h"
+#include "platform/RunLoop/RunLoop.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ VQDrawingBasic::Ptr roundedOutline(const platform::GraphicsRect& r, double radiu
 KRViewOfGraph::KRViewOfGraph() = default;
 
 KRViewOfGraph::~KRViewOfGraph() {
+    platform::RunLoop::main().cancelPrevious(this);
     if (field_) field_->setDelegate(nullptr);
 }
 
@@ -105,6 +107,19 @@ void KRViewOfGraph::updateContent() {
     });
 }
 
+void KRViewOfGraph::updateContentSoon() {
+    if (bitmapUpToDate_ || computationIsPending_ || !forDrawing_ || contentSoon_) return;
+    contentSoon_ = true;
+    platform::RunLoop::main().performAfterDelay(
+        [weak = weak_from_this()] {
+            if (std::shared_ptr<KRViewOfGraph> self = weak.lock()) {
+                self->contentSoon_ = false;
+                self->updateContent();
+            }
+        },
+        platform::RunLoop::Clock::duration::zero(), this);
+}
+
 void KRViewOfGraph::setBitmap(KRThumbnailResult result) {
     computationIsPending_ = false;
     currentBitmap_ = std::move(result.bitmap);
@@ -136,7 +151,7 @@ std::optional<VQDrawingGroup::Ptr> KRViewOfGraph::contentForThumbnail(KRSize siz
 
 void KRViewOfGraph::drawRect(platform::GraphicsContext& context, const platform::GraphicsRect&) {
     waitingForRedraw_ = false;
-    updateContent();
+    updateContentSoon();
     if (!forDrawing_) return;
     drawPicture(context);
     drawPresentationColumn(context);

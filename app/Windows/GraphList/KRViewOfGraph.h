@@ -80,6 +80,9 @@ public:
     void checkForUpdate();
     // Makes the drawing on this thread and hands it to the thumbnail queue.
     void updateContent();
+    // The same once the run loop next turns: a paint shows the picture it has
+    // and leaves the graph's new drawing to after the frame under way.
+    void updateContentSoon();
     // The bitmap of a computation (on the main thread).
     void setBitmap(KRThumbnailResult result);
     // What a redisplay does before drawing: the pending redraw is taken.
@@ -222,6 +225,7 @@ private:
     bool bitmapUpToDate_ = false;
     bool waitingForRedraw_ = false;
     bool computationIsPending_ = false;
+    bool contentSoon_ = false;  // updateContentSoon's turn is to come
     bool updateWhileComputing_ = false;
     std::shared_ptr<VQDrawingBitmap> currentBitmap_;
     platform::PropertyList cache_ = platform::PropertyList::dictionary();

@@ -35,6 +35,30 @@ TEST(GraphicsContext, YAxisPointsUpFromTheLowerLeftCorner) {
     EXPECT_EQ(pixelAt(*image, 10, 1).a, 0);
 }
 
+// The drawn pixels handed out as they lie (what the screen shows): the top
+// row first, colours premultiplied by their alpha, alpha in the top byte;
+// the RGBA bitmap of the same pixels undoes the premultiplication.
+TEST(GraphicsContext, DrawnPixelsAreThePremultipliedWordsTopRowFirst) {
+    auto c = bitmap(4, 2);
+    c->setFillColor({1, 0, 0, 1});
+    c->fillRect({0, 0, 2, 1});  // the lower row's left half
+    c->setFillColor({0, 0, 1, 0.5});
+    c->fillRect({2, 1, 2, 1});  // the upper row's right half
+    const std::optional<platform::GraphicsContext::DrawnPixels> pixels = c->drawnPixels();
+    ASSERT_TRUE(pixels);
+    EXPECT_EQ(pixels->width, 4);
+    EXPECT_EQ(pixels->height, 2);
+    ASSERT_GE(pixels->stride, 16);
+    auto word = [&](int x, int row) {
+        return reinterpret_cast<const uint32_t*>(pixels->data + row * pixels->stride)[x];
+    };
+    EXPECT_EQ(word(0, 1), 0xFFFF0000u);
+    EXPECT_EQ(word(0, 0), 0u);
+    EXPECT_EQ(word(3, 0), 0x80000080u);
+    EXPECT_EQ(pixelAt(*c->bitmapImage(), 3, 1).b, 255);
+    EXPECT_FALSE(platform::GraphicsContext::createPDF(100, 100)->drawnPixels());
+}
+
 TEST(GraphicsContext, PixelDensityScalesPointsToPixels) {
     auto c = platform::GraphicsContext::createBitmap(40, 20, 20, 10);
     c->setFillColor({0, 0, 1, 1});

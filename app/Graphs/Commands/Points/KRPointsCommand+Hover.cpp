@@ -5,8 +5,10 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <vector>
 
 #include "app/Graphs/Commands/Points/KRPointsCommand.h"
+#include "core/Support/QXParallelChunks.h"
 #include "app/Graphs/Commands/KRSingleAxisCommand.h"
 #include "app/Model/CommandBase/DataDocumentDrawing.h"
 #include "app/Model/CommandBase/KRStyleSettings.h"
@@ -106,23 +108,39 @@ platform::PropertyList KRPointsCommand::hoverInfoForPoint(_Point2D p, double dma
         const double c = info.inverseTransformY(p.y - d), e = info.inverseTransformY(p.y + d);
         return Box2D{std::min(a, b), std::max(a, b), std::min(c, e), std::max(c, e), 0};
     };
-    Box2D w = windowAround(dmax);
-    const Box2D first = w;
-    int64_t best = -1;
-    double bestDistance = dmax;
+    const Box2D first = windowAround(dmax);
     const char* maskBytes = mask ? mask->constCharPointer() : nullptr;
     const int64_t maskLength = mask ? mask->length() : 0;
-    for (int64_t i = 0; i < n; ++i) {
-        if (maskBytes && (i >= maskLength || maskBytes[i] == 0)) continue;
-        if (!X.valid(i) || !Y.valid(i)) continue;
-        const double x = X.at(i), y = Y.at(i);
-        if (!(x > w.xmin && x < w.xmax && y > w.ymin && y < w.ymax)) continue;
-        const double d = std::hypot(info.transformX(x) - p.x, info.transformY(y) - p.y);
-        if (!(d < bestDistance)) continue;
-        best = i;
-        bestDistance = d;
-        w = windowAround(d);
-    }
+    // The nearest row of each chunk, searched at once (the pointer asks on
+    // every move, the rows may be millions), each in a window that narrows
+    // to its best so far; the nearest of them, the first row on a tie.
+    struct Nearest {
+        int64_t row = -1;
+        double distance;
+    };
+    const int chunks = QXChunkCountFor(n, int64_t(1) << 16);
+    std::vector<Nearest> nearest(static_cast<size_t>(chunks), Nearest{-1, dmax});
+    QXRunChunks(n, chunks, [&](int64_t begin, int64_t end, int chunk) {
+        Nearest& found = nearest[static_cast<size_t>(chunk)];
+        Box2D w = first;
+        for (int64_t i = begin; i < end; ++i) {
+            if (maskBytes && (i >= maskLength || maskBytes[i] == 0)) continue;
+            if (!X.valid(i) || !Y.valid(i)) continue;
+            const double x = X.at(i), y = Y.at(i);
+            if (!(x > w.xmin && x < w.xmax && y > w.ymin && y < w.ymax)) continue;
+            const double d = std::hypot(info.transformX(x) - p.x, info.transformY(y) - p.y);
+            if (!(d < found.distance)) continue;
+            found = {i, d};
+            w = windowAround(d);
+        }
+    });
+    int64_t best = -1;
+    double bestDistance = dmax;
+    for (const Nearest& found : nearest)
+        if (found.row >= 0 && found.distance < bestDistance) {
+            best = found.row;
+            bestDistance = found.distance;
+        }
     if (best < 0) return platform::PropertyList();
     const double x = X.at(best), y = Y.at(best);
     platform::PropertyList answer = platform::PropertyList::dictionary();

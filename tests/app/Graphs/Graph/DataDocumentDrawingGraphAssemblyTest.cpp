@@ -34,6 +34,17 @@ public:
     }
 };
 
+// Counts its computations (the box's drawing each time).
+class CountingBoxCommand : public BoxCommand {
+public:
+    std::shared_ptr<VQDrawingGroup> computeDrawingObjectForScale(const InfoPtr& info,
+                                                                KRDrawingScratch& scratch) override {
+        ++computations;
+        return BoxCommand::computeDrawingObjectForScale(info, scratch);
+    }
+    int computations = 0;
+};
+
 struct Fixture : cartesian_test::GraphFixture {
     KRDrawingView view{{400, 300}};
     std::shared_ptr<BoxCommand> box;
@@ -118,6 +129,37 @@ TEST(DataDocumentDrawingGraphAssembly, CoordinateQuestionsReadTheLastLayoutToThe
     EXPECT_NE(exported, shown);
     EXPECT_EQ(f.view.graphic(), shown);
     EXPECT_EQ(f.graph->lastDrawInfo(), last);
+}
+
+// A thumbnail draws the graph at another size between the view's redraws
+// (every change of the graph redraws both): neither throws the other's
+// command drawings away, and a changed command is computed anew for both.
+TEST(DataDocumentDrawingGraphAssembly, ThumbnailPassesKeepTheirOwnDrawingsBesideTheView) {
+    Fixture f;
+    auto counted = DataDrawingCommand::createNewFor<CountingBoxCommand>(f.graph.get());
+    counted->xRange = VQBoundingRangeCreate(0, 10);
+    counted->yRange = VQBoundingRangeCreate(0, 10);
+    f.graph->appendCommand(counted);
+    platform::PropertyList thumbnailRecord = platform::PropertyList::dictionary();
+    platform::PropertyList thumbnail = platform::PropertyList::dictionary();
+    thumbnail.set("Final scale", platform::PropertyList::real(0.25));
+    thumbnail.set("For thumbnail", platform::PropertyList::string("YES"));
+    auto thumbnailPass = [&] {
+        return f.graph->createGraphic(KRSize{400, 300}, 1, false, &thumbnail, &thumbnailRecord, nullptr);
+    };
+    auto viewPass = [&] { return f.graph->createGraphic(KRSize{400, 300}, 1, true, nullptr, nullptr, nullptr); };
+    for (int round = 0; round < 3; ++round) {
+        ASSERT_TRUE(viewPass());
+        ASSERT_TRUE(thumbnailPass());
+    }
+    EXPECT_EQ(counted->computations, 2);
+    // What the command last drew for is the view's layout, not the thumbnail's.
+    EXPECT_TRUE(counted->lastInfo()->sameScalingInformation(f.graph->lastDrawInfo()->objectAtIJ(0, 0).get()));
+
+    counted->clearCachedDrawing();
+    ASSERT_TRUE(viewPass());
+    ASSERT_TRUE(thumbnailPass());
+    EXPECT_EQ(counted->computations, 4);
 }
 
 }  // namespace

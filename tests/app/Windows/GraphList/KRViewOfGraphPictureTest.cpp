@@ -7,7 +7,9 @@
 #include <fstream>
 
 #include "app/Windows/GraphList/KRDocumentGraphStrip.h"
+#include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/ImageIO/ImageIO.h"
+#include "platform/RunLoop/RunLoop.h"
 #include "tests/support/MainLoopWait.h"
 #include "shared/Quartz/VQDrawingPathShapes.h"
 #include "shared/Quartz/VQDrawingStyleCurve.h"
@@ -26,6 +28,34 @@ int pngcheck(const VQDrawingBitmap& bitmap, const std::filesystem::path& file) {
 }
 
 }  // namespace
+
+// A paint of the strip (while the graph's window redraws after a change)
+// shows the picture the thumbnail has; the graph's new drawing for it is
+// made once the run loop turns, one for any number of paints.
+TEST_F(StripFixture, APaintShowsItsPictureAndLeavesTheNewDrawingToTheNextTurn) {
+    makeDocument("A");
+    auto t = thumbnail(0);
+    ASSERT_TRUE(t);
+    platform::RunLoop::main().drain();
+    const int before = queue->added;
+    auto context = platform::GraphicsContext::createBitmap(int(t->width()), int(t->height()), t->width(), t->height());
+    t->drawRect(*context, t->bounds());
+    t->drawRect(*context, t->bounds());
+    EXPECT_EQ(queue->added, before);
+    EXPECT_FALSE(t->computationIsPending());
+    platform::RunLoop::main().drain();
+    EXPECT_EQ(queue->added, before + 1);
+    EXPECT_TRUE(t->computationIsPending());
+    // A thumbnail that goes before the turn is not drawn for.
+    t->updateGraphic();
+    ASSERT_TRUE(queue->runOne());
+    t->drawRect(*context, t->bounds());
+    const int pending = queue->added;
+    strip.reset();
+    t.reset();
+    platform::RunLoop::main().drain();
+    EXPECT_EQ(queue->added, pending);
+}
 
 TEST_F(StripFixture, AChangeDuringARunLeadsToExactlyOneMoreComputation) {
     makeDocument("A");

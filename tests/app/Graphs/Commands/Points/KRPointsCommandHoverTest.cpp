@@ -26,6 +26,40 @@ TEST_F(PointsFixture, HoverNamesTheNearestRow) {
     EXPECT_FALSE(command->hoverInfoForPoint({80, 90}, 10.001, *info).isNone());
 }
 
+// A column of many rows is searched in pieces at once: the nearest row is
+// the same as a search row by row, the first of equally near rows, and
+// masked rows are passed over wherever they lie.
+TEST_F(PointsFixture, HoverOverManyRowsFindsTheFirstNearestRow) {
+    const int rows = 400'000;
+    std::vector<std::string> xs(rows, "9"), ys(rows, "9"), flags(rows, "1");
+    struct Near {
+        int row;
+        const char *x, *y;
+    };
+    // Two rows equally near (3, 3) at both ends of the column, a nearer one masked in between.
+    const Near near[] = {{1'000, "3.5", "3"}, {250'000, "3.25", "3"}, {399'000, "2.5", "3"}};
+    for (const Near& n : near) {
+        xs[n.row] = n.x;
+        ys[n.row] = n.y;
+    }
+    flags[250'000] = "0";
+    choose("X", numbers("x", xs));
+    choose("Y", numbers("y", ys));
+    const auto info = tenByTen();
+    platform::PropertyList hover = command->hoverInfoForPoint({30, 30}, 60, *info);
+    ASSERT_TRUE(hover.isDictionary());
+    EXPECT_EQ(hover.get("Info")->asString().rfind("row = 250001\n", 0), 0u) << hover.get("Info")->asString();
+
+    command->mask()->maskColumn().setSelectionRecordUndo(numbers("m", flags), false);
+    command->mask()->firstMaskType().setTagRecordUndo(9, false);  // rows whose flag is not 0
+    hover = command->hoverInfoForPoint({30, 30}, 60, *info);
+    ASSERT_TRUE(hover.isDictionary());
+    EXPECT_EQ(hover.get("Distance")->asReal(), 5);
+    EXPECT_EQ(hover.get("Info")->asString().rfind("row = 1001\n", 0), 0u) << hover.get("Info")->asString();
+    // Nothing within the distance asked: no answer.
+    EXPECT_TRUE(command->hoverInfoForPoint({60, 60}, 10, *info).isNone());
+}
+
 TEST_F(PointsFixture, HoverWithAConstantOrAHoverColumn) {
     choose("Y", numbers("y", {"2", "5"}));
     setNumber("Default X", "2");

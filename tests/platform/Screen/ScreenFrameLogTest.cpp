@@ -1,0 +1,65 @@
+// Which frames the frame log times from an input: the frame that answers
+// it, also when a press's tracking loop takes the input only after the
+// frame under way.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+#include <unistd.h>
+
+#include "platform/Screen/ScreenFrameLog.h"
+
+namespace ScreenFrameLogTest {
+
+// The input field of each line ("-" for a frame no input asked for).
+std::vector<std::string> inputsOf(const std::filesystem::path& path) {
+    std::vector<std::string> inputs;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);) {
+        const auto at = line.find("input_us=");
+        inputs.push_back(at == std::string::npos ? "?" : line.substr(at + 9, line.find(' ', at) - at - 9));
+    }
+    return inputs;
+}
+
+TEST(ScreenFrameLog, AFrameIsTimedFromTheInputItAnswers) {
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("frame-log-" + std::to_string(getpid()) + ".txt");
+    {
+        platform::ScreenFrameLog log(path.string());
+        // An input that asks for a redraw before the frame.
+        log.inputArrived();
+        log.redrawRequested();
+        log.drew(100, 1);
+        log.framePainted();
+        // An input a tracking loop takes after the frame under way, which
+        // draws what was asked before it; the next frame answers it.
+        log.inputArrived();
+        log.inputHeld();
+        log.drew(200, 2);
+        log.framePainted();
+        log.redrawRequested();
+        log.drew(300, 1);
+        log.framePainted();
+        // An input that asks for nothing lapses at the next frame.
+        log.inputArrived();
+        log.drew(400, 1);
+        log.framePainted();
+        log.redrawRequested();
+        log.drew(500, 1);
+        log.framePainted();
+    }
+    const std::vector<std::string> inputs = inputsOf(path);
+    std::filesystem::remove(path);
+    ASSERT_EQ(inputs.size(), 5u);
+    EXPECT_NE(inputs[0], "-");
+    EXPECT_EQ(inputs[1], "-");
+    EXPECT_NE(inputs[2], "-") << "the tracking loop's frame";
+    EXPECT_EQ(inputs[3], "-");
+    EXPECT_EQ(inputs[4], "-");
+}
+
+}  // namespace ScreenFrameLogTest
