@@ -289,6 +289,17 @@ void makePopUp(ScreenControlWidgets::Shown& shown) {
     }
 }
 
+// A press and release on the scale: the model's slider is tracking in
+// between, so that the values of one drag are one gesture.
+gboolean scaleHeld(GtkEventControllerLegacy*, GdkEvent* event, gpointer data) {
+    const GdkEventType type = gdk_event_get_event_type(event);
+    if (type != GDK_BUTTON_PRESS && type != GDK_BUTTON_RELEASE) return FALSE;
+    auto* shown = static_cast<ScreenControlWidgets::Shown*>(data);
+    std::shared_ptr<View> view = shown->view.lock();
+    if (auto* slider = dynamic_cast<Slider*>(view.get())) slider->setTracking(type == GDK_BUTTON_PRESS);
+    return FALSE;
+}
+
 void makeScale(ScreenControlWidgets::Shown& shown, const View& view) {
     // Up the window for a slider taller than wide, its minimum at the bottom.
     const bool upright = view.height() > view.width();
@@ -298,6 +309,10 @@ void makeScale(ScreenControlWidgets::Shown& shown, const View& view) {
     // Any value between the bounds, as the model takes it: no rounding.
     gtk_range_set_round_digits(GTK_RANGE(shown.widget), -1);
     shown.handler = g_signal_connect(shown.widget, "value-changed", G_CALLBACK(slid), &shown);
+    GtkEventController* held = gtk_event_controller_legacy_new();
+    gtk_event_controller_set_propagation_phase(held, GTK_PHASE_CAPTURE);
+    g_signal_connect(held, "event", G_CALLBACK(scaleHeld), &shown);
+    gtk_widget_add_controller(shown.widget, held);
 }
 
 // A row of toggle buttons, made when the segments are shown.

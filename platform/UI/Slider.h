@@ -19,6 +19,10 @@ public:
         setDoubleValue(value);
         sendAction();
     }
+    // Whether the user holds the knob: the values sent meanwhile are one
+    // gesture, whose end is the release.
+    bool isTracking() const { return tracking_; }
+    void setTracking(bool tracking) { tracking_ = tracking; }
 
     // The saved form: {"MaxValue", "MinValue", "CurrentValue"}. Restoring
     // sets the maximum, then the minimum, then the value, each only when its
@@ -29,6 +33,7 @@ public:
 private:
     double clamp(double value) const;
     double min_ = 0, max_ = 1, value_ = 0;
+    bool tracking_ = false;
 };
 
 }  // namespace platform

@@ -253,6 +253,70 @@ def row_controls_are_gtk_widgets(display):
     prefs_road.quit_program(display)
 
 
+HISTOGRAM_ROW = 22  # Group, Plot, … Graphic, Histogram in the Commands menu
+
+
+def saved_width(path):
+    """The bin width's slider value of the saved document's histogram."""
+    found = screens.saved_graph_dicts(path, lambda value: "Width Slider" in value)
+    check(len(found) == 1, f"the saved document holds {len(found)} histograms")
+    width = found[0]["Width Slider"]
+    return width["Slider Value"] if isinstance(width, dict) else width
+
+
+def slider_drag_is_one_step(display):
+    """A histogram's bin-width setting shows its slider as a GtkScale on its
+    line: the knob dragged with the mouse changes the saved width, and one
+    Ctrl+Z brings the first width back, however many values the drag sent."""
+    log = os.path.join(display.folder, "frames.log")
+    display.env["AMBREL_FRAME_LOG"] = log
+    prefs_road.start(display)
+    window = screens.ModelWindow(display, display.windows("Untitled")[0])
+    rows_before = len(display.wait_for(lambda: row_widgets(log), 10, "the axis row's widgets"))
+    check(rows_before, "no command row")
+    screens.choose(display, "Commands", HISTOGRAM_ROW)
+    display.settle(1.0)
+    _, tx, ty, tw, th = display.wait_for(lambda: row_widgets(log), 10, "the histogram's row")["triangle"]
+    display.click(*window.at(tx + tw // 2, ty + th // 2))
+    display.settle(1.0)
+    shot(display, "w14-histogram-opened")
+    scales = lambda: [w for w in widgets_shown(log).values() if w[0] == "GtkScale"]
+    # The width's line lies below the window's bottom: the list scrolled by the wheel.
+    display.xdotool("mousemove", "--sync", *window.at(tx + 120, ty + 120))
+    for _ in range(30):
+        if scales():
+            break
+        display.xdotool("click", "5")
+        display.settle(0.2)
+    found = display.wait_for(scales, 10, "the bin width's GtkScale")
+    _, sx, sy, sw, sh = found[0]
+    shown, _ = shot(display, "w14a-width-slider")
+    saved = os.path.join(display.folder, "histogram.ambrl")
+    screens.save_through_panel(display, "ctrl+s", saved)
+    first = saved_width(saved)
+    check(abs(first - 0.05) < 1e-9, f"a new histogram's saved width is {first}")
+    # The knob at 0.05 of 0.01 to 0.1, dragged to the right in small moves.
+    knob = window.at(sx + 6 + int((sw - 12) * (0.05 - 0.01) / 0.09), sy + sh // 2)
+    display.xdotool("mousemove", "--sync", *knob)
+    display.xdotool("mousedown", "1")
+    for step in range(1, 9):
+        display.xdotool("mousemove", "--sync", knob[0] + 6 * step, knob[1])
+        display.settle(0.1)
+    display.xdotool("mouseup", "1")
+    display.settle(0.8)
+    shot(display, "w15-width-dragged")
+    display.key("ctrl+s")
+    display.wait_for(lambda: abs(saved_width(saved) - first) > 0.005, 15, "the dragged width saved")
+    dragged = saved_width(saved)
+    check(dragged > first + 0.005, f"the drag to the right gave the width {dragged}")
+    display.key("ctrl+z")
+    display.settle(0.8)
+    display.key("ctrl+s")
+    display.wait_for(lambda: abs(saved_width(saved) - first) < 1e-9, 15, "the first width saved after one Ctrl+Z")
+    prefs_road.no_faults(display)
+    prefs_road.quit_program(display)
+
+
 if __name__ == "__main__":
     screens.run_steps([controls_are_gtk_widgets, pop_up_is_a_gtk_menu_button, progress_bar_is_gtk,
-                       segments_are_gtk_toggle_buttons, row_controls_are_gtk_widgets], Display)
+                       segments_are_gtk_toggle_buttons, row_controls_are_gtk_widgets, slider_drag_is_one_step], Display)

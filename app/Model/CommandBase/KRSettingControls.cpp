@@ -63,6 +63,7 @@
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/UI/Appearance.h"
 #include "platform/UI/Event.h"
+#include "platform/UI/Slider.h"
 #include "platform/UI/Button.h"
 #include "platform/UI/PathControl.h"
 #include "platform/UI/PopUpButton.h"
@@ -476,6 +477,30 @@ std::shared_ptr<platform::View> compositeControl(KRInputController* input) {
     return nullptr;
 }
 
+// A slider's setting: its value field at the left, which takes a typed
+// value, and the slider taking the rest of the line.
+std::shared_ptr<platform::View> sliderControl(KRNumberSliderInputController& slider) {
+    constexpr double kField = 60, kGap = 4, kWidth = 200, kHeight = 18;
+    std::shared_ptr<platform::View> field = heldOrNew<platform::TextField>(
+        slider.valueField(), [&slider](const auto& made) { slider.setValueField(made); });
+    std::shared_ptr<platform::Slider> knob = slider.slider();
+    if (knob) {
+        unshown(knob);
+    } else {
+        knob = std::make_shared<platform::Slider>();
+        slider.connectSlider(knob);
+    }
+    auto both = std::make_shared<platform::View>();
+    both->setFrame({0, 0, kWidth, kHeight});
+    field->setFrame({0, 0, kField, kHeight});
+    field->setAutoresizingMask(platform::AutoresizingMask::kMaxXMargin | platform::AutoresizingMask::kHeightSizable);
+    both->addSubview(field);
+    knob->setFrame({kField + kGap, 0, kWidth - kField - kGap, kHeight});
+    knob->setAutoresizingMask(platform::AutoresizingMask::kWidthSizable | platform::AutoresizingMask::kHeightSizable);
+    both->addSubview(knob);
+    return both;
+}
+
 // A picture: the button opens the open panel, whose picture becomes the setting's (one undo step).
 std::shared_ptr<platform::View> imageControl(KRImageInputController& image) {
     auto button = std::make_shared<platform::Button>();
@@ -507,9 +532,7 @@ std::shared_ptr<platform::View> controlFor(KRInputController* input) {
     if (auto* function = dynamic_cast<KRFunctionInputController*>(input))
         return heldOrNew<platform::TextField>(function->field(),
                                               [function](const auto& made) { function->connectField(made); });
-    if (auto* slider = dynamic_cast<KRNumberSliderInputController*>(input))
-        return heldOrNew<platform::TextField>(slider->valueField(),
-                                              [slider](const auto& made) { slider->setValueField(made); });
+    if (auto* slider = dynamic_cast<KRNumberSliderInputController*>(input)) return sliderControl(*slider);
     if (std::shared_ptr<platform::View> control = selectorControl(input)) return control;
     if (std::shared_ptr<platform::View> control = compositeControl(input)) return control;
     if (auto* tokens = dynamic_cast<KRTokenInputController*>(input)) return tokenControl(*tokens);

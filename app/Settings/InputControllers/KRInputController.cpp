@@ -1,6 +1,7 @@
 #include "app/Settings/InputControllers/KRInputController.h"
 
 #include <algorithm>
+#include <chrono>
 #include <typeinfo>
 
 #include "app/Settings/InputControllers/KRCommandLink.h"
@@ -433,15 +434,24 @@ KRDependencyBase* KRInputController::trackedCommand() { return usedInsideCommand
 void KRInputController::scheduleEndOfGesture(std::function<void(KRInputController&)> end) {
     if (gestureEndScheduled_) return;
     gestureEndScheduled_ = true;
+    awaitEndOfGesture(std::move(end), 0);
+}
+
+// While the user still holds the control, the call looks again a little later.
+void KRInputController::awaitEndOfGesture(std::function<void(KRInputController&)> end, int delayMilliseconds) {
     std::weak_ptr<KRDependencyBase> weak = weak_from_this();
     platform::RunLoop::main().performAfterDelay(
-        [weak, end = std::move(end)] {
+        [weak, end = std::move(end)]() mutable {
             auto self = std::dynamic_pointer_cast<KRInputController>(weak.lock());
             if (!self) return;
+            if (self->gestureGoesOn()) {
+                self->awaitEndOfGesture(std::move(end), 20);
+                return;
+            }
             self->gestureEndScheduled_ = false;
             end(*self);
         },
-        platform::RunLoop::Clock::duration::zero(), this);
+        std::chrono::milliseconds(delayMilliseconds), this);
 }
 
 // ---- The mini panel ------------------------------------------------------------

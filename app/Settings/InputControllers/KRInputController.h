@@ -158,9 +158,13 @@ protected:
     // handled (with the flag cleared); later changes of the same gesture
     // schedule nothing. An input that goes first cancels the call.
     void scheduleEndOfGesture(std::function<void(KRInputController&)> end);
+    // Whether the user still holds a control of this setting (a slider's
+    // knob): the end of the gesture waits for its release.
+    virtual bool gestureGoesOn() const { return false; }
 
 private:
     void updateRegistration(KRDocumentLink* document);
+    void awaitEndOfGesture(std::function<void(KRInputController&)> end, int delayMilliseconds);
 
     KRDependencyBase* usedInside_ = nullptr;
     KRInputOwner* owner_ = nullptr;

@@ -291,6 +291,22 @@ void KRNumberSliderInputController::setSlider(const std::shared_ptr<platform::Sl
     if (usedInside()) currentSliderValue_ = slider->doubleValue();
 }
 
+void KRNumberSliderInputController::connectSlider(const std::shared_ptr<platform::Slider>& slider) {
+    // The setting's value shown, where a panel's slider brings its own.
+    slider_ = slider;
+    if (!slider) return;
+    slider->setTarget(this);
+    slider->setAction("sliderChanged:");
+    showInSliders();
+    slider->setEnabled(sliderIsValid_);
+}
+
+bool KRNumberSliderInputController::gestureGoesOn() const {
+    for (const auto& s : {slider_.lock(), miniSlider_.lock()})
+        if (s && s->isTracking()) return true;
+    return false;
+}
+
 void KRNumberSliderInputController::connectToMiniSlider(const std::shared_ptr<platform::Slider>& slider) {
     if (auto old = miniSlider_.lock()) release(old.get(), this);
     miniSlider_ = slider;

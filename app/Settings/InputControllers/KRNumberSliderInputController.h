@@ -59,6 +59,9 @@ public:
     void setValueField(const std::shared_ptr<platform::TextField>& field);
     void setRangeField(const std::shared_ptr<platform::TextField>& field);
     void connectToMiniSlider(const std::shared_ptr<platform::Slider>& slider);
+    // A slider of a settings line: it shows the value and bounds and sets the value.
+    void connectSlider(const std::shared_ptr<platform::Slider>& slider);
+    bool gestureGoesOn() const override;
     std::shared_ptr<platform::Slider> slider() const { return slider_.lock(); }
     std::shared_ptr<platform::Slider> miniSlider() const { return miniSlider_.lock(); }
     std::shared_ptr<platform::TextField> valueField() const { return valueField_.lock(); }
