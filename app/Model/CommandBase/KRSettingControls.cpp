@@ -248,6 +248,24 @@ std::shared_ptr<platform::View> textFieldControl(KRTextFieldInputController& tex
     return field;
 }
 
+// Two controls on one line of the given width: the left one as wide as
+// given, the right one taking the rest and following the line's width.
+std::shared_ptr<platform::View> twoOnALine(const std::shared_ptr<platform::View>& left, double leftWidth,
+                                           const std::shared_ptr<platform::View>& right, double width) {
+    constexpr double kGap = 4, kHeight = 18;
+    auto both = std::make_shared<platform::View>();
+    both->setFrame({0, 0, width, kHeight});
+    if (left) {
+        left->setFrame({0, 0, leftWidth, kHeight});
+        left->setAutoresizingMask(platform::AutoresizingMask::kMaxXMargin | platform::AutoresizingMask::kHeightSizable);
+        both->addSubview(left);
+    }
+    right->setFrame({leftWidth + kGap, 0, width - leftWidth - kGap, kHeight});
+    right->setAutoresizingMask(platform::AutoresizingMask::kWidthSizable | platform::AutoresizingMask::kHeightSizable);
+    both->addSubview(right);
+    return both;
+}
+
 std::shared_ptr<platform::View> fontControl(KRFontInputController& font) {
     auto button = std::make_shared<SettingFontButton>();
     font.setFontSample(button);
@@ -256,22 +274,12 @@ std::shared_ptr<platform::View> fontControl(KRFontInputController& font) {
     // The style sheet's font or a font of the user's: the menu left, as wide
     // as its titles need, the button right, taking the rest of the line.
     // Laid out at a width of 200 at least, and following the line's width as it is given.
-    constexpr double kGap = 4, kLeastButton = 60, kHeight = 18;
+    constexpr double kGap = 4, kLeastButton = 60;
     std::shared_ptr<platform::View> menu = menuControl(*style);
     auto* popUp = dynamic_cast<platform::PopUpButton*>(menu.get());
     const double menuWidth = popUp ? popUp->widthForTitles() : 76;
     const double width = std::max(200.0, menuWidth + kGap + kLeastButton);
-    auto both = std::make_shared<platform::View>();
-    both->setFrame({0, 0, width, kHeight});
-    if (menu) {
-        menu->setFrame({0, 0, menuWidth, kHeight});
-        menu->setAutoresizingMask(platform::AutoresizingMask::kMaxXMargin | platform::AutoresizingMask::kHeightSizable);
-        both->addSubview(menu);
-    }
-    button->setFrame({menuWidth + kGap, 0, width - menuWidth - kGap, kHeight});
-    button->setAutoresizingMask(platform::AutoresizingMask::kWidthSizable | platform::AutoresizingMask::kHeightSizable);
-    both->addSubview(button);
-    return both;
+    return twoOnALine(menu, menuWidth, button, width);
 }
 
 // The makers of the setting classes made above this module, by class name.
@@ -480,7 +488,7 @@ std::shared_ptr<platform::View> compositeControl(KRInputController* input) {
 // A slider's setting: its value field at the left, which takes a typed
 // value, and the slider taking the rest of the line.
 std::shared_ptr<platform::View> sliderControl(KRNumberSliderInputController& slider) {
-    constexpr double kField = 60, kGap = 4, kWidth = 200, kHeight = 18;
+    constexpr double kField = 60, kWidth = 200;
     std::shared_ptr<platform::View> field = heldOrNew<platform::TextField>(
         slider.valueField(), [&slider](const auto& made) { slider.setValueField(made); });
     std::shared_ptr<platform::Slider> knob = slider.slider();
@@ -490,15 +498,7 @@ std::shared_ptr<platform::View> sliderControl(KRNumberSliderInputController& sli
         knob = std::make_shared<platform::Slider>();
         slider.connectSlider(knob);
     }
-    auto both = std::make_shared<platform::View>();
-    both->setFrame({0, 0, kWidth, kHeight});
-    field->setFrame({0, 0, kField, kHeight});
-    field->setAutoresizingMask(platform::AutoresizingMask::kMaxXMargin | platform::AutoresizingMask::kHeightSizable);
-    both->addSubview(field);
-    knob->setFrame({kField + kGap, 0, kWidth - kField - kGap, kHeight});
-    knob->setAutoresizingMask(platform::AutoresizingMask::kWidthSizable | platform::AutoresizingMask::kHeightSizable);
-    both->addSubview(knob);
-    return both;
+    return twoOnALine(field, kField, knob, kWidth);
 }
 
 // A picture: the button opens the open panel, whose picture becomes the setting's (one undo step).

@@ -294,11 +294,15 @@ void KRNumberSliderInputController::setSlider(const std::shared_ptr<platform::Sl
 void KRNumberSliderInputController::connectSlider(const std::shared_ptr<platform::Slider>& slider) {
     // The setting's value shown, where a panel's slider brings its own.
     slider_ = slider;
-    if (!slider) return;
-    slider->setTarget(this);
-    slider->setAction("sliderChanged:");
+    if (slider) adoptSlider(*slider);
+}
+
+// A slider sends its values here and shows the setting's bounds, value and validity.
+void KRNumberSliderInputController::adoptSlider(platform::Slider& slider) {
+    slider.setTarget(this);
+    slider.setAction("sliderChanged:");
     showInSliders();
-    slider->setEnabled(sliderIsValid_);
+    slider.setEnabled(sliderIsValid_);
 }
 
 bool KRNumberSliderInputController::gestureGoesOn() const {
@@ -310,11 +314,7 @@ bool KRNumberSliderInputController::gestureGoesOn() const {
 void KRNumberSliderInputController::connectToMiniSlider(const std::shared_ptr<platform::Slider>& slider) {
     if (auto old = miniSlider_.lock()) release(old.get(), this);
     miniSlider_ = slider;
-    if (!slider) return;
-    slider->setTarget(this);
-    slider->setAction("sliderChanged:");
-    showInSliders();
-    slider->setEnabled(sliderIsValid_);
+    if (slider) adoptSlider(*slider);
 }
 
 void KRNumberSliderInputController::adoptValueField(const std::shared_ptr<platform::TextField>& field) {

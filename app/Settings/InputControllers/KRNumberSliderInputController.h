@@ -105,6 +105,7 @@ private:
     template <class F>
     void asUserChange(F&& change);
     void takeControls(KRNumberSliderInputController& from);
+    void adoptSlider(platform::Slider& slider);
     void adoptValueField(const std::shared_ptr<platform::TextField>& field);
     void adoptRangeField(const std::shared_ptr<platform::TextField>& field);
 
