@@ -20,7 +20,7 @@ int64_t splitAxisCount(const DataDocumentDrawing& graph, const std::string& type
 
 KRMenuDescription stackingMenu() {
     static const KRMenuDescription menu =
-        std::make_shared<const std::vector<KRMenuEntry>>(std::vector<KRMenuEntry>{{std::string("Stack x, stack y"), 1},
+        KRMenuOf({{std::string("Stack x, stack y"), 1},
                                                                                   {std::string("Join x, stack y"), 2},
                                                                                   {std::string("Stack x, join y"), 3},
                                                                                   {std::string("Join x, join y"), 4}});

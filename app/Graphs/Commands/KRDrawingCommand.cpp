@@ -44,7 +44,7 @@ namespace {
 // Where a command is drawn: 1 everywhere, 2 not in Magnify boxes, 3 only in
 // Magnify boxes, 4 only by the loupe.
 KRMenuDescription magnifyOptionMenu() {
-    static const KRMenuDescription m = std::make_shared<const std::vector<KRMenuEntry>>(std::vector<KRMenuEntry>{
+    static const KRMenuDescription m = KRMenuOf({
         {"Everywhere", 1}, {"Not in Magnify", 2}, {"Only in Magnify", 3}, {"Only in loupe", 4}});
     return m;
 }

@@ -17,7 +17,7 @@
 namespace {
 KRMenuDescription gridMenu() {
     static const KRMenuDescription menu =
-        std::make_shared<const std::vector<KRMenuEntry>>(std::vector<KRMenuEntry>{{std::string("None"), 4},
+        KRMenuOf({{std::string("None"), 4},
                                                                                   KRMenuEntry::separator(),
                                                                                   {std::string("x & y"), 1},
                                                                                   {std::string("x only"), 2},
@@ -27,7 +27,7 @@ KRMenuDescription gridMenu() {
 
 KRMenuDescription boxMenu() {
     static const KRMenuDescription menu =
-        std::make_shared<const std::vector<KRMenuEntry>>(std::vector<KRMenuEntry>{{std::string("None"), 5},
+        KRMenuOf({{std::string("None"), 5},
                                                                                   KRMenuEntry::separator(),
                                                                                   {std::string("One Box"), 1},
                                                                                   {std::string("Axis Box"), 4},
@@ -38,7 +38,7 @@ KRMenuDescription boxMenu() {
 
 KRMenuDescription tickPlacementMenu() {
     static const KRMenuDescription menu =
-        std::make_shared<const std::vector<KRMenuEntry>>(std::vector<KRMenuEntry>{{std::string("None"), 1},
+        KRMenuOf({{std::string("None"), 1},
                                                                                   KRMenuEntry::separator(),
                                                                                   {std::string("Outside"), 2},
                                                                                   {std::string("Inside"), 3},

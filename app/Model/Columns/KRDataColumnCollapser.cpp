@@ -62,7 +62,7 @@ void KRDataColumnCollapserOpen::createForCommandLine() {
 void KRDataColumnCollapserOpen::finishConnections() {
     std::vector<KRMenuEntry> tiles;
     for (int32_t t = 1; t <= 8; ++t) tiles.push_back({std::string(), t});
-    colorTile_->setSharedMenuDescription(std::make_shared<const std::vector<KRMenuEntry>>(tiles));
+    colorTile_->setSharedMenuDescription(KRMenuOf(tiles));
     colorTile_->setTagNoNotification(1);
     drawBorder_ = std::make_shared<KRButtonInputController>(true);
     connectWithName(colorTile_, "Color Tile");

@@ -40,8 +40,7 @@ void KRDataColumnDataObjectString::createForCommandLine() {
 }
 
 void KRDataColumnDataObjectString::finishConnections() {
-    static const KRMenuDescription description = std::make_shared<const std::vector<KRMenuEntry>>(
-        std::vector<KRMenuEntry>{{std::string("Number"), Number}, {std::string("Text"), Text}, {std::string("Date"), Date}});
+    static const KRMenuDescription description = KRMenuOf({{std::string("Number"), Number}, {std::string("Text"), Text}, {std::string("Date"), Date}});
     columnType_->setSharedMenuDescription(description);
     connectWithName(columnType_, "Column Type");
     KRDataObjectColumnBase::finishConnections();

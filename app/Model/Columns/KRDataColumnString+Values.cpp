@@ -28,8 +28,7 @@ void KRDataColumnString::createForCommandLine() {
 
 void KRDataColumnString::finishConnections() {
     AmbrelColumn::finishConnections();
-    static const KRMenuDescription description = std::make_shared<const std::vector<KRMenuEntry>>(
-        std::vector<KRMenuEntry>{{std::string("None"), 1},
+    static const KRMenuDescription description = KRMenuOf({{std::string("None"), 1},
                                  {std::string("Row"), 2},
                                  {std::string("Sorted #"), 3},
                                  {std::string("Sequence #"), 4},

@@ -21,8 +21,7 @@
 
 namespace {
 KRMenuDescription separatorMenu() {
-    static const KRMenuDescription menu = std::make_shared<const std::vector<KRMenuEntry>>(
-        std::vector<KRMenuEntry>{{std::string("Period"), 1}, {std::string("Comma"), 2}});
+    static const KRMenuDescription menu = KRMenuOf({{std::string("Period"), 1}, {std::string("Comma"), 2}});
     return menu;
 }
 

@@ -19,8 +19,7 @@ KRColorGradientSelectorController::KRColorGradientSelectorController()
       location_(std::make_shared<KRNumberInputController>("0.5")) {}
 
 KRMenuDescription KRColorGradientSelectorController::sharedMenuDescription() {
-    static const KRMenuDescription description = std::make_shared<const std::vector<KRMenuEntry>>(
-        std::vector<KRMenuEntry>{{std::string(), kPresetDark},
+    static const KRMenuDescription description = KRMenuOf({{std::string(), kPresetDark},
                                  {std::string(), kPresetBlue},
                                  KRMenuEntry::separator(),
                                  {std::string("2 Colors"), kTwoColors},

@@ -23,7 +23,7 @@ std::shared_ptr<platform::View> subView() {
 
 // The picture's placements, by the tags of the "Position" setting.
 KRMenuDescription positionMenu() {
-    static const KRMenuDescription items = std::make_shared<const std::vector<KRMenuEntry>>(std::vector<KRMenuEntry>{
+    static const KRMenuDescription items = KRMenuOf({
         {"Centered", 1}, {"Centered, fit", 2}, {"Centered, fill", 3},
         {"At the corner", 4}, {"At the corner, fit", 5}, {"At the corner, fill", 6}});
     return items;

@@ -66,7 +66,7 @@ void setSeparators(VQNumberFormatterBase& f, const std::string& decimal, const s
 // The number formats by their tags (the grouped ones and the fixed decimals
 // titled for a decimal point; a comma retitles them where the style has one).
 KRMenuDescription KRLabelFormatter::numberFormatMenu() {
-    static const KRMenuDescription menu = std::make_shared<const std::vector<KRMenuEntry>>(std::vector<KRMenuEntry>{
+    static const KRMenuDescription menu = KRMenuOf({
         {"Automatic", 1},           KRMenuEntry::separator(),
         {"2 Significant", 12},      {"3 Significant", 13},      {"4 Significant", 14},
         {"8 Significant", 18},      KRMenuEntry::separator(),   {"#", 50},

@@ -32,7 +32,7 @@ KRMenuDescription KRPatternInputController::sharedMenuDescription() {
             if (row > 0) entries.push_back(KRMenuEntry::separator());
             for (int64_t d = 1; d <= 6; ++d) entries.push_back({std::string(), static_cast<int32_t>(row + d)});
         }
-        return std::make_shared<const std::vector<KRMenuEntry>>(std::move(entries));
+        return KRMenuOf(std::move(entries));
     }();
     return description;
 }

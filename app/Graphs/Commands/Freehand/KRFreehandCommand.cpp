@@ -22,7 +22,7 @@ using PL = platform::PropertyList;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 KRMenuDescription lineMenu() {
-    static const auto m = std::make_shared<const std::vector<KRMenuEntry>>(std::vector<KRMenuEntry>{
+    static const auto m = KRMenuOf({
         {"None", 1}, KRMenuEntry::separator(), {"", 2}, {"", 3}, {"", 4}, KRMenuEntry::separator(), {"", 5}, {"", 6},
         {"", 7}, KRMenuEntry::separator(), {"", 8}, {"", 9}, {"", 10}});
     return m;

@@ -74,7 +74,7 @@ constexpr MenuSetting kMenus[] = {
 };
 
 KRMenuDescription positionMenu() {
-    static const KRMenuDescription menu = std::make_shared<const std::vector<KRMenuEntry>>(std::vector<KRMenuEntry>{
+    static const KRMenuDescription menu = KRMenuOf({
         {"Inside", 1}, {"Coordinate", 2}, KRMenuEntry::separator(), {"X title", 3}, {"Y title", 4},
         {"Y title (rot)", 5}, KRMenuEntry::separator(), {"X axis", 7}, {"Y axis", 6}, KRMenuEntry::separator(),
         {"Above", 10}, KRMenuEntry::separator(), {"Figure", 11}});
@@ -82,7 +82,7 @@ KRMenuDescription positionMenu() {
 }
 
 KRMenuDescription insideAnchorMenu() {
-    static const KRMenuDescription menu = std::make_shared<const std::vector<KRMenuEntry>>(std::vector<KRMenuEntry>{
+    static const KRMenuDescription menu = KRMenuOf({
         {"Upper Right", 1}, {"Upper Left", 2}, {"Lower Left", 3}, {"Lower Right", 4}, KRMenuEntry::separator(),
         {"Center Left", 5}, {"Center Right", 6}, {"Upper Center", 7}, {"Lower Center", 8},
         KRMenuEntry::separator(), {"Center", 9}});

@@ -49,7 +49,7 @@ KRCustomLegendCommandEntryMarker::~KRCustomLegendCommandEntryMarker() = default;
 KRMenuDescription KRCustomLegendCommandEntryMarker::pointStyleMenu() {
     static const auto menu = [] {
         const KRMenuEntry sep = KRMenuEntry::separator();
-        return std::make_shared<const std::vector<KRMenuEntry>>(std::vector<KRMenuEntry>{
+        return KRMenuOf({
             {"Circle", 2}, {"Solid Circle", 3}, {"Right", 28}, {"Bottom", 29}, {"Left", 30}, {"Top", 31},
             {"15", 32}, {"45", 33}, {"60", 34}, sep,
             {"Triangle", 4}, {"Solid Triangle", 5}, {"Triangle Down", 16}, {"Solid Triangle Down", 17},

@@ -23,7 +23,7 @@ namespace {
 using PL = platform::PropertyList;
 
 KRMenuDescription fontMenu() {
-    static const auto m = std::make_shared<const std::vector<KRMenuEntry>>(std::vector<KRMenuEntry>{
+    static const auto m = KRMenuOf({
         {"Main", 1}, {"X/Y Title", 2}, {"Axis", 3}, {"Label", 4}, KRMenuEntry::separator(), {"Specify...", 10}});
     return m;
 }

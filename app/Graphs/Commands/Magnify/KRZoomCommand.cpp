@@ -58,7 +58,7 @@ void KRZoomCommand::finishConnections() {
     connectWithName(zoomWidth_, "Zoom Width");
     zoomHeight_->setParameters(units);
     connectWithName(zoomHeight_, "Zoom Height");
-    static const KRMenuDescription kCorners = std::make_shared<const std::vector<KRMenuEntry>>(std::vector<KRMenuEntry>{
+    static const KRMenuDescription kCorners = KRMenuOf({
         {"Top Right", 1}, {"Top Left", 2}, {"Bottom Left", 3}, {"Bottom Right", 4}});
     anchorType_->setSharedMenuDescription(kCorners);
     connectWithName(anchorType_, "Anchor");
@@ -72,7 +72,7 @@ void KRZoomCommand::finishConnections() {
     connectWithName(drawAxes_, "Draw Axes");
     connectWithName(aboveEverything_, "Above Everything");
     connectWithName(drawBox_, "Draw Box");
-    static const KRMenuDescription kGrids = std::make_shared<const std::vector<KRMenuEntry>>(std::vector<KRMenuEntry>{
+    static const KRMenuDescription kGrids = KRMenuOf({
         {"As the Graph", 1}, {"No Grid", 2}, {"X Lines", 3}, {"Y Lines", 4}, {"X and Y Lines", 5}});
     gridStyle_->setSharedMenuDescription(kGrids);
     connectWithName(gridStyle_, "Grid Option");

@@ -36,29 +36,28 @@ std::string columnTitle(KRColumnSelectorController& selector) {
 }  // namespace
 
 KRMenuDescription KRRangeCommand::fillMenu() {
-    static const KRMenuDescription m = std::make_shared<const std::vector<KRMenuEntry>>(std::vector<KRMenuEntry>{
+    static const KRMenuDescription m = KRMenuOf({
         {"Nothing", 1}, KRMenuEntry::separator(), {"Solid color", 2}, {"Pattern", 3}, {"Gradient \u21D5", 7},
         {"Gradient \u21D4", 8}, {"Noise", 6}, KRMenuEntry::separator(), {"Color Scheme", kSchemeFill}});
     return m;
 }
 
 KRMenuDescription KRRangeCommand::kindMenu() {
-    static const KRMenuDescription m = std::make_shared<const std::vector<KRMenuEntry>>(std::vector<KRMenuEntry>{
+    static const KRMenuDescription m = KRMenuOf({
         {"Everything", kEverything}, {"Min, max", kMinMax}, {"On/off stride", kStartStride},
         {"From columns", kColumns}, {"Calendar", kCalendar}});
     return m;
 }
 
 KRMenuDescription KRRangeCommand::calendarUnitMenu() {
-    static const KRMenuDescription m = std::make_shared<const std::vector<KRMenuEntry>>(std::vector<KRMenuEntry>{
+    static const KRMenuDescription m = KRMenuOf({
         {"Years", 1}, {"Months", 2}, {"Weeks (Sunday)", 3}, {"Weeks (Monday)", 4}, {"Days", 5}, {"Hours", 6},
         {"Decades", 7}, {"Centuries", 8}});
     return m;
 }
 
 KRMenuDescription KRRangeCommand::alternationMenu() {
-    static const KRMenuDescription m = std::make_shared<const std::vector<KRMenuEntry>>(
-        std::vector<KRMenuEntry>{{"Odd", 1}, {"Even", 2}});
+    static const KRMenuDescription m = KRMenuOf({{"Odd", 1}, {"Even", 2}});
     return m;
 }
 

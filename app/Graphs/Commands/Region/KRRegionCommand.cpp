@@ -33,22 +33,21 @@ platform::PropertyList numberAnswer(double value) {
 }  // namespace
 
 KRMenuDescription KRRegionCommand::fillMenu() {
-    static const KRMenuDescription m = std::make_shared<const std::vector<KRMenuEntry>>(std::vector<KRMenuEntry>{
+    static const KRMenuDescription m = KRMenuOf({
         {"Nothing", 1}, KRMenuEntry::separator(), {"Solid color", 2}, {"Pattern", 3}, {"Gradient \u21D5", 7},
         {"Gradient \u21D4", 8}, {"Noise", 6}});
     return m;
 }
 
 KRMenuDescription KRRegionCommand::regionTypeMenu() {
-    static const KRMenuDescription m = std::make_shared<const std::vector<KRMenuEntry>>(std::vector<KRMenuEntry>{
+    static const KRMenuDescription m = KRMenuOf({
         {"Ellipse", kRegionEllipse}, {"Rectangle", kRegionRectangle}, {"Rounded rectangle", kRegionRounded},
         {"Tilted ellipse", kRegionTilted}});
     return m;
 }
 
 KRMenuDescription KRRegionCommand::labelAlignmentMenu() {
-    static const KRMenuDescription m = std::make_shared<const std::vector<KRMenuEntry>>(
-        std::vector<KRMenuEntry>{{"Above", 1}, {"Left", 2}, {"Right", 3}, {"Below", 4}, {"Centered", 5}});
+    static const KRMenuDescription m = KRMenuOf({{"Above", 1}, {"Left", 2}, {"Right", 3}, {"Below", 4}, {"Centered", 5}});
     return m;
 }
 

@@ -90,7 +90,7 @@ KRMenuDescription KRCommandMenus::sharedPointStyle() {
 }
 
 KRMenuDescription KRCommandMenus::labelFontMenu() {
-    static const KRMenuDescription menu = std::make_shared<const std::vector<KRMenuEntry>>(std::vector<KRMenuEntry>{
+    static const KRMenuDescription menu = KRMenuOf({
         {"Main", 1}, {"X/Y Title", 2}, {"Axis", 3}, {"Label", 4}, {"Local", 5}, KRMenuEntry::separator(),
         {"Specify...", 10}});
     return menu;

@@ -6,7 +6,7 @@
 namespace {
 // The panel's titles; only the tags have meaning to the sheet.
 KRMenuDescription gridMenu() {
-    static const auto m = std::make_shared<const std::vector<KRMenuEntry>>(std::vector<KRMenuEntry>{
+    static const auto m = KRMenuOf({
         {"Circles and radial lines", 1}, {"Circles", 2}, {"Radial lines", 3}, {"No grid", 4}});
     return m;
 }
