@@ -558,12 +558,8 @@ void AmbrelColumn::registerTableUndo(std::function<void(KRDataTableLink&, int64_
 }
 
 bool AmbrelColumn::answers(KROwnerQuestion question) const {
+    if (KRIsUndoQuestion(question)) return true;
     switch (question) {
-        case KROwnerQuestion::RecordUndo:
-        case KROwnerQuestion::UndoStream:
-        case KROwnerQuestion::IsUndoing:
-        case KROwnerQuestion::UndoManager:
-        case KROwnerQuestion::AllowInteractiveChange:
         case KROwnerQuestion::ButtonWillBeToggled:
         case KROwnerQuestion::ValueForParameter:
         case KROwnerQuestion::NameForObject:
