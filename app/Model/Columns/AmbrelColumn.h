@@ -485,6 +485,14 @@ public:
     };
     static RemovedUTF8 removeRangeFromUTF8OffsetsActualRange(KRRowRange range, const Bytes& stream,
                                                              const Offsets& offsets, KRRowRange* actualRange);
+    // Removes contiguous rows from the stream and its offsets in place; the
+    // rows removed (those of the range that the stream holds).
+    static KRIndexSet removeContiguousRowsFromUTF8(const KRIndexSet& rows, Bytes& stream, Offsets& offsets);
+    // A text column's stream saved into the data file under the prefix and
+    // the next number, the content's "utf8" naming it. A missing stream is
+    // reported and the column saved without it.
+    static bool addUTF8IntoBinaryContent(const Bytes& stream, const std::string& prefix, KRSaveInfo& info,
+                                         platform::PropertyList& content);
     static Bytes removeIndicesFromUTF8Offsets(const KRIndexSet& rows, const Bytes& stream, const Offsets& offsets);
     struct CompactVersion {
         Strings listOfStrings;                // "List of Strings"

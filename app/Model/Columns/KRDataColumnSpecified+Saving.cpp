@@ -19,15 +19,7 @@ namespace fs = std::filesystem;
 
 bool KRDataColumnSpecified::addIntoBinaryContent(KRSaveInfo& info, platform::PropertyList& content) {
     makeSureUTF8Exists();
-    if (!utf8ByteStream_) {
-        VQMessageCenter::seriousErrorMessage("No utf8 buffer");
-        return true;
-    }
-    if (!info.dataFile) return false;
-    std::string name = "Number_" + std::to_string(info.nextNumber);
-    info.nextNumber += 1;
-    content.set("utf8", platform::PropertyList::string(name));
-    return info.dataFile->writeCharacterArray(*utf8ByteStream_, name);
+    return addUTF8IntoBinaryContent(utf8ByteStream_, "Number_", info, content);
 }
 
 void KRDataColumnSpecified::setFromPropertyListDataFile(const platform::PropertyList& list, VQDataStorage& file) {
