@@ -183,6 +183,12 @@ int64_t AmbrelColumn::columnAppendedSince() { return serialNumber(); }
 
 void AmbrelColumn::setAppendedSerialToCurrentSerial() { columnAppendedSince_ = serialNumber_; }
 
+void AmbrelColumn::announceEditedCells() {
+    if (KRDataTableLink* t = table()) t->recomputeNumberOfRows();
+    if (KRDocumentLink* doc = document()) doc->dataColumnChanged(this);
+    if (hasClients()) thisControllerChanged();
+}
+
 int64_t AmbrelColumn::columnSerialNumber() {
     if (columnSerialNumber_) return *columnSerialNumber_;
     VQMessageCenter::seriousErrorMessage(document() ? "No serial number, still in a document"

@@ -137,6 +137,9 @@ public:
     void updateSerialNumberDataUnchanged();
     virtual int64_t columnAppendedSince();
     void setAppendedSerialToCurrentSerial();
+    // After the cells were edited: the table counts its rows again, the
+    // document hears of the changed column, the column's clients are told.
+    void announceEditedCells();
     int64_t storedSerialNumber() const { return serialNumber_; }
     // The identity number; none gives a serious message and a fresh number not stored.
     int64_t columnSerialNumber();

@@ -164,9 +164,7 @@ void KRDataColumnDate::updateAndUndoEntriesIndices(const Strings& oldTexts, cons
     trimStringList();
     numbersUpToDate_ = false;
     updateSerialNumber();
-    if (KRDataTableLink* t = table()) t->recomputeNumberOfRows();
-    if (KRDocumentLink* doc = document()) doc->dataColumnChanged(this);
-    if (hasClients()) thisControllerChanged();
+    announceEditedCells();
 }
 
 void KRDataColumnDate::removeQuote() {

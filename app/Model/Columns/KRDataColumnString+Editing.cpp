@@ -276,9 +276,7 @@ void KRDataColumnString::updateAndUndoEntriesIndices(const Strings& oldTexts, co
     trimStringList();
     markNumbersStale();
     updateSerialNumber();
-    if (KRDataTableLink* t = table()) t->recomputeNumberOfRows();
-    if (KRDocumentLink* doc = document()) doc->dataColumnChanged(this);
-    if (hasClients()) thisControllerChanged();
+    announceEditedCells();
 }
 
 void KRDataColumnString::removeQuote() {
