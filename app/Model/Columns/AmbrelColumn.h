@@ -137,6 +137,9 @@ public:
     void updateSerialNumberDataUnchanged();
     virtual int64_t columnAppendedSince();
     void setAppendedSerialToCurrentSerial();
+    // After the cells were edited: the table counts its rows again, the
+    // document hears of the changed column, the column's clients are told.
+    void announceEditedCells();
     int64_t storedSerialNumber() const { return serialNumber_; }
     // The identity number; none gives a serious message and a fresh number not stored.
     int64_t columnSerialNumber();
@@ -485,6 +488,14 @@ public:
     };
     static RemovedUTF8 removeRangeFromUTF8OffsetsActualRange(KRRowRange range, const Bytes& stream,
                                                              const Offsets& offsets, KRRowRange* actualRange);
+    // Removes contiguous rows from the stream and its offsets in place; the
+    // rows removed (those of the range that the stream holds).
+    static KRIndexSet removeContiguousRowsFromUTF8(const KRIndexSet& rows, Bytes& stream, Offsets& offsets);
+    // A text column's stream saved into the data file under the prefix and
+    // the next number, the content's "utf8" naming it. A missing stream is
+    // reported and the column saved without it.
+    static bool addUTF8IntoBinaryContent(const Bytes& stream, const std::string& prefix, KRSaveInfo& info,
+                                         platform::PropertyList& content);
     static Bytes removeIndicesFromUTF8Offsets(const KRIndexSet& rows, const Bytes& stream, const Offsets& offsets);
     struct CompactVersion {
         Strings listOfStrings;                // "List of Strings"

@@ -1,6 +1,5 @@
 #include "app/Graphs/Commands/LinePlot/KRLineAndPointMiniViews.h"
 
-#include "app/Graphs/Commands/Markers/KRPointsMarkersShapes.h"
 #include "app/Graphs/Commands/Markers/KRPointsMarkers.h"
 #include "app/Graphs/Commands/Shared/KRCommandMenus.h"
 #include "app/Settings/InputControllers/KRColorSelectorController.h"
@@ -12,6 +11,7 @@
 #include "platform/UI/PopUpButton.h"
 #include "platform/UI/TextField.h"
 #include "platform/UI/View.h"
+#include "shared/Quartz/VQMarkerTypes.h"
 
 KRLineAndPointMiniViews KRLineAndPointMiniViews::connectedTo(KRLineStyleInputController& line,
                                                              KRMenuInputController& marker,
@@ -46,7 +46,7 @@ void KRLineAndPointMiniViews::followMarker(int64_t marker) const {
         if (view && view->isHidden() != hidden) view->setHidden(hidden);
     };
     hide(inlinedPointStyle, marker == 1);
-    hide(pointColor, kr_markers::takesNoFillColor(marker));
+    hide(pointColor, vqmarkers::takesNoFillColor(marker));
 }
 
 void KRLineStyleFollowsMarker(KRLineStyleInputController& line, int64_t marker) {

@@ -8,6 +8,7 @@
 #include "platform/UI/Menu.h"
 #include "shared/Quartz/VQDrawingGroup.h"
 #include "shared/Quartz/VQDrawingStyleCurve.h"
+#include "shared/Quartz/VQMarkerTypes.h"
 #include "shared/Variables/2D/Containers/VQContainerPointCollection2D.h"
 
 namespace {
@@ -40,8 +41,7 @@ KRPointsMarkers::Group drawingFor(int64_t type, const VQColor& stroke, double wi
 } // namespace
 
 bool KRPointsMarkers::typeHasFill(int64_t t) {
-    return t == 2 || t == 4 || t == 6 || t == 8 || (t >= 12 && t <= 16) || t == 18 || t == 20 || t == 22 ||
-           (t >= 26 && t <= 33) || t == 35 || t == 36;
+    return t >= 2 && t <= kLastMarkerType && !vqmarkers::takesNoFillColor(t);
 }
 
 bool KRPointsMarkers::typeHasLine(int64_t t) {
