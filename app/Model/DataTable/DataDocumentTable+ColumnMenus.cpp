@@ -19,5 +19,11 @@ std::shared_ptr<platform::Menu> DataDocumentTable::gearMenuForColumn(AmbrelColum
     if (column.collapserType() != 0 || column.type().rfind("JSON ", 0) == 0) return nullptr;
     auto menus = std::make_shared<KRColumnMenus>(*this, column);
     columnGearTarget_ = menus;
+    // The row numbers are not converted or sorted: they have the common entries alone.
+    if (&column == entryAt(0)) {
+        auto menu = std::make_shared<platform::Menu>();
+        menus->addMenuForClientsFromGearButton(*menu, true);
+        return menu;
+    }
     return menus->gearMenuFor(true);
 }

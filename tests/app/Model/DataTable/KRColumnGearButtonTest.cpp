@@ -70,7 +70,9 @@ TEST_F(ColumnGear, ThePanelsGearShowsTheMenuOfTheColumnsKind) {
     EXPECT_EQ(text, app_test::menuTitles(*KRColumnMenus(table(), *t).gearMenuFor(true)));
     EXPECT_NE(std::find(text.begin(), text.end(), "Natural Sort"), text.end());
     EXPECT_EQ(pressGear(*g), app_test::menuTitles(*KRColumnGroupMenus(table(), *g).gearMenuFor()));
-    EXPECT_EQ(PopUpMenus::count(), 3);
+    // The row numbers are neither converted nor sorted: the common entries alone.
+    EXPECT_EQ(pressGear(*table().entryAt(0)), (Strings{"No Clients", "-", "Lock Column", "Add Note", "Help"}));
+    EXPECT_EQ(PopUpMenus::count(), 4);
     // The gear's menu has the note entry, not the context menu's row items.
     const Strings gear = pressGear(*x);
     EXPECT_NE(std::find(gear.begin(), gear.end(), "Add Note"), gear.end());
