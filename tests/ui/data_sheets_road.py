@@ -128,7 +128,12 @@ def pick(display, name, at, item):
     part = image[top:bottom, at[0] - 60:at[0] + 40]
     # Text rows on the menu's light face (not its frame).
     inside = (part.min(axis=2) > 230).sum(axis=1) > 25
-    lines = screens.runs((part.sum(axis=2) < 3 * 120).any(axis=1) & inside, 4)
+    dark = part.sum(axis=2) < 3 * 120
+    # The menu's frame, along its lines and across them, is no text.
+    dark[:, dark.mean(axis=0) > 0.6] = False
+    dark[dark.mean(axis=1) > 0.6, :] = False
+    # Its rounded corners leave slivers lower than a line of text.
+    lines = [(a, b) for a, b in screens.runs(dark.any(axis=1) & inside, 4) if b - a >= 7]
     check(len(lines) > item, f"the pop-up menu shows {len(lines)} items, not more than {item} ({name})")
     a, b = lines[item]
     display.click(at[0] - 20, top + (a + b) // 2)
