@@ -233,6 +233,10 @@ public:
     void createNoteButton();
     // The menu action "Add Note": the button, then the window.
     void addNote();
+    // Whether a gear menu offers "Add Note": no note yet, and no note button (the window of a new one open).
+    bool offersNewNote() const {
+        return commentForComputation_.value_or(std::string()).empty() && !commentButton_;
+    }
     void toggleNodePopUp();
     std::string commentForPopupWindow() const override { return commentForComputation_.value_or(std::string()); }
     void commentWindowClosed() override;

@@ -109,11 +109,18 @@ TEST_F(ColumnGear, TheChosenItemActsOnTheColumnAndUndoes) {
 
 TEST_F(ColumnGear, AddNoteGivesThePanelItsNoteButtonAndLeavesTheMenu) {
     auto x = numbers("x", {"1"});
-    pressGear(*x, {"Add Note"});
-    ASSERT_TRUE(x->commentButton());
-    EXPECT_EQ(x->commentButton()->superview(), x->settingsPanel().get());
-    const Strings again = pressGear(*x);
-    EXPECT_EQ(std::find(again.begin(), again.end(), "Add Note"), again.end());
+    auto g = group("G");
+    close();
+    // A column's menu and a group's: while the new note's window is open
+    // (its text still empty) the menu offers no second note.
+    for (AmbrelColumn* column : {static_cast<AmbrelColumn*>(x.get()), static_cast<AmbrelColumn*>(g.get())}) {
+        SCOPED_TRACE(column->className());
+        pressGear(*column, {"Add Note"});
+        ASSERT_TRUE(column->commentButton());
+        EXPECT_EQ(column->commentButton()->superview(), column->settingsPanel().get());
+        const Strings again = pressGear(*column);
+        EXPECT_EQ(std::find(again.begin(), again.end(), "Add Note"), again.end());
+    }
 }
 
 TEST_F(ColumnGear, NothingPopsUpForAColumnOutsideTheTableOrAGroupEnd) {
