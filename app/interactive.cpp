@@ -26,6 +26,7 @@
 #include "app/Document/KRGraphListEntry.h"
 #include "app/InteractiveWindows.h"
 #include "app/Model/CommandBase/DataDocumentDrawing.h"
+#include "app/Model/DataTable/DataDocumentTable.h"
 #include "app/Model/CommandBase/Presentation/KRPresentationController.h"
 #include "app/Windows/DocumentWindow/DataDocument.h"
 #include "app/Windows/DocumentWindow/KRDocumentGraphView.h"
@@ -271,8 +272,8 @@ void followCurrentGraph(CommandListHost& host) {
 
 // A list that became shorter (a command taken away while the list was
 // scrolled to an opened row) is scrolled back inside what it holds.
-void keepListInView(CommandListHost& host) {
-    platform::ClipView& clip = *host.scroll->contentView();
+void keepListInView(platform::ScrollView& scroll) {
+    platform::ClipView& clip = *scroll.contentView();
     const platform::GraphicsPoint at{clip.bounds().x, clip.bounds().y};
     const platform::GraphicsPoint kept = clip.constrainBoundsOrigin(at);
     if (kept.x == at.x && kept.y == at.y) return;
@@ -280,19 +281,57 @@ void keepListInView(CommandListHost& host) {
     clip.setNeedsDisplay();
 }
 
+// The scroll view of a list fills its pane, the list inside it.
+void fillPaneWithList(platform::View& pane, const std::shared_ptr<platform::ScrollView>& scroll,
+                      const std::shared_ptr<VQViewList>& list) {
+    if (!scroll->superview()) {
+        scroll->setDocumentView(list);
+        pane.addSubview(scroll);
+    }
+    scroll->setFrame({0, 0, pane.width(), pane.height()});
+    scroll->setContentSize(pane.width(), pane.height());
+    list->fitFrameAroundList();
+}
+
 void placeCommandList(AmbrelDocument& document, DataDocument& shown) {
     const std::shared_ptr<platform::View>& pane = shown.viewForCommands();
     if (!pane) return;
     CommandListHost& host = commandLists()[&shown];
     host.document = &document;
-    if (!host.scroll->superview()) {
-        host.scroll->setDocumentView(host.list);
-        pane->addSubview(host.scroll);
-    }
-    host.scroll->setFrame({0, 0, pane->width(), pane->height()});
-    host.scroll->setContentSize(pane->width(), pane->height());
-    host.list->fitFrameAroundList();
+    fillPaneWithList(*pane, host.scroll, host.list);
     followCurrentGraph(host);
+}
+
+// The column list's pane of the left panel on a display: the table's column
+// list shown in a view list (the rows are the columns' settings panels).
+struct ColumnListHost {
+    std::shared_ptr<platform::ScrollView> scroll = std::make_shared<platform::ScrollView>();
+    std::shared_ptr<VQViewList> list = std::make_shared<VQViewList>();
+    DataDocumentTable* table = nullptr;
+};
+
+std::map<const DataDocument*, ColumnListHost>& columnLists() {
+    static std::map<const DataDocument*, ColumnListHost> lists;
+    return lists;
+}
+
+void placeColumnList(AmbrelDocument& document, DataDocument& shown) {
+    const std::shared_ptr<platform::View>& pane = shown.viewForColumns();
+    if (!pane) return;
+    ColumnListHost& host = columnLists()[&shown];
+    fillPaneWithList(*pane, host.scroll, host.list);
+    if (host.table) return;
+    host.table = &document.dataTable();
+    host.table->columnController().connectViewList(host.list);
+    host.table->columnController().forceViewReset();
+}
+
+void takeOutColumnList(DataDocument& shown) {
+    auto it = columnLists().find(&shown);
+    if (it == columnLists().end()) return;
+    if (it->second.table) it->second.table->columnController().disconnectViewList();
+    it->second.scroll->removeFromSuperview();
+    columnLists().erase(it);
 }
 
 void takeOutCommandList(DataDocument& shown) {
@@ -339,6 +378,7 @@ void windowDidResize(platform::Window& window) {
     shown->resetDrawingViewSize();
     placeDrawingView(*document, *shown);
     placeCommandList(*document, *shown);
+    placeColumnList(*document, *shown);
 }
 
 // A document made from a template forgets its file after its window was
@@ -502,6 +542,7 @@ void closeDocument(AmbrelDocument& document) {
     if (DataDocument* shown = windowOf(&document)) {
         takeOutDrawingView(*shown);
         takeOutCommandList(*shown);
+        takeOutColumnList(*shown);
         shown->window()->close();
     }
     controller().closeDocument(&document);
@@ -751,8 +792,9 @@ void startInteractive(VQAmbrelApp& app, platform::RunLoop& loop, const std::vect
         for (auto& [shown, host] : graphAreas()) host->follow();
         for (auto& [shown, host] : commandLists()) {
             followCurrentGraph(host);
-            keepListInView(host);
+            keepListInView(*host.scroll);
         }
+        for (auto& [shown, host] : columnLists()) keepListInView(*host.scroll);
         runModelSheets();
         followObjectWindows();
         followDocumentTitles();
@@ -768,6 +810,7 @@ void startInteractive(VQAmbrelApp& app, platform::RunLoop& loop, const std::vect
         shown.placeGraphViewOnScreen();
         placeDrawingView(document, shown);
         placeCommandList(document, shown);
+        placeColumnList(document, shown);
         shown.window()->orderFront();
     });
     auto menu = makeMainMenu(VQAmbrelApp::thisIsABetaVersion());
@@ -795,6 +838,7 @@ void stopInteractive() {
     closeCloudWindows();
     closeAllDataSheets();
     while (!commandLists().empty()) takeOutCommandList(const_cast<DataDocument&>(*commandLists().begin()->first));
+    while (!columnLists().empty()) takeOutColumnList(const_cast<DataDocument&>(*columnLists().begin()->first));
     // The documents go while the program still runs: what their windows
     // drew holds drawing state of this thread, which ends before the
     // controller's own end at exit.
