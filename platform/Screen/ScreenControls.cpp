@@ -121,6 +121,29 @@ void drawSegments(GraphicsContext& context, const SegmentedControl& control, con
     }
 }
 
+// A round frame with a dot while on, and the title beside it.
+void drawRadio(GraphicsContext& context, const Button& button, const GraphicsRect& box) {
+    const double side = std::min(14.0, box.height);
+    const GraphicsRect round{box.x + 1, box.y + (box.height - side) / 2, side, side};
+    context.setFillColor(look(InterfaceColor::ControlBackground));
+    context.beginPath();
+    context.addEllipseInRect(round);
+    context.fillPath();
+    context.setStrokeColor(look(InterfaceColor::Frame));
+    context.setLineWidth(1);
+    context.beginPath();
+    context.addEllipseInRect({round.x + 0.5, round.y + 0.5, side - 1, side - 1});
+    context.strokePath();
+    if (button.state() == Button::kOn) {
+        const double dot = side * 0.4;
+        context.setFillColor(look(button.isEnabled() ? InterfaceColor::Text : InterfaceColor::DisabledText));
+        context.beginPath();
+        context.addEllipseInRect({round.x + (side - dot) / 2, round.y + (side - dot) / 2, dot, dot});
+        context.fillPath();
+    }
+    text(context, button.title(), {round.x + side, box.y, box.width - side - 1, box.height}, 4, button.isEnabled());
+}
+
 void drawFace(GraphicsContext& context, View& view, const GraphicsRect& box) {
     if (auto* slider = dynamic_cast<Slider*>(&view)) {
         drawSlider(context, *slider, box);
@@ -154,6 +177,8 @@ void drawFace(GraphicsContext& context, View& view, const GraphicsRect& box) {
             const double cx = box.x + box.width / 2, cy = box.y + box.height / 2;
             if (button->state() == Button::kOn) triangle(context, {cx - 5, cy + 3}, {cx + 5, cy + 3}, {cx, cy - 4}, look(InterfaceColor::Text));
             else triangle(context, {cx - 3, cy + 5}, {cx - 3, cy - 5}, {cx + 5, cy}, look(InterfaceColor::Text));
+        } else if (button->isRadio()) {
+            drawRadio(context, *button, box);
         } else if (button->imageName() == "Check Box") {
             const double side = std::min(14.0, box.height);
             const GraphicsRect square{box.x + 1, box.y + (box.height - side) / 2, side, side};

@@ -3,7 +3,7 @@
 // fields and buttons are models that draw nothing themselves, so the window
 // draws them over the views' own drawing (the selected item's title and an
 // arrow, the field's text, the disclosure triangle, a check box's square and
-// tick, a titled button, a slider's track and knob, a segmented control's
+// tick, a radio button's circle and dot, a titled button, a slider's track and knob, a segmented control's
 // segments) where no GTK widget shows them (push buttons,
 // check boxes, pop-up buttons and disclosure triangles are GTK's,
 // ScreenControlWidgets.h, unless a clip view cuts them), and a

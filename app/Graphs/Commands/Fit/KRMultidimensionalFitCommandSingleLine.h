@@ -49,6 +49,8 @@ public:
     void addLine();
     void removeLine();
     void radioButtonPressed();
+    // The row's buttons: "radioButtonPressed:", "addLine:" and "removeLine:".
+    void performAction(const std::string& action, platform::ActionSender& sender) override;
     // The drawn flag; the remove button is enabled exactly when not drawn.
     void setRadioSelection(bool flag);
     bool removeEnabled() const { return !isSelected_; }
@@ -78,6 +80,7 @@ public:
     void clearView() override;
     void disconnectUI() override;
     const std::shared_ptr<platform::Button>& minusButton() const { return minusButton_; }
+    const std::shared_ptr<platform::Button>& plusButton() const { return plusButton_; }
     const std::shared_ptr<platform::Button>& radioButton() const { return radioButton_; }
 
 private:
