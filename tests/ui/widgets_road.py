@@ -30,6 +30,7 @@ import prefs_templates_road as prefs_road  # noqa: E402
 import screens  # noqa: E402
 from screens import check, pick_from_pop_up, shot, shot_until  # noqa: E402
 
+PROGRAM = screens.road_arguments()
 FIRST_LINE, CHECK_BOX_X, CLOSE = prefs_road.FIRST_LINE, prefs_road.CHECK_BOX_X, prefs_road.CLOSE
 SETTING = "HideThumbnailForSingleGraph"
 
@@ -317,6 +318,94 @@ def slider_drag_is_one_step(display):
     prefs_road.quit_program(display)
 
 
+ND_FIT_ROW = 10  # in the Commands menu
+CSV = os.path.join(os.getcwd(), "examples", "measurements.csv")
+
+
+def new_graph_row(display, log, command_row):
+    """The CSV's document with a new graph and the command of the Commands
+    menu's row added, its row opened by its triangle: the window."""
+    display.start([PROGRAM, CSV], cwd=display.folder)
+    window = screens.ModelWindow(display, display.wait_window("Untitled"))
+    display.settle(2.0)
+    screens.choose(display, "Graph", 0)
+    display.settle(1.5)
+    rows = len(display.wait_for(lambda: row_widgets(log), 10, "the graph's rows"))
+    check(rows, "no command row")
+    screens.choose(display, "Commands", command_row)
+    display.settle(1.5)
+    _, tx, ty, tw, th = display.wait_for(lambda: row_widgets(log), 10, "the new command's row")["triangle"]
+    display.click(*window.at(tx + tw // 2, ty + th // 2))
+    display.settle(1.5)
+    return window
+
+
+def fit_radios(log):
+    """The multidimensional fit's input rows' radios (the leftmost check
+    buttons of the open row, top to bottom) and their rows' "+" buttons."""
+    shown = list(widgets_shown(log).values())
+    boxes = [w for w in shown if w[0] == "GtkCheckButton"]
+    if not boxes:
+        return [], []
+    left = min(w[1] for w in boxes)
+    radios = sorted((w for w in boxes if w[1] == left), key=lambda w: w[2])
+    right = max(w[1] for w in shown if w[0] == "GtkButton")
+    pluses = sorted((w for w in shown if w[0] == "GtkButton" and w[1] == right and
+                     any(abs(w[2] - r[2]) < 4 for r in radios)), key=lambda w: w[2])
+    return radios, pluses
+
+
+def which_column_drawn(path):
+    found = screens.saved_graph_dicts(path, lambda value: "Which Column Drawn" in value)
+    check(len(found) == 1, f"the saved document holds {len(found)} multidimensional fits")
+    return found[0]["Which Column Drawn"]
+
+
+def fit_rows_radio_chooses_the_drawn_column(display):
+    """The multidimensional fit's input rows show their radio buttons as
+    GTK's: "+" adds a second row, whose radio, clicked, is the one on (GTK's
+    accent moves from the first to it) and makes that row the drawn one in
+    the saved document; a second click on it changes nothing, and Ctrl+Z
+    brings the first row back."""
+    log = os.path.join(display.folder, "frames.log")
+    display.env["AMBREL_FRAME_LOG"] = log
+    window = new_graph_row(display, log, ND_FIT_ROW)
+    radios, pluses = display.wait_for(lambda: fit_radios(log)[1] and fit_radios(log), 10, "the fit's input row")
+    check(len(radios) == 1, f"a new fit shows {len(radios)} radios")
+    shot(display, "w16-fit-opened")
+    _, px, py, pw, ph = pluses[0]
+    display.click(*window.at(px + pw // 2, py + ph // 2))
+    radios, _ = display.wait_for(lambda: len(fit_radios(log)[0]) == 2 and fit_radios(log), 10, "a second input row")
+    dot = [window.box(x, y, x + w, y + h) for _, x, y, w, h in radios]
+    added = shot_until(display, "w17-fit-second-row", lambda i: accent_pixels(i, dot[0]) > 20)
+    check(accent_pixels(added, dot[0]) > 20 and accent_pixels(added, dot[1]) < 5,
+          "the first row's radio is not the one shown on")
+    saved = os.path.join(display.folder, "fit.ambrl")
+    screens.save_through_panel(display, "ctrl+s", saved)
+    check(which_column_drawn(saved) == 0, "a new row took the drawn row")
+
+    _, x, y, w, h = radios[1]
+    display.click(*window.at(x + w // 2, y + h // 2))
+    chosen = shot_until(display, "w18-fit-second-radio", lambda i: accent_pixels(i, dot[1]) > 20)
+    check(accent_pixels(chosen, dot[1]) > 20 and accent_pixels(chosen, dot[0]) < 5,
+          "the second row's radio clicked is not the one shown on")
+    display.key("ctrl+s")
+    display.wait_for(lambda: which_column_drawn(saved) == 1, 15, "the second row saved as the drawn one")
+    # Clicked again it stays on; one Ctrl+Z undoes the choice, not a second one.
+    display.click(*window.at(x + w // 2, y + h // 2))
+    display.settle(0.8)
+    again, _ = shot(display, "w19-fit-second-radio-again")
+    check(accent_pixels(again, dot[1]) > 20, "a second click turned the radio off")
+    display.key("ctrl+z")
+    back = shot_until(display, "w20-fit-undone", lambda i: accent_pixels(i, dot[0]) > 20)
+    check(accent_pixels(back, dot[0]) > 20 and accent_pixels(back, dot[1]) < 5, "Ctrl+Z left the second radio on")
+    display.key("ctrl+s")
+    display.wait_for(lambda: which_column_drawn(saved) == 0, 15, "the first row saved as the drawn one after Ctrl+Z")
+    prefs_road.no_faults(display)
+    prefs_road.quit_program(display)
+
+
 if __name__ == "__main__":
     screens.run_steps([controls_are_gtk_widgets, pop_up_is_a_gtk_menu_button, progress_bar_is_gtk,
-                       segments_are_gtk_toggle_buttons, row_controls_are_gtk_widgets, slider_drag_is_one_step], Display)
+                       segments_are_gtk_toggle_buttons, row_controls_are_gtk_widgets, slider_drag_is_one_step,
+                       fit_rows_radio_chooses_the_drawn_column], Display)

@@ -149,8 +149,8 @@ void KRMultidimensionalFitCommandSingleLine::containingView() {
     plusButton_->setImageName("Plus");
     // Radio, name, include box, then remove and add at the right end.
     const std::pair<std::shared_ptr<platform::View>, platform::GraphicsRect> placed[] = {
-        {radioButton_, {4, 5, 16, 16}},   {field, {24, 3, 80, 20}},        {include, {250, 5, 16, 16}},
-        {minusButton_, {330, 4, 18, 18}}, {plusButton_, {352, 4, 18, 18}},
+        {radioButton_, {4, 5, 16, 16}},   {field, {24, 3, 80, 20}},        {include, {214, 5, 16, 16}},
+        {minusButton_, {252, 4, 18, 18}}, {plusButton_, {274, 4, 18, 18}},
     };
     for (const auto& [control, frame] : placed) {
         control->setFrame(frame);

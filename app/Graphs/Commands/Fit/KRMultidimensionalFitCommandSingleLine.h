@@ -70,7 +70,8 @@ public:
     std::vector<std::string> draggingTypes() override;
 
     // ---- the row's view (a model) ----
-    static constexpr double kWidth = 380, kHeight = 26;
+    // As wide as a command's row, whose settings area shows it.
+    static constexpr double kWidth = 300, kHeight = 26;
     // Made on first use: the remove, add and radio buttons and the inputs'
     // controls; the radio shows the drawn flag, remove is off on the drawn row.
     void containingView();
