@@ -17,11 +17,16 @@ click on the selected one keeps it, and Escape still closes the window. A
 new document's axis row: its triangle, hide, exclude and help buttons are
 GTK's; the pointer resting on the help button shows the row's tip in GTK's
 tool tip, and the triangle opens the row (its check boxes shown, the arrow
-pointing down) and closes it again.
+pointing down) and closes it again. The multidimensional fit's input rows
+show GTK's radios: the second row's, clicked, makes it the drawn row. A
+colour well is a GTK button holding its colour: clicked, it opens the
+colour panel, and the colour picked there is drawn in the graph.
 
     widgets_road.py AMBREL [SHOTS_FOLDER]"""
 import os
 import sys
+
+import numpy as np
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from display import Display  # noqa: E402
@@ -405,7 +410,62 @@ def fit_rows_radio_chooses_the_drawn_column(display):
     prefs_road.quit_program(display)
 
 
+def red_pixels(image, box):
+    x0, y0, x1, y1 = box
+    part = image[y0:y1, x0:x1].astype(int)
+    return int(((part[:, :, 0] > 170) & (part[:, :, 1] < 90) & (part[:, :, 2] < 90)).sum())
+
+
+def colour_well_picks_through_the_colour_panel(display):
+    """The style row's colour wells are GTK buttons holding their colours:
+    the axis colour's well clicked opens the colour panel with the well
+    shown pressed; a red swatch picked there (double-clicked) closes it, the
+    well shows red and the graph's axis box is drawn red."""
+    log = os.path.join(display.folder, "frames.log")
+    display.env["AMBREL_FRAME_LOG"] = log
+    display.start([PROGRAM, CSV], cwd=display.folder)
+    window = screens.ModelWindow(display, display.wait_window("Untitled"))
+    display.settle(2.0)
+    screens.choose(display, "Graph", 0)
+    display.settle(1.5)
+    triangles = lambda: sorted((w for w in widgets_shown(log).values() if w[0] == "GtkButton" and w[3] == 16),
+                               key=lambda w: w[2])
+    # The style row, the graph's first, opened: its first line is the axis colour.
+    _, tx, ty, tw, th = display.wait_for(triangles, 10, "the graph's rows")[0]
+    display.click(*window.at(tx + tw // 2, ty + th // 2))
+    wells = lambda: sorted((w for w in widgets_shown(log).values() if w[0] == "GtkButton" and w[3] == 44),
+                           key=lambda w: w[2])
+    _, wx, wy, ww, wh = display.wait_for(wells, 10, "the style row's colour wells")[0]
+    well = window.box(wx, wy, wx + ww, wy + wh)
+    graph = window.box(tx, 0, tx + 300, ty - 2)
+    before = shot_until(display, "w21-style-row-opened", lambda i: screens.dark_pixels(i, well) > 60)
+    check(red_pixels(before, graph) < 20, "the graph shows red before a colour is picked")
+
+    windows = screens.all_windows(display)
+    display.click(*window.at(wx + ww // 2, wy + wh // 2))
+    display.wait_for(lambda: display.windows("^Colors$"), 15, "the colour panel")
+    display.settle(1.0)
+    panel = display.geometry(display.windows("^Colors$")[0])
+    opened, _ = shot(display, "w22-colour-panel")
+    check(accent_pixels(opened, well) > 20, "the well is not shown pressed while the panel edits it")
+    px, py, pw, ph = panel
+    reds = np.argwhere((opened[py:py + ph, px:px + pw, 0] > 200) & (opened[py:py + ph, px:px + pw, 1] < 60) &
+                       (opened[py:py + ph, px:px + pw, 2] < 60))
+    check(len(reds) > 50, "the colour panel shows no red swatch")
+    ry, rx = reds[len(reds) // 2]
+    display.xdotool("mousemove", "--sync", px + int(rx), py + int(ry))
+    display.xdotool("click", "--repeat", "2", "--delay", "80", "1")
+    display.wait_for(lambda: not display.windows("^Colors$"), 15, "the colour panel to close on the pick")
+    picked = shot_until(display, "w23-colour-picked", lambda i: red_pixels(i, graph) > 100)
+    check(red_pixels(picked, well) > 100, "the well does not show the picked red")
+    check(red_pixels(picked, graph) > 100, "the graph's axis box is not drawn in the picked red")
+    check(accent_pixels(picked, well) < 5, "the well is still shown pressed after the pick")
+    check(not (screens.all_windows(display) - windows), "a window of the panel stayed")
+    prefs_road.no_faults(display)
+
+
 if __name__ == "__main__":
     screens.run_steps([controls_are_gtk_widgets, pop_up_is_a_gtk_menu_button, progress_bar_is_gtk,
                        segments_are_gtk_toggle_buttons, row_controls_are_gtk_widgets, slider_drag_is_one_step,
-                       fit_rows_radio_chooses_the_drawn_column], Display)
+                       fit_rows_radio_chooses_the_drawn_column,
+                       colour_well_picks_through_the_colour_panel], Display)
