@@ -75,13 +75,16 @@ void KRStyleSettings::insertLine(const std::shared_ptr<KRStyleSettingsSingleLine
     index = std::clamp<int64_t>(index, 0, static_cast<int64_t>(lines_.size()));
     lines_.insert(lines_.begin() + index, line);
     if (index <= whichIsSelected_ && lines_.size() > 1 && !line->isSelected()) ++whichIsSelected_;
+    styleLinesChanged();
 }
 
 void KRStyleSettings::eraseLine(int64_t index) {
     std::erase(selectedLines_, lines_[static_cast<size_t>(index)].get());
+    lines_[static_cast<size_t>(index)]->clearView();
     lines_.erase(lines_.begin() + index);
     for (size_t i = 0; i < lines_.size(); ++i)
         if (lines_[i]->isSelected()) whichIsSelected_ = static_cast<int64_t>(i);
+    styleLinesChanged();
 }
 
 void KRStyleSettings::selectStyleLineRows(const std::vector<const KRStyleSettingsSingleLine*>& rows, bool extend) {
