@@ -67,6 +67,19 @@ void triangle(GraphicsContext& context, GraphicsPoint a, GraphicsPoint b, Graphi
     context.fillPath();
 }
 
+// A filled round in a frame (a slider's knob, a radio button).
+void framedRound(GraphicsContext& context, const GraphicsRect& round, InterfaceColor fill) {
+    context.setFillColor(look(fill));
+    context.beginPath();
+    context.addEllipseInRect(round);
+    context.fillPath();
+    context.setStrokeColor(look(InterfaceColor::Frame));
+    context.setLineWidth(1);
+    context.beginPath();
+    context.addEllipseInRect(round);
+    context.strokePath();
+}
+
 // Where a slider's track runs in its box: along the longer side, inset by the knob's radius.
 struct Track {
     bool upright;
@@ -91,16 +104,8 @@ void drawSlider(GraphicsContext& context, const Slider& slider, const GraphicsRe
     framedBox(context, track.upright ? GraphicsRect{cx - 2, track.start, 4, track.length}
                                      : GraphicsRect{track.start, cy - 2, track.length, 4});
     const GraphicsPoint knob = track.upright ? GraphicsPoint{cx, along} : GraphicsPoint{along, cy};
-    const GraphicsRect round{knob.x - kKnob, knob.y - kKnob, 2 * kKnob, 2 * kKnob};
-    context.setFillColor(look(slider.isEnabled() ? InterfaceColor::ControlBackground : InterfaceColor::WindowBackground));
-    context.beginPath();
-    context.addEllipseInRect(round);
-    context.fillPath();
-    context.setStrokeColor(look(InterfaceColor::Frame));
-    context.setLineWidth(1);
-    context.beginPath();
-    context.addEllipseInRect(round);
-    context.strokePath();
+    framedRound(context, {knob.x - kKnob, knob.y - kKnob, 2 * kKnob, 2 * kKnob},
+                slider.isEnabled() ? InterfaceColor::ControlBackground : InterfaceColor::WindowBackground);
 }
 
 // The segments side by side, each with its title, the selected one filled.
@@ -125,15 +130,7 @@ void drawSegments(GraphicsContext& context, const SegmentedControl& control, con
 void drawRadio(GraphicsContext& context, const Button& button, const GraphicsRect& box) {
     const double side = std::min(14.0, box.height);
     const GraphicsRect round{box.x + 1, box.y + (box.height - side) / 2, side, side};
-    context.setFillColor(look(InterfaceColor::ControlBackground));
-    context.beginPath();
-    context.addEllipseInRect(round);
-    context.fillPath();
-    context.setStrokeColor(look(InterfaceColor::Frame));
-    context.setLineWidth(1);
-    context.beginPath();
-    context.addEllipseInRect({round.x + 0.5, round.y + 0.5, side - 1, side - 1});
-    context.strokePath();
+    framedRound(context, round, InterfaceColor::ControlBackground);
     if (button.state() == Button::kOn) {
         const double dot = side * 0.4;
         context.setFillColor(look(button.isEnabled() ? InterfaceColor::Text : InterfaceColor::DisabledText));
