@@ -345,18 +345,20 @@ def new_graph_row(display, log, command_row):
     return window
 
 
-def fit_radios(log):
-    """The multidimensional fit's input rows' radios (the leftmost check
-    buttons of the open row, top to bottom) and their rows' "+" buttons."""
+def row_radios(log):
+    """The radios of an open row's own rows (the leftmost check buttons,
+    top to bottom) and those rows' "+" buttons (at their right end)."""
     shown = list(widgets_shown(log).values())
     boxes = [w for w in shown if w[0] == "GtkCheckButton"]
     if not boxes:
         return [], []
     left = min(w[1] for w in boxes)
     radios = sorted((w for w in boxes if w[1] == left), key=lambda w: w[2])
-    right = max(w[1] for w in shown if w[0] == "GtkButton")
-    pluses = sorted((w for w in shown if w[0] == "GtkButton" and w[1] == right and
-                     any(abs(w[2] - r[2]) < 4 for r in radios)), key=lambda w: w[2])
+    pluses = []
+    for radio in radios:
+        line = [w for w in shown if w[0] == "GtkButton" and abs(w[2] - radio[2]) < 4]
+        if line:
+            pluses.append(max(line, key=lambda w: w[1]))
     return radios, pluses
 
 
@@ -375,12 +377,12 @@ def fit_rows_radio_chooses_the_drawn_column(display):
     log = os.path.join(display.folder, "frames.log")
     display.env["AMBREL_FRAME_LOG"] = log
     window = new_graph_row(display, log, ND_FIT_ROW)
-    radios, pluses = display.wait_for(lambda: fit_radios(log)[1] and fit_radios(log), 10, "the fit's input row")
+    radios, pluses = display.wait_for(lambda: row_radios(log)[1] and row_radios(log), 10, "the fit's input row")
     check(len(radios) == 1, f"a new fit shows {len(radios)} radios")
     shot(display, "w16-fit-opened")
     _, px, py, pw, ph = pluses[0]
     display.click(*window.at(px + pw // 2, py + ph // 2))
-    radios, _ = display.wait_for(lambda: len(fit_radios(log)[0]) == 2 and fit_radios(log), 10, "a second input row")
+    radios, _ = display.wait_for(lambda: len(row_radios(log)[0]) == 2 and row_radios(log), 10, "a second input row")
     dot = [window.box(x, y, x + w, y + h) for _, x, y, w, h in radios]
     added = shot_until(display, "w17-fit-second-row", lambda i: accent_pixels(i, dot[0]) > 20)
     check(accent_pixels(added, dot[0]) > 20 and accent_pixels(added, dot[1]) < 5,
@@ -406,6 +408,46 @@ def fit_rows_radio_chooses_the_drawn_column(display):
     check(accent_pixels(back, dot[0]) > 20 and accent_pixels(back, dot[1]) < 5, "Ctrl+Z left the second radio on")
     display.key("ctrl+s")
     display.wait_for(lambda: which_column_drawn(saved) == 0, 15, "the first row saved as the drawn one after Ctrl+Z")
+    prefs_road.no_faults(display)
+    prefs_road.quit_program(display)
+
+
+def which_style_set(path):
+    found = screens.saved_graph_dicts(path, lambda value: "Which Style Set" in value)
+    check(len(found) == 1, f"the saved document holds {len(found)} style sheets")
+    return found[0]["Which Style Set"], len(found[0]["Styles"])
+
+
+def style_sets_radios(display):
+    """The style row's sets: a row of their own above its settings, the
+    active set's radio GTK's and on. "+" adds a set, which is the active one;
+    the first set's radio clicked makes it active again, as the saved
+    document shows."""
+    log = os.path.join(display.folder, "frames.log")
+    display.env["AMBREL_FRAME_LOG"] = log
+    prefs_road.start(display)
+    window = screens.ModelWindow(display, display.windows("Untitled")[0])
+    triangles = lambda: sorted((w for w in widgets_shown(log).values() if w[0] == "GtkButton" and w[3] == 16),
+                               key=lambda w: w[2])
+    _, tx, ty, tw, th = display.wait_for(triangles, 10, "the graph's rows")[0]
+    display.click(*window.at(tx + tw // 2, ty + th // 2))
+    radios, pluses = display.wait_for(lambda: row_radios(log)[1] and row_radios(log), 10, "the style set's row")
+    check(len(radios) == 1, f"a new graph's style row shows {len(radios)} sets")
+    shot(display, "w24-style-sets")
+    _, px, py, pw, ph = pluses[0]
+    display.click(*window.at(px + pw // 2, py + ph // 2))
+    radios, _ = display.wait_for(lambda: len(row_radios(log)[0]) == 2 and row_radios(log), 10, "a second set's row")
+    dot = [window.box(x, y, x + w, y + h) for _, x, y, w, h in radios]
+    added = shot_until(display, "w25-style-set-added", lambda i: accent_pixels(i, dot[1]) > 20)
+    check(accent_pixels(added, dot[1]) > 20 and accent_pixels(added, dot[0]) < 5, "the added set is not shown active")
+    _, x, y, w, h = radios[0]
+    display.click(*window.at(x + w // 2, y + h // 2))
+    chosen = shot_until(display, "w26-style-first-set", lambda i: accent_pixels(i, dot[0]) > 20)
+    check(accent_pixels(chosen, dot[0]) > 20 and accent_pixels(chosen, dot[1]) < 5,
+          "the first set's radio clicked is not the one shown on")
+    saved = os.path.join(display.folder, "sets.ambrl")
+    screens.save_through_panel(display, "ctrl+s", saved)
+    check(which_style_set(saved) == (0, 2), f"the saved style sets are {which_style_set(saved)}")
     prefs_road.no_faults(display)
     prefs_road.quit_program(display)
 
@@ -468,4 +510,4 @@ if __name__ == "__main__":
     screens.run_steps([controls_are_gtk_widgets, pop_up_is_a_gtk_menu_button, progress_bar_is_gtk,
                        segments_are_gtk_toggle_buttons, row_controls_are_gtk_widgets, slider_drag_is_one_step,
                        fit_rows_radio_chooses_the_drawn_column,
-                       colour_well_picks_through_the_colour_panel], Display)
+                       colour_well_picks_through_the_colour_panel, style_sets_radios], Display)
