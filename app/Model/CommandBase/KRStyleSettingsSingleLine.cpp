@@ -87,7 +87,8 @@ const std::shared_ptr<platform::View>& KRStyleSettingsSingleLine::containingView
     plus_ = std::make_shared<platform::Button>();
     plus_->setImageName("Plus");
     auto field = std::make_shared<platform::TextField>();
-    text_->setField(field);
+    // The name shown in it.
+    text_->connectField(field);
     // Radio and name, then remove and add at the right end.
     const std::pair<std::shared_ptr<platform::View>, platform::GraphicsRect> placed[] = {
         {radio_, {30, 4, 16, 16}}, {field, {50, 2, 180, 20}}, {minus_, {252, 3, 18, 18}}, {plus_, {274, 3, 18, 18}}};

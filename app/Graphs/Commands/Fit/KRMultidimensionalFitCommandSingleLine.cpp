@@ -136,7 +136,8 @@ void KRMultidimensionalFitCommandSingleLine::containingView() {
     auto include = std::make_shared<platform::Button>();
     radioButton_->setButtonType(platform::Button::Type::Radio);
     include->setImageName("Check Box");
-    text_->setField(field);
+    // The name shown in it.
+    text_->connectField(field);
     include_->connectButton(include);
     // The three buttons are the row's.
     const std::pair<platform::Button*, const char*> actions[] = {

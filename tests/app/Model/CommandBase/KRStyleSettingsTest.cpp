@@ -154,6 +154,7 @@ TEST(KRStyleSettings, StyleSetsSwapTheLiveValuesWithUndo) {
 // nothing) and remove one (the row shorter again).
 TEST(KRStyleSettings, TheSetsRowsButtonsWorkTheSets) {
     Fixture f;
+    f.style.styleLines()[0]->text()->setFromPropertyList(S("Print"));
     auto row = f.style.containingListView();
     ASSERT_TRUE(row && f.style.rowView());
     f.style.setOpen(true);
@@ -165,6 +166,8 @@ TEST(KRStyleSettings, TheSetsRowsButtonsWorkTheSets) {
     EXPECT_FALSE(a->minusButton()->isEnabled());
     EXPECT_EQ(f.style.styleLinesView()->subviews().size(), 1u);
     EXPECT_EQ(a->containingView()->superview(), f.style.styleLinesView().get());
+    ASSERT_TRUE(a->text()->field());
+    EXPECT_EQ(a->text()->field()->stringValue(), "Print");
 
     a->plusButton()->click();
     ASSERT_EQ(f.style.styleLines().size(), 2u);

@@ -158,6 +158,8 @@ TEST_F(KRMultidimensionalFitCommandTest, TheRowsRadioButtonsChooseTheDrawnRow) {
     command->rows()[0]->containingView();
     const std::shared_ptr<platform::Button>& first = command->rows()[0]->radioButton();
     ASSERT_TRUE(first && first->isRadio());
+    ASSERT_TRUE(command->rows()[0]->text().field());
+    EXPECT_EQ(command->rows()[0]->text().field()->stringValue(), "x1");
     EXPECT_EQ(first->state(), platform::Button::kOn);
     EXPECT_FALSE(command->rows()[0]->minusButton()->isEnabled());
     command->rows()[0]->plusButton()->click();
