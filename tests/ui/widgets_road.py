@@ -20,7 +20,10 @@ tool tip, and the triangle opens the row (its check boxes shown, the arrow
 pointing down) and closes it again. The multidimensional fit's input rows
 show GTK's radios: the second row's, clicked, makes it the drawn row. A
 colour well is a GTK button holding its colour: clicked, it opens the
-colour panel, and the colour picked there is drawn in the graph.
+colour panel, and the colour picked there is drawn in the graph (and
+Ctrl+Z brings the old one back in both). The style row's sets have GTK's
+radios: "+" adds a set, made active, and the first set's radio makes it
+active again.
 
     widgets_road.py AMBREL [SHOTS_FOLDER]"""
 import os
@@ -433,16 +436,16 @@ def style_sets_radios(display):
     display.click(*window.at(tx + tw // 2, ty + th // 2))
     radios, pluses = display.wait_for(lambda: row_radios(log)[1] and row_radios(log), 10, "the style set's row")
     check(len(radios) == 1, f"a new graph's style row shows {len(radios)} sets")
-    shot(display, "w24-style-sets")
+    shot(display, "w25-style-sets")
     _, px, py, pw, ph = pluses[0]
     display.click(*window.at(px + pw // 2, py + ph // 2))
     radios, _ = display.wait_for(lambda: len(row_radios(log)[0]) == 2 and row_radios(log), 10, "a second set's row")
     dot = [window.box(x, y, x + w, y + h) for _, x, y, w, h in radios]
-    added = shot_until(display, "w25-style-set-added", lambda i: accent_pixels(i, dot[1]) > 20)
+    added = shot_until(display, "w26-style-set-added", lambda i: accent_pixels(i, dot[1]) > 20)
     check(accent_pixels(added, dot[1]) > 20 and accent_pixels(added, dot[0]) < 5, "the added set is not shown active")
     _, x, y, w, h = radios[0]
     display.click(*window.at(x + w // 2, y + h // 2))
-    chosen = shot_until(display, "w26-style-first-set", lambda i: accent_pixels(i, dot[0]) > 20)
+    chosen = shot_until(display, "w27-style-first-set", lambda i: accent_pixels(i, dot[0]) > 20)
     check(accent_pixels(chosen, dot[0]) > 20 and accent_pixels(chosen, dot[1]) < 5,
           "the first set's radio clicked is not the one shown on")
     saved = os.path.join(display.folder, "sets.ambrl")
@@ -503,6 +506,12 @@ def colour_well_picks_through_the_colour_panel(display):
     check(red_pixels(picked, graph) > 100, "the graph's axis box is not drawn in the picked red")
     check(accent_pixels(picked, well) < 5, "the well is still shown pressed after the pick")
     check(not (screens.all_windows(display) - windows), "a window of the panel stayed")
+    # Ctrl+Z: the axis colour black again, in the well and in the graph.
+    display.key("ctrl+z")
+    undone = shot_until(display, "w24-colour-undone", lambda i: red_pixels(i, graph) < 20 and red_pixels(i, well) < 20)
+    check(red_pixels(undone, well) < 20 and screens.dark_pixels(undone, well) > 60,
+          "the well does not show the colour Ctrl+Z brought back")
+    check(red_pixels(undone, graph) < 20, "the graph keeps the picked red after Ctrl+Z")
     prefs_road.no_faults(display)
 
 
