@@ -365,6 +365,33 @@ def row_radios(log):
     return radios, pluses
 
 
+def add_row_by_plus(display, window, log, what, name):
+    """The open row shows one own row, its radio on: its "+" clicked, a second
+    row; their radios, and the boxes of the radios on the screen."""
+    radios, pluses = display.wait_for(lambda: row_radios(log)[1] and row_radios(log), 10, what)
+    check(len(radios) == 1, f"{what}: {len(radios)} radios shown")
+    shot(display, name)
+    _, px, py, pw, ph = pluses[0]
+    display.click(*window.at(px + pw // 2, py + ph // 2))
+    radios, _ = display.wait_for(lambda: len(row_radios(log)[0]) == 2 and row_radios(log), 10, f"{what}: a second")
+    return radios, [window.box(x, y, x + w, y + h) for _, x, y, w, h in radios]
+
+
+def only_on(image, dots, index):
+    """Whether GTK shows the radio of the index on and the other off."""
+    return accent_pixels(image, dots[index]) > 20 and accent_pixels(image, dots[1 - index]) < 5
+
+
+def open_first_row(display, window, log):
+    """The graph's first row (its style sheet) opened by its triangle; the triangle's place."""
+    triangles = lambda: sorted((w for w in widgets_shown(log).values() if w[0] == "GtkButton" and w[3] == 16),
+                               key=lambda w: w[2])
+    triangle = display.wait_for(triangles, 10, "the graph's rows")[0]
+    _, tx, ty, tw, th = triangle
+    display.click(*window.at(tx + tw // 2, ty + th // 2))
+    return triangle
+
+
 def which_column_drawn(path):
     found = screens.saved_graph_dicts(path, lambda value: "Which Column Drawn" in value)
     check(len(found) == 1, f"the saved document holds {len(found)} multidimensional fits")
@@ -380,16 +407,9 @@ def fit_rows_radio_chooses_the_drawn_column(display):
     log = os.path.join(display.folder, "frames.log")
     display.env["AMBREL_FRAME_LOG"] = log
     window = new_graph_row(display, log, ND_FIT_ROW)
-    radios, pluses = display.wait_for(lambda: row_radios(log)[1] and row_radios(log), 10, "the fit's input row")
-    check(len(radios) == 1, f"a new fit shows {len(radios)} radios")
-    shot(display, "w16-fit-opened")
-    _, px, py, pw, ph = pluses[0]
-    display.click(*window.at(px + pw // 2, py + ph // 2))
-    radios, _ = display.wait_for(lambda: len(row_radios(log)[0]) == 2 and row_radios(log), 10, "a second input row")
-    dot = [window.box(x, y, x + w, y + h) for _, x, y, w, h in radios]
+    radios, dot = add_row_by_plus(display, window, log, "the fit's input rows", "w16-fit-opened")
     added = shot_until(display, "w17-fit-second-row", lambda i: accent_pixels(i, dot[0]) > 20)
-    check(accent_pixels(added, dot[0]) > 20 and accent_pixels(added, dot[1]) < 5,
-          "the first row's radio is not the one shown on")
+    check(only_on(added, dot, 0), "the first row's radio is not the one shown on")
     saved = os.path.join(display.folder, "fit.ambrl")
     screens.save_through_panel(display, "ctrl+s", saved)
     check(which_column_drawn(saved) == 0, "a new row took the drawn row")
@@ -397,8 +417,7 @@ def fit_rows_radio_chooses_the_drawn_column(display):
     _, x, y, w, h = radios[1]
     display.click(*window.at(x + w // 2, y + h // 2))
     chosen = shot_until(display, "w18-fit-second-radio", lambda i: accent_pixels(i, dot[1]) > 20)
-    check(accent_pixels(chosen, dot[1]) > 20 and accent_pixels(chosen, dot[0]) < 5,
-          "the second row's radio clicked is not the one shown on")
+    check(only_on(chosen, dot, 1), "the second row's radio clicked is not the one shown on")
     display.key("ctrl+s")
     display.wait_for(lambda: which_column_drawn(saved) == 1, 15, "the second row saved as the drawn one")
     # Clicked again it stays on; one Ctrl+Z undoes the choice, not a second one.
@@ -408,7 +427,7 @@ def fit_rows_radio_chooses_the_drawn_column(display):
     check(accent_pixels(again, dot[1]) > 20, "a second click turned the radio off")
     display.key("ctrl+z")
     back = shot_until(display, "w20-fit-undone", lambda i: accent_pixels(i, dot[0]) > 20)
-    check(accent_pixels(back, dot[0]) > 20 and accent_pixels(back, dot[1]) < 5, "Ctrl+Z left the second radio on")
+    check(only_on(back, dot, 0), "Ctrl+Z left the second radio on")
     display.key("ctrl+s")
     display.wait_for(lambda: which_column_drawn(saved) == 0, 15, "the first row saved as the drawn one after Ctrl+Z")
     prefs_road.no_faults(display)
@@ -430,24 +449,14 @@ def style_sets_radios(display):
     display.env["AMBREL_FRAME_LOG"] = log
     prefs_road.start(display)
     window = screens.ModelWindow(display, display.windows("Untitled")[0])
-    triangles = lambda: sorted((w for w in widgets_shown(log).values() if w[0] == "GtkButton" and w[3] == 16),
-                               key=lambda w: w[2])
-    _, tx, ty, tw, th = display.wait_for(triangles, 10, "the graph's rows")[0]
-    display.click(*window.at(tx + tw // 2, ty + th // 2))
-    radios, pluses = display.wait_for(lambda: row_radios(log)[1] and row_radios(log), 10, "the style set's row")
-    check(len(radios) == 1, f"a new graph's style row shows {len(radios)} sets")
-    shot(display, "w25-style-sets")
-    _, px, py, pw, ph = pluses[0]
-    display.click(*window.at(px + pw // 2, py + ph // 2))
-    radios, _ = display.wait_for(lambda: len(row_radios(log)[0]) == 2 and row_radios(log), 10, "a second set's row")
-    dot = [window.box(x, y, x + w, y + h) for _, x, y, w, h in radios]
+    open_first_row(display, window, log)
+    radios, dot = add_row_by_plus(display, window, log, "the style row's sets", "w25-style-sets")
     added = shot_until(display, "w26-style-set-added", lambda i: accent_pixels(i, dot[1]) > 20)
-    check(accent_pixels(added, dot[1]) > 20 and accent_pixels(added, dot[0]) < 5, "the added set is not shown active")
+    check(only_on(added, dot, 1), "the added set is not shown active")
     _, x, y, w, h = radios[0]
     display.click(*window.at(x + w // 2, y + h // 2))
     chosen = shot_until(display, "w27-style-first-set", lambda i: accent_pixels(i, dot[0]) > 20)
-    check(accent_pixels(chosen, dot[0]) > 20 and accent_pixels(chosen, dot[1]) < 5,
-          "the first set's radio clicked is not the one shown on")
+    check(only_on(chosen, dot, 0), "the first set's radio clicked is not the one shown on")
     saved = os.path.join(display.folder, "sets.ambrl")
     screens.save_through_panel(display, "ctrl+s", saved)
     check(which_style_set(saved) == (0, 2), f"the saved style sets are {which_style_set(saved)}")
@@ -473,11 +482,8 @@ def colour_well_picks_through_the_colour_panel(display):
     display.settle(2.0)
     screens.choose(display, "Graph", 0)
     display.settle(1.5)
-    triangles = lambda: sorted((w for w in widgets_shown(log).values() if w[0] == "GtkButton" and w[3] == 16),
-                               key=lambda w: w[2])
-    # The style row, the graph's first, opened: its first line is the axis colour.
-    _, tx, ty, tw, th = display.wait_for(triangles, 10, "the graph's rows")[0]
-    display.click(*window.at(tx + tw // 2, ty + th // 2))
+    # The style row, the graph's first, opened: its first well is the axis colour's.
+    _, tx, ty, tw, th = open_first_row(display, window, log)
     wells = lambda: sorted((w for w in widgets_shown(log).values() if w[0] == "GtkButton" and w[3] == 44),
                            key=lambda w: w[2])
     _, wx, wy, ww, wh = display.wait_for(wells, 10, "the style row's colour wells")[0]

@@ -10,6 +10,7 @@
 #include "app/Settings/InputControllers/KRMenuInputController.h"
 #include "app/Settings/InputControllers/KRNumberInputController.h"
 #include "app/Settings/InputControllers/KRTextInputController.h"
+#include "platform/UI/Application.h"
 #include "platform/Undo/UndoManager.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
@@ -123,6 +124,7 @@ void KRStyleSettings::removeLine(KRStyleSettingsSingleLine* line) {
     auto it = std::find_if(lines_.begin(), lines_.end(), [line](const auto& l) { return l.get() == line; });
     if (it == lines_.end() || lines_.size() <= 1 || line->isSelected()) {
         VQMessageCenter::addMessage(std::nullopt);
+        platform::Application::beep();
         return;
     }
     startingAnUndoStream();

@@ -16,6 +16,7 @@
 #include "shared/Quartz/VQDrawingStyleCurve.h"
 #include "shared/Support/Misc/VQCalendar.h"
 #include "app/Foundation/Views/CommandView/KRCommandView.h"
+#include "platform/UI/Application.h"
 #include "platform/UI/Button.h"
 #include "platform/UI/View.h"
 #include "tests/app/Graphs/Graph/GraphTestSupport.h"
@@ -196,9 +197,11 @@ TEST(KRStyleSettings, TheSetsRowsButtonsWorkTheSets) {
     EXPECT_EQ(b->radioButton()->state(), platform::Button::kOn);
     EXPECT_EQ(f.style.mainLineWidth()->currentString(), "3");
 
-    // "−" on the active set does nothing; on the other it goes, and the row shrinks.
+    // "−" on the active set beeps and does nothing; on the other it goes, and the row shrinks.
+    const int beeps = platform::Application::beepCount();
     b->minusButton()->click();
     EXPECT_EQ(f.style.styleLines().size(), 2u);
+    EXPECT_EQ(platform::Application::beepCount(), beeps + 1);
     a->minusButton()->click();
     ASSERT_EQ(f.style.styleLines().size(), 1u);
     EXPECT_EQ(f.style.rowView()->height(), openHeight);
