@@ -98,6 +98,12 @@ ScreenWindow::ScreenWindow(GtkScreenPresenter& presenter, const std::shared_ptr<
     frameLog_ = ScreenFrameLog::fromEnvironment();
     controlWidgets_ = std::make_unique<ScreenControlWidgets>(
         overlay, canvas_, [this](const std::function<void()>& work) { presenter_.workControl(*this, work); },
+        [this](ColorWell& well) {
+            // The well shown active while the panel edits it.
+            auto model = model_.lock();
+            controlWidgets_->follow(model ? model->contentView() : nullptr);
+            presenter_.runColorChooser(*this, well);
+        },
         frameLog_.get());
     webViews_ = std::make_unique<ScreenWebViews>(overlay, canvas_);
     g_signal_connect(overlay, "get-child-position",

@@ -162,6 +162,8 @@ void KRMultidimensionalFitCommand::adjustView() {
             if (KRDocumentLink* doc = document()) doc->recalculateKeyViewLoop();
             panel_->currentSizeOfView = height;
         }
+        // The rows at the top of the panel's main part.
+        if (list) panel_->rowList->setFrameOrigin({0, panel_->main->height() - height});
     }
     updateSpecifiedView();
     updateViews();

@@ -17,6 +17,7 @@
 #include "app/Graphs/Commands/Fit/KRMultidimensionalFitCommandSingleLine.h"
 #include "app/Graphs/Graph/KRCommandRegistry.h"
 #include "app/Settings/InputControllers/KRButtonInputController.h"
+#include "platform/UI/Button.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "platform/UI/Application.h"
 #include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
@@ -147,6 +148,41 @@ TEST_F(KRMultidimensionalFitCommandTest, RowsAreNamedAddedAndRemovedAsTheUserExp
     EXPECT_EQ(command->whichIsSelected(), 0);
     EXPECT_TRUE(command->rows()[0]->isSelected());
     EXPECT_FALSE(command->rows()[1]->isSelected());
+}
+
+// The row's buttons as the user clicks them: "+" adds a row, the new row's
+// radio makes it the drawn one (the first row's radio off, its "−" enabled),
+// a click on the drawn row's radio leaves it drawn and records nothing.
+TEST_F(KRMultidimensionalFitCommandTest, TheRowsRadioButtonsChooseTheDrawnRow) {
+    auto command = add();
+    command->rows()[0]->containingView();
+    const std::shared_ptr<platform::Button>& first = command->rows()[0]->radioButton();
+    ASSERT_TRUE(first && first->isRadio());
+    ASSERT_TRUE(command->rows()[0]->text().field());
+    EXPECT_EQ(command->rows()[0]->text().field()->stringValue(), "x1");
+    EXPECT_EQ(first->state(), platform::Button::kOn);
+    EXPECT_FALSE(command->rows()[0]->minusButton()->isEnabled());
+    command->rows()[0]->plusButton()->click();
+    ASSERT_EQ(command->rows().size(), 2u);
+    command->rows()[1]->containingView();
+    const std::shared_ptr<platform::Button>& second = command->rows()[1]->radioButton();
+    EXPECT_EQ(second->state(), platform::Button::kOff);
+
+    second->click();
+    EXPECT_EQ(command->whichIsSelected(), 1);
+    EXPECT_EQ(first->state(), platform::Button::kOff);
+    EXPECT_TRUE(command->rows()[0]->minusButton()->isEnabled());
+    EXPECT_EQ(second->state(), platform::Button::kOn);
+    EXPECT_FALSE(command->rows()[1]->minusButton()->isEnabled());
+
+    // Nothing recorded for the second click: one undo brings the first row back.
+    second->click();
+    EXPECT_EQ(command->whichIsSelected(), 1);
+    EXPECT_EQ(second->state(), platform::Button::kOn);
+    doc.undo.undo();
+    EXPECT_EQ(command->whichIsSelected(), 0);
+    EXPECT_EQ(first->state(), platform::Button::kOn);
+    EXPECT_EQ(second->state(), platform::Button::kOff);
 }
 
 // Tags 1 and 2, plain and with weights, against lm (weights = w^2); R², RMSE
