@@ -18,6 +18,7 @@
 #include "app/Model/CommandBase/DataDocumentDrawing.h"
 #include "app/Model/CommandBase/KRStyleSettings.h"
 #include "app/Settings/InputControllers/KRMenuDescriptionPopUp.h"
+#include "app/Settings/InputControllers/KRMenuPictures.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
 #include "app/Settings/InputControllers/KRLineStyleInputController.h"
 #include "app/Settings/InputControllers/KRMiniPanel.h"
@@ -550,7 +551,10 @@ std::shared_ptr<VQDrawingGroup> KRHistogramCommand::barTypePicture(int32_t barTy
 
 void KRHistogramCommand::substituteItemsInTypeMenu(platform::Menu& menu) {
     for (const auto& item : menu.items()) {
-        if (!item || item->tag() <= 0 || !barTypePicture(item->tag())) continue;
+        if (!item || item->tag() <= 0) continue;
+        const std::shared_ptr<VQDrawingGroup> picture = barTypePicture(item->tag());
+        if (!picture) continue;
+        KRAddMenuPicture(barTypeImageName(item->tag()), 20, 14, picture, nullptr);
         item->setImageName(barTypeImageName(item->tag()));
         item->setTitle("");
     }
@@ -570,6 +574,7 @@ void KRHistogramCommand::connectToMiniViewArgument(KRMiniPanel& panel, const Pro
     views.widthSlider = std::make_shared<platform::Slider>();
     if (KRMenuInputController* type = lineStyle_->lineTypeController()) {
         type->copyMenuItemsInto(*views.lineStyle->menu());
+        KRLineStyleInputController::substituteItemsInLineMenu(views.lineStyle->menu().get());
         type->connectToMini(views.lineStyle);
     }
     barType_->connectToMini(views.barType);

@@ -26,6 +26,7 @@ KRLineAndPointMiniViews KRLineAndPointMiniViews::connectedTo(KRLineStyleInputCon
     views.pointColor = std::make_shared<KRColorSelectorView>();
     if (KRMenuInputController* type = line.lineTypeController()) {
         type->copyMenuItemsInto(*views.lineType->menu());
+        KRLineStyleInputController::substituteItemsInLineMenu(views.lineType->menu().get());
         type->connectToMini(views.lineType);
     }
     marker.connectToMini(views.pointType);

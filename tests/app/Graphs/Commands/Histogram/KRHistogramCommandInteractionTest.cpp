@@ -12,6 +12,7 @@
 #include "app/Settings/InputControllers/KRButtonInputController.h"
 #include "app/Settings/InputControllers/KRMiniPanel.h"
 #include "app/Foundation/Utilities/KRAmbrelScratch.h"
+#include "platform/UI/MenuPictures.h"
 #include "platform/UI/PopUpButton.h"
 #include "platform/UI/Slider.h"
 #include "platform/UI/TextField.h"
@@ -326,6 +327,9 @@ TEST_F(HistogramInteraction, BarTypeMenuShowsPictures) {
     EXPECT_EQ(menu.items()[1]->title(), "");
     EXPECT_EQ(menu.items()[1]->imageName(), KRHistogramCommand::barTypeImageName(KRHistogramCommand::kSteps));
     EXPECT_EQ(menu.items()[3]->title(), "no tag");
+    EXPECT_EQ(platform::MenuPictures::size(KRHistogramCommand::barTypeImageName(KRHistogramCommand::kSteps)),
+              (platform::GraphicsSize{20, 14}))
+        << "the display draws it by its name";
     // One picture per tag, shared, inside the 20 x 14 rectangle.
     auto steps = KRHistogramCommand::barTypePicture(KRHistogramCommand::kSteps);
     ASSERT_TRUE(steps);
