@@ -11,6 +11,7 @@
 #include "platform/GraphicsContext/GraphicsFont.h"
 #include "platform/Screen/ScreenFrameLog.h"
 #include "platform/Screen/ScreenMenuRows.h"
+#include "platform/UI/Menu.h"
 #include "platform/UI/Appearance.h"
 #include "platform/UI/Button.h"
 #include "platform/UI/ColorWell.h"
@@ -161,6 +162,9 @@ struct ScreenControlWidgets::Shown {
     GtkWidget* swatch = nullptr;
     GraphicsColor color{-1, -1, -1, -1};
     bool active = false;
+    // A pop-up's picture beside its title (the selected item's, shown without a title).
+    GtkWidget* picture = nullptr;
+    std::string pictureName;
     // The last shown of the model, and the place in the overlay (y downward).
     std::string title;
     GraphicsRect placed;
@@ -346,11 +350,14 @@ void makeWell(ScreenControlWidgets::Shown& shown, const ColorWell& well) {
 void makePopUp(ScreenControlWidgets::Shown& shown) {
     shown.label = titleLabel();
     shown.widget = gtk_menu_button_new();
-    gtk_widget_set_hexpand(shown.label, TRUE);
-    gtk_menu_button_set_child(GTK_MENU_BUTTON(shown.widget), shown.label);
+    // The title, and the picture of an item shown by one.
+    GtkWidget* face = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 0);
+    gtk_widget_set_hexpand(face, TRUE);
+    gtk_box_append(GTK_BOX(face), shown.label);
+    gtk_menu_button_set_child(GTK_MENU_BUTTON(shown.widget), face);
     gtk_menu_button_set_always_show_arrow(GTK_MENU_BUTTON(shown.widget), TRUE);
     // The title from the left, the arrow at the right end, as a pop-up shows them.
-    if (GtkWidget* row = gtk_widget_get_parent(shown.label)) {
+    if (GtkWidget* row = gtk_widget_get_parent(face)) {
         gtk_widget_set_halign(row, GTK_ALIGN_FILL);
         gtk_widget_set_hexpand(row, TRUE);
     }
@@ -535,6 +542,14 @@ void ScreenControlWidgets::showPopUp(Shown& shown, PopUpButton& popUp) {
     if (shown.title != title) {
         shown.title = title;
         gtk_label_set_text(GTK_LABEL(shown.label), title.c_str());
+    }
+    const std::shared_ptr<MenuItem> selected = popUp.itemAtIndex(popUp.indexOfSelectedItem());
+    const std::string picture = title.empty() && selected ? selected->imageName() : std::string();
+    if (shown.pictureName != picture) {
+        shown.pictureName = picture;
+        if (shown.picture) gtk_box_remove(GTK_BOX(gtk_widget_get_parent(shown.picture)), shown.picture);
+        shown.picture = menuPicture(picture);
+        if (shown.picture) gtk_box_append(GTK_BOX(gtk_widget_get_parent(shown.label)), shown.picture);
     }
     gtk_widget_set_sensitive(shown.widget, popUp.isEnabled());
 }

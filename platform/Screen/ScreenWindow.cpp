@@ -81,7 +81,7 @@ ScreenWindow::ScreenWindow(GtkScreenPresenter& presenter, const std::shared_ptr<
     window_ = gtk_window_new();
     g_object_ref_sink(window_);
     GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
-    if (menuBar) {
+    if (menuBar && model->showsMenuBar()) {
         // A window narrower than the menu bar keeps its size: the bar's end is cut off.
         GtkWidget* bar = gtk_scrolled_window_new();
         gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(bar), GTK_POLICY_EXTERNAL, GTK_POLICY_NEVER);

@@ -2,6 +2,7 @@
 #include <map>
 #include <mutex>
 
+#include "app/Settings/InputControllers/KRMenuPictures.h"
 #include "app/Graphs/Commands/Markers/KRPointsMarkers.h"
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/ImageIO/BitmapImage.h"
@@ -80,7 +81,8 @@ void KRPointsMarkers::substituteItemsInPointMenu(platform::Menu* menu) {
     if (!menu) return;
     for (const auto& item : menu->items()) {
         if (!item || item->tag() <= 1) continue;
-        menuImageForType(item->tag());
+        const std::shared_ptr<const KRMarkerMenuImage> image = menuImageForType(item->tag());
+        KRAddMenuPicture(menuImageName(item->tag()), 12, 12, image->light, image->dark);
         item->setImageName(menuImageName(item->tag()));
         item->setTitle("");
     }
