@@ -3,6 +3,7 @@
 #include "app/interactive_screen.h"
 #include "app/interactive_cloud.h"
 #include "app/interactive_menus.h"
+#include "app/interactive_lists.h"
 #include "app/InteractiveObjectWindows.h"
 
 #include <algorithm>
@@ -334,6 +335,7 @@ void windowDidResize(platform::Window& window) {
     if (!shown) return;
     shown->adjustViewsInContentView();
     followFullScreenLayout(*shown);
+    placeDefinitionLists(*document, *shown);
     layOutSplits(*shown);
     shown->placeGraphViewOnScreen();
     shown->resetDrawingViewSize();
@@ -502,6 +504,7 @@ void closeDocument(AmbrelDocument& document) {
     if (DataDocument* shown = windowOf(&document)) {
         takeOutDrawingView(*shown);
         takeOutCommandList(*shown);
+        takeOutDefinitionLists(*shown);
         shown->window()->close();
     }
     controller().closeDocument(&document);
@@ -764,6 +767,7 @@ void startInteractive(VQAmbrelApp& app, platform::RunLoop& loop, const std::vect
     MBDocumentController::setWindowMaker([](AmbrelDocument& document, bool newWindow) {
         DataDocument& shown = DataDocument::openFor(document, newWindow);
         shown.window()->setTitle(titleFor(document));
+        placeDefinitionLists(document, shown);
         layOutSplits(shown);
         shown.placeGraphViewOnScreen();
         placeDrawingView(document, shown);
@@ -795,6 +799,7 @@ void stopInteractive() {
     closeCloudWindows();
     closeAllDataSheets();
     while (!commandLists().empty()) takeOutCommandList(const_cast<DataDocument&>(*commandLists().begin()->first));
+    takeOutAllDefinitionLists();
     // The documents go while the program still runs: what their windows
     // drew holds drawing state of this thread, which ends before the
     // controller's own end at exit.
