@@ -3,6 +3,7 @@
 #include "app/interactive_screen.h"
 #include "app/interactive_cloud.h"
 #include "app/interactive_menus.h"
+#include "app/interactive_lists.h"
 #include "app/InteractiveObjectWindows.h"
 
 #include <algorithm>
@@ -302,38 +303,6 @@ void placeCommandList(AmbrelDocument& document, DataDocument& shown) {
     followCurrentGraph(host);
 }
 
-// The column list's pane of the left panel on a display: the table's column
-// list shown in a view list (the rows are the columns' settings panels).
-struct ColumnListHost {
-    std::shared_ptr<platform::ScrollView> scroll = std::make_shared<platform::ScrollView>();
-    std::shared_ptr<VQViewList> list = std::make_shared<VQViewList>();
-    DataDocumentTable* table = nullptr;
-};
-
-std::map<const DataDocument*, ColumnListHost>& columnLists() {
-    static std::map<const DataDocument*, ColumnListHost> lists;
-    return lists;
-}
-
-void placeColumnList(AmbrelDocument& document, DataDocument& shown) {
-    const std::shared_ptr<platform::View>& pane = shown.viewForColumns();
-    if (!pane) return;
-    ColumnListHost& host = columnLists()[&shown];
-    fillPaneWithList(*pane, host.scroll, host.list);
-    if (host.table) return;
-    host.table = &document.dataTable();
-    host.table->columnController().connectViewList(host.list);
-    host.table->columnController().forceViewReset();
-}
-
-void takeOutColumnList(DataDocument& shown) {
-    auto it = columnLists().find(&shown);
-    if (it == columnLists().end()) return;
-    if (it->second.table) it->second.table->columnController().disconnectViewList();
-    it->second.scroll->removeFromSuperview();
-    columnLists().erase(it);
-}
-
 void takeOutCommandList(DataDocument& shown) {
     auto it = commandLists().find(&shown);
     if (it == commandLists().end()) return;
@@ -373,12 +342,12 @@ void windowDidResize(platform::Window& window) {
     if (!shown) return;
     shown->adjustViewsInContentView();
     followFullScreenLayout(*shown);
+    placeDefinitionLists(*document, *shown);
     layOutSplits(*shown);
     shown->placeGraphViewOnScreen();
     shown->resetDrawingViewSize();
     placeDrawingView(*document, *shown);
     placeCommandList(*document, *shown);
-    placeColumnList(*document, *shown);
 }
 
 // A document made from a template forgets its file after its window was
@@ -542,7 +511,7 @@ void closeDocument(AmbrelDocument& document) {
     if (DataDocument* shown = windowOf(&document)) {
         takeOutDrawingView(*shown);
         takeOutCommandList(*shown);
-        takeOutColumnList(*shown);
+        takeOutDefinitionLists(*shown);
         shown->window()->close();
     }
     controller().closeDocument(&document);
@@ -794,7 +763,6 @@ void startInteractive(VQAmbrelApp& app, platform::RunLoop& loop, const std::vect
             followCurrentGraph(host);
             keepListInView(*host.scroll);
         }
-        for (auto& [shown, host] : columnLists()) keepListInView(*host.scroll);
         runModelSheets();
         followObjectWindows();
         followDocumentTitles();
@@ -806,11 +774,11 @@ void startInteractive(VQAmbrelApp& app, platform::RunLoop& loop, const std::vect
     MBDocumentController::setWindowMaker([](AmbrelDocument& document, bool newWindow) {
         DataDocument& shown = DataDocument::openFor(document, newWindow);
         shown.window()->setTitle(titleFor(document));
+        placeDefinitionLists(document, shown);
         layOutSplits(shown);
         shown.placeGraphViewOnScreen();
         placeDrawingView(document, shown);
         placeCommandList(document, shown);
-        placeColumnList(document, shown);
         shown.window()->orderFront();
     });
     auto menu = makeMainMenu(VQAmbrelApp::thisIsABetaVersion());
@@ -838,7 +806,7 @@ void stopInteractive() {
     closeCloudWindows();
     closeAllDataSheets();
     while (!commandLists().empty()) takeOutCommandList(const_cast<DataDocument&>(*commandLists().begin()->first));
-    while (!columnLists().empty()) takeOutColumnList(const_cast<DataDocument&>(*columnLists().begin()->first));
+    takeOutAllDefinitionLists();
     // The documents go while the program still runs: what their windows
     // drew holds drawing state of this thread, which ends before the
     // controller's own end at exit.

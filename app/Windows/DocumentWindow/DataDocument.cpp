@@ -36,7 +36,6 @@ DataDocument::DataDocument(AmbrelDocument& document, GraphicsSize contentSize)
       window_(std::make_shared<platform::Window>()),
       strip_(std::make_shared<View>()),
       left_(std::make_shared<View>()),
-      columns_(std::make_shared<View>()),
       table_(std::make_shared<View>()),
       commands_(std::make_shared<View>()),
       scroll_(std::make_shared<View>()) {
@@ -47,13 +46,8 @@ DataDocument::DataDocument(AmbrelDocument& document, GraphicsSize contentSize)
     // The sizes of the window's description; the arrangement places them.
     strip_->setFrame({0, 0, contentSize.width, 90});
     left_->setFrame({0, 0, 250, contentSize.height});
-    // The split fills the panel as the panel is given its height; its pane follows it.
     forLeft_.view->setFrame({0, 0, 250, contentSize.height});
-    forLeft_.view->setAutoresizingMask(platform::AutoresizingMask::kWidthSizable |
-                                       platform::AutoresizingMask::kHeightSizable);
     left_->addSubview(forLeft_.view);
-    columns_->setFrame({0, 0, 250, contentSize.height});
-    forLeft_.view->addSubview(columns_);
     top_.view->setFrame({0, 0, contentSize.width, contentSize.height});
     const double tableWidth = contentSize.width / 3;
     table_->setFrame({0, 0, tableWidth, contentSize.height});

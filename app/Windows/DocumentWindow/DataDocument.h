@@ -112,8 +112,6 @@ public:
     DataDocumentSplit& splitForCommands() { return forCommands_; }
     const std::shared_ptr<platform::View>& viewForTable() const { return table_; }
     const std::shared_ptr<platform::View>& viewForCommands() const { return commands_; }
-    // The left panel's pane of the column list (the columns' settings panels).
-    const std::shared_ptr<platform::View>& viewForColumns() const { return columns_; }
     const std::shared_ptr<platform::View>& scrollForDrawView() const { return scroll_; }
     SplitKind kindOf(const platform::View& split) const;
 
@@ -419,7 +417,7 @@ private:
 
     AmbrelDocument& document_;
     std::shared_ptr<platform::Window> window_;
-    std::shared_ptr<platform::View> strip_, left_, columns_, table_, commands_, scroll_;
+    std::shared_ptr<platform::View> strip_, left_, table_, commands_, scroll_;
     std::shared_ptr<KRDocumentGraphStrip> graphStrip_;
     std::unique_ptr<KRDocumentGraphView> graphView_;
     // Made after the panes and let go before them (the views refer to it).

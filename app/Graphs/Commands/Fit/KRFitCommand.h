@@ -560,6 +560,9 @@ public:
     void takeDigitsFromSlider(const platform::Slider& slider);
 
 private:
+    // The fitted function's readout and the settings' lines in the panel's
+    // main area (+Panel.cpp).
+    void placeReadoutAndSettingLines();
     // +Columns.cpp
     std::optional<KRDerivedColumn> computeDerivedColumn(const KRFitResult& fit, const std::string& name);
     // The curve of the named peak (plus the offset) at fit point i; none for a name the fit has not.

@@ -5,6 +5,7 @@
 
 #include "app/Settings/InputControllers/KRMenuInputController.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -20,6 +21,8 @@
 #include "platform/UI/Button.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "platform/UI/Application.h"
+#include "platform/UI/TextField.h"
+#include "platform/UI/View.h"
 #include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
 #include "tests/app/Graphs/Commands/Fit/KRFitCommandTestSupport.h"
 #include "tests/app/Graphs/Commands/Fit/KRMultidimensionalFitTestSupport.h"
@@ -63,6 +66,31 @@ TEST_F(KRMultidimensionalFitCommandTest, ANewCommandHasOneDrawnRowAndStoresIt) {
     EXPECT_EQ(command->changeParameterName("\u03C3"), "RMSE");
     EXPECT_EQ(command->changeParameterName("s for residual"), "RMSE");
     EXPECT_EQ(command->changeParameterName("R\u00B2"), "R\u00B2");
+}
+
+// The row opened shows the fit's settings, each named on a line with its
+// control, inside the panel the row gives the settings area.
+TEST_F(KRMultidimensionalFitCommandTest, TheOpenedRowShowsEverySettingOnALine) {
+    auto command = add();
+    const std::shared_ptr<platform::View> area = command->insideToggleView();
+    ASSERT_TRUE(area);
+    std::vector<std::string> names;
+    std::vector<const platform::View*> pending{area.get()};
+    while (!pending.empty()) {
+        const platform::View* view = pending.back();
+        pending.pop_back();
+        for (const auto& sub : view->subviews()) {
+            pending.push_back(sub.get());
+            auto* label = dynamic_cast<platform::TextField*>(sub.get());
+            if (!label || label->isEditable()) continue;
+            names.push_back(label->stringValue());
+            const platform::GraphicsRect at = view->convertRectToView(sub->frame(), area.get());
+            EXPECT_GE(at.y, 0) << label->stringValue() << " lies below the panel";
+            EXPECT_LE(at.y + at.height, area->height()) << label->stringValue() << " lies above the panel";
+        }
+    }
+    for (const char* name : {"Y Column", "Fit Type", "Line Style", "Data Point Style", "Weight", "Mask"})
+        EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name << " has no line";
 }
 
 // Stored rows and constants read back; a drawn position out of range or of
