@@ -231,7 +231,6 @@ void KRFitCommand::containingView() {
 
 void KRFitCommand::placeReadoutAndSettingLines() {
     if (!panel_) return;
-    constexpr double kReadoutHeight = 24;
     Panel& p = *panel_;
     platform::View& main = *p.main;
     const double width = rowView() ? rowView()->width() : kRowWidth;

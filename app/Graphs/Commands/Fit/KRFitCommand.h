@@ -535,6 +535,8 @@ public:
     void containingView();
     bool panelExists() const { return panel_ != nullptr; }
     const Panel* panel() const { return panel_.get(); }
+    // The height of each readout of the fitted function above the settings' lines.
+    static constexpr double kReadoutHeight = 24;
     // "Wrong type - %@" for a twin of another kind.
     void moveUIFrom(KRDependencyBase* other) override;
     void disconnectUI() override;

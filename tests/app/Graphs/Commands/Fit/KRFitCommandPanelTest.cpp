@@ -138,6 +138,22 @@ TEST_F(KRFitCommandPanelTest, TheOpenedRowShowsTheFittedFunctionAboveTheSettings
     EXPECT_GT(highestLine, 0) << "the settings have their lines";
 }
 
+// The row's box, opened, gives its settings area the panel's whole height:
+// the readouts and every line lie inside it.
+TEST_F(KRFitCommandPanelTest, TheOpenedBoxHoldsTheReadoutsAndEveryLine) {
+    const auto c = fit({1, 2, 3, 4}, {3, 5, 7, 9});
+    ASSERT_TRUE(c->containingListView());
+    c->setOpen(true);
+    ASSERT_TRUE(c->panel());
+    const platform::View& area = *c->panel()->main;
+    ASSERT_NE(area.superview(), nullptr) << "the box shows the panel";
+    ASSERT_FALSE(area.subviews().empty());
+    for (const auto& view : area.subviews()) {
+        EXPECT_GE(view->frame().y, 0);
+        EXPECT_LE(view->frame().y + view->frame().height, area.height());
+    }
+}
+
 TEST_F(KRFitCommandPanelTest, TheIconShowsTheModelTheBandAndCappedLineWidths) {
     const auto c = fit({1, 2, 3}, {1, 2, 3});
     c->lineStyle().lineWidthController()->setNumberStringRecordUndo("9", false);
