@@ -93,6 +93,34 @@ TEST_F(KRMultidimensionalFitCommandTest, TheOpenedRowShowsEverySettingOnALine) {
         EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name << " has no line";
 }
 
+// A setting's control hidden (a fill colour for a solid marker) takes its
+// line's name along; a marker that takes a fill shows both again.
+TEST_F(KRMultidimensionalFitCommandTest, AHiddenSettingsNameGoesWithItsControl) {
+    auto command = add();
+    const std::shared_ptr<platform::View> area = command->insideToggleView();
+    ASSERT_TRUE(area);
+    const auto nameShown = [&](const std::string& name) {
+        std::vector<const platform::View*> pending{area.get()};
+        while (!pending.empty()) {
+            const platform::View* view = pending.back();
+            pending.pop_back();
+            for (const auto& sub : view->subviews()) {
+                pending.push_back(sub.get());
+                auto* label = dynamic_cast<platform::TextField*>(sub.get());
+                if (label && !label->isEditable() && label->stringValue() == name) return !label->isHidden();
+            }
+        }
+        ADD_FAILURE() << name << " has no line";
+        return false;
+    };
+    auto* style = dynamic_cast<KRMenuInputController*>(command->objectWithName("Data Point Style"));
+    ASSERT_TRUE(style);
+    style->setTagRecordUndo(3, false);  // a solid circle: no fill colour
+    EXPECT_FALSE(nameShown("Data Point Fill"));
+    style->setTagRecordUndo(2, false);  // an open circle takes one
+    EXPECT_TRUE(nameShown("Data Point Fill"));
+}
+
 // Stored rows and constants read back; a drawn position out of range or of
 // the wrong kind reads as 0, and a constant without a name is dropped.
 TEST_F(KRMultidimensionalFitCommandTest, StoredFormsReadBackAndBadValuesReadAsDefaults) {
