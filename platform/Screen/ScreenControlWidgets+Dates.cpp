@@ -88,7 +88,11 @@ void makeDatePicker(ScreenControlWidgets::Shown& shown) {
     shown.widget = gtk_menu_button_new();
     gtk_menu_button_set_child(GTK_MENU_BUTTON(shown.widget), shown.label);
     gtk_menu_button_set_always_show_arrow(GTK_MENU_BUTTON(shown.widget), TRUE);
-    if (GtkWidget* row = gtk_widget_get_parent(shown.label)) gtk_widget_set_hexpand(row, TRUE);
+    // The date from the left, the arrow at the right end, as a pop-up shows its title.
+    if (GtkWidget* row = gtk_widget_get_parent(shown.label)) {
+        gtk_widget_set_halign(row, GTK_ALIGN_FILL);
+        gtk_widget_set_hexpand(row, TRUE);
+    }
     if (GtkWidget* inner = gtk_widget_get_first_child(shown.widget)) {
         gtk_widget_set_focusable(inner, FALSE);
         gtk_widget_set_focus_on_click(inner, FALSE);
