@@ -27,6 +27,7 @@ active again.
 
     widgets_road.py AMBREL [SHOTS_FOLDER]"""
 import os
+import subprocess
 import sys
 
 import numpy as np
@@ -635,9 +636,70 @@ def date_picker_is_a_gtk_calendar(display):
     prefs_road.quit_program(display)
 
 
+def bullets(image, box):
+    """The widths of the marks along a field's line (runs of dark columns), but the caret's (one column)."""
+    x0, y0, x1, y1 = box
+    dark = (image[y0:y1, x0:x1].sum(axis=2) < 3 * 120).any(axis=0)
+    return [b - a for a, b in screens.runs(dark, 0) if b - a > 1]
+
+
+def ink_height(image, box):
+    """How many rows of a box hold dark ink."""
+    x0, y0, x1, y1 = box
+    return int((image[y0:y1, x0:x1].sum(axis=2) < 3 * 120).any(axis=1).sum())
+
+
+def clipboard_text(display):
+    got = subprocess.run(["xclip", "-o", "-selection", "clipboard"], env=display.env, capture_output=True, timeout=10)
+    return got.stdout.decode(errors="replace")
+
+
+def secure_field_shows_bullets_and_copies_nothing(display):
+    """The database links' master secret is a secure text field: typed in
+    GTK's text, it shows one bullet a character (no letters); Ctrl+A and
+    Ctrl+C in it leave another program's clipboard text in place. Left, its
+    face shows marks lower than the letters of the name field above it; and
+    edited again, GTK's text shows as many bullets as the model holds
+    characters."""
+    import dblink_road
+    prefs_road.start(display)
+    manager = dblink_road.open_manager(display)
+    line = dblink_road.LINE[1]
+    field = manager.box(320, line - 8, 562, line + 8)
+    name_field = manager.box(320, dblink_road.LINE[-1] - 8, 562, dblink_road.LINE[-1] + 8)
+    same = lambda marks: len(marks) == len(dblink_road.MASTER) and max(marks) - min(marks) <= 1
+    owner = screens.own_clipboard(display, b"the clipboard before")
+    try:
+        # A click selects what the field holds (a secret the installation made up): typing replaces it.
+        manager.click(dblink_road.FIELD_X, line)
+        display.type(dblink_road.MASTER)
+        display.settle(0.6)
+        typed = shot_until(display, "w40-secret-typed", lambda i: same(bullets(i, field)))
+        check(same(bullets(typed, field)),
+              f"the secret being typed shows marks {bullets(typed, field)}, not {len(dblink_road.MASTER)} bullets")
+        display.key("ctrl+a")
+        display.key("ctrl+c")
+        display.settle(0.8)
+        check(clipboard_text(display) == "the clipboard before",
+              f"Ctrl+C in the secret field put {clipboard_text(display)!r} on the clipboard")
+        # A click beside the field takes what was typed and ends the editing.
+        manager.click(250, line)
+        left, _ = shot(display, "w41-secret-left")
+        letters, marks = ink_height(left, name_field), ink_height(left, field)
+        check(0 < marks < 0.6 * letters, f"the left secret field's ink is {marks} rows high, the name's {letters}")
+        manager.click(dblink_road.FIELD_X, line)
+        display.key("End")  # the caret after the text, which is selected no more
+        again = shot_until(display, "w42-secret-again", lambda i: same(bullets(i, field)))
+        check(same(bullets(again, field)),
+              f"the secret edited again shows marks {bullets(again, field)}, not {len(dblink_road.MASTER)} bullets")
+    finally:
+        screens.stop_process(owner)
+    prefs_road.no_faults(display)
+    prefs_road.quit_program(display)
+
 if __name__ == "__main__":
     screens.run_steps([controls_are_gtk_widgets, pop_up_is_a_gtk_menu_button, progress_bar_is_gtk,
                        segments_are_gtk_toggle_buttons, row_controls_are_gtk_widgets, slider_drag_is_one_step,
                        fit_rows_radio_chooses_the_drawn_column,
                        colour_well_picks_through_the_colour_panel, style_sets_radios,
-                       date_picker_is_a_gtk_calendar], Display)
+                       date_picker_is_a_gtk_calendar, secure_field_shows_bullets_and_copies_nothing], Display)
