@@ -23,6 +23,7 @@
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/UI/Button.h"
 #include "platform/UI/ColorWell.h"
+#include "platform/UI/Control.h"
 #include "platform/UI/DatePicker.h"
 #include "platform/UI/PopUpButton.h"
 #include "platform/UI/ProgressIndicator.h"
@@ -318,6 +319,17 @@ protected:
         return nullptr;
     }
 
+    // The control at (20, 20) in the root, its action going to the target: the widget shown for it.
+    GtkWidget* shownFor(const std::shared_ptr<platform::Control>& control, double width, platform::ControlTarget& target,
+                        const char* action) {
+        control->setFrame({20, 20, width, 20});
+        control->setTarget(&target);
+        control->setAction(action);
+        root_->addSubview(control);
+        widgets_->follow(root_);
+        return widget();
+    }
+
     static inline ambrel_test::BackgroundProcess* server_ = nullptr;
     GtkWidget* overlay_ = nullptr;
     GtkWidget* canvas_ = nullptr;
@@ -388,13 +400,8 @@ TEST_F(ScreenControlWidgetsOnDisplay, EachKindHasItsWidgetShowsTheModelAndAPress
 
 TEST_F(ScreenControlWidgetsOnDisplay, AWellIsAButtonWhosePressPicksItsColourInTheColourPanel) {
     auto well = std::make_shared<Well>();
-    well->setFrame({20, 20, 100, 20});
     Recorder target;
-    well->setTarget(&target);
-    well->setAction("colorChanged:");
-    root_->addSubview(well);
-    widgets_->follow(root_);
-    GtkWidget* shown = widget();
+    GtkWidget* shown = shownFor(well, 100, target, "colorChanged:");
     ASSERT_NE(shown, nullptr);
     EXPECT_STREQ(G_OBJECT_TYPE_NAME(shown), "GtkButton");
     EXPECT_TRUE(GTK_IS_DRAWING_AREA(gtk_button_get_child(GTK_BUTTON(shown))));
@@ -446,14 +453,9 @@ GDateTime* utcDay(int year, int month, int day) {
 
 TEST_F(ScreenControlWidgetsOnDisplay, ADatePickerIsAMenuButtonWithACalendarWhoseDayIsTheModelsPick) {
     auto picker = std::make_shared<platform::DatePicker>();
-    picker->setFrame({20, 20, 136, 20});
     picker->setDateValue(kAfternoon);
     Recorder target;
-    picker->setTarget(&target);
-    picker->setAction("dateChanged:");
-    root_->addSubview(picker);
-    widgets_->follow(root_);
-    GtkWidget* shown = widget();
+    GtkWidget* shown = shownFor(picker, 136, target, "dateChanged:");
     ASSERT_NE(shown, nullptr);
     EXPECT_STREQ(G_OBJECT_TYPE_NAME(shown), "GtkMenuButton");
     EXPECT_EQ(buttonTitle(shown), "2024-03-01 13:30:15");
