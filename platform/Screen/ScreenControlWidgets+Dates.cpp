@@ -100,6 +100,11 @@ void makeDatePicker(ScreenControlWidgets::Shown& shown) {
     shown.calendar = gtk_calendar_new();
     GtkWidget* popover = gtk_popover_new();
     gtk_popover_set_child(GTK_POPOVER(popover), shown.calendar);
+    // The keys go back where they were when the calendar closes.
+    gtk_menu_button_set_create_popup_func(
+        GTK_MENU_BUTTON(shown.widget),
+        +[](GtkMenuButton*, gpointer data) { rememberFocus(*static_cast<ScreenControlWidgets::Shown*>(data)); },
+        &shown, nullptr);
     returnFocusWhenClosed(shown, popover);
     gtk_menu_button_set_popover(GTK_MENU_BUTTON(shown.widget), popover);
     g_signal_connect(shown.calendar, "day-selected", G_CALLBACK(dayPicked), &shown);

@@ -51,7 +51,9 @@ struct ScreenControlWidgets::Shown {
     int number = 0;  // in the frame log
 };
 
-// The keys go back to the widget that had them when the popover opened, once it closes.
+// The widget that has the keys now (before a popover opens), and the keys
+// given back to it when the popover closes.
+void rememberFocus(ScreenControlWidgets::Shown& shown);
 void returnFocusWhenClosed(ScreenControlWidgets::Shown& shown, GtkWidget* popover);
 
 // A date picker: a button showing its date, opening a calendar (ScreenControlWidgets+Dates.cpp).

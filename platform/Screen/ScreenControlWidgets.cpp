@@ -145,16 +145,15 @@ void addDisplayStyleOnce(const char* css) {
     g_object_unref(provider);
 }
 
+void rememberFocus(ScreenControlWidgets::Shown& shown) {
+    GtkWidget*& before = shown.focusBefore;
+    if (before) g_object_remove_weak_pointer(G_OBJECT(before), (gpointer*)&before);
+    GtkRoot* root = gtk_widget_get_root(shown.widget);
+    before = root ? gtk_root_get_focus(root) : nullptr;
+    if (before) g_object_add_weak_pointer(G_OBJECT(before), (gpointer*)&before);
+}
+
 void returnFocusWhenClosed(ScreenControlWidgets::Shown& shown, GtkWidget* popover) {
-    g_signal_connect_swapped(popover, "show", G_CALLBACK(+[](gpointer data) {
-                                 auto* shown = static_cast<ScreenControlWidgets::Shown*>(data);
-                                 GtkRoot* root = gtk_widget_get_root(shown->widget);
-                                 GtkWidget*& before = shown->focusBefore;
-                                 if (before) g_object_remove_weak_pointer(G_OBJECT(before), (gpointer*)&before);
-                                 before = root ? gtk_root_get_focus(root) : nullptr;
-                                 if (before) g_object_add_weak_pointer(G_OBJECT(before), (gpointer*)&before);
-                             }),
-                             &shown);
     g_signal_connect_swapped(popover, "closed", G_CALLBACK(+[](gpointer data) {
                                  auto* shown = static_cast<ScreenControlWidgets::Shown*>(data);
                                  if (shown->focusBefore) gtk_widget_grab_focus(shown->focusBefore);
@@ -213,6 +212,8 @@ void makeList(GtkMenuButton* button, gpointer data) {
     gtk_popover_set_has_arrow(GTK_POPOVER(list), FALSE);
     gtk_popover_set_child(GTK_POPOVER(list),
                           menuRows(items, popUp->indexOfSelectedItem(), popUp->autoenablesItems(), itemChosen, shown));
+    // The keys go back where they were when the list closes.
+    rememberFocus(*shown);
     returnFocusWhenClosed(*shown, list);
     gtk_menu_button_set_popover(button, list);
 }
