@@ -280,6 +280,11 @@ bool pressControl(View& root, GraphicsPoint inWindow, int clickCount, const Cont
                 slider->userSets(slider->minValue() + fraction * (slider->maxValue() - slider->minValue()));
             return true;
         }
+        if (auto* picker = dynamic_cast<DatePicker*>(v)) {
+            // Its calendar is the widget's: the press brings the picker into full view, where that shows.
+            if (picker->isEnabled()) picker->scrollRectToVisible(picker->bounds());
+            return true;
+        }
         if (typeid(*v) == typeid(SegmentedControl)) {
             auto* control = static_cast<SegmentedControl*>(v);
             const double x = control->convertPointFromView(inWindow, nullptr).x - control->bounds().x;
