@@ -1,4 +1,5 @@
 #include "platform/Screen/ScreenControlWidgets.h"
+#include "platform/Screen/ScreenControlWidgets+Shown.h"
 
 #include <gtk/gtk.h>
 
@@ -15,6 +16,7 @@
 #include "platform/UI/Appearance.h"
 #include "platform/UI/Button.h"
 #include "platform/UI/ColorWell.h"
+#include "platform/UI/DatePicker.h"
 #include "platform/UI/PopUpButton.h"
 #include "platform/UI/ProgressIndicator.h"
 #include "platform/UI/SegmentedControl.h"
@@ -25,7 +27,7 @@ namespace platform {
 
 namespace {
 
-enum class Kind { None, Push, Check, Radio, PopUp, Progress, Slider, Segmented, Disclosure, Picture, Well };
+using Kind = ScreenControlKind;
 
 // The pictures of buttons that the desktop's icon theme has, by the model's
 // image name; `toggles`: the button shows its state (pressed, its picture
@@ -55,6 +57,7 @@ Kind kindOf(const View& view) {
     if (dynamic_cast<const ColorWell*>(&view)) return Kind::Well;
     if (dynamic_cast<const Slider*>(&view)) return Kind::Slider;
     if (dynamic_cast<const SegmentedControl*>(&view)) return Kind::Segmented;
+    if (dynamic_cast<const DatePicker*>(&view)) return Kind::Date;
     if (typeid(view) == typeid(ProgressIndicator)) return Kind::Progress;
     if (typeid(view) != typeid(Button)) return Kind::None;
     const auto& button = static_cast<const Button&>(view);
@@ -142,35 +145,21 @@ void addDisplayStyleOnce(const char* css) {
     g_object_unref(provider);
 }
 
-struct ScreenControlWidgets::Shown {
-    ScreenControlWidgets* owner = nullptr;
-    std::weak_ptr<View> view;
-    Kind kind = Kind::None;
-    GtkWidget* widget = nullptr;
-    gulong handler = 0;
-    // The title's label, and the widget that had the keys while a pop-up's list is open.
-    GtkWidget* label = nullptr;
-    GtkWidget* focusBefore = nullptr;
-    // A segmented control's buttons (each with its "toggled" handler blocked
-    // while the model's choice is shown), and a picture button's icon.
-    std::vector<GtkWidget*> segments;
-    std::string icon;
-    // A radio button's partner in its group (never shown): the group gives
-    // the radio look, and a click on the radio that is on leaves it on.
-    GtkWidget* partner = nullptr;
-    // A colour well's swatch, and the colour and active state last shown.
-    GtkWidget* swatch = nullptr;
-    GraphicsColor color{-1, -1, -1, -1};
-    bool active = false;
-    // A pop-up's picture beside its title (the selected item's, shown without a title).
-    GtkWidget* picture = nullptr;
-    std::string pictureName;
-    // The last shown of the model, and the place in the overlay (y downward).
-    std::string title;
-    GraphicsRect placed;
-    bool visible = false;
-    int number = 0;  // in the frame log
-};
+void rememberFocus(ScreenControlWidgets::Shown& shown) {
+    GtkWidget*& before = shown.focusBefore;
+    if (before) g_object_remove_weak_pointer(G_OBJECT(before), (gpointer*)&before);
+    GtkRoot* root = gtk_widget_get_root(shown.widget);
+    before = root ? gtk_root_get_focus(root) : nullptr;
+    if (before) g_object_add_weak_pointer(G_OBJECT(before), (gpointer*)&before);
+}
+
+void returnFocusWhenClosed(ScreenControlWidgets::Shown& shown, GtkWidget* popover) {
+    g_signal_connect_swapped(popover, "closed", G_CALLBACK(+[](gpointer data) {
+                                 auto* shown = static_cast<ScreenControlWidgets::Shown*>(data);
+                                 if (shown->focusBefore) gtk_widget_grab_focus(shown->focusBefore);
+                             }),
+                             &shown);
+}
 
 namespace {
 
@@ -224,14 +213,8 @@ void makeList(GtkMenuButton* button, gpointer data) {
     gtk_popover_set_child(GTK_POPOVER(list),
                           menuRows(items, popUp->indexOfSelectedItem(), popUp->autoenablesItems(), itemChosen, shown));
     // The keys go back where they were when the list closes.
-    if (shown->focusBefore) g_object_remove_weak_pointer(G_OBJECT(shown->focusBefore), (gpointer*)&shown->focusBefore);
-    shown->focusBefore = gtk_root_get_focus(gtk_widget_get_root(GTK_WIDGET(button)));
-    if (shown->focusBefore) g_object_add_weak_pointer(G_OBJECT(shown->focusBefore), (gpointer*)&shown->focusBefore);
-    g_signal_connect_swapped(list, "closed", G_CALLBACK(+[](gpointer data) {
-                                 auto* shown = static_cast<ScreenControlWidgets::Shown*>(data);
-                                 if (shown->focusBefore) gtk_widget_grab_focus(shown->focusBefore);
-                             }),
-                             shown);
+    rememberFocus(*shown);
+    returnFocusWhenClosed(*shown, list);
     gtk_menu_button_set_popover(button, list);
 }
 
@@ -430,6 +413,7 @@ void makeWidget(ScreenControlWidgets::Shown& shown, const View& view) {
         case Kind::PopUp: return makePopUp(shown);
         case Kind::Slider: return makeScale(shown, view);
         case Kind::Segmented: return makeSegments(shown);
+        case Kind::Date: return makeDatePicker(shown);
         case Kind::Disclosure:
         case Kind::Picture: return makePictureButton(shown, static_cast<const Button&>(view));
         default: return makePushButton(shown);
@@ -507,8 +491,9 @@ std::unique_ptr<ScreenControlWidgets::Shown> ScreenControlWidgets::make(const st
     g_signal_connect(shown->widget, "query-tooltip", G_CALLBACK(queryTip), shown.get());
     gtk_widget_add_css_class(shown->widget, "ambrel-control");
     // The keys stay the canvas's: Tab, Return for the default button, Escape
-    // (but for a pop-up's open list, whose rows take the arrows and Return).
-    if (kind != Kind::PopUp) gtk_widget_set_can_focus(shown->widget, FALSE);
+    // (but for a pop-up's open list, whose rows take the arrows and Return,
+    // and a date picker's calendar).
+    if (kind != Kind::PopUp && kind != Kind::Date) gtk_widget_set_can_focus(shown->widget, FALSE);
     gtk_widget_set_focusable(shown->widget, FALSE);
     gtk_widget_set_focus_on_click(shown->widget, FALSE);
     // Nothing of it spills out of the control's frame (a title in a large desktop font).
@@ -531,6 +516,8 @@ void ScreenControlWidgets::show(Shown& shown, View& view) {
         showSegments(shown, static_cast<SegmentedControl&>(view));
     } else if (shown.kind == Kind::Well) {
         showWell(shown, static_cast<ColorWell&>(view));
+    } else if (shown.kind == Kind::Date) {
+        showDatePicker(shown, static_cast<DatePicker&>(view));
     } else {
         showButton(shown, static_cast<Button&>(view));
     }
@@ -674,8 +661,9 @@ void ScreenControlWidgets::remove(const View* key) {
     if (shown->handler) g_signal_handler_disconnect(shown->widget, shown->handler);
     for (GtkWidget* button : shown->segments) g_signal_handlers_disconnect_by_data(button, shown.get());
     g_signal_handlers_disconnect_by_data(shown->widget, shown.get());
-    if (shown->kind == Kind::PopUp) {
-        // Its list, open or not, goes first: nothing of it calls back.
+    if (shown->calendar) g_signal_handlers_disconnect_by_data(shown->calendar, shown.get());
+    if (shown->kind == Kind::PopUp || shown->kind == Kind::Date) {
+        // Its list or calendar, open or not, goes first: nothing of it calls back.
         gtk_menu_button_popdown(GTK_MENU_BUTTON(shown->widget));
         gtk_menu_button_set_create_popup_func(GTK_MENU_BUTTON(shown->widget), nullptr, nullptr, nullptr);
         gtk_menu_button_set_popover(GTK_MENU_BUTTON(shown->widget), nullptr);

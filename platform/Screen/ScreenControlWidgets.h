@@ -9,7 +9,9 @@
 // as GtkProgressBar (over the bar the model draws itself), sliders as
 // GtkScale, segmented controls as a linked row of GtkToggleButtons with the
 // segments' titles, disclosure triangles as a flat button with the theme's
-// arrow (right while closed, down while open), and the buttons whose
+// arrow (right while closed, down while open), date pickers as a
+// GtkMenuButton showing the date with a GtkCalendar in its popover
+// (ScreenControlWidgets+Dates.cpp), and the buttons whose
 // picture the desktop's icon theme has (help, hide, exclude, plus, minus,
 // play, pause) as a button with that icon (pressed while a hide or exclude
 // button is on). The models stay the truth: each pass of follow() shows
@@ -19,14 +21,16 @@
 // its control appears in the views and goes with it. A user's work on a
 // widget is worked as a press on the canvas works the control: the model's
 // own click(), the item chosen from the list or the segment clicked through
-// userSelects(), the knob dragged through userSets(), a well pressed
+// userSelects(), the knob dragged through userSets(), a day picked in the
+// calendar through the date picker's pick(), a well pressed
 // (pressed()) and, once it is the active well, its colour picked in the
 // colour panel (userPicksColor() and its action), through the window
 // (ScreenWindow.h), so that its action, the undo and the dependency graph
 // see one path, and the widget then shows the model's state again. Where the
 // pointer rests on a widget GTK shows the tip the canvas would show there.
 // The widgets never take the keyboard focus from the canvas (a pop-up's
-// open list has the keys until it closes). Main thread only.
+// open list and a date picker's calendar have the keys until they close).
+// Main thread only.
 //
 // A control that an enclosing clip or scroll view cuts shows no widget (an
 // overlay child would paint outside that view): its face is drawn on the
@@ -55,6 +59,14 @@ class View;
 // Whether the view is a control that a widget of its own shows now: one of
 // the kinds above, shown, and not cut by a clip or scroll view.
 bool isShownAsWidget(const View& view);
+
+// What a date picker's button shows of its date (seconds since 1970 UTC) in
+// its time zone: the day, and the time of day unless midnight; "—" for a
+// date outside the years 1 to 9999.
+std::string datePickerTitle(double seconds, const std::string& zone);
+// The date with the day picked in a calendar (year, month 1 to 12, day) at
+// the same time of day in the zone; none for a date or day that is not one.
+std::optional<double> dateWithDay(double seconds, const std::string& zone, int year, int month, int day);
 
 // The tip shown where the pointer rests on a control's widget (a point in
 // window coordinates): the first the control or a view it lies in gives

@@ -6,10 +6,12 @@
 
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/GraphicsContext/GraphicsFont.h"
+#include "platform/Screen/ScreenControlWidgets.h"
 #include "platform/UI/Appearance.h"
 #include "platform/UI/Button.h"
 #include "platform/UI/ButtonImages.h"
 #include "platform/UI/ColorWell.h"
+#include "platform/UI/DatePicker.h"
 #include "platform/UI/PopUpButton.h"
 #include "platform/UI/SegmentedControl.h"
 #include "platform/UI/Slider.h"
@@ -153,6 +155,10 @@ void drawFace(GraphicsContext& context, View& view, const GraphicsRect& box) {
         // The arrow pointing down at the right (the box's y grows upward).
         const double cx = box.x + box.width - 9, cy = box.y + box.height / 2;
         triangle(context, {cx - 4, cy + 2}, {cx + 4, cy + 2}, {cx, cy - 3}, look(InterfaceColor::Text));
+    } else if (auto* picker = dynamic_cast<DatePicker*>(&view)) {
+        // Its date in a frame, as its button shows it.
+        framedBox(context, box);
+        text(context, datePickerTitle(picker->dateValue(), picker->timeZone()), box, 6, picker->isEnabled());
     } else if (auto* field = dynamic_cast<TextField*>(&view)) {
         if (field->isEditable()) framedBox(context, box);
         // A field's own colour (a warning in red) over the standard one.
@@ -272,6 +278,11 @@ bool pressControl(View& root, GraphicsPoint inWindow, int clickCount, const Cont
             const double fraction = track.length > 0 ? std::clamp((place - track.start) / track.length, 0.0, 1.0) : 0;
             if (slider->isEnabled())
                 slider->userSets(slider->minValue() + fraction * (slider->maxValue() - slider->minValue()));
+            return true;
+        }
+        if (auto* picker = dynamic_cast<DatePicker*>(v)) {
+            // Its calendar is the widget's: the press brings the picker into full view, where that shows.
+            if (picker->isEnabled()) picker->scrollRectToVisible(picker->bounds());
             return true;
         }
         if (typeid(*v) == typeid(SegmentedControl)) {

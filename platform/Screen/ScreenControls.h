@@ -4,13 +4,14 @@
 // draws them over the views' own drawing (the selected item's title and an
 // arrow, the field's text, the disclosure triangle, a check box's square and
 // tick, a radio button's circle and dot, a titled button, a slider's track and knob, a segmented control's
-// segments, a colour well's swatch) where no GTK widget shows them (the
+// segments, a colour well's swatch, a date picker's day) where no GTK widget shows them (the
 // standard controls are GTK's, ScreenControlWidgets.h, unless a clip view
 // cuts them), and a
 // press on a button or a pop-up button works the model (click(), or the
 // item the user picks from the menu shown, through userSelects()), one on a
 // slider puts its knob there (userSets()), one on a segment selects it
-// (userSelects()); a press
+// (userSelects()), one on a date picker scrolls it into full view (where
+// GTK's widget shows it and its calendar); a press
 // on an editable field begins its editing, one on a colour well presses it
 // and lets the user pick its colour. Main thread only.
 #include <functional>
@@ -46,9 +47,10 @@ struct ControlPress {
 // Works the control that a press at the point (window coordinates) with
 // the click count hit, if it is one the window works itself: a button is
 // clicked, a pop-up button's menu is run, a slider's knob is put at the
-// press, a segment is selected, an editable field begins editing (its text
-// selected), a colour well is pressed and, when it became active, its
-// colour picked. False when the press is not a control's.
+// press, a segment is selected, a date picker is scrolled into full view,
+// an editable field begins editing (its text selected), a colour well is
+// pressed and, when it became active, its colour picked. False when the
+// press is not a control's.
 bool pressControl(View& root, GraphicsPoint inWindow, int clickCount, const ControlPress& press);
 
 }  // namespace platform

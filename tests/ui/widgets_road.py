@@ -27,6 +27,7 @@ active again.
 
     widgets_road.py AMBREL [SHOTS_FOLDER]"""
 import os
+import subprocess
 import sys
 
 import numpy as np
@@ -521,8 +522,184 @@ def colour_well_picks_through_the_colour_panel(display):
     prefs_road.no_faults(display)
 
 
+def saved_since_day(path):
+    """The day a saved date column counts its units from (seconds since 1970)."""
+    import plistlib
+    found = []
+
+    def walk(value):
+        if isinstance(value, dict):
+            if "Time Since Day" in value:
+                found.append(value["Time Since Day"])
+            for entry in value.values():
+                walk(entry)
+        elif isinstance(value, list):
+            for entry in value:
+                walk(entry)
+    with open(os.path.join(path, "Content.plist"), "rb") as f:
+        walk(plistlib.load(f))
+    check(len(found) == 1, f"the saved document holds {len(found)} date columns counting from a day")
+    day = found[0]
+    return day["Seconds"] if isinstance(day, dict) else day
+
+
+def column_panel_row(log, position):
+    """The widgets of the column panel at the position (0: the row numbers)
+    in the column list: its triangle and its help button (the rightmost)."""
+    shown = list(widgets_shown(log).values())
+    triangles = sorted((w for w in shown if w[0] == "GtkButton" and w[1] < 12 and w[3] == 18), key=lambda w: w[2])
+    if len(triangles) <= position:
+        return None
+    y = triangles[position][2]
+    help_ = max((w for w in shown if w[0] == "GtkButton" and w[2] == y and w[1] < 260), key=lambda w: w[1])
+    return triangles[position], help_
+
+
+def blue_box(image, box):
+    """The box of GTK's accent (a selected day) inside a screen box, or None."""
+    x0, y0, x1, y1 = box
+    part = image[y0:y1, x0:x1].astype(int)
+    blue = (part[:, :, 2] > 180) & (part[:, :, 0] < 110) & (part[:, :, 1] > 90) & (part[:, :, 1] < 170)
+    where = np.argwhere(blue)
+    if len(where) < 60:
+        return None
+    (top, left), (bottom, right) = where.min(axis=0), where.max(axis=0)
+    return x0 + int(left), y0 + int(top), x0 + int(right), y0 + int(bottom)
+
+
+def date_picker_is_a_gtk_calendar(display):
+    """A date column counting seconds from a day: its "Time Since Day" is a
+    GtkMenuButton showing the day, whose popover is GTK's calendar on it. The
+    day two weeks on, clicked there, is the column's day in the saved
+    document and on the button; Ctrl+Z brings the first day back in both."""
+    log = os.path.join(display.folder, "frames.log")
+    display.env["AMBREL_FRAME_LOG"] = log
+    csv = os.path.join(display.folder, "days.csv")
+    with open(csv, "w") as out:
+        out.write("days\n0\n86400\n172800\n")
+    display.start([PROGRAM, csv], cwd=display.folder)
+    window = screens.ModelWindow(display, display.wait_window("Untitled"))
+    display.settle(2.0)
+    triangle, help_ = display.wait_for(lambda: column_panel_row(log, 1), 10, "the days column's panel")
+
+    # The panel's gear (left of its help button): Convert to Date column, the menu's second item.
+    before = screens.all_windows(display)
+    _, hx, hy, hw, hh = help_
+    display.click(*window.at(hx - 22 + hw // 2, hy + hh // 2))
+    _, _, rows = screens.popup_rows(display, before, "w30-gear-menu")
+    check(len(rows) > 3, f"the column's gear menu shows {len(rows)} items")
+    top, bottom, left = rows[1]
+    display.click(left + 20, (top + bottom) // 2)
+    display.settle(1.0)
+    _, tx, ty, tw, th = triangle
+    display.click(*window.at(tx + tw // 2, ty + th // 2))
+    menus = lambda: sorted((w for w in widgets_shown(log).values() if w[0] == "GtkMenuButton"), key=lambda w: w[2])
+    _, x, y, w, h = display.wait_for(menus, 10, "the date column's settings")[0]
+    pick_from_pop_up(display, "w31-date-types", window.at(x + w // 2, y + h // 2), 5)  # Units since a date
+    display.wait_for(lambda: len(menus()) == 4, 10, "the units' settings")
+    # Date Type, Time Since Unit, Time Since Day, Display Format.
+    _, x, y, w, h = menus()[2]
+    face = window.box(x, y, x + w, y + h)
+    first = shot_until(display, "w32-since-day", lambda i: screens.dark_pixels(i, face) > 30)
+    saved = os.path.join(display.folder, "days.ambrl")
+    screens.save_through_panel(display, "ctrl+s", saved)
+    check(saved_since_day(saved) == 0, f"a new date column counts from {saved_since_day(saved)}")
+
+    display.click(*window.at(x + w // 2, y + h // 2))
+    below = window.box(x - 80, y + h, x + w + 80, y + h + 260)
+    calendar = shot_until(display, "w33-calendar", lambda i: blue_box(i, below) is not None)
+    day = blue_box(calendar, below)
+    check(day is not None, "no calendar with the day selected below the button")
+    # The calendar's lines of text; the selected day's line and the one two below it.
+    bx0, by0, bx1, by1 = day
+    cx = (bx0 + bx1) // 2
+    ink = (calendar[below[1]:below[3], cx - 8:cx + 8].sum(axis=2) < 3 * 150).any(axis=1)
+    lines = [(below[1] + a, below[1] + b) for a, b in screens.runs(ink, 3)]
+    dark_lines = [line for line in lines if line[0] > by1]
+    check(len(dark_lines) >= 2, f"the calendar shows {len(dark_lines)} weeks below the selected day")
+    a, b = dark_lines[1]
+    display.click(cx, (a + b) // 2)
+    picked = shot_until(display, "w34-day-picked", lambda i: blue_box(i, (bx0 - 4, a - 6, bx1 + 4, b + 6)) is not None)
+    check(blue_box(picked, (bx0 - 4, a - 6, bx1 + 4, b + 6)) is not None, "the clicked day is not the selected one")
+    display.key("Escape")
+    after = shot_until(display, "w35-calendar-closed", lambda i: screens.changed_pixels(first, i, face) > 10)
+    check(screens.changed_pixels(first, after, face) > 10, "the button still shows the first day")
+    display.key("ctrl+s")
+    display.wait_for(lambda: saved_since_day(saved) == 14 * 86400, 15, "the day two weeks on saved")
+
+    display.key("ctrl+z")
+    undone = shot_until(display, "w36-day-undone", lambda i: screens.changed_pixels(first, i, face) < 5)
+    check(screens.changed_pixels(first, undone, face) < 5, "Ctrl+Z left the picked day on the button")
+    display.key("ctrl+s")
+    display.wait_for(lambda: saved_since_day(saved) == 0, 15, "the first day saved after Ctrl+Z")
+    prefs_road.no_faults(display)
+    prefs_road.quit_program(display)
+
+
+def bullets(image, box):
+    """The widths of the marks along a field's line (runs of dark columns), but the caret's (one column)."""
+    x0, y0, x1, y1 = box
+    dark = (image[y0:y1, x0:x1].sum(axis=2) < 3 * 120).any(axis=0)
+    return [b - a for a, b in screens.runs(dark, 0) if b - a > 1]
+
+
+def ink_height(image, box):
+    """How many rows of a box hold dark ink."""
+    x0, y0, x1, y1 = box
+    return int((image[y0:y1, x0:x1].sum(axis=2) < 3 * 120).any(axis=1).sum())
+
+
+def clipboard_text(display):
+    got = subprocess.run(["xclip", "-o", "-selection", "clipboard"], env=display.env, capture_output=True, timeout=10)
+    return got.stdout.decode(errors="replace")
+
+
+def secure_field_shows_bullets_and_copies_nothing(display):
+    """The database links' master secret is a secure text field: typed in
+    GTK's text, it shows one bullet a character (no letters); Ctrl+A and
+    Ctrl+C in it leave another program's clipboard text in place. Left, its
+    face shows marks lower than the letters of the name field above it; and
+    edited again, GTK's text shows as many bullets as the model holds
+    characters."""
+    import dblink_road
+    prefs_road.start(display)
+    manager = dblink_road.open_manager(display)
+    line = dblink_road.LINE[1]
+    field = manager.box(320, line - 8, 562, line + 8)
+    name_field = manager.box(320, dblink_road.LINE[-1] - 8, 562, dblink_road.LINE[-1] + 8)
+    same = lambda marks: len(marks) == len(dblink_road.MASTER) and max(marks) - min(marks) <= 1
+    owner = screens.own_clipboard(display, b"the clipboard before")
+    try:
+        # A click selects what the field holds (a secret the installation made up): typing replaces it.
+        manager.click(dblink_road.FIELD_X, line)
+        display.type(dblink_road.MASTER)
+        display.settle(0.6)
+        typed = shot_until(display, "w40-secret-typed", lambda i: same(bullets(i, field)))
+        check(same(bullets(typed, field)),
+              f"the secret being typed shows marks {bullets(typed, field)}, not {len(dblink_road.MASTER)} bullets")
+        display.key("ctrl+a")
+        display.key("ctrl+c")
+        display.settle(0.8)
+        check(clipboard_text(display) == "the clipboard before",
+              f"Ctrl+C in the secret field put {clipboard_text(display)!r} on the clipboard")
+        # A click beside the field takes what was typed and ends the editing.
+        manager.click(250, line)
+        left, _ = shot(display, "w41-secret-left")
+        letters, marks = ink_height(left, name_field), ink_height(left, field)
+        check(0 < marks < 0.6 * letters, f"the left secret field's ink is {marks} rows high, the name's {letters}")
+        manager.click(dblink_road.FIELD_X, line)
+        display.key("End")  # the caret after the text, which is selected no more
+        again = shot_until(display, "w42-secret-again", lambda i: same(bullets(i, field)))
+        check(same(bullets(again, field)),
+              f"the secret edited again shows marks {bullets(again, field)}, not {len(dblink_road.MASTER)} bullets")
+    finally:
+        screens.stop_process(owner)
+    prefs_road.no_faults(display)
+    prefs_road.quit_program(display)
+
 if __name__ == "__main__":
     screens.run_steps([controls_are_gtk_widgets, pop_up_is_a_gtk_menu_button, progress_bar_is_gtk,
                        segments_are_gtk_toggle_buttons, row_controls_are_gtk_widgets, slider_drag_is_one_step,
                        fit_rows_radio_chooses_the_drawn_column,
-                       colour_well_picks_through_the_colour_panel, style_sets_radios], Display)
+                       colour_well_picks_through_the_colour_panel, style_sets_radios,
+                       date_picker_is_a_gtk_calendar, secure_field_shows_bullets_and_copies_nothing], Display)

@@ -14,7 +14,8 @@ namespace krdataobject {
 
 namespace {
 
-constexpr double kWidth = 260, kLabelWidth = 110, kControlWidth = 136, kMargin = 6;
+// The lines fit the column list, which shows a little less than a column panel's width.
+constexpr double kWidth = 260, kLabelWidth = 110, kControlWidth = 124, kMargin = 6;
 
 std::shared_ptr<platform::TextField> label(const std::string& text, const platform::GraphicsRect& frame) {
     auto field = std::make_shared<platform::TextField>();

@@ -1,6 +1,6 @@
 // Which controls GTK's widgets show: plain push buttons, check boxes,
-// pop-up buttons, progress bars, sliders, segmented controls, disclosure
-// triangles and buttons with a picture the icon theme has, in full sight;
+// pop-up buttons, progress bars, sliders, segmented controls, date pickers,
+// disclosure triangles and buttons with a picture the icon theme has, in full sight;
 // not the buttons that draw their own faces, nor a control that is hidden
 // or that a clip view cuts (its face is drawn on the canvas then). And the
 // tip a widget shows: the one the canvas finds at that point. And, on a real
@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
+#include <array>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -21,6 +23,8 @@
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/UI/Button.h"
 #include "platform/UI/ColorWell.h"
+#include "platform/UI/Control.h"
+#include "platform/UI/DatePicker.h"
 #include "platform/UI/PopUpButton.h"
 #include "platform/UI/ProgressIndicator.h"
 #include "platform/UI/ScrollView.h"
@@ -130,6 +134,10 @@ const Case kCases[] = {
     {"pop-up button", [] { return std::make_shared<platform::PopUpButton>(); }, false, 0, false, true},
     {"progress bar", [] { return std::make_shared<platform::ProgressIndicator>(); }, false, 0, false, true},
     {"pop-up button half scrolled out", [] { return std::make_shared<platform::PopUpButton>(); }, true, 30, false, false},
+    {"date picker", [] { return std::make_shared<platform::DatePicker>(); }, false, 0, false, true},
+    {"date picker inside a clip view", [] { return std::make_shared<platform::DatePicker>(); }, true, 0, false, true},
+    {"date picker half scrolled out", [] { return std::make_shared<platform::DatePicker>(); }, true, 30, false, false},
+    {"hidden date picker", [] { return std::make_shared<platform::DatePicker>(); }, false, 0, true, false},
 };
 
 TEST(ScreenControlWidgets, AWidgetShowsOnlyAStandardControlInFullSight) {
@@ -207,6 +215,51 @@ TEST(ScreenControlWidgets, AWidgetsTipIsTheOneTheCanvasFindsThere) {
     }
 }
 
+// 2024-03-01 13:30:15.25 UTC, and that day's midnight.
+constexpr double kAfternoon = 1709299815.25, kMidnight = 1709251200;
+
+TEST(ScreenControlWidgets, ADatePickerShowsItsDayInItsZoneAndAPickedDayKeepsTheTimeOfDay) {
+    struct TitleCase {
+        const char* name;
+        double seconds;
+        const char* zone;
+        std::string title;
+    };
+    const TitleCase titles[] = {
+        {"midnight: the day alone", kMidnight, "UTC", "2024-03-01"},
+        {"a time of day", kAfternoon, "GMT", "2024-03-01 13:30:15"},
+        {"the zone's own day", kMidnight, "America/New_York", "2024-02-29 19:00:00"},
+        {"a zone GLib lacks reads as UTC", kMidnight, "Nowhere/Atlantis", "2024-03-01"},
+        {"before 1970", -86400, "UTC", "1969-12-31"},
+        {"past the year 9999", 1e15, "UTC", "—"},
+        {"not a number", std::nan(""), "UTC", "—"},
+    };
+    for (const TitleCase& c : titles) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(platform::datePickerTitle(c.seconds, c.zone), c.title);
+    }
+
+    struct PickCase {
+        const char* name;
+        double seconds;
+        const char* zone;
+        int year, month, day;
+        std::optional<double> picked;
+    };
+    const PickCase picks[] = {
+        {"the next day, the time and its fraction kept", kAfternoon, "UTC", 2024, 3, 2, kAfternoon + 86400},
+        {"a leap day", kMidnight, "UTC", 2024, 2, 29, kMidnight - 86400},
+        {"no 30 February", kMidnight, "UTC", 2024, 2, 30, std::nullopt},
+        // 19:00 in New York on 29 February, moved to 1 July: still 19:00 there, in summer time (one hour less from UTC).
+        {"across summer time", kMidnight, "America/New_York", 2024, 7, 1, 1719874800},
+        {"a date that is none", std::nan(""), "UTC", 2024, 3, 1, std::nullopt},
+    };
+    for (const PickCase& c : picks) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(platform::dateWithDay(c.seconds, c.zone, c.year, c.month, c.day), c.picked);
+    }
+}
+
 struct Recorder : platform::ControlTarget {
     void performAction(const std::string& action, platform::ActionSender&) override { actions.push_back(action); }
     std::vector<std::string> actions;
@@ -264,6 +317,17 @@ protected:
         for (GtkWidget* child = gtk_widget_get_first_child(overlay_); child; child = gtk_widget_get_next_sibling(child))
             if (child != canvas_) return child;
         return nullptr;
+    }
+
+    // The control at (20, 20) in the root, its action going to the target: the widget shown for it.
+    GtkWidget* shownFor(const std::shared_ptr<platform::Control>& control, double width, platform::ControlTarget& target,
+                        const char* action) {
+        control->setFrame({20, 20, width, 20});
+        control->setTarget(&target);
+        control->setAction(action);
+        root_->addSubview(control);
+        widgets_->follow(root_);
+        return widget();
     }
 
     static inline ambrel_test::BackgroundProcess* server_ = nullptr;
@@ -336,13 +400,8 @@ TEST_F(ScreenControlWidgetsOnDisplay, EachKindHasItsWidgetShowsTheModelAndAPress
 
 TEST_F(ScreenControlWidgetsOnDisplay, AWellIsAButtonWhosePressPicksItsColourInTheColourPanel) {
     auto well = std::make_shared<Well>();
-    well->setFrame({20, 20, 100, 20});
     Recorder target;
-    well->setTarget(&target);
-    well->setAction("colorChanged:");
-    root_->addSubview(well);
-    widgets_->follow(root_);
-    GtkWidget* shown = widget();
+    GtkWidget* shown = shownFor(well, 100, target, "colorChanged:");
     ASSERT_NE(shown, nullptr);
     EXPECT_STREQ(G_OBJECT_TYPE_NAME(shown), "GtkButton");
     EXPECT_TRUE(GTK_IS_DRAWING_AREA(gtk_button_get_child(GTK_BUTTON(shown))));
@@ -363,6 +422,74 @@ TEST_F(ScreenControlWidgetsOnDisplay, AWellIsAButtonWhosePressPicksItsColourInTh
     widgets_->follow(root_);
     g_signal_emit_by_name(shown, "clicked");
     EXPECT_EQ(picks_.size(), 1u);
+}
+
+// The calendar of a date picker's popover, inside its menu button.
+GtkWidget* calendarOf(GtkWidget* button) {
+    GtkPopover* popover = gtk_menu_button_get_popover(GTK_MENU_BUTTON(button));
+    return popover ? gtk_popover_get_child(popover) : nullptr;
+}
+
+std::string buttonTitle(GtkWidget* button) {
+    GtkWidget* label = gtk_menu_button_get_child(GTK_MENU_BUTTON(button));
+    return label && GTK_IS_LABEL(label) ? gtk_label_get_text(GTK_LABEL(label)) : "";
+}
+
+// The day a calendar shows: year, month (1 to 12) and day.
+std::array<int, 3> dayShown(GtkWidget* calendar) {
+    GDateTime* date = gtk_calendar_get_date(GTK_CALENDAR(calendar));
+    std::array<int, 3> day{};
+    g_date_time_get_ymd(date, &day[0], &day[1], &day[2]);
+    g_date_time_unref(date);
+    return day;
+}
+
+GDateTime* utcDay(int year, int month, int day) {
+    GTimeZone* utc = g_time_zone_new_utc();
+    GDateTime* date = g_date_time_new(utc, year, month, day, 0, 0, 0);
+    g_time_zone_unref(utc);
+    return date;
+}
+
+TEST_F(ScreenControlWidgetsOnDisplay, ADatePickerIsAMenuButtonWithACalendarWhoseDayIsTheModelsPick) {
+    auto picker = std::make_shared<platform::DatePicker>();
+    picker->setDateValue(kAfternoon);
+    Recorder target;
+    GtkWidget* shown = shownFor(picker, 136, target, "dateChanged:");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_STREQ(G_OBJECT_TYPE_NAME(shown), "GtkMenuButton");
+    EXPECT_EQ(buttonTitle(shown), "2024-03-01 13:30:15");
+    GtkWidget* calendar = calendarOf(shown);
+    ASSERT_TRUE(calendar && GTK_IS_CALENDAR(calendar));
+    // The model's day shown in the calendar sent nothing.
+    EXPECT_EQ(dayShown(calendar), (std::array<int, 3>{2024, 3, 1}));
+    EXPECT_TRUE(target.actions.empty());
+
+    // The user picks the 5th: the model's pick, at the same time of day.
+    GDateTime* fifth = utcDay(2024, 3, 5);
+    gtk_calendar_select_day(GTK_CALENDAR(calendar), fifth);
+    g_date_time_unref(fifth);
+    EXPECT_EQ(picker->dateValue(), kAfternoon + 4 * 86400);
+    EXPECT_EQ(target.actions, std::vector<std::string>{"dateChanged:"});
+    widgets_->follow(root_);
+    EXPECT_EQ(buttonTitle(shown), "2024-03-05 13:30:15");
+
+    // Its owner sets the date back (an undo): the button and the calendar show it, and nothing is sent.
+    picker->setDateValue(kMidnight - 86400);
+    widgets_->follow(root_);
+    EXPECT_EQ(buttonTitle(shown), "2024-02-29");
+    EXPECT_EQ(dayShown(calendar), (std::array<int, 3>{2024, 2, 29}));
+    EXPECT_EQ(target.actions.size(), 1u);
+
+    // A disabled picker takes no pick.
+    picker->setEnabled(false);
+    widgets_->follow(root_);
+    EXPECT_FALSE(gtk_widget_get_sensitive(shown));
+    GDateTime* tenth = utcDay(2024, 3, 10);
+    gtk_calendar_select_day(GTK_CALENDAR(calendar), tenth);
+    g_date_time_unref(tenth);
+    EXPECT_EQ(picker->dateValue(), kMidnight - 86400);
+    EXPECT_EQ(target.actions.size(), 1u);
 }
 
 }  // namespace ScreenControlWidgetsTest

@@ -1,7 +1,9 @@
 // A press on the canvas face of a slider or a segmented control (one a clip
 // view cuts, so no GTK widget shows it) works the model as the widget does:
 // the knob goes to the pressed place of the track, the pressed segment is
-// selected, each through the model's own user change and its action.
+// selected, each through the model's own user change and its action. A
+// press on a cut date picker scrolls it into full view, where its widget
+// (and calendar) shows.
 #include "platform/Screen/ScreenControls.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +11,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/UI/DatePicker.h"
+#include "platform/UI/ScrollView.h"
 #include "platform/UI/SegmentedControl.h"
 #include "platform/UI/Slider.h"
 #include "platform/UI/View.h"
@@ -94,6 +98,36 @@ TEST(ScreenControlsPress, APressOnASegmentSelectsIt) {
         EXPECT_FALSE(platform::pressControl(*laidOut(control, frame), {20 + 75, 20}, 1, {}));
         EXPECT_EQ(control->selectedSegment(), 0);
         EXPECT_EQ(target.actions, 0);
+    }
+}
+
+TEST(ScreenControlsPress, APressOnACutDatePickerScrollsItIntoFullView) {
+    for (bool enabled : {true, false}) {
+        SCOPED_TRACE(enabled ? "enabled" : "disabled");
+        // A 60-point clip of a 400-point document scrolled 30 points, cutting the picker at the document's foot.
+        auto root = std::make_shared<platform::View>();
+        root->setFrame({0, 0, 300, 200});
+        auto clip = std::make_shared<platform::ClipView>();
+        clip->setFrame({0, 0, 300, 60});
+        auto document = std::make_shared<platform::View>();
+        document->setFrame({0, 0, 300, 400});
+        auto picker = std::make_shared<platform::DatePicker>();
+        picker->setFrame({20, 20, 136, 20});
+        picker->setEnabled(enabled);
+        document->addSubview(picker);
+        clip->addSubview(document);
+        root->addSubview(clip);
+        clip->scrollToPoint({0, 30});
+        ASSERT_FALSE(platform::isEmptyRect(picker->visibleRect()));
+        ASSERT_NE(picker->visibleRect(), picker->bounds());
+        Counter target;
+        picker->setTarget(&target);
+        picker->setAction("dateChanged:");
+        // The picker's lower part shows at the clip's foot (window y 0 to 10).
+        EXPECT_TRUE(platform::pressControl(*root, {60, 5}, 1, {}));
+        EXPECT_EQ(picker->visibleRect() == picker->bounds(), enabled);
+        EXPECT_EQ(target.actions, 0);
+        EXPECT_EQ(picker->dateValue(), 0);
     }
 }
 

@@ -1,0 +1,63 @@
+#pragma once
+// The widget of one control and what of its model it showed last, for the
+// files of ScreenControlWidgets that make and show the widgets of a kind.
+#include <gtk/gtk.h>
+
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Screen/ScreenControlWidgets.h"
+#include "platform/UI/Geometry.h"
+
+namespace platform {
+
+class DatePicker;
+class View;
+
+enum class ScreenControlKind { None, Push, Check, Radio, PopUp, Progress, Slider, Segmented, Disclosure, Picture, Well, Date };
+
+struct ScreenControlWidgets::Shown {
+    ScreenControlWidgets* owner = nullptr;
+    std::weak_ptr<View> view;
+    ScreenControlKind kind = ScreenControlKind::None;
+    GtkWidget* widget = nullptr;
+    gulong handler = 0;
+    // The title's label, and the widget that had the keys while a pop-up's list is open.
+    GtkWidget* label = nullptr;
+    GtkWidget* focusBefore = nullptr;
+    // A segmented control's buttons (each with its "toggled" handler blocked
+    // while the model's choice is shown), and a picture button's icon.
+    std::vector<GtkWidget*> segments;
+    std::string icon;
+    // A radio button's partner in its group (never shown): the group gives
+    // the radio look, and a click on the radio that is on leaves it on.
+    GtkWidget* partner = nullptr;
+    // A colour well's swatch, and the colour and active state last shown.
+    GtkWidget* swatch = nullptr;
+    GraphicsColor color{-1, -1, -1, -1};
+    bool active = false;
+    // A date picker's calendar (in its popover), and the date last shown.
+    GtkWidget* calendar = nullptr;
+    double date = std::numeric_limits<double>::quiet_NaN();
+    // A pop-up's picture beside its title (the selected item's, shown without a title).
+    GtkWidget* picture = nullptr;
+    std::string pictureName;
+    // The last shown of the model, and the place in the overlay (y downward).
+    std::string title;
+    GraphicsRect placed;
+    bool visible = false;
+    int number = 0;  // in the frame log
+};
+
+// The widget that has the keys now (before a popover opens), and the keys
+// given back to it when the popover closes.
+void rememberFocus(ScreenControlWidgets::Shown& shown);
+void returnFocusWhenClosed(ScreenControlWidgets::Shown& shown, GtkWidget* popover);
+
+// A date picker: a button showing its date, opening a calendar (ScreenControlWidgets+Dates.cpp).
+void makeDatePicker(ScreenControlWidgets::Shown& shown);
+void showDatePicker(ScreenControlWidgets::Shown& shown, DatePicker& picker);
+
+}  // namespace platform
