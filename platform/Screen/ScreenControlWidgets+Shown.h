@@ -1,13 +1,12 @@
 #pragma once
 // The widget of one control and what of its model it showed last, for the
 // files of ScreenControlWidgets that make and show the widgets of a kind.
-#include <gtk/gtk.h>
-
 #include <limits>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/Screen/ScreenControlWidgets.h"
 #include "platform/UI/Geometry.h"
 
@@ -23,7 +22,7 @@ struct ScreenControlWidgets::Shown {
     std::weak_ptr<View> view;
     ScreenControlKind kind = ScreenControlKind::None;
     GtkWidget* widget = nullptr;
-    gulong handler = 0;
+    unsigned long handler = 0;  // a GLib signal handler id
     // The title's label, and the widget that had the keys while a pop-up's list is open.
     GtkWidget* label = nullptr;
     GtkWidget* focusBefore = nullptr;
