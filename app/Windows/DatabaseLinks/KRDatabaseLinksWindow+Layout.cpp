@@ -96,6 +96,7 @@ void KRDatabaseLinksWindow::build() {
     controls_.push_back(closeButton);
     content_->addSubview(closeButton);
     content_->keepToTopAbove(kBottomRoom);
+    content_->linkFieldsInOrder();
 }
 
 void KRDatabaseLinksWindow::buildLinkPart() {

@@ -1,5 +1,7 @@
 #include "app/Windows/Panels/KRPanelContent.h"
 
+#include <vector>
+
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/UI/Appearance.h"
 #include "platform/UI/Event.h"
@@ -16,6 +18,13 @@ void KRPanelContent::keyDown(const platform::Event& event) {
 void KRPanelContent::keepToTopAbove(double bottomRoom) {
     for (const auto& view : subviews())
         if (view && view->frame().y > bottomRoom) view->setAutoresizingMask(platform::AutoresizingMask::kMinYMargin);
+}
+
+void KRPanelContent::linkFieldsInOrder() {
+    std::vector<std::shared_ptr<platform::View>> fields;
+    for (const auto& view : subviews())
+        if (auto* field = dynamic_cast<platform::TextField*>(view.get()); field && field->isEditable()) fields.push_back(view);
+    for (size_t k = 0; k < fields.size(); ++k) fields[k]->setNextKeyView(fields[(k + 1) % fields.size()]);
 }
 
 std::shared_ptr<platform::TextField> KRPanelContent::label(const std::string& text, const platform::GraphicsRect& frame) {

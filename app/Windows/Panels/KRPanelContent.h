@@ -23,6 +23,9 @@ public:
     // `bottomRoom` keep to the top, those in it (the buttons along the
     // bottom) to the bottom.
     void keepToTopAbove(double bottomRoom);
+    // Tab goes from one editable field to the next in the order they were
+    // added, from the last back to the first (Shift+Tab the other way).
+    void linkFieldsInOrder();
 
     // A text that is shown, not edited.
     static std::shared_ptr<platform::TextField> label(const std::string& text, const platform::GraphicsRect& frame);

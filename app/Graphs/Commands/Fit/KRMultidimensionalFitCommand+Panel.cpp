@@ -121,10 +121,14 @@ void KRMultidimensionalFitCommand::moveUIFrom(KRDependencyBase* other) {
 void KRMultidimensionalFitCommand::placeSettingLines() {
     if (!panel_) return;
     Panel& p = *panel_;
-    const double lowest = addSettingLines(*p.main, settingLineNames(), p.main->height());
-    if (lowest >= 0) return;
-    growBy(*p.main, -lowest);
-    growBy(*p.view, -lowest);
+    // Below the input rows, which lead the main part.
+    p.linesBelow = p.currentSizeOfView;
+    const double lowest = addSettingLines(*p.main, settingLineNames(), p.main->height() - p.linesBelow);
+    if (lowest < 0) {
+        growBy(*p.main, -lowest);
+        growBy(*p.view, -lowest);
+    }
+    p.rowList->setFrameOrigin({0, p.main->height() - p.rowList->frame().height});
 }
 
 void KRMultidimensionalFitCommand::disconnectUI() {
@@ -174,8 +178,15 @@ void KRMultidimensionalFitCommand::adjustView() {
             if (KRDocumentLink* doc = document()) doc->recalculateKeyViewLoop();
             panel_->currentSizeOfView = height;
         }
-        // The rows at the top of the panel's main part.
-        if (list) panel_->rowList->setFrameOrigin({0, panel_->main->height() - height});
+        // The rows at the top of the panel's main part, the setting lines
+        // moved down (or up) by as much as the rows grew, the part with them.
+        Panel& p = *panel_;
+        if (const double more = height - p.linesBelow; p.linesBelow >= 0 && more != 0) {
+            growBy(*p.main, more);
+            moveSettingLinesBy(-more);
+            p.linesBelow = height;
+        }
+        if (list) p.rowList->setFrameOrigin({0, p.main->height() - height});
     }
     updateSpecifiedView();
     updateViews();

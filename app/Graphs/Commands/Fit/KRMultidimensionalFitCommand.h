@@ -292,6 +292,9 @@ public:
         std::shared_ptr<platform::Button> editButton;
         std::shared_ptr<platform::TextField> functionDisplay;
         double currentSizeOfView = 26;
+        // The height of the input rows the setting lines were placed below
+        // (negative before they are placed).
+        double linesBelow = -1;
         int64_t tableReloads = 0;
     };
     static constexpr double kMainHeight = 250, kSpecifiedHeight = 120, kRowHeight = 26;

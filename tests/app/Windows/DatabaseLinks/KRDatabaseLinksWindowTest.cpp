@@ -77,3 +77,28 @@ TEST_F(DatabaseLinksWindow, MessagesGoToTheLineOfWhatTheyAreAbout) {
 }
 
 }  // namespace
+
+// Tab goes down the fields in their order and from the last back to the
+// first; Shift+Tab goes back. The secret fields take part like the others.
+TEST_F(DatabaseLinksWindow, TabGoesFromFieldToField) {
+    ASSERT_TRUE(window.isShown());
+    platform::Window& shown = *window.window();
+    platform::TextField* first = window.fieldFor(Field::PHP);
+    shown.makeFirstResponder(first);
+    first->insertTab();
+    auto* next = dynamic_cast<platform::TextField*>(shown.firstResponder());
+    ASSERT_TRUE(next);
+    EXPECT_NE(next, first) << "Tab left the caret in the field";
+    EXPECT_EQ(next, window.fieldFor(Field::MasterSecret));
+    next->insertBacktab();
+    EXPECT_EQ(shown.firstResponder(), first);
+    // Round the whole loop back to the first.
+    platform::TextField* at = first;
+    for (int step = 0; step < 30; ++step) {
+        at->insertTab();
+        at = dynamic_cast<platform::TextField*>(shown.firstResponder());
+        ASSERT_TRUE(at);
+        if (at == first) break;
+    }
+    EXPECT_EQ(at, first) << "Tab never came back to the first field";
+}

@@ -211,6 +211,34 @@ TEST_F(KRMultidimensionalFitCommandTest, RowsAreNamedAddedAndRemovedAsTheUserExp
 // The row's buttons as the user clicks them: "+" adds a row, the new row's
 // radio makes it the drawn one (the first row's radio off, its "−" enabled),
 // a click on the drawn row's radio leaves it drawn and records nothing.
+// The input rows lead the panel's main part and the setting lines follow
+// below them, also once a row is added or taken away; every line stays inside.
+TEST_F(KRMultidimensionalFitCommandTest, TheSettingLinesStayBelowTheInputRows) {
+    auto command = add();
+    ASSERT_TRUE(command->insideToggleView());
+    const auto& panel = *command->panel();
+    const platform::View& main = *panel.main;
+    const auto check = [&](const char* when) {
+        const double rowsBottom = panel.rowList->frame().y;
+        EXPECT_EQ(panel.rowList->frame().y + panel.rowList->frame().height, main.height()) << when;
+        eachLineName(main, [&](const platform::View& view, const platform::TextField& label) {
+            if (&view != &main || label.isHidden()) return;
+            EXPECT_LE(label.frame().y + label.frame().height, rowsBottom) << label.stringValue() << " " << when;
+            EXPECT_GE(label.frame().y, 0) << label.stringValue() << " " << when;
+        });
+    };
+    check("with one row");
+    command->rows()[0]->containingView();
+    command->rows()[0]->plusButton()->click();
+    ASSERT_EQ(command->rows().size(), 2u);
+    EXPECT_GT(panel.rowList->frame().height, Command::kRowHeight + 20) << "the list holds two rows";
+    check("with two rows");
+    command->rows()[1]->containingView();
+    command->rows()[1]->minusButton()->click();
+    ASSERT_EQ(command->rows().size(), 1u);
+    check("with one row again");
+}
+
 TEST_F(KRMultidimensionalFitCommandTest, TheRowsRadioButtonsChooseTheDrawnRow) {
     auto command = add();
     command->rows()[0]->containingView();
