@@ -287,7 +287,8 @@ public:
 
     // ---- panel, parameter table and token labels (+Panel.cpp) ----
     struct Panel {
-        std::shared_ptr<platform::View> view, main, specified;
+        // The main part holds the input rows at its top and the setting lines below them.
+        std::shared_ptr<platform::View> view, main, specified, lines;
         std::shared_ptr<VQViewList> rowList, constantsList;
         std::shared_ptr<platform::Button> editButton;
         std::shared_ptr<platform::TextField> functionDisplay;

@@ -19,6 +19,7 @@
 #include "app/Graphs/Graph/KRCommandRegistry.h"
 #include "app/Settings/InputControllers/KRButtonInputController.h"
 #include "platform/UI/Button.h"
+#include "platform/UI/Control.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "platform/UI/Application.h"
 #include "platform/UI/TextField.h"
@@ -69,28 +70,57 @@ TEST_F(KRMultidimensionalFitCommandTest, ANewCommandHasOneDrawnRowAndStoresIt) {
 }
 
 // The row opened shows the fit's settings, each named on a line with its
-// control, inside the panel the row gives the settings area.
+// control, inside the panel the row gives the settings area: no line or
+// control runs past its width or falls under the input rows at its top, also
+// once a second input row has taken more room.
 TEST_F(KRMultidimensionalFitCommandTest, TheOpenedRowShowsEverySettingOnALine) {
     auto command = add();
     const std::shared_ptr<platform::View> area = command->insideToggleView();
     ASSERT_TRUE(area);
-    std::vector<std::string> names;
-    std::vector<const platform::View*> pending{area.get()};
-    while (!pending.empty()) {
-        const platform::View* view = pending.back();
-        pending.pop_back();
-        for (const auto& sub : view->subviews()) {
-            pending.push_back(sub.get());
-            auto* label = dynamic_cast<platform::TextField*>(sub.get());
-            if (!label || label->isEditable()) continue;
-            names.push_back(label->stringValue());
-            const platform::GraphicsRect at = view->convertRectToView(sub->frame(), area.get());
-            EXPECT_GE(at.y, 0) << label->stringValue() << " lies below the panel";
-            EXPECT_LE(at.y + at.height, area->height()) << label->stringValue() << " lies above the panel";
+    auto linesOf = [&](std::vector<std::string>& names) {
+        std::vector<platform::GraphicsRect> lines;
+        std::vector<const platform::View*> pending{area.get()};
+        while (!pending.empty()) {
+            const platform::View* view = pending.back();
+            pending.pop_back();
+            for (const auto& sub : view->subviews()) {
+                const platform::GraphicsRect at = view->convertRectToView(sub->frame(), area.get());
+                if (sub.get() == command->panel()->rowList.get()) continue;  // the input rows: below
+                pending.push_back(sub.get());
+                if (!dynamic_cast<platform::Control*>(sub.get()) || sub->isHidden()) continue;
+                lines.push_back(at);
+                auto* label = dynamic_cast<platform::TextField*>(sub.get());
+                if (label && !label->isEditable()) names.push_back(label->stringValue());
+                EXPECT_GE(at.y, 0) << names.size() << " lies below the panel";
+                EXPECT_LE(at.y + at.height, area->height()) << names.size() << " lies above the panel";
+                EXPECT_LE(at.x + at.width, area->width()) << names.size() << " runs past the panel's right edge";
+            }
         }
-    }
+        return lines;
+    };
+    auto noLineUnderTheRows = [&](const std::vector<platform::GraphicsRect>& lines) {
+        for (const auto& row : command->rows()) {
+            const std::shared_ptr<platform::View> view = row->containingListView();
+            ASSERT_TRUE(view->superview());
+            const platform::GraphicsRect r = view->superview()->convertRectToView(view->frame(), area.get());
+            EXPECT_LE(r.y + r.height, area->height()) << row->name() << " lies above the panel";
+            for (const platform::GraphicsRect& line : lines)
+                EXPECT_FALSE(line.y < r.y + r.height && r.y < line.y + line.height)
+                    << "a setting line at y " << line.y << " lies under the input row " << row->name();
+        }
+    };
+    std::vector<std::string> names;
+    noLineUnderTheRows(linesOf(names));
     for (const char* name : {"Y Column", "Fit Type", "Line Style", "Data Point Style", "Weight", "Mask"})
         EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name << " has no line";
+
+    const double height = area->height();
+    command->addLineAfter(command->rows()[0].get());
+    ASSERT_EQ(command->rows().size(), 2u);
+    EXPECT_GE(area->height(), height + Command::kRowHeight) << "the panel grows by the new row";
+    std::vector<std::string> again;
+    noLineUnderTheRows(linesOf(again));
+    EXPECT_EQ(again.size(), names.size());
 }
 
 // Stored rows and constants read back; a drawn position out of range or of
