@@ -39,8 +39,8 @@ KINDS = ("group", "plot", "points", "fit", "bar", "bars", "pivot", "pie", "stock
          "histogram", "axis", "legend", "magnify", "note")
 OTHER_CSV = os.path.join(SOURCE, "examples", "xy.csv")
 
-# Settings that still draw blank on the screen, and why.
-KNOWN_BLANK = {}
+# Stops that still draw blank on the screen, and why.
+KNOWN_BLANK = {"variable-date": "the date variable's date picker has no face on the display yet, only its line's name"}
 
 
 
@@ -161,6 +161,48 @@ def document_window(tour):
     tour.stop("column-list", "the document window's left panel", image, (x, top, x + 250, top + (y + h - top) // 2),
               min_dark=300)
     return (x, y, w, h)
+
+
+def variables(tour, window):
+    """Data › Add Slider Variable: its row in the definitions list below the
+    column list (its name field, value, slider, range and integer box); a
+    name typed into the selected name field, a click on the slider's track
+    moves its value; Ctrl+Z takes the value, the name and the variable back
+    and the list is empty again. Data › Add Date Variable the same way, its
+    date field shown; Ctrl+Z."""
+    d = tour.display
+    x, y, w, h = window
+    top = y + 115
+    pane = (x, top + (y + h - top) // 2, x + 250, y + h)
+    empty = tour.screen()
+    for row, name, how in ((9, "variable-slider", "Data › Add Slider Variable"),
+                           (10, "variable-date", "Data › Add Date Variable")):
+        screens.choose(d, "Data", row, d.folder, settle=0.3)
+        box = None
+        deadline = time.time() + 10
+        while time.time() < deadline and box is None:
+            box = changed_box_in(empty, tour.settled(0.4), pane, 2)
+        image = tour.settled(0.8)
+        box = changed_box_in(empty, image, pane, 2)
+        tour.stop(name, how, image, box, min_dark=150, known_blank=KNOWN_BLANK.get(name))
+        check(box is not None, f"{how} showed no row in the definitions list")
+        undo = 1
+        if name == "variable-slider":
+            d.type("gain")
+            d.key("Return")
+            undo += 1
+            before = tour.settled(0.5)
+            # The lines below the name: Value, then the slider (from 90 points into the row).
+            value = (box[0] + 90, box[1] + 30, box[0] + 240, box[1] + 54)
+            d.click(box[0] + 90 + 110, box[1] + 2 + 28 + 24 + 12)
+            moved = tour.settled(0.8)
+            check(screens.changed_pixels(before, moved, value) > 20, "a click on the slider's track left its value as it was")
+            undo += 1
+        for _ in range(undo):
+            d.key("ctrl+z")
+            d.settle(0.3)
+        d.wait_for(lambda: changed_box_in(empty, tour.screen(), pane) is None, 10, f"Ctrl+Z to take the {name[9:]} variable back")
+        tour.closed()
 
 
 def menus(tour):
@@ -755,6 +797,7 @@ def main():
     fault = None
     try:
         window = document_window(tour)
+        variables(tour, window)
         menus(tour)
         panel(tour, "open-chooser", "File › Open… (Ctrl+O), Escape", lambda: display.key("ctrl+o"), "Open")
         import_data(tour, window)
