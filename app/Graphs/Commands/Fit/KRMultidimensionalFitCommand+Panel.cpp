@@ -133,6 +133,7 @@ void KRMultidimensionalFitCommand::placeSettingLines() {
     p.main->setFrameSize(width, p.main->height() + change);
     p.view->setFrameSize(width, p.view->height() + change);
     p.rowList->setFrameOrigin({0, p.lines->height()});
+    updatePointStyleVisibility();
 }
 
 void KRMultidimensionalFitCommand::disconnectUI() {
@@ -223,10 +224,22 @@ void KRMultidimensionalFitCommand::editArbitraryExpression() {
 
 void KRMultidimensionalFitCommand::updatePointStyleVisibility() {
     const int64_t data = dataPointStyle_->whichTagSelected(), fit = fitPointStyle_->whichTagSelected();
-    dataPointSize_->setHidden(data == 1);
-    dataPointFill_->setHidden(!KRPointsMarkers::typeHasFill(data));
-    fitPointSize_->setHidden(fit == 1);
-    fitPointFill_->setHidden(!KRPointsMarkers::typeHasFill(fit));
+    const std::pair<const char*, bool> hidden[] = {{"Data Point Size", data == 1},
+                                                   {"Data Point Fill", !KRPointsMarkers::typeHasFill(data)},
+                                                   {"Fit Point Size", fit == 1},
+                                                   {"Fit Point Fill", !KRPointsMarkers::typeHasFill(fit)}};
+    dataPointSize_->setHidden(hidden[0].second);
+    dataPointFill_->setHidden(hidden[1].second);
+    fitPointSize_->setHidden(hidden[2].second);
+    fitPointFill_->setHidden(hidden[3].second);
+    // A hidden setting's line hides its name too.
+    if (!panel_ || !panel_->lines) return;
+    for (const auto& view : panel_->lines->subviews()) {
+        auto* label = dynamic_cast<platform::TextField*>(view.get());
+        if (!label || label->isEditable()) continue;
+        for (const auto& [name, off] : hidden)
+            if (label->stringValue() == name) label->setHidden(off);
+    }
 }
 
 // ---- the parameter table ----
