@@ -25,8 +25,11 @@ from PIL import Image
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from display import Display  # noqa: E402
 import screens  # noqa: E402
+import funclib_road  # noqa: E402
 from screens import MENUS, all_windows, check, command_rows  # noqa: E402
 
+# The road imported for its pre-release bundle takes the screenshots' folder: the tour keeps its own.
+screens.SHOTS = None
 PROGRAM = os.path.abspath(sys.argv[1])
 SHOTS = os.path.abspath(os.environ.get("AMBREL_SHOTS") or (sys.argv[2] if len(sys.argv) > 2 else
                         tempfile.mkdtemp(prefix="ambrel-tour-")))
@@ -38,6 +41,8 @@ KINDS = ("group", "plot", "points", "fit", "bar", "bars", "pivot", "pie", "stock
          "legend-plus", "box", "function", "label", "bracket", "range", "region", "text", "lines", "graphic",
          "histogram", "axis", "legend", "magnify", "note")
 OTHER_CSV = os.path.join(SOURCE, "examples", "xy.csv")
+# The kinds a pre-release build's add-command menu adds to those, by their rows.
+PRE_RELEASE_KINDS = ((23, "scalar-field"), (26, "color-ramp-legend"))
 
 # Stops that still draw blank on the screen, and why.
 KNOWN_BLANK = {"variable-date": "the date variable's date picker has no face on the display yet, only its line's name"}
@@ -311,33 +316,8 @@ def command_settings(tour, window):
     pane = (base[0][0] - 3, base[0][1] - 3, base[0][2] + 3, y + h)
     kinds = menu_items(tour, "Commands")
     for row, kind in enumerate(kinds):
-        if kind is None:
-            continue
-        name = "settings-" + kind
-        before_windows = all_windows(d)
-        screens.choose(d, "Commands", row, d.folder, settle=0.2)
-        added = None
-        deadline = time.time() + 5
-        while time.time() < deadline and added is None:
-            listed = command_rows(tour.screen(), w, h)
-            if len(listed) == len(base) + 1:
-                added = listed[-1]
-            elif tour.new_sized(before_windows):
-                break
-            time.sleep(0.2)
-        if added is None:
-            tour.stop(name, f"Commands › {kind.replace('-', ' ')}", tour.screen(), None)
-            d.key("Escape")
-            continue
-        before = tour.screen()
-        d.click(added[0] + 12, added[1] + 14)
-        after = tour.settled(0.7)
-        tour.stop(name, f"Commands › {kind.replace('-', ' ')}, its row's triangle", after,
-                  changed_box_in(before, after, pane, 2), min_dark=100, skip_top=30,
-                  known_blank=KNOWN_BLANK.get(name))
-        d.key("ctrl+z")
-        d.wait_for(lambda: len(command_rows(tour.screen(), w, h)) == len(base), 10, "the command to be undone")
-        tour.closed()
+        if kind is not None:
+            kind_settings(tour, window, base, pane, row, kind)
     # The graph's own rows: the style's and the canvas's (each opened by its
     # triangle and closed again the same way), then the main axis's, left open.
     for at, name in enumerate(("settings-style", "settings-canvas", "settings-main-axis")):
@@ -355,6 +335,59 @@ def command_settings(tour, window):
         d.click(row[0] + 12, triangle_near(after, row[0] + 12, row[1] + 14))
         d.wait_for(lambda: len(command_rows(tour.screen(), w, h)) == len(base), 10, f"the {name[9:]} row to close")
         d.settle(0.5)
+
+
+def kind_settings(tour, window, base, pane, row, kind):
+    """The kind at the row of the add-command menu added, its row's triangle
+    clicked, its settings judged in the command list's pane, the addition undone."""
+    d = tour.display
+    x, y, w, h = window
+    name = "settings-" + kind
+    before_windows = all_windows(d)
+    screens.choose(d, "Commands", row, d.folder, settle=0.2)
+    added = None
+    deadline = time.time() + 5
+    while time.time() < deadline and added is None:
+        listed = command_rows(tour.screen(), w, h)
+        if len(listed) == len(base) + 1:
+            added = listed[-1]
+        elif tour.new_sized(before_windows):
+            break
+        time.sleep(0.2)
+    if added is None:
+        tour.stop(name, f"Commands › {kind.replace('-', ' ')}", tour.screen(), None)
+        d.key("Escape")
+        return
+    before = tour.screen()
+    d.click(added[0] + 12, added[1] + 14)
+    after = tour.settled(0.7)
+    tour.stop(name, f"Commands › {kind.replace('-', ' ')}, its row's triangle", after,
+              changed_box_in(before, after, pane, 2), min_dark=100, skip_top=30, known_blank=KNOWN_BLANK.get(name))
+    d.key("ctrl+z")
+    d.wait_for(lambda: len(command_rows(tour.screen(), w, h)) == len(base), 10, "the command to be undone")
+    tour.closed()
+
+
+def pre_release_kinds(tour):
+    """The kinds only a pre-release build's Commands menu offers (the
+    program's resources with a creation date, as funclib_road makes them),
+    on a display of its own: the scalar field, after the histogram, and the
+    colour-ramp legend, after the legends; each added, opened and undone."""
+    shown = tour.display
+    d = tour.display = Display()
+    tour.log_seen = 0
+    try:
+        funclib_road.pre_release_bundle(d)
+        d.start([PROGRAM, CSV], cwd=d.folder)
+        x, y, w, h = window = d.geometry(d.wait_window("Untitled"))
+        base = command_rows(tour.settled(2.0), w, h)
+        check(base, "the command list shows no rows")
+        pane = (base[0][0] - 3, base[0][1] - 3, base[0][2] + 3, y + h)
+        for row, kind in PRE_RELEASE_KINDS:
+            kind_settings(tour, window, base, pane, row, kind)
+    finally:
+        d.close()
+        tour.display = shown
 
 
 def triangle_near(image, x, y, reach=40):
@@ -824,6 +857,7 @@ def main():
         alerts(tour)
         graph_document(tour)
         presenting(tour)
+        pre_release_kinds(tour)
         look(tour)
     except AssertionError as stopped:
         fault = str(stopped)
