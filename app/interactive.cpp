@@ -389,6 +389,30 @@ std::shared_ptr<platform::MenuItem> submenu(const std::string& title, int tag,
 // The add-command menu's tag, which the application dresses with the commands' icons.
 constexpr int kAddCommandMenuTag = 39;
 
+// The Data menu's variables, each added to the definitions list after the one selected.
+constexpr std::pair<const char*, const char*> kVariableItems[] = {
+    {"Add Numerical Parameter", "addParameterField:"}, {"Add Slider Variable", "addParameterSlider:"},
+    {"Add Date Variable", "addParameterDate:"},         {"Add Text Variable", "addParameterString:"},
+    {"Add Variable Comment", "addParameterComment:"},   {"Add Color Scheme", "addColorScheme:"},
+    {"Add Marker Scheme", "addMarkerScheme:"},          {"Add Font Style", "addFontStyle:"}};
+
+bool isVariableAction(const std::string& action) {
+    return std::any_of(std::begin(kVariableItems), std::end(kVariableItems),
+                       [&](const auto& entry) { return action == entry.second; });
+}
+
+std::vector<std::shared_ptr<platform::MenuItem>> dataItems() {
+    std::vector<std::shared_ptr<platform::MenuItem>> items = {
+        item("Search and Replace\u2026", "findAndReplace:", "F"), item("Paste Special\u2026", "pasteSpecial:", "V"),
+        item("Merge Clipboard by Key\u2026", "mergeClipboard:"), platform::MenuItem::separatorItem(),
+        item("Database Links\u2026", "showDatabaseLinks:"), item("Data Store\u2026", "showDataStore:"),
+        item("Save Columns as Data Object\u2026", "createDataObject:"),
+        item("Group Data-Store Link\u2026", "showGroupDataLink:"), item("Function Library\u2026", "showFunctionLibrary:"),
+        platform::MenuItem::separatorItem()};
+    for (const auto& [title, action] : kVariableItems) items.push_back(item(title, action));
+    return items;
+}
+
 std::vector<std::shared_ptr<platform::MenuItem>> addCommandItems(bool preRelease) {
     std::vector<std::shared_ptr<platform::MenuItem>> items;
     std::set<std::string> seen;
@@ -426,14 +450,7 @@ std::shared_ptr<platform::Menu> makeMainMenu(bool preRelease) {
                            platform::MenuItem::separatorItem(), item("Preferences…", "showPreferences:", ","),
                            item("Show Fonts", "orderFrontFontPanel:", "t")}));
     // The table's sheets; a paste over selected rows may open the column merge.
-    menu->addItem(submenu("Data", 0,
-                          {item("Search and Replace\u2026", "findAndReplace:", "F"),
-                           item("Paste Special\u2026", "pasteSpecial:", "V"),
-                           item("Merge Clipboard by Key\u2026", "mergeClipboard:"), platform::MenuItem::separatorItem(),
-                           item("Database Links\u2026", "showDatabaseLinks:"), item("Data Store\u2026", "showDataStore:"),
-                           item("Save Columns as Data Object\u2026", "createDataObject:"),
-                           item("Group Data-Store Link\u2026", "showGroupDataLink:"),
-                           item("Function Library\u2026", "showFunctionLibrary:")}));
+    menu->addItem(submenu("Data", 0, dataItems()));
     menu->addItem(submenu("Graph", 0, {item("New Graph", "addNewGraph:"), item("Cloud Images…", "bringUpCloudWindow:")}));
     menu->addItem(submenu("Commands", kAddCommandMenuTag, addCommandItems(preRelease)));
     menu->addItem(submenu("View", 0,
@@ -671,6 +688,8 @@ void performMenuItem(platform::MenuItem& entry) {
         pasteWithMessage(*document, {nullptr, showError});
     } else if (action == "addNewGraph:") {
         document->addNewGraph();
+    } else if (isVariableAction(action)) {
+        document->performDefinitionAction(action);
     } else if (isAddCommand(action)) {
         document->performAddCommandAction(action);
     } else if (action == "orderFrontFontPanel:") {
@@ -707,6 +726,7 @@ bool validateMenuItem(platform::MenuItem& entry) {
     AmbrelDocument* document = controller().currentDocument();
     if (!document) return false;
     DataDocument* shown = windowOf(document);
+    if (isVariableAction(action)) return !document->isReadOnly();
     if (action == "orderFrontFontPanel:") return canShowFontPanel(*document);
     // Paste says why when nothing of what the clipboard holds can be used.
     if (action == "paste:") return !document->isReadOnly();

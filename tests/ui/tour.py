@@ -25,8 +25,11 @@ from PIL import Image
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from display import Display  # noqa: E402
 import screens  # noqa: E402
+import funclib_road  # noqa: E402
 from screens import MENUS, all_windows, check, command_rows  # noqa: E402
 
+# The road imported for its pre-release bundle takes the screenshots' folder: the tour keeps its own.
+screens.SHOTS = None
 PROGRAM = os.path.abspath(sys.argv[1])
 SHOTS = os.path.abspath(os.environ.get("AMBREL_SHOTS") or (sys.argv[2] if len(sys.argv) > 2 else
                         tempfile.mkdtemp(prefix="ambrel-tour-")))
@@ -38,9 +41,11 @@ KINDS = ("group", "plot", "points", "fit", "bar", "bars", "pivot", "pie", "stock
          "legend-plus", "box", "function", "label", "bracket", "range", "region", "text", "lines", "graphic",
          "histogram", "axis", "legend", "magnify", "note")
 OTHER_CSV = os.path.join(SOURCE, "examples", "xy.csv")
+# The kinds a pre-release build's add-command menu adds to those, by their rows.
+PRE_RELEASE_KINDS = ((23, "scalar-field"), (26, "color-ramp-legend"))
 
-# Settings that still draw blank on the screen, and why.
-KNOWN_BLANK = {}
+# Stops that still draw blank on the screen, and why.
+KNOWN_BLANK = {"variable-date": "the date variable's date picker has no face on the display yet, only its line's name"}
 
 
 
@@ -163,6 +168,48 @@ def document_window(tour):
     return (x, y, w, h)
 
 
+def variables(tour, window):
+    """Data › Add Slider Variable: its row in the definitions list below the
+    column list (its name field, value, slider, range and integer box); a
+    name typed into the selected name field, a click on the slider's track
+    moves its value; Ctrl+Z takes the value, the name and the variable back
+    and the list is empty again. Data › Add Date Variable the same way, its
+    date field shown; Ctrl+Z."""
+    d = tour.display
+    x, y, w, h = window
+    top = y + 115
+    pane = (x, top + (y + h - top) // 2, x + 250, y + h)
+    empty = tour.screen()
+    for row, name, how in ((9, "variable-slider", "Data › Add Slider Variable"),
+                           (10, "variable-date", "Data › Add Date Variable")):
+        screens.choose(d, "Data", row, d.folder, settle=0.3)
+        box = None
+        deadline = time.time() + 10
+        while time.time() < deadline and box is None:
+            box = changed_box_in(empty, tour.settled(0.4), pane, 2)
+        image = tour.settled(0.8)
+        box = changed_box_in(empty, image, pane, 2)
+        tour.stop(name, how, image, box, min_dark=150, known_blank=KNOWN_BLANK.get(name))
+        check(box is not None, f"{how} showed no row in the definitions list")
+        undo = 1
+        if name == "variable-slider":
+            d.type("gain")
+            d.key("Return")
+            undo += 1
+            before = tour.settled(0.5)
+            # The lines below the name: Value, then the slider (from 90 points into the row).
+            value = (box[0] + 90, box[1] + 30, box[0] + 240, box[1] + 54)
+            d.click(box[0] + 90 + 110, box[1] + 2 + 28 + 24 + 12)
+            moved = tour.settled(0.8)
+            check(screens.changed_pixels(before, moved, value) > 20, "a click on the slider's track left its value as it was")
+            undo += 1
+        for _ in range(undo):
+            d.key("ctrl+z")
+            d.settle(0.3)
+        d.wait_for(lambda: changed_box_in(empty, tour.screen(), pane) is None, 10, f"Ctrl+Z to take the {name[9:]} variable back")
+        tour.closed()
+
+
 def menus(tour):
     d = tour.display
     titles = screens.menu_titles(d)
@@ -269,33 +316,8 @@ def command_settings(tour, window):
     pane = (base[0][0] - 3, base[0][1] - 3, base[0][2] + 3, y + h)
     kinds = menu_items(tour, "Commands")
     for row, kind in enumerate(kinds):
-        if kind is None:
-            continue
-        name = "settings-" + kind
-        before_windows = all_windows(d)
-        screens.choose(d, "Commands", row, d.folder, settle=0.2)
-        added = None
-        deadline = time.time() + 5
-        while time.time() < deadline and added is None:
-            listed = command_rows(tour.screen(), w, h)
-            if len(listed) == len(base) + 1:
-                added = listed[-1]
-            elif tour.new_sized(before_windows):
-                break
-            time.sleep(0.2)
-        if added is None:
-            tour.stop(name, f"Commands › {kind.replace('-', ' ')}", tour.screen(), None)
-            d.key("Escape")
-            continue
-        before = tour.screen()
-        d.click(added[0] + 12, added[1] + 14)
-        after = tour.settled(0.7)
-        tour.stop(name, f"Commands › {kind.replace('-', ' ')}, its row's triangle", after,
-                  changed_box_in(before, after, pane, 2), min_dark=100, skip_top=30,
-                  known_blank=KNOWN_BLANK.get(name))
-        d.key("ctrl+z")
-        d.wait_for(lambda: len(command_rows(tour.screen(), w, h)) == len(base), 10, "the command to be undone")
-        tour.closed()
+        if kind is not None:
+            kind_settings(tour, window, base, pane, row, kind)
     # The graph's own rows: the style's and the canvas's (each opened by its
     # triangle and closed again the same way), then the main axis's, left open.
     for at, name in enumerate(("settings-style", "settings-canvas", "settings-main-axis")):
@@ -313,6 +335,59 @@ def command_settings(tour, window):
         d.click(row[0] + 12, triangle_near(after, row[0] + 12, row[1] + 14))
         d.wait_for(lambda: len(command_rows(tour.screen(), w, h)) == len(base), 10, f"the {name[9:]} row to close")
         d.settle(0.5)
+
+
+def kind_settings(tour, window, base, pane, row, kind):
+    """The kind at the row of the add-command menu added, its row's triangle
+    clicked, its settings judged in the command list's pane, the addition undone."""
+    d = tour.display
+    x, y, w, h = window
+    name = "settings-" + kind
+    before_windows = all_windows(d)
+    screens.choose(d, "Commands", row, d.folder, settle=0.2)
+    added = None
+    deadline = time.time() + 5
+    while time.time() < deadline and added is None:
+        listed = command_rows(tour.screen(), w, h)
+        if len(listed) == len(base) + 1:
+            added = listed[-1]
+        elif tour.new_sized(before_windows):
+            break
+        time.sleep(0.2)
+    if added is None:
+        tour.stop(name, f"Commands › {kind.replace('-', ' ')}", tour.screen(), None)
+        d.key("Escape")
+        return
+    before = tour.screen()
+    d.click(added[0] + 12, added[1] + 14)
+    after = tour.settled(0.7)
+    tour.stop(name, f"Commands › {kind.replace('-', ' ')}, its row's triangle", after,
+              changed_box_in(before, after, pane, 2), min_dark=100, skip_top=30, known_blank=KNOWN_BLANK.get(name))
+    d.key("ctrl+z")
+    d.wait_for(lambda: len(command_rows(tour.screen(), w, h)) == len(base), 10, "the command to be undone")
+    tour.closed()
+
+
+def pre_release_kinds(tour):
+    """The kinds only a pre-release build's Commands menu offers (the
+    program's resources with a creation date, as funclib_road makes them),
+    on a display of its own: the scalar field, after the histogram, and the
+    colour-ramp legend, after the legends; each added, opened and undone."""
+    shown = tour.display
+    d = tour.display = Display()
+    tour.log_seen = 0
+    try:
+        funclib_road.pre_release_bundle(d)
+        d.start([PROGRAM, CSV], cwd=d.folder)
+        x, y, w, h = window = d.geometry(d.wait_window("Untitled"))
+        base = command_rows(tour.settled(2.0), w, h)
+        check(base, "the command list shows no rows")
+        pane = (base[0][0] - 3, base[0][1] - 3, base[0][2] + 3, y + h)
+        for row, kind in PRE_RELEASE_KINDS:
+            kind_settings(tour, window, base, pane, row, kind)
+    finally:
+        d.close()
+        tour.display = shown
 
 
 def triangle_near(image, x, y, reach=40):
@@ -755,6 +830,7 @@ def main():
     fault = None
     try:
         window = document_window(tour)
+        variables(tour, window)
         menus(tour)
         panel(tour, "open-chooser", "File › Open… (Ctrl+O), Escape", lambda: display.key("ctrl+o"), "Open")
         import_data(tour, window)
@@ -781,6 +857,7 @@ def main():
         alerts(tour)
         graph_document(tour)
         presenting(tour)
+        pre_release_kinds(tour)
         look(tour)
     except AssertionError as stopped:
         fault = str(stopped)

@@ -316,13 +316,6 @@ void DataDrawingCommand::forgetGoneLines() {
     std::erase_if(lineNames_, [](const auto& line) { return line.first.expired() || line.second.expired(); });
 }
 
-void DataDrawingCommand::moveSettingLinesBy(double dy) {
-    forgetGoneLines();
-    for (const auto& line : lineNames_)
-        for (const std::shared_ptr<platform::View>& view : {line.first.lock(), line.second.lock()})
-            view->setFrameOrigin({view->frame().x, view->frame().y + dy});
-}
-
 void DataDrawingCommand::showLineNamesOfShownControls() {
     forgetGoneLines();
     for (const auto& [name, control] : lineNames_) name.lock()->setHidden(control.lock()->isHidden());

@@ -576,8 +576,6 @@ protected:
     // A line's name is shown only while its control is: a kind that hides a
     // control (a fill colour for a marker that takes none) calls this after.
     void showLineNamesOfShownControls();
-    // Moves the lines last added (names and controls) by dy in their area.
-    void moveSettingLinesBy(double dy);
 
 private:
     // The names and controls of the lines last added, for the above.

@@ -38,6 +38,32 @@ void KRVariable::containingView() {
     updateDotView();
 }
 
+std::shared_ptr<platform::View> KRVariable::containingListView() {
+    containingView();
+    platform::View& row = *row_->view;
+    if (!row.subviews().empty() || !nameField_) return row_->view;
+    std::vector<RowLine> lines = rowLines();
+    std::erase_if(lines, [](const RowLine& line) { return !line.control; });
+    // As wide as the window's left pane shows it.
+    constexpr double kTopLine = 28, kLine = 24, kControlAt = 90, kWidth = 250;
+    const double width = kWidth;
+    row.setFrameSize(width, kTopLine + kLine * static_cast<double>(lines.size()));
+    double y = row.height() - kTopLine;
+    nameField_->setFrame({8, y + 4, width - 16, 20});
+    row.addSubview(nameField_);
+    for (const RowLine& line : lines) {
+        y -= kLine;
+        auto label = std::make_shared<platform::TextField>();
+        label->setEditable(false);
+        label->setStringValue(line.name);
+        label->setFrame({20, y + 2, kControlAt - 24, 20});
+        line.control->setFrame({kControlAt, y + 2, width - kControlAt - 8, 20});
+        row.addSubview(label);
+        row.addSubview(line.control);
+    }
+    return row_->view;
+}
+
 void KRVariable::setRowForTesting(bool withDisclosure) {
     containingView();
     row_->hasDisclosure = withDisclosure;

@@ -158,6 +158,16 @@ public:
     // ---- the row (headless) ----
     // Builds the row on first use.
     virtual void containingView();
+    // The row in the definitions list: the name field on its top line, then
+    // a line for each of the kind's controls (rowLines), laid out once.
+    std::shared_ptr<platform::View> containingListView() override;
+    struct RowLine {
+        std::string name;
+        std::shared_ptr<platform::View> control;
+    };
+    // The controls the kind's row shows below the name, each with its name
+    // (the kind makes them in containingView); none by default.
+    virtual std::vector<RowLine> rowLines() { return {}; }
     bool viewExists() override { return row_ != nullptr; }
     virtual bool hasConnectedUI() const { return row_ != nullptr; }
     // Takes over the row of another variable ("Wrong type - %@" for another kind).

@@ -86,6 +86,8 @@ void DataDocument::loadFullScreenViews() {
     fullScreen_->addSubview(tabs_);
     panel_ = std::make_shared<platform::Window>();
     panel_->setFloatingPanel(true);
+    // The graph's small panel over the table shows no menu bar of its own (its keys still reach the menus).
+    panel_->setShowsMenuBar(false);
     panel_->setContentView(std::make_shared<View>());
 }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/Foundation/Views/CommandView/KRCommandView.h"
 #include "app/Graphs/Commands/Shared/KRCommandInputViews.h"
 #include "app/Graphs/Commands/Fit/KRFitSingleConstant.h"
 #include "app/Graphs/Commands/Fit/KRMultidimensionalFitCommand.h"
@@ -116,19 +117,23 @@ void KRMultidimensionalFitCommand::moveUIFrom(KRDependencyBase* other) {
     updateIcon();
 }
 
-// Every setting on a line of its own from the main area's top, with the
-// control the twin gave it; the main area and the panel grow to hold them.
+// Every setting on a line of its own, with the control the twin gave it, in
+// an area below the input rows, as wide as the command's row; the main part
+// and the panel take the rows' and the lines' heights.
 void KRMultidimensionalFitCommand::placeSettingLines() {
     if (!panel_) return;
     Panel& p = *panel_;
-    // Below the input rows, which lead the main part.
-    p.linesBelow = p.currentSizeOfView;
-    const double lowest = addSettingLines(*p.main, settingLineNames(), p.main->height() - p.linesBelow);
-    if (lowest < 0) {
-        growBy(*p.main, -lowest);
-        growBy(*p.view, -lowest);
-    }
-    p.rowList->setFrameOrigin({0, p.main->height() - p.rowList->frame().height});
+    const double width = rowView() ? rowView()->width() : kRowWidth;
+    p.lines = std::make_shared<platform::View>();
+    p.lines->setFrameSize(width, 0);
+    // The lines go down from the area's top and keep to it as it grows to hold them.
+    p.lines->setFrameSize(width, -addSettingLines(*p.lines, settingLineNames(), 0));
+    p.main->addSubview(p.lines);
+    const double change = p.currentSizeOfView + p.lines->height() - p.main->height();
+    p.main->setFrameSize(width, p.main->height() + change);
+    p.view->setFrameSize(width, p.view->height() + change);
+    p.rowList->setFrameOrigin({0, p.lines->height()});
+    updatePointStyleVisibility();
 }
 
 void KRMultidimensionalFitCommand::disconnectUI() {
@@ -175,18 +180,13 @@ void KRMultidimensionalFitCommand::adjustView() {
             const double change = height - panel_->currentSizeOfView;
             DataDrawingCommand::changeToggleViewSizeBy(change);
             growBy(*panel_->view, change);
+            // The rows take the room above the setting lines.
+            growBy(*panel_->main, change);
             if (KRDocumentLink* doc = document()) doc->recalculateKeyViewLoop();
             panel_->currentSizeOfView = height;
         }
-        // The rows at the top of the panel's main part, the setting lines
-        // moved down (or up) by as much as the rows grew, the part with them.
-        Panel& p = *panel_;
-        if (const double more = height - p.linesBelow; p.linesBelow >= 0 && more != 0) {
-            growBy(*p.main, more);
-            moveSettingLinesBy(-more);
-            p.linesBelow = height;
-        }
-        if (list) p.rowList->setFrameOrigin({0, p.main->height() - height});
+        // The rows at the top of the panel's main part.
+        if (list) panel_->rowList->setFrameOrigin({0, panel_->main->height() - height});
     }
     updateSpecifiedView();
     updateViews();
@@ -228,6 +228,7 @@ void KRMultidimensionalFitCommand::updatePointStyleVisibility() {
     dataPointFill_->setHidden(!KRPointsMarkers::typeHasFill(data));
     fitPointSize_->setHidden(fit == 1);
     fitPointFill_->setHidden(!KRPointsMarkers::typeHasFill(fit));
+    // A hidden setting's line hides its name too.
     showLineNamesOfShownControls();
 }
 

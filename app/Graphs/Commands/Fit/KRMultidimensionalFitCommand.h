@@ -287,14 +287,12 @@ public:
 
     // ---- panel, parameter table and token labels (+Panel.cpp) ----
     struct Panel {
-        std::shared_ptr<platform::View> view, main, specified;
+        // The main part holds the input rows at its top and the setting lines below them.
+        std::shared_ptr<platform::View> view, main, specified, lines;
         std::shared_ptr<VQViewList> rowList, constantsList;
         std::shared_ptr<platform::Button> editButton;
         std::shared_ptr<platform::TextField> functionDisplay;
         double currentSizeOfView = 26;
-        // The height of the input rows the setting lines were placed below
-        // (negative before they are placed).
-        double linesBelow = -1;
         int64_t tableReloads = 0;
     };
     static constexpr double kMainHeight = 250, kSpecifiedHeight = 120, kRowHeight = 26;

@@ -34,10 +34,10 @@ KRLineAndPointMiniViews KRLineAndPointMiniViews::connectedTo(KRLineStyleInputCon
     size.connectToMiniField(views.pointSize);
     color.connectToMini(views.pointColor);
     // The line and the marker, then the marker's size and fill, which no marker hides together.
-    using KRMiniPanelLines::line;
-    views.inlinedPointStyle = KRMiniPanelLines::stack({line("Size", views.pointSize), line("Fill", views.pointColor)});
+    const auto named = &KRMiniPanelLines::line;
+    views.inlinedPointStyle = KRMiniPanelLines::stack({named("Size", views.pointSize), named("Fill", views.pointColor)});
     views.view = KRMiniPanelLines::stack(
-        {line("Line", views.lineType), line("Marker", views.pointType), views.inlinedPointStyle});
+        {named("Line", views.lineType), named("Marker", views.pointType), views.inlinedPointStyle});
     return views;
 }
 

@@ -31,6 +31,7 @@ public:
 
     void finishConnections() override;
     void containingView() override;
+    std::vector<RowLine> rowLines() override { return {{"Date", datePicker_}}; }
     void disconnectUI() override;
     bool hasConnectedUI() const override { return datePicker_ != nullptr; }
     const std::shared_ptr<platform::DatePicker>& datePicker() const { return datePicker_; }

@@ -548,8 +548,19 @@ void KRParameterSlider::containingView() {
     if (!slider_) connectSlider(std::make_shared<platform::Slider>());
     if (!valueField_) connectValueField(std::make_shared<platform::TextField>());
     if (sliderRange_ && !sliderRange_->field()) connectRangeField(std::make_shared<platform::TextField>());
-    if (integerOption_ && !integerOption_->button()) integerOption_->connectButton(std::make_shared<platform::Button>());
+    if (integerOption_ && !integerOption_->button()) {
+        auto box = std::make_shared<platform::Button>();
+        box->setImageName("Check Box");  // a square, ticked while on
+        integerOption_->connectButton(box);
+    }
     adjustSliderRange();
+}
+
+std::vector<KRVariable::RowLine> KRParameterSlider::rowLines() {
+    return {{"Value", valueField_},
+            {"Slider", slider_},
+            {"Range", sliderRange_ ? sliderRange_->field() : nullptr},
+            {"Integer", integerOption_ ? integerOption_->button() : nullptr}};
 }
 
 bool KRParameterSlider::hasConnectedUI() const {

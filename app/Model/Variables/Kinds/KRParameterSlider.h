@@ -118,6 +118,7 @@ public:
     void finishConnections() override;
     void entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) override;
     void containingView() override;
+    std::vector<RowLine> rowLines() override;
     void disconnectUI() override;
     bool hasConnectedUI() const override;
     const std::shared_ptr<platform::Slider>& slider() const { return slider_; }

@@ -31,6 +31,7 @@ public:
 
     void finishConnections() override;
     void containingView() override;
+    std::vector<RowLine> rowLines() override { return {{"Text", stringField_}}; }
     void disconnectUI() override;
     bool hasConnectedUI() const override { return stringField_ != nullptr; }
     const std::shared_ptr<platform::TextField>& stringField() const { return stringField_; }

@@ -68,6 +68,7 @@ public:
     // ---- set-up, row and saving ----
     void finishConnections() override;
     void containingView() override;
+    std::vector<RowLine> rowLines() override { return {{"Value", valueField_}}; }
     void disconnectUI() override;
     bool hasConnectedUI() const override { return valueField_ != nullptr; }
     const std::shared_ptr<platform::TextField>& valueField() const { return valueField_; }

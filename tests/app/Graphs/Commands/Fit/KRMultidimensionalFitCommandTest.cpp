@@ -19,6 +19,7 @@
 #include "app/Settings/InputControllers/KRButtonInputController.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
 #include "platform/UI/Button.h"
+#include "platform/UI/Control.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "platform/UI/Application.h"
 #include "platform/UI/TextField.h"
@@ -85,20 +86,57 @@ void eachLineName(const platform::View& area, Visit visit) {
 }
 
 // The row opened shows the fit's settings, each named on a line with its
-// control, inside the panel the row gives the settings area.
+// control, inside the panel the row gives the settings area: no line or
+// control runs past its width or falls under the input rows at its top, also
+// once a second input row has taken more room.
 TEST_F(KRMultidimensionalFitCommandTest, TheOpenedRowShowsEverySettingOnALine) {
     auto command = add();
     const std::shared_ptr<platform::View> area = command->insideToggleView();
     ASSERT_TRUE(area);
+    auto linesOf = [&](std::vector<std::string>& names) {
+        std::vector<platform::GraphicsRect> lines;
+        std::vector<const platform::View*> pending{area.get()};
+        while (!pending.empty()) {
+            const platform::View* view = pending.back();
+            pending.pop_back();
+            for (const auto& sub : view->subviews()) {
+                const platform::GraphicsRect at = view->convertRectToView(sub->frame(), area.get());
+                if (sub.get() == command->panel()->rowList.get()) continue;  // the input rows: below
+                pending.push_back(sub.get());
+                if (!dynamic_cast<platform::Control*>(sub.get()) || sub->isHidden()) continue;
+                lines.push_back(at);
+                auto* label = dynamic_cast<platform::TextField*>(sub.get());
+                if (label && !label->isEditable()) names.push_back(label->stringValue());
+                EXPECT_GE(at.y, 0) << names.size() << " lies below the panel";
+                EXPECT_LE(at.y + at.height, area->height()) << names.size() << " lies above the panel";
+                EXPECT_LE(at.x + at.width, area->width()) << names.size() << " runs past the panel's right edge";
+            }
+        }
+        return lines;
+    };
+    auto noLineUnderTheRows = [&](const std::vector<platform::GraphicsRect>& lines) {
+        for (const auto& row : command->rows()) {
+            const std::shared_ptr<platform::View> view = row->containingListView();
+            ASSERT_TRUE(view->superview());
+            const platform::GraphicsRect r = view->superview()->convertRectToView(view->frame(), area.get());
+            EXPECT_LE(r.y + r.height, area->height()) << row->name() << " lies above the panel";
+            for (const platform::GraphicsRect& line : lines)
+                EXPECT_FALSE(line.y < r.y + r.height && r.y < line.y + line.height)
+                    << "a setting line at y " << line.y << " lies under the input row " << row->name();
+        }
+    };
     std::vector<std::string> names;
-    eachLineName(*area, [&](const platform::View& view, const platform::TextField& label) {
-        names.push_back(label.stringValue());
-        const platform::GraphicsRect at = view.convertRectToView(label.frame(), area.get());
-        EXPECT_GE(at.y, 0) << label.stringValue() << " lies below the panel";
-        EXPECT_LE(at.y + at.height, area->height()) << label.stringValue() << " lies above the panel";
-    });
+    noLineUnderTheRows(linesOf(names));
     for (const char* name : {"Y Column", "Fit Type", "Line Style", "Data Point Style", "Weight", "Mask"})
         EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name << " has no line";
+
+    const double height = area->height();
+    command->addLineAfter(command->rows()[0].get());
+    ASSERT_EQ(command->rows().size(), 2u);
+    EXPECT_GE(area->height(), height + Command::kRowHeight) << "the panel grows by the new row";
+    std::vector<std::string> again;
+    noLineUnderTheRows(linesOf(again));
+    EXPECT_EQ(again.size(), names.size());
 }
 
 // A setting's control hidden (a fill colour for a solid marker) takes its
@@ -211,34 +249,6 @@ TEST_F(KRMultidimensionalFitCommandTest, RowsAreNamedAddedAndRemovedAsTheUserExp
 // The row's buttons as the user clicks them: "+" adds a row, the new row's
 // radio makes it the drawn one (the first row's radio off, its "−" enabled),
 // a click on the drawn row's radio leaves it drawn and records nothing.
-// The input rows lead the panel's main part and the setting lines follow
-// below them, also once a row is added or taken away; every line stays inside.
-TEST_F(KRMultidimensionalFitCommandTest, TheSettingLinesStayBelowTheInputRows) {
-    auto command = add();
-    ASSERT_TRUE(command->insideToggleView());
-    const auto& panel = *command->panel();
-    const platform::View& main = *panel.main;
-    const auto check = [&](const char* when) {
-        const double rowsBottom = panel.rowList->frame().y;
-        EXPECT_EQ(panel.rowList->frame().y + panel.rowList->frame().height, main.height()) << when;
-        eachLineName(main, [&](const platform::View& view, const platform::TextField& label) {
-            if (&view != &main || label.isHidden()) return;
-            EXPECT_LE(label.frame().y + label.frame().height, rowsBottom) << label.stringValue() << " " << when;
-            EXPECT_GE(label.frame().y, 0) << label.stringValue() << " " << when;
-        });
-    };
-    check("with one row");
-    command->rows()[0]->containingView();
-    command->rows()[0]->plusButton()->click();
-    ASSERT_EQ(command->rows().size(), 2u);
-    EXPECT_GT(panel.rowList->frame().height, Command::kRowHeight + 20) << "the list holds two rows";
-    check("with two rows");
-    command->rows()[1]->containingView();
-    command->rows()[1]->minusButton()->click();
-    ASSERT_EQ(command->rows().size(), 1u);
-    check("with one row again");
-}
-
 TEST_F(KRMultidimensionalFitCommandTest, TheRowsRadioButtonsChooseTheDrawnRow) {
     auto command = add();
     command->rows()[0]->containingView();

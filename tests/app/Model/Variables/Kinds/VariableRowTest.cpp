@@ -2,7 +2,12 @@
 // space it keeps, the gear menu, the red dot and the ordering by position.
 #include <gtest/gtest.h>
 
+#include "app/Model/Variables/Kinds/KRParameterDate.h"
+#include "app/Model/Variables/Kinds/KRParameterSlider.h"
+#include "app/Model/Variables/Kinds/KRParameterString.h"
 #include "app/Model/Variables/Kinds/KRParameterValue.h"
+#include "app/Model/Variables/Kinds/KRVariableTextBlock.h"
+#include "platform/UI/TextField.h"
 #include "tests/app/Model/Variables/Kinds/VariableTestSupport.h"
 
 using namespace variables_test;
@@ -123,4 +128,52 @@ TEST_F(VariableFixture, EditingRegistrationWithTheDocument) {
     EXPECT_TRUE(v->commitEditing());
     EXPECT_TRUE(doc.editing.empty());
     EXPECT_EQ(v->name(), "w");
+}
+
+// The row the definitions list shows: the name field on the top line, then
+// a named line for each of the kind's controls, inside the row and none over
+// another; laid out once.
+TEST_F(VariableFixture, TheListRowShowsTheNameAndALineForEachControl) {
+    struct Case {
+        std::shared_ptr<KRVariable> variable;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {KRParameterSlider::createSliderFor(&doc), {"Value", "Slider", "Range", "Integer"}},
+        {KRParameterValue::createValueFor(&doc), {"Value"}},
+        {KRParameterDate::createDateFor(&doc), {"Date"}},
+        {KRParameterString::createStringFor(&doc), {"Text"}},
+        {KRVariableTextBlock::createEmptyFor(&doc), {}},
+    };
+    for (const Case& c : cases) {
+        auto v = doc.add(c.variable, "v" + std::to_string(&c - cases));
+        SCOPED_TRACE(v->className());
+        const std::shared_ptr<platform::View> row = v->containingListView();
+        ASSERT_TRUE(row);
+        ASSERT_TRUE(v->nameField());
+        EXPECT_EQ(v->nameField()->superview(), row.get());
+        EXPECT_EQ(v->nameField()->stringValue(), v->name());
+        std::vector<std::string> labels;
+        std::vector<platform::GraphicsRect> taken;
+        for (const auto& sub : row->subviews()) {
+            const platform::GraphicsRect f = sub->frame();
+            EXPECT_GE(f.x, 0);
+            EXPECT_GE(f.y, 0);
+            EXPECT_LE(f.x + f.width, row->width());
+            EXPECT_LE(f.y + f.height, row->height());
+            for (const platform::GraphicsRect& other : taken)
+                EXPECT_FALSE(f.x < other.x + other.width && other.x < f.x + f.width && f.y < other.y + other.height &&
+                             other.y < f.y + f.height)
+                    << "two controls of the row overlap at y " << f.y;
+            taken.push_back(f);
+            auto* field = dynamic_cast<platform::TextField*>(sub.get());
+            if (field && !field->isEditable()) labels.push_back(field->stringValue());
+        }
+        EXPECT_EQ(labels, c.lines);
+        EXPECT_EQ(row->subviews().size(), 1 + 2 * c.lines.size()) << "the name, and a label and a control per line";
+        EXPECT_GE(v->nameField()->frame().y, row->height() - 28) << "the name on the top line";
+        const size_t count = row->subviews().size();
+        EXPECT_EQ(v->containingListView(), row);
+        EXPECT_EQ(row->subviews().size(), count) << "laid out once";
+    }
 }
