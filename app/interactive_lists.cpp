@@ -4,12 +4,17 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/Document/AmbrelDocument.h"
+#include "app/Model/Columns/AmbrelColumn.h"
 #include "app/Model/DataTable/DataDocumentTable.h"
+#include "app/Model/Variables/KRVariable.h"
 #include "app/Windows/DocumentWindow/DataDocument.h"
 #include "platform/UI/ScrollView.h"
 #include "shared/Support/DragSupport/VQDraggableViewsController.h"
+#include "shared/Support/DragSupport/VQListDragTypes.h"
 #include "shared/Support/ViewList/VQViewList.h"
 
 namespace {
@@ -29,6 +34,30 @@ struct DefinitionListsHost {
 std::map<const DataDocument*, DefinitionListsHost>& hosts() {
     static std::map<const DataDocument*, DefinitionListsHost> all;
     return all;
+}
+
+// The kinds of the dragged entries (a column's or a variable's "Type").
+template <typename Entry>
+std::vector<std::string> typesOf(const std::vector<VQEntryPtr>& dragged) {
+    std::vector<std::string> types;
+    for (const VQEntryPtr& e : dragged)
+        if (auto* entry = dynamic_cast<const Entry*>(e.get())) types.push_back(entry->type());
+    return types;
+}
+
+// The window answers what its lists' rows carry and what they take: the
+// rows of either list are dropped on the same list of any document's
+// window (moved within it, copied into another), and carry their
+// document's own types to that document's settings and commands.
+void connectDrags(DataDocument& shown, VQDraggableViewsController& columns, VQDraggableViewsController& definitions) {
+    VQListDragTypes::set(columns, [&shown](const std::vector<VQEntryPtr>& dragged) {
+        return shown.dragTypesFor(DataDocument::ListKind::Columns, typesOf<AmbrelColumn>(dragged));
+    });
+    VQListDragTypes::set(definitions, [&shown](const std::vector<VQEntryPtr>& dragged) {
+        return shown.dragTypesFor(DataDocument::ListKind::Definitions, typesOf<KRVariable>(dragged));
+    });
+    columns.setAcceptableDraggedTypes({"KRColumn"});
+    definitions.setAcceptableDraggedTypes(shown.definitionsDragTypes());
 }
 
 void fit(ListPane& pane, const platform::GraphicsRect& frame) {
@@ -53,6 +82,7 @@ void placeDefinitionLists(AmbrelDocument& document, DataDocument& shown) {
         }
         document.dataTable().columnController().connectViewList(host.columns.list);
         document.definedObjectsController().connectViewList(host.definitions.list);
+        connectDrags(shown, document.dataTable().columnController(), document.definedObjectsController());
     } else if (const double both = host.columns.scroll->height() + host.definitions.scroll->height(); both > 0) {
         host.columnsShare = host.columns.scroll->height() / both;  // where the user left the divider
     }
@@ -72,8 +102,11 @@ void takeOutDefinitionLists(DataDocument& shown) {
     auto it = hosts().find(&shown);
     if (it == hosts().end()) return;
     DefinitionListsHost& host = it->second;
-    host.document->dataTable().columnController().disconnectViewList();
-    host.document->definedObjectsController().disconnectViewList();
+    for (VQDraggableViewsController* list :
+         {&host.document->dataTable().columnController(), &host.document->definedObjectsController()}) {
+        list->disconnectViewList();
+        VQListDragTypes::set(*list, nullptr);
+    }
     for (ListPane* list : {&host.columns, &host.definitions}) list->scroll->removeFromSuperview();
     hosts().erase(it);
 }
