@@ -230,6 +230,10 @@ public:
     bool answersEntryOperation(VQEntryOperation operation) const override;
     std::string entryClassName() const override { return className(); }
     VQEntryDescription propertyListForList(const platform::PropertyList& argument) override;
+    // The picture a drag of the variable's row shows (one for every kind).
+    std::shared_ptr<platform::BitmapImage> entryImage() override;
+    // The row in the definitions list (containingView made it when needed).
+    std::shared_ptr<platform::View> containingListView() override;
     bool collapserOpen() const override { return isOpen(); }
     void setOpenCollapser(bool open) override { setOpen(open); }
     // The list lets go of the variable: it leaves its document and every link.

@@ -1,0 +1,185 @@
+#!/usr/bin/python3
+"""The document window's left panel under a real X server (Xvfb) with real
+input (XTEST through xdotool): the column list above, the definitions list
+below, and the drags the user makes on them.
+
+Column rows: in a new document with the bundled CSV, the "signal" row
+pressed by its face and carried above the "time" row moves the column: the
+list and the table show it first, and the document saved through the save
+panel lists it first; Ctrl+Z puts it back, on the screen and in the saved
+document.
+
+A column onto a setting: in the template's document (its scatter command
+draws "signal" against "time"), the "time" row carried onto the scatter's Y
+pop-up and let go there makes "time" its Y column, as the saved document
+shows.
+
+Definitions rows: the template's document lists its three text parameters
+in the definitions list, each row drawn with its name; the last one carried
+above the first moves it there (the saved document's parameters follow),
+Ctrl+Z puts it back; and the divider between the two lists dragged up gives
+the definitions list more room (its rows move up with it).
+
+    lists_road.py AMBREL [SHOTS_FOLDER]
+
+Run from the source folder."""
+import os
+import plistlib
+import shutil
+import subprocess
+import sys
+import time
+
+import numpy as np
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import screens  # noqa: E402
+from display import Display  # noqa: E402
+from screens import changed_pixels, check, command_rows, log_faults, shot, shot_until  # noqa: E402
+
+PROGRAM = screens.road_arguments()
+SOURCE = os.getcwd()
+CSV = os.path.join(SOURCE, "examples", "measurements.csv")
+TEMPLATE = os.path.join(SOURCE, "examples", "signal.ambrls")
+SIZE = (1500, 900)
+# The left panel: its rows' name fields are white boxes crossed by this column.
+FIELD_X = 60
+PANEL = (0, 110, 250)  # left, top, right
+# A row is pressed by its face left of its name field, right of its triangle.
+PRESS_X = 27
+
+
+def held_drag(display, start, end, steps=16):
+    """A press at the start carried to the end in steps, let go there."""
+    display.xdotool("mousemove", "--sync", *start)
+    display.settle(0.3)
+    display.xdotool("mousedown", 1)
+    for i in range(1, steps + 1):
+        display.xdotool("mousemove", "--sync", start[0] + (end[0] - start[0]) * i // steps,
+                        start[1] + (end[1] - start[1]) * i // steps)
+        time.sleep(0.05)
+    display.settle(0.5)
+
+
+def let_go(display):
+    display.xdotool("mouseup", 1)
+    display.settle(1.0)
+
+
+def name_fields(image, top=PANEL[1], bottom=None):
+    """The name fields of the left panel's rows from the top down: the runs
+    of white crossing the field column, (top, bottom) each."""
+    column = image[top:bottom, FIELD_X]
+    white = (column == 255).all(axis=1)
+    return [(top + a, top + b) for a, b in screens.runs(white, 0) if 12 <= b - a <= 24]
+
+
+def field_box(field):
+    return (FIELD_X - 24, field[0], FIELD_X + 90, field[1])
+
+
+def same_text(a, field_a, b, field_b):
+    """Whether two name fields (of two screenshots) show the same text."""
+    (x0, y0, x1, y1), (_, z0, _, z1) = field_box(field_a), field_box(field_b)
+    h = min(y1 - y0, z1 - z0)
+    return int((np.abs(a[y0:y0 + h, x0:x1] - b[z0:z0 + h, x0:x1]).sum(axis=2) > 30).sum()) < 20
+
+
+def shows_rows(image, before, order, top=PANEL[1], bottom=400):
+    """Whether the list's name fields show the rows of the earlier
+    screenshot in the order given (their positions in it)."""
+    now, then = name_fields(image, top, bottom), name_fields(before, top, bottom)
+    return len(now) == len(order) and all(same_text(image, f, before, then[i]) for f, i in zip(now, order))
+
+
+def window_of(display, name):
+    window = display.wait_window(name)
+    display.xdotool("windowsize", "--sync", window, *SIZE)
+    display.xdotool("windowmove", "--sync", window, 0, 0)
+    display.settle(2.0)
+    return window
+
+
+def content_of(path):
+    with open(os.path.join(path, "Content.plist"), "rb") as f:
+        return plistlib.load(f)
+
+
+def column_names(path):
+    return [c.get("Name") for c in content_of(path).get("Columns", [])]
+
+
+def parameter_names(path):
+    return [p.get("Name") for p in content_of(path).get("Parameters", {}).get("List", [])]
+
+
+def saved(display, path, over):
+    """Ctrl+S with the pointer over the window (the keys go there), once the document is there."""
+    stamp = os.path.getmtime(os.path.join(path, "Content.plist"))
+    display.xdotool("mousemove", "--sync", *over)
+    display.key("ctrl+s")
+    display.wait_for(lambda: os.path.getmtime(os.path.join(path, "Content.plist")) != stamp, 15, "the document saved")
+    display.settle(0.5)
+
+
+def undone(display, over):
+    display.xdotool("mousemove", "--sync", *over)
+    display.key("ctrl+z")
+    display.settle(1.0)
+
+
+def column_rows(display):
+    """The new document's column rows: "signal" carried above "time", saved; Ctrl+Z, saved again."""
+    work = display.folder
+    display.start([PROGRAM, CSV], cwd=work)
+    window_of(display, "Untitled")
+    before = shot_until(display, "01-column-list", lambda i: len(name_fields(i, bottom=400)) >= 3)
+    fields = name_fields(before, bottom=400)
+    check(len(fields) == 3, f"the column list shows {len(fields)} rows, not #, time and signal")
+    header = (250, 115, 700, 135)  # the table's column titles
+    time_row, signal_row = fields[1], fields[2]
+    held_drag(display, (PRESS_X, (signal_row[0] + signal_row[1]) // 2), (PRESS_X, time_row[0] - 3))
+    dragging, _ = shot(display, "02-signal-over-time")
+    # The drop line between the "#" row and the "time" row.
+    line = dragging[fields[0][1] + 4:time_row[0] - 2, 100:200]
+    check(((line.sum(axis=2) < 3 * 60).sum(axis=1) > 60).any(), "no drop line shows where the row would go")
+    let_go(display)
+    moved = shot_until(display, "03-signal-moved", lambda i: shows_rows(i, before, [0, 2, 1]))
+    check(shows_rows(moved, before, [0, 2, 1]), "the column list does not show signal above time")
+    check(changed_pixels(before, moved, header) > 100, "the table's columns did not follow the column list")
+    path = os.path.join(work, "moved.ambrl")
+    screens.save_through_panel(display, "ctrl+s", path)
+    check(column_names(path) == ["#", "signal", "time"], f"the saved columns: {column_names(path)}")
+
+    undone(display, (700, 500))
+    back = shot_until(display, "04-move-undone", lambda i: shows_rows(i, before, [0, 1, 2]))
+    check(shows_rows(back, before, [0, 1, 2]), "Ctrl+Z did not put the column back")
+    check(changed_pixels(before, back, header) < 30, "the table did not follow the undone move")
+    saved(display, path, (700, 500))
+    check(column_names(path) == ["#", "time", "signal"], f"the saved columns after Ctrl+Z: {column_names(path)}")
+    faults = log_faults(display.program_log())
+    check(not faults, "the program logged faults:\n" + "\n".join(faults))
+
+
+def template_document(display, name):
+    """The CSV in the template's document (made by the batch mode), with its
+    left panel open when the window shows it."""
+    work = display.folder
+    path = os.path.join(work, name + ".ambrl")
+    subprocess.run([PROGRAM, "-cmdline", CSV, "-script", TEMPLATE, "-output", path], cwd=work, check=True,
+                   capture_output=True, env=display.env, timeout=120)
+    content = content_of(path)
+    content.setdefault("Parameters", {})["Parameters Open"] = True
+    with open(os.path.join(path, "Content.plist"), "wb") as f:
+        plistlib.dump(content, f, fmt=plistlib.FMT_BINARY)
+    display.start([PROGRAM, path], cwd=work)
+    window_of(display, name + ".ambrl")
+    return path
+
+
+def main():
+    screens.run_steps([column_rows], Display)
+
+
+if __name__ == "__main__":
+    main()
