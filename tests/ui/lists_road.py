@@ -42,8 +42,9 @@ SOURCE = os.getcwd()
 CSV = os.path.join(SOURCE, "examples", "measurements.csv")
 TEMPLATE = os.path.join(SOURCE, "examples", "signal.ambrls")
 SIZE = (1500, 900)
-# The left panel: its rows' name fields are white boxes crossed by this column.
-FIELD_X = 60
+# The left panel: its rows' name fields are white boxes crossed by this
+# column (right of the names' text) and begin right of NAME_X.
+FIELD_X, NAME_X = 130, 38
 PANEL = (0, 110, 250)  # left, top, right
 # A row is pressed by its face left of its name field, right of its triangle.
 PRESS_X = 27
@@ -75,7 +76,7 @@ def name_fields(image, top=PANEL[1], bottom=None):
 
 
 def field_box(field):
-    return (FIELD_X - 24, field[0], FIELD_X + 90, field[1])
+    return (NAME_X, field[0], FIELD_X + 10, field[1])
 
 
 def same_text(a, field_a, b, field_b):
