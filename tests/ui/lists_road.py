@@ -46,8 +46,9 @@ SIZE = (1500, 900)
 # column (right of the names' text) and begin right of NAME_X.
 FIELD_X, NAME_X = 130, 38
 PANEL = (0, 110, 250)  # left, top, right
-# A row is pressed by its face left of its name field, right of its triangle.
-PRESS_X = 27
+# A column's row is pressed by its face left of its name field, right of
+# its triangle; a definition's left of its picture.
+PRESS_X, DEFINITION_PRESS_X = 27, 8
 
 
 def held_drag(display, start, end, steps=16):
@@ -178,8 +179,48 @@ def template_document(display, name):
     return path
 
 
+def definition_rows(display):
+    """The template's three parameters listed below the columns, each with
+    its name; "ytitle" carried above "title", saved; Ctrl+Z, saved again;
+    the divider between the lists dragged up."""
+    path = template_document(display, "definitions")
+    before = shot_until(display, "10-definitions-list", lambda i: len(name_fields(i, 400)) >= 3)
+    rows = name_fields(before, 400)
+    check(len(rows) == 3, f"the definitions list shows {len(rows)} rows, not the template's three parameters")
+    check(all(screens.dark_pixels(before, field_box(r)) > 20 for r in rows), "a definitions row shows no name")
+    over = (700, 500)
+    # Let go over the upper half of the first row: the line above it.
+    held_drag(display, (DEFINITION_PRESS_X, (rows[2][0] + rows[2][1]) // 2), (DEFINITION_PRESS_X, rows[0][0] + 2))
+    shot(display, "11-ytitle-over-title")
+    let_go(display)
+    moved = shot_until(display, "12-ytitle-moved", lambda i: shows_rows(i, before, [2, 0, 1], 400, None))
+    check(shows_rows(moved, before, [2, 0, 1], 400, None), "the definitions list does not show ytitle first")
+    saved(display, path, over)
+    check(parameter_names(path) == ["ytitle", "title", "xtitle"], f"the saved parameters: {parameter_names(path)}")
+    undone(display, over)
+    back = shot_until(display, "13-move-undone", lambda i: shows_rows(i, before, [0, 1, 2], 400, None))
+    check(shows_rows(back, before, [0, 1, 2], 400, None), "Ctrl+Z did not put the parameter back")
+    saved(display, path, over)
+    check(parameter_names(path) == ["title", "xtitle", "ytitle"],
+          f"the saved parameters after Ctrl+Z: {parameter_names(path)}")
+
+    # The divider lies just above the first row's box; its grip takes a press right below it.
+    top = rows[0][0] - 8
+    held_drag(display, (150, top), (150, top - 150), 10)
+    let_go(display)
+    raised = shot_until(display, "14-divider-raised", lambda i: len(name_fields(i, 200)) >= 6 and
+                        name_fields(i, 200)[3][0] < rows[0][0] - 100)
+    now = name_fields(raised, 200)
+    check(len(now) >= 6 and abs(now[3][0] - (rows[0][0] - 150)) < 12,
+          f"the definitions rows did not follow the divider up 150 points: {rows[0]} became {now[3:4]}")
+    check(name_fields(raised, PANEL[1], 200)[:3] == name_fields(before, PANEL[1], 200)[:3],
+          "the column rows moved with the divider")
+    faults = log_faults(display.program_log())
+    check(not faults, "the program logged faults:\n" + "\n".join(faults))
+
+
 def main():
-    screens.run_steps([column_rows], Display)
+    screens.run_steps([column_rows, definition_rows], Display)
 
 
 if __name__ == "__main__":
