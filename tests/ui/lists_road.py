@@ -204,15 +204,18 @@ def definition_rows(display):
     check(parameter_names(path) == ["title", "xtitle", "ytitle"],
           f"the saved parameters after Ctrl+Z: {parameter_names(path)}")
 
-    # The divider lies just above the first row's box; its grip takes a press right below it.
-    top = rows[0][0] - 8
+    # The divider lies a point above the list's top; its grip takes a press
+    # along the list's top, over the first row's border.
+    top = rows[0][0] - 6
     held_drag(display, (150, top), (150, top - 150), 10)
     let_go(display)
-    raised = shot_until(display, "14-divider-raised", lambda i: len(name_fields(i, 200)) >= 6 and
-                        name_fields(i, 200)[3][0] < rows[0][0] - 100)
-    now = name_fields(raised, 200)
-    check(len(now) >= 6 and abs(now[3][0] - (rows[0][0] - 150)) < 12,
-          f"the definitions rows did not follow the divider up 150 points: {rows[0]} became {now[3:4]}")
+
+    def followed(image):
+        now = name_fields(image, 200)
+        return len(now) == 3 and abs(now[0][0] - (rows[0][0] - 150)) < 12
+    raised = shot_until(display, "14-divider-raised", followed)
+    check(followed(raised), f"the definitions rows did not follow the divider up 150 points: {rows[0]} became "
+          f"{name_fields(raised, 200)[:1]}")
     check(name_fields(raised, PANEL[1], 200)[:3] == name_fields(before, PANEL[1], 200)[:3],
           "the column rows moved with the divider")
     faults = log_faults(display.program_log())
