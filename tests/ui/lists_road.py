@@ -222,8 +222,62 @@ def definition_rows(display):
     check(not faults, "the program logged faults:\n" + "\n".join(faults))
 
 
+def scatter_columns(path):
+    """The saved scatter command's X and Y column names."""
+    scatter = screens.saved_graph_dicts(path, lambda d: d.get("Type") == "Scatter")
+    check(len(scatter) == 1, f"the saved document holds {len(scatter)} scatter commands")
+    return tuple(scatter[0].get(key, {}).get("Column Name") for key in ("X", "Y"))
+
+
+def column_onto_a_setting(display):
+    """The "time" row of the column list carried onto the scatter command's
+    Y pop-up (the command's row opened by its triangle) and let go there:
+    the pop-up shows "time", as the X pop-up does, and the saved scatter
+    draws "time" against "time"."""
+    path = template_document(display, "setting")
+    check(scatter_columns(path) == ("time", "signal"), f"the template's scatter: {scatter_columns(path)}")
+    w, h = SIZE
+    listed = shot_until(display, "20-command-rows", lambda i: len(command_rows(i, w, h)) >= 4)
+    rows = command_rows(listed, w, h)
+    row = rows[-1]  # the scatter's
+    display.click(row[0] + 12, row[1] + 14)
+    opened = shot_until(display, "21-scatter-opened",
+                        lambda i: changed_pixels(listed, i, (row[0], row[3], w, row[3] + 200)) > 2000, 10)
+    # The opened row's setting lines from the top, each with a white face
+    # (pop-ups and fields alike) crossing this column right of their text;
+    # X and Y among them.
+    # The opened row is scrolled to the list's top, below the graph: its
+    # lines begin below its header band there.
+    below = rows[0][1] + 20
+    column = opened[below:, w - 10]
+    faces = [(below + a, below + b) for a, b in screens.runs((column == 255).all(axis=1), 0) if 10 <= b - a <= 24]
+    check(len(faces) > screens.Y_LINE, f"the opened scatter row shows {len(faces)} setting lines")
+
+    def pop_up(line):
+        """The face of the pop-up of a setting line, and its middle."""
+        a, b = faces[line]
+        return (row[0] + 163, a + 2, w - 4, b - 2), (row[0] + 175, (a + b) // 2)
+    (x_face, _), (y_face, y_at) = pop_up(screens.X_LINE), pop_up(screens.Y_LINE)
+
+    def faces_alike(image):
+        a, b = image[x_face[1]:x_face[3], x_face[0]:x_face[2]], image[y_face[1]:y_face[3], y_face[0]:y_face[2]]
+        return int((np.abs(a - b).sum(axis=2) > 30).sum()) < 20
+    check(not faces_alike(opened), "the X and Y pop-ups show the same column before the drop")
+    fields = name_fields(opened, bottom=400)
+    check(len(fields) == 3, f"the column list shows {len(fields)} rows")
+    held_drag(display, (PRESS_X, (fields[1][0] + fields[1][1]) // 2), y_at, 24)
+    shot(display, "22-time-over-y")
+    let_go(display)
+    dropped = shot_until(display, "23-time-dropped-on-y", faces_alike, 5)
+    saved(display, path, (700, 500))
+    check(scatter_columns(path) == ("time", "time"), f"the saved scatter after the drop: {scatter_columns(path)}")
+    check(faces_alike(dropped), "the Y pop-up does not show the dropped column")
+    faults = log_faults(display.program_log())
+    check(not faults, "the program logged faults:\n" + "\n".join(faults))
+
+
 def main():
-    screens.run_steps([column_rows, definition_rows], Display)
+    screens.run_steps([column_rows, definition_rows, column_onto_a_setting], Display)
 
 
 if __name__ == "__main__":

@@ -57,7 +57,15 @@ bool KRColumnSelectorMenu::draggingEntered(KRColumnLink* column, const platform:
 bool KRColumnSelectorMenu::performDragOperation(KRColumnLink* column, const platform::View* source) {
     setDrawDragBorder(false);
     KRColumnSelectorController* s = selector();
-    return s && source != this && s->dropColumn(column);
+    if (!s || source == this || !s->dropColumn(column)) return false;
+    setNeedsDisplay();  // the face shows the dropped column
+    return true;
+}
+
+void KRColumnSelectorMenu::setDrawDragBorder(bool flag) {
+    if (flag == drawDragBorder_) return;
+    drawDragBorder_ = flag;
+    setNeedsDisplay();
 }
 
 platform::GraphicsRect KRColumnSelectorMenu::dragBorderRect() const {

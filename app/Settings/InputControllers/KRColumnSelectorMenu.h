@@ -35,7 +35,7 @@ public:
     void draggingExited() { setDrawDragBorder(false); }
     bool performDragOperation(KRColumnLink* column, const platform::View* source);
     bool drawDragBorder() const { return drawDragBorder_; }
-    void setDrawDragBorder(bool flag) { drawDragBorder_ = flag; }
+    void setDrawDragBorder(bool flag);
     // The highlight drawn over the pop-up while a column is over it (pop-up coordinates).
     platform::GraphicsRect dragBorderRect() const;
 
