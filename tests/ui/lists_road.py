@@ -25,16 +25,15 @@ the definitions list more room (its rows move up with it).
 Run from the source folder."""
 import os
 import plistlib
-import shutil
 import subprocess
 import sys
-import time
 
 import numpy as np
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import screens  # noqa: E402
 from display import Display  # noqa: E402
+from screen_features_road import held_drag  # noqa: E402
 from screens import changed_pixels, check, command_rows, log_faults, shot, shot_until  # noqa: E402
 
 PROGRAM = screens.road_arguments()
@@ -51,19 +50,8 @@ PANEL = (0, 110, 250)  # left, top, right
 PRESS_X, DEFINITION_PRESS_X = 27, 8
 
 
-def held_drag(display, start, end, steps=16):
-    """A press at the start carried to the end in steps, let go there."""
-    display.xdotool("mousemove", "--sync", *start)
-    display.settle(0.3)
-    display.xdotool("mousedown", 1)
-    for i in range(1, steps + 1):
-        display.xdotool("mousemove", "--sync", start[0] + (end[0] - start[0]) * i // steps,
-                        start[1] + (end[1] - start[1]) * i // steps)
-        time.sleep(0.05)
-    display.settle(0.5)
-
-
 def let_go(display):
+    """The button of a held drag let go."""
     display.xdotool("mouseup", 1)
     display.settle(1.0)
 
@@ -140,7 +128,7 @@ def column_rows(display):
     check(len(fields) == 3, f"the column list shows {len(fields)} rows, not #, time and signal")
     header = (250, 115, 700, 135)  # the table's column titles
     time_row, signal_row = fields[1], fields[2]
-    held_drag(display, (PRESS_X, (signal_row[0] + signal_row[1]) // 2), (PRESS_X, time_row[0] - 3))
+    held_drag(display, (PRESS_X, (signal_row[0] + signal_row[1]) // 2), (PRESS_X, time_row[0] - 3), 16)
     dragging, _ = shot(display, "02-signal-over-time")
     # The drop line between the "#" row and the "time" row.
     line = dragging[fields[0][1] + 4:time_row[0] - 2, 100:200]
@@ -190,7 +178,7 @@ def definition_rows(display):
     check(all(screens.dark_pixels(before, field_box(r)) > 20 for r in rows), "a definitions row shows no name")
     over = (700, 500)
     # Let go over the upper half of the first row: the line above it.
-    held_drag(display, (DEFINITION_PRESS_X, (rows[2][0] + rows[2][1]) // 2), (DEFINITION_PRESS_X, rows[0][0] + 2))
+    held_drag(display, (DEFINITION_PRESS_X, (rows[2][0] + rows[2][1]) // 2), (DEFINITION_PRESS_X, rows[0][0] + 2), 16)
     shot(display, "11-ytitle-over-title")
     let_go(display)
     moved = shot_until(display, "12-ytitle-moved", lambda i: shows_rows(i, before, [2, 0, 1], 400, None))
