@@ -621,6 +621,7 @@ bool AmbrelColumn::answersEntryOperation(VQEntryOperation operation) const {
         case VQEntryOperation::PropertyList:
         case VQEntryOperation::CollapserType:
         case VQEntryOperation::RemoveAllConnections:
+        case VQEntryOperation::Image:  // the picture of a drag of the column's row
             return true;
         default:
             return false;

@@ -8,7 +8,12 @@
 
 #include "app/Model/Variables/KRVariable.h"
 #include "app/Foundation/Views/KRFloatingAlert.h"
+#include "platform/GraphicsContext/GraphicsContext.h"
+#include "platform/ImageIO/BitmapImage.h"
 #include "platform/RunLoop/RunLoop.h"
+#include "platform/UI/TextField.h"
+#include "shared/Support/DragSupport/VQDragImage.h"
+#include "shared/Support/DragSupport/VQDragView.h"
 #include "platform/Text/AsciiCase.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
@@ -16,6 +21,8 @@ namespace {
 void bareReport() { VQMessageCenter::addMessage(std::nullopt); }
 
 constexpr double kNoteSpace = 30;
+// As wide as the window's left pane shows a row.
+constexpr double kRowWidth = 250, kRowHeight = 28;
 constexpr const char* kHelpAddress = "https://help.ambrel.app/kb/";
 
 }  // namespace
@@ -29,9 +36,24 @@ void KRVariable::showLockedAlert(const platform::View* view) {
 void KRVariable::containingView() {
     if (row_) return;
     row_ = std::make_unique<Row>();
-    row_->view = std::make_shared<platform::View>();
-    row_->view->setFrameSize(282, 28);
-    setNameFieldControl(std::make_shared<platform::TextField>());
+    // A row of the list, drawn with its border, that the user drags by its
+    // face: the kind's picture and the name field along its top.
+    auto row = std::make_shared<VQDragView>();
+    row->setFrameSize(kRowWidth, kRowHeight);
+    row->setBackgroundRole(platform::InterfaceColor::WindowBackground);
+    row->setDrawBorder(true);
+    const unsigned top = platform::AutoresizingMask::kMinYMargin;
+    auto picture = std::make_shared<VQDragImage>();
+    picture->setFrame({14, kRowHeight - 22, 16, 16});
+    picture->setAutoresizingMask(top);
+    picture->setImage(entryImage());
+    row->addSubview(picture);
+    auto name = std::make_shared<platform::TextField>();
+    name->setFrame({34, kRowHeight - 23, 150, 18});
+    name->setAutoresizingMask(top);
+    row->addSubview(name);
+    row_->view = row;
+    setNameFieldControl(name);
     row_->disclosureOpen = viewIsOpen_;
     lockIconShown_ = thisVariableIsLocked_;
     if (commentForComputation_ && !commentForComputation_->empty() && !commentButton_) createNoteButton();
@@ -40,17 +62,17 @@ void KRVariable::containingView() {
 
 std::shared_ptr<platform::View> KRVariable::containingListView() {
     containingView();
-    platform::View& row = *row_->view;
-    if (!row.subviews().empty() || !nameField_) return row_->view;
+    if (row_->linesPlaced) return row_->view;
+    row_->linesPlaced = true;
     std::vector<RowLine> lines = rowLines();
     std::erase_if(lines, [](const RowLine& line) { return !line.control; });
-    // As wide as the window's left pane shows it.
-    constexpr double kTopLine = 28, kLine = 24, kControlAt = 90, kWidth = 250;
-    const double width = kWidth;
-    row.setFrameSize(width, kTopLine + kLine * static_cast<double>(lines.size()));
-    double y = row.height() - kTopLine;
-    nameField_->setFrame({8, y + 4, width - 16, 20});
-    row.addSubview(nameField_);
+    // Below the top line (the picture and the name, which keep to the top),
+    // a line for each of the kind's controls with its name.
+    constexpr double kLine = 24, kControlAt = 90;
+    platform::View& row = *row_->view;
+    const double width = row.width();
+    row.setFrameSize(width, kRowHeight + kLine * static_cast<double>(lines.size()));
+    double y = row.height() - kRowHeight;
     for (const RowLine& line : lines) {
         y -= kLine;
         auto label = std::make_shared<platform::TextField>();
@@ -350,4 +372,26 @@ void KRVariable::cancelPendingMouseRelease() {
     if (!haveAddedCallback_) return;
     platform::RunLoop::main().cancelPrevious(this);
     haveAddedCallback_ = false;
+}
+
+// A white tag with a dark frame and a blue dot, 16 points at twice the
+// resolution, made once.
+std::shared_ptr<platform::BitmapImage> KRVariable::entryImage() {
+    static const std::shared_ptr<platform::BitmapImage> icon = [] {
+        auto context = platform::GraphicsContext::createBitmap(32, 32, 16, 16);
+        if (!context) return std::shared_ptr<platform::BitmapImage>();
+        context->setFillColor({1, 1, 1, 1});
+        context->fillRect({1, 2, 14, 12});
+        context->setStrokeColor({0.35, 0.35, 0.35, 1});
+        context->setLineWidth(1);
+        context->beginPath();
+        context->addRect({1.5, 2.5, 13, 11});
+        context->strokePath();
+        context->setFillColor({0.25, 0.45, 0.85, 1});
+        context->beginPath();
+        context->addEllipseInRect({5, 5, 6, 6});
+        context->fillPath();
+        return context->bitmapImage();
+    }();
+    return icon;
 }

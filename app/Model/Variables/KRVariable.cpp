@@ -312,6 +312,7 @@ bool KRVariable::answersEntryOperation(VQEntryOperation operation) const {
         case VQEntryOperation::CollapserOpen:
         case VQEntryOperation::SetOpenCollapser:
         case VQEntryOperation::RemoveAllConnections:
+        case VQEntryOperation::Image:
             return true;
         default:
             return false;

@@ -158,8 +158,9 @@ public:
     // ---- the row (headless) ----
     // Builds the row on first use.
     virtual void containingView();
-    // The row in the definitions list: the name field on its top line, then
-    // a line for each of the kind's controls (rowLines), laid out once.
+    // The row in the definitions list: the kind's picture and the name field
+    // on its top line, then a line for each of the kind's controls
+    // (rowLines), laid out once.
     std::shared_ptr<platform::View> containingListView() override;
     struct RowLine {
         std::string name;
@@ -240,6 +241,8 @@ public:
     bool answersEntryOperation(VQEntryOperation operation) const override;
     std::string entryClassName() const override { return className(); }
     VQEntryDescription propertyListForList(const platform::PropertyList& argument) override;
+    // The picture a drag of the variable's row shows (one for every kind).
+    std::shared_ptr<platform::BitmapImage> entryImage() override;
     bool collapserOpen() const override { return isOpen(); }
     void setOpenCollapser(bool open) override { setOpen(open); }
     // The list lets go of the variable: it leaves its document and every link.
@@ -274,6 +277,8 @@ protected:
         std::shared_ptr<platform::View> view;
         bool hasDisclosure = false;
         bool disclosureOpen = false;
+        // The kind's control lines are laid out once, when the list first asks.
+        bool linesPlaced = false;
     };
     Row* row() const { return row_.get(); }
     KRVariableEntry* entryFor(const KRDependencyBase* node) const;

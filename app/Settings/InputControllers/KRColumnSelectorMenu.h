@@ -22,15 +22,20 @@ public:
     void menuClosed();
     unsigned draggingSourceOperationMaskForLocal(bool local) override;
 
+    // A drag over the pop-up: the column it carries is found from its source
+    // (a row of the column list, another column pop-up); any other source is refused.
+    unsigned draggingEntered(platform::DraggingInfo& info) override;
+    unsigned draggingUpdated(platform::DraggingInfo& info) override;
+    void draggingExited(platform::DraggingInfo&) override { draggingExited(); }
+    bool performDragOperation(platform::DraggingInfo& info) override;
+    static KRColumnLink* columnFromDragSource(const platform::View* source);
+
     // A column over the pop-up, with the view it comes from: whether it would be dropped.
-    using platform::PopUpButton::draggingEntered;
-    using platform::PopUpButton::draggingExited;
-    using platform::PopUpButton::performDragOperation;
     bool draggingEntered(KRColumnLink* column, const platform::View* source);
     void draggingExited() { setDrawDragBorder(false); }
     bool performDragOperation(KRColumnLink* column, const platform::View* source);
     bool drawDragBorder() const { return drawDragBorder_; }
-    void setDrawDragBorder(bool flag) { drawDragBorder_ = flag; }
+    void setDrawDragBorder(bool flag);
     // The highlight drawn over the pop-up while a column is over it (pop-up coordinates).
     platform::GraphicsRect dragBorderRect() const;
 

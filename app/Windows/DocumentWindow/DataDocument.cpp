@@ -8,6 +8,7 @@
 
 #include "app/Model/DataTable/Spreadsheet/KRDataTable.h"
 #include "app/Model/DataTable/Spreadsheet/KRDataTableViews.h"
+#include "app/Settings/InputControllers/KRColumnSelectorController.h"
 #include "app/Document/AmbrelDocument.h"
 #include "app/Document/KRToolbarButtonController.h"
 #include "app/Foundation/Shell/KRPreferencesController.h"
@@ -237,8 +238,18 @@ std::vector<std::string> DataDocument::dragTypesFor(ListKind list, const std::ve
         }
         return types;
     }
-    case ListKind::Columns:
-        return {"KRColumn"};
+    case ListKind::Columns: {
+        // "KRColumn" for the column lists of every document; the rest only
+        // travel within this one: to its column settings, to the commands
+        // that take further columns, and a group to the commands that take
+        // the columns of matching names.
+        std::vector<std::string> types{"KRColumn", "KRColumn-" + serial,
+                                       KRColumnSelectorController::documentColumnType(document_.serialNumber())};
+        if (draggedTypes.size() > 1) types.push_back("KRColumns-" + serial);
+        if (std::find(draggedTypes.begin(), draggedTypes.end(), "Open Collapser") != draggedTypes.end())
+            types.push_back("KRColumnsGroup-" + serial);
+        return types;
+    }
     case ListKind::Other:
         return {};
     }

@@ -11,6 +11,7 @@
 #include "platform/UI/TextField.h"
 #include "shared/Support/DragSupport/VQDragView.h"
 #include "shared/Support/DragSupport/VQDraggableViewsController.h"
+#include "shared/Support/DragSupport/VQListDragTypes.h"
 #include "shared/Support/DragSupport/VQListAlert.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
@@ -92,6 +93,11 @@ std::optional<std::vector<std::string>> VQDraggableViewsController::whatTypesToD
     if (answers(VQListDelegateOperation::DragTypesError))
         return delegate_->dragTypesForControllersError(*this, *entries, message);
     if (answers(VQListDelegateOperation::DragTypes)) return delegate_->dragTypesForControllers(*this, *entries);
+    if (const VQListDragTypes::Answer* window = VQListDragTypes::find(*this)) {
+        std::vector<std::string> types = (*window)(*entries);
+        if (types.empty()) return std::nullopt;
+        return types;
+    }
     if (answers(VQListDelegateOperation::AllowDraggingSelection) &&
         !delegate_->dragControllerAllowDraggingSelection(*this, *entries))
         return std::nullopt;

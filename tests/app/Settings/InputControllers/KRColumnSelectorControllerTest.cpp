@@ -26,6 +26,7 @@
 #include "platform/ImageIO/BitmapImage.h"
 #include "platform/UI/Dragging.h"
 #include "platform/UI/ScrollView.h"
+#include "shared/Support/ViewList/VQViewList.h"
 #include "shared/Support/DragSupport/VQDragImage.h"
 #include "platform/UI/TabView.h"
 #include "tests/app/AppTestSupport.h"
@@ -797,6 +798,43 @@ TEST_F(ColumnMenus, ColumnsAreDraggedOutAndDroppedOn) {
     doc.readOnly = true;
     EXPECT_FALSE(popUp->performDragOperation(d.get(), otherPopUp.get()));
     EXPECT_EQ(sel->selectedColumn(), x.get());
+}
+
+TEST_F(ColumnMenus, ADragCarriesTheColumnOfItsSource) {
+    // The column list shown: its rows are the drag sources a pointer carries over the pop-up.
+    auto list = std::make_shared<VQViewList>();
+    table().columnController().connectViewList(list);
+    table().columnController().forceViewReset();
+    auto row = table().columnController().viewForItem(d);
+    ASSERT_TRUE(row);
+    sel->setSelectedColumn(x.get());
+    auto otherPopUp = std::make_shared<KRColumnSelectorMenu>();
+    auto y = numbers("y", {"3"});
+    auto other = selector("Other");
+    other->setPopUpMenu(otherPopUp);
+    other->setSelectedColumn(y.get());
+    platform::DraggingInfo info;
+    struct Case {
+        const platform::View* source;
+        KRColumnLink* carried;
+    } cases[] = {{row.get(), d.get()}, {otherPopUp.get(), y.get()}, {popUp.get(), x.get()}, {list.get(), nullptr}};
+    for (const Case& c : cases) EXPECT_EQ(KRColumnSelectorMenu::columnFromDragSource(c.source), c.carried);
+
+    info.source = list.get();  // not a row: refused
+    EXPECT_EQ(popUp->draggingEntered(info), platform::DragOperation::kNone);
+    EXPECT_FALSE(popUp->performDragOperation(info));
+    info.source = row.get();
+    EXPECT_EQ(popUp->draggingEntered(info), platform::DragOperation::kGeneric);
+    EXPECT_TRUE(popUp->drawDragBorder());
+    popUp->draggingExited(info);
+    EXPECT_FALSE(popUp->drawDragBorder());
+    EXPECT_TRUE(popUp->performDragOperation(info));
+    EXPECT_EQ(sel->selectedColumn(), d.get());
+    EXPECT_EQ(doc.undo.undoActionName(), "Change Column");
+    info.source = otherPopUp.get();
+    EXPECT_TRUE(popUp->performDragOperation(info));
+    EXPECT_EQ(sel->selectedColumn(), y.get());
+    table().columnController().disconnectViewList();
 }
 
 TEST_F(ColumnMenus, LingeringOnAnItemShowsTheArrowAfterAPause) {

@@ -7,6 +7,7 @@
 #include "app/Document/AmbrelDocument.h"
 #include "app/Windows/DocumentWindow/DataDocument.h"
 #include "app/Foundation/Shell/KRPreferencesController.h"
+#include "app/Settings/InputControllers/KRColumnSelectorController.h"
 #include "app/Model/Variables/Kinds/KRVariableKinds.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/UI/Application.h"
@@ -245,7 +246,12 @@ TEST_F(WindowModel, DragTypesNameTheListAndTheDocument) {
     const std::string serial = std::to_string(doc->serialNumber());
     EXPECT_EQ(window->dragTypesFor(DataDocument::ListKind::Definitions, {"Slider", "Field", "Slider"}),
               (std::vector<std::string>{"KRParameter", "KRVariable-" + serial, "Slider - " + serial, "Field - " + serial}));
-    EXPECT_EQ(window->dragTypesFor(DataDocument::ListKind::Columns, {"Ascii"}), std::vector<std::string>{"KRColumn"});
+    const std::string columnDoc = KRColumnSelectorController::documentColumnType(doc->serialNumber());
+    const std::vector<std::string> oneColumn{"KRColumn", "KRColumn-" + serial, columnDoc};
+    EXPECT_EQ(window->dragTypesFor(DataDocument::ListKind::Columns, {"Ascii"}), oneColumn);
+    std::vector<std::string> group = oneColumn;
+    group.insert(group.end(), {"KRColumns-" + serial, "KRColumnsGroup-" + serial});
+    EXPECT_EQ(window->dragTypesFor(DataDocument::ListKind::Columns, {"Open Collapser", "Ascii", "Close Collapser"}), group);
     EXPECT_TRUE(window->dragTypesFor(DataDocument::ListKind::Other, {"Ascii"}).empty());
     EXPECT_TRUE(window->dragTypesFor(DataDocument::ListKind::Definitions, {}).empty());
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/UI/Application.h"
+#include "shared/Support/DragSupport/VQListDragTypes.h"
 #include "tests/shared/Support/DragSupport/ListViewTestSupport.h"
 
 namespace drag_test {
@@ -108,6 +109,31 @@ TEST_F(DropTest, ADragOfAnIncompleteGroupIsNotStarted) {
     auto types = list->whatTypesToDragForDragView(*at(3)->view);
     ASSERT_TRUE(types.has_value());
     EXPECT_EQ(*types, (std::vector<std::string>{"TestEntry", "VQCanTrash"}));
+}
+
+TEST_F(DropTest, TheShowingWindowsTypesReplaceTheEntriesOwn) {
+    show(plain({"a", "b", "c"}));
+    std::vector<size_t> asked;
+    VQListDragTypes::set(*list, [&asked](const std::vector<VQEntryPtr>& dragged) {
+        asked.push_back(dragged.size());
+        return dragged.size() > 1 ? std::vector<std::string>{} : std::vector<std::string>{"Window"};
+    });
+    auto types = list->whatTypesToDragForDragView(*at(1)->view);
+    ASSERT_TRUE(types.has_value());
+    EXPECT_EQ(*types, std::vector<std::string>{"Window"}) << "neither the entries' types nor the trash's";
+    list->selectEntry(at(0));
+    list->selectEntry(at(1));
+    EXPECT_FALSE(list->whatTypesToDragForDragView(*at(1)->view).has_value()) << "an empty answer drags nothing";
+    EXPECT_EQ(asked, (std::vector<size_t>{1, 2}));
+    // A drag carries the window's types, so a list that takes them moves its row.
+    list->deselectAll();
+    dragTo(0, above(3));
+    EXPECT_EQ(names(*list), (std::vector<std::string>{"a", "b", "c"})) << "the list takes only its own types";
+    list->setAcceptableDraggedTypes({"Window"});
+    dragTo(0, above(3));
+    EXPECT_EQ(names(*list), (std::vector<std::string>{"b", "c", "a"}));
+    VQListDragTypes::set(*list, nullptr);
+    EXPECT_EQ(*list->whatTypesToDragForDragView(*at(1)->view), (std::vector<std::string>{"TestEntry", "VQCanTrash"}));
 }
 
 TEST_F(DropTest, AVetoShowsItsReason) {

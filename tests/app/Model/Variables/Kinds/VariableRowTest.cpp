@@ -170,7 +170,8 @@ TEST_F(VariableFixture, TheListRowShowsTheNameAndALineForEachControl) {
             if (field && !field->isEditable()) labels.push_back(field->stringValue());
         }
         EXPECT_EQ(labels, c.lines);
-        EXPECT_EQ(row->subviews().size(), 1 + 2 * c.lines.size()) << "the name, and a label and a control per line";
+        EXPECT_EQ(row->subviews().size(), 2 + 2 * c.lines.size())
+            << "the kind's picture and the name, and a label and a control per line";
         EXPECT_GE(v->nameField()->frame().y, row->height() - 28) << "the name on the top line";
         const size_t count = row->subviews().size();
         EXPECT_EQ(v->containingListView(), row);

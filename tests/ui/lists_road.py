@@ -1,0 +1,272 @@
+#!/usr/bin/python3
+"""The document window's left panel under a real X server (Xvfb) with real
+input (XTEST through xdotool): the column list above, the definitions list
+below, and the drags the user makes on them.
+
+Column rows: in a new document with the bundled CSV, the "signal" row
+pressed by its face and carried above the "time" row moves the column: the
+list and the table show it first, and the document saved through the save
+panel lists it first; Ctrl+Z puts it back, on the screen and in the saved
+document.
+
+A column onto a setting: in the template's document (its scatter command
+draws "signal" against "time"), the "time" row carried onto the scatter's Y
+pop-up and let go there makes "time" its Y column, as the saved document
+shows.
+
+Definitions rows: the template's document lists its three text parameters
+in the definitions list, each row drawn with its name; the last one carried
+above the first moves it there (the saved document's parameters follow),
+Ctrl+Z puts it back; and the divider between the two lists dragged up gives
+the definitions list more room (its rows move up with it).
+
+    lists_road.py AMBREL [SHOTS_FOLDER]
+
+Run from the source folder."""
+import os
+import plistlib
+import subprocess
+import sys
+
+import numpy as np
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import screens  # noqa: E402
+from display import Display  # noqa: E402
+from screen_features_road import held_drag  # noqa: E402
+from screens import changed_pixels, check, command_rows, log_faults, shot, shot_until  # noqa: E402
+
+PROGRAM = screens.road_arguments()
+SOURCE = os.getcwd()
+CSV = os.path.join(SOURCE, "examples", "measurements.csv")
+TEMPLATE = os.path.join(SOURCE, "examples", "signal.ambrls")
+SIZE = (1500, 900)
+# The left panel: its rows' name fields are white boxes crossed by this
+# column (right of the names' text) and begin right of NAME_X.
+FIELD_X, NAME_X = 130, 38
+PANEL = (0, 110, 250)  # left, top, right
+# A column's row is pressed by its face left of its name field, right of
+# its triangle; a definition's left of its picture.
+PRESS_X, DEFINITION_PRESS_X = 27, 8
+
+
+def let_go(display):
+    """The button of a held drag let go."""
+    display.xdotool("mouseup", 1)
+    display.settle(1.0)
+
+
+def name_fields(image, top=PANEL[1], bottom=None):
+    """The name fields of the left panel's rows from the top down: the runs
+    of white crossing the field column, (top, bottom) each."""
+    column = image[top:bottom, FIELD_X]
+    white = (column == 255).all(axis=1)
+    return [(top + a, top + b) for a, b in screens.runs(white, 0) if 12 <= b - a <= 24]
+
+
+def field_box(field):
+    return (NAME_X, field[0], FIELD_X + 10, field[1])
+
+
+def same_text(a, field_a, b, field_b):
+    """Whether two name fields (of two screenshots) show the same text."""
+    (x0, y0, x1, y1), (_, z0, _, z1) = field_box(field_a), field_box(field_b)
+    h = min(y1 - y0, z1 - z0)
+    return int((np.abs(a[y0:y0 + h, x0:x1] - b[z0:z0 + h, x0:x1]).sum(axis=2) > 30).sum()) < 20
+
+
+def shows_rows(image, before, order, top=PANEL[1], bottom=400):
+    """Whether the list's name fields show the rows of the earlier
+    screenshot in the order given (their positions in it)."""
+    now, then = name_fields(image, top, bottom), name_fields(before, top, bottom)
+    return len(now) == len(order) and all(same_text(image, f, before, then[i]) for f, i in zip(now, order))
+
+
+def window_of(display, name):
+    window = display.wait_window(name)
+    display.xdotool("windowsize", "--sync", window, *SIZE)
+    display.xdotool("windowmove", "--sync", window, 0, 0)
+    display.settle(2.0)
+    return window
+
+
+def content_of(path):
+    with open(os.path.join(path, "Content.plist"), "rb") as f:
+        return plistlib.load(f)
+
+
+def column_names(path):
+    return [c.get("Name") for c in content_of(path).get("Columns", [])]
+
+
+def parameter_names(path):
+    return [p.get("Name") for p in content_of(path).get("Parameters", {}).get("List", [])]
+
+
+def saved(display, path, over):
+    """Ctrl+S with the pointer over the window (the keys go there), once the document is there."""
+    stamp = os.path.getmtime(os.path.join(path, "Content.plist"))
+    display.xdotool("mousemove", "--sync", *over)
+    display.key("ctrl+s")
+    display.wait_for(lambda: os.path.getmtime(os.path.join(path, "Content.plist")) != stamp, 15, "the document saved")
+    display.settle(0.5)
+
+
+def undone(display, over):
+    display.xdotool("mousemove", "--sync", *over)
+    display.key("ctrl+z")
+    display.settle(1.0)
+
+
+def column_rows(display):
+    """The new document's column rows: "signal" carried above "time", saved; Ctrl+Z, saved again."""
+    work = display.folder
+    display.start([PROGRAM, CSV], cwd=work)
+    window_of(display, "Untitled")
+    before = shot_until(display, "01-column-list", lambda i: len(name_fields(i, bottom=400)) >= 3)
+    fields = name_fields(before, bottom=400)
+    check(len(fields) == 3, f"the column list shows {len(fields)} rows, not #, time and signal")
+    header = (250, 115, 700, 135)  # the table's column titles
+    time_row, signal_row = fields[1], fields[2]
+    held_drag(display, (PRESS_X, (signal_row[0] + signal_row[1]) // 2), (PRESS_X, time_row[0] - 3), 16)
+    dragging, _ = shot(display, "02-signal-over-time")
+    # The drop line between the "#" row and the "time" row.
+    line = dragging[fields[0][1] + 4:time_row[0] - 2, 100:200]
+    check(((line.sum(axis=2) < 3 * 60).sum(axis=1) > 60).any(), "no drop line shows where the row would go")
+    let_go(display)
+    moved = shot_until(display, "03-signal-moved", lambda i: shows_rows(i, before, [0, 2, 1]))
+    check(shows_rows(moved, before, [0, 2, 1]), "the column list does not show signal above time")
+    check(changed_pixels(before, moved, header) > 100, "the table's columns did not follow the column list")
+    path = os.path.join(work, "moved.ambrl")
+    screens.save_through_panel(display, "ctrl+s", path)
+    check(column_names(path) == ["#", "signal", "time"], f"the saved columns: {column_names(path)}")
+
+    undone(display, (700, 500))
+    back = shot_until(display, "04-move-undone", lambda i: shows_rows(i, before, [0, 1, 2]))
+    check(shows_rows(back, before, [0, 1, 2]), "Ctrl+Z did not put the column back")
+    check(changed_pixels(before, back, header) < 30, "the table did not follow the undone move")
+    saved(display, path, (700, 500))
+    check(column_names(path) == ["#", "time", "signal"], f"the saved columns after Ctrl+Z: {column_names(path)}")
+    faults = log_faults(display.program_log())
+    check(not faults, "the program logged faults:\n" + "\n".join(faults))
+
+
+def template_document(display, name):
+    """The CSV in the template's document (made by the batch mode), with its
+    left panel open when the window shows it."""
+    work = display.folder
+    path = os.path.join(work, name + ".ambrl")
+    subprocess.run([PROGRAM, "-cmdline", CSV, "-script", TEMPLATE, "-output", path], cwd=work, check=True,
+                   capture_output=True, env=display.env, timeout=120)
+    content = content_of(path)
+    content.setdefault("Parameters", {})["Parameters Open"] = True
+    with open(os.path.join(path, "Content.plist"), "wb") as f:
+        plistlib.dump(content, f, fmt=plistlib.FMT_BINARY)
+    display.start([PROGRAM, path], cwd=work)
+    window_of(display, name + ".ambrl")
+    return path
+
+
+def definition_rows(display):
+    """The template's three parameters listed below the columns, each with
+    its name; "ytitle" carried above "title", saved; Ctrl+Z, saved again;
+    the divider between the lists dragged up."""
+    path = template_document(display, "definitions")
+    before = shot_until(display, "10-definitions-list", lambda i: len(name_fields(i, 400)) >= 3)
+    rows = name_fields(before, 400)
+    check(len(rows) == 3, f"the definitions list shows {len(rows)} rows, not the template's three parameters")
+    check(all(screens.dark_pixels(before, field_box(r)) > 20 for r in rows), "a definitions row shows no name")
+    over = (700, 500)
+    # Let go over the upper half of the first row: the line above it.
+    held_drag(display, (DEFINITION_PRESS_X, (rows[2][0] + rows[2][1]) // 2), (DEFINITION_PRESS_X, rows[0][0] + 2), 16)
+    shot(display, "11-ytitle-over-title")
+    let_go(display)
+    moved = shot_until(display, "12-ytitle-moved", lambda i: shows_rows(i, before, [2, 0, 1], 400, None))
+    check(shows_rows(moved, before, [2, 0, 1], 400, None), "the definitions list does not show ytitle first")
+    saved(display, path, over)
+    check(parameter_names(path) == ["ytitle", "title", "xtitle"], f"the saved parameters: {parameter_names(path)}")
+    undone(display, over)
+    back = shot_until(display, "13-move-undone", lambda i: shows_rows(i, before, [0, 1, 2], 400, None))
+    check(shows_rows(back, before, [0, 1, 2], 400, None), "Ctrl+Z did not put the parameter back")
+    saved(display, path, over)
+    check(parameter_names(path) == ["title", "xtitle", "ytitle"],
+          f"the saved parameters after Ctrl+Z: {parameter_names(path)}")
+
+    # The divider lies a point above the list's top; its grip takes a press
+    # along the list's top, over the first row's border.
+    top = rows[0][0] - 6
+    held_drag(display, (150, top), (150, top - 150), 10)
+    let_go(display)
+
+    def followed(image):
+        now = name_fields(image, 200)
+        return len(now) == 3 and abs(now[0][0] - (rows[0][0] - 150)) < 12
+    raised = shot_until(display, "14-divider-raised", followed)
+    check(followed(raised), f"the definitions rows did not follow the divider up 150 points: {rows[0]} became "
+          f"{name_fields(raised, 200)[:1]}")
+    check(name_fields(raised, PANEL[1], 200)[:3] == name_fields(before, PANEL[1], 200)[:3],
+          "the column rows moved with the divider")
+    faults = log_faults(display.program_log())
+    check(not faults, "the program logged faults:\n" + "\n".join(faults))
+
+
+def scatter_columns(path):
+    """The saved scatter command's X and Y column names."""
+    scatter = screens.saved_graph_dicts(path, lambda d: d.get("Type") == "Scatter")
+    check(len(scatter) == 1, f"the saved document holds {len(scatter)} scatter commands")
+    return tuple(scatter[0].get(key, {}).get("Column Name") for key in ("X", "Y"))
+
+
+def column_onto_a_setting(display):
+    """The "time" row of the column list carried onto the scatter command's
+    Y pop-up (the command's row opened by its triangle) and let go there:
+    the pop-up shows "time", as the X pop-up does, and the saved scatter
+    draws "time" against "time"."""
+    path = template_document(display, "setting")
+    check(scatter_columns(path) == ("time", "signal"), f"the template's scatter: {scatter_columns(path)}")
+    w, h = SIZE
+    listed = shot_until(display, "20-command-rows", lambda i: len(command_rows(i, w, h)) >= 4)
+    rows = command_rows(listed, w, h)
+    row = rows[-1]  # the scatter's
+    display.click(row[0] + 12, row[1] + 14)
+    opened = shot_until(display, "21-scatter-opened",
+                        lambda i: changed_pixels(listed, i, (row[0], row[3], w, row[3] + 200)) > 2000, 10)
+    # The opened row's setting lines from the top, each with a white face
+    # (pop-ups and fields alike) crossing this column right of their text;
+    # X and Y among them.
+    # The opened row is scrolled to the list's top, below the graph: its
+    # lines begin below its header band there.
+    below = rows[0][1] + 20
+    column = opened[below:, w - 10]
+    faces = [(below + a, below + b) for a, b in screens.runs((column == 255).all(axis=1), 0) if 10 <= b - a <= 24]
+    check(len(faces) > screens.Y_LINE, f"the opened scatter row shows {len(faces)} setting lines")
+
+    def pop_up(line):
+        """The face of the pop-up of a setting line, and its middle."""
+        a, b = faces[line]
+        return (row[0] + 163, a + 2, w - 4, b - 2), (row[0] + 175, (a + b) // 2)
+    (x_face, _), (y_face, y_at) = pop_up(screens.X_LINE), pop_up(screens.Y_LINE)
+
+    def faces_alike(image):
+        a, b = image[x_face[1]:x_face[3], x_face[0]:x_face[2]], image[y_face[1]:y_face[3], y_face[0]:y_face[2]]
+        return int((np.abs(a - b).sum(axis=2) > 30).sum()) < 20
+    check(not faces_alike(opened), "the X and Y pop-ups show the same column before the drop")
+    fields = name_fields(opened, bottom=400)
+    check(len(fields) == 3, f"the column list shows {len(fields)} rows")
+    held_drag(display, (PRESS_X, (fields[1][0] + fields[1][1]) // 2), y_at, 24)
+    shot(display, "22-time-over-y")
+    let_go(display)
+    dropped = shot_until(display, "23-time-dropped-on-y", faces_alike, 5)
+    saved(display, path, (700, 500))
+    check(scatter_columns(path) == ("time", "time"), f"the saved scatter after the drop: {scatter_columns(path)}")
+    check(faces_alike(dropped), "the Y pop-up does not show the dropped column")
+    faults = log_faults(display.program_log())
+    check(not faults, "the program logged faults:\n" + "\n".join(faults))
+
+
+def main():
+    screens.run_steps([column_rows, definition_rows, column_onto_a_setting], Display)
+
+
+if __name__ == "__main__":
+    main()
