@@ -150,4 +150,7 @@ private:
     size_t usedBlocks_ = 0;  // blocks kept (all, unless the reading was stopped)
     bool stopped_ = false;
     std::string refusal_;
+    // The text holds no quote: its records keep their cells as they are
+    // read, and the columns are written from them.
+    bool keepCells_ = false;
 };
