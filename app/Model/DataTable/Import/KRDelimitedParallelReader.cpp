@@ -1176,6 +1176,22 @@ public:
     }
     // The cell of `row` in column j (rows come in order); `roomy`: the 24
     // bytes from the value's start may be read.
+    // The first `rows` cells of column j at once, as packed texts with
+    // their starts (`bytes` up to the end of the last); no cell written before.
+    void texts(size_t j, const char* bytes, const uint32_t* starts, int64_t rows, size_t size) {
+        Target& t = targets_[j];
+        rows = std::min(rows, t.rows);
+        if (rows == 0) return;
+        if (t.next != 0 || t.numbers || t.at + int64_t(size) > t.byteEnd) {
+            overrun_ = true;
+            return;
+        }
+        std::memcpy(t.bytes + t.at, bytes, size);
+        const int32_t base = int32_t(t.at);
+        for (int64_t r = 0; r < rows; ++r) t.offsets[r] = base + int32_t(starts[r]);
+        t.at += int64_t(size);
+        t.next = rows;
+    }
     void cell(size_t j, int64_t row, std::string_view value, bool roomy) {
         Target& t = targets_[j];
         if (row >= t.rows) return;
@@ -1393,7 +1409,14 @@ std::vector<KRDelimitedParallelReader::Column> KRDelimitedParallelReader::assemb
         for (size_t j = 0; j < std::min(n, k.columns.size()); ++j) {
             if (fixed[j]) continue;
             Block::Count& c = k.columns[j];
-            for (int64_t r = 0; r < c.rows; ++r) writer.cell(j, r, c.cell(r, room), c.roomAfter(r));
+            if (kinds[j] != CellKind::Numbers && c.fixedRows == 0) {
+                // Texts as they were kept, in one piece.
+                const int64_t rows = std::min(c.rows, places[b][j].rows);
+                const size_t end = rows < c.rows ? c.starts[size_t(rows)] : c.texts.size();
+                writer.texts(j, c.texts.data(), c.starts.data(), rows, end);
+            } else {
+                for (int64_t r = 0; r < c.rows; ++r) writer.cell(j, r, c.cell(r, room), c.roomAfter(r));
+            }
             c = Block::Count();  // its memory goes to the columns still to write
         }
         writer.finish();
