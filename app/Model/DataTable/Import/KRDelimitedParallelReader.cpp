@@ -288,10 +288,17 @@ struct KRDelimitedParallelReader::Block {
         // decimals, or kKRFixedDecimalEmpty), which give their texts back;
         // the rows after as texts, each with a NUL, and their starts.
         int64_t fixedRows = 0;
-        HugeArray<double> values;
-        HugeArray<uint8_t> codes;
+        double* values = nullptr;  // at the block's first row in the column's arrays (none: texts only)
+        uint8_t* codes = nullptr;
+        char* flags = nullptr;
         HugeArray<char> texts;
         HugeArray<uint32_t> starts;
+
+        void attach(double* v, uint8_t* c, char* f) {
+            values = v;
+            codes = c;
+            flags = f;
+        }
 
         // `roomAfter`: the 24 bytes from the value's start may be read;
         // `expected`: about the rows the block makes; `keepCells`: the cell is kept.
@@ -342,20 +349,22 @@ struct KRDelimitedParallelReader::Block {
                 if (!value.empty())
                     code = roomAfter ? KRReadPlainDecimalCodeInBuffer(value.data(), value.size(), x)
                                      : KRReadPlainDecimalCode(value.data(), value.size(), x);
-                if (code >= 0) {
-                    if (values.empty()) {
-                        values.reserve(size_t(std::max<int64_t>(expected, row + 1)));
-                        codes.reserve(size_t(std::max<int64_t>(expected, row + 1)));
+                if (code >= 0 && values) {
+                    for (int64_t r = from; r < row; ++r) {
+                        values[r] = std::numeric_limits<double>::quiet_NaN();
+                        codes[r] = kKRFixedDecimalEmpty;
+                        flags[r] = 0;
                     }
-                    values.resize(size_t(row), std::numeric_limits<double>::quiet_NaN());
-                    codes.resize(size_t(row), kKRFixedDecimalEmpty);
-                    values.push_back(x);
-                    codes.push_back(uint8_t(code));
+                    values[row] = x;
+                    codes[row] = uint8_t(code);
+                    flags[row] = code != kKRFixedDecimalEmpty;
                     fixedRows = row + 1;
                     return;
                 }
-                fixed = false;
-                from = fixedRows;
+                if (code < 0) {
+                    fixed = false;
+                    from = fixedRows;
+                }
             }
             if (starts.empty()) {
                 const size_t room = size_t(std::max<int64_t>(expected - fixedRows, 1));
@@ -399,6 +408,44 @@ struct KRDelimitedParallelReader::Block {
         firstWidth = -1;
         widths.clear();
         columns.clear();
+    }
+};
+
+// The arrays that the fixed-point numbers of text without quotes are
+// written to as they are read: a column's for all rows, made when a block
+// first reaches the column. Columns beyond the first kColumns keep texts.
+struct KRDelimitedParallelReader::Direct {
+    static constexpr size_t kColumns = 256;
+    struct Arrays {
+        krcol::Numbers numbers;
+        krcol::Bytes decimals, flags;
+    };
+    std::vector<int64_t> rowBase;  // each block's first row, and the rows after the last
+    int64_t rows = 0;
+    std::vector<std::unique_ptr<Arrays>> columns = std::vector<std::unique_ptr<Arrays>>(kColumns);
+    std::mutex lock;
+
+    // Points the new cell counts of column j of block b at their rows.
+    void attach(size_t j, size_t b, Block::Count& c) {
+        Arrays* a = nullptr;
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            if (!columns[j]) {
+                auto made = std::make_unique<Arrays>();
+                made->numbers = krcol::makeNumbers(rows);
+                adviseHugePages(made->numbers->mutableDoublePointer(), size_t(rows) * sizeof(double));
+                made->decimals = krcol::makeBytes(rows);
+                adviseHugePages(made->decimals->mutableCharPointer(), size_t(rows));
+                made->flags = krcol::makeBytes(rows);
+                adviseHugePages(made->flags->mutableCharPointer(), size_t(rows));
+                columns[j] = std::move(made);
+            }
+            a = columns[j].get();
+        }
+        const int64_t base = rowBase[b];
+        c.attach(a->numbers->mutableDoublePointer() + base,
+                 reinterpret_cast<uint8_t*>(a->decimals->mutableCharPointer()) + base,
+                 a->flags->mutableCharPointer() + base);
     }
 };
 
@@ -807,10 +854,16 @@ KRDelimitedParallelReader::Outcome KRDelimitedParallelReader::read() {
         }
         if (!findBlockStarts()) return Outcome::NotSuitable;
         if (!scanLines()) return stopped_ ? (usedBlocks_ = 0, Outcome::Read) : Outcome::NotSuitable;
+        if (keepCells_) placeRows();
         parseBlocks();
         joinBlocks();
         // Records that kept their cells need the text no more.
-        if (keepCells_) text_.reset();
+        if (keepCells_) {
+            text_.reset();
+            for (size_t b = 0; b < usedBlocks_; ++b)
+                if (blocks_[b]->rows != direct_->rowBase[b + 1] - direct_->rowBase[b])
+                    throw std::logic_error("a block of text without quotes made other rows than it has lines");
+        }
         // Every row counted as an empty cell of every column, at most.
         int64_t padding = 0;
         for (size_t b = 0; b < usedBlocks_; ++b) padding += blocks_[b]->rows;
@@ -1007,6 +1060,20 @@ bool KRDelimitedParallelReader::scanLines() {
     return true;
 }
 
+// Each line of text without quotes is a record: each block's rows are its
+// lines (the first block's less those skipped).
+void KRDelimitedParallelReader::placeRows() {
+    if (!blocks_.empty() && blocks_[0]->lines < skipRecords_) {
+        keepCells_ = false;
+        return;
+    }
+    direct_ = std::make_unique<Direct>();
+    direct_->rowBase.assign(blocks_.size() + 1, 0);
+    for (size_t b = 0; b < blocks_.size(); ++b)
+        direct_->rowBase[b + 1] = direct_->rowBase[b] + blocks_[b]->lines - (b == 0 ? skipRecords_ : 0);
+    direct_->rows = direct_->rowBase.back();
+}
+
 void KRDelimitedParallelReader::parseBlocks() {
     runOnThreads(blocks_.size(), 0.4f, 0.9f, true, [&](size_t i) {
         Block& b = *blocks_[i];
@@ -1039,8 +1106,10 @@ void KRDelimitedParallelReader::countRecords(size_t i, int64_t from, int64_t fir
             [&](int64_t row, const std::vector<std::string_view>& values) {
                 if (b.columns.size() < values.size()) b.columns.resize(values.size());
                 for (size_t j = 0; j < values.size(); ++j) {
+                    Block::Count& c = b.columns[j];
+                    if (keep && c.rows == 0 && !c.values && j < Direct::kColumns) direct_->attach(j, i, c);
                     const uintptr_t at = reinterpret_cast<uintptr_t>(values[j].data());
-                    b.columns[j].add(row, values[j], decimal, at >= text && at <= roomy && size_ >= 24, expected, keep);
+                    c.add(row, values[j], decimal, at >= text && at <= roomy && size_ >= 24, expected, keep);
                 }
             },
             release, b.end);
@@ -1292,25 +1361,6 @@ private:
     bool overrun_ = false;
 };
 
-// Writes one block's part of a column of fixed-point numbers from the
-// numbers its records kept (`kept` null: they never reached the column);
-// the rows after its last cell are empty.
-void joinFixed(const KRDelimitedParallelReader::Block::Count* kept, const Placement& place, int64_t rowBase,
-               KRDelimitedParallelReader::Column& out) {
-    if (place.rows == 0) return;
-    double* values = out.numbers->mutableDoublePointer() + rowBase;
-    char* plain = out.flags->mutableCharPointer() + rowBase;
-    uint8_t* decimals = reinterpret_cast<uint8_t*>(out.decimals->mutableCharPointer()) + rowBase;
-    const int64_t known = kept ? std::min(place.rows, kept->fixedRows) : 0;
-    if (known > 0) {
-        std::memcpy(values, kept->values.data(), size_t(known) * sizeof(double));
-        std::memcpy(decimals, kept->codes.data(), size_t(known));
-    }
-    std::fill(values + known, values + place.rows, std::numeric_limits<double>::quiet_NaN());
-    std::fill(decimals + known, decimals + place.rows, kKRFixedDecimalEmpty);
-    for (int64_t r = 0; r < place.rows; ++r) plain[r] = decimals[r] != kKRFixedDecimalEmpty;
-}
-
 }  // namespace
 
 std::vector<KRDelimitedParallelReader::Column> KRDelimitedParallelReader::assemble(
@@ -1353,6 +1403,10 @@ std::vector<KRDelimitedParallelReader::Column> KRDelimitedParallelReader::assemb
         for (size_t b = 0; b < count && fixed[j]; ++b)
             if (j < blocks_[b]->columns.size() && !blocks_[b]->columns[j].fixed) fixed[j] = 0;
     }
+    // Those whose numbers were written straight to their arrays as they were read.
+    std::vector<char> straight(n, 0);
+    for (size_t j = 0; j < n && keepCells_; ++j)
+        straight[j] = fixed[j] && j < Direct::kColumns && direct_->columns[j];
     // The columns' arrays, in huge pages.
     const auto hugeBytes = [](int64_t count) {
         krcol::Bytes b = krcol::makeBytes(count);
@@ -1362,6 +1416,13 @@ std::vector<KRDelimitedParallelReader::Column> KRDelimitedParallelReader::assemb
     std::vector<Column> out(n);
     for (size_t j = 0; j < n; ++j) {
         out[j].offsetsChecked = true;
+        if (straight[j] && rows[j] == direct_->rows) {
+            const Direct::Arrays& a = *direct_->columns[j];
+            out[j].numbers = a.numbers;
+            out[j].flags = a.flags;
+            out[j].decimals = a.decimals;
+            continue;
+        }
         if (kinds[j] == CellKind::Numbers) {
             out[j].numbers = krcol::makeNumbers(rows[j]);
             adviseHugePages(out[j].numbers->mutableDoublePointer(), size_t(rows[j]) * sizeof(double));
@@ -1400,14 +1461,21 @@ std::vector<KRDelimitedParallelReader::Column> KRDelimitedParallelReader::assemb
     const std::vector<char> none(n, 0);
     const auto writeKept = [&](size_t b, ColumnWriter& writer) {
         Block& k = *blocks_[b];
+        // The rows of the block after the last cell its records gave such a column are empty.
         for (size_t j = 0; j < n; ++j) {
-            if (!fixed[j]) continue;
-            joinFixed(j < k.columns.size() ? &k.columns[j] : nullptr, places[b][j], rowBase[b], out[j]);
-            if (j < k.columns.size()) k.columns[j] = Block::Count();
+            if (!straight[j]) continue;
+            const Direct::Arrays& a = *direct_->columns[j];
+            const int64_t from = rowBase[b] + (j < k.columns.size() ? k.columns[j].rows : 0);
+            const int64_t to = rowBase[b] + places[b][j].rows;
+            if (from >= to) continue;
+            std::fill(a.numbers->mutableDoublePointer() + from, a.numbers->mutableDoublePointer() + to,
+                      std::numeric_limits<double>::quiet_NaN());
+            std::memset(a.decimals->mutableCharPointer() + from, kKRFixedDecimalEmpty, size_t(to - from));
+            std::memset(a.flags->mutableCharPointer() + from, 0, size_t(to - from));
         }
         char room[24];
         for (size_t j = 0; j < std::min(n, k.columns.size()); ++j) {
-            if (fixed[j]) continue;
+            if (straight[j]) continue;
             Block::Count& c = k.columns[j];
             if (kinds[j] != CellKind::Numbers && c.fixedRows == 0) {
                 // Texts as they were kept, in one piece.
@@ -1425,7 +1493,7 @@ std::vector<KRDelimitedParallelReader::Column> KRDelimitedParallelReader::assemb
     runOnThreads(count, 0.9f, 1.0f, false, [&](size_t b) {
         Block& k = *blocks_[b];
         if (keepCells_) {
-            ColumnWriter writer(out, places[b], kinds, fixed, rowBase[b], decimalSeparator_, nullptr, 0);
+            ColumnWriter writer(out, places[b], kinds, straight, rowBase[b], decimalSeparator_, nullptr, 0);
             if (!writeKept(b, writer)) mismatch = true;
             for (size_t j = 0; j < n; ++j)
                 if (writer.sawComma(j)) commas[j] = true;
@@ -1463,6 +1531,15 @@ std::vector<KRDelimitedParallelReader::Column> KRDelimitedParallelReader::assemb
     text_.reset();
     for (auto& k : blocks_) std::vector<Block::Count>().swap(k->columns);
     if (mismatch) throw std::logic_error("the records of a block changed between two readings");
+    // A column that ends before the last row takes the first of the numbers written for it.
+    for (size_t j = 0; j < n; ++j) {
+        if (!straight[j] || out[j].numbers == direct_->columns[j]->numbers) continue;
+        const Direct::Arrays& a = *direct_->columns[j];
+        std::memcpy(out[j].numbers->mutableDoublePointer(), a.numbers->constDoublePointer(), size_t(rows[j]) * sizeof(double));
+        std::memcpy(out[j].decimals->mutableCharPointer(), a.decimals->constCharPointer(), size_t(rows[j]));
+        std::memcpy(out[j].flags->mutableCharPointer(), a.flags->constCharPointer(), size_t(rows[j]));
+    }
+    direct_.reset();
     for (size_t j = 0; j < n; ++j) out[j].hasComma = commas[j];
     return out;
 }
