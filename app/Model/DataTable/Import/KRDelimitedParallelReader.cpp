@@ -233,13 +233,6 @@ public:
         if (n) std::memcpy(p_ + size_, v, n * sizeof(T));
         size_ += n;
     }
-    // Grows to n entries, the new ones `fill`.
-    void resize(size_t n, T fill) {
-        if (n <= size_) return;
-        if (n > capacity_) reserve(std::max(2 * capacity_, n));
-        std::fill(p_ + size_, p_ + n, fill);
-        size_ = n;
-    }
 
 private:
     static constexpr size_t kHuge = size_t(2) << 20;
@@ -251,6 +244,11 @@ private:
     T* p_ = nullptr;
     size_t size_ = 0, capacity_ = 0;
 };
+
+// Whether a cell may be a plain fixed-point number (or is empty), by its first byte.
+inline bool mayBeFixed(std::string_view cell) {
+    return cell.empty() || cell[0] == '-' || unsigned(static_cast<unsigned char>(cell[0]) - '0') <= 9;
+}
 
 std::string megabytes(int64_t bytes) { return std::to_string((bytes + (1 << 20) - 1) >> 20) + " MB"; }
 
@@ -1107,7 +1105,9 @@ void KRDelimitedParallelReader::countRecords(size_t i, int64_t from, int64_t fir
                 if (b.columns.size() < values.size()) b.columns.resize(values.size());
                 for (size_t j = 0; j < values.size(); ++j) {
                     Block::Count& c = b.columns[j];
-                    if (keep && c.rows == 0 && !c.values && j < Direct::kColumns) direct_->attach(j, i, c);
+                    // A column's first cell in the block decides whether its numbers may go straight to their arrays.
+                    if (keep && c.rows == 0 && !c.values && j < Direct::kColumns && mayBeFixed(values[j]))
+                        direct_->attach(j, i, c);
                     const uintptr_t at = reinterpret_cast<uintptr_t>(values[j].data());
                     c.add(row, values[j], decimal, at >= text && at <= roomy && size_ >= 24, expected, keep);
                 }
