@@ -6,13 +6,16 @@
 # DataFrame of two float/int columns. Each on all processors and on two
 # (taskset -c $AMBREL_BENCH_CORES, 0,1 unless set): the first run in a fresh
 # process and the median of 5.
-#   bench/table_import_vs_pandas.sh     builds into build-bench (or $AMBREL_BENCH_BUILD)
+#   bench/table_import_vs_pandas.sh     builds into build-bench (or $AMBREL_BENCH_BUILD);
+#       TABLE_BENCH_NO_BUILD=1 times the program built before
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${AMBREL_BENCH_BUILD:-build-bench}
 
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAMBREL_BENCH=ON >/dev/null
-cmake --build "$build" -j 4 --target bench_tableimport >/dev/null
+if [ -z "${TABLE_BENCH_NO_BUILD:-}" ]; then
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAMBREL_BENCH=ON >/dev/null
+  cmake --build "$build" -j 4 --target bench_tableimport >/dev/null
+fi
 
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
