@@ -340,7 +340,7 @@ struct KRDelimitedParallelReader::Block {
 
     private:
         // Keeps the cell of `row`, the rows from `from` on before it being empty.
-        void keep(int64_t from, int64_t row, std::string_view value, bool roomAfter, int64_t expected) {
+        [[gnu::flatten]] void keep(int64_t from, int64_t row, std::string_view value, bool roomAfter, int64_t expected) {
             if (fixed) {
                 double x = std::numeric_limits<double>::quiet_NaN();
                 int code = kKRFixedDecimalEmpty;
