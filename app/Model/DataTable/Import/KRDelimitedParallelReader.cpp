@@ -298,9 +298,13 @@ struct KRDelimitedParallelReader::Block {
             flags = f;
         }
 
+        // What a block's records may need kept: its lines and its bytes.
+        struct Room {
+            int64_t rows = 0, bytes = 0;
+        };
         // `roomAfter`: the 24 bytes from the value's start may be read;
-        // `expected`: about the rows the block makes; `keepCells`: the cell is kept.
-        void add(int64_t row, std::string_view value, char decimalSeparator, bool roomAfter, int64_t expected,
+        // `keepCells`: the cell is kept, within `room`.
+        void add(int64_t row, std::string_view value, char decimalSeparator, bool roomAfter, Room room,
                  bool keepCells) {
             if (!hasFirst) {
                 hasFirst = true;
@@ -312,7 +316,7 @@ struct KRDelimitedParallelReader::Block {
             rows = row + 1;
             raw.note(row, value.size());
             if (keepCells)
-                keep(from, row, value, roomAfter, expected);
+                keep(from, row, value, roomAfter, room);
             else if (fixed && !value.empty())
                 fixed = roomAfter ? KRIsFixedDecimalTextInBuffer(value.data(), value.size())
                                   : KRIsFixedDecimalText(value.data(), value.size());
@@ -340,7 +344,7 @@ struct KRDelimitedParallelReader::Block {
 
     private:
         // Keeps the cell of `row`, the rows from `from` on before it being empty.
-        [[gnu::flatten]] void keep(int64_t from, int64_t row, std::string_view value, bool roomAfter, int64_t expected) {
+        [[gnu::flatten]] void keep(int64_t from, int64_t row, std::string_view value, bool roomAfter, Room room) {
             if (fixed) {
                 double x = std::numeric_limits<double>::quiet_NaN();
                 int code = kKRFixedDecimalEmpty;
@@ -365,9 +369,10 @@ struct KRDelimitedParallelReader::Block {
                 }
             }
             if (starts.empty()) {
-                const size_t room = size_t(std::max<int64_t>(expected - fixedRows, 1));
-                starts.reserve(room);
-                texts.reserve(room * (value.size() + 2));
+                // Room for the block's other rows, their texts guessed from this one's, never past the block's text.
+                const size_t rows = size_t(std::max<int64_t>(room.rows - fixedRows, 1));
+                starts.reserve(rows);
+                texts.reserve(std::min(rows * (value.size() + 2), size_t(room.bytes) + rows));
             }
             for (int64_t r = from; r < row; ++r) {
                 starts.push_back(uint32_t(texts.size()));
@@ -1092,7 +1097,7 @@ void KRDelimitedParallelReader::countRecords(size_t i, int64_t from, int64_t fir
     const uintptr_t text = reinterpret_cast<uintptr_t>(text_.get());
     const uintptr_t roomy = text + uintptr_t(std::max<int64_t>(size_ - 24, 0));
     // Every record takes a line at least: the block's lines bound its rows.
-    const int64_t expected = b.lines;
+    const Block::Count::Room room{b.lines, b.end - b.begin};
     // Text without quotes makes a record of each line: each block starts a
     // record, is read once, and its records keep their cells, so its text
     // is given back as it is read.
@@ -1109,7 +1114,7 @@ void KRDelimitedParallelReader::countRecords(size_t i, int64_t from, int64_t fir
                     if (keep && c.rows == 0 && !c.values && j < Direct::kColumns && mayBeFixed(values[j]))
                         direct_->attach(j, i, c);
                     const uintptr_t at = reinterpret_cast<uintptr_t>(values[j].data());
-                    c.add(row, values[j], decimal, at >= text && at <= roomy && size_ >= 24, expected, keep);
+                    c.add(row, values[j], decimal, at >= text && at <= roomy && size_ >= 24, room, keep);
                 }
             },
             release, b.end);
@@ -1137,6 +1142,8 @@ void KRDelimitedParallelReader::joinBlocks() {
             line = k.stopLine;
         }
         if (again.empty()) return;
+        // Text without quotes was given back as it was read: it cannot be read again.
+        if (keepCells_) throw std::logic_error("a block of text without quotes did not start where the one before ended");
         if (again.size() == 1) {
             countRecords(again[0].block, again[0].from, again[0].line);
             continue;
