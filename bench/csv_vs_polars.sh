@@ -6,8 +6,9 @@
 #   ambrel import bench_csv_batch --import: the import alone in a fresh process
 #   pandas        /usr/bin/python3: pandas.read_csv
 #   polars        node: nodejs-polars readCSV
-# Each 5 times, taking turns, on all processors and on two (taskset -c 0,1 for
-# every process); the first run and the median, in milliseconds.
+# Each 5 times, taking turns, on all processors and on two (taskset -c
+# $AMBREL_BENCH_CORES, 0,1 unless set, for every process); the first run and
+# the median, in milliseconds.
 #   bench/csv_vs_polars.sh     builds into build-bench (or $AMBREL_BENCH_BUILD)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -65,7 +66,7 @@ median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] 
 tools=(ambrel_job ambrel_import pandas_read polars_read)
 printf '%-6s %-14s %10s %10s\n' cores process "first ms" "median ms"
 for cores in all two; do
-  if [ "$cores" = two ]; then run=(taskset -c 0,1); else run=(); fi
+  if [ "$cores" = two ]; then run=(taskset -c "${AMBREL_BENCH_CORES:-0,1}"); else run=(); fi
   declare -A times=()
   for ((i = 0; i < runs; i++)); do
     for t in "${tools[@]}"; do times[$t]+="$(timed "$t" "${run[@]}") "; done

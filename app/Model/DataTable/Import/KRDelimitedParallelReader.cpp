@@ -72,11 +72,13 @@ bool hasHighBytes(const char* t, int64_t n) {
     return false;
 }
 
-// One look at [from, to): counts its LFs into `lines`; false when it holds a
-// CR or a byte of 0x80 or more, or when two LFs (or an end) may be `gap` or
-// more bytes apart, so that its lines must be looked at one by one.
-bool countPlainLineFeeds(const char* t, int64_t from, int64_t to, int64_t gap, int64_t& lines) {
+// One look at [from, to): counts its LFs into `lines` and sees whether it
+// holds a quote; false when it holds a CR or a byte of 0x80 or more, or when
+// two LFs (or an end) may be `gap` or more bytes apart, so that its lines
+// must be looked at one by one.
+bool countPlainLineFeeds(const char* t, int64_t from, int64_t to, int64_t gap, int64_t& lines, bool& quotes) {
     int64_t count = 0, last = from, p = from;
+    bool quoted = false;
     const auto note = [&](int64_t at, int found) {
         count += found;
         if (at - last >= gap - 64) return false;
@@ -84,7 +86,8 @@ bool countPlainLineFeeds(const char* t, int64_t from, int64_t to, int64_t gap, i
         return true;
     };
 #if defined(__SSE2__)
-    const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n'), quote = _mm_set1_epi8('"');
+    __m128i quoteSeen = _mm_setzero_si128();
     for (; p + 64 <= to; p += 64) {
         __m128i v[4];
         for (int k = 0; k < 4; ++k) v[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + p + 16 * k));
@@ -93,19 +96,25 @@ bool countPlainLineFeeds(const char* t, int64_t from, int64_t to, int64_t gap, i
         const __m128i crs = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v[0], cr), _mm_cmpeq_epi8(v[1], cr)),
                                          _mm_or_si128(_mm_cmpeq_epi8(v[2], cr), _mm_cmpeq_epi8(v[3], cr)));
         if (_mm_movemask_epi8(_mm_or_si128(any, crs))) return false;
+        for (int k = 0; k < 4; ++k) quoteSeen = _mm_or_si128(quoteSeen, _mm_cmpeq_epi8(v[k], quote));
         uint64_t mask = 0;
         for (int k = 0; k < 4; ++k)
             mask |= uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v[k], lf)))) << (16 * k);
-        if (mask && !note(p, __builtin_popcountll(mask))) return false;
+        int found = 0;
+        for (uint64_t m = mask; m; m &= m - 1) ++found;  // a few a line: no call to a bit count
+        if (mask && !note(p, found)) return false;
     }
+    quoted = _mm_movemask_epi8(quoteSeen) != 0;
 #endif
     for (; p < to; ++p) {
         const unsigned char c = static_cast<unsigned char>(t[p]);
         if (c == '\r' || c >= 0x80) return false;
         if (c == '\n' && !note(p, 1)) return false;
+        quoted = quoted || c == '"';
     }
     if (to - last >= gap - 64) return false;
     lines = count;
+    quotes = quoted;
     return true;
 }
 
@@ -182,6 +191,65 @@ int64_t releaseText(char* text, int64_t from, int64_t to) {
     return int64_t(end - base);
 }
 
+// A growing array of plain values; one of some megabytes lies in huge
+// pages of its own (the cells a block keeps would otherwise cost a fault
+// for every 4 kB), a small one in ordinary memory.
+template <class T>
+class HugeArray {
+public:
+    HugeArray() = default;
+    HugeArray(HugeArray&& o) noexcept { *this = std::move(o); }
+    HugeArray& operator=(HugeArray&& o) noexcept {
+        std::swap(p_, o.p_);
+        std::swap(size_, o.size_);
+        std::swap(capacity_, o.capacity_);
+        return *this;
+    }
+    ~HugeArray() { release(); }
+
+    bool empty() const { return size_ == 0; }
+    size_t size() const { return size_; }
+    const T* data() const { return p_; }
+    const T& operator[](size_t i) const { return p_[i]; }
+    void reserve(size_t n) {
+        if (n <= capacity_) return;
+        const size_t step = n * sizeof(T) >= 2 * kHuge ? kHuge : 64;
+        const size_t bytes = (n * sizeof(T) + step - 1) & ~(step - 1);
+        T* q = static_cast<T*>(::operator new(bytes, std::align_val_t(step)));
+        if (step == kHuge) adviseHugePages(q, bytes);
+        const size_t kept = size_;
+        if (kept) std::memcpy(q, p_, kept * sizeof(T));
+        release();
+        p_ = q;
+        size_ = kept;
+        capacity_ = bytes / sizeof(T);
+    }
+    void push_back(T v) {
+        if (size_ == capacity_) reserve(std::max<size_t>(2 * capacity_, 1024));
+        p_[size_++] = v;
+    }
+    void append(const T* v, size_t n) {
+        if (size_ + n > capacity_) reserve(std::max(2 * capacity_, size_ + n));
+        if (n) std::memcpy(p_ + size_, v, n * sizeof(T));
+        size_ += n;
+    }
+
+private:
+    static constexpr size_t kHuge = size_t(2) << 20;
+    void release() {
+        if (p_) ::operator delete(p_, std::align_val_t(capacity_ * sizeof(T) >= 2 * kHuge ? kHuge : 64));
+        p_ = nullptr;
+        size_ = capacity_ = 0;
+    }
+    T* p_ = nullptr;
+    size_t size_ = 0, capacity_ = 0;
+};
+
+// Whether a cell may be a plain fixed-point number (or is empty), by its first byte.
+inline bool mayBeFixed(std::string_view cell) {
+    return cell.empty() || cell[0] == '-' || unsigned(static_cast<unsigned char>(cell[0]) - '0') <= 9;
+}
+
 std::string megabytes(int64_t bytes) { return std::to_string((bytes + (1 << 20) - 1) >> 20) + " MB"; }
 
 }  // namespace
@@ -212,24 +280,107 @@ struct KRDelimitedParallelReader::Block {
         bool fixed = true;
         bool hasFirst = false;
         std::string first;
+        // The cells themselves, kept so that the columns are written without
+        // reading the text again: the rows before `fixedRows` (all of them
+        // while the cells are fixed) as their numbers and codes (the
+        // decimals, or kKRFixedDecimalEmpty), which give their texts back;
+        // the rows after as texts, each with a NUL, and their starts.
+        int64_t fixedRows = 0;
+        double* values = nullptr;  // at the block's first row in the column's arrays (none: texts only)
+        uint8_t* codes = nullptr;
+        char* flags = nullptr;
+        HugeArray<char> texts;
+        HugeArray<uint32_t> starts;
 
-        // `roomAfter`: the 16 bytes from the value's start may be read.
-        void add(int64_t row, std::string_view value, char decimalSeparator, bool roomAfter) {
+        void attach(double* v, uint8_t* c, char* f) {
+            values = v;
+            codes = c;
+            flags = f;
+        }
+
+        // What a block's records may need kept: its lines and its bytes.
+        struct Room {
+            int64_t rows = 0, bytes = 0;
+        };
+        // `roomAfter`: the 24 bytes from the value's start may be read;
+        // `keepCells`: the cell is kept, within `room`.
+        void add(int64_t row, std::string_view value, char decimalSeparator, bool roomAfter, Room room,
+                 bool keepCells) {
             if (!hasFirst) {
                 hasFirst = true;
                 first.assign(value);
             }
+            const int64_t from = rows;
             raw.bytes += row - rows;
             cleaned.bytes += row - rows;
             rows = row + 1;
             raw.note(row, value.size());
-            if (fixed && !value.empty())
+            if (keepCells)
+                keep(from, row, value, roomAfter, room);
+            else if (fixed && !value.empty())
                 fixed = roomAfter ? KRIsFixedDecimalTextInBuffer(value.data(), value.size())
                                   : KRIsFixedDecimalText(value.data(), value.size());
             if (KRImportCellMayNeedCleaning(value))
                 cleaned.note(row, KRDataColumnSpecified::cleanImportedText(std::string(value), decimalSeparator).size());
             else
                 cleaned.note(row, value.size());
+        }
+        // The cell of `row` (below `rows`): its text, written into `room`
+        // (24 bytes) when it is kept as a number.
+        std::string_view cell(int64_t row, char* room) const {
+            if (row < fixedRows) {
+                const uint8_t code = codes[size_t(row)];
+                if (code == kKRFixedDecimalEmpty) return {};
+                return std::string_view(room, KRWriteFixedDecimal(values[size_t(row)], code, room));
+            }
+            const size_t k = size_t(row - fixedRows);
+            const size_t end = k + 1 < starts.size() ? starts[k + 1] : texts.size();
+            return std::string_view(texts.data() + starts[k], end - starts[k] - 1);
+        }
+        // Whether the text kept after the cell of `row` (a text) holds 24 bytes.
+        bool roomAfter(int64_t row) const {
+            return row >= fixedRows && starts[size_t(row - fixedRows)] + 24 <= texts.size();
+        }
+
+    private:
+        // Keeps the cell of `row`, the rows from `from` on before it being empty.
+        [[gnu::flatten]] void keep(int64_t from, int64_t row, std::string_view value, bool roomAfter, Room room) {
+            if (fixed) {
+                double x = std::numeric_limits<double>::quiet_NaN();
+                int code = kKRFixedDecimalEmpty;
+                if (!value.empty())
+                    code = roomAfter ? KRReadPlainDecimalCodeInBuffer(value.data(), value.size(), x)
+                                     : KRReadPlainDecimalCode(value.data(), value.size(), x);
+                if (code >= 0 && values) {
+                    for (int64_t r = from; r < row; ++r) {
+                        values[r] = std::numeric_limits<double>::quiet_NaN();
+                        codes[r] = kKRFixedDecimalEmpty;
+                        flags[r] = 0;
+                    }
+                    values[row] = x;
+                    codes[row] = uint8_t(code);
+                    flags[row] = code != kKRFixedDecimalEmpty;
+                    fixedRows = row + 1;
+                    return;
+                }
+                if (code < 0) {
+                    fixed = false;
+                    from = fixedRows;
+                }
+            }
+            if (starts.empty()) {
+                // Room for the block's other rows, their texts guessed from this one's, never past the block's text.
+                const size_t rows = size_t(std::max<int64_t>(room.rows - fixedRows, 1));
+                starts.reserve(rows);
+                texts.reserve(std::min(rows * (value.size() + 2), size_t(room.bytes) + rows));
+            }
+            for (int64_t r = from; r < row; ++r) {
+                starts.push_back(uint32_t(texts.size()));
+                texts.push_back('\0');
+            }
+            starts.push_back(uint32_t(texts.size()));
+            texts.append(value.data(), value.size());
+            texts.push_back('\0');
         }
     };
     struct Width {
@@ -243,6 +394,7 @@ struct KRDelimitedParallelReader::Block {
     int64_t firstLine = 0;
     int64_t invalidLines = 0, firstInvalidLine = -1;
     bool tooLong = false;
+    bool quotes = false;  // a quote lies among its bytes
     // What its records gave (line numbers count from the file's start).
     int64_t parsedFrom = -1;
     int64_t stopAt = 0, stopLine = 0;
@@ -259,6 +411,44 @@ struct KRDelimitedParallelReader::Block {
         firstWidth = -1;
         widths.clear();
         columns.clear();
+    }
+};
+
+// The arrays that the fixed-point numbers of text without quotes are
+// written to as they are read: a column's for all rows, made when a block
+// first reaches the column. Columns beyond the first kColumns keep texts.
+struct KRDelimitedParallelReader::Direct {
+    static constexpr size_t kColumns = 256;
+    struct Arrays {
+        krcol::Numbers numbers;
+        krcol::Bytes decimals, flags;
+    };
+    std::vector<int64_t> rowBase;  // each block's first row, and the rows after the last
+    int64_t rows = 0;
+    std::vector<std::unique_ptr<Arrays>> columns = std::vector<std::unique_ptr<Arrays>>(kColumns);
+    std::mutex lock;
+
+    // Points the new cell counts of column j of block b at their rows.
+    void attach(size_t j, size_t b, Block::Count& c) {
+        Arrays* a = nullptr;
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            if (!columns[j]) {
+                auto made = std::make_unique<Arrays>();
+                made->numbers = krcol::makeNumbers(rows);
+                adviseHugePages(made->numbers->mutableDoublePointer(), size_t(rows) * sizeof(double));
+                made->decimals = krcol::makeBytes(rows);
+                adviseHugePages(made->decimals->mutableCharPointer(), size_t(rows));
+                made->flags = krcol::makeBytes(rows);
+                adviseHugePages(made->flags->mutableCharPointer(), size_t(rows));
+                columns[j] = std::move(made);
+            }
+            a = columns[j].get();
+        }
+        const int64_t base = rowBase[b];
+        c.attach(a->numbers->mutableDoublePointer() + base,
+                 reinterpret_cast<uint8_t*>(a->decimals->mutableCharPointer()) + base,
+                 a->flags->mutableCharPointer() + base);
     }
 };
 
@@ -667,8 +857,16 @@ KRDelimitedParallelReader::Outcome KRDelimitedParallelReader::read() {
         }
         if (!findBlockStarts()) return Outcome::NotSuitable;
         if (!scanLines()) return stopped_ ? (usedBlocks_ = 0, Outcome::Read) : Outcome::NotSuitable;
+        if (keepCells_) placeRows();
         parseBlocks();
         joinBlocks();
+        // Records that kept their cells need the text no more.
+        if (keepCells_) {
+            text_.reset();
+            for (size_t b = 0; b < usedBlocks_; ++b)
+                if (blocks_[b]->rows != direct_->rowBase[b + 1] - direct_->rowBase[b])
+                    throw std::logic_error("a block of text without quotes made other rows than it has lines");
+        }
         // Every row counted as an empty cell of every column, at most.
         int64_t padding = 0;
         for (size_t b = 0; b < usedBlocks_; ++b) padding += blocks_[b]->rows;
@@ -833,10 +1031,11 @@ bool KRDelimitedParallelReader::scanLines() {
     runOnThreads(blocks_.size(), 0.3f, 0.4f, true, [&](size_t i) {
         Block& b = *blocks_[i];
         // Plain LF text needs no line-by-line look unless a line may be too long.
-        if (countPlainLineFeeds(t, b.begin, b.end, window, b.lines)) {
+        if (countPlainLineFeeds(t, b.begin, b.end, window, b.lines, b.quotes)) {
             if (b.end == size_ && b.end > b.begin && t[b.end - 1] != '\n') ++b.lines;
             return;
         }
+        b.quotes = std::memchr(t + b.begin, '"', size_t(b.end - b.begin)) != nullptr;
         const bool high = hasHighBytes(t + b.begin, b.end - b.begin);
         b.lines = 0;
         for (int64_t p = b.begin; p < b.end;) {
@@ -853,13 +1052,29 @@ bool KRDelimitedParallelReader::scanLines() {
     });
     if (stopped_) return false;
     int64_t line = 0;
+    keepCells_ = true;
     for (auto& b : blocks_) {
         if (b->tooLong) return false;
+        if (b->quotes) keepCells_ = false;
         b->firstLine = line;
         if (b->firstInvalidLine >= 0) b->firstInvalidLine += line;
         line += b->lines;
     }
     return true;
+}
+
+// Each line of text without quotes is a record: each block's rows are its
+// lines (the first block's less those skipped).
+void KRDelimitedParallelReader::placeRows() {
+    if (!blocks_.empty() && blocks_[0]->lines < skipRecords_) {
+        keepCells_ = false;
+        return;
+    }
+    direct_ = std::make_unique<Direct>();
+    direct_->rowBase.assign(blocks_.size() + 1, 0);
+    for (size_t b = 0; b < blocks_.size(); ++b)
+        direct_->rowBase[b + 1] = direct_->rowBase[b] + blocks_[b]->lines - (b == 0 ? skipRecords_ : 0);
+    direct_->rows = direct_->rowBase.back();
 }
 
 void KRDelimitedParallelReader::parseBlocks() {
@@ -878,17 +1093,31 @@ void KRDelimitedParallelReader::countRecords(size_t i, int64_t from, int64_t fir
     Block& b = *blocks_[i];
     const char decimal = decimalSeparator_;
     // Values split where they lie in the text (not those a quote made) have
-    // 16 bytes to read after their start unless they are near its end.
+    // 24 bytes to read after their start unless they are near its end.
     const uintptr_t text = reinterpret_cast<uintptr_t>(text_.get());
-    const uintptr_t roomy = text + uintptr_t(std::max<int64_t>(size_ - 16, 0));
+    const uintptr_t roomy = text + uintptr_t(std::max<int64_t>(size_ - 24, 0));
+    // Every record takes a line at least: the block's lines bound its rows.
+    const Block::Count::Room room{b.lines, b.end - b.begin};
+    // Text without quotes makes a record of each line: each block starts a
+    // record, is read once, and its records keep their cells, so its text
+    // is given back as it is read.
+    const bool keep = keepCells_;
+    char* release = keep ? text_.get() : nullptr;
     BlockRecords(text_.get(), size_, separator_)
-        .read(b, from, firstLine, i == 0 ? skipRecords_ : 0, [&](int64_t row, const std::vector<std::string_view>& values) {
-            if (b.columns.size() < values.size()) b.columns.resize(values.size());
-            for (size_t j = 0; j < values.size(); ++j) {
-                const uintptr_t at = reinterpret_cast<uintptr_t>(values[j].data());
-                b.columns[j].add(row, values[j], decimal, at >= text && at <= roomy && size_ >= 16);
-            }
-        });
+        .read(
+            b, from, firstLine, i == 0 ? skipRecords_ : 0,
+            [&](int64_t row, const std::vector<std::string_view>& values) {
+                if (b.columns.size() < values.size()) b.columns.resize(values.size());
+                for (size_t j = 0; j < values.size(); ++j) {
+                    Block::Count& c = b.columns[j];
+                    // A column's first cell in the block decides whether its numbers may go straight to their arrays.
+                    if (keep && c.rows == 0 && !c.values && j < Direct::kColumns && mayBeFixed(values[j]))
+                        direct_->attach(j, i, c);
+                    const uintptr_t at = reinterpret_cast<uintptr_t>(values[j].data());
+                    c.add(row, values[j], decimal, at >= text && at <= roomy && size_ >= 24, room, keep);
+                }
+            },
+            release, b.end);
 }
 
 // Each block was read as if a record started at its first line; where the
@@ -913,6 +1142,8 @@ void KRDelimitedParallelReader::joinBlocks() {
             line = k.stopLine;
         }
         if (again.empty()) return;
+        // Text without quotes was given back as it was read: it cannot be read again.
+        if (keepCells_) throw std::logic_error("a block of text without quotes did not start where the one before ended");
         if (again.size() == 1) {
             countRecords(again[0].block, again[0].from, again[0].line);
             continue;
@@ -987,8 +1218,8 @@ struct Placement {
 class ColumnWriter {
 public:
     ColumnWriter(std::vector<KRDelimitedParallelReader::Column>& out, const std::vector<Placement>& places,
-                 const std::vector<KRDelimitedParallelReader::CellKind>& kinds, int64_t rowBase, char decimalSeparator,
-                 const char* text, int64_t size)
+                 const std::vector<KRDelimitedParallelReader::CellKind>& kinds, const std::vector<char>& skipped,
+                 int64_t rowBase, char decimalSeparator, const char* text, int64_t size)
         : decimal_(decimalSeparator),
           text_(reinterpret_cast<uintptr_t>(text)),
           roomy_(text_ + uintptr_t(std::max<int64_t>(size - 24, 0))),
@@ -996,6 +1227,7 @@ public:
         // The arrays are reached once here, not for every cell.
         for (size_t j = 0; j < places.size(); ++j) {
             Target& t = targets_[j];
+            if (skipped[j]) continue;  // written otherwise
             t.rows = places[j].rows;
             t.at = places[j].byteBase;
             t.byteEnd = places[j].byteBase + places[j].bytes;
@@ -1016,17 +1248,36 @@ public:
 
     void operator()(int64_t row, const std::vector<std::string_view>& values) {
         const size_t n = std::min(values.size(), targets_.size());
-        for (size_t j = 0; j < n; ++j) {
-            Target& t = targets_[j];
-            if (row >= t.rows) continue;
-            fill(t, row);
-            std::string_view value = values[j];
-            if (t.numbers && KRImportCellMayNeedCleaning(value)) {
-                cleaned_ = KRDataColumnSpecified::cleanImportedText(std::string(value), decimal_);
-                value = cleaned_;
-            }
-            put(t, value);
+        for (size_t j = 0; j < n; ++j) cell(j, row, values[j], inText(values[j]));
+    }
+    // The cell of `row` in column j (rows come in order); `roomy`: the 24
+    // bytes from the value's start may be read.
+    // The first `rows` cells of column j at once, as packed texts with
+    // their starts (`bytes` up to the end of the last); no cell written before.
+    void texts(size_t j, const char* bytes, const uint32_t* starts, int64_t rows, size_t size) {
+        Target& t = targets_[j];
+        rows = std::min(rows, t.rows);
+        if (rows == 0) return;
+        if (t.next != 0 || t.numbers || t.at + int64_t(size) > t.byteEnd) {
+            overrun_ = true;
+            return;
         }
+        std::memcpy(t.bytes + t.at, bytes, size);
+        const int32_t base = int32_t(t.at);
+        for (int64_t r = 0; r < rows; ++r) t.offsets[r] = base + int32_t(starts[r]);
+        t.at += int64_t(size);
+        t.next = rows;
+    }
+    void cell(size_t j, int64_t row, std::string_view value, bool roomy) {
+        Target& t = targets_[j];
+        if (row >= t.rows) return;
+        fill(t, row);
+        if (t.numbers && KRImportCellMayNeedCleaning(value)) {
+            cleaned_ = KRDataColumnSpecified::cleanImportedText(std::string(value), decimal_);
+            value = cleaned_;
+            roomy = false;
+        }
+        put(t, value, roomy);
     }
     // The empty cells after the last record that reached each column.
     void finish() {
@@ -1057,9 +1308,9 @@ private:
     };
 
     void fill(Target& t, int64_t row) {
-        while (t.next < row) put(t, std::string_view());
+        while (t.next < row) put(t, std::string_view(), false);
     }
-    void put(Target& t, std::string_view value) {
+    void put(Target& t, std::string_view value, bool roomy) {
         // Never past what was counted, should a second reading differ.
         if (t.next >= t.rows || t.at + int64_t(value.size()) + 1 > t.byteEnd) {
             overrun_ = true;
@@ -1068,7 +1319,7 @@ private:
         const int64_t row = t.next++;
         if (t.decimals) {
             t.at += int64_t(value.size()) + 1;  // counted all the same, to check the reading
-            putFixed(t, row, value);
+            putFixed(t, row, value, roomy);
             return;
         }
         t.offsets[row] = int32_t(t.at);
@@ -1077,17 +1328,17 @@ private:
         t.bytes[t.at++] = '\0';
         if (!t.numbers) return;
         double x = 0;
-        const bool number = !value.empty() && (plainCode(value, x) != kKRPlainDecimalNotRead ||
+        const bool number = !value.empty() && (plainCode(value, x, roomy) != kKRPlainDecimalNotRead ||
                                                 KRReadWholeNumber(value.data(), value.data() + value.size(), x));
         t.values[row] = number ? x : std::numeric_limits<double>::quiet_NaN();
         t.plain[row] = number ? 1 : 0;
         if (!number && !t.comma && !value.empty() && std::memchr(value.data(), ',', value.size())) t.comma = true;
     }
-    void putFixed(Target& t, int64_t row, std::string_view value) {
+    void putFixed(Target& t, int64_t row, std::string_view value, bool roomy) {
         double x = std::numeric_limits<double>::quiet_NaN();
         uint8_t code = kKRFixedDecimalEmpty;
         if (!value.empty()) {
-            const int read = plainCode(value, x);
+            const int read = plainCode(value, x, roomy);
             if (read < 0) {
                 overrun_ = true;  // the count found only rewritable cells: the reading differs
                 return;
@@ -1099,12 +1350,14 @@ private:
         t.decimals[row] = code;
     }
 
-    // KRReadPlainDecimalCode of a cell; a cell inside the text with 24
-    // bytes after its start is read by words.
-    int plainCode(std::string_view value, double& x) const {
+    // Whether a value lies inside the text with 24 bytes after its start.
+    bool inText(std::string_view value) const {
         const uintptr_t at = reinterpret_cast<uintptr_t>(value.data());
-        if (at >= text_ && at <= roomy_ && roomy_ > text_)
-            return KRReadPlainDecimalCodeInBuffer(value.data(), value.size(), x);
+        return at >= text_ && at <= roomy_ && roomy_ > text_;
+    }
+    // KRReadPlainDecimalCode of a cell; a roomy cell is read by words.
+    static int plainCode(std::string_view value, double& x, bool roomy) {
+        if (roomy) return KRReadPlainDecimalCodeInBuffer(value.data(), value.size(), x);
         return KRReadPlainDecimalCode(value.data(), value.size(), x);
     }
 
@@ -1157,6 +1410,10 @@ std::vector<KRDelimitedParallelReader::Column> KRDelimitedParallelReader::assemb
         for (size_t b = 0; b < count && fixed[j]; ++b)
             if (j < blocks_[b]->columns.size() && !blocks_[b]->columns[j].fixed) fixed[j] = 0;
     }
+    // Those whose numbers were written straight to their arrays as they were read.
+    std::vector<char> straight(n, 0);
+    for (size_t j = 0; j < n && keepCells_; ++j)
+        straight[j] = fixed[j] && j < Direct::kColumns && direct_->columns[j];
     // The columns' arrays, in huge pages.
     const auto hugeBytes = [](int64_t count) {
         krcol::Bytes b = krcol::makeBytes(count);
@@ -1166,6 +1423,13 @@ std::vector<KRDelimitedParallelReader::Column> KRDelimitedParallelReader::assemb
     std::vector<Column> out(n);
     for (size_t j = 0; j < n; ++j) {
         out[j].offsetsChecked = true;
+        if (straight[j] && rows[j] == direct_->rows) {
+            const Direct::Arrays& a = *direct_->columns[j];
+            out[j].numbers = a.numbers;
+            out[j].flags = a.flags;
+            out[j].decimals = a.decimals;
+            continue;
+        }
         if (kinds[j] == CellKind::Numbers) {
             out[j].numbers = krcol::makeNumbers(rows[j]);
             adviseHugePages(out[j].numbers->mutableDoublePointer(), size_t(rows[j]) * sizeof(double));
@@ -1199,22 +1463,66 @@ std::vector<KRDelimitedParallelReader::Column> KRDelimitedParallelReader::assemb
         const int64_t page = r.parsedFrom - int64_t(reinterpret_cast<uintptr_t>(text_.get() + r.parsedFrom) % huge);
         releaseText(text_.get(), std::max(l.parsedFrom + 1, page), std::min(r.stopAt, page + huge));
     };
+    // Cells the records kept are written from there: fixed-point numbers
+    // copied as they are, the others cell by cell.
+    const std::vector<char> none(n, 0);
+    const auto writeKept = [&](size_t b, ColumnWriter& writer) {
+        Block& k = *blocks_[b];
+        // The rows of the block after the last cell its records gave such a column are empty.
+        for (size_t j = 0; j < n; ++j) {
+            if (!straight[j]) continue;
+            const Direct::Arrays& a = *direct_->columns[j];
+            const int64_t from = rowBase[b] + (j < k.columns.size() ? k.columns[j].rows : 0);
+            const int64_t to = rowBase[b] + places[b][j].rows;
+            if (from >= to) continue;
+            std::fill(a.numbers->mutableDoublePointer() + from, a.numbers->mutableDoublePointer() + to,
+                      std::numeric_limits<double>::quiet_NaN());
+            std::memset(a.decimals->mutableCharPointer() + from, kKRFixedDecimalEmpty, size_t(to - from));
+            std::memset(a.flags->mutableCharPointer() + from, 0, size_t(to - from));
+        }
+        char room[24];
+        for (size_t j = 0; j < std::min(n, k.columns.size()); ++j) {
+            if (straight[j]) continue;
+            Block::Count& c = k.columns[j];
+            if (kinds[j] != CellKind::Numbers && c.fixedRows == 0) {
+                // Texts as they were kept, in one piece.
+                const int64_t rows = std::min(c.rows, places[b][j].rows);
+                const size_t end = rows < c.rows ? c.starts[size_t(rows)] : c.texts.size();
+                writer.texts(j, c.texts.data(), c.starts.data(), rows, end);
+            } else {
+                for (int64_t r = 0; r < c.rows; ++r) writer.cell(j, r, c.cell(r, room), c.roomAfter(r));
+            }
+            c = Block::Count();  // its memory goes to the columns still to write
+        }
+        writer.finish();
+        return writer.wroteWhatWasCounted();
+    };
     runOnThreads(count, 0.9f, 1.0f, false, [&](size_t b) {
         Block& k = *blocks_[b];
-        Block again;
-        again.begin = k.begin;
-        again.end = k.end;
-        ColumnWriter writer(out, places[b], kinds, rowBase[b], decimalSeparator_, text_.get(), size_);
-        // No other block reads inside this one's records (the block before
-        // may look at their first byte), so they are given back as they are written.
-        BlockRecords(text_.get(), size_, separator_)
-            .read(again, k.parsedFrom, 0, b == 0 ? skipRecords_ : 0, writer, text_.get(), k.stopAt);
-        writer.finish();
-        if (again.rows != k.rows || again.stopAt != k.stopAt || !writer.wroteWhatWasCounted()) {
-            mismatch = true;
-            return;
+        if (keepCells_) {
+            ColumnWriter writer(out, places[b], kinds, straight, rowBase[b], decimalSeparator_, nullptr, 0);
+            if (!writeKept(b, writer)) mismatch = true;
+            for (size_t j = 0; j < n; ++j)
+                if (writer.sawComma(j)) commas[j] = true;
+        } else {
+            Block again;
+            again.begin = k.begin;
+            again.end = k.end;
+            ColumnWriter writer(out, places[b], kinds, none, rowBase[b], decimalSeparator_, text_.get(), size_);
+            // No other block reads inside this one's records (the block before
+            // may look at their first byte), so they are given back as they are written.
+            BlockRecords(text_.get(), size_, separator_)
+                .read(again, k.parsedFrom, 0, b == 0 ? skipRecords_ : 0, writer, text_.get(), k.stopAt);
+            writer.finish();
+            if (again.rows != k.rows || again.stopAt != k.stopAt || !writer.wroteWhatWasCounted()) {
+                mismatch = true;
+                return;
+            }
+            for (size_t j = 0; j < n; ++j)
+                if (writer.sawComma(j)) commas[j] = true;
         }
-        {
+        if (mismatch) return;
+        if (!keepCells_) {
             std::lock_guard<std::mutex> guard(joints);
             written[b] = 1;
             if (b > 0 && written[b - 1]) releaseJoint(b);
@@ -1222,15 +1530,23 @@ std::vector<KRDelimitedParallelReader::Column> KRDelimitedParallelReader::assemb
         }
         for (size_t j = 0; j < n; ++j) {
             const Placement& p = places[b][j];
-            if (kinds[j] == CellKind::Numbers ? writer.sawComma(j)
-                                              : p.bytes > 0 && std::memchr(out[j].bytes->constCharPointer() + p.byteBase,
-                                                                           ',', size_t(p.bytes)))
+            if (kinds[j] != CellKind::Numbers && p.bytes > 0 &&
+                std::memchr(out[j].bytes->constCharPointer() + p.byteBase, ',', size_t(p.bytes)))
                 commas[j] = true;
         }
     });
     text_.reset();
     for (auto& k : blocks_) std::vector<Block::Count>().swap(k->columns);
     if (mismatch) throw std::logic_error("the records of a block changed between two readings");
+    // A column that ends before the last row takes the first of the numbers written for it.
+    for (size_t j = 0; j < n; ++j) {
+        if (!straight[j] || out[j].numbers == direct_->columns[j]->numbers) continue;
+        const Direct::Arrays& a = *direct_->columns[j];
+        std::memcpy(out[j].numbers->mutableDoublePointer(), a.numbers->constDoublePointer(), size_t(rows[j]) * sizeof(double));
+        std::memcpy(out[j].decimals->mutableCharPointer(), a.decimals->constCharPointer(), size_t(rows[j]));
+        std::memcpy(out[j].flags->mutableCharPointer(), a.flags->constCharPointer(), size_t(rows[j]));
+    }
+    direct_.reset();
     for (size_t j = 0; j < n; ++j) out[j].hasComma = commas[j];
     return out;
 }

@@ -127,6 +127,7 @@ private:
     std::string subject() const;
     bool findBlockStarts();
     bool scanLines();
+    void placeRows();
     void parseBlocks();
     void joinBlocks();
     void countRecords(size_t b, int64_t from, int64_t firstLine);
@@ -150,4 +151,11 @@ private:
     size_t usedBlocks_ = 0;  // blocks kept (all, unless the reading was stopped)
     bool stopped_ = false;
     std::string refusal_;
+    // The text holds no quote: its records keep their cells as they are
+    // read, and the columns are written from them; each line is a record,
+    // so the rows each block begins at are known before it is read, and
+    // fixed-point numbers go straight to the arrays of their column.
+    bool keepCells_ = false;
+    struct Direct;
+    std::unique_ptr<Direct> direct_;
 };

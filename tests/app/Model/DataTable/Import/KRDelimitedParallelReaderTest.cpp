@@ -354,6 +354,40 @@ TEST_F(ParallelImport, DecimalsOfEveryLengthReadAsTheColumnReadsThem) {
     EXPECT_EQ(import(path), expected);
 }
 
+// Text without quotes is split once, each block keeping its cells (plain
+// decimals as numbers, the rest as texts) until the columns are written: a
+// text column whose cells are plain decimals in some blocks gets their
+// texts back, a number column that holds other cells in a later block
+// reads the decimals kept before, cells that need cleaning are cleaned.
+// Whatever the line ends, a last line without its break, and wherever the
+// blocks and the pieces read are cut, the cells are the line reader's.
+TEST_F(ParallelImport, TextWithoutQuotesKeepsItsCellsAsTheLineReaderReadsThem) {
+    std::string lines = "id,a,b,c\n";
+    for (int row = 0; row < 40; ++row) {
+        const std::string id = row == 0 ? "x1" : std::to_string(row);
+        const std::string a = row % 9 == 4 ? "" : std::to_string(row * 7 % 23) + "." + std::to_string(row % 10) + "5";
+        const char* odd[] = {"$12", "(5)", "1e3", " 3 ", "007", "-0.00", "2,5"};
+        const std::string b = row % 11 == 10 ? odd[(row / 11) % 7] : std::to_string(row - 20);
+        const std::string c = row == 0 ? "alpha" : row == 30 ? "caf\xFF" : row % 7 == 3 ? "-0.0" : "12.50";
+        lines += row == 17 ? id + "," + a + "\n" : row == 25 ? "\n" : id + "," + a + "," + b + "," + c + "\n";
+    }
+    std::string crlf;
+    for (char ch : lines) crlf += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"lf.csv", lines}, {"no last break.csv", lines.substr(0, lines.size() - 1)}, {"crlf.csv", crlf}};
+    for (const auto& [name, text] : cases) {
+        const auto path = file(name, text);
+        sequential();
+        const Snapshot expected = import(path);
+        ASSERT_EQ(expected.columns.size(), 4u) << name;
+        for (int64_t cut = 1; cut < int64_t(text.size()); ++cut) {
+            parallel({cut, cut + 37, cut + 90});
+            KRDelimitedParallelReader::tuning().readBytes = 7;
+            ASSERT_EQ(import(path), expected) << name << " cut at byte " << cut;
+        }
+    }
+}
+
 TEST_F(ParallelImport, NumberColumnsOfPlainDecimalsKeepNoTextsButTheSameCells) {
     // Column a holds only plain fixed-point numbers and empty cells (short
     // rows leave it empty); b has one zero-led number late in the file and c
