@@ -399,11 +399,7 @@ def opened_with_rows(display, name, shot_name):
 
 def saved_after_save(display, path, over):
     """Ctrl+S with the pointer over the window (the keys go there): the saved document's command types."""
-    stamp = os.path.getmtime(os.path.join(path, "Content.plist"))
-    display.xdotool("mousemove", "--sync", *over)
-    display.key("ctrl+s")
-    display.wait_for(lambda: os.path.getmtime(os.path.join(path, "Content.plist")) != stamp, 15, "the document saved")
-    display.settle(0.5)
+    screens.saved_by_keys(display, path, over)
     return saved_command_types(path)
 
 

@@ -103,15 +103,6 @@ def parameter_names(path):
     return [p.get("Name") for p in content_of(path).get("Parameters", {}).get("List", [])]
 
 
-def saved(display, path, over):
-    """Ctrl+S with the pointer over the window (the keys go there), once the document is there."""
-    stamp = os.path.getmtime(os.path.join(path, "Content.plist"))
-    display.xdotool("mousemove", "--sync", *over)
-    display.key("ctrl+s")
-    display.wait_for(lambda: os.path.getmtime(os.path.join(path, "Content.plist")) != stamp, 15, "the document saved")
-    display.settle(0.5)
-
-
 def undone(display, over):
     display.xdotool("mousemove", "--sync", *over)
     display.key("ctrl+z")
@@ -145,7 +136,7 @@ def column_rows(display):
     back = shot_until(display, "04-move-undone", lambda i: shows_rows(i, before, [0, 1, 2]))
     check(shows_rows(back, before, [0, 1, 2]), "Ctrl+Z did not put the column back")
     check(changed_pixels(before, back, header) < 30, "the table did not follow the undone move")
-    saved(display, path, (700, 500))
+    screens.saved_by_keys(display, path, (700, 500))
     check(column_names(path) == ["#", "time", "signal"], f"the saved columns after Ctrl+Z: {column_names(path)}")
     faults = log_faults(display.program_log())
     check(not faults, "the program logged faults:\n" + "\n".join(faults))
@@ -183,12 +174,12 @@ def definition_rows(display):
     let_go(display)
     moved = shot_until(display, "12-ytitle-moved", lambda i: shows_rows(i, before, [2, 0, 1], 400, None))
     check(shows_rows(moved, before, [2, 0, 1], 400, None), "the definitions list does not show ytitle first")
-    saved(display, path, over)
+    screens.saved_by_keys(display, path, over)
     check(parameter_names(path) == ["ytitle", "title", "xtitle"], f"the saved parameters: {parameter_names(path)}")
     undone(display, over)
     back = shot_until(display, "13-move-undone", lambda i: shows_rows(i, before, [0, 1, 2], 400, None))
     check(shows_rows(back, before, [0, 1, 2], 400, None), "Ctrl+Z did not put the parameter back")
-    saved(display, path, over)
+    screens.saved_by_keys(display, path, over)
     check(parameter_names(path) == ["title", "xtitle", "ytitle"],
           f"the saved parameters after Ctrl+Z: {parameter_names(path)}")
 
@@ -257,7 +248,7 @@ def column_onto_a_setting(display):
     shot(display, "22-time-over-y")
     let_go(display)
     dropped = shot_until(display, "23-time-dropped-on-y", faces_alike, 5)
-    saved(display, path, (700, 500))
+    screens.saved_by_keys(display, path, (700, 500))
     check(scatter_columns(path) == ("time", "time"), f"the saved scatter after the drop: {scatter_columns(path)}")
     check(faces_alike(dropped), "the Y pop-up does not show the dropped column")
     faults = log_faults(display.program_log())

@@ -517,3 +517,12 @@ def open_command_row(display, row, name):
     marks = np.where((np.abs(opened[110:, row[0] + 100] - SELECTION).sum(axis=1) < 30))[0]
     check(len(marks) > 0, "the opened row is not to be seen")
     return 110 + int(marks[0])
+
+
+def saved_by_keys(display, path, over):
+    """Ctrl+S with the pointer over the window (the keys go there), once the document is there."""
+    stamp = os.path.getmtime(os.path.join(path, "Content.plist"))
+    display.xdotool("mousemove", "--sync", *over)
+    display.key("ctrl+s")
+    display.wait_for(lambda: os.path.getmtime(os.path.join(path, "Content.plist")) != stamp, 15, "the document saved")
+    display.settle(0.5)
