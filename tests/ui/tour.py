@@ -45,7 +45,7 @@ OTHER_CSV = os.path.join(SOURCE, "examples", "xy.csv")
 PRE_RELEASE_KINDS = ((23, "scalar-field"), (26, "color-ramp-legend"))
 
 # Stops that still draw blank on the screen, and why.
-KNOWN_BLANK = {"variable-date": "the date variable's date picker has no face on the display yet, only its line's name"}
+KNOWN_BLANK = {}
 
 
 
