@@ -58,13 +58,16 @@ struct ActionData {
 // that is Mesa's software rasteriser, which compiles its shaders when the
 // first window shows (0.3 to 0.7 s with an empty shader cache) and takes
 // longer per frame on two cores than GTK's cairo renderer does; there the
-// cairo renderer is asked for. A renderer the user names in GSK_RENDERER wins.
+// cairo renderer is asked for, and GDK is kept from opening OpenGL at all
+// (it would load Mesa's drivers only to choose the windows' visuals, and
+// unload them again). A renderer the user names in GSK_RENDERER wins.
 void preferCairoWithoutGraphicsDevice() {
     if (std::getenv("GSK_RENDERER")) return;
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error))
         if (entry.path().filename().string().rfind("renderD", 0) == 0) return;
     setenv("GSK_RENDERER", "cairo", 0);
+    setenv("GDK_DEBUG", "gl-disable", 0);
 }
 
 bool isTextEditingKey(const std::string& key) {

@@ -21,6 +21,7 @@
 #include <string>
 
 #include "platform/GraphicsContext/GraphicsContext.h"
+#include "platform/Screen/ScreenPresenter.h"
 #include "platform/UI/Button.h"
 #include "platform/UI/ColorWell.h"
 #include "platform/UI/Control.h"
@@ -281,7 +282,9 @@ protected:
         ASSERT_TRUE(ready) << "Xvfb did not start (is it installed?)";
         ::setenv("DISPLAY", (":" + line).c_str(), 1);
         ::setenv("GTK_A11Y", "none", 1);
-        ASSERT_TRUE(gtk_init_check()) << "GTK found no display";
+        // The display opened as the program opens it (the renderer chosen the same way).
+        std::string reason;
+        ASSERT_TRUE(platform::ScreenPresenter::openDisplay(&reason)) << "GTK found no display: " << reason;
     }
     static void TearDownTestSuite() {
         if (GdkDisplay* display = gdk_display_get_default()) gdk_display_close(display);
