@@ -3,6 +3,7 @@
 #include "app/interactive_screen.h"
 #include "app/interactive_cloud.h"
 #include "app/interactive_menus.h"
+#include "app/interactive_lists.h"
 #include "app/InteractiveObjectWindows.h"
 
 #include <algorithm>
@@ -26,6 +27,7 @@
 #include "app/Document/KRGraphListEntry.h"
 #include "app/InteractiveWindows.h"
 #include "app/Model/CommandBase/DataDocumentDrawing.h"
+#include "app/Model/DataTable/DataDocumentTable.h"
 #include "app/Model/CommandBase/Presentation/KRPresentationController.h"
 #include "app/Windows/DocumentWindow/DataDocument.h"
 #include "app/Windows/DocumentWindow/KRDocumentGraphView.h"
@@ -271,8 +273,8 @@ void followCurrentGraph(CommandListHost& host) {
 
 // A list that became shorter (a command taken away while the list was
 // scrolled to an opened row) is scrolled back inside what it holds.
-void keepListInView(CommandListHost& host) {
-    platform::ClipView& clip = *host.scroll->contentView();
+void keepListInView(platform::ScrollView& scroll) {
+    platform::ClipView& clip = *scroll.contentView();
     const platform::GraphicsPoint at{clip.bounds().x, clip.bounds().y};
     const platform::GraphicsPoint kept = clip.constrainBoundsOrigin(at);
     if (kept.x == at.x && kept.y == at.y) return;
@@ -280,18 +282,24 @@ void keepListInView(CommandListHost& host) {
     clip.setNeedsDisplay();
 }
 
+// The scroll view of a list fills its pane, the list inside it.
+void fillPaneWithList(platform::View& pane, const std::shared_ptr<platform::ScrollView>& scroll,
+                      const std::shared_ptr<VQViewList>& list) {
+    if (!scroll->superview()) {
+        scroll->setDocumentView(list);
+        pane.addSubview(scroll);
+    }
+    scroll->setFrame({0, 0, pane.width(), pane.height()});
+    scroll->setContentSize(pane.width(), pane.height());
+    list->fitFrameAroundList();
+}
+
 void placeCommandList(AmbrelDocument& document, DataDocument& shown) {
     const std::shared_ptr<platform::View>& pane = shown.viewForCommands();
     if (!pane) return;
     CommandListHost& host = commandLists()[&shown];
     host.document = &document;
-    if (!host.scroll->superview()) {
-        host.scroll->setDocumentView(host.list);
-        pane->addSubview(host.scroll);
-    }
-    host.scroll->setFrame({0, 0, pane->width(), pane->height()});
-    host.scroll->setContentSize(pane->width(), pane->height());
-    host.list->fitFrameAroundList();
+    fillPaneWithList(*pane, host.scroll, host.list);
     followCurrentGraph(host);
 }
 
@@ -334,6 +342,7 @@ void windowDidResize(platform::Window& window) {
     if (!shown) return;
     shown->adjustViewsInContentView();
     followFullScreenLayout(*shown);
+    placeDefinitionLists(*document, *shown);
     layOutSplits(*shown);
     shown->placeGraphViewOnScreen();
     shown->resetDrawingViewSize();
@@ -502,6 +511,7 @@ void closeDocument(AmbrelDocument& document) {
     if (DataDocument* shown = windowOf(&document)) {
         takeOutDrawingView(*shown);
         takeOutCommandList(*shown);
+        takeOutDefinitionLists(*shown);
         shown->window()->close();
     }
     controller().closeDocument(&document);
@@ -751,7 +761,7 @@ void startInteractive(VQAmbrelApp& app, platform::RunLoop& loop, const std::vect
         for (auto& [shown, host] : graphAreas()) host->follow();
         for (auto& [shown, host] : commandLists()) {
             followCurrentGraph(host);
-            keepListInView(host);
+            keepListInView(*host.scroll);
         }
         runModelSheets();
         followObjectWindows();
@@ -764,6 +774,7 @@ void startInteractive(VQAmbrelApp& app, platform::RunLoop& loop, const std::vect
     MBDocumentController::setWindowMaker([](AmbrelDocument& document, bool newWindow) {
         DataDocument& shown = DataDocument::openFor(document, newWindow);
         shown.window()->setTitle(titleFor(document));
+        placeDefinitionLists(document, shown);
         layOutSplits(shown);
         shown.placeGraphViewOnScreen();
         placeDrawingView(document, shown);
@@ -795,6 +806,7 @@ void stopInteractive() {
     closeCloudWindows();
     closeAllDataSheets();
     while (!commandLists().empty()) takeOutCommandList(const_cast<DataDocument&>(*commandLists().begin()->first));
+    takeOutAllDefinitionLists();
     // The documents go while the program still runs: what their windows
     // drew holds drawing state of this thread, which ends before the
     // controller's own end at exit.

@@ -181,6 +181,11 @@ void GtkScreenPresenter::windowOrderedFront(Window& window) {
     auto screen = std::make_unique<ScreenWindow>(*this, shared, G_MENU_MODEL(menuBar_), G_ACTION_GROUP(actions_),
                                                  G_LIST_MODEL(shortcuts_));
     ScreenWindow& shown = *screen;
+    // A floating panel stays above the window the user was working in.
+    if (window.isFloatingPanel())
+        for (const auto& [model, other] : windows_)
+            if (!model->isFloatingPanel() && gtk_window_is_active(GTK_WINDOW(other->gtkWindow())))
+                gtk_window_set_transient_for(GTK_WINDOW(shown.gtkWindow()), GTK_WINDOW(other->gtkWindow()));
     windows_[&window] = std::move(screen);
     shown.present();
 }
@@ -235,6 +240,7 @@ bool GtkScreenPresenter::deliver(ScreenWindow& window, GdkEvent* event, Graphics
     // Where the pointer is on the models' screen, for those that ask (a hover readout).
     if (type != EventType::KeyDown && type != EventType::FlagsChanged)
         if (std::shared_ptr<Window> model = window.model()) {
+            window.followPlaceOnScreen();
             const GraphicsPoint onScreen = model->convertPointToScreen(translated->locationInWindow);
             Application::setMouseLocation(onScreen.x, onScreen.y);
         }

@@ -11,8 +11,10 @@
 #include "platform/GraphicsContext/GraphicsFont.h"
 #include "platform/Screen/ScreenFrameLog.h"
 #include "platform/Screen/ScreenMenuRows.h"
+#include "platform/UI/Menu.h"
 #include "platform/UI/Appearance.h"
 #include "platform/UI/Button.h"
+#include "platform/UI/ColorWell.h"
 #include "platform/UI/PopUpButton.h"
 #include "platform/UI/ProgressIndicator.h"
 #include "platform/UI/SegmentedControl.h"
@@ -23,7 +25,7 @@ namespace platform {
 
 namespace {
 
-enum class Kind { None, Push, Check, PopUp, Progress, Slider, Segmented, Disclosure, Picture };
+enum class Kind { None, Push, Check, Radio, PopUp, Progress, Slider, Segmented, Disclosure, Picture, Well };
 
 // The pictures of buttons that the desktop's icon theme has, by the model's
 // image name; `toggles`: the button shows its state (pressed, its picture
@@ -46,15 +48,17 @@ const Picture* pictureOf(const std::string& name) {
     return nullptr;
 }
 
-// Every pop-up button, slider and segmented control; only the plain button
-// and progress bar: their subclasses (the gear) draw their own faces.
+// Every pop-up button, slider, segmented control and colour well; only the
+// plain button and progress bar: their subclasses (the gear) draw their own faces.
 Kind kindOf(const View& view) {
     if (dynamic_cast<const PopUpButton*>(&view)) return Kind::PopUp;
+    if (dynamic_cast<const ColorWell*>(&view)) return Kind::Well;
     if (dynamic_cast<const Slider*>(&view)) return Kind::Slider;
     if (dynamic_cast<const SegmentedControl*>(&view)) return Kind::Segmented;
     if (typeid(view) == typeid(ProgressIndicator)) return Kind::Progress;
     if (typeid(view) != typeid(Button)) return Kind::None;
     const auto& button = static_cast<const Button&>(view);
+    if (button.isRadio()) return Kind::Radio;
     if (button.imageName() == "Check Box") return Kind::Check;
     if (button.imageName() == "Disclosure") return Kind::Disclosure;
     if (pictureOf(button.imageName())) return Kind::Picture;
@@ -66,7 +70,11 @@ Kind kindOf(const View& view) {
 constexpr const char* kStyle =
     "button.ambrel-control { min-height: 0; min-width: 0; padding: 0 6px; }"
     " checkbutton.ambrel-control { min-height: 0; padding: 0; }"
-    " checkbutton.ambrel-control check { min-width: 12px; min-height: 12px; margin: 0 4px 0 1px; }"
+    " checkbutton.ambrel-control check, checkbutton.ambrel-control radio"
+    " { min-width: 12px; min-height: 12px; margin: 0 4px 0 1px; }"
+    " button.ambrel-well { min-height: 0; min-width: 0; padding: 3px; }"
+    " button.ambrel-well.flat { padding: 1px; }"
+    " button.ambrel-well:checked { box-shadow: inset 0 0 0 2px rgb(53, 132, 228); }"
     " menubutton.ambrel-control > button { min-height: 0; min-width: 0; padding: 0 4px 0 6px; }"
     " box.ambrel-control > togglebutton { min-height: 0; min-width: 0; padding: 0 4px; }"
     " button.ambrel-picture, togglebutton.ambrel-picture { padding: 0; }"
@@ -75,6 +83,8 @@ constexpr const char* kStyle =
 
 // The size the views lay the controls' titles out for, as the canvas draws its faces.
 constexpr double kTitleSize = 11;
+// The widest a colour well's swatch is drawn.
+constexpr double kSwatchWidth = 44;
 
 // The titles in the desktop's interface font, grown or shrunk with its size
 // as the canvas's texts are, and a progress bar over the window's face (the
@@ -145,6 +155,16 @@ struct ScreenControlWidgets::Shown {
     // while the model's choice is shown), and a picture button's icon.
     std::vector<GtkWidget*> segments;
     std::string icon;
+    // A radio button's partner in its group (never shown): the group gives
+    // the radio look, and a click on the radio that is on leaves it on.
+    GtkWidget* partner = nullptr;
+    // A colour well's swatch, and the colour and active state last shown.
+    GtkWidget* swatch = nullptr;
+    GraphicsColor color{-1, -1, -1, -1};
+    bool active = false;
+    // A pop-up's picture beside its title (the selected item's, shown without a title).
+    GtkWidget* picture = nullptr;
+    std::string pictureName;
     // The last shown of the model, and the place in the overlay (y downward).
     std::string title;
     GraphicsRect placed;
@@ -158,6 +178,18 @@ namespace {
 void worked(gpointer data) {
     auto* shown = static_cast<ScreenControlWidgets::Shown*>(data);
     std::shared_ptr<View> view = shown->view.lock();
+    if (auto* well = dynamic_cast<ColorWell*>(view.get())) {
+        // Pressed as on the canvas; the active well's colour is picked in the colour panel.
+        ScreenControlWidgets* owner = shown->owner;
+        owner->runWork([owner, view, well] {
+            if (!well->isEnabled()) return;
+            well->pressed(1);
+            if (!well->isActive()) return;
+            owner->pickColor(*well);
+            well->deactivate();
+        });
+        return;
+    }
     auto* button = dynamic_cast<Button*>(view.get());
     if (!button) return;
     // The work may run a modal loop in which the widget goes: nothing of `shown` after it.
@@ -270,14 +302,62 @@ void makeCheckBox(ScreenControlWidgets::Shown& shown) {
     shown.handler = g_signal_connect_swapped(shown.widget, "toggled", G_CALLBACK(worked), &shown);
 }
 
+// A check button grouped with a partner of its own, so that GTK draws it as a
+// radio and lets no click turn it off; the model turns it off.
+void makeRadio(ScreenControlWidgets::Shown& shown) {
+    makeCheckBox(shown);
+    shown.partner = GTK_WIDGET(g_object_ref_sink(gtk_check_button_new()));
+    gtk_check_button_set_group(GTK_CHECK_BUTTON(shown.widget), GTK_CHECK_BUTTON(shown.partner));
+}
+
+// The model's colour in a frame; a white and black ground under a colour that is not opaque.
+void drawSwatch(GtkDrawingArea*, cairo_t* cr, int width, int height, gpointer data) {
+    auto* shown = static_cast<ScreenControlWidgets::Shown*>(data);
+    std::shared_ptr<View> view = shown->view.lock();
+    auto* well = dynamic_cast<ColorWell*>(view.get());
+    if (!well || width <= 0 || height <= 0) return;
+    const GraphicsColor color = well->shownColor();
+    if (color.alpha < 1) {
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_paint(cr);
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        cairo_move_to(cr, width, 0);
+        cairo_line_to(cr, width, height);
+        cairo_line_to(cr, 0, height);
+        cairo_close_path(cr);
+        cairo_fill(cr);
+    }
+    cairo_set_source_rgba(cr, color.red, color.green, color.blue, color.alpha);
+    cairo_paint(cr);
+    cairo_set_source_rgba(cr, 0, 0, 0, 0.35);
+    cairo_set_line_width(cr, 1);
+    cairo_rectangle(cr, 0.5, 0.5, width - 1, height - 1);
+    cairo_stroke(cr);
+}
+
+void makeWell(ScreenControlWidgets::Shown& shown, const ColorWell& well) {
+    shown.swatch = gtk_drawing_area_new();
+    gtk_drawing_area_set_draw_func(GTK_DRAWING_AREA(shown.swatch), drawSwatch, &shown, nullptr);
+    gtk_widget_set_hexpand(shown.swatch, TRUE);
+    gtk_widget_set_vexpand(shown.swatch, TRUE);
+    shown.widget = gtk_button_new();
+    gtk_button_set_child(GTK_BUTTON(shown.widget), shown.swatch);
+    gtk_widget_add_css_class(shown.widget, "ambrel-well");
+    if (!well.isBordered()) gtk_widget_add_css_class(shown.widget, "flat");
+    shown.handler = g_signal_connect_swapped(shown.widget, "clicked", G_CALLBACK(worked), &shown);
+}
+
 void makePopUp(ScreenControlWidgets::Shown& shown) {
     shown.label = titleLabel();
     shown.widget = gtk_menu_button_new();
-    gtk_widget_set_hexpand(shown.label, TRUE);
-    gtk_menu_button_set_child(GTK_MENU_BUTTON(shown.widget), shown.label);
+    // The title, and the picture of an item shown by one.
+    GtkWidget* face = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 0);
+    gtk_widget_set_hexpand(face, TRUE);
+    gtk_box_append(GTK_BOX(face), shown.label);
+    gtk_menu_button_set_child(GTK_MENU_BUTTON(shown.widget), face);
     gtk_menu_button_set_always_show_arrow(GTK_MENU_BUTTON(shown.widget), TRUE);
     // The title from the left, the arrow at the right end, as a pop-up shows them.
-    if (GtkWidget* row = gtk_widget_get_parent(shown.label)) {
+    if (GtkWidget* row = gtk_widget_get_parent(face)) {
         gtk_widget_set_halign(row, GTK_ALIGN_FILL);
         gtk_widget_set_hexpand(row, TRUE);
     }
@@ -345,6 +425,8 @@ void makeWidget(ScreenControlWidgets::Shown& shown, const View& view) {
     switch (shown.kind) {
         case Kind::Progress: return makeProgressBar(shown);
         case Kind::Check: return makeCheckBox(shown);
+        case Kind::Radio: return makeRadio(shown);
+        case Kind::Well: return makeWell(shown, static_cast<const ColorWell&>(view));
         case Kind::PopUp: return makePopUp(shown);
         case Kind::Slider: return makeScale(shown, view);
         case Kind::Segmented: return makeSegments(shown);
@@ -368,8 +450,9 @@ bool isShownAsWidget(const View& view) {
     return !isEmptyRect(seen) && sameRect(seen, view.bounds());
 }
 
-ScreenControlWidgets::ScreenControlWidgets(GtkWidget* overlay, GtkWidget* canvas, Work work, ScreenFrameLog* log)
-    : overlay_(overlay), canvas_(canvas), work_(std::move(work)), log_(log) {
+ScreenControlWidgets::ScreenControlWidgets(GtkWidget* overlay, GtkWidget* canvas, Work work, PickColor pickColor,
+                                           ScreenFrameLog* log)
+    : overlay_(overlay), canvas_(canvas), work_(std::move(work)), pickColor_(std::move(pickColor)), log_(log) {
     addDisplayStyleOnce(kStyle);
 }
 
@@ -378,6 +461,10 @@ ScreenControlWidgets::~ScreenControlWidgets() {
 }
 
 void ScreenControlWidgets::runWork(const std::function<void()>& work) { work_(work); }
+
+void ScreenControlWidgets::pickColor(ColorWell& well) {
+    if (pickColor_) pickColor_(well);
+}
 
 void ScreenControlWidgets::follow(const std::shared_ptr<View>& content) {
     followDesktopLook();
@@ -442,6 +529,8 @@ void ScreenControlWidgets::show(Shown& shown, View& view) {
         showSlider(shown, static_cast<Slider&>(view));
     } else if (shown.kind == Kind::Segmented) {
         showSegments(shown, static_cast<SegmentedControl&>(view));
+    } else if (shown.kind == Kind::Well) {
+        showWell(shown, static_cast<ColorWell&>(view));
     } else {
         showButton(shown, static_cast<Button&>(view));
     }
@@ -453,6 +542,14 @@ void ScreenControlWidgets::showPopUp(Shown& shown, PopUpButton& popUp) {
     if (shown.title != title) {
         shown.title = title;
         gtk_label_set_text(GTK_LABEL(shown.label), title.c_str());
+    }
+    const std::shared_ptr<MenuItem> selected = popUp.itemAtIndex(popUp.indexOfSelectedItem());
+    const std::string picture = title.empty() && selected ? selected->imageName() : std::string();
+    if (shown.pictureName != picture) {
+        shown.pictureName = picture;
+        if (shown.picture) gtk_box_remove(GTK_BOX(gtk_widget_get_parent(shown.picture)), shown.picture);
+        shown.picture = menuPicture(picture);
+        if (shown.picture) gtk_box_append(GTK_BOX(gtk_widget_get_parent(shown.label)), shown.picture);
     }
     gtk_widget_set_sensitive(shown.widget, popUp.isEnabled());
 }
@@ -498,6 +595,21 @@ void ScreenControlWidgets::showSegments(Shown& shown, SegmentedControl& control)
     gtk_widget_set_sensitive(shown.widget, control.isEnabled());
 }
 
+void ScreenControlWidgets::showWell(Shown& shown, ColorWell& well) {
+    const GraphicsColor color = well.shownColor();
+    if (!(color == shown.color)) {
+        shown.color = color;
+        gtk_widget_queue_draw(shown.swatch);
+    }
+    // The active well, the one the colour panel edits, shown pressed.
+    if (shown.active != well.isActive()) {
+        shown.active = well.isActive();
+        if (shown.active) gtk_widget_set_state_flags(shown.widget, GTK_STATE_FLAG_CHECKED, FALSE);
+        else gtk_widget_unset_state_flags(shown.widget, GTK_STATE_FLAG_CHECKED);
+    }
+    gtk_widget_set_sensitive(shown.widget, well.isEnabled());
+}
+
 void ScreenControlWidgets::showButton(Shown& shown, Button& button) {
     if (shown.kind == Kind::Disclosure || shown.kind == Kind::Picture) {
         // Right while closed, down while open; a picture from the desktop's icon theme.
@@ -522,7 +634,7 @@ void ScreenControlWidgets::showButton(Shown& shown, Button& button) {
         shown.title = button.title();
         gtk_label_set_text(GTK_LABEL(shown.label), shown.title.c_str());
     }
-    if (shown.kind == Kind::Check) {
+    if (shown.kind == Kind::Check || shown.kind == Kind::Radio) {
         const bool on = button.state() != Button::kOff;
         if (bool(gtk_check_button_get_active(GTK_CHECK_BUTTON(shown.widget))) != on) {
             // The model's state shown, not a user's click.
@@ -541,7 +653,9 @@ void ScreenControlWidgets::place(Shown& shown, const View& view) {
         // The bounds in the window (y upward), then in the canvas (y downward).
         const GraphicsRect box = view.convertRectToView(view.bounds(), nullptr);
         const double height = gtk_widget_get_height(canvas_);
-        place = {std::round(box.x), std::round(height - (box.y + box.height)), std::round(box.width),
+        // A well no wider than a swatch, left of its line, as the canvas draws it.
+        const double width = shown.kind == Kind::Well ? std::min(box.width, kSwatchWidth) : box.width;
+        place = {std::round(box.x), std::round(height - (box.y + box.height)), std::round(width),
                  std::round(box.height)};
     }
     if (visible == shown.visible && place == shown.placed) return;
@@ -566,6 +680,7 @@ void ScreenControlWidgets::remove(const View* key) {
         gtk_menu_button_set_create_popup_func(GTK_MENU_BUTTON(shown->widget), nullptr, nullptr, nullptr);
         gtk_menu_button_set_popover(GTK_MENU_BUTTON(shown->widget), nullptr);
     }
+    if (shown->partner) g_object_unref(shown->partner);
     if (shown->focusBefore) g_object_remove_weak_pointer(G_OBJECT(shown->focusBefore), (gpointer*)&shown->focusBefore);
     // The log hears that it went (before the overlay lets it go).
     if (log_ && shown->visible) log_->widgetPlaced(G_OBJECT_TYPE_NAME(shown->widget), shown->number, false, {});

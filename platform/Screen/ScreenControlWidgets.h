@@ -1,7 +1,10 @@
 #pragma once
 // The standard controls of one window that GTK shows with widgets of its
 // own, laid in the window's overlay over the canvas: push buttons as
-// GtkButton, check boxes as GtkCheckButton, pop-up buttons as GtkMenuButton
+// GtkButton, check boxes as GtkCheckButton, radio buttons as a
+// GtkCheckButton in a group (GTK's radio), colour wells as a GtkButton
+// holding the model's colour (pressed while the well is the active one, the
+// one the colour panel edits), pop-up buttons as GtkMenuButton
 // with a list of the model's items (ScreenMenuRows.h), progress indicators
 // as GtkProgressBar (over the bar the model draws itself), sliders as
 // GtkScale, segmented controls as a linked row of GtkToggleButtons with the
@@ -16,7 +19,9 @@
 // its control appears in the views and goes with it. A user's work on a
 // widget is worked as a press on the canvas works the control: the model's
 // own click(), the item chosen from the list or the segment clicked through
-// userSelects(), the knob dragged through userSets(), through the window
+// userSelects(), the knob dragged through userSets(), a well pressed
+// (pressed()) and, once it is the active well, its colour picked in the
+// colour panel (userPicksColor() and its action), through the window
 // (ScreenWindow.h), so that its action, the undo and the dependency graph
 // see one path, and the widget then shows the model's state again. Where the
 // pointer rests on a widget GTK shows the tip the canvas would show there.
@@ -40,6 +45,7 @@ typedef struct _GtkWidget GtkWidget;
 namespace platform {
 
 class Button;
+class ColorWell;
 class PopUpButton;
 class ScreenFrameLog;
 class SegmentedControl;
@@ -63,10 +69,12 @@ class ScreenControlWidgets {
 public:
     // Runs a user's work on a control (the model's click) the way a press on the canvas runs it.
     using Work = std::function<void(const std::function<void()>&)>;
+    // Lets the user pick a colour for the active well in the colour panel.
+    using PickColor = std::function<void(ColorWell&)>;
 
     // The widgets lie in `overlay`, over `canvas`; `log` (none by default)
     // hears of each widget made.
-    ScreenControlWidgets(GtkWidget* overlay, GtkWidget* canvas, Work work, ScreenFrameLog* log);
+    ScreenControlWidgets(GtkWidget* overlay, GtkWidget* canvas, Work work, PickColor pickColor, ScreenFrameLog* log);
     ~ScreenControlWidgets();
     ScreenControlWidgets(const ScreenControlWidgets&) = delete;
     ScreenControlWidgets& operator=(const ScreenControlWidgets&) = delete;
@@ -81,6 +89,8 @@ public:
     struct Shown;
     // Runs the user's work on a control through the window.
     void runWork(const std::function<void()>& work);
+    // Runs the colour panel for the active well (inside a work).
+    void pickColor(ColorWell& well);
 
 private:
     void visit(const std::shared_ptr<View>& view, std::unordered_set<const View*>& seen);
@@ -90,6 +100,7 @@ private:
     void showPopUp(Shown& shown, PopUpButton& popUp);
     void showSlider(Shown& shown, Slider& slider);
     void showSegments(Shown& shown, SegmentedControl& control);
+    void showWell(Shown& shown, ColorWell& well);
     // At the control's place, or hidden when it is hidden or cut.
     void place(Shown& shown, const View& view);
     void remove(const View* key);
@@ -97,6 +108,7 @@ private:
     GtkWidget* overlay_;
     GtkWidget* canvas_;
     Work work_;
+    PickColor pickColor_;
     ScreenFrameLog* log_;
     std::unordered_map<const View*, std::unique_ptr<Shown>> shown_;
 };

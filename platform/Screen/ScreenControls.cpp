@@ -67,6 +67,19 @@ void triangle(GraphicsContext& context, GraphicsPoint a, GraphicsPoint b, Graphi
     context.fillPath();
 }
 
+// A filled round in a frame (a slider's knob, a radio button).
+void framedRound(GraphicsContext& context, const GraphicsRect& round, InterfaceColor fill) {
+    context.setFillColor(look(fill));
+    context.beginPath();
+    context.addEllipseInRect(round);
+    context.fillPath();
+    context.setStrokeColor(look(InterfaceColor::Frame));
+    context.setLineWidth(1);
+    context.beginPath();
+    context.addEllipseInRect(round);
+    context.strokePath();
+}
+
 // Where a slider's track runs in its box: along the longer side, inset by the knob's radius.
 struct Track {
     bool upright;
@@ -91,16 +104,8 @@ void drawSlider(GraphicsContext& context, const Slider& slider, const GraphicsRe
     framedBox(context, track.upright ? GraphicsRect{cx - 2, track.start, 4, track.length}
                                      : GraphicsRect{track.start, cy - 2, track.length, 4});
     const GraphicsPoint knob = track.upright ? GraphicsPoint{cx, along} : GraphicsPoint{along, cy};
-    const GraphicsRect round{knob.x - kKnob, knob.y - kKnob, 2 * kKnob, 2 * kKnob};
-    context.setFillColor(look(slider.isEnabled() ? InterfaceColor::ControlBackground : InterfaceColor::WindowBackground));
-    context.beginPath();
-    context.addEllipseInRect(round);
-    context.fillPath();
-    context.setStrokeColor(look(InterfaceColor::Frame));
-    context.setLineWidth(1);
-    context.beginPath();
-    context.addEllipseInRect(round);
-    context.strokePath();
+    framedRound(context, {knob.x - kKnob, knob.y - kKnob, 2 * kKnob, 2 * kKnob},
+                slider.isEnabled() ? InterfaceColor::ControlBackground : InterfaceColor::WindowBackground);
 }
 
 // The segments side by side, each with its title, the selected one filled.
@@ -119,6 +124,21 @@ void drawSegments(GraphicsContext& context, const SegmentedControl& control, con
         text(context, control.segment(i).label, segment, 5, control.isEnabled(),
              selected ? std::optional<GraphicsColor>(look(InterfaceColor::SelectedText)) : std::nullopt);
     }
+}
+
+// A round frame with a dot while on, and the title beside it.
+void drawRadio(GraphicsContext& context, const Button& button, const GraphicsRect& box) {
+    const double side = std::min(14.0, box.height);
+    const GraphicsRect round{box.x + 1, box.y + (box.height - side) / 2, side, side};
+    framedRound(context, round, InterfaceColor::ControlBackground);
+    if (button.state() == Button::kOn) {
+        const double dot = side * 0.4;
+        context.setFillColor(look(button.isEnabled() ? InterfaceColor::Text : InterfaceColor::DisabledText));
+        context.beginPath();
+        context.addEllipseInRect({round.x + (side - dot) / 2, round.y + (side - dot) / 2, dot, dot});
+        context.fillPath();
+    }
+    text(context, button.title(), {round.x + side, box.y, box.width - side - 1, box.height}, 4, button.isEnabled());
 }
 
 void drawFace(GraphicsContext& context, View& view, const GraphicsRect& box) {
@@ -154,6 +174,8 @@ void drawFace(GraphicsContext& context, View& view, const GraphicsRect& box) {
             const double cx = box.x + box.width / 2, cy = box.y + box.height / 2;
             if (button->state() == Button::kOn) triangle(context, {cx - 5, cy + 3}, {cx + 5, cy + 3}, {cx, cy - 4}, look(InterfaceColor::Text));
             else triangle(context, {cx - 3, cy + 5}, {cx - 3, cy - 5}, {cx + 5, cy}, look(InterfaceColor::Text));
+        } else if (button->isRadio()) {
+            drawRadio(context, *button, box);
         } else if (button->imageName() == "Check Box") {
             const double side = std::min(14.0, box.height);
             const GraphicsRect square{box.x + 1, box.y + (box.height - side) / 2, side, side};

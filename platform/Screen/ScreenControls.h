@@ -3,10 +3,10 @@
 // fields and buttons are models that draw nothing themselves, so the window
 // draws them over the views' own drawing (the selected item's title and an
 // arrow, the field's text, the disclosure triangle, a check box's square and
-// tick, a titled button, a slider's track and knob, a segmented control's
-// segments) where no GTK widget shows them (push buttons,
-// check boxes, pop-up buttons and disclosure triangles are GTK's,
-// ScreenControlWidgets.h, unless a clip view cuts them), and a
+// tick, a radio button's circle and dot, a titled button, a slider's track and knob, a segmented control's
+// segments, a colour well's swatch) where no GTK widget shows them (the
+// standard controls are GTK's, ScreenControlWidgets.h, unless a clip view
+// cuts them), and a
 // press on a button or a pop-up button works the model (click(), or the
 // item the user picks from the menu shown, through userSelects()), one on a
 // slider puts its knob there (userSets()), one on a segment selects it

@@ -2,11 +2,31 @@
 
 #include <gtk/gtk.h>
 
+#include <algorithm>
 #include <string>
 
+#include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/UI/Menu.h"
+#include "platform/UI/MenuPictures.h"
 
 namespace platform {
+
+GtkWidget* menuPicture(const std::string& name) {
+    const std::optional<GraphicsSize> size = MenuPictures::size(name);
+    if (!size) return nullptr;
+    GtkWidget* area = gtk_drawing_area_new();
+    gtk_drawing_area_set_content_width(GTK_DRAWING_AREA(area), std::max(1, int(size->width + 0.5)));
+    gtk_drawing_area_set_content_height(GTK_DRAWING_AREA(area), std::max(1, int(size->height + 0.5)));
+    gtk_widget_set_valign(area, GTK_ALIGN_CENTER);
+    gtk_drawing_area_set_draw_func(
+        GTK_DRAWING_AREA(area),
+        +[](GtkDrawingArea*, cairo_t* cr, int width, int height, gpointer data) {
+            if (std::unique_ptr<GraphicsContext> context = GraphicsContext::createOnCairoPage(cr, width, height))
+                MenuPictures::draw(*context, *static_cast<std::string*>(data), {0, 0, double(width), double(height)});
+        },
+        new std::string(name), +[](gpointer data) { delete static_cast<std::string*>(data); });
+    return area;
+}
 
 GtkWidget* menuRows(const std::vector<std::shared_ptr<MenuItem>>& entries, int selected, bool enabledOnly,
                     void (*clicked)(GtkButton* row, void* data), void* data) {
@@ -18,7 +38,14 @@ GtkWidget* menuRows(const std::vector<std::shared_ptr<MenuItem>>& entries, int s
             gtk_box_append(GTK_BOX(rows), gtk_separator_new(GTK_ORIENTATION_HORIZONTAL));
             continue;
         }
-        GtkWidget* row = gtk_button_new_with_label(((int(i) == selected ? "\u2713 " : "   ") + item->title()).c_str());
+        const std::string label = (int(i) == selected ? "\u2713 " : "   ") + item->title();
+        GtkWidget* row = gtk_button_new_with_label(label.c_str());
+        if (GtkWidget* picture = item->title().empty() ? menuPicture(item->imageName()) : nullptr) {
+            GtkWidget* both = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 2);
+            gtk_box_append(GTK_BOX(both), gtk_label_new(label.c_str()));
+            gtk_box_append(GTK_BOX(both), picture);
+            gtk_button_set_child(GTK_BUTTON(row), both);
+        }
         gtk_button_set_has_frame(GTK_BUTTON(row), FALSE);
         gtk_widget_set_halign(gtk_button_get_child(GTK_BUTTON(row)), GTK_ALIGN_START);
         gtk_widget_set_sensitive(row, item->isEnabled() || !enabledOnly);

@@ -1,9 +1,11 @@
 #pragma once
 // The rows of a pop-up's or contextual menu's list on the display: a flat
 // GTK button per item, its title after a tick for the selected one, a line
-// for a separator, hidden items left out; an item its menu disables is
+// for a separator, hidden items left out, an item's picture where it has
+// one and no title; an item its menu disables is
 // insensitive when the menu enables its items itself. Main thread only.
 #include <memory>
+#include <string>
 #include <vector>
 
 typedef struct _GtkWidget GtkWidget;
@@ -18,5 +20,8 @@ GtkWidget* menuRows(const std::vector<std::shared_ptr<MenuItem>>& items, int sel
                     void (*clicked)(GtkButton* row, void* data), void* data);
 // The index among the items of a clicked row.
 int menuRowIndex(GtkButton* row);
+// An item's picture (MenuPictures) as a widget of its size, drawn at the
+// display's scale; none for a name without one.
+GtkWidget* menuPicture(const std::string& name);
 
 }  // namespace platform

@@ -9,6 +9,7 @@
 #include "platform/Screen/ScreenEvents.h"
 #include "platform/Screen/ScreenWindow.h"
 #include "platform/Screen/ScreenX11.h"
+#include "platform/UI/Screen.h"
 #include "platform/UI/View.h"
 
 namespace platform {
@@ -64,6 +65,15 @@ std::optional<GraphicsRect> ScreenWindow::canvasOnScreen() const {
     if (!gtk_widget_translate_coordinates(canvas_, GTK_WIDGET(native), 0, 0, &cx, &cy)) return std::nullopt;
     return GraphicsRect{surface->x + nx + cx, surface->y + ny + cy, double(gtk_widget_get_width(canvas_)),
                         double(gtk_widget_get_height(canvas_))};
+}
+
+void ScreenWindow::followPlaceOnScreen() {
+    auto model = model_.lock();
+    const std::optional<GraphicsRect> canvas = canvasOnScreen();
+    if (!model || !canvas) return;
+    const GraphicsRect screen = Screen::mainScreen().frame;
+    const GraphicsRect frame = model->frame();
+    model->setFrame({canvas->x, screen.y + screen.height - (canvas->y + canvas->height), frame.width, frame.height});
 }
 
 std::optional<std::string> ScreenWindow::toolTipAt(GraphicsPoint inCanvas) const {

@@ -81,7 +81,7 @@ ScreenWindow::ScreenWindow(GtkScreenPresenter& presenter, const std::shared_ptr<
     window_ = gtk_window_new();
     g_object_ref_sink(window_);
     GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
-    if (menuBar) {
+    if (menuBar && model->showsMenuBar()) {
         // A window narrower than the menu bar keeps its size: the bar's end is cut off.
         GtkWidget* bar = gtk_scrolled_window_new();
         gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(bar), GTK_POLICY_EXTERNAL, GTK_POLICY_NEVER);
@@ -98,6 +98,12 @@ ScreenWindow::ScreenWindow(GtkScreenPresenter& presenter, const std::shared_ptr<
     frameLog_ = ScreenFrameLog::fromEnvironment();
     controlWidgets_ = std::make_unique<ScreenControlWidgets>(
         overlay, canvas_, [this](const std::function<void()>& work) { presenter_.workControl(*this, work); },
+        [this](ColorWell& well) {
+            // The well shown active while the panel edits it.
+            auto model = model_.lock();
+            controlWidgets_->follow(model ? model->contentView() : nullptr);
+            presenter_.runColorChooser(*this, well);
+        },
         frameLog_.get());
     webViews_ = std::make_unique<ScreenWebViews>(overlay, canvas_);
     g_signal_connect(overlay, "get-child-position",

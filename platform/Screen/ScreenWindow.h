@@ -68,6 +68,10 @@ public:
     // The canvas's place on the screen (y down), where the display tells
     // it (X); none elsewhere or while the window is not shown.
     std::optional<GraphicsRect> canvasOnScreen() const;
+    // The model window's frame takes the canvas's place on the screen (y
+    // upward from the main screen's bottom, as the models count), where the
+    // display tells it, so that the models' screen points are the display's.
+    void followPlaceOnScreen();
     // A rectangle of the window (window coordinates, y upward) to draw again.
     void invalidate(const GraphicsRect& rect);
     void invalidateAll();

@@ -3,7 +3,7 @@
 namespace platform {
 
 void Button::click() {
-    state_ = state_ == kOff ? kOn : kOff;
+    state_ = isRadio() || state_ == kOff ? kOn : kOff;
     sendAction();
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 // A headless check box (or any two-state button): its state and title.
-// click() plays a user's click: the state flips and the action is sent.
+// click() plays a user's click: the state flips and the action is sent. A
+// radio button is one of a set of which one is on: a click turns it on and
+// sends the action, and a click on the one that is on leaves it on (its
+// owner turns the others of the set off).
 #include <string>
 
 #include "platform/PropertyList/PropertyList.h"
@@ -12,6 +15,7 @@ class Button : public Control {
 public:
     static constexpr int kOff = 0;
     static constexpr int kOn = 1;
+    enum class Type { Toggle, Radio };
 
     int state() const { return state_; }
     void setState(int state) { state_ = state; }
@@ -22,6 +26,9 @@ public:
     void setImageName(std::string name) { imageName_ = std::move(name); }
     bool isBordered() const { return bordered_; }
     void setBordered(bool flag) { bordered_ = flag; }
+    Type buttonType() const { return type_; }
+    void setButtonType(Type type) { type_ = type; }
+    bool isRadio() const { return type_ == Type::Radio; }
 
     void click();
     // Whether a press on the screen is a click(); a button that pops up a
@@ -39,6 +46,7 @@ private:
     std::string title_;
     std::string imageName_;
     bool bordered_ = true;
+    Type type_ = Type::Toggle;
 };
 
 }  // namespace platform

@@ -21,6 +21,8 @@ public:
     virtual void userPicksColor(const GraphicsColor& color) = 0;
     // A press on the well with the click count; by default it becomes the active well.
     virtual void pressed(int clickCount) { activate(); }
+    // Whether it shows a bezel around its colour (a bare swatch does not).
+    virtual bool isBordered() const { return true; }
 
 private:
     bool active_ = false;

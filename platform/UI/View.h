@@ -318,6 +318,10 @@ public:
     void setTitle(std::string title);
     bool isFloatingPanel() const { return floatingPanel_; }
     void setFloatingPanel(bool flag) { floatingPanel_ = flag; }
+    // Whether the window shows the menu bar on a display where each window
+    // has its own (a small panel shows none; the menus' keys still reach it).
+    bool showsMenuBar() const { return showsMenuBar_; }
+    void setShowsMenuBar(bool flag) { showsMenuBar_ = flag; }
     // Covering its whole screen, without a frame; a presenter showing the
     // window hears of each change (and sets the frame the screen gives it).
     bool isFullScreen() const { return fullScreen_; }
@@ -373,6 +377,7 @@ private:
     GraphicsRect frame_;
     std::shared_ptr<View> contentView_;
     bool floatingPanel_ = false;
+    bool showsMenuBar_ = true;
     bool fullScreen_ = false;
     std::optional<int64_t> fullScreenScreen_;
     std::string title_;

@@ -22,6 +22,13 @@ Data… into the test's folder):
   match the table's opens the sheet with nothing connected (Merge refuses);
   a drag from the input's knob to a column connects it and Merge writes the
   rows.
+- The column list in the window's left panel: each column's settings panel
+  is there as the window opens; a double click on the price column's title,
+  right of its text, chooses its panel in the list; the panel's gear pops up
+  the column's menu, whose "Convert to Text column" makes the price a text
+  column (its title shows the text icon), and Ctrl+Z makes it a number
+  column again. GTK's menus read in the desktop's sans font: in the File
+  menu the three letters of "New" take more room than the four of "Quit".
 
 Nothing the program logs may tell of a fault.
 
@@ -121,7 +128,12 @@ def pick(display, name, at, item):
     part = image[top:bottom, at[0] - 60:at[0] + 40]
     # Text rows on the menu's light face (not its frame).
     inside = (part.min(axis=2) > 230).sum(axis=1) > 25
-    lines = screens.runs((part.sum(axis=2) < 3 * 120).any(axis=1) & inside, 4)
+    dark = part.sum(axis=2) < 3 * 120
+    # The menu's frame, along its lines and across them, is no text.
+    dark[:, dark.mean(axis=0) > 0.6] = False
+    dark[dark.mean(axis=1) > 0.6, :] = False
+    # Its rounded corners leave slivers lower than a line of text.
+    lines = [(a, b) for a, b in screens.runs(dark.any(axis=1) & inside, 4) if b - a >= 7]
     check(len(lines) > item, f"the pop-up menu shows {len(lines)} items, not more than {item} ({name})")
     a, b = lines[item]
     display.click(at[0] - 20, top + (a + b) // 2)
@@ -423,8 +435,111 @@ def column_merge(display):
     quit_without_saving(display)
 
 
+# ---- the column list and a column's gear menu ------------------------------------------------
+
+# The column panels in the left panel: the first one's (the row numbers')
+# top, the step from one to the next, and the header's gear button.
+COLUMN_PANEL_TOP, COLUMN_PANEL_STEP, COLUMN_PANEL_HEIGHT = 116, 26, 24
+COLUMN_GEAR_X = 208
+
+
+def column_panel_box(position):
+    """The panel of the column at the position (0: the row numbers) in the left panel."""
+    top = COLUMN_PANEL_TOP + COLUMN_PANEL_STEP * position
+    return (4, top, 246, top + COLUMN_PANEL_HEIGHT)
+
+
+def green(part):
+    """The text icon's pixels in a column's title."""
+    part = part.astype(int)
+    return int(((part[:, :, 1] > 150) & (part[:, :, 0] < 120) & (part[:, :, 2] < 120)).sum())
+
+
+def title_icon(image, column):
+    x = column_x(column)
+    return green(image[HEADER_Y - 14:HEADER_Y + 8, x - 35:x + 35])
+
+
+def label_widths(display, menu):
+    """Opens the menu of the menu bar and answers the widths of its items'
+    labels (the first run of text on each line: not the key equivalent at
+    the right), top to bottom; the menu is closed again."""
+    centre, left = screens.menu_titles(display)[menu]
+    display.click(centre, (screens.MENU_BAR[0] + screens.MENU_BAR[1]) // 2)
+    display.settle(0.8)
+    image, _ = shot(display, "cs-menu-" + menu)
+    display.key("Escape")
+    display.settle(0.5)
+    # The lines of text as the menu choices find them (screens.choose), then
+    # each line's ink further right.
+    top = screens.MENU_BAR[1] + 6
+    column = image[top:, left + 8:left + 80]
+    light = (column.min(axis=2) > 220).sum(axis=1)
+    lines = screens.runs(((column.sum(axis=2) < 3 * 170).sum(axis=1) > 0) & (light > 30), 3)
+    widths = []
+    for a, b in lines:
+        dark = (image[top + a:top + b, left + 8:left + 300].sum(axis=2) < 3 * 170).any(axis=0)
+        ink = screens.runs(dark, 12)
+        widths.append(ink[0][1] - ink[0][0])
+    return widths
+
+
+def column_settings(display):
+    """The column panels in the left panel; a double click on a title chooses
+    its panel; the panel's gear menu converts the column, and one undo."""
+    open_csv(display, "cities.csv", CITIES)
+    widths = label_widths(display, "File")
+    check(len(widths) > 10, f"the File menu shows {len(widths)} items")
+    new, quit_ = widths[0], widths[-1]
+    check(new > quit_, f"the menus draw in a monospaced font: \"New\" is {new} points wide, \"Quit\" {quit_}")
+
+    # Each column's panel is in the list: the row numbers, city, code, price.
+    start, _ = shot(display, "cs-1-column-list")
+    for position in range(4):
+        check(screens.dark_pixels(start, column_panel_box(position)) > 60,
+              f"the column list shows no panel at position {position}")
+    check(title_icon(start, 3) == 0, "the price column's title shows the text icon before it is converted")
+
+    # A double click right of the price title's text chooses its panel.
+    display.xdotool("mousemove", "--sync", column_x(3) + 25, HEADER_Y)
+    display.xdotool("click", "--repeat", 2, "--delay", 80, 1)
+    chosen = shot_until(display, "cs-2-price-chosen",
+                        lambda i: screens.changed_pixels(start, i, column_panel_box(3)) > 300, 10)
+    check(screens.changed_pixels(start, chosen, column_panel_box(3)) > 300,
+          "the double click on the price title did not choose its panel in the column list")
+    check(screens.changed_pixels(start, chosen, column_panel_box(1)) < 50, "the city panel changed as well")
+
+    # The price panel's gear: the column's menu opens under the panel, its
+    # first item converts the column to text.
+    x0, y0, x1, y1 = column_panel_box(3)
+    before, _ = shot(display, "cs-3-gear-menu-before")
+    display.click(COLUMN_GEAR_X, (y0 + y1) // 2)
+
+    def menu_lines(image):
+        """The lines of text on the menu's light face under the panel."""
+        part = image[y1 + 2:, 50:300]
+        opened = (np.abs(part - before[y1 + 2:, 50:300]).sum(axis=2) > 60).sum(axis=1) > 40
+        inside = (part.min(axis=2) > 230).sum(axis=1) > 25
+        return screens.runs((part.sum(axis=2) < 3 * 120).any(axis=1) & inside & opened, 4)
+
+    menu = shot_until(display, "cs-3-gear-menu", lambda i: len(menu_lines(i)) > 10, 10)
+    lines = menu_lines(menu)
+    check(len(lines) > 10, f"the gear pops up no menu under the price panel ({len(lines)} lines)")
+    a, b = lines[0]
+    display.click(120, y1 + 2 + (a + b) // 2)
+    converted = shot_until(display, "cs-4-converted", lambda i: title_icon(i, 3) > 10, 10)
+    check(title_icon(converted, 3) > 10, "Convert to Text column from the gear menu did not convert the price column")
+    display.xdotool("mousemove", "--sync", 600, 400)
+    display.key("ctrl+z")
+    undone = shot_until(display, "cs-5-undone", lambda i: title_icon(i, 3) == 0, 10)
+    check(title_icon(undone, 3) == 0, "Ctrl+Z did not make the price a number column again")
+    check(column_of(export_table(display, "unconverted.txt"), "price") == ["12", "35", "99", "75"],
+          "the price column lost its numbers")
+    no_faults(display)
+
+
 def main():
-    screens.run_steps([search_and_replace, paste_special, merge_by_key, column_merge], Display)
+    screens.run_steps([search_and_replace, paste_special, merge_by_key, column_merge, column_settings], Display)
 
 
 if __name__ == "__main__":

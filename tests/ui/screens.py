@@ -166,14 +166,21 @@ def pick_from_pop_up(display, name, at, item):
     x, y = at
 
     def menu_lines(image):
-        column = image[y + 8:y + 400, x - 25:x + 30]
+        column = image[y + 8:y + 400, x - 60:x + 30]
         ink = column.sum(axis=2) < 3 * 150
         inside = (column.min(axis=2) > 230).sum(axis=1) > 25
         if not inside.any():
             return []
         # Not the menu's edges: columns dark the whole way down the menu.
         ink[:, ink[inside].mean(axis=0) > 0.5] = False
-        return runs((ink.sum(axis=1) > 0) & inside, 4)
+        lines = runs((ink.sum(axis=1) > 0) & inside, 4)
+        if not lines:
+            return []
+        # The labels begin in one column (most lines' first ink); a line with
+        # nothing from there on is the check mark of an item without a title.
+        firsts = [int(np.where(ink[a:b].any(axis=0))[0][0]) for a, b in lines]
+        label = sorted(firsts)[len(firsts) // 2]
+        return [(a, b) for a, b in lines if ink[a:b, label + 2:].any()]
 
     display.click(x, y)
     # The program may still be drawing after the last choice when the click comes.

@@ -40,10 +40,7 @@ KINDS = ("group", "plot", "points", "fit", "bar", "bars", "pivot", "pie", "stock
 OTHER_CSV = os.path.join(SOURCE, "examples", "xy.csv")
 
 # Settings that still draw blank on the screen, and why.
-KNOWN_BLANK = {
-    "settings-plot": "the line plot's own panel holds empty views where its controls go",
-    "settings-nd-fit": "the multidimensional fit's panel shows only an unplaced field",
-}
+KNOWN_BLANK = {}
 
 
 
@@ -158,6 +155,11 @@ def document_window(tour):
     x, y, w, h = d.geometry(window)
     image = tour.settled(2.0)
     tour.stop("document-window", "ambrel measurements.csv", image, (x, y, x + w, y + h), min_dark=3000)
+    # The left panel below the graph strip: the column list in its upper half
+    # (a row for the row numbers and one for each of the CSV's two columns).
+    top = y + 115
+    tour.stop("column-list", "the document window's left panel", image, (x, top, x + 250, top + (y + h - top) // 2),
+              min_dark=300)
     return (x, y, w, h)
 
 
@@ -294,13 +296,32 @@ def command_settings(tour, window):
         d.key("ctrl+z")
         d.wait_for(lambda: len(command_rows(tour.screen(), w, h)) == len(base), 10, "the command to be undone")
         tour.closed()
-    # The graph's own axis row, left open.
-    axis = base[-1]
-    before = tour.screen()
-    d.click(axis[0] + 12, axis[1] + 14)
-    after = tour.settled(1.0)
-    tour.stop("settings-main-axis", "the triangle of the Main Axis row", after,
-              changed_box_in(before, after, pane, 2), min_dark=100, skip_top=30)
+    # The graph's own rows: the style's and the canvas's (each opened by its
+    # triangle and closed again the same way), then the main axis's, left open.
+    for at, name in enumerate(("settings-style", "settings-canvas", "settings-main-axis")):
+        before = tour.screen()
+        row = command_rows(before, w, h)[at]
+        d.click(row[0] + 12, row[1] + 14)
+        after = tour.settled(1.0)
+        tour.stop(name, f"the triangle of the graph's {name[9:].replace('-', ' ')} row", after,
+                  changed_box_in(before, after, pane, 2), min_dark=100, skip_top=30)
+        tour.closed()
+        if name == "settings-main-axis":
+            break
+        # The list may have scrolled the opened row into view: its triangle is
+        # found again near where it was.
+        d.click(row[0] + 12, triangle_near(after, row[0] + 12, row[1] + 14))
+        d.wait_for(lambda: len(command_rows(tour.screen(), w, h)) == len(base), 10, f"the {name[9:]} row to close")
+        d.settle(0.5)
+
+
+def triangle_near(image, x, y, reach=40):
+    """The middle of the dark run (a row's disclosure triangle) in the screen's
+    column at x nearest to y, within `reach` pixels; y when there is none."""
+    column = image[max(0, y - reach):y + reach, x - 4:x + 5]
+    dark = (column.sum(axis=2) < 3 * 120).any(axis=1)
+    found = [(a + b) // 2 + max(0, y - reach) for a, b in screens.runs(dark, 1)]
+    return min(found, key=lambda at: abs(at - y)) if found else y
 
 
 def menu_items(tour, menu):
@@ -629,6 +650,29 @@ def presenting(tour):
               (0, 0, 1600, 1000), min_dark=1500)
     d.key("Escape")
     d.wait_for(lambda: not (set(d.windows("Presentation Window")) - before), 10, "Escape closing the presentation")
+    tour.closed()
+    # The hover readout (on as the program starts): the pointer on a marker
+    # shows its bubble; View › Show Hover Information turns it off, and the
+    # same move shows nothing, until it is turned on again.
+    d.xdotool("mousemove", "--sync", 60, 300)
+    away = tour.settled(1.0)
+    d.xdotool("mousemove", "--sync", 340, 220)
+    d.xdotool("mousemove", "--sync", 375, 185)
+    shown = tour.settled(1.5)
+    # The bubble is a grey box with light text: little of it is dark.
+    tour.stop("hover-readout", "the pointer on a marker", shown, changed_box_in(away, shown, (170, 100, 500, 370), 4),
+              min_dark=40)
+    screens.choose(d, "View", 0)  # Show Hover Information, off
+    d.xdotool("mousemove", "--sync", 60, 300)
+    d.settle(0.5)
+    d.xdotool("mousemove", "--sync", 340, 220)
+    d.xdotool("mousemove", "--sync", 375, 185)
+    off = tour.settled(1.5)
+    check(changed_box_in(away, off, (170, 100, 500, 370)) is None,
+          "View › Show Hover Information turned off, the pointer on a marker still shows a readout")
+    screens.choose(d, "View", 0)  # on again
+    d.xdotool("mousemove", "--sync", 60, 300)
+    d.settle(0.5)
     tour.closed()
     screens.choose(d, "View", 1)  # Loupe
     d.xdotool("mousemove", "--sync", 340, 220)

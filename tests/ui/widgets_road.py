@@ -17,11 +17,19 @@ click on the selected one keeps it, and Escape still closes the window. A
 new document's axis row: its triangle, hide, exclude and help buttons are
 GTK's; the pointer resting on the help button shows the row's tip in GTK's
 tool tip, and the triangle opens the row (its check boxes shown, the arrow
-pointing down) and closes it again.
+pointing down) and closes it again. The multidimensional fit's input rows
+show GTK's radios: the second row's, clicked, makes it the drawn row. A
+colour well is a GTK button holding its colour: clicked, it opens the
+colour panel, and the colour picked there is drawn in the graph (and
+Ctrl+Z brings the old one back in both). The style row's sets have GTK's
+radios: "+" adds a set, made active, and the first set's radio makes it
+active again.
 
     widgets_road.py AMBREL [SHOTS_FOLDER]"""
 import os
 import sys
+
+import numpy as np
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from display import Display  # noqa: E402
@@ -30,6 +38,7 @@ import prefs_templates_road as prefs_road  # noqa: E402
 import screens  # noqa: E402
 from screens import check, pick_from_pop_up, shot, shot_until  # noqa: E402
 
+PROGRAM = screens.road_arguments()
 FIRST_LINE, CHECK_BOX_X, CLOSE = prefs_road.FIRST_LINE, prefs_road.CHECK_BOX_X, prefs_road.CLOSE
 SETTING = "HideThumbnailForSingleGraph"
 
@@ -317,6 +326,203 @@ def slider_drag_is_one_step(display):
     prefs_road.quit_program(display)
 
 
+ND_FIT_ROW = 10  # in the Commands menu
+CSV = os.path.join(os.getcwd(), "examples", "measurements.csv")
+
+
+def new_graph_row(display, log, command_row):
+    """The CSV's document with a new graph and the command of the Commands
+    menu's row added, its row opened by its triangle: the window."""
+    display.start([PROGRAM, CSV], cwd=display.folder)
+    window = screens.ModelWindow(display, display.wait_window("Untitled"))
+    display.settle(2.0)
+    screens.choose(display, "Graph", 0)
+    display.settle(1.5)
+    rows = len(display.wait_for(lambda: row_widgets(log), 10, "the graph's rows"))
+    check(rows, "no command row")
+    screens.choose(display, "Commands", command_row)
+    display.settle(1.5)
+    _, tx, ty, tw, th = display.wait_for(lambda: row_widgets(log), 10, "the new command's row")["triangle"]
+    display.click(*window.at(tx + tw // 2, ty + th // 2))
+    display.settle(1.5)
+    return window
+
+
+def row_radios(log):
+    """The radios of an open row's own rows (the leftmost check buttons,
+    top to bottom) and those rows' "+" buttons (at their right end)."""
+    shown = list(widgets_shown(log).values())
+    boxes = [w for w in shown if w[0] == "GtkCheckButton"]
+    if not boxes:
+        return [], []
+    left = min(w[1] for w in boxes)
+    radios = sorted((w for w in boxes if w[1] == left), key=lambda w: w[2])
+    pluses = []
+    for radio in radios:
+        line = [w for w in shown if w[0] == "GtkButton" and abs(w[2] - radio[2]) < 4]
+        if line:
+            pluses.append(max(line, key=lambda w: w[1]))
+    return radios, pluses
+
+
+def add_row_by_plus(display, window, log, what, name):
+    """The open row shows one own row, its radio on: its "+" clicked, a second
+    row; their radios, and the boxes of the radios on the screen."""
+    radios, pluses = display.wait_for(lambda: row_radios(log)[1] and row_radios(log), 10, what)
+    check(len(radios) == 1, f"{what}: {len(radios)} radios shown")
+    shot(display, name)
+    _, px, py, pw, ph = pluses[0]
+    display.click(*window.at(px + pw // 2, py + ph // 2))
+    radios, _ = display.wait_for(lambda: len(row_radios(log)[0]) == 2 and row_radios(log), 10, f"{what}: a second")
+    return radios, [window.box(x, y, x + w, y + h) for _, x, y, w, h in radios]
+
+
+def only_on(image, dots, index):
+    """Whether GTK shows the radio of the index on and the other off."""
+    return accent_pixels(image, dots[index]) > 20 and accent_pixels(image, dots[1 - index]) < 5
+
+
+def open_first_row(display, window, log):
+    """The graph's first row (its style sheet) opened by its triangle; the triangle's place."""
+    triangles = lambda: sorted((w for w in widgets_shown(log).values() if w[0] == "GtkButton" and w[3] == 16),
+                               key=lambda w: w[2])
+    triangle = display.wait_for(triangles, 10, "the graph's rows")[0]
+    _, tx, ty, tw, th = triangle
+    display.click(*window.at(tx + tw // 2, ty + th // 2))
+    return triangle
+
+
+def which_column_drawn(path):
+    found = screens.saved_graph_dicts(path, lambda value: "Which Column Drawn" in value)
+    check(len(found) == 1, f"the saved document holds {len(found)} multidimensional fits")
+    return found[0]["Which Column Drawn"]
+
+
+def fit_rows_radio_chooses_the_drawn_column(display):
+    """The multidimensional fit's input rows show their radio buttons as
+    GTK's: "+" adds a second row, whose radio, clicked, is the one on (GTK's
+    accent moves from the first to it) and makes that row the drawn one in
+    the saved document; a second click on it changes nothing, and Ctrl+Z
+    brings the first row back."""
+    log = os.path.join(display.folder, "frames.log")
+    display.env["AMBREL_FRAME_LOG"] = log
+    window = new_graph_row(display, log, ND_FIT_ROW)
+    radios, dot = add_row_by_plus(display, window, log, "the fit's input rows", "w16-fit-opened")
+    added = shot_until(display, "w17-fit-second-row", lambda i: accent_pixels(i, dot[0]) > 20)
+    check(only_on(added, dot, 0), "the first row's radio is not the one shown on")
+    saved = os.path.join(display.folder, "fit.ambrl")
+    screens.save_through_panel(display, "ctrl+s", saved)
+    check(which_column_drawn(saved) == 0, "a new row took the drawn row")
+
+    _, x, y, w, h = radios[1]
+    display.click(*window.at(x + w // 2, y + h // 2))
+    chosen = shot_until(display, "w18-fit-second-radio", lambda i: accent_pixels(i, dot[1]) > 20)
+    check(only_on(chosen, dot, 1), "the second row's radio clicked is not the one shown on")
+    display.key("ctrl+s")
+    display.wait_for(lambda: which_column_drawn(saved) == 1, 15, "the second row saved as the drawn one")
+    # Clicked again it stays on; one Ctrl+Z undoes the choice, not a second one.
+    display.click(*window.at(x + w // 2, y + h // 2))
+    display.settle(0.8)
+    again, _ = shot(display, "w19-fit-second-radio-again")
+    check(accent_pixels(again, dot[1]) > 20, "a second click turned the radio off")
+    display.key("ctrl+z")
+    back = shot_until(display, "w20-fit-undone", lambda i: accent_pixels(i, dot[0]) > 20)
+    check(only_on(back, dot, 0), "Ctrl+Z left the second radio on")
+    display.key("ctrl+s")
+    display.wait_for(lambda: which_column_drawn(saved) == 0, 15, "the first row saved as the drawn one after Ctrl+Z")
+    prefs_road.no_faults(display)
+    prefs_road.quit_program(display)
+
+
+def which_style_set(path):
+    found = screens.saved_graph_dicts(path, lambda value: "Which Style Set" in value)
+    check(len(found) == 1, f"the saved document holds {len(found)} style sheets")
+    return found[0]["Which Style Set"], len(found[0]["Styles"])
+
+
+def style_sets_radios(display):
+    """The style row's sets: a row of their own above its settings, the
+    active set's radio GTK's and on. "+" adds a set, which is the active one;
+    the first set's radio clicked makes it active again, as the saved
+    document shows."""
+    log = os.path.join(display.folder, "frames.log")
+    display.env["AMBREL_FRAME_LOG"] = log
+    prefs_road.start(display)
+    window = screens.ModelWindow(display, display.windows("Untitled")[0])
+    open_first_row(display, window, log)
+    radios, dot = add_row_by_plus(display, window, log, "the style row's sets", "w25-style-sets")
+    added = shot_until(display, "w26-style-set-added", lambda i: accent_pixels(i, dot[1]) > 20)
+    check(only_on(added, dot, 1), "the added set is not shown active")
+    _, x, y, w, h = radios[0]
+    display.click(*window.at(x + w // 2, y + h // 2))
+    chosen = shot_until(display, "w27-style-first-set", lambda i: accent_pixels(i, dot[0]) > 20)
+    check(only_on(chosen, dot, 0), "the first set's radio clicked is not the one shown on")
+    saved = os.path.join(display.folder, "sets.ambrl")
+    screens.save_through_panel(display, "ctrl+s", saved)
+    check(which_style_set(saved) == (0, 2), f"the saved style sets are {which_style_set(saved)}")
+    prefs_road.no_faults(display)
+    prefs_road.quit_program(display)
+
+
+def red_pixels(image, box):
+    x0, y0, x1, y1 = box
+    part = image[y0:y1, x0:x1].astype(int)
+    return int(((part[:, :, 0] > 170) & (part[:, :, 1] < 90) & (part[:, :, 2] < 90)).sum())
+
+
+def colour_well_picks_through_the_colour_panel(display):
+    """The style row's colour wells are GTK buttons holding their colours:
+    the axis colour's well clicked opens the colour panel with the well
+    shown pressed; a red swatch picked there (double-clicked) closes it, the
+    well shows red and the graph's axis box is drawn red."""
+    log = os.path.join(display.folder, "frames.log")
+    display.env["AMBREL_FRAME_LOG"] = log
+    display.start([PROGRAM, CSV], cwd=display.folder)
+    window = screens.ModelWindow(display, display.wait_window("Untitled"))
+    display.settle(2.0)
+    screens.choose(display, "Graph", 0)
+    display.settle(1.5)
+    # The style row, the graph's first, opened: its first well is the axis colour's.
+    _, tx, ty, tw, th = open_first_row(display, window, log)
+    wells = lambda: sorted((w for w in widgets_shown(log).values() if w[0] == "GtkButton" and w[3] == 44),
+                           key=lambda w: w[2])
+    _, wx, wy, ww, wh = display.wait_for(wells, 10, "the style row's colour wells")[0]
+    well = window.box(wx, wy, wx + ww, wy + wh)
+    graph = window.box(tx, 0, tx + 300, ty - 2)
+    before = shot_until(display, "w21-style-row-opened", lambda i: screens.dark_pixels(i, well) > 60)
+    check(red_pixels(before, graph) < 20, "the graph shows red before a colour is picked")
+
+    windows = screens.all_windows(display)
+    display.click(*window.at(wx + ww // 2, wy + wh // 2))
+    display.wait_for(lambda: display.windows("^Colors$"), 15, "the colour panel")
+    display.settle(1.0)
+    panel = display.geometry(display.windows("^Colors$")[0])
+    opened, _ = shot(display, "w22-colour-panel")
+    check(accent_pixels(opened, well) > 20, "the well is not shown pressed while the panel edits it")
+    px, py, pw, ph = panel
+    reds = np.argwhere((opened[py:py + ph, px:px + pw, 0] > 200) & (opened[py:py + ph, px:px + pw, 1] < 60) &
+                       (opened[py:py + ph, px:px + pw, 2] < 60))
+    check(len(reds) > 50, "the colour panel shows no red swatch")
+    ry, rx = reds[len(reds) // 2]
+    display.xdotool("mousemove", "--sync", px + int(rx), py + int(ry))
+    display.xdotool("click", "--repeat", "2", "--delay", "80", "1")
+    display.wait_for(lambda: not display.windows("^Colors$"), 15, "the colour panel to close on the pick")
+    picked = shot_until(display, "w23-colour-picked", lambda i: red_pixels(i, graph) > 100)
+    check(red_pixels(picked, well) > 100, "the well does not show the picked red")
+    check(red_pixels(picked, graph) > 100, "the graph's axis box is not drawn in the picked red")
+    check(accent_pixels(picked, well) < 5, "the well is still shown pressed after the pick")
+    check(not (screens.all_windows(display) - windows), "a window of the panel stayed")
+    # Ctrl+Z: the axis colour black again, in the well and in the graph.
+    display.key("ctrl+z")
+    undone = shot_until(display, "w24-colour-undone", lambda i: red_pixels(i, graph) < 20 and red_pixels(i, well) < 20)
+    check(red_pixels(undone, well) < 20 and screens.dark_pixels(undone, well) > 60,
+          "the well does not show the colour Ctrl+Z brought back")
+    check(red_pixels(undone, graph) < 20, "the graph keeps the picked red after Ctrl+Z")
+    prefs_road.no_faults(display)
+
+
 if __name__ == "__main__":
     screens.run_steps([controls_are_gtk_widgets, pop_up_is_a_gtk_menu_button, progress_bar_is_gtk,
-                       segments_are_gtk_toggle_buttons, row_controls_are_gtk_widgets, slider_drag_is_one_step], Display)
+                       segments_are_gtk_toggle_buttons, row_controls_are_gtk_widgets, slider_drag_is_one_step,
+                       fit_rows_radio_chooses_the_drawn_column,
+                       colour_well_picks_through_the_colour_panel, style_sets_radios], Display)

@@ -48,6 +48,24 @@ platform::PlatformDateFormatter KRMakeDateFormatter(const std::string& pattern, 
     return platform::PlatformDateFormatter(std::move(style));
 }
 
+const char* KRDisplayDatePattern(int64_t tag) {
+    switch (tag) {
+        case 2: return "yyyy/M/d";
+        case 3: return "yyyy/M";
+        case 4: return "M/d";
+        case 5: return "d/M";
+        case 6: return "yyyy/M/d H:mm";
+        case 7: return "yyyy/M/d H:mm:ss";
+        case 8: return "M/d H:mm:ss";
+        case 9: return "d/M H:mm:ss";
+        case 10: return "d MMMM ''yy";
+        case 11: return "MMMM d ''yy";
+        case 12: return "d MMMM";
+        case 13: return "MMMM d";
+        default: return nullptr;
+    }
+}
+
 // ---- The system formatter -----------------------------------------------------
 
 KRDateStringToNumberFallback::KRDateStringToNumberFallback(platform::PlatformDateFormatter formatter,

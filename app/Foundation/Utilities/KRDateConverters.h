@@ -93,3 +93,8 @@ std::optional<std::string> KRDateLocaleForLanguageTag(int64_t tag);
 // the locale of the language tag (the user's for tags without one) and the
 // time zone GMT.
 platform::PlatformDateFormatter KRMakeDateFormatter(const std::string& pattern, int64_t languageTag);
+
+// The fixed patterns of the date display menus (a date column's "Display
+// Format", a label's "Date"): 2 "yyyy/M/d" … 9 "d/M H:mm:ss", 10 to 13 the
+// day and month written out; none for every other tag.
+const char* KRDisplayDatePattern(int64_t tag);

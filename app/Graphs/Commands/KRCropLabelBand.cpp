@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "app/Foundation/Utilities/Dependency/KRDocumentLink.h"
 #include "app/Graphs/Commands/KRSingleAxisCommand.h"
 #include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
 
@@ -31,6 +32,15 @@ void KRCropLabelBand::startDragRecord(platform::PropertyList& dragRecord, const 
     if (!dragRecord.isDictionary()) dragRecord = platform::PropertyList::dictionary();
     dragRecord.set("Which Axis", platform::PropertyList::string(which));
     moveDragRecordTo(dragRecord, point);
+}
+
+bool KRCropLabelBand::startDrag(KRDependencyBase& command, const std::optional<std::string>& which,
+                                platform::PropertyList& dragRecord, _Point2D point) {
+    if (!which) return false;
+    KRDocumentLink* doc = command.document();
+    if (doc && !doc->allowInteractiveChangeFor(&command, platform::PropertyList())) return false;
+    startDragRecord(dragRecord, *which, point);
+    return true;
 }
 
 void KRCropLabelBand::moveDragRecordTo(platform::PropertyList& dragRecord, _Point2D point) {

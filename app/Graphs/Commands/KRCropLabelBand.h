@@ -13,6 +13,7 @@
 #include "shared/Classes/VQBoundingRange.h"
 #include "shared/Classes/VQRect.h"
 
+class KRDependencyBase;
 class VQ1DAdezDrawingInfo;
 
 class KRCropLabelBand {
@@ -37,6 +38,11 @@ public:
     // What moveOf reads: the drag record (made a dictionary first) of a label
     // drag of axis `which` ("X" or "Y") starting at the point.
     static void startDragRecord(platform::PropertyList& dragRecord, const std::string& which, _Point2D point);
+    // A press of the command's on the labels of axis `which`: the drag record
+    // started when the command's document allows it an interactive change;
+    // false over no such labels or when the document refuses.
+    static bool startDrag(KRDependencyBase& command, const std::optional<std::string>& which,
+                          platform::PropertyList& dragRecord, _Point2D point);
     // The pointer's shape over the labels of axis `which` ("X" or "Y") that a
     // press would drag: the arrows along that axis; none over no such labels.
     static std::optional<platform::Cursor> cursorOver(const std::optional<std::string>& which);

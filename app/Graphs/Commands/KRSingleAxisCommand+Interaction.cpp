@@ -107,12 +107,7 @@ std::optional<platform::Cursor> KRSingleAxisCommand::cursorForPressAt(_Point2D p
 }
 
 bool KRSingleAxisCommand::respondToMouseDownAt(_Point2D point, platform::PropertyList& dragRecord) {
-    const std::optional<std::string> which = labelBandUnder(point);
-    if (!which) return false;
-    KRDocumentLink* doc = document();
-    if (doc && !doc->allowInteractiveChangeFor(this, platform::PropertyList())) return false;
-    KRCropLabelBand::startDragRecord(dragRecord, *which, point);
-    return true;
+    return KRCropLabelBand::startDrag(*this, labelBandUnder(point), dragRecord, point);
 }
 
 void KRSingleAxisCommand::mouseMovedFirstEvent(_Point2D point, bool firstEvent, platform::PropertyList& dragRecord) {

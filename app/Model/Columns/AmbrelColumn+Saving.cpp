@@ -13,6 +13,7 @@
 #include "app/Foundation/SerialRemap/KRPropertyListGroup.h"
 #include "app/Settings/InputControllers/KRButtonInputController.h"
 #include "app/Settings/InputControllers/KRTextInputController.h"
+#include "shared/Support/DataStorage/VQDataFile.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Variables/0D/FileName/VQContainerFileName.h"
 
@@ -74,6 +75,19 @@ std::optional<platform::PropertyList> AmbrelColumn::saveIntoBinaryFile(KRSaveInf
     p.remove("Serial Number of Column");
     if (!addIntoBinaryContent(info, p)) return std::nullopt;
     return p;
+}
+
+bool AmbrelColumn::addUTF8IntoBinaryContent(const Bytes& stream, const std::string& prefix, KRSaveInfo& info,
+                                            platform::PropertyList& content) {
+    if (!stream) {
+        VQMessageCenter::seriousErrorMessage("No utf8 buffer");
+        return true;
+    }
+    if (!info.dataFile) return false;
+    std::string name = prefix + std::to_string(info.nextNumber);
+    info.nextNumber += 1;
+    content.set("utf8", platform::PropertyList::string(name));
+    return info.dataFile->writeCharacterArray(*stream, name);
 }
 
 bool AmbrelColumn::addIntoBinaryContent(KRSaveInfo& info, platform::PropertyList& content) {

@@ -6,7 +6,10 @@
 #include <utility>
 
 #include "app/Model/Columns/AmbrelColumn.h"
+#include "app/Foundation/Utilities/Dependency/KRDocumentLink.h"
+#include "app/Foundation/Views/KRFloatingArrow.h"
 #include "app/Settings/InputControllers/KRButtonInputController.h"
+#include "app/Settings/InputControllers/KRGearButton.h"
 #include "app/Settings/InputControllers/KRTextInputController.h"
 #include "platform/Text/AsciiCase.h"
 #include "platform/UI/Button.h"
@@ -25,8 +28,9 @@ constexpr double kHeaderHeight = 24;
 constexpr double kNoteButtonWidth = 21, kNoteButtonHeight = 18;
 constexpr double kNoteSpace = 30;
 
-std::shared_ptr<platform::Button> headerButton(double x, const char* imageName) {
-    auto b = std::make_shared<platform::Button>();
+template <class ButtonKind = platform::Button>
+std::shared_ptr<ButtonKind> headerButton(double x, const char* imageName) {
+    auto b = std::make_shared<ButtonKind>();
     b->setFrame({x, 3, 18, 18});
     b->setImageName(imageName);
     b->setBordered(false);
@@ -34,6 +38,32 @@ std::shared_ptr<platform::Button> headerButton(double x, const char* imageName) 
     return b;
 }
 }  // namespace
+
+class AmbrelColumn::GearMenus : public KRGearButtonDelegate {
+public:
+    explicit GearMenus(AmbrelColumn& column) : column_(column) {}
+    std::shared_ptr<platform::Menu> gearMenuFor(KRGearButton&) override { return column_.gearMenuFor(); }
+    void gearMenuClosed(KRGearButton&) override { column_.gearMenuClosed(); }
+
+private:
+    AmbrelColumn& column_;
+};
+
+// ---- the gear button -----------------------------------------------------------------------
+
+std::shared_ptr<platform::Menu> AmbrelColumn::gearMenuFor() {
+    KRDataTableLink* owner = table();
+    return owner ? owner->gearMenuForColumn(*this) : nullptr;
+}
+
+void AmbrelColumn::gearMenuClosed() { KRFloatingArrow::removePermanentArrow(); }
+
+void AmbrelColumn::takeGearButton(std::shared_ptr<KRGearButton> button) {
+    gearButton_ = std::move(button);
+    if (!gearButton_) return;
+    if (!gearMenus_) gearMenus_ = std::make_shared<GearMenus>(*this);
+    gearButton_->setDelegate(gearMenus_);
+}
 
 // ---- the panel -----------------------------------------------------------------------------
 
@@ -84,7 +114,7 @@ void AmbrelColumn::moveUIFrom(KRDependencyBase* other) {
     toggleView_ = std::move(from->toggleView_);
     dotView_ = std::move(from->dotView_);
     lockView_ = std::move(from->lockView_);
-    gearButton_ = std::move(from->gearButton_);
+    takeGearButton(std::move(from->gearButton_));
     imageView_ = std::move(from->imageView_);
     if (imageView_) {
         imageView_->removeAllToolTips();
@@ -129,7 +159,7 @@ void AmbrelColumn::makeSettingsPanel() {
     dotView_->setAutoresizingMask(top);
     panel->addSubview(dotView_);
     gotoColumnButton_ = headerButton(kPanelWidth - 84, "GotoColumn");
-    gearButton_ = headerButton(kPanelWidth - 62, "Gear");
+    takeGearButton(headerButton<KRGearButton>(kPanelWidth - 62, "Gear"));
     helpButton_ = headerButton(kPanelWidth - 40, "Help");
     helpButton_->setTarget(this);
     helpButton_->setAction("showHelp:");
@@ -185,6 +215,7 @@ void AmbrelColumn::disconnectSettingsPanel() {
     lockView_.reset();
     if (helpButton_ && helpButton_->target() == this) helpButton_->setTarget(nullptr);
     if (gotoColumnButton_ && gotoColumnButton_->target() == this) gotoColumnButton_->setTarget(nullptr);
+    if (gearButton_) gearButton_->setDelegate({});
     gearButton_.reset();
     helpButton_.reset();
     gotoColumnButton_.reset();

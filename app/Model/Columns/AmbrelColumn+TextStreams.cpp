@@ -313,6 +313,17 @@ AmbrelColumn::RemovedUTF8 AmbrelColumn::removeRangeFromUTF8OffsetsActualRange(KR
     return {bytes, out};
 }
 
+KRIndexSet AmbrelColumn::removeContiguousRowsFromUTF8(const KRIndexSet& rows, Bytes& stream, Offsets& offsets) {
+    if (rows.empty()) return {};
+    KRRowRange actual;
+    RemovedUTF8 out = removeRangeFromUTF8OffsetsActualRange({rows.front(), int64_t(rows.size())}, stream, offsets, &actual);
+    stream = out.utf8;
+    offsets = out.offsets;
+    KRIndexSet removed;
+    for (int64_t i = 0; i < actual.length; ++i) removed.push_back(actual.location + i);
+    return removed;
+}
+
 AmbrelColumn::Bytes AmbrelColumn::removeIndicesFromUTF8Offsets(const KRIndexSet& rows, const Bytes& stream,
                                                                const Offsets& offsets) {
     if (!stream || !offsets || !offsetsFitStream(stream.get(), offsets.get())) {

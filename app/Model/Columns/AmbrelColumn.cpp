@@ -183,6 +183,12 @@ int64_t AmbrelColumn::columnAppendedSince() { return serialNumber(); }
 
 void AmbrelColumn::setAppendedSerialToCurrentSerial() { columnAppendedSince_ = serialNumber_; }
 
+void AmbrelColumn::announceEditedCells() {
+    if (KRDataTableLink* t = table()) t->recomputeNumberOfRows();
+    if (KRDocumentLink* doc = document()) doc->dataColumnChanged(this);
+    if (hasClients()) thisControllerChanged();
+}
+
 int64_t AmbrelColumn::columnSerialNumber() {
     if (columnSerialNumber_) return *columnSerialNumber_;
     VQMessageCenter::seriousErrorMessage(document() ? "No serial number, still in a document"
@@ -558,12 +564,8 @@ void AmbrelColumn::registerTableUndo(std::function<void(KRDataTableLink&, int64_
 }
 
 bool AmbrelColumn::answers(KROwnerQuestion question) const {
+    if (KRIsUndoQuestion(question)) return true;
     switch (question) {
-        case KROwnerQuestion::RecordUndo:
-        case KROwnerQuestion::UndoStream:
-        case KROwnerQuestion::IsUndoing:
-        case KROwnerQuestion::UndoManager:
-        case KROwnerQuestion::AllowInteractiveChange:
         case KROwnerQuestion::ButtonWillBeToggled:
         case KROwnerQuestion::ValueForParameter:
         case KROwnerQuestion::NameForObject:

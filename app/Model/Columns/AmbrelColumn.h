@@ -44,9 +44,11 @@ class KRDataColumnDate;
 class KRDataColumnBinary;
 class VQDragImage;
 class VQDragView;
+class KRGearButton;
 namespace platform {
 class BitmapImage;
 class Button;
+class Menu;
 struct GraphicsColor;
 }  // namespace platform
 
@@ -137,6 +139,9 @@ public:
     void updateSerialNumberDataUnchanged();
     virtual int64_t columnAppendedSince();
     void setAppendedSerialToCurrentSerial();
+    // After the cells were edited: the table counts its rows again, the
+    // document hears of the changed column, the column's clients are told.
+    void announceEditedCells();
     int64_t storedSerialNumber() const { return serialNumber_; }
     // The identity number; none gives a serious message and a fresh number not stored.
     int64_t columnSerialNumber();
@@ -204,6 +209,13 @@ public:
     const std::shared_ptr<platform::View>& toggleView() const { return toggleView_; }
     void setToggleView(const std::shared_ptr<platform::View>& view) { toggleView_ = view; }
     const std::shared_ptr<platform::Button>& helpButton() const { return helpButton_; }
+    // The header's gear button: pressed, it pops up the menu the column's
+    // table builds for the column (gearMenuFor).
+    const std::shared_ptr<KRGearButton>& gearButton() const { return gearButton_; }
+    // The gear button's menu now: the table's for this column, none without a table.
+    std::shared_ptr<platform::Menu> gearMenuFor();
+    // The menu closed: the arrow that pointed at a supplier or client while it was open goes.
+    void gearMenuClosed();
     const std::shared_ptr<VQDragImage>& imageView() const { return imageView_; }
     void setImage(const std::shared_ptr<platform::BitmapImage>& image);
     // The column's icon, the picture a dragged column shows: the one its
@@ -224,6 +236,10 @@ public:
     void createNoteButton();
     // The menu action "Add Note": the button, then the window.
     void addNote();
+    // Whether a gear menu offers "Add Note": no note yet, and no note button (the window of a new one open).
+    bool offersNewNote() const {
+        return commentForComputation_.value_or(std::string()).empty() && !commentButton_;
+    }
     void toggleNodePopUp();
     std::string commentForPopupWindow() const override { return commentForComputation_.value_or(std::string()); }
     void commentWindowClosed() override;
@@ -485,6 +501,14 @@ public:
     };
     static RemovedUTF8 removeRangeFromUTF8OffsetsActualRange(KRRowRange range, const Bytes& stream,
                                                              const Offsets& offsets, KRRowRange* actualRange);
+    // Removes contiguous rows from the stream and its offsets in place; the
+    // rows removed (those of the range that the stream holds).
+    static KRIndexSet removeContiguousRowsFromUTF8(const KRIndexSet& rows, Bytes& stream, Offsets& offsets);
+    // A text column's stream saved into the data file under the prefix and
+    // the next number, the content's "utf8" naming it. A missing stream is
+    // reported and the column saved without it.
+    static bool addUTF8IntoBinaryContent(const Bytes& stream, const std::string& prefix, KRSaveInfo& info,
+                                         platform::PropertyList& content);
     static Bytes removeIndicesFromUTF8Offsets(const KRIndexSet& rows, const Bytes& stream, const Offsets& offsets);
     struct CompactVersion {
         Strings listOfStrings;                // "List of Strings"
@@ -546,13 +570,19 @@ private:
     std::optional<std::string> commentForComputation_;
     // The settings panel and its parts (none without a user interface).
     void makeSettingsPanel();
+    // The button asks this column for its menu.
+    void takeGearButton(std::shared_ptr<KRGearButton> button);
     void disconnectSettingsPanel();
     void removeNoteButton();
     std::shared_ptr<VQDragView> panel_;
     std::shared_ptr<platform::View> toggleView_;
     std::shared_ptr<platform::Button> disclosureButton_;
     std::shared_ptr<VQDragImage> imageView_;
-    std::shared_ptr<platform::Button> gotoColumnButton_, gearButton_, helpButton_;
+    std::shared_ptr<platform::Button> gotoColumnButton_, helpButton_;
+    std::shared_ptr<KRGearButton> gearButton_;
+    // What the gear button asks; it names this column (the button holds it weakly).
+    class GearMenus;
+    std::shared_ptr<GearMenus> gearMenus_;
     std::shared_ptr<platform::View> dotView_, lockView_;
     std::shared_ptr<platform::Button> commentButton_;
     std::unique_ptr<MBCommentController> controllerForComment_;

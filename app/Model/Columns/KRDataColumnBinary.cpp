@@ -107,19 +107,10 @@ double KRDataColumnBinary::doubleValueAtRow(int64_t row) const {
 bool KRDataColumnBinary::stringVersionIsEmptyForRow(int64_t row) { return !valueAtRow(row).has_value(); }
 
 namespace {
+// The display menu's first eight patterns, and 22.
 const char* datePattern(int32_t tag) {
-    switch (tag) {
-        case 2: return "yyyy/M/d";
-        case 3: return "yyyy/M";
-        case 4: return "M/d";
-        case 5: return "d/M";
-        case 6: return "yyyy/M/d H:mm";
-        case 7: return "yyyy/M/d H:mm:ss";
-        case 8: return "M/d H:mm:ss";
-        case 9: return "d/M H:mm:ss";
-        case 22: return "yy MMM d";
-        default: return nullptr;
-    }
+    if (tag == 22) return "yy MMM d";
+    return tag <= 9 ? KRDisplayDatePattern(tag) : nullptr;
 }
 std::string fifteenDigits(double v) {
     auto f = VQNumberFormatter::createWithSignificantDigits(15);

@@ -108,13 +108,7 @@ void KRDataColumnDate::removeRowNumbers(const KRIndexSet& given) {
     KRIndexSet rows = given;
     if (utf8OffsetVersionExists() && KRIsContiguous(rows)) {
         removeEverythingExceptUTF8();
-        KRRowRange actual;
-        auto out = removeRangeFromUTF8OffsetsActualRange({rows.front(), int64_t(rows.size())}, utf8ByteStream_,
-                                                         offsetIntoUTF8ByteStream_, &actual);
-        utf8ByteStream_ = out.utf8;
-        offsetIntoUTF8ByteStream_ = out.offsets;
-        rows.clear();
-        for (int64_t i = 0; i < actual.length; ++i) rows.push_back(actual.location + i);
+        rows = removeContiguousRowsFromUTF8(rows, utf8ByteStream_, offsetIntoUTF8ByteStream_);
     } else {
         removeEverythingExceptStringList();
         KRRemoveRowsFromTexts(*stringVersionList_, rows);
@@ -170,9 +164,7 @@ void KRDataColumnDate::updateAndUndoEntriesIndices(const Strings& oldTexts, cons
     trimStringList();
     numbersUpToDate_ = false;
     updateSerialNumber();
-    if (KRDataTableLink* t = table()) t->recomputeNumberOfRows();
-    if (KRDocumentLink* doc = document()) doc->dataColumnChanged(this);
-    if (hasClients()) thisControllerChanged();
+    announceEditedCells();
 }
 
 void KRDataColumnDate::removeQuote() {

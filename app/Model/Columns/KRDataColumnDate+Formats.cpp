@@ -69,24 +69,6 @@ const char* fixedYearPattern(int64_t tag) {
     }
 }
 
-const char* displayPattern(int64_t tag) {
-    switch (tag) {
-        case 2: return "yyyy/M/d";
-        case 3: return "yyyy/M";
-        case 4: return "M/d";
-        case 5: return "d/M";
-        case 6: return "yyyy/M/d H:mm";
-        case 7: return "yyyy/M/d H:mm:ss";
-        case 8: return "M/d H:mm:ss";
-        case 9: return "d/M H:mm:ss";
-        case 10: return "d MMMM ''yy";
-        case 11: return "MMMM d ''yy";
-        case 12: return "d MMMM";
-        case 13: return "MMMM d";
-        default: return nullptr;
-    }
-}
-
 std::string withTime(const std::string& day, int64_t timeTag) {
     const char* t = timePattern(timeTag);
     return t ? day + " " + t : day;
@@ -266,7 +248,7 @@ std::optional<platform::PlatformDateFormatter> KRDataColumnDate::displayFormatte
     std::string pattern;
     if (tag == 40)
         pattern = text("ICU Output")->stringValue();
-    else if (const char* p = displayPattern(tag))
+    else if (const char* p = KRDisplayDatePattern(tag))
         pattern = p;
     else
         return std::nullopt;

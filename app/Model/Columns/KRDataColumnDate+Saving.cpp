@@ -43,15 +43,7 @@ void KRDataColumnDate::setFromPropertyListDataFile(const platform::PropertyList&
 
 bool KRDataColumnDate::addIntoBinaryContent(KRSaveInfo& info, platform::PropertyList& content) {
     makeSureUTF8Exists();
-    if (!utf8ByteStream_) {
-        VQMessageCenter::seriousErrorMessage("No utf8 buffer");
-        return true;
-    }
-    if (!info.dataFile) return false;
-    std::string name = "Date_" + std::to_string(info.nextNumber);
-    info.nextNumber += 1;
-    content.set("utf8", platform::PropertyList::string(name));
-    return info.dataFile->writeCharacterArray(*utf8ByteStream_, name);
+    return addUTF8IntoBinaryContent(utf8ByteStream_, "Date_", info, content);
 }
 
 KRPackageData KRDataColumnDate::propertyToSaveWithInfo(KRSaveInfo& info) {

@@ -369,9 +369,7 @@ void KRDataColumnSpecified::refreshAfterTextChange() {
     trimEmptyTail();
     updateSerialNumber();
     recomputeFromList();
-    if (KRDataTableLink* t = table()) t->recomputeNumberOfRows();
-    if (KRDocumentLink* doc = document()) doc->dataColumnChanged(this);
-    if (hasClients()) thisControllerChanged();
+    announceEditedCells();
 }
 
 void KRDataColumnSpecified::replaceRowEntries(const platform::PropertyList& entries) {
@@ -438,9 +436,7 @@ void KRDataColumnSpecified::changeRowsBackToEmpty(const platform::PropertyList& 
     recordUndoFor(*this, "changeIndexValuesBack:", record);
     updateSerialNumber();
     setAppendedSerialToCurrentSerial();
-    if (KRDataTableLink* t = table()) t->recomputeNumberOfRows();
-    if (KRDocumentLink* doc = document()) doc->dataColumnChanged(this);
-    if (hasClients()) thisControllerChanged();
+    announceEditedCells();
 }
 
 void KRDataColumnSpecified::changeIndexValuesBack(const platform::PropertyList& record) {
@@ -474,9 +470,7 @@ void KRDataColumnSpecified::changeIndexValuesBack(const platform::PropertyList& 
     recordUndoFor(*this, "changeRowsBackToEmpty:", record);
     updateSerialNumber();
     setAppendedSerialToCurrentSerial();
-    if (KRDataTableLink* t = table()) t->recomputeNumberOfRows();
-    if (KRDocumentLink* doc = document()) doc->dataColumnChanged(this);
-    if (hasClients()) thisControllerChanged();
+    announceEditedCells();
 }
 
 void KRDataColumnSpecified::cleanAll(const std::function<bool(std::string&)>& change) {

@@ -267,14 +267,8 @@ void KRDataColumnSpecified::removeRowNumbers(const KRIndexSet& givenRows) {
     KRIndexSet rows = givenRows;
     if (utf8OffsetVersionExists() && KRIsContiguous(rows)) {
         removeEverythingExceptUTF8();
-        KRRowRange actual;
-        auto removed = removeRangeFromUTF8OffsetsActualRange({rows.front(), int64_t(rows.size())}, utf8ByteStream_,
-                                                             offsetIntoUTF8ByteStream_, &actual);
-        utf8ByteStream_ = removed.utf8;
-        offsetIntoUTF8ByteStream_ = removed.offsets;
+        rows = removeContiguousRowsFromUTF8(rows, utf8ByteStream_, offsetIntoUTF8ByteStream_);
         numberOfRows_ = offsetIntoUTF8ByteStream_->length() - 1;
-        rows.clear();
-        for (int64_t i = 0; i < actual.length; ++i) rows.push_back(actual.location + i);
     } else {
         removeEverythingExceptStringList();
         KRRemoveRowsFromTexts(*stringVersionList_, rows);

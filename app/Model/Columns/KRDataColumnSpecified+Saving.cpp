@@ -7,6 +7,7 @@
 
 #include "app/Model/Columns/KRColumnArrays.h"
 #include "app/Model/Columns/KRColumnStreamFile.h"
+#include "app/Model/Columns/KRColumnTextRows.h"
 #include "app/Model/Columns/KRDataColumnSpecified.h"
 #include "platform/Files/AtomicFile.h"
 #include "platform/PropertyList/PropertyListCodec.h"
@@ -19,15 +20,7 @@ namespace fs = std::filesystem;
 
 bool KRDataColumnSpecified::addIntoBinaryContent(KRSaveInfo& info, platform::PropertyList& content) {
     makeSureUTF8Exists();
-    if (!utf8ByteStream_) {
-        VQMessageCenter::seriousErrorMessage("No utf8 buffer");
-        return true;
-    }
-    if (!info.dataFile) return false;
-    std::string name = "Number_" + std::to_string(info.nextNumber);
-    info.nextNumber += 1;
-    content.set("utf8", platform::PropertyList::string(name));
-    return info.dataFile->writeCharacterArray(*utf8ByteStream_, name);
+    return addUTF8IntoBinaryContent(utf8ByteStream_, "Number_", info, content);
 }
 
 void KRDataColumnSpecified::setFromPropertyListDataFile(const platform::PropertyList& list, VQDataStorage& file) {
@@ -104,10 +97,9 @@ platform::PropertyList KRDataColumnSpecified::versionForCopyForRows(const KRInde
 void KRDataColumnSpecified::setFromCopyInfo(const platform::PropertyList& copy) {
     AmbrelColumn::setFromCopyInfo(copy);
     updateFormatters();
-    if (const platform::PropertyList* utf8 = copy.get("UTF8")) {
-        Bytes stream = VQCharacterArrayContainer::convertFromRawFormat(*utf8);
-        const platform::PropertyList* o = copy.get("UTF8Offsets");
-        Offsets offsets = o ? VQIntArrayContainer::convertFromRawFormat(*o) : nullptr;
+    Bytes stream;
+    Offsets offsets;
+    if (KRCopiedCellStream(copy, stream, offsets)) {
         if (stream) replaceDataWithUTF8Offsets(stream, offsets);
         return;
     }

@@ -203,11 +203,7 @@ void KRDataColumnString::removeRowNumbers(const KRIndexSet& rows) {
         compressList();
     } else if (utf8OffsetVersionExists() && KRIsContiguous(rows)) {
         removeEverythingExceptUTF8();
-        KRRowRange actual;
-        auto out = removeRangeFromUTF8OffsetsActualRange({rows.front(), int64_t(rows.size())}, utf8ByteStream_,
-                                                         offsetIntoUTF8ByteStream_, &actual);
-        utf8ByteStream_ = out.utf8;
-        offsetIntoUTF8ByteStream_ = out.offsets;
+        removeContiguousRowsFromUTF8(rows, utf8ByteStream_, offsetIntoUTF8ByteStream_);
     } else {
         removeEverythingExceptStringList();
         KRRemoveRowsFromTexts(*stringVersionList_, rows);
@@ -280,9 +276,7 @@ void KRDataColumnString::updateAndUndoEntriesIndices(const Strings& oldTexts, co
     trimStringList();
     markNumbersStale();
     updateSerialNumber();
-    if (KRDataTableLink* t = table()) t->recomputeNumberOfRows();
-    if (KRDocumentLink* doc = document()) doc->dataColumnChanged(this);
-    if (hasClients()) thisControllerChanged();
+    announceEditedCells();
 }
 
 void KRDataColumnString::removeQuote() {

@@ -141,10 +141,14 @@ void DataDrawingCommand::containingView() {
 
 void DataDrawingCommand::loadRowTemplate(Row& row) { layOutRow(row, kRowWidth, true); }
 
+double DataDrawingCommand::settingsAreaHeight() {
+    return static_cast<double>(std::max<size_t>(settingLineNames().size(), 1)) * kSettingLineHeight;
+}
+
 void DataDrawingCommand::layOutRow(Row& row, double width, bool switches) {
     // The settings area lies under the row band; the box starts open, as tall as both.
     // (As tall as the lines the settings take, one at least: see insideToggleView.)
-    const double settings = static_cast<double>(std::max<size_t>(settingLineNames().size(), 1)) * kSettingLineHeight;
+    const double settings = settingsAreaHeight();
     row.view = std::make_shared<KRCommandView>(platform::GraphicsRect{0, 0, width, kRowHeight + settings});
     auto placeHolder = std::make_shared<platform::View>();
     placeHolder->setFrame({0, 0, width, settings});

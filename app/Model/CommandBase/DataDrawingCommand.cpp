@@ -548,12 +548,8 @@ double DataDrawingCommand::snapSliderValue(double proposed) {
 // ---- the owner's answers ----
 
 bool DataDrawingCommand::answers(KROwnerQuestion question) const {
+    if (KRIsUndoQuestion(question)) return true;
     switch (question) {
-        case KROwnerQuestion::RecordUndo:
-        case KROwnerQuestion::UndoStream:
-        case KROwnerQuestion::IsUndoing:
-        case KROwnerQuestion::UndoManager:
-        case KROwnerQuestion::AllowInteractiveChange:
         case KROwnerQuestion::InsideDrawingCommand:
         case KROwnerQuestion::InsideDrawing:
         case KROwnerQuestion::ValueForParameter:

@@ -557,6 +557,9 @@ protected:
     // band at its top and room below for one line per setting; the switches
     // only when asked for.
     void layOutRow(Row& row, double width, bool switches);
+    // The height of the settings area the row is laid out for: one line per
+    // setting (one at least); a kind that shows more there adds to it.
+    virtual double settingsAreaHeight();
     static constexpr double kRowWidth = 300;
     static constexpr double kRowHeight = 28;
     // The switches (none for kinds without them).

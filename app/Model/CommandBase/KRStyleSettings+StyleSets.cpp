@@ -10,6 +10,7 @@
 #include "app/Settings/InputControllers/KRMenuInputController.h"
 #include "app/Settings/InputControllers/KRNumberInputController.h"
 #include "app/Settings/InputControllers/KRTextInputController.h"
+#include "platform/UI/Application.h"
 #include "platform/Undo/UndoManager.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
@@ -75,13 +76,16 @@ void KRStyleSettings::insertLine(const std::shared_ptr<KRStyleSettingsSingleLine
     index = std::clamp<int64_t>(index, 0, static_cast<int64_t>(lines_.size()));
     lines_.insert(lines_.begin() + index, line);
     if (index <= whichIsSelected_ && lines_.size() > 1 && !line->isSelected()) ++whichIsSelected_;
+    styleLinesChanged();
 }
 
 void KRStyleSettings::eraseLine(int64_t index) {
     std::erase(selectedLines_, lines_[static_cast<size_t>(index)].get());
+    lines_[static_cast<size_t>(index)]->clearView();
     lines_.erase(lines_.begin() + index);
     for (size_t i = 0; i < lines_.size(); ++i)
         if (lines_[i]->isSelected()) whichIsSelected_ = static_cast<int64_t>(i);
+    styleLinesChanged();
 }
 
 void KRStyleSettings::selectStyleLineRows(const std::vector<const KRStyleSettingsSingleLine*>& rows, bool extend) {
@@ -120,6 +124,7 @@ void KRStyleSettings::removeLine(KRStyleSettingsSingleLine* line) {
     auto it = std::find_if(lines_.begin(), lines_.end(), [line](const auto& l) { return l.get() == line; });
     if (it == lines_.end() || lines_.size() <= 1 || line->isSelected()) {
         VQMessageCenter::addMessage(std::nullopt);
+        platform::Application::beep();
         return;
     }
     startingAnUndoStream();

@@ -209,7 +209,10 @@ void KRStyleSettings::fillFromPropertyListDataFile(const platform::PropertyList&
 void KRStyleSettings::readStyleSets(const platform::PropertyList& list) {
     const platform::PropertyList* styles = list.get("Styles");
     if (styles && styles->isArray()) {
-        for (const auto& line : lines_) line->setDocument(nullptr);
+        for (const auto& line : lines_) {
+            line->setDocument(nullptr);
+            line->clearView();
+        }
         lines_.clear();
         selectedLines_.clear();
         for (const auto& entry : styles->asArray()) {
@@ -226,6 +229,7 @@ void KRStyleSettings::readStyleSets(const platform::PropertyList& list) {
     if (which < 0 || which >= static_cast<int64_t>(lines_.size())) which = 0;
     whichIsSelected_ = which;
     for (size_t i = 0; i < lines_.size(); ++i) lines_[i]->setRadioSelection(static_cast<int64_t>(i) == which);
+    styleLinesChanged();
 }
 
 // ---- changes ----

@@ -167,11 +167,23 @@ public:
     void deselectStyleLineRows() { selectedLines_.clear(); }
     KRDependencyBase* targetForKey(const std::string& key) override;
     std::optional<std::string> findKeyFor(const KRDependencyBase& object) override;
+    // ---- the sets' rows, above the settings' lines while the row is open ----
+    std::shared_ptr<platform::View> insideToggleView() override;
+    void disconnectInsideView() override;
+    // The view holding the sets' rows while the row is open (none otherwise).
+    const std::shared_ptr<platform::View>& styleLinesView() const { return setsView_; }
     bool answersOperation(const std::string& operation) const override;
     bool performOperation(const std::string& operation, const platform::PropertyList& argument) override;
 
+protected:
+    double settingsAreaHeight() override;
+
 private:
     void makeSettings();
+    // The sets were added, removed or read: their rows laid out again, the
+    // command's row grown or shrunk by a row per set of difference.
+    void styleLinesChanged();
+    void layOutStyleLines();
     void readStyleSets(const platform::PropertyList& list);
     void announceStyleChange(bool withNumberedColours);
     std::shared_ptr<KRStyleSettingsSingleLine> newLine();
@@ -194,6 +206,10 @@ private:
     std::vector<std::shared_ptr<KRStyleSettingsSingleLine>> lines_;
     int64_t whichIsSelected_ = 0;
     std::vector<const KRStyleSettingsSingleLine*> selectedLines_;  // members of lines_ only
+    // The sets' rows over the settings' lines (the base's area) while open,
+    // and the number of sets the command's row is sized for.
+    std::shared_ptr<platform::View> setsView_, linesView_, insideView_;
+    size_t howManyLinesInView_ = 1;
     KRSelectionFollower selection_{this, [this] { selectedLines_.clear(); }};
     KRStyleDashPreviews dashPreviews_{*this};
     KRStyleSettingsInputSource inputSource_{*this};

@@ -4,16 +4,25 @@
 // keeps a snapshot of all of them, taken when it stopped being active.
 // The set's name input is a supplier of the set, and the set a supplier of
 // its style sheet, so renaming a set is a change of the style sheet.
+//
+// Its row in the style sheet's settings: the name field, a radio button that
+// is on for the active set (pressed, it makes the set active), and "−" and
+// "+" buttons that remove the set (off for the active set) and add one after it.
 #include <memory>
 #include <string>
 
 #include "app/Foundation/Utilities/Dependency/KRDependencyBase.h"
 #include "platform/PropertyList/PropertyList.h"
+#include "platform/UI/Control.h"
 
+namespace platform {
+class Button;
+class View;
+}  // namespace platform
 class KRStyleSettings;
 class KRTextInputController;
 
-class KRStyleSettingsSingleLine : public KRDependencyBase {
+class KRStyleSettingsSingleLine : public KRDependencyBase, public platform::ControlTarget {
 public:
     KRStyleSettingsSingleLine();
     ~KRStyleSettingsSingleLine() override;
@@ -25,11 +34,32 @@ public:
     KRStyleSettings* parent() const { return parent_; }
     void setParent(KRStyleSettings* parent) { parent_ = parent; }
     bool isSelected() const { return isSelected_; }
-    void setRadioSelection(bool flag) { isSelected_ = flag; }
+    // Marks the set active or not; its row shows it (the radio, and "−" off while active).
+    void setRadioSelection(bool flag);
     const platform::PropertyList& propertiesToSave() const { return propertiesToSave_; }
     void setPropertiesToSave(platform::PropertyList snapshot) { propertiesToSave_ = std::move(snapshot); }
     // Marks the set active and asks the style sheet to make it so.
     void makeThisSelected();
+
+    // Button actions; nothing in a read-only document. A press on the active
+    // set's radio changes nothing.
+    void radioButtonPressed();
+    void addLine();
+    void removeLine();
+    // "radioButtonPressed:", "addLine:" and "removeLine:" from the row's buttons.
+    void performAction(const std::string& action, platform::ActionSender& sender) override;
+
+    // ---- the row (a model), made on first use ----
+    static constexpr double kWidth = 300, kHeight = 24;
+    const std::shared_ptr<platform::View>& containingView();
+    bool viewExists() const { return view_ != nullptr; }
+    void disconnectUI() override;
+    void clearView() {
+        if (view_) disconnectUI();
+    }
+    const std::shared_ptr<platform::Button>& radioButton() const { return radio_; }
+    const std::shared_ptr<platform::Button>& plusButton() const { return plus_; }
+    const std::shared_ptr<platform::Button>& minusButton() const { return minus_; }
 
     // {"Name", "Properties"}: with a data file the stored snapshot (empty for
     // the active set), without one the active set gives the live settings.
@@ -39,7 +69,12 @@ public:
     void establishDependencyConnections();
 
 private:
+    bool readOnly();
+    void showSelection();
+
     std::shared_ptr<KRTextInputController> text_;
+    std::shared_ptr<platform::View> view_;
+    std::shared_ptr<platform::Button> radio_, plus_, minus_;
     KRStyleSettings* parent_ = nullptr;
     bool isSelected_ = false;
     platform::PropertyList propertiesToSave_ = platform::PropertyList::dictionary();

@@ -345,6 +345,10 @@ public:
     // A double click on a column's title: the document's settings panel opens
     // with that column's settings shown and chosen; nothing for none.
     void doubleClickedOnColumnForEditing(AmbrelColumn* column);
+    // A column's gear menu in the column list: a group start's group menu,
+    // any other column's menu by its kind; none for a group end or a column
+    // that is not in this table. The items' target lives until the next one.
+    std::shared_ptr<platform::Menu> gearMenuForColumn(AmbrelColumn& column) override;
     AmbrelColumn* columnSelectedInList() const { return columnSelectedInList_; }
     IndexSet displayedColumnIndexes();
     IndexSet displayedColumnIndexesExceptRowNumber();
@@ -641,6 +645,7 @@ private:
     bool findFieldOpen_ = false;
     std::string findText_;
     AmbrelColumn* columnSelectedInList_ = nullptr;
+    std::shared_ptr<platform::ControlTarget> columnGearTarget_;
     SearchRule searchRule_;
     IndexSet foundRows_;
     bool searchPending_ = false;

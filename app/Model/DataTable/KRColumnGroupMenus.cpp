@@ -101,7 +101,7 @@ std::shared_ptr<Menu> KRColumnGroupMenus::gearMenuFor() {
     }
     addCommonDataGroupEntries(*menu);
     if (!endsWithSeparator(*menu)) menu->addItem(MenuItem::separatorItem());
-    if (!group_.commentForComputation()) menu->addItem(item("Add Note", "addNote:", true));
+    if (group_.offersNewNote()) menu->addItem(item("Add Note", "addNote:", true));
     menu->addItem(item("Help", "showHelp:", true));
     return menu;
 }
@@ -263,7 +263,7 @@ std::shared_ptr<Menu> KRColumnGroupMenus::linkPanelMenu(const std::vector<int64_
     create->setRepresentedObject(selectedStructureRows);
     menu->addItem(create);
     menu->addItem(MenuItem::separatorItem());
-    if (!group_.commentForComputation()) menu->addItem(item("Add Note", "addNote:", true));
+    if (group_.offersNewNote()) menu->addItem(item("Add Note", "addNote:", true));
     menu->addItem(item("Help", "showHelp:", true));
     return menu;
 }

@@ -253,7 +253,7 @@ void KRColumnMenus::addMenuForClientsFromGearButton(Menu& menu, bool fromGearBut
     menu.addItem(column_.isLocked() ? item("Unlock Column", "unlockColumn:", true)
                                     : item("Lock Column", "lockColumn:", true));
     if (!fromGearButton) menu.addItem(item("Hide Column", "hideColumn:", true));
-    else if (!column_.commentForComputation()) menu.addItem(item("Add Note", "addNote:", true));
+    else if (column_.offersNewNote()) menu.addItem(item("Add Note", "addNote:", true));
     menu.addItem(item("Help", "showHelp:", true));
 }
 

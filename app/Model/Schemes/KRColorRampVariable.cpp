@@ -256,11 +256,6 @@ KRLineListOwner::LinePtr KRColorRampVariable::lineForUndo(int64_t index) const {
 
 bool KRColorRampVariable::answers(KROwnerQuestion question) const {
     switch (question) {
-    case KROwnerQuestion::RecordUndo:
-    case KROwnerQuestion::UndoStream:
-    case KROwnerQuestion::IsUndoing:
-    case KROwnerQuestion::UndoManager:
-    case KROwnerQuestion::AllowInteractiveChange:
     case KROwnerQuestion::InsideVariable: return true;
     default: return KRVariable::answers(question);
     }

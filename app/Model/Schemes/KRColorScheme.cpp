@@ -219,11 +219,6 @@ std::optional<std::vector<VQColor>> KRColorScheme::currentColorList(KRColorSchem
 
 bool KRColorScheme::answers(KROwnerQuestion question) const {
     switch (question) {
-    case KROwnerQuestion::RecordUndo:
-    case KROwnerQuestion::UndoStream:
-    case KROwnerQuestion::IsUndoing:
-    case KROwnerQuestion::UndoManager:
-    case KROwnerQuestion::AllowInteractiveChange:
     case KROwnerQuestion::InsideVariable:
     case KROwnerQuestion::RangeOfSlider:
     case KROwnerQuestion::ValueForSlider: return true;

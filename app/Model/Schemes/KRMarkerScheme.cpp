@@ -3,16 +3,12 @@
 #include <cstring>
 
 #include "app/Foundation/Utilities/Dependency/KRDocumentLink.h"
+#include "shared/Quartz/VQMarkerTypes.h"
 #include "shared/Support/Misc/Container/VQIntArrayContainer.h"
 
 namespace {
 
-// Styles drawn without a fill, and without a border.
-bool hasNoFill(int32_t style) {
-    for (int32_t s : {3, 5, 7, 9, 10, 11, 17, 19, 21, 23, 24, 25})
-        if (s == style) return true;
-    return false;
-}
+// Styles drawn without a border.
 bool hasNoBorder(int32_t style) {
     for (int32_t s : {3, 5, 7, 9, 23})
         if (s == style) return true;
@@ -62,7 +58,7 @@ std::vector<int32_t> KRMarkerScheme::markerList() const {
 
 bool KRMarkerScheme::containsFill() const {
     for (int32_t style : markerList())
-        if (!hasNoFill(style)) return true;
+        if (!vqmarkers::takesNoFillColor(style)) return true;
     return false;
 }
 

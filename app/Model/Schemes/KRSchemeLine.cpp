@@ -47,14 +47,7 @@ bool KRSchemeLine::answersEntryOperation(VQEntryOperation operation) const {
 // ---- undo ----
 
 bool KRSchemeLine::answers(KROwnerQuestion question) const {
-    switch (question) {
-        case KROwnerQuestion::RecordUndo:
-        case KROwnerQuestion::UndoStream:
-        case KROwnerQuestion::IsUndoing:
-        case KROwnerQuestion::UndoManager:
-        case KROwnerQuestion::AllowInteractiveChange: return listOwner() != nullptr;
-        default: return false;
-    }
+    return KRIsUndoQuestion(question) && listOwner() != nullptr;
 }
 
 void KRSchemeLine::recordLineStep(const std::string& target, const platform::PropertyList& argument,

@@ -152,12 +152,8 @@ void KRVariable::undoForTarget(const platform::PropertyList& record) {
 }
 
 bool KRVariable::answers(KROwnerQuestion question) const {
+    if (KRIsUndoQuestion(question)) return true;
     switch (question) {
-        case KROwnerQuestion::RecordUndo:
-        case KROwnerQuestion::UndoStream:
-        case KROwnerQuestion::IsUndoing:
-        case KROwnerQuestion::UndoManager:
-        case KROwnerQuestion::AllowInteractiveChange:
         case KROwnerQuestion::NameForObject:
             return true;
         default:

@@ -38,4 +38,5 @@ private:
 class KRColorWellInsideMenu : public KRColorWell {
 public:
     std::string className() const override { return "KRColorWellInsideMenu"; }
+    bool isBordered() const override { return false; }
 };

@@ -137,12 +137,8 @@ KRDocumentLink* KRInputController::document() {
 }
 
 bool KRInputController::answers(KROwnerQuestion question) const {
+    if (KRIsUndoQuestion(question)) return true;
     switch (question) {
-        case KROwnerQuestion::RecordUndo:
-        case KROwnerQuestion::UndoStream:
-        case KROwnerQuestion::IsUndoing:
-        case KROwnerQuestion::UndoManager:
-        case KROwnerQuestion::AllowInteractiveChange:
         case KROwnerQuestion::InsideDrawingCommand:
         case KROwnerQuestion::InsideVariable:
         case KROwnerQuestion::InsideDrawing:

@@ -93,6 +93,20 @@ enum class KROwnerQuestion {
     ContainerToDraw,
 };
 
+// The questions of undo (recording a step, the undo stream, whether an undo
+// runs, the manager) and of whether the document allows a change now: an
+// owner that records its inputs' steps answers them all.
+inline bool KRIsUndoQuestion(KROwnerQuestion question) {
+    switch (question) {
+        case KROwnerQuestion::RecordUndo:
+        case KROwnerQuestion::UndoStream:
+        case KROwnerQuestion::IsUndoing:
+        case KROwnerQuestion::UndoManager:
+        case KROwnerQuestion::AllowInteractiveChange: return true;
+        default: return false;
+    }
+}
+
 class KRInputOwner {
 public:
     virtual ~KRInputOwner() = default;

@@ -13,19 +13,8 @@ namespace {
 
 // The pattern of a "Date" tag; none for tag 1 and unknown tags.
 std::optional<std::string> datePattern(int32_t tag, const std::string& custom) {
+    if (const char* fixed = KRDisplayDatePattern(tag)) return fixed;
     switch (tag) {
-        case 2: return "yyyy/M/d";
-        case 3: return "yyyy/M";
-        case 4: return "M/d";
-        case 5: return "d/M";
-        case 6: return "yyyy/M/d H:mm";
-        case 7: return "yyyy/M/d H:mm:ss";
-        case 8: return "M/d H:mm:ss";
-        case 9: return "d/M H:mm:ss";
-        case 10: return "d MMMM ''yy";
-        case 11: return "MMMM d ''yy";
-        case 12: return "d MMMM";
-        case 13: return "MMMM d";
         case 14: return "H:mm";
         case 15: return "K:mm a";
         case 16: return "H:mm:ss";

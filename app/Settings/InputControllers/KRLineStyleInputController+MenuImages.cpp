@@ -1,6 +1,8 @@
 // The pictures that stand for the line types in the type menus.
 #include "app/Settings/InputControllers/KRLineStyleInputController.h"
+#include "app/Settings/InputControllers/KRMenuPictures.h"
 #include "platform/UI/Menu.h"
+#include "platform/UI/MenuPictures.h"
 #include "shared/Quartz/VQDrawingGroup.h"
 #include "shared/Quartz/VQPolylinePath.h"
 
@@ -29,7 +31,10 @@ void KRLineStyleInputController::substituteItemsInLineMenu(platform::Menu* menu)
     if (!menu) return;
     for (const auto& item : menu->items()) {
         if (!item || item->isSeparator() || !hasPicture(item->tag())) continue;
-        item->setImageName(menuImageName(item->tag()));
+        const std::string name = menuImageName(item->tag());
+        if (!platform::MenuPictures::size(name))
+            KRAddMenuPicture(name, kImageWidth, kImageHeight, menuImageWithType(item->tag()), nullptr);
+        item->setImageName(name);
         if (!item->title().empty()) item->setTitle("");
     }
 }

@@ -5,7 +5,11 @@
 
 #include "app/Foundation/Utilities/Dependency/KRDependencyBase.h"
 #include "platform/NotificationCenter/NotificationCenter.h"
+#include "platform/GraphicsContext/GraphicsContext.h"
+#include "platform/UI/Appearance.h"
 #include "platform/UI/Application.h"
+#include "platform/UI/ButtonImages.h"
+#include "platform/UI/Event.h"
 #include "platform/UI/TextField.h"
 #include "platform/UI/TokenField.h"
 #include "platform/Undo/UndoManager.h"
@@ -20,9 +24,102 @@ std::function<void()>& colorWellsAction() {
     static std::function<void()> action;
     return action;
 }
+
+// The strip left of the shown view: the icon of the object the view belongs to.
+class IconStrip : public platform::View {
+public:
+    void setIcon(std::optional<std::string> icon) {
+        if (icon == icon_) return;
+        icon_ = std::move(icon);
+        setNeedsDisplay();
+    }
+    void drawRect(platform::GraphicsContext& context, const platform::GraphicsRect&) override {
+        if (!icon_ || !platform::ButtonImages::knows(*icon_)) return;
+        const double side = std::min(width() - 4, 24.0);
+        platform::ButtonImages::draw(context, *icon_, {(width() - side) / 2, height() - side - 4, side, side}, false,
+                                     true);
+    }
+
+private:
+    std::optional<std::string> icon_;
+};
+
+// The panel's content: a thin frame around it, as a panel that floats over
+// a document has where no window manager draws one.
+class PanelContent : public platform::View {
+public:
+    void drawRect(platform::GraphicsContext& context, const platform::GraphicsRect&) override {
+        using platform::Appearance;
+        const platform::GraphicsRect box = bounds();
+        context.setStrokeColor(Appearance::color(platform::InterfaceColor::Frame));
+        context.setLineWidth(1);
+        context.beginPath();
+        context.addRect({box.x + 0.5, box.y + 0.5, box.width - 1, box.height - 1});
+        context.strokePath();
+    }
+};
 }  // namespace
 
 // ---- The window ------------------------------------------------------------------
+
+KRMiniPanelWindow::KRMiniPanelWindow(KRMiniPanel* delegate)
+    : delegate_(delegate), iconView_(std::make_shared<IconStrip>()) {
+    setFloatingPanel(true);
+    setShowsMenuBar(false);
+}
+
+void KRMiniPanelWindow::makeContent() {
+    if (contentView()) return;
+    auto content = std::make_shared<PanelContent>();
+    setContentView(content);
+    content->addSubview(iconView_);
+    if (shownView_) content->addSubview(shownView_);
+    layOutContent();
+}
+
+void KRMiniPanelWindow::setContentSize(Size size) {
+    setFrame({frame().x, frame().y, size.width, size.height});
+    if (const auto& content = contentView()) content->setFrame({0, 0, size.width, size.height});
+    layOutContent();
+}
+
+void KRMiniPanelWindow::setFrameOrigin(Point origin) {
+    setFrame({origin.x, origin.y, frame().width, frame().height});
+}
+
+void KRMiniPanelWindow::setShownView(const std::shared_ptr<platform::View>& view) {
+    if (shownView_ == view) return;
+    if (shownView_ && shownView_->superview()) shownView_->removeFromSuperview();
+    shownView_ = view;
+    if (!view) return;
+    if (const auto& content = contentView()) content->addSubview(view);
+    layOutContent();
+}
+
+void KRMiniPanelWindow::setIcon(std::optional<std::string> icon) {
+    static_cast<IconStrip&>(*iconView_).setIcon(std::move(icon));
+}
+
+void KRMiniPanelWindow::layOutContent() {
+    iconView_->setFrame({0, 0, KRMiniPanel::kIconStrip, frame().height});
+    if (shownView_) shownView_->setFrameOrigin({KRMiniPanel::kIconStrip, 0});
+}
+
+void KRMiniPanelWindow::makeKeyAndOrderFront() {
+    ++orderedFront_;
+    orderFront();
+}
+
+void KRMiniPanelWindow::sendEvent(const platform::Event& event) {
+    if (event.type == platform::EventType::KeyDown && event.keyCode == platform::KeyCode::kEscape) {
+        auto* field = dynamic_cast<platform::TextField*>(firstResponder());
+        if (!field || !field->isEditing()) {
+            close();
+            return;
+        }
+    }
+    platform::Window::sendEvent(event);
+}
 
 void KRMiniPanelWindow::undo() {
     if (delegate_) delegate_->undo();
@@ -113,7 +210,7 @@ bool KRMiniPanel::connectToInputController(KRDependencyBase* target, const platf
     }
     if (miniWindow_) miniWindow_->makeFirstResponder(nullptr);
     if (auto* old = dynamic_cast<KRMiniPanelTarget*>(current.get())) old->disconnectFromMiniView();
-    if (viewFromTarget_) viewFromTarget_->setWindow(nullptr);
+    if (miniWindow_) miniWindow_->setShownView(nullptr);
     viewFromTarget_.reset();
     controller_.reset();
 
@@ -131,8 +228,8 @@ void KRMiniPanel::setViewForController(std::shared_ptr<platform::View> view, KRD
         icon_ = c->multiResolutionImage();
         if (!icon_) icon_ = c->image();
     }
-    if (viewFromTarget_ && viewFromTarget_ != view) viewFromTarget_->setWindow(nullptr);
-    if (view) view->setWindow(miniWindow_);
+    miniWindow_->setIcon(icon_);
+    miniWindow_->setShownView(view);
     viewFromTarget_ = std::move(view);
 }
 
@@ -140,6 +237,7 @@ void KRMiniPanel::createMiniWindowForView(const platform::View* view) {
     const double w = view ? view->width() : 0, h = view ? view->height() : 0;
     if (!miniWindow_) {
         miniWindow_ = std::make_shared<KRMiniPanelWindow>(this);
+        miniWindow_->makeContent();
         ++windowsMade_;
     }
     miniWindow_->setContentSize({w + kIconStrip, h});
@@ -171,7 +269,7 @@ void KRMiniPanel::clear() {
     if (auto* target = dynamic_cast<KRMiniPanelTarget*>(currentTarget_.lock().get())) target->disconnectFromMiniView();
     currentTarget_.reset();
     currentArgument_ = platform::PropertyList();
-    if (viewFromTarget_) viewFromTarget_->setWindow(nullptr);
+    if (miniWindow_) miniWindow_->setShownView(nullptr);
     viewFromTarget_.reset();
     controller_.reset();
     icon_.reset();

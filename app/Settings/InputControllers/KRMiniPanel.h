@@ -11,8 +11,8 @@
 // of 27 points on the left that holds the icon of the controller (the
 // object the view belongs to); the view sits at (27, 0).
 //
-// Headless: the window is a model of what would be shown (size, place,
-// title, icon, key state). Main thread only.
+// The window is a model window like any other: a presenter shows it as a
+// floating panel at the place it gives it. Main thread only.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -25,6 +25,7 @@
 #include "platform/UI/View.h"
 
 namespace platform {
+struct Event;
 struct Notification;
 class UndoManager;
 }  // namespace platform
@@ -56,9 +57,11 @@ public:
     virtual void select() {}
 };
 
-// The panel's window: it forwards undo and redo to the panel, moves the
-// keyboard focus in reading order, and keeps colour wells from taking the
-// colours meant for text typed in the panel.
+// The panel's window: a floating panel without a menu bar of its own whose
+// content is the icon strip and, right of it, the shown view. It forwards
+// undo and redo to the panel, moves the keyboard focus in reading order,
+// keeps colour wells from taking the colours meant for text typed in the
+// panel, and closes on Escape when no field is being edited.
 class KRMiniPanelWindow : public platform::Window {
 public:
     struct Size {
@@ -75,18 +78,24 @@ public:
         Point origin;
     };
 
-    explicit KRMiniPanelWindow(KRMiniPanel* delegate) : delegate_(delegate) {}
+    explicit KRMiniPanelWindow(KRMiniPanel* delegate);
 
-    Size contentSize() const { return contentSize_; }
-    void setContentSize(Size size) { contentSize_ = size; }
-    Point frameOrigin() const { return origin_; }
-    void setFrameOrigin(Point origin) { origin_ = origin; }
-    const std::string& title() const { return title_; }
-    void setTitle(std::string title) { title_ = std::move(title); }
+    // The content view holding the icon strip; made once the window is held
+    // by a shared pointer.
+    void makeContent();
+    // The content area's size: the window's frame is as large (y upwards on the screen).
+    Size contentSize() const { return {frame().width, frame().height}; }
+    void setContentSize(Size size);
+    Point frameOrigin() const { return {frame().x, frame().y}; }
+    void setFrameOrigin(Point origin);
+    // The view in the content area right of the icon strip; none removes it.
+    void setShownView(const std::shared_ptr<platform::View>& view);
+    // The image name the icon strip shows; none shows no icon.
+    void setIcon(std::optional<std::string> icon);
     KRMiniPanel* delegate() const { return delegate_; }
     void setDelegate(KRMiniPanel* delegate) { delegate_ = delegate; }
     // Brought to the front as the key window.
-    void makeKeyAndOrderFront() { ++orderedFront_; }
+    void makeKeyAndOrderFront();
     int orderedFrontCount() const { return orderedFront_; }
 
     // The editable views of the window in reading order: left to right, top to bottom.
@@ -100,14 +109,16 @@ public:
     bool validateMenuItem(const std::string& action) const;
     // Colour wells are deactivated when a text or token field gets the focus.
     void makeFirstResponder(platform::View* view) override;
+    // Escape closes the panel, unless a field being edited takes it.
+    void sendEvent(const platform::Event& event) override;
 
 private:
     void selectKeyViewAfter(platform::View* view, int step);
+    void layOutContent();
 
     KRMiniPanel* delegate_;
-    Size contentSize_;
-    Point origin_;
-    std::string title_;
+    std::shared_ptr<platform::View> iconView_;
+    std::shared_ptr<platform::View> shownView_;
     std::vector<KeyView> keyViews_;
     int orderedFront_ = 0;
 };

@@ -366,8 +366,8 @@ TEST_F(BatchFailures, AGzipBombIsRefusedEarlyAsItIsRead) {
     }
 }
 
-// Under an address-space limit that leaves less than the graph's points
-// need, the export fails with the message of memory that ran out and writes
+// Under an address-space limit that leaves less than the graph's drawing
+// needs, the export fails with the message of memory that ran out and writes
 // nothing, in every format: no array is written through while empty, and no
 // graph with a command left out is written as if whole.
 TEST_F(BatchFailures, AGraphWithoutTheMemoryToDrawItIsNotWritten) {
@@ -375,7 +375,9 @@ TEST_F(BatchFailures, AGraphWithoutTheMemoryToDrawItIsNotWritten) {
     GTEST_SKIP() << "the sanitizers reserve far more address space than they use and end the process on a "
                     "failed allocation, so an address-space limit cannot be tested under them";
 #else
-    // Four million points: their drawing needs 64 MB for the points alone.
+    // Four million points: a bitmap's drawing needs 64 MB for the points
+    // alone; the vector formats draw them in far less, so the room the
+    // drawing is given is small.
     const fs::path data = write("many.csv", rows(4'000'000));
     const fs::path said = folder / "said.txt";
     for (const char* name : {"graph.png", "graph.pdf", "graph.svg"}) {
@@ -389,22 +391,37 @@ TEST_F(BatchFailures, AGraphWithoutTheMemoryToDrawItIsNotWritten) {
             mallopt(M_MMAP_THRESHOLD, 1 << 20);
             AmbrelBatchDocument::registerOpener();
             std::string error;
-            auto document = KRBatchDocument::open(templatePath().string(), &error);
-            if (!document || !document->importFile(data.string(), document->displayedColumnIndexesExceptRowNumber(),
-                                                   std::nullopt, &error)) {
-                std::ofstream(said) << "the job did not begin: " << error;
+            const auto opened = [&] {
+                auto document = KRBatchDocument::open(templatePath().string(), &error);
+                if (!document || !document->importFile(data.string(), document->displayedColumnIndexesExceptRowNumber(),
+                                                       std::nullopt, &error)) {
+                    std::ofstream(said) << "the job did not begin: " << error;
+                    _exit(2);
+                }
+                document->recomputeNumberOfRows();
+                return document;
+            };
+            // The same job drawn once by another document, in the same
+            // format, and let go: the text system starts threads for each
+            // font it first meets on each of its drawing threads, and the
+            // system library ends the process when one cannot start, so the
+            // fonts are met before the address space is closed.
+            const fs::path warm = folder / ("warm" + output.extension().string());
+            if (!opened()->exportCurrentGraph(warm.string(), output.extension().string().substr(1),
+                                              KRBatchExportOptions{}, &error)) {
+                std::ofstream(said) << "the graph could not be drawn before the limit: " << error;
                 _exit(2);
             }
-            document->recomputeNumberOfRows();
+            auto document = opened();
             // The data are in; the address space is closed at what is mapped
             // and 16 MB more, and every block the heap still has (what the
-            // import freed) and can still get is taken. 24 MB of it, in small
-            // blocks, is given back for the small needs of the drawing.
+            // import freed) and can still get is taken. Half a megabyte of it
+            // is given back, in small blocks.
             limitAddressSpace(16);
             std::vector<void*> held;
             held.reserve(1 << 16);
             while (void* block = held.size() < held.capacity() ? std::malloc(256 << 10) : nullptr) held.push_back(block);
-            for (int i = 0; i < 96 && !held.empty(); ++i) {
+            for (int i = 0; i < 2 && !held.empty(); ++i) {
                 std::free(held.back());
                 held.pop_back();
             }

@@ -3,23 +3,32 @@
 // triangles and buttons with a picture the icon theme has, in full sight;
 // not the buttons that draw their own faces, nor a control that is hidden
 // or that a clip view cuts (its face is drawn on the canvas then). And the
-// tip a widget shows: the one the canvas finds at that point.
+// tip a widget shows: the one the canvas finds at that point. And, on a real
+// X server (Xvfb) the test starts, the widget each kind gets, the model's
+// state it shows, and a press on it worked through the model.
 #include "platform/Screen/ScreenControlWidgets.h"
 
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/UI/Button.h"
+#include "platform/UI/ColorWell.h"
 #include "platform/UI/PopUpButton.h"
 #include "platform/UI/ProgressIndicator.h"
 #include "platform/UI/ScrollView.h"
 #include "platform/UI/SegmentedControl.h"
 #include "platform/UI/Slider.h"
 #include "platform/UI/View.h"
+#include "tests/support/BackgroundProcess.h"
+#include "tests/support/TestSupport.h"
 
 namespace ScreenControlWidgetsTest {
 
@@ -28,6 +37,23 @@ using platform::GraphicsRect;
 using platform::View;
 
 struct OwnFaceButton : Button {};
+
+std::shared_ptr<Button> radioButton(int state) {
+    auto radio = std::make_shared<Button>();
+    radio->setButtonType(Button::Type::Radio);
+    radio->setState(state);
+    return radio;
+}
+
+// A well holding a colour; a pick takes the colour and sends the action.
+struct Well : platform::ColorWell {
+    platform::GraphicsColor color{0, 0, 1, 1};
+    platform::GraphicsColor shownColor() const override { return color; }
+    void userPicksColor(const platform::GraphicsColor& picked) override {
+        color = picked;
+        sendAction();
+    }
+};
 
 std::shared_ptr<Button> checkBox() {
     auto box = std::make_shared<Button>();
@@ -72,6 +98,11 @@ struct Case {
 
 const Case kCases[] = {
     {"check box", [] { return checkBox(); }, false, 0, false, true},
+    {"radio button", [] { return radioButton(Button::kOff); }, false, 0, false, true},
+    {"radio button half scrolled out", [] { return radioButton(Button::kOn); }, true, 30, false, false},
+    {"colour well", [] { return std::make_shared<Well>(); }, false, 0, false, true},
+    {"colour well inside a clip view", [] { return std::make_shared<Well>(); }, true, 0, false, true},
+    {"hidden colour well", [] { return std::make_shared<Well>(); }, false, 0, true, false},
     {"push button", [] { return pushButton("Close"); }, false, 0, false, true},
     {"check box inside a clip view", [] { return checkBox(); }, true, 0, false, true},
     {"check box half scrolled out", [] { return checkBox(); }, true, 30, false, false},
@@ -174,6 +205,164 @@ TEST(ScreenControlWidgets, AWidgetsTipIsTheOneTheCanvasFindsThere) {
         EXPECT_EQ(platform::controlToolTip(*c.control, c.inWindow), c.tip);
         EXPECT_EQ(window->toolTipAtPoint(c.inWindow), c.tip);
     }
+}
+
+struct Recorder : platform::ControlTarget {
+    void performAction(const std::string& action, platform::ActionSender&) override { actions.push_back(action); }
+    std::vector<std::string> actions;
+};
+
+// An X server of the test's own and GTK on it, for the suite.
+class ScreenControlWidgetsOnDisplay : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        const std::filesystem::path dir = ambrel_test::freshDir("control-widgets-display");
+        const std::filesystem::path number = dir / "display";
+        server_ = new ambrel_test::BackgroundProcess("exec Xvfb -displayfd 3 -nolisten tcp -screen 0 640x480x24 3>'" +
+                                                     number.string() + "' 2>'" + (dir / "xvfb.log").string() + "'");
+        std::string line;
+        const bool ready = server_->waitUntil([&] {
+            std::ifstream in(number);
+            return bool(std::getline(in, line)) && !line.empty() && in.good();
+        }, 20);
+        ASSERT_TRUE(ready) << "Xvfb did not start (is it installed?)";
+        ::setenv("DISPLAY", (":" + line).c_str(), 1);
+        ::setenv("GTK_A11Y", "none", 1);
+        ASSERT_TRUE(gtk_init_check()) << "GTK found no display";
+    }
+    static void TearDownTestSuite() {
+        if (GdkDisplay* display = gdk_display_get_default()) gdk_display_close(display);
+        delete server_;
+        server_ = nullptr;
+    }
+
+    void SetUp() override {
+        ASSERT_NE(gdk_display_get_default(), nullptr);
+        overlay_ = GTK_WIDGET(g_object_ref_sink(gtk_overlay_new()));
+        canvas_ = gtk_drawing_area_new();
+        gtk_overlay_set_child(GTK_OVERLAY(overlay_), canvas_);
+        widgets_ = std::make_unique<platform::ScreenControlWidgets>(
+            overlay_, canvas_, [](const std::function<void()>& work) { work(); },
+            [this](platform::ColorWell& well) {
+                // The panel opens on the active well, shown pressed meanwhile; the user picks red.
+                picks_.push_back(well.isActive());
+                widgets_->follow(root_);
+                pickedWhilePressed_ = gtk_widget_get_state_flags(widget()) & GTK_STATE_FLAG_CHECKED;
+                well.userPicksColor({1, 0, 0, 1});
+            },
+            nullptr);
+        root_ = std::make_shared<View>();
+        root_->setFrame({0, 0, 200, 100});
+    }
+    void TearDown() override {
+        widgets_.reset();
+        g_object_unref(overlay_);
+    }
+
+    // The one widget shown over the canvas.
+    GtkWidget* widget() const {
+        for (GtkWidget* child = gtk_widget_get_first_child(overlay_); child; child = gtk_widget_get_next_sibling(child))
+            if (child != canvas_) return child;
+        return nullptr;
+    }
+
+    static inline ambrel_test::BackgroundProcess* server_ = nullptr;
+    GtkWidget* overlay_ = nullptr;
+    GtkWidget* canvas_ = nullptr;
+    std::unique_ptr<platform::ScreenControlWidgets> widgets_;
+    std::shared_ptr<View> root_;
+    std::vector<bool> picks_;
+    bool pickedWhilePressed_ = false;
+};
+
+// The node GTK draws a check button's indicator with: "check" or "radio".
+std::string indicatorOf(GtkWidget* widget) {
+    GtkWidget* indicator = gtk_widget_get_first_child(widget);
+    return indicator ? gtk_widget_get_css_name(indicator) : "";
+}
+
+TEST_F(ScreenControlWidgetsOnDisplay, EachKindHasItsWidgetShowsTheModelAndAPressWorksTheModel) {
+    struct Case {
+        const char* name;
+        std::function<std::shared_ptr<Button>()> make;
+        const char* widget;
+        const char* indicator;  // of a check button
+        bool shownActive;
+        int stateAfterPress;
+        size_t actionsAfterPress;
+    };
+    const Case cases[] = {
+        {"check box off", checkBox, "GtkCheckButton", "check", false, Button::kOn, 1},
+        {"check box on", [] { auto box = checkBox(); box->setState(Button::kOn); return box; }, "GtkCheckButton",
+         "check", true, Button::kOff, 1},
+        {"radio button off", [] { return radioButton(Button::kOff); }, "GtkCheckButton", "radio", false, Button::kOn, 1},
+        // GTK lets no click turn a radio off: the press leaves it on and sends nothing.
+        {"radio button on", [] { return radioButton(Button::kOn); }, "GtkCheckButton", "radio", true, Button::kOn, 0},
+        {"push button", [] { return pushButton("Close"); }, "GtkButton", "", false, Button::kOn, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        root_ = std::make_shared<View>();
+        root_->setFrame({0, 0, 200, 100});
+        std::shared_ptr<Button> button = c.make();
+        button->setFrame({20, 20, 100, 20});
+        Recorder target;
+        button->setTarget(&target);
+        button->setAction("pressed:");
+        root_->addSubview(button);
+        widgets_->follow(root_);
+        GtkWidget* shown = widget();
+        ASSERT_NE(shown, nullptr);
+        EXPECT_STREQ(G_OBJECT_TYPE_NAME(shown), c.widget);
+        if (GTK_IS_CHECK_BUTTON(shown)) {
+            EXPECT_EQ(indicatorOf(shown), c.indicator);
+            EXPECT_EQ(bool(gtk_check_button_get_active(GTK_CHECK_BUTTON(shown))), c.shownActive);
+            g_signal_emit_by_name(shown, "activate");
+        } else {
+            g_signal_emit_by_name(shown, "clicked");
+        }
+        EXPECT_EQ(button->state(), c.stateAfterPress);
+        EXPECT_EQ(target.actions.size(), c.actionsAfterPress);
+        // The model's state changed by its owner is what the widget shows next.
+        button->setState(Button::kOff);
+        widgets_->follow(root_);
+        if (GTK_IS_CHECK_BUTTON(shown)) {
+            EXPECT_FALSE(gtk_check_button_get_active(GTK_CHECK_BUTTON(shown)));
+        }
+        widgets_->follow(nullptr);
+        EXPECT_EQ(widget(), nullptr);
+    }
+}
+
+TEST_F(ScreenControlWidgetsOnDisplay, AWellIsAButtonWhosePressPicksItsColourInTheColourPanel) {
+    auto well = std::make_shared<Well>();
+    well->setFrame({20, 20, 100, 20});
+    Recorder target;
+    well->setTarget(&target);
+    well->setAction("colorChanged:");
+    root_->addSubview(well);
+    widgets_->follow(root_);
+    GtkWidget* shown = widget();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_STREQ(G_OBJECT_TYPE_NAME(shown), "GtkButton");
+    EXPECT_TRUE(GTK_IS_DRAWING_AREA(gtk_button_get_child(GTK_BUTTON(shown))));
+    EXPECT_FALSE(gtk_widget_get_state_flags(shown) & GTK_STATE_FLAG_CHECKED);
+
+    g_signal_emit_by_name(shown, "clicked");
+    // The panel ran once, for the well made active and shown pressed; the pick reached the model.
+    EXPECT_EQ(picks_, std::vector<bool>{true});
+    EXPECT_TRUE(pickedWhilePressed_);
+    EXPECT_EQ(well->color, (platform::GraphicsColor{1, 0, 0, 1}));
+    EXPECT_EQ(target.actions, std::vector<std::string>{"colorChanged:"});
+    EXPECT_FALSE(well->isActive());
+    widgets_->follow(root_);
+    EXPECT_FALSE(gtk_widget_get_state_flags(shown) & GTK_STATE_FLAG_CHECKED);
+
+    // A disabled well opens no panel.
+    well->setEnabled(false);
+    widgets_->follow(root_);
+    g_signal_emit_by_name(shown, "clicked");
+    EXPECT_EQ(picks_.size(), 1u);
 }
 
 }  // namespace ScreenControlWidgetsTest

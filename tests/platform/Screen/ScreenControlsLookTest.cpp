@@ -60,6 +60,14 @@ const Control kControls[] = {
          box->setTitle(kText);
          return box;
      }},
+    {"radio button",
+     [] {
+         auto radio = std::make_shared<platform::Button>();
+         radio->setButtonType(platform::Button::Type::Radio);
+         radio->setState(platform::Button::kOn);
+         radio->setTitle(kText);
+         return radio;
+     }},
     {"pop-up",
      [] {
          auto popUp = std::make_shared<platform::PopUpButton>();
@@ -157,6 +165,25 @@ TEST_F(ScreenControlsLook, InDarkModeAFieldsFaceIsDarkAndItsTextLight) {
         const Ink ink = inkOf(*image);
         EXPECT_GT(ink.count, 40);  // the text in the appearance's own text colour
     }
+}
+
+TEST_F(ScreenControlsLook, ARadioButtonShowsItsDotOnlyWhileOn) {
+    const auto radio = [](int state) {
+        return drawn({"radio", [state] {
+                          auto button = std::make_shared<platform::Button>();
+                          button->setButtonType(platform::Button::Type::Radio);
+                          button->setState(state);
+                          return button;
+                      }});
+    };
+    std::shared_ptr<platform::BitmapImage> off = radio(platform::Button::kOff), on = radio(platform::Button::kOn);
+    ASSERT_TRUE(off && on);
+    // The dot in the text colour in the round frame's middle (at 28, 20).
+    const Ink dot = inkOf(*on);
+    EXPECT_EQ(inkOf(*off).count, 0);
+    EXPECT_GT(dot.count, 10);
+    EXPECT_LE(std::abs((dot.left + dot.right) / 2.0 - 28), 1.0);
+    EXPECT_LE(std::abs((dot.top + dot.bottom) / 2.0 - 20), 1.0);
 }
 
 TEST_F(ScreenControlsLook, ASlidersKnobLiesAtItsValue) {

@@ -258,6 +258,10 @@ public:
     }
     // Scrolls the column list to the column and selects it; none does nothing.
     virtual void selectColumnInList(KRColumnLink* column) {}
+    // The menu of the column's gear button in the column list, built now
+    // (its items act on the column and the table); none for a column of
+    // another table or a kind without one.
+    virtual std::shared_ptr<platform::Menu> gearMenuForColumn(AmbrelColumn& column) { return nullptr; }
     // Appends with undo a new column named after the offered name that reads
     // that derived column of the command; the new column, or none when the
     // table cannot make one.

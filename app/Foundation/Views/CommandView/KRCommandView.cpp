@@ -106,6 +106,13 @@ void KRCommandView::addToggleView() {
         toggleViewCreatedOnTheFly_ = true;
         heightOfToggleView_ = heightOfToggleViewOriginally_;
         heightWhenOpen_ = heightWhenOpenOriginally_;
+        // A panel taller than the box's settings area gets its height: the
+        // box never cuts off what a kind's panel shows.
+        if (const double more = viewToToggle_->height() - heightOfToggleView_; more > 0) {
+            heightOfToggleView_ += more;
+            heightWhenOpen_ += more;
+            if (toggleOpen_) resizeBox(heightWhenOpen_);
+        }
         viewToToggle_->setFrameOrigin({0, 0});
         if (viewToToggle_->height() != heightOfToggleView_)
             viewToToggle_->setFrameSize(viewToToggle_->width(), heightOfToggleView_);

@@ -7,6 +7,7 @@
 
 #include "app/Graphs/Commands/Fit/KRFitCommand.h"
 #include "app/Graphs/Commands/Shared/KRCommandInputViews.h"
+#include "app/Foundation/Views/CommandView/KRCommandView.h"
 #include "app/Model/CommandBase/KRKindSettingsPanels.h"
 #include "app/Settings/InputControllers/KRButtonInputController.h"
 #include "app/Settings/InputControllers/KRColorSelectorController.h"
@@ -225,6 +226,37 @@ void KRFitCommand::containingView() {
     p->constantsList = std::make_shared<VQViewList>();
     twin->panel_ = std::move(p);
     moveUIFrom(twin.get());
+    placeReadoutAndSettingLines();
+}
+
+void KRFitCommand::placeReadoutAndSettingLines() {
+    if (!panel_) return;
+    Panel& p = *panel_;
+    platform::View& main = *p.main;
+    const double width = rowView() ? rowView()->width() : kRowWidth;
+    const double controlAt = std::min(160.0, width / 2);
+    // The readouts of the fitted function (of a built-in model, and of an
+    // expression), then the settings' lines; the area grows to hold them
+    // all, each keeping to its top.
+    const std::pair<const char*, std::shared_ptr<platform::TextField>> readouts[] = {
+        {"Fitted Function", p.functionOutput}, {"Fitted Expression", p.arbitraryFunctionOutput}};
+    main.setFrameSize(width, 0);
+    const double lowest = addSettingLines(main, settingLineNames(), -kReadoutHeight * std::size(readouts));
+    main.setFrameSize(width, -lowest);
+    double top = main.height();
+    for (const auto& [name, field] : readouts) {
+        top -= kReadoutHeight;
+        auto label = std::make_shared<platform::TextField>();
+        label->setEditable(false);
+        label->setStringValue(name);
+        label->setFrame({30, top + 2, controlAt - 34, kReadoutHeight - 4});
+        field->setEditable(false);
+        field->setFrame({controlAt, top + 2, width - controlAt - 10, kReadoutHeight - 4});
+        for (const std::shared_ptr<platform::TextField>& view : {label, field}) {
+            view->setAutoresizingMask(platform::AutoresizingMask::kMinYMargin);
+            main.addSubview(view);
+        }
+    }
 }
 
 void KRFitCommand::moveUIFrom(KRDependencyBase* other) {

@@ -535,6 +535,8 @@ public:
     void containingView();
     bool panelExists() const { return panel_ != nullptr; }
     const Panel* panel() const { return panel_.get(); }
+    // The height of each readout of the fitted function above the settings' lines.
+    static constexpr double kReadoutHeight = 24;
     // "Wrong type - %@" for a twin of another kind.
     void moveUIFrom(KRDependencyBase* other) override;
     void disconnectUI() override;
@@ -560,6 +562,9 @@ public:
     void takeDigitsFromSlider(const platform::Slider& slider);
 
 private:
+    // The fitted function's readout and the settings' lines in the panel's
+    // main area (+Panel.cpp).
+    void placeReadoutAndSettingLines();
     // +Columns.cpp
     std::optional<KRDerivedColumn> computeDerivedColumn(const KRFitResult& fit, const std::string& name);
     // The curve of the named peak (plus the offset) at fit point i; none for a name the fit has not.

@@ -84,6 +84,7 @@ void KRMultidimensionalFitCommand::containingView() {
         twin->panel_ = std::move(p);
         makeIconView();
         moveUIFrom(twin.get());
+        placeSettingLines();
     }
     DataDrawingCommand::containingView();
 }
@@ -113,6 +114,17 @@ void KRMultidimensionalFitCommand::moveUIFrom(KRDependencyBase* other) {
     markTableOutOfDate();
     iconMarkedChanged_ = true;
     updateIcon();
+}
+
+// Every setting on a line of its own from the main area's top, with the
+// control the twin gave it; the main area and the panel grow to hold them.
+void KRMultidimensionalFitCommand::placeSettingLines() {
+    if (!panel_) return;
+    Panel& p = *panel_;
+    const double lowest = addSettingLines(*p.main, settingLineNames(), p.main->height());
+    if (lowest >= 0) return;
+    growBy(*p.main, -lowest);
+    growBy(*p.view, -lowest);
 }
 
 void KRMultidimensionalFitCommand::disconnectUI() {
@@ -162,6 +174,8 @@ void KRMultidimensionalFitCommand::adjustView() {
             if (KRDocumentLink* doc = document()) doc->recalculateKeyViewLoop();
             panel_->currentSizeOfView = height;
         }
+        // The rows at the top of the panel's main part.
+        if (list) panel_->rowList->setFrameOrigin({0, panel_->main->height() - height});
     }
     updateSpecifiedView();
     updateViews();

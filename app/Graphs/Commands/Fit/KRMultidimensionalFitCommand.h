@@ -323,6 +323,8 @@ public:
     platform::PropertyList labelForTokenName(const std::string& name) override;
 
 private:
+    // The settings' lines in the panel's main area (+Panel.cpp).
+    void placeSettingLines();
     struct Inputs;
     KRMultidimensionalFitCommandSingleLine* rowAt(int64_t position) const;
     void markTableOutOfDate() { parameterNames_.reset(), parameterTableUpToDate_ = false; }

@@ -71,7 +71,11 @@ void KRMultidimensionalFitCommandSingleLine::removeLine() {
 }
 
 void KRMultidimensionalFitCommandSingleLine::radioButtonPressed() {
-    if (isSelected_ || readOnly() || !parent_) return;
+    if (isSelected_ || readOnly() || !parent_) {
+        // A refused press leaves the radio as the drawn flag says.
+        showSelection();
+        return;
+    }
     inUndoStream([&] {
         setRadioSelection(true);
         parent_->selectColumnLine(this);
@@ -82,6 +86,12 @@ void KRMultidimensionalFitCommandSingleLine::setRadioSelection(bool flag) {
     if (flag == isSelected_) return;
     isSelected_ = flag;
     showSelection();
+}
+
+void KRMultidimensionalFitCommandSingleLine::performAction(const std::string& action, platform::ActionSender&) {
+    if (action == "radioButtonPressed:") radioButtonPressed();
+    else if (action == "addLine:") addLine();
+    else if (action == "removeLine:") removeLine();
 }
 
 void KRMultidimensionalFitCommandSingleLine::showSelection() {
@@ -124,12 +134,24 @@ void KRMultidimensionalFitCommandSingleLine::containingView() {
     radioButton_ = std::make_shared<platform::Button>();
     auto field = std::make_shared<platform::TextField>();
     auto include = std::make_shared<platform::Button>();
-    text_->setField(field);
+    radioButton_->setButtonType(platform::Button::Type::Radio);
+    include->setImageName("Check Box");
+    // The name shown in it.
+    text_->connectField(field);
     include_->connectButton(include);
+    // The three buttons are the row's.
+    const std::pair<platform::Button*, const char*> actions[] = {
+        {radioButton_.get(), "radioButtonPressed:"}, {minusButton_.get(), "removeLine:"}, {plusButton_.get(), "addLine:"}};
+    for (const auto& [button, action] : actions) {
+        button->setTarget(this);
+        button->setAction(action);
+    }
+    minusButton_->setImageName("Minus");
+    plusButton_->setImageName("Plus");
     // Radio, name, include box, then remove and add at the right end.
     const std::pair<std::shared_ptr<platform::View>, platform::GraphicsRect> placed[] = {
-        {radioButton_, {4, 5, 16, 16}},   {field, {24, 3, 80, 20}},        {include, {250, 5, 16, 16}},
-        {minusButton_, {330, 4, 18, 18}}, {plusButton_, {352, 4, 18, 18}},
+        {radioButton_, {4, 5, 16, 16}},   {field, {24, 3, 80, 20}},        {include, {214, 5, 16, 16}},
+        {minusButton_, {252, 4, 18, 18}}, {plusButton_, {274, 4, 18, 18}},
     };
     for (const auto& [control, frame] : placed) {
         control->setFrame(frame);
@@ -147,6 +169,8 @@ void KRMultidimensionalFitCommandSingleLine::disconnectUI() {
     text_->disconnectUI();
     column_->disconnectUI();
     include_->disconnectUI();
+    for (const auto& button : {minusButton_, plusButton_, radioButton_})
+        if (button && button->target() == this) button->setTarget(nullptr);
     minusButton_.reset(), plusButton_.reset(), radioButton_.reset();
     view_.reset();
 }

@@ -49,6 +49,8 @@ public:
     void addLine();
     void removeLine();
     void radioButtonPressed();
+    // The row's buttons: "radioButtonPressed:", "addLine:" and "removeLine:".
+    void performAction(const std::string& action, platform::ActionSender& sender) override;
     // The drawn flag; the remove button is enabled exactly when not drawn.
     void setRadioSelection(bool flag);
     bool removeEnabled() const { return !isSelected_; }
@@ -68,7 +70,8 @@ public:
     std::vector<std::string> draggingTypes() override;
 
     // ---- the row's view (a model) ----
-    static constexpr double kWidth = 380, kHeight = 26;
+    // As wide as a command's row, whose settings area shows it.
+    static constexpr double kWidth = 300, kHeight = 26;
     // Made on first use: the remove, add and radio buttons and the inputs'
     // controls; the radio shows the drawn flag, remove is off on the drawn row.
     void containingView();
@@ -78,6 +81,7 @@ public:
     void clearView() override;
     void disconnectUI() override;
     const std::shared_ptr<platform::Button>& minusButton() const { return minusButton_; }
+    const std::shared_ptr<platform::Button>& plusButton() const { return plusButton_; }
     const std::shared_ptr<platform::Button>& radioButton() const { return radioButton_; }
 
 private:

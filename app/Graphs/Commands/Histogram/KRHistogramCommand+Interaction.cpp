@@ -18,9 +18,11 @@
 #include "app/Model/CommandBase/DataDocumentDrawing.h"
 #include "app/Model/CommandBase/KRStyleSettings.h"
 #include "app/Settings/InputControllers/KRMenuDescriptionPopUp.h"
+#include "app/Settings/InputControllers/KRMenuPictures.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
 #include "app/Settings/InputControllers/KRLineStyleInputController.h"
 #include "app/Settings/InputControllers/KRMiniPanel.h"
+#include "app/Settings/InputControllers/KRMiniPanelLines.h"
 #include "app/Settings/InputControllers/KRNumberInputController.h"
 #include "app/Settings/InputControllers/KRNumberSliderInputController.h"
 #include "app/Foundation/Utilities/KRAmbrelScratch.h"
@@ -549,7 +551,10 @@ std::shared_ptr<VQDrawingGroup> KRHistogramCommand::barTypePicture(int32_t barTy
 
 void KRHistogramCommand::substituteItemsInTypeMenu(platform::Menu& menu) {
     for (const auto& item : menu.items()) {
-        if (!item || item->tag() <= 0 || !barTypePicture(item->tag())) continue;
+        if (!item || item->tag() <= 0) continue;
+        const std::shared_ptr<VQDrawingGroup> picture = barTypePicture(item->tag());
+        if (!picture) continue;
+        KRAddMenuPicture(barTypeImageName(item->tag()), 20, 14, picture, nullptr);
         item->setImageName(barTypeImageName(item->tag()));
         item->setTitle("");
     }
@@ -560,7 +565,6 @@ void KRHistogramCommand::substituteItemsInTypeMenu(platform::Menu& menu) {
 void KRHistogramCommand::connectToMiniViewArgument(KRMiniPanel& panel, const PropertyList&) {
     disconnectFromMiniView();
     MiniViews views;
-    views.view = std::make_shared<platform::View>();
     views.lineStyle = std::make_shared<platform::PopUpButton>();
     views.barType = std::make_shared<platform::PopUpButton>();
     KRMenuDescriptionFillPopUp(*views.barType, *barTypeMenu());
@@ -568,14 +572,24 @@ void KRHistogramCommand::connectToMiniViewArgument(KRMiniPanel& panel, const Pro
     views.stepSize = std::make_shared<platform::TextField>();
     views.widthField = std::make_shared<platform::TextField>();
     views.widthSlider = std::make_shared<platform::Slider>();
-    if (KRMenuInputController* type = lineStyle_->lineTypeController()) type->connectToMini(views.lineStyle);
+    if (KRMenuInputController* type = lineStyle_->lineTypeController()) {
+        type->copyMenuItemsInto(*views.lineStyle->menu());
+        KRLineStyleInputController::substituteItemsInLineMenu(views.lineStyle->menu().get());
+        type->connectToMini(views.lineStyle);
+    }
     barType_->connectToMini(views.barType);
-    stepSize_->setField2(views.stepSize);
-    widthField_->setField2(views.widthField);
+    stepSize_->connectToMiniField(views.stepSize);
+    widthField_->connectToMiniField(views.widthField);
     widthSlider_->connectToMiniSlider(views.widthSlider);
+    // The step size, the kernel width's slider or its field share a line: the tab shows one.
+    using KRMiniPanelLines::line;
+    views.view = KRMiniPanelLines::stack(
+        {line("Line", views.lineStyle), line("Bars", views.barType),
+         KRMiniPanelLines::overlaid({line("Step", views.stepSize), line("Width", views.widthSlider),
+                                     line("Width", views.widthField)})});
+    miniViews_ = std::move(views);
     updateMiniTab();
     updateLineView();
-    miniViews_ = std::move(views);
     panel.showViewForController(miniViews_->view, this, "Histogram");
 }
 
@@ -583,8 +597,8 @@ void KRHistogramCommand::disconnectFromMiniView() {
     if (!miniViews_) return;
     if (KRMenuInputController* type = lineStyle_->lineTypeController()) type->connectToMini(nullptr);
     barType_->connectToMini(nullptr);
-    stepSize_->setField2(nullptr);
-    widthField_->setField2(nullptr);
+    stepSize_->connectToMiniField(nullptr);
+    widthField_->connectToMiniField(nullptr);
     widthSlider_->connectToMiniSlider(nullptr);
     miniViews_.reset();
 }

@@ -14,6 +14,7 @@
 #include "app/Settings/InputControllers/KRRangeInputController.h"
 #include "app/Settings/InputControllers/KRTokenInputController.h"
 #include "platform/UI/PopUpButton.h"
+#include "platform/UI/Slider.h"
 #include "platform/UI/TabView.h"
 #include "platform/UI/TextField.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
@@ -110,4 +111,12 @@ void KRHistogramCommand::updateMiniTab() {
     else
         compactRow_.tab = 0;
     compactRow_.stepSizeHidden = spacing_->whichTagSelected() == 1;
+    if (!miniViews_) return;
+    // The mini panel shows the control of the tab.
+    auto show = [](const auto& view, bool shown) {
+        if (view && view->isHidden() == shown) view->setHidden(!shown);
+    };
+    show(miniViews_->stepSize, compactRow_.tab == 0 && !compactRow_.stepSizeHidden);
+    show(miniViews_->widthSlider, compactRow_.tab == 1);
+    show(miniViews_->widthField, compactRow_.tab == 2);
 }

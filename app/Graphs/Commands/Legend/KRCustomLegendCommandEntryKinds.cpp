@@ -4,7 +4,6 @@
 
 #include "app/Graphs/Commands/Shared/KRLegendTiles.h"
 #include "app/Graphs/Commands/Markers/KRPointsMarkers.h"
-#include "app/Graphs/Commands/Markers/KRPointsMarkersShapes.h"
 #include "app/Settings/InputControllers/KRButtonInputController.h"
 #include "app/Settings/InputControllers/KRColorSelectorController.h"
 #include "app/Settings/InputControllers/KRNumberInputController.h"
@@ -18,6 +17,7 @@
 #include "shared/Quartz/VQDrawingPath.h"
 #include "shared/Quartz/VQDrawingStyleCurve.h"
 #include "shared/Quartz/VQDrawingStyleFont.h"
+#include "shared/Quartz/VQMarkerTypes.h"
 
 using PL = platform::PropertyList;
 
@@ -82,7 +82,7 @@ std::shared_ptr<VQDrawingBasic> KRCustomLegendCommandEntryMarker::imageForLegend
                             scale);
 }
 
-bool KRCustomLegendCommandEntryMarker::hidesFillColor(int32_t tag) { return kr_markers::takesNoFillColor(tag); }
+bool KRCustomLegendCommandEntryMarker::hidesFillColor(int32_t tag) { return vqmarkers::takesNoFillColor(tag); }
 
 bool KRCustomLegendCommandEntryMarker::hidesLineWidth(int32_t tag) {
     for (int32_t t : {3, 5, 7, 9, 23})

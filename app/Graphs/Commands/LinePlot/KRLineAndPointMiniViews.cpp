@@ -1,6 +1,5 @@
 #include "app/Graphs/Commands/LinePlot/KRLineAndPointMiniViews.h"
 
-#include "app/Graphs/Commands/Markers/KRPointsMarkersShapes.h"
 #include "app/Graphs/Commands/Markers/KRPointsMarkers.h"
 #include "app/Graphs/Commands/Shared/KRCommandMenus.h"
 #include "app/Settings/InputControllers/KRColorSelectorController.h"
@@ -8,28 +7,37 @@
 #include "app/Settings/InputControllers/KRLineStyleInputController.h"
 #include "app/Settings/InputControllers/KRMenuDescriptionPopUp.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
+#include "app/Settings/InputControllers/KRMiniPanelLines.h"
 #include "app/Settings/InputControllers/KRNumberInputController.h"
 #include "platform/UI/PopUpButton.h"
 #include "platform/UI/TextField.h"
 #include "platform/UI/View.h"
+#include "shared/Quartz/VQMarkerTypes.h"
 
 KRLineAndPointMiniViews KRLineAndPointMiniViews::connectedTo(KRLineStyleInputController& line,
                                                              KRMenuInputController& marker,
                                                              KRNumberInputController& size,
                                                              KRColorSelectorController& color) {
     KRLineAndPointMiniViews views;
-    views.view = std::make_shared<platform::View>();
-    views.inlinedPointStyle = std::make_shared<platform::View>();
     views.lineType = std::make_shared<platform::PopUpButton>();
     views.pointType = std::make_shared<platform::PopUpButton>();
     KRMenuDescriptionFillPopUp(*views.pointType, *KRCommandMenus::pointStyleMenu());
     views.pointSize = std::make_shared<platform::TextField>();
     views.pointColor = std::make_shared<KRColorSelectorView>();
-    if (KRMenuInputController* type = line.lineTypeController()) type->connectToMini(views.lineType);
+    if (KRMenuInputController* type = line.lineTypeController()) {
+        type->copyMenuItemsInto(*views.lineType->menu());
+        KRLineStyleInputController::substituteItemsInLineMenu(views.lineType->menu().get());
+        type->connectToMini(views.lineType);
+    }
     marker.connectToMini(views.pointType);
     KRPointsMarkers::substituteItemsInPointMenu(views.pointType->menu().get());
-    size.setField2(views.pointSize);
+    size.connectToMiniField(views.pointSize);
     color.connectToMini(views.pointColor);
+    // The line and the marker, then the marker's size and fill, which no marker hides together.
+    using KRMiniPanelLines::line;
+    views.inlinedPointStyle = KRMiniPanelLines::stack({line("Size", views.pointSize), line("Fill", views.pointColor)});
+    views.view = KRMiniPanelLines::stack(
+        {line("Line", views.lineType), line("Marker", views.pointType), views.inlinedPointStyle});
     return views;
 }
 
@@ -37,7 +45,7 @@ void KRLineAndPointMiniViews::disconnect(KRLineStyleInputController& line, KRMen
                                          KRNumberInputController& size, KRColorSelectorController& color) {
     if (KRMenuInputController* type = line.lineTypeController()) type->connectToMini(nullptr);
     marker.connectToMini(nullptr);
-    size.setField2(nullptr);
+    size.connectToMiniField(nullptr);
     color.connectToMini(nullptr);
 }
 
@@ -46,7 +54,7 @@ void KRLineAndPointMiniViews::followMarker(int64_t marker) const {
         if (view && view->isHidden() != hidden) view->setHidden(hidden);
     };
     hide(inlinedPointStyle, marker == 1);
-    hide(pointColor, kr_markers::takesNoFillColor(marker));
+    hide(pointColor, vqmarkers::takesNoFillColor(marker));
 }
 
 void KRLineStyleFollowsMarker(KRLineStyleInputController& line, int64_t marker) {

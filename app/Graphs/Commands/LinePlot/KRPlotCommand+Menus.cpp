@@ -3,7 +3,6 @@
 // offered to the scratch pad), the points and fit commands made on the same
 // data, and the mini panel a double click opens.
 #include "app/Graphs/Commands/LinePlot/KRPlotCommand.h"
-#include "app/Graphs/Commands/Markers/KRPointsMarkersShapes.h"
 
 #include "app/Graphs/Commands/KRCartesianGraphLink.h"
 #include "app/Graphs/Commands/Shared/KRCommandMenus.h"
@@ -24,6 +23,7 @@
 #include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
 #include "shared/Quartz/Text/VQDrawingText.h"
 #include "shared/Quartz/VQDrawingGroup.h"
+#include "shared/Quartz/VQMarkerTypes.h"
 
 namespace {
 
@@ -183,7 +183,7 @@ void KRPlotCommand::updatePointStyleVisibility() {
         if (view && view->isHidden() != hidden) view->setHidden(hidden);
     };
     hide(panelViews_.inlinedPointStyle, t == 1);
-    hide(panelViews_.pointFillColor, kr_markers::takesNoFillColor(t));
+    hide(panelViews_.pointFillColor, vqmarkers::takesNoFillColor(t));
     hide(panelViews_.viewWhenPointSelected, t == 1);
     if (miniViews_) miniViews_->followMarker(t);
     KRLineStyleFollowsMarker(*lineStyle_, t);

@@ -85,12 +85,18 @@ std::shared_ptr<platform::View> KRPlotCommand::insideToggleView() {
     v.inside->setFrameSize(rowView() ? rowView()->width() : kRowWidth, kInsideHeight);
     moveUIInsideToggleFrom(twin.get());
     // The settings of the top part (the columns, the line and the markers)
-    // lead the panel, each on a line with its control.
+    // lead the panel, the fold-out part's (fills, error bars, labels, the
+    // line's shape, the mask) follow, each on a line with its control.
+    std::vector<KRDependencyBase*> shown = topInputs();
+    for (KRDependencyBase* input : insideInputs()) shown.push_back(input);
     std::vector<std::string> names;
-    for (KRDependencyBase* input : topInputs())
+    for (KRDependencyBase* input : shown)
         for (const std::string& name : objectNames())
-            if (objectWithName(name) == input) names.push_back(name);
-    addSettingLines(*panelViews_.inside, names, panelViews_.inside->height());
+            if (input && objectWithName(name) == input) names.push_back(name);
+    platform::View& area = *panelViews_.inside;
+    const double lowest = addSettingLines(area, names, area.height());
+    // The area grows to hold every line; the lines keep to its top.
+    if (lowest < 0) area.setFrameSize(area.width(), area.height() - lowest);
     return panelViews_.inside;
 }
 

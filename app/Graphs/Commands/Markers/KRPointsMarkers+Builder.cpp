@@ -12,6 +12,7 @@
 #include "shared/Quartz/VQDrawingPathCollections.h"
 #include "shared/Quartz/VQDrawingPathFromObj.h"
 #include "shared/Quartz/VQDrawingPathQuartz.h"
+#include "shared/Quartz/VQMarkerTypes.h"
 #include "shared/Variables/2D/Containers/VQContainerPointCollection2D.h"
 
 using namespace kr_markers;
@@ -25,11 +26,11 @@ bool stylesOfType(int64_t type, const Style& style, const Style& fillStyle, Styl
     if (!style && !fillStyle) return false;
     line = style ? style->changeLineJoin(0) : nullptr;
     fill = fillStyle;
-    if (isSolidType(type)) {
+    if (vqmarkers::isSolidType(type)) {
         if (line) line = line->overwriteFill(true);
         fill = nullptr;
     }
-    if (fill && (!fill->color() || dropsFillType(type))) fill = nullptr;
+    if (fill && (!fill->color() || vqmarkers::dropsFillType(type))) fill = nullptr;
     return line || fill;
 }
 

@@ -10,6 +10,7 @@
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
 #include "shared/Quartz/VQDrawingPathFromObj.h"
 #include "shared/Quartz/VQDrawingPathQuartz.h"
+#include "shared/Quartz/VQMarkerTypes.h"
 #include "shared/Variables/2D/Containers/VQContainerPointCollection2D.h"
 
 using namespace kr_markers;
@@ -33,7 +34,7 @@ std::shared_ptr<VQDrawingPath> KRPointsMarkers::createCropForFillPoints(const Po
                                                                         double size, const Values& radius,
                                                                         double scale, const VQRect& r, double,
                                                                         const KRMarkerCaller*) {
-    if (!points || dropsFillType(type)) return nullptr;
+    if (!points || vqmarkers::dropsFillType(type)) return nullptr;
     const long n = points->numberOfPoints();
     if (n >= maximumPointNumber() || n == 0) return nullptr;
     const PointCollection2D pc = points->pointCollection();

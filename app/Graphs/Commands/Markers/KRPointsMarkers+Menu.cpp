@@ -2,12 +2,14 @@
 #include <map>
 #include <mutex>
 
+#include "app/Settings/InputControllers/KRMenuPictures.h"
 #include "app/Graphs/Commands/Markers/KRPointsMarkers.h"
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/ImageIO/BitmapImage.h"
 #include "platform/UI/Menu.h"
 #include "shared/Quartz/VQDrawingGroup.h"
 #include "shared/Quartz/VQDrawingStyleCurve.h"
+#include "shared/Quartz/VQMarkerTypes.h"
 #include "shared/Variables/2D/Containers/VQContainerPointCollection2D.h"
 
 namespace {
@@ -40,8 +42,7 @@ KRPointsMarkers::Group drawingFor(int64_t type, const VQColor& stroke, double wi
 } // namespace
 
 bool KRPointsMarkers::typeHasFill(int64_t t) {
-    return t == 2 || t == 4 || t == 6 || t == 8 || (t >= 12 && t <= 16) || t == 18 || t == 20 || t == 22 ||
-           (t >= 26 && t <= 33) || t == 35 || t == 36;
+    return t >= 2 && t <= kLastMarkerType && !vqmarkers::takesNoFillColor(t);
 }
 
 bool KRPointsMarkers::typeHasLine(int64_t t) {
@@ -80,7 +81,8 @@ void KRPointsMarkers::substituteItemsInPointMenu(platform::Menu* menu) {
     if (!menu) return;
     for (const auto& item : menu->items()) {
         if (!item || item->tag() <= 1) continue;
-        menuImageForType(item->tag());
+        const std::shared_ptr<const KRMarkerMenuImage> image = menuImageForType(item->tag());
+        KRAddMenuPicture(menuImageName(item->tag()), 12, 12, image->light, image->dark);
         item->setImageName(menuImageName(item->tag()));
         item->setTitle("");
     }

@@ -15,6 +15,7 @@
 #include "shared/Quartz/VQDrawingPathFromObj.h"
 #include "shared/Quartz/VQDrawingPathQuartz.h"
 #include "shared/Quartz/VQDrawingPathShapes.h"
+#include "shared/Quartz/VQMarkerTypes.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Variables/2D/Containers/VQContainerPointCollection2D.h"
 
@@ -138,11 +139,11 @@ KRPointsMarkers::Group KRPointsMarkers::createPointsVarying(
         const int64_t index = numbered ? numbers(j) : j;
         Style fill = fillColor ? styleForIndex(fillStyle, fillColor, index) : fillStyle;
         Style line = colorLines ? styleForIndex(style, colorLines, index) : style;
-        if (isSolidType(type)) {
+        if (vqmarkers::isSolidType(type)) {
             if (line) line = line->overwriteFill(true);
             fill = nullptr;
         }
-        if (fill && (!fill->color() || dropsFillType(type))) fill = nullptr;
+        if (fill && (!fill->color() || vqmarkers::dropsFillType(type))) fill = nullptr;
         addOneMarker(*group, type, x, y, s, line, fill);
     }
     auto cb = std::make_shared<KRPlotCommand_HighQuality_VaryPoints>();

@@ -19,18 +19,6 @@ inline constexpr double kA = 0.35355339059327373;  // √2/4: the arms of the cr
 inline constexpr double kStarInner = 0.19098300562505255;
 inline constexpr double kInvSqrtPi = 0.5641895835477563;
 
-// Marker types filled with the line's colour.
-inline bool isSolidType(int64_t t) {
-    return t == 3 || t == 5 || t == 7 || t == 9 || t == 17 || t == 19 || t == 21 || t == 23;
-}
-// Marker types drawn without the fill style: made of lines (10, 11, 24,
-// 25, 37, 38), or a disc in the line's colour (34).
-inline bool dropsFillType(int64_t t) {
-    return t == 10 || t == 11 || t == 24 || t == 25 || t == 34 || t == 37 || t == 38;
-}
-// Marker types drawn without a fill colour of their own: the settings hide it.
-inline bool takesNoFillColor(int64_t t) { return isSolidType(t) || dropsFillType(t); }
-
 // A path in loop form: each loop a header (0, n) followed by its n points.
 class LoopPath {
 public:

@@ -7,7 +7,6 @@
 #include <cmath>
 
 #include "app/Graphs/Commands/Points/KRPointsCommand.h"
-#include "app/Graphs/Commands/Markers/KRPointsMarkersShapes.h"
 #include "app/Settings/InputControllers/KRColorSelectorController.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
 #include "app/Settings/InputControllers/KRMarkerSchemeInputController.h"
@@ -25,6 +24,7 @@
 #include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
 #include "shared/Quartz/VQDrawingGroup.h"
 #include "shared/Quartz/VQDrawingStyleCurve.h"
+#include "shared/Quartz/VQMarkerTypes.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Variables/2D/Containers/VQContainerPointCollection2D.h"
 
@@ -129,7 +129,7 @@ KRPointsCommand::MarkerSources KRPointsCommand::markerSources(int64_t type) cons
     m.markerColumn = columnOf(*pointStyleVariable_);
     m.scheme = markerScheme();
     m.linesVary = m.lineColumn && m.lineVariable;
-    m.fillsVary = m.fillColumn && m.fillVariable && (m.markerColumn || !kr_markers::takesNoFillColor(type));
+    m.fillsVary = m.fillColumn && m.fillVariable && (m.markerColumn || !vqmarkers::takesNoFillColor(type));
     m.markersVary = m.markerColumn && m.scheme;
     return m;
 }

@@ -389,9 +389,7 @@ void KRColorRampLegendCommand::moveUIFrom(KRDependencyBase* other) {
     auto* twin = KRPanelTwin(*this, other);
     if (!twin) return;
     if (twin == this) return;
-    const std::vector<KRDependencyBase*> mine = panelInputs(), theirs = twin->panelInputs();
-    for (size_t i = 0; i < mine.size(); ++i)
-        if (mine[i] && theirs[i]) mine[i]->moveUIFrom(theirs[i]);
+    KRMoveInputViews(panelInputs(), twin->panelInputs());
     iconView_ = std::move(twin->iconView_);
     if (!iconView_) return;
     iconView_->setDelegate(this);
@@ -401,8 +399,7 @@ void KRColorRampLegendCommand::moveUIFrom(KRDependencyBase* other) {
 }
 
 void KRColorRampLegendCommand::disconnectUI() {
-    for (KRDependencyBase* input : panelInputs())
-        if (input) input->disconnectUI();
+    KRDisconnectInputViews(panelInputs());
     if (iconView_) iconView_->setDelegate(nullptr);
     iconView_.reset();
     KRDrawingCommand::disconnectUI();

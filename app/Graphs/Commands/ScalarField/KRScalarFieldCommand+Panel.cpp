@@ -89,9 +89,7 @@ void KRScalarFieldCommand::moveUIFrom(KRDependencyBase* other) {
     auto* twin = KRPanelTwin(*this, other);
     if (!twin) return;
     if (twin == this) return;
-    const std::vector<KRDependencyBase*> mine = panelInputs(), theirs = twin->panelInputs();
-    for (size_t i = 0; i < mine.size(); ++i)
-        if (mine[i] && theirs[i]) mine[i]->moveUIFrom(theirs[i]);
+    KRMoveInputViews(panelInputs(), twin->panelInputs());
     panel_ = std::move(twin->panel_);
     if (!panel_) return;
     const bool open[4] = {coloringOpen_, gridOpen_, valuesOpen_, contouringOpen_};
@@ -109,8 +107,7 @@ void KRScalarFieldCommand::moveUIFrom(KRDependencyBase* other) {
 }
 
 void KRScalarFieldCommand::disconnectUI() {
-    for (KRDependencyBase* input : panelInputs())
-        if (input) input->disconnectUI();
+    KRDisconnectInputViews(panelInputs());
     if (panel_ && panel_->icon) panel_->icon->setDelegate(nullptr);
     panel_.reset();
     KRDrawingCommand::disconnectUI();

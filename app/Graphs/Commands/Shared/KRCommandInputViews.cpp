@@ -18,6 +18,16 @@ void KRMoveInputViews(DataDrawingCommand& to, const DataDrawingCommand& from) {
                 mine->moveUIFrom(theirs);
 }
 
+void KRMoveInputViews(const std::vector<KRDependencyBase*>& to, const std::vector<KRDependencyBase*>& from) {
+    for (size_t i = 0; i < to.size() && i < from.size(); ++i)
+        if (to[i] && from[i]) to[i]->moveUIFrom(from[i]);
+}
+
+void KRDisconnectInputViews(const std::vector<KRDependencyBase*>& inputs) {
+    for (KRDependencyBase* input : inputs)
+        if (input) input->disconnectUI();
+}
+
 void KRDisconnectInputViews(DataDrawingCommand& command) {
     for (const std::string& name : command.objectNames())
         if (KRInputController* input = command.objectWithName(name)) input->disconnectUI();

@@ -7,7 +7,6 @@
 #include "app/Graphs/Commands/Shared/KRCommandInputViews.h"
 #include "app/Graphs/Commands/LinePlot/KRPlotCommand.h"
 #include "app/Graphs/Commands/LinePlot/KRPlotIconSample.h"
-#include "app/Graphs/Commands/Markers/KRPointsMarkersShapes.h"
 #include "app/Graphs/Commands/Shared/KRCommandIconView.h"
 #include "app/Graphs/Commands/Shared/KRCommandMenus.h"
 #include "app/Graphs/Polar/Commands/KRPlotCommandPolar.h"
@@ -31,6 +30,7 @@
 #include "platform/UI/TextField.h"
 #include "platform/UI/View.h"
 #include "shared/Quartz/VQDrawingGroup.h"
+#include "shared/Quartz/VQMarkerTypes.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 namespace {
@@ -113,7 +113,7 @@ void KRPlotCommandPolar::clearView() {
 
 void KRPlotCommandPolar::updatePointStyleVisibility() {
     const int64_t t = pointStyle_->whichTagSelected();
-    const bool noFillColor = kr_markers::takesNoFillColor(t);
+    const bool noFillColor = vqmarkers::takesNoFillColor(t);
     showUnless(panelViews_.inlinedPointStyle, t == 1);
     showUnless(panelViews_.pointFillColor, noFillColor);
     if (miniViews_) miniViews_->followMarker(t);

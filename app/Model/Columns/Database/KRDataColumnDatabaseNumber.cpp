@@ -34,18 +34,10 @@ void KRDataColumnDatabaseDate::createForCommandLine() {
 }
 
 std::optional<std::string> KRDataColumnDatabaseDate::patternForTag(int32_t tag, const std::string& icuOutput) {
-    switch (tag) {
-        case 22: return "yyyy/M/d";
-        case 23: return "yyyy/M";
-        case 24: return "M/d";
-        case 25: return "d/M";
-        case 26: return "yyyy/M/d H:mm";
-        case 27: return "yyyy/M/d H:mm:ss";
-        case 28: return "M/d H:mm:ss";
-        case 29: return "d/M H:mm:ss";
-        case 40: return icuOutput;
-        default: return std::nullopt;
-    }
+    // 22 to 29 are the display menu's first eight patterns.
+    if (tag == 40) return icuOutput;
+    if (tag >= 22 && tag <= 29) return KRDisplayDatePattern(tag - 20);
+    return std::nullopt;
 }
 
 // Times are shown in UTC, whatever the settings of the stored binary column say.

@@ -504,7 +504,7 @@ std::shared_ptr<platform::Menu> KRDataColumnJSONTable::gearMenuFor(const std::ve
     }
     if (menu->numberOfItems() == 0 || !menu->items().back()->isSeparator())
         menu->addItem(platform::MenuItem::separatorItem());
-    if (!commentForComputation()) menu->addItem(platform::MenuItem::createWithAction("Add Note", this, "addNote:"));
+    if (offersNewNote()) menu->addItem(platform::MenuItem::createWithAction("Add Note", this, "addNote:"));
     menu->addItem(platform::MenuItem::createWithAction("Help", this, "showHelp:"));
     selectedRowsForMenu_ = selectedRows;
     return menu;

@@ -15,6 +15,10 @@
 #include "shared/Quartz/VQDrawingPathCollections.h"
 #include "shared/Quartz/VQDrawingStyleCurve.h"
 #include "shared/Support/Misc/VQCalendar.h"
+#include "app/Foundation/Views/CommandView/KRCommandView.h"
+#include "platform/UI/Application.h"
+#include "platform/UI/Button.h"
+#include "platform/UI/View.h"
 #include "tests/app/Graphs/Graph/GraphTestSupport.h"
 
 // Its own scope: the test program compiles this file together with others.
@@ -143,6 +147,65 @@ TEST(KRStyleSettings, StyleSetsSwapTheLiveValuesWithUndo) {
     EXPECT_GT(f.style.propertyList(platform::PropertyList()).get("Styles")->at(0)->get("Properties")->size(), 0u);
     f.doc.inStream([&] { f.style.removeLine(b); });
     EXPECT_EQ(f.style.styleLines().size(), 1u);
+}
+
+// The open row shows a row per set above the settings' lines, the active
+// set's radio on and its "−" off; its buttons, clicked, add a set (the row
+// a set taller), make another active (a click on the active one changes
+// nothing) and remove one (the row shorter again).
+TEST(KRStyleSettings, TheSetsRowsButtonsWorkTheSets) {
+    Fixture f;
+    f.style.styleLines()[0]->text()->setFromPropertyList(S("Print"));
+    auto row = f.style.containingListView();
+    ASSERT_TRUE(row && f.style.rowView());
+    f.style.setOpen(true);
+    const double openHeight = f.style.rowView()->height();
+    ASSERT_TRUE(f.style.styleLinesView());
+    KRStyleSettingsSingleLine* a = f.style.styleLines()[0].get();
+    ASSERT_TRUE(a->radioButton() && a->radioButton()->isRadio());
+    EXPECT_EQ(a->radioButton()->state(), platform::Button::kOn);
+    EXPECT_FALSE(a->minusButton()->isEnabled());
+    EXPECT_EQ(f.style.styleLinesView()->subviews().size(), 1u);
+    EXPECT_EQ(a->containingView()->superview(), f.style.styleLinesView().get());
+    ASSERT_TRUE(a->text()->field());
+    EXPECT_EQ(a->text()->field()->stringValue(), "Print");
+
+    a->plusButton()->click();
+    ASSERT_EQ(f.style.styleLines().size(), 2u);
+    KRStyleSettingsSingleLine* b = f.style.styleLines()[1].get();
+    EXPECT_EQ(f.style.rowView()->height(), openHeight + KRStyleSettingsSingleLine::kHeight);
+    EXPECT_EQ(f.style.styleLinesView()->subviews().size(), 2u);
+    // The new set is the active one, below the first.
+    ASSERT_TRUE(b->radioButton());
+    EXPECT_EQ(b->radioButton()->state(), platform::Button::kOn);
+    EXPECT_EQ(a->radioButton()->state(), platform::Button::kOff);
+    EXPECT_TRUE(a->minusButton()->isEnabled());
+    EXPECT_LT(b->containingView()->frame().y, a->containingView()->frame().y);
+
+    f.style.mainLineWidth()->setFromPropertyList(S("3"));
+    a->radioButton()->click();
+    EXPECT_EQ(f.style.whichIsSelected(), 0);
+    EXPECT_EQ(a->radioButton()->state(), platform::Button::kOn);
+    EXPECT_EQ(b->radioButton()->state(), platform::Button::kOff);
+    EXPECT_EQ(b->propertiesToSave().get("Line Width")->asString(), "3");
+    a->radioButton()->click();
+    EXPECT_EQ(f.style.whichIsSelected(), 0);
+    EXPECT_EQ(a->radioButton()->state(), platform::Button::kOn);
+    // One undo step for the choice: undone, B is active again with its values.
+    f.doc.undo.undo();
+    EXPECT_EQ(f.style.whichIsSelected(), 1);
+    EXPECT_EQ(b->radioButton()->state(), platform::Button::kOn);
+    EXPECT_EQ(f.style.mainLineWidth()->currentString(), "3");
+
+    // "−" on the active set beeps and does nothing; on the other it goes, and the row shrinks.
+    const int beeps = platform::Application::beepCount();
+    b->minusButton()->click();
+    EXPECT_EQ(f.style.styleLines().size(), 2u);
+    EXPECT_EQ(platform::Application::beepCount(), beeps + 1);
+    a->minusButton()->click();
+    ASSERT_EQ(f.style.styleLines().size(), 1u);
+    EXPECT_EQ(f.style.rowView()->height(), openHeight);
+    EXPECT_EQ(f.style.styleLinesView()->subviews().size(), 1u);
 }
 
 TEST(KRStyleSettings, StoredStyleSetsAreReadSafely) {

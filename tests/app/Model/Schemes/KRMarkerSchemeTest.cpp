@@ -83,6 +83,9 @@ TEST_F(MarkerFixture, FillAndBorderSets) {
     EXPECT_FALSE(scheme->containsFill());
     setLines({{1, "1", 3}, {1, "2", 2}});
     EXPECT_TRUE(scheme->containsFill());
+    // The asterisks and the 60° disc are drawn without a fill colour, as the plus and cross are.
+    setLines({{1, "1", 10}, {1, "2", 34}, {1, "3", 37}, {1, "4", 38}});
+    EXPECT_FALSE(scheme->containsFill());
     setLines({{1, "1", 7}, {1, "2", 23}});
     EXPECT_FALSE(scheme->containsBorder());
     setLines({{1, "1", 7}, {1, "2", 17}});

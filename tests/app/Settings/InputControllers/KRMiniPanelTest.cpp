@@ -4,6 +4,7 @@
 
 #include "app/Settings/InputControllers/KRTextInputController.h"
 #include "platform/UI/Application.h"
+#include "platform/UI/Event.h"
 #include "platform/UI/TextField.h"
 #include "tests/app/AppTestSupport.h"
 
@@ -63,6 +64,16 @@ TEST_F(MiniPanel, TheWindowHoldsTheViewBesideTheIconStripCentredAbovePointer) {
     EXPECT_EQ(window->title(), "Shown");
     EXPECT_EQ(panel().shownView(), shown->view);
     EXPECT_EQ(shown->view->window(), window);
+    // What a display shows: a floating panel without a menu bar of its own,
+    // its frame on the screen, the view inside its content beside the strip;
+    // the target brings it forward when it wants.
+    EXPECT_TRUE(window->isFloatingPanel() && !window->showsMenuBar());
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(window->frame(), (platform::GraphicsRect{386, 320, 227, 60}));
+    ASSERT_TRUE(window->contentView());
+    EXPECT_EQ(window->contentView()->frame(), (platform::GraphicsRect{0, 0, 227, 60}));
+    EXPECT_EQ(shown->view->superview(), window->contentView().get());
+    EXPECT_EQ(shown->view->frameOrigin(), (platform::GraphicsPoint{27, 0}));
     EXPECT_EQ(panel().icon(), "plain icon");
     EXPECT_EQ(panel().controller(), shown.get());
     panel().selectController();
@@ -77,6 +88,10 @@ TEST_F(MiniPanel, TheWindowHoldsTheViewBesideTheIconStripCentredAbovePointer) {
     EXPECT_EQ(panel().miniWindow()->frameOrigin(), (KRMiniPanelWindow::Point{-10.5 - 115, 20}));
     EXPECT_EQ(panel().icon(), "sharp icon");
     EXPECT_EQ(panel().windowsMade(), made) << "resized and moved, not made again";
+    EXPECT_EQ(window->contentView()->frame(), (platform::GraphicsRect{0, 0, 229, 60}));
+    EXPECT_EQ(shown->view, nullptr) << "the first object took its view back";
+    ASSERT_EQ(window->contentView()->subviews().size(), 2u) << "the strip and the new view alone";
+    EXPECT_EQ(window->contentView()->subviews()[1], other->view);
 }
 
 TEST_F(MiniPanel, TheSameObjectComesForwardADifferentArgumentReconnectsAndOthersAreRefused) {
@@ -117,6 +132,24 @@ TEST_F(MiniPanel, TheCloseBoxDisconnectsTheObjectAndTheNextOneGetsANewWindow) {
     KRMiniPanel::closeMiniView();
     EXPECT_FALSE(panel().isOpen());
     EXPECT_EQ(shown->disconnects, 2);
+}
+
+TEST_F(MiniPanel, EscapeClosesThePanelUnlessAFieldIsBeingEdited) {
+    auto field = std::make_shared<platform::TextField>();
+    shown->width = 100;
+    KRMiniPanel::connectToInput(shown.get(), {});
+    auto window = panel().miniWindow();
+    shown->view->addSubview(field);
+    window->makeFirstResponder(field.get());
+    field->typeText("12");
+    const platform::Event escape = platform::Event::key(platform::KeyCode::kEscape, 0, "\x1b");
+    window->sendEvent(escape);
+    EXPECT_TRUE(panel().isOpen()) << "the field being edited takes Escape";
+    field->enter("12");
+    window->sendEvent(escape);
+    EXPECT_FALSE(panel().isOpen());
+    EXPECT_TRUE(window->isClosed());
+    EXPECT_EQ(shown->disconnects, 1);
 }
 
 TEST_F(MiniPanel, UndoInThePanelIsTheShownObjectsDocumentsUndo) {

@@ -24,7 +24,7 @@ struct RecordingCommand : KRCommandViewCommand {
         ++built;
         if (!buildsView) return nullptr;
         auto v = std::make_shared<platform::View>();
-        v->setFrame({0, 0, 200, 37});  // the row resets it to the remembered height
+        v->setFrame({0, 0, 200, builtHeight});  // a lower one the row sets to the remembered height
         last = v;
         return v;
     }
@@ -40,6 +40,7 @@ struct RecordingCommand : KRCommandViewCommand {
     void recalculateKeyViewLoop() override { ++keyLoops; }
 
     bool buildsView = true;
+    double builtHeight = 37;
     int built = 0, disconnected = 0, opened = 0, closed = 0, keyLoops = 0;
     std::shared_ptr<platform::View> last;
     std::string calls;
@@ -143,6 +144,23 @@ TEST(KRCommandView, OpeningAndClosingTwiceGivesBackTheSameHeightsAndRebuildsTheS
     // Opening an open box or closing a closed one does nothing.
     box.view->open();
     EXPECT_EQ(box.command.opened, 2);
+}
+
+// A kind's panel taller than the placeholder is shown whole: the box grows
+// by the difference, and closing and opening again keeps it.
+TEST(KRCommandView, APanelTallerThanThePlaceholderGrowsTheBox) {
+    Box box;
+    VQViewList list;
+    list.addSubview(box.view);
+    box.command.builtHeight = 160;
+    for (int round = 0; round < 2; ++round) {
+        box.view->setOpen(false);
+        EXPECT_EQ(box.view->height(), 28);
+        box.view->setOpen(true);
+        ASSERT_TRUE(box.view->viewToToggle());
+        EXPECT_EQ(box.view->viewToToggle()->height(), 160);
+        EXPECT_EQ(box.view->height(), 28 + 160) << "round " << round;
+    }
 }
 
 TEST(KRCommandView, ClosingAdoptsAHeightTheUserGave) {

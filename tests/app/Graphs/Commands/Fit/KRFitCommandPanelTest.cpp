@@ -113,6 +113,47 @@ TEST_F(KRFitCommandPanelTest, FunctionTextsShowTheFitWithTheChosenDigits) {
     EXPECT_EQ(none->panel()->functionOutput->stringValue(), "");
 }
 
+// The row opened shows the fitted function as a readout above the settings'
+// lines, inside the area the row gives its settings.
+TEST_F(KRFitCommandPanelTest, TheOpenedRowShowsTheFittedFunctionAboveTheSettings) {
+    const auto c = fit({1, 2, 3, 4}, {3, 5, 7, 9});
+    const std::shared_ptr<platform::View> area = c->insideToggleView();
+    ASSERT_TRUE(area);
+    c->updateViewIfNeeded();
+    const KRFitCommand::Panel& p = *c->panel();
+    EXPECT_EQ(p.functionOutput->superview(), area.get());
+    EXPECT_NE(p.functionOutput->stringValue().find('2'), std::string::npos) << p.functionOutput->stringValue();
+    EXPECT_FALSE(p.functionOutput->isEditable());
+    double readoutAt = -1, highestLine = -1;
+    for (const auto& view : area->subviews()) {
+        const platform::GraphicsRect at = view->frame();
+        EXPECT_GE(at.y, 0);
+        EXPECT_LE(at.y + at.height, area->height());
+        auto* label = dynamic_cast<platform::TextField*>(view.get());
+        if (!label || label->isEditable() || view == p.functionOutput || view == p.arbitraryFunctionOutput) continue;
+        if (label->stringValue() == "Fitted Function") readoutAt = at.y;
+        else if (label->stringValue() != "Fitted Expression") highestLine = std::max(highestLine, at.y);
+    }
+    EXPECT_GT(readoutAt, highestLine) << "the readout leads the settings";
+    EXPECT_GT(highestLine, 0) << "the settings have their lines";
+}
+
+// The row's box, opened, gives its settings area the panel's whole height:
+// the readouts and every line lie inside it.
+TEST_F(KRFitCommandPanelTest, TheOpenedBoxHoldsTheReadoutsAndEveryLine) {
+    const auto c = fit({1, 2, 3, 4}, {3, 5, 7, 9});
+    ASSERT_TRUE(c->containingListView());
+    c->setOpen(true);
+    ASSERT_TRUE(c->panel());
+    const platform::View& area = *c->panel()->main;
+    ASSERT_NE(area.superview(), nullptr) << "the box shows the panel";
+    ASSERT_FALSE(area.subviews().empty());
+    for (const auto& view : area.subviews()) {
+        EXPECT_GE(view->frame().y, 0);
+        EXPECT_LE(view->frame().y + view->frame().height, area.height());
+    }
+}
+
 TEST_F(KRFitCommandPanelTest, TheIconShowsTheModelTheBandAndCappedLineWidths) {
     const auto c = fit({1, 2, 3}, {1, 2, 3});
     c->lineStyle().lineWidthController()->setNumberStringRecordUndo("9", false);

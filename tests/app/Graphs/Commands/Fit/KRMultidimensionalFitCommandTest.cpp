@@ -5,6 +5,7 @@
 
 #include "app/Settings/InputControllers/KRMenuInputController.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -17,8 +18,11 @@
 #include "app/Graphs/Commands/Fit/KRMultidimensionalFitCommandSingleLine.h"
 #include "app/Graphs/Graph/KRCommandRegistry.h"
 #include "app/Settings/InputControllers/KRButtonInputController.h"
+#include "platform/UI/Button.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "platform/UI/Application.h"
+#include "platform/UI/TextField.h"
+#include "platform/UI/View.h"
 #include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
 #include "tests/app/Graphs/Commands/Fit/KRFitCommandTestSupport.h"
 #include "tests/app/Graphs/Commands/Fit/KRMultidimensionalFitTestSupport.h"
@@ -62,6 +66,31 @@ TEST_F(KRMultidimensionalFitCommandTest, ANewCommandHasOneDrawnRowAndStoresIt) {
     EXPECT_EQ(command->changeParameterName("\u03C3"), "RMSE");
     EXPECT_EQ(command->changeParameterName("s for residual"), "RMSE");
     EXPECT_EQ(command->changeParameterName("R\u00B2"), "R\u00B2");
+}
+
+// The row opened shows the fit's settings, each named on a line with its
+// control, inside the panel the row gives the settings area.
+TEST_F(KRMultidimensionalFitCommandTest, TheOpenedRowShowsEverySettingOnALine) {
+    auto command = add();
+    const std::shared_ptr<platform::View> area = command->insideToggleView();
+    ASSERT_TRUE(area);
+    std::vector<std::string> names;
+    std::vector<const platform::View*> pending{area.get()};
+    while (!pending.empty()) {
+        const platform::View* view = pending.back();
+        pending.pop_back();
+        for (const auto& sub : view->subviews()) {
+            pending.push_back(sub.get());
+            auto* label = dynamic_cast<platform::TextField*>(sub.get());
+            if (!label || label->isEditable()) continue;
+            names.push_back(label->stringValue());
+            const platform::GraphicsRect at = view->convertRectToView(sub->frame(), area.get());
+            EXPECT_GE(at.y, 0) << label->stringValue() << " lies below the panel";
+            EXPECT_LE(at.y + at.height, area->height()) << label->stringValue() << " lies above the panel";
+        }
+    }
+    for (const char* name : {"Y Column", "Fit Type", "Line Style", "Data Point Style", "Weight", "Mask"})
+        EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name << " has no line";
 }
 
 // Stored rows and constants read back; a drawn position out of range or of
@@ -147,6 +176,41 @@ TEST_F(KRMultidimensionalFitCommandTest, RowsAreNamedAddedAndRemovedAsTheUserExp
     EXPECT_EQ(command->whichIsSelected(), 0);
     EXPECT_TRUE(command->rows()[0]->isSelected());
     EXPECT_FALSE(command->rows()[1]->isSelected());
+}
+
+// The row's buttons as the user clicks them: "+" adds a row, the new row's
+// radio makes it the drawn one (the first row's radio off, its "−" enabled),
+// a click on the drawn row's radio leaves it drawn and records nothing.
+TEST_F(KRMultidimensionalFitCommandTest, TheRowsRadioButtonsChooseTheDrawnRow) {
+    auto command = add();
+    command->rows()[0]->containingView();
+    const std::shared_ptr<platform::Button>& first = command->rows()[0]->radioButton();
+    ASSERT_TRUE(first && first->isRadio());
+    ASSERT_TRUE(command->rows()[0]->text().field());
+    EXPECT_EQ(command->rows()[0]->text().field()->stringValue(), "x1");
+    EXPECT_EQ(first->state(), platform::Button::kOn);
+    EXPECT_FALSE(command->rows()[0]->minusButton()->isEnabled());
+    command->rows()[0]->plusButton()->click();
+    ASSERT_EQ(command->rows().size(), 2u);
+    command->rows()[1]->containingView();
+    const std::shared_ptr<platform::Button>& second = command->rows()[1]->radioButton();
+    EXPECT_EQ(second->state(), platform::Button::kOff);
+
+    second->click();
+    EXPECT_EQ(command->whichIsSelected(), 1);
+    EXPECT_EQ(first->state(), platform::Button::kOff);
+    EXPECT_TRUE(command->rows()[0]->minusButton()->isEnabled());
+    EXPECT_EQ(second->state(), platform::Button::kOn);
+    EXPECT_FALSE(command->rows()[1]->minusButton()->isEnabled());
+
+    // Nothing recorded for the second click: one undo brings the first row back.
+    second->click();
+    EXPECT_EQ(command->whichIsSelected(), 1);
+    EXPECT_EQ(second->state(), platform::Button::kOn);
+    doc.undo.undo();
+    EXPECT_EQ(command->whichIsSelected(), 0);
+    EXPECT_EQ(first->state(), platform::Button::kOn);
+    EXPECT_EQ(second->state(), platform::Button::kOff);
 }
 
 // Tags 1 and 2, plain and with weights, against lm (weights = w^2); R², RMSE

@@ -6,12 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <tuple>
 
 #include "app/Graphs/Commands/KRSingleAxisCommand.h"
 #include "app/Settings/InputControllers/KRButtonInputController.h"
 #include "app/Settings/InputControllers/KRMiniPanel.h"
 #include "app/Foundation/Utilities/KRAmbrelScratch.h"
+#include "platform/UI/MenuPictures.h"
 #include "platform/UI/PopUpButton.h"
+#include "platform/UI/Slider.h"
+#include "platform/UI/TextField.h"
 #include "platform/Pasteboard/Pasteboard.h"
 #include "shared/Inputs/VQNumberFormatter.h"
 #include "tests/app/Graphs/Commands/Histogram/KRHistogramCommandTestSupport.h"
@@ -323,6 +327,9 @@ TEST_F(HistogramInteraction, BarTypeMenuShowsPictures) {
     EXPECT_EQ(menu.items()[1]->title(), "");
     EXPECT_EQ(menu.items()[1]->imageName(), KRHistogramCommand::barTypeImageName(KRHistogramCommand::kSteps));
     EXPECT_EQ(menu.items()[3]->title(), "no tag");
+    EXPECT_EQ(platform::MenuPictures::size(KRHistogramCommand::barTypeImageName(KRHistogramCommand::kSteps)),
+              (platform::GraphicsSize{20, 14}))
+        << "the display draws it by its name";
     // One picture per tag, shared, inside the 20 x 14 rectangle.
     auto steps = KRHistogramCommand::barTypePicture(KRHistogramCommand::kSteps);
     ASSERT_TRUE(steps);
@@ -356,6 +363,23 @@ TEST_F(HistogramInteraction, DoubleClickOnTheLineOpensTheMiniPanel) {
     const auto& items = command->miniViews()->barType->menu()->items();
     ASSERT_FALSE(items.empty());
     EXPECT_EQ(items[0]->imageName(), KRHistogramCommand::barTypeImageName(items[0]->tag()));
+    // The step size, the kernel width's slider and its field share a line: the tab shows one.
+    const KRHistogramCommand::MiniViews& mini = *command->miniViews();
+    auto shown = [&] {
+        return std::tuple{!mini.stepSize->isHidden(), !mini.widthSlider->isHidden(), !mini.widthField->isHidden()};
+    };
+    EXPECT_EQ(shown(), std::tuple(true, false, false));
+    for (const platform::View* control : std::initializer_list<const platform::View*>{
+             mini.lineStyle.get(), mini.barType.get(), mini.stepSize.get(), mini.widthSlider.get()})
+        EXPECT_TRUE(control->isDescendantOf(mini.view.get()));
+    // The step field is the setting's: it shows the step and takes an entry.
+    EXPECT_EQ(mini.stepSize->stringValue(), "1");
+    mini.stepSize->enter("0.5");
+    EXPECT_EQ(command->stepSize().currentString(), "0.5");
+    setTag(command->barType(), KRHistogramCommand::kSmooth);
+    EXPECT_EQ(shown(), std::tuple(false, true, false));
+    setTag(command->widthOption(), 2);
+    EXPECT_EQ(shown(), std::tuple(false, false, true));
     command->disconnectFromMiniView();
     EXPECT_FALSE(command->miniViews());
     KRMiniPanel::resetForTesting();

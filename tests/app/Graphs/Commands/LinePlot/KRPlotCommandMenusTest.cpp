@@ -9,6 +9,8 @@
 #include "app/Settings/InputControllers/KRTokenInputController.h"
 #include "app/Foundation/Utilities/KRAmbrelScratch.h"
 #include "platform/UI/Menu.h"
+#include "platform/UI/PopUpButton.h"
+#include "platform/UI/TextField.h"
 #include "platform/UI/View.h"
 #include "tests/app/Graphs/Commands/LinePlot/KRPlotCommandTestSupport.h"
 
@@ -211,6 +213,7 @@ TEST_F(Menus, TheMiniPanelShowsTheMarkerControlsByMarker) {
     KRMiniPanel* panel = KRMiniPanel::sharedPanel();
     ASSERT_TRUE(panel && panel->isOpen());
     EXPECT_EQ(panel->miniWindow()->orderedFrontCount(), 1) << "the panel is made the key window";
+    EXPECT_TRUE(panel->miniWindow()->isVisible()) << "in front, for a display to show";
     EXPECT_EQ(panel->miniWindow()->title(), "Line and Point style");
     struct Case {
         int32_t tag;
@@ -223,6 +226,25 @@ TEST_F(Menus, TheMiniPanelShowsTheMarkerControlsByMarker) {
         EXPECT_EQ(plot->miniViews()->inlinedPointStyle->isHidden(), c.markersHidden) << c.tag;
         EXPECT_EQ(plot->miniViews()->pointColor->isHidden(), c.fillHidden) << c.tag;
     }
+    // The controls are laid out in the compact view the panel shows, and the
+    // size field is the setting's: it shows the size and takes an entry as
+    // one undo step.
+    const KRLineAndPointMiniViews& mini = *plot->miniViews();
+    EXPECT_GT(mini.view->width(), 0);
+    EXPECT_GT(mini.view->height(), 0);
+    EXPECT_EQ(panel->miniWindow()->contentSize().height, mini.view->height());
+    for (const platform::View* control : std::initializer_list<const platform::View*>{
+             mini.lineType.get(), mini.pointType.get(), mini.pointSize.get(), mini.pointColor.get()})
+        EXPECT_TRUE(control->isDescendantOf(mini.view.get()));
+    EXPECT_TRUE(mini.pointSize->isDescendantOf(mini.inlinedPointStyle.get()));
+    EXPECT_FALSE(mini.pointType->isDescendantOf(mini.inlinedPointStyle.get())) << "no marker still lets one be picked";
+    EXPECT_EQ(mini.pointSize->stringValue(), plot->pointSize().currentString());
+    const size_t steps = doc.undo.undoCount();
+    mini.pointSize->enter("9");
+    EXPECT_EQ(plot->pointSize().currentString(), "9");
+    EXPECT_EQ(doc.undo.undoCount(), steps + 1);
+    doc.undo.undo();
+    EXPECT_NE(plot->pointSize().currentString(), "9");
     EXPECT_FALSE(plot->handleDoubleClickAtScale({200, 250}, 1)) << "a miss";
     plot->disconnectFromMiniView();
     EXPECT_FALSE(plot->miniViews());

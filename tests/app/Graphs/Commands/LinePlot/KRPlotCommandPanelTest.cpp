@@ -84,6 +84,29 @@ TEST_F(Panel, ThePanelLeadsWithTheColumnLineAndMarkerSettings) {
     EXPECT_EQ(command->pointSize().view()->superview(), inside.get());
 }
 
+TEST_F(Panel, EverySettingOfTheFoldOutPartHasItsLineInsideTheArea) {
+    const std::shared_ptr<platform::View>& inside = views().inside;
+    ASSERT_TRUE(inside);
+    std::vector<std::string> names;
+    for (const auto& view : inside->subviews())
+        if (auto* label = dynamic_cast<platform::TextField*>(view.get()); label && !label->isEditable()) {
+            names.push_back(label->stringValue());
+            EXPECT_GE(view->frame().y, 0) << label->stringValue() << " lies below the area";
+            EXPECT_LE(view->frame().y + view->frame().height, inside->height()) << label->stringValue();
+        }
+    for (const char* name : {"Error Style", "Fill", "Mask", "Labels", "Legend"})
+        EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name << " has no line";
+    // Each of those lines has its control beside its name.
+    for (const auto& view : inside->subviews()) {
+        auto* label = dynamic_cast<platform::TextField*>(view.get());
+        if (!label || label->isEditable() || label->stringValue() != "Error Style") continue;
+        const bool beside = std::any_of(inside->subviews().begin(), inside->subviews().end(), [&](const auto& other) {
+            return other != view && other->frame().y == view->frame().y && other->frame().x > view->frame().x;
+        });
+        EXPECT_TRUE(beside) << "the error style's line has no control";
+    }
+}
+
 TEST_F(Panel, TheErrorViewsFoldAwayWithTheirHeight) {
     const double shown = KRPlotCommand::kInsideHeight;
     ASSERT_TRUE(views().errorView);

@@ -1,5 +1,7 @@
 #include "app/Graphs/Commands/Markers/KRPointsMarkers.h"
+#include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/UI/Menu.h"
+#include "platform/UI/MenuPictures.h"
 #include "tests/app/Graphs/Commands/Markers/KRPointsMarkersTestSupport.h"
 
 using namespace markers_test;
@@ -44,6 +46,23 @@ TEST(KRPointsMarkersMenu, PicturesReplaceTitles) {
     EXPECT_EQ(a->items()[2]->imageName(), KRPointsMarkers::menuImageName(2));
     EXPECT_EQ(a->items()[4]->title(), "");  // nothing drawn, the title goes all the same
     EXPECT_EQ(b->items()[2]->imageName(), a->items()[2]->imageName());
+    // The display draws the picture by its name: the circle's ink inside its 12 x 12 box.
+    EXPECT_EQ(platform::MenuPictures::size(KRPointsMarkers::menuImageName(2)), (platform::GraphicsSize{12, 12}));
+    auto bitmap = platform::GraphicsContext::createBitmap(24, 24, 24, 24);
+    ASSERT_TRUE(bitmap);
+    ASSERT_TRUE(platform::MenuPictures::draw(*bitmap, KRPointsMarkers::menuImageName(2), {6, 6, 12, 12}));
+    const auto pixels = bitmap->drawnPixels();
+    ASSERT_TRUE(pixels);
+    int inked = 0, outside = 0;
+    for (int y = 0; y < pixels->height; ++y)
+        for (int x = 0; x < pixels->width; ++x) {
+            const bool ink = pixels->data[y * pixels->stride + 4 * x + 3] > 128;
+            inked += ink;
+            outside += ink && (x < 5 || x > 18 || y < 5 || y > 18);
+        }
+    EXPECT_GT(inked, 10);
+    EXPECT_EQ(outside, 0);
+    EXPECT_FALSE(platform::MenuPictures::size(KRPointsMarkers::menuImageName(1))) << "No Point keeps its title";
     EXPECT_EQ(KRPointsMarkers::menuImageForType(2), KRPointsMarkers::menuImageForType(2));  // one picture per process
 
     // The circle sits at (6, 6), the female symbol's circle at (6, 8).
