@@ -434,11 +434,12 @@ def gallery_import(display):
 
 def menu_rows(image, x, y):
     """The rows of text of a menu shown below the point (x, y): the lines of
-    dark ink inside its light background (separators are lighter)."""
+    dark ink inside its light background (separators are lighter), at least
+    as tall as a small letter (the menu's frame at its foot is thinner)."""
     region = image[y + 10:y + 320, x - 95:x + 95]
     ink = (region.sum(axis=2) < 3 * 120).sum(axis=1)
     light = (region.min(axis=2) > 230).sum(axis=1)
-    return [(y + 10 + a, y + 10 + b) for a, b in screens.runs((ink > 0) & (light > 100), 4)]
+    return [(y + 10 + a, y + 10 + b) for a, b in screens.runs((ink > 0) & (light > 100), 4) if b - a >= 5]
 
 
 def curator_choice(display, gallery, item, name):

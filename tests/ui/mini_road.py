@@ -29,7 +29,7 @@ import numpy as np
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from display import Display  # noqa: E402
 import screens  # noqa: E402
-from screens import (SELECTION, SETTING_LINE, all_windows, changed_pixels, check, choose, command_rows,  # noqa: E402
+from screens import (SETTING_LINE, all_windows, changed_pixels, check, choose, command_rows,  # noqa: E402
                      log_faults, pick_from_pop_up, shot, shot_until)
 
 PROGRAM = screens.road_arguments()
@@ -100,15 +100,7 @@ def new_graph_with(display, command_row, name):
 def open_row(display, row, name):
     """Selects the row and opens it by its triangle: a function giving the
     middle of the control of its setting lines (from 0)."""
-    display.click((row[0] + row[2]) // 2, (row[1] + row[3]) // 2)
-    display.settle(0.8)
-    before, _ = shot(display, name + "-selected")
-    display.click(row[0] + 12, row[1] + 14)
-    opened = shot_until(display, name + "-opened",
-                        lambda i: changed_pixels(before, i, (row[0], row[3], row[2], row[3] + 150)) > 1500, 10)
-    marks = np.where((np.abs(opened[110:, row[0] + 100] - SELECTION).sum(axis=1) < 30))[0]
-    check(len(marks) > 0, "the opened row is not to be seen")
-    top = 110 + int(marks[0])
+    top = screens.open_command_row(display, row, name)
     return lambda n: (row[0] + 230, top + 39 + n * SETTING_LINE)
 
 

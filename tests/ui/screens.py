@@ -162,32 +162,25 @@ X_LINE, Y_LINE = 11, 12
 
 def pick_from_pop_up(display, name, at, item):
     """Clicks the pop-up button at the point and the item (from 0) among the
-    lines of text of the menu shown below it."""
+    titled rows of the menu that opens (a row that shows only the check mark
+    of an item without a title is not counted)."""
     x, y = at
-
-    def menu_lines(image):
-        column = image[y + 8:y + 400, x - 60:x + 30]
-        ink = column.sum(axis=2) < 3 * 150
-        inside = (column.min(axis=2) > 230).sum(axis=1) > 25
-        if not inside.any():
-            return []
-        # Not the menu's edges: columns dark the whole way down the menu.
-        ink[:, ink[inside].mean(axis=0) > 0.5] = False
-        lines = runs((ink.sum(axis=1) > 0) & inside, 4)
-        if not lines:
-            return []
-        # The labels begin in one column (most lines' first ink); a line with
-        # nothing from there on is the check mark of an item without a title.
-        firsts = [int(np.where(ink[a:b].any(axis=0))[0][0]) for a, b in lines]
-        label = sorted(firsts)[len(firsts) // 2]
-        return [(a, b) for a, b in lines if ink[a:b, label + 2:].any()]
-
+    before = all_windows(display)
     display.click(x, y)
+    lines, label = [], x
     # The program may still be drawing after the last choice when the click comes.
-    lines = menu_lines(shot_until(display, name, lambda i: len(menu_lines(i)) > item, 10))
+    for _ in range(10):
+        image, (_, _, right, _), rows = popup_rows(display, before, name)
+        # The titles begin in one column: most rows' first ink.
+        label = sorted(first for _, _, first in rows)[len(rows) // 2] if rows else x
+        dark = image.sum(axis=2) < 3 * 170
+        lines = [(a, b) for a, b, _ in rows if dark[a:b, label + 2:right].any()]
+        if len(lines) > item:
+            break
+        display.settle(0.5)
     check(len(lines) > item, f"the pop-up menu shows {len(lines)} items, not more than {item} ({name})")
     a, b = lines[item]
-    display.click(x - 20, y + 8 + (a + b) // 2)
+    display.click(label + 8, (a + b) // 2)
     display.settle(1.0)
 
 
@@ -510,3 +503,17 @@ def run_step(step, display_class):
                 pass
         display.close()
     return fault, log
+
+
+def open_command_row(display, row, name):
+    """Selects the row by a click and opens it by its triangle: where its top
+    is once it has been scrolled into sight."""
+    display.click((row[0] + row[2]) // 2, (row[1] + row[3]) // 2)
+    display.settle(0.8)
+    before, _ = shot(display, name + "-selected")
+    display.click(row[0] + 12, row[1] + 14)
+    opened = shot_until(display, name + "-opened",
+                        lambda i: changed_pixels(before, i, (row[0], row[3], row[2], row[3] + 150)) > 1500, 10)
+    marks = np.where((np.abs(opened[110:, row[0] + 100] - SELECTION).sum(axis=1) < 30))[0]
+    check(len(marks) > 0, "the opened row is not to be seen")
+    return 110 + int(marks[0])

@@ -33,7 +33,7 @@ import numpy as np
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from display import Display  # noqa: E402
 import screens  # noqa: E402
-from screens import (SELECTION, SETTING_LINE, all_windows, changed_pixels, check, choose,  # noqa: E402
+from screens import (SETTING_LINE, all_windows, changed_pixels, check, choose,  # noqa: E402
                      choose_points_columns, command_rows, dark_pixels, new_window, pick_from_pop_up, shot,
                      shot_until, thumbnails)
 
@@ -187,10 +187,12 @@ def marker_size(display, at, box, drawn):
     check(changed_pixels(typed, pasted, field) < 10, "Ctrl+V did not bring the 12 back")
     check(changed_pixels(drawn, pasted, box) < 50, "the graph changed before the edit ended")
     display.key("Return")
-    shot_until(display, "s07-size-entered", lambda i: ink(i, box) > ink(drawn, box) * 1.3)
+    # The box holds the axes' numbers too, and the larger circles cover each
+    # other: a fifth more ink is well above what a redraw of the same size moves.
+    shot_until(display, "s07-size-entered", lambda i: ink(i, box) > ink(drawn, box) * 1.2)
     display.settle(0.5)
     bigger, _ = shot(display, "s07-size-entered")  # once the graph is drawn whole
-    check(ink(bigger, box) > ink(drawn, box) * 1.3,
+    check(ink(bigger, box) > ink(drawn, box) * 1.2,
           f"the markers did not grow: ink {ink(drawn, box)} before, {ink(bigger, box)} after")
 
     def same(image, reference):
@@ -404,20 +406,6 @@ def points_settings(display, line, box, saved):
     check(undone.get("Point Marker Scheme") == after.get("Point Marker Scheme"), "Ctrl+Z took more than the font back")
 
 
-def open_row(display, row, name):
-    """Selects the row by a click and opens it by its triangle: where its top
-    is once it has been scrolled into sight."""
-    display.click((row[0] + row[2]) // 2, (row[1] + row[3]) // 2)
-    display.settle(0.8)
-    before, _ = shot(display, name + "-selected")
-    display.click(row[0] + 12, row[1] + 14)
-    opened = shot_until(display, name + "-opened",
-                        lambda i: changed_pixels(before, i, (row[0], row[3], row[2], row[3] + 150)) > 1500, 10)
-    marks = np.where((np.abs(opened[110:, row[0] + 100] - SELECTION).sum(axis=1) < 30))[0]
-    check(len(marks) > 0, "the opened row is not to be seen")
-    return 110 + int(marks[0])
-
-
 def plot_line_style(display, at, box, both, saved):
     """The line plot's line style picked from its pop-up: No Line, the line
     goes from the graph and the saved document holds no line; Ctrl+Z brings
@@ -455,7 +443,7 @@ def line_plot(display, closed, w, h, box, saved):
     check(len(command_rows(redone, w, h)) == listed + 1, "Shift+Ctrl+Z did not bring the line plot back")
     # Its X and Y columns chosen in its settings: the line joins the points.
     row = command_rows(redone, w, h)[-1]
-    top = open_row(display, row, "s18-plot")
+    top = screens.open_command_row(display, row, "s18-plot")
 
     def line(n):
         return (row[0] + 230, top + 39 + n * SETTING_LINE)
@@ -586,7 +574,7 @@ def rotation_and_axis(display, saved, listed):
     check(len(rows) >= listed + 2, f"the reopened graph lists {len(rows)} commands")
     row = rows[-2]
     box = graph_box(w, rows[0][1])
-    top = open_row(display, row, "s29-points")
+    top = screens.open_command_row(display, row, "s29-points")
     shot(display, "s30-points-opened")
     scrolled = 0
 
@@ -643,7 +631,7 @@ def extra_axis_format(display, saved, w, h, box):
     rows = command_rows(added, w, h)
     check(len(rows) == len(listed) + 1, "the extra axis has no row")
     drawn = shot_until(display, "s38a-extra-axis-drawn", lambda i: changed_pixels(added, i, box) == 0, 5)
-    top = open_row(display, rows[-1], "s39-extra-axis")
+    top = screens.open_command_row(display, rows[-1], "s39-extra-axis")
     at = (rows[-1][0] + 230, top + 39 + AUTOMATIC_FORMAT_LINE * SETTING_LINE)
     shown, _ = shot(display, "s40-format-before")
     check(changed_pixels(drawn, shown, box) < 30, "opening the extra axis's row changed the graph")

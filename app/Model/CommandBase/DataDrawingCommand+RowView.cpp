@@ -305,9 +305,16 @@ double DataDrawingCommand::addSettingLines(platform::View& area, const std::vect
             control->setFrame({controlAt, y + 2, width - controlAt - 10, kSettingLineHeight - 4});
             control->setAutoresizingMask(kTop);
             area.addSubview(control);
+            lineNames_.emplace_back(label, control);
         }
     }
+    showLineNamesOfShownControls();
     return y;
+}
+
+void DataDrawingCommand::showLineNamesOfShownControls() {
+    std::erase_if(lineNames_, [](const auto& line) { return line.first.expired() || line.second.expired(); });
+    for (const auto& [name, control] : lineNames_) name.lock()->setHidden(control.lock()->isHidden());
 }
 
 std::shared_ptr<platform::View> DataDrawingCommand::settingControl(const std::string& name) {

@@ -573,8 +573,13 @@ protected:
     // control (settingControl), the fields linked in a key-view chain in
     // their order; answers the y of the last line's bottom edge.
     double addSettingLines(platform::View& area, const std::vector<std::string>& names, double top);
+    // A line's name is shown only while its control is: a kind that hides a
+    // control (a fill colour for a marker that takes none) calls this after.
+    void showLineNamesOfShownControls();
 
 private:
+    // The names and controls of the lines last added, for the above.
+    std::vector<std::pair<std::weak_ptr<platform::View>, std::weak_ptr<platform::View>>> lineNames_;
     // The row goes: its views, which the list may still hold, keep no way
     // back to the command (box, tool tips, targets).
     void releaseRow();

@@ -219,14 +219,16 @@ std::shared_ptr<platform::View> heldOrNew(const Held& held, Connect connect) {
 }
 
 std::shared_ptr<platform::View> menuControl(KRMenuInputController& menu) {
-    if (const std::shared_ptr<platform::PopUpButton>& held = menu.popUpMenu())
-        return held->numberOfItems() > 0 ? unshown(held) : storedChoice(menu);
-    // Without a pop-up the description is the items (an empty one when there is none).
+    const std::shared_ptr<platform::PopUpButton>& held = menu.popUpMenu();
+    if (held && held->numberOfItems() > 0) return unshown(held);
+    // Otherwise the description is the items, put into the held pop-up (a
+    // panel's, still empty) or a new one; without either there is no choice.
     if (menu.currentMenuDescription()->empty()) return storedChoice(menu);
-    auto popUp = std::make_shared<platform::PopUpButton>();
+    std::shared_ptr<platform::PopUpButton> popUp = held ? held : std::make_shared<platform::PopUpButton>();
+    unshown(popUp);
     menu.copyMenuItemsInto(*popUp->menu());
     popUp->selectItemWithTag(menu.whichTagSelected());
-    menu.setPopUpMenu(popUp);
+    if (!held) menu.setPopUpMenu(popUp);
     return popUp;
 }
 

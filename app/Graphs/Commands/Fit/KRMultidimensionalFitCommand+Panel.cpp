@@ -217,6 +217,7 @@ void KRMultidimensionalFitCommand::updatePointStyleVisibility() {
     dataPointFill_->setHidden(!KRPointsMarkers::typeHasFill(data));
     fitPointSize_->setHidden(fit == 1);
     fitPointFill_->setHidden(!KRPointsMarkers::typeHasFill(fit));
+    showLineNamesOfShownControls();
 }
 
 // ---- the parameter table ----

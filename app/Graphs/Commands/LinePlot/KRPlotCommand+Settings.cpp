@@ -27,6 +27,41 @@
 #include "shared/Variables/1D/Plot1D/VQContainerPlot1D.h"
 
 namespace {
+
+// The titles of the menus whose tags alone the drawing reads.
+void giveMenusTheirItems(KRMenuInputController& fillMethod, KRMenuInputController& stepType,
+                         KRMenuInputController& splineType, KRMenuInputController& connectionType,
+                         KRMenuInputController& lineJoin, KRMenuInputController& legendPosition,
+                         KRMenuInputController& sparsify) {
+    const KRMenuEntry sep = KRMenuEntry::separator();
+    static const auto fills = KRMenuOf({{"Fill to Column", 1}, {"Only Where Above", 2}, {"Only Where Below", 3}, sep,
+                                        {"Fill Across to Column", 11}, {"Only Where Right", 12}, {"Only Where Left", 13}});
+    static const auto steps = KRMenuOf({{"Across, Then Up", 1}, {"Up, Then Across", 2}, {"Centred", 3}});
+    static const auto splines = KRMenuOf({{"Natural", 1}, {"Approximated Ends", 2}});
+    static const auto connections =
+        KRMenuOf({{"Consecutive Points", 1}, {"Only Where X Increases", 2}, {"Only Where X Decreases", 3}});
+    static const auto joins = KRMenuOf({{"Mitred", 1}, {"Bevelled", 2}, {"Rounded", 3}});
+    static const auto legend = KRMenuOf({{"In the Legend", 1}, {"Beside the Last Point", 2}});
+    static const auto markers = KRMenuOf({{"Every Point", 1}, {"Every n-th Point", 2}});
+    fillMethod.setSharedMenuDescription(fills);
+    stepType.setSharedMenuDescription(steps);
+    splineType.setSharedMenuDescription(splines);
+    connectionType.setSharedMenuDescription(connections);
+    lineJoin.setSharedMenuDescription(joins);
+    legendPosition.setSharedMenuDescription(legend);
+    sparsify.setSharedMenuDescription(markers);
+}
+
+// The point commands' error styles, and 10: the bars kept in the ranges but not drawn.
+KRMenuDescription errorStyleMenu() {
+    static const KRMenuDescription menu = [] {
+        std::vector<KRMenuEntry> styles = *KRCommandMenus::pointErrorStyleMenu();
+        styles.push_back(KRMenuEntry::separator());
+        styles.push_back({"Ranges Only", 10});
+        return KRMenuOf(std::move(styles));
+    }();
+    return menu;
+}
 std::shared_ptr<KRColumnSelectorController> columnSelector() { return std::make_shared<KRColumnSelectorController>(); }
 std::shared_ptr<KRMenuInputController> menuAt(int32_t tag) { return std::make_shared<KRMenuInputController>(tag); }
 }  // namespace
@@ -148,6 +183,11 @@ void KRPlotCommand::finishConnections() {
     labelBackground_->shouldAllowNoColor();
     labelBackground_->setInitialColorType(-1);
     lineType_->setSharedMenuDescription(KRCommandMenus::connectionsMenu());
+    giveMenusTheirItems(*fillMethod_, *stepType_, *splineType_, *connectionType_, *lineJoin_, *legendPosition_,
+                        *sparsifyPointOption_);
+    errorStyle_->setSharedMenuDescription(errorStyleMenu());
+    errorXType_->setSharedMenuDescription(KRCommandMenus::errorTypeMenu());
+    errorYType_->setSharedMenuDescription(KRCommandMenus::errorTypeMenu());
     xBarRange_ = yBarRange_ = VQBoundingRangeCreateInvalid();
     KRDrawingCommand::finishConnections();
 }

@@ -55,7 +55,8 @@ std::vector<std::string> bareLines(DataDrawingCommand& command, platform::View& 
     std::vector<std::string> bare;
     eachView(settings, [&](platform::View& view) {
         auto* label = dynamic_cast<platform::TextField*>(&view);
-        if (!label || label->isEditable() || !known.count(label->stringValue()) || !label->superview()) return;
+        if (!label || label->isEditable() || label->isHidden() || !known.count(label->stringValue()) || !label->superview())
+            return;
         const double middle = label->frame().y + label->frame().height / 2;
         bool beside = false;
         for (const auto& other : label->superview()->subviews())

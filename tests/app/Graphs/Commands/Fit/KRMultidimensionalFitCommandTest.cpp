@@ -3,13 +3,12 @@
 // scipy's curve_fit (fixtures made by tests/data/fits/make_ndfit_*).
 #include <gtest/gtest.h>
 
-#include "app/Settings/InputControllers/KRMenuInputController.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,6 +17,7 @@
 #include "app/Graphs/Commands/Fit/KRMultidimensionalFitCommandSingleLine.h"
 #include "app/Graphs/Graph/KRCommandRegistry.h"
 #include "app/Settings/InputControllers/KRButtonInputController.h"
+#include "app/Settings/InputControllers/KRMenuInputController.h"
 #include "platform/UI/Button.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "platform/UI/Application.h"
@@ -68,6 +68,22 @@ TEST_F(KRMultidimensionalFitCommandTest, ANewCommandHasOneDrawnRowAndStoresIt) {
     EXPECT_EQ(command->changeParameterName("R\u00B2"), "R\u00B2");
 }
 
+// Each name of a setting line in the area (a label that takes no typing),
+// with the view that holds it.
+template <class Visit>
+void eachLineName(const platform::View& area, Visit visit) {
+    std::vector<const platform::View*> pending{&area};
+    while (!pending.empty()) {
+        const platform::View* view = pending.back();
+        pending.pop_back();
+        for (const auto& sub : view->subviews()) {
+            pending.push_back(sub.get());
+            if (auto* label = dynamic_cast<const platform::TextField*>(sub.get()); label && !label->isEditable())
+                visit(*view, *label);
+        }
+    }
+}
+
 // The row opened shows the fit's settings, each named on a line with its
 // control, inside the panel the row gives the settings area.
 TEST_F(KRMultidimensionalFitCommandTest, TheOpenedRowShowsEverySettingOnALine) {
@@ -75,22 +91,36 @@ TEST_F(KRMultidimensionalFitCommandTest, TheOpenedRowShowsEverySettingOnALine) {
     const std::shared_ptr<platform::View> area = command->insideToggleView();
     ASSERT_TRUE(area);
     std::vector<std::string> names;
-    std::vector<const platform::View*> pending{area.get()};
-    while (!pending.empty()) {
-        const platform::View* view = pending.back();
-        pending.pop_back();
-        for (const auto& sub : view->subviews()) {
-            pending.push_back(sub.get());
-            auto* label = dynamic_cast<platform::TextField*>(sub.get());
-            if (!label || label->isEditable()) continue;
-            names.push_back(label->stringValue());
-            const platform::GraphicsRect at = view->convertRectToView(sub->frame(), area.get());
-            EXPECT_GE(at.y, 0) << label->stringValue() << " lies below the panel";
-            EXPECT_LE(at.y + at.height, area->height()) << label->stringValue() << " lies above the panel";
-        }
-    }
+    eachLineName(*area, [&](const platform::View& view, const platform::TextField& label) {
+        names.push_back(label.stringValue());
+        const platform::GraphicsRect at = view.convertRectToView(label.frame(), area.get());
+        EXPECT_GE(at.y, 0) << label.stringValue() << " lies below the panel";
+        EXPECT_LE(at.y + at.height, area->height()) << label.stringValue() << " lies above the panel";
+    });
     for (const char* name : {"Y Column", "Fit Type", "Line Style", "Data Point Style", "Weight", "Mask"})
         EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name << " has no line";
+}
+
+// A setting's control hidden (a fill colour for a solid marker) takes its
+// line's name along; a marker that takes a fill shows both again.
+TEST_F(KRMultidimensionalFitCommandTest, AHiddenSettingsNameGoesWithItsControl) {
+    auto command = add();
+    const std::shared_ptr<platform::View> area = command->insideToggleView();
+    ASSERT_TRUE(area);
+    const auto nameShown = [&](const std::string& name) {
+        std::optional<bool> shown;
+        eachLineName(*area, [&](const platform::View&, const platform::TextField& label) {
+            if (label.stringValue() == name) shown = !label.isHidden();
+        });
+        EXPECT_TRUE(shown) << name << " has no line";
+        return shown.value_or(false);
+    };
+    auto* style = dynamic_cast<KRMenuInputController*>(command->objectWithName("Data Point Style"));
+    ASSERT_TRUE(style);
+    style->setTagRecordUndo(3, false);  // a solid circle: no fill colour
+    EXPECT_FALSE(nameShown("Data Point Fill"));
+    style->setTagRecordUndo(2, false);  // an open circle takes one
+    EXPECT_TRUE(nameShown("Data Point Fill"));
 }
 
 // Stored rows and constants read back; a drawn position out of range or of
