@@ -34,10 +34,12 @@ KRLineAndPointMiniViews KRLineAndPointMiniViews::connectedTo(KRLineStyleInputCon
     size.connectToMiniField(views.pointSize);
     color.connectToMini(views.pointColor);
     // The line and the marker, then the marker's size and fill, which no marker hides together.
-    using KRMiniPanelLines::line;
-    views.inlinedPointStyle = KRMiniPanelLines::stack({line("Size", views.pointSize), line("Fill", views.pointColor)});
-    views.view = KRMiniPanelLines::stack(
-        {line("Line", views.lineType), line("Marker", views.pointType), views.inlinedPointStyle});
+    // Spelled out: the line style's controller is named line here.
+    using KRMiniPanelLines::stack;
+    views.inlinedPointStyle =
+        stack({KRMiniPanelLines::line("Size", views.pointSize), KRMiniPanelLines::line("Fill", views.pointColor)});
+    views.view = stack({KRMiniPanelLines::line("Line", views.lineType),
+                        KRMiniPanelLines::line("Marker", views.pointType), views.inlinedPointStyle});
     return views;
 }
 
