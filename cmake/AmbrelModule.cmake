@@ -92,6 +92,9 @@ function(ambrel_module name)
   set_property(GLOBAL APPEND PROPERTY AMBREL_MODULES_${layer} ${name})
 
   if(AMBREL_TESTS)
+    if(NOT AMBREL_MODULE_TESTS)
+      ambrel_tests_skipped_by_asan(tsrcs ${tsrcs})
+    endif()
     if(tsrcs)
       add_executable(test_${name} ${tsrcs})
       target_link_libraries(test_${name} PRIVATE ${name} ${M_TEST_DEPS} ambrel_testsupport GTest::gmock)
@@ -108,6 +111,20 @@ function(ambrel_module name)
       endif()
     endif()
   endif()
+endfunction()
+
+# Of the test files given, those that hold a test AddressSanitizer leaves out
+# (one that skips under it, or is compiled only without it): they are what a build
+# without the module tests (AMBREL_MODULE_TESTS off) still runs.
+function(ambrel_tests_skipped_by_asan out)
+  set(kept "")
+  foreach(f IN LISTS ARGN)
+    file(STRINGS ${f} hits REGEX "__SANITIZE_ADDRESS__|__has_feature\\(address_sanitizer\\)" LIMIT_COUNT 1)
+    if(hits)
+      list(APPEND kept ${f})
+    endif()
+  endforeach()
+  set(${out} ${kept} PARENT_SCOPE)
 endfunction()
 
 # Test programs are compiled at -O0 whatever the build type: the code under
