@@ -264,11 +264,15 @@ def choose_points_columns(display, row, list_top, w):
     return top
 
 
-# What the log may hold without a fault: the session bus's own notes, and
-# the note of WebKit's sandboxed web process that it cannot see the tests'
+# What the log may hold without a fault: the session bus's own notes, the
+# note of WebKit's sandboxed web process that it cannot see the tests'
 # font configuration (FONTCONFIG_FILE names a file in the source tree,
-# outside its sandbox): it draws the help pages with the system's fonts.
-HARMLESS = re.compile(r"^dbus-daemon\[|^orphan callback$|^Fontconfig error: Cannot load default config file")
+# outside its sandbox): it draws the help pages with the system's fonts;
+# and WebKit's note that it draws without OpenGL, which the program keeps
+# GDK from opening on a machine without a graphics device (the tests' own).
+HARMLESS = re.compile(r"^dbus-daemon\[|^orphan callback$|^Fontconfig error: Cannot load default config file"
+                      r"|Disabled hardware acceleration because GTK failed to initialize GL: "
+                      r"GL support disabled via GDK_DEBUG")
 FAULT = re.compile(r"CRITICAL|WARNING|ERROR|[Ee]rror|ambrel:|Ambrel:")
 
 
