@@ -312,12 +312,8 @@ double DataDrawingCommand::addSettingLines(platform::View& area, const std::vect
     return y;
 }
 
-void DataDrawingCommand::forgetGoneLines() {
-    std::erase_if(lineNames_, [](const auto& line) { return line.first.expired() || line.second.expired(); });
-}
-
 void DataDrawingCommand::showLineNamesOfShownControls() {
-    forgetGoneLines();
+    std::erase_if(lineNames_, [](const auto& line) { return line.first.expired() || line.second.expired(); });
     for (const auto& [name, control] : lineNames_) name.lock()->setHidden(control.lock()->isHidden());
 }
 

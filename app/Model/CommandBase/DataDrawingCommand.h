@@ -580,7 +580,6 @@ protected:
 private:
     // The names and controls of the lines last added, for the above.
     std::vector<std::pair<std::weak_ptr<platform::View>, std::weak_ptr<platform::View>>> lineNames_;
-    void forgetGoneLines();
     // The row goes: its views, which the list may still hold, keep no way
     // back to the command (box, tool tips, targets).
     void releaseRow();

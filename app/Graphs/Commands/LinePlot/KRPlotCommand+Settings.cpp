@@ -28,30 +28,6 @@
 
 namespace {
 
-// The titles of the menus whose tags alone the drawing reads.
-void giveMenusTheirItems(KRMenuInputController& fillMethod, KRMenuInputController& stepType,
-                         KRMenuInputController& splineType, KRMenuInputController& connectionType,
-                         KRMenuInputController& lineJoin, KRMenuInputController& legendPosition,
-                         KRMenuInputController& sparsify) {
-    const KRMenuEntry sep = KRMenuEntry::separator();
-    static const auto fills = KRMenuOf({{"Fill to Column", 1}, {"Only Where Above", 2}, {"Only Where Below", 3}, sep,
-                                        {"Fill Across to Column", 11}, {"Only Where Right", 12}, {"Only Where Left", 13}});
-    static const auto steps = KRMenuOf({{"Across, Then Up", 1}, {"Up, Then Across", 2}, {"Centred", 3}});
-    static const auto splines = KRMenuOf({{"Natural", 1}, {"Approximated Ends", 2}});
-    static const auto connections =
-        KRMenuOf({{"Consecutive Points", 1}, {"Only Where X Increases", 2}, {"Only Where X Decreases", 3}});
-    static const auto joins = KRMenuOf({{"Mitred", 1}, {"Bevelled", 2}, {"Rounded", 3}});
-    static const auto legend = KRMenuOf({{"In the Legend", 1}, {"Beside the Last Point", 2}});
-    static const auto markers = KRMenuOf({{"Every Point", 1}, {"Every n-th Point", 2}});
-    fillMethod.setSharedMenuDescription(fills);
-    stepType.setSharedMenuDescription(steps);
-    splineType.setSharedMenuDescription(splines);
-    connectionType.setSharedMenuDescription(connections);
-    lineJoin.setSharedMenuDescription(joins);
-    legendPosition.setSharedMenuDescription(legend);
-    sparsify.setSharedMenuDescription(markers);
-}
-
 // The point commands' error styles, and 10: the bars kept in the ranges but not drawn.
 KRMenuDescription errorStyleMenu() {
     static const KRMenuDescription menu = [] {
@@ -183,11 +159,24 @@ void KRPlotCommand::finishConnections() {
     labelBackground_->shouldAllowNoColor();
     labelBackground_->setInitialColorType(-1);
     lineType_->setSharedMenuDescription(KRCommandMenus::connectionsMenu());
-    giveMenusTheirItems(*fillMethod_, *stepType_, *splineType_, *connectionType_, *lineJoin_, *legendPosition_,
-                        *sparsifyPointOption_);
-    errorStyle_->setSharedMenuDescription(errorStyleMenu());
-    errorXType_->setSharedMenuDescription(KRCommandMenus::errorTypeMenu());
-    errorYType_->setSharedMenuDescription(KRCommandMenus::errorTypeMenu());
+    // The titles of the menus whose tags alone the drawing reads.
+    const KRMenuEntry sep = KRMenuEntry::separator();
+    static const std::pair<std::shared_ptr<KRMenuInputController> KRPlotCommand::*, KRMenuDescription> menus[] = {
+        {&KRPlotCommand::fillMethod_,
+         KRMenuOf({{"Fill to Column", 1}, {"Only Where Above", 2}, {"Only Where Below", 3}, sep,
+                   {"Fill Across to Column", 11}, {"Only Where Right", 12}, {"Only Where Left", 13}})},
+        {&KRPlotCommand::stepType_, KRMenuOf({{"Across, Then Up", 1}, {"Up, Then Across", 2}, {"Centred", 3}})},
+        {&KRPlotCommand::splineType_, KRMenuOf({{"Natural", 1}, {"Approximated Ends", 2}})},
+        {&KRPlotCommand::connectionType_,
+         KRMenuOf({{"Consecutive Points", 1}, {"Only Where X Increases", 2}, {"Only Where X Decreases", 3}})},
+        {&KRPlotCommand::lineJoin_, KRMenuOf({{"Mitred", 1}, {"Bevelled", 2}, {"Rounded", 3}})},
+        {&KRPlotCommand::legendPosition_, KRMenuOf({{"In the Legend", 1}, {"Beside the Last Point", 2}})},
+        {&KRPlotCommand::sparsifyPointOption_, KRMenuOf({{"Every Point", 1}, {"Every n-th Point", 2}})},
+        {&KRPlotCommand::errorStyle_, errorStyleMenu()},
+        {&KRPlotCommand::errorXType_, KRCommandMenus::errorTypeMenu()},
+        {&KRPlotCommand::errorYType_, KRCommandMenus::errorTypeMenu()},
+    };
+    for (const auto& [menu, items] : menus) (this->*menu)->setSharedMenuDescription(items);
     xBarRange_ = yBarRange_ = VQBoundingRangeCreateInvalid();
     KRDrawingCommand::finishConnections();
 }
