@@ -10,7 +10,7 @@ namespace {
 
 using platform::PathControl;
 
-struct Recorder : platform::ControlTarget {
+struct PathActionRecorder : platform::ControlTarget {
     std::vector<std::string> actions;
     void performAction(const std::string& action, platform::ActionSender&) override { actions.push_back(action); }
 };
@@ -38,7 +38,7 @@ TEST(PathControl, ThePathSplitsIntoComponentsEachWithThePathUpToIt) {
 }
 
 TEST(PathControl, AClickOnAComponentSendsTheActionAndADoubleClickTheDoubleAction) {
-    Recorder target;
+    PathActionRecorder target;
     PathControl control;
     control.setPath("/home/ana/a.ambrl");
     control.setTarget(&target);
