@@ -12,7 +12,8 @@ namespace platform {
 namespace {
 
 constexpr const char* kStyle =
-    "box.ambrel-path { padding: 0 2px; }"
+    // Over its row's own face (a selected row's colour shows through).
+    "box.ambrel-control.ambrel-path { padding: 0 2px; background-color: transparent; }"
     " box.ambrel-path label.ambrel-path-separator { opacity: 0.55; }"
     " box.ambrel-path image { -gtk-icon-size: 14px; }";
 

@@ -265,10 +265,9 @@ def save_as(display, path):
     display.settle(1.0)
 
 
-def search_documents(display):
-    """Two documents saved in a folder of the home are listed by the search
-    window; a part of a name typed narrows the list to one, which a double
-    click opens."""
+def two_saved_documents(display):
+    """The program started with two new documents saved as alpha.ambrl and
+    beta.ambrl in the folder Projects of the home; alpha stays open."""
     folder = os.path.join(display.home, "Projects")
     os.makedirs(folder)
     display.start([PROGRAM], cwd=display.folder)
@@ -282,6 +281,13 @@ def search_documents(display):
     display.key("ctrl+w")
     display.wait_for(lambda: not display.windows("^beta.ambrl$"), 15, "beta.ambrl to close")
     display.settle(1.0)
+
+
+def search_documents(display):
+    """Two documents saved in a folder of the home are listed by the search
+    window; a part of a name typed narrows the list to one, which a double
+    click opens."""
+    two_saved_documents(display)
     under, _ = shot(display, "s0-documents-saved")
 
     display.key("ctrl+f")

@@ -17,7 +17,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from display import Display  # noqa: E402
 import screens  # noqa: E402
 from screens import check, choose, log_faults, shot, shot_until  # noqa: E402
-from export_sheets_road import LIST_TOP, ink, save_as  # noqa: E402
+from export_sheets_road import LIST_TOP, ink, two_saved_documents  # noqa: E402
 from widgets_road import widgets_shown  # noqa: E402
 
 PROGRAM = screens.road_arguments()
@@ -38,19 +38,7 @@ def open_from_path(display):
     the path of one that is closed opens it."""
     log = os.path.join(display.folder, "frames.log")
     display.env["AMBREL_FRAME_LOG"] = log
-    folder = os.path.join(display.home, "Projects")
-    os.makedirs(folder)
-    display.start([PROGRAM], cwd=display.folder)
-    display.wait_window("Untitled")
-    display.settle(2.0)
-    save_as(display, os.path.join(folder, "alpha.ambrl"))
-    display.key("ctrl+n")
-    display.wait_for(lambda: len(display.windows("Untitled")) >= 1, 20, "a new document")
-    display.settle(1.5)
-    save_as(display, os.path.join(folder, "beta.ambrl"))
-    display.key("ctrl+w")
-    display.wait_for(lambda: not display.windows("^beta.ambrl$"), 15, "beta.ambrl to close")
-    display.settle(1.0)
+    two_saved_documents(display)
 
     choose(display, "File", SEARCH_ITEM)
     window = display.wait_window("^Search Documents$", 15)
