@@ -16,8 +16,8 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from display import Display  # noqa: E402
 import screens  # noqa: E402
-from screens import check, choose, log_faults, shot, shot_until  # noqa: E402
-from export_sheets_road import LIST_TOP, ink, two_saved_documents  # noqa: E402
+from screens import check, choose, shot_until  # noqa: E402
+from export_sheets_road import LIST_TOP, double_click_opens_beta, ink, two_saved_documents  # noqa: E402
 from widgets_road import widgets_shown  # noqa: E402
 
 PROGRAM = screens.road_arguments()
@@ -58,13 +58,8 @@ def open_from_path(display):
     tops = path_widgets(log)
     check(tops[1] - tops[0] == ROW_H, f"the path controls' widgets lie at {tops}, not a row apart")
     # A double click on beta's path (the rows are sorted by path: alpha, then beta).
-    display.xdotool("mousemove", "--sync", x + PATH_X + 60, bottom - LIST_TOP + ROW_H + ROW_H // 2)
-    display.xdotool("click", "--repeat", "2", "--delay", "80", "1")
-    display.wait_window("^beta.ambrl$", 20)
-    display.settle(1.0)
-    shot(display, "p2-document-opened-from-its-path")
-    faults = log_faults(display.program_log())
-    check(not faults, "the program logged faults:\n" + "\n".join(faults))
+    double_click_opens_beta(display, x + PATH_X + 60, bottom - LIST_TOP + ROW_H + ROW_H // 2,
+                            "p2-document-opened-from-its-path")
 
 
 if __name__ == "__main__":
