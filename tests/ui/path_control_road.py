@@ -3,8 +3,10 @@
 input (XTEST through xdotool): two documents saved in a folder of the
 home, the search across documents opened from File › Search Documents…,
 each result row showing its path control (a GTK row of the path's
-components over the "Path" column, named by the frame log), and a double
-click on the second row's path opening that document.
+components over the "Path" column, named by the frame log); a right click
+on the second row's path and "Open" in the menu that pops up there opening
+that document, and, once it is closed again, a double click on the path
+opening it too.
 
     path_control_road.py AMBREL [SCREENSHOT_FOLDER]
 
@@ -16,7 +18,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from display import Display  # noqa: E402
 import screens  # noqa: E402
-from screens import check, choose, shot_until  # noqa: E402
+from screens import all_windows, check, choose, popup_rows, shot_until  # noqa: E402
 from export_sheets_road import LIST_TOP, double_click_opens_beta, ink, two_saved_documents  # noqa: E402
 from widgets_road import widgets_shown  # noqa: E402
 
@@ -57,9 +59,25 @@ def open_from_path(display):
     display.wait_for(lambda: len(path_widgets(log)) == 2, 10, "a path control's widget in each row")
     tops = path_widgets(log)
     check(tops[1] - tops[0] == ROW_H, f"the path controls' widgets lie at {tops}, not a row apart")
-    # A double click on beta's path (the rows are sorted by path: alpha, then beta).
-    double_click_opens_beta(display, x + PATH_X + 60, bottom - LIST_TOP + ROW_H + ROW_H // 2,
-                            "p2-document-opened-from-its-path")
+    # The rows are sorted by path: alpha, then beta. Beta's path menu, at the
+    # click; its first item, "Open", opens the document.
+    at = (x + PATH_X + 60, bottom - LIST_TOP + ROW_H + ROW_H // 2)
+    before = all_windows(display)
+    display.xdotool("mousemove", "--sync", *at)
+    display.xdotool("click", "3")
+    _, (left, top, right, _), rows = popup_rows(display, before, "p2-path-menu")
+    check(len(rows) >= 4, f"the path menu shows {len(rows)} rows, not Open, Show, Move to Trash and its item")
+    # GTK centres a menu under the point it opens at: 15 left of and 10 above the click.
+    check(abs((left + right) // 2 - (at[0] - 15)) < 20 and abs(top - (at[1] - 10)) < 20,
+          f"the path menu opens at {((left + right) // 2, top)}, not by the click at {at}")
+    display.click(rows[0][2] + 8, (rows[0][0] + rows[0][1]) // 2)
+    display.wait_window("^beta.ambrl$", 20)
+    display.settle(1.0)
+    display.key("ctrl+w")
+    display.wait_for(lambda: not display.windows("^beta.ambrl$"), 15, "beta.ambrl to close")
+    display.settle(1.0)
+    # A double click on beta's path.
+    double_click_opens_beta(display, *at, "p3-document-opened-from-its-path")
 
 
 if __name__ == "__main__":

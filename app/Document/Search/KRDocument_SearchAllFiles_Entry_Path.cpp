@@ -36,7 +36,7 @@ std::shared_ptr<platform::Menu> KRDocument_SearchAllFiles_Entry_Path::openContex
     trash->setSubmenu(sure);
     menu->addItem(trash);
     menuLocation_ = {event.locationInWindow.x - kMenuShiftLeft, event.locationInWindow.y + kMenuShiftUp};
-    platform::Menu::popUpContextMenu(menu, this, kMenuFontSize);
+    platform::Menu::popUpContextMenu(menu, this, kMenuFontSize, menuLocation_);
     return menu;
 }
 
