@@ -463,8 +463,13 @@ def scene_zoom(display):
     zoom.click(zoom.w - 60, 46)
     display.key("Escape")
     display.wait_for(lambda: zoom.window not in all_windows(display), 15, "Escape to close the zoom window")
-    closed = shot_until(display, "zoom-8-closed", lambda image: screens.changed_pixels(plain, image, picture) < 30)
-    check(screens.changed_pixels(plain, closed, picture) < 30, "the scene is not as before once the zoom window closed")
+    # The scene draws through the software renderer: under the sanitizers on two busy
+    # processors its picture comes tens of seconds after the window has gone.
+    closed = shot_until(display, "zoom-8-closed", lambda image: screens.changed_pixels(plain, image, picture) < 30,
+                        seconds=90)
+    check(screens.changed_pixels(plain, closed, picture) < 30,
+          f"the scene is not as before once the zoom window closed "
+          f"({screens.changed_pixels(plain, closed, picture)} pixels differ)")
 
     # The scene's context menu opens it again; Ctrl+W in it closes it alone.
     x, y = window.at(window.w // 2, window.h // 2)
