@@ -274,6 +274,36 @@ TEST_F(FilesTest, UnknownColumnKindsAreKeptAndWrittenBackUnchanged) {
     EXPECT_EQ(cells(single->dataTable().columnWithName("label"))[1], "b b");
 }
 
+// An entry that names no kind is left out with a message;
+// the columns after it are read as usual.
+TEST_F(FilesTest, AColumnEntryWithoutATypeIsLeftOut) {
+    auto doc = sample();
+    const fs::path path = folder / "t.ambrl";
+    std::string error;
+    ASSERT_TRUE(doc->writeToPath(path.string(), &error));
+    auto content = platform::PropertyListCodec::readFile(path / "Content.plist");
+    ASSERT_TRUE(content);
+    platform::PropertyList untyped = platform::PropertyList::dictionary();
+    untyped.set("Type", platform::PropertyList::integer(3));
+    platform::PropertyList columns = platform::PropertyList::array();
+    for (size_t i = 0; i < content->get("Columns")->size(); ++i) {
+        columns.push(content->get("Columns")->asArray()[i]);
+        if (i == 1) {
+            columns.push(untyped);
+            columns.push(platform::PropertyList::string("not an entry"));
+        }
+    }
+    content->set("Columns", columns);
+    auto bytes = platform::PropertyListCodec::toBinary(*content);
+    std::ofstream(path / "Content.plist", std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+
+    auto back = AmbrelDocument::openDocument(path.string(), &error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_TRUE(app_test::received("A column of the document has no type; it was left out."));
+    checkSample(*back);
+}
+
 TEST_F(FilesTest, NamesThatLeaveThePackageAreRefusedAndGroupsAreBalanced) {
     auto doc = sample();
     const fs::path path = folder / "t.ambrl";
