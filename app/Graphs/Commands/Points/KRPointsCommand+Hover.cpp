@@ -58,10 +58,7 @@ KRPointsCommand::HoverRows KRPointsCommand::hoverRows(int64_t n, bool constants)
     KRColumnLink* size = columnOf(*pointSizeColumn_);
     if (counts(size)) n = std::min(n, size->howManyEntries());
     rows.n = mask_->modifyNumberOfRows(n);
-    if (mask_->maskIsDefined()) {
-        rows.mask = mask_->computeMaskWithLength(rows.n);
-        if (!rows.mask) VQMessageCenter::addMessage("Mask could not be computed.");
-    }
+    rows.mask = mask_->definedMaskWithLength(rows.n);
     if (rows.mask) rows.maskBytes = rows.mask->constCharPointer(), rows.maskLength = rows.mask->length();
     rows.X = axisValues(*x_, constants ? defaultX_.get() : nullptr, rows.n);
     rows.Y = axisValues(*y_, constants ? defaultY_.get() : nullptr, rows.n);
