@@ -105,6 +105,25 @@ double KRBarErrorCapFactor(int32_t errorStyle) {
     }
 }
 
+std::shared_ptr<VQDrawingBasic> KRBarLabelKeptInside(const std::shared_ptr<VQDrawingBasic>& node,
+                                                     const std::string& text, _Point2D point,
+                                                     const std::shared_ptr<VQDrawingStyleFont>& font,
+                                                     VQMultiLineTextOptions options, bool alongX, int32_t rotationTag,
+                                                     double vMin, double vMax, double inset) {
+    if (!node) return node;
+    const VQRect r = node->boundingRectangle();
+    const double lo = alongX ? r.y : r.x, hi = alongX ? r.y + r.height : r.x + r.width;
+    std::optional<bool> lowSide;
+    if (lo < vMin + inset) lowSide = true;
+    else if (hi > vMax - inset) lowSide = false;
+    if (!lowSide) return node;
+    _Point2D moved = point;
+    (alongX ? moved.y : moved.x) = *lowSide ? vMin + inset : vMax - inset;
+    std::tie(options.alignment, options.vAlignment) = KRBarLabelAlignment(alongX, rotationTag, *lowSide ? 1 : -1);
+    auto again = VQDrawingExpressionText::multiLineString(text, moved, font, options);
+    return again ? again : node;
+}
+
 std::pair<int, int> KRBarLabelAlignment(bool alongX, int32_t rotationTag, int shift) {
     constexpr int left = 0, right = 1, centred = 2, top = 0, middle = 1, baseline = 2;
     if (shift == 0) return {centred, middle};
