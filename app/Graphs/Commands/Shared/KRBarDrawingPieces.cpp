@@ -5,6 +5,7 @@
 
 #include "shared/Arrays/DoubleArray/DoubleArray.h"
 #include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
+#include "shared/Quartz/Text/VQDrawingExpressionText.h"
 #include "shared/Quartz/VQDrawingPathShapes.h"
 #include "shared/Quartz/VQDrawingGroup.h"
 #include "shared/Quartz/VQDrawingPathFromObj.h"
@@ -108,7 +109,7 @@ double KRBarErrorCapFactor(int32_t errorStyle) {
 std::shared_ptr<VQDrawingBasic> KRBarLabelKeptInside(const std::shared_ptr<VQDrawingBasic>& node,
                                                      const std::string& text, _Point2D point,
                                                      const std::shared_ptr<VQDrawingStyleFont>& font,
-                                                     VQMultiLineTextOptions options, bool alongX, int32_t rotationTag,
+                                                     const VQMultiLineTextOptions& options, bool alongX, int32_t rotationTag,
                                                      double vMin, double vMax, double inset) {
     if (!node) return node;
     const VQRect r = node->boundingRectangle();
@@ -119,8 +120,9 @@ std::shared_ptr<VQDrawingBasic> KRBarLabelKeptInside(const std::shared_ptr<VQDra
     if (!lowSide) return node;
     _Point2D moved = point;
     (alongX ? moved.y : moved.x) = *lowSide ? vMin + inset : vMax - inset;
-    std::tie(options.alignment, options.vAlignment) = KRBarLabelAlignment(alongX, rotationTag, *lowSide ? 1 : -1);
-    auto again = VQDrawingExpressionText::multiLineString(text, moved, font, options);
+    VQMultiLineTextOptions turned = options;
+    std::tie(turned.alignment, turned.vAlignment) = KRBarLabelAlignment(alongX, rotationTag, *lowSide ? 1 : -1);
+    auto again = VQDrawingExpressionText::multiLineString(text, moved, font, turned);
     return again ? again : node;
 }
 

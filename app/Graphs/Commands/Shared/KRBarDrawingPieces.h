@@ -8,14 +8,17 @@
 #include <optional>
 #include <string>
 
-#include "shared/Quartz/Text/VQDrawingExpressionText.h"
+#include "shared/Classes/PointRecords.h"
 #include "shared/Support/Misc/Container/VQColor.h"
 
 class DoubleArray;
 class VQ1DAdezDrawingInfo;
 class VQContainerPath2D;
+class VQDrawingBasic;
 class VQDrawingGroup;
 class VQDrawingPathFromObj;
+class VQDrawingStyleFont;
+struct VQMultiLineTextOptions;
 
 // The outline's plot mapped to the screen, cut to the graph region and
 // simplified within the tolerance when asked; none for an empty array or
@@ -46,7 +49,7 @@ std::pair<int, int> KRBarLabelAlignment(bool alongX, int32_t rotationTag, int sh
 std::shared_ptr<VQDrawingBasic> KRBarLabelKeptInside(const std::shared_ptr<VQDrawingBasic>& node,
                                                      const std::string& text, _Point2D point,
                                                      const std::shared_ptr<VQDrawingStyleFont>& font,
-                                                     VQMultiLineTextOptions options, bool alongX, int32_t rotationTag,
+                                                     const VQMultiLineTextOptions& options, bool alongX, int32_t rotationTag,
                                                      double vMin, double vMax, double inset);
 
 struct KRBarNoise {
