@@ -59,7 +59,10 @@ KRPointsCommand::HoverRows KRPointsCommand::hoverRows(int64_t n, bool constants)
     if (counts(size)) n = std::min(n, size->howManyEntries());
     rows.n = mask_->modifyNumberOfRows(n);
     rows.mask = mask_->definedMaskWithLength(rows.n);
-    if (rows.mask) rows.maskBytes = rows.mask->constCharPointer(), rows.maskLength = rows.mask->length();
+    if (rows.mask) {
+        rows.maskBytes = rows.mask->constCharPointer();
+        rows.maskLength = rows.mask->length();
+    }
     rows.X = axisValues(*x_, constants ? defaultX_.get() : nullptr, rows.n);
     rows.Y = axisValues(*y_, constants ? defaultY_.get() : nullptr, rows.n);
     return rows;
