@@ -195,17 +195,8 @@ std::shared_ptr<AmbrelColumn> KRDocumentColumnReader::columnFromElement(const st
 }
 
 void KRDocumentColumnReader::readPackageColumns(const platform::PropertyList::Array& entries) {
-    if (entries.empty()) return;
-    std::vector<std::shared_ptr<AmbrelColumn>> columns;
     size_t dataIndex = 0;
-    for (size_t i = 1; i < entries.size(); ++i) {
-        const platform::PropertyList& entry = entries[i];
-        const platform::PropertyList* t = entry.get("Type");
-        if (!entry.isDictionary() || !t || !t->isString()) {
-            VQMessageCenter::addMessage("A column of the document has no type; it was left out.");
-            continue;
-        }
-        const std::string type = t->asString();
+    readColumns(entries, [&](const std::string& type, const platform::PropertyList& entry) {
         std::shared_ptr<AmbrelColumn> c;
         if (KRDocumentFiles::takesDataElement(type)) {
             const platform::PropertyList element = dataIndex < dataList_.size() ? dataList_[dataIndex] : platform::PropertyList::array();
@@ -219,13 +210,20 @@ void KRDocumentColumnReader::readPackageColumns(const platform::PropertyList::Ar
             c = KRColumnRegistry::shared().create(type, &doc_, true, &entry);
             if (c) c->setFromPropertyListPackage(entry, package_);
         }
-        if (!c) c = KRDataColumnUnknown::createWithPropertyList(entry, &doc_);
-        columns.push_back(std::move(c));
-    }
-    install(entries[0], balanced(std::move(columns)));
+        return c;
+    });
 }
 
 void KRDocumentColumnReader::readSingleFileColumns(const platform::PropertyList::Array& entries) {
+    readColumns(entries, [&](const std::string& type, const platform::PropertyList& entry) {
+        std::shared_ptr<AmbrelColumn> c = KRColumnRegistry::shared().create(type, &doc_, true, &entry);
+        if (!c || !dataFile_) return std::shared_ptr<AmbrelColumn>();
+        c->setFromPropertyListDataFile(entry, *dataFile_);
+        return c;
+    });
+}
+
+void KRDocumentColumnReader::readColumns(const platform::PropertyList::Array& entries, const ColumnMaker& make) {
     if (entries.empty()) return;
     std::vector<std::shared_ptr<AmbrelColumn>> columns;
     for (size_t i = 1; i < entries.size(); ++i) {
@@ -235,14 +233,9 @@ void KRDocumentColumnReader::readSingleFileColumns(const platform::PropertyList:
             VQMessageCenter::addMessage("A column of the document has no type; it was left out.");
             continue;
         }
-        std::shared_ptr<AmbrelColumn> c = KRColumnRegistry::shared().create(t->asString(), &doc_, true, &entry);
-        if (c && dataFile_) {
-            c->setFromPropertyListDataFile(entry, *dataFile_);
-        } else {
-            // Same table as the package reader: what cannot be placed is kept
-            // whole and the reading goes on.
-            c = KRDataColumnUnknown::createWithPropertyList(entry, &doc_);
-        }
+        std::shared_ptr<AmbrelColumn> c = make(t->asString(), entry);
+        // What cannot be placed is kept whole and the reading goes on.
+        if (!c) c = KRDataColumnUnknown::createWithPropertyList(entry, &doc_);
         columns.push_back(std::move(c));
     }
     install(entries[0], balanced(std::move(columns)));

@@ -65,6 +65,12 @@ public:
     void readSingleFileColumns(const platform::PropertyList::Array& entries);
 
 private:
+    // The column of one typed entry, or none for one to keep as a placeholder.
+    using ColumnMaker =
+        std::function<std::shared_ptr<AmbrelColumn>(const std::string& type, const platform::PropertyList& entry)>;
+    // Entry 0 is the row numbers; each later one a column (an entry without
+    // a type is left out with a message).
+    void readColumns(const platform::PropertyList::Array& entries, const ColumnMaker& make);
     std::shared_ptr<AmbrelColumn> columnFromElement(const std::string& type, const platform::PropertyList& description,
                                                     const platform::PropertyList& element);
     // A column of a kind that takes a data element, with its settings and no data.

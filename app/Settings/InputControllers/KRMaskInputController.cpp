@@ -57,6 +57,13 @@ void KRMaskInputController::dropResult() {
     needToChangeSerialNumber_ = true;
 }
 
+std::shared_ptr<VQCharacterArrayContainer> KRMaskInputController::definedMaskWithLength(int64_t n) {
+    if (!maskIsDefined()) return nullptr;
+    auto mask = computeMaskWithLength(n);
+    if (!mask) VQMessageCenter::addMessage("Mask could not be computed.");
+    return mask;
+}
+
 std::shared_ptr<VQCharacterArrayContainer> KRMaskInputController::computeMaskWithLength(int64_t n, bool allowLonger) {
     if (n < 0) return nullptr;
     KRMaskInputController* parent = parentMask();

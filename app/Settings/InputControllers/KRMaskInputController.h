@@ -53,6 +53,9 @@ public:
     // Exactly n bytes (1: used); with allowLonger a kept longer result may
     // come whole. Not to be changed by the caller. None for a negative n.
     std::shared_ptr<VQCharacterArrayContainer> computeMaskWithLength(int64_t n, bool allowLonger = false);
+    // The n bytes when a mask is defined, with the message "Mask could not
+    // be computed." when they cannot be had; none without a mask.
+    std::shared_ptr<VQCharacterArrayContainer> definedMaskWithLength(int64_t n);
     // -1 while no mask is defined; grows whenever the result may have changed.
     int64_t serialNumber();
     int64_t modifyNumberOfRows(int64_t n) const { return n; }

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <random>
 
 #include "app/Settings/Templates/KROpenTemplateController.h"
@@ -20,6 +21,17 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// At time t of a slide show begun at `start`: the wait until the next slide
+// starts while a frame stands (a short one past the cycle's end); none while
+// sliding.
+std::optional<double> startDelayInCycle(double t, double start) {
+    const double period = KRTemplateEntry::waitFor() + KRTemplateEntry::transition();
+    const double local = t - (std::floor((t - start) / period) * period + start);
+    if (local < KRTemplateEntry::waitFor()) return KRTemplateEntry::waitFor() - local;
+    if (local > period) return 0.1;
+    return std::nullopt;
+}
 
 constexpr double kStripFrameWidth = 170;
 constexpr VQRect kPictureFrame{0, 0, 180, 120};
@@ -183,12 +195,8 @@ void KRTemplateEntry::dealWithAnimation() {
         scheduleStart(cycleStart_ - t);
         return;
     }
-    const double period = waitFor() + transition();
-    const double local = t - (std::floor((t - cycleStart_) / period) * period + cycleStart_);
-    if (local < waitFor())
-        scheduleStart(waitFor() - local);
-    else if (local > period)
-        scheduleStart(0.1);
+    if (const auto delay = startDelayInCycle(t, cycleStart_))
+        scheduleStart(*delay);
     else
         scheduleContinue();
     updatePositionBasedOnTime(t);
@@ -198,12 +206,7 @@ void KRTemplateEntry::startAnimation() { scheduleContinue(); }
 
 void KRTemplateEntry::continueAnimation() {
     const double t = now();
-    const double period = waitFor() + transition();
-    const double local = t - (std::floor((t - cycleStart_) / period) * period + cycleStart_);
-    if (local < waitFor())
-        scheduleStart(waitFor() - local);
-    else if (local > period)
-        scheduleStart(0.1);
+    if (const auto delay = startDelayInCycle(t, cycleStart_)) scheduleStart(*delay);
     updatePositionBasedOnTime(t);
 }
 

@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sstream>
 
@@ -44,6 +45,32 @@ struct FilesTest : document_test::Fixture {
         doc->groupGraphs(1, 1, "Group A");
         doc->selectGraphNumber(2);
         return doc;
+    }
+
+    // The sample written as a package whose stored content `change` then
+    // edits, as another program or a damaged copy might leave it.
+    fs::path sampleWithContent(const std::function<void(platform::PropertyList&)>& change) {
+        const fs::path path = folder / "t.ambrl";
+        std::string error;
+        EXPECT_TRUE(sample()->writeToPath(path.string(), &error)) << error;
+        auto content = platform::PropertyListCodec::readFile(path / "Content.plist");
+        EXPECT_TRUE(content);
+        if (!content) return path;
+        change(*content);
+        auto bytes = platform::PropertyListCodec::toBinary(*content);
+        std::ofstream(path / "Content.plist", std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        return path;
+    }
+    // The stored column entries with `added` after the first column.
+    static void addAfterFirstColumn(platform::PropertyList& content, const std::vector<platform::PropertyList>& added) {
+        platform::PropertyList columns = platform::PropertyList::array();
+        for (size_t i = 0; i < content.get("Columns")->size(); ++i) {
+            columns.push(content.get("Columns")->asArray()[i]);
+            if (i == 1)
+                for (const platform::PropertyList& entry : added) columns.push(entry);
+        }
+        content.set("Columns", columns);
     }
 
     void checkSample(AmbrelDocument& doc) {
@@ -237,25 +264,12 @@ TEST_F(FilesTest, APackageSaveOverAPlainFileIsRefusedWithAMessage) {
 }
 
 TEST_F(FilesTest, UnknownColumnKindsAreKeptAndWrittenBackUnchanged) {
-    auto doc = sample();
-    const fs::path path = folder / "t.ambrl";
-    std::string error;
-    ASSERT_TRUE(doc->writeToPath(path.string(), &error));
-    auto content = platform::PropertyListCodec::readFile(path / "Content.plist");
-    ASSERT_TRUE(content);
     platform::PropertyList future = platform::PropertyList::dictionary();
     future.set("Type", platform::PropertyList::string("Future Column"));
     future.set("Setting", platform::PropertyList::integer(7));
-    platform::PropertyList columns = platform::PropertyList::array();
-    for (size_t i = 0; i < content->get("Columns")->size(); ++i) {
-        columns.push(content->get("Columns")->asArray()[i]);
-        if (i == 1) columns.push(future);
-    }
-    content->set("Columns", columns);
-    auto bytes = platform::PropertyListCodec::toBinary(*content);
-    std::ofstream(path / "Content.plist", std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    const fs::path path = sampleWithContent([&](platform::PropertyList& content) { addAfterFirstColumn(content, {future}); });
 
+    std::string error;
     auto back = AmbrelDocument::openDocument(path.string(), &error);
     ASSERT_TRUE(back) << error;
     // Every known column after the unknown one is still read with its data.
@@ -274,31 +288,42 @@ TEST_F(FilesTest, UnknownColumnKindsAreKeptAndWrittenBackUnchanged) {
     EXPECT_EQ(cells(single->dataTable().columnWithName("label"))[1], "b b");
 }
 
-TEST_F(FilesTest, NamesThatLeaveThePackageAreRefusedAndGroupsAreBalanced) {
-    auto doc = sample();
-    const fs::path path = folder / "t.ambrl";
-    std::string error;
-    ASSERT_TRUE(doc->writeToPath(path.string(), &error));
-    std::ofstream(folder / "secret.plist") << "outside";
-    auto content = platform::PropertyListCodec::readFile(path / "Content.plist");
-    platform::PropertyList views = platform::PropertyList::array();
-    platform::PropertyList escape = platform::PropertyList::dictionary();
-    escape.set("File Name", platform::PropertyList::string("../../secret"));
-    views.push(escape);
-    views.push(content->get("Drawing Views")->asArray()[0]);
-    content->set("Drawing Views", views);
-    // An opener without its close, and a close before any opener.
-    platform::PropertyList columns = platform::PropertyList::array();
-    columns.push(content->get("Columns")->asArray()[0]);
-    platform::PropertyList close = platform::PropertyList::dictionary();
-    close.set("Type", platform::PropertyList::string("Close Collapser"));
-    columns.push(close);
-    columns.push(content->get("Columns")->asArray()[2]);
-    content->set("Columns", columns);
-    auto bytes = platform::PropertyListCodec::toBinary(*content);
-    std::ofstream(path / "Content.plist", std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+// An entry that names no kind is left out with a message;
+// the columns after it are read as usual.
+TEST_F(FilesTest, AColumnEntryWithoutATypeIsLeftOut) {
+    platform::PropertyList untyped = platform::PropertyList::dictionary();
+    untyped.set("Type", platform::PropertyList::integer(3));
+    const fs::path path = sampleWithContent([&](platform::PropertyList& content) {
+        addAfterFirstColumn(content, {untyped, platform::PropertyList::string("not an entry")});
+    });
 
+    std::string error;
+    auto back = AmbrelDocument::openDocument(path.string(), &error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_TRUE(app_test::received("A column of the document has no type; it was left out."));
+    checkSample(*back);
+}
+
+TEST_F(FilesTest, NamesThatLeaveThePackageAreRefusedAndGroupsAreBalanced) {
+    std::ofstream(folder / "secret.plist") << "outside";
+    const fs::path path = sampleWithContent([](platform::PropertyList& content) {
+        platform::PropertyList views = platform::PropertyList::array();
+        platform::PropertyList escape = platform::PropertyList::dictionary();
+        escape.set("File Name", platform::PropertyList::string("../../secret"));
+        views.push(escape);
+        views.push(content.get("Drawing Views")->asArray()[0]);
+        content.set("Drawing Views", views);
+        // An opener without its close, and a close before any opener.
+        platform::PropertyList columns = platform::PropertyList::array();
+        columns.push(content.get("Columns")->asArray()[0]);
+        platform::PropertyList close = platform::PropertyList::dictionary();
+        close.set("Type", platform::PropertyList::string("Close Collapser"));
+        columns.push(close);
+        columns.push(content.get("Columns")->asArray()[2]);
+        content.set("Columns", columns);
+    });
+
+    std::string error;
     auto back = AmbrelDocument::openDocument(path.string(), &error);
     ASSERT_TRUE(back) << error;
     EXPECT_TRUE(app_test::received("A graph of the document names a file outside it; the graph was left out."));

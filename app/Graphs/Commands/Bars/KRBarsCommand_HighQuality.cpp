@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/Graphs/Commands/Shared/KRHighQualityFill.h"
 #include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
 #include "shared/Quartz/Text/VQDrawingExpressionText.h"
-#include "shared/Quartz/VQDrawingPathFromObj.h"
 #include "shared/Quartz/VQDrawingPathShapes.h"
 
 namespace {
@@ -44,24 +44,8 @@ VQDrawingBasic::Ptr KRBarsCommand_HighQuality::scaleBy(double s, _Point2D p, _Po
     const auto fill = prepare(s_.fillPath), line = prepare(s_.linePath);
 
     auto group = VQDrawingGroup::createWithCapacity(3);
-    if (fill && !fill->isEmpty() && (s_.graphicForFill || s_.fillStyle)) {
-        auto outline = VQDrawingPathFromObj::createFromPath(fill);
-        outline->shouldFillCurve();
-        if (s_.graphicForFill) {
-            auto holder = VQDrawingGroup::create();
-            if (auto graphic = s_.graphicForFill->scaleBy(s, p, q, K)) holder->addObject(graphic);
-            holder->setCrop(outline);
-            group->addObject(holder);
-        } else {
-            outline->setCurveStyle(s_.fillStyle);
-            group->addObject(outline);
-        }
-    }
-    if (line && !line->isEmpty() && s_.lineStyle) {
-        auto node = VQDrawingPathFromObj::createFromPath(line);
-        node->setCurveStyle(s_.lineStyle);
-        group->addObject(node);
-    }
+    KRAddHighQualityFill(*group, fill, s_.graphicForFill, s_.fillStyle, s, p, q, K);
+    KRAddHighQualityLine(*group, line, s_.lineStyle);
     if (s_.labelFont) group->addObject(labelsFor(s, p, q, space));
     group->setCrop(VQDrawingPathRectangle::createWithRect(visible));
     return group;

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "app/Graphs/Commands/Fit/KRFitCommand.h"
+#include "app/Graphs/Commands/Shared/KRFilledShape.h"
 #include "app/Graphs/Commands/Shared/MBStatisticsFunctions.h"
 #include "app/Settings/InputControllers/KRColorSelectorController.h"
 #include "app/Settings/InputControllers/KRFillStyleInputController.h"
@@ -101,15 +102,9 @@ std::shared_ptr<VQDrawingGroup> KRFitCommand::addConfidenceIntervalsInfo(const K
         if (path) path = path->simplifyOutside(VQContainerRegion2D::createWithRect(region), true, true);
         if (auto node = path ? mappedPathNode(path, info) : nullptr) {
             node->shouldFillCurve();
-            if (fillType_->solidColor()) {
-                node->setCurveStyle(VQDrawingStyleCurve::color(fillType_->fillColor().color(), true));
-                band->addObject(node);
-            } else if (auto graphic = fillType_->graphicForRectangle(region, grown(path->boundingRectangle(), 1), true,
-                                                                     false, info.destinationIsResolutionIndependent())) {
-                auto holder = VQDrawingGroup::createWithDrawingObject(graphic);
-                holder->setCrop(node);
-                band->addObject(holder);
-            }
+            if (auto filled = KRFilledShape(*fillType_, node, region, grown(path->boundingRectangle(), 1), true,
+                                            info.destinationIsResolutionIndependent()))
+                band->addObject(filled);
         }
     }
     if (edges) {

@@ -7,6 +7,7 @@
 
 #include "app/Graphs/Commands/Fit/KRFitCommand.h"
 #include "app/Graphs/Commands/Shared/KRCommandInputViews.h"
+#include "app/Graphs/Commands/Shared/KRFilledShape.h"
 #include "app/Foundation/Views/CommandView/KRCommandView.h"
 #include "app/Model/CommandBase/KRKindSettingsPanels.h"
 #include "app/Settings/InputControllers/KRButtonInputController.h"
@@ -384,17 +385,9 @@ std::shared_ptr<VQDrawingGroup> KRFitCommand::updateIcon() {
     VQDrawingPathBezier::Ptr fillShape =
         straight ? pathThrough(band == 1 ? shapes.underLine : shapes.band, true)
                  : VQDrawingPathBezier::withPath(curveOfTheIcon(true));
-    if (fillType_->fillSpecified() && fillShape) {
-        if (fillType_->solidColor()) {
-            fillShape->setStyle(VQDrawingStyleCurve::color(fillType_->fillColor().color(), true));
-            icon->addObject(fillShape);
-        } else if (auto graphic = fillType_->graphicForRectangle(VQRect{0, 0, 32, 32}, VQRect{0, 0, 32, 32}, true,
-                                                                 false, true)) {
-            auto holder = VQDrawingGroup::createWithDrawingObject(graphic);
-            holder->setCrop(fillShape);
-            icon->addObject(holder);
-        }
-    }
+    const VQRect frame{0, 0, 32, 32};
+    if (fillType_->fillSpecified())
+        if (auto filled = KRFilledShape(*fillType_, fillShape, frame, frame, true, true)) icon->addObject(filled);
     const VQDrawingStyleCurve::Ptr line = lineStyle_->lineStyleSpecified() ? capped(lineStyle_->lineStyle(), 5) : nullptr;
     if (straight) {
         if (band != 1)

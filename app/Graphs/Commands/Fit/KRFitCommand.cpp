@@ -7,6 +7,7 @@
 #include <map>
 
 #include "app/Graphs/Commands/Fit/KRFitSingleConstant.h"
+#include "app/Graphs/Commands/Shared/KRConstantRows.h"
 #include "app/Graphs/Commands/Shared/KRCommandMenus.h"
 #include "app/Settings/InputControllers/KRButtonInputController.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
@@ -179,11 +180,7 @@ void KRFitCommand::finishConnections() {
 
 void KRFitCommand::setDocument(KRDocumentLink* document) {
     notices_.follow(document);
-    // Setting none drops the rows' links; a document brings them back.
-    for (const ConstantPtr& row : constants()) {
-        row->setDocument(document);
-        if (document) connectAsSupplier(row.get());
-    }
+    KRConstantRows::followDocument(*this, constants(), document);
     KRDrawingCommand::setDocument(document);
 }
 

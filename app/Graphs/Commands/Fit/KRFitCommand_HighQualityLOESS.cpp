@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/Foundation/Calculations/CalculateLOESS.h"
+#include "app/Graphs/Commands/Shared/KRHighQualityFill.h"
 #include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
 #include "shared/Quartz/VQDrawingPathFromObj.h"
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
@@ -87,10 +88,6 @@ VQDrawingGroup::Ptr KRFitCommand_HighQualityLOESS::graphicFrom(const ArrayPtr& p
     if (line) line = line->scaleWith2D(M);
     if (line) line = line->simplifyOutside(VQContainerRegion2D::createWithRect(K));
     if (line) line = line->simplifyAllowingError(kAllowedError);
-    if (line && !line->isEmpty() && s_.style) {
-        auto node = VQDrawingPathFromObj::createFromPath(line);
-        node->setCurveStyle(s_.style);
-        group->addObject(node);
-    }
+    KRAddHighQualityLine(*group, line, s_.style);
     return group;
 }

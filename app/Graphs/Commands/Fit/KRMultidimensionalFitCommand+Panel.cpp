@@ -8,6 +8,7 @@
 
 #include "app/Foundation/Views/CommandView/KRCommandView.h"
 #include "app/Graphs/Commands/Shared/KRCommandInputViews.h"
+#include "app/Graphs/Commands/Shared/KRDocumentDragTypes.h"
 #include "app/Graphs/Commands/Fit/KRFitSingleConstant.h"
 #include "app/Graphs/Commands/Fit/KRMultidimensionalFitCommand.h"
 #include "app/Graphs/Commands/Fit/KRMultidimensionalFitCommandSingleLine.h"
@@ -34,10 +35,6 @@ namespace {
     kind->containingView();
     return kind->panel()->view;
 });
-
-std::string serialType(const KRDocumentLink* doc, const char* prefix) {
-    return std::string(prefix) + std::to_string(doc ? doc->documentSerialNumber() : 0);
-}
 
 std::string tokenNameOf(KRColumnLink* column) { return column ? column->displayNameForToken() : std::string(); }
 
@@ -104,7 +101,7 @@ void KRMultidimensionalFitCommand::moveUIFrom(KRDependencyBase* other) {
     p.constantsList->setSpaceBetweenViews(0);
     specifiedFunctionController_->connectViewList(p.constantsList);
     dragController_->setAcceptableDraggedTypes(
-        {serialType(document(), "KRMultidimensionalFit-"), serialType(document(), "KRColumn-")});
+        {KRDocumentDragType(document(), "KRMultidimensionalFit-"), KRDocumentDragType(document(), "KRColumn-")});
     dragController_->connectViewList(p.rowList);
     functionType_->setViewForTag(p.editButton, kArbitrary);
     for (KRMenuInputController* menu : {dataPointStyle_.get(), fitPointStyle_.get()})

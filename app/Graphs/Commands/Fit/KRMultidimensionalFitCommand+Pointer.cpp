@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "app/Graphs/Commands/Shared/KRDocumentDragTypes.h"
 #include "app/Model/Columns/AmbrelColumn.h"
 #include "app/Graphs/Commands/Fit/KRMultidimensionalFitCommand.h"
 #include "app/Graphs/Commands/Fit/KRMultidimensionalFitCommandSingleLine.h"
@@ -18,10 +19,6 @@
 #include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
 
 namespace {
-
-std::string serialType(const KRDocumentLink* doc, const char* prefix) {
-    return std::string(prefix) + std::to_string(doc ? doc->documentSerialNumber() : 0);
-}
 
 // The box in data coordinates of the view points a ± d, each range ordered.
 Box2D dataBox(const VQ1DAdezDrawingInfo& info, _Point2D p, double d) {
@@ -138,16 +135,14 @@ void KRMultidimensionalFitCommand::performAction(const std::string& action, plat
 // ---- columns dropped on the command ----
 
 std::vector<std::string> KRMultidimensionalFitCommand::additionalDraggingTypes() const {
-    return {serialType(document(), "KRColumn-"), serialType(document(), "KRColumns-")};
+    return {KRDocumentDragType(document(), "KRColumn-"), KRDocumentDragType(document(), "KRColumns-")};
 }
 
 void KRMultidimensionalFitCommand::bringUpDragExplanation(const KRRowDrop& drop) {
-    const std::string group = serialType(document(), "KRColumnsGroup-");
-    if (std::find(drop.types.begin(), drop.types.end(), group) != drop.types.end()) {
+    if (KRDropsColumnGroup(document(), drop))
         DataDrawingCommand::bringUpDragExplanation(drop);
-        return;
-    }
-    KRFloatingAlert::createAlertWithStringForView(kDropExplanation, rowView());
+    else
+        KRFloatingAlert::createAlertWithStringForView(kDropExplanation, rowView());
 }
 
 bool KRMultidimensionalFitCommand::handleCommandDrag(const KRRowDrop& drop) {

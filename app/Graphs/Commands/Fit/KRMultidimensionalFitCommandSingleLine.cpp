@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "app/Graphs/Commands/Shared/KRDocumentDragTypes.h"
 #include "app/Graphs/Commands/Fit/KRMultidimensionalFitCommand.h"
 #include "app/Settings/InputControllers/KRButtonInputController.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
@@ -121,8 +122,7 @@ bool KRMultidimensionalFitCommandSingleLine::answersEntryOperation(VQEntryOperat
 }
 
 std::vector<std::string> KRMultidimensionalFitCommandSingleLine::draggingTypes() {
-    const KRDocumentLink* doc = document();
-    return {"KRMultidimensionalFit-" + std::to_string(doc ? doc->documentSerialNumber() : 0)};
+    return {KRDocumentDragType(document(), "KRMultidimensionalFit-")};
 }
 
 void KRMultidimensionalFitCommandSingleLine::containingView() {

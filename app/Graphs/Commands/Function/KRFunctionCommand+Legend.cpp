@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "app/Graphs/Commands/Function/KRFunctionCommand.h"
+#include "app/Graphs/Commands/Shared/KRFilledShape.h"
 #include "app/Graphs/Commands/Shared/KRLegendTiles.h"
 #include "app/Settings/InputControllers/KRColorSelectorController.h"
 #include "app/Settings/InputControllers/KRFillStyleInputController.h"
@@ -60,17 +61,8 @@ std::shared_ptr<VQDrawingGroup> KRFunctionCommand::drawLegendSample(const VQRect
     const double ym = (std::round((r.y + r.height / 2) * s - 0.5) + 0.5) / s;
     if (fill_->fillSpecified()) {
         auto strip = polygon({{r.x, r.y}, {r.x + r.width, r.y}, {r.x + r.width, ym}, {r.x, ym}}, true);
-        if (strip && fill_->solidColor()) {
-            strip->setStyle(VQDrawingStyleCurve::color(fill_->fillColor().color(), true));
-            group->addObject(strip);
-        } else if (strip) {
-            const bool independent = info && info->destinationIsResolutionIndependent();
-            if (auto graphic = fill_->graphicForRectangle(r, r, true, false, independent)) {
-                auto holder = VQDrawingGroup::createWithDrawingObject(graphic);
-                holder->setCrop(strip);
-                group->addObject(holder);
-            }
-        }
+        const bool independent = info && info->destinationIsResolutionIndependent();
+        if (auto filled = KRFilledShape(*fill_, strip, r, r, true, independent)) group->addObject(filled);
     }
     const std::optional<VQColor> color = lineStyle_->color();
     auto style = lineStyle_->lineStyleSpecified() ? lineStyle_->lineStyle() : nullptr;
@@ -115,17 +107,9 @@ std::shared_ptr<VQDrawingGroup> KRFunctionCommand::updateIcon() {
             b.path.curveTo(23.8, 14.3, 11.6, 6.3, 2.2, 0);
         }
         b.path.closeSubpath();
-        if (auto outline = VQDrawingPathBezier::withPath(b)) {
-            if (fill_->solidColor()) {
-                outline->setStyle(VQDrawingStyleCurve::color(fill_->fillColor().color(), true));
-                icon->addObject(outline);
-            } else if (auto graphic = fill_->graphicForRectangle(VQRect{0, 0, 32, 32}, VQRect{0, 0, 32, 32}, true,
-                                                                 false, true)) {
-                auto holder = VQDrawingGroup::createWithDrawingObject(graphic);
-                holder->setCrop(outline);
-                icon->addObject(holder);
-            }
-        }
+        const VQRect frame{0, 0, 32, 32};
+        if (auto filled = KRFilledShape(*fill_, VQDrawingPathBezier::withPath(b), frame, frame, true, true))
+            icon->addObject(filled);
     }
     if (auto style = lineStyle_->lineStyleSpecified() ? lineStyle_->lineStyle() : nullptr) {
         VQBezierPath b;

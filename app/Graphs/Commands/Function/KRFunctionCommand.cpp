@@ -4,6 +4,7 @@
 
 #include "app/Graphs/Commands/Function/KRFunctionSingleConstant.h"
 #include "app/Graphs/Commands/Shared/KRCommandMenus.h"
+#include "app/Graphs/Commands/Shared/KRConstantRows.h"
 #include "app/Settings/InputControllers/KRFillStyleInputController.h"
 #include "app/Settings/InputControllers/KRFunctionInputController.h"
 #include "app/Settings/InputControllers/KRLineStyleInputController.h"
@@ -56,11 +57,7 @@ void KRFunctionCommand::finishConnections() {
 
 void KRFunctionCommand::setDocument(KRDocumentLink* document) {
     notices_.follow(document);
-    // Setting none drops the rows' links; a document brings them back.
-    for (const ConstantPtr& row : constants()) {
-        row->setDocument(document);
-        if (document) connectAsSupplier(row.get());
-    }
+    KRConstantRows::followDocument(*this, constants(), document);
     KRDrawingCommand::setDocument(document);
 }
 

@@ -4,6 +4,7 @@
 
 #include "app/Graphs/Commands/Shared/KRCommandInputViews.h"
 #include "app/Graphs/Commands/Legend/KRCustomLegendCommand.h"
+#include "app/Graphs/Commands/Shared/KRDocumentDragTypes.h"
 #include "app/Graphs/Commands/Shared/KRLegendTiles.h"
 #include "app/Graphs/Commands/Shared/KRStoredValueCheck.h"
 #include "app/Model/CommandBase/DataDocumentDrawing.h"
@@ -103,7 +104,7 @@ bool KRCustomLegendCommandEntry::answersEntryOperation(VQEntryOperation operatio
 }
 
 std::string KRCustomLegendCommandEntry::dragTypeFor(KRDocumentLink* document) {
-    return "KRCustomLegendEntry-" + std::to_string(document ? document->documentSerialNumber() : 0);
+    return KRDocumentDragType(document, "KRCustomLegendEntry-");
 }
 
 std::vector<std::string> KRCustomLegendCommandEntry::draggingTypes() { return {dragTypeFor(document())}; }

@@ -15,7 +15,6 @@
 #include "app/Settings/InputControllers/KRMaskInputController.h"
 #include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
 #include "shared/Inputs/VQNumberFormatter.h"
-#include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
 #include "shared/Variables/1D/Plot1D/Plot1DArrayBuilder.h"
 #include "shared/Variables/1D/Plot1D/VQContainerPlot1D.h"
@@ -45,10 +44,7 @@ std::optional<KRPlotCommand::HoverRows> KRPlotCommand::hoverRows() {
         return std::nullopt;
     HoverRows h;
     const int64_t n = mask_->modifyNumberOfRows(rowCountOfColumns());
-    if (mask_->maskIsDefined()) {
-        h.mask = mask_->computeMaskWithLength(n);
-        if (!h.mask) VQMessageCenter::addMessage("Mask could not be computed.");
-    }
+    h.mask = mask_->definedMaskWithLength(n);
     h.rows = drawnRows(h.mask);
     h.rows.count = std::min(h.rows.count, n);
     return h;

@@ -6,6 +6,7 @@
 
 #include "app/Graphs/Commands/KRDrawingCommand.h"
 #include "app/Graphs/Commands/Markers/KRPointsMarkers.h"
+#include "app/Graphs/Commands/Shared/KRFilledShape.h"
 #include "app/Settings/InputControllers/KRFillStyleInputController.h"
 #include "shared/Quartz/Text/VQDrawingExpressionText.h"
 #include "shared/Quartz/VQDrawingGroup.h"
@@ -49,15 +50,9 @@ std::shared_ptr<VQDrawingGroup> KRPlotIconSample::draw() const {
     if (VQDrawingBasic::Ptr background = KRDrawingCommand::iconBackground()) icon->addObject(background);
     const bool filled = fill.fillSpecified();
     if (filled) {
-        auto outline = VQPolylinePath(iconFill(between), true);
-        if (fill.solidColor()) {
-            outline->setCurveStyle(VQDrawingStyleCurve::color(fill.fillColor().color(), true));
-            icon->addObject(outline);
-        } else if (auto graphic = fill.graphicForRectangle(kIconFrame, kIconFrame, fillAlongX, false, false)) {
-            auto holder = VQDrawingGroup::createWithDrawingObject(graphic);
-            holder->setCrop(outline);
-            icon->addObject(holder);
-        }
+        if (auto filled = KRFilledShape(fill, VQPolylinePath(iconFill(between), true), kIconFrame, kIconFrame,
+                                        fillAlongX, false))
+            icon->addObject(filled);
     }
     const int64_t t = markerType;
     const bool lineShown = line && visible(lineColor);

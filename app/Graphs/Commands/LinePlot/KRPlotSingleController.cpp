@@ -5,6 +5,7 @@
 #include "app/Graphs/Commands/LinePlot/KRPlotCommand.h"
 #include "app/Graphs/Commands/LinePlot/KRPlotsCommand.h"
 #include "app/Graphs/Commands/Shared/KRCommandMenus.h"
+#include "app/Graphs/Commands/Shared/KRDocumentDragTypes.h"
 #include "app/Settings/InputControllers/KRColorSelectorController.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
 #include "app/Settings/InputControllers/KRMaskInputController.h"
@@ -79,8 +80,7 @@ std::shared_ptr<platform::View> KRPlotSingleController::containingListView() {
 }
 
 std::vector<std::string> KRPlotSingleController::draggingTypes() {
-    KRDocumentLink* doc = document();
-    return {"KRPlots-" + (doc ? std::to_string(doc->documentSerialNumber()) : std::string("0"))};
+    return {KRDocumentDragType(document(), "KRPlots-")};
 }
 
 std::optional<std::string> KRPlotSingleController::nameToDrag() {

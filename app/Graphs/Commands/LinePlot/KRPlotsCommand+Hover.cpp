@@ -13,7 +13,6 @@
 #include "app/Settings/InputControllers/KRMaskInputController.h"
 #include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
 #include "shared/Inputs/VQNumberFormatter.h"
-#include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
 
 namespace {
@@ -80,10 +79,7 @@ bool KRPlotsCommand::startHoverSearch(_Point2D p, double d, const VQ1DAdezDrawin
     search.window = Box2D{x0, x1, y0, y1, 0};
     search.n = mask_->modifyNumberOfRows(search.locations->howManyEntries());
     if (search.n <= 0) return false;
-    if (mask_->maskIsDefined()) {
-        search.mask = mask_->computeMaskWithLength(search.n);
-        if (!search.mask) VQMessageCenter::addMessage(std::string("Mask could not be computed."));
-    }
+    search.mask = mask_->definedMaskWithLength(search.n);
     search.maximumDistance = d;
     search.best = KRPlotsHoverBest{d, -1, {0, 0}};
     search.rows = rows();

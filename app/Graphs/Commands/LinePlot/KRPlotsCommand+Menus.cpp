@@ -3,6 +3,7 @@
 // of the column list onto the command, which become further rows.
 #include "app/Graphs/Commands/LinePlot/KRPlotSingleController.h"
 #include "app/Graphs/Commands/LinePlot/KRPlotsCommand.h"
+#include "app/Graphs/Commands/Shared/KRDocumentDragTypes.h"
 #include "app/Settings/InputControllers/KRColorSelectorController.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
 #include "app/Foundation/Utilities/Dependency/KRDocumentLink.h"
@@ -11,14 +12,6 @@
 #include "platform/UI/Menu.h"
 #include "platform/Undo/UndoManager.h"
 #include "shared/Support/DragSupport/VQDraggableViewsController.h"
-
-namespace {
-
-std::string serialTypeOf(const KRDocumentLink* doc, const char* prefix) {
-    return std::string(prefix) + std::to_string(doc ? doc->documentSerialNumber() : 0);
-}
-
-}  // namespace
 
 // ---- the gear menu and the colour suggestions ----
 
@@ -74,17 +67,14 @@ void KRPlotsCommand::pickedColorSchemeFromPicker(const std::vector<VQColor>& col
 
 std::vector<std::string> KRPlotsCommand::additionalDraggingTypes() const {
     const KRDocumentLink* doc = document();
-    return {serialTypeOf(doc, "KRColumn-"), serialTypeOf(doc, "KRColumns-")};
+    return {KRDocumentDragType(doc, "KRColumn-"), KRDocumentDragType(doc, "KRColumns-")};
 }
 
 void KRPlotsCommand::bringUpDragExplanation(const KRRowDrop& drop) {
-    const std::string group = serialTypeOf(document(), "KRColumnsGroup-");
-    for (const std::string& type : drop.types)
-        if (type == group) {
-            DataDrawingCommand::bringUpDragExplanation(drop);
-            return;
-        }
-    KRFloatingAlert::createAlertWithStringForView(kDropExplanation, rowView());
+    if (KRDropsColumnGroup(document(), drop))
+        DataDrawingCommand::bringUpDragExplanation(drop);
+    else
+        KRFloatingAlert::createAlertWithStringForView(kDropExplanation, rowView());
 }
 
 bool KRPlotsCommand::handleCommandDrag(const KRRowDrop& drop) {

@@ -8,6 +8,7 @@
 #include "app/Graphs/Commands/LinePlot/KRPlotCommand.h"
 #include "app/Graphs/Commands/LinePlot/KRPlotSingleController.h"
 #include "app/Graphs/Commands/Shared/KRCommandMenus.h"
+#include "app/Graphs/Commands/Shared/KRDocumentDragTypes.h"
 #include "app/Graphs/Commands/Shared/KRStoredValueCheck.h"
 #include "app/Model/CommandBase/DataDocumentDrawing.h"
 #include "app/Model/CommandBase/KRCanvasSettings.h"
@@ -100,8 +101,7 @@ void KRPlotsCommand::finishConnections() {
     connections_->setSharedMenuDescription(KRCommandMenus::connectionsMenu());
     if (!hasLineList()) {
         makeLineList();
-        const std::string serial = document() ? std::to_string(document()->documentSerialNumber()) : std::string("0");
-        lineList().setAcceptableDraggedTypes({"KRPlots-" + serial});
+        lineList().setAcceptableDraggedTypes({KRDocumentDragType(document(), "KRPlots-")});
         addFirstLine(false);
     }
     KRDrawingCommand::finishConnections();

@@ -20,7 +20,6 @@
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
 
 namespace {
-constexpr int kLeft = 0, kRight = 1, kTop = 0, kBaseline = 2;
 
 // One label: its text, where it stands across the value axis, and the bar's base and end.
 struct Label {
@@ -107,26 +106,8 @@ KRPivotCommand::Group KRPivotCommand::labelGroup(const VQ1DAdezDrawingInfo& info
             KRBarLabelAlignment(vertical, rotationTag, e);
         VQDrawingBasic::Ptr node = VQDrawingExpressionText::multiLineString(label.text, point, style, options);
         if (!node) continue;
-        const VQRect r = node->boundingRectangle();
-        const double lo = vertical ? r.y : r.x, hi = vertical ? r.y + r.height : r.x + r.width;
-        std::optional<bool> lowSide;
-        if (lo < vMin + pad) lowSide = true;
-        else if (hi > vMax - pad) lowSide = false;
-        if (lowSide) {
-            // Rebuilt at the edge, the text on the side towards the inside of the region.
-            _Point2D moved = point;
-            (vertical ? moved.y : moved.x) = *lowSide ? vMin + pad : vMax - pad;
-            const bool rotated = angle != 0;
-            if (vertical) {
-                if (!rotated) options.vAlignment = *lowSide ? kBaseline : kTop;
-                else options.alignment = *lowSide == (rotationTag == 2) ? kLeft : kRight;
-            } else {
-                if (!rotated) options.alignment = *lowSide ? kLeft : kRight;
-                else options.vAlignment = *lowSide == (rotationTag == 3) ? kBaseline : kTop;
-            }
-            if (auto again = VQDrawingExpressionText::multiLineString(label.text, moved, style, options)) node = again;
-        }
-        group->addObject(node);
+        group->addObject(
+            KRBarLabelKeptInside(node, label.text, point, style, options, vertical, rotationTag, vMin, vMax, pad));
     }
     return group;
 }

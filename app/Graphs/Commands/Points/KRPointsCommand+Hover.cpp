@@ -39,6 +39,35 @@ std::string numberText(double v) {
 
 }  // namespace
 
+struct KRPointsCommand::HoverRows {
+    int64_t n = 0;
+    Bytes mask;
+    const char* maskBytes = nullptr;
+    int64_t maskLength = 0;
+    KRPointsAxisValues X, Y;
+
+    // Row i is left in by the mask and has both values.
+    bool shown(int64_t i) const {
+        if (maskBytes && (i >= maskLength || maskBytes[i] == 0)) return false;
+        return X.valid(i) && Y.valid(i);
+    }
+};
+
+KRPointsCommand::HoverRows KRPointsCommand::hoverRows(int64_t n, bool constants) {
+    HoverRows rows;
+    KRColumnLink* size = columnOf(*pointSizeColumn_);
+    if (counts(size)) n = std::min(n, size->howManyEntries());
+    rows.n = mask_->modifyNumberOfRows(n);
+    rows.mask = mask_->definedMaskWithLength(rows.n);
+    if (rows.mask) {
+        rows.maskBytes = rows.mask->constCharPointer();
+        rows.maskLength = rows.mask->length();
+    }
+    rows.X = axisValues(*x_, constants ? defaultX_.get() : nullptr, rows.n);
+    rows.Y = axisValues(*y_, constants ? defaultY_.get() : nullptr, rows.n);
+    return rows;
+}
+
 std::string KRPointsCommand::hoverText(int64_t row, double x, double y, double pixels, const VQ1DAdezDrawingInfo& info,
                                        const VQRect& window) {
     if (KRColumnLink* hover = columnOf(*hover_)) return hover->stringVersionForRow(row).value_or(std::string());
@@ -94,23 +123,14 @@ platform::PropertyList KRPointsCommand::hoverInfoForPoint(_Point2D p, double dma
     else if (xr || !xc) n = yc->howManyEntries();
     else if (yr || !yc) n = xc->howManyEntries();
     else n = std::min(xc->howManyEntries(), yc->howManyEntries());
-    KRColumnLink* size = columnOf(*pointSizeColumn_);
-    if (counts(size)) n = std::min(n, size->howManyEntries());
-    n = mask_->modifyNumberOfRows(n);
-    Bytes mask;
-    if (mask_->maskIsDefined()) {
-        mask = mask_->computeMaskWithLength(n);
-        if (!mask) VQMessageCenter::addMessage("Mask could not be computed.");
-    }
-    const KRPointsAxisValues X = axisValues(*x_, defaultX_.get(), n), Y = axisValues(*y_, defaultY_.get(), n);
+    const HoverRows rows = hoverRows(n, true);
+    const KRPointsAxisValues &X = rows.X, &Y = rows.Y;
     auto windowAround = [&](double d) {
         const double a = info.inverseTransformX(p.x - d), b = info.inverseTransformX(p.x + d);
         const double c = info.inverseTransformY(p.y - d), e = info.inverseTransformY(p.y + d);
         return Box2D{std::min(a, b), std::max(a, b), std::min(c, e), std::max(c, e), 0};
     };
     const Box2D first = windowAround(dmax);
-    const char* maskBytes = mask ? mask->constCharPointer() : nullptr;
-    const int64_t maskLength = mask ? mask->length() : 0;
     // The nearest row of each chunk, searched at once (the pointer asks on
     // every move, the rows may be millions), each in a window that narrows
     // to its best so far; the nearest of them, the first row on a tie.
@@ -118,14 +138,13 @@ platform::PropertyList KRPointsCommand::hoverInfoForPoint(_Point2D p, double dma
         int64_t row = -1;
         double distance;
     };
-    const int chunks = QXChunkCountFor(n, int64_t(1) << 16);
+    const int chunks = QXChunkCountFor(rows.n, int64_t(1) << 16);
     std::vector<Nearest> nearest(static_cast<size_t>(chunks), Nearest{-1, dmax});
-    QXRunChunks(n, chunks, [&](int64_t begin, int64_t end, int chunk) {
+    QXRunChunks(rows.n, chunks, [&](int64_t begin, int64_t end, int chunk) {
         Nearest& found = nearest[static_cast<size_t>(chunk)];
         Box2D w = first;
         for (int64_t i = begin; i < end; ++i) {
-            if (maskBytes && (i >= maskLength || maskBytes[i] == 0)) continue;
-            if (!X.valid(i) || !Y.valid(i)) continue;
+            if (!rows.shown(i)) continue;
             const double x = X.at(i), y = Y.at(i);
             if (!(x > w.xmin && x < w.xmax && y > w.ymin && y < w.ymax)) continue;
             const double d = std::hypot(info.transformX(x) - p.x, info.transformY(y) - p.y);
@@ -162,25 +181,15 @@ platform::PropertyList KRPointsCommand::hoverInfoInside(const VQRect& r, double,
     else if (xr) n = yc->howManyEntries();
     else if (yr) n = xc->howManyEntries();
     else n = std::min(xc->howManyEntries(), yc->howManyEntries());
-    KRColumnLink* size = columnOf(*pointSizeColumn_);
-    if (counts(size)) n = std::min(n, size->howManyEntries());
-    n = mask_->modifyNumberOfRows(n);
-    Bytes mask;
-    if (mask_->maskIsDefined()) {
-        mask = mask_->computeMaskWithLength(n);
-        if (!mask) VQMessageCenter::addMessage("Mask could not be computed.");
-    }
-    const KRPointsAxisValues X = axisValues(*x_, nullptr, n), Y = axisValues(*y_, nullptr, n);
+    const HoverRows rows = hoverRows(n, false);
+    const KRPointsAxisValues &X = rows.X, &Y = rows.Y;
     const double a = info.inverseTransformX(r.x), b = info.inverseTransformX(r.x + r.width);
     const double c = info.inverseTransformY(r.y), d = info.inverseTransformY(r.y + r.height);
     const Box2D w{std::min(a, b), std::max(a, b), std::min(c, d), std::max(c, d), 0};
     const VQRect window{w.xmin, w.ymin, w.xmax - w.xmin, w.ymax - w.ymin};
-    const char* maskBytes = mask ? mask->constCharPointer() : nullptr;
-    const int64_t maskLength = mask ? mask->length() : 0;
     platform::PropertyList answers = platform::PropertyList::array();
-    for (int64_t i = 0; i < n; ++i) {
-        if (maskBytes && (i >= maskLength || maskBytes[i] == 0)) continue;
-        if (!X.valid(i) || !Y.valid(i)) continue;
+    for (int64_t i = 0; i < rows.n; ++i) {
+        if (!rows.shown(i)) continue;
         const double x = X.at(i), y = Y.at(i);
         if (!(x > w.xmin && x < w.xmax && y > w.ymin && y < w.ymax)) continue;
         platform::PropertyList one = platform::PropertyList::dictionary();

@@ -259,6 +259,11 @@ private:
     // their row numbers) or the constant of the setting.
     KRPointsAxisValues axisValues(KRColumnSelectorController& selector, KRNumberInputController* constant,
                                   int64_t n) const;
+    // The rows a hover query walks: n held to the size column's rows, the
+    // mask (a message when it cannot be computed), and x and y, the
+    // settings' constants standing in for a missing column when `constants`.
+    struct HoverRows;
+    HoverRows hoverRows(int64_t n, bool constants);
     // Rows of x and y as the row queries count them (0 when both are row numbers).
     int64_t pairCount() const;
     // The data box between two points of the view, unbounded where a corner maps to no finite value.

@@ -1,5 +1,6 @@
 #include "app/Graphs/Commands/Region/KRRegionCommand_SingleMask.h"
 
+#include "app/Graphs/Commands/Shared/KRDocumentDragTypes.h"
 #include "app/Graphs/Commands/Shared/KRPointListSource.h"
 #include "app/Graphs/Commands/Region/KRRegionCommand.h"
 #include "app/Settings/InputControllers/KRDrawingCommandSelector.h"
@@ -99,7 +100,7 @@ void KRRegionCommand_SingleMask::fillFromPropertyList(const VQEntryDescription& 
 }
 
 std::string KRRegionCommand_SingleMask::dragTypeFor(KRDocumentLink* document) {
-    return kDragTypePrefix + std::to_string(document ? document->documentSerialNumber() : 0);
+    return KRDocumentDragType(document, kDragTypePrefix);
 }
 
 std::vector<std::string> KRRegionCommand_SingleMask::draggingTypes() { return {dragTypeFor(document())}; }

@@ -5,6 +5,7 @@
 
 #include "shared/Arrays/DoubleArray/DoubleArray.h"
 #include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
+#include "shared/Quartz/Text/VQDrawingExpressionText.h"
 #include "shared/Quartz/VQDrawingPathShapes.h"
 #include "shared/Quartz/VQDrawingGroup.h"
 #include "shared/Quartz/VQDrawingPathFromObj.h"
@@ -103,6 +104,26 @@ double KRBarErrorCapFactor(int32_t errorStyle) {
         case 7: return 0.05;
         default: return 0;
     }
+}
+
+std::shared_ptr<VQDrawingBasic> KRBarLabelKeptInside(const std::shared_ptr<VQDrawingBasic>& node,
+                                                     const std::string& text, _Point2D point,
+                                                     const std::shared_ptr<VQDrawingStyleFont>& font,
+                                                     const VQMultiLineTextOptions& options, bool alongX, int32_t rotationTag,
+                                                     double vMin, double vMax, double inset) {
+    if (!node) return node;
+    const VQRect r = node->boundingRectangle();
+    const double lo = alongX ? r.y : r.x, hi = alongX ? r.y + r.height : r.x + r.width;
+    std::optional<bool> lowSide;
+    if (lo < vMin + inset) lowSide = true;
+    else if (hi > vMax - inset) lowSide = false;
+    if (!lowSide) return node;
+    _Point2D moved = point;
+    (alongX ? moved.y : moved.x) = *lowSide ? vMin + inset : vMax - inset;
+    VQMultiLineTextOptions turned = options;
+    std::tie(turned.alignment, turned.vAlignment) = KRBarLabelAlignment(alongX, rotationTag, *lowSide ? 1 : -1);
+    auto again = VQDrawingExpressionText::multiLineString(text, moved, font, turned);
+    return again ? again : node;
 }
 
 std::pair<int, int> KRBarLabelAlignment(bool alongX, int32_t rotationTag, int shift) {

@@ -6,14 +6,19 @@
 #include <memory>
 #include <utility>
 #include <optional>
+#include <string>
 
+#include "shared/Classes/PointRecords.h"
 #include "shared/Support/Misc/Container/VQColor.h"
 
 class DoubleArray;
 class VQ1DAdezDrawingInfo;
 class VQContainerPath2D;
+class VQDrawingBasic;
 class VQDrawingGroup;
 class VQDrawingPathFromObj;
+class VQDrawingStyleFont;
+struct VQMultiLineTextOptions;
 
 // The outline's plot mapped to the screen, cut to the graph region and
 // simplified within the tolerance when asked; none for an empty array or
@@ -37,6 +42,15 @@ double KRBarErrorCapFactor(int32_t errorStyle);
 // top, 1 middle, 2 baseline. Rotation tags 2 and 3 turn the text by a quarter
 // either way.
 std::pair<int, int> KRBarLabelAlignment(bool alongX, int32_t rotationTag, int shift);
+// A bar's label `node` (the text drawn at `point` with these options) that
+// runs past an end of the value range [vMin + inset, vMax - inset] drawn
+// again at that end, aligned as a label shifted towards the inside; the
+// label as it was when it fits, or when it cannot be drawn again.
+std::shared_ptr<VQDrawingBasic> KRBarLabelKeptInside(const std::shared_ptr<VQDrawingBasic>& node,
+                                                     const std::string& text, _Point2D point,
+                                                     const std::shared_ptr<VQDrawingStyleFont>& font,
+                                                     const VQMultiLineTextOptions& options, bool alongX, int32_t rotationTag,
+                                                     double vMin, double vMax, double inset);
 
 struct KRBarNoise {
     double weight, grain;

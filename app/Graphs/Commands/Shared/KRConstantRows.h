@@ -70,6 +70,16 @@ auto rowFromDescription(Command& command, const VQEntryDescription& description,
     return row;
 }
 
+// The rows follow the command's document: none drops their links; with a
+// document each row is a supplier of the command again.
+template <class Command, class Row>
+void followDocument(Command& command, const std::vector<std::shared_ptr<Row>>& rows, KRDocumentLink* document) {
+    for (const std::shared_ptr<Row>& row : rows) {
+        row->setDocument(document);
+        if (document) command.connectAsSupplier(row.get());
+    }
+}
+
 // The rows of this kind that the list made get their own links.
 template <class Row>
 void connectCreatedRows(const std::vector<VQEntryPtr>& entries) {

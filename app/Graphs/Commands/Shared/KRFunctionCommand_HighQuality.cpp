@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "app/Graphs/Commands/Shared/KRFunctionSampling.h"
+#include "app/Graphs/Commands/Shared/KRHighQualityFill.h"
 #include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
-#include "shared/Quartz/VQDrawingPathFromObj.h"
 #include "shared/Quartz/VQDrawingPathShapes.h"
 #include "shared/Variables/1D/Plot1D/VQContainerPlot1D.h"
 
@@ -101,24 +101,8 @@ VQDrawingBasic::Ptr KRFunctionCommand_HighQuality::scaleBy(double s, _Point2D p,
     }
 
     auto group = VQDrawingGroup::createWithCapacity(2);
-    if (hasPoints(fill)) {
-        auto outline = VQDrawingPathFromObj::createFromPath(fill);
-        outline->shouldFillCurve();
-        if (s_.graphicForFill) {
-            auto holder = VQDrawingGroup::create();
-            if (auto graphic = s_.graphicForFill->scaleBy(s, p, q, K)) holder->addObject(graphic);
-            holder->setCrop(outline);
-            group->addObject(holder);
-        } else if (s_.fillStyle) {
-            outline->setCurveStyle(s_.fillStyle);
-            group->addObject(outline);
-        }
-    }
-    if (s_.lineStyle && hasPoints(line)) {
-        auto node = VQDrawingPathFromObj::createFromPath(line);
-        node->setCurveStyle(s_.lineStyle);
-        group->addObject(node);
-    }
+    KRAddHighQualityFill(*group, fill, s_.graphicForFill, s_.fillStyle, s, p, q, K);
+    KRAddHighQualityLine(*group, line, s_.lineStyle);
     group->setCrop(VQDrawingPathRectangle::createWithRect(region));
     return group;
 }

@@ -20,10 +20,6 @@
 #include "shared/Quartz/Text/VQDrawingExpressionText.h"
 #include "shared/Quartz/VQDrawingGroup.h"
 
-namespace {
-constexpr int kLeft = 0, kRight = 1, kCentred = 2, kTop = 0, kMiddle = 1, kBaseline = 2;
-}  // namespace
-
 KRSimpleBarsCommand::Group KRSimpleBarsCommand::labelGroup(const VQ1DAdezDrawingInfo& info, double outlineWidth) {
     const std::vector<RowPtr> all = rows();
     const std::vector<KRSimpleBarsValues>& values = *cachedValues_;
@@ -38,7 +34,6 @@ KRSimpleBarsCommand::Group KRSimpleBarsCommand::labelGroup(const VQ1DAdezDrawing
     const double gap = 0.2 * labelFont_->fontSize() + outlineWidth / 2;
     const int32_t placement = labelPlacement_->whichTagSelected(), rotationTag = labelRotation_->whichTagSelected();
     const double angle = rotationTag == 2 ? std::numbers::pi / 2 : rotationTag == 3 ? -std::numbers::pi / 2 : 0;
-    const bool rotated = angle != 0;
     const double scaleSign = (alongX ? info.scaleY() : info.scaleX()) >= 0 ? 1 : -1;
     const VQRect g = info.graphRegion();
     const double vMin = alongX ? g.y : g.x, vMax = alongX ? g.y + g.height : g.x + g.width;
@@ -118,24 +113,7 @@ KRSimpleBarsCommand::Group KRSimpleBarsCommand::labelGroup(const VQ1DAdezDrawing
             VQDrawingBasic::Ptr node = VQDrawingExpressionText::multiLineString(text, point, font, options);
             if (!node) continue;
             // Pulled back once into the region inset by the gap.
-            const VQRect r = node->boundingRectangle();
-            const double lo = alongX ? r.y : r.x, hi = alongX ? r.y + r.height : r.x + r.width;
-            std::optional<bool> lowSide;
-            if (lo < vMin + gap) lowSide = true;
-            else if (hi > vMax - gap) lowSide = false;
-            if (lowSide) {
-                _Point2D moved = point;
-                (alongX ? moved.y : moved.x) = *lowSide ? vMin + gap : vMax - gap;
-                if (alongX) {
-                    if (!rotated) options.vAlignment = *lowSide ? kBaseline : kTop;
-                    else options.alignment = *lowSide ? (rotationTag != 2 ? kRight : kLeft) : (rotationTag == 2 ? kRight : kLeft);
-                } else {
-                    if (!rotated) options.alignment = *lowSide ? kLeft : kRight;
-                    else options.vAlignment = *lowSide ? kBaseline : kTop;
-                }
-                if (auto again = VQDrawingExpressionText::multiLineString(text, moved, font, options)) node = again;
-            }
-            group->addObject(node);
+            group->addObject(KRBarLabelKeptInside(node, text, point, font, options, alongX, rotationTag, vMin, vMax, gap));
         }
     }
     return group;

@@ -4,6 +4,7 @@
 // change of one of its settings drops.
 #include <cmath>
 
+#include "app/Graphs/Commands/Shared/KRDocumentDragTypes.h"
 #include "app/Graphs/Commands/SimpleBars/KRSimpleBarsCommand.h"
 #include "app/Model/Columns/AmbrelColumn.h"
 #include "app/Model/DataTable/KRDataTableDragSource.h"
@@ -26,10 +27,6 @@
 namespace {
 
 using PL = platform::PropertyList;
-
-std::string serialType(const KRDocumentLink* doc, const char* prefix) {
-    return std::string(prefix) + std::to_string(doc ? doc->documentSerialNumber() : 0);
-}
 
 }  // namespace
 
@@ -117,18 +114,15 @@ bool KRSimpleBarsCommand::canRemoveEntriesFromControllerError(const std::vector<
 
 std::vector<std::string> KRSimpleBarsCommand::additionalDraggingTypes() const {
     const KRDocumentLink* doc = document();
-    return {serialType(doc, "KRColumn-"), serialType(doc, "KRColumns-"),
+    return {KRDocumentDragType(doc, "KRColumn-"), KRDocumentDragType(doc, "KRColumns-"),
             KRColumnSelectorController::documentColumnType(doc ? doc->documentSerialNumber() : 0)};
 }
 
 void KRSimpleBarsCommand::bringUpDragExplanation(const KRRowDrop& drop) {
-    const std::string group = serialType(document(), "KRColumnsGroup-");
-    for (const std::string& type : drop.types)
-        if (type == group) {
-            DataDrawingCommand::bringUpDragExplanation(drop);
-            return;
-        }
-    KRFloatingAlert::createAlertWithStringForView(kDropExplanation, rowView());
+    if (KRDropsColumnGroup(document(), drop))
+        DataDrawingCommand::bringUpDragExplanation(drop);
+    else
+        KRFloatingAlert::createAlertWithStringForView(kDropExplanation, rowView());
 }
 
 bool KRSimpleBarsCommand::handleCommandDrag(const KRRowDrop& drop) {

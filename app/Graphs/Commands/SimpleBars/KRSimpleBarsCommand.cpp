@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/Graphs/Commands/Shared/KRCommandMenus.h"
+#include "app/Graphs/Commands/Shared/KRDocumentDragTypes.h"
 #include "app/Graphs/Commands/SimpleBars/KRSimpleBarsSingleController.h"
 #include "app/Model/CommandBase/DataDocumentDrawing.h"
 #include "app/Model/CommandBase/KRCanvasSettings.h"
@@ -173,8 +174,7 @@ void KRSimpleBarsCommand::finishConnections() {
     connectWithName(overwriteSetVariable_, "Overwrite Set Variable");
 
     if (numberOfLines() == 0) {
-        const KRDocumentLink* doc = document();
-        lineList().setAcceptableDraggedTypes({"KRBar-" + std::to_string(doc ? doc->documentSerialNumber() : 0)});
+        lineList().setAcceptableDraggedTypes({KRDocumentDragType(document(), "KRBar-")});
         addFirstLine(false);
     }
     valueRange_ = valueRangeLogarithmic_ = domainRange_ = sideBySideRange_ = sideBySideRangeForLog_ =

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/Graphs/Commands/Shared/KRCommandInputViews.h"
+#include "app/Graphs/Commands/Shared/KRDocumentDragTypes.h"
 #include "app/Graphs/Commands/SimpleBars/KRSimpleBarsCommand.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
 #include "app/Settings/InputControllers/KRColumnSelectorMenu.h"
@@ -110,8 +111,7 @@ bool KRSimpleBarsSingleController::answersEntryOperation(VQEntryOperation operat
 }
 
 std::vector<std::string> KRSimpleBarsSingleController::draggingTypes() {
-    const KRDocumentLink* doc = document();
-    return {"KRBar-" + std::to_string(doc ? doc->documentSerialNumber() : 0)};
+    return {KRDocumentDragType(document(), "KRBar-")};
 }
 
 // ---- the row view ----

@@ -199,6 +199,19 @@ TEST_F(Masks, TwoLinesJoinedByAndOrOr) {
     EXPECT_EQ(mask->maximumRowCount(), 5);
 }
 
+// What an owner gets when it asks only for a mask that is defined: nothing
+// without one, the rows with one, and a message when they cannot be had.
+TEST_F(Masks, AnOwnerAsksForTheMaskOnlyWhenOneIsDefined) {
+    const char* failed = "Mask could not be computed.";
+    EXPECT_FALSE(mask->definedMaskWithLength(3));
+    auto x = numbers("x", {"3", "6", "9"});
+    setLine(line(0), at(*x), 8, "5");
+    EXPECT_EQ(bytesOf(mask->definedMaskWithLength(3)), (Bytes{0, 1, 1}));
+    EXPECT_FALSE(app_test::received(failed));
+    EXPECT_FALSE(mask->definedMaskWithLength(-1));
+    EXPECT_TRUE(app_test::received(failed));
+}
+
 TEST_F(Masks, TheParallelMatchEqualsTheSequentialOneAndSkipsExcludedRows) {
     // A number column has no distinct-text form: its texts are matched row by row.
     std::vector<std::string> cells, evenCells;

@@ -242,6 +242,17 @@ TEST_F(Pointer, TheIconShowsTheLineAndTheKindOfFill) {
     icon = c->updateIcon();
     ASSERT_EQ(icon->children().size(), 2u);
     EXPECT_EQ(lastPoint(*icon).points[0].y, 0) << "closed down to y = 0";
+    auto solid = std::dynamic_pointer_cast<VQDrawingPathBezier>(icon->children()[0]);
+    ASSERT_TRUE(solid && solid->curveStyle());
+    EXPECT_TRUE(solid->curveStyle()->fillCurve()) << "a solid fill is the outline in the fill colour";
+    c->fill().fillStyle().setTagRecordUndo(KRFillStyleInputController::kPattern, false);
+    icon = c->updateIcon();
+    ASSERT_EQ(icon->children().size(), 2u);
+    auto patterned = std::dynamic_pointer_cast<VQDrawingGroup>(icon->children()[0]);
+    ASSERT_TRUE(patterned) << "any other fill is its graphic";
+    EXPECT_TRUE(std::dynamic_pointer_cast<VQDrawingPathBezier>(patterned->croppingPath())) << "cropped by the outline";
+    EXPECT_FALSE(patterned->croppingPath()->curveStyle());
+    c->fill().fillStyle().setTagRecordUndo(2, false);
     c->fillFromFunction().setStringValueRecordUndo("x/2", false);
     icon = c->updateIcon();
     EXPECT_EQ(lastPoint(*icon).type, platform::GraphicsPath::ElementType::CurveTo) << "a band to the lower curve";

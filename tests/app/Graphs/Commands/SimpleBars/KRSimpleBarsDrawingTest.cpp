@@ -202,6 +202,26 @@ TEST_F(SimpleBarsDrawing, LabelsArePulledBackIntoTheRegionOrDropped) {
     EXPECT_NEAR(all[1]->whereToDraw().y, 10 + g, 1e-9);
 }
 
+// Sideways bars: a label past the region's right end comes back to lie
+// left of the end, whichever way its text is turned.
+TEST_F(SimpleBarsDrawing, SidewaysLabelsArePulledBackWhicheverWayTheyAreTurned) {
+    noLine();
+    bars({{"9.5"}});
+    type(11);
+    row(0).label().setSelectionRecordUndo(texts("l", {"tall"}), false);
+    const double g = 0.2 * command->labelFont().fontSize();
+    for (int32_t rotation : {1, 2, 3}) {
+        SCOPED_TRACE(rotation);
+        command->labelRotation().setTagRecordUndo(rotation, false);
+        auto all = labels(draw(region(0, 10, 0, 2)));
+        ASSERT_EQ(all.size(), 1u);
+        EXPECT_NEAR(all[0]->whereToDraw().x, 100 - g, 1e-9);
+        const VQRect r = all[0]->boundingRectangle();
+        EXPECT_LT(r.x + r.width / 2, 100 - g) << "the text grows from the anchor towards the inside";
+        EXPECT_GT(r.x, 0);
+    }
+}
+
 TEST_F(SimpleBarsDrawing, TheIconShowsThreeRowsInTheirColoursAndIsRedrawnWhenMarked) {
     command->addNewBar();
     command->addNewBar();
