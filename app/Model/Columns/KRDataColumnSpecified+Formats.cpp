@@ -40,6 +40,8 @@ void KRDataColumnSpecified::createForCommandLine() {
 
 void KRDataColumnSpecified::finishConnections() {
     AmbrelColumn::finishConnections();
+    formatSelector_->setSharedMenuDescription(numberFormatMenu());
+    currencySelector_->setSharedMenuDescription(currencyMenu());
     connectWithName(formatSelector_, "Number Format");
     connectWithName(currencySelector_, "Currency");
     connectWithName(inputUnit_, "Input Unit");
@@ -100,6 +102,7 @@ void KRDataColumnSpecified::setFormat(const platform::PropertyList& state) {
             if (c->asString() == currencyNames[i]) tag = i;
     currencySelector_->setTagNoNotification(tag);
     whichCurrency_ = tag == 10 ? 0 : tag;
+    updateViews();
     updateSerialNumberDataUnchanged();
     updateFormatters();
 }
@@ -108,12 +111,14 @@ void KRDataColumnSpecified::setFromPropertyList(const platform::PropertyList& li
     AmbrelColumn::setFromPropertyList(list);
     if (const platform::PropertyList* old = list.get("Format"); old && old->isDictionary()) setFormat(*old);
     updateFormatters();
+    updateViews();
 }
 
 void KRDataColumnSpecified::entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) {
     KRDataTableLink* t = table();
     bool formatted = currencyFormat_ || theNumberFormatter_;
     if (supplier == formatSelector_.get()) {
+        updateViews();
         currencyFormat_ = isCurrencyTag(formatSelector_->whichTagSelected());
         updateFormatters();
         updateSerialNumberDataUnchanged();
@@ -133,6 +138,7 @@ void KRDataColumnSpecified::entryChangedAlreadySentFor(KRDependencyBase* supplie
     } else if (supplier == useUnitConversion_.get()) {
         dropScaled();
         numberScaledBy_ = 1;
+        updateViews();
         updateSerialNumberDataUnchanged();
         if (formatted)
             if (KRDocumentLink* doc = document()) doc->dataColumnChanged(this);
