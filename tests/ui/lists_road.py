@@ -120,14 +120,21 @@ def undone(display, over):
     display.settle(1.0)
 
 
+def csv_document(display, name):
+    """A new document of the bundled CSV: its screenshot once the column list
+    shows its three rows, and their name fields."""
+    display.start([PROGRAM, CSV], cwd=display.folder)
+    window_of(display, "Untitled")
+    before = shot_until(display, name, lambda i: len(name_fields(i, bottom=400)) >= 3)
+    fields = name_fields(before, bottom=400)
+    check(len(fields) == 3, f"the column list shows {len(fields)} rows, not #, time and signal")
+    return before, fields
+
+
 def column_rows(display):
     """The new document's column rows: "signal" carried above "time", saved; Ctrl+Z, saved again."""
     work = display.folder
-    display.start([PROGRAM, CSV], cwd=work)
-    window_of(display, "Untitled")
-    before = shot_until(display, "01-column-list", lambda i: len(name_fields(i, bottom=400)) >= 3)
-    fields = name_fields(before, bottom=400)
-    check(len(fields) == 3, f"the column list shows {len(fields)} rows, not #, time and signal")
+    before, fields = csv_document(display, "01-column-list")
     header = (250, 115, 700, 135)  # the table's column titles
     time_row, signal_row = fields[1], fields[2]
     held_drag(display, (PRESS_X, (signal_row[0] + signal_row[1]) // 2), (PRESS_X, time_row[0] - 3), 16)
@@ -170,11 +177,7 @@ def column_settings_open(display):
     """The "time" row's triangle opens its settings under it; a format chosen
     there reaches the table and the saved document; the triangle closes them."""
     work = display.folder
-    display.start([PROGRAM, CSV], cwd=work)
-    window_of(display, "Untitled")
-    before = shot_until(display, "30-columns-closed", lambda i: len(name_fields(i, bottom=400)) >= 3)
-    fields = name_fields(before, bottom=400)
-    check(len(fields) == 3, f"the column list shows {len(fields)} rows, not #, time and signal")
+    before, fields = csv_document(display, "30-columns-closed")
     time_row, signal_row = fields[1], fields[2]
     display.click(TRIANGLE_X, (time_row[0] + time_row[1]) // 2)
 
@@ -214,12 +217,7 @@ def column_settings_open(display):
 def column_drag_picture(display):
     """The "signal" row carried over the table shows its picture near the
     pointer; Escape ends the drag with no drop and no picture."""
-    work = display.folder
-    display.start([PROGRAM, CSV], cwd=work)
-    window_of(display, "Untitled")
-    before = shot_until(display, "40-before-drag", lambda i: len(name_fields(i, bottom=400)) >= 3)
-    fields = name_fields(before, bottom=400)
-    check(len(fields) == 3, f"the column list shows {len(fields)} rows")
+    before, fields = csv_document(display, "40-before-drag")
     signal_row = fields[2]
     over = (700, 560)
     around = (over[0] - 120, over[1] - 40, over[0] + 160, over[1] + 40)

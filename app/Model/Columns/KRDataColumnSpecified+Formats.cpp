@@ -15,9 +15,10 @@
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 namespace {
-bool isCurrencyTag(int32_t tag) { return tag == 2 || tag == 201 || tag == 202; }
 const char* currencyNames[] = {nullptr, "Dollar", "Euro", "Pound", "Yen", "Franc"};
 }  // namespace
+
+bool KRDataColumnSpecified::isCurrencyFormat(int32_t tag) { return tag == 2 || tag == 201 || tag == 202; }
 
 const std::map<std::string, double>& KRDataColumnSpecified::unitsTable() {
     // Lengths in meters, masses in kilograms, times in seconds, volumes in liters.
@@ -56,7 +57,7 @@ void KRDataColumnSpecified::updateFormatters() {
     theNumberFormatter_.reset();
     currencyFormat_ = false;
     int32_t tag = formatSelector_->whichTagSelected();
-    if (isCurrencyTag(tag)) {
+    if (isCurrencyFormat(tag)) {
         int32_t c = currencySelector_->whichTagSelected();
         whichCurrency_ = c == 10 ? 0 : c;
         theCurrencyFormater_ = VQCurrencyFormatter::createForCurrencyType(int32_t(whichCurrency_));
@@ -84,7 +85,7 @@ void KRDataColumnSpecified::updateFormatters() {
 }
 
 platform::PropertyList KRDataColumnSpecified::formatState() {
-    if (!isCurrencyTag(formatSelector_->whichTagSelected())) return platform::PropertyList();
+    if (!isCurrencyFormat(formatSelector_->whichTagSelected())) return platform::PropertyList();
     platform::PropertyList p = platform::PropertyList::dictionary({{"Type", platform::PropertyList::string("Currency")}});
     int32_t c = currencySelector_->whichTagSelected();
     if (c >= 1 && c <= 5) p.set("Currency", platform::PropertyList::string(currencyNames[c]));
@@ -119,7 +120,7 @@ void KRDataColumnSpecified::entryChangedAlreadySentFor(KRDependencyBase* supplie
     bool formatted = currencyFormat_ || theNumberFormatter_;
     if (supplier == formatSelector_.get()) {
         updateViews();
-        currencyFormat_ = isCurrencyTag(formatSelector_->whichTagSelected());
+        currencyFormat_ = isCurrencyFormat(formatSelector_->whichTagSelected());
         updateFormatters();
         updateSerialNumberDataUnchanged();
         if (t) t->redrawDataColumn(this);

@@ -6,12 +6,11 @@
 #include <utility>
 
 #include "app/Model/Columns/KRDataColumnSpecified.h"
+#include "app/Model/Columns/KRDataObjectSettingsView.h"
 #include "app/Settings/InputControllers/KRButtonInputController.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
 #include "app/Settings/InputControllers/KRNumberInputController.h"
 #include "platform/UI/Button.h"
-#include "platform/UI/PopUpButton.h"
-#include "platform/UI/TextField.h"
 #include "shared/Support/DragSupport/VQDragView.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
@@ -19,64 +18,39 @@ namespace numberpanel {
 // As wide as a new panel, its controls ending before 244 points: the
 // narrowest column list shows them all.
 constexpr double kWidth = 260, kDisplayHeight = 25, kUnitsHeight = 24;
-bool showsCurrency(int32_t tag) { return tag == 2 || tag == 201 || tag == 202; }
-
-std::shared_ptr<platform::TextField> label(const std::string& text, const platform::GraphicsRect& frame) {
-    auto field = std::make_shared<platform::TextField>();
-    field->setStringValue(text);
-    field->setEditable(false);
-    field->setFrame(frame);
-    return field;
-}
-
-std::shared_ptr<platform::PopUpButton> popUpFor(KRMenuInputController& input, const platform::GraphicsRect& frame) {
-    auto popUp = std::make_shared<platform::PopUpButton>();
-    popUp->setFrame(frame);
-    input.copyMenuItemsInto(*popUp->menu());
-    input.connectPopUpMenu(popUp);
-    return popUp;
-}
-
-std::shared_ptr<platform::TextField> fieldFor(KRNumberInputController& input, const platform::GraphicsRect& frame) {
-    auto field = std::make_shared<platform::TextField>();
-    field->setFrame(frame);
-    input.connectField(field);
-    return field;
-}
 }  // namespace numberpanel
-
 
 const KRDataColumnSpecified::MenuItems& KRDataColumnSpecified::numberFormatMenu() {
     static const MenuItems menu = KRMenuOf({{std::string("As Typed"), 1},
-                                                    KRMenuEntry::separator(),
-                                                    {std::string("2 Digits"), 12},
-                                                    {std::string("3 Digits"), 13},
-                                                    {std::string("4 Digits"), 14},
-                                                    {std::string("8 Digits"), 18},
-                                                    KRMenuEntry::separator(),
-                                                    {std::string("0 Decimals"), 50},
-                                                    {std::string("1 Decimal"), 51},
-                                                    {std::string("2 Decimals"), 52},
-                                                    {std::string("3 Decimals"), 53},
-                                                    KRMenuEntry::separator(),
-                                                    {std::string("Scientific 2"), 102},
-                                                    {std::string("Scientific 4"), 104},
-                                                    {std::string("Scientific 8"), 108},
-                                                    {std::string("Scientific 15"), 115},
-                                                    KRMenuEntry::separator(),
-                                                    {std::string("Currency"), 2},
-                                                    {std::string("Currency, No Cents"), 201}});
+                                           KRMenuEntry::separator(),
+                                           {std::string("2 Digits"), 12},
+                                           {std::string("3 Digits"), 13},
+                                           {std::string("4 Digits"), 14},
+                                           {std::string("8 Digits"), 18},
+                                           KRMenuEntry::separator(),
+                                           {std::string("0 Decimals"), 50},
+                                           {std::string("1 Decimal"), 51},
+                                           {std::string("2 Decimals"), 52},
+                                           {std::string("3 Decimals"), 53},
+                                           KRMenuEntry::separator(),
+                                           {std::string("Scientific 2"), 102},
+                                           {std::string("Scientific 4"), 104},
+                                           {std::string("Scientific 8"), 108},
+                                           {std::string("Scientific 15"), 115},
+                                           KRMenuEntry::separator(),
+                                           {std::string("Currency"), 2},
+                                           {std::string("Currency, No Cents"), 201}});
     return menu;
 }
 
 const KRDataColumnSpecified::MenuItems& KRDataColumnSpecified::currencyMenu() {
     static const MenuItems menu = KRMenuOf({{std::string("None"), 10},
-                                                    KRMenuEntry::separator(),
-                                                    {std::string("Dollar"), 1},
-                                                    {std::string("Euro"), 2},
-                                                    {std::string("Pound"), 3},
-                                                    {std::string("Yen"), 4},
-                                                    {std::string("Franc"), 5}});
+                                           KRMenuEntry::separator(),
+                                           {std::string("Dollar"), 1},
+                                           {std::string("Euro"), 2},
+                                           {std::string("Pound"), 3},
+                                           {std::string("Yen"), 4},
+                                           {std::string("Franc"), 5}});
     return menu;
 }
 
@@ -86,8 +60,8 @@ void KRDataColumnSpecified::loadSettingsView() {
     AmbrelColumn::loadSettingsView();
     viewForDisplay_ = std::make_shared<platform::View>();
     viewForDisplay_->setFrameSize(numberpanel::kWidth, numberpanel::kDisplayHeight);
-    viewForDisplay_->addSubview(numberpanel::popUpFor(*formatSelector_, {6, 3, 122, 20}));
-    viewForDisplay_->addSubview(numberpanel::popUpFor(*currencySelector_, {132, 3, 58, 20}));
+    viewForDisplay_->addSubview(krdataobject::controlFor(formatSelector_.get(), {6, 3, 122, 20}));
+    viewForDisplay_->addSubview(krdataobject::controlFor(currencySelector_.get(), {132, 3, 58, 20}));
     auto units = std::make_shared<platform::Button>();
     units->setTitle("Units");
     units->setFrame({194, 4, 50, 18});
@@ -95,10 +69,10 @@ void KRDataColumnSpecified::loadSettingsView() {
     useUnitConversion_->connectButton(units);
     viewForUnits_ = std::make_shared<platform::View>();
     viewForUnits_->setFrameSize(numberpanel::kWidth, numberpanel::kUnitsHeight);
-    viewForUnits_->addSubview(numberpanel::label("From", {6, 3, 40, 18}));
-    viewForUnits_->addSubview(numberpanel::fieldFor(*inputUnit_, {48, 2, 70, 20}));
-    viewForUnits_->addSubview(numberpanel::label("to", {124, 3, 20, 18}));
-    viewForUnits_->addSubview(numberpanel::fieldFor(*outputUnit_, {148, 2, 70, 20}));
+    viewForUnits_->addSubview(krdataobject::label("From", {6, 3, 40, 18}));
+    viewForUnits_->addSubview(krdataobject::controlFor(inputUnit_.get(), {48, 2, 70, 20}));
+    viewForUnits_->addSubview(krdataobject::label("to", {124, 3, 20, 18}));
+    viewForUnits_->addSubview(krdataobject::controlFor(outputUnit_.get(), {148, 2, 70, 20}));
     setViewInsideToggleView(viewForDisplay_);
     updateViews();
 }
@@ -137,7 +111,7 @@ void KRDataColumnSpecified::disconnectUI() {
 void KRDataColumnSpecified::updateViews() {
     const std::shared_ptr<platform::View>& toggle = toggleView();
     if (!viewForDisplay_ || !viewForUnits_ || !toggle) return;
-    currencySelector_->setHidden(!numberpanel::showsCurrency(formatSelector_->whichTagSelected()));
+    currencySelector_->setHidden(!isCurrencyFormat(formatSelector_->whichTagSelected()));
     const bool units = useUnitConversion_->selected();
     if (units && viewForUnits_->superview() != toggle.get()) toggle->addSubview(viewForUnits_);
     if (!units && viewForUnits_->superview()) viewForUnits_->removeFromSuperview();

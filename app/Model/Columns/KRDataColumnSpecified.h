@@ -154,6 +154,8 @@ public:
     KRButtonInputController* useUnitConversion() const { return useUnitConversion_.get(); }
     // The unit names and factors shared by all number columns ("Constants").
     static const std::map<std::string, double>& unitsTable();
+    // Whether a "Number Format" tag shows currency (2, 201, 202).
+    static bool isCurrencyFormat(int32_t tag);
     // The items of the "Number Format" and "Currency" menus.
     using MenuItems = std::shared_ptr<const std::vector<KRMenuEntry>>;
     static const MenuItems& numberFormatMenu();

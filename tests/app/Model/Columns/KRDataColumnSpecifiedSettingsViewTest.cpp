@@ -1,4 +1,4 @@
-// A number column's settings view: the triangle opens the display line
+// A number column's settings view (and a binary column's): the triangle opens the display line
 // under the header (the panel and the list under it following, the screen
 // told of each), the controls there reach the column, the "Units" box adds
 // the units line, and the panel takes the width of the list it is in.
@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "app/Model/Columns/KRDataColumnBinary.h"
 #include "app/Model/Columns/KRDataColumnSpecified.h"
+#include "app/Settings/InputControllers/KRTextInputController.h"
 #include "app/Settings/InputControllers/KRButtonInputController.h"
 #include "app/Settings/InputControllers/KRGearButton.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
@@ -44,7 +46,7 @@ struct NumberPanel : Fixture {
     }
     std::shared_ptr<C> make(const AmbrelColumn::Strings& texts) { return doc.add(C::createFromListForDocument(texts, &doc)); }
     static platform::PopUpButton& popUp(KRMenuInputController& input) { return *input.popUpMenu(); }
-    static double boxHeight(C& c) { return c.settingsPanel()->rectForBox().height; }
+    static double boxHeight(AmbrelColumn& c) { return c.settingsPanel()->rectForBox().height; }
 };
 
 TEST_F(NumberPanel, TheTriangleOpensTheDisplayLineUnderTheHeaderAndClosesIt) {
@@ -155,6 +157,29 @@ TEST_F(NumberPanel, APanelTakesTheWidthOfAListThatFillsItsWidthWithNothingCutOff
         EXPECT_LE(r.x + r.width, panel.width()) << "cut off at the right";
     }
     EXPECT_LE(c->toggleView()->frame().width, panel.width());
+}
+
+TEST_F(NumberPanel, ABinaryColumnOpensALineForEachSettingAndItsChoicesReachTheColumn) {
+    auto c = doc.add(KRDataColumnBinary::createWithNumbersMaskLength(krcol::numbersFrom({3.14159265, 0}), nullptr, 2, &doc));
+    c->containingListView();
+    const double closed = boxHeight(*c);
+    c->disclosureButton()->click();
+    EXPECT_EQ(boxHeight(*c), closed + c->toggleView()->height());
+    EXPECT_GT(c->toggleView()->height(), 5 * 20) << "five lines";
+    for (KRMenuInputController* menu : {c->formatSelector(), c->typeSelector(), c->dateFormatSelector()})
+        ASSERT_NE(menu->popUpMenu(), nullptr);
+    ASSERT_TRUE(c->icuOutputFormat()->field());
+    platform::PopUpButton& digits = *c->formatSelector()->popUpMenu();
+    EXPECT_EQ(digits.selectedItem()->tag(), 5);
+    digits.userSelects(digits.indexOfItemWithTag(3));
+    EXPECT_EQ(c->stringVersionForRow(0), "3.14");
+    platform::PopUpButton& type = *c->typeSelector()->popUpMenu();
+    type.userSelects(type.indexOfItemWithTag(2));
+    platform::PopUpButton& dates = *c->dateFormatSelector()->popUpMenu();
+    dates.userSelects(dates.indexOfItemWithTag(2));
+    EXPECT_EQ(c->stringVersionForRow(1), "1970/1/1");
+    c->disclosureButton()->click();
+    EXPECT_EQ(boxHeight(*c), closed);
 }
 
 }  // namespace
