@@ -178,6 +178,8 @@ void AmbrelColumn::makeSettingsPanel() {
     toggleView_->setHidden(true);
     panel->addSubview(toggleView_);
     auto disclosure = headerButton(4, "Disclosure");
+    // The triangle keeps its place at the left as the panel takes the list's width.
+    disclosure->setAutoresizingMask(platform::AutoresizingMask::kMinYMargin);
     disclosure->setState(columnSettingOpen_ ? platform::Button::kOn : platform::Button::kOff);
     panel->addSubview(disclosure);
     setDisclosureButton(disclosure);

@@ -149,14 +149,16 @@ TEST_F(NumberPanel, APanelTakesTheWidthOfAListThatFillsItsWidthWithNothingCutOff
     EXPECT_LE(list->width(), shown) << "the list needs no sideways scrolling";
     c->setOpen(true);
     // Every control of the header and the open line ends inside the panel.
-    const platform::View* parts[] = {c->gearButton().get(), c->helpButton().get(), c->gotoColumnButton().get(),
-                                     c->listNameField().get(), c->viewForDisplay()->subviews().back().get()};
+    const platform::View* parts[] = {c->disclosureButton().get(), c->gearButton().get(), c->helpButton().get(),
+                                     c->gotoColumnButton().get(), c->listNameField().get(),
+                                     c->viewForDisplay()->subviews().back().get()};
     for (const platform::View* part : parts) {
         const platform::GraphicsRect r = part->convertRectToView(part->bounds(), &panel);
-        EXPECT_GE(r.x, 0);
+        EXPECT_GE(r.x, 0) << "cut off at the left";
         EXPECT_LE(r.x + r.width, panel.width()) << "cut off at the right";
     }
     EXPECT_LE(c->toggleView()->frame().width, panel.width());
+    EXPECT_EQ(c->disclosureButton()->frame().x, 4) << "the triangle keeps its place";
 }
 
 TEST_F(NumberPanel, ABinaryColumnOpensALineForEachSettingAndItsChoicesReachTheColumn) {
