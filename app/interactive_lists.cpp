@@ -23,6 +23,8 @@
 
 namespace {
 
+constexpr double kColumnListRightSpace = 2;
+
 struct ListPane {
     std::shared_ptr<platform::ScrollView> scroll = std::make_shared<platform::ScrollView>();
     std::shared_ptr<VQViewList> list = std::make_shared<VQViewList>();
@@ -148,6 +150,9 @@ void placeDefinitionLists(AmbrelDocument& document, DataDocument& shown) {
             list->scroll->setDocumentView(list->list);
             pane.addSubview(list->scroll);
         }
+        // A column's panel takes the list's width: nothing of its header is cut off.
+        host.columns.list->setSpaceToTheRight(kColumnListRightSpace);
+        host.columns.list->setViewsFillWidth(true);
         document.dataTable().columnController().connectViewList(host.columns.list);
         document.definedObjectsController().connectViewList(host.definitions.list);
         connectDrags(shown, document.dataTable().columnController(), document.definedObjectsController());

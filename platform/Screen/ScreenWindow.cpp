@@ -10,6 +10,7 @@
 #include "platform/Screen/GtkScreenPresenter.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/Screen/ScreenControlWidgets.h"
+#include "platform/Screen/ScreenDragImage.h"
 #include "platform/Screen/ScreenControls.h"
 #include "platform/Screen/ScreenDrop.h"
 #include "platform/Screen/ScreenFieldEditor.h"
@@ -121,6 +122,7 @@ ScreenWindow::ScreenWindow(GtkScreenPresenter& presenter, const std::shared_ptr<
                          return self->fieldEditor_->placement(place->x, place->y, place->width, place->height);
                      }),
                      this);
+    dragImage_ = std::make_unique<ScreenDragImage>(overlay, canvas_, model);
     gtk_box_append(GTK_BOX(box), overlay);
     gtk_window_set_child(GTK_WINDOW(window_), box);
     if (actions) gtk_widget_insert_action_group(window_, "app", actions);
@@ -216,6 +218,7 @@ ScreenWindow::ScreenWindow(GtkScreenPresenter& presenter, const std::shared_ptr<
 ScreenWindow::~ScreenWindow() {
     RunLoop::main().cancelPrevious(this);
     RunLoop::main().cancelPrevious(controlWidgets_.get());
+    dragImage_.reset();
     webViews_.reset();
     controlWidgets_.reset();
     canvasOf(canvas_)->owner = nullptr;

@@ -8,7 +8,8 @@
 // rectangles touched are made again (ScreenImageTiles.h). The canvas's size is the content view's. Over the canvas
 // lie the window's field editor (ScreenFieldEditor.h), the widgets of its
 // standard controls (ScreenControlWidgets.h) and its web views
-// (ScreenWebViews.h). Main thread only.
+// (ScreenWebViews.h), and above them all the picture of a drag under way
+// (ScreenDragImage.h). Main thread only.
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,6 +29,7 @@ namespace platform {
 
 class GraphicsContext;
 class ScreenControlWidgets;
+class ScreenDragImage;
 class ScreenFieldEditor;
 class ScreenFrameLog;
 class ScreenImageTiles;
@@ -111,6 +113,7 @@ private:
     std::unique_ptr<ScreenControlWidgets> controlWidgets_;
     bool controlsPending_ = false;
     std::unique_ptr<ScreenWebViews> webViews_;
+    std::unique_ptr<ScreenDragImage> dragImage_;
     std::unique_ptr<GraphicsContext> image_;
     std::unique_ptr<ScreenImageTiles> tiles_;  // the image as the display takes it
     int imageWidth_ = 0, imageHeight_ = 0, imageScale_ = 0;

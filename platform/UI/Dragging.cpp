@@ -22,6 +22,11 @@ struct Session {
     bool followsPointer = false;
     DragSession::OutsideDrag outside;
     DragSession::WindowFinder finder;
+    // The picture of the drag under way, and once the pointer was seen in
+    // the drag, the picture's origin less the pointer's place.
+    std::optional<DragPicture> picture;
+    std::optional<GraphicsPoint> pictureFromPointer;
+    DragSession::PictureWatcher watcher;
 };
 
 Session& session() {
@@ -36,6 +41,45 @@ bool accepts(const View* view, const Pasteboard* pasteboard) {
     for (const std::string& type : view->registeredDraggedTypes())
         if (std::find(offered.begin(), offered.end(), type) != offered.end()) return true;
     return false;
+}
+
+void tellPicture() {
+    if (session().watcher) session().watcher();
+}
+
+// The drag's picture shown from its start to its end, however it ends.
+class ShownPicture {
+public:
+    ShownPicture(View& view, const std::shared_ptr<BitmapImage>& image, GraphicsPoint at) {
+        Session& s = session();
+        s.pictureFromPointer.reset();
+        if (!image) return;
+        const std::shared_ptr<Window> window = view.window();
+        s.picture = DragPicture{window.get(), image, view.convertPointToView(at, nullptr)};
+        tellPicture();
+    }
+    ~ShownPicture() {
+        Session& s = session();
+        s.pictureFromPointer.reset();
+        if (!s.picture) return;
+        s.picture.reset();
+        tellPicture();
+    }
+    ShownPicture(const ShownPicture&) = delete;
+    ShownPicture& operator=(const ShownPicture&) = delete;
+};
+
+// The pointer of the drag at a point of a window (none: over no window of
+// the program): the picture keeps its distance to it.
+void pictureFollows(Window* window, GraphicsPoint pointer) {
+    Session& s = session();
+    if (!s.picture) return;
+    if (!s.pictureFromPointer)
+        s.pictureFromPointer = GraphicsPoint{s.picture->origin.x - pointer.x, s.picture->origin.y - pointer.y};
+    const DragPicture before = *s.picture;
+    s.picture->window = window;
+    s.picture->origin = {pointer.x + s.pictureFromPointer->x, pointer.y + s.pictureFromPointer->y};
+    if (before.window != s.picture->window || before.origin != s.picture->origin) tellPicture();
 }
 
 unsigned maskOf(DraggingSource* source, DraggingContext context) {
@@ -109,7 +153,13 @@ private:
 
 unsigned play(const DraggingInfo& info, DraggingSource* source, const std::vector<DragStep>& path, DragEnding ending) {
     Playback playback(info, source);
-    for (const DragStep& step : path) playback.step(step);
+    for (const DragStep& step : path) {
+        // A step over no view keeps the picture in the window it was in.
+        const std::shared_ptr<Window> window = step.target ? step.target->window() : nullptr;
+        pictureFollows(window ? window.get() : (session().picture ? session().picture->window : nullptr),
+                       step.locationInWindow);
+        playback.step(step);
+    }
     return playback.end(ending);
 }
 
@@ -149,6 +199,8 @@ unsigned followPointer(View& view, Window& window, DraggingInfo info, DraggingSo
         moved = true;
         const GraphicsPoint at = next->locationInWindow;
         const std::optional<WindowPoint> over = windowUnder(window, at, s.finder);
+        if (over) pictureFollows(over->window, over->locationInWindow);
+        else pictureFollows(nullptr, at);
         if (!over) {
             playback.leave();
             if (s.outside && info.pasteboard && s.outside(view, info.pasteboard)) {
@@ -193,6 +245,7 @@ unsigned DragSession::run(View& view, DraggingSource* source, const std::shared_
     s.path.clear();
     s.ending = DragEnding::Cancel;
     const bool scripted = std::exchange(s.scripted, false);
+    const ShownPicture shown(view, image, imageOrigin);
     std::shared_ptr<Window> window = view.window();
     if (!scripted && s.followsPointer && window && window->contentView()) {
         DraggingInfo info;
@@ -223,6 +276,8 @@ View* DragSession::targetAt(View& content, GraphicsPoint pointInWindow, const Pa
 std::shared_ptr<BitmapImage> DragSession::lastImage() { return session().image; }
 GraphicsPoint DragSession::lastImageOrigin() { return session().origin; }
 int DragSession::dragCount() { return session().count; }
+std::optional<DragPicture> DragSession::picture() { return session().picture; }
+void DragSession::setPictureWatcher(PictureWatcher watcher) { session().watcher = std::move(watcher); }
 void DragSession::setOutsideDrag(OutsideDrag outside) { session().outside = std::move(outside); }
 void DragSession::setFollowsPointer(bool follows) { session().followsPointer = follows; }
 void DragSession::setWindowFinder(WindowFinder finder) { session().finder = std::move(finder); }
@@ -230,10 +285,12 @@ void DragSession::resetForTesting() {
     // What a display set stays for it.
     OutsideDrag outside = std::move(session().outside);
     WindowFinder finder = std::move(session().finder);
+    PictureWatcher watcher = std::move(session().watcher);
     const bool follows = session().followsPointer;
     session() = Session();
     session().outside = std::move(outside);
     session().finder = std::move(finder);
+    session().watcher = std::move(watcher);
     session().followsPointer = follows;
 }
 

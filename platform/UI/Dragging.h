@@ -13,7 +13,9 @@
 // under the pointer, and once it is over none of them it is handed to the
 // display, which carries what other programs read of its pasteboard to
 // them. Drops of other programs (files, data) are played with
-// playForeignDrag. Main thread only.
+// playForeignDrag. While a drag lasts it shows its image, the drag's
+// picture, in the window the pointer is over, keeping the distance to the
+// pointer it had when the drag began. Main thread only.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -74,6 +76,14 @@ struct DragStep {
 
 enum class DragEnding { Drop, Trash, Cancel };
 
+// The picture of the drag under way: its image and, in the window it lies
+// over, where the image's lower-left corner is (y up).
+struct DragPicture {
+    Window* window = nullptr;
+    std::shared_ptr<BitmapImage> image;
+    GraphicsPoint origin;
+};
+
 // A point of one of the program's windows (y up).
 struct WindowPoint {
     Window* window = nullptr;
@@ -114,6 +124,13 @@ public:
     // that registered one of the pasteboard's types, or the nearest around
     // it that did; none where no view takes them.
     static View* targetAt(View& content, GraphicsPoint pointInWindow, const Pasteboard& pasteboard);
+
+    // The picture of the drag under way; none between drags.
+    static std::optional<DragPicture> picture();
+    // Told whenever the picture appears, moves or goes (picture() says
+    // where it is then); a display shows it. None: nobody is told.
+    using PictureWatcher = std::function<void()>;
+    static void setPictureWatcher(PictureWatcher watcher);
 
     // What the last drag showed, and how many were started.
     static std::shared_ptr<BitmapImage> lastImage();

@@ -440,7 +440,7 @@ def column_merge(display):
 # The column panels in the left panel: the first one's (the row numbers')
 # top, the step from one to the next, and the header's gear button.
 COLUMN_PANEL_TOP, COLUMN_PANEL_STEP, COLUMN_PANEL_HEIGHT = 116, 26, 24
-COLUMN_GEAR_X = 208
+COLUMN_GEAR_X = 196
 
 
 def column_panel_box(position):

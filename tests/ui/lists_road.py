@@ -9,6 +9,15 @@ list and the table show it first, and the document saved through the save
 panel lists it first; Ctrl+Z puts it back, on the screen and in the saved
 document.
 
+A column's settings: the "time" row's triangle clicked opens its settings
+under the row (the "signal" row moves down, the format pop-up shows
+there); "1 Decimal" chosen in it shows in the table and reaches the saved
+document; the triangle clicked again closes them.
+
+A column's drag picture: while the "signal" row is carried over the table,
+its picture (icon and name) follows near the pointer; Escape ends the drag
+without a drop and takes the picture away.
+
 A column onto a setting: in the template's document (its scatter command
 draws "signal" against "time"), the "time" row carried onto the scatter's Y
 pop-up and let go there makes "time" its Y column, as the saved document
@@ -48,6 +57,8 @@ PANEL = (0, 110, 250)  # left, top, right
 # A column's row is pressed by its face left of its name field, right of
 # its triangle; a definition's left of its picture.
 PRESS_X, DEFINITION_PRESS_X = 27, 8
+# A column row's triangle, left of its face.
+TRIANGLE_X = 12
 
 
 def let_go(display):
@@ -109,14 +120,21 @@ def undone(display, over):
     display.settle(1.0)
 
 
+def csv_document(display, name):
+    """A new document of the bundled CSV: its screenshot once the column list
+    shows its three rows, and their name fields."""
+    display.start([PROGRAM, CSV], cwd=display.folder)
+    window_of(display, "Untitled")
+    before = shot_until(display, name, lambda i: len(name_fields(i, bottom=400)) >= 3)
+    fields = name_fields(before, bottom=400)
+    check(len(fields) == 3, f"the column list shows {len(fields)} rows, not #, time and signal")
+    return before, fields
+
+
 def column_rows(display):
     """The new document's column rows: "signal" carried above "time", saved; Ctrl+Z, saved again."""
     work = display.folder
-    display.start([PROGRAM, CSV], cwd=work)
-    window_of(display, "Untitled")
-    before = shot_until(display, "01-column-list", lambda i: len(name_fields(i, bottom=400)) >= 3)
-    fields = name_fields(before, bottom=400)
-    check(len(fields) == 3, f"the column list shows {len(fields)} rows, not #, time and signal")
+    before, fields = csv_document(display, "01-column-list")
     header = (250, 115, 700, 135)  # the table's column titles
     time_row, signal_row = fields[1], fields[2]
     held_drag(display, (PRESS_X, (signal_row[0] + signal_row[1]) // 2), (PRESS_X, time_row[0] - 3), 16)
@@ -138,6 +156,94 @@ def column_rows(display):
     check(changed_pixels(before, back, header) < 30, "the table did not follow the undone move")
     screens.saved_by_keys(display, path, (700, 500))
     check(column_names(path) == ["#", "time", "signal"], f"the saved columns after Ctrl+Z: {column_names(path)}")
+    faults = log_faults(display.program_log())
+    check(not faults, "the program logged faults:\n" + "\n".join(faults))
+
+
+def saved_columns(path):
+    return {c.get("Name"): c for c in content_of(path).get("Columns", [])}
+
+
+def menu_items(image, below):
+    """The lines of text (top, bottom) of a menu open on its white face left
+    in the column list, under a point."""
+    part = image[below:, 20:170]
+    face = (part.min(axis=2) > 230).sum(axis=1) > 60
+    ink = (part.sum(axis=2) < 3 * 150).any(axis=1)
+    return [(below + a, below + b) for a, b in screens.runs(ink & face, 3) if b - a >= 6]
+
+
+def column_settings_open(display):
+    """The "time" row's triangle opens its settings under it; a format chosen
+    there reaches the table and the saved document; the triangle closes them."""
+    work = display.folder
+    before, fields = csv_document(display, "30-columns-closed")
+    time_row, signal_row = fields[1], fields[2]
+    display.click(TRIANGLE_X, (time_row[0] + time_row[1]) // 2)
+
+    def opened_by(image, rows=25):
+        now = name_fields(image, bottom=400)
+        return len(now) == 3 and abs(now[2][0] - (signal_row[0] + rows)) <= 2
+    opened = shot_until(display, "31-time-settings-open", opened_by, 10)
+    check(opened_by(opened), f"the settings did not open under the time row: the rows are {name_fields(opened, bottom=400)}")
+    # The format pop-up lies in the opened band, under the time row's header.
+    band = (8, time_row[1] + 6, 130, time_row[1] + 26)
+    check(changed_pixels(before, opened, band) > 300, "nothing shows in the opened settings")
+    check(screens.dark_pixels(opened, band) > 20, "the opened settings show no format pop-up title")
+    check(changed_pixels(before, opened, (0, PANEL[1], PANEL[2], time_row[0] - 4)) < 30, "the rows above moved")
+
+    table = (260, 130, 420, 400)  # the time column's cells
+    display.click(60, (band[1] + band[3]) // 2)
+    menu = shot_until(display, "32-format-menu", lambda i: len(menu_items(i, band[3])) >= 15, 10)
+    items = menu_items(menu, band[3])
+    check(len(items) >= 15, f"the format pop-up's menu shows {len(items)} items")
+    display.click(80, sum(items[6]) // 2)  # "1 Decimal"
+    display.settle(1.0)
+    decimals = shot_until(display, "33-one-decimal", lambda i: changed_pixels(opened, i, table) > 200, 10)
+    check(changed_pixels(opened, decimals, table) > 200, "the table did not show the time column's new format")
+    path = os.path.join(work, "formatted.ambrl")
+    screens.save_through_panel(display, "ctrl+s", path)
+    saved = saved_columns(path).get("time", {})
+    check(saved.get("Number Format") == 51, f"the saved time column's format: {saved.get('Number Format')}")
+
+    display.click(TRIANGLE_X, (time_row[0] + time_row[1]) // 2)
+    closed = shot_until(display, "34-time-settings-closed", lambda i: opened_by(i, 0), 10)
+    check(opened_by(closed, 0), f"the triangle did not close the settings: the rows are {name_fields(closed, bottom=400)}")
+    check(changed_pixels(before, closed, (0, PANEL[1], PANEL[2], 400)) < 60, "the closed list does not look as before")
+    faults = log_faults(display.program_log())
+    check(not faults, "the program logged faults:\n" + "\n".join(faults))
+
+
+def column_drag_picture(display):
+    """The "signal" row carried over the table shows its picture near the
+    pointer; Escape ends the drag with no drop and no picture."""
+    before, fields = csv_document(display, "40-before-drag")
+    signal_row = fields[2]
+    over = (700, 560)
+    around = (over[0] - 120, over[1] - 40, over[0] + 160, over[1] + 40)
+    held_drag(display, (PRESS_X, (signal_row[0] + signal_row[1]) // 2), over, 16)
+    dragging, _ = shot(display, "41-signal-picture")
+    x0, y0, x1, y1 = around
+    moved = (np.abs(dragging[y0:y1, x0:x1] - before[y0:y1, x0:x1]).sum(axis=2) > 60)
+    check(int(moved.sum()) > 80, f"no picture shows near the pointer ({int(moved.sum())} pixels changed)")
+    ys, xs = np.nonzero(moved)
+    check(abs(int(np.median(xs)) + x0 - over[0]) < 90 and abs(int(np.median(ys)) + y0 - over[1]) < 30,
+          f"the picture lies away from the pointer: around ({int(np.median(xs)) + x0}, {int(np.median(ys)) + y0})")
+    check(screens.dark_pixels(dragging, around) > screens.dark_pixels(before, around) + 20,
+          "the picture shows no name")
+    # The picture follows the pointer.
+    display.xdotool("mousemove", "--sync", over[0] - 200, over[1] - 150)
+    display.settle(0.5)
+    followed, _ = shot(display, "42-picture-followed")
+    check(changed_pixels(before, followed, around) < 40, "the picture stayed behind")
+    display.xdotool("mousemove", "--sync", *over)
+    display.settle(0.5)
+    display.key("Escape")
+    display.settle(0.5)
+    let_go(display)
+    after = shot_until(display, "43-drag-cancelled", lambda i: changed_pixels(before, i, around) < 40, 10)
+    check(changed_pixels(before, after, around) < 40, "the picture stays after Escape")
+    check(shows_rows(after, before, [0, 1, 2]), "Escape dropped the column somewhere")
     faults = log_faults(display.program_log())
     check(not faults, "the program logged faults:\n" + "\n".join(faults))
 
@@ -256,7 +362,8 @@ def column_onto_a_setting(display):
 
 
 def main():
-    screens.run_steps([column_rows, definition_rows, column_onto_a_setting], Display)
+    screens.run_steps([column_rows, column_settings_open, column_drag_picture, definition_rows, column_onto_a_setting],
+                      Display)
 
 
 if __name__ == "__main__":

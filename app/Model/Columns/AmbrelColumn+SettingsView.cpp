@@ -87,13 +87,14 @@ void AmbrelColumn::loadSettingsView() {
     makeSettingsPanel();
     auto name = std::make_shared<platform::TextField>();
     name->setFrame({34, 3, 112, 18});
-    name->setAutoresizingMask(platform::AutoresizingMask::kMinYMargin);
+    // The name takes what a narrower or wider panel changes; the box keeps its place right of it.
+    name->setAutoresizingMask(platform::AutoresizingMask::kWidthSizable | platform::AutoresizingMask::kMinYMargin);
     panel_->addSubview(name);
     if (nameField_) nameField_->connectField(name);
     auto show = std::make_shared<platform::Button>();
     show->setTitle("Show");
     show->setFrame({150, 3, 20, 18});
-    show->setAutoresizingMask(platform::AutoresizingMask::kMinYMargin);
+    show->setAutoresizingMask(platform::AutoresizingMask::kMinXMargin | platform::AutoresizingMask::kMinYMargin);
     panel_->addSubview(show);
     if (displayBox_) displayBox_->connectButton(show);
 }
@@ -173,9 +174,12 @@ void AmbrelColumn::makeSettingsPanel() {
         panel->addSubview(v);
     toggleView_ = std::make_shared<platform::View>();
     toggleView_->setFrame({0, 0, kPanelWidth, 0});
+    toggleView_->setAutoresizingMask(platform::AutoresizingMask::kWidthSizable);
     toggleView_->setHidden(true);
     panel->addSubview(toggleView_);
     auto disclosure = headerButton(4, "Disclosure");
+    // The triangle keeps its place at the left as the panel takes the list's width.
+    disclosure->setAutoresizingMask(platform::AutoresizingMask::kMinYMargin);
     disclosure->setState(columnSettingOpen_ ? platform::Button::kOn : platform::Button::kOff);
     panel->addSubview(disclosure);
     setDisclosureButton(disclosure);

@@ -55,6 +55,7 @@ void KRDataColumnBinary::createForCommandLine() {
 }
 
 void KRDataColumnBinary::finishConnections() {
+    setMenuDescriptions();
     connectWithName(formatSelector_, "Digits");
     connectWithName(dateFormatSelector_, "Date Format");
     connectWithName(icuOutputFormat_, "ICU Output");

@@ -31,6 +31,9 @@ public:
 
     void createForCommandLine() override;
     void finishConnections() override;
+    // The settings view: a line per setting under the row's header.
+    void moveUIFrom(KRDependencyBase* other) override;
+    void disconnectUI() override;
     std::string type() const override { return "Binary"; }
     std::string whatSubDirectoryToSaveData() const override { return "Binary"; }
     std::string toolTipForColumn() override;
@@ -106,7 +109,14 @@ public:
     // The number a text stands for: C-literal first, then an expression; none for no number.
     static std::optional<double> numberFromText(std::string_view text, bool& valid);
 
+protected:
+    std::shared_ptr<AmbrelColumn> templateForSettingsView() override;
+    void loadSettingsView() override;
+
 private:
+    // The items of the settings' menus.
+    void setMenuDescriptions();
+
     void changeMarks(bool append = false);
     void ensureLength(int64_t length, int64_t growTo);
     void trimTrailingInvalid();

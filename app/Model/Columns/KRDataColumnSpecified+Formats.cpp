@@ -15,9 +15,10 @@
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 namespace {
-bool isCurrencyTag(int32_t tag) { return tag == 2 || tag == 201 || tag == 202; }
 const char* currencyNames[] = {nullptr, "Dollar", "Euro", "Pound", "Yen", "Franc"};
 }  // namespace
+
+bool KRDataColumnSpecified::isCurrencyFormat(int32_t tag) { return tag == 2 || tag == 201 || tag == 202; }
 
 const std::map<std::string, double>& KRDataColumnSpecified::unitsTable() {
     // Lengths in meters, masses in kilograms, times in seconds, volumes in liters.
@@ -40,6 +41,8 @@ void KRDataColumnSpecified::createForCommandLine() {
 
 void KRDataColumnSpecified::finishConnections() {
     AmbrelColumn::finishConnections();
+    formatSelector_->setSharedMenuDescription(numberFormatMenu());
+    currencySelector_->setSharedMenuDescription(currencyMenu());
     connectWithName(formatSelector_, "Number Format");
     connectWithName(currencySelector_, "Currency");
     connectWithName(inputUnit_, "Input Unit");
@@ -54,7 +57,7 @@ void KRDataColumnSpecified::updateFormatters() {
     theNumberFormatter_.reset();
     currencyFormat_ = false;
     int32_t tag = formatSelector_->whichTagSelected();
-    if (isCurrencyTag(tag)) {
+    if (isCurrencyFormat(tag)) {
         int32_t c = currencySelector_->whichTagSelected();
         whichCurrency_ = c == 10 ? 0 : c;
         theCurrencyFormater_ = VQCurrencyFormatter::createForCurrencyType(int32_t(whichCurrency_));
@@ -82,7 +85,7 @@ void KRDataColumnSpecified::updateFormatters() {
 }
 
 platform::PropertyList KRDataColumnSpecified::formatState() {
-    if (!isCurrencyTag(formatSelector_->whichTagSelected())) return platform::PropertyList();
+    if (!isCurrencyFormat(formatSelector_->whichTagSelected())) return platform::PropertyList();
     platform::PropertyList p = platform::PropertyList::dictionary({{"Type", platform::PropertyList::string("Currency")}});
     int32_t c = currencySelector_->whichTagSelected();
     if (c >= 1 && c <= 5) p.set("Currency", platform::PropertyList::string(currencyNames[c]));
@@ -100,6 +103,7 @@ void KRDataColumnSpecified::setFormat(const platform::PropertyList& state) {
             if (c->asString() == currencyNames[i]) tag = i;
     currencySelector_->setTagNoNotification(tag);
     whichCurrency_ = tag == 10 ? 0 : tag;
+    updateViews();
     updateSerialNumberDataUnchanged();
     updateFormatters();
 }
@@ -108,13 +112,15 @@ void KRDataColumnSpecified::setFromPropertyList(const platform::PropertyList& li
     AmbrelColumn::setFromPropertyList(list);
     if (const platform::PropertyList* old = list.get("Format"); old && old->isDictionary()) setFormat(*old);
     updateFormatters();
+    updateViews();
 }
 
 void KRDataColumnSpecified::entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) {
     KRDataTableLink* t = table();
     bool formatted = currencyFormat_ || theNumberFormatter_;
     if (supplier == formatSelector_.get()) {
-        currencyFormat_ = isCurrencyTag(formatSelector_->whichTagSelected());
+        updateViews();
+        currencyFormat_ = isCurrencyFormat(formatSelector_->whichTagSelected());
         updateFormatters();
         updateSerialNumberDataUnchanged();
         if (t) t->redrawDataColumn(this);
@@ -133,6 +139,7 @@ void KRDataColumnSpecified::entryChangedAlreadySentFor(KRDependencyBase* supplie
     } else if (supplier == useUnitConversion_.get()) {
         dropScaled();
         numberScaledBy_ = 1;
+        updateViews();
         updateSerialNumberDataUnchanged();
         if (formatted)
             if (KRDocumentLink* doc = document()) doc->dataColumnChanged(this);

@@ -24,6 +24,7 @@
 #include "app/Model/Columns/AmbrelColumn.h"
 
 class KRMenuInputController;
+struct KRMenuEntry;
 class KRNumberInputController;
 class KRButtonInputController;
 class KRParameterController;
@@ -153,6 +154,23 @@ public:
     KRButtonInputController* useUnitConversion() const { return useUnitConversion_.get(); }
     // The unit names and factors shared by all number columns ("Constants").
     static const std::map<std::string, double>& unitsTable();
+    // Whether a "Number Format" tag shows currency (2, 201, 202).
+    static bool isCurrencyFormat(int32_t tag);
+    // The items of the "Number Format" and "Currency" menus.
+    using MenuItems = std::shared_ptr<const std::vector<KRMenuEntry>>;
+    static const MenuItems& numberFormatMenu();
+    static const MenuItems& currencyMenu();
+
+    // ---- the settings view ----
+    // The display line (format, currency, the "Units" box) and, while the
+    // box is on, the units line under it; none without a panel.
+    const std::shared_ptr<platform::View>& viewForDisplay() const { return viewForDisplay_; }
+    const std::shared_ptr<platform::View>& viewForUnits() const { return viewForUnits_; }
+    void moveUIFrom(KRDependencyBase* other) override;
+    void disconnectUI() override;
+    // The currency menu shown for a currency format only, the units line
+    // while the box is on, the toggle view and the panel their height.
+    void updateViews();
 
     // ---- editing ----
     void setStringFromStructure(KRColSetStringStruct& edit) override;
@@ -226,6 +244,10 @@ public:
     static void setDecimalSeparatorForTesting(char separator);
     static char decimalSeparator();
 
+protected:
+    std::shared_ptr<AmbrelColumn> templateForSettingsView() override;
+    void loadSettingsView() override;
+
 private:
     friend class KRDataColumnSpecifiedAccess;
     bool appendsInStreamForm(const KRIndexSet& rows) const;
@@ -294,5 +316,7 @@ private:
     std::shared_ptr<KRNumberInputController> inputUnit_;
     std::shared_ptr<KRNumberInputController> outputUnit_;
     std::shared_ptr<KRButtonInputController> useUnitConversion_;
+    std::shared_ptr<platform::View> viewForDisplay_;
+    std::shared_ptr<platform::View> viewForUnits_;
     bool needToRecomputeExpressions_ = false;
 };

@@ -13,9 +13,9 @@
 namespace krdataobject {
 
 namespace {
-
 // The lines fit the column list, which shows a little less than a column panel's width.
 constexpr double kWidth = 260, kLabelWidth = 110, kControlWidth = 124, kMargin = 6;
+}  // namespace
 
 std::shared_ptr<platform::TextField> label(const std::string& text, const platform::GraphicsRect& frame) {
     auto field = std::make_shared<platform::TextField>();
@@ -25,7 +25,6 @@ std::shared_ptr<platform::TextField> label(const std::string& text, const platfo
     return field;
 }
 
-// The control for one input, connected to it; none for an input of another kind.
 std::shared_ptr<platform::View> controlFor(KRInputController* input, const platform::GraphicsRect& frame) {
     if (auto* names = dynamic_cast<KRDynamicMenuInputController*>(input)) {
         auto popUp = std::make_shared<KRDynamicMenu>();
@@ -62,6 +61,7 @@ std::shared_ptr<platform::View> controlFor(KRInputController* input, const platf
     return nullptr;
 }
 
+namespace {
 std::vector<std::string> withName(const std::vector<std::string>& keys) {
     std::vector<std::string> all{"Column Name"};
     all.insert(all.end(), keys.begin(), keys.end());

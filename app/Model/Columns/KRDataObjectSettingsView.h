@@ -12,6 +12,7 @@
 
 class AmbrelColumn;
 class KRDependencyBase;
+class KRInputController;
 
 namespace krdataobject {
 // The view with the controls of the keys connected to the column's inputs;
@@ -21,6 +22,11 @@ std::shared_ptr<platform::View> settingsView(AmbrelColumn& column, const std::ve
 // The control of each key (and "Column Name") goes from one column's input to the other's.
 void moveSettingsUI(AmbrelColumn& to, AmbrelColumn& from, const std::vector<std::string>& keys);
 void disconnectSettingsUI(AmbrelColumn& column, const std::vector<std::string>& keys);
+// A label that is not edited, and the control for one input connected to it
+// (a pop-up for a menu, a field for a text or a number, a date picker for a
+// date); none for an input of another kind.
+std::shared_ptr<platform::TextField> label(const std::string& text, const platform::GraphicsRect& frame);
+std::shared_ptr<platform::View> controlFor(KRInputController* input, const platform::GraphicsRect& frame);
 // The height of one line of the view.
 inline constexpr double kLineHeight = 24;
 }  // namespace krdataobject

@@ -60,6 +60,11 @@ void VQViewList::addSubview(const std::shared_ptr<platform::View>& view) {
     }
     if (view->autoresizingMask() != platform::AutoresizingMask::kNotSizable)
         view->setAutoresizingMask(platform::AutoresizingMask::kNotSizable);
+    if (viewsFillWidth_) {
+        viewList_.push_back(view);
+        fitViewWidths();
+        viewList_.pop_back();
+    }
     if (!viewList_.empty()) {
         const platform::View& last = *viewList_.back();
         const double x = last.frameOrigin().x, y = bottomOf(last) + spaceBetweenViews_;
@@ -203,7 +208,23 @@ void VQViewList::frameChangedNotification(const platform::Notification& notice) 
         }
 }
 
+void VQViewList::setViewsFillWidth(bool flag) {
+    viewsFillWidth_ = flag;
+    fitFrameAroundList();
+}
+
+void VQViewList::fitViewWidths() {
+    if (!viewsFillWidth_) return;
+    const platform::ClipView* clip = clipView();
+    const double w = (clip ? clip->bounds().width : width()) - spaceToTheLeft_ - spaceToTheRight_;
+    if (w < 1) return;
+    Quiet quiet(*this);
+    for (const auto& v : viewList_)
+        if (v->width() != w) v->setFrameSize(w, v->height());
+}
+
 void VQViewList::fitFrameAroundList() {
+    fitViewWidths();
     double w = 1, h = 1;
     if (!viewList_.empty()) {
         w = maximumWidth() + spaceToTheRight_;

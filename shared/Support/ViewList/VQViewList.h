@@ -132,6 +132,11 @@ public:
     void setSpaceToTheLeft(double v) { spaceToTheLeft_ = v; }
     void setSpaceToTheRight(double v) { spaceToTheRight_ = v; }
     double spaceToTheRight() const { return spaceToTheRight_; }
+    // Whether every stacked view takes the width the list shows (the clip
+    // view's, or the list's own outside one) less the spaces to its left
+    // and right, from now on; off, the views keep the widths they have.
+    void setViewsFillWidth(bool flag);
+    bool viewsFillWidth() const { return viewsFillWidth_; }
     int64_t howManyLinesToFix() const { return howManyLinesToFix_; }
     void setHowManyLinesToFix(int64_t count) { howManyLinesToFix_ = count; }
     const VQIndexRange& allowableDraggingRange() const { return allowableDraggingRange_; }
@@ -178,6 +183,7 @@ private:
     int64_t positionOf(const platform::View* view) const;
     void markLineBand(double line);
     void removeDropLine();
+    void fitViewWidths();
     void deliver(const char* name, VQViewListDrop drop);
 
     std::vector<std::shared_ptr<platform::View>> viewList_;
@@ -192,6 +198,7 @@ private:
     double drawLineAt_ = -1;
     int64_t currentlySelectedLine_ = -1;
     bool dontListenToViewChanges_ = false;
+    bool viewsFillWidth_ = false;
     bool callSuperAddSubview_ = false;
     bool prepared_ = false;
     platform::View* preparedForSuperview_ = nullptr;

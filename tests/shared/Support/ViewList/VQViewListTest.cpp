@@ -112,6 +112,23 @@ TEST_F(ViewListTest, ARowThatGrowsMovesTheRowsBelowAndTellsTheDelegateOnce) {
     EXPECT_EQ(listener.sizes.size(), 1u);
 }
 
+TEST_F(ViewListTest, ViewsThatFillTheWidthFollowTheVisibleArea) {
+    auto scroll = std::make_shared<platform::ScrollView>();
+    scroll->setContentSize(200, 300);
+    scroll->setDocumentView(list);
+    fill(2);
+    EXPECT_EQ(list->viewList()[0]->width(), 100) << "off by default";
+    list->setSpaceToTheRight(4);
+    list->setViewsFillWidth(true);
+    list->addSubview(row(260, 20));  // wider than the list shows
+    for (const auto& v : list->viewList()) EXPECT_EQ(v->width(), 196);
+    EXPECT_EQ(list->width(), 200) << "nothing to scroll sideways";
+    scroll->setContentSize(150, 300);
+    list->superviewSizeChanged();
+    for (const auto& v : list->viewList()) EXPECT_EQ(v->width(), 146);
+    EXPECT_EQ(list->width(), 150);
+}
+
 TEST_F(ViewListTest, TheDropLineFallsBetweenViews) {
     fill();
     struct Case {
