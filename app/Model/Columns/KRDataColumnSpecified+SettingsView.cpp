@@ -1,6 +1,6 @@
 // A number column's settings view as a model: a line with the display
 // format, the currency (shown only for a currency format) and the "Units"
-// box, and while the box is on, the units line under it with the unit the
+// box, and while the box is on, the units line above it with the unit the
 // numbers are typed in and the one they are handed out in. The panel
 // follows the height of the two.
 #include <utility>
@@ -116,9 +116,9 @@ void KRDataColumnSpecified::updateViews() {
     if (units && viewForUnits_->superview() != toggle.get()) toggle->addSubview(viewForUnits_);
     if (!units && viewForUnits_->superview()) viewForUnits_->removeFromSuperview();
     const double height = numberpanel::kDisplayHeight + (units ? numberpanel::kUnitsHeight : 0);
-    // The display line under the header, the units line under it.
-    viewForDisplay_->setFrameOrigin({0, height - numberpanel::kDisplayHeight});
-    viewForUnits_->setFrameOrigin({0, 0});
+    // The display line at the foot of the panel, the units line above it.
+    viewForDisplay_->setFrameOrigin({0, 0});
+    viewForUnits_->setFrameOrigin({0, numberpanel::kDisplayHeight - 1});
     const double delta = height - toggle->height();
     if (delta == 0) return;
     toggle->setFrameSize(toggle->width(), height);
