@@ -15,7 +15,7 @@ namespace platform {
 class DatePicker;
 class View;
 
-enum class ScreenControlKind { None, Push, Check, Radio, PopUp, Progress, Slider, Segmented, Disclosure, Picture, Well, Date };
+enum class ScreenControlKind { None, Push, Check, Radio, PopUp, Progress, Slider, Segmented, Disclosure, Picture, Well, Date, Token };
 
 struct ScreenControlWidgets::Shown {
     ScreenControlWidgets* owner = nullptr;

@@ -22,6 +22,7 @@
 
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/Screen/ScreenPresenter.h"
+#include "platform/Screen/ScreenTokenField.h"
 #include "platform/UI/Button.h"
 #include "platform/UI/ColorWell.h"
 #include "platform/UI/Control.h"
@@ -31,6 +32,7 @@
 #include "platform/UI/ScrollView.h"
 #include "platform/UI/SegmentedControl.h"
 #include "platform/UI/Slider.h"
+#include "platform/UI/TokenField.h"
 #include "platform/UI/View.h"
 #include "tests/support/BackgroundProcess.h"
 #include "tests/support/TestSupport.h"
@@ -139,6 +141,8 @@ const Case kCases[] = {
     {"date picker inside a clip view", [] { return std::make_shared<platform::DatePicker>(); }, true, 0, false, true},
     {"date picker half scrolled out", [] { return std::make_shared<platform::DatePicker>(); }, true, 30, false, false},
     {"hidden date picker", [] { return std::make_shared<platform::DatePicker>(); }, false, 0, true, false},
+    {"token field", [] { return std::make_shared<platform::TokenField>(); }, false, 0, false, true},
+    {"token field half scrolled out", [] { return std::make_shared<platform::TokenField>(); }, true, 30, false, false},
 };
 
 TEST(ScreenControlWidgets, AWidgetShowsOnlyAStandardControlInFullSight) {
@@ -493,6 +497,167 @@ TEST_F(ScreenControlWidgetsOnDisplay, ADatePickerIsAMenuButtonWithACalendarWhose
     g_date_time_unref(tenth);
     EXPECT_EQ(picker->dateValue(), kMidnight - 86400);
     EXPECT_EQ(target.actions.size(), 1u);
+}
+
+// Tokens are dictionaries shown by their "Label".
+struct LabelTokens : platform::TokenFieldDelegate {
+    std::string displayStringForRepresentedObject(platform::TokenField&, const platform::PropertyList& object) override {
+        if (!object.isDictionary()) return object.isString() ? object.asString() : "";
+        const platform::PropertyList* label = object.get("Label");
+        return label && label->isString() ? label->asString() : "";
+    }
+};
+
+platform::PropertyList token(const std::string& label) {
+    platform::PropertyList made = platform::PropertyList::dictionary();
+    made.set("Label", platform::PropertyList::string(label));
+    return made;
+}
+
+// The row in the picture's form: text pieces as they are, a token as \x01 label \x02.
+std::string pictureOf(const platform::PropertyList::Array& row) {
+    std::string picture;
+    for (const platform::PropertyList& object : row)
+        picture += object.isString() ? object.asString()
+                                     : "\x01" + object.get("Label")->asString() + "\x02";
+    return picture;
+}
+
+std::string bufferText(GtkTextBuffer* buffer) {
+    GtkTextIter start, end;
+    gtk_text_buffer_get_bounds(buffer, &start, &end);
+    gchar* text = gtk_text_buffer_get_slice(buffer, &start, &end, TRUE);
+    std::string copy = text;
+    g_free(text);
+    return copy;
+}
+
+// The text view inside the token field's widget.
+GtkTextView* textViewOf(GtkWidget* widget) {
+    GtkWidget* child = widget ? gtk_scrolled_window_get_child(GTK_SCROLLED_WINDOW(widget)) : nullptr;
+    if (child && GTK_IS_VIEWPORT(child)) child = gtk_viewport_get_child(GTK_VIEWPORT(child));
+    return child && GTK_IS_TEXT_VIEW(child) ? GTK_TEXT_VIEW(child) : nullptr;
+}
+
+// The user's edits in the buffer, each as GTK's own key handling makes it
+// (an interactive insert, a Backspace, a typed-over selection, a paste of
+// plain text from the clipboard), reach the model as its own calls: the
+// row after each, pieces merged, the token kept whole or removed whole.
+TEST_F(ScreenControlWidgetsOnDisplay, ATokenFieldsEditsInItsTextAreTheModelsEdits) {
+    struct Edit {
+        const char* name;
+        std::function<void(GtkTextView*, GtkTextBuffer*)> make;
+        std::string after;
+    };
+    auto typeAt = [](int offset, const char* text) {
+        return [=](GtkTextView*, GtkTextBuffer* buffer) {
+            GtkTextIter at;
+            gtk_text_buffer_get_iter_at_offset(buffer, &at, offset);
+            gtk_text_buffer_insert_interactive(buffer, &at, text, -1, TRUE);
+        };
+    };
+    auto backspaceAt = [](int offset) {
+        return [=](GtkTextView*, GtkTextBuffer* buffer) {
+            GtkTextIter at;
+            gtk_text_buffer_get_iter_at_offset(buffer, &at, offset);
+            gtk_text_buffer_backspace(buffer, &at, TRUE, TRUE);
+        };
+    };
+    const std::vector<Edit> edits = {
+        {"typed first", typeAt(0, "X"), "Xab\x01Speed\x02" "cd"},
+        {"typed before the token", typeAt(2, "X"), "abX\x01Speed\x02" "cd"},
+        {"typed after the token", typeAt(3, " km/h"), "ab\x01Speed\x02 km/hcd"},
+        {"typed last, beyond the BMP", typeAt(5, "\xF0\x9D\x9B\xBC"), "ab\x01Speed\x02" "cd\xF0\x9D\x9B\xBC"},
+        {"Backspace after the token", backspaceAt(3), "abcd"},
+        {"Backspace in the text", backspaceAt(5), "ab\x01Speed\x02" "c"},
+        {"typed over a selection holding the token",
+         [](GtkTextView*, GtkTextBuffer* buffer) {
+             GtkTextIter from, to;
+             gtk_text_buffer_get_iter_at_offset(buffer, &from, 1);
+             gtk_text_buffer_get_iter_at_offset(buffer, &to, 4);
+             gtk_text_buffer_select_range(buffer, &from, &to);
+             gtk_text_buffer_delete_selection(buffer, TRUE, TRUE);
+             gtk_text_buffer_get_iter_at_offset(buffer, &from, 1);
+             gtk_text_buffer_insert_interactive(buffer, &from, "-", -1, TRUE);
+         },
+         "a-d"},
+        {"plain text pasted after the token",
+         [](GtkTextView* view, GtkTextBuffer* buffer) {
+             GtkTextIter at;
+             gtk_text_buffer_get_iter_at_offset(buffer, &at, 3);
+             gtk_text_buffer_place_cursor(buffer, &at);
+             gdk_clipboard_set_text(gtk_widget_get_clipboard(GTK_WIDGET(view)), "p q");
+             g_signal_emit_by_name(view, "paste-clipboard");
+             // The clipboard is read in the main loop.
+             const gint64 until = g_get_monotonic_time() + 5 * G_USEC_PER_SEC;
+             while (gtk_text_buffer_get_char_count(buffer) == 5 && g_get_monotonic_time() < until)
+                 if (!g_main_context_iteration(nullptr, FALSE)) g_usleep(1000);
+         },
+         "ab\x01Speed\x02p qcd"},
+    };
+    LabelTokens delegate;
+    for (const Edit& edit : edits) {
+        SCOPED_TRACE(edit.name);
+        auto field = std::make_shared<platform::TokenField>();
+        field->setDelegate(&delegate);
+        field->setObjectValue({platform::PropertyList::string("ab"), token("Speed"), platform::PropertyList::string("cd")});
+        Recorder target;
+        GtkWidget* shown = shownFor(field, 150, target, "fieldChanged:");
+        GtkTextView* view = textViewOf(shown);
+        ASSERT_NE(view, nullptr);
+        GtkTextBuffer* buffer = gtk_text_view_get_buffer(view);
+        // The token is one character of the buffer, shown by a label with its display string.
+        ASSERT_EQ(gtk_text_buffer_get_char_count(buffer), 5);
+        EXPECT_EQ(platform::tokenFieldPicture(*field), "ab\x01Speed\x02" "cd");
+        edit.make(view, buffer);
+        EXPECT_EQ(pictureOf(field->objectValue()), edit.after);
+        EXPECT_TRUE(field->isEditing());
+        // The model shown again leaves what the user made as it is.
+        widgets_->follow(root_);
+        EXPECT_EQ(platform::tokenFieldPicture(*field), edit.after);
+        EXPECT_TRUE(target.actions.empty());
+        field->removeFromSuperview();
+        widgets_->follow(root_);
+    }
+}
+
+// A token the model inserts at the caret (from the add menu) and an undo
+// of the whole row are shown: the buffer made again, each token a pill
+// labelled with its display string, the caret where the model has it.
+TEST_F(ScreenControlWidgetsOnDisplay, ATokenFieldShowsTheTokensTheModelInsertsAsPills) {
+    LabelTokens delegate;
+    auto field = std::make_shared<platform::TokenField>();
+    field->setDelegate(&delegate);
+    field->setObjectValue({platform::PropertyList::string("v = ")});
+    Recorder target;
+    GtkTextView* view = textViewOf(shownFor(field, 150, target, "fieldChanged:"));
+    ASSERT_NE(view, nullptr);
+    GtkTextBuffer* buffer = gtk_text_view_get_buffer(view);
+    field->beginEditing();
+    field->setSelectedRange({4, 0});
+    field->insertObjects({token("Slope")});
+    field->typeText(" m/s");
+    widgets_->follow(root_);
+    ASSERT_EQ(gtk_text_buffer_get_char_count(buffer), 9);
+    GtkTextIter at;
+    gtk_text_buffer_get_iter_at_offset(buffer, &at, 4);
+    GtkTextChildAnchor* anchor = gtk_text_iter_get_child_anchor(&at);
+    ASSERT_NE(anchor, nullptr);
+    guint count = 0;
+    GtkWidget** widgets = gtk_text_child_anchor_get_widgets(anchor, &count);
+    ASSERT_EQ(count, 1u);
+    EXPECT_STREQ(gtk_label_get_text(GTK_LABEL(widgets[0])), "Slope");
+    EXPECT_TRUE(gtk_widget_has_css_class(widgets[0], "ambrel-token"));
+    g_free(widgets);
+    GtkTextIter caret;
+    gtk_text_buffer_get_iter_at_mark(buffer, &caret, gtk_text_buffer_get_insert(buffer));
+    EXPECT_EQ(gtk_text_iter_get_offset(&caret), 9);
+    // The owner puts the row back (an undo): the buffer shows it, and nothing is sent.
+    field->abortEditing();
+    widgets_->follow(root_);
+    EXPECT_EQ(gtk_text_buffer_get_char_count(buffer), 4);
+    EXPECT_EQ(bufferText(buffer), "v = ");
+    EXPECT_TRUE(target.actions.empty());
 }
 
 }  // namespace ScreenControlWidgetsTest
