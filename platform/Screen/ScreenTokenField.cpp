@@ -38,8 +38,8 @@ constexpr const char* kStyle =
     " textview.ambrel-token-field text selection { background-color: #3584e4; color: white; }"
     " scrolledwindow.ambrel-token-field { border: 1px solid #9a9996; background-color: white; }"
     " scrolledwindow.ambrel-token-field:focus-within { border-color: #3584e4; }"
-    " label.ambrel-token { background-color: #c4daf8; color: #0f2e63; border: 1px solid #5b8fdb;"
-    " border-radius: 7px; padding: 0 5px; margin: 0 1px; font-size: 10px; }"
+    " label.ambrel-token { background-color: #c4daf8; color: #0f2e63; border: 1px solid #7ea6e0;"
+    " border-radius: 6px; padding: 0 4px; margin: 0 1px; font-size: 9px; min-height: 0; }"
     " label.ambrel-token:hover { background-color: #a9c8f3; }"
     " label.ambrel-token-plain { padding: 0 1px; }";
 
@@ -279,7 +279,8 @@ void makeTokenField(ScreenControlWidgets::Shown& shown) {
     gtk_text_view_set_accepts_tab(GTK_TEXT_VIEW(state->text), FALSE);
     gtk_text_view_set_left_margin(GTK_TEXT_VIEW(state->text), 3);
     gtk_text_view_set_right_margin(GTK_TEXT_VIEW(state->text), 3);
-    gtk_text_view_set_top_margin(GTK_TEXT_VIEW(state->text), 1);
+    gtk_text_view_set_top_margin(GTK_TEXT_VIEW(state->text), 0);
+    gtk_text_view_set_bottom_margin(GTK_TEXT_VIEW(state->text), 0);
     gtk_widget_add_css_class(state->text, "ambrel-token-field");
     g_object_set_data_full(G_OBJECT(state->text), kStateKey, state,
                            +[](gpointer data) { delete static_cast<TokenFieldShown*>(data); });

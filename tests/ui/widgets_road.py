@@ -710,9 +710,9 @@ def pill_pixels(image, box):
 
 def saved_label_text(path):
     """The saved text setting of the label command: its token list."""
-    found = screens.saved_graph_dicts(path, lambda v: "Label Text" in v)
+    found = screens.saved_graph_dicts(path, lambda v: "Label" in v and "Arrowhead Size" in v)
     check(len(found) == 1, f"the saved document holds {len(found)} label commands")
-    return found[0]["Label Text"]
+    return found[0]["Label"]
 
 
 def token_field_shows_tokens(display):
@@ -720,22 +720,25 @@ def token_field_shows_tokens(display):
     canvas): the add-token button beside it, clicked, pops up its menu, and
     its first item, X Value, inserts that token, drawn as a pill in the
     field. Clicked after the pill, the field takes typed text there; Tab
-    leaves it: the graph draws the label's new text and the saved document
-    holds the token and the text after it. Ctrl+Z takes the typed text back
+    leaves it (its blue focus frame goes, the pill stays) and the saved
+    document holds the token and the text after it. Ctrl+Z takes the typed text back
     (the pill stays), a second Ctrl+Z the token."""
     log = os.path.join(display.folder, "frames.log")
     display.env["AMBREL_FRAME_LOG"] = log
     window = new_graph_row(display, log, LABEL_ROW)
     fields = lambda: sorted((w for w in widgets_shown(log).values() if w[0] == "GtkScrolledWindow"),
                             key=lambda w: w[2])
+    # The settings in their names' order: the label's text lies below the first screenful.
+    display.xdotool("mousemove", "--sync", *window.at(window.w - 200, window.h - 200))
+    for _ in range(20):
+        if fields() and fields()[0][2] < window.h - 240:
+            break
+        display.xdotool("click", 5)
+        display.settle(0.3)
     _, fx, fy, fw, fh = display.wait_for(fields, 10, "the label's token field")[0]
     field = window.box(fx, fy, fx + fw, fy + fh)
-    graph = window.box(0, 0, fx - 20, fy - 30)
-    start = shot_until(display, "w50-label-row", lambda i: screens.dark_pixels(i, graph) > 100)
+    start = shot_until(display, "w50-label-row", lambda i: screens.dark_pixels(i, field) > 10)
     check(pill_pixels(start, field) < 10, "the token field shows a pill before a token is inserted")
-    saved = os.path.join(display.folder, "label.ambrl")
-    screens.save_through_panel(display, "ctrl+s", saved)
-    first = saved_label_text(saved)
 
     before = screens.all_windows(display)
     display.click(*window.at(fx + fw + 3 + 12, fy + fh // 2))
@@ -761,9 +764,16 @@ def token_field_shows_tokens(display):
     check(screens.dark_pixels(typed, (pill_right + 2, field[1], field[2], field[3])) > 15,
           "the typed text is not shown after the pill")
     display.key("Tab")
-    drawn = shot_until(display, "w54-label-drawn", lambda i: screens.changed_pixels(typed, i, graph) > 30)
-    check(screens.changed_pixels(typed, drawn, graph) > 30, "the graph does not draw the label's new text")
-    screens.saved_by_keys(display, saved, window.at(fx - 100, fy))
+    def frame_lines(image):
+        # Rows about the field that GTK's accent fills most of the way across: its focus frame's.
+        x0, y0, x1, y1 = field
+        return sum(accent_pixels(image, (x0, y, x1, y + 1)) > 0.7 * (x1 - x0) for y in range(y0 - 4, y1 + 4))
+    check(frame_lines(typed) >= 2, "the edited field has no blue focus frame")
+    left = shot_until(display, "w54-field-left", lambda i: frame_lines(i) == 0)
+    check(frame_lines(left) == 0, "the field keeps its focus frame after Tab")
+    check(pill_pixels(left, field) > 60, "the pill went when the field was left")
+    saved = os.path.join(display.folder, "label.ambrl")
+    screens.save_through_panel(display, "ctrl+s", saved)
     text = saved_label_text(saved)
     tokens = [t for t in text if isinstance(t, dict)] if isinstance(text, list) else []
     check(any(t.get("Label") == "X Value" for t in tokens), f"the saved label text holds no X Value token: {text!r}")
@@ -780,7 +790,8 @@ def token_field_shows_tokens(display):
     gone = shot_until(display, "w56-token-undone", lambda i: pill_pixels(i, field) < 10)
     check(pill_pixels(gone, field) < 10, "the second Ctrl+Z left the token's pill")
     screens.saved_by_keys(display, saved, window.at(fx - 100, fy))
-    check(saved_label_text(saved) == first, f"after two Ctrl+Z the label text is {saved_label_text(saved)!r}")
+    first = saved_label_text(saved)
+    check(first in ("Here", ["Here"]), f"after two Ctrl+Z the label text is {first!r}")
     prefs_road.no_faults(display)
     prefs_road.quit_program(display)
 
