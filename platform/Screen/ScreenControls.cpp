@@ -162,6 +162,7 @@ void drawFace(GraphicsContext& context, View& view, const GraphicsRect& box) {
         framedBox(context, box);
         text(context, datePickerTitle(picker->dateValue(), picker->timeZone()), box, 6, picker->isEnabled());
     } else if (auto* tokens = dynamic_cast<TokenField*>(&view)) {
+        framedBox(context, box);
         drawTokenFieldFace(context, *tokens, box);
     } else if (auto* field = dynamic_cast<TextField*>(&view)) {
         if (field->isEditable()) framedBox(context, box);

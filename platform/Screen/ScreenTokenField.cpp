@@ -320,22 +320,18 @@ void forgetTokenField(ScreenControlWidgets::Shown& shown) {
 }
 
 void drawTokenFieldFace(GraphicsContext& context, TokenField& field, const GraphicsRect& box) {
-    GraphicsFont::Ptr font = Appearance::interfaceFont(11);
+    const PropertyList::Array& objects = field.objectValue();
+    const std::vector<std::string> shown = field.displayStrings();
+    std::string whole;
+    for (size_t i = 0; i < objects.size(); ++i) whole += objects[i].isString() ? objects[i].asString() : shown[i];
+    // The desktop's interface font, no larger than the field's height holds.
+    GraphicsFont::Ptr font = Appearance::interfaceFontFitting(whole, 11, 1e6, box.height - 2);
     if (!font) return;
-    context.setFillColor(Appearance::color(InterfaceColor::ControlBackground));
-    context.fillRect(box);
-    context.setStrokeColor(Appearance::color(InterfaceColor::Frame));
-    context.setLineWidth(1);
-    context.beginPath();
-    context.addRect({box.x + 0.5, box.y + 0.5, box.width - 1, box.height - 1});
-    context.strokePath();
     context.saveGState();
     context.beginPath();
     context.addRect(box);
     context.clip();
-    const PropertyList::Array& objects = field.objectValue();
-    const std::vector<std::string> shown = field.displayStrings();
-    const double baseline = box.y + (box.height - 0.7 * font->pointSize()) / 2;
+    const double baseline = std::max(box.y - font->descender(), box.y + (box.height - 0.7 * font->pointSize()) / 2);
     double x = box.x + 4;
     for (size_t i = 0; i < objects.size() && x < box.x + box.width; ++i) {
         const std::string& text = objects[i].isString() ? objects[i].asString() : shown[i];

@@ -29,8 +29,9 @@ void makeTokenField(ScreenControlWidgets::Shown& shown);
 void showTokenField(ScreenControlWidgets::Shown& shown, TokenField& field);
 // Nothing the widget calls back after this reaches the control.
 void forgetTokenField(ScreenControlWidgets::Shown& shown);
-// The field's face on the canvas where a clip view cuts it: its text pieces
-// and its tokens' display strings, each token on a pill.
+// What the field's face on the canvas shows inside its frame where a clip
+// view cuts it: its text pieces and its tokens' display strings, each token
+// on a pill.
 void drawTokenFieldFace(GraphicsContext& context, TokenField& field, const GraphicsRect& box);
 
 }  // namespace platform

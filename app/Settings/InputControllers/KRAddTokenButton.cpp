@@ -33,13 +33,11 @@ void KRAddTokenButton::drawRect(platform::GraphicsContext& context, const platfo
     using platform::Appearance;
     using platform::InterfaceColor;
     const platform::GraphicsRect box = bounds();
-    context.setFillColor(Appearance::color(highlighted_ ? InterfaceColor::Selection : InterfaceColor::ControlBackground));
-    context.fillRect(box);
-    context.setStrokeColor(Appearance::color(InterfaceColor::Frame));
-    context.setLineWidth(1);
-    context.beginPath();
-    context.addRect({box.x + 0.5, box.y + 0.5, box.width - 1, box.height - 1});
-    context.strokePath();
+    // No frame, as the rows' other picture buttons; marked while its menu is up.
+    if (highlighted_) {
+        context.setFillColor(Appearance::color(InterfaceColor::Selection));
+        context.fillRect(box);
+    }
     // The plus in the left part, the arrow at the right (y grows upward).
     const double cy = box.y + box.height / 2, cx = box.x + box.width * 0.4, arm = std::min(box.height, box.width) * 0.22;
     context.setStrokeColor(Appearance::color(isEnabled() ? InterfaceColor::Text : InterfaceColor::DisabledText));

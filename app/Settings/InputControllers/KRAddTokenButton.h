@@ -3,7 +3,7 @@
 // typesetter codes. It serves the input that is its field's target, else
 // the input it was given. The menu pops up under the button as a context
 // menu (PopUpMenus); headless, it is built, filled and kept. It draws a
-// framed plus with an arrow pointing down.
+// plus with an arrow pointing down.
 #include <memory>
 
 #include "platform/UI/Control.h"
