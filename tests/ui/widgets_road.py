@@ -23,7 +23,10 @@ colour well is a GTK button holding its colour: clicked, it opens the
 colour panel, and the colour picked there is drawn in the graph (and
 Ctrl+Z brings the old one back in both). The style row's sets have GTK's
 radios: "+" adds a set, made active, and the first set's radio makes it
-active again.
+active again. A label's text is a token field: a token inserted from its
+add-token button's menu is drawn as a pill, its own menu pops up when it
+is clicked, typed and pasted text goes after it into the saved document,
+and Ctrl+Z takes each step back.
 
     widgets_road.py AMBREL [SHOTS_FOLDER]"""
 import os
@@ -719,7 +722,8 @@ def token_field_shows_tokens(display):
     """A label command's text is a token field (a GTK text view over the
     canvas): the add-token button beside it, clicked, pops up its menu, and
     its first item, X Value, inserts that token, drawn as a pill in the
-    field. Clicked after the pill, the field takes typed text there; Tab
+    field; the pill clicked pops up the token's own menu. Clicked after the pill, the field takes typed text there and
+    another program's text pasted by Ctrl+V; Tab
     leaves it (its blue focus frame goes, the pill stays) and the saved
     document holds the token and the text after it. Ctrl+Z takes the typed text back
     (the pill stays), a second Ctrl+Z the token."""
@@ -753,12 +757,27 @@ def token_field_shows_tokens(display):
     pill_right = field[0] + int(pill[:, 1].max())
     check(screens.dark_pixels(inserted, (pill_right - 50, field[1], pill_right, field[3])) > 10,
           "the pill shows no text")
+    # The pill clicked: the token's menu (its number's formats) pops up; Escape closes it, the token kept.
+    before = screens.all_windows(display)
+    display.click(pill_right - 15, (field[1] + field[3]) // 2)
+    _, _, rows = screens.popup_rows(display, before, "w52b-token-menu")
+    check(len(rows) > 3, f"the token's menu shows {len(rows)} rows")
+    display.key("Escape")
+    display.wait_for(lambda: not (screens.all_windows(display) - before), 10, "the token's menu to close")
 
     # After the pill: the caret there, the text typed after the token.
     display.click(pill_right + 30, (field[1] + field[3]) // 2)
     display.settle(0.5)
     display.key("End")
     display.type(" mm")
+    # Another program's text pasted after it with Ctrl+V.
+    owner = screens.own_clipboard(display, b" wide")
+    try:
+        display.settle(0.5)
+        display.key("ctrl+v")
+        display.settle(0.8)
+    finally:
+        screens.stop_process(owner)
     typed = shot_until(display, "w53-text-typed",
                        lambda i: screens.dark_pixels(i, (pill_right + 2, field[1], field[2], field[3])) > 15)
     check(screens.dark_pixels(typed, (pill_right + 2, field[1], field[2], field[3])) > 15,
@@ -777,7 +796,7 @@ def token_field_shows_tokens(display):
     text = saved_label_text(saved)
     tokens = [t for t in text if isinstance(t, dict)] if isinstance(text, list) else []
     check(any(t.get("Label") == "X Value" for t in tokens), f"the saved label text holds no X Value token: {text!r}")
-    check(isinstance(text, list) and isinstance(text[-1], str) and text[-1].endswith(" mm"),
+    check(isinstance(text, list) and isinstance(text[-1], str) and text[-1].endswith(" mm wide"),
           f"the saved label text does not end in the typed text: {text!r}")
 
     display.key("ctrl+z")
