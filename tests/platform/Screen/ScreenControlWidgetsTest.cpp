@@ -1,11 +1,13 @@
 // Which controls GTK's widgets show: plain push buttons, check boxes,
 // pop-up buttons, progress bars, sliders, segmented controls, date pickers,
-// disclosure triangles and buttons with a picture the icon theme has, in full sight;
+// token fields, disclosure triangles and buttons with a picture the icon
+// theme has, in full sight;
 // not the buttons that draw their own faces, nor a control that is hidden
 // or that a clip view cuts (its face is drawn on the canvas then). And the
 // tip a widget shows: the one the canvas finds at that point. And, on a real
 // X server (Xvfb) the test starts, the widget each kind gets, the model's
-// state it shows, and a press on it worked through the model.
+// state it shows, and a press on it worked through the model; a token
+// field's text edits are the model's edits.
 #include "platform/Screen/ScreenControlWidgets.h"
 
 #include <gtest/gtest.h>
