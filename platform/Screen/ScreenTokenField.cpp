@@ -9,6 +9,7 @@
 
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/GraphicsContext/GraphicsFont.h"
+#include "platform/Pasteboard/Pasteboard.h"
 #include "platform/UI/Appearance.h"
 #include "platform/UI/PopUpMenus.h"
 #include "platform/UI/TokenField.h"
@@ -143,6 +144,31 @@ void marked(GtkTextBuffer* buffer, const GtkTextIter*, GtkTextMark* mark, gpoint
     GtkTextIter start, end;
     gtk_text_buffer_get_selection_bounds(buffer, &start, &end);
     field->setSelectedRange({offsetOf(&start), offsetOf(&end) - offsetOf(&start)});
+}
+
+// Copied or cut: the model's own pasteboard forms of the selection (its
+// tokens kept) on the program's general pasteboard, which the display's
+// clipboard then offers; GTK copies the text only when the model writes none.
+void copied(GtkTextView* view, TokenFieldShown& state, bool cut) {
+    std::shared_ptr<View> keep;
+    TokenField* field = fieldOf(state, keep);
+    if (!field || field->selectedRange().length == 0) return;
+    bool written = false;
+    work(state, [&written, cut](TokenField& edited) {
+        written = edited.copySelection(*Pasteboard::generalPasteboard());
+        if (written && cut) edited.deleteSelection();
+    });
+    if (written) g_signal_stop_emission_by_name(view, cut ? "cut-clipboard" : "copy-clipboard");
+}
+
+// A paste of what this program copied goes through the model (its tokens
+// with it); another program's text GTK inserts as typed text.
+void pasted(GtkTextView* view, gpointer data) {
+    auto& state = *static_cast<TokenFieldShown*>(data);
+    if (!state.shown || !gdk_clipboard_is_local(gtk_widget_get_clipboard(GTK_WIDGET(view)))) return;
+    bool taken = false;
+    work(state, [&taken](TokenField& edited) { taken = edited.paste(*Pasteboard::generalPasteboard()); });
+    if (taken) g_signal_stop_emission_by_name(view, "paste-clipboard");
 }
 
 void leave(TokenFieldShown& state) {
@@ -288,6 +314,17 @@ void makeTokenField(ScreenControlWidgets::Shown& shown) {
     g_signal_connect(state->buffer, "delete-range", G_CALLBACK(deleted), state);
     g_signal_connect(state->buffer, "insert-child-anchor", G_CALLBACK(anchorInserted), state);
     g_signal_connect_after(state->buffer, "mark-set", G_CALLBACK(marked), state);
+    g_signal_connect(state->text, "copy-clipboard",
+                     G_CALLBACK(+[](GtkTextView* view, gpointer data) {
+                         copied(view, *static_cast<TokenFieldShown*>(data), false);
+                     }),
+                     state);
+    g_signal_connect(state->text, "cut-clipboard",
+                     G_CALLBACK(+[](GtkTextView* view, gpointer data) {
+                         copied(view, *static_cast<TokenFieldShown*>(data), true);
+                     }),
+                     state);
+    g_signal_connect(state->text, "paste-clipboard", G_CALLBACK(pasted), state);
     GtkEventController* keys = gtk_event_controller_key_new();
     gtk_event_controller_set_propagation_phase(keys, GTK_PHASE_CAPTURE);
     g_signal_connect(keys, "key-pressed", G_CALLBACK(keyPressed), state);

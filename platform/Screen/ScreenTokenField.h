@@ -7,7 +7,9 @@
 // to the model as they happen, through its own calls: text typed, pasted or
 // dropped is typeText() at its place, a deleted range (a token removed by
 // Backspace) is deleteSelection(), the caret and selection follow into the
-// model; Return is the field's "insertNewline:", Tab leaves the field and
+// model; a copy or cut writes the model's own pasteboard forms (its
+// delegate's), and a paste of what the program copied reads them, tokens and
+// all; Return is the field's "insertNewline:", Tab leaves the field and
 // Escape aborts the edit; the focus coming in begins the editing, leaving
 // ends it (its action sent, the edit committed with its undo). A click on a
 // token selects it and pops its menu up (the delegate's), through the

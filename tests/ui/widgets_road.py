@@ -711,6 +711,14 @@ def pill_pixels(image, box):
     return int(((abs(r - 196) < 14) & (abs(g - 218) < 14) & (b > 235)).sum())
 
 
+def pills(image, box):
+    """How many pills lie side by side along the middle of a field."""
+    x0, y0, x1, y1 = box
+    middle = image[(y0 + y1) // 2, x0:x1].astype(int)
+    light = (np.abs(middle - [196, 218, 248]).sum(axis=1) < 30)
+    return len([r for r in screens.runs(light, 12) if r[1] - r[0] > 10])
+
+
 def saved_label_text(path):
     """The saved text setting of the label command: its token list."""
     found = screens.saved_graph_dicts(path, lambda v: "Label" in v and "Arrowhead Size" in v)
@@ -726,7 +734,8 @@ def token_field_shows_tokens(display):
     another program's text pasted by Ctrl+V; Tab
     leaves it (its blue focus frame goes, the pill stays) and the saved
     document holds the token and the text after it. Ctrl+Z takes the typed text back
-    (the pill stays), a second Ctrl+Z the token."""
+    (the pill stays), a second Ctrl+Z the token; both redone, the whole
+    text copied and pasted after itself holds the token twice."""
     log = os.path.join(display.folder, "frames.log")
     display.env["AMBREL_FRAME_LOG"] = log
     window = new_graph_row(display, log, LABEL_ROW)
@@ -811,6 +820,25 @@ def token_field_shows_tokens(display):
     screens.saved_by_keys(display, saved, window.at(fx - 100, fy))
     first = saved_label_text(saved)
     check(first in ("Here", ["Here"]), f"after two Ctrl+Z the label text is {first!r}")
+
+    # Both redone; the whole text copied with Ctrl+A and Ctrl+C and pasted at its end: two pills.
+    display.key("ctrl+shift+z")
+    display.key("ctrl+shift+z")
+    shot_until(display, "w57-redone", lambda i: pills(i, field) == 1)
+    display.click(pill_right + 30, (field[1] + field[3]) // 2)
+    display.settle(0.5)
+    display.key("ctrl+a")
+    display.key("ctrl+c")
+    display.key("End")
+    display.key("ctrl+v")
+    display.settle(0.8)
+    display.key("End")  # the field scrolled to its end: the pasted pill in sight
+    shot(display, "w58-copied-pasted")
+    display.key("Tab")
+    screens.saved_by_keys(display, saved, window.at(fx - 100, fy))
+    text = saved_label_text(saved)
+    count = sum(isinstance(t, dict) and t.get("Label") == "X Value" for t in text) if isinstance(text, list) else 0
+    check(count == 2, f"the saved label text holds {count} X Value tokens: {text!r}")
     prefs_road.no_faults(display)
     prefs_road.quit_program(display)
 

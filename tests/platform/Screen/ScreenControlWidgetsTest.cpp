@@ -23,6 +23,7 @@
 #include <string>
 
 #include "platform/GraphicsContext/GraphicsContext.h"
+#include "platform/Pasteboard/Pasteboard.h"
 #include "platform/Screen/ScreenPresenter.h"
 #include "platform/Screen/ScreenTokenField.h"
 #include "platform/UI/Button.h"
@@ -659,6 +660,60 @@ TEST_F(ScreenControlWidgetsOnDisplay, ATokenFieldShowsTheTokensTheModelInsertsAs
     widgets_->follow(root_);
     EXPECT_EQ(gtk_text_buffer_get_char_count(buffer), 4);
     EXPECT_EQ(bufferText(buffer), "v = ");
+    EXPECT_TRUE(target.actions.empty());
+}
+
+// Tokens that go to the pasteboard as themselves (a type of the test's own).
+struct CopiedTokens : LabelTokens {
+    bool writeRepresentedObjectsToPasteboard(platform::TokenField&, const platform::PropertyList::Array& objects,
+                                             platform::Pasteboard& board) override {
+        copied = objects;
+        board.declareTypes({"test-tokens"});
+        return board.setStringForType("tokens", "test-tokens");
+    }
+    std::optional<platform::PropertyList::Array> readFromPasteboard(platform::TokenField&,
+                                                                  platform::Pasteboard& board) override {
+        if (!board.availableTypeFromArray({"test-tokens"})) return std::nullopt;
+        return copied;
+    }
+    platform::PropertyList::Array copied;
+};
+
+// Ctrl+C and Ctrl+X in the text write the model's own forms of the
+// selection, its token with it; a paste of the program's own copy reads
+// them back, so the token comes back as a token, not as its text.
+TEST_F(ScreenControlWidgetsOnDisplay, ATokenFieldCopiesCutsAndPastesItsTokensThroughTheModel) {
+    CopiedTokens delegate;
+    auto field = std::make_shared<platform::TokenField>();
+    field->setDelegate(&delegate);
+    field->setObjectValue({platform::PropertyList::string("ab"), token("Speed"), platform::PropertyList::string("cd")});
+    Recorder target;
+    GtkTextView* view = textViewOf(shownFor(field, 150, target, "fieldChanged:"));
+    ASSERT_NE(view, nullptr);
+    GtkTextBuffer* buffer = gtk_text_view_get_buffer(view);
+    auto select = [buffer](int from, int to) {
+        GtkTextIter a, b;
+        gtk_text_buffer_get_iter_at_offset(buffer, &a, from);
+        gtk_text_buffer_get_iter_at_offset(buffer, &b, to);
+        gtk_text_buffer_select_range(buffer, &b, &a);
+    };
+    select(1, 4);
+    g_signal_emit_by_name(view, "copy-clipboard");
+    EXPECT_EQ(pictureOf(delegate.copied), "b\x01Speed\x02" "c");
+    EXPECT_EQ(pictureOf(field->objectValue()), "ab\x01Speed\x02" "cd");
+    select(2, 3);
+    g_signal_emit_by_name(view, "cut-clipboard");
+    EXPECT_EQ(pictureOf(delegate.copied), "\x01Speed\x02");
+    EXPECT_EQ(pictureOf(field->objectValue()), "abcd");
+    widgets_->follow(root_);
+    EXPECT_EQ(bufferText(buffer), "abcd");
+    // The program's copy is on the display's clipboard (as the presenter offers it): pasted at the end.
+    select(4, 4);
+    gdk_clipboard_set_text(gtk_widget_get_clipboard(GTK_WIDGET(view)), "tokens");
+    g_signal_emit_by_name(view, "paste-clipboard");
+    EXPECT_EQ(pictureOf(field->objectValue()), "abcd\x01Speed\x02");
+    widgets_->follow(root_);
+    EXPECT_EQ(gtk_text_buffer_get_char_count(buffer), 5);
     EXPECT_TRUE(target.actions.empty());
 }
 
