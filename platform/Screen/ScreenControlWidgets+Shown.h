@@ -15,7 +15,7 @@ namespace platform {
 class DatePicker;
 class View;
 
-enum class ScreenControlKind { None, Push, Check, Radio, PopUp, Progress, Slider, Segmented, Disclosure, Picture, Well, Date, Path };
+enum class ScreenControlKind { None, Push, Check, Radio, PopUp, Progress, Slider, Segmented, Disclosure, Picture, Well, Date, Path, Token };
 
 struct ScreenControlWidgets::Shown {
     ScreenControlWidgets* owner = nullptr;

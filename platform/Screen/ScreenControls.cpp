@@ -7,6 +7,7 @@
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/GraphicsContext/GraphicsFont.h"
 #include "platform/Screen/ScreenControlWidgets.h"
+#include "platform/Screen/ScreenTokenField.h"
 #include "platform/UI/Appearance.h"
 #include "platform/UI/Button.h"
 #include "platform/UI/ButtonImages.h"
@@ -17,6 +18,7 @@
 #include "platform/UI/SegmentedControl.h"
 #include "platform/UI/Slider.h"
 #include "platform/UI/TextField.h"
+#include "platform/UI/TokenField.h"
 #include "platform/UI/View.h"
 
 namespace platform {
@@ -166,6 +168,9 @@ void drawFace(GraphicsContext& context, View& view, const GraphicsRect& box) {
         for (const PathControl::Component& part : path->components())
             shown += (shown.empty() ? "" : " \u203A ") + part.name;
         text(context, shown, box, 2, path->isEnabled());
+    } else if (auto* tokens = dynamic_cast<TokenField*>(&view)) {
+        framedBox(context, box);
+        drawTokenFieldFace(context, *tokens, box);
     } else if (auto* field = dynamic_cast<TextField*>(&view)) {
         if (field->isEditable()) framedBox(context, box);
         // A field's own colour (a warning in red) over the standard one.
@@ -287,9 +292,10 @@ bool pressControl(View& root, GraphicsPoint inWindow, int clickCount, const Cont
                 slider->userSets(slider->minValue() + fraction * (slider->maxValue() - slider->minValue()));
             return true;
         }
-        if (auto* picker = dynamic_cast<DatePicker*>(v)) {
-            // Its calendar is the widget's: the press brings the picker into full view, where that shows.
-            if (picker->isEnabled()) picker->scrollRectToVisible(picker->bounds());
+        if (dynamic_cast<DatePicker*>(v) || dynamic_cast<TokenField*>(v)) {
+            // Its calendar or its text is the widget's: the press brings it into full view, where that shows.
+            auto* control = static_cast<Control*>(v);
+            if (control->isEnabled()) control->scrollRectToVisible(control->bounds());
             return true;
         }
         if (typeid(*v) == typeid(SegmentedControl)) {

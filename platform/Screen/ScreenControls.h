@@ -10,8 +10,8 @@
 // press on a button or a pop-up button works the model (click(), or the
 // item the user picks from the menu shown, through userSelects()), one on a
 // slider puts its knob there (userSets()), one on a segment selects it
-// (userSelects()), one on a date picker scrolls it into full view (where
-// GTK's widget shows it and its calendar); a press
+// (userSelects()), one on a date picker or a token field scrolls it into
+// full view (where GTK's widget shows it, its calendar and its text); a press
 // on an editable field begins its editing, one on a colour well presses it
 // and lets the user pick its colour. Main thread only.
 #include <functional>

@@ -11,7 +11,7 @@ namespace platform {
 
 namespace {
 
-constexpr const char* kStyle =
+constexpr const char* kPathRowStyle =
     // Over its row's own face (a selected row's colour shows through).
     "box.ambrel-control.ambrel-path { padding: 0 2px; background-color: transparent; }"
     " box.ambrel-path label.ambrel-path-separator { opacity: 0.55; }"
@@ -72,7 +72,7 @@ GtkWidget* componentBox(const PathControl::Component& component, int index, bool
 }  // namespace
 
 void makePathControl(ScreenControlWidgets::Shown& shown) {
-    addDisplayStyleOnce(kStyle);
+    addDisplayStyleOnce(kPathRowStyle);
     shown.widget = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 4);
     gtk_widget_add_css_class(shown.widget, "ambrel-path");
     GtkGesture* click = gtk_gesture_click_new();

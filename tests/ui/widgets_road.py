@@ -23,7 +23,10 @@ colour well is a GTK button holding its colour: clicked, it opens the
 colour panel, and the colour picked there is drawn in the graph (and
 Ctrl+Z brings the old one back in both). The style row's sets have GTK's
 radios: "+" adds a set, made active, and the first set's radio makes it
-active again.
+active again. A label's text is a token field: a token inserted from its
+add-token button's menu is drawn as a pill, its own menu pops up when it
+is clicked, typed and pasted text goes after it into the saved document,
+and Ctrl+Z takes each step back.
 
     widgets_road.py AMBREL [SHOTS_FOLDER]"""
 import os
@@ -724,9 +727,153 @@ def secure_field_shows_bullets_and_copies_nothing(display):
     prefs_road.no_faults(display)
     prefs_road.quit_program(display)
 
+LABEL_ROW = 15  # in the Commands menu
+
+
+def pill_pixels(image, box):
+    """Pixels of a token's light blue pill (about #c4daf8)."""
+    x0, y0, x1, y1 = box
+    part = image[y0:y1, x0:x1].astype(int)
+    r, g, b = part[:, :, 0], part[:, :, 1], part[:, :, 2]
+    return int(((abs(r - 196) < 14) & (abs(g - 218) < 14) & (b > 235)).sum())
+
+
+def pills(image, box):
+    """How many pills lie side by side along the middle of a field."""
+    x0, y0, x1, y1 = box
+    middle = image[(y0 + y1) // 2, x0:x1].astype(int)
+    light = (np.abs(middle - [196, 218, 248]).sum(axis=1) < 30)
+    return len([r for r in screens.runs(light, 12) if r[1] - r[0] > 10])
+
+
+def saved_label_text(path):
+    """The saved text setting of the label command: its token list."""
+    found = screens.saved_graph_dicts(path, lambda v: "Label" in v and "Arrowhead Size" in v)
+    check(len(found) == 1, f"the saved document holds {len(found)} label commands")
+    return found[0]["Label"]
+
+
+def token_field_shows_tokens(display):
+    """A label command's text is a token field (a GTK text view over the
+    canvas): the add-token button beside it, clicked, pops up its menu, and
+    its first item, X Value, inserts that token, drawn as a pill in the
+    field; the pill clicked pops up the token's own menu. Clicked after the pill, the field takes typed text there and
+    another program's text pasted by Ctrl+V; Tab
+    leaves it (its blue focus frame goes, the pill stays) and the saved
+    document holds the token and the text after it. Ctrl+Z takes the typed text back
+    (the pill stays), a second Ctrl+Z the token; both redone, the whole
+    text copied and pasted after itself holds the token twice."""
+    log = os.path.join(display.folder, "frames.log")
+    display.env["AMBREL_FRAME_LOG"] = log
+    window = new_graph_row(display, log, LABEL_ROW)
+    fields = lambda: sorted((w for w in widgets_shown(log).values() if w[0] == "GtkScrolledWindow"),
+                            key=lambda w: w[2])
+    # The settings in their names' order: the label's text lies below the first screenful.
+    display.xdotool("mousemove", "--sync", *window.at(window.w - 200, window.h - 200))
+    for _ in range(20):
+        if fields() and fields()[0][2] < window.h - 240:
+            break
+        display.xdotool("click", 5)
+        display.settle(0.3)
+    _, fx, fy, fw, fh = display.wait_for(fields, 10, "the label's token field")[0]
+    field = window.box(fx, fy, fx + fw, fy + fh)
+    start = shot_until(display, "w50-label-row", lambda i: screens.dark_pixels(i, field) > 10)
+    check(pill_pixels(start, field) < 10, "the token field shows a pill before a token is inserted")
+
+    before = screens.all_windows(display)
+    display.click(*window.at(fx + fw + 3 + 12, fy + fh // 2))
+    _, _, rows = screens.popup_rows(display, before, "w51-add-token-menu")
+    check(len(rows) > 4, f"the add-token menu shows {len(rows)} rows")
+    top, bottom, left = rows[0]
+    display.click(left + 10, (top + bottom) // 2)
+    inserted = shot_until(display, "w52-token-inserted", lambda i: pill_pixels(i, field) > 60)
+    check(pill_pixels(inserted, field) > 60, "the inserted token is not drawn as a pill")
+    pill = np.argwhere(np.abs(inserted[field[1]:field[3], field[0]:field[2]].astype(int) -
+                              [196, 218, 248]).sum(axis=2) < 30)
+    pill_right = field[0] + int(pill[:, 1].max())
+    check(screens.dark_pixels(inserted, (pill_right - 50, field[1], pill_right, field[3])) > 10,
+          "the pill shows no text")
+    # The pill clicked: the token's menu (its number's formats) pops up; Escape closes it, the token kept.
+    before = screens.all_windows(display)
+    display.click(pill_right - 15, (field[1] + field[3]) // 2)
+    _, _, rows = screens.popup_rows(display, before, "w52b-token-menu")
+    check(len(rows) > 3, f"the token's menu shows {len(rows)} rows")
+    display.key("Escape")
+    display.wait_for(lambda: not (screens.all_windows(display) - before), 10, "the token's menu to close")
+
+    # After the pill: the caret there, the text typed after the token.
+    display.click(pill_right + 30, (field[1] + field[3]) // 2)
+    display.settle(0.5)
+    display.key("End")
+    display.type(" mm")
+    # Another program's text pasted after it with Ctrl+V.
+    owner = screens.own_clipboard(display, b" wide")
+    try:
+        display.settle(0.5)
+        display.key("ctrl+v")
+        display.settle(0.8)
+    finally:
+        screens.stop_process(owner)
+    typed = shot_until(display, "w53-text-typed",
+                       lambda i: screens.dark_pixels(i, (pill_right + 2, field[1], field[2], field[3])) > 15)
+    check(screens.dark_pixels(typed, (pill_right + 2, field[1], field[2], field[3])) > 15,
+          "the typed text is not shown after the pill")
+    display.key("Tab")
+    def frame_lines(image):
+        # Rows about the field that GTK's accent fills most of the way across: its focus frame's.
+        x0, y0, x1, y1 = field
+        return sum(accent_pixels(image, (x0, y, x1, y + 1)) > 0.7 * (x1 - x0) for y in range(y0 - 4, y1 + 4))
+    check(frame_lines(typed) >= 2, "the edited field has no blue focus frame")
+    left = shot_until(display, "w54-field-left", lambda i: frame_lines(i) == 0)
+    check(frame_lines(left) == 0, "the field keeps its focus frame after Tab")
+    check(pill_pixels(left, field) > 60, "the pill went when the field was left")
+    saved = os.path.join(display.folder, "label.ambrl")
+    screens.save_through_panel(display, "ctrl+s", saved)
+    text = saved_label_text(saved)
+    tokens = [t for t in text if isinstance(t, dict)] if isinstance(text, list) else []
+    check(any(t.get("Label") == "X Value" for t in tokens), f"the saved label text holds no X Value token: {text!r}")
+    check(isinstance(text, list) and isinstance(text[-1], str) and text[-1].endswith(" mm wide"),
+          f"the saved label text does not end in the typed text: {text!r}")
+
+    display.key("ctrl+z")
+    undone = shot_until(display, "w55-typing-undone",
+                        lambda i: screens.dark_pixels(i, (pill_right + 4, field[1], field[2], field[3])) < 5)
+    check(pill_pixels(undone, field) > 60, "Ctrl+Z took the token with the typed text")
+    check(screens.dark_pixels(undone, (pill_right + 4, field[1], field[2], field[3])) < 5,
+          "Ctrl+Z left the typed text in the field")
+    display.key("ctrl+z")
+    gone = shot_until(display, "w56-token-undone", lambda i: pill_pixels(i, field) < 10)
+    check(pill_pixels(gone, field) < 10, "the second Ctrl+Z left the token's pill")
+    screens.saved_by_keys(display, saved, window.at(fx - 100, fy))
+    first = saved_label_text(saved)
+    check(first in ("Here", ["Here"]), f"after two Ctrl+Z the label text is {first!r}")
+
+    # Both redone; the whole text copied with Ctrl+A and Ctrl+C and pasted at its end: two pills.
+    display.key("ctrl+shift+z")
+    display.key("ctrl+shift+z")
+    shot_until(display, "w57-redone", lambda i: pills(i, field) == 1)
+    display.click(pill_right + 30, (field[1] + field[3]) // 2)
+    display.settle(0.5)
+    display.key("ctrl+a")
+    display.key("ctrl+c")
+    display.key("End")
+    display.key("ctrl+v")
+    display.settle(0.8)
+    display.key("End")  # the field scrolled to its end: the pasted pill in sight
+    shot(display, "w58-copied-pasted")
+    display.key("Tab")
+    screens.saved_by_keys(display, saved, window.at(fx - 100, fy))
+    text = saved_label_text(saved)
+    count = sum(isinstance(t, dict) and t.get("Label") == "X Value" for t in text) if isinstance(text, list) else 0
+    check(count == 2, f"the saved label text holds {count} X Value tokens: {text!r}")
+    prefs_road.no_faults(display)
+    prefs_road.quit_program(display)
+
+
 if __name__ == "__main__":
     screens.run_steps([controls_are_gtk_widgets, pop_up_is_a_gtk_menu_button, progress_bar_is_gtk,
                        segments_are_gtk_toggle_buttons, row_controls_are_gtk_widgets, slider_drag_is_one_step,
                        fit_rows_radio_chooses_the_drawn_column,
                        colour_well_picks_through_the_colour_panel, style_sets_radios,
-                       date_picker_is_a_gtk_calendar, secure_field_shows_bullets_and_copies_nothing], Display)
+                       date_picker_is_a_gtk_calendar, secure_field_shows_bullets_and_copies_nothing,
+                       token_field_shows_tokens], Display)

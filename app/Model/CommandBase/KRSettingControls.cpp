@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "app/Foundation/Views/KRFloatingAlert.h"
+#include "app/Settings/InputControllers/KRAddTokenButton.h"
 #include "app/Settings/InputControllers/KRButtonInputController.h"
 #include "app/Settings/InputControllers/KRColorGradientSelectorController.h"
 #include "app/Settings/InputControllers/KRColorMapInputController.h"
@@ -68,6 +69,7 @@
 #include "platform/UI/PathControl.h"
 #include "platform/UI/PopUpButton.h"
 #include "platform/UI/TextField.h"
+#include "platform/UI/TokenField.h"
 
 namespace {
 
@@ -290,14 +292,23 @@ std::map<std::string, KRSettingControls::ControlMaker>& registeredMakers() {
     return makers;
 }
 
-// The token field of a template draws nothing on the screen: the line's
-// field shows the same list as text and takes a typed one.
+// A token text: the input's token field, taking the line's width but for
+// the add-token button at its right end.
 std::shared_ptr<platform::View> tokenControl(KRTokenInputController& tokens) {
-    // The text with its markup: column and variable references as <Label>…</Label> and <Parameter>…</Parameter>.
-    return std::make_shared<SettingField>([&tokens] { return tokens.xmlForm(); },
-                                          [&tokens](const std::string& text, SettingField&) {
-                                              if (text != tokens.xmlForm()) tokens.setXMLFormRecordUndo(text, true);
-                                          });
+    constexpr double kWidth = 200, kHeight = 18, kButton = 24, kGap = 3;
+    if (!tokens.field()) tokens.connectField(std::make_shared<platform::TokenField>());
+    if (!tokens.tokenMenu()) tokens.setTokenMenu(std::make_shared<KRAddTokenButton>());
+    auto both = std::make_shared<platform::View>();
+    both->setFrame({0, 0, kWidth, kHeight});
+    const std::shared_ptr<platform::View> field = unshown(tokens.field());
+    field->setFrame({0, 0, kWidth - kButton - kGap, kHeight});
+    field->setAutoresizingMask(platform::AutoresizingMask::kWidthSizable | platform::AutoresizingMask::kHeightSizable);
+    both->addSubview(field);
+    const std::shared_ptr<platform::View> button = unshown(tokens.tokenMenu());
+    button->setFrame({kWidth - kButton, 0, kButton, kHeight});
+    button->setAutoresizingMask(platform::AutoresizingMask::kMinXMargin | platform::AutoresizingMask::kHeightSizable);
+    both->addSubview(button);
+    return both;
 }
 
 std::shared_ptr<platform::View> rotationControl(KRRotationInputController& rotation) {

@@ -1,8 +1,9 @@
 #pragma once
 // The button beside a token field that pops up the menu adding tokens and
 // typesetter codes. It serves the input that is its field's target, else
-// the input it was given. Headless, the menu it would pop up is built,
-// filled and kept.
+// the input it was given. The menu pops up under the button as a context
+// menu (PopUpMenus); headless, it is built, filled and kept. It draws a
+// plus with an arrow pointing down.
 #include <memory>
 
 #include "platform/UI/Control.h"
@@ -25,6 +26,8 @@ public:
     // "Not connected" reported, when the button serves no input.
     using platform::View::mouseDown;
     std::shared_ptr<platform::Menu> mouseDown();
+    void mouseDown(const platform::Event&) override { mouseDown(); }
+    void drawRect(platform::GraphicsContext& context, const platform::GraphicsRect& dirty) override;
     const std::shared_ptr<platform::Menu>& poppedUpMenu() const { return menu_; }
     bool isHighlighted() const { return highlighted_; }
 

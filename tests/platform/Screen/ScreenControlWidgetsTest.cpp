@@ -1,11 +1,13 @@
 // Which controls GTK's widgets show: plain push buttons, check boxes,
 // pop-up buttons, progress bars, sliders, segmented controls, date pickers,
-// path controls, disclosure triangles and buttons with a picture the icon theme has, in full sight;
+// path controls, token fields, disclosure triangles and buttons with a
+// picture the icon theme has, in full sight;
 // not the buttons that draw their own faces, nor a control that is hidden
 // or that a clip view cuts (its face is drawn on the canvas then). And the
 // tip a widget shows: the one the canvas finds at that point. And, on a real
 // X server (Xvfb) the test starts, the widget each kind gets, the model's
-// state it shows, and a press on it worked through the model.
+// state it shows, and a press on it worked through the model; a token
+// field's text edits are the model's edits.
 #include "platform/Screen/ScreenControlWidgets.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +23,9 @@
 #include <string>
 
 #include "platform/GraphicsContext/GraphicsContext.h"
+#include "platform/Pasteboard/Pasteboard.h"
 #include "platform/Screen/ScreenPresenter.h"
+#include "platform/Screen/ScreenTokenField.h"
 #include "platform/UI/Button.h"
 #include "platform/UI/ColorWell.h"
 #include "platform/UI/Control.h"
@@ -32,6 +36,7 @@
 #include "platform/UI/ScrollView.h"
 #include "platform/UI/SegmentedControl.h"
 #include "platform/UI/Slider.h"
+#include "platform/UI/TokenField.h"
 #include "platform/UI/View.h"
 #include "tests/support/BackgroundProcess.h"
 #include "tests/support/TestSupport.h"
@@ -142,6 +147,8 @@ const Case kCases[] = {
     {"path control", [] { return std::make_shared<platform::PathControl>(); }, false, 0, false, true},
     {"path control half scrolled out", [] { return std::make_shared<platform::PathControl>(); }, true, 30, false, false},
     {"hidden date picker", [] { return std::make_shared<platform::DatePicker>(); }, false, 0, true, false},
+    {"token field", [] { return std::make_shared<platform::TokenField>(); }, false, 0, false, true},
+    {"token field half scrolled out", [] { return std::make_shared<platform::TokenField>(); }, true, 30, false, false},
 };
 
 TEST(ScreenControlWidgets, AWidgetShowsOnlyAStandardControlInFullSight) {
@@ -543,6 +550,221 @@ TEST_F(ScreenControlWidgetsOnDisplay, APathControlIsARowOfItsComponentsWhosePres
     control->setPath("/data");
     widgets_->follow(root_);
     EXPECT_EQ(rowTexts(shown), (std::vector<std::string>{"data*"}));
+}
+
+// Tokens are dictionaries shown by their "Label".
+struct LabelTokens : platform::TokenFieldDelegate {
+    std::string displayStringForRepresentedObject(platform::TokenField&, const platform::PropertyList& object) override {
+        if (!object.isDictionary()) return object.isString() ? object.asString() : "";
+        const platform::PropertyList* label = object.get("Label");
+        return label && label->isString() ? label->asString() : "";
+    }
+};
+
+platform::PropertyList token(const std::string& label) {
+    platform::PropertyList made = platform::PropertyList::dictionary();
+    made.set("Label", platform::PropertyList::string(label));
+    return made;
+}
+
+// The row in the picture's form: text pieces as they are, a token as \x01 label \x02.
+std::string pictureOf(const platform::PropertyList::Array& row) {
+    std::string picture;
+    for (const platform::PropertyList& object : row)
+        picture += object.isString() ? object.asString()
+                                     : "\x01" + object.get("Label")->asString() + "\x02";
+    return picture;
+}
+
+std::string bufferText(GtkTextBuffer* buffer) {
+    GtkTextIter start, end;
+    gtk_text_buffer_get_bounds(buffer, &start, &end);
+    gchar* text = gtk_text_buffer_get_slice(buffer, &start, &end, TRUE);
+    std::string copy = text;
+    g_free(text);
+    return copy;
+}
+
+// The text view inside the token field's widget.
+GtkTextView* textViewOf(GtkWidget* widget) {
+    GtkWidget* child = widget ? gtk_scrolled_window_get_child(GTK_SCROLLED_WINDOW(widget)) : nullptr;
+    if (child && GTK_IS_VIEWPORT(child)) child = gtk_viewport_get_child(GTK_VIEWPORT(child));
+    return child && GTK_IS_TEXT_VIEW(child) ? GTK_TEXT_VIEW(child) : nullptr;
+}
+
+// The user's edits in the buffer, each as GTK's own key handling makes it
+// (an interactive insert, a Backspace, a typed-over selection, a paste of
+// plain text from the clipboard), reach the model as its own calls: the
+// row after each, pieces merged, the token kept whole or removed whole.
+TEST_F(ScreenControlWidgetsOnDisplay, ATokenFieldsEditsInItsTextAreTheModelsEdits) {
+    struct Edit {
+        const char* name;
+        std::function<void(GtkTextView*, GtkTextBuffer*)> make;
+        std::string after;
+    };
+    auto typeAt = [](int offset, const char* text) {
+        return [=](GtkTextView*, GtkTextBuffer* buffer) {
+            GtkTextIter at;
+            gtk_text_buffer_get_iter_at_offset(buffer, &at, offset);
+            gtk_text_buffer_insert_interactive(buffer, &at, text, -1, TRUE);
+        };
+    };
+    auto backspaceAt = [](int offset) {
+        return [=](GtkTextView*, GtkTextBuffer* buffer) {
+            GtkTextIter at;
+            gtk_text_buffer_get_iter_at_offset(buffer, &at, offset);
+            gtk_text_buffer_backspace(buffer, &at, TRUE, TRUE);
+        };
+    };
+    const std::vector<Edit> edits = {
+        {"typed first", typeAt(0, "X"), "Xab\x01Speed\x02" "cd"},
+        {"typed before the token", typeAt(2, "X"), "abX\x01Speed\x02" "cd"},
+        {"typed after the token", typeAt(3, " km/h"), "ab\x01Speed\x02 km/hcd"},
+        {"typed last, beyond the BMP", typeAt(5, "\xF0\x9D\x9B\xBC"), "ab\x01Speed\x02" "cd\xF0\x9D\x9B\xBC"},
+        {"Backspace after the token", backspaceAt(3), "abcd"},
+        {"Backspace in the text", backspaceAt(5), "ab\x01Speed\x02" "c"},
+        {"typed over a selection holding the token",
+         [](GtkTextView*, GtkTextBuffer* buffer) {
+             GtkTextIter from, to;
+             gtk_text_buffer_get_iter_at_offset(buffer, &from, 1);
+             gtk_text_buffer_get_iter_at_offset(buffer, &to, 4);
+             gtk_text_buffer_select_range(buffer, &from, &to);
+             gtk_text_buffer_delete_selection(buffer, TRUE, TRUE);
+             gtk_text_buffer_get_iter_at_offset(buffer, &from, 1);
+             gtk_text_buffer_insert_interactive(buffer, &from, "-", -1, TRUE);
+         },
+         "a-d"},
+        {"plain text pasted after the token",
+         [](GtkTextView* view, GtkTextBuffer* buffer) {
+             GtkTextIter at;
+             gtk_text_buffer_get_iter_at_offset(buffer, &at, 3);
+             gtk_text_buffer_place_cursor(buffer, &at);
+             gdk_clipboard_set_text(gtk_widget_get_clipboard(GTK_WIDGET(view)), "p q");
+             g_signal_emit_by_name(view, "paste-clipboard");
+             // The clipboard is read in the main loop.
+             const gint64 until = g_get_monotonic_time() + 5 * G_USEC_PER_SEC;
+             while (gtk_text_buffer_get_char_count(buffer) == 5 && g_get_monotonic_time() < until)
+                 if (!g_main_context_iteration(nullptr, FALSE)) g_usleep(1000);
+         },
+         "ab\x01Speed\x02p qcd"},
+    };
+    LabelTokens delegate;
+    for (const Edit& edit : edits) {
+        SCOPED_TRACE(edit.name);
+        auto field = std::make_shared<platform::TokenField>();
+        field->setDelegate(&delegate);
+        field->setObjectValue({platform::PropertyList::string("ab"), token("Speed"), platform::PropertyList::string("cd")});
+        Recorder target;
+        GtkWidget* shown = shownFor(field, 150, target, "fieldChanged:");
+        GtkTextView* view = textViewOf(shown);
+        ASSERT_NE(view, nullptr);
+        GtkTextBuffer* buffer = gtk_text_view_get_buffer(view);
+        // The token is one character of the buffer, shown by a label with its display string.
+        ASSERT_EQ(gtk_text_buffer_get_char_count(buffer), 5);
+        EXPECT_EQ(platform::tokenFieldPicture(*field), "ab\x01Speed\x02" "cd");
+        edit.make(view, buffer);
+        EXPECT_EQ(pictureOf(field->objectValue()), edit.after);
+        EXPECT_TRUE(field->isEditing());
+        // The model shown again leaves what the user made as it is.
+        widgets_->follow(root_);
+        EXPECT_EQ(platform::tokenFieldPicture(*field), edit.after);
+        EXPECT_TRUE(target.actions.empty());
+        field->removeFromSuperview();
+        widgets_->follow(root_);
+    }
+}
+
+// A token the model inserts at the caret (from the add menu) and an undo
+// of the whole row are shown: the buffer made again, each token a pill
+// labelled with its display string, the caret where the model has it.
+TEST_F(ScreenControlWidgetsOnDisplay, ATokenFieldShowsTheTokensTheModelInsertsAsPills) {
+    LabelTokens delegate;
+    auto field = std::make_shared<platform::TokenField>();
+    field->setDelegate(&delegate);
+    field->setObjectValue({platform::PropertyList::string("v = ")});
+    Recorder target;
+    GtkTextView* view = textViewOf(shownFor(field, 150, target, "fieldChanged:"));
+    ASSERT_NE(view, nullptr);
+    GtkTextBuffer* buffer = gtk_text_view_get_buffer(view);
+    field->beginEditing();
+    field->setSelectedRange({4, 0});
+    field->insertObjects({token("Slope")});
+    field->typeText(" m/s");
+    widgets_->follow(root_);
+    ASSERT_EQ(gtk_text_buffer_get_char_count(buffer), 9);
+    GtkTextIter at;
+    gtk_text_buffer_get_iter_at_offset(buffer, &at, 4);
+    GtkTextChildAnchor* anchor = gtk_text_iter_get_child_anchor(&at);
+    ASSERT_NE(anchor, nullptr);
+    guint count = 0;
+    GtkWidget** widgets = gtk_text_child_anchor_get_widgets(anchor, &count);
+    ASSERT_EQ(count, 1u);
+    EXPECT_STREQ(gtk_label_get_text(GTK_LABEL(widgets[0])), "Slope");
+    EXPECT_TRUE(gtk_widget_has_css_class(widgets[0], "ambrel-token"));
+    g_free(widgets);
+    GtkTextIter caret;
+    gtk_text_buffer_get_iter_at_mark(buffer, &caret, gtk_text_buffer_get_insert(buffer));
+    EXPECT_EQ(gtk_text_iter_get_offset(&caret), 9);
+    // The owner puts the row back (an undo): the buffer shows it, and nothing is sent.
+    field->abortEditing();
+    widgets_->follow(root_);
+    EXPECT_EQ(gtk_text_buffer_get_char_count(buffer), 4);
+    EXPECT_EQ(bufferText(buffer), "v = ");
+    EXPECT_TRUE(target.actions.empty());
+}
+
+// Tokens that go to the pasteboard as themselves (a type of the test's own).
+struct CopiedTokens : LabelTokens {
+    bool writeRepresentedObjectsToPasteboard(platform::TokenField&, const platform::PropertyList::Array& objects,
+                                             platform::Pasteboard& board) override {
+        copied = objects;
+        board.declareTypes({"test-tokens"});
+        return board.setStringForType("tokens", "test-tokens");
+    }
+    std::optional<platform::PropertyList::Array> readFromPasteboard(platform::TokenField&,
+                                                                  platform::Pasteboard& board) override {
+        if (!board.availableTypeFromArray({"test-tokens"})) return std::nullopt;
+        return copied;
+    }
+    platform::PropertyList::Array copied;
+};
+
+// Ctrl+C and Ctrl+X in the text write the model's own forms of the
+// selection, its token with it; a paste of the program's own copy reads
+// them back, so the token comes back as a token, not as its text.
+TEST_F(ScreenControlWidgetsOnDisplay, ATokenFieldCopiesCutsAndPastesItsTokensThroughTheModel) {
+    CopiedTokens delegate;
+    auto field = std::make_shared<platform::TokenField>();
+    field->setDelegate(&delegate);
+    field->setObjectValue({platform::PropertyList::string("ab"), token("Speed"), platform::PropertyList::string("cd")});
+    Recorder target;
+    GtkTextView* view = textViewOf(shownFor(field, 150, target, "fieldChanged:"));
+    ASSERT_NE(view, nullptr);
+    GtkTextBuffer* buffer = gtk_text_view_get_buffer(view);
+    auto select = [buffer](int from, int to) {
+        GtkTextIter a, b;
+        gtk_text_buffer_get_iter_at_offset(buffer, &a, from);
+        gtk_text_buffer_get_iter_at_offset(buffer, &b, to);
+        gtk_text_buffer_select_range(buffer, &b, &a);
+    };
+    select(1, 4);
+    g_signal_emit_by_name(view, "copy-clipboard");
+    EXPECT_EQ(pictureOf(delegate.copied), "b\x01Speed\x02" "c");
+    EXPECT_EQ(pictureOf(field->objectValue()), "ab\x01Speed\x02" "cd");
+    select(2, 3);
+    g_signal_emit_by_name(view, "cut-clipboard");
+    EXPECT_EQ(pictureOf(delegate.copied), "\x01Speed\x02");
+    EXPECT_EQ(pictureOf(field->objectValue()), "abcd");
+    widgets_->follow(root_);
+    EXPECT_EQ(bufferText(buffer), "abcd");
+    // The program's copy is on the display's clipboard (as the presenter offers it): pasted at the end.
+    select(4, 4);
+    gdk_clipboard_set_text(gtk_widget_get_clipboard(GTK_WIDGET(view)), "tokens");
+    g_signal_emit_by_name(view, "paste-clipboard");
+    EXPECT_EQ(pictureOf(field->objectValue()), "abcd\x01Speed\x02");
+    widgets_->follow(root_);
+    EXPECT_EQ(gtk_text_buffer_get_char_count(buffer), 5);
+    EXPECT_TRUE(target.actions.empty());
 }
 
 }  // namespace ScreenControlWidgetsTest

@@ -17,6 +17,7 @@
 #include "platform/UI/SegmentedControl.h"
 #include "platform/UI/Slider.h"
 #include "platform/UI/TextField.h"
+#include "platform/UI/TokenField.h"
 #include "platform/UI/View.h"
 
 namespace ScreenControlsLookTest {
@@ -25,6 +26,23 @@ constexpr int kWidth = 300, kHeight = 40;
 // The control's frame: rows 10 to 30 either way up, columns 20 to 160.
 constexpr platform::GraphicsRect kFrame{20, 10, 140, 20};
 const std::string kText = "Decimal separator";
+
+// Its tokens (any object but a text) shown as "Value".
+struct ValueTokens : platform::TokenFieldDelegate {
+    std::string displayStringForRepresentedObject(platform::TokenField&, const platform::PropertyList& object) override {
+        return object.isString() ? object.asString() : "Value";
+    }
+};
+
+// A token field holding text, a token and text.
+std::shared_ptr<platform::View> tokenField() {
+    static ValueTokens delegate;
+    auto field = std::make_shared<platform::TokenField>();
+    field->setDelegate(&delegate);
+    platform::PropertyList token = platform::PropertyList::integer(1);
+    field->setObjectValue({platform::PropertyList::string("Decimal "), token, platform::PropertyList::string(" sep")});
+    return field;
+}
 
 struct Control {
     const char* name;
@@ -81,6 +99,7 @@ const Control kControls[] = {
          control->addSegment(kText, 0);
          return control;
      }},
+    {"token field", [] { return tokenField(); }},
 };
 
 // The face drawn over the window's background: its RGBA pixels, top row first.
@@ -210,6 +229,28 @@ TEST_F(ScreenControlsLook, ASlidersKnobLiesAtItsValue) {
         EXPECT_NEAR((left + right) / 2.0, centre, 1.5);
         EXPECT_LT(right - left, 14);
     }
+}
+
+// A token field cut by a clip view shows its face on the canvas: the text
+// pieces, and the token's display string on a light blue pill between them.
+TEST_F(ScreenControlsLook, ATokenFieldsFaceDrawsItsTokensOnPills) {
+    std::shared_ptr<platform::BitmapImage> image = drawn({"token field", tokenField});
+    ASSERT_TRUE(image);
+    int pill = 0, left = kWidth, right = -1;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const uint8_t* p = image->bitmapData() + y * image->bytesPerRow() + x * 4;
+            if (std::abs(p[0] - 196) > 6 || std::abs(p[1] - 217) > 6 || std::abs(p[2] - 247) > 6) continue;
+            ++pill;
+            left = std::min(left, x);
+            right = std::max(right, x);
+        }
+    EXPECT_GT(pill, 150);
+    const Ink ink = inkOf(*image);
+    // Text before the pill and after it, and the token's own text on it.
+    EXPECT_LT(ink.left, left);
+    EXPECT_GT(ink.right, right);
+    EXPECT_GT(right - left, 20);
 }
 
 }  // namespace ScreenControlsLookTest

@@ -24,6 +24,8 @@
 #include "platform/UI/FontPanel.h"
 #include "platform/UI/PopUpButton.h"
 #include "platform/UI/TextField.h"
+#include "platform/UI/TokenField.h"
+#include "app/Settings/InputControllers/KRAddTokenButton.h"
 #include "platform/Undo/UndoManager.h"
 #include "tests/app/Document/DocumentTestSupport.h"
 
@@ -214,7 +216,29 @@ TEST_F(SettingControls, AChangeThroughAControlIsSavedAndUndone) {
     };
     const std::vector<Case> cases = {
         {"addAnalysis:", "Number Suffix", [](platform::View& c) { type(c, " kg"); }},
-        {"addScatter:", "Constant Label", [](platform::View& c) { type(c, "High"); }},
+        {"addScatter:", "Constant Label",
+         [](platform::View& c) {
+             // A token text's line: its token field, edited as the display edits it, then left.
+             platform::TokenField* field = nullptr;
+             eachView(c, [&](platform::View& v) {
+                 if (!field) field = dynamic_cast<platform::TokenField*>(&v);
+             });
+             ASSERT_TRUE(field);
+             field->beginEditing();
+             field->setSelectedRange({field->length(), 0});
+             field->typeText("High");
+             field->endEditing();
+             // Beside it, the button whose menu adds tokens to this text.
+             KRAddTokenButton* add = nullptr;
+             eachView(c, [&](platform::View& v) {
+                 if (!add) add = dynamic_cast<KRAddTokenButton*>(&v);
+             });
+             ASSERT_TRUE(add);
+             EXPECT_EQ(add->tokenField().get(), field);
+             std::shared_ptr<platform::Menu> menu = add->mouseDown();
+             ASSERT_TRUE(menu);
+             EXPECT_GT(menu->numberOfItems(), 3);
+         }},
         {"addScatter:", "Axis", pickAnother},
         {"addScatter:", "Point Color Method", pickAnother},
         {"addScatter:", "Point Marker Scheme", pickAnother},

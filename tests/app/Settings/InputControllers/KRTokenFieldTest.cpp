@@ -82,6 +82,44 @@ TEST_F(Field, TokensGoAtTheCaretOrReplaceTheSelection) {
     EXPECT_EQ(input->tokensToReturn(), (platform::PropertyList::Array{text("ab"), label(), text("cd")}));
 }
 
+// The display's field edits by positions (a token counts one): text typed
+// before, between and after tokens, a token taken by Backspace, a range
+// across a token typed over. Leaving commits each as one "String Change"
+// that Ctrl+Z takes back whole.
+TEST_F(Field, EditsAtPositionsAroundTokensCommitOnceAndUndoWhole) {
+    const platform::PropertyList other = token({{"Label", text("Other")}});
+    const platform::PropertyList::Array start = {text("ab"), label(), text("cd"), other};
+    struct Case {
+        const char* name;
+        platform::TokenField::Range range;
+        const char* typed;  // none: the range deleted
+        platform::PropertyList::Array expected;
+    };
+    const std::vector<Case> cases = {
+        {"before the first token", {0, 0}, "x", {text("xab"), label(), text("cd"), other}},
+        {"between the tokens", {5, 0}, "!", {text("ab"), label(), text("cd!"), other}},
+        {"after the last token", {6, 0}, " s", {text("ab"), label(), text("cd"), other, text(" s")}},
+        {"Backspace after a token", {2, 1}, nullptr, {text("abcd"), other}},
+        {"typed over a range holding a token", {1, 3}, "-", {text("a-d"), other}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        input->setObjectValueRecordUndo(start, false);
+        const size_t undos = doc.undo.undoCount();
+        field->beginEditing();
+        field->setSelectedRange(c.range);
+        if (c.typed) field->typeText(c.typed);
+        else field->deleteSelection();
+        field->endEditing();
+        EXPECT_EQ(input->tokensToReturn(), c.expected);
+        EXPECT_EQ(doc.undo.undoCount(), undos + 1);
+        EXPECT_EQ(doc.undo.undoActionName(), "String Change");
+        doc.undo.undo();
+        EXPECT_EQ(input->tokensToReturn(), start);
+        EXPECT_EQ(field->objectValue(), start);
+    }
+}
+
 TEST_F(Field, FormattingCodesWrapTheSelection) {
     field->beginEditing();
     field->setSelectedRange({3, 0});

@@ -1,0 +1,397 @@
+#include "platform/Screen/ScreenTokenField.h"
+
+#include <gtk/gtk.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <functional>
+
+#include "platform/GraphicsContext/GraphicsContext.h"
+#include "platform/GraphicsContext/GraphicsFont.h"
+#include "platform/Pasteboard/Pasteboard.h"
+#include "platform/UI/Appearance.h"
+#include "platform/UI/PopUpMenus.h"
+#include "platform/UI/TokenField.h"
+
+namespace platform {
+
+namespace {
+
+// The widget of one field: its text view and buffer; `shown` goes to none
+// when the control's widget goes, so that nothing called back later reaches it.
+struct TokenFieldShown {
+    ScreenControlWidgets::Shown* shown = nullptr;
+    GtkWidget* text = nullptr;
+    GtkTextBuffer* buffer = nullptr;
+    // The buffer set from the model, not edited by the user.
+    bool building = false;
+    // A token's menu is up: the keys it takes leave the edit going.
+    bool menuOpen = false;
+};
+
+constexpr const char* kStateKey = "ambrel-token-field";
+
+// White and framed as an editable field's face, the tokens as pills.
+constexpr const char* kPillStyle =
+    "textview.ambrel-token-field { font-family: 'Liberation Sans'; font-size: 11px; }"
+    " textview.ambrel-token-field text { background-color: white; color: #1a1a1a; }"
+    " textview.ambrel-token-field text selection { background-color: #3584e4; color: white; }"
+    " scrolledwindow.ambrel-token-field { border: 1px solid #9a9996; background-color: white; }"
+    " scrolledwindow.ambrel-token-field:focus-within { border-color: #3584e4; }"
+    " label.ambrel-token { background-color: #c4daf8; color: #0f2e63; border: 1px solid #7ea6e0;"
+    " border-radius: 6px; padding: 0 4px; margin: 0 1px; font-size: 9px; min-height: 0; }"
+    " label.ambrel-token:hover { background-color: #a9c8f3; }"
+    " label.ambrel-token-plain { padding: 0 1px; }";
+
+TokenFieldShown* stateOf(GtkWidget* widget) {
+    return static_cast<TokenFieldShown*>(g_object_get_data(G_OBJECT(widget), kStateKey));
+}
+
+TokenField* fieldOf(const TokenFieldShown& state, std::shared_ptr<View>& keep) {
+    if (!state.shown) return nullptr;
+    keep = state.shown->view.lock();
+    return dynamic_cast<TokenField*>(keep.get());
+}
+
+size_t offsetOf(const GtkTextIter* iter) { return size_t(gtk_text_iter_get_offset(iter)); }
+
+GtkWidget* canvasUnder(GtkWidget* widget) {
+    GtkWidget* overlay = gtk_widget_get_parent(widget);
+    return overlay && GTK_IS_OVERLAY(overlay) ? gtk_overlay_get_child(GTK_OVERLAY(overlay)) : nullptr;
+}
+
+// The user's work on the field, through the window, as a press on a control runs it.
+void work(TokenFieldShown& state, std::function<void(TokenField&)> change) {
+    std::shared_ptr<View> keep;
+    TokenField* field = fieldOf(state, keep);
+    if (!field) return;
+    state.shown->owner->runWork([keep, field, change = std::move(change)] {
+        if (field->isEnabled()) change(*field);
+    });
+}
+
+// What the buffer shows, in the form of tokenFieldPicture().
+std::string bufferPicture(GtkTextBuffer* buffer) {
+    std::string picture;
+    GtkTextIter at;
+    gtk_text_buffer_get_start_iter(buffer, &at);
+    for (; !gtk_text_iter_is_end(&at); gtk_text_iter_forward_char(&at)) {
+        if (GtkTextChildAnchor* anchor = gtk_text_iter_get_child_anchor(&at)) {
+            guint count = 0;
+            GtkWidget** widgets = gtk_text_child_anchor_get_widgets(anchor, &count);
+            picture += '\x01';
+            if (count > 0 && GTK_IS_LABEL(widgets[0])) picture += gtk_label_get_text(GTK_LABEL(widgets[0]));
+            picture += '\x02';
+            g_free(widgets);
+            continue;
+        }
+        char utf8[8];
+        picture.append(utf8, size_t(g_unichar_to_utf8(gtk_text_iter_get_char(&at), utf8)));
+    }
+    return picture;
+}
+
+// The index among the field's objects of the token at a position; none when no token is there.
+std::optional<size_t> tokenAt(const TokenField& field, size_t position) {
+    size_t at = 0;
+    const PropertyList::Array& objects = field.objectValue();
+    for (size_t i = 0; i < objects.size(); ++i) {
+        if (at == position && !objects[i].isString()) return i;
+        at += TokenField::lengthOf(objects[i]);
+        if (at > position) break;
+    }
+    return std::nullopt;
+}
+
+// Typed, pasted or dropped text, before the buffer takes it.
+void inserted(GtkTextBuffer*, GtkTextIter* at, char* text, int length, gpointer data) {
+    auto& state = *static_cast<TokenFieldShown*>(data);
+    if (state.building) return;
+    const size_t place = offsetOf(at);
+    std::string typed(text, length < 0 ? std::strlen(text) : size_t(length));
+    work(state, [place, typed](TokenField& field) {
+        field.setSelectedRange({place, 0});
+        field.typeText(typed);
+    });
+}
+
+// A range deleted (a token with it, by Backspace or Delete), before the buffer loses it.
+void deleted(GtkTextBuffer*, GtkTextIter* start, GtkTextIter* end, gpointer data) {
+    auto& state = *static_cast<TokenFieldShown*>(data);
+    if (state.building) return;
+    const size_t from = offsetOf(start), to = offsetOf(end);
+    if (to <= from) return;
+    work(state, [from, to](TokenField& field) {
+        field.setSelectedRange({from, to - from});
+        field.deleteSelection();
+    });
+}
+
+// Tokens come from the model only: a pasted one is not taken (its text is).
+void anchorInserted(GtkTextBuffer* buffer, GtkTextIter*, GtkTextChildAnchor*, gpointer data) {
+    if (!static_cast<TokenFieldShown*>(data)->building) g_signal_stop_emission_by_name(buffer, "insert-child-anchor");
+}
+
+// The caret or the selection moved: the model's selection follows.
+void marked(GtkTextBuffer* buffer, const GtkTextIter*, GtkTextMark* mark, gpointer data) {
+    auto& state = *static_cast<TokenFieldShown*>(data);
+    if (state.building) return;
+    if (mark != gtk_text_buffer_get_insert(buffer) && mark != gtk_text_buffer_get_selection_bound(buffer)) return;
+    std::shared_ptr<View> keep;
+    TokenField* field = fieldOf(state, keep);
+    if (!field) return;
+    GtkTextIter start, end;
+    gtk_text_buffer_get_selection_bounds(buffer, &start, &end);
+    field->setSelectedRange({offsetOf(&start), offsetOf(&end) - offsetOf(&start)});
+}
+
+// Copied or cut: the model's own pasteboard forms of the selection (its
+// tokens kept) on the program's general pasteboard, which the display's
+// clipboard then offers; GTK copies the text only when the model writes none.
+void copied(GtkTextView* view, TokenFieldShown& state, bool cut) {
+    std::shared_ptr<View> keep;
+    TokenField* field = fieldOf(state, keep);
+    if (!field || field->selectedRange().length == 0) return;
+    bool written = false;
+    work(state, [&written, cut](TokenField& edited) {
+        written = edited.copySelection(*Pasteboard::generalPasteboard());
+        if (written && cut) edited.deleteSelection();
+    });
+    if (written) g_signal_stop_emission_by_name(view, cut ? "cut-clipboard" : "copy-clipboard");
+}
+
+// A paste of what this program copied goes through the model (its tokens
+// with it); another program's text GTK inserts as typed text.
+void pasted(GtkTextView* view, gpointer data) {
+    auto& state = *static_cast<TokenFieldShown*>(data);
+    if (!state.shown || !gdk_clipboard_is_local(gtk_widget_get_clipboard(GTK_WIDGET(view)))) return;
+    bool taken = false;
+    work(state, [&taken](TokenField& edited) { taken = edited.paste(*Pasteboard::generalPasteboard()); });
+    if (taken) g_signal_stop_emission_by_name(view, "paste-clipboard");
+}
+
+void leave(TokenFieldShown& state) {
+    if (GtkWidget* canvas = canvasUnder(state.shown->widget)) gtk_widget_grab_focus(canvas);
+}
+
+// Return is the field's command; Tab leaves it; Escape leaves it with the contents from before the edit.
+gboolean keyPressed(GtkEventControllerKey*, guint key, guint, GdkModifierType, gpointer data) {
+    auto& state = *static_cast<TokenFieldShown*>(data);
+    if (!state.shown) return FALSE;
+    if (key == GDK_KEY_Return || key == GDK_KEY_KP_Enter || key == GDK_KEY_ISO_Enter) {
+        work(state, [](TokenField& field) { field.doCommand("insertNewline:"); });
+        return TRUE;
+    }
+    if (key == GDK_KEY_Tab || key == GDK_KEY_KP_Tab || key == GDK_KEY_ISO_Left_Tab) {
+        leave(state);
+        return TRUE;
+    }
+    if (key == GDK_KEY_Escape) {
+        work(state, [](TokenField& field) { field.abortEditing(); });
+        leave(state);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+void focusEntered(GtkEventControllerFocus*, gpointer data) {
+    work(*static_cast<TokenFieldShown*>(data), [](TokenField& field) { field.beginEditing(); });
+}
+
+void focusLeft(GtkEventControllerFocus*, gpointer data) {
+    auto& state = *static_cast<TokenFieldShown*>(data);
+    if (state.menuOpen) return;
+    work(state, [](TokenField& field) { field.endEditing(); });
+}
+
+// A token pressed: it is selected, and its menu pops up under it.
+void tokenPressed(GtkGestureClick* gesture, int, double, double, gpointer data) {
+    auto& state = *static_cast<TokenFieldShown*>(data);
+    GtkWidget* label = gtk_event_controller_get_widget(GTK_EVENT_CONTROLLER(gesture));
+    GtkWidget* canvas = state.shown ? canvasUnder(state.shown->widget) : nullptr;
+    auto* anchor = static_cast<GtkTextChildAnchor*>(g_object_get_data(G_OBJECT(label), "ambrel-anchor"));
+    if (!canvas || !anchor || gtk_text_child_anchor_get_deleted(anchor)) return;
+    gtk_gesture_set_state(GTK_GESTURE(gesture), GTK_EVENT_SEQUENCE_CLAIMED);
+    GtkTextIter at;
+    gtk_text_buffer_get_iter_at_child_anchor(state.buffer, &at, anchor);
+    const size_t position = offsetOf(&at);
+    const graphene_point_t corner = GRAPHENE_POINT_INIT(0, float(gtk_widget_get_height(label)));
+    graphene_point_t inCanvas;
+    if (!gtk_widget_compute_point(label, canvas, &corner, &inCanvas)) return;
+    const GraphicsPoint inWindow{inCanvas.x, gtk_widget_get_height(canvas) - inCanvas.y};
+    gtk_widget_grab_focus(state.text);
+    // The popover takes the keys; the field keeps its edit and has them back after.
+    GtkWidget* text = GTK_WIDGET(g_object_ref(state.text));
+    state.menuOpen = true;
+    work(state, [position, inWindow](TokenField& field) {
+        field.beginEditing();
+        const std::optional<size_t> index = tokenAt(field, position);
+        if (!index) return;
+        field.setSelectedRange({position, 1});
+        if (std::shared_ptr<Menu> menu = field.menuForObjectAtIndex(*index))
+            PopUpMenus::popUp(menu, inWindow.x, inWindow.y, &field, PopUpMenus::kSmallSystemFontSize);
+    });
+    if (TokenFieldShown* still = stateOf(text)) {
+        still->menuOpen = false;
+        if (still->shown && gtk_widget_get_mapped(text)) gtk_widget_grab_focus(text);
+    }
+    g_object_unref(text);
+}
+
+GtkWidget* tokenLabel(TokenFieldShown& state, const std::string& shown, bool asToken, GtkTextChildAnchor* anchor) {
+    GtkWidget* label = gtk_label_new(shown.c_str());
+    gtk_widget_add_css_class(label, asToken ? "ambrel-token" : "ambrel-token-plain");
+    g_object_set_data(G_OBJECT(label), "ambrel-anchor", anchor);
+    GtkGesture* press = gtk_gesture_click_new();
+    gtk_gesture_single_set_button(GTK_GESTURE_SINGLE(press), 0);
+    g_signal_connect(press, "pressed", G_CALLBACK(tokenPressed), &state);
+    gtk_widget_add_controller(label, GTK_EVENT_CONTROLLER(press));
+    gtk_widget_set_cursor_from_name(label, "pointer");
+    return label;
+}
+
+// The model's selection in the buffer.
+void selectAsModel(TokenFieldShown& state, const TokenField& field) {
+    const TokenField::Range range = field.selectedRange();
+    GtkTextIter start, end, shownStart, shownEnd;
+    gtk_text_buffer_get_selection_bounds(state.buffer, &shownStart, &shownEnd);
+    if (offsetOf(&shownStart) == range.location && offsetOf(&shownEnd) == range.location + range.length) return;
+    gtk_text_buffer_get_iter_at_offset(state.buffer, &start, int(range.location));
+    gtk_text_buffer_get_iter_at_offset(state.buffer, &end, int(range.location + range.length));
+    gtk_text_buffer_select_range(state.buffer, &end, &start);
+}
+
+// The buffer made again from the model's objects.
+void build(TokenFieldShown& state, TokenField& field) {
+    const PropertyList::Array& objects = field.objectValue();
+    const std::vector<std::string> shown = field.displayStrings();
+    gtk_text_buffer_set_text(state.buffer, "", 0);
+    for (size_t i = 0; i < objects.size(); ++i) {
+        GtkTextIter end;
+        gtk_text_buffer_get_end_iter(state.buffer, &end);
+        if (objects[i].isString()) {
+            gtk_text_buffer_insert(state.buffer, &end, objects[i].asString().c_str(), -1);
+            continue;
+        }
+        const bool asToken = !field.delegate() || field.delegate()->styleForRepresentedObject(field, objects[i]) ==
+                                                      TokenStyle::Token;
+        GtkTextChildAnchor* anchor = gtk_text_buffer_create_child_anchor(state.buffer, &end);
+        gtk_text_view_add_child_at_anchor(GTK_TEXT_VIEW(state.text), tokenLabel(state, shown[i], asToken, anchor),
+                                          anchor);
+    }
+}
+
+}  // namespace
+
+std::string tokenFieldPicture(TokenField& field) {
+    std::string picture;
+    const PropertyList::Array& objects = field.objectValue();
+    const std::vector<std::string> shown = field.displayStrings();
+    for (size_t i = 0; i < objects.size(); ++i)
+        picture += objects[i].isString() ? objects[i].asString() : "\x01" + shown[i] + "\x02";
+    return picture;
+}
+
+void makeTokenField(ScreenControlWidgets::Shown& shown) {
+    addDisplayStyleOnce(kPillStyle);
+    auto* state = new TokenFieldShown;
+    state->shown = &shown;
+    state->text = gtk_text_view_new();
+    state->buffer = gtk_text_view_get_buffer(GTK_TEXT_VIEW(state->text));
+    // One line, scrolled along to the caret; Ctrl+Z is the document's undo, not the buffer's.
+    gtk_text_buffer_set_enable_undo(state->buffer, FALSE);
+    gtk_text_view_set_wrap_mode(GTK_TEXT_VIEW(state->text), GTK_WRAP_NONE);
+    gtk_text_view_set_accepts_tab(GTK_TEXT_VIEW(state->text), FALSE);
+    gtk_text_view_set_left_margin(GTK_TEXT_VIEW(state->text), 3);
+    gtk_text_view_set_right_margin(GTK_TEXT_VIEW(state->text), 3);
+    gtk_text_view_set_top_margin(GTK_TEXT_VIEW(state->text), 0);
+    gtk_text_view_set_bottom_margin(GTK_TEXT_VIEW(state->text), 0);
+    gtk_widget_add_css_class(state->text, "ambrel-token-field");
+    g_object_set_data_full(G_OBJECT(state->text), kStateKey, state,
+                           +[](gpointer data) { delete static_cast<TokenFieldShown*>(data); });
+    g_signal_connect(state->buffer, "insert-text", G_CALLBACK(inserted), state);
+    g_signal_connect(state->buffer, "delete-range", G_CALLBACK(deleted), state);
+    g_signal_connect(state->buffer, "insert-child-anchor", G_CALLBACK(anchorInserted), state);
+    g_signal_connect_after(state->buffer, "mark-set", G_CALLBACK(marked), state);
+    g_signal_connect(state->text, "copy-clipboard",
+                     G_CALLBACK(+[](GtkTextView* view, gpointer data) {
+                         copied(view, *static_cast<TokenFieldShown*>(data), false);
+                     }),
+                     state);
+    g_signal_connect(state->text, "cut-clipboard",
+                     G_CALLBACK(+[](GtkTextView* view, gpointer data) {
+                         copied(view, *static_cast<TokenFieldShown*>(data), true);
+                     }),
+                     state);
+    g_signal_connect(state->text, "paste-clipboard", G_CALLBACK(pasted), state);
+    GtkEventController* keys = gtk_event_controller_key_new();
+    gtk_event_controller_set_propagation_phase(keys, GTK_PHASE_CAPTURE);
+    g_signal_connect(keys, "key-pressed", G_CALLBACK(keyPressed), state);
+    gtk_widget_add_controller(state->text, keys);
+    GtkEventController* focus = gtk_event_controller_focus_new();
+    g_signal_connect(focus, "enter", G_CALLBACK(focusEntered), state);
+    g_signal_connect(focus, "leave", G_CALLBACK(focusLeft), state);
+    gtk_widget_add_controller(state->text, focus);
+    shown.widget = gtk_scrolled_window_new();
+    gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(shown.widget), GTK_POLICY_EXTERNAL, GTK_POLICY_NEVER);
+    gtk_scrolled_window_set_child(GTK_SCROLLED_WINDOW(shown.widget), state->text);
+    gtk_widget_add_css_class(shown.widget, "ambrel-token-field");
+    g_object_set_data(G_OBJECT(shown.widget), kStateKey, state);
+}
+
+void showTokenField(ScreenControlWidgets::Shown& shown, TokenField& field) {
+    TokenFieldShown* state = stateOf(shown.widget);
+    if (!state) return;
+    state->building = true;
+    if (bufferPicture(state->buffer) != tokenFieldPicture(field)) build(*state, field);
+    // Where the model put the caret (the selected text after Return, a token inserted).
+    if (field.isEditing() || gtk_widget_has_focus(state->text)) selectAsModel(*state, field);
+    state->building = false;
+    gtk_text_view_set_editable(GTK_TEXT_VIEW(state->text), field.isEnabled());
+    gtk_widget_set_sensitive(shown.widget, field.isEnabled());
+}
+
+void forgetTokenField(ScreenControlWidgets::Shown& shown) {
+    if (TokenFieldShown* state = stateOf(shown.widget)) state->shown = nullptr;
+}
+
+void drawTokenFieldFace(GraphicsContext& context, TokenField& field, const GraphicsRect& box) {
+    const PropertyList::Array& objects = field.objectValue();
+    const std::vector<std::string> shown = field.displayStrings();
+    std::string whole;
+    for (size_t i = 0; i < objects.size(); ++i) whole += objects[i].isString() ? objects[i].asString() : shown[i];
+    // The desktop's interface font, no larger than the field's height holds.
+    GraphicsFont::Ptr font = Appearance::interfaceFontFitting(whole, 11, 1e6, box.height - 2);
+    if (!font) return;
+    context.saveGState();
+    context.beginPath();
+    context.addRect(box);
+    context.clip();
+    const double baseline = std::max(box.y - font->descender(), box.y + (box.height - 0.7 * font->pointSize()) / 2);
+    double x = box.x + 4;
+    for (size_t i = 0; i < objects.size() && x < box.x + box.width; ++i) {
+        const std::string& text = objects[i].isString() ? objects[i].asString() : shown[i];
+        const double width = GraphicsContext::measureText(text, *font).width;
+        if (!objects[i].isString()) {
+            // The token's pill: a rounded box behind its text.
+            const double r = std::min(6.0, (box.height - 4) / 2);
+            const GraphicsRect pill{x, box.y + 2, width + 8, box.height - 4};
+            context.setFillColor({0.77, 0.85, 0.97, 1});
+            context.beginPath();
+            context.addArc(pill.x + r, pill.y + r, r, M_PI, 1.5 * M_PI, false);
+            context.addArc(pill.x + pill.width - r, pill.y + r, r, 1.5 * M_PI, 2 * M_PI, false);
+            context.addArc(pill.x + pill.width - r, pill.y + pill.height - r, r, 0, 0.5 * M_PI, false);
+            context.addArc(pill.x + r, pill.y + pill.height - r, r, 0.5 * M_PI, M_PI, false);
+            context.closePath();
+            context.fillPath();
+            x += 4;
+        }
+        context.setFillColor(Appearance::color(field.isEnabled() ? InterfaceColor::Text : InterfaceColor::DisabledText));
+        context.showText(text, *font, {x, baseline});
+        x += width + (objects[i].isString() ? 0 : 6);
+    }
+    context.restoreGState();
+}
+
+}  // namespace platform

@@ -1,0 +1,39 @@
+#pragma once
+// A token field on the display: a one-line GtkTextView whose buffer holds
+// the field's text pieces as text and each of its other objects as a child
+// anchor showing a small rounded label with the delegate's display string
+// (CSS class "ambrel-token"). A position of the buffer is a position of the
+// model (a text piece's characters, one per token), so the user's edits go
+// to the model as they happen, through its own calls: text typed, pasted or
+// dropped is typeText() at its place, a deleted range (a token removed by
+// Backspace) is deleteSelection(), the caret and selection follow into the
+// model; a copy or cut writes the model's own pasteboard forms (its
+// delegate's), and a paste of what the program copied reads them, tokens and
+// all; Return is the field's "insertNewline:", Tab leaves the field and
+// Escape aborts the edit; the focus coming in begins the editing, leaving
+// ends it (its action sent, the edit committed with its undo). A click on a
+// token selects it and pops its menu up (the delegate's), through the
+// window's pop-up menus. The buffer is built again from the model whenever
+// the model's objects or their display strings change behind it (a token
+// inserted from the add menu, a format chosen, an undo). Main thread only.
+#include "platform/Screen/ScreenControlWidgets+Shown.h"
+
+namespace platform {
+
+class TokenField;
+
+// What the field shows: each text piece as itself, each other object as its
+// display string between the marks \x01 and \x02. Two rows that show the
+// same have the same picture.
+std::string tokenFieldPicture(TokenField& field);
+
+void makeTokenField(ScreenControlWidgets::Shown& shown);
+void showTokenField(ScreenControlWidgets::Shown& shown, TokenField& field);
+// Nothing the widget calls back after this reaches the control.
+void forgetTokenField(ScreenControlWidgets::Shown& shown);
+// What the field's face on the canvas shows inside its frame where a clip
+// view cuts it: its text pieces and its tokens' display strings, each token
+// on a pill.
+void drawTokenFieldFace(GraphicsContext& context, TokenField& field, const GraphicsRect& box);
+
+}  // namespace platform
