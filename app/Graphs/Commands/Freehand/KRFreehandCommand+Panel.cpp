@@ -13,6 +13,7 @@
 #include "app/Model/CommandBase/KRKindSettingsPanels.h"
 #include "app/Foundation/Views/KRTextRowsView.h"
 #include "app/Foundation/Views/MBGraphicView.h"
+#include "app/Settings/InputControllers/KRRangeInputController.h"
 #include "platform/UI/Button.h"
 #include "platform/UI/TableView.h"
 #include "platform/UI/TextField.h"
@@ -108,6 +109,14 @@ void KRFreehandCommand::layOutPanel() {
         shown->setAutoresizingMask(kTop);
         view.addSubview(shown);
     }
+    // The ranges' fields show their texts: a field handed over empty would
+    // empty the range it is given to.
+    for (KRRangeInputController* range : {xRange_.get(), yRange_.get()})
+        if (!range->field()) {
+            auto field = std::make_shared<platform::TextField>();
+            field->setStringValue(range->currentString());
+            range->setField(field);
+        }
     y = addSettingLines(view, lines, y - 4) - 4 - kLabelHeight;
     auto label = std::make_shared<platform::TextField>();
     label->setEditable(false);
