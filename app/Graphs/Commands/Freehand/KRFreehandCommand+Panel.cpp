@@ -24,6 +24,8 @@ namespace {
 constexpr platform::GraphicsColor kInvalidText{1, 0, 0, 1};
 constexpr unsigned kTop = platform::AutoresizingMask::kMinYMargin;
 constexpr double kMargin = 8, kButtonHeight = 24, kLabelHeight = 18;
+// How tall the base's setting lines are.
+constexpr double kSettingLine = 22;
 
 // A point's row in the list: its texts, "?" where the point cannot be read.
 KRTextRowsView::Row pointRow(const KRFreehandCommand& command, int64_t row) {
@@ -32,7 +34,8 @@ KRTextRowsView::Row pointRow(const KRFreehandCommand& command, int64_t row) {
     shown.text = std::to_string(row + 1) + "   " + (command.cellIsInvalid("XY", row) ? "? " + xy : xy);
     const std::string before = command.objectValueForColumnRow("Before", row);
     const std::string after = command.objectValueForColumnRow("After", row);
-    if (!before.empty() || !after.empty()) shown.detail = (before.empty() ? "-" : before) + "  " + (after.empty() ? "-" : after);
+    if (!before.empty() || !after.empty())
+        shown.detail = (before.empty() ? "-" : before) + "  " + (after.empty() ? "-" : after);
     return shown;
 }
 }  // namespace
@@ -96,7 +99,7 @@ void KRFreehandCommand::layOutPanel() {
     const std::vector<std::string> lines = settingLineNames();
     const double listHeight = KRTextRowsView::kRowHeight * kListedPoints;
     const double width = view.width();
-    const double height = kMargin + kEditorSide + 4 + kButtonHeight + 4 + 22 * double(lines.size()) + 4 +
+    const double height = kMargin + kEditorSide + 4 + kButtonHeight + 4 + kSettingLine * double(lines.size()) + 4 +
                           kLabelHeight + listHeight + kMargin;
     view.setFrameSize(width, height);
     double y = height - kMargin - kEditorSide;
@@ -104,8 +107,8 @@ void KRFreehandCommand::layOutPanel() {
     y -= 4 + kButtonHeight;
     panel_.suggest->setTitle("Suggest Ranges");
     panel_.suggest->setFrame({20, y, 150, kButtonHeight});
-    for (const std::shared_ptr<platform::View>& shown :
-         {std::static_pointer_cast<platform::View>(panel_.editorView), std::static_pointer_cast<platform::View>(panel_.suggest)}) {
+    const std::shared_ptr<platform::View> top[] = {panel_.editorView, panel_.suggest};
+    for (const std::shared_ptr<platform::View>& shown : top) {
         shown->setAutoresizingMask(kTop);
         view.addSubview(shown);
     }
