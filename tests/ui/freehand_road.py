@@ -11,7 +11,8 @@ curve's end, dragged away, draw it on point by point: the editor shows the
 stroke with its points, and so does the graph. Ctrl+S saves it and the
 saved graph holds the command's points; Ctrl+Z takes the last stretch
 back in the editor and in the graph, and the document saved again holds one
-point less. The log tells of no faults.
+point less. Full Backdrop, picked in the Background pop-up, draws the graph's
+points under the curve in the editor. The log tells of no faults.
 
     freehand_road.py AMBREL [SHOTS_FOLDER]"""
 import os
@@ -20,7 +21,8 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from display import Display  # noqa: E402
 import screens  # noqa: E402
-from screens import changed_pixels, check, choose, command_rows, log_faults, shot, shot_until  # noqa: E402
+from screens import (changed_pixels, check, choose, command_rows, log_faults, pick_from_pop_up, shot,  # noqa: E402
+                     shot_until)
 
 PROGRAM = screens.road_arguments()
 CSV = os.path.join(os.getcwd(), "examples", "measurements.csv")
@@ -28,6 +30,8 @@ TEMPLATE = os.path.join(os.getcwd(), "examples", "signal.ambrls")
 # The opened row: its band, then the panel, whose editor square (260 points)
 # lies 8 points below the band, 20 points in from the row's left edge.
 ROW_BAND, EDITOR_TOP, EDITOR_LEFT, EDITOR_SIDE = 28, 8, 20, 260
+# Under it the suggest button, then the setting lines (22 points each), Background the second.
+BUTTON, BACKGROUND_LINE = 24, 1
 # The stroke, in points of the editor from its top left: the first point,
 # then where each stretch is pressed (a little beyond the end) and released.
 FIRST = (40, 200)
@@ -148,6 +152,13 @@ def freehand_drawn(display):
     check(changed_pixels(stroke, undone, graph) > 30, "Ctrl+Z did not take the last stretch out of the graph")
     screens.saved_by_keys(display, saved, at((130, 20)))
     check(len(saved_points(saved)) == len(STRETCHES), "the document saved after Ctrl+Z does not hold one point less")
+
+    # Full Backdrop in the Background pop-up: the graph's points drawn under the curve, to trace over.
+    lines_top = editor_top + EDITOR_SIDE + 4 + BUTTON + 4
+    plain, _ = shot(display, "f07-before-backdrop")
+    pick_from_pop_up(display, "f07a-background-menu", (row[0] + 220, lines_top + BACKGROUND_LINE * 22 + 11), 3)
+    traced = shot_until(display, "f08-backdrop", lambda i: ink(i, editor) > ink(plain, editor) + 300)
+    check(ink(traced, editor) > ink(plain, editor) + 300, "Full Backdrop shows nothing of the graph in the editor")
     faults = log_faults(display.program_log())
     check(not faults, "the program's log tells of faults: " + " | ".join(faults[:3]))
 
