@@ -40,6 +40,7 @@
 #include "app/Foundation/Shell/KRCommandLine.h"
 #include "app/Foundation/Shell/KRPreferencesController.h"
 #include "app/Foundation/Shell/KRPreferences_Functions.h"
+#include "app/Foundation/Shell/KRWorkTicketHandOff.h"
 #include "app/Services/Streaming/KRStreamingListeners.h"
 #include "app/Services/ColumnPreview/KRDataColumnPreview.h"
 #include "app/Foundation/Views/KRFloatingAlert.h"
@@ -85,6 +86,8 @@ int runBatch(const std::vector<std::string>& args) {
     VQTemporaryArea::initializeTemporary();
     VQAmbrelApp::registerKinds();
     std::string area = VQTemporaryArea::nameOfGlobalTemporaryDirectory();
+    // A job without output is handed to the application on the display.
+    KRInstallTicketHandOff();
     int status = 1;
     try {
         status = KRCommandLine(args, currentDirectory(), area, std::cout);
@@ -232,7 +235,10 @@ int runApplication(const std::vector<std::string>& files, bool onDisplay) {
     presentations.awakeFromNib(platform::MenuItem::createWithAction("Presentation", nullptr, ""));
     connectDocumentWindows(app, presentations);
     platform::Menu mainMenu("Ambrel");
-    if (onDisplay) startInteractive(app, loop, files);
+    if (onDisplay) {
+        startInteractive(app, loop, files);
+        KRForgetHandedTicket(files);
+    }
     else app.applicationDidFinishLaunching(mainMenu);
     loop.run();
     if (onDisplay) stopInteractive();

@@ -33,7 +33,8 @@ GDateTime* dateIn(double seconds, const std::string& zoneName) {
     return local;
 }
 
-// A day clicked in the calendar (or a month or year stepped there): the model's pick.
+// A day clicked in the calendar: the model's pick. Stepping the month or the year only shows
+// another page of it.
 void dayPicked(GtkCalendar* calendar, gpointer data) {
     auto* shown = static_cast<ScreenControlWidgets::Shown*>(data);
     std::shared_ptr<View> view = shown->view.lock();
@@ -49,6 +50,16 @@ void dayPicked(GtkCalendar* calendar, gpointer data) {
     shown->owner->runWork([view, picker, picked = *seconds] {
         if (picker->isEnabled() && !picker->isHiddenOrHasHiddenAncestor()) picker->pick(picked);
     });
+}
+
+// The model's day shown in the calendar, not a user's pick.
+void selectModelDay(ScreenControlWidgets::Shown& shown, double seconds, const std::string& zone) {
+    GDateTime* date = dateIn(seconds, zone);
+    if (!date) return;
+    g_signal_handlers_block_by_func(shown.calendar, (gpointer)dayPicked, &shown);
+    gtk_calendar_select_day(GTK_CALENDAR(shown.calendar), date);
+    g_signal_handlers_unblock_by_func(shown.calendar, (gpointer)dayPicked, &shown);
+    g_date_time_unref(date);
 }
 
 }  // namespace
@@ -101,9 +112,15 @@ void makeDatePicker(ScreenControlWidgets::Shown& shown) {
     GtkWidget* popover = gtk_popover_new();
     gtk_popover_set_child(GTK_POPOVER(popover), shown.calendar);
     // The keys go back where they were when the calendar closes.
+    // The calendar opens on the model's day, whatever month it was stepped to when it last closed.
     gtk_menu_button_set_create_popup_func(
         GTK_MENU_BUTTON(shown.widget),
-        +[](GtkMenuButton*, gpointer data) { rememberFocus(*static_cast<ScreenControlWidgets::Shown*>(data)); },
+        +[](GtkMenuButton*, gpointer data) {
+            auto& shown = *static_cast<ScreenControlWidgets::Shown*>(data);
+            rememberFocus(shown);
+            if (auto* picker = dynamic_cast<DatePicker*>(shown.view.lock().get()))
+                selectModelDay(shown, picker->dateValue(), picker->timeZone());
+        },
         &shown, nullptr);
     returnFocusWhenClosed(shown, popover);
     gtk_menu_button_set_popover(GTK_MENU_BUTTON(shown.widget), popover);
@@ -116,13 +133,7 @@ void showDatePicker(ScreenControlWidgets::Shown& shown, DatePicker& picker) {
         shown.date = seconds;
         const std::string title = datePickerTitle(seconds, picker.timeZone());
         gtk_label_set_text(GTK_LABEL(shown.label), title.c_str());
-        if (GDateTime* date = dateIn(seconds, picker.timeZone())) {
-            // The model's day shown, not a user's pick.
-            g_signal_handlers_block_by_func(shown.calendar, (gpointer)dayPicked, &shown);
-            gtk_calendar_select_day(GTK_CALENDAR(shown.calendar), date);
-            g_signal_handlers_unblock_by_func(shown.calendar, (gpointer)dayPicked, &shown);
-            g_date_time_unref(date);
-        }
+        selectModelDay(shown, seconds, picker.timeZone());
     }
     gtk_widget_set_sensitive(shown.widget, picker.isEnabled());
 }

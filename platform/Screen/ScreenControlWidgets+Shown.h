@@ -15,7 +15,7 @@ namespace platform {
 class DatePicker;
 class View;
 
-enum class ScreenControlKind { None, Push, Check, Radio, PopUp, Progress, Slider, Segmented, Disclosure, Picture, Well, Date };
+enum class ScreenControlKind { None, Push, Check, Radio, PopUp, Progress, Slider, Segmented, Disclosure, Picture, Well, Date, Path };
 
 struct ScreenControlWidgets::Shown {
     ScreenControlWidgets* owner = nullptr;
@@ -27,7 +27,8 @@ struct ScreenControlWidgets::Shown {
     GtkWidget* label = nullptr;
     GtkWidget* focusBefore = nullptr;
     // A segmented control's buttons (each with its "toggled" handler blocked
-    // while the model's choice is shown), and a picture button's icon.
+    // while the model's choice is shown), or a path control's components and
+    // their separators; and a picture button's icon.
     std::vector<GtkWidget*> segments;
     std::string icon;
     // A radio button's partner in its group (never shown): the group gives

@@ -12,11 +12,13 @@
 #include "platform/GraphicsContext/GraphicsFont.h"
 #include "platform/Screen/ScreenFrameLog.h"
 #include "platform/Screen/ScreenMenuRows.h"
+#include "platform/Screen/ScreenPathControl.h"
 #include "platform/UI/Menu.h"
 #include "platform/UI/Appearance.h"
 #include "platform/UI/Button.h"
 #include "platform/UI/ColorWell.h"
 #include "platform/UI/DatePicker.h"
+#include "platform/UI/PathControl.h"
 #include "platform/UI/PopUpButton.h"
 #include "platform/UI/ProgressIndicator.h"
 #include "platform/UI/SegmentedControl.h"
@@ -58,6 +60,7 @@ Kind kindOf(const View& view) {
     if (dynamic_cast<const Slider*>(&view)) return Kind::Slider;
     if (dynamic_cast<const SegmentedControl*>(&view)) return Kind::Segmented;
     if (dynamic_cast<const DatePicker*>(&view)) return Kind::Date;
+    if (dynamic_cast<const PathControl*>(&view)) return Kind::Path;
     if (typeid(view) == typeid(ProgressIndicator)) return Kind::Progress;
     if (typeid(view) != typeid(Button)) return Kind::None;
     const auto& button = static_cast<const Button&>(view);
@@ -414,6 +417,7 @@ void makeWidget(ScreenControlWidgets::Shown& shown, const View& view) {
         case Kind::Slider: return makeScale(shown, view);
         case Kind::Segmented: return makeSegments(shown);
         case Kind::Date: return makeDatePicker(shown);
+        case Kind::Path: return makePathControl(shown);
         case Kind::Disclosure:
         case Kind::Picture: return makePictureButton(shown, static_cast<const Button&>(view));
         default: return makePushButton(shown);
@@ -518,6 +522,8 @@ void ScreenControlWidgets::show(Shown& shown, View& view) {
         showWell(shown, static_cast<ColorWell&>(view));
     } else if (shown.kind == Kind::Date) {
         showDatePicker(shown, static_cast<DatePicker&>(view));
+    } else if (shown.kind == Kind::Path) {
+        showPathControl(shown, static_cast<PathControl&>(view));
     } else {
         showButton(shown, static_cast<Button&>(view));
     }

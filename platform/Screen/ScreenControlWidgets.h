@@ -11,7 +11,8 @@
 // segments' titles, disclosure triangles as a flat button with the theme's
 // arrow (right while closed, down while open), date pickers as a
 // GtkMenuButton showing the date with a GtkCalendar in its popover
-// (ScreenControlWidgets+Dates.cpp), and the buttons whose
+// (ScreenControlWidgets+Dates.cpp), path controls as a row of their
+// components (ScreenPathControl.h), and the buttons whose
 // picture the desktop's icon theme has (help, hide, exclude, plus, minus,
 // play, pause) as a button with that icon (pressed while a hide or exclude
 // button is on). The models stay the truth: each pass of follow() shows

@@ -12,6 +12,7 @@
 #include "platform/UI/ButtonImages.h"
 #include "platform/UI/ColorWell.h"
 #include "platform/UI/DatePicker.h"
+#include "platform/UI/PathControl.h"
 #include "platform/UI/PopUpButton.h"
 #include "platform/UI/SegmentedControl.h"
 #include "platform/UI/Slider.h"
@@ -159,6 +160,12 @@ void drawFace(GraphicsContext& context, View& view, const GraphicsRect& box) {
         // Its date in a frame, as its button shows it.
         framedBox(context, box);
         text(context, datePickerTitle(picker->dateValue(), picker->timeZone()), box, 6, picker->isEnabled());
+    } else if (auto* path = dynamic_cast<PathControl*>(&view)) {
+        // Its components from the outermost folder, as its row shows them.
+        std::string shown;
+        for (const PathControl::Component& part : path->components())
+            shown += (shown.empty() ? "" : " \u203A ") + part.name;
+        text(context, shown, box, 2, path->isEnabled());
     } else if (auto* field = dynamic_cast<TextField*>(&view)) {
         if (field->isEditable()) framedBox(context, box);
         // A field's own colour (a warning in red) over the standard one.

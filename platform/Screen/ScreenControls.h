@@ -4,7 +4,7 @@
 // draws them over the views' own drawing (the selected item's title and an
 // arrow, the field's text, the disclosure triangle, a check box's square and
 // tick, a radio button's circle and dot, a titled button, a slider's track and knob, a segmented control's
-// segments, a colour well's swatch, a date picker's day) where no GTK widget shows them (the
+// segments, a colour well's swatch, a date picker's day, a path control's components) where no GTK widget shows them (the
 // standard controls are GTK's, ScreenControlWidgets.h, unless a clip view
 // cuts them), and a
 // press on a button or a pop-up button works the model (click(), or the

@@ -86,8 +86,10 @@ ScreenWindow::ScreenWindow(GtkScreenPresenter& presenter, const std::shared_ptr<
         GtkWidget* bar = gtk_scrolled_window_new();
         gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(bar), GTK_POLICY_EXTERNAL, GTK_POLICY_NEVER);
         gtk_scrolled_window_set_propagate_natural_height(GTK_SCROLLED_WINDOW(bar), TRUE);
-        gtk_scrolled_window_set_child(GTK_SCROLLED_WINDOW(bar), gtk_popover_menu_bar_new_from_model(menuBar));
+        GtkWidget* titles = gtk_popover_menu_bar_new_from_model(menuBar);
+        gtk_scrolled_window_set_child(GTK_SCROLLED_WINDOW(bar), titles);
         gtk_box_append(GTK_BOX(box), bar);
+        watchMenuBarFocus(titles);
     }
     canvas_ = GTK_WIDGET(g_object_new(ambrel_canvas_get_type(), nullptr));
     canvasOf(canvas_)->owner = this;
@@ -218,6 +220,7 @@ ScreenWindow::~ScreenWindow() {
     controlWidgets_.reset();
     canvasOf(canvas_)->owner = nullptr;
     g_signal_handlers_disconnect_by_data(window_, this);
+    forgetMenuBarFocus();
     fieldEditor_.reset();
     gtk_window_destroy(GTK_WINDOW(window_));
     g_object_unref(window_);

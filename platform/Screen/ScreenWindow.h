@@ -92,12 +92,19 @@ public:
     bool canvasEvent(GdkEvent* event);
 
 private:
+    // The focus given back once the menu bar's menus close (ScreenWindow+MenuFocus.cpp).
+    void watchMenuBarFocus(GtkWidget* bar);
+    void focusMoved();
+    void rememberFocus(GtkWidget* widget);
+    void forgetMenuBarFocus();
     void drawInto(GraphicsContext& context, const std::vector<GraphicsRect>& parts);
 
     GtkScreenPresenter& presenter_;
     std::weak_ptr<Window> model_;
     GtkWidget* window_ = nullptr;
     GtkWidget* canvas_ = nullptr;
+    GtkWidget* menuBar_ = nullptr;
+    GtkWidget* focusBeforeMenus_ = nullptr;  // weak: GTK clears it when the widget goes
     std::unique_ptr<ScreenFieldEditor> fieldEditor_;
     std::unique_ptr<ScreenFrameLog> frameLog_;  // AMBREL_FRAME_LOG's, or none
     bool followPending_ = false;

@@ -24,6 +24,8 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -56,6 +58,14 @@ public:
     // The PNG file of the file's icon, about `pixels` wide; none when no
     // installed theme has one for its type.
     static std::optional<std::string> iconFileForFile(const std::string& path, int pixels);
+
+    // Starts this program's own executable again with `arguments`, and the
+    // environment with `environment` added, apart from this process: its
+    // own session, no terminal input, not waited for, living on when this
+    // process ends. False when it could not be started (*error says why).
+    static bool launchThisProgram(const std::vector<std::string>& arguments,
+                                  const std::vector<std::pair<std::string, std::string>>& environment,
+                                  std::string* error);
 
     // None when neither $XDG_DATA_HOME nor $HOME names an absolute folder.
     static std::optional<std::string> applicationSupportFolder();

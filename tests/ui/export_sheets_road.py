@@ -265,10 +265,9 @@ def save_as(display, path):
     display.settle(1.0)
 
 
-def search_documents(display):
-    """Two documents saved in a folder of the home are listed by the search
-    window; a part of a name typed narrows the list to one, which a double
-    click opens."""
+def two_saved_documents(display):
+    """The program started with two new documents saved as alpha.ambrl and
+    beta.ambrl in the folder Projects of the home; alpha stays open."""
     folder = os.path.join(display.home, "Projects")
     os.makedirs(folder)
     display.start([PROGRAM], cwd=display.folder)
@@ -282,6 +281,24 @@ def search_documents(display):
     display.key("ctrl+w")
     display.wait_for(lambda: not display.windows("^beta.ambrl$"), 15, "beta.ambrl to close")
     display.settle(1.0)
+
+
+def double_click_opens_beta(display, x, y, name):
+    """A double click at the screen point opens beta.ambrl, with nothing logged as a fault."""
+    display.xdotool("mousemove", "--sync", x, y)
+    display.xdotool("click", "--repeat", "2", "--delay", "80", "1")
+    display.wait_window("^beta.ambrl$", 20)
+    display.settle(1.0)
+    shot(display, name)
+    faults = log_faults(display.program_log())
+    check(not faults, "the program logged faults:\n" + "\n".join(faults))
+
+
+def search_documents(display):
+    """Two documents saved in a folder of the home are listed by the search
+    window; a part of a name typed narrows the list to one, which a double
+    click opens."""
+    two_saved_documents(display)
     under, _ = shot(display, "s0-documents-saved")
 
     display.key("ctrl+f")
@@ -303,13 +320,7 @@ def search_documents(display):
     narrowed = shot_until(display, "s2-search-narrowed", lambda i: ink(i, row(1)) == 0, 15)
     check(ink(narrowed, row(0)) > 20 and ink(narrowed, row(1)) == 0, "the name typed did not narrow the list to one")
     # A double click on the document found opens it.
-    display.xdotool("mousemove", "--sync", x + 60, bottom - LIST_TOP + 10)
-    display.xdotool("click", "--repeat", "2", "--delay", "80", "1")
-    display.wait_window("^beta.ambrl$", 20)
-    display.settle(1.0)
-    shot(display, "s3-found-document-opened")
-    faults = log_faults(display.program_log())
-    check(not faults, "the program logged faults:\n" + "\n".join(faults))
+    double_click_opens_beta(display, x + 60, bottom - LIST_TOP + 10, "s3-found-document-opened")
 
 
 if __name__ == "__main__":

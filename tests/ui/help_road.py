@@ -8,7 +8,8 @@ click on a link follows it, the window's Back and Forward buttons walk
 the history, Ctrl+W closes the window and the document stays. Then the
 help site of a plain installation, which cannot be reached from here: the
 window says so in its own words in place of the page, keeps its plain
-title, closes with Ctrl+W, and the program quits cleanly.
+title, closes with Ctrl+W, and the program quits cleanly. Before that, the
+Help menu opened and closed by Escape gives the keys back to the window.
 
     help_road.py AMBREL [SHOTS_FOLDER]"""
 import os
@@ -108,7 +109,32 @@ def walk_the_site(display):
     display.wait_for(lambda: not display.windows("Second Help Page"), 20, "Ctrl+W to close the help window again")
 
 
+def blue_under_title(image, x):
+    part = image[0:MENU_BAR + 2, max(0, x - 30):x + 30].astype(int)
+    return int(((part[:, :, 2] > 180) & (part[:, :, 0] < 110) & (part[:, :, 2] - part[:, :, 0] > 80)).sum())
+
+
+def escape_leaves_the_bar(display):
+    """Help's menu opened by a click and closed by Escape: its title no longer
+    drawn as chosen, and the keys back with the window (a typed key reaches
+    the document, not the bar)."""
+    x = screens.menu_titles(display)["Help"][0]
+    display.click(x, 10)
+    display.settle(0.8)
+    display.key("Escape")
+    display.settle(0.8)
+    image, _ = screens.shot(display, "help-menu-closed")
+    check(blue_under_title(image, x) < 10,
+          f"the Help title is still drawn as chosen after Escape ({blue_under_title(image, x)} accent pixels)")
+    # Right arrow on a bar that kept the keys would open the next title's menu.
+    before = all_windows(display)
+    display.key("Right")
+    display.settle(0.8)
+    check(not set(all_windows(display)) - before, "a key after Escape went to the menu bar and opened a menu")
+
+
 def site_out_of_reach(display):
+    escape_leaves_the_bar(display)
     before = all_windows(display)
     display.key("F1")
     window = display.wait_for(lambda: set(display.windows("^Help$")) - before, 60, "the help window")

@@ -305,12 +305,54 @@ def without_display(display):
               f"not one line naming the batch mode: {run.stdout!r}")
 
 
+def batch_job_handed_over(display):
+    """A batch job that asks for no output (a template and a CSV file) is
+    handed to the application: the job ends with status 1, the program
+    opens on the display with the template filled in, an untitled document
+    whose table shows the file's cells, and the ticket's folder is gone once
+    it has been read. Without a display the job says why and ends with 255,
+    leaving no ticket behind."""
+    handed = os.path.join(display.folder, "system-tmp")
+    os.makedirs(handed)
+    env = dict(display.env, TMPDIR=handed)
+    errors = os.path.join(display.folder, "handed.log")
+    before = all_windows(display)
+    with open(errors, "w") as err:
+        run = subprocess.run([PROGRAM, "-script", TEMPLATE, CSV], env=env, cwd=display.folder, stdout=subprocess.PIPE,
+                             stderr=err, text=True, timeout=120)
+    check(run.returncode == 1, f"the handed job ended with status {run.returncode}: {run.stdout!r}")
+    check("could not be handed" not in run.stdout, f"the job was not handed over: {run.stdout!r}")
+    found = display.wait_for(lambda: set(display.windows("^Untitled")) - before, 60, "the handed job's window")
+    window = next(iter(found))
+    pid = display.xdotool("getwindowpid", window).strip()
+    try:
+        display.wait_for(lambda: not [n for n in os.listdir(handed) if n.startswith("ambrel-job-")], 30,
+                         "the handed ticket's folder removed once read")
+        x, y, w, h = display.geometry(window)
+        image = shot_until(display, "handed-job", lambda i: dark_pixels(i, (x, y + 120, x + 240, y + 300)) > 150)
+        check(dark_pixels(image, (x, y + 120, x + 240, y + 300)) > 150,
+              "the handed job's table shows no cells of the file")
+        faults = screens.log_faults(open(errors).read())
+        check(not faults, "the handed program's log tells of faults: " + " | ".join(faults[:3]))
+    finally:
+        if pid.isdigit():
+            os.kill(int(pid), 9)
+
+    no_display = {k: v for k, v in env.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+    run = subprocess.run([PROGRAM, "-script", TEMPLATE, CSV], env=no_display, cwd=display.folder,
+                         capture_output=True, text=True, timeout=120)
+    check(run.returncode == 255, f"without a display the handed job ended with status {run.returncode}")
+    check("could not be handed to Ambrel" in run.stdout and "display" in run.stdout,
+          f"without a display the job does not say why: {run.stdout!r}")
+    check(not os.listdir(handed), f"a ticket was left behind: {os.listdir(handed)}")
+
+
 def main():
     failures = []
     def graph_at_scale_2(display):
         graph_matches_export(display, 2)
 
-    for step in (without_display, main_road, graph_matches_export, graph_at_scale_2):
+    for step in (without_display, batch_job_handed_over, main_road, graph_matches_export, graph_at_scale_2):
         display = Display()
         try:
             step(display)

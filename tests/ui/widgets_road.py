@@ -621,11 +621,38 @@ def date_picker_is_a_gtk_calendar(display):
     display.click(cx, (a + b) // 2)
     picked = shot_until(display, "w34-day-picked", lambda i: blue_box(i, (bx0 - 4, a - 6, bx1 + 4, b + 6)) is not None)
     check(blue_box(picked, (bx0 - 4, a - 6, bx1 + 4, b + 6)) is not None, "the clicked day is not the selected one")
+    # The month stepped on by the header's arrow (its third mark: arrow, month, arrow, arrow, year,
+    # arrow) only shows another month: no day is picked, and no undo step made.
+    # The popover's black frame on this server: runs of black columns either side of the day.
+    black = picked[(by0 + by1) // 2, below[0]:below[2]].sum(axis=1) < 30
+    frame = [(below[0] + l, below[0] + r) for l, r in screens.runs(black, 0) if r - l >= 3]
+    left = [r for l, r in frame if r <= bx0]
+    right = [l for l, r in frame if l >= bx1]
+    check(left and right, "no popover's frame around the calendar")
+    ix0, ix1 = max(left) + 6, min(right) - 6
+    ink_rows = (picked[below[1]:below[3], ix0:ix1].sum(axis=2) < 3 * 150).any(axis=1)
+    ink_lines = [(below[1] + a, below[1] + b) for a, b in screens.runs(ink_rows, 3)]
+    header = next(line for line in ink_lines if line[0] > below[1] + 8)
+    row = (picked[header[0]:header[1], ix0:ix1].sum(axis=2) < 3 * 150).any(axis=0)
+    marks = [(ix0 + l, ix0 + r) for l, r in screens.runs(row, 6)]
+    check(len(marks) == 6, f"the calendar's header shows {len(marks)} marks, not its month's and year's arrows")
+    display.click((marks[2][0] + marks[2][1]) // 2, (header[0] + header[1]) // 2)
+    display.settle(0.8)
+    stepped, _ = screens.shot(display, "w34b-month-stepped")
+    check(screens.changed_pixels(picked, stepped, below) > 100, "the month's arrow did not show the next month")
     display.key("Escape")
     after = shot_until(display, "w35-calendar-closed", lambda i: screens.changed_pixels(first, i, face) > 10)
     check(screens.changed_pixels(first, after, face) > 10, "the button still shows the first day")
     display.key("ctrl+s")
     display.wait_for(lambda: saved_since_day(saved) == 14 * 86400, 15, "the day two weeks on saved")
+    # Opened again, the calendar is back on the picked day's month.
+    display.click(*window.at(x + w // 2, y + h // 2))
+    again = shot_until(display, "w35b-calendar-again", lambda i: blue_box(i, (bx0 - 4, a - 6, bx1 + 4, b + 6)) is not None)
+    check(blue_box(again, (bx0 - 4, a - 6, bx1 + 4, b + 6)) is not None,
+          "opened again, the calendar does not show the picked day where it was")
+    display.key("Escape")
+    display.xdotool("mousemove", cx, (a + b) // 2)  # off the button, as the first day was shot
+    display.settle(0.5)
 
     display.key("ctrl+z")
     undone = shot_until(display, "w36-day-undone", lambda i: screens.changed_pixels(first, i, face) < 5)

@@ -146,15 +146,15 @@ std::vector<std::string> KRDocument_SearchAllFiles::contextMenuTitles(const std:
     return {"Open", "Show in Finder", "Move to Trash", "Move " + path + " to Trash"};
 }
 
-std::unique_ptr<KRDocument_SearchAllFiles_Entry_Path> KRDocument_SearchAllFiles::pathCellForRow(int64_t row) {
+std::shared_ptr<KRDocument_SearchAllFiles_Entry_Path> KRDocument_SearchAllFiles::pathCellForRow(int64_t row) {
     const Entry* entry = entryForRow(row);
     if (!entry) return nullptr;
-    return std::make_unique<KRDocument_SearchAllFiles_Entry_Path>(*this, row, entry->fullFileName());
+    return std::make_shared<KRDocument_SearchAllFiles_Entry_Path>(*this, row, entry->fullFileName());
 }
 
 std::optional<int64_t> KRDocument_SearchAllFiles::entryBehindView(const KRDocument_SearchAllFiles_Entry_Path& view) const {
     const Entry* entry = entryForRow(view.row());
-    if (!entry || entry->fullFileName() != view.path()) return std::nullopt;
+    if (!entry || entry->fullFileName() != view.documentPath()) return std::nullopt;
     return view.row();
 }
 

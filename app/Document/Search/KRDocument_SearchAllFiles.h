@@ -93,7 +93,7 @@ public:
     // The path menu of a result row.
     static std::vector<std::string> contextMenuTitles(const std::string& path);
     // The "Path" cell of a result row (its control has tag 100); none beyond the rows.
-    std::unique_ptr<KRDocument_SearchAllFiles_Entry_Path> pathCellForRow(int64_t row);
+    std::shared_ptr<KRDocument_SearchAllFiles_Entry_Path> pathCellForRow(int64_t row);
     // The result row whose cell holds the view, while it still shows that document.
     std::optional<int64_t> entryBehindView(const KRDocument_SearchAllFiles_Entry_Path& view) const;
     // The path control's double action: opens its document.

@@ -2,16 +2,26 @@
 
 #include "app/Document/Search/KRDocument_SearchAllFiles.h"
 
+#include <algorithm>
+
 KRDocument_SearchAllFiles_Entry_Path::KRDocument_SearchAllFiles_Entry_Path(KRDocument_SearchAllFiles& search, int64_t row,
                                                                            std::string path)
     : search_(search), row_(row), path_(std::move(path)) {
     setTag(kTag);
-    setAction("doubleClickedOnPath:");
+    setPath(path_);
+    setTarget(this);
+    setDoubleAction("doubleClickedOnPath:");
 }
 
+KRDocument_SearchAllFiles_Entry_Path::~KRDocument_SearchAllFiles_Entry_Path() { setTarget(nullptr); }
+
 void KRDocument_SearchAllFiles_Entry_Path::mouseDown(const platform::Event& event) {
-    if (superview()) superview()->mouseDown(event);
-    if (event.clickCount == 2) search_.doubleClickedOnPath(*this);
+    if (superview()) {
+        platform::Event single = event;
+        single.clickCount = std::min(event.clickCount, 1);
+        superview()->mouseDown(single);
+    }
+    if (event.clickCount == 2) doubleClick();
 }
 
 std::shared_ptr<platform::Menu> KRDocument_SearchAllFiles_Entry_Path::openContextMenu(const platform::Event& event) {
@@ -26,13 +36,14 @@ std::shared_ptr<platform::Menu> KRDocument_SearchAllFiles_Entry_Path::openContex
     trash->setSubmenu(sure);
     menu->addItem(trash);
     menuLocation_ = {event.locationInWindow.x - kMenuShiftLeft, event.locationInWindow.y + kMenuShiftUp};
-    platform::Menu::popUpContextMenu(menu, this, kMenuFontSize);
+    platform::Menu::popUpContextMenu(menu, this, kMenuFontSize, menuLocation_);
     return menu;
 }
 
 void KRDocument_SearchAllFiles_Entry_Path::performAction(const std::string& action, platform::ActionSender&) {
     const auto row = search_.entryBehindView(*this);
     if (!row) return;
+    if (action == "doubleClickedOnPath:") search_.doubleClickedOnPath(*this);
     if (action == "openFile:") search_.openFile(*row);
     if (action == "showFile:") search_.showFile(*row);
     if (action == "moveToTrash:") search_.moveToTrash(*row);

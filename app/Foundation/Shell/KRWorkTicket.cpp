@@ -49,7 +49,7 @@ int KRWorkTicket::openFile(const std::string& folder, const platform::PropertyLi
         return -1;
     }
     if (!platform::Workspace::openFileWithApplication(path, "Ambrel")) {
-        if (error) *error = "no running Ambrel application took the job (the application does not take batch jobs yet)";
+        if (error) *error = "the interactive application could not be started with it (it is shown on a display: DISPLAY or WAYLAND_DISPLAY names none)";
         return -1;
     }
     return 1;

@@ -1,5 +1,6 @@
 #include "app/Windows/DocumentSearch/KRDocumentSearchWindow.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "app/Document/Search/KRDocument_SearchAllFiles.h"
@@ -8,6 +9,8 @@
 namespace {
 
 constexpr double kWidth = 640, kHeight = 460;
+// Where the "Path" column begins in the result list.
+constexpr double kPathColumn = 240;
 
 std::shared_ptr<platform::TextField> line(platform::View& content, double x, double y, double width, bool editable) {
     auto field = std::make_shared<platform::TextField>();
@@ -42,14 +45,10 @@ KRDocumentSearchWindow::KRDocumentSearchWindow(std::shared_ptr<KRDocument_Search
 
     results_ = std::make_shared<KRTextRowsView>();
     results_->setFrame({8, 8, kWidth - 16, kHeight - 132});
-    results_->setDetailColumn(240);
     results_->setRows([this] {
         std::vector<KRTextRowsView::Row> rows;
-        for (const std::string& path : search_->entriesInResultTable()) {
-            const std::filesystem::path file(path);
-            rows.push_back({0, KRTextRowsView::Row::Disclosure::None, file.filename().string(),
-                            file.parent_path().string()});
-        }
+        for (const std::string& path : search_->entriesInResultTable())
+            rows.push_back({0, KRTextRowsView::Row::Disclosure::None, std::filesystem::path(path).filename().string(), {}});
         return rows;
     });
     results_->setSelectionChanged([this](std::optional<int64_t> row) { search_->selectResultRow(row); });
@@ -59,6 +58,7 @@ KRDocumentSearchWindow::KRDocumentSearchWindow(std::shared_ptr<KRDocument_Search
 }
 
 KRDocumentSearchWindow::~KRDocumentSearchWindow() {
+    for (const auto& cell : cells_) cell->removeFromSuperview();
     field_->setDelegate(nullptr);
     nameField_->setDelegate(nullptr);
 }
@@ -86,9 +86,27 @@ void KRDocumentSearchWindow::filter() {
     search_->updateSearch();
     results_->selectRow(std::nullopt);
     results_->reload();
+    showPathCells();
     status_->setStringValue(status());
     status_->setNeedsDisplay();
 }
 
 void KRDocumentSearchWindow::controlTextDidChange(platform::TextField&) { filter(); }
 void KRDocumentSearchWindow::controlTextDidEndEditing(platform::TextField&) { filter(); }
+
+void KRDocumentSearchWindow::showPathCells() {
+    for (const auto& cell : cells_) cell->removeFromSuperview();
+    cells_.clear();
+    const double rowHeight = KRTextRowsView::kRowHeight;
+    const auto fitting = static_cast<int64_t>(results_->height() / rowHeight);
+    const auto rows = static_cast<int64_t>(search_->entriesInResultTable().size());
+    for (int64_t row = 0; row < std::min(rows, fitting); ++row) {
+        std::shared_ptr<KRDocument_SearchAllFiles_Entry_Path> cell = search_->pathCellForRow(row);
+        if (!cell) break;
+        cell->setFrame({kPathColumn, results_->height() - (row + 1) * rowHeight + 1, results_->width() - kPathColumn - 4,
+                        rowHeight - 2});
+        results_->addSubview(cell);
+        cells_.push_back(std::move(cell));
+    }
+    results_->setNeedsDisplay();
+}

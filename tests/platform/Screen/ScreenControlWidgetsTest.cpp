@@ -1,6 +1,6 @@
 // Which controls GTK's widgets show: plain push buttons, check boxes,
 // pop-up buttons, progress bars, sliders, segmented controls, date pickers,
-// disclosure triangles and buttons with a picture the icon theme has, in full sight;
+// path controls, disclosure triangles and buttons with a picture the icon theme has, in full sight;
 // not the buttons that draw their own faces, nor a control that is hidden
 // or that a clip view cuts (its face is drawn on the canvas then). And the
 // tip a widget shows: the one the canvas finds at that point. And, on a real
@@ -26,6 +26,7 @@
 #include "platform/UI/ColorWell.h"
 #include "platform/UI/Control.h"
 #include "platform/UI/DatePicker.h"
+#include "platform/UI/PathControl.h"
 #include "platform/UI/PopUpButton.h"
 #include "platform/UI/ProgressIndicator.h"
 #include "platform/UI/ScrollView.h"
@@ -138,6 +139,8 @@ const Case kCases[] = {
     {"date picker", [] { return std::make_shared<platform::DatePicker>(); }, false, 0, false, true},
     {"date picker inside a clip view", [] { return std::make_shared<platform::DatePicker>(); }, true, 0, false, true},
     {"date picker half scrolled out", [] { return std::make_shared<platform::DatePicker>(); }, true, 30, false, false},
+    {"path control", [] { return std::make_shared<platform::PathControl>(); }, false, 0, false, true},
+    {"path control half scrolled out", [] { return std::make_shared<platform::PathControl>(); }, true, 30, false, false},
     {"hidden date picker", [] { return std::make_shared<platform::DatePicker>(); }, false, 0, true, false},
 };
 
@@ -493,6 +496,53 @@ TEST_F(ScreenControlWidgetsOnDisplay, ADatePickerIsAMenuButtonWithACalendarWhose
     g_date_time_unref(tenth);
     EXPECT_EQ(picker->dateValue(), kMidnight - 86400);
     EXPECT_EQ(target.actions.size(), 1u);
+}
+
+// The texts of a path control's row, in order, with "*" after a bold one.
+std::vector<std::string> rowTexts(GtkWidget* row) {
+    std::vector<std::string> texts;
+    std::function<void(GtkWidget*)> walk = [&](GtkWidget* w) {
+        if (GTK_IS_LABEL(w)) {
+            std::string text = gtk_label_get_text(GTK_LABEL(w));
+            PangoAttrList* attributes = gtk_label_get_attributes(GTK_LABEL(w));
+            if (attributes && pango_attr_list_get_attributes(attributes)) text += "*";
+            texts.push_back(text);
+        }
+        for (GtkWidget* c = gtk_widget_get_first_child(w); c; c = gtk_widget_get_next_sibling(c)) walk(c);
+    };
+    walk(row);
+    return texts;
+}
+
+TEST_F(ScreenControlWidgetsOnDisplay, APathControlIsARowOfItsComponentsWhosePressesAreTheModels) {
+    auto control = std::make_shared<platform::PathControl>();
+    control->setPath("/home/ana/a.ambrl");
+    control->setDoubleAction("opened:");
+    Recorder target;
+    GtkWidget* shown = shownFor(control, 300, target, "clicked:");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_STREQ(G_OBJECT_TYPE_NAME(shown), "GtkBox");
+    // The folders, then the file's name in bold.
+    EXPECT_EQ(rowTexts(shown), (std::vector<std::string>{"home", "\u203A", "ana", "\u203A", "a.ambrl*"}));
+
+    // A click sends the action, a double click the double action.
+    GtkEventController* click = nullptr;
+    GListModel* controllers = gtk_widget_observe_controllers(shown);
+    for (guint i = 0; i < g_list_model_get_n_items(controllers) && !click; ++i) {
+        auto* each = GTK_EVENT_CONTROLLER(g_list_model_get_item(controllers, i));
+        if (GTK_IS_GESTURE_CLICK(each)) click = each;
+        g_object_unref(each);
+    }
+    g_object_unref(controllers);
+    ASSERT_NE(click, nullptr);
+    g_signal_emit_by_name(click, "pressed", 1, 10.0, 10.0);
+    g_signal_emit_by_name(click, "pressed", 2, 10.0, 10.0);
+    EXPECT_EQ(target.actions, (std::vector<std::string>{"clicked:", "opened:"}));
+
+    // Its owner shows another path: the row follows.
+    control->setPath("/data");
+    widgets_->follow(root_);
+    EXPECT_EQ(rowTexts(shown), (std::vector<std::string>{"data*"}));
 }
 
 }  // namespace ScreenControlWidgetsTest

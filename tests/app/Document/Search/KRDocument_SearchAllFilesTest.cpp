@@ -349,6 +349,7 @@ TEST_F(SearchTest, PanelColumnsPopoverAndTrash) {
     EXPECT_EQ(popUp.fontSize, 11);
     EXPECT_EQ(cell->menuLocation().x, 85);
     EXPECT_EQ(cell->menuLocation().y, 60);
+    EXPECT_EQ(popUp.locationInWindow, cell->menuLocation());  // where the display opens it
     ASSERT_EQ(popUp.menu->numberOfItems(), 3);
     EXPECT_EQ(popUp.menu->itemAtIndex(1)->title(), "Show in Finder");
     const auto sure = popUp.menu->itemAtIndex(2)->submenu();

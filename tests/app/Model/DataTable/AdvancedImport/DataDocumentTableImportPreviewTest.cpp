@@ -209,3 +209,15 @@ TEST_F(SheetPreview, TheOutputTableStrikesMaskedRowsAndTakesARowForTitles) {
     h.length = outline->second;
     EXPECT_EQ(covered(controller.preview(), h), "2");
 }
+
+TEST_F(SheetPreview, OpenedAgainTheSheetPreviewsTheFileWithTheRulesItKept) {
+    auto& controller = DataDocumentTable_Import::importSpecialControllerOf(table());
+    const auto file = write("r.txt", "7\n8\n9\n");
+    controller.popTheQuestionWithFiles({file});
+    ASSERT_TRUE(controller.addEntry("Number"));
+    EXPECT_EQ(fieldsOf(controller.preview()), (Strings{"7", "8", "9"}));
+    controller.hitCancel();
+    controller.popTheQuestionWithFiles({file});
+    EXPECT_EQ(fieldsOf(controller.preview()), (Strings{"7", "8", "9"}));
+    EXPECT_EQ(controller.numberOfRows(), 3);
+}

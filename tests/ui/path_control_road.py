@@ -1,0 +1,84 @@
+#!/usr/bin/python3
+"""Path controls on the screen, under a real X server (Xvfb) with real
+input (XTEST through xdotool): two documents saved in a folder of the
+home, the search across documents opened from File › Search Documents…,
+each result row showing its path control (a GTK row of the path's
+components over the "Path" column, named by the frame log); a right click
+on the second row's path and "Open" in the menu that pops up there opening
+that document, and, once it is closed again, a double click on the path
+opening it too.
+
+    path_control_road.py AMBREL [SCREENSHOT_FOLDER]
+
+Run from the source folder. Screenshots go to the folder when given (to be
+looked at), else to the test's temporary folder."""
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from display import Display  # noqa: E402
+import screens  # noqa: E402
+from screens import all_windows, check, choose, popup_rows, shot_until  # noqa: E402
+from export_sheets_road import LIST_TOP, double_click_opens_beta, ink, two_saved_documents  # noqa: E402
+from widgets_road import widgets_shown  # noqa: E402
+
+PROGRAM = screens.road_arguments()
+
+PATH_X = 8 + 240  # the "Path" column, from the window's left
+ROW_H = 20
+SEARCH_ITEM = 9   # File › Search Documents…, from the menu's top
+
+
+def path_widgets(log):
+    """The tops (canvas pixels) of the GtkBoxes the frame log shows over the "Path" column."""
+    return sorted(y for kind, x, y, w, h in widgets_shown(log).values()
+                  if kind == "GtkBox" and abs(x - PATH_X) <= 2 and w >= 200)
+
+
+def open_from_path(display):
+    """Each found document's row shows its path control; a double click on
+    the path of one that is closed opens it."""
+    log = os.path.join(display.folder, "frames.log")
+    display.env["AMBREL_FRAME_LOG"] = log
+    two_saved_documents(display)
+
+    choose(display, "File", SEARCH_ITEM)
+    window = display.wait_window("^Search Documents$", 15)
+    x, y, w, h = display.geometry(window)
+    bottom = y + h
+
+    def path_cell(n):
+        return (x + PATH_X, bottom - LIST_TOP + ROW_H * n + 2, x + w - 12, bottom - LIST_TOP + ROW_H * (n + 1) - 2)
+
+    found = shot_until(display, "p1-results-with-paths",
+                       lambda i: ink(i, path_cell(0)) > 30 and ink(i, path_cell(1)) > 30, 30)
+    check(ink(found, path_cell(0)) > 30 and ink(found, path_cell(1)) > 30,
+          "the two found documents show no path in their Path column")
+    check(ink(found, path_cell(2)) == 0, "a third row shows a path")
+    # One widget over each row's Path column, a row apart.
+    display.wait_for(lambda: len(path_widgets(log)) == 2, 10, "a path control's widget in each row")
+    tops = path_widgets(log)
+    check(tops[1] - tops[0] == ROW_H, f"the path controls' widgets lie at {tops}, not a row apart")
+    # The rows are sorted by path: alpha, then beta. Beta's path menu, at the
+    # click; its first item, "Open", opens the document.
+    at = (x + PATH_X + 60, bottom - LIST_TOP + ROW_H + ROW_H // 2)
+    before = all_windows(display)
+    display.xdotool("mousemove", "--sync", *at)
+    display.xdotool("click", "3")
+    _, (left, top, right, _), rows = popup_rows(display, before, "p2-path-menu")
+    check(len(rows) >= 4, f"the path menu shows {len(rows)} rows, not Open, Show, Move to Trash and its item")
+    # GTK centres a menu under the point it opens at: 15 left of and 10 above the click.
+    check(abs((left + right) // 2 - (at[0] - 15)) < 20 and abs(top - (at[1] - 10)) < 20,
+          f"the path menu opens at {((left + right) // 2, top)}, not by the click at {at}")
+    display.click(rows[0][2] + 8, (rows[0][0] + rows[0][1]) // 2)
+    display.wait_window("^beta.ambrl$", 20)
+    display.settle(1.0)
+    display.key("ctrl+w")
+    display.wait_for(lambda: not display.windows("^beta.ambrl$"), 15, "beta.ambrl to close")
+    display.settle(1.0)
+    # A double click on beta's path.
+    double_click_opens_beta(display, *at, "p3-document-opened-from-its-path")
+
+
+if __name__ == "__main__":
+    screens.run_steps([open_from_path], Display)
