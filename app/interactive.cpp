@@ -238,6 +238,23 @@ std::map<const DataDocument*, std::shared_ptr<GraphAreaView>>& graphAreas() {
 
 platform::RunLoop::Token graphAreaTimer = 0;
 
+// The program started in the template gallery, with no document yet. Closed
+// before it made one, it leaves no window to work in: the program ends, as
+// it does when its last document closes.
+bool startedInGallery = false;
+
+void endWhenGalleryClosedEmpty() {
+    if (!startedInGallery) return;
+    if (!controller().documents().empty()) {
+        startedInGallery = false;
+        return;
+    }
+    if (!KRTemplateGalleryWindow::shared().isShown() && runningLoop) {
+        startedInGallery = false;
+        runningLoop->stop();
+    }
+}
+
 // The command list's pane on a display: a scroll view filling the pane with
 // a view list inside, connected to the current graph's command list (the
 // rows are the commands' boxes). Another graph made current takes the list over.
@@ -413,10 +430,16 @@ std::vector<std::shared_ptr<platform::MenuItem>> dataItems() {
     return items;
 }
 
+// The kinds the toolbar's palette leaves out that the menu adds all the
+// same, after the palette's (so the palette's items keep their rows).
+constexpr const char* kMenuOnlyKinds[] = {"KRFreehandCommand"};
+
 std::vector<std::shared_ptr<platform::MenuItem>> addCommandItems(bool preRelease) {
     std::vector<std::shared_ptr<platform::MenuItem>> items;
     std::set<std::string> seen;
-    for (const std::string& id : KRDocumentToolbar::allowedItemIdentifiers(preRelease)) {
+    std::vector<std::string> kinds = KRDocumentToolbar::allowedItemIdentifiers(preRelease);
+    kinds.insert(kinds.end(), std::begin(kMenuOnlyKinds), std::end(kMenuOnlyKinds));
+    for (const std::string& id : kinds) {
         std::optional<KRToolbarItem> tool = KRDocumentToolbar::itemForIdentifier(id, false);
         if (!tool || tool->action.rfind("add", 0) != 0 || tool->action == "addNewGraph:") continue;
         if (!seen.insert(tool->action).second) continue;
@@ -788,6 +811,7 @@ void startInteractive(VQAmbrelApp& app, platform::RunLoop& loop, const std::vect
         followDocumentTitles();
         followDynamicMenus();
         for (AmbrelDocument* document : controller().documents()) followDataSheets(*document);
+        endWhenGalleryClosedEmpty();
     }, true);
     app.setUnsavedReview(reviewUnsaved);
     // Each document shown gets its window on the display.
@@ -806,9 +830,15 @@ void startInteractive(VQAmbrelApp& app, platform::RunLoop& loop, const std::vect
     screen.setMainMenu(menu);
     installDynamicMenus({openFile, showError});
     for (const std::string& file : files) openFile(file);
+    if (!controller().documents().empty()) return;
+    // A start without documents: an untitled one, or the template gallery
+    // when the preferences ask for it (a choice there makes the document).
+    if (!controller().applicationShouldOpenUntitledFile()) {
+        startedInGallery = true;
+        return KRTemplateGalleryWindow::shared().show();
+    }
     std::string error;
-    if (controller().documents().empty() && !controller().openUntitledDocumentAndDisplay(true, &error))
-        showError("No document could be made.", error);
+    if (!controller().openUntitledDocumentAndDisplay(true, &error)) showError("No document could be made.", error);
 }
 
 void stopInteractive() {

@@ -4,6 +4,7 @@ under a session bus of its own with a temporary home, and XTEST input and
 screenshots through xdotool and ImageMagick. Every tool is required: a
 missing one fails the test."""
 import os
+import plistlib
 import shutil
 import signal
 import subprocess
@@ -142,7 +143,34 @@ class Display:
                                             + ["detect_leaks=0"])
 
     # ---- the program ----
+    # Started without files the program makes an untitled document, which
+    # the roads work in; a road that wants the template gallery there instead
+    # sets the preference itself.
+    LAUNCH_PREFERENCES = {"Open Template Window On Launch": False}
+
+    def keep_launch_preferences(self):
+        """The launch preferences put into the preferences file where it has
+        no value of its own for them (a road may have written the file
+        anew); a file that cannot be read is left as it is."""
+        path = os.path.join(self.env.get("XDG_CONFIG_HOME", os.path.join(self.home, ".config")), "ambrel",
+                            "preferences.plist")
+        settings = {}
+        if os.path.exists(path):
+            try:
+                with open(path, "rb") as f:
+                    settings = plistlib.load(f)
+            except Exception:
+                return
+        missing = {k: v for k, v in self.LAUNCH_PREFERENCES.items() if k not in settings}
+        if not missing or not isinstance(settings, dict):
+            return
+        settings.update(missing)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "wb") as f:
+            plistlib.dump(settings, f)
+
     def launch(self, argv, cwd):
+        self.keep_launch_preferences()
         self.log = open(os.path.join(self.folder, "program.log"), "w")
         self.program = subprocess.Popen(["dbus-run-session", "--"] + argv, cwd=cwd, env=self.env,
                                         stdout=self.log, stderr=subprocess.STDOUT, start_new_session=True)

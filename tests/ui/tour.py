@@ -39,7 +39,7 @@ TEMPLATE = os.path.join(SOURCE, "examples", "signal.ambrls")
 # The add-command menu's items, top to bottom (the group's heading first).
 KINDS = ("group", "plot", "points", "fit", "bar", "bars", "pivot", "pie", "stock", "plots", "nd-fit", "connect",
          "legend-plus", "box", "function", "label", "bracket", "range", "region", "text", "lines", "graphic",
-         "histogram", "axis", "legend", "magnify", "note")
+         "histogram", "axis", "legend", "magnify", "note", "freehand")
 OTHER_CSV = os.path.join(SOURCE, "examples", "xy.csv")
 # The kinds a pre-release build's add-command menu adds to those, by their rows.
 PRE_RELEASE_KINDS = ((23, "scalar-field"), (26, "color-ramp-legend"))

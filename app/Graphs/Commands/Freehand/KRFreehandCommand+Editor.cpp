@@ -31,6 +31,7 @@ void KRFreehandCommand::setEditorViewSize(double width, double height) {
 void KRFreehandCommand::markEditorOutOfDate() {
     curveUpToDate_ = false;
     graphUpToDate_ = false;
+    redrawEditor();
 }
 
 void KRFreehandCommand::setScaling() {

@@ -177,7 +177,7 @@ void KRFreehandCommand::mouseMovedExtraData(_Point2D mouse, bool first, PL& data
         return;
     }
     markEditorOutOfDate();
-    if (!exclude()) thisControllerChanged();
+    reportChanged();
 }
 
 void KRFreehandCommand::recordRowOnce(int64_t row, PL& data) {

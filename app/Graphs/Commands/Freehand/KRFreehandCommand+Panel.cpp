@@ -2,18 +2,42 @@
 // controls of its settings, the point table (its data source is the
 // command), the editor view that shows the editor's drawing, and the button
 // that suggests the editor's ranges. Made on first use from a fresh twin
-// whose controls the command takes over.
+// whose controls the command takes over. On a display the editor's square
+// leads the panel, the suggest button and the settings' lines follow, and
+// the points are listed at its foot.
+#include <algorithm>
+
 #include "app/Graphs/Commands/Freehand/KRFreehandCommand.h"
+#include "app/Graphs/Commands/Freehand/KRFreehandEditorView.h"
 #include "app/Graphs/Commands/Shared/KRSettingsPanelTwin.h"
 #include "app/Model/CommandBase/KRKindSettingsPanels.h"
+#include "app/Foundation/Views/KRTextRowsView.h"
 #include "app/Foundation/Views/MBGraphicView.h"
+#include "app/Settings/InputControllers/KRRangeInputController.h"
 #include "platform/UI/Button.h"
 #include "platform/UI/TableView.h"
+#include "platform/UI/TextField.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 namespace {
 [[maybe_unused]] const bool kKRFreehandCommandPanelInRow = KRKindSettingsPanels::addKind<KRFreehandCommand>();
 constexpr platform::GraphicsColor kInvalidText{1, 0, 0, 1};
+constexpr unsigned kTop = platform::AutoresizingMask::kMinYMargin;
+constexpr double kMargin = 8, kButtonHeight = 24, kLabelHeight = 18;
+// How tall the base's setting lines are.
+constexpr double kSettingLine = 22;
+
+// A point's row in the list: its texts, "?" where the point cannot be read.
+KRTextRowsView::Row pointRow(const KRFreehandCommand& command, int64_t row) {
+    KRTextRowsView::Row shown;
+    const std::string xy = command.objectValueForColumnRow("XY", row);
+    shown.text = std::to_string(row + 1) + "   " + (command.cellIsInvalid("XY", row) ? "? " + xy : xy);
+    const std::string before = command.objectValueForColumnRow("Before", row);
+    const std::string after = command.objectValueForColumnRow("After", row);
+    if (!before.empty() || !after.empty())
+        shown.detail = (before.empty() ? "-" : before) + "  " + (after.empty() ? "-" : after);
+    return shown;
+}
 }  // namespace
 
 // What the table and the editor view ask of the command.
@@ -35,13 +59,18 @@ public:
     bool respondsToUpdate() const override { return true; }
     void updateMBGraphicView(MBGraphicView& view) override {
         const KRSize size = view.frameSize();
-        command_.setEditorViewSize(size.width, size.height);
+        // A new size only: marking the drawing out of date asks for another redraw.
+        if (size.width != lastSize_.width || size.height != lastSize_.height) {
+            lastSize_ = size;
+            command_.setEditorViewSize(size.width, size.height);
+        }
         view.setGraphicRect(command_.editorDrawing(), {0, 0, size.width, size.height});
     }
     std::string delegateClassName() const override { return command_.className(); }
 
 private:
     KRFreehandCommand& command_;
+    KRSize lastSize_{-1, -1};
 };
 
 void KRFreehandCommand::makePanelLinks() {
@@ -56,9 +85,63 @@ void KRFreehandCommand::containingView() {
             std::vector<std::string>{kTableKeys[0], kTableKeys[1], kTableKeys[2]});
         twin->panel_.editor = std::make_shared<MBGraphicView>(kEditorSide, kEditorSide);
         twin->panel_.suggest = std::make_shared<platform::Button>();
+        twin->panel_.editorView = std::make_shared<KRFreehandEditorView>(twin->panel_.editor);
+        twin->panel_.points = std::make_shared<KRTextRowsView>();
         moveUIFrom(twin.get());
+        layOutPanel();
     }
     DataDrawingCommand::containingView();
+}
+
+void KRFreehandCommand::layOutPanel() {
+    if (!panel_.view || !panel_.editorView || !panel_.suggest || !panel_.points) return;
+    platform::View& view = *panel_.view;
+    const std::vector<std::string> lines = settingLineNames();
+    const double listHeight = KRTextRowsView::kRowHeight * kListedPoints;
+    const double width = view.width();
+    const double height = kMargin + kEditorSide + 4 + kButtonHeight + 4 + kSettingLine * double(lines.size()) + 4 +
+                          kLabelHeight + listHeight + kMargin;
+    view.setFrameSize(width, height);
+    double y = height - kMargin - kEditorSide;
+    panel_.editorView->setFrame({20, y, kEditorSide, kEditorSide});
+    y -= 4 + kButtonHeight;
+    panel_.suggest->setTitle("Suggest Ranges");
+    panel_.suggest->setFrame({20, y, 150, kButtonHeight});
+    const std::shared_ptr<platform::View> top[] = {panel_.editorView, panel_.suggest};
+    for (const std::shared_ptr<platform::View>& shown : top) {
+        shown->setAutoresizingMask(kTop);
+        view.addSubview(shown);
+    }
+    // The ranges' fields show their texts: a field handed over empty would
+    // empty the range it is given to.
+    for (KRRangeInputController* range : {xRange_.get(), yRange_.get()})
+        if (!range->field()) {
+            auto field = std::make_shared<platform::TextField>();
+            field->setStringValue(range->currentString());
+            range->setField(field);
+        }
+    y = addSettingLines(view, lines, y - 4) - 4 - kLabelHeight;
+    auto label = std::make_shared<platform::TextField>();
+    label->setEditable(false);
+    label->setStringValue("Points (XY, then the Before and After handles)");
+    label->setFrame({20, y, width - 30, kLabelHeight});
+    label->setAutoresizingMask(kTop);
+    view.addSubview(label);
+    panel_.points->setFrame({20, y - listHeight, width - 30, listHeight});
+    panel_.points->setDetailColumn(110);
+    panel_.points->setAutoresizingMask(kTop);
+    view.addSubview(panel_.points);
+}
+
+void KRFreehandCommand::redrawEditor() {
+    if (panel_.editor && panel_.editor->delegate()) panel_.editor->graphicChanged();
+    if (panel_.editorView) panel_.editorView->setNeedsDisplay();
+    if (panel_.points) {
+        const bool selected = selectedPoint_ >= 0 && selectedPoint_ < static_cast<int64_t>(tableEntries_.size());
+        panel_.points->selectRow(selected ? std::optional<int64_t>(tableEntries_[size_t(selectedPoint_)].row)
+                                          : std::nullopt);
+        panel_.points->reload();
+    }
 }
 
 void KRFreehandCommand::setPanelView(std::shared_ptr<platform::View> view) { panel_.view = std::move(view); }
@@ -91,6 +174,20 @@ void KRFreehandCommand::moveUIFrom(KRDependencyBase* other) {
         panel_.suggest->setTarget(this);
         panel_.suggest->setAction("suggestRanges:");
     }
+    if (panel_.editorView) panel_.editorView->setCommand(this);
+    if (panel_.points) {
+        panel_.points->setRows([this] {
+            std::vector<KRTextRowsView::Row> rows;
+            for (int64_t r = 0; r < static_cast<int64_t>(tableContent_.size()); ++r) rows.push_back(pointRow(*this, r));
+            return rows;
+        });
+        panel_.points->setSelectionChanged([this](std::optional<int64_t> row) {
+            const auto& entries = tableEntries_;
+            const auto at = std::find_if(entries.begin(), entries.end(),
+                                         [&](const KRFreehandEntry& e) { return row && e.row == *row; });
+            setSelectedPoint(at == entries.end() ? -1 : at - entries.begin());
+        });
+    }
 }
 
 void KRFreehandCommand::disconnectUI() {
@@ -104,6 +201,11 @@ void KRFreehandCommand::disconnectUI() {
         panel_.editor->setDelegate(nullptr);
     }
     if (panel_.suggest) panel_.suggest->setTarget(nullptr);
+    if (panel_.editorView) panel_.editorView->setCommand(nullptr);
+    if (panel_.points) {
+        panel_.points->setRows(nullptr);
+        panel_.points->setSelectionChanged(nullptr);
+    }
     panel_ = Panel{};
     KRDrawingCommand::disconnectUI();
 }

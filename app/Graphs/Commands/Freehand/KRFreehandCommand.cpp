@@ -28,6 +28,13 @@ KRMenuDescription lineMenu() {
     return m;
 }
 
+// The editor's backdrop: a tag t shows it under a white veil of opacity 1 − t/100.
+KRMenuDescription backgroundMenu() {
+    static const auto m = KRMenuOf({{"No Backdrop", 1}, KRMenuEntry::separator(), {"Faint Backdrop", 25},
+                                    {"Half Backdrop", 50}, {"Full Backdrop", 100}});
+    return m;
+}
+
 // The two numbers of a text, or none.
 std::optional<std::array<double, 2>> pairOf(const PL* text) {
     if (!text || !text->isString()) return std::nullopt;
@@ -106,6 +113,7 @@ void KRFreehandCommand::finishConnections() {
     connectWithName(xRange_, "X Range");
     connectWithName(yRange_, "Y Range");
     connectWithName(whatAClickDoes_, "What click does");
+    backgroundOption_->setSharedMenuDescription(backgroundMenu());
     connectWithName(backgroundOption_, "Background");
     KRDrawingCommand::finishConnections();
 }
@@ -174,15 +182,24 @@ void KRFreehandCommand::recomputeTableEntries() {
 
 void KRFreehandCommand::setSelectedPoint(int64_t index) {
     const int64_t chosen = index >= 0 && index < static_cast<int64_t>(tableEntries_.size()) ? index : -1;
-    if (chosen != selectedPoint_) graphUpToDate_ = false;
+    if (chosen == selectedPoint_) return;
+    graphUpToDate_ = false;
     selectedPoint_ = chosen;
+    redrawEditor();
 }
 
 // ---- row operations ----
 
 void KRFreehandCommand::changedRows() {
     recomputeTableEntries();
-    if (!exclude()) thisControllerChanged();
+    reportChanged();
+}
+
+void KRFreehandCommand::reportChanged() {
+    if (exclude()) return;
+    // Its clients hear of it, and the graph draws it anew.
+    thisControllerChanged();
+    entryChanged(this);
 }
 
 void KRFreehandCommand::removeEmptyTail() {

@@ -29,7 +29,9 @@ class KRLineStyleInputController;
 class KRMenuInputController;
 class KRRangeInputController;
 class KRSegmentedInputController;
+class KRFreehandEditorView;
 class KRFreehandPanelLinks;
+class KRTextRowsView;
 class MBGraphicView;
 namespace platform {
 class Button;
@@ -181,6 +183,9 @@ public:
         std::shared_ptr<platform::TableView> table;  // "XY", "Before", "After"
         std::shared_ptr<MBGraphicView> editor;
         std::shared_ptr<platform::Button> suggest;
+        // On a display: the editor's square, and the points listed under the settings.
+        std::shared_ptr<KRFreehandEditorView> editorView;
+        std::shared_ptr<KRTextRowsView> points;
     };
     const Panel& panel() const { return panel_; }
     // Only from another freehand command ("Wrong type - KRFreehandCommand" otherwise).
@@ -190,10 +195,17 @@ public:
     void performAction(const std::string& action, platform::ActionSender& sender) override;
     static constexpr double kPanelHeight = 420;
     static constexpr double kEditorSide = 260;
+    // The points list shows this many rows.
+    static constexpr int kListedPoints = 8;
 
 private:
     friend class KRFreehandPanelLinks;
     void makePanelLinks();
+    // The editor's square, the suggest button, the settings' lines and the
+    // points list placed in the panel, from its top down.
+    void layOutPanel();
+    // The editor's square and the points list show the rows again.
+    void redrawEditor();
     // A row was added or removed: the table shows the new count, the editor redraws.
     void panelFollowsRows();
     std::vector<KRDrawingCommand*> backdropCommands() const;
@@ -205,6 +217,8 @@ private:
     void dragNewEnd(_Point2D mouse, int64_t row, bool start, int64_t index);
     void dragHandle(_Point2D m, int64_t row, bool after, bool first, platform::PropertyList& data);
     void changedRows();
+    // Unless excluded: its cached drawing dropped and the graph told.
+    void reportChanged();
     void removeEmptyTail();
     platform::PropertyList rowsAsList() const;
     std::shared_ptr<VQDrawingPath> curvePath(const VQ1DAdezDrawingInfo& info, double grow) const;

@@ -1,0 +1,132 @@
+// The freehand settings as a display shows them: the editor's square at the
+// panel's top taking a press, a drag and the release as one undo step, its
+// keys, the points list following the rows and the selection, and the graph
+// told of every change of the rows.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/Foundation/Views/KRTextRowsView.h"
+#include "app/Graphs/Commands/Freehand/KRFreehandEditorView.h"
+#include "app/Model/CommandBase/KRKindSettingsPanels.h"
+#include "app/Settings/InputControllers/KRRangeInputController.h"
+#include "platform/UI/Button.h"
+#include "platform/UI/Event.h"
+#include "tests/app/Graphs/Commands/Freehand/KRFreehandTestSupport.h"
+
+namespace {
+
+using freehand_test::PL;
+using freehand_test::row;
+using platform::Event;
+using platform::EventType;
+
+// The panel made as the command's row opens, over data 0 … 26 (ten points a unit).
+struct EditorOnScreen : freehand_test::FreehandFixture {
+    EditorOnScreen() {
+        freehand->xRange().setRangeStringRecordUndo("0,26", false);
+        freehand->yRange().setRangeStringRecordUndo("0,26", false);
+        panel = KRKindSettingsPanels::panelFor(*freehand);
+        view = freehand->panel().editorView.get();
+        platform::EventTracking::resetForTesting();
+    }
+    ~EditorOnScreen() override { platform::EventTracking::resetForTesting(); }
+    // A point of the editor as a point of the panel (the root, standing for the window).
+    platform::GraphicsPoint inPanel(double x, double y) const {
+        return {view->frame().x + x, view->frame().y + y};
+    }
+    // A press at the first point, drags through the others, then the release.
+    void gesture(std::vector<platform::GraphicsPoint> points) {
+        for (size_t i = 1; i < points.size(); ++i)
+            platform::EventTracking::post(Event::mouse(EventType::LeftMouseDragged, inPanel(points[i].x, points[i].y)));
+        platform::EventTracking::post(Event::mouse(EventType::LeftMouseUp, inPanel(points.back().x, points.back().y)));
+        view->mouseDown(Event::mouse(EventType::LeftMouseDown, inPanel(points[0].x, points[0].y)));
+    }
+    std::string xy(int64_t i) { return freehand->objectValueForColumnRow("XY", i); }
+    std::shared_ptr<platform::View> panel;
+    KRFreehandEditorView* view = nullptr;
+};
+
+TEST_F(EditorOnScreen, TheEditorLeadsThePanelAndAGestureIsOneUndoStep) {
+    ASSERT_TRUE(panel && view);
+    ASSERT_EQ(view->command(), freehand.get());
+    EXPECT_EQ(freehand->xRange().currentString(), "0,26") << "the settings' lines keep the editor's ranges";
+    EXPECT_EQ(freehand->yRange().currentString(), "0,26");
+    // The square and its suggest button at the top, the points listed at the foot.
+    EXPECT_EQ(view->superview(), panel.get());
+    EXPECT_DOUBLE_EQ(view->frame().y + view->height(), panel->height() - 8);
+    EXPECT_DOUBLE_EQ(view->width(), KRFreehandCommand::kEditorSide);
+    const auto& points = freehand->panel().points;
+    ASSERT_TRUE(points && points->superview() == panel.get());
+    EXPECT_LT(points->frame().y, freehand->panel().suggest->frame().y);
+
+    // A press in the empty editor places a point, the drag moves it (rounded
+    // to the editor's tenths), and one Ctrl+Z takes the whole gesture back.
+    const int graphChangesBefore = doc.graphChanges;
+    const int32_t changesBefore = freehand->changeCount();
+    gesture({{50, 50}, {60, 70}, {100, 120}});
+    ASSERT_EQ(freehand->tableContent().size(), 1u);
+    EXPECT_EQ(xy(0), "10,12");
+    EXPECT_GT(doc.graphChanges, graphChangesBefore) << "the graph is told to draw the curve again";
+    EXPECT_GT(freehand->changeCount(), changesBefore) << "the cached drawing is dropped";
+    EXPECT_EQ(doc.undo.undoCount(), 1u);
+    doc.undo.undo();
+    EXPECT_TRUE(freehand->tableContent().empty());
+
+    // A stroke drawn on: a press 30 points beyond the end, dragged away, is one more step.
+    gesture({{50, 50}});
+    gesture({{80, 50}, {120, 60}, {160, 90}});
+    ASSERT_EQ(freehand->tableContent().size(), 2u);
+    EXPECT_EQ(xy(1), "16,9");
+    EXPECT_EQ(doc.undo.undoCount(), 2u);
+    doc.undo.undo();
+    EXPECT_EQ(freehand->tableContent().size(), 1u);
+}
+
+TEST_F(EditorOnScreen, KeysAndThePointsListFollowTheSelection) {
+    rows({row({{"XY", "1,1"}}), row({{"XY", "bad"}, {"Before", "0,1"}}), row({{"XY", "3,1"}, {"After", "1,0"}})});
+    const auto& points = freehand->panel().points;
+    // A click on a point without moving selects it, in the list too.
+    gesture({{30, 10}});
+    EXPECT_EQ(freehand->selectedPoint(), 2);
+    EXPECT_EQ(points->selectedRow(), 2);
+    // Choosing a row in the list selects its point; none clears it.
+    points->selectRow(1);
+    EXPECT_EQ(freehand->selectedPoint(), 1);
+    points->selectRow(std::nullopt);
+    EXPECT_EQ(freehand->selectedPoint(), -1);
+
+    // Delete removes the selected point as one undo step; Left Arrow steps back
+    // over the point that cannot be read; a letter changes nothing.
+    points->selectRow(2);
+    view->keyDown(Event::key(platform::KeyCode::kLeftArrow));
+    EXPECT_EQ(freehand->selectedPoint(), 0);
+    view->keyDown(Event::key(0, 0, "a"));
+    EXPECT_EQ(freehand->tableContent().size(), 3u);
+    view->keyDown(Event::key(platform::KeyCode::kDelete));
+    ASSERT_EQ(freehand->tableContent().size(), 2u);
+    EXPECT_EQ(xy(0), "bad");
+    doc.undo.undo();
+    EXPECT_EQ(xy(0), "1,1");
+
+    // Losing the keyboard focus lets the selected point go.
+    points->selectRow(2);
+    view->resignFocus();
+    EXPECT_EQ(freehand->selectedPoint(), -1);
+    EXPECT_EQ(points->selectedRow(), std::nullopt);
+}
+
+TEST_F(EditorOnScreen, AnExcludedCommandKeepsItsRowsFromTheGraph) {
+    freehand->setExclude(true);
+    const int graphChangesBefore = doc.graphChanges;
+    rows({row({{"XY", "1,1"}}), row({{"XY", "2,2"}})});
+    EXPECT_EQ(doc.graphChanges, graphChangesBefore);
+    // Let go of, the square takes no more presses.
+    freehand->disconnectUI();
+    EXPECT_EQ(view->command(), nullptr);
+    view->mouseDown(Event::mouse(EventType::LeftMouseDown, inPanel(50, 50)));
+    EXPECT_EQ(freehand->tableContent().size(), 2u);
+}
+
+}  // namespace

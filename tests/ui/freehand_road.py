@@ -1,0 +1,167 @@
+#!/usr/bin/python3
+"""Drawing with the freehand command under a real X server (Xvfb) with real
+input (XTEST through xdotool).
+
+A document of the bundled CSV with a graph of its points (made by the batch
+mode), opened: Commands › Freehand (the menu's last item) adds the command,
+its row opened by its triangle shows the editor's square at the top of its
+settings; Suggest Ranges gives the editor the graph's data area. A click in
+the empty editor places the first point; presses a little beyond the
+curve's end, dragged away, draw it on point by point: the editor shows the
+stroke with its points, and so does the graph. Ctrl+S saves it and the
+saved graph holds the command's points; Ctrl+Z takes the last stretch
+back in the editor and in the graph, and the document saved again holds one
+point less. Full Backdrop, picked in the Background pop-up, draws the graph's
+points under the curve in the editor. The log tells of no faults.
+
+    freehand_road.py AMBREL [SHOTS_FOLDER]"""
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from display import Display  # noqa: E402
+import screens  # noqa: E402
+from screens import (changed_pixels, check, choose, command_rows, log_faults, pick_from_pop_up, shot,  # noqa: E402
+                     shot_until)
+
+PROGRAM = screens.road_arguments()
+CSV = os.path.join(os.getcwd(), "examples", "measurements.csv")
+TEMPLATE = os.path.join(os.getcwd(), "examples", "signal.ambrls")
+# The opened row: its band, then the panel, whose editor square (260 points)
+# lies 8 points below the band, 20 points in from the row's left edge.
+ROW_BAND, EDITOR_TOP, EDITOR_LEFT, EDITOR_SIDE = 28, 8, 20, 260
+# Under it the suggest button, then the setting lines (22 points each), Background the second.
+BUTTON, BACKGROUND_LINE = 24, 1
+# The stroke, in points of the editor from its top left: the first point,
+# then where each stretch is pressed (a little beyond the end) and released.
+FIRST = (40, 200)
+STRETCHES = (((60, 185), (130, 120)), ((150, 110), (200, 170)), ((215, 185), (235, 60)))
+
+
+def ink(image, box):
+    """Lines and marks (the selected point's grey squares too): darker than 170 in every colour."""
+    x0, y0, x1, y1 = box
+    return int((image[y0:y1, x0:x1] < 170).all(axis=2).sum())
+
+
+def drag(display, start, end, steps=12):
+    """A press at the start, the pointer moved to the end in steps, the release."""
+    display.xdotool("mousemove", "--sync", *start)
+    display.settle(0.2)
+    display.xdotool("mousedown", 1)
+    for i in range(1, steps + 1):
+        t = i / steps
+        display.xdotool("mousemove", "--sync", round(start[0] + (end[0] - start[0]) * t),
+                        round(start[1] + (end[1] - start[1]) * t))
+        display.settle(0.03)
+    display.xdotool("mouseup", 1)
+    display.settle(0.5)
+
+
+def saved_points(path):
+    """The rows of the saved freehand command's points ("Entries")."""
+    found = screens.saved_graph_dicts(path, lambda d: d.get("Type") == "Freehand")
+    check(len(found) == 1, f"the saved document holds {len(found)} freehand commands, not one")
+    return found[0].get("Entries", [])
+
+
+def saved_ranges(path):
+    """The editor's saved ranges, suggested from the graph: not the start's 0 … 1."""
+    found = screens.saved_graph_dicts(path, lambda d: d.get("Type") == "Freehand")[0]
+    ranges = []
+    for key in ("X Range", "Y Range"):
+        low, high = (float(v) for v in str(found[key]).split(","))
+        ranges.append((low, high))
+    check(ranges != [(0, 1), (0, 1)], "Suggest Ranges left the editor's ranges at 0 … 1")
+    return ranges
+
+
+def freehand_drawn(display):
+    window, _, _ = screens.filled_document(display, PROGRAM, CSV, TEMPLATE, "f00-started")
+    # Room for the command list under the graph.
+    display.xdotool("windowsize", "--sync", window, 1300, 900)
+    display.xdotool("windowmove", "--sync", window, 0, 0)
+    display.settle(2.0)
+    x, y, w, h = display.geometry(window)
+    before = shot_until(display, "f00a-resized", lambda i: len(command_rows(i, w, h)) > 0)
+    listed = command_rows(before, w, h)
+    # The graph's area: right of the table, above the command list.
+    graph = (x + 975, y + 110, x + w - 10, listed[0][1] - 8)
+    choose(display, "Commands", -1)
+    added = shot_until(display, "f01-added", lambda i: len(command_rows(i, w, h)) == len(listed) + 1)
+    rows = command_rows(added, w, h)
+    check(len(rows) == len(listed) + 1, "Commands › Freehand added no row to the command list")
+    row = rows[-1]
+    top = screens.open_command_row(display, row, "f02-row")
+    left = row[0] + EDITOR_LEFT
+    editor_top = top + ROW_BAND + EDITOR_TOP
+    editor = (left + 2, editor_top + 2, left + EDITOR_SIDE - 2, editor_top + EDITOR_SIDE - 2)
+    opened, _ = shot(display, "f03-opened")
+    # An empty editor: a white square with its grey frame.
+    face = opened[editor[1]:editor[3], editor[0]:editor[2]]
+    check((face > 245).all(axis=2).mean() > 0.97, "the opened settings show no empty editor at their top")
+    check(ink(opened, graph) > 500, "the graph is not to be seen above the command list")
+    # The editor shows the graph's data area.
+    display.click(left + 75, editor_top + EDITOR_SIDE + 4 + 12)
+    display.settle(0.8)
+    graph_before, _ = shot(display, "f03a-ranges-suggested")
+
+    def at(point):
+        return left + point[0], editor_top + point[1]
+
+    # The first point: a click in the empty editor.
+    display.click(*at(FIRST))
+    first = shot_until(display, "f04-first-point", lambda i: ink(i, editor) > 10)
+    check(ink(first, editor) > 10, "a click in the empty editor placed no point")
+    drawn = [first]
+    for n, (press, release) in enumerate(STRETCHES, 1):
+        drag(display, at(press), at(release))
+        last = drawn[-1]
+        drawn.append(shot_until(display, f"f05-stretch-{n}", lambda i: changed_pixels(last, i, editor) > 100))
+        check(changed_pixels(last, drawn[-1], editor) > 100, f"dragging stretch {n} drew nothing in the editor")
+    stroke = drawn[-1]
+    # The stroke runs from the first point to the last release: ink near both, and along the way.
+    for name, point in (("first point", FIRST), ("last release", STRETCHES[-1][1]), ("middle", STRETCHES[0][1])):
+        px, py = at(point)
+        check(ink(stroke, (px - 6, py - 6, px + 7, py + 7)) > 8, f"the editor's stroke does not reach its {name}")
+    graph_ink = changed_pixels(graph_before, stroke, graph)
+    check(graph_ink > 150, f"the graph does not draw the stroke ({graph_ink} pixels changed)")
+
+    # Saved with Ctrl+S: the graph holds the command's points, the first one where the click was.
+    saved = os.path.join(display.folder, "filled.ambrl")
+    screens.saved_by_keys(display, saved, at((130, 20)))
+    points = saved_points(saved)
+    check(len(points) == 1 + len(STRETCHES), f"the saved command holds {len(points)} points, not {1 + len(STRETCHES)}")
+    fx, fy = (float(v) for v in points[0]["XY"].split(","))
+    (x0, x1), (y0, y1) = saved_ranges(saved)
+    # The editor's ranges across its square, y upward.
+    want = (x0 + (x1 - x0) * FIRST[0] / EDITOR_SIDE, y0 + (y1 - y0) * (1 - FIRST[1] / EDITOR_SIDE))
+    check(abs(fx - want[0]) < 0.03 * abs(x1 - x0) and abs(fy - want[1]) < 0.03 * abs(y1 - y0),
+          f"the first point is saved at {fx},{fy}, not where it was clicked ({want[0]:.3g},{want[1]:.3g})")
+    check(all("Before" in p and "After" in p for p in points[1:]), "the drawn stretches were saved without their handles")
+
+    # Ctrl+Z takes the last stretch back, in the editor and in the graph.
+    display.xdotool("mousemove", "--sync", *at((130, 20)))
+    display.key("ctrl+z")
+    undone = shot_until(display, "f06-undone", lambda i: changed_pixels(stroke, i, editor) > 100
+                        and changed_pixels(stroke, i, graph) > 30)
+    check(changed_pixels(stroke, undone, editor) > 100, "Ctrl+Z changed nothing in the editor")
+    px, py = at(STRETCHES[-1][1])
+    check(ink(undone, (px - 6, py - 6, px + 7, py + 7)) < ink(stroke, (px - 6, py - 6, px + 7, py + 7)),
+          "Ctrl+Z left the last stretch's end in the editor")
+    check(changed_pixels(stroke, undone, graph) > 30, "Ctrl+Z did not take the last stretch out of the graph")
+    screens.saved_by_keys(display, saved, at((130, 20)))
+    check(len(saved_points(saved)) == len(STRETCHES), "the document saved after Ctrl+Z does not hold one point less")
+
+    # Full Backdrop in the Background pop-up: the graph's points drawn under the curve, to trace over.
+    lines_top = editor_top + EDITOR_SIDE + 4 + BUTTON + 4
+    plain, _ = shot(display, "f07-before-backdrop")
+    pick_from_pop_up(display, "f07a-background-menu", (row[0] + 220, lines_top + BACKGROUND_LINE * 22 + 11), 3)
+    traced = shot_until(display, "f08-backdrop", lambda i: ink(i, editor) > ink(plain, editor) + 300)
+    check(ink(traced, editor) > ink(plain, editor) + 300, "Full Backdrop shows nothing of the graph in the editor")
+    faults = log_faults(display.program_log())
+    check(not faults, "the program's log tells of faults: " + " | ".join(faults[:3]))
+
+
+if __name__ == "__main__":
+    screens.run_steps([freehand_drawn], Display)
