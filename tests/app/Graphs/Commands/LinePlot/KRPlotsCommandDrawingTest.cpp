@@ -7,6 +7,7 @@
 
 #include "app/Settings/InputControllers/KRColorSelectorController.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
+#include "app/Settings/InputControllers/KRMaskInputController.h"
 #include "app/Settings/InputControllers/KRTokenInputController.h"
 #include "app/Graphs/Commands/LinePlot/KRPlotCommand_HighQuality_Plot.h"
 #include "app/Graphs/Commands/Markers/KRPlotCommand_HighQuality_Points.h"
