@@ -244,7 +244,9 @@ std::shared_ptr<platform::View> textFieldControl(KRTextFieldInputController& tex
     if (text.field()) return unshown(text.field());
     auto field = std::make_shared<platform::TextField>();
     // Ranges, points and number lists have their own field hooks (their
-    // extra views and checks); the others take the field as it is.
+    // extra views and checks), which take the text the field shows: it
+    // shows the setting's own first. The others take the field as it is.
+    field->setStringValue(text.currentString());
     if (auto* range = dynamic_cast<KRRangeInputController*>(&text)) range->setField(field);
     else if (auto* point = dynamic_cast<KRPointInputController*>(&text)) point->setField(field);
     else if (auto* list = dynamic_cast<KRNumberListInputController*>(&text)) list->setField(field);

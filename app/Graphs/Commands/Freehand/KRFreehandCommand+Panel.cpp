@@ -112,14 +112,6 @@ void KRFreehandCommand::layOutPanel() {
         shown->setAutoresizingMask(kTop);
         view.addSubview(shown);
     }
-    // The ranges' fields show their texts: a field handed over empty would
-    // empty the range it is given to.
-    for (KRRangeInputController* range : {xRange_.get(), yRange_.get()})
-        if (!range->field()) {
-            auto field = std::make_shared<platform::TextField>();
-            field->setStringValue(range->currentString());
-            range->setField(field);
-        }
     y = addSettingLines(view, lines, y - 4) - 4 - kLabelHeight;
     auto label = std::make_shared<platform::TextField>();
     label->setEditable(false);

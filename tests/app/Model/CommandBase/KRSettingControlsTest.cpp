@@ -16,6 +16,9 @@
 #include "app/Settings/InputControllers/KRDateInputController.h"
 #include "app/Settings/InputControllers/KRFontSample.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
+#include "app/Settings/InputControllers/KRNumberListInputController.h"
+#include "app/Settings/InputControllers/KRPointInputController.h"
+#include "app/Settings/InputControllers/KRRangeInputController.h"
 #include "app/Foundation/Views/KRFloatingAlert.h"
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/PropertyList/PropertyListJSON.h"
@@ -570,3 +573,30 @@ TEST_F(SettingControls, ASchemeCreatedFromTheLinesPopUpIsChosenAndTheCreateItemS
     }
     createItem();
 }
+
+namespace {
+
+// A range, a point or a number list takes the text of the field it is given
+// (a field from a layout shows the stored value): the line's new field shows
+// the setting's text first, so that opening the settings keeps every value.
+TEST(SettingControlsFields, ANewFieldShowsTheSettingsTextAndKeepsIt) {
+    struct Case {
+        std::shared_ptr<KRTextFieldInputController> input;
+        std::string text;
+    };
+    const Case cases[] = {
+        {std::make_shared<KRRangeInputController>("0,10"), "0,10"},
+        {std::make_shared<KRPointInputController>("1,2"), "1,2"},
+        {std::make_shared<KRNumberListInputController>("1,2,3"), "1,2,3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input->className());
+        std::shared_ptr<platform::View> control = KRSettingControls::controlFor(c.input.get());
+        auto* field = dynamic_cast<platform::TextField*>(control.get());
+        ASSERT_TRUE(field);
+        EXPECT_EQ(c.input->currentString(), c.text);
+        EXPECT_EQ(field->stringValue(), c.text);
+    }
+}
+
+}  // namespace
