@@ -22,8 +22,8 @@ public:
 
     // Whether a stack could be had (without one, the caller runs the work itself).
     bool usable() const;
-    // Starts the body and runs it until it waits or ends. Only from outside
-    // a body, and only once the previous body has ended.
+    // Starts the body and runs it until it waits or ends. Inside a body, or
+    // while a body waits, the new body runs at once where it is called.
     void start(std::function<void()> body);
     // Runs the waiting body on until it waits again or ends.
     void resume();
