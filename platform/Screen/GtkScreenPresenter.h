@@ -85,6 +85,8 @@ public:
     void becameActive(ScreenWindow& window);
     // Whether events wait for a tracking loop that has not taken them yet.
     bool trackedEventsWait() const { return tracking_ > 0 && !tracked_.empty(); }
+    // Whether a press's tracking loop waits on its own stack for its next event.
+    bool pressWaits() const { return press_.waiting(); }
     // The next event of the press under way, for a view's tracking loop.
     bool nextTrackedEvent(std::chrono::steady_clock::duration timeout, std::optional<Event>& event) override;
     // Runs the main run loop until `done` or the window it waits on goes.

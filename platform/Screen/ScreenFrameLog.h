@@ -53,6 +53,10 @@ public:
     // the run loop nested, which takes it once the frame under way is
     // painted: it is still unclaimed after that frame.
     void inputHeld();
+    // The input that just arrived was taken by a tracking loop that waits
+    // for the next one without having asked for a redraw (a press before
+    // the move that draws): it asked for nothing, and lapses now.
+    void inputTaken();
     void redrawRequested();
     void drew(std::int64_t microseconds, int rects);
     void widgetPlaced(const char* kind, int id, bool shown, const GraphicsRect& inCanvas);

@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 #include <unistd.h>
 
@@ -60,6 +62,28 @@ TEST(ScreenFrameLog, AFrameIsTimedFromTheInputItAnswers) {
     EXPECT_NE(inputs[2], "-") << "the tracking loop's frame";
     EXPECT_EQ(inputs[3], "-");
     EXPECT_EQ(inputs[4], "-");
+}
+
+// A press that a tracking loop took without asking for a frame does not
+// time the frame of the move after it.
+TEST(ScreenFrameLog, APressTakenByAWaitingLoopLapsesBeforeTheMoveThatDraws) {
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("frame-log-press-" + std::to_string(getpid()) + ".txt");
+    {
+        platform::ScreenFrameLog log(path.string());
+        log.inputArrived();
+        log.inputTaken();
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        log.inputArrived();
+        log.redrawRequested();
+        log.drew(100, 1);
+        log.framePainted();
+    }
+    const std::vector<std::string> inputs = inputsOf(path);
+    std::filesystem::remove(path);
+    ASSERT_EQ(inputs.size(), 1u);
+    ASSERT_NE(inputs[0], "-");
+    EXPECT_LT(std::stoll(inputs[0]), 30000) << "timed from the move, not the press";
 }
 
 }  // namespace ScreenFrameLogTest
