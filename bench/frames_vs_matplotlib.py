@@ -4,7 +4,8 @@ real input (XTEST through xdotool), read from the program's own frame log
 (AMBREL_FRAME_LOG: per frame, the time drawing the views and the time from
 the input event that asked for the frame to the frame handed to the
 display), each run a fresh process on its own display, on two cores
-(taskset -c 0,1, or TWO_CORES) and on all:
+(taskset -c 0,1, or TWO_CORES) and on all those the bench may run on
+(its own affinity: run under `taskset -c 2-14`, the program gets 2-14):
 
   pan     a 1,000,000-point scatter (a document the batch mode made from a
           CSV and the bundled template), zoomed by a dragged rectangle (every
@@ -50,6 +51,8 @@ SCENARIOS = sys.argv[2:] or ["pan", "table", "typing"]
 RUNS = int(os.environ.get("RUNS", "5"))
 # The two cores of the 2-core runs (another pair where 0 and 1 are busy).
 TWO_CORES = os.environ.get("TWO_CORES", "0,1")
+# "All cores": those the bench itself may run on (under `taskset -c 2-14`, those).
+ALL_CORES = ",".join(str(c) for c in sorted(os.sched_getaffinity(0)))
 PAN_STEPS = 30
 WHEEL_CLICKS = 60
 FOLDER = tempfile.mkdtemp(prefix="ambrel-frames-bench-")
@@ -254,7 +257,7 @@ def summary(name, cores, per_run):
     medians = [statistics.median(run) for run in per_run]
     slowest = max(max(run) for run in per_run)
     count = sum(len(run) for run in per_run)
-    print(f"{name:28} {cores:>6} {medians[0]:9.1f} {statistics.median(medians):9.1f} {slowest:9.1f} {count:7}")
+    print(f"{name:28} {cores if len(cores) <= 6 else 'all':>6} {medians[0]:9.1f} {statistics.median(medians):9.1f} {slowest:9.1f} {count:7}")
     return medians[0], statistics.median(medians), slowest
 
 
@@ -269,14 +272,14 @@ def on_display(size, run, *args):
 
 def alone(name, size, run, *args):
     """RUNS runs of a scenario without an anchor on two cores and on all; their input-to-frame times."""
-    for cores in (TWO_CORES, f"0-{os.cpu_count() - 1}"):
+    for cores in (TWO_CORES, ALL_CORES):
         summary(name, cores, [[t for _, t in on_display(size, run, cores, *args)] for _ in range(RUNS)])
 
 
 def main():
     folder = FOLDER
     log = os.path.join(folder, "frames.log")
-    all_cores = f"0-{os.cpu_count() - 1}"
+    all_cores = ALL_CORES
     print(f"load at the start {os.getloadavg()[0]:.1f}")
     print(f"{'ms':28} {'cores':>6} {'first':>9} {'median':>9} {'max':>9} {'frames':>7}")
     if "pan" in SCENARIOS:

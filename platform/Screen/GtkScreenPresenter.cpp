@@ -126,6 +126,7 @@ GtkScreenPresenter::~GtkScreenPresenter() {
     stopFollowingDesktopLook();
     stopWatchingScreens();
     RunLoop::main().cancelPrevious(this);
+    RunLoop::main().cancelPrevious(&pressWait_);
     RunLoop::main().setPollSource(nullptr);
     if (Presenter::current() == this) Presenter::setCurrent(nullptr);
     windows_.clear();
@@ -258,6 +259,8 @@ bool GtkScreenPresenter::deliver(ScreenWindow& window, GdkEvent* event, Graphics
             lastWheelEvent_ = std::chrono::steady_clock::now();
             if (type != EventType::ScrollWheel) lastLocation_ = translated->locationInWindow;
         }
+        // A loop waiting on its own stack answers now, in the frame under way.
+        if (!tracked_.empty()) resumePress();
         return true;
     }
     std::shared_ptr<Window> model = window.model();
@@ -281,13 +284,8 @@ bool GtkScreenPresenter::deliver(ScreenWindow& window, GdkEvent* event, Graphics
             [[fallthrough]];
         case EventType::RightMouseDown:
             buttonDown_ = type == EventType::LeftMouseDown;
-            ++tracking_;
-            model->sendEvent(*translated);
-            --tracking_;
-            tracked_.clear();
-            // The shape a drag showed goes with it, whether the pointer moves or not.
-            window.followCursor(window.pointer());
-            break;
+            trackPress([model, press = *translated] { model->sendEvent(press); }, model, true);
+            return true;
         case EventType::KeyDown:
             if (leaveFullScreenByEscape(*model, *translated)) break;
             model->sendEvent(*translated);
@@ -301,19 +299,20 @@ bool GtkScreenPresenter::deliver(ScreenWindow& window, GdkEvent* event, Graphics
         case EventType::LeftMouseDragged:
             // The view that took the press and did not track it itself hears
             // the drag; a drag it starts then tracks the events after it.
-            ++tracking_;
-            model->sendEvent(*translated);
-            --tracking_;
-            tracked_.clear();
-            break;
+            trackPress([model, drag = *translated] { model->sendEvent(drag); }, model, false);
+            return true;
         case EventType::LeftMouseUp:
             buttonDown_ = false;
             model->sendEvent(*translated);
             break;
         case EventType::ScrollWheel:
             if (!model->contentView()) return false;
-            deliverWheel(window, *model->contentView(), *translated);
-            break;
+            // The gesture a view may follow is tracked as a press is.
+            trackPress([this, model, wheel = *translated] {
+                if (ScreenWindow* shown = windowOf(*model); shown && model->contentView())
+                    deliverWheel(*shown, *model->contentView(), wheel);
+            }, model, false);
+            return true;
         default:
             return false;
     }
@@ -352,13 +351,11 @@ void GtkScreenPresenter::deliverWheel(ScreenWindow& window, View& content, const
             window.invalidateAll();
             return;
         }
-        ++tracking_;
         wheeling_ = true;
         lastWheelEvent_ = std::chrono::steady_clock::now();
         lastLocation_ = event.locationInWindow;
         const bool took = v->takeScrollWheel(event);
         wheeling_ = false;
-        --tracking_;
         tracked_.clear();
         if (took) {
             window.invalidateAll();
@@ -382,13 +379,65 @@ bool GtkScreenPresenter::nextTrackedEvent(std::chrono::steady_clock::duration ti
             event.reset();
             return true;
         }
-        RunLoop::main().runOnce(deadline - now);
+        waitForTrackedEvent(deadline - now);
     }
     event = tracked_.front();
     tracked_.pop_front();
     if (event->type == EventType::LeftMouseUp) buttonDown_ = false;
     if (event->type != EventType::KeyDown) lastLocation_ = event->locationInWindow;
     return true;
+}
+
+void GtkScreenPresenter::trackPress(std::function<void()> work, const std::shared_ptr<Window>& model, bool pressed) {
+    ++tracking_;
+    // Once the press has ended: the shape a drag showed goes with it,
+    // whether the pointer moves or not; the field and the menus follow.
+    auto ended = [this, weak = std::weak_ptr<Window>(model), pressed] {
+        --tracking_;
+        tracked_.clear();
+        std::shared_ptr<Window> still = weak.lock();
+        if (ScreenWindow* shown = still ? windowOf(*still) : nullptr) {
+            if (pressed) shown->followCursor(shown->pointer());
+            shown->fieldEditor().follow();
+        }
+        validateMenus();
+    };
+    if (!press_.usable() || press_.inside() || press_.running()) {
+        // Within a press's own work (or without a stack): the loop runs the run loop nested.
+        work();
+        ended();
+        return;
+    }
+    pressEnded_ = std::move(ended);
+    switchToPress([&] { press_.start(std::move(work)); });
+}
+
+void GtkScreenPresenter::resumePress() {
+    if (!press_.waiting() || press_.inside()) return;
+    RunLoop::main().cancelPrevious(&pressWait_);
+    switchToPress([this] { press_.resume(); });
+}
+
+void GtkScreenPresenter::switchToPress(const std::function<void()>& go) {
+    pressDepth_ = g_main_depth();
+    try {
+        go();
+    } catch (...) {
+        if (pressEnded_) std::exchange(pressEnded_, nullptr)();
+        throw;
+    }
+    if (!press_.running() && pressEnded_) std::exchange(pressEnded_, nullptr)();
+}
+
+void GtkScreenPresenter::waitForTrackedEvent(std::chrono::steady_clock::duration timeout) {
+    // The press's own stack holding no dispatch of GLib's: hand back to the
+    // run loop that delivers the events instead of running it nested.
+    if (!press_.inside() || g_main_depth() != pressDepth_) {
+        RunLoop::main().runOnce(timeout);
+        return;
+    }
+    RunLoop::main().performAfterDelay([this] { resumePress(); }, timeout, &pressWait_);
+    press_.suspend();
 }
 
 void GtkScreenPresenter::pointerLeft(ScreenWindow& window) {

@@ -15,6 +15,7 @@
 #include "platform/Screen/GLibPollSource.h"
 #include "platform/Screen/ScreenClipboard.h"
 #include "platform/Screen/ScreenEvents.h"
+#include "platform/Screen/ScreenPressFiber.h"
 #include "platform/Screen/ScreenPresenter.h"
 #include "platform/UI/Presenter.h"
 
@@ -82,8 +83,10 @@ public:
     void pointerLeft(ScreenWindow& window);
     void resized(ScreenWindow& window);
     void becameActive(ScreenWindow& window);
-    // Whether a view's tracking loop takes the events (a press under way).
-    bool tracking() const { return tracking_ > 0; }
+    // Whether events wait for a tracking loop that has not taken them yet.
+    bool trackedEventsWait() const { return tracking_ > 0 && !tracked_.empty(); }
+    // Whether a press's tracking loop waits on its own stack for its next event.
+    bool pressWaits() const { return press_.waiting(); }
     // The next event of the press under way, for a view's tracking loop.
     bool nextTrackedEvent(std::chrono::steady_clock::duration timeout, std::optional<Event>& event) override;
     // Runs the main run loop until `done` or the window it waits on goes.
@@ -126,6 +129,15 @@ private:
     // that takes it and the scrolls after it), and what such a gesture hears.
     void deliverWheel(ScreenWindow& window, View& content, const Event& event);
     static bool takenByWheelGesture(EventType type);
+    // The press's work (a view's tracking loop may run in it) on the press's
+    // own stack; once it has ended, the window's cursor (after a press),
+    // field and the menus follow.
+    void trackPress(std::function<void()> work, const std::shared_ptr<Window>& model, bool pressed);
+    // The press waiting for its next event runs on (an event came, or its wait ran out).
+    void resumePress();
+    void switchToPress(const std::function<void()>& go);
+    // A tracking loop's wait of at most `timeout` for the press's next event.
+    void waitForTrackedEvent(std::chrono::steady_clock::duration timeout);
     // The models' screens kept as the display's monitors (GtkScreenPresenter+Screens.cpp).
     void watchScreens();
     void stopWatchingScreens();
@@ -167,6 +179,10 @@ private:
     // While a press is delivered its tracking loop takes the events that follow.
     int tracking_ = 0;
     std::deque<Event> tracked_;
+    ScreenPressFiber press_;
+    std::function<void()> pressEnded_;  // what follows the press on its stack
+    int pressDepth_ = 0;                // GLib's dispatch depth where the press was last switched to
+    char pressWait_ = 0;                // the token of the wait's deferred call
     bool buttonDown_ = false;
     GraphicsPoint lastLocation_;
     // A view follows a wheel gesture: it ends once the wheel has rested this long.

@@ -109,6 +109,11 @@ void ScreenFrameLog::inputArrived() {
 
 void ScreenFrameLog::inputHeld() { inputHeld_ = unclaimedInput_ != 0; }
 
+void ScreenFrameLog::inputTaken() {
+    unclaimedInput_ = 0;
+    inputHeld_ = false;
+}
+
 void ScreenFrameLog::redrawRequested() {
     if (!unclaimedInput_) return;
     if (!frameInput_ || unclaimedInput_ < frameInput_) frameInput_ = unclaimedInput_;

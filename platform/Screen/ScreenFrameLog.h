@@ -5,7 +5,8 @@
 //   draw_us=<drawing the views into the image and making its texture> input_us=<input to frame, or -> rects=<n>
 // where the input time runs from the earliest input event that asked for a
 // redraw (an event followed by a redraw request before the next frame, or
-// the one after it for an event a press's tracking loop takes) to
+// the one after it for an event that waits for a press's tracking loop
+// running the run loop nested) to
 // the end of the frame clock's paint, the frame handed to the display. A key
 // pressed in the window always asks for a frame (a field over the canvas
 // shows it); a frame without a drawing of the canvas logs draw_us=-.
@@ -48,10 +49,14 @@ public:
     // The window's surface is shown: its frame clock says when frames are done.
     void watch(GdkFrameClock* clock);
     void inputArrived();
-    // The input that just arrived waits for a view's tracking loop, which
-    // takes it once the frame under way is painted: it is still unclaimed
-    // after that frame.
+    // The input that just arrived waits for a view's tracking loop running
+    // the run loop nested, which takes it once the frame under way is
+    // painted: it is still unclaimed after that frame.
     void inputHeld();
+    // The input that just arrived was taken by a tracking loop that waits
+    // for the next one without having asked for a redraw (a press before
+    // the move that draws): it asked for nothing, and lapses now.
+    void inputTaken();
     void redrawRequested();
     void drew(std::int64_t microseconds, int rects);
     void widgetPlaced(const char* kind, int id, bool shown, const GraphicsRect& inCanvas);

@@ -389,8 +389,12 @@ bool ScreenWindow::canvasEvent(GdkEvent* event) {
     if (gdk_event_get_event_type(event) == GDK_BUTTON_PRESS) gtk_widget_grab_focus(canvas_);
     if (frameLog_) frameLog_->inputArrived();
     const bool taken = presenter_.deliver(*this, event, {cx, cy}, gtk_widget_get_height(canvas_));
-    // A press's tracking loop takes the event after the frame under way.
-    if (frameLog_ && presenter_.tracking()) frameLog_->inputHeld();
+    if (frameLog_) {
+        // A press's tracking loop running nested takes the event after the
+        // frame under way; one waiting on its own stack has taken it already.
+        if (presenter_.trackedEventsWait()) frameLog_->inputHeld();
+        else if (presenter_.pressWaits()) frameLog_->inputTaken();
+    }
     return taken;
 }
 

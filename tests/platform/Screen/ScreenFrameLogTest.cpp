@@ -1,12 +1,15 @@
 // Which frames the frame log times from an input: the frame that answers
 // it, also when a press's tracking loop takes the input only after the
-// frame under way.
+// frame under way; a press a waiting loop took without a frame lapses.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 #include <unistd.h>
 
@@ -25,11 +28,21 @@ std::vector<std::string> inputsOf(const std::filesystem::path& path) {
     return inputs;
 }
 
-TEST(ScreenFrameLog, AFrameIsTimedFromTheInputItAnswers) {
+// The input fields of the frames a log logs while `frames` works it.
+std::vector<std::string> inputsLogged(const std::string& name, const std::function<void(platform::ScreenFrameLog&)>& frames) {
     const std::filesystem::path path =
-        std::filesystem::temp_directory_path() / ("frame-log-" + std::to_string(getpid()) + ".txt");
+        std::filesystem::temp_directory_path() / (name + "-" + std::to_string(getpid()) + ".txt");
     {
         platform::ScreenFrameLog log(path.string());
+        frames(log);
+    }
+    std::vector<std::string> inputs = inputsOf(path);
+    std::filesystem::remove(path);
+    return inputs;
+}
+
+TEST(ScreenFrameLog, AFrameIsTimedFromTheInputItAnswers) {
+    const std::vector<std::string> inputs = inputsLogged("frame-log", [](platform::ScreenFrameLog& log) {
         // An input that asks for a redraw before the frame.
         log.inputArrived();
         log.redrawRequested();
@@ -51,15 +64,30 @@ TEST(ScreenFrameLog, AFrameIsTimedFromTheInputItAnswers) {
         log.redrawRequested();
         log.drew(500, 1);
         log.framePainted();
-    }
-    const std::vector<std::string> inputs = inputsOf(path);
-    std::filesystem::remove(path);
+    });
     ASSERT_EQ(inputs.size(), 5u);
     EXPECT_NE(inputs[0], "-");
     EXPECT_EQ(inputs[1], "-");
     EXPECT_NE(inputs[2], "-") << "the tracking loop's frame";
     EXPECT_EQ(inputs[3], "-");
     EXPECT_EQ(inputs[4], "-");
+}
+
+// A press that a tracking loop took without asking for a frame does not
+// time the frame of the move after it.
+TEST(ScreenFrameLog, APressTakenByAWaitingLoopLapsesBeforeTheMoveThatDraws) {
+    const std::vector<std::string> inputs = inputsLogged("frame-log-press", [](platform::ScreenFrameLog& log) {
+        log.inputArrived();
+        log.inputTaken();
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        log.inputArrived();
+        log.redrawRequested();
+        log.drew(100, 1);
+        log.framePainted();
+    });
+    ASSERT_EQ(inputs.size(), 1u);
+    ASSERT_NE(inputs[0], "-");
+    EXPECT_LT(std::stoll(inputs[0]), 30000) << "timed from the move, not the press";
 }
 
 }  // namespace ScreenFrameLogTest
