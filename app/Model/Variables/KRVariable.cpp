@@ -330,6 +330,8 @@ void KRVariable::performAction(const std::string& action, platform::ActionSender
         lockVariable();
     } else if (action == "unlockVariable:") {
         unlockVariable();
+    } else if (action == "toggleLock:") {
+        toggleLock();
     } else if (action == "addNote:") {
         addNote();
     }

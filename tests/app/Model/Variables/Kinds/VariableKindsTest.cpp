@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/Model/Variables/Kinds/KRFontStyle.h"
+#include "app/Settings/InputControllers/KRColorWell.h"
 #include "app/Model/Variables/Kinds/KRParameterValue.h"
 #include "app/Model/Variables/Kinds/KRVariableCollapserOpen.h"
 #include "app/Model/Variables/Kinds/KRVariableTextBlock.h"
@@ -142,4 +143,46 @@ TEST_F(VariableFixture, LockedFontStylesRefuseChanges) {
     style->fontChanged("Liberation Serif", 14);
     EXPECT_EQ(style->fontName(), "Helvetica");
     EXPECT_EQ(KRFloatingAlert::text(), "Locked");
+}
+
+// The font style's row: a size typed in its field and a colour picked in
+// its well are each one undo step and saved; what is no size is refused,
+// and a locked style takes neither.
+TEST_F(VariableFixture, TheFontStylesRowChangesSizeAndColourWithOneUndoStepEach) {
+    auto style = doc.add(KRFontStyle::createFontStyleFor(&doc), "f");
+    style->containingListView();
+    ASSERT_TRUE(style->sizeField() && style->colorWell());
+    EXPECT_EQ(style->sizeField()->stringValue(), "12");
+    style->sizeField()->enter("18");
+    EXPECT_EQ(style->fontSize(), 18);
+    EXPECT_EQ(style->fontSample()->stringValue(), "Helvetica - 18 pts");
+    EXPECT_EQ(style->propertyList(platform::PropertyList()).get("Font Size")->asReal(), 18);
+    EXPECT_EQ(doc.undo.undoCount(), 1u);
+    for (const char* refused : {"", "big", "-3", "0", "12pt"}) {
+        style->sizeField()->enter(refused);
+        EXPECT_EQ(style->fontSize(), 18) << refused;
+        EXPECT_EQ(style->sizeField()->stringValue(), "18") << "shown as it was after " << refused;
+    }
+    EXPECT_EQ(doc.undo.undoCount(), 1u);
+
+    style->colorWell()->setColorByUser(VQColor::rgb(0, 0.5, 1));
+    const platform::PropertyList saved = style->propertyList(platform::PropertyList());
+    ASSERT_TRUE(saved.get("Color") && saved.get("Color")->get("Color"));
+    EXPECT_EQ(VQColor::fromPropertyList(*saved.get("Color")->get("Color")), VQColor::rgb(0, 0.5, 1));
+    EXPECT_EQ(doc.undo.undoCount(), 2u);
+    doc.undo.undo();
+    EXPECT_EQ(VQColor::fromPropertyList(*style->colorPropertyList().get("Color")), VQColor::grey(0));
+    EXPECT_EQ(style->colorWell()->color(), VQColor::grey(0)) << "the well shows the colour undone";
+    doc.undo.undo();
+    EXPECT_EQ(style->fontSize(), 12);
+    EXPECT_EQ(style->sizeField()->stringValue(), "12");
+
+    style->setLocked(true);
+    KRFloatingAlert::removeAlert();
+    style->sizeField()->enter("20");
+    EXPECT_EQ(style->fontSize(), 12);
+    EXPECT_EQ(KRFloatingAlert::text(), "Locked");
+    style->colorWell()->setColorByUser(VQColor::rgb(1, 0, 0));
+    EXPECT_EQ(VQColor::fromPropertyList(*style->colorPropertyList().get("Color")), VQColor::grey(0));
+    EXPECT_EQ(style->colorWell()->color(), VQColor::grey(0));
 }
