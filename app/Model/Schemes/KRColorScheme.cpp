@@ -252,12 +252,13 @@ std::vector<KRVariable::RowLine> KRColorScheme::rowLines() {
         auto well = std::make_shared<KRColorWell>();
         line->connectColorWell(well);
         lines.push_back({KRSchemeRowControls::lineName(line->titleValue(), ++number),
-                         KRSchemeRowControls::ruleControls(*line, well, 30)});
+                         KRSchemeRowControls::ruleControls(*line, well, 24)});
     }
     lines.push_back({"Opacity", KRSchemeRowControls::settingField(*transparencySlider_)});
     // The palettes' pull-down: its first item is its title.
     auto palettes = std::make_shared<platform::PopUpButton>();
     palettes->addItemWithTitle("Palettes", 0);
+    palettes->selectItemAtIndex(0);
     colorSchemePicker().setPresets(palettes);
     lines.push_back({"Palette", palettes});
     return lines;

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr double kGap = 4, kKindWidth = 58, kHeight = 20;
+constexpr double kGap = 4, kKindWidth = 66, kHeight = 20;
 constexpr unsigned kFixed = platform::AutoresizingMask::kMaxXMargin;
 constexpr unsigned kStretched = platform::AutoresizingMask::kWidthSizable;
 

@@ -56,6 +56,11 @@ void KRFontStyle::show() {
     if (sizeField_) sizeField_->setStringValue(VQNumberFormatter::createWithSignificantDigits(6)->convertNumber(fontSize_));
     if (const platform::PropertyList* color = color_.get("Color"); colorWell_ && color)
         colorWell_->setColor(VQColor::fromPropertyList(*color));
+    // Drawn again as they are now.
+    for (platform::View* shown : {static_cast<platform::View*>(fontSample_.get()),
+                                  static_cast<platform::View*>(sizeField_.get()),
+                                  static_cast<platform::View*>(colorWell_.get())})
+        if (shown) shown->setNeedsDisplay();
 }
 
 bool KRFontStyle::refuseChange() {
