@@ -36,7 +36,9 @@ import numpy as np
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from display import Display  # noqa: E402
 import screens  # noqa: E402
+from rows_road import dark_ink, red_ink  # noqa: E402
 from screens import check, log_faults, shot, shot_until  # noqa: E402
+from tour import changed_box_in  # noqa: E402
 
 PROGRAM = screens.road_arguments()
 CSV = os.path.join(os.getcwd(), "examples", "measurements.csv")
@@ -72,17 +74,6 @@ def centre(box):
     return (box[0] + box[2]) // 2, (box[1] + box[3]) // 2
 
 
-def dark_ink(image, box):
-    x0, y0, x1, y1 = box
-    return int((image[y0:y1, x0:x1].sum(axis=2) < 3 * 150).sum())
-
-
-def red_ink(image, box):
-    x0, y0, x1, y1 = box
-    p = image[y0:y1, x0:x1]
-    return int(((p[:, :, 0] > 170) & (p[:, :, 1] < 90) & (p[:, :, 2] < 90)).sum())
-
-
 def black_area(image, box):
     x0, y0, x1, y1 = box
     return int((image[y0:y1, x0:x1] < 40).all(axis=2).sum())
@@ -93,30 +84,25 @@ def differs(a, b, box):
     return int((np.abs(a[y0:y1, x0:x1] - b[y0:y1, x0:x1]).sum(axis=2) > 60).sum())
 
 
-def definitions_pane(display):
-    """The left panel's lower half, where the definitions list lies."""
+def new_document(display, name):
+    """The CSV's document: the left panel's lower half, where the
+    definitions list lies, and its screenshot while the list is empty."""
+    display.start([PROGRAM, CSV], cwd=display.folder)
     _, _, _, h = display.geometry(display.wait_window("Untitled"))
+    display.settle(2.0)
     top = 115
-    return 0, top + (h - top) // 2, 250, h
+    empty, _ = shot(display, name)
+    return (0, top + (h - top) // 2, 250, h), empty
 
 
 def added_row(display, before, pane, name, menu_row):
     """Chooses the Data menu's row; the box of what it drew in the pane: the new row."""
     screens.choose(display, "Data", menu_row, settle=0.5)
-    image = shot_until(display, name, lambda i: changed_in(before, i, pane) is not None, 10)
-    box = changed_in(before, image, pane)
+    image = shot_until(display, name, lambda i: changed_box_in(before, i, pane) is not None, 10)
+    box = changed_box_in(before, image, pane)
     check(box is not None, f"Data menu row {menu_row} added no row to the definitions list")
     # The row's own box: its left edge at the pane's, its top where the change begins.
     return image, (pane[0] + 2, box[1], pane[0] + 250, box[3])
-
-
-def changed_in(before, after, area):
-    x0, y0, x1, y1 = area
-    d = (np.abs(before[y0:y1, x0:x1] - after[y0:y1, x0:x1]).sum(axis=2) > 30)
-    rows, cols = np.where(d.any(axis=1))[0], np.where(d.any(axis=0))[0]
-    if len(rows) == 0:
-        return None
-    return x0 + cols[0], y0 + rows[0], x0 + cols[-1] + 1, y0 + rows[-1] + 1
 
 
 def saved_content(path):
@@ -142,11 +128,7 @@ def the_one(variables, test, what):
 # ---- a number ------------------------------------------------------------------------------
 
 def number_row(display):
-    display.start([PROGRAM, CSV], cwd=display.folder)
-    display.wait_window("Untitled")
-    display.settle(2.0)
-    pane = definitions_pane(display)
-    empty, _ = shot(display, "v00-empty")
+    pane, empty = new_document(display, "v00-empty")
     added, row = added_row(display, empty, pane, "v01-number-added", NUMBER_ROW)
     print(f"the number's row at {row}")
     check(red_ink(added, part(row, DOT)) > 10, "a variable without a name shows no red dot")
@@ -221,11 +203,7 @@ def number_row(display):
 # ---- a colour scheme and a font style ------------------------------------------------------
 
 def scheme_and_font_rows(display):
-    display.start([PROGRAM, CSV], cwd=display.folder)
-    display.wait_window("Untitled")
-    display.settle(2.0)
-    pane = definitions_pane(display)
-    empty, _ = shot(display, "v20-empty")
+    pane, empty = new_document(display, "v20-empty")
     with_scheme, scheme = added_row(display, empty, pane, "v21-scheme-added", SCHEME_ROW)
     _, font = added_row(display, with_scheme, pane, "v22-font-added", FONT_ROW)
     # The scheme's row ends where the font style's begins.
