@@ -17,12 +17,12 @@
 #include "shared/Support/DragSupport/VQDragView.h"
 #include "platform/Text/AsciiCase.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
+#include "shared/Support/Misc/VQHelpSite.h"
 
 namespace {
 void bareReport() { VQMessageCenter::addMessage(std::nullopt); }
 
 constexpr double kNoteSpace = 30;
-constexpr const char* kHelpAddress = "https://help.ambrel.app/kb/";
 constexpr unsigned kTop = platform::AutoresizingMask::kMinYMargin;
 constexpr unsigned kTopRight = platform::AutoresizingMask::kMinYMargin | platform::AutoresizingMask::kMinXMargin;
 // The parts at the top line's right, from the right edge (less the note's
@@ -143,10 +143,10 @@ void KRVariable::connectRowParts() {
         row_->lock->setTarget(this);
         row_->lock->setAction("toggleLock:");
     }
-    if (auto* gear = dynamic_cast<KRGearButton*>(row_->gear.get())) {
+    if (row_->gear) {
         auto menus = std::make_shared<GearMenus>();
         menus->variable = this;
-        gear->setDelegate(menus);
+        row_->gear->setDelegate(menus);
         row_->gearMenus = menus;
     }
 }
@@ -445,7 +445,7 @@ void KRVariable::addClientSupplierMenus(platform::Menu& menu) {
 std::string KRVariable::helpPage() const {
     std::string kind = type();
     for (char& c : kind) c = c == ' ' ? '-' : platform::asciiLower(c);
-    return std::string(kHelpAddress) + "variable-" + kind;
+    return VQHelpSite::knowledgeBaseAddress("variable-" + kind);
 }
 
 int64_t KRVariable::trackedOrder() {

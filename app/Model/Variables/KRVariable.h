@@ -32,6 +32,8 @@
 #include "platform/UI/TextField.h"
 #include "shared/Support/DragSupport/VQDraggableEntry.h"
 
+class KRGearButton;
+class KRGearButtonDelegate;
 class KRVariableEntry;
 
 class KRVariable : public KRVariableLink,
@@ -177,8 +179,8 @@ public:
         std::shared_ptr<platform::View> view;
         std::shared_ptr<platform::View> picture, dot;
         std::shared_ptr<platform::Button> lock;
-        std::shared_ptr<platform::Button> gear;
-        std::shared_ptr<void> gearMenus;  // what the gear asks for its menu
+        std::shared_ptr<KRGearButton> gear;
+        std::shared_ptr<KRGearButtonDelegate> gearMenus;  // what the gear asks for its menu
         // The names and controls of the lines below the top line.
         std::vector<std::shared_ptr<platform::View>> lineViews;
         bool hasDisclosure = false;

@@ -224,7 +224,7 @@ TEST_F(VariableFixture, TheRowsLockAndTheGearsItemLockAndUnlockWithOneUndoStep) 
     EXPECT_EQ(lock.state(), platform::Button::kOff);
 
     // The gear pops up the variable's menu; its lock item is the same step.
-    auto* gear = dynamic_cast<KRGearButton*>(v->row()->gear.get());
+    KRGearButton* gear = v->row()->gear.get();
     ASSERT_TRUE(gear && gear->delegate());
     std::shared_ptr<platform::Menu> menu = gear->delegate()->gearMenuFor(*gear);
     ASSERT_TRUE(menu);
