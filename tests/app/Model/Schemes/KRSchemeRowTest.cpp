@@ -68,19 +68,30 @@ std::array<double, 4> rgba(const VQColor& color) {
     return c;
 }
 
+// A document whose variable list holds the schemes made (so that their
+// own steps, the lock's, find them again).
+class SchemeDocument : public app_test::TestDocument {
+public:
+    std::vector<KRVariableLink*> definedObjects() override {
+        std::vector<KRVariableLink*> out;
+        for (const auto& v : made) out.push_back(v.get());
+        return out;
+    }
+    std::vector<std::shared_ptr<KRVariable>> made;
+};
+
 class SchemeRowFixture : public ::testing::Test {
 protected:
     void TearDown() override {
         doc.undo.removeAllActions();
-        for (const auto& v : made) v->setDocument(nullptr);
+        for (const auto& v : doc.made) v->setDocument(nullptr);
     }
     template <class T>
     std::shared_ptr<T> keep(std::shared_ptr<T> variable) {
-        made.push_back(variable);
+        doc.made.push_back(variable);
         return variable;
     }
-    app_test::TestDocument doc;
-    std::vector<std::shared_ptr<KRVariable>> made;
+    SchemeDocument doc;
 };
 
 TEST_F(SchemeRowFixture, AColourSchemesRowShowsALinePerRuleTheOpacityAndThePalettes) {
@@ -148,10 +159,17 @@ TEST_F(SchemeRowFixture, AColourSchemesControlsChangeTheSchemeWithOneUndoStepEac
     EXPECT_EQ(line->kind(), 1);
     EXPECT_EQ(kind->selectedTag(), 1) << "the pop-up shows the kind undone";
 
-    // Locked, the rule's kind stays.
-    scheme->setLocked(true);
+    // Locked by the row's lock (one step), the rule's kind stays.
+    const size_t steps = doc.undo.undoCount();
+    scheme->row()->lock->click();
+    EXPECT_TRUE(scheme->isLocked());
+    EXPECT_EQ(doc.undo.undoCount(), steps + 1);
     kind->userSelects(pattern);
     EXPECT_EQ(line->kind(), 1);
+    EXPECT_EQ(kind->selectedTag(), 1) << "the pop-up shows the kind kept";
+    doc.undo.undo();
+    EXPECT_FALSE(scheme->isLocked());
+    EXPECT_EQ(scheme->row()->lock->state(), platform::Button::kOff);
 }
 
 TEST_F(SchemeRowFixture, AMarkerSchemesRowShowsEachRulesMarkerAndChangesIt) {
