@@ -23,7 +23,9 @@ with the mouse shows the pattern field ("*") in place of the value's, and
 the saved document holds the rule's kind 6; the size field clicked and
 "18" typed, the font line shows the new size and the saved document holds
 the style at 18 points; Ctrl+Z twice shows both as they were, and saved,
-the document holds kind 1 and 12 points again.
+the document holds kind 1 and 12 points again. Data › Add Marker Scheme
+adds a row whose rule shows its marker pop-up ("Circle") and its kind
+pop-up; "Solid Circle" picked in the first with the mouse is saved.
 
     variables_road.py AMBREL [SHOTS_FOLDER]"""
 import os
@@ -43,7 +45,7 @@ from tour import changed_box_in  # noqa: E402
 PROGRAM = screens.road_arguments()
 CSV = os.path.join(os.getcwd(), "examples", "measurements.csv")
 # The Data menu's rows (from 0) of the variables it adds.
-NUMBER_ROW, SCHEME_ROW, FONT_ROW = 8, 13, 15
+NUMBER_ROW, SCHEME_ROW, MARKERS_ROW, FONT_ROW = 8, 13, 14, 15
 # A row's parts, in points from its left edge and down from its top: the
 # name field, the red dot, the lock and the gear on the top line (28 high),
 # then lines 24 high whose controls begin 90 points in.
@@ -258,6 +260,24 @@ def scheme_and_font_rows(display):
     check(lines[0].get("Type") == 1, f"after Ctrl+Z the saved rule is {lines}")
     style = the_one(saved, lambda v: "Font Size" in v, "font styles")
     check(style.get("Font Size") == 12, f"after Ctrl+Z the saved font style is {style}")
+
+    # A marker scheme below them: its rule's marker pop-up shows the circle;
+    # "Solid Circle" picked with the mouse is saved.
+    before, _ = shot(display, "v28-before-markers")
+    _, markers = added_row(display, before, pane, "v28-markers-added", MARKERS_ROW)
+    # Added after the font style (the row selected); the rows above it may
+    # change too (a control there loses the keyboard focus).
+    markers = (markers[0], font[3], markers[2], markers[3])
+    print(f"the marker scheme's row at {markers}")
+    marker = control(markers, 0)
+    image, _ = shot(display, "v29-markers")
+    check(dark_ink(image, marker) > 20, "the marker pop-up shows no title")
+    check(dark_ink(image, control(markers, 1, CONTROL_X, CONTROL_X + 66)) > 20,
+          "the marker rule's kind pop-up shows no title")
+    screens.pick_from_pop_up(display, "v30-marker-pop-up", centre(marker), 2)
+    shot_until(display, "v31-solid-circle", lambda i: differs(image, i, marker) > 10, 10)
+    saved = the_one(saved_again(display, path), lambda v: "Markers" in v, "marker schemes")["Markers"]
+    check(saved and saved[0].get("Marker") == 3, f"the saved marker rule is {saved}, not a solid circle (3)")
     faults = log_faults(display.program_log())
     check(not faults, "the program logged faults:\n" + "\n".join(faults))
     display.key("ctrl+q")
