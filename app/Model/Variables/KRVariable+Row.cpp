@@ -131,6 +131,11 @@ void KRVariable::containingView() {
     connectRowParts();
     row_->disclosureOpen = viewIsOpen_;
     showLockIcon(thisVariableIsLocked_);
+    // A group's markers hold nothing to lock and offer no menu.
+    if (collapserType() != 0) {
+        lock->setHidden(true);
+        gear->setHidden(true);
+    }
     if (commentForComputation_ && !commentForComputation_->empty() && !commentButton_) createNoteButton();
     placeTopLine();
     updateDotView();
@@ -184,8 +189,8 @@ void KRVariable::placeRowLines() {
     // Below the top line (whose parts keep to the top), a line for each of
     // the kind's controls with its name.
     platform::View& row = *row_->view;
-    const double width = row.width() - emptySpaceOnRight_;
-    row.setFrameSize(row.width(), kRowHeight + kLineHeight * static_cast<double>(lines.size()));
+    const double width = row.width();
+    row.setFrameSize(width, kRowHeight + kLineHeight * static_cast<double>(lines.size()));
     double y = row.height() - kRowHeight;
     for (const RowLine& line : lines) {
         y -= kLineHeight;

@@ -4,6 +4,7 @@
 
 #include "app/Model/Variables/Kinds/KRFontStyle.h"
 #include "app/Settings/InputControllers/KRColorWell.h"
+#include "app/Settings/InputControllers/KRGearButton.h"
 #include "app/Model/Variables/Kinds/KRParameterValue.h"
 #include "app/Model/Variables/Kinds/KRVariableCollapserOpen.h"
 #include "app/Model/Variables/Kinds/KRVariableTextBlock.h"
@@ -185,4 +186,21 @@ TEST_F(VariableFixture, TheFontStylesRowChangesSizeAndColourWithOneUndoStepEach)
     style->colorWell()->setColorByUser(VQColor::rgb(1, 0, 0));
     EXPECT_EQ(VQColor::fromPropertyList(*style->colorPropertyList().get("Color")), VQColor::grey(0));
     EXPECT_EQ(style->colorWell()->color(), VQColor::grey(0));
+}
+
+// A group's start shows its triangle at the row's left, and neither lock
+// nor gear (a group holds nothing to lock, its menu is empty); the triangle
+// pressed closes the group.
+TEST_F(VariableFixture, AGroupsRowShowsItsTriangleAndNoLockNorGear) {
+    auto start = doc.add(KRVariableCollapserOpen::createEmptyFor(&doc), "g");
+    const std::shared_ptr<platform::View> row = start->containingListView();
+    ASSERT_TRUE(start->disclosureButton());
+    EXPECT_EQ(start->disclosureButton()->superview(), row.get());
+    EXPECT_LT(start->disclosureButton()->frame().x + start->disclosureButton()->frame().width,
+              start->nameField()->frame().x);
+    EXPECT_GE(start->disclosureButton()->frame().y, row->height() - KRVariable::kRowHeight);
+    EXPECT_TRUE(start->row()->lock->isHidden());
+    EXPECT_TRUE(start->row()->gear->isHidden());
+    start->disclosureButton()->click();
+    EXPECT_FALSE(start->isOpen());
 }
