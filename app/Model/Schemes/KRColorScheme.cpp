@@ -3,8 +3,11 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/Settings/InputControllers/KRColorWell.h"
 #include "app/Settings/InputControllers/KRNumberInputController.h"
 #include "app/Model/Schemes/KRColorSchemeColors.h"
+#include "app/Model/Schemes/KRSchemeRowControls.h"
+#include "platform/UI/PopUpButton.h"
 #include "platform/Undo/UndoManager.h"
 #include "shared/Support/Misc/Container/VQFloatArrayContainer.h"
 #include "shared/Support/Misc/Container/VQIntArrayContainer.h"
@@ -238,4 +241,30 @@ void KRColorScheme::recordUndoFor(KRDependencyBase& target, const std::string& o
 bool KRColorScheme::canRemoveEntriesFromController(const std::vector<VQEntryPtr>& entries,
                                                    VQDraggableViewsController& controller) {
     return !isLocked() && KRLineListOwner::canRemoveEntriesFromController(entries, controller);
+}
+
+// ---- the row ----
+
+std::vector<KRVariable::RowLine> KRColorScheme::rowLines() {
+    std::vector<RowLine> lines;
+    int number = 0;
+    for (const KRColorSchemeSingleLine::Ptr& line : allLines()) {
+        auto well = std::make_shared<KRColorWell>();
+        line->connectColorWell(well);
+        lines.push_back({KRSchemeRowControls::lineName(line->titleValue(), ++number),
+                         KRSchemeRowControls::ruleControls(*line, well, 24)});
+    }
+    lines.push_back({"Opacity", KRSchemeRowControls::settingField(*transparencySlider_)});
+    // The palettes' pull-down: its first item is its title.
+    auto palettes = std::make_shared<platform::PopUpButton>();
+    palettes->addItemWithTitle("Palettes", 0);
+    palettes->selectItemAtIndex(0);
+    colorSchemePicker().setPresets(palettes);
+    lines.push_back({"Palette", palettes});
+    return lines;
+}
+
+void KRColorScheme::adjustView() {
+    KRLineListOwner::adjustView();
+    placeRowLines();
 }

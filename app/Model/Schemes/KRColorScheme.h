@@ -136,6 +136,12 @@ public:
     bool canRemoveEntriesFromController(const std::vector<VQEntryPtr>& entries,
                                         VQDraggableViewsController& controller) override;
 
+    // ---- the row ----
+    // A line per rule (its colour well, kind and input), the opacity and the palettes.
+    std::vector<RowLine> rowLines() override;
+    // The rows' lines follow the rules.
+    void adjustView() override;
+
 protected:
     LinePtr newLine() override;
     void lineCountChanged(int64_t before, int64_t count) override;

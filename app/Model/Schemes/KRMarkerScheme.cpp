@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "app/Foundation/Utilities/Dependency/KRDocumentLink.h"
+#include "app/Model/Schemes/KRSchemeRowControls.h"
 #include "shared/Quartz/VQMarkerTypes.h"
 #include "shared/Support/Misc/Container/VQIntArrayContainer.h"
 
@@ -117,4 +118,22 @@ void KRMarkerScheme::fillFromPropertyList(const platform::PropertyList& value) {
     if (!value.isDictionary()) return;
     KRVariable::fillFromPropertyList(value);
     restoreLines(value.get("Markers"));
+}
+
+// ---- the row ----
+
+std::vector<KRVariable::RowLine> KRMarkerScheme::rowLines() {
+    std::vector<RowLine> lines;
+    int number = 0;
+    for (const KRMarkerSchemeSingleLine::Ptr& line : allLines()) {
+        lines.push_back({KRSchemeRowControls::lineName(line->titleValue(), ++number),
+                         KRSchemeRowControls::choicePopUp(line->pointStyle(), KRSchemeRowControls::markerMenu())});
+        lines.push_back({"  Matches", KRSchemeRowControls::ruleControls(*line, nullptr, 0)});
+    }
+    return lines;
+}
+
+void KRMarkerScheme::adjustView() {
+    KRLineListOwner::adjustView();
+    placeRowLines();
 }

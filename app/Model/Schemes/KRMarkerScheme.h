@@ -110,6 +110,12 @@ public:
     platform::PropertyList propertyList(const platform::PropertyList& context) override;
     void fillFromPropertyList(const platform::PropertyList& value) override;
 
+    // ---- the row ----
+    // Two lines per rule: its marker, and its kind with its input.
+    std::vector<RowLine> rowLines() override;
+    // The rows' lines follow the rules.
+    void adjustView() override;
+
 protected:
     LinePtr newLine() override;
 

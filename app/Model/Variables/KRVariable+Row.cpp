@@ -8,6 +8,7 @@
 
 #include "app/Model/Variables/KRVariable.h"
 #include "app/Foundation/Views/KRFloatingAlert.h"
+#include "app/Settings/InputControllers/KRGearButton.h"
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/ImageIO/BitmapImage.h"
 #include "platform/RunLoop/RunLoop.h"
@@ -16,14 +17,72 @@
 #include "shared/Support/DragSupport/VQDragView.h"
 #include "platform/Text/AsciiCase.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
+#include "shared/Support/Misc/VQHelpSite.h"
 
 namespace {
 void bareReport() { VQMessageCenter::addMessage(std::nullopt); }
 
 constexpr double kNoteSpace = 30;
-// As wide as the window's left pane shows a row.
-constexpr double kRowWidth = 250, kRowHeight = 28;
-constexpr const char* kHelpAddress = "https://help.ambrel.app/kb/";
+constexpr unsigned kTop = platform::AutoresizingMask::kMinYMargin;
+constexpr unsigned kTopRight = platform::AutoresizingMask::kMinYMargin | platform::AutoresizingMask::kMinXMargin;
+// The parts at the top line's right, from the right edge (less the note's
+// space): the gear, the lock, the dot; their widths; the name field's left.
+constexpr double kGearWidth = 18, kLockWidth = 14, kDotSide = 7, kGap = 4, kNameAt = 34;
+// Where the kind's controls start on their lines.
+constexpr double kControlAt = 90;
+
+// The padlock: its shackle closed and dark while locked, open and grey
+// while not; a press on it locks or unlocks the variable.
+class LockButton : public platform::Button {
+public:
+    void drawRect(platform::GraphicsContext& context, const platform::GraphicsRect&) override {
+        const bool locked = state() == kOn;
+        const platform::GraphicsRect b = bounds();
+        const double w = std::min(b.width, 12.0), x = b.x + (b.width - w) / 2, y = b.y + (b.height - 14) / 2;
+        const platform::GraphicsColor ink = locked ? platform::GraphicsColor{0.2, 0.2, 0.2, 1}
+                                                   : platform::GraphicsColor{0.55, 0.55, 0.55, 1};
+        context.setFillColor(ink);
+        context.fillRect({x, y, w, 7});
+        context.setStrokeColor(ink);
+        context.setLineWidth(1.6);
+        context.beginPath();
+        // The shackle's legs go up from the body; unlocked, the right one stays short.
+        const double left = x + 2.5, right = x + w - 2.5, top = y + 12.5;
+        context.moveTo(left, y + 7);
+        context.lineTo(left, top);
+        context.lineTo(right, top);
+        context.lineTo(right, locked ? y + 7 : y + 10.5);
+        context.strokePath();
+    }
+};
+
+// The red dot of an invalid variable; a press on it tells why.
+class DotView : public platform::View {
+public:
+    explicit DotView(KRVariable* owner) : owner_(owner) {}
+    void setOwner(KRVariable* owner) { owner_ = owner; }
+    void drawRect(platform::GraphicsContext& context, const platform::GraphicsRect&) override {
+        context.setFillColor({0.85, 0.1, 0.1, 1});
+        context.beginPath();
+        context.addEllipseInRect(bounds());
+        context.fillPath();
+    }
+    void mouseDown(const platform::Event&) override {
+        if (owner_) owner_->mouseDownInImageView();
+    }
+
+private:
+    KRVariable* owner_;
+};
+
+// The row's gear pops up its variable's gear menu; a row let go of its
+// variable pops up nothing.
+struct GearMenus : KRGearButtonDelegate {
+    std::shared_ptr<platform::Menu> gearMenuFor(KRGearButton&) override {
+        return variable ? variable->gearMenuFor() : nullptr;
+    }
+    KRVariable* variable = nullptr;
+};
 
 }  // namespace
 
@@ -37,53 +96,114 @@ void KRVariable::containingView() {
     if (row_) return;
     row_ = std::make_unique<Row>();
     // A row of the list, drawn with its border, that the user drags by its
-    // face: the kind's picture and the name field along its top.
+    // face: the kind's picture and the name field along its top, the dot,
+    // lock, gear (and note) at its right.
     auto row = std::make_shared<VQDragView>();
     row->setFrameSize(kRowWidth, kRowHeight);
     row->setBackgroundRole(platform::InterfaceColor::WindowBackground);
     row->setDrawBorder(true);
-    const unsigned top = platform::AutoresizingMask::kMinYMargin;
     auto picture = std::make_shared<VQDragImage>();
     picture->setFrame({14, kRowHeight - 22, 16, 16});
-    picture->setAutoresizingMask(top);
+    picture->setAutoresizingMask(kTop);
     picture->setImage(entryImage());
-    row->addSubview(picture);
     auto name = std::make_shared<platform::TextField>();
-    name->setFrame({34, kRowHeight - 23, 150, 18});
-    name->setAutoresizingMask(top);
-    row->addSubview(name);
+    name->setAutoresizingMask(kTop | platform::AutoresizingMask::kWidthSizable);
+    auto dot = std::make_shared<DotView>(this);
+    dot->setAutoresizingMask(kTopRight);
+    auto lock = std::make_shared<LockButton>();
+    lock->setBordered(false);
+    lock->setAutoresizingMask(kTopRight);
+    auto gear = std::make_shared<KRGearButton>();
+    gear->setImageName("Gear");
+    gear->setBordered(false);
+    gear->setAutoresizingMask(kTopRight);
+    for (const std::shared_ptr<platform::View>& part :
+         {std::static_pointer_cast<platform::View>(picture), std::static_pointer_cast<platform::View>(name),
+          std::static_pointer_cast<platform::View>(dot), std::static_pointer_cast<platform::View>(lock),
+          std::static_pointer_cast<platform::View>(gear)})
+        row->addSubview(part);
     row_->view = row;
+    row_->picture = picture;
+    row_->dot = dot;
+    row_->lock = lock;
+    row_->gear = gear;
     setNameFieldControl(name);
+    connectRowParts();
     row_->disclosureOpen = viewIsOpen_;
-    lockIconShown_ = thisVariableIsLocked_;
+    showLockIcon(thisVariableIsLocked_);
+    // A group's markers hold nothing to lock and offer no menu.
+    if (collapserType() != 0) {
+        lock->setHidden(true);
+        gear->setHidden(true);
+    }
     if (commentForComputation_ && !commentForComputation_->empty() && !commentButton_) createNoteButton();
+    placeTopLine();
     updateDotView();
+}
+
+void KRVariable::connectRowParts() {
+    if (!row_) return;
+    if (auto* dot = dynamic_cast<DotView*>(row_->dot.get())) dot->setOwner(this);
+    if (row_->lock) {
+        row_->lock->setTarget(this);
+        row_->lock->setAction("toggleLock:");
+    }
+    if (row_->gear) {
+        auto menus = std::make_shared<GearMenus>();
+        menus->variable = this;
+        row_->gear->setDelegate(menus);
+        row_->gearMenus = menus;
+    }
+}
+
+void KRVariable::placeTopLine() {
+    if (!row_) return;
+    platform::View& row = *row_->view;
+    const double top = row.height() - kRowHeight;
+    const double right = row.width() - emptySpaceOnRight_ - kGap;
+    const double gearAt = right - kGearWidth, lockAt = gearAt - kGap - kLockWidth;
+    const double dotAt = lockAt - kGap - kDotSide;
+    row_->gear->setFrame({gearAt, top + 5, kGearWidth, 18});
+    row_->lock->setFrame({lockAt, top + 5, kLockWidth, 18});
+    row_->dot->setFrame({dotAt, top + 10.5, kDotSide, kDotSide});
+    if (nameField_) nameField_->setFrame({kNameAt, top + 5, dotAt - kGap - kNameAt, 18});
+    if (commentButton_) {
+        commentButton_->setFrame({row.width() - kNoteSpace + 3, top + 5, 21, 18});
+        if (commentButton_->superview() != &row) row.addSubview(commentButton_);
+    }
 }
 
 std::shared_ptr<platform::View> KRVariable::containingListView() {
     containingView();
-    if (row_->linesPlaced) return row_->view;
+    if (!row_->linesPlaced) placeRowLines();
+    return row_->view;
+}
+
+void KRVariable::placeRowLines() {
+    if (!row_) return;
     row_->linesPlaced = true;
+    for (const auto& view : row_->lineViews) view->removeFromSuperview();
+    row_->lineViews.clear();
     std::vector<RowLine> lines = rowLines();
     std::erase_if(lines, [](const RowLine& line) { return !line.control; });
-    // Below the top line (the picture and the name, which keep to the top),
-    // a line for each of the kind's controls with its name.
-    constexpr double kLine = 24, kControlAt = 90;
+    // Below the top line (whose parts keep to the top), a line for each of
+    // the kind's controls with its name.
     platform::View& row = *row_->view;
     const double width = row.width();
-    row.setFrameSize(width, kRowHeight + kLine * static_cast<double>(lines.size()));
+    row.setFrameSize(width, kRowHeight + kLineHeight * static_cast<double>(lines.size()));
     double y = row.height() - kRowHeight;
     for (const RowLine& line : lines) {
-        y -= kLine;
+        y -= kLineHeight;
         auto label = std::make_shared<platform::TextField>();
         label->setEditable(false);
         label->setStringValue(line.name);
         label->setFrame({20, y + 2, kControlAt - 24, 20});
         line.control->setFrame({kControlAt, y + 2, width - kControlAt - 8, 20});
-        row.addSubview(label);
-        row.addSubview(line.control);
+        for (const std::shared_ptr<platform::View>& view : {std::static_pointer_cast<platform::View>(label), line.control}) {
+            row.addSubview(view);
+            row_->lineViews.push_back(view);
+        }
     }
-    return row_->view;
 }
 
 void KRVariable::setRowForTesting(bool withDisclosure) {
@@ -110,13 +230,17 @@ void KRVariable::moveUIFrom(KRDependencyBase* other) {
     if (from == this || !from->row_) return;
     row_ = std::move(from->row_);
     std::shared_ptr<platform::TextField> field = std::move(from->nameField_);
+    // The other's note button answers to it: it leaves the row.
+    if (from->commentButton_) from->commentButton_->removeFromSuperview();
     from->commentButton_.reset();
     from->dotShown_ = from->lockIconShown_ = false;
     from->emptySpaceOnRight_ = 0;
     setNameFieldControl(field);
+    connectRowParts();
     if (row_->hasDisclosure) row_->disclosureOpen = viewIsOpen_;
-    lockIconShown_ = thisVariableIsLocked_;
+    showLockIcon(thisVariableIsLocked_);
     if (commentForComputation_ && !commentForComputation_->empty() && !commentButton_) createNoteButton();
+    placeTopLine();
     updateDotView();
 }
 
@@ -127,6 +251,11 @@ void KRVariable::disconnectUI() {
         if (nameField_->delegate() == this) nameField_->setDelegate(nullptr);
     }
     if (commentButton_ && commentButton_->target() == this) commentButton_->setTarget(nullptr);
+    if (row_) {
+        if (row_->lock && row_->lock->target() == this) row_->lock->setTarget(nullptr);
+        if (auto* dot = dynamic_cast<DotView*>(row_->dot.get())) dot->setOwner(nullptr);
+        if (auto* menus = static_cast<GearMenus*>(row_->gearMenus.get())) menus->variable = nullptr;
+    }
     row_.reset();
     nameField_.reset();
     commentButton_.reset();
@@ -150,7 +279,10 @@ void KRVariable::setOpen(bool open) {
     if (row_ && row_->hasDisclosure && row_->disclosureOpen != open) row_->disclosureOpen = open;
 }
 
-void KRVariable::updateDotView() { dotShown_ = row_ && !isValid(); }
+void KRVariable::updateDotView() {
+    dotShown_ = row_ && !isValid();
+    if (row_ && row_->dot) row_->dot->setHidden(!dotShown_);
+}
 
 void KRVariable::mouseDownInImageView() {
     if (isValid()) return;
@@ -169,8 +301,11 @@ void KRVariable::lockVariable() {
         return;
     }
     thisVariableIsLocked_ = true;
-    insideUndoStream([&] { recordUndoWithSelectorArgument("setLockVariable:", platform::PropertyList::boolean(false)); });
-    lockIconShown_ = row_ != nullptr;
+    insideUndoStream([&] {
+        recordUndoWithSelectorArgument("setLockVariable:", platform::PropertyList::boolean(false));
+        setActionName("Lock Variable");
+    });
+    showLockIcon(true);
 }
 
 void KRVariable::unlockVariable() {
@@ -178,15 +313,30 @@ void KRVariable::unlockVariable() {
         bareReport();
         return;
     }
-    insideUndoStream([&] { recordUndoWithSelectorArgument("setLockVariable:", platform::PropertyList::boolean(true)); });
+    insideUndoStream([&] {
+        recordUndoWithSelectorArgument("setLockVariable:", platform::PropertyList::boolean(true));
+        setActionName("Unlock Variable");
+    });
     thisVariableIsLocked_ = false;
-    lockIconShown_ = false;
+    showLockIcon(false);
 }
 
 void KRVariable::setLockVariable(bool locked) {
     recordUndoWithSelectorArgument("setLockVariable:", platform::PropertyList::boolean(thisVariableIsLocked_));
     thisVariableIsLocked_ = locked;
-    lockIconShown_ = locked && row_;
+    showLockIcon(locked);
+}
+
+void KRVariable::toggleLock() {
+    if (thisVariableIsLocked_)
+        unlockVariable();
+    else
+        lockVariable();
+}
+
+void KRVariable::showLockIcon(bool shown) {
+    lockIconShown_ = shown && row_;
+    if (row_ && row_->lock) row_->lock->setState(lockIconShown_ ? platform::Button::kOn : platform::Button::kOff);
 }
 
 // ---- comment note ----------------------------------------------------------------------------
@@ -205,20 +355,31 @@ void KRVariable::createNoteButton() {
     commentButton_ = std::make_shared<platform::Button>();
     commentButton_->setFrameSize(21, 18);
     commentButton_->setTitle("MBCommentOff");
+    commentButton_->setImageName("MBCommentOff");
+    commentButton_->setBordered(false);
+    commentButton_->setAutoresizingMask(kTopRight);
     commentButton_->setTarget(this);
     commentButton_->setAction("toggleNodePopUp:");
+    placeTopLine();
+}
+
+void KRVariable::showNoteOpen(bool open) {
+    if (!commentButton_) return;
+    commentButton_->setTitle(open ? "MBCommentOn" : "MBCommentOff");
+    commentButton_->setImageName(open ? "MBCommentOn" : "MBCommentOff");
 }
 
 void KRVariable::toggleNodePopUp() {
-    if (MBCommentController::toggleForOwner(controllerForComment_, this, commentButton_.get()) && commentButton_)
-        commentButton_->setTitle("MBCommentOn");
+    showNoteOpen(MBCommentController::toggleForOwner(controllerForComment_, this, commentButton_.get()));
 }
 
 void KRVariable::removeNote() {
     commentForComputation_.reset();
     if (commentButton_ && commentButton_->target() == this) commentButton_->setTarget(nullptr);
+    if (commentButton_) commentButton_->removeFromSuperview();
     commentButton_.reset();
     emptySpaceOnRight_ = 0;
+    placeTopLine();
 }
 
 void KRVariable::setNewCommentString(const std::string& text) {
@@ -244,7 +405,7 @@ void KRVariable::commentWindowClosed() {
     // The window telling may go now: it uses nothing of itself afterwards.
     controllerForComment_.reset();
     if (commentForComputation_ && !commentForComputation_->empty()) {
-        if (commentButton_) commentButton_->setTitle("MBCommentOff");
+        showNoteOpen(false);
         return;
     }
     removeNote();
@@ -281,7 +442,7 @@ void KRVariable::addClientSupplierMenus(platform::Menu& menu) {
         note->setAction("addNote:");
         menu.addItem(note);
     }
-    auto help = platform::MenuItem::create("Help");
+    auto help = platform::MenuItem::createWithAction("Help", this, "showHelp:");
     help->setRepresentedObject(helpPage());
     menu.addItem(help);
 }
@@ -289,7 +450,7 @@ void KRVariable::addClientSupplierMenus(platform::Menu& menu) {
 std::string KRVariable::helpPage() const {
     std::string kind = type();
     for (char& c : kind) c = c == ' ' ? '-' : platform::asciiLower(c);
-    return std::string(kHelpAddress) + "variable-" + kind;
+    return VQHelpSite::knowledgeBaseAddress("variable-" + kind);
 }
 
 int64_t KRVariable::trackedOrder() {

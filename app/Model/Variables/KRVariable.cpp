@@ -4,6 +4,7 @@
 
 #include "app/Settings/InputControllers/KRVariableEntry.h"
 #include "app/Foundation/Views/KRFloatingAlert.h"
+#include "platform/Workspace/Workspace.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Support/Misc/VQSerialNumber.h"
 
@@ -330,8 +331,13 @@ void KRVariable::performAction(const std::string& action, platform::ActionSender
         lockVariable();
     } else if (action == "unlockVariable:") {
         unlockVariable();
+    } else if (action == "toggleLock:") {
+        toggleLock();
     } else if (action == "addNote:") {
         addNote();
+    } else if (action == "showHelp:") {
+        const std::string address = helpPage();
+        if (!platform::Workspace::openURL(address)) VQMessageCenter::addMessage("Could not open " + address);
     }
 }
 

@@ -9,8 +9,10 @@
 // through the document, where it is found again by its position in the list
 // (so undo still reaches it after its row was rebuilt).
 //
-// The row is a headless model: the name field, the icons (red dot, lock),
-// the note button and the gear menu, whose state the tests can read.
+// The row is laid out as a model: the kind's picture and the name field on
+// its top line with, at its right, the red dot of an invalid variable, the
+// lock, the gear and the note button; below them a line per control of the
+// kind. The tests read its parts as they are placed.
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -30,6 +32,8 @@
 #include "platform/UI/TextField.h"
 #include "shared/Support/DragSupport/VQDraggableEntry.h"
 
+class KRGearButton;
+class KRGearButtonDelegate;
 class KRVariableEntry;
 
 class KRVariable : public KRVariableLink,
@@ -169,6 +173,24 @@ public:
     // The controls the kind's row shows below the name, each with its name
     // (the kind makes them in containingView); none by default.
     virtual std::vector<RowLine> rowLines() { return {}; }
+    // The row's parts, while it exists. The lock is a button that locks and
+    // unlocks; the dot and the lock show the variable's state.
+    struct Row {
+        std::shared_ptr<platform::View> view;
+        std::shared_ptr<platform::View> picture, dot;
+        std::shared_ptr<platform::Button> lock;
+        std::shared_ptr<KRGearButton> gear;
+        std::shared_ptr<KRGearButtonDelegate> gearMenus;  // what the gear asks for its menu
+        // The names and controls of the lines below the top line.
+        std::vector<std::shared_ptr<platform::View>> lineViews;
+        bool hasDisclosure = false;
+        bool disclosureOpen = false;
+        // The kind's control lines are laid out when the list first asks.
+        bool linesPlaced = false;
+    };
+    Row* row() const { return row_.get(); }
+    // The row as wide and tall as the list shows it, and the height of a line.
+    static constexpr double kRowWidth = 250, kRowHeight = 28, kLineHeight = 24;
     bool viewExists() override { return row_ != nullptr; }
     virtual bool hasConnectedUI() const { return row_ != nullptr; }
     // Takes over the row of another variable ("Wrong type - %@" for another kind).
@@ -183,6 +205,8 @@ public:
     void updateDotView();
     bool dotShown() const { return dotShown_; }
     bool lockIconShown() const { return lockIconShown_; }
+    // The lock button's action: locks an unlocked variable, unlocks a locked one.
+    void toggleLock();
     // Shows whyIsThisInvalid next to the dot while invalid.
     void mouseDownInImageView();
 
@@ -273,14 +297,9 @@ protected:
     // The floating alert "Locked" next to a control.
     static void showLockedAlert(const platform::View* view);
     void setEntryIsValid(bool valid) { entryIsValid_ = valid; }
-    struct Row {
-        std::shared_ptr<platform::View> view;
-        bool hasDisclosure = false;
-        bool disclosureOpen = false;
-        // The kind's control lines are laid out once, when the list first asks.
-        bool linesPlaced = false;
-    };
-    Row* row() const { return row_.get(); }
+    // Lays the kind's control lines out again (a kind whose lines come and
+    // go calls it); nothing before the list has asked for the row.
+    void placeRowLines();
     KRVariableEntry* entryFor(const KRDependencyBase* node) const;
 
 private:
@@ -289,6 +308,14 @@ private:
         KRVariableEntry* entry = nullptr;
     };
     void removeNote();
+    // The dot, the lock, the gear and the note button at the top line's right,
+    // and the name field up to them.
+    void placeTopLine();
+    // The parts of the row answer to this variable.
+    void connectRowParts();
+    void showLockIcon(bool shown);
+    // The note button's picture: the window open or not.
+    void showNoteOpen(bool open);
     void beginEditingRegistration(bool fromNameField);
     void endEditingRegistration();
 

@@ -1,6 +1,10 @@
 #include "app/Model/Variables/Kinds/KRFontStyle.h"
 
+#include <cmath>
+#include <cstdlib>
+
 #include "app/Foundation/Utilities/Dependency/KROperationTable.h"
+#include "app/Settings/InputControllers/KRColorWell.h"
 #include "platform/GraphicsContext/GraphicsFont.h"
 #include "shared/Inputs/VQNumberFormatter.h"
 #include "shared/Support/Misc/Container/VQColor.h"
@@ -49,6 +53,14 @@ platform::PropertyList KRFontStyle::currentFont() const {
 
 void KRFontStyle::show() {
     if (fontSample_) fontSample_->setStringValue(fontDescription());
+    if (sizeField_) sizeField_->setStringValue(VQNumberFormatter::createWithSignificantDigits(6)->convertNumber(fontSize_));
+    if (const platform::PropertyList* color = color_.get("Color"); colorWell_ && color)
+        colorWell_->setColor(VQColor::fromPropertyList(*color));
+    // Drawn again as they are now.
+    for (platform::View* shown : {static_cast<platform::View*>(fontSample_.get()),
+                                  static_cast<platform::View*>(sizeField_.get()),
+                                  static_cast<platform::View*>(colorWell_.get())})
+        if (shown) shown->setNeedsDisplay();
 }
 
 bool KRFontStyle::refuseChange() {
@@ -98,7 +110,46 @@ void KRFontStyle::setColorPropertyList(const platform::PropertyList& color) {
     if (!color.isDictionary()) return;
     recordUndoWithSelectorArgument("setColorPropertyList:", color_);
     color_ = color;
+    show();
     if (hasClients()) thisControllerChanged();
+}
+
+void KRFontStyle::sizeEntered(const std::string& text) {
+    char* end = nullptr;
+    const double size = std::strtod(text.c_str(), &end);
+    const bool number = end != text.c_str() && end && *end == '\0' && std::isfinite(size) && size > 0;
+    if (!number || size == fontSize_ || !platform::GraphicsFont::named(fontName_, size) || refuseChange()) {
+        show();
+        return;
+    }
+    platform::PropertyList font = currentFont();
+    font.set("Font Size", platform::PropertyList::real(size));
+    insideUndoStream([&] {
+        setNewFont(font);
+        setActionName("Font Change");
+    });
+}
+
+void KRFontStyle::colorPicked(const VQColor& color) {
+    if (refuseChange()) {
+        show();
+        return;
+    }
+    platform::PropertyList picked = color_;
+    picked.set("Color", color.propertyList());
+    insideUndoStream([&] {
+        setColorPropertyList(picked);
+        setActionName("Color Change");
+    });
+}
+
+void KRFontStyle::performAction(const std::string& action, platform::ActionSender& sender) {
+    if (action == "sizeEntered:" && sizeField_ && &sender == sizeField_.get())
+        sizeEntered(sizeField_->stringValue());
+    else if (action == "colorPicked:" && colorWell_ && &sender == colorWell_.get())
+        colorPicked(colorWell_->color());
+    else
+        KRVariable::performAction(action, sender);
 }
 
 void KRFontStyle::containingView() {
@@ -106,12 +157,28 @@ void KRFontStyle::containingView() {
     KRVariable::containingView();
     if (fresh && !fontSample_) {
         fontSample_ = std::make_shared<platform::TextField>();
+        fontSample_->setEditable(false);
+        sizeField_ = std::make_shared<platform::TextField>();
+        sizeField_->setTarget(this);
+        sizeField_->setAction("sizeEntered:");
+        colorWell_ = std::make_shared<KRColorWell>();
+        colorWell_->setTarget(this);
+        colorWell_->setAction("colorPicked:");
         show();
     }
 }
 
+std::vector<KRVariable::RowLine> KRFontStyle::rowLines() {
+    return {{"Font", fontSample_}, {"Size", sizeField_}, {"Color", colorWell_}};
+}
+
 void KRFontStyle::disconnectUI() {
+    for (const std::shared_ptr<platform::Control>& control :
+         {std::static_pointer_cast<platform::Control>(sizeField_), std::static_pointer_cast<platform::Control>(colorWell_)})
+        if (control && control->target() == this) control->setTarget(nullptr);
     fontSample_.reset();
+    sizeField_.reset();
+    colorWell_.reset();
     KRVariable::disconnectUI();
 }
 

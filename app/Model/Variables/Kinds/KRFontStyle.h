@@ -11,6 +11,9 @@
 
 #include "app/Model/Variables/KRVariable.h"
 
+class KRColorWell;
+class VQColor;
+
 class KRFontStyle : public KRVariable {
 public:
     KRFontStyle();
@@ -37,7 +40,18 @@ public:
 
     void containingView() override;
     void disconnectUI() override;
+    // The row's lines: the font, its size (a typed size is one undo step)
+    // and the colour (a colour picked in the well is one undo step).
+    std::vector<RowLine> rowLines() override;
     const std::shared_ptr<platform::TextField>& fontSample() const { return fontSample_; }
+    const std::shared_ptr<platform::TextField>& sizeField() const { return sizeField_; }
+    const std::shared_ptr<KRColorWell>& colorWell() const { return colorWell_; }
+    // The size typed in the size field; refused (shown as it was) unless a
+    // positive number of a size the font has.
+    void sizeEntered(const std::string& text);
+    // The colour picked in the well.
+    void colorPicked(const VQColor& color);
+    void performAction(const std::string& action, platform::ActionSender& sender) override;
     platform::PropertyList propertyList(const platform::PropertyList& context) override;
     void fillFromPropertyList(const platform::PropertyList& dictionary) override;
     bool answersOperation(const std::string& operation) const override;
@@ -52,4 +66,6 @@ private:
     double fontSize_ = 12;
     platform::PropertyList color_;
     std::shared_ptr<platform::TextField> fontSample_;
+    std::shared_ptr<platform::TextField> sizeField_;
+    std::shared_ptr<KRColorWell> colorWell_;
 };

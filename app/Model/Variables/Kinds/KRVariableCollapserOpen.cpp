@@ -55,11 +55,18 @@ void KRVariableCollapserOpen::containingView() {
     disclosureButton_->setState(toggleIsOpen() ? platform::Button::kOn : platform::Button::kOff);
     disclosureButton_->setTarget(this);
     disclosureButton_->setAction("toggleDisclosure:");
+    // The triangle at the row's left, beside the picture.
+    disclosureButton_->setImageName("Disclosure");
+    disclosureButton_->setBordered(false);
+    disclosureButton_->setFrame({0, row()->view->height() - 23, 14, 18});
+    disclosureButton_->setAutoresizingMask(platform::AutoresizingMask::kMinYMargin);
+    row()->view->addSubview(disclosureButton_);
     resizeBox();
 }
 
 void KRVariableCollapserOpen::disconnectUI() {
     if (disclosureButton_ && disclosureButton_->target() == this) disclosureButton_->setTarget(nullptr);
+    if (disclosureButton_) disclosureButton_->removeFromSuperview();
     disclosureButton_.reset();
     KRVariable::disconnectUI();
 }

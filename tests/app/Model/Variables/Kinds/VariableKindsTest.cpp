@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "app/Model/Variables/Kinds/KRFontStyle.h"
+#include "app/Settings/InputControllers/KRColorWell.h"
+#include "app/Settings/InputControllers/KRGearButton.h"
 #include "app/Model/Variables/Kinds/KRParameterValue.h"
 #include "app/Model/Variables/Kinds/KRVariableCollapserOpen.h"
 #include "app/Model/Variables/Kinds/KRVariableTextBlock.h"
@@ -142,4 +144,63 @@ TEST_F(VariableFixture, LockedFontStylesRefuseChanges) {
     style->fontChanged("Liberation Serif", 14);
     EXPECT_EQ(style->fontName(), "Helvetica");
     EXPECT_EQ(KRFloatingAlert::text(), "Locked");
+}
+
+// The font style's row: a size typed in its field and a colour picked in
+// its well are each one undo step and saved; what is no size is refused,
+// and a locked style takes neither.
+TEST_F(VariableFixture, TheFontStylesRowChangesSizeAndColourWithOneUndoStepEach) {
+    auto style = doc.add(KRFontStyle::createFontStyleFor(&doc), "f");
+    style->containingListView();
+    ASSERT_TRUE(style->sizeField() && style->colorWell());
+    EXPECT_EQ(style->sizeField()->stringValue(), "12");
+    style->sizeField()->enter("18");
+    EXPECT_EQ(style->fontSize(), 18);
+    EXPECT_EQ(style->fontSample()->stringValue(), "Helvetica - 18 pts");
+    EXPECT_EQ(style->propertyList(platform::PropertyList()).get("Font Size")->asReal(), 18);
+    EXPECT_EQ(doc.undo.undoCount(), 1u);
+    for (const char* refused : {"", "big", "-3", "0", "12pt"}) {
+        style->sizeField()->enter(refused);
+        EXPECT_EQ(style->fontSize(), 18) << refused;
+        EXPECT_EQ(style->sizeField()->stringValue(), "18") << "shown as it was after " << refused;
+    }
+    EXPECT_EQ(doc.undo.undoCount(), 1u);
+
+    style->colorWell()->setColorByUser(VQColor::rgb(0, 0.5, 1));
+    const platform::PropertyList saved = style->propertyList(platform::PropertyList());
+    ASSERT_TRUE(saved.get("Color") && saved.get("Color")->get("Color"));
+    EXPECT_EQ(VQColor::fromPropertyList(*saved.get("Color")->get("Color")), VQColor::rgb(0, 0.5, 1));
+    EXPECT_EQ(doc.undo.undoCount(), 2u);
+    doc.undo.undo();
+    EXPECT_EQ(VQColor::fromPropertyList(*style->colorPropertyList().get("Color")), VQColor::grey(0));
+    EXPECT_EQ(style->colorWell()->color(), VQColor::grey(0)) << "the well shows the colour undone";
+    doc.undo.undo();
+    EXPECT_EQ(style->fontSize(), 12);
+    EXPECT_EQ(style->sizeField()->stringValue(), "12");
+
+    style->setLocked(true);
+    KRFloatingAlert::removeAlert();
+    style->sizeField()->enter("20");
+    EXPECT_EQ(style->fontSize(), 12);
+    EXPECT_EQ(KRFloatingAlert::text(), "Locked");
+    style->colorWell()->setColorByUser(VQColor::rgb(1, 0, 0));
+    EXPECT_EQ(VQColor::fromPropertyList(*style->colorPropertyList().get("Color")), VQColor::grey(0));
+    EXPECT_EQ(style->colorWell()->color(), VQColor::grey(0));
+}
+
+// A group's start shows its triangle at the row's left, and neither lock
+// nor gear (a group holds nothing to lock, its menu is empty); the triangle
+// pressed closes the group.
+TEST_F(VariableFixture, AGroupsRowShowsItsTriangleAndNoLockNorGear) {
+    auto start = doc.add(KRVariableCollapserOpen::createEmptyFor(&doc), "g");
+    const std::shared_ptr<platform::View> row = start->containingListView();
+    ASSERT_TRUE(start->disclosureButton());
+    EXPECT_EQ(start->disclosureButton()->superview(), row.get());
+    EXPECT_LT(start->disclosureButton()->frame().x + start->disclosureButton()->frame().width,
+              start->nameField()->frame().x);
+    EXPECT_GE(start->disclosureButton()->frame().y, row->height() - KRVariable::kRowHeight);
+    EXPECT_TRUE(start->row()->lock->isHidden());
+    EXPECT_TRUE(start->row()->gear->isHidden());
+    start->disclosureButton()->click();
+    EXPECT_FALSE(start->isOpen());
 }

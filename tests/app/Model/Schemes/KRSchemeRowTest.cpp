@@ -1,0 +1,199 @@
+// The rows of the colour and marker schemes in the definitions list: a line
+// per rule with its controls, inside the row and none over another, lines
+// that follow the rules, and changes made in the controls that are the
+// scheme's, one undo step each, saved.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+
+#include "app/Model/Schemes/KRColorScheme.h"
+#include "app/Model/Schemes/KRMarkerScheme.h"
+#include "app/Settings/InputControllers/KRColorWell.h"
+#include "app/Settings/InputControllers/KRMenuInputController.h"
+#include "app/Settings/InputControllers/KRNumberInputController.h"
+#include "app/Settings/InputControllers/KRTextInputController.h"
+#include "platform/GraphicsContext/GraphicsContext.h"
+#include "platform/UI/PopUpButton.h"
+#include "platform/UI/TextField.h"
+#include "tests/app/AppTestSupport.h"
+#include "tests/app/Model/RowLayoutCheck.h"
+
+namespace scheme_row_test {
+
+void eachView(platform::View& view, const std::function<void(platform::View&)>& visit) {
+    visit(view);
+    for (const auto& sub : view.subviews()) eachView(*sub, visit);
+}
+
+// The names on the row's lines below its top line.
+std::vector<std::string> lineNames(const platform::View& row) {
+    std::vector<std::string> names;
+    for (const auto& sub : row.subviews()) {
+        auto* field = dynamic_cast<platform::TextField*>(sub.get());
+        if (field && !field->isEditable() && field->frame().x < 30) names.push_back(field->stringValue());
+    }
+    return names;
+}
+
+template <class V>
+std::vector<V*> viewsOf(platform::View& row) {
+    std::vector<V*> found;
+    eachView(row, [&](platform::View& view) {
+        if (auto* v = dynamic_cast<V*>(&view)) found.push_back(v);
+    });
+    return found;
+}
+
+// The pop-up among the row's whose items include the title, and the item's index.
+std::pair<platform::PopUpButton*, int> popUpWithItem(platform::View& row, const std::string& title) {
+    for (platform::PopUpButton* popUp : viewsOf<platform::PopUpButton>(row))
+        for (int i = 0; i < popUp->numberOfItems(); ++i)
+            if (popUp->menu()->itemAtIndex(i)->title() == title) return {popUp, i};
+    return {nullptr, -1};
+}
+
+// The editable fields that show, in the row's order.
+std::vector<platform::TextField*> shownFields(platform::View& row) {
+    std::vector<platform::TextField*> shown;
+    for (platform::TextField* field : viewsOf<platform::TextField>(row))
+        if (field->isEditable() && !field->isHidden() && field != row.subviews()[1].get()) shown.push_back(field);
+    return shown;
+}
+
+// Red, green, blue and alpha, whatever the colour's space.
+std::array<double, 4> rgba(const VQColor& color) {
+    std::array<double, 4> c{};
+    color.getColorComponents(c[0], c[1], c[2], c[3]);
+    return c;
+}
+
+// A document whose variable list holds the schemes made (so that their
+// own steps, the lock's, find them again).
+class SchemeDocument : public app_test::TestDocument {
+public:
+    std::vector<KRVariableLink*> definedObjects() override {
+        std::vector<KRVariableLink*> out;
+        for (const auto& v : made) out.push_back(v.get());
+        return out;
+    }
+    std::vector<std::shared_ptr<KRVariable>> made;
+};
+
+class SchemeRowFixture : public ::testing::Test {
+protected:
+    void TearDown() override {
+        doc.undo.removeAllActions();
+        for (const auto& v : doc.made) v->setDocument(nullptr);
+    }
+    template <class T>
+    std::shared_ptr<T> keep(std::shared_ptr<T> variable) {
+        doc.made.push_back(variable);
+        return variable;
+    }
+    SchemeDocument doc;
+};
+
+TEST_F(SchemeRowFixture, AColourSchemesRowShowsALinePerRuleTheOpacityAndThePalettes) {
+    auto scheme = keep(KRColorScheme::createColorSchemeFor(&doc));
+    const std::shared_ptr<platform::View> row = scheme->containingListView();
+    ASSERT_TRUE(row);
+    EXPECT_EQ(lineNames(*row), (std::vector<std::string>{"Line 1", "Opacity", "Palette"}));
+    row_check::expectLaidOutInside(*row);
+    ASSERT_EQ(viewsOf<KRColorWell>(*row).size(), 1u);
+    EXPECT_EQ(viewsOf<KRColorWell>(*row)[0], scheme->allLines()[0]->colorWell().get());
+    // The value field of a kind-1 rule, and the opacity's.
+    std::vector<platform::TextField*> fields = shownFields(*row);
+    ASSERT_EQ(fields.size(), 2u);
+    EXPECT_EQ(fields[0]->stringValue(), "1");
+    EXPECT_EQ(fields[1]->stringValue(), "1");
+
+    // A rule added: a line more, the row taller, still laid out inside.
+    const double height = row->height();
+    scheme->addLineAfter(scheme->allLines()[0].get());
+    EXPECT_EQ(lineNames(*row), (std::vector<std::string>{"Line 1", "Line 2", "Opacity", "Palette"}));
+    EXPECT_EQ(row->height(), height + KRVariable::kLineHeight);
+    row_check::expectLaidOutInside(*row);
+    EXPECT_EQ(viewsOf<KRColorWell>(*row).size(), 2u);
+    scheme->removeLine(scheme->allLines()[1]);
+    EXPECT_EQ(lineNames(*row).size(), 3u);
+    EXPECT_EQ(row->height(), height);
+}
+
+// The rule's kind chosen in its pop-up, a colour picked in its well and a
+// value typed in its field: each the scheme's change, one undo step, saved.
+TEST_F(SchemeRowFixture, AColourSchemesControlsChangeTheSchemeWithOneUndoStepEach) {
+    auto scheme = keep(KRColorScheme::createColorSchemeFor(&doc));
+    const std::shared_ptr<platform::View> row = scheme->containingListView();
+    const KRColorSchemeSingleLine::Ptr line = scheme->allLines()[0];
+    doc.undo.removeAllActions();
+    auto [kind, pattern] = popUpWithItem(*row, "Pattern");
+    ASSERT_TRUE(kind);
+    kind->userSelects(pattern);
+    EXPECT_EQ(line->kind(), 6);
+    EXPECT_EQ(doc.undo.undoCount(), 1u);
+    const platform::PropertyList saved = scheme->propertyList(platform::PropertyList());
+    ASSERT_TRUE(saved.get("Lines"));
+    EXPECT_EQ(saved.get("Lines")->asArray()[0].get("Type")->asInteger(), 6);
+    // Drawn, the line shows the pattern's field in place of the value's.
+    auto context = platform::GraphicsContext::createBitmap(300, 200, 300, 200);
+    ASSERT_TRUE(context);
+    row->drawHierarchyInRects(*context, {row->bounds()});
+    std::vector<platform::TextField*> fields = shownFields(*row);
+    ASSERT_FALSE(fields.empty());
+    EXPECT_EQ(fields[0]->stringValue(), "*");
+    fields[0]->enter("a*");
+    EXPECT_EQ(line->match().stringValue(), "a*");
+    EXPECT_EQ(doc.undo.undoCount(), 2u);
+
+    line->colorWell()->setColorByUser(VQColor::rgb(1, 0, 0));
+    const std::array<double, 4> red{1, 0, 0, 1}, black{0, 0, 0, 1};
+    EXPECT_EQ(rgba(line->colorValue()), red);
+    EXPECT_EQ(rgba(scheme->colors()[0]), red);
+    EXPECT_EQ(doc.undo.undoCount(), 3u);
+    doc.undo.undo();
+    EXPECT_EQ(rgba(line->colorValue()), black);
+    EXPECT_EQ(rgba(line->colorWell()->color()), black) << "the well shows the colour undone";
+    doc.undo.undo();
+    doc.undo.undo();
+    EXPECT_EQ(line->kind(), 1);
+    EXPECT_EQ(kind->selectedTag(), 1) << "the pop-up shows the kind undone";
+
+    // Locked by the row's lock (one step), the rule's kind stays.
+    const size_t steps = doc.undo.undoCount();
+    scheme->row()->lock->click();
+    EXPECT_TRUE(scheme->isLocked());
+    EXPECT_EQ(doc.undo.undoCount(), steps + 1);
+    kind->userSelects(pattern);
+    EXPECT_EQ(line->kind(), 1);
+    EXPECT_EQ(kind->selectedTag(), 1) << "the pop-up shows the kind kept";
+    doc.undo.undo();
+    EXPECT_FALSE(scheme->isLocked());
+    EXPECT_EQ(scheme->row()->lock->state(), platform::Button::kOff);
+}
+
+TEST_F(SchemeRowFixture, AMarkerSchemesRowShowsEachRulesMarkerAndChangesIt) {
+    auto scheme = keep(KRMarkerScheme::createMarkerSchemeFor(&doc));
+    const std::shared_ptr<platform::View> row = scheme->containingListView();
+    ASSERT_TRUE(row);
+    EXPECT_EQ(lineNames(*row), (std::vector<std::string>{"Line 1", "  Matches"}));
+    row_check::expectLaidOutInside(*row);
+    auto [marker, box] = popUpWithItem(*row, "Solid Box");
+    ASSERT_TRUE(marker);
+    EXPECT_EQ(marker->selectedTag(), 2) << "a new rule's circle";
+    doc.undo.removeAllActions();
+    marker->userSelects(box);
+    EXPECT_EQ(scheme->markerList(), std::vector<int32_t>{7});
+    EXPECT_EQ(doc.undo.undoCount(), 1u);
+    const platform::PropertyList saved = scheme->propertyList(platform::PropertyList());
+    ASSERT_TRUE(saved.get("Markers"));
+    EXPECT_EQ(saved.get("Markers")->asArray()[0].get("Marker")->asInteger(), 7);
+    doc.undo.undo();
+    EXPECT_EQ(scheme->markerList(), std::vector<int32_t>{2});
+
+    scheme->addLineAfter(nullptr);
+    EXPECT_EQ(lineNames(*row).size(), 4u);
+    row_check::expectLaidOutInside(*row);
+}
+
+}  // namespace scheme_row_test

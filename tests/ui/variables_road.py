@@ -1,0 +1,292 @@
+#!/usr/bin/python3
+"""The rows of the definitions list under a real X server (Xvfb) with real
+input (XTEST through xdotool).
+
+A number: with the bundled CSV, Data › Add Numerical Parameter adds a row
+below the column list whose top line shows the name field, the red dot (a
+variable without a name is invalid), the lock and the gear, and whose
+"Value" line shows "0". "width" typed into its name field takes the dot
+away. The value field clicked, "7.5" typed and Return pressed: the value
+field shows other ink, and the document saved through the save panel holds
+"7.5" as the value of "width"; Ctrl+Z, saved again, holds "0". The lock
+clicked closes its shackle (darker ink) and the saved document holds the
+variable locked; Ctrl+Z opens it again. The gear clicked pops up its menu;
+its "Add Note" puts the note button at the row's right and moves the gear
+left of it; the note button clicked with no note typed goes again.
+
+A colour scheme and a font style: Data › Add Color Scheme and Data › Add
+Font Style add rows whose lines show their controls drawn: the scheme's
+first rule with its black colour well, its kind pop-up and its value
+field, its opacity field; the font style's font, its size field and its
+black colour well. The rule's kind pop-up clicked and "Pattern" picked
+with the mouse shows the pattern field ("*") in place of the value's, and
+the saved document holds the rule's kind 6; the size field clicked and
+"18" typed, the font line shows the new size and the saved document holds
+the style at 18 points; Ctrl+Z twice shows both as they were, and saved,
+the document holds kind 1 and 12 points again. Data › Add Marker Scheme
+adds a row whose rule shows its marker pop-up ("Circle") and its kind
+pop-up; "Solid Circle" picked in the first with the mouse is saved.
+
+    variables_road.py AMBREL [SHOTS_FOLDER]"""
+import os
+import plistlib
+import sys
+import time
+
+import numpy as np
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from display import Display  # noqa: E402
+import screens  # noqa: E402
+from rows_road import dark_ink, red_ink  # noqa: E402
+from screens import check, log_faults, shot, shot_until  # noqa: E402
+from tour import changed_box_in  # noqa: E402
+
+PROGRAM = screens.road_arguments()
+CSV = os.path.join(os.getcwd(), "examples", "measurements.csv")
+# The Data menu's rows (from 0) of the variables it adds.
+NUMBER_ROW, SCHEME_ROW, MARKERS_ROW, FONT_ROW = 8, 13, 14, 15
+# A row's parts, in points from its left edge and down from its top: the
+# name field, the red dot, the lock and the gear on the top line (28 high),
+# then lines 24 high whose controls begin 90 points in.
+NAME = (38, 8, 150, 20)
+DOT = (195, 8, 208, 20)
+LOCK = (209, 5, 225, 23)
+GEAR = (227, 5, 246, 23)
+NOTE = (226, 5, 246, 23)
+TOP_LINE, LINE, CONTROL_X, CONTROL_END = 28, 24, 90, 240
+# On a colour scheme's rule line: the well, the kind pop-up and the rule's field.
+WELL = (90, 114)
+KIND = (118, 184)
+RULE_FIELD = (188, 240)
+
+
+def part(row, box):
+    x0, y0, x1, y1 = box
+    return row[0] + x0, row[1] + y0, row[0] + x1, row[1] + y1
+
+
+def control(row, line, x0=CONTROL_X, x1=CONTROL_END):
+    """The box of a control on the row's line (from 0, below the top line)."""
+    top = row[1] + TOP_LINE + line * LINE
+    return row[0] + x0, top + 4, row[0] + x1, top + LINE - 2
+
+
+def centre(box):
+    return (box[0] + box[2]) // 2, (box[1] + box[3]) // 2
+
+
+def black_area(image, box):
+    x0, y0, x1, y1 = box
+    return int((image[y0:y1, x0:x1] < 40).all(axis=2).sum())
+
+
+def differs(a, b, box):
+    x0, y0, x1, y1 = box
+    return int((np.abs(a[y0:y1, x0:x1] - b[y0:y1, x0:x1]).sum(axis=2) > 60).sum())
+
+
+def new_document(display, name):
+    """The CSV's document: the left panel's lower half, where the
+    definitions list lies, and its screenshot while the list is empty."""
+    display.start([PROGRAM, CSV], cwd=display.folder)
+    _, _, _, h = display.geometry(display.wait_window("Untitled"))
+    display.settle(2.0)
+    top = 115
+    empty, _ = shot(display, name)
+    return (0, top + (h - top) // 2, 250, h), empty
+
+
+def added_row(display, before, pane, name, menu_row):
+    """Chooses the Data menu's row; the box of what it drew in the pane: the new row."""
+    screens.choose(display, "Data", menu_row, settle=0.5)
+    image = shot_until(display, name, lambda i: changed_box_in(before, i, pane) is not None, 10)
+    box = changed_box_in(before, image, pane)
+    check(box is not None, f"Data menu row {menu_row} added no row to the definitions list")
+    # The row's own box: its left edge at the pane's, its top where the change begins.
+    return image, (pane[0] + 2, box[1], pane[0] + 250, box[3])
+
+
+def saved_content(path):
+    with open(os.path.join(path, "Content.plist"), "rb") as f:
+        return plistlib.load(f)
+
+
+def saved_variables(path):
+    return saved_content(path).get("Parameters", {}).get("List", [])
+
+
+def saved_again(display, path):
+    screens.saved_by_keys(display, path, (700, 500))
+    return saved_variables(path)
+
+
+def the_one(variables, test, what):
+    found = [v for v in variables if test(v)]
+    check(len(found) == 1, f"the saved document holds {len(found)} {what}: {variables}")
+    return found[0]
+
+
+# ---- a number ------------------------------------------------------------------------------
+
+def number_row(display):
+    pane, empty = new_document(display, "v00-empty")
+    added, row = added_row(display, empty, pane, "v01-number-added", NUMBER_ROW)
+    print(f"the number's row at {row}")
+    check(red_ink(added, part(row, DOT)) > 10, "a variable without a name shows no red dot")
+    check(dark_ink(added, part(row, LOCK)) > 15, "the row shows no lock")
+    check(dark_ink(added, part(row, GEAR)) > 30, "the row shows no gear")
+    check(dark_ink(added, control(row, 0)) > 5, "the Value line shows no value")
+
+    # Named: the dot goes.
+    display.click(*centre(part(row, NAME)))
+    display.type("width")
+    display.key("Return")
+    named = shot_until(display, "v02-named", lambda i: red_ink(i, part(row, DOT)) == 0, 10)
+    check(red_ink(named, part(row, DOT)) == 0, "the red dot stays once the variable is named")
+    check(dark_ink(named, part(row, NAME)) > 30, "the name field shows no name")
+
+    # A value typed: shown, saved; Ctrl+Z, saved again.
+    value = control(row, 0)
+    display.click(*centre(value))
+    display.settle(0.4)
+    display.key("ctrl+a")
+    display.type("7.5")
+    display.key("Return")
+    typed = shot_until(display, "v03-value-typed", lambda i: differs(named, i, value) > 10, 10)
+    check(differs(named, typed, value) > 10, "the value field shows what it showed before the typing")
+    path = os.path.join(display.folder, "variables.ambrl")
+    screens.save_through_panel(display, "ctrl+s", path)
+    width = the_one(saved_variables(path), lambda v: v.get("Name") == "width", "variables named width")
+    check(width.get("Value") == "7.5", f"the saved variable is {width}, not the typed 7.5")
+    display.key("ctrl+z")
+    shot_until(display, "v04-value-undone", lambda i: differs(named, i, value) < 5, 10)
+    width = the_one(saved_again(display, path), lambda v: v.get("Name") == "width", "variables named width")
+    check(width.get("Value") == "0", f"after Ctrl+Z the saved variable is {width}")
+
+    # The lock: closed when clicked, saved locked; Ctrl+Z opens it.
+    before, _ = shot(display, "v05-before-lock")
+    display.click(*centre(part(row, LOCK)))
+    locked = shot_until(display, "v06-locked", lambda i: differs(before, i, part(row, LOCK)) > 5, 10)
+    check(differs(before, locked, part(row, LOCK)) > 5, "the lock clicked looks as it did")
+    width = the_one(saved_again(display, path), lambda v: v.get("Name") == "width", "variables named width")
+    check(width.get("Locked") == "YES", f"the lock clicked, the saved variable is {width}")
+    display.key("ctrl+z")
+    opened = shot_until(display, "v07-unlocked", lambda i: differs(before, i, part(row, LOCK)) < 3, 10)
+    check(differs(before, opened, part(row, LOCK)) < 3, "Ctrl+Z left the lock closed")
+    width = the_one(saved_again(display, path), lambda v: v.get("Name") == "width", "variables named width")
+    check("Locked" not in width, f"after Ctrl+Z the saved variable is {width}")
+
+    # The gear: its menu pops up; its "Add Note" (the row above "Help", its
+    # last) puts the note button at the row's right, the gear moved left of
+    # it. (The note window itself is not shown on the screen.) The button
+    # clicked with no note typed takes itself away again.
+    windows = screens.all_windows(display)
+    display.click(*centre(part(row, GEAR)))
+    _, _, lines = screens.popup_rows(display, windows, "v08-gear-menu")
+    check(len(lines) >= 4, f"the gear's menu shows {len(lines)} rows")
+    top, bottom, left = lines[-2]
+    display.click(left + 10, (top + bottom) // 2)
+    moved_gear = part(row, (GEAR[0] - 30, GEAR[1], GEAR[2] - 30, GEAR[3]))
+    noted = shot_until(display, "v09-note-button", lambda i: dark_ink(i, part(row, NOTE)) > 20, 10)
+    check(dark_ink(noted, part(row, NOTE)) > 20, "Add Note put no note button on the row")
+    check(dark_ink(noted, moved_gear) > 30, "the gear did not move left of the note button")
+    display.click(*centre(part(row, NOTE)))
+    gone = shot_until(display, "v10-note-gone", lambda i: dark_ink(i, part(row, NOTE)) < 5, 10)
+    check(dark_ink(gone, part(row, GEAR)) > 30, "without a note the gear did not go back to the right")
+    check("Comment Note" not in the_one(saved_again(display, path), lambda v: v.get("Name") == "width", "widths"),
+          "an empty note was saved")
+    faults = log_faults(display.program_log())
+    check(not faults, "the program logged faults:\n" + "\n".join(faults))
+    display.key("ctrl+q")
+    display.wait_exit(20)
+
+
+# ---- a colour scheme and a font style ------------------------------------------------------
+
+def scheme_and_font_rows(display):
+    pane, empty = new_document(display, "v20-empty")
+    with_scheme, scheme = added_row(display, empty, pane, "v21-scheme-added", SCHEME_ROW)
+    _, font = added_row(display, with_scheme, pane, "v22-font-added", FONT_ROW)
+    # The scheme's row ends where the font style's begins.
+    scheme = (scheme[0], scheme[1], scheme[2], font[1])
+    print(f"the scheme's row at {scheme}, the font style's at {font}")
+    image, _ = shot(display, "v23-both-rows")
+    for name, row in (("scheme", scheme), ("font style", font)):
+        check(dark_ink(image, part(row, GEAR)) > 30, f"the {name}'s row shows no gear")
+        check(dark_ink(image, part(row, LOCK)) > 15, f"the {name}'s row shows no lock")
+    rule = control(scheme, 0)
+    check(black_area(image, (rule[0] + WELL[0] - CONTROL_X + 3, rule[1] + 3, rule[0] + WELL[1] - CONTROL_X - 3,
+                             rule[3] - 3)) > 60, "the rule's colour well shows no black")
+    check(dark_ink(image, control(scheme, 0, *KIND)) > 20, "the rule's kind pop-up shows no title")
+    check(dark_ink(image, control(scheme, 0, *RULE_FIELD)) > 5, "the rule's value field shows no value")
+    check(dark_ink(image, control(scheme, 1)) > 5, "the opacity field shows no number")
+    check(dark_ink(image, control(font, 0)) > 60, "the font style shows no font")
+    check(dark_ink(image, control(font, 1)) > 10, "the size field shows no size")
+    check(black_area(image, control(font, 2, CONTROL_X + 3, CONTROL_X + 38)) > 60,
+          "the font style's colour well shows no black")
+
+    # The rule's kind picked with the mouse: the pattern's field shows.
+    screens.pick_from_pop_up(display, "v24-kind-pop-up", centre(control(scheme, 0, *KIND)), 5)
+    before = image
+    pattern = shot_until(display, "v25-pattern", lambda i: differs(before, i, control(scheme, 0, *RULE_FIELD)) > 5, 10)
+    check(differs(before, pattern, control(scheme, 0, *RULE_FIELD)) > 5, "the rule's field shows the value still")
+    path = os.path.join(display.folder, "schemes.ambrl")
+    screens.save_through_panel(display, "ctrl+s", path)
+    saved = saved_variables(path)
+    lines = the_one(saved, lambda v: "Lines" in v, "colour schemes")["Lines"]
+    check(lines and lines[0].get("Type") == 6, f"the saved rule is {lines}, not of kind 6 (a pattern)")
+
+    # A size typed.
+    display.click(*centre(control(font, 1)))
+    display.settle(0.4)
+    display.key("ctrl+a")
+    display.type("18")
+    display.key("Return")
+    sized = shot_until(display, "v26-size-typed", lambda i: differs(pattern, i, control(font, 0)) > 10, 10)
+    check(differs(pattern, sized, control(font, 0)) > 10, "the font line shows the font at its old size")
+    style = the_one(saved_again(display, path), lambda v: "Font Size" in v, "font styles")
+    check(style.get("Font Size") == 18, f"the saved font style is {style}, not at 18 points")
+
+    # Both undone.
+    display.key("ctrl+z")
+    display.settle(0.5)
+    display.key("ctrl+z")
+    undone = shot_until(display, "v27-undone", lambda i: differs(image, i, control(scheme, 0, *RULE_FIELD)) < 5, 10)
+    for line in (0, 1):
+        check(differs(image, undone, control(font, line)) < 5, "Ctrl+Z left the font at another size")
+    saved = saved_again(display, path)
+    lines = the_one(saved, lambda v: "Lines" in v, "colour schemes")["Lines"]
+    check(lines[0].get("Type") == 1, f"after Ctrl+Z the saved rule is {lines}")
+    style = the_one(saved, lambda v: "Font Size" in v, "font styles")
+    check(style.get("Font Size") == 12, f"after Ctrl+Z the saved font style is {style}")
+
+    # A marker scheme below them: its rule's marker pop-up shows the circle;
+    # "Solid Circle" picked with the mouse is saved.
+    before, _ = shot(display, "v28-before-markers")
+    _, markers = added_row(display, before, pane, "v28-markers-added", MARKERS_ROW)
+    # Added after the font style (the row selected); the rows above it may
+    # change too (a control there loses the keyboard focus).
+    markers = (markers[0], font[3], markers[2], markers[3])
+    print(f"the marker scheme's row at {markers}")
+    marker = control(markers, 0)
+    image, _ = shot(display, "v29-markers")
+    check(dark_ink(image, marker) > 20, "the marker pop-up shows no title")
+    check(dark_ink(image, control(markers, 1, CONTROL_X, CONTROL_X + 66)) > 20,
+          "the marker rule's kind pop-up shows no title")
+    screens.pick_from_pop_up(display, "v30-marker-pop-up", centre(marker), 2)
+    shot_until(display, "v31-solid-circle", lambda i: differs(image, i, marker) > 10, 10)
+    saved = the_one(saved_again(display, path), lambda v: "Markers" in v, "marker schemes")["Markers"]
+    check(saved and saved[0].get("Marker") == 3, f"the saved marker rule is {saved}, not a solid circle (3)")
+    faults = log_faults(display.program_log())
+    check(not faults, "the program logged faults:\n" + "\n".join(faults))
+    display.key("ctrl+q")
+    display.wait_exit(20)
+
+
+def main():
+    screens.run_steps([number_row, scheme_and_font_rows], lambda: Display())
+
+
+if __name__ == "__main__":
+    main()
