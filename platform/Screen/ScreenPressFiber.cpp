@@ -18,6 +18,15 @@
 #if defined(AMBREL_FIBER_ASAN)
 #include <sanitizer/common_interface_defs.h>
 #endif
+// The thread sanitizer follows no stack switch it is not told of: under it
+// a press runs its loop nested, as where no stack can be had.
+#if defined(__SANITIZE_THREAD__)
+#define AMBREL_FIBER_NONE 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define AMBREL_FIBER_NONE 1
+#endif
+#endif
 
 namespace platform {
 
@@ -74,6 +83,9 @@ struct ScreenPressFiber::State {
 };
 
 ScreenPressFiber::ScreenPressFiber() : state_(std::make_unique<State>()) {
+#if defined(AMBREL_FIBER_NONE)
+    return;
+#endif
     const std::size_t page = std::size_t(sysconf(_SC_PAGESIZE));
     void* stack = mmap(nullptr, kStackBytes + page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE,
                        -1, 0);

@@ -272,7 +272,9 @@ def choose_points_columns(display, row, list_top, w):
 # GDK from opening on a machine without a graphics device (the tests' own).
 HARMLESS = re.compile(r"^dbus-daemon\[|^orphan callback$|^Fontconfig error: Cannot load default config file"
                       r"|Disabled hardware acceleration because GTK failed to initialize GL: "
-                      r"GL support disabled via GDK_DEBUG")
+                      r"GL support disabled via GDK_DEBUG"
+                      # The sanitizer's note on the press's own stack, whose switches the program annotates.
+                      r"|WARNING: ASan doesn't fully support makecontext/swapcontext functions")
 FAULT = re.compile(r"CRITICAL|WARNING|ERROR|[Ee]rror|ambrel:|Ambrel:")
 
 
