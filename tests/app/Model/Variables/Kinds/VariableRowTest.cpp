@@ -242,7 +242,7 @@ TEST_F(VariableFixture, TheRowsLockAndTheGearsItemLockAndUnlockWithOneUndoStep) 
     EXPECT_EQ(lock.state(), platform::Button::kOff);
 
     // The gear pops up the variable's menu; its lock item is the same step.
-    KRGearButton* gear = v->row()->gear.get();
+    std::shared_ptr<KRGearButton> gear = v->row()->gear;  // held: the row may go with disconnectUI
     ASSERT_TRUE(gear && gear->delegate());
     std::shared_ptr<platform::Menu> menu = gear->delegate()->gearMenuFor(*gear);
     ASSERT_TRUE(menu);
