@@ -350,6 +350,9 @@ void showTokenField(ScreenControlWidgets::Shown& shown, TokenField& field) {
     state->building = false;
     gtk_text_view_set_editable(GTK_TEXT_VIEW(state->text), field.isEnabled());
     gtk_widget_set_sensitive(shown.widget, field.isEnabled());
+    // A field the model edits has the keys (given back after the add-token button's menu, say).
+    if (field.isEditing() && field.isEnabled() && gtk_widget_get_mapped(state->text) && !gtk_widget_has_focus(state->text))
+        gtk_widget_grab_focus(state->text);
 }
 
 void forgetTokenField(ScreenControlWidgets::Shown& shown) {

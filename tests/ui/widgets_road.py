@@ -758,10 +758,11 @@ def token_field_shows_tokens(display):
     canvas): the add-token button beside it, clicked, pops up its menu, and
     its first item, X Value, inserts that token, drawn as a pill in the
     field; the pill clicked pops up the token's own menu. Clicked after the pill, the field takes typed text there and
-    another program's text pasted by Ctrl+V; Tab
+    another program's text pasted by Ctrl+V, also after the add-token
+    menu was opened and closed by Escape in the middle of the typing; Tab
     leaves it (its blue focus frame goes, the pill stays) and the saved
-    document holds the token and the text after it. Ctrl+Z takes the typed text back
-    (the pill stays), a second Ctrl+Z the token; both redone, the whole
+    document holds the token and the text after it. Two Ctrl+Z take the typed text back
+    (the pill stays), a third the token; all redone, the whole
     text copied and pasted after itself holds the token twice."""
     log = os.path.join(display.folder, "frames.log")
     display.env["AMBREL_FRAME_LOG"] = log
@@ -805,7 +806,16 @@ def token_field_shows_tokens(display):
     display.click(pill_right + 30, (field[1] + field[3]) // 2)
     display.settle(0.5)
     display.key("End")
-    display.type(" mm")
+    display.type(" m")
+    # The add-token button's menu opened and closed by Escape: the keys are the field's again.
+    before = screens.all_windows(display)
+    display.click(*window.at(fx + fw + 3 + 12, fy + fh // 2))
+    display.wait_for(lambda: screens.all_windows(display) - before, 10, "the add-token menu again")
+    display.settle(0.5)
+    display.key("Escape")
+    display.wait_for(lambda: not (screens.all_windows(display) - before), 10, "the add-token menu to close")
+    display.settle(0.5)
+    display.type("m")
     # Another program's text pasted after it with Ctrl+V.
     owner = screens.own_clipboard(display, b" wide")
     try:
@@ -835,6 +845,9 @@ def token_field_shows_tokens(display):
     check(isinstance(text, list) and isinstance(text[-1], str) and text[-1].endswith(" mm wide"),
           f"the saved label text does not end in the typed text: {text!r}")
 
+    # The press on the add-token button ended the edit, as a click outside the field does: the
+    # text typed after its menu is one step, the text before it another.
+    display.key("ctrl+z")
     display.key("ctrl+z")
     undone = shot_until(display, "w55-typing-undone",
                         lambda i: screens.dark_pixels(i, (pill_right + 4, field[1], field[2], field[3])) < 5)
@@ -843,12 +856,13 @@ def token_field_shows_tokens(display):
           "Ctrl+Z left the typed text in the field")
     display.key("ctrl+z")
     gone = shot_until(display, "w56-token-undone", lambda i: pill_pixels(i, field) < 10)
-    check(pill_pixels(gone, field) < 10, "the second Ctrl+Z left the token's pill")
+    check(pill_pixels(gone, field) < 10, "the third Ctrl+Z left the token's pill")
     screens.saved_by_keys(display, saved, window.at(fx - 100, fy))
     first = saved_label_text(saved)
-    check(first in ("Here", ["Here"]), f"after two Ctrl+Z the label text is {first!r}")
+    check(first in ("Here", ["Here"]), f"after three Ctrl+Z the label text is {first!r}")
 
-    # Both redone; the whole text copied with Ctrl+A and Ctrl+C and pasted at its end: two pills.
+    # All redone; the whole text copied with Ctrl+A and Ctrl+C and pasted at its end: two pills.
+    display.key("ctrl+shift+z")
     display.key("ctrl+shift+z")
     display.key("ctrl+shift+z")
     shot_until(display, "w57-redone", lambda i: pills(i, field) == 1)
