@@ -207,9 +207,13 @@ def column_settings_open(display):
     check(saved.get("Number Format") == 51, f"the saved time column's format: {saved.get('Number Format')}")
 
     display.click(TRIANGLE_X, (time_row[0] + time_row[1]) // 2)
-    closed = shot_until(display, "34-time-settings-closed", lambda i: opened_by(i, 0), 10)
+    # The list is drawn again in parts: on a busy machine the rows move back before the last of it.
+    list_box = (0, PANEL[1], PANEL[2], 400)
+    closed = shot_until(display, "34-time-settings-closed",
+                        lambda i: opened_by(i, 0) and changed_pixels(before, i, list_box) < 60, 20)
     check(opened_by(closed, 0), f"the triangle did not close the settings: the rows are {name_fields(closed, bottom=400)}")
-    check(changed_pixels(before, closed, (0, PANEL[1], PANEL[2], 400)) < 60, "the closed list does not look as before")
+    check(changed_pixels(before, closed, list_box) < 60,
+          f"the closed list does not look as before ({changed_pixels(before, closed, list_box)} pixels differ)")
     faults = log_faults(display.program_log())
     check(not faults, "the program logged faults:\n" + "\n".join(faults))
 

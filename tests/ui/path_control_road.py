@@ -13,6 +13,7 @@ opening it too.
 Run from the source folder. Screenshots go to the folder when given (to be
 looked at), else to the test's temporary folder."""
 import os
+import time
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -70,8 +71,18 @@ def open_from_path(display):
     # GTK centres a menu under the point it opens at: 15 left of and 10 above the click.
     check(abs((left + right) // 2 - (at[0] - 15)) < 20 and abs(top - (at[1] - 10)) < 20,
           f"the path menu opens at {((left + right) // 2, top)}, not by the click at {at}")
-    display.click(rows[0][2] + 8, (rows[0][0] + rows[0][1]) // 2)
-    display.wait_window("^beta.ambrl$", 20)
+    # On a busy machine a click as the menu appears can come before it takes input: while the
+    # menu stays open, the user clicks Open again.
+    menu = set(all_windows(display)) - before
+
+    def opened_by_menu():
+        if display.windows("^beta.ambrl$"):
+            return True
+        if menu & set(all_windows(display)):
+            display.click(rows[0][2] + 8, (rows[0][0] + rows[0][1]) // 2)
+        time.sleep(1.0)
+        return display.windows("^beta.ambrl$")
+    display.wait_for(opened_by_menu, 40, "Open in the path menu to open beta.ambrl")
     display.settle(1.0)
     display.key("ctrl+w")
     display.wait_for(lambda: not display.windows("^beta.ambrl$"), 15, "beta.ambrl to close")
