@@ -1,12 +1,11 @@
 #include "app/interactive_presenter.h"
 
-#include <sys/stat.h>
-
 #include <cstdlib>
 #include <utility>
 
 #include "platform/Loading/ProgramModule.h"
 #include "platform/Screen/ScreenEntry.h"
+#include "platform/Workspace/Workspace.h"
 
 namespace {
 
@@ -17,25 +16,11 @@ platform::ProgramModule& screenModule() {
 
 const platform::ScreenEntry* entry = nullptr;
 
-bool named(const char* variable) {
-    const char* value = std::getenv(variable);
-    return value && value[0];
-}
-
-// Whether the environment names a display GTK could open: an X server, a
-// Wayland compositor (named, or at its default socket) or another backend.
-bool displayNamed() {
-    if (named("DISPLAY") || named("WAYLAND_DISPLAY") || named("GDK_BACKEND")) return true;
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    struct stat socket {};
-    return runtime && runtime[0] == '/' && ::stat((std::string(runtime) + "/wayland-0").c_str(), &socket) == 0;
-}
-
 }  // namespace
 
 bool openScreenDisplay(std::string* reason) {
     if (!entry) {
-        if (!displayNamed()) {
+        if (!platform::Workspace::displayNamed()) {
             if (reason) reason->clear();
             return false;
         }

@@ -1,13 +1,31 @@
-// This program started again, apart from the one that starts it: GLib's
+// Where windows can be shown, and this program started again, apart from
+// the one that starts it: GLib's
 // spawn without reaping forks twice, so the new process is nobody's child
 // to wait for, and it gets a session of its own, so that the terminal's
 // Ctrl+C to the first one does not end it.
 #include <glib.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cstdlib>
 
 #include "platform/Workspace/Workspace.h"
 
 namespace platform {
+
+namespace {
+bool named(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value && value[0];
+}
+}  // namespace
+
+bool Workspace::displayNamed() {
+    if (named("DISPLAY") || named("WAYLAND_DISPLAY") || named("GDK_BACKEND")) return true;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    struct stat socket {};
+    return runtime && runtime[0] == '/' && ::stat((std::string(runtime) + "/wayland-0").c_str(), &socket) == 0;
+}
 
 bool Workspace::launchThisProgram(const std::vector<std::string>& arguments,
                                   const std::vector<std::pair<std::string, std::string>>& environment,

@@ -59,6 +59,11 @@ public:
     // installed theme has one for its type.
     static std::optional<std::string> iconFileForFile(const std::string& path, int pixels);
 
+    // Whether the environment names a display a window could be shown on:
+    // an X server, a Wayland compositor (named, or at its default socket) or
+    // another GDK backend. Says nothing of whether it answers.
+    static bool displayNamed();
+
     // Starts this program's own executable again with `arguments`, and the
     // environment with `environment` added, apart from this process: its
     // own session, no terminal input, not waited for, living on when this

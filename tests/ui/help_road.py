@@ -110,8 +110,7 @@ def walk_the_site(display):
 
 
 def blue_under_title(image, x):
-    part = image[0:MENU_BAR + 2, max(0, x - 30):x + 30].astype(int)
-    return int(((part[:, :, 2] > 180) & (part[:, :, 0] < 110) & (part[:, :, 2] - part[:, :, 0] > 80)).sum())
+    return screens.accent_pixels(image, (max(0, x - 30), 0, x + 30, MENU_BAR + 2))
 
 
 def escape_leaves_the_bar(display):

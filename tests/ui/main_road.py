@@ -338,7 +338,8 @@ def batch_job_handed_over(display):
         if pid.isdigit():
             os.kill(int(pid), 9)
 
-    no_display = {k: v for k, v in env.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+    # No display named at all: nor the backend the tests choose for GTK.
+    no_display = {k: v for k, v in env.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "GDK_BACKEND")}
     run = subprocess.run([PROGRAM, "-script", TEMPLATE, CSV], env=no_display, cwd=display.folder,
                          capture_output=True, text=True, timeout=120)
     check(run.returncode == 255, f"without a display the handed job ended with status {run.returncode}")

@@ -148,6 +148,14 @@ def command_rows(image, w, h):
             if not any(abs(y - o[3]) < 3 for o in boxes[:i])]
 
 
+def accent_pixels(image, box):
+    """Pixels of GTK's blue accent (Adwaita's checked box, a chosen title, about #3584e4)."""
+    x0, y0, x1, y1 = box
+    region = image[y0:y1, x0:x1].astype(int)
+    r, g, b = region[:, :, 0], region[:, :, 1], region[:, :, 2]
+    return int(((b > 180) & (r < 110) & (g > 90) & (g < 170)).sum())
+
+
 def selection_pixels(image, box):
     x0, y0, x1, y1 = box
     return int((np.abs(image[y0:y1 + 1, x0:x1] - SELECTION).sum(axis=2) < 30).sum())

@@ -47,14 +47,6 @@ FIRST_LINE, CHECK_BOX_X, CLOSE = prefs_road.FIRST_LINE, prefs_road.CHECK_BOX_X, 
 SETTING = "HideThumbnailForSingleGraph"
 
 
-def accent_pixels(image, box):
-    """Pixels of GTK's blue accent (Adwaita's checked box, about #3584e4)."""
-    x0, y0, x1, y1 = box
-    region = image[y0:y1, x0:x1].astype(int)
-    r, g, b = region[:, :, 0], region[:, :, 1], region[:, :, 2]
-    return int(((b > 180) & (r < 110) & (g > 90) & (g < 170)).sum())
-
-
 def widgets_shown(path):
     """{id: (kind, x, y, w, h)} of the widgets the frame log shows on the canvas now, in its pixels."""
     shown = {}
@@ -91,14 +83,14 @@ def controls_are_gtk_widgets(display):
 
     square = window.box(CHECK_BOX_X - 10, FIRST_LINE - 10, CHECK_BOX_X + 10, FIRST_LINE + 10)
     opened, _ = shot(display, "w00-opened")
-    check(accent_pixels(opened, square) < 5, "the check box shows GTK's accent before it is ticked")
+    check(screens.accent_pixels(opened, square) < 5, "the check box shows GTK's accent before it is ticked")
     window.click(CHECK_BOX_X, FIRST_LINE)
-    ticked = shot_until(display, "w01-ticked", lambda i: accent_pixels(i, square) > 60)
-    check(accent_pixels(ticked, square) > 60, "the ticked check box is not drawn by GTK's theme")
+    ticked = shot_until(display, "w01-ticked", lambda i: screens.accent_pixels(i, square) > 60)
+    check(screens.accent_pixels(ticked, square) > 60, "the ticked check box is not drawn by GTK's theme")
     display.wait_for(lambda: prefs_road.read_settings(display).get(SETTING) is True, 10, "the ticked setting saved")
     window.click(CHECK_BOX_X, FIRST_LINE)
-    cleared = shot_until(display, "w02-cleared", lambda i: accent_pixels(i, square) < 5)
-    check(accent_pixels(cleared, square) < 5, "the check box shows a tick after the second click")
+    cleared = shot_until(display, "w02-cleared", lambda i: screens.accent_pixels(i, square) < 5)
+    check(screens.accent_pixels(cleared, square) < 5, "the check box shows a tick after the second click")
     display.wait_for(lambda: prefs_road.read_settings(display).get(SETTING) is False, 10, "the cleared setting saved")
 
     # The clicks took no keyboard focus from the window: Escape is still its own.
@@ -383,7 +375,7 @@ def add_row_by_plus(display, window, log, what, name):
 
 def only_on(image, dots, index):
     """Whether GTK shows the radio of the index on and the other off."""
-    return accent_pixels(image, dots[index]) > 20 and accent_pixels(image, dots[1 - index]) < 5
+    return screens.accent_pixels(image, dots[index]) > 20 and screens.accent_pixels(image, dots[1 - index]) < 5
 
 
 def open_first_row(display, window, log):
@@ -412,7 +404,7 @@ def fit_rows_radio_chooses_the_drawn_column(display):
     display.env["AMBREL_FRAME_LOG"] = log
     window = new_graph_row(display, log, ND_FIT_ROW)
     radios, dot = add_row_by_plus(display, window, log, "the fit's input rows", "w16-fit-opened")
-    added = shot_until(display, "w17-fit-second-row", lambda i: accent_pixels(i, dot[0]) > 20)
+    added = shot_until(display, "w17-fit-second-row", lambda i: screens.accent_pixels(i, dot[0]) > 20)
     check(only_on(added, dot, 0), "the first row's radio is not the one shown on")
     saved = os.path.join(display.folder, "fit.ambrl")
     screens.save_through_panel(display, "ctrl+s", saved)
@@ -420,7 +412,7 @@ def fit_rows_radio_chooses_the_drawn_column(display):
 
     _, x, y, w, h = radios[1]
     display.click(*window.at(x + w // 2, y + h // 2))
-    chosen = shot_until(display, "w18-fit-second-radio", lambda i: accent_pixels(i, dot[1]) > 20)
+    chosen = shot_until(display, "w18-fit-second-radio", lambda i: screens.accent_pixels(i, dot[1]) > 20)
     check(only_on(chosen, dot, 1), "the second row's radio clicked is not the one shown on")
     display.key("ctrl+s")
     display.wait_for(lambda: which_column_drawn(saved) == 1, 15, "the second row saved as the drawn one")
@@ -428,9 +420,9 @@ def fit_rows_radio_chooses_the_drawn_column(display):
     display.click(*window.at(x + w // 2, y + h // 2))
     display.settle(0.8)
     again, _ = shot(display, "w19-fit-second-radio-again")
-    check(accent_pixels(again, dot[1]) > 20, "a second click turned the radio off")
+    check(screens.accent_pixels(again, dot[1]) > 20, "a second click turned the radio off")
     display.key("ctrl+z")
-    back = shot_until(display, "w20-fit-undone", lambda i: accent_pixels(i, dot[0]) > 20)
+    back = shot_until(display, "w20-fit-undone", lambda i: screens.accent_pixels(i, dot[0]) > 20)
     check(only_on(back, dot, 0), "Ctrl+Z left the second radio on")
     display.key("ctrl+s")
     display.wait_for(lambda: which_column_drawn(saved) == 0, 15, "the first row saved as the drawn one after Ctrl+Z")
@@ -455,11 +447,11 @@ def style_sets_radios(display):
     window = screens.ModelWindow(display, display.windows("Untitled")[0])
     open_first_row(display, window, log)
     radios, dot = add_row_by_plus(display, window, log, "the style row's sets", "w25-style-sets")
-    added = shot_until(display, "w26-style-set-added", lambda i: accent_pixels(i, dot[1]) > 20)
+    added = shot_until(display, "w26-style-set-added", lambda i: screens.accent_pixels(i, dot[1]) > 20)
     check(only_on(added, dot, 1), "the added set is not shown active")
     _, x, y, w, h = radios[0]
     display.click(*window.at(x + w // 2, y + h // 2))
-    chosen = shot_until(display, "w27-style-first-set", lambda i: accent_pixels(i, dot[0]) > 20)
+    chosen = shot_until(display, "w27-style-first-set", lambda i: screens.accent_pixels(i, dot[0]) > 20)
     check(only_on(chosen, dot, 0), "the first set's radio clicked is not the one shown on")
     saved = os.path.join(display.folder, "sets.ambrl")
     screens.save_through_panel(display, "ctrl+s", saved)
@@ -502,7 +494,7 @@ def colour_well_picks_through_the_colour_panel(display):
     display.settle(1.0)
     panel = display.geometry(display.windows("^Colors$")[0])
     opened, _ = shot(display, "w22-colour-panel")
-    check(accent_pixels(opened, well) > 20, "the well is not shown pressed while the panel edits it")
+    check(screens.accent_pixels(opened, well) > 20, "the well is not shown pressed while the panel edits it")
     px, py, pw, ph = panel
     reds = np.argwhere((opened[py:py + ph, px:px + pw, 0] > 200) & (opened[py:py + ph, px:px + pw, 1] < 60) &
                        (opened[py:py + ph, px:px + pw, 2] < 60))
@@ -514,7 +506,7 @@ def colour_well_picks_through_the_colour_panel(display):
     picked = shot_until(display, "w23-colour-picked", lambda i: red_pixels(i, graph) > 100)
     check(red_pixels(picked, well) > 100, "the well does not show the picked red")
     check(red_pixels(picked, graph) > 100, "the graph's axis box is not drawn in the picked red")
-    check(accent_pixels(picked, well) < 5, "the well is still shown pressed after the pick")
+    check(screens.accent_pixels(picked, well) < 5, "the well is still shown pressed after the pick")
     check(not (screens.all_windows(display) - windows), "a window of the panel stayed")
     # Ctrl+Z: the axis colour black again, in the well and in the graph.
     display.key("ctrl+z")
@@ -832,7 +824,7 @@ def token_field_shows_tokens(display):
     def frame_lines(image):
         # Rows about the field that GTK's accent fills most of the way across: its focus frame's.
         x0, y0, x1, y1 = field
-        return sum(accent_pixels(image, (x0, y, x1, y + 1)) > 0.7 * (x1 - x0) for y in range(y0 - 4, y1 + 4))
+        return sum(screens.accent_pixels(image, (x0, y, x1, y + 1)) > 0.7 * (x1 - x0) for y in range(y0 - 4, y1 + 4))
     check(frame_lines(typed) >= 2, "the edited field has no blue focus frame")
     left = shot_until(display, "w54-field-left", lambda i: frame_lines(i) == 0)
     check(frame_lines(left) == 0, "the field keeps its focus frame after Tab")

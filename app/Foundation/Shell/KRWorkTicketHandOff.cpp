@@ -19,12 +19,6 @@ namespace {
 constexpr const char* kHandedJob = "AMBREL_HANDED_JOB";
 constexpr const char* kFolderPrefix = "ambrel-job-";
 
-bool aDisplayIsNamed() {
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
-        if (const char* value = std::getenv(name); value && *value) return true;
-    return false;
-}
-
 // The ticket in a new folder of the system's temporary folder; none when it could not be moved there.
 std::optional<std::string> moveOutOfTheArea(const std::string& ticket) {
     std::error_code ec;
@@ -58,7 +52,7 @@ bool isAHandOffFolder(const fs::path& folder) {
 
 void KRInstallTicketHandOff() {
     platform::Workspace::setOpenHandler([](const std::string& path, const std::string& application) {
-        if (application != "Ambrel" || !aDisplayIsNamed()) return false;
+        if (application != "Ambrel" || !platform::Workspace::displayNamed()) return false;
         const std::optional<std::string> moved = moveOutOfTheArea(path);
         if (!moved) return false;
         std::string error;
