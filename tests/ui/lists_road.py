@@ -377,6 +377,45 @@ def column_onto_a_setting(display):
     check(not faults, "the program logged faults:\n" + "\n".join(faults))
 
 
+def grid_drops(display):
+    """In the template's document, with the scatter's settings open: the
+    "signal" row of the column list carried onto the table's cells and let
+    go there is no drop (the table takes no column rows): the table and the
+    list stay as they were. The table's "time" title carried onto the
+    scatter's Y pop-up and let go there chooses "time" for Y: the pop-up
+    shows it as the X pop-up does, the graph is drawn again, and the saved
+    scatter draws "time" against "time" with the table's columns as they
+    were."""
+    path, opened, x_face, y_face, y_at = opened_scatter(display, "grid", 50)
+    fields = name_fields(opened, bottom=400)
+    check(len(fields) == 3, f"the column list shows {len(fields)} rows")
+    table = (250, 140, 1280, 880)  # the cells, left of the graph and its commands
+    graph = (1300, 115, 1500, 320)
+    cells = (450, 500)  # over the signal column's cells
+    held_drag(display, (PRESS_X, (fields[2][0] + fields[2][1]) // 2), cells, 16)
+    shot(display, "52-signal-over-the-cells")
+    let_go(display)
+    around = (cells[0] - 150, cells[1] - 40, cells[0] + 200, cells[1] + 40)
+    after = shot_until(display, "53-signal-let-go-on-the-cells", lambda i: changed_pixels(opened, i, around) < 40, 10)
+    check(changed_pixels(opened, after, table) < 40, "the table changed where a column row was let go on it")
+    check(shows_rows(after, opened, [0, 1, 2]), "the column list changed after a column row was let go on the table")
+
+    # The "time" title, pressed in its middle (its right edge resizes it).
+    title = (355, 128)
+    held_drag(display, title, y_at, 24)
+    shot(display, "54-time-title-over-y")
+    let_go(display)
+    dropped = shot_until(display, "55-time-title-dropped-on-y",
+                         lambda i: faces_alike(i, x_face, y_face) and changed_pixels(after, i, graph) > 300, 10)
+    check(faces_alike(dropped, x_face, y_face), "the Y pop-up does not show the table's dropped column")
+    check(changed_pixels(after, dropped, graph) > 300, "the graph was not drawn again with the dropped column")
+    screens.saved_by_keys(display, path, (700, 500))
+    check(scatter_columns(path) == ("time", "time"), f"the saved scatter after the drop: {scatter_columns(path)}")
+    check(column_names(path) == ["#", "time", "signal"], f"the saved columns after the drops: {column_names(path)}")
+    faults = log_faults(display.program_log())
+    check(not faults, "the program logged faults:\n" + "\n".join(faults))
+
+
 def hard_steps(image, box):
     """The light-dark steps inside a box of a screenshot: how many
     neighbouring pixels side by side differ by more than half the range, and
@@ -430,7 +469,7 @@ def picture_at_2x(display):
 
 def main():
     screens.run_steps([column_rows, column_settings_open, column_drag_picture, definition_rows, column_onto_a_setting,
-                       picture_at_2x], Display)
+                       grid_drops, picture_at_2x], Display)
 
 
 if __name__ == "__main__":
