@@ -23,6 +23,16 @@ draws "signal" against "time"), the "time" row carried onto the scatter's Y
 pop-up and let go there makes "time" its Y column, as the saved document
 shows.
 
+A column row onto the table and a table column onto a setting: in the
+template's document the "signal" row let go on the table's cells drops
+nothing (the table takes no column rows); the table's "time" title carried
+onto the scatter's Y pop-up and let go there makes "time" its Y column: the
+pop-up shows it, the graph is drawn again, the saved document has it.
+
+The drag picture at twice the display's scale (GDK_SCALE=2): the "signal"
+row's picture over the table has the hard text edges of a picture drawn with
+the display's pixels, not the soft ones of a picture stretched to them.
+
 Definitions rows: the template's document lists its three text parameters
 in the definitions list, each row drawn with its name; the last one carried
 above the first moves it there (the saved document's parameters follow),
@@ -444,9 +454,8 @@ def picture_at_2x(display):
     signal_row = fields[2]
     over = (1000, 600)
     held_drag(display, (2 * PRESS_X, (signal_row[0] + signal_row[1]) // 2), over, 16)
-    dragging = shot_until(display, "61-2x-signal-picture",
-                          lambda i: changed_pixels(before, i, (over[0] - 300, over[1] - 80, over[0] + 300, over[1] + 80)) > 300)
-    x0, y0, x1, y1 = over[0] - 300, over[1] - 80, over[0] + 300, over[1] + 80
+    x0, y0, x1, y1 = around = (over[0] - 300, over[1] - 80, over[0] + 300, over[1] + 80)
+    dragging = shot_until(display, "61-2x-signal-picture", lambda i: changed_pixels(before, i, around) > 300)
     moved = (np.abs(dragging[y0:y1, x0:x1] - before[y0:y1, x0:x1]).sum(axis=2) > 60)
     check(int(moved.sum()) > 300, f"no picture shows near the pointer at 2x ({int(moved.sum())} pixels changed)")
     ys, xs = np.nonzero(moved)
@@ -457,7 +466,8 @@ def picture_at_2x(display):
     print(f"2x: the picture {picture}: {hard} hard steps of {edges} edges; the list's row {list_hard} of {list_edges}")
     check(edges > 40, f"the picture at 2x shows no text ({edges} edges)")
     check(hard >= 0.5 * edges * list_hard / max(list_edges, 1) and hard > 10,
-          f"the picture at 2x is soft: {hard} of its {edges} edges step hard, of the list's text {list_hard} of {list_edges}")
+          f"the picture at 2x is soft: {hard} of its {edges} edges step hard, "
+          f"of the list's text {list_hard} of {list_edges}")
     display.key("Escape")
     display.settle(0.5)
     let_go(display)
