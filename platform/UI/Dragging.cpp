@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <optional>
 #include <utility>
 
+#include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/Pasteboard/Pasteboard.h"
 #include "platform/UI/Event.h"
+#include "platform/UI/Presenter.h"
 #include "platform/UI/View.h"
 
 namespace platform {
@@ -271,6 +274,14 @@ View* DragSession::targetAt(View& content, GraphicsPoint pointInWindow, const Pa
     View* view = content.hitTest(pointInWindow);
     while (view && !accepts(view, &pasteboard)) view = view->superview();
     return view;
+}
+
+std::unique_ptr<GraphicsContext> DragSession::pictureContext(const View& view, double width, double height) {
+    if (!(width > 0) || !(height > 0)) return nullptr;
+    const std::shared_ptr<Window> window = view.window();
+    const Presenter* presenter = Presenter::current();
+    const double scale = window && presenter ? std::max(1.0, presenter->backingScaleFactor(*window)) : 1.0;
+    return GraphicsContext::createBitmap(int(std::ceil(width * scale)), int(std::ceil(height * scale)), width, height);
 }
 
 std::shared_ptr<BitmapImage> DragSession::lastImage() { return session().image; }

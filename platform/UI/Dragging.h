@@ -27,6 +27,7 @@
 namespace platform {
 
 class BitmapImage;
+class GraphicsContext;
 class Pasteboard;
 class View;
 class Window;
@@ -124,6 +125,12 @@ public:
     // that registered one of the pasteboard's types, or the nearest around
     // it that did; none where no view takes them.
     static View* targetAt(View& content, GraphicsPoint pointInWindow, const Pasteboard& pasteboard);
+
+    // A transparent bitmap of width x height points for the picture of a
+    // drag from the view, with as many pixels a point as the display shows
+    // the view's window with (one headless): the picture is then as sharp
+    // as the window. None for an empty size.
+    static std::unique_ptr<GraphicsContext> pictureContext(const View& view, double width, double height);
 
     // The picture of the drag under way; none between drags.
     static std::optional<DragPicture> picture();

@@ -23,6 +23,16 @@ draws "signal" against "time"), the "time" row carried onto the scatter's Y
 pop-up and let go there makes "time" its Y column, as the saved document
 shows.
 
+A column row onto the table and a table column onto a setting: in the
+template's document the "signal" row let go on the table's cells drops
+nothing (the table takes no column rows); the table's "time" title carried
+onto the scatter's Y pop-up and let go there makes "time" its Y column: the
+pop-up shows it, the graph is drawn again, the saved document has it.
+
+The drag picture at twice the display's scale (GDK_SCALE=2): the "signal"
+row's picture over the table has the hard text edges of a picture drawn with
+the display's pixels, not the soft ones of a picture stretched to them.
+
 Definitions rows: the template's document lists its three text parameters
 in the definitions list, each row drawn with its name; the last one carried
 above the first moves it there (the saved document's parameters follow),
@@ -67,12 +77,13 @@ def let_go(display):
     display.settle(1.0)
 
 
-def name_fields(image, top=PANEL[1], bottom=None):
+def name_fields(image, top=PANEL[1], bottom=None, scale=1):
     """The name fields of the left panel's rows from the top down: the runs
-    of white crossing the field column, (top, bottom) each."""
-    column = image[top:bottom, FIELD_X]
+    of white crossing the field column, (top, bottom) each (pixels of a
+    display of that scale)."""
+    column = image[top:bottom, FIELD_X * scale]
     white = (column == 255).all(axis=1)
-    return [(top + a, top + b) for a, b in screens.runs(white, 0) if 12 <= b - a <= 24]
+    return [(top + a, top + b) for a, b in screens.runs(white, 0) if 12 * scale <= b - a <= 24 * scale]
 
 
 def field_box(field):
@@ -318,19 +329,19 @@ def scatter_columns(path):
     return tuple(scatter[0].get(key, {}).get("Column Name") for key in ("X", "Y"))
 
 
-def column_onto_a_setting(display):
-    """The "time" row of the column list carried onto the scatter command's
-    Y pop-up (the command's row opened by its triangle) and let go there:
-    the pop-up shows "time", as the X pop-up does, and the saved scatter
-    draws "time" against "time"."""
-    path = template_document(display, "setting")
+def opened_scatter(display, name, shots):
+    """The template's document with its scatter command's row opened by its
+    triangle (its first screenshots named from `shots` on): the document's
+    path, the opened screenshot, the faces of the X and Y pop-ups and the Y
+    pop-up's middle."""
+    path = template_document(display, name)
     check(scatter_columns(path) == ("time", "signal"), f"the template's scatter: {scatter_columns(path)}")
     w, h = SIZE
-    listed = shot_until(display, "20-command-rows", lambda i: len(command_rows(i, w, h)) >= 4)
+    listed = shot_until(display, f"{shots}-command-rows", lambda i: len(command_rows(i, w, h)) >= 4)
     rows = command_rows(listed, w, h)
     row = rows[-1]  # the scatter's
     display.click(row[0] + 12, row[1] + 14)
-    opened = shot_until(display, "21-scatter-opened",
+    opened = shot_until(display, f"{shots + 1}-scatter-opened",
                         lambda i: changed_pixels(listed, i, (row[0], row[3], w, row[3] + 200)) > 2000, 10)
     # The opened row's setting lines from the top, each with a white face
     # (pop-ups and fields alike) crossing this column right of their text;
@@ -347,27 +358,128 @@ def column_onto_a_setting(display):
         a, b = faces[line]
         return (row[0] + 163, a + 2, w - 4, b - 2), (row[0] + 175, (a + b) // 2)
     (x_face, _), (y_face, y_at) = pop_up(screens.X_LINE), pop_up(screens.Y_LINE)
+    check(not faces_alike(opened, x_face, y_face), "the X and Y pop-ups show the same column before the drop")
+    return path, opened, x_face, y_face, y_at
 
-    def faces_alike(image):
-        a, b = image[x_face[1]:x_face[3], x_face[0]:x_face[2]], image[y_face[1]:y_face[3], y_face[0]:y_face[2]]
-        return int((np.abs(a - b).sum(axis=2) > 30).sum()) < 20
-    check(not faces_alike(opened), "the X and Y pop-ups show the same column before the drop")
+
+def faces_alike(image, x_face, y_face):
+    """Whether the X and Y pop-ups show the same column."""
+    a, b = image[x_face[1]:x_face[3], x_face[0]:x_face[2]], image[y_face[1]:y_face[3], y_face[0]:y_face[2]]
+    return int((np.abs(a - b).sum(axis=2) > 30).sum()) < 20
+
+
+def column_onto_a_setting(display):
+    """The "time" row of the column list carried onto the scatter command's
+    Y pop-up (the command's row opened by its triangle) and let go there:
+    the pop-up shows "time", as the X pop-up does, and the saved scatter
+    draws "time" against "time"."""
+    path, opened, x_face, y_face, y_at = opened_scatter(display, "setting", 20)
     fields = name_fields(opened, bottom=400)
     check(len(fields) == 3, f"the column list shows {len(fields)} rows")
     held_drag(display, (PRESS_X, (fields[1][0] + fields[1][1]) // 2), y_at, 24)
     shot(display, "22-time-over-y")
     let_go(display)
-    dropped = shot_until(display, "23-time-dropped-on-y", faces_alike, 5)
+    dropped = shot_until(display, "23-time-dropped-on-y", lambda i: faces_alike(i, x_face, y_face), 5)
     screens.saved_by_keys(display, path, (700, 500))
     check(scatter_columns(path) == ("time", "time"), f"the saved scatter after the drop: {scatter_columns(path)}")
-    check(faces_alike(dropped), "the Y pop-up does not show the dropped column")
+    check(faces_alike(dropped, x_face, y_face), "the Y pop-up does not show the dropped column")
+    faults = log_faults(display.program_log())
+    check(not faults, "the program logged faults:\n" + "\n".join(faults))
+
+
+def grid_drops(display):
+    """In the template's document, with the scatter's settings open: the
+    "signal" row of the column list carried onto the table's cells and let
+    go there is no drop (the table takes no column rows): the table and the
+    list stay as they were. The table's "time" title carried onto the
+    scatter's Y pop-up and let go there chooses "time" for Y: the pop-up
+    shows it as the X pop-up does, the graph is drawn again, and the saved
+    scatter draws "time" against "time" with the table's columns as they
+    were."""
+    path, opened, x_face, y_face, y_at = opened_scatter(display, "grid", 50)
+    fields = name_fields(opened, bottom=400)
+    check(len(fields) == 3, f"the column list shows {len(fields)} rows")
+    table = (250, 140, 1280, 880)  # the cells, left of the graph and its commands
+    graph = (1300, 115, 1500, 320)
+    cells = (450, 500)  # over the signal column's cells
+    held_drag(display, (PRESS_X, (fields[2][0] + fields[2][1]) // 2), cells, 16)
+    shot(display, "52-signal-over-the-cells")
+    let_go(display)
+    around = (cells[0] - 150, cells[1] - 40, cells[0] + 200, cells[1] + 40)
+    after = shot_until(display, "53-signal-let-go-on-the-cells", lambda i: changed_pixels(opened, i, around) < 40, 10)
+    check(changed_pixels(opened, after, table) < 40, "the table changed where a column row was let go on it")
+    check(shows_rows(after, opened, [0, 1, 2]), "the column list changed after a column row was let go on the table")
+
+    # The "time" title, pressed in its middle (its right edge resizes it).
+    title = (355, 128)
+    held_drag(display, title, y_at, 24)
+    shot(display, "54-time-title-over-y")
+    let_go(display)
+    dropped = shot_until(display, "55-time-title-dropped-on-y",
+                         lambda i: faces_alike(i, x_face, y_face) and changed_pixels(after, i, graph) > 300, 10)
+    check(faces_alike(dropped, x_face, y_face), "the Y pop-up does not show the table's dropped column")
+    check(changed_pixels(after, dropped, graph) > 300, "the graph was not drawn again with the dropped column")
+    screens.saved_by_keys(display, path, (700, 500))
+    check(scatter_columns(path) == ("time", "time"), f"the saved scatter after the drop: {scatter_columns(path)}")
+    check(column_names(path) == ["#", "time", "signal"], f"the saved columns after the drops: {column_names(path)}")
+    faults = log_faults(display.program_log())
+    check(not faults, "the program logged faults:\n" + "\n".join(faults))
+
+
+def hard_steps(image, box):
+    """The light-dark steps inside a box of a screenshot: how many
+    neighbouring pixels side by side differ by more than half the range, and
+    by more than a sixth of it (any edge of text)."""
+    x0, y0, x1, y1 = box
+    grey = image[y0:y1, x0:x1].mean(axis=2)
+    step = np.abs(grey[:, 1:] - grey[:, :-1])
+    return int((step > 150).sum()), int((step > 40).sum())
+
+
+def picture_at_2x(display):
+    """At twice the display's scale the "signal" row carried over the table
+    shows its picture drawn at that scale: its text steps from light to dark
+    between neighbouring pixels as the list's own text does, where a picture
+    of the row's points stretched to twice the pixels would step over two."""
+    display.env["GDK_SCALE"] = "2"
+    display.start([PROGRAM, CSV], cwd=display.folder)
+    window = display.wait_window("Untitled")
+    display.xdotool("windowsize", "--sync", window, 1600, 1000)
+    display.xdotool("windowmove", "--sync", window, 0, 0)
+    display.settle(2.0)
+    top = 2 * PANEL[1]
+    before = shot_until(display, "60-2x-column-list", lambda i: len(name_fields(i, top, 800, 2)) >= 3)
+    fields = name_fields(before, top, 800, 2)
+    check(len(fields) == 3, f"at 2x the column list shows {len(fields)} rows, not #, time and signal")
+    signal_row = fields[2]
+    over = (1000, 600)
+    held_drag(display, (2 * PRESS_X, (signal_row[0] + signal_row[1]) // 2), over, 16)
+    x0, y0, x1, y1 = around = (over[0] - 300, over[1] - 80, over[0] + 300, over[1] + 80)
+    dragging = shot_until(display, "61-2x-signal-picture", lambda i: changed_pixels(before, i, around) > 300)
+    moved = (np.abs(dragging[y0:y1, x0:x1] - before[y0:y1, x0:x1]).sum(axis=2) > 60)
+    check(int(moved.sum()) > 300, f"no picture shows near the pointer at 2x ({int(moved.sum())} pixels changed)")
+    ys, xs = np.nonzero(moved)
+    picture = (x0 + int(xs.min()), y0 + int(ys.min()), x0 + int(xs.max()) + 1, y0 + int(ys.max()) + 1)
+    hard, edges = hard_steps(dragging, picture)
+    # The list's own row, drawn by the window at the display's scale: its name field.
+    list_hard, list_edges = hard_steps(before, (2 * NAME_X, signal_row[0], 2 * FIELD_X, signal_row[1]))
+    print(f"2x: the picture {picture}: {hard} hard steps of {edges} edges; the list's row {list_hard} of {list_edges}")
+    check(edges > 40, f"the picture at 2x shows no text ({edges} edges)")
+    check(hard >= 0.5 * edges * list_hard / max(list_edges, 1) and hard > 10,
+          f"the picture at 2x is soft: {hard} of its {edges} edges step hard, "
+          f"of the list's text {list_hard} of {list_edges}")
+    display.key("Escape")
+    display.settle(0.5)
+    let_go(display)
+    after = shot_until(display, "62-2x-drag-cancelled", lambda i: changed_pixels(before, i, picture) < 40, 10)
+    check(changed_pixels(before, after, picture) < 40, "the picture stays after Escape at 2x")
     faults = log_faults(display.program_log())
     check(not faults, "the program logged faults:\n" + "\n".join(faults))
 
 
 def main():
-    screens.run_steps([column_rows, column_settings_open, column_drag_picture, definition_rows, column_onto_a_setting],
-                      Display)
+    screens.run_steps([column_rows, column_settings_open, column_drag_picture, definition_rows, column_onto_a_setting,
+                       grid_drops, picture_at_2x], Display)
 
 
 if __name__ == "__main__":

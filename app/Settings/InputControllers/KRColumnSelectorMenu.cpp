@@ -1,5 +1,6 @@
 #include "app/Settings/InputControllers/KRColumnSelectorMenu.h"
 
+#include "app/Foundation/Utilities/Dependency/KRColumnDragSource.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
 #include "shared/Support/DragSupport/VQDragView.h"
 #include "shared/Support/DragSupport/VQDraggableViewsController.h"
@@ -33,6 +34,8 @@ KRColumnLink* KRColumnSelectorMenu::columnFromDragSource(const platform::View* s
     }
     if (auto* popUp = dynamic_cast<const KRColumnSelectorMenu*>(source))
         if (KRColumnSelectorController* other = popUp->selector()) return other->selectedColumn();
+    // The spreadsheet's titles, cells and corner carry its column selection.
+    if (auto* grid = dynamic_cast<const KRColumnDragSource*>(source)) return grid->columnOfDrag();
     return nullptr;
 }
 

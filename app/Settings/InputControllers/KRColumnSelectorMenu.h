@@ -23,7 +23,8 @@ public:
     unsigned draggingSourceOperationMaskForLocal(bool local) override;
 
     // A drag over the pop-up: the column it carries is found from its source
-    // (a row of the column list, another column pop-up); any other source is refused.
+    // (a row of the column list, another column pop-up, the table's titles,
+    // cells or corner); any other source is refused.
     unsigned draggingEntered(platform::DraggingInfo& info) override;
     unsigned draggingUpdated(platform::DraggingInfo& info) override;
     void draggingExited(platform::DraggingInfo&) override { draggingExited(); }

@@ -8,6 +8,7 @@
 #include "platform/GraphicsContext/GraphicsFont.h"
 #include "platform/ImageIO/BitmapImage.h"
 #include "platform/UI/Application.h"
+#include "platform/UI/Dragging.h"
 #include "platform/UI/TextField.h"
 #include "shared/Support/DragSupport/VQDragView.h"
 #include "shared/Support/DragSupport/VQDraggableViewsController.h"
@@ -169,7 +170,7 @@ std::shared_ptr<platform::BitmapImage> VQDraggableViewsController::getDragImageF
     }
     const double width = textColumn + imageColumn + 4, height = double(rows.size()) * rowHeight;
     if (rows.empty() || width <= 0 || height <= 0) return nullptr;
-    auto context = platform::GraphicsContext::createBitmap(int(std::ceil(width)), int(std::ceil(height)), width, height);
+    auto context = platform::DragSession::pictureContext(view, width, height);
     if (!context) return nullptr;
     hotSpot = {};
     for (size_t k = 0; k < rows.size(); ++k) {

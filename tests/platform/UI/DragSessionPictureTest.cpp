@@ -8,10 +8,12 @@
 #include <optional>
 #include <vector>
 
+#include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/ImageIO/BitmapImage.h"
 #include "platform/Pasteboard/Pasteboard.h"
 #include "platform/UI/Dragging.h"
 #include "platform/UI/Event.h"
+#include "platform/UI/Presenter.h"
 #include "platform/UI/View.h"
 
 namespace DragSessionPictureTest {
@@ -157,6 +159,43 @@ TEST_F(Fixture, ADragWithoutAnImageShowsNoPicture) {
     ASSERT_EQ(target->pictures.size(), 1u);
     EXPECT_FALSE(target->pictures[0]);
     EXPECT_EQ(told, 0);
+}
+
+
+// A display whose windows show every point as `scale` pixels each way.
+struct ScaledDisplay : platform::Presenter {
+    explicit ScaledDisplay(double s) : scale(s) { setCurrent(this); }
+    ~ScaledDisplay() override { setCurrent(nullptr); }
+    double backingScaleFactor(const platform::Window&) const override { return scale; }
+    double scale;
+};
+
+TEST_F(Fixture, APictureIsMadeWithThePixelsOfTheDisplayShowingItsWindow) {
+    struct Case {
+        const char* what;
+        double scale;  // 0: headless
+        bool inWindow;
+        int pixelsWide, pixelsHigh;
+    } cases[] = {
+        {"headless", 0, true, 13, 7},
+        {"at 1x", 1, true, 13, 7},
+        {"at 2x", 2, true, 25, 14},
+        {"at 3x", 3, true, 38, 21},
+        {"at 2x out of any window", 2, false, 13, 7},
+    };
+    auto loose = std::make_shared<platform::View>();
+    for (const Case& c : cases) {
+        std::optional<ScaledDisplay> display;
+        if (c.scale > 0) display.emplace(c.scale);
+        auto context = DragSession::pictureContext(c.inWindow ? *source : *loose, 12.5, 7);
+        ASSERT_TRUE(context) << c.what;
+        std::shared_ptr<platform::BitmapImage> image = context->bitmapImage();
+        EXPECT_EQ(image->pixelsWide(), c.pixelsWide) << c.what;
+        EXPECT_EQ(image->pixelsHigh(), c.pixelsHigh) << c.what;
+        EXPECT_DOUBLE_EQ(image->pointWidth(), 12.5) << c.what;
+        EXPECT_DOUBLE_EQ(image->pointHeight(), 7) << c.what;
+    }
+    EXPECT_FALSE(DragSession::pictureContext(*source, 0, 7));
 }
 
 }  // namespace DragSessionPictureTest

@@ -43,7 +43,7 @@ void KRDataTable::draggingASelection(int64_t row, bool shift, bool) {
     const double x0 = left(c0) * s, w = right(c1) * s - x0;
     const double y0 = h * double(*dragged.begin());
     const double ht = h * double(*dragged.rbegin() - *dragged.begin() + 1);
-    auto image = platform::GraphicsContext::createBitmap(int(std::ceil(w)), int(std::ceil(ht)), w, ht);
+    auto image = platform::DragSession::pictureContext(*contentView_, w, ht);
     if (!image) return;
     // Flipped and shifted so that the view's own coordinates draw into it.
     image->translateCTM(0, ht);
@@ -73,7 +73,7 @@ void KRDataTable::draggingAColumnSelection(int64_t a, bool shift, bool) {
     const IndexSet dragged(selectedColumns_.lower_bound(lo), selectedColumns_.upper_bound(j));
     if (dragged.empty() || *dragged.rbegin() >= n) return platform::Application::beep();
     const double x0 = left(*dragged.begin()) * s, x1 = right(*dragged.rbegin()) * s;
-    auto image = platform::GraphicsContext::createBitmap(int(std::ceil(x1 - x0)), int(std::ceil(h + 5)), x1 - x0, h + 5);
+    auto image = platform::DragSession::pictureContext(*headerView_, x1 - x0, h + 5);
     if (!image) return;
     image->translateCTM(-x0, 0);
     headerView_->drawTextContent(*image, {x0, 0, x1 - x0, h + 5}, dragged);
@@ -85,7 +85,7 @@ void KRDataTable::draggingAColumnSelection(int64_t a, bool shift, bool) {
 void KRDataTable::dragRowNumberColumn() {
     if (!topLeftCorner_) return;
     const double w = topLeftCorner_->width(), h = topLeftCorner_->height();
-    auto image = platform::GraphicsContext::createBitmap(int(std::ceil(w)), int(std::ceil(h)), w, h);
+    auto image = platform::DragSession::pictureContext(*topLeftCorner_, w, h);
     if (!image) return;
     // The corner as it looks is what follows the pointer.
     topLeftCorner_->drawHierarchy(*image, topLeftCorner_->bounds());

@@ -307,6 +307,12 @@ std::string KRDataTable::documentColumnType() const {
     return KRColumnSelectorController::documentColumnType(document ? document->documentSerialNumber() : 0);
 }
 
+KRColumnLink* KRDataTable::columnOfDragSelection() const {
+    const IndexSet columns = columnIndicesSelected();
+    if (!dataTable_ || columns.empty()) return nullptr;
+    return dataTable_->columnNumber(*columns.begin());
+}
+
 // ---- the help note of a new, empty table ----
 
 namespace {

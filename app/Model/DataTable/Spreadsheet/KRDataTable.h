@@ -32,6 +32,7 @@
 #include "platform/UI/Geometry.h"
 
 class AmbrelColumn;
+class KRColumnLink;
 class DataDocumentTable;
 class KRDocumentLink;
 class KRDataTableContentView;
@@ -128,6 +129,9 @@ public:
     std::shared_ptr<platform::Menu> gearMenuFor(platform::View* view) const;
     // The drag type that names the document the dragged columns come from.
     std::string documentColumnType() const;
+    // What a column drag of the grid carries to a place outside it: the
+    // table's column at the first of the selected columns' positions.
+    KRColumnLink* columnOfDragSelection() const;
     // The corner's drag of the row-number column, with the corner as its image.
     void dragRowNumberColumn();
 

@@ -35,6 +35,8 @@ AmbrelColumn* KRDataTableColumnHeaderView::firstSelectedColumnOfDrag() const {
     return controller_->underlyingColumnFor(*controller_->selectedColumns().begin());
 }
 
+KRColumnLink* KRDataTableColumnHeaderView::columnOfDrag() const { return controller_ ? controller_->columnOfDragSelection() : nullptr; }
+
 void KRDataTableColumnHeaderView::disconnect() {
     controller_ = nullptr;
     if (editingField_) removeEditor();

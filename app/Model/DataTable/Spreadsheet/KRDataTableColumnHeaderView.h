@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Foundation/Utilities/Dependency/KRColumnDragSource.h"
 #include "app/Model/DataTable/KRDataTableDragSource.h"
 #include "app/Model/DataTable/Spreadsheet/KRDataTableEditField.h"
 #include "platform/GraphicsContext/GraphicsContext.h"
@@ -30,6 +31,7 @@ class KRDataTableColumnHeaderView : public platform::View,
                                     public platform::TextFieldDelegate,
                                     public KRDataTableEditHost,
                                     public KRDataTableDragSource,
+                                    public KRColumnDragSource,
                                     public platform::PasteboardWriting,
                                     public platform::DraggingSource {
 public:
@@ -44,6 +46,7 @@ public:
     KRDataTable* controller() const { return controller_; }
     void setController(KRDataTable* controller) { controller_ = controller; }
     AmbrelColumn* firstSelectedColumnOfDrag() const override;
+    KRColumnLink* columnOfDrag() const override;
     // Lets go of the controller and, without committing it, of an editor.
     void disconnect();
 

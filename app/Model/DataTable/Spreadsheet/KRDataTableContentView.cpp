@@ -42,6 +42,8 @@ AmbrelColumn* KRDataTableContentView::firstSelectedColumnOfDrag() const {
     return controller_->underlyingColumnFor(*controller_->selectedColumns().begin());
 }
 
+KRColumnLink* KRDataTableContentView::columnOfDrag() const { return controller_ ? controller_->columnOfDragSelection() : nullptr; }
+
 void KRDataTableContentView::disconnect() {
     controller_ = nullptr;
     if (!editingField_) return;

@@ -12,6 +12,7 @@
 #include <set>
 #include <string>
 
+#include "app/Foundation/Utilities/Dependency/KRColumnDragSource.h"
 #include "app/Model/DataTable/KRDataTableDragSource.h"
 #include "app/Model/DataTable/Spreadsheet/KRDataTableEditField.h"
 #include "platform/UI/TextField.h"
@@ -24,7 +25,7 @@ class Menu;
 class KRDataTable;
 
 class KRDataTableContentView : public platform::View, public platform::TextFieldDelegate, public KRDataTableEditHost,
-                               public KRDataTableDragSource {
+                               public KRDataTableDragSource, public KRColumnDragSource {
 public:
     static constexpr int64_t kNotFound = INT64_MAX;
 
@@ -34,6 +35,7 @@ public:
     KRDataTable* controller() const { return controller_; }
     void setController(KRDataTable* controller) { controller_ = controller; }
     AmbrelColumn* firstSelectedColumnOfDrag() const override;
+    KRColumnLink* columnOfDrag() const override;
     // Lets go of the controller and, without committing it, of an editor.
     void disconnect();
     bool isFlipped() const override { return true; }

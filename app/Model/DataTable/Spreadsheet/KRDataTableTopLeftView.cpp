@@ -36,6 +36,10 @@ void KRDataTableTopLeftView::mouseDown(const platform::Event& event) {
     }
 }
 
+KRColumnLink* KRDataTableTopLeftView::columnOfDrag() const {
+    return controller_ ? controller_->columnOfDragSelection() : nullptr;
+}
+
 std::vector<std::string> KRDataTableTopLeftView::writableTypesForPasteboard(const platform::Pasteboard&) const {
     if (!controller_) return {};
     return {controller_->documentColumnType()};

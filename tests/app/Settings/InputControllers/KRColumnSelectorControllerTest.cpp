@@ -16,6 +16,8 @@
 #include "app/Model/Columns/KRDataColumnSpecified.h"
 #include "app/Model/Columns/KRDataColumnString.h"
 #include "app/Model/DataTable/DataDocumentTable.h"
+#include "app/Model/DataTable/Spreadsheet/KRDataTable.h"
+#include "app/Model/DataTable/Spreadsheet/KRDataTableViews.h"
 #include "app/Foundation/SerialRemap/KRPropertyListGroup.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "app/Foundation/Views/KRFloatingAlert.h"
@@ -835,6 +837,51 @@ TEST_F(ColumnMenus, ADragCarriesTheColumnOfItsSource) {
     EXPECT_TRUE(popUp->performDragOperation(info));
     EXPECT_EQ(sel->selectedColumn(), y.get());
     table().columnController().disconnectViewList();
+}
+
+TEST_F(ColumnMenus, AColumnDraggedOutOfTheGridIsChosenWhereItIsDropped) {
+    // The table shown in a spreadsheet: its titles, cells and corner carry its column selection.
+    KRDataTable grid;
+    grid.setDataTable(&table());
+    KRDataTableViews views = KRDataTableViews::makeFor(grid, 600, 400);
+    platform::RunLoop::main().drain();
+    grid.updateTableContent(table().allColumns());
+    sel->setSelectedColumn(x.get());
+    doc.undo.removeAllActions();
+    const platform::View* sources[] = {views.header.get(), views.content.get(), views.corner.get()};
+    for (const platform::View* source : sources) EXPECT_EQ(KRColumnSelectorMenu::columnFromDragSource(source), nullptr);
+    int64_t shown = 0;  // the display column of "d"
+    while (grid.underlyingColumnFor(shown) != d.get()) ASSERT_LT(++shown, grid.numberOfColumns());
+    grid.addColumnToSelection(shown, false, false);
+    for (const platform::View* source : sources) EXPECT_EQ(KRColumnSelectorMenu::columnFromDragSource(source), d.get());
+
+    // A title dragged over the pop-up and let go there.
+    platform::DragSession::resetForTesting();
+    const platform::GraphicsPoint over = popUp->convertPointToView({20, 10}, nullptr);
+    platform::DragSession::scriptNextDrag({{popUp.get(), over}, {popUp.get(), over}}, platform::DragEnding::Drop);
+    grid.draggingAColumnSelection(shown, false, false);
+    ASSERT_EQ(platform::DragSession::dragCount(), 1);
+    EXPECT_EQ(sel->selectedColumn(), d.get());
+    EXPECT_EQ(popUp->titleOfSelectedItem(), "d");
+    EXPECT_FALSE(popUp->drawDragBorder());
+    EXPECT_EQ(doc.undo.undoActionName(), "Change Column");
+    doc.undo.undo();
+    EXPECT_EQ(sel->selectedColumn(), x.get());
+
+    // The corner dragged: the row-number column, taken though it shows in red.
+    platform::DragSession::scriptNextDrag({{popUp.get(), over}, {popUp.get(), over}}, platform::DragEnding::Drop);
+    grid.draggingAColumnSelection(-1, false, false);
+    EXPECT_EQ(sel->heldColumn(), table().entryAtPosition(0));
+    EXPECT_EQ(sel->selectedColumn(), nullptr);
+
+    // A read-only document takes no drop.
+    grid.addColumnToSelection(shown, false, false);
+    ASSERT_EQ(KRColumnSelectorMenu::columnFromDragSource(views.header.get()), d.get());
+    doc.readOnly = true;
+    platform::DragSession::scriptNextDrag({{popUp.get(), over}, {popUp.get(), over}}, platform::DragEnding::Drop);
+    grid.draggingAColumnSelection(shown, false, false);
+    EXPECT_EQ(sel->heldColumn(), table().entryAtPosition(0));
+    grid.setDataTable(nullptr);
 }
 
 TEST_F(ColumnMenus, LingeringOnAnItemShowsTheArrowAfterAPause) {

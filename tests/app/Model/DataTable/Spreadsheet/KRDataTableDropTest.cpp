@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
+#include "platform/ImageIO/BitmapImage.h"
 #include "platform/Pasteboard/Pasteboard.h"
 #include "platform/PropertyList/PropertyList.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "platform/UI/Dragging.h"
+#include "platform/UI/Presenter.h"
 #include "tests/app/Model/DataTable/Spreadsheet/SpreadsheetTestSupport.h"
 
 using namespace sheet_test;
@@ -96,6 +100,34 @@ TEST_F(Drop, DragsPlayedThroughTheSessionCarryTheGridsTypesAndLeaveNoLine) {
     EXPECT_FALSE(controller.currentlyDragging());
 }
 
+// A display of twice as many pixels a point.
+struct DoubleScale : platform::Presenter {
+    DoubleScale() { setCurrent(this); }
+    ~DoubleScale() override { setCurrent(nullptr); }
+    double backingScaleFactor(const platform::Window&) const override { return 2; }
+};
+
+TEST_F(Drop, ThePicturesOfTheGridsDragsHaveThePixelsOfTheDisplay) {
+    columns(2, 5);
+    const DoubleScale display;
+    const auto drag = [&](const std::function<void()>& start) {
+        platform::DragSession::scriptNextDrag({}, platform::DragEnding::Cancel);
+        start();
+        return platform::DragSession::lastImage();
+    };
+    const std::pair<const char*, std::function<void()>> drags[] = {
+        {"rows", [&] { controller.draggingASelection(1, false, false); }},
+        {"a title", [&] { controller.draggingAColumnSelection(0, false, false); }},
+        {"the corner", [&] { controller.draggingAColumnSelection(-1, false, false); }},
+    };
+    for (const auto& [what, start] : drags) {
+        std::shared_ptr<platform::BitmapImage> image = drag(start);
+        ASSERT_TRUE(image) << what;
+        EXPECT_EQ(image->pixelsWide(), int(std::ceil(image->pointWidth() * 2))) << what;
+        EXPECT_EQ(image->pixelsHigh(), int(std::ceil(image->pointHeight() * 2))) << what;
+    }
+}
+
 TEST_F(Drop, AColumnMovesToTheLineButNotOntoItsOwnEdges) {
     columns(4, 2);
     controller.addColumnToSelection(1, false, false);
@@ -167,4 +199,34 @@ TEST_F(Drop, TextIsPastedAndFilesAreImported) {
     foreign.source = &other;
     EXPECT_EQ(views.content->draggingEntered(foreign), platform::DragOperation::kNone);
     EXPECT_FALSE(views.content->performDragOperation(foreign));
+}
+
+TEST_F(Drop, AColumnListRowCarriedOverTheGridFindsNoPlaceThere) {
+    columns(2, 3);
+    const size_t steps = doc.undo.undoCount();
+    // What a row of the column list puts on the drag pasteboard: no types of the grid's.
+    auto board = platform::Pasteboard::dragPasteboard();
+    const std::vector<std::string> rowTypes{"KRColumn", "KRColumn-0", "org.ambrel.column.doc-0"};
+    board->declareTypes(rowTypes);
+    for (const std::string& type : rowTypes) board->setStringForType("Nothing", type);
+    platform::View& content = *views.window->contentView();
+    const platform::View* places[] = {views.content.get(), views.header.get(), views.bridge.get(), views.corner.get()};
+    for (const platform::View* place : places) {
+        const platform::GraphicsRect b = place->bounds();
+        const platform::GraphicsPoint middle = place->convertPointToView({b.x + b.width / 2, b.y + b.height / 2}, nullptr);
+        EXPECT_EQ(platform::DragSession::targetAt(content, middle, *board), nullptr);
+    }
+    // Played over the cells and let go there: nothing is dropped, nothing changes.
+    platform::View row;
+    platform::DraggingInfo info;
+    info.source = &row;
+    info.pasteboard = board;
+    const platform::GraphicsPoint cell = views.content->convertPointToView({10, 20}, nullptr);
+    EXPECT_EQ(platform::DragSession::playForeignDrag(board, {{views.content.get(), cell}, {views.content.get(), cell}}),
+              platform::DragOperation::kNone);
+    EXPECT_EQ(views.content->draggingEntered(info), platform::DragOperation::kNone);
+    EXPECT_FALSE(views.content->performDragOperation(info));
+    EXPECT_EQ(table().columnNumber(1)->name(), "a");
+    EXPECT_FALSE(controller.currentlyDragging());
+    EXPECT_EQ(doc.undo.undoCount(), steps);
 }
