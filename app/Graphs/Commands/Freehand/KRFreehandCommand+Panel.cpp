@@ -108,7 +108,7 @@ void KRFreehandCommand::layOutPanel() {
     const double listHeight = KRTextRowsView::kRowHeight * kListedPoints;
     const double width = view.width();
     const double height = kMargin + kEditorSide + 4 + kButtonHeight + 4 + kSettingLine * double(lines.size()) + 4 +
-                          kLabelHeight + listHeight + 4 + kCellHeight + kMargin;
+                          kLabelHeight + listHeight + 4 + kCellHeight * double(panel_.cells.size()) + kMargin;
     view.setFrameSize(width, height);
     double y = height - kMargin - kEditorSide;
     panel_.editorView->setFrame({20, y, kEditorSide, kEditorSide});
@@ -131,17 +131,16 @@ void KRFreehandCommand::layOutPanel() {
     panel_.points->setDetailColumn(110);
     panel_.points->setAutoresizingMask(kTop);
     view.addSubview(panel_.points);
-    // The three cells side by side, each after its title.
-    y -= listHeight + 4 + kCellHeight;
-    const double each = (width - 30) / 3;
+    // The three cells one under the other, each after its title.
+    y -= listHeight + 4;
     for (size_t k = 0; k < panel_.cells.size(); ++k) {
+        y -= kCellHeight;
         if (!panel_.cells[k]) continue;
-        const double x = 20 + each * double(k);
         auto title = std::make_shared<platform::TextField>();
         title->setEditable(false);
         title->setStringValue(kCellTitles[k]);
-        title->setFrame({x, y, kCellLabel, kCellHeight});
-        panel_.cells[k]->setFrame({x + kCellLabel, y, each - kCellLabel - 6, kCellHeight});
+        title->setFrame({20, y, kCellLabel, kCellHeight});
+        panel_.cells[k]->setFrame({20 + kCellLabel, y + 1, width - 30 - kCellLabel, kCellHeight - 2});
         for (const std::shared_ptr<platform::TextField>& shown : {title, panel_.cells[k]}) {
             shown->setAutoresizingMask(kTop);
             view.addSubview(shown);
@@ -159,8 +158,10 @@ int64_t KRFreehandCommand::editedRow() const {
 void KRFreehandCommand::showCells(bool whileTyped) {
     const int64_t row = editedRow();
     for (size_t k = 0; k < panel_.cells.size(); ++k)
-        if (const std::shared_ptr<platform::TextField>& cell = panel_.cells[k]; cell && (whileTyped || !cell->isEditing()))
+        if (const std::shared_ptr<platform::TextField>& cell = panel_.cells[k]; cell && (whileTyped || !cell->isEditing())) {
             cell->setStringValue(objectValueForColumnRow(kTableKeys[k], row));
+            cell->setNeedsDisplay();
+        }
 }
 
 void KRFreehandCommand::cellTyped(size_t key) {
