@@ -27,7 +27,7 @@ public:
     std::string imageName() const override { return "Parameter - Font"; }
     const std::string& fontName() const { return fontName_; }
     double fontSize() const { return fontSize_; }
-    // "%@ - %g pts": what the font field shows.
+    // "%@ - %g pts": the font's name as stored and its size.
     std::string fontDescription() const;
     const platform::PropertyList& colorPropertyList() const { return color_; }
 

@@ -191,10 +191,12 @@ TEST_F(VariableFixture, TheFontStylesRowChangesSizeAndColourWithOneUndoStepEach)
 }
 
 // The row's font button opens the font panel at the style's font; the font
-// chosen there is the style's (one undo step, saved, read back). A locked
-// style refuses it and the button shows the style's font again.
+// chosen there is the style's (one undo step, saved, read back, and what
+// reads the style hears of it). A locked style refuses it and the button
+// shows the style's font again.
 TEST_F(VariableFixture, AFontChosenThroughTheRowsButtonBecomesTheStyles) {
     auto style = doc.add(KRFontStyle::createFontStyleFor(&doc), "f");
+    auto reader = readerOf(*style);
     style->containingListView();
     const std::shared_ptr<KRFontSample> button = style->fontSample();
     ASSERT_TRUE(button);
@@ -208,6 +210,7 @@ TEST_F(VariableFixture, AFontChosenThroughTheRowsButtonBecomesTheStyles) {
     EXPECT_EQ(style->fontName(), "LiberationSerif-Bold");
     EXPECT_EQ(style->fontSize(), 14);
     EXPECT_EQ(button->text(), "Liberation Serif - 14 pts");
+    EXPECT_EQ(reader->changes, 1) << "a command using the style draws it anew";
     EXPECT_EQ(doc.undo.undoCount(), 1u);
     EXPECT_EQ(doc.undo.undoActionName(), "Font Change");
     const platform::PropertyList saved = style->propertyList(platform::PropertyList());
@@ -226,6 +229,7 @@ TEST_F(VariableFixture, AFontChosenThroughTheRowsButtonBecomesTheStyles) {
     EXPECT_EQ(style->fontName(), "Helvetica");
     EXPECT_EQ(KRFloatingAlert::text(), "Locked");
     EXPECT_EQ(button->currentFont()->fontName(), "LiberationSans") << "the refused font is not shown";
+    EXPECT_EQ(reader->changes, 2) << "the undo told it; the refusal did not";
     EXPECT_EQ(doc.undo.undoCount(), 0u);
     button->fontPanelClosed();
     panel.close();
