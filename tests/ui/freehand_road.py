@@ -12,11 +12,17 @@ stroke with its points, and so does the graph. Ctrl+S saves it and the
 saved graph holds the command's points; Ctrl+Z takes the last stretch
 back in the editor and in the graph, and the document saved again holds one
 point less. Full Backdrop, picked in the Background pop-up, draws the graph's
-points under the curve in the editor. The log tells of no faults.
+points under the curve in the editor. The settings scrolled to their foot,
+the points list's second row clicked shows its texts in the cells under
+the list; a new "XY" typed there with Return moves the point, in the graph
+and in the editor, and the saved document holds the typed text; Ctrl+Z
+takes it back. The log tells of no faults.
 
     freehand_road.py AMBREL [SHOTS_FOLDER]"""
 import os
 import sys
+
+import numpy as np
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from display import Display  # noqa: E402
@@ -32,6 +38,10 @@ TEMPLATE = os.path.join(os.getcwd(), "examples", "signal.ambrls")
 ROW_BAND, EDITOR_TOP, EDITOR_LEFT, EDITOR_SIDE = 28, 8, 20, 260
 # Under it the suggest button, then the setting lines (22 points each), Background the second.
 BUTTON, BACKGROUND_LINE = 24, 1
+# At the panel's foot, up from its bottom: a margin, the three cells (XY,
+# Before, After; lines 22 high, each after a title 44 wide), a gap, and the
+# points list (rows 20 high, 8 of them).
+FOOT, CELL, CELLS, CELL_TITLE, LIST_ROW, LIST_ROWS = 8, 22, 3, 44, 20, 8
 # The stroke, in points of the editor from its top left: the first point,
 # then where each stretch is pressed (a little beyond the end) and released.
 FIRST = (40, 200)
@@ -159,8 +169,54 @@ def freehand_drawn(display):
     pick_from_pop_up(display, "f07a-background-menu", (row[0] + 220, lines_top + BACKGROUND_LINE * 22 + 11), 3)
     traced = shot_until(display, "f08-backdrop", lambda i: ink(i, editor) > ink(plain, editor) + 300)
     check(ink(traced, editor) > ink(plain, editor) + 300, "Full Backdrop shows nothing of the graph in the editor")
+    point_typed(display, row, graph, saved, (row[0] + 100, y + h - 60))
     faults = log_faults(display.program_log())
     check(not faults, "the program's log tells of faults: " + " | ".join(faults[:3]))
+
+
+def panel_bottom(image, row):
+    """The opened row's foot: the last line of its selection frame inside the row."""
+    column = image[:, row[0] + 100]
+    marks = np.where(np.abs(column.astype(int) - screens.SELECTION).sum(axis=1) < 30)[0]
+    check(len(marks) > 0, "the opened row's frame is not to be seen")
+    return int(marks[-1])
+
+
+def point_typed(display, row, graph, saved, over_lines):
+    """The second point's "XY" typed in the cell under the points list."""
+    # The wheel over the settings' lines scrolls the command list to the panel's foot.
+    display.xdotool("mousemove", "--sync", *over_lines)
+    for _ in range(25):
+        display.xdotool("click", 5)
+    display.settle(1.0)
+    scrolled, _ = shot(display, "f09-settings-foot")
+    bottom = panel_bottom(scrolled, row)
+    list_bottom = bottom - FOOT - CELLS * CELL - 4
+    list_top = list_bottom - LIST_ROW * LIST_ROWS
+    cells_y = list_bottom + 4 + CELL // 2
+    xy_cell = (row[0] + 20 + CELL_TITLE + 40, cells_y)
+    cell_box = (row[0] + 20 + CELL_TITLE + 4, cells_y - 5, row[2] - 20, cells_y + 5)
+    display.click(row[0] + 60, list_top + LIST_ROW + LIST_ROW // 2)
+    chosen = shot_until(display, "f10-second-point-chosen", lambda i: ink(i, cell_box) > 30)
+    check(ink(chosen, cell_box) > 30, "the XY cell shows no text for the chosen point")
+    before_points = saved_points(saved)
+    display.click(*xy_cell)
+    display.settle(0.4)
+    display.key("ctrl+a")
+    display.type("14,-1.2")
+    display.key("Return")
+    moved = shot_until(display, "f11-point-typed", lambda i: changed_pixels(chosen, i, graph) > 30)
+    check(changed_pixels(chosen, moved, graph) > 30, "the typed point did not move the curve in the graph")
+    screens.saved_by_keys(display, saved, over_lines)
+    points = saved_points(saved)
+    check(len(points) == len(before_points) and points[1].get("XY") == "14,-1.2",
+          f"the saved points are {points}, the second not at the typed 14,-1.2")
+    display.key("ctrl+z")
+    back = shot_until(display, "f12-typed-undone", lambda i: changed_pixels(chosen, i, graph) < 10)
+    check(changed_pixels(chosen, back, graph) < 10, "Ctrl+Z left the typed point in the graph")
+    screens.saved_by_keys(display, saved, over_lines)
+    check(saved_points(saved)[1].get("XY") == before_points[1].get("XY"),
+          "the document saved after Ctrl+Z does not hold the point as it was")
 
 
 if __name__ == "__main__":

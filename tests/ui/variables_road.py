@@ -27,6 +27,11 @@ the document holds kind 1 and 12 points again. Data › Add Marker Scheme
 adds a row whose rule shows its marker pop-up ("Circle") and its kind
 pop-up; "Solid Circle" picked in the first with the mouse is saved.
 
+A font from the font panel: the font style's font button clicked opens
+GTK's font chooser; "Liberation Mono" typed and picked with the keys is
+the style's font, the button shows it and the saved document holds it;
+Ctrl+Z takes it back to Helvetica, saved again.
+
     variables_road.py AMBREL [SHOTS_FOLDER]"""
 import os
 import plistlib
@@ -284,8 +289,39 @@ def scheme_and_font_rows(display):
     display.wait_exit(20)
 
 
+def font_from_panel(display):
+    pane, empty = new_document(display, "v40-empty")
+    _, font = added_row(display, empty, pane, "v41-font-added", FONT_ROW)
+    button = control(font, 0)
+    before, _ = shot(display, "v42-font-button")
+    display.click(*centre(button))
+    display.wait_for(lambda: display.windows("Fonts"), 15, "the font chooser")
+    display.settle(1.0)
+    shot(display, "v43-font-chooser")
+    display.type("Liberation Mono")
+    display.settle(0.8)
+    display.key("Down")
+    display.key("Return")
+    display.wait_for(lambda: not display.windows("Fonts"), 10, "the font chooser closed")
+    chosen = shot_until(display, "v44-font-chosen", lambda i: differs(before, i, button) > 10, 10)
+    check(differs(before, chosen, button) > 10, "the font button shows the font it had")
+    path = os.path.join(display.folder, "font.ambrl")
+    screens.save_through_panel(display, "ctrl+s", path)
+    style = the_one(saved_variables(path), lambda v: "Font Size" in v, "font styles")
+    check("LiberationMono" in str(style.get("Font Name")), f"the saved font style is {style}, not Liberation Mono")
+    display.key("ctrl+z")
+    undone = shot_until(display, "v45-font-undone", lambda i: differs(before, i, button) < 5, 10)
+    check(differs(before, undone, button) < 5, "Ctrl+Z left the chosen font on the button")
+    style = the_one(saved_again(display, path), lambda v: "Font Size" in v, "font styles")
+    check(style.get("Font Name") == "Helvetica", f"after Ctrl+Z the saved font style is {style}")
+    faults = log_faults(display.program_log())
+    check(not faults, "the program logged faults:\n" + "\n".join(faults))
+    display.key("ctrl+q")
+    display.wait_exit(20)
+
+
 def main():
-    screens.run_steps([number_row, scheme_and_font_rows], lambda: Display())
+    screens.run_steps([number_row, scheme_and_font_rows, font_from_panel], lambda: Display())
 
 
 if __name__ == "__main__":

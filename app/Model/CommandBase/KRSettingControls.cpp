@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
@@ -138,9 +137,7 @@ private:
     KRSettingControls::Choices shown_;
 };
 
-// The font button of a font setting: the font's name and size in a frame;
-// a press ties it to the font panel (the desktop's font chooser on the
-// screen), whose choice goes to the setting.
+// The font button of a font setting or a font style (KRSettingControls::fontButton).
 class SettingFontButton : public KRFontButtonSelector {
 public:
     void drawRect(platform::GraphicsContext& context, const platform::GraphicsRect&) override {
@@ -163,31 +160,22 @@ public:
     void mouseDown(const platform::Event&) override { KRFontButtonSelector::mouseDown(1); }
 };
 
-// The button of a file setting: it shows the file's name, and a press
-// opens the open panel as a sheet through the setting's path control (kept
-// hidden inside it), whose choice is the setting's.
+// The button of a file setting: a press opens the open panel as a sheet
+// through the setting's path control, whose choice is the setting's.
 class SettingFileButton : public platform::Button, public platform::ControlTarget {
 public:
-    explicit SettingFileButton(KRFileInputController& file) : file_(file) {
-        path_->setPath(file.filePath());
-        path_->setHidden(true);
-        addSubview(path_);
-        file.setPathController(path_);
+    SettingFileButton(KRFileInputController& file, std::shared_ptr<platform::PathControl> path)
+        : file_(file), path_(std::move(path)) {
+        setTitle("Choose…");
         setTarget(this);
         setAction("chooseFile:");
-        showPath();
     }
     ~SettingFileButton() override { setTarget(nullptr); }
     void performAction(const std::string&, platform::ActionSender&) override { file_.doubleClicked(*path_); }
-    void drawRect(platform::GraphicsContext&, const platform::GraphicsRect&) override { showPath(); }
 
 private:
-    void showPath() {
-        const std::optional<std::string>& path = file_.filePath();
-        setTitle(path ? std::filesystem::path(*path).filename().string() : "Choose File…");
-    }
     KRFileInputController& file_;
-    std::shared_ptr<platform::PathControl> path_ = std::make_shared<platform::PathControl>();
+    std::shared_ptr<platform::PathControl> path_;
 };
 
 // A control the setting holds already (a panel model's, a template's, or
@@ -270,6 +258,16 @@ std::shared_ptr<platform::View> twoOnALine(const std::shared_ptr<platform::View>
     right->setAutoresizingMask(platform::AutoresizingMask::kWidthSizable | platform::AutoresizingMask::kHeightSizable);
     both->addSubview(right);
     return both;
+}
+
+// A file: the button that chooses it at the left, the chosen file's path
+// (its folders and the file's name, none before a file is chosen) taking
+// the rest of the line; a double click on the path chooses again too.
+std::shared_ptr<platform::View> fileControl(KRFileInputController& file) {
+    auto path = std::make_shared<platform::PathControl>();
+    path->setPath(file.filePath());
+    file.setPathController(path);
+    return twoOnALine(std::make_shared<SettingFileButton>(file, path), 74, path, 200);
 }
 
 std::shared_ptr<platform::View> fontControl(KRFontInputController& font) {
@@ -555,7 +553,7 @@ std::shared_ptr<platform::View> controlFor(KRInputController* input) {
     if (auto* date = dynamic_cast<KRDateInputController*>(input)) return dateControl(*date);
     if (auto* segments = dynamic_cast<KRSegmentedInputController*>(input)) return segmentedControl(*segments);
     if (auto* image = dynamic_cast<KRImageInputController*>(input)) return imageControl(*image);
-    if (auto* file = dynamic_cast<KRFileInputController*>(input)) return std::make_shared<SettingFileButton>(*file);
+    if (auto* file = dynamic_cast<KRFileInputController*>(input)) return fileControl(*file);
     const auto maker = registeredMakers().find(input->className());
     if (maker != registeredMakers().end()) return maker->second(*input);
     // The rest show nothing on a line: a setting of a kind this program does
@@ -563,6 +561,8 @@ std::shared_ptr<platform::View> controlFor(KRInputController* input) {
     // its input, and the mapping tables, whose rows are a list of their own.
     return nullptr;
 }
+
+std::shared_ptr<KRFontSample> fontButton() { return std::make_shared<SettingFontButton>(); }
 
 bool addControlMaker(const std::string& className, ControlMaker maker) {
     registeredMakers()[className] = std::move(maker);

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+class KRFontSample;
 class KRInputController;
 namespace platform {
 class View;
@@ -18,6 +19,11 @@ namespace KRSettingControls {
 // The setting's control: one it already holds is taken over (out of the
 // view that held it); none for a kind that has nothing to show.
 std::shared_ptr<platform::View> controlFor(KRInputController* input);
+
+// A font button: the font's name and size in a frame; a press ties it to
+// the font panel (the desktop's font chooser on the screen), whose choice
+// goes to the button's target as its action.
+std::shared_ptr<KRFontSample> fontButton();
 
 // The control of a settings class made in a module above this one (a kind
 // of setting this module does not know), registered by that module; a

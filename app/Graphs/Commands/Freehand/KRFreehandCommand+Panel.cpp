@@ -4,7 +4,9 @@
 // that suggests the editor's ranges. Made on first use from a fresh twin
 // whose controls the command takes over. On a display the editor's square
 // leads the panel, the suggest button and the settings' lines follow, and
-// the points are listed at its foot.
+// the points are listed at its foot, with an empty last row for a new
+// point; the cells under the list show the chosen row's texts and take
+// what is typed in them as the table's cells do.
 #include <algorithm>
 
 #include "app/Graphs/Commands/Freehand/KRFreehandCommand.h"
@@ -26,6 +28,8 @@ constexpr unsigned kTop = platform::AutoresizingMask::kMinYMargin;
 constexpr double kMargin = 8, kButtonHeight = 24, kLabelHeight = 18;
 // How tall the base's setting lines are.
 constexpr double kSettingLine = 22;
+constexpr double kCellHeight = 22, kCellLabel = 44;
+constexpr const char* kCellTitles[3] = {"XY", "Before", "After"};
 
 // A point's row in the list: its texts, "?" where the point cannot be read.
 KRTextRowsView::Row pointRow(const KRFreehandCommand& command, int64_t row) {
@@ -38,6 +42,9 @@ KRTextRowsView::Row pointRow(const KRFreehandCommand& command, int64_t row) {
         shown.detail = (before.empty() ? "-" : before) + "  " + (after.empty() ? "-" : after);
     return shown;
 }
+
+// The list's last row, where a new point is typed.
+KRTextRowsView::Row newPointRow(int64_t row) { return {0, {}, std::to_string(row + 1) + "   (new point)", {}}; }
 }  // namespace
 
 // What the table and the editor view ask of the command.
@@ -87,6 +94,7 @@ void KRFreehandCommand::containingView() {
         twin->panel_.suggest = std::make_shared<platform::Button>();
         twin->panel_.editorView = std::make_shared<KRFreehandEditorView>(twin->panel_.editor);
         twin->panel_.points = std::make_shared<KRTextRowsView>();
+        for (std::shared_ptr<platform::TextField>& cell : twin->panel_.cells) cell = std::make_shared<platform::TextField>();
         moveUIFrom(twin.get());
         layOutPanel();
     }
@@ -100,7 +108,7 @@ void KRFreehandCommand::layOutPanel() {
     const double listHeight = KRTextRowsView::kRowHeight * kListedPoints;
     const double width = view.width();
     const double height = kMargin + kEditorSide + 4 + kButtonHeight + 4 + kSettingLine * double(lines.size()) + 4 +
-                          kLabelHeight + listHeight + kMargin;
+                          kLabelHeight + listHeight + 4 + kCellHeight * double(panel_.cells.size()) + kMargin;
     view.setFrameSize(width, height);
     double y = height - kMargin - kEditorSide;
     panel_.editorView->setFrame({20, y, kEditorSide, kEditorSide});
@@ -123,6 +131,47 @@ void KRFreehandCommand::layOutPanel() {
     panel_.points->setDetailColumn(110);
     panel_.points->setAutoresizingMask(kTop);
     view.addSubview(panel_.points);
+    // The three cells one under the other, each after its title.
+    y -= listHeight + 4;
+    for (size_t k = 0; k < panel_.cells.size(); ++k) {
+        y -= kCellHeight;
+        if (!panel_.cells[k]) continue;
+        auto title = std::make_shared<platform::TextField>();
+        title->setEditable(false);
+        title->setStringValue(kCellTitles[k]);
+        title->setFrame({20, y, kCellLabel, kCellHeight});
+        panel_.cells[k]->setFrame({20 + kCellLabel, y + 1, width - 30 - kCellLabel, kCellHeight - 2});
+        for (const std::shared_ptr<platform::TextField>& shown : {title, panel_.cells[k]}) {
+            shown->setAutoresizingMask(kTop);
+            view.addSubview(shown);
+        }
+    }
+    showCells();
+}
+
+int64_t KRFreehandCommand::editedRow() const {
+    const std::optional<int64_t> chosen = panel_.points ? panel_.points->selectedRow() : std::nullopt;
+    const int64_t count = static_cast<int64_t>(tableContent_.size());
+    return chosen && *chosen >= 0 && *chosen < count ? *chosen : count;
+}
+
+void KRFreehandCommand::showCells(bool whileTyped) {
+    const int64_t row = editedRow();
+    for (size_t k = 0; k < panel_.cells.size(); ++k)
+        if (const std::shared_ptr<platform::TextField>& cell = panel_.cells[k]; cell && (whileTyped || !cell->isEditing())) {
+            cell->setStringValue(objectValueForColumnRow(kTableKeys[k], row));
+            cell->setNeedsDisplay();
+        }
+}
+
+void KRFreehandCommand::cellTyped(size_t key) {
+    const std::shared_ptr<platform::TextField>& cell = panel_.cells[key];
+    const int64_t row = editedRow();
+    const bool appended = row == static_cast<int64_t>(tableContent_.size());
+    setObjectValueForColumnRow(cell->stringValue(), kTableKeys[key], row);
+    // A new point stays chosen, so that its handles are typed next to it.
+    if (appended && panel_.points && row < static_cast<int64_t>(tableContent_.size())) panel_.points->selectRow(row);
+    showCells();
 }
 
 void KRFreehandCommand::redrawEditor() {
@@ -130,10 +179,12 @@ void KRFreehandCommand::redrawEditor() {
     if (panel_.editorView) panel_.editorView->setNeedsDisplay();
     if (panel_.points) {
         const bool selected = selectedPoint_ >= 0 && selectedPoint_ < static_cast<int64_t>(tableEntries_.size());
-        panel_.points->selectRow(selected ? std::optional<int64_t>(tableEntries_[size_t(selectedPoint_)].row)
-                                          : std::nullopt);
+        // The point selected in the editor is the list's chosen row; without
+        // one the list keeps its choice (a row being typed in, or a new point).
+        if (selected) panel_.points->selectRow(tableEntries_[size_t(selectedPoint_)].row);
         panel_.points->reload();
     }
+    showCells();
 }
 
 void KRFreehandCommand::setPanelView(std::shared_ptr<platform::View> view) { panel_.view = std::move(view); }
@@ -170,7 +221,9 @@ void KRFreehandCommand::moveUIFrom(KRDependencyBase* other) {
     if (panel_.points) {
         panel_.points->setRows([this] {
             std::vector<KRTextRowsView::Row> rows;
-            for (int64_t r = 0; r < static_cast<int64_t>(tableContent_.size()); ++r) rows.push_back(pointRow(*this, r));
+            const int64_t count = static_cast<int64_t>(tableContent_.size());
+            for (int64_t r = 0; r < count; ++r) rows.push_back(pointRow(*this, r));
+            rows.push_back(newPointRow(count));
             return rows;
         });
         panel_.points->setSelectionChanged([this](std::optional<int64_t> row) {
@@ -178,8 +231,15 @@ void KRFreehandCommand::moveUIFrom(KRDependencyBase* other) {
             const auto at = std::find_if(entries.begin(), entries.end(),
                                          [&](const KRFreehandEntry& e) { return row && e.row == *row; });
             setSelectedPoint(at == entries.end() ? -1 : at - entries.begin());
+            // Another row chosen: its texts, even in a cell still being typed in.
+            showCells(true);
         });
     }
+    for (const std::shared_ptr<platform::TextField>& cell : panel_.cells)
+        if (cell) {
+            cell->setTarget(this);
+            cell->setAction("pointCellTyped:");
+        }
 }
 
 void KRFreehandCommand::disconnectUI() {
@@ -198,6 +258,8 @@ void KRFreehandCommand::disconnectUI() {
         panel_.points->setRows(nullptr);
         panel_.points->setSelectionChanged(nullptr);
     }
+    for (const std::shared_ptr<platform::TextField>& cell : panel_.cells)
+        if (cell) cell->setTarget(nullptr);
     panel_ = Panel{};
     KRDrawingCommand::disconnectUI();
 }
@@ -209,7 +271,10 @@ void KRFreehandCommand::clearView() {
 void KRFreehandCommand::performAction(const std::string& action, platform::ActionSender& sender) {
     if (action == "suggestRanges:") suggestRanges();
     else if (action == "tableDoubleClicked:" && panel_.table) setSelectedPoint(panel_.table->clickedRow());
-    else KRDrawingCommand::performAction(action, sender);
+    else if (action == "pointCellTyped:") {
+        for (size_t k = 0; k < panel_.cells.size(); ++k)
+            if (panel_.cells[k].get() == &sender) cellTyped(k);
+    } else KRDrawingCommand::performAction(action, sender);
 }
 
 void KRFreehandCommand::panelFollowsRows() {

@@ -14,6 +14,7 @@
 #include "app/Settings/InputControllers/KRSegmentedInputController.h"
 #include "app/Foundation/Utilities/Dependency/KRDocumentLink.h"
 #include "app/Foundation/Utilities/Dependency/KROperationTable.h"
+#include "app/Foundation/Utilities/Dependency/KRUndoStreamScope.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/VQExpression/Expression/VQExpression.h"
 
@@ -305,6 +306,7 @@ void KRFreehandCommand::setObjectValueForColumnRow(const std::string& text, cons
     const int64_t count = static_cast<int64_t>(tableContent_.size());
     if (isUndoing() || row < 0 || row > count) return;
     if (column != "XY" && column != "Before" && column != "After") return;
+    KRUndoStreamScope stream(document());
     if (row == count) {
         if (text.empty()) return;
         PL fresh = PL::dictionary();

@@ -36,6 +36,7 @@ class MBGraphicView;
 namespace platform {
 class Button;
 class TableView;
+class TextField;
 class View;
 }  // namespace platform
 
@@ -186,6 +187,10 @@ public:
         // On a display: the editor's square, and the points listed under the settings.
         std::shared_ptr<KRFreehandEditorView> editorView;
         std::shared_ptr<KRTextRowsView> points;
+        // Under the list, the texts of the row chosen in it ("XY", "Before",
+        // "After"), each typed in as that cell of the table; with no row
+        // chosen, or the list's last (empty) row, a new point.
+        std::array<std::shared_ptr<platform::TextField>, 3> cells;
     };
     const Panel& panel() const { return panel_; }
     // Only from another freehand command ("Wrong type - KRFreehandCommand" otherwise).
@@ -208,6 +213,11 @@ private:
     void redrawEditor();
     // A row was added or removed: the table shows the new count, the editor redraws.
     void panelFollowsRows();
+    // The row whose texts the cells under the list show and take.
+    int64_t editedRow() const;
+    // A cell being typed in keeps its text unless asked.
+    void showCells(bool whileTyped = false);
+    void cellTyped(size_t key);
     std::vector<KRDrawingCommand*> backdropCommands() const;
     std::vector<std::pair<int64_t, int32_t>> backdropSignature() const;
     std::shared_ptr<VQDrawingGroup> placedBackdrop() const;

@@ -4,7 +4,9 @@
 #include <cstdlib>
 
 #include "app/Foundation/Utilities/Dependency/KROperationTable.h"
+#include "app/Model/CommandBase/KRSettingControls.h"
 #include "app/Settings/InputControllers/KRColorWell.h"
+#include "app/Settings/InputControllers/KRFontSample.h"
 #include "platform/GraphicsContext/GraphicsFont.h"
 #include "shared/Inputs/VQNumberFormatter.h"
 #include "shared/Support/Misc/Container/VQColor.h"
@@ -52,7 +54,7 @@ platform::PropertyList KRFontStyle::currentFont() const {
 }
 
 void KRFontStyle::show() {
-    if (fontSample_) fontSample_->setStringValue(fontDescription());
+    if (fontSample_) fontSample_->setCurrentFont(platform::GraphicsFont::named(fontName_, fontSize_));
     if (sizeField_) sizeField_->setStringValue(VQNumberFormatter::createWithSignificantDigits(6)->convertNumber(fontSize_));
     if (const platform::PropertyList* color = color_.get("Color"); colorWell_ && color)
         colorWell_->setColor(VQColor::fromPropertyList(*color));
@@ -85,8 +87,11 @@ void KRFontStyle::setNewFont(const platform::PropertyList& font) {
 }
 
 void KRFontStyle::fontChanged(const std::string& name, double size) {
-    if (refuseChange()) return;
-    if (!platform::GraphicsFont::named(name, size)) return;
+    // Refused, the button shows the style's font again.
+    if (refuseChange() || !platform::GraphicsFont::named(name, size)) {
+        show();
+        return;
+    }
     platform::PropertyList before = currentFont();
     scheduleMouseRelease([this, before] { mouseWasReleased(before); });
     fontName_ = name;
@@ -146,6 +151,8 @@ void KRFontStyle::colorPicked(const VQColor& color) {
 void KRFontStyle::performAction(const std::string& action, platform::ActionSender& sender) {
     if (action == "sizeEntered:" && sizeField_ && &sender == sizeField_.get())
         sizeEntered(sizeField_->stringValue());
+    else if (action == "fontChanged:" && fontSample_ && &sender == fontSample_.get() && fontSample_->currentFont())
+        fontChanged(fontSample_->currentFont()->fontName(), fontSample_->currentFont()->pointSize());
     else if (action == "colorPicked:" && colorWell_ && &sender == colorWell_.get())
         colorPicked(colorWell_->color());
     else
@@ -156,8 +163,9 @@ void KRFontStyle::containingView() {
     bool fresh = !viewExists();
     KRVariable::containingView();
     if (fresh && !fontSample_) {
-        fontSample_ = std::make_shared<platform::TextField>();
-        fontSample_->setEditable(false);
+        fontSample_ = KRSettingControls::fontButton();
+        fontSample_->setTarget(this);
+        fontSample_->setAction("fontChanged:");
         sizeField_ = std::make_shared<platform::TextField>();
         sizeField_->setTarget(this);
         sizeField_->setAction("sizeEntered:");
@@ -174,7 +182,8 @@ std::vector<KRVariable::RowLine> KRFontStyle::rowLines() {
 
 void KRFontStyle::disconnectUI() {
     for (const std::shared_ptr<platform::Control>& control :
-         {std::static_pointer_cast<platform::Control>(sizeField_), std::static_pointer_cast<platform::Control>(colorWell_)})
+         {std::static_pointer_cast<platform::Control>(fontSample_), std::static_pointer_cast<platform::Control>(sizeField_),
+          std::static_pointer_cast<platform::Control>(colorWell_)})
         if (control && control->target() == this) control->setTarget(nullptr);
     fontSample_.reset();
     sizeField_.reset();

@@ -12,6 +12,7 @@
 #include "app/Model/Variables/KRVariable.h"
 
 class KRColorWell;
+class KRFontSample;
 class VQColor;
 
 class KRFontStyle : public KRVariable {
@@ -26,7 +27,7 @@ public:
     std::string imageName() const override { return "Parameter - Font"; }
     const std::string& fontName() const { return fontName_; }
     double fontSize() const { return fontSize_; }
-    // "%@ - %g pts": what the font field shows.
+    // "%@ - %g pts": the font's name as stored and its size.
     std::string fontDescription() const;
     const platform::PropertyList& colorPropertyList() const { return color_; }
 
@@ -40,10 +41,12 @@ public:
 
     void containingView() override;
     void disconnectUI() override;
-    // The row's lines: the font, its size (a typed size is one undo step)
-    // and the colour (a colour picked in the well is one undo step).
+    // The row's lines: the font's button (a press opens the font panel,
+    // whose choice is the style's font: one undo step), its size (a typed
+    // size is one undo step) and the colour (a colour picked in the well is
+    // one undo step).
     std::vector<RowLine> rowLines() override;
-    const std::shared_ptr<platform::TextField>& fontSample() const { return fontSample_; }
+    const std::shared_ptr<KRFontSample>& fontSample() const { return fontSample_; }
     const std::shared_ptr<platform::TextField>& sizeField() const { return sizeField_; }
     const std::shared_ptr<KRColorWell>& colorWell() const { return colorWell_; }
     // The size typed in the size field; refused (shown as it was) unless a
@@ -65,7 +68,7 @@ private:
     std::string fontName_ = "Helvetica";
     double fontSize_ = 12;
     platform::PropertyList color_;
-    std::shared_ptr<platform::TextField> fontSample_;
+    std::shared_ptr<KRFontSample> fontSample_;
     std::shared_ptr<platform::TextField> sizeField_;
     std::shared_ptr<KRColorWell> colorWell_;
 };

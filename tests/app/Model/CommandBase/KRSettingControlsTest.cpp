@@ -14,6 +14,7 @@
 #include "app/Model/CommandBase/DataDrawingCommand.h"
 #include "app/Model/CommandBase/KRSettingControls.h"
 #include "app/Settings/InputControllers/KRDateInputController.h"
+#include "app/Settings/InputControllers/KRFileInputController.h"
 #include "app/Settings/InputControllers/KRFontSample.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
 #include "app/Settings/InputControllers/KRNumberListInputController.h"
@@ -25,12 +26,15 @@
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/UI/Event.h"
 #include "platform/UI/FontPanel.h"
+#include "platform/UI/OpenPanel.h"
+#include "platform/UI/PathControl.h"
 #include "platform/UI/PopUpButton.h"
 #include "platform/UI/TextField.h"
 #include "platform/UI/TokenField.h"
 #include "app/Settings/InputControllers/KRAddTokenButton.h"
 #include "platform/Undo/UndoManager.h"
 #include "tests/app/Document/DocumentTestSupport.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -597,6 +601,43 @@ TEST(SettingControlsFields, ANewFieldShowsTheSettingsTextAndKeepsIt) {
         EXPECT_EQ(c.input->currentString(), c.text);
         EXPECT_EQ(field->stringValue(), c.text);
     }
+}
+
+// A file's line: the button at its left chooses the file in the open panel
+// (as a double click on the path does); the chosen file's path shows beside
+// it, none before a file is chosen, and a cancelled panel changes nothing.
+TEST(SettingControlsFields, AFilesLineShowsThePathOfTheFileItsButtonChose) {
+    const std::string chosen = (ambrel_test::freshDir("file-line") / "values.mat").string();
+    auto file = std::make_shared<KRFileInputController>();
+    std::shared_ptr<platform::View> control = KRSettingControls::controlFor(file.get());
+    ASSERT_TRUE(control);
+    platform::Button* button = nullptr;
+    platform::PathControl* path = nullptr;
+    eachView(*control, [&](platform::View& view) {
+        if (auto* b = dynamic_cast<platform::Button*>(&view)) button = b;
+        if (auto* p = dynamic_cast<platform::PathControl*>(&view)) path = p;
+    });
+    ASSERT_TRUE(button && path);
+    EXPECT_FALSE(path->isHiddenOrHasHiddenAncestor()) << "the path is shown on the line";
+    EXPECT_GT(path->frame().x, button->frame().x) << "beside the button";
+    EXPECT_FALSE(path->path());
+
+    button->click();
+    std::shared_ptr<platform::OpenPanel> sheet = platform::OpenPanel::shownSheet();
+    ASSERT_TRUE(sheet) << "the button opens the open panel";
+    EXPECT_EQ(sheet->allowedFileTypes(), (std::vector<std::string>{"mat", "qxbin"}));
+    sheet->userChooses({chosen});
+    EXPECT_EQ(file->filePath(), chosen);
+    EXPECT_EQ(path->path(), chosen);
+    ASSERT_FALSE(path->components().empty());
+    EXPECT_EQ(path->components().back().name, "values.mat");
+
+    path->doubleClick();
+    sheet = platform::OpenPanel::shownSheet();
+    ASSERT_TRUE(sheet) << "a double click on the path chooses again";
+    sheet->userCancels();
+    EXPECT_EQ(file->filePath(), chosen);
+    EXPECT_EQ(path->path(), chosen);
 }
 
 }  // namespace

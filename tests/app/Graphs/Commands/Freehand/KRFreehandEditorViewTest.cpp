@@ -110,11 +110,62 @@ TEST_F(EditorOnScreen, KeysAndThePointsListFollowTheSelection) {
     doc.undo.undo();
     EXPECT_EQ(xy(0), "1,1");
 
-    // Losing the keyboard focus lets the selected point go.
+    // Losing the keyboard focus (to the cells under the list, say) lets the
+    // selected point go; the list keeps the row, whose texts the cells show.
     points->selectRow(2);
     view->resignFocus();
     EXPECT_EQ(freehand->selectedPoint(), -1);
-    EXPECT_EQ(points->selectedRow(), std::nullopt);
+    EXPECT_EQ(points->selectedRow(), 2);
+    EXPECT_EQ(freehand->panel().cells[0]->stringValue(), "3,1");
+}
+
+// The cells under the list: the chosen row's texts, each typed in as one
+// undo step that the graph and the editor follow; with no row chosen, or
+// the list's last (empty) row, a typed point is a new one at the end.
+TEST_F(EditorOnScreen, TheCellsUnderTheListTypeAPointAsOneUndoStep) {
+    rows({row({{"XY", "1,1"}}), row({{"XY", "3,1"}, {"After", "1,0"}})});
+    doc.undo.removeAllActions();
+    const auto& points = freehand->panel().points;
+    const auto& [xyCell, beforeCell, afterCell] = freehand->panel().cells;
+    ASSERT_TRUE(xyCell && beforeCell && afterCell);
+    EXPECT_EQ(xyCell->superview(), panel.get());
+    EXPECT_LT(xyCell->frame().y, points->frame().y) << "the cells lie under the list";
+    points->selectRow(1);
+    EXPECT_EQ(xyCell->stringValue(), "3,1");
+    EXPECT_EQ(afterCell->stringValue(), "1,0");
+    EXPECT_EQ(beforeCell->stringValue(), "");
+
+    const int graphChangesBefore = doc.graphChanges;
+    xyCell->enter("5,2");
+    EXPECT_EQ(xy(1), "5,2");
+    ASSERT_EQ(freehand->tableEntries().size(), 2u);
+    EXPECT_EQ(freehand->tableEntries()[1].x, 5);
+    EXPECT_EQ(freehand->tableEntries()[1].y, 2);
+    EXPECT_GT(doc.graphChanges, graphChangesBefore) << "the graph draws the moved point";
+    EXPECT_EQ(doc.undo.undoCount(), 1u);
+    // The same text again is no step.
+    xyCell->enter("5,2");
+    EXPECT_EQ(doc.undo.undoCount(), 1u);
+    doc.undo.undo();
+    EXPECT_EQ(xy(1), "3,1");
+    EXPECT_EQ(xyCell->stringValue(), "3,1") << "the cell shows the text undone";
+
+    // A new point: typed with no row chosen, it is appended and stays chosen,
+    // so that its handle is typed next to it.
+    points->selectRow(std::nullopt);
+    EXPECT_EQ(xyCell->stringValue(), "");
+    xyCell->enter("6,6");
+    ASSERT_EQ(freehand->tableContent().size(), 3u);
+    EXPECT_EQ(xy(2), "6,6");
+    EXPECT_EQ(points->selectedRow(), 2);
+    beforeCell->enter("-1,0");
+    EXPECT_EQ(freehand->objectValueForColumnRow("Before", 2), "-1,0");
+    // A text that gives no point is kept as typed and shown as unreadable.
+    afterCell->enter("far");
+    EXPECT_TRUE(freehand->cellIsInvalid("After", 2));
+    EXPECT_EQ(doc.undo.undoCount(), 3u);
+    for (int step = 0; step < 3; ++step) doc.undo.undo();
+    EXPECT_EQ(freehand->tableContent().size(), 2u);
 }
 
 TEST_F(EditorOnScreen, AnExcludedCommandKeepsItsRowsFromTheGraph) {

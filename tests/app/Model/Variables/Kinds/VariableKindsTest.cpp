@@ -4,11 +4,13 @@
 
 #include "app/Model/Variables/Kinds/KRFontStyle.h"
 #include "app/Settings/InputControllers/KRColorWell.h"
+#include "app/Settings/InputControllers/KRFontSample.h"
 #include "app/Settings/InputControllers/KRGearButton.h"
 #include "app/Model/Variables/Kinds/KRParameterValue.h"
 #include "app/Model/Variables/Kinds/KRVariableCollapserOpen.h"
 #include "app/Model/Variables/Kinds/KRVariableTextBlock.h"
 #include "platform/RunLoop/RunLoop.h"
+#include "platform/UI/FontPanel.h"
 #include "shared/Support/DragSupport/VQDraggableViewsController.h"
 #include "shared/Support/Misc/Container/VQColor.h"
 #include "tests/app/Model/Variables/Kinds/VariableTestSupport.h"
@@ -156,7 +158,7 @@ TEST_F(VariableFixture, TheFontStylesRowChangesSizeAndColourWithOneUndoStepEach)
     EXPECT_EQ(style->sizeField()->stringValue(), "12");
     style->sizeField()->enter("18");
     EXPECT_EQ(style->fontSize(), 18);
-    EXPECT_EQ(style->fontSample()->stringValue(), "Helvetica - 18 pts");
+    EXPECT_EQ(style->fontSample()->text(), "Liberation Sans - 18 pts") << "the button names the face drawn";
     EXPECT_EQ(style->propertyList(platform::PropertyList()).get("Font Size")->asReal(), 18);
     EXPECT_EQ(doc.undo.undoCount(), 1u);
     for (const char* refused : {"", "big", "-3", "0", "12pt"}) {
@@ -186,6 +188,51 @@ TEST_F(VariableFixture, TheFontStylesRowChangesSizeAndColourWithOneUndoStepEach)
     style->colorWell()->setColorByUser(VQColor::rgb(1, 0, 0));
     EXPECT_EQ(VQColor::fromPropertyList(*style->colorPropertyList().get("Color")), VQColor::grey(0));
     EXPECT_EQ(style->colorWell()->color(), VQColor::grey(0));
+}
+
+// The row's font button opens the font panel at the style's font; the font
+// chosen there is the style's (one undo step, saved, read back, and what
+// reads the style hears of it). A locked style refuses it and the button
+// shows the style's font again.
+TEST_F(VariableFixture, AFontChosenThroughTheRowsButtonBecomesTheStyles) {
+    auto style = doc.add(KRFontStyle::createFontStyleFor(&doc), "f");
+    auto reader = readerOf(*style);
+    style->containingListView();
+    const std::shared_ptr<KRFontSample> button = style->fontSample();
+    ASSERT_TRUE(button);
+    platform::FontPanel& panel = platform::FontPanel::shared();
+    button->mouseDown(1);
+    ASSERT_EQ(panel.targetOwner(), button.get()) << "a press ties the button to the font panel";
+    ASSERT_TRUE(panel.panelFont());
+    EXPECT_EQ(panel.panelFont()->fontName(), "LiberationSans") << "the panel starts from the style's font";
+    ASSERT_TRUE(panel.userChoseFont("Liberation Serif", "Bold", 14));
+    platform::RunLoop::main().drain();
+    EXPECT_EQ(style->fontName(), "LiberationSerif-Bold");
+    EXPECT_EQ(style->fontSize(), 14);
+    EXPECT_EQ(button->text(), "Liberation Serif - 14 pts");
+    EXPECT_EQ(reader->changes, 1) << "a command using the style draws it anew";
+    EXPECT_EQ(doc.undo.undoCount(), 1u);
+    EXPECT_EQ(doc.undo.undoActionName(), "Font Change");
+    const platform::PropertyList saved = style->propertyList(platform::PropertyList());
+    auto copy = KRVariableRegistry::controllerForPropertyList(&doc, saved);
+    EXPECT_EQ(dynamic_cast<KRFontStyle&>(*copy).fontName(), "LiberationSerif-Bold");
+    EXPECT_EQ(dynamic_cast<KRFontStyle&>(*copy).fontSize(), 14);
+    copy->setDocument(nullptr);
+    doc.undo.undo();
+    EXPECT_EQ(style->fontName(), "Helvetica");
+    EXPECT_EQ(button->currentFont()->fontName(), "LiberationSans") << "the button shows the font undone";
+
+    style->setLocked(true);
+    KRFloatingAlert::removeAlert();
+    ASSERT_TRUE(panel.userChoseFont("Liberation Mono", "", 20));
+    platform::RunLoop::main().drain();
+    EXPECT_EQ(style->fontName(), "Helvetica");
+    EXPECT_EQ(KRFloatingAlert::text(), "Locked");
+    EXPECT_EQ(button->currentFont()->fontName(), "LiberationSans") << "the refused font is not shown";
+    EXPECT_EQ(reader->changes, 2) << "the undo told it; the refusal did not";
+    EXPECT_EQ(doc.undo.undoCount(), 0u);
+    button->fontPanelClosed();
+    panel.close();
 }
 
 // A group's start shows its triangle at the row's left, and neither lock
