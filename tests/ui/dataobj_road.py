@@ -474,10 +474,8 @@ def scene_zoom(display):
     # The scene's context menu opens it again; Ctrl+W in it closes it alone.
     x, y = window.at(window.w // 2, window.h // 2)
     before = all_windows(display)
-    display.click(x, y, button=3)
-    display.settle(1.0)
-    shot(display, "zoom-9-menu")
-    display.click(x + 40, y + 14)
+    screens.menu_item_until(display, (x, y), "zoom-9-menu",
+                            lambda: screens.new_window(display, before, 150, 80) is not None)
     again = Window(display, before, "the zoom window from the context menu")
     display.xdotool("windowmove", again.window, window.x + window.w + 20, window.y)
     display.settle(1.0)

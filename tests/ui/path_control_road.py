@@ -13,7 +13,6 @@ opening it too.
 Run from the source folder. Screenshots go to the folder when given (to be
 looked at), else to the test's temporary folder."""
 import os
-import time
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -67,22 +66,16 @@ def open_from_path(display):
     display.xdotool("mousemove", "--sync", *at)
     display.xdotool("click", "3")
     _, (left, top, right, _), rows = popup_rows(display, before, "p2-path-menu")
+    menu_windows = all_windows(display) - before
     check(len(rows) >= 4, f"the path menu shows {len(rows)} rows, not Open, Show, Move to Trash and its item")
     # GTK centres a menu under the point it opens at: 15 left of and 10 above the click.
     check(abs((left + right) // 2 - (at[0] - 15)) < 20 and abs(top - (at[1] - 10)) < 20,
           f"the path menu opens at {((left + right) // 2, top)}, not by the click at {at}")
-    # On a busy machine a click as the menu appears can come before it takes input: while the
-    # menu stays open, the user clicks Open again.
-    menu = set(all_windows(display)) - before
-
-    def opened_by_menu():
-        if display.windows("^beta.ambrl$"):
-            return True
-        if menu & set(all_windows(display)):
-            display.click(rows[0][2] + 8, (rows[0][0] + rows[0][1]) // 2)
-        time.sleep(1.0)
-        return display.windows("^beta.ambrl$")
-    display.wait_for(opened_by_menu, 40, "Open in the path menu to open beta.ambrl")
+    # Open, its first item: on a busy machine a click as the menu maps can miss it; the
+    # user then opens the menu again.
+    display.key("Escape")
+    display.wait_for(lambda: not (menu_windows & all_windows(display)), 15, "the path menu to close")
+    screens.menu_item_until(display, at, "p2-path-menu-open", lambda: display.windows("^beta.ambrl$"))
     display.settle(1.0)
     display.key("ctrl+w")
     display.wait_for(lambda: not display.windows("^beta.ambrl$"), 15, "beta.ambrl to close")

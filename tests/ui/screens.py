@@ -192,6 +192,34 @@ def pick_from_pop_up(display, name, at, item):
     display.settle(1.0)
 
 
+def menu_item_until(display, at, name, done, item=0, button=3, tries=3, seconds=20):
+    """Opens the menu at the point (a right-click, or the button given), clicks
+    its item (from 0, among its text rows) and waits for `done`. On a busy
+    machine a click as the menu maps can miss it or close it unchosen: then,
+    with the menu gone, the user opens it again (up to `tries` times). The
+    screenshot of each miss is kept."""
+    for attempt in range(tries):
+        if done():
+            return
+        before = all_windows(display)
+        display.xdotool("mousemove", "--sync", *at)
+        display.xdotool("click", str(button))
+        _, _, rows = popup_rows(display, before, f"{name}-{attempt + 1}")
+        check(len(rows) > item, f"the menu shows {len(rows)} rows, not more than {item} ({name})")
+        a, b, left = rows[item]
+        display.click(left + 8, (a + b) // 2)
+        deadline = time.time() + seconds * float(os.environ.get("AMBREL_UI_WAIT_SCALE", "2"))
+        while time.time() < deadline and not done():
+            time.sleep(0.2)
+        if done():
+            return
+        shot(display, f"{name}-{attempt + 1}-missed")
+        if all_windows(display) - before:
+            display.key("Escape")
+        display.settle(1.0)
+    check(done(), f"the menu's item {item} did nothing after {tries} tries ({name})")
+
+
 def popup_rows(display, before, name):
     """The menu that opened as a window of its own (not among `before`; the
     rightmost, a submenu, when its menu opened too): its screenshot, its box
