@@ -133,8 +133,7 @@ void ScreenFrameLog::widgetPlaced(const char* kind, int id, bool shown, const Gr
 }
 
 void ScreenFrameLog::framePainted() {
-    if (drawMicroseconds_ < 0 && !frameInput_) return;
-    if (file_) {
+    if (file_ && (drawMicroseconds_ >= 0 || frameInput_)) {
         char draw[32] = "-", input[32] = "-";
         if (drawMicroseconds_ >= 0) std::snprintf(draw, sizeof draw, "%lld", static_cast<long long>(drawMicroseconds_));
         if (frameInput_)

@@ -9,20 +9,71 @@
 namespace platform {
 
 namespace {
+
 constexpr int kTilePoints = 128;
+
+// The pixels of a tile copied row by row into memory laid out with `rowBytes` a row.
+void copyTile(const GraphicsContext::DrawnPixels& pixels, int x, int y, int w, int h, unsigned char* into,
+              size_t rowBytes) {
+    for (int r = 0; r < h; ++r)
+        std::memcpy(into + rowBytes * size_t(r), pixels.data + size_t(y + r) * size_t(pixels.stride) + size_t(x) * 4,
+                    size_t(w) * 4);
+}
+
+GskRenderNode* textureTile(const GraphicsContext::DrawnPixels& pixels, int x, int y, int w, int h,
+                           const graphene_rect_t& bounds) {
+    const size_t rowBytes = size_t(w) * 4;
+    auto* copy = static_cast<unsigned char*>(g_malloc(rowBytes * size_t(h)));
+    copyTile(pixels, x, y, w, h, copy, rowBytes);
+    GBytes* bytes = g_bytes_new_take(copy, rowBytes * size_t(h));
+    // The pixels as cairo drew them are GDK's own format: no conversion either way.
+    GdkTexture* texture = gdk_memory_texture_new(w, h, GDK_MEMORY_DEFAULT, bytes, rowBytes);
+    g_bytes_unref(bytes);
+    GskRenderNode* node = gsk_texture_node_new(texture, &bounds);
+    g_object_unref(texture);
+    return node;
+}
+
+GskRenderNode* drawingTile(const GraphicsContext::DrawnPixels& pixels, int x, int y, int w, int h, int scale,
+                           const graphene_rect_t& bounds) {
+    cairo_surface_t* copy = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_surface_flush(copy);
+    copyTile(pixels, x, y, w, h, cairo_image_surface_get_data(copy), size_t(cairo_image_surface_get_stride(copy)));
+    cairo_surface_mark_dirty(copy);
+    GskRenderNode* node = gsk_cairo_node_new(&bounds);
+    cairo_t* cr = gsk_cairo_node_get_draw_context(node);
+    // Pixel for pixel at the display's scale: the drawing holds the copy
+    // (it is never drawn into again) and paints it without filtering.
+    cairo_translate(cr, bounds.origin.x, bounds.origin.y);
+    cairo_scale(cr, 1.0 / scale, 1.0 / scale);
+    cairo_set_source_surface(cr, copy, 0, 0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_destroy(copy);
+    return node;
+}
+
 }  // namespace
+
+ScreenImageTiles::Kind tileKindFor(GtkWidget* canvas) {
+    GtkNative* native = canvas ? gtk_widget_get_native(canvas) : nullptr;
+    GskRenderer* renderer = native ? gtk_native_get_renderer(native) : nullptr;
+    return renderer && GSK_IS_CAIRO_RENDERER(renderer) ? ScreenImageTiles::Kind::Drawings
+                                                       : ScreenImageTiles::Kind::Textures;
+}
 
 ScreenImageTiles::~ScreenImageTiles() { clear(); }
 
 void ScreenImageTiles::clear() {
-    for (GdkTexture* tile : tiles_)
-        if (tile) g_object_unref(tile);
-    tiles_.clear();
+    for (GskRenderNode* node : nodes_)
+        if (node) gsk_render_node_unref(node);
+    nodes_.clear();
     stale_.clear();
 }
 
-void ScreenImageTiles::reset(const GraphicsContext::DrawnPixels& pixels, int scale) {
+void ScreenImageTiles::reset(const GraphicsContext::DrawnPixels& pixels, int scale, Kind kind) {
     clear();
+    kind_ = kind;
     scale_ = std::max(1, scale);
     // Whole points a tile, so that every tile lies on whole points.
     side_ = kTilePoints * scale_;
@@ -30,8 +81,8 @@ void ScreenImageTiles::reset(const GraphicsContext::DrawnPixels& pixels, int sca
     height_ = pixels.height;
     columns_ = (width_ + side_ - 1) / side_;
     rows_ = (height_ + side_ - 1) / side_;
-    tiles_.assign(size_t(columns_) * size_t(rows_), nullptr);
-    stale_.assign(tiles_.size(), true);
+    nodes_.assign(size_t(columns_) * size_t(rows_), nullptr);
+    stale_.assign(nodes_.size(), true);
 }
 
 void ScreenImageTiles::update(const GraphicsContext::DrawnPixels& pixels, const std::vector<GraphicsRect>& parts) {
@@ -56,24 +107,20 @@ void ScreenImageTiles::make(const GraphicsContext::DrawnPixels& pixels, int colu
     const size_t at = size_t(row) * size_t(columns_) + size_t(column);
     const int x = column * side_, y = row * side_;
     const int w = std::min(side_, width_ - x), h = std::min(side_, height_ - y);
-    const size_t rowBytes = size_t(w) * 4;
-    auto* copy = static_cast<unsigned char*>(g_malloc(rowBytes * size_t(h)));
-    for (int r = 0; r < h; ++r)
-        std::memcpy(copy + rowBytes * size_t(r), pixels.data + size_t(y + r) * size_t(pixels.stride) + size_t(x) * 4,
-                    rowBytes);
-    GBytes* bytes = g_bytes_new_take(copy, rowBytes * size_t(h));
-    // The pixels as cairo drew them are GDK's own format: no conversion either way.
-    GdkTexture* tile = gdk_memory_texture_new(w, h, GDK_MEMORY_DEFAULT, bytes, rowBytes);
-    g_bytes_unref(bytes);
-    if (tiles_[at]) g_object_unref(tiles_[at]);
-    tiles_[at] = tile;
+    const GraphicsRect place = placeOf(column, row);
+    const graphene_rect_t bounds =
+        GRAPHENE_RECT_INIT(float(place.x), float(place.y), float(place.width), float(place.height));
+    GskRenderNode* node = kind_ == Kind::Drawings ? drawingTile(pixels, x, y, w, h, scale_, bounds)
+                                                  : textureTile(pixels, x, y, w, h, bounds);
+    if (nodes_[at]) gsk_render_node_unref(nodes_[at]);
+    nodes_[at] = node;
     stale_[at] = false;
     ++lastMade_;
 }
 
-GdkTexture* ScreenImageTiles::tile(int column, int row) const {
+GskRenderNode* ScreenImageTiles::tile(int column, int row) const {
     if (column < 0 || row < 0 || column >= columns_ || row >= rows_) return nullptr;
-    return tiles_[size_t(row) * size_t(columns_) + size_t(column)];
+    return nodes_[size_t(row) * size_t(columns_) + size_t(column)];
 }
 
 GraphicsRect ScreenImageTiles::placeOf(int column, int row) const {
@@ -83,15 +130,8 @@ GraphicsRect ScreenImageTiles::placeOf(int column, int row) const {
 }
 
 void ScreenImageTiles::append(GtkSnapshot* snapshot) const {
-    for (int row = 0; row < rows_; ++row)
-        for (int column = 0; column < columns_; ++column) {
-            GdkTexture* texture = tile(column, row);
-            if (!texture) continue;
-            const GraphicsRect place = placeOf(column, row);
-            const graphene_rect_t bounds =
-                GRAPHENE_RECT_INIT(float(place.x), float(place.y), float(place.width), float(place.height));
-            gtk_snapshot_append_texture(snapshot, texture, &bounds);
-        }
+    for (GskRenderNode* node : nodes_)
+        if (node) gtk_snapshot_append_node(snapshot, node);
 }
 
 }  // namespace platform

@@ -325,6 +325,8 @@ void ScreenWindow::paint(GtkSnapshot* snapshot) {
     const int width = gtk_widget_get_width(canvas_), height = gtk_widget_get_height(canvas_);
     const int scale = std::max(1, gtk_widget_get_scale_factor(canvas_));
     if (width < 1 || height < 1) return;
+    const ScreenImageTiles::Kind kind = tileKindFor(canvas_);
+    if (tiles_ && tiles_->kind() != kind) tiles_.reset();  // another renderer: the tiles are made again
     if (!image_ || width != imageWidth_ || height != imageHeight_ || scale != imageScale_) {
         image_ = GraphicsContext::createBitmap(width * scale, height * scale, width, height);
         imageWidth_ = width;
@@ -355,7 +357,7 @@ void ScreenWindow::paint(GtkSnapshot* snapshot) {
             if (const std::optional<GraphicsContext::DrawnPixels> pixels = image_->drawnPixels()) {
                 if (whole) {
                     if (!tiles_) tiles_ = std::make_unique<ScreenImageTiles>();
-                    tiles_->reset(*pixels, scale);
+                    tiles_->reset(*pixels, scale, kind);
                 }
                 // The parts in the image's points, y down, as the canvas counts them.
                 std::vector<GraphicsRect> down;

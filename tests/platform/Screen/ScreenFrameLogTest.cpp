@@ -64,13 +64,20 @@ TEST(ScreenFrameLog, AFrameIsTimedFromTheInputItAnswers) {
         log.redrawRequested();
         log.drew(500, 1);
         log.framePainted();
+        // Also at a frame that draws nothing and logs no line (a move over nothing).
+        log.inputArrived();
+        log.framePainted();
+        log.redrawRequested();
+        log.drew(600, 1);
+        log.framePainted();
     });
-    ASSERT_EQ(inputs.size(), 5u);
+    ASSERT_EQ(inputs.size(), 6u);
     EXPECT_NE(inputs[0], "-");
     EXPECT_EQ(inputs[1], "-");
     EXPECT_NE(inputs[2], "-") << "the tracking loop's frame";
     EXPECT_EQ(inputs[3], "-");
     EXPECT_EQ(inputs[4], "-");
+    EXPECT_EQ(inputs[5], "-") << "timed from a move an empty frame answered";
 }
 
 // A press that a tracking loop took without asking for a frame does not
