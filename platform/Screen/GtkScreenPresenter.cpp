@@ -680,7 +680,13 @@ int GtkScreenPresenter::runMenuPopover(ScreenWindow& window, const std::vector<s
         answer->index = menuRowIndex(pressed);
         answer->done = true;
     }, &choice);
-    gtk_popover_set_child(GTK_POPOVER(popover), items);
+    // A menu taller than the screen is cut to it: its rows scroll there.
+    GtkWidget* scroller = gtk_scrolled_window_new();
+    gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(scroller), GTK_POLICY_NEVER, GTK_POLICY_AUTOMATIC);
+    gtk_scrolled_window_set_propagate_natural_width(GTK_SCROLLED_WINDOW(scroller), TRUE);
+    gtk_scrolled_window_set_propagate_natural_height(GTK_SCROLLED_WINDOW(scroller), TRUE);
+    gtk_scrolled_window_set_child(GTK_SCROLLED_WINDOW(scroller), items);
+    gtk_popover_set_child(GTK_POPOVER(popover), scroller);
     const GdkRectangle at{int(inCanvas.x), int(inCanvas.y), std::max(1, int(inCanvas.width)),
                           std::max(1, int(inCanvas.height))};
     gtk_popover_set_pointing_to(GTK_POPOVER(popover), &at);
