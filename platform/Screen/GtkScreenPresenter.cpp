@@ -687,8 +687,13 @@ int GtkScreenPresenter::runMenuPopover(ScreenWindow& window, const std::vector<s
     gtk_scrolled_window_set_propagate_natural_height(GTK_SCROLLED_WINDOW(scroller), TRUE);
     gtk_scrolled_window_set_child(GTK_SCROLLED_WINDOW(scroller), items);
     gtk_popover_set_child(GTK_POPOVER(popover), scroller);
-    const GdkRectangle at{int(inCanvas.x), int(inCanvas.y), std::max(1, int(inCanvas.width)),
-                          std::max(1, int(inCanvas.height))};
+    // A place beyond the canvas (the corner of a view at the window's edge)
+    // is taken to its edge: the menu opens on the window's own screen.
+    const int width = std::max(1, gtk_widget_get_width(window.canvas()));
+    const int height = std::max(1, gtk_widget_get_height(window.canvas()));
+    const int x = std::clamp(int(inCanvas.x), 0, width - 1), y = std::clamp(int(inCanvas.y), 0, height - 1);
+    const GdkRectangle at{x, y, std::clamp(int(inCanvas.width), 1, width - x),
+                          std::clamp(int(inCanvas.height), 1, height - y)};
     gtk_popover_set_pointing_to(GTK_POPOVER(popover), &at);
     g_signal_connect(popover, "closed", G_CALLBACK(+[](GtkPopover*, gpointer data) {
                          static_cast<Choice*>(data)->done = true;
