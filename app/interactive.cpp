@@ -791,6 +791,12 @@ void startInteractive(VQAmbrelApp& app, platform::RunLoop& loop, const std::vect
             if (DataDocument* shown = windowOf(document); shown && graphPanelCloseRequested(*shown, window)) return;
         window.close();
     };
+    handlers.isDocumentFolder = [](const std::string& folder) {
+        std::error_code ec;
+        const std::optional<std::string> type = MBDocumentController::typeForContentsOfURL(folder);
+        return fs::is_directory(folder, ec) &&
+               (type == MBDocumentController::kPackageType || type == MBDocumentController::kDataStoreType);
+    };
     handlers.windowShouldExitFullScreen = [](platform::Window& window) {
         DataDocument* shown = windowOf(documentOf(window));
         if (shown && shown->inFullScreenMode()) toggleFullScreen(*shown);

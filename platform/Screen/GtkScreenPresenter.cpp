@@ -680,9 +680,20 @@ int GtkScreenPresenter::runMenuPopover(ScreenWindow& window, const std::vector<s
         answer->index = menuRowIndex(pressed);
         answer->done = true;
     }, &choice);
-    gtk_popover_set_child(GTK_POPOVER(popover), items);
-    const GdkRectangle at{int(inCanvas.x), int(inCanvas.y), std::max(1, int(inCanvas.width)),
-                          std::max(1, int(inCanvas.height))};
+    // A menu taller than the screen is cut to it: its rows scroll there.
+    GtkWidget* scroller = gtk_scrolled_window_new();
+    gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(scroller), GTK_POLICY_NEVER, GTK_POLICY_AUTOMATIC);
+    gtk_scrolled_window_set_propagate_natural_width(GTK_SCROLLED_WINDOW(scroller), TRUE);
+    gtk_scrolled_window_set_propagate_natural_height(GTK_SCROLLED_WINDOW(scroller), TRUE);
+    gtk_scrolled_window_set_child(GTK_SCROLLED_WINDOW(scroller), items);
+    gtk_popover_set_child(GTK_POPOVER(popover), scroller);
+    // A place beyond the canvas (the corner of a view at the window's edge)
+    // is taken to its edge: the menu opens on the window's own screen.
+    const int width = std::max(1, gtk_widget_get_width(window.canvas()));
+    const int height = std::max(1, gtk_widget_get_height(window.canvas()));
+    const int x = std::clamp(int(inCanvas.x), 0, width - 1), y = std::clamp(int(inCanvas.y), 0, height - 1);
+    const GdkRectangle at{x, y, std::clamp(int(inCanvas.width), 1, width - x),
+                          std::clamp(int(inCanvas.height), 1, height - y)};
     gtk_popover_set_pointing_to(GTK_POPOVER(popover), &at);
     g_signal_connect(popover, "closed", G_CALLBACK(+[](GtkPopover*, gpointer data) {
                          static_cast<Choice*>(data)->done = true;
@@ -762,9 +773,50 @@ void GtkScreenPresenter::runColorChooser(ScreenWindow& window, ColorWell& well) 
 }
 
 namespace {
+std::optional<std::string> pathOf(GFile* file) {
+    std::optional<std::string> path;
+    if (!file) return path;
+    if (char* chosen = g_file_get_path(file)) {
+        path = chosen;
+        g_free(chosen);
+    }
+    g_object_unref(file);
+    return path;
+}
+
+// The document folder the path is or lies in, none when it is in none.
+std::optional<std::string> enclosingDocument(const std::string& path,
+                                             const std::function<bool(const std::string&)>& isDocument) {
+    for (std::filesystem::path at(path); !at.empty() && at.has_relative_path(); at = at.parent_path())
+        if (isDocument(at.string())) return at.string();
+    return std::nullopt;
+}
+
+// While a chooser is up, the folder it shows is looked at: a document
+// folder entered (a double click, its path typed) is the file chosen.
+struct DocumentFolderWatch {
+    GtkFileChooser* chooser;
+    const std::function<bool(const std::string&)>* isDocument;
+    ModalAnswer* answer;
+    std::optional<std::string> entered;
+};
+
+gboolean lookAtShownFolder(gpointer data) {
+    auto* watch = static_cast<DocumentFolderWatch*>(data);
+    if (watch->answer->done) return G_SOURCE_CONTINUE;
+    std::optional<std::string> folder = pathOf(gtk_file_chooser_get_current_folder(watch->chooser));
+    if (folder && (*watch->isDocument)(*folder)) {
+        watch->entered = folder;
+        watch->answer->response = GTK_RESPONSE_ACCEPT;
+        watch->answer->done = true;
+    }
+    return G_SOURCE_CONTINUE;
+}
+
 std::optional<std::string> runChooser(GtkWidget* owner, GtkFileChooserAction kind, const std::string& title,
                                       const char* accept, const std::function<void(GtkFileChooser*)>& setUp,
-                                      const std::function<void(const bool&)>& run) {
+                                      const std::function<void(const bool&)>& run,
+                                      const std::function<bool(const std::string&)>& isDocument = {}) {
     GtkWidget* dialog = gtk_file_chooser_dialog_new(title.c_str(), owner ? GTK_WINDOW(owner) : nullptr, kind,
                                                     "_Cancel", GTK_RESPONSE_CANCEL, accept, GTK_RESPONSE_ACCEPT,
                                                     nullptr);
@@ -774,18 +826,18 @@ std::optional<std::string> runChooser(GtkWidget* owner, GtkFileChooserAction kin
     setUp(GTK_FILE_CHOOSER(dialog));
     ModalAnswer answer;
     g_signal_connect(dialog, "response", G_CALLBACK(noteResponse), &answer);
+    DocumentFolderWatch watch{GTK_FILE_CHOOSER(dialog), &isDocument, &answer, std::nullopt};
+    const guint watching = isDocument ? g_timeout_add(100, lookAtShownFolder, &watch) : 0;
     ScreenFrameLog::watchOpening(dialog, title);
     gtk_window_present(GTK_WINDOW(dialog));
     run(answer.done);
-    std::optional<std::string> path;
-    if (answer.response == GTK_RESPONSE_ACCEPT) {
-        if (GFile* file = gtk_file_chooser_get_file(GTK_FILE_CHOOSER(dialog))) {
-            if (char* chosen = g_file_get_path(file)) {
-                path = chosen;
-                g_free(chosen);
-            }
-            g_object_unref(file);
-        }
+    if (watching) g_source_remove(watching);
+    std::optional<std::string> path = watch.entered;
+    if (!path && answer.response == GTK_RESPONSE_ACCEPT) {
+        path = pathOf(gtk_file_chooser_get_file(GTK_FILE_CHOOSER(dialog)));
+        // A file inside a document chosen: the document is.
+        if (path && isDocument)
+            if (std::optional<std::string> document = enclosingDocument(*path, isDocument)) path = document;
     }
     g_signal_handlers_disconnect_by_data(dialog, &answer);
     gtk_window_destroy(GTK_WINDOW(dialog));
@@ -795,6 +847,15 @@ std::optional<std::string> runChooser(GtkWidget* owner, GtkFileChooserAction kin
 
 std::optional<std::string> GtkScreenPresenter::runOpenPanel(Window* parent, const std::string& title,
                                                             const std::vector<std::string>& types) {
+    // A document folder counts where the panel takes its ending (any, where it names none).
+    std::function<bool(const std::string&)> isDocument;
+    if (handlers_.isDocumentFolder)
+        isDocument = [this, &types](const std::string& folder) {
+            const std::string ending = std::filesystem::path(folder).extension().string();
+            const bool taken = types.empty() || (!ending.empty() && std::find(types.begin(), types.end(),
+                                                                              ending.substr(1)) != types.end());
+            return taken && handlers_.isDocumentFolder(folder);
+        };
     return runChooser(
         parentWidget(parent), GTK_FILE_CHOOSER_ACTION_OPEN, title, "_Open",
         [&types](GtkFileChooser* chooser) {
@@ -814,7 +875,7 @@ std::optional<std::string> GtkScreenPresenter::runOpenPanel(Window* parent, cons
             gtk_file_chooser_add_filter(chooser, all);
             g_object_unref(all);
         },
-        [this](const bool& done) { runModal(done); });
+        [this](const bool& done) { runModal(done); }, isDocument);
 }
 
 std::optional<std::string> GtkScreenPresenter::runOpenFolderPanel(Window* parent, const std::string& title) {

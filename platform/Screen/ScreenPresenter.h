@@ -62,6 +62,10 @@ public:
         // The display went away: what is unsaved is kept now; the process
         // ends when the handler returns (no window can be shown any more).
         std::function<void()> displayLost;
+        // Whether the folder is one document (a package of files): an open
+        // panel answers such a folder as the file chosen, where the desktop's
+        // chooser would go into it.
+        std::function<bool(const std::string& folder)> isDocumentFolder;
     };
 
     // Opens the display the environment names; false, with the reason in

@@ -8,7 +8,9 @@ leaves no file behind and an earlier file of that name unchanged; a JSON
 file opened (Ctrl+O) shows in the viewer, whose tree opens a node at a
 click; two documents saved in a folder of the home are found by the
 search window (File › Search Documents…) from a word typed in its field,
-and a double click on a result opens the document.
+and a double click on a result opens the document; a saved document (a
+folder) opens through File › Open, its path typed or a file inside it
+chosen.
 
     export_sheets_road.py AMBREL [SCREENSHOT_FOLDER]"""
 import json
@@ -323,11 +325,32 @@ def search_documents(display):
     double_click_opens_beta(display, x + 60, bottom - LIST_TOP + 10, "s3-found-document-opened")
 
 
+def saved_document_opened_by_panel(display):
+    """A saved document is a folder: File › Open with its path typed (the
+    chooser goes into it) opens it in its window, and so does Open on a file
+    chosen inside it."""
+    two_saved_documents(display)
+    beta = os.path.join(display.home, "Projects", "beta.ambrl")
+    open_typed(display, beta)
+    display.wait_window("^beta.ambrl$", 20)
+    display.wait_for(lambda: not display.windows("^Open$"), 10, "the open panel to close")
+    shot(display, "o1-document-opened")
+    display.key("ctrl+w")
+    display.wait_for(lambda: not display.windows("^beta.ambrl$"), 15, "beta.ambrl to close")
+    display.settle(1.0)
+    open_typed(display, os.path.join(beta, "Content.plist"))
+    display.wait_window("^beta.ambrl$", 20)
+    shot(display, "o2-document-opened-from-inside")
+    check(not display.windows("^Open$"), "the open panel stayed up")
+    faults = log_faults(display.program_log())
+    check(not faults, "the program logged faults:\n" + "\n".join(faults))
+
+
 if __name__ == "__main__":
     # The long export's step (long_export_stopped) is timed against the
     # progress sheet's delay and missed it under a loaded machine's other
     # tests; it runs on its own with AMBREL_UI_STEPS=long_export_stopped.
-    steps = [export_with_options, json_viewer, search_documents]
+    steps = [export_with_options, json_viewer, search_documents, saved_document_opened_by_panel]
     if "long_export_stopped" in os.environ.get("AMBREL_UI_STEPS", ""):
         steps.insert(1, long_export_stopped)
     screens.run_steps(steps, Display)

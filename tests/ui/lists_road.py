@@ -39,6 +39,10 @@ above the first moves it there (the saved document's parameters follow),
 Ctrl+Z puts it back; and the divider between the two lists dragged up gives
 the definitions list more room (its rows move up with it).
 
+A long menu: the "time" row's gear menu, longer than the screen is high,
+scrolls under the wheel; Lock Column, near its end, chosen there locks the
+column in the saved document.
+
     lists_road.py AMBREL [SHOTS_FOLDER]
 
 Run from the source folder."""
@@ -477,9 +481,40 @@ def picture_at_2x(display):
     check(not faults, "the program logged faults:\n" + "\n".join(faults))
 
 
+GEAR_X = 199  # a column row's gear button
+
+
+def long_menu_scrolls(display):
+    """The "time" row's gear menu is longer than the screen is high: the
+    wheel over it scrolls its rows, and an item of its end (Lock Column,
+    third from the last) chosen there locks the column, as the saved
+    document shows."""
+    before, fields = csv_document(display, "60-columns")
+    time_row = fields[1]
+    windows = screens.all_windows(display)
+    display.click(GEAR_X, (time_row[0] + time_row[1]) // 2)
+    _, (left, top, right, bottom), rows = screens.popup_rows(display, windows, "61-gear-menu")
+    check(bottom > 900, f"the gear menu ends at {bottom}, not at the screen's bottom: no long menu to scroll")
+    display.xdotool("mousemove", "--sync", (left + right) // 2, (top + bottom) // 2)
+    for _ in range(40):
+        display.xdotool("click", 5)
+    display.settle(1.0)
+    _, _, scrolled = screens.popup_rows(display, windows, "62-gear-menu-scrolled")
+    check(scrolled[0][0] != rows[0][0] or scrolled[-1] != rows[-1], "the wheel did not scroll the menu's rows")
+    lock = scrolled[-3]
+    display.click(lock[2] + 8, (lock[0] + lock[1]) // 2)
+    display.wait_for(lambda: not (screens.all_windows(display) - windows), 10, "the gear menu to close")
+    path = os.path.join(display.folder, "locked.ambrl")
+    screens.save_through_panel(display, "ctrl+s", path)
+    locked = saved_columns(path)["time"].get("Locked")
+    check(locked == "YES", f"the item chosen at the scrolled menu's end did not lock the column: {locked!r}")
+    faults = log_faults(display.program_log())
+    check(not faults, "the program logged faults:\n" + "\n".join(faults))
+
+
 def main():
     screens.run_steps([column_rows, column_settings_open, column_drag_picture, definition_rows, column_onto_a_setting,
-                       grid_drops, picture_at_2x], Display)
+                       grid_drops, picture_at_2x, long_menu_scrolls], Display)
 
 
 if __name__ == "__main__":

@@ -20,7 +20,9 @@ two graphs (points, then lines):
   window (its dark band, slider and ticks); the right end of its filled part
   dragged to the right widens the crop, which the document saved and read
   back holds; the wheel over the slider widens the crop at both ends; Ctrl+Z
-  brings the crop back as it was, as one step.
+  brings the crop back as it was, as one step;
+- a right click on the graph presented on the second monitor opens the
+  graph's own context menu on that monitor, nothing logged.
 
     present_road.py AMBREL [SCREENSHOT_FOLDER]
 
@@ -302,6 +304,41 @@ def cropping_wheel(display):
     undo_gives_back(display, saved, first, cropped)
 
 
+def ink_on_second(image):
+    """A white presentation over the second monitor (the bare server shows
+    black), the graph's ink spread over it."""
+    part = image[:, SCREEN[0]:]
+    if int((part > 240).all(axis=2).sum()) < 0.8 * SCREEN[0] * SCREEN[1]:
+        return False
+    ink = ink_mask(part)
+    cols, rows = np.where(ink.any(axis=0))[0], np.where(ink.any(axis=1))[0]
+    return bool(len(cols)) and cols.max() - cols.min() > 0.7 * SCREEN[0] and rows.max() - rows.min() > 0.7 * SCREEN[1]
+
+
+def presented_context_menu(display):
+    """A right click on the graph presented on the second monitor opens the
+    graph's own context menu (its coordinates, box styles and more below
+    the undo and redo items), on that monitor at its right edge, with
+    nothing logged; Escape closes it and Escape ends the presentation."""
+    open_document(display)
+    submenu_item(display, "View", 2, 2, "m01")  # Presentation: Screen 2 (right)
+    shown = shot_until(display, "m02-on-second-screen", ink_on_second)
+    check(ink_on_second(shown), "the graph does not fill the second monitor")
+    before = all_windows(display)
+    display.click(SCREEN[0] + SCREEN[0] // 2, SCREEN[1] // 2, button=3)
+    _, (left, top, right, bottom), rows = screens.popup_rows(display, before, "m03-context-menu")
+    check(SCREEN[0] <= left and right <= 2 * SCREEN[0] and 0 <= top and bottom <= SCREEN[1],
+          f"the context menu is not on the second monitor: {(left, top, right, bottom)}")
+    check(len(rows) > 6, f"the context menu shows {len(rows)} rows, not the graph's items below undo and redo")
+    faults = log_faults(display.program_log())
+    check(not faults, "the log tells of faults: " + "; ".join(faults[:5]))
+    display.key("Escape")
+    display.wait_for(lambda: not (all_windows(display) - before), 10, "the context menu to close")
+    display.key("Escape")
+    ended = shot_until(display, "m04-ended", lambda i: not ink_on_second(i))
+    check(not ink_on_second(ended), "Escape did not end the presentation on the second monitor")
+
+
 def second_screen(display):
     """Presentation > the second screen, chosen with the mouse: the graph
     fills the second monitor, the document window stays as it was on the
@@ -313,16 +350,6 @@ def second_screen(display):
     check("2 screen(s): 1 at 0,0 1600x1000; 2 at 1600,0 1600x1000;" in screen_list[-1],
           f"the program sees the screens as {screen_list[-1]!r}")
     second = (SCREEN[0], 0, 2 * SCREEN[0], SCREEN[1])
-
-    def ink_on_second(image):
-        # A white presentation over the monitor (the bare server shows black),
-        # the graph's ink spread over it.
-        part = image[:, SCREEN[0]:]
-        if int((part > 240).all(axis=2).sum()) < 0.8 * SCREEN[0] * SCREEN[1]:
-            return False
-        ink = ink_mask(part)
-        cols, rows = np.where(ink.any(axis=0))[0], np.where(ink.any(axis=1))[0]
-        return bool(len(cols)) and cols.max() - cols.min() > 0.7 * SCREEN[0] and rows.max() - rows.min() > 0.7 * SCREEN[1]
     before = shot(display, "s00-before")[0]
     check(not ink_on_second(before), "the second monitor shows a graph before the presentation")
     # Presentation: Present in Window, the heading Present on Screen, Screen 2 (right).
@@ -354,7 +381,8 @@ def main():
         display = Display(2 * SCREEN[0], SCREEN[1], monitors=2)
         display.env["AMBREL_SCREEN_LOG"] = os.path.join(display.folder, "screens.log")
         return display
-    screens.run_steps((presentation, loupe, cropping_window, cropping_wheel, second_screen), two_monitors)
+    screens.run_steps((presentation, loupe, cropping_window, cropping_wheel, second_screen, presented_context_menu),
+                      two_monitors)
 
 
 if __name__ == "__main__":

@@ -31,6 +31,11 @@ VQDrawingGroup::Ptr KRDocumentPresentedGraph::presentationGraphicFor(const platf
     return graph_ ? graph_->presentationGraphicFor(view) : nullptr;
 }
 
+std::shared_ptr<platform::Menu> KRDocumentPresentedGraph::menuAtPoint(_Point2D point, const platform::Event&) {
+    if (!graph_ || !document_.allowContextMenu()) return nullptr;
+    return graph_->menuAtPoint(point);
+}
+
 platform::UndoManager* KRDocumentPresentedGraph::undoManager() { return document_.documentUndoManager(); }
 
 void KRDocumentPresentedGraph::removingGraph(KRGraphLink& graph) {

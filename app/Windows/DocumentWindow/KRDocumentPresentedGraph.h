@@ -23,6 +23,9 @@ public:
     KRDrawingViewDelegate& drawingDelegate() override;
     // The graph's own fitted drawing; none once the graph left.
     VQDrawingGroup::Ptr presentationGraphicFor(const platform::View& view) override;
+    // The graph's own context menu at a point of its drawing (none once the
+    // graph left, or where the document shows no context menus).
+    std::shared_ptr<platform::Menu> menuAtPoint(_Point2D point, const platform::Event& event) override;
     platform::UndoManager* undoManager() override;
     void removingGraph(KRGraphLink& graph) override;
 

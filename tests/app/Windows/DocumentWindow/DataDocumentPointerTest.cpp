@@ -265,8 +265,14 @@ TEST(OpenedWindow, MenuActionsPrintThroughThePanelAndPresentTheCurrentGraph) {
     platform::View shown;
     shown.setFrame({0, 0, 800, 600});
     EXPECT_TRUE(presented->presentationGraphicFor(shown));
+    // Its context menu is the graph's own, as in the document window.
+    const platform::Event press = platform::Event::mouse(platform::EventType::RightMouseDown, {200, 150});
+    std::shared_ptr<platform::Menu> menu = presented->menuAtPoint({200, 150}, press);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_NE(menu->indexOfItemWithTitle("Copy"), -1);
     doc->removeGraphNumber(*doc->locationOfGraph(doc->currentGraph()));
     EXPECT_FALSE(presented->presentationGraphicFor(shown));
+    EXPECT_EQ(presented->menuAtPoint({200, 150}, press), nullptr);
     doc.reset();
     platform::RunLoop::main().drain();
 }
