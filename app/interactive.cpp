@@ -581,7 +581,10 @@ void exportCurrentGraph(AmbrelDocument& document) {
     if (!ending.empty()) ending.erase(0, 1);
     std::transform(ending.begin(), ending.end(), ending.begin(), [](unsigned char c) { return char(std::tolower(c)); });
     if (std::optional<int> tag = KRExportAccessory::tagForExtension(ending)) settings.selectFormat(*tag);
-    if (!document.exportGraphic(*path)) showError("The graph could not be exported.", "");
+    std::string why;
+    if (!document.exportGraphic(*path, &why))
+        showError("The graph could not be exported.",
+                  "Nothing was written to \"" + *path + "\"" + (why.empty() ? std::string(".") : ": " + why + "."));
 }
 
 // A JSON file opens in its viewer; other files as documents.

@@ -66,7 +66,7 @@ bool AmbrelDocument::exportGraph(KRGraphEntry& graph, const std::string& path) {
     return settings.write(exporterOf(graph), settings.type(), path, false);
 }
 
-bool AmbrelDocument::exportGraphic(const std::optional<std::string>& chosen) {
+bool AmbrelDocument::exportGraphic(const std::optional<std::string>& chosen, std::string* why) {
     KRExportAccessory& settings = exportSettings();
     bool written = false;
     KRGraphEntry* graph = currentGraphEntry();
@@ -74,7 +74,9 @@ bool AmbrelDocument::exportGraphic(const std::optional<std::string>& chosen) {
         std::filesystem::path path(*chosen);
         if (!path.has_extension()) path += "." + settings.ending();
         lastExportName_ = path.stem().string();
-        written = settings.write(exporterOf(*graph), settings.type(), path, true);
+        const KRGraphExporter exporter = exporterOf(*graph);
+        written = settings.write(exporter, settings.type(), path, true);
+        if (!written && why) *why = exporter.failure();
     }
     settings.setPanel(false);
     return written;

@@ -598,8 +598,10 @@ public:
     bool exportGraph(KRGraphEntry& graph, const std::string& path);
     // The current graph's panel closed with a path: the format's ending is
     // added when the path has none, the name is remembered and the settings
-    // stored. None: cancelled (the settings are stored all the same).
-    bool exportGraphic(const std::optional<std::string>& path);
+    // stored. None: cancelled (the settings are stored all the same). A
+    // failed write leaves its reason in `why` when given (empty when the
+    // writer gave none).
+    bool exportGraphic(const std::optional<std::string>& path, std::string* why = nullptr);
     // Why the flagged graphs cannot be exported: an alert {title, text}, or
     // none. Names are checked as the files they become, so that no graph
     // replaces another's file.

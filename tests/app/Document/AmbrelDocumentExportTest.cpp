@@ -63,6 +63,18 @@ struct DocumentExport : document_test::Fixture {
     }
 };
 
+TEST_F(DocumentExport, AFailedExportOfTheCurrentGraphSaysWhy) {
+    doc->selectGraphNumber(0);
+    doc->exportSettings().selectFormat(1);
+    std::string why;
+    EXPECT_FALSE(doc->exportGraphic((folder / "missing" / "graph.pdf").string(), &why));
+    EXPECT_NE(why.find("missing"), std::string::npos) << why;
+    EXPECT_FALSE(fs::exists(folder / "missing"));
+    why.clear();
+    EXPECT_TRUE(doc->exportGraphic((folder / "graph.pdf").string(), &why)) << why;
+    EXPECT_EQ(bytesOf(folder / "graph.pdf").substr(0, 5), "%PDF-");
+}
+
 TEST_F(DocumentExport, OneGraphIsWrittenInEveryFormatTheSettingsOffer) {
     KRExportAccessory& settings = doc->exportSettings();
     int tried = 0;
