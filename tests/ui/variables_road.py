@@ -27,6 +27,17 @@ the document holds kind 1 and 12 points again. Data › Add Marker Scheme
 adds a row whose rule shows its marker pop-up ("Circle") and its kind
 pop-up; "Solid Circle" picked in the first with the mouse is saved.
 
+A colour ramp and a discrete colour map: Data › Add Color Ramp adds a row
+whose interval line shows its range "0,1", its black colour wells and its
+buttons, then the scale pop-up, the default colour's well and the preview.
+The plus button clicked adds a second interval line (the row grows); "1,2"
+typed into its range field is saved; its end colour picked red in the
+colour panel shows red in the well and in the preview, and is saved;
+Ctrl+Z takes the red out of the preview again. A document holding a
+discrete colour map opened: its first line shows "Lowest" and its well;
+the plus button clicked adds an entry with the value "1"; "5" typed into
+it is saved.
+
     variables_road.py AMBREL [SHOTS_FOLDER]"""
 import os
 import plistlib
@@ -45,7 +56,7 @@ from tour import changed_box_in  # noqa: E402
 PROGRAM = screens.road_arguments()
 CSV = os.path.join(os.getcwd(), "examples", "measurements.csv")
 # The Data menu's rows (from 0) of the variables it adds.
-NUMBER_ROW, SCHEME_ROW, MARKERS_ROW, FONT_ROW = 8, 13, 14, 15
+NUMBER_ROW, SCHEME_ROW, MARKERS_ROW, FONT_ROW, RAMP_ROW = 8, 13, 14, 15, 16
 # A row's parts, in points from its left edge and down from its top: the
 # name field, the red dot, the lock and the gear on the top line (28 high),
 # then lines 24 high whose controls begin 90 points in.
@@ -284,8 +295,123 @@ def scheme_and_font_rows(display):
     display.wait_exit(20)
 
 
+# ---- a colour ramp and a discrete colour map -----------------------------------------------
+
+# A line of a ramp or map whose controls take the whole line, from 8 points
+# in to 8 from the right: on a ramp's interval line the range field, the
+# start well, the swatch, the end well, the end slider, minus and plus; on
+# a map's line the value (or "Lowest"), the title, the well, minus and plus.
+RANGE, END_WELL, PLUS = (8, 94), (156, 180), (224, 242)
+VALUE, MAP_WELL = (8, 56), (174, 198)
+
+
+def red_pixels(image, box):
+    x0, y0, x1, y1 = box
+    part = image[y0:y1, x0:x1].astype(int)
+    return int(((part[:, :, 0] > 170) & (part[:, :, 1] < 90) & (part[:, :, 2] < 90)).sum())
+
+
+def typed_into(display, box, text):
+    display.click(*centre(box))
+    display.settle(0.4)
+    display.key("ctrl+a")
+    display.type(text)
+    display.key("Return")
+
+
+def pick_red(display, well, name):
+    """The well clicked opens the colour panel; its red swatch double-clicked picks it and closes the panel."""
+    display.click(*centre(well))
+    display.wait_for(lambda: display.windows("^Colors$"), 15, "the colour panel")
+    display.settle(1.0)
+    px, py, pw, ph = display.geometry(display.windows("^Colors$")[0])
+    opened, _ = shot(display, name)
+    reds = np.argwhere((opened[py:py + ph, px:px + pw, 0] > 200) & (opened[py:py + ph, px:px + pw, 1] < 60) &
+                       (opened[py:py + ph, px:px + pw, 2] < 60))
+    check(len(reds) > 50, "the colour panel shows no red swatch")
+    ry, rx = reds[len(reds) // 2]
+    display.xdotool("mousemove", "--sync", px + int(rx), py + int(ry))
+    display.xdotool("click", "--repeat", "2", "--delay", "80", "1")
+    display.wait_for(lambda: not display.windows("^Colors$"), 15, "the colour panel to close on the pick")
+
+
+def ramp_and_map_rows(display):
+    pane, empty = new_document(display, "v40-empty")
+    added, ramp = added_row(display, empty, pane, "v41-ramp-added", RAMP_ROW)
+    print(f"the colour ramp's row at {ramp}")
+    check(ramp[3] - ramp[1] >= TOP_LINE + 4 * LINE - 4, f"the ramp's row is {ramp[3] - ramp[1]} high, not 4 lines")
+    check(dark_ink(added, control(ramp, 0, *RANGE)) > 5, "the interval line shows no range")
+    check(black_area(added, control(ramp, 0, END_WELL[0] + 3, END_WELL[1] - 3)) > 40, "the end well shows no black")
+    check(dark_ink(added, control(ramp, 0, *PLUS)) > 5, "the interval line shows no plus button")
+    check(dark_ink(added, control(ramp, 1)) > 20, "the scale pop-up shows no title")
+    preview = control(ramp, 3)
+    check(black_area(added, preview) > 500, "the preview of a black ramp is not black")
+
+    # The plus button: a second interval line, the row a line taller.
+    display.click(*centre(control(ramp, 0, *PLUS)))
+    grown = shot_until(display, "v42-line-added", lambda i: dark_ink(i, control(ramp, 1, *RANGE)) > 5 and
+                       black_area(i, control(ramp, 4)) > 500, 10)
+    check(black_area(grown, control(ramp, 4)) > 500, "the preview did not move a line down")
+    preview = control(ramp, 4)
+    typed_into(display, control(ramp, 1, *RANGE), "1,2")
+    path = os.path.join(display.folder, "ramps.ambrl")
+    display.settle(0.5)
+    screens.save_through_panel(display, "ctrl+s", path)
+    saved = the_one(saved_variables(path), lambda v: "Intervals" in v, "colour ramps")["Intervals"]
+    check(len(saved) == 2 and saved[1].get("Range") == "1,2", f"the saved intervals are {saved}")
+
+    # The second line's end colour picked red: the well and the preview show it, saved.
+    before, _ = shot(display, "v43-before-colour")
+    check(red_pixels(before, preview) < 5, "the preview shows red before a colour is picked")
+    pick_red(display, control(ramp, 1, *END_WELL), "v44-colour-panel")
+    picked = shot_until(display, "v45-red-picked", lambda i: red_pixels(i, preview) > 40, 10)
+    check(red_pixels(picked, control(ramp, 1, *END_WELL)) > 40, "the end well does not show the red")
+    check(red_pixels(picked, preview) > 40, "the preview does not show the red")
+    saved = the_one(saved_again(display, path), lambda v: "Intervals" in v, "colour ramps")["Intervals"]
+    check(saved[1].get("To Color", {}).get("Red", 0) > 0.8, f"the saved interval is {saved[1]}, not red")
+
+    # Ctrl+Z: no red in the preview again.
+    display.key("ctrl+z")
+    undone = shot_until(display, "v46-colour-undone", lambda i: red_pixels(i, preview) < 5, 10)
+    check(red_pixels(undone, preview) < 5, "Ctrl+Z left the red in the preview")
+    check(red_pixels(undone, control(ramp, 1, *END_WELL)) < 5, "Ctrl+Z left the well red")
+    faults = log_faults(display.program_log())
+    check(not faults, "the program logged faults:\n" + "\n".join(faults))
+    display.key("ctrl+q")
+    display.wait_exit(20)
+
+    # A document holding a discrete colour map, opened.
+    content = saved_content(path)
+    variables = content.setdefault("Parameters", {}).setdefault("List", [])
+    variables[:] = [{"Name": "bands", "Type": "Color Map - Discrete", "First Line": {}, "Entries": []}]
+    with open(os.path.join(path, "Content.plist"), "wb") as f:
+        plistlib.dump(content, f)
+    display.start([PROGRAM, path], cwd=display.folder)
+    display.wait_window("ramps")
+    display.settle(2.0)
+    # The map's row stands where the ramp's stood: first in the list.
+    band = (ramp[0], ramp[1], ramp[2], ramp[1] + TOP_LINE + 2 * LINE)
+    print(f"the discrete map's row at {band}")
+    opened = shot_until(display, "v47-map-opened", lambda i: dark_ink(i, control(band, 0, *VALUE)) > 20, 15)
+    check(dark_ink(opened, control(band, 0, *VALUE)) > 20, "the map's first line shows no \"Lowest\"")
+    check(black_area(opened, control(band, 0, MAP_WELL[0] + 3, MAP_WELL[1] - 3)) > 40,
+          "the map's first line shows no black well")
+    display.click(*centre(control(band, 0, *PLUS)))
+    entry = control(band, 1, *VALUE)
+    shot_until(display, "v48-entry-added", lambda i: dark_ink(i, entry) > 5, 10)
+    typed_into(display, entry, "5")
+    display.settle(0.5)
+    saved = the_one(saved_again(display, path), lambda v: "First Line" in v, "discrete maps")["Entries"]
+    check(len(saved) == 1 and "5" in str(saved[0].get("Value")), f"the saved entries are {saved}")
+    shot(display, "v49-value-typed")
+    faults = log_faults(display.program_log())
+    check(not faults, "the program logged faults:\n" + "\n".join(faults))
+    display.key("ctrl+q")
+    display.wait_exit(20)
+
+
 def main():
-    screens.run_steps([number_row, scheme_and_font_rows], lambda: Display())
+    screens.run_steps([number_row, scheme_and_font_rows, ramp_and_map_rows], lambda: Display())
 
 
 if __name__ == "__main__":

@@ -166,6 +166,7 @@ public:
     // on its top line, then a line for each of the kind's controls
     // (rowLines), laid out once.
     std::shared_ptr<platform::View> containingListView() override;
+    // A line without a name gives its control the line's whole width.
     struct RowLine {
         std::string name;
         std::shared_ptr<platform::View> control;
