@@ -118,6 +118,14 @@ def added_row(display, before, pane, name, menu_row):
     return image, (pane[0] + 2, box[1], pane[0] + 250, box[3])
 
 
+def first_black_line(image, x0, x1, y0, y1):
+    """The first row of pixels from y0 to y1 that is black over most of x0 to x1."""
+    for y in range(y0, y1):
+        if (image[y, x0:x1] < 40).all(axis=1).sum() > (x1 - x0) // 2:
+            return y
+    return None
+
+
 def saved_content(path):
     with open(os.path.join(path, "Content.plist"), "rb") as f:
         return plistlib.load(f)
@@ -301,8 +309,8 @@ def scheme_and_font_rows(display):
 # in to 8 from the right: on a ramp's interval line the range field, the
 # start well, the swatch, the end well, the end slider, minus and plus; on
 # a map's line the value (or "Lowest"), the title, the well, minus and plus.
-RANGE, END_WELL, PLUS = (8, 94), (156, 180), (224, 242)
-VALUE, MAP_WELL = (8, 56), (174, 198)
+RANGE, END_WELL, PLUS = (8, 92), (154, 178), (222, 240)
+VALUE, MAP_WELL = (8, 56), (172, 196)
 
 
 def red_pixels(image, box):
@@ -342,6 +350,8 @@ def ramp_and_map_rows(display):
     check(ramp[3] - ramp[1] >= TOP_LINE + 4 * LINE - 4, f"the ramp's row is {ramp[3] - ramp[1]} high, not 4 lines")
     check(dark_ink(added, control(ramp, 0, *RANGE)) > 5, "the interval line shows no range")
     check(black_area(added, control(ramp, 0, END_WELL[0] + 3, END_WELL[1] - 3)) > 40, "the end well shows no black")
+    end_well = control(ramp, 0, END_WELL[0] + 4, END_WELL[1] - 4)
+    ramp_well = first_black_line(added, end_well[0], end_well[2], ramp[1], ramp[3])
     check(dark_ink(added, control(ramp, 0, *PLUS)) > 5, "the interval line shows no plus button")
     check(dark_ink(added, control(ramp, 1)) > 20, "the scale pop-up shows no title")
     preview = control(ramp, 3)
@@ -387,15 +397,20 @@ def ramp_and_map_rows(display):
     with open(os.path.join(path, "Content.plist"), "wb") as f:
         plistlib.dump(content, f)
     display.start([PROGRAM, path], cwd=display.folder)
-    display.wait_window("ramps")
+    # The map's row is the first of the definitions list, in the window as
+    # the document saved it: found by its first line's black well, which
+    # stands as far below the row's top as the ramp's end well did.
+    _, _, _, h = display.geometry(display.wait_window("ramps"))
     display.settle(2.0)
-    # The map's row stands where the ramp's stood: first in the list.
-    band = (ramp[0], ramp[1], ramp[2], ramp[1] + TOP_LINE + 2 * LINE)
+    opened = shot_until(display, "v47-map-opened", lambda i: first_black_line(
+        i, pane[0] + 2 + MAP_WELL[0] + 4, pane[0] + 2 + MAP_WELL[1] - 4, 115, h) is not None, 15)
+    well_top = first_black_line(opened, pane[0] + 2 + MAP_WELL[0] + 4, pane[0] + 2 + MAP_WELL[1] - 4, 115, h)
+    check(well_top is not None, "no row of the definitions list shows the map's black well")
+    band_top = well_top - (ramp_well - ramp[1])
+    band = (ramp[0], band_top, ramp[2], band_top + TOP_LINE + 2 * LINE)
     print(f"the discrete map's row at {band}")
-    opened = shot_until(display, "v47-map-opened", lambda i: dark_ink(i, control(band, 0, *VALUE)) > 20, 15)
     check(dark_ink(opened, control(band, 0, *VALUE)) > 20, "the map's first line shows no \"Lowest\"")
-    check(black_area(opened, control(band, 0, MAP_WELL[0] + 3, MAP_WELL[1] - 3)) > 40,
-          "the map's first line shows no black well")
+    check(dark_ink(opened, control(band, 0, *PLUS)) > 5, "the map's first line shows no plus button")
     display.click(*centre(control(band, 0, *PLUS)))
     entry = control(band, 1, *VALUE)
     shot_until(display, "v48-entry-added", lambda i: dark_ink(i, entry) > 5, 10)

@@ -82,10 +82,12 @@ std::shared_ptr<platform::View> KRColorRampVariableSingleLine::rowControls() {
     std::shared_ptr<KRSliderPopUp> slider = endSlider(std::make_unique<ramp_row::EndSliderDelegate>(self.lock()));
     slider->setHidden(sliderHidden_);
     sliderView_ = slider;
-    auto minus = lineButton("Minus", [self] {
-        if (auto line = self.lock()) line->removeLine();
-    });
-    minus->setEnabled(minusButtonEnabled());
+    auto minus = lineButton(
+        "Minus",
+        [self] {
+            if (auto line = self.lock()) line->removeLine();
+        },
+        minusButtonEnabled());
     auto plus = lineButton("Plus", [self] {
         if (auto line = self.lock()) line->addLine();
     });

@@ -80,15 +80,24 @@ private:
     std::function<VQDrawingGroup::Ptr(double, double)> drawing_;
 };
 
-// A button that is its own target.
-class ActionButton : public platform::Button, public platform::ControlTarget {
+// A plain button (the screen shows those as the desktop's buttons) in a
+// holder that fills it and owns the button's target.
+class ButtonHolder : public platform::View, public platform::ControlTarget {
 public:
-    explicit ActionButton(std::function<void()> pressed) : pressed_(std::move(pressed)) {
-        setTarget(this);
-        setAction("pressed:");
+    explicit ButtonHolder(std::function<void()> pressed) : pressed_(std::move(pressed)) {
+        button_->setTarget(this);
+        button_->setAction("pressed:");
+        button_->setAutoresizingMask(platform::AutoresizingMask::kWidthSizable |
+                                     platform::AutoresizingMask::kHeightSizable);
+        addSubview(button_);
     }
-    ~ActionButton() override { setTarget(nullptr); }
-    // The action may lay the row out again and let go of this button: it
+    ~ButtonHolder() override { button_->setTarget(nullptr); }
+    const std::shared_ptr<platform::Button>& button() const { return button_; }
+    void setFrameAndButton(const platform::GraphicsRect& frame) {
+        setFrame(frame);
+        button_->setFrame({0, 0, frame.width, frame.height});
+    }
+    // The action may lay the row out again and let go of this holder: it
     // stays alive, and its call whole, until the action is done.
     void performAction(const std::string&, platform::ActionSender&) override {
         const std::shared_ptr<platform::View> alive = superview() ? superview()->sharedSubview(this) : nullptr;
@@ -97,6 +106,7 @@ public:
     }
 
 private:
+    std::shared_ptr<platform::Button> button_ = std::make_shared<platform::Button>();
     std::function<void()> pressed_;
 };
 
@@ -225,10 +235,12 @@ std::shared_ptr<platform::View> drawingView(std::function<VQDrawingGroup::Ptr(do
     return std::make_shared<DrawingView>(std::move(drawing));
 }
 
-std::shared_ptr<platform::Button> lineButton(const std::string& picture, std::function<void()> pressed) {
-    auto button = std::make_shared<ActionButton>(std::move(pressed));
-    button->setImageName(picture);
-    return button;
+std::shared_ptr<platform::View> lineButton(const std::string& picture, std::function<void()> pressed,
+                                           bool enabled) {
+    auto holder = std::make_shared<ButtonHolder>(std::move(pressed));
+    holder->button()->setImageName(picture);
+    holder->button()->setEnabled(enabled);
+    return holder;
 }
 
 std::shared_ptr<platform::TokenField> titleField(KRTokenInputController& title) {
@@ -258,7 +270,10 @@ std::shared_ptr<platform::View> lineOf(const std::vector<Part>& parts, size_t st
     double x = 0;
     for (size_t i = 0; i < parts.size(); ++i) {
         const double w = i == stretched ? std::max(0.0, width - fixed - gaps) : parts[i].width;
-        parts[i].view->setFrame({x, 0, w, kHeight});
+        if (auto* holder = dynamic_cast<ButtonHolder*>(parts[i].view.get()))
+            holder->setFrameAndButton({x, 0, w, kHeight});
+        else
+            parts[i].view->setFrame({x, 0, w, kHeight});
         parts[i].view->setAutoresizingMask(i == stretched ? kStretched
                                                           : i < stretched ? kFixed
                                                                           : platform::AutoresizingMask::kMinXMargin);

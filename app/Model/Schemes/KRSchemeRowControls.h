@@ -50,8 +50,10 @@ std::shared_ptr<platform::View> ruleControls(KRSchemeRuleLine& line, const std::
 std::shared_ptr<KRColorWell> colorWell(std::function<VQColor()> current, std::function<void(const VQColor&)> picked);
 // A view drawing what `drawing` makes for its size, made again at every draw.
 std::shared_ptr<platform::View> drawingView(std::function<VQDrawingGroup::Ptr(double width, double height)> drawing);
-// A button showing the picture ("Plus", "Minus") that calls `pressed`.
-std::shared_ptr<platform::Button> lineButton(const std::string& picture, std::function<void()> pressed);
+// A button showing the picture ("Plus", "Minus") that calls `pressed`, in
+// a view of its own that it fills.
+std::shared_ptr<platform::View> lineButton(const std::string& picture, std::function<void()> pressed,
+                                           bool enabled = true);
 // The token field of a title.
 std::shared_ptr<platform::TokenField> titleField(KRTokenInputController& title);
 // A static text, as a line's caption.
@@ -66,6 +68,7 @@ struct Part {
     double width;
 };
 std::shared_ptr<platform::View> lineOf(const std::vector<Part>& parts, size_t stretched, double width);
-// The width a line's controls are laid out at before the row gives them theirs.
-constexpr double kLineWidth = 234;
+// The width a line's controls are laid out at before the row gives them
+// theirs (a row's width less 8 points at either side).
+constexpr double kLineWidth = 232;
 }  // namespace KRSchemeRowControls
