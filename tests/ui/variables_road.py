@@ -327,22 +327,6 @@ def typed_into(display, box, text):
     display.key("Return")
 
 
-def pick_red(display, well, name):
-    """The well clicked opens the colour panel; its red swatch double-clicked picks it and closes the panel."""
-    display.click(*centre(well))
-    display.wait_for(lambda: display.windows("^Colors$"), 15, "the colour panel")
-    display.settle(1.0)
-    px, py, pw, ph = display.geometry(display.windows("^Colors$")[0])
-    opened, _ = shot(display, name)
-    reds = np.argwhere((opened[py:py + ph, px:px + pw, 0] > 200) & (opened[py:py + ph, px:px + pw, 1] < 60) &
-                       (opened[py:py + ph, px:px + pw, 2] < 60))
-    check(len(reds) > 50, "the colour panel shows no red swatch")
-    ry, rx = reds[len(reds) // 2]
-    display.xdotool("mousemove", "--sync", px + int(rx), py + int(ry))
-    display.xdotool("click", "--repeat", "2", "--delay", "80", "1")
-    display.wait_for(lambda: not display.windows("^Colors$"), 15, "the colour panel to close on the pick")
-
-
 def ramp_and_map_rows(display):
     pane, empty = new_document(display, "v40-empty")
     added, ramp = added_row(display, empty, pane, "v41-ramp-added", RAMP_ROW)
@@ -373,7 +357,8 @@ def ramp_and_map_rows(display):
     # The second line's end colour picked red: the well and the preview show it, saved.
     before, _ = shot(display, "v43-before-colour")
     check(red_pixels(before, preview) < 5, "the preview shows red before a colour is picked")
-    pick_red(display, control(ramp, 1, *END_WELL), "v44-colour-panel")
+    display.click(*centre(control(ramp, 1, *END_WELL)))
+    screens.pick_red_in_colour_panel(display, "v44-colour-panel")
     picked = shot_until(display, "v45-red-picked", lambda i: red_pixels(i, preview) > 40, 10)
     check(red_pixels(picked, control(ramp, 1, *END_WELL)) > 40, "the end well does not show the red")
     check(red_pixels(picked, preview) > 40, "the preview does not show the red")

@@ -23,22 +23,13 @@
 #include "platform/UI/TokenField.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/Model/RowLayoutCheck.h"
+#include "tests/app/Model/Schemes/SchemeRowTestSupport.h"
 
 namespace colour_map_rows_test {
 
-void eachView(platform::View& view, const std::function<void(platform::View&)>& visit) {
-    visit(view);
-    for (const auto& sub : view.subviews()) eachView(*sub, visit);
-}
-
-template <class V>
-std::vector<V*> viewsOf(platform::View& row) {
-    std::vector<V*> found;
-    eachView(row, [&](platform::View& view) {
-        if (auto* v = dynamic_cast<V*>(&view)) found.push_back(v);
-    });
-    return found;
-}
+using scheme_row_support::rgba;
+using scheme_row_support::viewsOf;
+class RowsFixture : public scheme_row_support::SchemeRowFixture {};
 
 // The row's buttons showing the picture, top line first.
 std::vector<platform::Button*> buttons(platform::View& row, const std::string& picture) {
@@ -55,12 +46,6 @@ std::vector<platform::TextField*> lineFields(platform::View& row) {
         if (f->isEditable() && f != row.subviews()[1].get() && !dynamic_cast<platform::TokenField*>(f))
             found.push_back(f);
     return found;
-}
-
-std::array<double, 4> rgba(const VQColor& color) {
-    std::array<double, 4> c{};
-    color.getColorComponents(c[0], c[1], c[2], c[3]);
-    return c;
 }
 
 // The row drawn; the pixel at a point of the row (y upward, as views count).
@@ -84,30 +69,6 @@ Drawn drawn(platform::View& row) {
 platform::GraphicsPoint middleInRow(const platform::View& view, const platform::View& row) {
     return view.convertPointToView({view.width() / 2, view.height() / 2}, &row);
 }
-
-class Document : public app_test::TestDocument {
-public:
-    std::vector<KRVariableLink*> definedObjects() override {
-        std::vector<KRVariableLink*> out;
-        for (const auto& v : made) out.push_back(v.get());
-        return out;
-    }
-    std::vector<std::shared_ptr<KRVariable>> made;
-};
-
-class RowsFixture : public ::testing::Test {
-protected:
-    void TearDown() override {
-        doc.undo.removeAllActions();
-        for (const auto& v : doc.made) v->setDocument(nullptr);
-    }
-    template <class T>
-    std::shared_ptr<T> keep(std::shared_ptr<T> variable) {
-        doc.made.push_back(variable);
-        return variable;
-    }
-    Document doc;
-};
 
 TEST_F(RowsFixture, ARampsRowGrowsAndShrinksWithItsLinesThroughThePlusAndMinusButtons) {
     auto ramp = keep(KRColorRampVariable::createColorRampFor(&doc));
