@@ -33,7 +33,9 @@ buttons, then the scale pop-up, the default colour's well and the preview.
 The plus button clicked adds a second interval line (the row grows); "1,2"
 typed into its range field is saved; its end colour picked red in the
 colour panel shows red in the well and in the preview, and is saved;
-Ctrl+Z takes the red out of the preview again. A document holding a
+Ctrl+Z takes the red out of the preview again. The first line's end
+slider dragged down moves the border between the two intervals, saved in
+both ranges. A document holding a
 discrete colour map opened: its first line shows "Lowest" and its well;
 the plus button clicked adds an entry with the value "1"; "5" typed into
 it is saved.
@@ -309,7 +311,7 @@ def scheme_and_font_rows(display):
 # in to 8 from the right: on a ramp's interval line the range field, the
 # start well, the swatch, the end well, the end slider, minus and plus; on
 # a map's line the value (or "Lowest"), the title, the well, minus and plus.
-RANGE, END_WELL, PLUS = (8, 92), (154, 178), (222, 240)
+RANGE, END_WELL, SLIDER, PLUS = (8, 92), (154, 178), (182, 196), (222, 240)
 VALUE, MAP_WELL = (8, 56), (172, 196)
 
 
@@ -370,6 +372,23 @@ def ramp_and_map_rows(display):
     undone = shot_until(display, "v46-colour-undone", lambda i: red_pixels(i, preview) < 5, 10)
     check(red_pixels(undone, preview) < 5, "Ctrl+Z left the red in the preview")
     check(red_pixels(undone, control(ramp, 1, *END_WELL)) < 5, "Ctrl+Z left the well red")
+
+    # The first line's end slider pressed and dragged down 20 points: the
+    # border between the two intervals moves down from 1 (by a quarter of
+    # the slider's travel, 0 to 2), in both range fields.
+    x, y = centre(control(ramp, 0, *SLIDER))
+    display.xdotool("mousemove", "--sync", x, y)
+    display.xdotool("mousedown", "1")
+    for dy in (5, 10, 15, 20):
+        display.xdotool("mousemove", "--sync", x, y + dy)
+        time.sleep(0.1)
+    display.xdotool("mouseup", "1")
+    shot_until(display, "v46a-border-moved", lambda i: differs(undone, i, control(ramp, 0, *RANGE)) > 5, 10)
+    saved = the_one(saved_again(display, path), lambda v: "Intervals" in v, "colour ramps")["Intervals"]
+    first, second = saved[0].get("Range", ""), saved[1].get("Range", "")
+    border = first.split(",")[-1]
+    check(first.startswith("0,") and 0.3 < float(border) < 0.8 and second == border + ",2",
+          f"after the slider's drag the saved ranges are {first!r} and {second!r}")
     faults = log_faults(display.program_log())
     check(not faults, "the program logged faults:\n" + "\n".join(faults))
     display.key("ctrl+q")
