@@ -19,6 +19,7 @@
 #include "platform/UI/TextField.h"
 #include "platform/UI/TokenField.h"
 #include "shared/Quartz/VQDrawingContext.h"
+#include "shared/Quartz/VQDrawingGroup.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ private:
 
 class DrawingView : public platform::View {
 public:
-    explicit DrawingView(std::function<VQDrawingGroup::Ptr(double, double)> drawing) : drawing_(std::move(drawing)) {}
+    explicit DrawingView(KRSchemeRowControls::DrawingMaker drawing) : drawing_(std::move(drawing)) {}
     void drawRect(platform::GraphicsContext& context, const platform::GraphicsRect&) override {
         VQDrawingGroup::Ptr group = drawing_(width(), height());
         if (!group) return;
@@ -77,7 +78,7 @@ public:
     }
 
 private:
-    std::function<VQDrawingGroup::Ptr(double, double)> drawing_;
+    KRSchemeRowControls::DrawingMaker drawing_;
 };
 
 // A plain button (the screen shows those as the desktop's buttons) in a
@@ -231,7 +232,7 @@ std::shared_ptr<KRColorWell> colorWell(std::function<VQColor()> current, std::fu
     return std::make_shared<BoundColorWell>(std::move(current), std::move(picked));
 }
 
-std::shared_ptr<platform::View> drawingView(std::function<VQDrawingGroup::Ptr(double, double)> drawing) {
+std::shared_ptr<platform::View> drawingView(DrawingMaker drawing) {
     return std::make_shared<DrawingView>(std::move(drawing));
 }
 

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "app/Settings/InputControllers/KRMenuInputController.h"
-#include "shared/Quartz/VQDrawingGroup.h"
 #include "shared/Support/Misc/Container/VQColor.h"
 
 class KRColorWell;
+class VQDrawingGroup;
 class KRSchemeRuleLine;
 class KRSliderPopUp;
 class KRSliderPopUpDelegate;
@@ -48,8 +48,10 @@ std::shared_ptr<platform::View> ruleControls(KRSchemeRuleLine& line, const std::
 // A colour well that shows what `current` answers whenever it is drawn (so an
 // undo shows at once); a colour the user picks goes to `picked`.
 std::shared_ptr<KRColorWell> colorWell(std::function<VQColor()> current, std::function<void(const VQColor&)> picked);
+// What a drawing view draws, made for its width and height (none: nothing).
+using DrawingMaker = std::function<std::shared_ptr<VQDrawingGroup>(double, double)>;
 // A view drawing what `drawing` makes for its size, made again at every draw.
-std::shared_ptr<platform::View> drawingView(std::function<VQDrawingGroup::Ptr(double width, double height)> drawing);
+std::shared_ptr<platform::View> drawingView(DrawingMaker drawing);
 // A button showing the picture ("Plus", "Minus") that calls `pressed`, in
 // a view of its own that it fills.
 std::shared_ptr<platform::View> lineButton(const std::string& picture, std::function<void()> pressed,
