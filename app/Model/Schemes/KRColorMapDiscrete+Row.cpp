@@ -21,7 +21,8 @@ constexpr double kValue = 48, kWell = 24, kButton = 18;
 
 std::shared_ptr<platform::View> KRColorMapDiscreteSingleLine::rowControls() {
     using namespace KRSchemeRowControls;
-    const std::weak_ptr<KRColorMapDiscreteSingleLine> self = std::static_pointer_cast<KRColorMapDiscreteSingleLine>(shared_from_this());
+    const std::weak_ptr<KRColorMapDiscreteSingleLine> self =
+        std::static_pointer_cast<KRColorMapDiscreteSingleLine>(shared_from_this());
     std::shared_ptr<platform::View> value = value_ ? std::static_pointer_cast<platform::View>(settingField(*value_))
                                                    : caption("Lowest");
     auto well = colorWell(

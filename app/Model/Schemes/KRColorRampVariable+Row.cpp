@@ -56,7 +56,6 @@ constexpr double kWell = 24, kSwatch = 26, kSlider = 14, kButton = 18;
 
 }  // namespace ramp_row
 
-
 void KRColorRampVariableSingleLine::setSliderHidden(bool hidden) {
     sliderHidden_ = hidden;
     if (auto slider = sliderView_.lock()) slider->setHidden(hidden);
@@ -64,8 +63,9 @@ void KRColorRampVariableSingleLine::setSliderHidden(bool hidden) {
 
 std::shared_ptr<platform::View> KRColorRampVariableSingleLine::rowControls() {
     using namespace KRSchemeRowControls;
-    const std::weak_ptr<KRColorRampVariableSingleLine> self = std::static_pointer_cast<KRColorRampVariableSingleLine>(shared_from_this());
-    auto well = [self](const VQColor& (KRColorRampVariableSingleLine::*get)() const, void (KRColorRampVariableSingleLine::*set)(const VQColor&, bool)) {
+    using Line = KRColorRampVariableSingleLine;
+    const std::weak_ptr<Line> self = std::static_pointer_cast<Line>(shared_from_this());
+    auto well = [self](const VQColor& (Line::*get)() const, void (Line::*set)(const VQColor&, bool)) {
         return colorWell(
             [self, get] {
                 auto line = self.lock();
@@ -92,9 +92,9 @@ std::shared_ptr<platform::View> KRColorRampVariableSingleLine::rowControls() {
         if (auto line = self.lock()) line->addLine();
     });
     return lineOf({{settingField(*range_), 0},
-                   {well(&KRColorRampVariableSingleLine::startColor, &KRColorRampVariableSingleLine::setStartColorRecordUndo), ramp_row::kWell},
+                   {well(&Line::startColor, &Line::setStartColorRecordUndo), ramp_row::kWell},
                    {swatch, ramp_row::kSwatch},
-                   {well(&KRColorRampVariableSingleLine::endColor, &KRColorRampVariableSingleLine::setEndColorRecordUndo), ramp_row::kWell},
+                   {well(&Line::endColor, &Line::setEndColorRecordUndo), ramp_row::kWell},
                    {slider, ramp_row::kSlider},
                    {minus, ramp_row::kButton},
                    {plus, ramp_row::kButton}},

@@ -220,8 +220,9 @@ TEST_F(RowsFixture, ADiscreteMapsRowShowsItsBandsAndTakesEntries) {
     EXPECT_EQ(rgba(ramp->colorForValue(3)), (std::array<double, 4>{1, 0, 0, 1}));
     EXPECT_EQ(rgba(ramp->colorForValue(6)), (std::array<double, 4>{0, 1, 0, 1}));
     platform::View* preview = row->subviews().back().get();
-    const platform::GraphicsPoint last = preview->convertPointToView({1 + 2.5 * (preview->height() - 4), preview->height() / 2},
-                                                                     row.get());
+    // Tiles as wide as they are high, from 1 point in.
+    const double tile = preview->height() - 4;
+    const platform::GraphicsPoint last = preview->convertPointToView({1 + 2.5 * tile, preview->height() / 2}, row.get());
     EXPECT_GT(drawn(*row).at(last.x, last.y)[1], 200) << "the preview's third tile is green";
     const platform::PropertyList saved = map->propertyList(platform::PropertyList());
     ASSERT_TRUE(saved.get("Entries") && saved.get("Entries")->isArray());
