@@ -411,7 +411,8 @@ constexpr std::pair<const char*, const char*> kVariableItems[] = {
     {"Add Numerical Parameter", "addParameterField:"}, {"Add Slider Variable", "addParameterSlider:"},
     {"Add Date Variable", "addParameterDate:"},         {"Add Text Variable", "addParameterString:"},
     {"Add Variable Comment", "addParameterComment:"},   {"Add Color Scheme", "addColorScheme:"},
-    {"Add Marker Scheme", "addMarkerScheme:"},          {"Add Font Style", "addFontStyle:"}};
+    {"Add Marker Scheme", "addMarkerScheme:"},          {"Add Font Style", "addFontStyle:"},
+    {"Add Color Ramp", "addColorRamp:"}};
 
 bool isVariableAction(const std::string& action) {
     return std::any_of(std::begin(kVariableItems), std::end(kVariableItems),

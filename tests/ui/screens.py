@@ -561,6 +561,24 @@ def open_command_row(display, row, name):
     return 110 + int(marks[0])
 
 
+
+def pick_red_in_colour_panel(display, name):
+    """Once a colour well's click opened the colour panel: its red swatch
+    double-clicked picks red and closes the panel. Answers the screenshot
+    of the panel open."""
+    display.wait_for(lambda: display.windows("^Colors$"), 15, "the colour panel")
+    display.settle(1.0)
+    px, py, pw, ph = display.geometry(display.windows("^Colors$")[0])
+    opened, _ = shot(display, name)
+    panel = opened[py:py + ph, px:px + pw]
+    reds = np.argwhere((panel[:, :, 0] > 200) & (panel[:, :, 1] < 60) & (panel[:, :, 2] < 60))
+    check(len(reds) > 50, "the colour panel shows no red swatch")
+    ry, rx = reds[len(reds) // 2]
+    display.xdotool("mousemove", "--sync", px + int(rx), py + int(ry))
+    display.xdotool("click", "--repeat", "2", "--delay", "80", "1")
+    display.wait_for(lambda: not display.windows("^Colors$"), 15, "the colour panel to close on the pick")
+    return opened
+
 def saved_by_keys(display, path, over):
     """Ctrl+S with the pointer over the window (the keys go there), once the document is there."""
     stamp = os.path.getmtime(os.path.join(path, "Content.plist"))

@@ -32,6 +32,19 @@ GTK's font chooser; "Liberation Mono" typed and picked with the keys is
 the style's font, the button shows it and the saved document holds it;
 Ctrl+Z takes it back to Helvetica, saved again.
 
+A colour ramp and a discrete colour map: Data › Add Color Ramp adds a row
+whose interval line shows its range "0,1", its black colour wells and its
+buttons, then the scale pop-up, the default colour's well and the preview.
+The plus button clicked adds a second interval line (the row grows); "1,2"
+typed into its range field is saved; its end colour picked red in the
+colour panel shows red in the well and in the preview, and is saved;
+Ctrl+Z takes the red out of the preview again. The first line's end
+slider dragged down moves the border between the two intervals, saved in
+both ranges. A document holding a
+discrete colour map opened: its first line shows "Lowest" and its well;
+the plus button clicked adds an entry with the value "1"; "5" typed into
+it is saved.
+
     variables_road.py AMBREL [SHOTS_FOLDER]"""
 import os
 import plistlib
@@ -50,7 +63,7 @@ from tour import changed_box_in  # noqa: E402
 PROGRAM = screens.road_arguments()
 CSV = os.path.join(os.getcwd(), "examples", "measurements.csv")
 # The Data menu's rows (from 0) of the variables it adds.
-NUMBER_ROW, SCHEME_ROW, MARKERS_ROW, FONT_ROW = 8, 13, 14, 15
+NUMBER_ROW, SCHEME_ROW, MARKERS_ROW, FONT_ROW, RAMP_ROW = 8, 13, 14, 15, 16
 # A row's parts, in points from its left edge and down from its top: the
 # name field, the red dot, the lock and the gear on the top line (28 high),
 # then lines 24 high whose controls begin 90 points in.
@@ -110,6 +123,14 @@ def added_row(display, before, pane, name, menu_row):
     check(box is not None, f"Data menu row {menu_row} added no row to the definitions list")
     # The row's own box: its left edge at the pane's, its top where the change begins.
     return image, (pane[0] + 2, box[1], pane[0] + 250, box[3])
+
+
+def first_black_line(image, x0, x1, y0, y1):
+    """The first row of pixels from y0 to y1 that is black over most of x0 to x1."""
+    for y in range(y0, y1):
+        if (image[y, x0:x1] < 40).all(axis=1).sum() > (x1 - x0) // 2:
+            return y
+    return None
 
 
 def saved_content(path):
@@ -290,27 +311,27 @@ def scheme_and_font_rows(display):
 
 
 def font_from_panel(display):
-    pane, empty = new_document(display, "v40-empty")
-    _, font = added_row(display, empty, pane, "v41-font-added", FONT_ROW)
+    pane, empty = new_document(display, "vf40-empty")
+    _, font = added_row(display, empty, pane, "vf41-font-added", FONT_ROW)
     button = control(font, 0)
-    before, _ = shot(display, "v42-font-button")
+    before, _ = shot(display, "vf42-font-button")
     display.click(*centre(button))
     display.wait_for(lambda: display.windows("Fonts"), 15, "the font chooser")
     display.settle(1.0)
-    shot(display, "v43-font-chooser")
+    shot(display, "vf43-font-chooser")
     display.type("Liberation Mono")
     display.settle(0.8)
     display.key("Down")
     display.key("Return")
     display.wait_for(lambda: not display.windows("Fonts"), 10, "the font chooser closed")
-    chosen = shot_until(display, "v44-font-chosen", lambda i: differs(before, i, button) > 10, 10)
+    chosen = shot_until(display, "vf44-font-chosen", lambda i: differs(before, i, button) > 10, 10)
     check(differs(before, chosen, button) > 10, "the font button shows the font it had")
     path = os.path.join(display.folder, "font.ambrl")
     screens.save_through_panel(display, "ctrl+s", path)
     style = the_one(saved_variables(path), lambda v: "Font Size" in v, "font styles")
     check("LiberationMono" in str(style.get("Font Name")), f"the saved font style is {style}, not Liberation Mono")
     display.key("ctrl+z")
-    undone = shot_until(display, "v45-font-undone", lambda i: differs(before, i, button) < 5, 10)
+    undone = shot_until(display, "vf45-font-undone", lambda i: differs(before, i, button) < 5, 10)
     check(differs(before, undone, button) < 5, "Ctrl+Z left the chosen font on the button")
     style = the_one(saved_again(display, path), lambda v: "Font Size" in v, "font styles")
     check(style.get("Font Name") == "Helvetica", f"after Ctrl+Z the saved font style is {style}")
@@ -320,8 +341,132 @@ def font_from_panel(display):
     display.wait_exit(20)
 
 
+# ---- a colour ramp and a discrete colour map -----------------------------------------------
+
+# A line of a ramp or map whose controls take the whole line, from 8 points
+# in to 8 from the right: on a ramp's interval line the range field, the
+# start well, the swatch, the end well, the end slider, minus and plus; on
+# a map's line the value (or "Lowest"), the title, the well, minus and plus.
+RANGE, END_WELL, SLIDER, PLUS = (8, 92), (154, 178), (182, 196), (222, 240)
+VALUE, MAP_WELL = (8, 56), (172, 196)
+
+
+def red_pixels(image, box):
+    x0, y0, x1, y1 = box
+    part = image[y0:y1, x0:x1].astype(int)
+    return int(((part[:, :, 0] > 170) & (part[:, :, 1] < 90) & (part[:, :, 2] < 90)).sum())
+
+
+def typed_into(display, box, text):
+    display.click(*centre(box))
+    display.settle(0.4)
+    display.key("ctrl+a")
+    display.type(text)
+    display.key("Return")
+
+
+def ramp_and_map_rows(display):
+    pane, empty = new_document(display, "v40-empty")
+    added, ramp = added_row(display, empty, pane, "v41-ramp-added", RAMP_ROW)
+    print(f"the colour ramp's row at {ramp}")
+    check(ramp[3] - ramp[1] >= TOP_LINE + 4 * LINE - 4, f"the ramp's row is {ramp[3] - ramp[1]} high, not 4 lines")
+    check(dark_ink(added, control(ramp, 0, *RANGE)) > 5, "the interval line shows no range")
+    check(black_area(added, control(ramp, 0, END_WELL[0] + 3, END_WELL[1] - 3)) > 40, "the end well shows no black")
+    end_well = control(ramp, 0, END_WELL[0] + 4, END_WELL[1] - 4)
+    ramp_well = first_black_line(added, end_well[0], end_well[2], ramp[1], ramp[3])
+    check(dark_ink(added, control(ramp, 0, *PLUS)) > 5, "the interval line shows no plus button")
+    check(dark_ink(added, control(ramp, 1)) > 20, "the scale pop-up shows no title")
+    preview = control(ramp, 3)
+    check(black_area(added, preview) > 500, "the preview of a black ramp is not black")
+
+    # The plus button: a second interval line, the row a line taller.
+    display.click(*centre(control(ramp, 0, *PLUS)))
+    grown = shot_until(display, "v42-line-added", lambda i: dark_ink(i, control(ramp, 1, *RANGE)) > 5 and
+                       black_area(i, control(ramp, 4)) > 500, 10)
+    check(black_area(grown, control(ramp, 4)) > 500, "the preview did not move a line down")
+    preview = control(ramp, 4)
+    typed_into(display, control(ramp, 1, *RANGE), "1,2")
+    path = os.path.join(display.folder, "ramps.ambrl")
+    display.settle(0.5)
+    screens.save_through_panel(display, "ctrl+s", path)
+    saved = the_one(saved_variables(path), lambda v: "Intervals" in v, "colour ramps")["Intervals"]
+    check(len(saved) == 2 and saved[1].get("Range") == "1,2", f"the saved intervals are {saved}")
+
+    # The second line's end colour picked red: the well and the preview show it, saved.
+    before, _ = shot(display, "v43-before-colour")
+    check(red_pixels(before, preview) < 5, "the preview shows red before a colour is picked")
+    display.click(*centre(control(ramp, 1, *END_WELL)))
+    screens.pick_red_in_colour_panel(display, "v44-colour-panel")
+    picked = shot_until(display, "v45-red-picked", lambda i: red_pixels(i, preview) > 40, 10)
+    check(red_pixels(picked, control(ramp, 1, *END_WELL)) > 40, "the end well does not show the red")
+    check(red_pixels(picked, preview) > 40, "the preview does not show the red")
+    saved = the_one(saved_again(display, path), lambda v: "Intervals" in v, "colour ramps")["Intervals"]
+    check(saved[1].get("To Color", {}).get("Red", 0) > 0.8, f"the saved interval is {saved[1]}, not red")
+
+    # Ctrl+Z: no red in the preview again.
+    display.key("ctrl+z")
+    undone = shot_until(display, "v46-colour-undone", lambda i: red_pixels(i, preview) < 5, 10)
+    check(red_pixels(undone, preview) < 5, "Ctrl+Z left the red in the preview")
+    check(red_pixels(undone, control(ramp, 1, *END_WELL)) < 5, "Ctrl+Z left the well red")
+
+    # The first line's end slider pressed and dragged down 20 points: the
+    # border between the two intervals moves down from 1 (by a quarter of
+    # the slider's travel, 0 to 2), in both range fields.
+    x, y = centre(control(ramp, 0, *SLIDER))
+    display.xdotool("mousemove", "--sync", x, y)
+    display.xdotool("mousedown", "1")
+    for dy in (5, 10, 15, 20):
+        display.xdotool("mousemove", "--sync", x, y + dy)
+        time.sleep(0.1)
+    display.xdotool("mouseup", "1")
+    shot_until(display, "v46a-border-moved", lambda i: differs(undone, i, control(ramp, 0, *RANGE)) > 5, 10)
+    saved = the_one(saved_again(display, path), lambda v: "Intervals" in v, "colour ramps")["Intervals"]
+    first, second = saved[0].get("Range", ""), saved[1].get("Range", "")
+    border = first.split(",")[-1]
+    check(first.startswith("0,") and 0.3 < float(border) < 0.8 and second == border + ",2",
+          f"after the slider's drag the saved ranges are {first!r} and {second!r}")
+    faults = log_faults(display.program_log())
+    check(not faults, "the program logged faults:\n" + "\n".join(faults))
+    display.key("ctrl+q")
+    display.wait_exit(20)
+
+    # A document holding a discrete colour map, opened.
+    content = saved_content(path)
+    variables = content.setdefault("Parameters", {}).setdefault("List", [])
+    variables[:] = [{"Name": "bands", "Type": "Color Map - Discrete", "First Line": {}, "Entries": []}]
+    with open(os.path.join(path, "Content.plist"), "wb") as f:
+        plistlib.dump(content, f)
+    display.start([PROGRAM, path], cwd=display.folder)
+    # The map's row is the first of the definitions list, in the window as
+    # the document saved it: found by its first line's black well, which
+    # stands as far below the row's top as the ramp's end well did.
+    _, _, _, h = display.geometry(display.wait_window("ramps"))
+    display.settle(2.0)
+    opened = shot_until(display, "v47-map-opened", lambda i: first_black_line(
+        i, pane[0] + 2 + MAP_WELL[0] + 4, pane[0] + 2 + MAP_WELL[1] - 4, 115, h) is not None, 15)
+    well_top = first_black_line(opened, pane[0] + 2 + MAP_WELL[0] + 4, pane[0] + 2 + MAP_WELL[1] - 4, 115, h)
+    check(well_top is not None, "no row of the definitions list shows the map's black well")
+    band_top = well_top - (ramp_well - ramp[1])
+    band = (ramp[0], band_top, ramp[2], band_top + TOP_LINE + 2 * LINE)
+    print(f"the discrete map's row at {band}")
+    check(dark_ink(opened, control(band, 0, *VALUE)) > 20, "the map's first line shows no \"Lowest\"")
+    check(dark_ink(opened, control(band, 0, *PLUS)) > 5, "the map's first line shows no plus button")
+    display.click(*centre(control(band, 0, *PLUS)))
+    entry = control(band, 1, *VALUE)
+    shot_until(display, "v48-entry-added", lambda i: dark_ink(i, entry) > 5, 10)
+    typed_into(display, entry, "5")
+    display.settle(0.5)
+    saved = the_one(saved_again(display, path), lambda v: "First Line" in v, "discrete maps")["Entries"]
+    check(len(saved) == 1 and "5" in str(saved[0].get("Value")), f"the saved entries are {saved}")
+    shot(display, "v49-value-typed")
+    faults = log_faults(display.program_log())
+    check(not faults, "the program logged faults:\n" + "\n".join(faults))
+    display.key("ctrl+q")
+    display.wait_exit(20)
+
+
 def main():
-    screens.run_steps([number_row, scheme_and_font_rows, font_from_panel], lambda: Display())
+    screens.run_steps([number_row, scheme_and_font_rows, font_from_panel, ramp_and_map_rows], lambda: Display())
 
 
 if __name__ == "__main__":

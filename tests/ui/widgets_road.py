@@ -490,19 +490,8 @@ def colour_well_picks_through_the_colour_panel(display):
 
     windows = screens.all_windows(display)
     display.click(*window.at(wx + ww // 2, wy + wh // 2))
-    display.wait_for(lambda: display.windows("^Colors$"), 15, "the colour panel")
-    display.settle(1.0)
-    panel = display.geometry(display.windows("^Colors$")[0])
-    opened, _ = shot(display, "w22-colour-panel")
+    opened = screens.pick_red_in_colour_panel(display, "w22-colour-panel")
     check(screens.accent_pixels(opened, well) > 20, "the well is not shown pressed while the panel edits it")
-    px, py, pw, ph = panel
-    reds = np.argwhere((opened[py:py + ph, px:px + pw, 0] > 200) & (opened[py:py + ph, px:px + pw, 1] < 60) &
-                       (opened[py:py + ph, px:px + pw, 2] < 60))
-    check(len(reds) > 50, "the colour panel shows no red swatch")
-    ry, rx = reds[len(reds) // 2]
-    display.xdotool("mousemove", "--sync", px + int(rx), py + int(ry))
-    display.xdotool("click", "--repeat", "2", "--delay", "80", "1")
-    display.wait_for(lambda: not display.windows("^Colors$"), 15, "the colour panel to close on the pick")
     picked = shot_until(display, "w23-colour-picked", lambda i: red_pixels(i, graph) > 100)
     check(red_pixels(picked, well) > 100, "the well does not show the picked red")
     check(red_pixels(picked, graph) > 100, "the graph's axis box is not drawn in the picked red")

@@ -174,6 +174,7 @@ void KRColorMapDiscrete::selectMarkerScheme(const platform::PropertyList& sugges
     }
     keepLines(int64_t(list.size()));
     lineList().resetViews();
+    adjustView();
     clearCache();
     announceChange();
     endingAnUndoStream();

@@ -16,6 +16,7 @@
 #include "app/Model/Schemes/KRSchemeLine.h"
 #include "app/Model/Schemes/KRSchemeVariable.h"
 #include "shared/Classes/VQBoundingRange.h"
+#include "shared/Quartz/VQDrawingGroup.h"
 
 class KRColorMapDiscrete;
 class KRInputController;
@@ -61,6 +62,11 @@ public:
     void addLine();
     void removeLine();
 
+    // The line's controls on the map's row: the value (a caption on the
+    // first line), the title, the colour, the minus button (none on the
+    // first line) and the plus button.
+    std::shared_ptr<platform::View> rowControls();
+
 protected:
     std::vector<KRInputController*> lineInputs() const override;
 
@@ -104,7 +110,10 @@ public:
     KRColorRamp::Ptr colorRamp() override;
     std::vector<VQColor> colors() const;
     using KRDocumentListener::clearCache;
-    void clearCache() override { cachedResult_.reset(); }
+    // The preview shows the colours again.
+    void clearCache() override;
+    // The colours as tiles in the size, inset by 1 and 2 points.
+    VQDrawingGroup::Ptr previewForSize(double width, double height) const;
 
     // Suggestions of separating values for a range; none for a range not
     // found or with an end that is not finite.
@@ -126,7 +135,10 @@ public:
     // The entries may all go (the first line stays): no refusal, and their
     // minus buttons stay on.
     bool answersListOperation(VQListDelegateOperation operation) const override;
-    void adjustView() override {}
+    // The row follows the lines (their minus buttons stay as they are).
+    void adjustView() override { placeRowLines(); }
+    // The first line's controls, each entry's, then the preview.
+    std::vector<RowLine> rowLines() override;
 
 protected:
     LinePtr newLine() override;

@@ -50,6 +50,7 @@ bool KRColorRampVariable::removeLine(const KRColorRampVariableSingleLine::Ptr& l
 void KRColorRampVariable::adjustView() {
     KRLineListOwner::adjustView();
     updateSliderVisibility();
+    placeRowLines();
 }
 
 void KRColorRampVariable::lineCountChanged(int64_t, int64_t) {
@@ -82,7 +83,11 @@ void KRColorRampVariable::setDefaultColorRecordUndo(const VQColor& color, bool r
 
 // ---- the ramp ----
 
-void KRColorRampVariable::clearCache() { colorRampUpToDate_ = false; }
+void KRColorRampVariable::clearCache() {
+    colorRampUpToDate_ = false;
+    // The preview and the lines' swatches show the ramp.
+    if (Row* shown = row()) shown->view->setNeedsDisplay();
+}
 
 KRColorRamp::Ptr KRColorRampVariable::colorRamp() {
     if (colorRampUpToDate_) return cachedColorRamp_;

@@ -66,7 +66,7 @@ public:
     void addLine();
     void removeLine();
     bool sliderHidden() const { return sliderHidden_; }
-    void setSliderHidden(bool hidden) { sliderHidden_ = hidden; }
+    void setSliderHidden(bool hidden);
 
     // The end slider: from this line's start to the next line's end (invalid for the last line).
     VQBoundingRange rangeForPopUpSlider();
@@ -78,6 +78,10 @@ public:
     // A 10-row ramp from the start colour at 0 to the end colour at width - 1, drawn w x 1.
     VQDrawingGroup::Ptr swatchForWidth(double width, double height) const;
 
+    // The line's controls on the variable's row: the range, the start colour,
+    // the swatch, the end colour, the end slider, the minus and plus buttons.
+    std::shared_ptr<platform::View> rowControls();
+
 protected:
     std::vector<KRInputController*> lineInputs() const override;
 
@@ -85,6 +89,7 @@ private:
     std::shared_ptr<KRRangeInputController> range_;
     VQColor fromColor_, toColor_;
     bool sliderHidden_ = true;
+    std::weak_ptr<platform::View> sliderView_;
 };
 
 class KRColorRampVariable : public KRSchemeVariable<KRVariable>, public KRColorRampSource {
@@ -148,6 +153,8 @@ public:
     // The scale menu's steps are replayed on it directly.
     void recordUndoFor(KRDependencyBase& target, const std::string& operation, const platform::PropertyList& argument) override;
 
+    // Each line's controls, then the scale, the default colour and the preview.
+    std::vector<RowLine> rowLines() override;
     void adjustView() override;
     // Every line but the last shows its end slider.
     void updateSliderVisibility();

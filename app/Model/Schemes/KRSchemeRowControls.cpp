@@ -1,13 +1,25 @@
 #include "app/Model/Schemes/KRSchemeRowControls.h"
 
 #include <array>
+#include <chrono>
+#include <optional>
 
 #include "app/Model/Schemes/KRSchemeRuleLine.h"
+#include "app/Settings/InputControllers/KRColorWell.h"
 #include "app/Settings/InputControllers/KRNumberInputController.h"
 #include "app/Settings/InputControllers/KRRangeInputController.h"
+#include "app/Settings/InputControllers/KRSliderPopUp.h"
 #include "app/Settings/InputControllers/KRTextInputController.h"
+#include "app/Settings/InputControllers/KRTokenInputController.h"
+#include "platform/GraphicsContext/GraphicsContext.h"
+#include "platform/UI/Button.h"
+#include "platform/UI/ColorPanel.h"
+#include "platform/UI/Event.h"
 #include "platform/UI/PopUpButton.h"
 #include "platform/UI/TextField.h"
+#include "platform/UI/TokenField.h"
+#include "shared/Quartz/VQDrawingContext.h"
+#include "shared/Quartz/VQDrawingGroup.h"
 
 namespace {
 
@@ -33,6 +45,113 @@ public:
 private:
     std::weak_ptr<KRDependencyBase> line_;
     std::array<std::shared_ptr<platform::View>, 3> fields_;
+};
+
+// A well bound to a colour through two calls rather than holding one.
+class BoundColorWell : public KRColorWell {
+public:
+    BoundColorWell(std::function<VQColor()> current, std::function<void(const VQColor&)> picked)
+        : current_(std::move(current)), picked_(std::move(picked)) {}
+    platform::GraphicsColor shownColor() const override {
+        platform::GraphicsColor shown;
+        current_().getColorComponents(shown.red, shown.green, shown.blue, shown.alpha);
+        return shown;
+    }
+    void userPicksColor(const platform::GraphicsColor& c) override {
+        picked_(VQColor::rgb(c.red, c.green, c.blue, platform::ColorPanel::ignoresAlpha() ? 1.0 : c.alpha));
+    }
+
+private:
+    std::function<VQColor()> current_;
+    std::function<void(const VQColor&)> picked_;
+};
+
+class DrawingView : public platform::View {
+public:
+    explicit DrawingView(KRSchemeRowControls::DrawingMaker drawing) : drawing_(std::move(drawing)) {}
+    void drawRect(platform::GraphicsContext& context, const platform::GraphicsRect&) override {
+        VQDrawingGroup::Ptr group = drawing_(width(), height());
+        if (!group) return;
+        platform::GraphicsContextScope current(&context);
+        auto drawing = VQDrawingContext::createWithContext(&context);
+        group->drawThisObject(*drawing);
+    }
+
+private:
+    KRSchemeRowControls::DrawingMaker drawing_;
+};
+
+// A plain button (the screen shows those as the desktop's buttons) in a
+// holder that fills it and owns the button's target.
+class ButtonHolder : public platform::View, public platform::ControlTarget {
+public:
+    explicit ButtonHolder(std::function<void()> pressed) : pressed_(std::move(pressed)) {
+        button_->setTarget(this);
+        button_->setAction("pressed:");
+        button_->setAutoresizingMask(platform::AutoresizingMask::kWidthSizable |
+                                     platform::AutoresizingMask::kHeightSizable);
+        addSubview(button_);
+    }
+    ~ButtonHolder() override { button_->setTarget(nullptr); }
+    const std::shared_ptr<platform::Button>& button() const { return button_; }
+    void setFrameAndButton(const platform::GraphicsRect& frame) {
+        setFrame(frame);
+        button_->setFrame({0, 0, frame.width, frame.height});
+    }
+    // The action may lay the row out again and let go of this holder: it
+    // stays alive, and its call whole, until the action is done.
+    void performAction(const std::string&, platform::ActionSender&) override {
+        const std::shared_ptr<platform::View> alive = superview() ? superview()->sharedSubview(this) : nullptr;
+        const std::function<void()> pressed = pressed_;
+        pressed();
+    }
+
+private:
+    std::shared_ptr<platform::Button> button_ = std::make_shared<platform::Button>();
+    std::function<void()> pressed_;
+};
+
+// The slider's icon in the row; a press opens the slider with its knob under
+// the pointer and the pointer's height then moves the knob until the button
+// is let go.
+class EndSlider : public KRSliderPopUp {
+public:
+    explicit EndSlider(std::unique_ptr<KRSliderPopUpDelegate> delegate) : delegate_(std::move(delegate)) {
+        setDelegate(delegate_.get());
+    }
+    void drawRect(platform::GraphicsContext& context, const platform::GraphicsRect&) override {
+        for (const KRSliderShape& shape : iconShapes()) {
+            const platform::GraphicsColor ink{shape.color.red, shape.color.green, shape.color.blue, shape.color.alpha};
+            context.setFillColor(ink);
+            context.setStrokeColor(ink);
+            context.setLineWidth(shape.lineWidth);
+            context.beginPath();
+            if (shape.kind == KRSliderShape::Kind::Circle) {
+                context.addEllipseInRect({shape.x - shape.radius, shape.y - shape.radius, 2 * shape.radius,
+                                          2 * shape.radius});
+                context.fillPath();
+            } else {
+                context.moveTo(shape.x, shape.y);
+                context.lineTo(shape.x + shape.width, shape.y + shape.height);
+                context.strokePath();
+            }
+        }
+    }
+    void mouseDown(const platform::Event& event) override {
+        const platform::GraphicsPoint at = event.locationInWindow;
+        if (!KRSliderPopUp::mouseDown(at.x, at.y)) return;
+        for (;;) {
+            std::optional<platform::Event> next = platform::EventTracking::nextEvent(std::chrono::milliseconds(20));
+            if (!next) continue;
+            if (next->type == platform::EventType::LeftMouseUp) break;
+            if (next->type == platform::EventType::LeftMouseDragged && sliderWindow())
+                mouseDraggedTo(next->locationInWindow.y - sliderWindow()->y);
+        }
+        mouseUp();
+    }
+
+private:
+    std::unique_ptr<KRSliderPopUpDelegate> delegate_;
 };
 
 }  // namespace
@@ -71,9 +190,11 @@ std::shared_ptr<platform::PopUpButton> choicePopUp(KRMenuInputController& menu, 
 
 std::shared_ptr<platform::TextField> settingField(KRTextFieldInputController& input) {
     auto field = std::make_shared<platform::TextField>();
-    if (auto* range = dynamic_cast<KRRangeInputController*>(&input))
+    if (auto* range = dynamic_cast<KRRangeInputController*>(&input)) {
+        // The range takes its text from the field it is given.
+        field->setStringValue(range->currentString());
         range->setField(field);
-    else
+    } else
         input.connectField(field);
     return field;
 }
@@ -105,6 +226,62 @@ std::shared_ptr<platform::View> ruleControls(KRSchemeRuleLine& line, const std::
     }
     controls->showKind();
     return controls;
+}
+
+std::shared_ptr<KRColorWell> colorWell(std::function<VQColor()> current, std::function<void(const VQColor&)> picked) {
+    return std::make_shared<BoundColorWell>(std::move(current), std::move(picked));
+}
+
+std::shared_ptr<platform::View> drawingView(DrawingMaker drawing) {
+    return std::make_shared<DrawingView>(std::move(drawing));
+}
+
+std::shared_ptr<platform::View> lineButton(const std::string& picture, std::function<void()> pressed,
+                                           bool enabled) {
+    auto holder = std::make_shared<ButtonHolder>(std::move(pressed));
+    holder->button()->setImageName(picture);
+    holder->button()->setEnabled(enabled);
+    return holder;
+}
+
+std::shared_ptr<platform::TokenField> titleField(KRTokenInputController& title) {
+    auto field = std::make_shared<platform::TokenField>();
+    title.connectField(field);
+    return field;
+}
+
+std::shared_ptr<platform::TextField> caption(const std::string& text) {
+    auto label = std::make_shared<platform::TextField>();
+    label->setEditable(false);
+    label->setStringValue(text);
+    return label;
+}
+
+std::shared_ptr<KRSliderPopUp> endSlider(std::unique_ptr<KRSliderPopUpDelegate> delegate) {
+    return std::make_shared<EndSlider>(std::move(delegate));
+}
+
+std::shared_ptr<platform::View> lineOf(const std::vector<Part>& parts, size_t stretched, double width) {
+    auto line = std::make_shared<platform::View>();
+    line->setFrame({0, 0, width, kHeight});
+    double fixed = 0;
+    for (size_t i = 0; i < parts.size(); ++i)
+        if (i != stretched) fixed += parts[i].width;
+    const double gaps = parts.empty() ? 0 : kGap * double(parts.size() - 1);
+    double x = 0;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        const double w = i == stretched ? std::max(0.0, width - fixed - gaps) : parts[i].width;
+        if (auto* holder = dynamic_cast<ButtonHolder*>(parts[i].view.get()))
+            holder->setFrameAndButton({x, 0, w, kHeight});
+        else
+            parts[i].view->setFrame({x, 0, w, kHeight});
+        parts[i].view->setAutoresizingMask(i == stretched ? kStretched
+                                                          : i < stretched ? kFixed
+                                                                          : platform::AutoresizingMask::kMinXMargin);
+        line->addSubview(parts[i].view);
+        x += w + kGap;
+    }
+    return line;
 }
 
 }  // namespace KRSchemeRowControls

@@ -28,8 +28,9 @@ constexpr unsigned kTopRight = platform::AutoresizingMask::kMinYMargin | platfor
 // The parts at the top line's right, from the right edge (less the note's
 // space): the gear, the lock, the dot; their widths; the name field's left.
 constexpr double kGearWidth = 18, kLockWidth = 14, kDotSide = 7, kGap = 4, kNameAt = 34;
-// Where the kind's controls start on their lines.
-constexpr double kControlAt = 90;
+// Where the kind's controls start on their lines, and where a line's
+// control that takes the whole line starts (it ends as far from the right).
+constexpr double kControlAt = 90, kWideAt = 8;
 
 // The padlock: its shackle closed and dark while locked, open and grey
 // while not; a press on it locks or unlocks the variable.
@@ -194,15 +195,19 @@ void KRVariable::placeRowLines() {
     double y = row.height() - kRowHeight;
     for (const RowLine& line : lines) {
         y -= kLineHeight;
-        auto label = std::make_shared<platform::TextField>();
-        label->setEditable(false);
-        label->setStringValue(line.name);
-        label->setFrame({20, y + 2, kControlAt - 24, 20});
-        line.control->setFrame({kControlAt, y + 2, width - kControlAt - 8, 20});
-        for (const std::shared_ptr<platform::View>& view : {std::static_pointer_cast<platform::View>(label), line.control}) {
-            row.addSubview(view);
-            row_->lineViews.push_back(view);
+        if (line.name.empty()) {
+            line.control->setFrame({kWideAt, y + 2, width - 2 * kWideAt, 20});
+        } else {
+            auto label = std::make_shared<platform::TextField>();
+            label->setEditable(false);
+            label->setStringValue(line.name);
+            label->setFrame({20, y + 2, kControlAt - 24, 20});
+            line.control->setFrame({kControlAt, y + 2, width - kControlAt - 8, 20});
+            row.addSubview(label);
+            row_->lineViews.push_back(label);
         }
+        row.addSubview(line.control);
+        row_->lineViews.push_back(line.control);
     }
 }
 

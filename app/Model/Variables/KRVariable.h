@@ -166,6 +166,7 @@ public:
     // on its top line, then a line for each of the kind's controls
     // (rowLines), laid out once.
     std::shared_ptr<platform::View> containingListView() override;
+    // A line without a name gives its control the line's whole width.
     struct RowLine {
         std::string name;
         std::shared_ptr<platform::View> control;
@@ -189,8 +190,9 @@ public:
         bool linesPlaced = false;
     };
     Row* row() const { return row_.get(); }
-    // The row as wide and tall as the list shows it, and the height of a line.
-    static constexpr double kRowWidth = 250, kRowHeight = 28, kLineHeight = 24;
+    // The row as wide and tall as the list shows it, and the height of a
+    // line: the list sets its rows 2 points in, and its pane is 250 wide.
+    static constexpr double kRowWidth = 248, kRowHeight = 28, kLineHeight = 24;
     bool viewExists() override { return row_ != nullptr; }
     virtual bool hasConnectedUI() const { return row_ != nullptr; }
     // Takes over the row of another variable ("Wrong type - %@" for another kind).

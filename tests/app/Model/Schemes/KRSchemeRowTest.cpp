@@ -18,13 +18,13 @@
 #include "platform/UI/TextField.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/Model/RowLayoutCheck.h"
+#include "tests/app/Model/Schemes/SchemeRowTestSupport.h"
 
 namespace scheme_row_test {
 
-void eachView(platform::View& view, const std::function<void(platform::View&)>& visit) {
-    visit(view);
-    for (const auto& sub : view.subviews()) eachView(*sub, visit);
-}
+using scheme_row_support::rgba;
+using scheme_row_support::SchemeRowFixture;
+using scheme_row_support::viewsOf;
 
 // The names on the row's lines below its top line.
 std::vector<std::string> lineNames(const platform::View& row) {
@@ -34,15 +34,6 @@ std::vector<std::string> lineNames(const platform::View& row) {
         if (field && !field->isEditable() && field->frame().x < 30) names.push_back(field->stringValue());
     }
     return names;
-}
-
-template <class V>
-std::vector<V*> viewsOf(platform::View& row) {
-    std::vector<V*> found;
-    eachView(row, [&](platform::View& view) {
-        if (auto* v = dynamic_cast<V*>(&view)) found.push_back(v);
-    });
-    return found;
 }
 
 // The pop-up among the row's whose items include the title, and the item's index.
@@ -60,39 +51,6 @@ std::vector<platform::TextField*> shownFields(platform::View& row) {
         if (field->isEditable() && !field->isHidden() && field != row.subviews()[1].get()) shown.push_back(field);
     return shown;
 }
-
-// Red, green, blue and alpha, whatever the colour's space.
-std::array<double, 4> rgba(const VQColor& color) {
-    std::array<double, 4> c{};
-    color.getColorComponents(c[0], c[1], c[2], c[3]);
-    return c;
-}
-
-// A document whose variable list holds the schemes made (so that their
-// own steps, the lock's, find them again).
-class SchemeDocument : public app_test::TestDocument {
-public:
-    std::vector<KRVariableLink*> definedObjects() override {
-        std::vector<KRVariableLink*> out;
-        for (const auto& v : made) out.push_back(v.get());
-        return out;
-    }
-    std::vector<std::shared_ptr<KRVariable>> made;
-};
-
-class SchemeRowFixture : public ::testing::Test {
-protected:
-    void TearDown() override {
-        doc.undo.removeAllActions();
-        for (const auto& v : doc.made) v->setDocument(nullptr);
-    }
-    template <class T>
-    std::shared_ptr<T> keep(std::shared_ptr<T> variable) {
-        doc.made.push_back(variable);
-        return variable;
-    }
-    SchemeDocument doc;
-};
 
 TEST_F(SchemeRowFixture, AColourSchemesRowShowsALinePerRuleTheOpacityAndThePalettes) {
     auto scheme = keep(KRColorScheme::createColorSchemeFor(&doc));
