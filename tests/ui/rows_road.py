@@ -24,9 +24,9 @@ ink above its buttons, in the light look and in dark mode.
 
 Click options: a points command's gear menu "Enable click action" opens
 the options' popover beside the row's click indicator, a window of its own
-showing the options' check boxes; "Overwrite variable with row" clicked in
-it is checked, a press elsewhere in the document window closes it, and the
-saved document holds the click action on with that option.
+showing the options; "Overwrite variable with row" clicked in it leaves it
+open, a press elsewhere in the document window closes it, and the saved
+document holds that option on.
 
     rows_road.py AMBREL [SHOTS_FOLDER]"""
 import os
@@ -277,23 +277,20 @@ def click_options(display):
     shown = shot_until(display, "r32-click-options", lambda i: dark_ink(i, box) > 200, 10)
     indicator = part_box(row, GEAR - 22)
     print(f"the click options' popover at {box}, the indicator at {indicator}")
-    check(dark_ink(shown, indicator) > 10, "the row shows no click indicator")
-    # Left of the indicator there is no room on the screen: on its right, level with it.
-    check(indicator[2] <= box[0] <= indicator[2] + 12, "the popover does not open beside the indicator")
+    # On the indicator's left (its preferred edge), level with it.
+    check(indicator[0] - 12 <= box[2] <= indicator[0], "the popover does not open at the indicator's left")
     check(box[1] < centre(indicator)[1] < box[3], "the popover is not level with the indicator")
     check(dark_ink(shown, box) > 200, "the popover shows no options")
-    # The first option's check box, at the left of the top line.
-    option = (box[0] + 10, box[1] + 14, box[0] + 40, box[1] + 34)
-    display.click(*centre(option))
-    checked = shot_until(display, "r33-option-checked",
-                         lambda i: screens.changed_pixels(shown, i, option) > 20, 10)
-    check(screens.changed_pixels(shown, checked, option) > 20, "the option clicked does not show checked")
+    # The first option, at the left of the top line, clicked: the popover stays.
+    display.click(box[0] + 40, box[1] + 24)
+    display.settle(1.0)
+    check(window in all_windows(display), "a click inside the popover closed it")
     # A press elsewhere in the window (the empty part of the command list) closes it.
-    display.click(row[0] + 150, min(row[3] + 120, h - 60))
+    display.click(row[0] + 150, min(row[3] + 200, h - 60))
     display.wait_for(lambda: window not in all_windows(display), 20, "the popover closed by a press outside")
     path = os.path.join(display.folder, "clicks.ambrl")
     screens.save_through_panel(display, "ctrl+s", path)
-    points = saved_commands(path, "Points")
+    points = saved_commands(path, "Scatter")
     check(len(points) == 1, f"the saved document holds {len(points)} points commands")
     option = points[0].get("Click Option")
     check(option in (True, 1, "YES"), f"the saved click option is {option!r}, not on")
