@@ -102,16 +102,15 @@ def new_graph_with(display, command_row, name, scale=1):
 def popover_window(display, before, size, what):
     """A new window of the popover's size (each popover is a window of its
     own, of its content's size): the window and its box."""
-    def found():
-        for window in all_windows(display) - before:
-            try:
-                x, y, w, h = display.geometry(window)
-            except AssertionError:
-                continue
-            if abs(w - size[0]) <= 2 and abs(h - size[1]) <= 2:
-                return window, (x, y, x + w, y + h)
-        return None
-    return display.wait_for(found, 20, what)
+    def sized(window):
+        try:
+            _, _, w, h = display.geometry(window)
+        except AssertionError:  # gone meanwhile
+            return False
+        return abs(w - size[0]) <= 2 and abs(h - size[1]) <= 2
+    window = display.wait_for(lambda: next((w for w in all_windows(display) - before if sized(w)), None), 20, what)
+    x, y, w, h = display.geometry(window)
+    return window, (x, y, x + w, y + h)
 
 
 def saved_commands(path, kind):
