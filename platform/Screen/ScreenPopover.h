@@ -17,8 +17,6 @@
 #include <memory>
 #include <vector>
 
-#include "platform/UI/Geometry.h"
-
 typedef struct _GtkWidget GtkWidget;
 typedef struct _GdkEvent GdkEvent;
 

@@ -2,11 +2,21 @@
 
 #include "platform/UI/EventQueue.h"
 #include "platform/UI/Popover.h"
+#include "platform/UI/TextField.h"
 #include "platform/UI/View.h"
 #include "platform/UI/VisualEffectView.h"
 #include "shared/Support/Misc/VQWindowAdditions.h"
 
-MBCommentController::MBCommentController(MBCommentControllerDelegate* delegate) : delegate_(delegate) {}
+struct MBCommentController::FieldListener : platform::TextFieldDelegate {
+    explicit FieldListener(MBCommentController& owner) : controller(owner) {}
+    void controlTextDidBeginEditing(platform::TextField&) override { controller.textDidBeginEditing(); }
+    void controlTextDidChange(platform::TextField& field) override { controller.textDidChange(field.stringValue()); }
+    void controlTextDidEndEditing(platform::TextField&) override { controller.textDidEndEditing(); }
+    MBCommentController& controller;
+};
+
+MBCommentController::MBCommentController(MBCommentControllerDelegate* delegate)
+    : delegate_(delegate), listener_(std::make_unique<FieldListener>(*this)) {}
 
 // A popover still open goes with the controller (off the screen), without
 // telling the delegate, which is the one letting the controller go.
@@ -58,7 +68,7 @@ void MBCommentController::makeContent() {
     contentView_->setFrameSize(kPopoverWidth, kPopoverHeight);
     textField_ = std::make_shared<platform::TextField>();
     textField_->setFrame({kMargin, kMargin, kPopoverWidth - 2 * kMargin, kPopoverHeight - 2 * kMargin});
-    textField_->setDelegate(this);
+    textField_->setDelegate(listener_.get());
     contentView_->addSubview(textField_);
 }
 

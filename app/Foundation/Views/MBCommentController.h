@@ -9,10 +9,10 @@
 #include <string>
 
 #include "platform/UI/Geometry.h"
-#include "platform/UI/TextField.h"
 
 namespace platform {
 class Popover;
+class TextField;
 class View;
 class VisualEffectView;
 }  // namespace platform
@@ -28,7 +28,7 @@ public:
     virtual void setNewCommentString(const std::string& text) {}
 };
 
-class MBCommentController : private platform::TextFieldDelegate {
+class MBCommentController {
 public:
     // Which side of the button the popover opens on.
     enum class Edge { MaxX, MinX };
@@ -41,7 +41,7 @@ public:
     // initWithDelegate: (not owned; the delegate outlives the window it
     // opened). None answers every question neutrally.
     explicit MBCommentController(MBCommentControllerDelegate* delegate);
-    ~MBCommentController() override;
+    ~MBCommentController();
     MBCommentController(const MBCommentController&) = delete;
     MBCommentController& operator=(const MBCommentController&) = delete;
 
@@ -100,16 +100,15 @@ public:
 private:
     void closePopoverAndTell();
     void makeContent();
-    // The note's field tells of the user's typing.
-    void controlTextDidBeginEditing(platform::TextField&) override { textDidBeginEditing(); }
-    void controlTextDidChange(platform::TextField& field) override { textDidChange(field.stringValue()); }
-    void controlTextDidEndEditing(platform::TextField&) override { textDidEndEditing(); }
+    // The note field's delegate: it tells of the user's typing.
+    struct FieldListener;
 
     MBCommentControllerDelegate* delegate_;
     std::unique_ptr<platform::Popover> popover_;
     Edge edge_ = Edge::MaxX;
     std::shared_ptr<platform::VisualEffectView> contentView_;
     std::shared_ptr<platform::TextField> textField_;
+    std::unique_ptr<FieldListener> listener_;
     std::string content_;
     std::string textBeforeEdit_;
     bool isVisible_ = false, detached_ = false;

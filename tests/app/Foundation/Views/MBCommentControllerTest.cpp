@@ -9,6 +9,7 @@
 #include "platform/UI/EventQueue.h"
 #include "platform/UI/Popover.h"
 #include "platform/UI/Presenter.h"
+#include "platform/UI/TextField.h"
 #include "platform/UI/VisualEffectView.h"
 
 namespace {
