@@ -44,8 +44,6 @@ public:
     void watchPresses(ScreenWindow& window);
     // A press or release (GTK's event) in the model window: whether it goes no further.
     bool pressSeen(const std::shared_ptr<Window>& window, GtkWidget* gtkWindow, GtkWidget* canvas, GdkEvent* event);
-    // The number of popovers on the display.
-    std::size_t count() const { return shown_.size(); }
 
 private:
     struct Shown {
@@ -55,7 +53,6 @@ private:
     };
     Shown* find(const Popover& popover);
     void place(Shown& shown);
-    void closeSoon(Popover& popover);
     void watchEscape(Shown& shown);
 
     GtkScreenPresenter& presenter_;
