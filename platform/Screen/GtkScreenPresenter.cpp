@@ -14,6 +14,7 @@
 #include "platform/Screen/ScreenFieldEditor.h"
 #include "platform/Screen/ScreenMenuKeys.h"
 #include "platform/Screen/ScreenMenuRows.h"
+#include "platform/Screen/ScreenPopover.h"
 #include "platform/Screen/ScreenWindow.h"
 #include "platform/UI/Application.h"
 #include "platform/GraphicsContext/GraphicsContext.h"
@@ -102,7 +103,8 @@ void ScreenPresenter::stop() { sharedPresenter().reset(); }
 
 // ---- the presenter ------------------------------------------------------------------------
 
-GtkScreenPresenter::GtkScreenPresenter(Handlers handlers) : handlers_(std::move(handlers)) {
+GtkScreenPresenter::GtkScreenPresenter(Handlers handlers)
+    : handlers_(std::move(handlers)), popovers_(std::make_unique<ScreenPopovers>(*this)) {
     actions_ = g_simple_action_group_new();
     shortcuts_ = g_list_store_new(GTK_TYPE_SHORTCUT);
     watchScreens();
@@ -191,11 +193,19 @@ void GtkScreenPresenter::windowOrderedFront(Window& window) {
             if (!model->isFloatingPanel() && gtk_window_is_active(GTK_WINDOW(other->gtkWindow())))
                 gtk_window_set_transient_for(GTK_WINDOW(shown.gtkWindow()), GTK_WINDOW(other->gtkWindow()));
     windows_[&window] = std::move(screen);
+    popovers_->watchPresses(shown);
     shown.present();
 }
 
+void GtkScreenPresenter::popoverShown(Popover& popover) { popovers_->shown(popover); }
+
+void GtkScreenPresenter::popoverClosed(Popover& popover) { popovers_->closed(popover); }
+
 void GtkScreenPresenter::windowClosed(Window& window) {
     auto it = windows_.find(&window);
+    if (it == windows_.end()) return;
+    popovers_->windowClosed(window);
+    it = windows_.find(&window);
     if (it == windows_.end()) return;
     // Taken off the display now, let go after the signal that may have asked for it.
     std::shared_ptr<ScreenWindow> gone(std::move(it->second));

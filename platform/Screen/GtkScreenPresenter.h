@@ -33,6 +33,7 @@ class ColorWell;
 class FontPanel;
 class Pasteboard;
 class PopUpButton;
+class ScreenPopovers;
 class ScreenWindow;
 class View;
 struct ForeignDrop;
@@ -64,6 +65,8 @@ public:
     void windowOrderedOut(Window& window) override;
     void windowFullScreenChanged(Window& window) override;
     bool runFontPanel(FontPanel& panel) override;
+    void popoverShown(Popover& popover) override;
+    void popoverClosed(Popover& popover) override;
     void viewFrameChanged(View& view) override;
     void viewHiddenChanged(View& view) override;
     void viewSubviewsChanged(View& view) override;
@@ -71,6 +74,9 @@ public:
     void menusChanged() override;
     bool popUpContextMenu(const std::shared_ptr<Menu>& menu, const View* view,
                           std::optional<GraphicsPoint> locationInWindow) override;
+
+    // The model window's window on the display, none while it is not shown.
+    ScreenWindow* windowOf(const Window& window) const;
 
     // ---- from the windows ----
     // An event of the window's canvas at a point of its content (y down).
@@ -114,7 +120,6 @@ public:
     static std::optional<GraphicsRect> monitorArea(int64_t screenNumber);
 
 private:
-    ScreenWindow* windowOf(const Window& window) const;
     ScreenWindow* windowOfView(const View& view) const;
     void forgetGoneWindows();
     void buildMenu(GMenu* into, Menu& menu);
@@ -159,6 +164,8 @@ private:
 
     Handlers handlers_;
     GLibPollSource pollSource_;
+    // Before the windows: their watches of presses go with them first.
+    std::unique_ptr<ScreenPopovers> popovers_;
     std::map<const Window*, std::unique_ptr<ScreenWindow>> windows_;
     std::shared_ptr<Menu> mainMenu_;
     GMenu* menuBar_ = nullptr;

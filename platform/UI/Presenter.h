@@ -17,6 +17,7 @@ namespace platform {
 
 class FontPanel;
 class Menu;
+class Popover;
 class View;
 class Window;
 
@@ -53,6 +54,13 @@ public:
                                   std::optional<GraphicsPoint> locationInWindow) {
         return false;
     }
+
+    // A popover shown, or shown again at another place (its positioning
+    // view, rectangle and edge say where), and one taken off the screen: by
+    // its close(), or as it goes while still shown. A presenter that closes
+    // one on the screen (a press outside, Escape) calls its close().
+    virtual void popoverShown(Popover& popover) {}
+    virtual void popoverClosed(Popover& popover) {}
 
     // The font panel ordered front: a presenter that shows it runs it until
     // the user leaves it (a choice goes to FontPanel::userChoseFont) and

@@ -22,6 +22,12 @@ the dots of a title cut with "…". At 1× and at twice the display's scale
 Help note: a new document with the help notes on shows its note with text
 ink above its buttons, in the light look and in dark mode.
 
+Click options: a points command's gear menu "Enable click action" opens
+the options' popover beside the row's click indicator, a window of its own
+showing the options; "Overwrite variable with row" clicked in it leaves it
+open, a press elsewhere in the document window closes it, and the saved
+document holds that option on.
+
     rows_road.py AMBREL [SHOTS_FOLDER]"""
 import os
 import plistlib
@@ -37,7 +43,7 @@ from screens import all_windows, check, choose, command_rows, log_faults, shot, 
 PROGRAM = screens.road_arguments()
 CSV = os.path.join(os.getcwd(), "examples", "measurements.csv")
 # The Commands menu's rows (Group first).
-FUNCTION_ROW, TEXT_ROW = 14, 19
+FUNCTION_ROW, TEXT_ROW, POINTS_ROW = 14, 19, 2
 # A row's parts, in points from its box's left edge (the row is 300 wide):
 # the exclude and hide switches, the gear and the help button, 18 square.
 EXCLUDE, HIDE, GEAR, HELP = 58, 78, 254, 276
@@ -91,6 +97,20 @@ def new_graph_with(display, command_row, name, scale=1):
     row = rows[-1]
     check(abs((row[2] - row[0]) - 300 * scale) < 4 * scale, f"the row is {row[2] - row[0]} pixels wide")
     return w, h, row
+
+
+def popover_window(display, before, size, what):
+    """A new window of the popover's size (each popover is a window of its
+    own, of its content's size): the window and its box."""
+    def sized(window):
+        try:
+            _, _, w, h = display.geometry(window)
+        except AssertionError:  # gone meanwhile
+            return False
+        return abs(w - size[0]) <= 2 and abs(h - size[1]) <= 2
+    window = display.wait_for(lambda: next((w for w in all_windows(display) - before if sized(w)), None), 20, what)
+    x, y, w, h = display.geometry(window)
+    return window, (x, y, x + w, y + h)
 
 
 def saved_commands(path, kind):
@@ -243,9 +263,45 @@ def help_note(display):
         display.wait_exit(20)
 
 
+# ---- a command's click options in their popover --------------------------------------------
+
+def click_options(display):
+    _, h, row = new_graph_with(display, POINTS_ROW, "r30-points")
+    before = all_windows(display)
+    display.click(*centre(part_box(row, GEAR)))
+    _, _, lines = screens.popup_rows(display, before, "r31-gear-menu")
+    top, bottom, left = lines[0]  # "Enable click action"
+    display.click(left + 10, (top + bottom) // 2)
+    window, box = popover_window(display, before, (360, 92), "the click options' popover")
+    shown = shot_until(display, "r32-click-options", lambda i: dark_ink(i, box) > 200, 10)
+    indicator = part_box(row, GEAR - 22)
+    print(f"the click options' popover at {box}, the indicator at {indicator}")
+    # On the indicator's left (its preferred edge), level with it.
+    check(indicator[0] - 12 <= box[2] <= indicator[0], "the popover does not open at the indicator's left")
+    check(box[1] < centre(indicator)[1] < box[3], "the popover is not level with the indicator")
+    check(dark_ink(shown, box) > 200, "the popover shows no options")
+    # The first option, at the left of the top line, clicked: the popover stays.
+    display.click(box[0] + 40, box[1] + 24)
+    display.settle(1.0)
+    check(window in all_windows(display), "a click inside the popover closed it")
+    # A press elsewhere in the window (the empty part of the command list) closes it.
+    display.click(row[0] + 150, min(row[3] + 200, h - 60))
+    display.wait_for(lambda: window not in all_windows(display), 20, "the popover closed by a press outside")
+    path = os.path.join(display.folder, "clicks.ambrl")
+    screens.save_through_panel(display, "ctrl+s", path)
+    points = saved_commands(path, "Scatter")
+    check(len(points) == 1, f"the saved document holds {len(points)} points commands")
+    option = points[0].get("Click Option")
+    check(option in (True, 1, "YES"), f"the saved click option is {option!r}, not on")
+    faults = log_faults(display.program_log())
+    check(not faults, "the program logged faults:\n" + "\n".join(faults))
+    display.key("ctrl+q")
+    display.wait_exit(20)
+
+
 def main():
     # A screen that holds the window at twice the scale.
-    screens.run_steps([row_buttons_and_function_library, font_line_1x, font_line_2x, help_note],
+    screens.run_steps([row_buttons_and_function_library, font_line_1x, font_line_2x, help_note, click_options],
                       lambda: Display(3200, 2000))
 
 

@@ -56,7 +56,7 @@ import numpy as np
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from display import Display  # noqa: E402
 import screens  # noqa: E402
-from rows_road import dark_ink, red_ink  # noqa: E402
+from rows_road import dark_ink, popover_window, red_ink  # noqa: E402
 from screens import check, log_faults, shot, shot_until  # noqa: E402
 from tour import changed_box_in  # noqa: E402
 
@@ -205,8 +205,9 @@ def number_row(display):
 
     # The gear: its menu pops up; its "Add Note" (the row above "Help", its
     # last) puts the note button at the row's right, the gear moved left of
-    # it. (The note window itself is not shown on the screen.) The button
-    # clicked with no note typed takes itself away again.
+    # it, and opens the note's popover. The button clicked with no note
+    # typed closes the popover (the press opens no other) and takes itself
+    # away again.
     windows = screens.all_windows(display)
     display.click(*centre(part(row, GEAR)))
     _, _, lines = screens.popup_rows(display, windows, "v08-gear-menu")
@@ -465,8 +466,77 @@ def ramp_and_map_rows(display):
     display.wait_exit(20)
 
 
+# ---- a variable's note in its popover ------------------------------------------------------
+
+def note_popover_window(display, before, name):
+    """The note's popover, a window of its own: its box once drawn, and the shot."""
+    window, box = popover_window(display, before, (320, 44), "the note's popover")
+    image = shot_until(display, name, lambda i: dark_ink(i, box) > 20, 10)
+    return window, box, image
+
+
+def gone(display, window, what):
+    display.wait_for(lambda: window not in screens.all_windows(display), 20, what)
+
+
+def note_popover(display):
+    """A variable's note added from its gear opens the note's popover beside
+    the note button (its right); text typed in it and Escape close it, and
+    the saved document holds the note; the note button clicked shows it
+    again, and a press elsewhere in the window closes it."""
+    pane, empty = new_document(display, "vn40-empty")
+    _, row = added_row(display, empty, pane, "vn41-number-added", NUMBER_ROW)
+    path = os.path.join(display.folder, "noted.ambrl")
+    screens.save_through_panel(display, "ctrl+s", path)
+    before = screens.all_windows(display)
+    display.click(*centre(part(row, GEAR)))
+    _, _, lines = screens.popup_rows(display, before, "vn42-gear-menu")
+    top, bottom, left = lines[-2]
+    display.click(left + 10, (top + bottom) // 2)
+    window, box, shown = note_popover_window(display, before, "vn43-note-popover")
+    note = part(row, NOTE)
+    print(f"the note's popover at {box}, the note button at {note}")
+    check(note[2] <= box[0] <= note[2] + 12, "the popover does not open at the note button's right")
+    check(box[1] < centre(note)[1] < box[3], "the popover is not level with the note button")
+    # Its field: a light face inside the popover's margin.
+    inner = (box[0] + 14, box[1] + 14, box[2] - 14, box[3] - 14)
+    face = shown[inner[1]:inner[3], inner[0]:inner[2]]
+    check(face.min(axis=2).mean() > 200, "the popover shows no light field")
+    edge = shown[box[1], box[0] + 4:box[2] - 4]
+    check(edge.mean() < face.mean() - 30, "the popover has no frame along its top")
+    check(dark_ink(shown, note) > 20, "the note button went from the row")
+
+    # Typed where the pointer is (the keys go to the window under it), then Escape.
+    display.xdotool("mousemove", "--sync", *centre(box))
+    display.type("Tall enough")
+    typed = shot_until(display, "vn44-note-typed", lambda i: dark_ink(i, inner) > dark_ink(shown, inner) + 40, 10)
+    check(dark_ink(typed, inner) > dark_ink(shown, inner) + 40, "the typed note does not show in the popover")
+    display.key("Escape")
+    gone(display, window, "the popover closed by Escape")
+    check(dark_ink(shot(display, "vn45-closed")[0], note) > 20, "with a note the note button went")
+    screens.saved_by_keys(display, path, (700, 500))
+    saved = the_one(saved_variables(path), lambda v: True, "variables")
+    check(saved.get("Comment Note") == "Tall enough", f"the saved variable is {saved}")
+
+    # Shown again with the note; a press elsewhere in the window closes it.
+    before = screens.all_windows(display)
+    display.click(*centre(note))
+    window, box, again = note_popover_window(display, before, "vn46-note-again")
+    inner = (box[0] + 14, box[1] + 14, box[2] - 14, box[3] - 14)
+    check(dark_ink(again, inner) > dark_ink(shown, inner) + 40, "the popover shown again shows no note")
+    display.click(700, 500)
+    gone(display, window, "the popover closed by a press outside")
+    saved = the_one(saved_again(display, path), lambda v: True, "variables")
+    check(saved.get("Comment Note") == "Tall enough", f"shown again and closed, the saved variable is {saved}")
+    faults = log_faults(display.program_log())
+    check(not faults, "the program logged faults:\n" + "\n".join(faults))
+    display.key("ctrl+q")
+    display.wait_exit(20)
+
+
 def main():
-    screens.run_steps([number_row, scheme_and_font_rows, font_from_panel, ramp_and_map_rows], lambda: Display())
+    screens.run_steps([number_row, scheme_and_font_rows, font_from_panel, ramp_and_map_rows, note_popover],
+                      lambda: Display())
 
 
 if __name__ == "__main__":

@@ -1,19 +1,33 @@
 #include "app/Foundation/Views/MBCommentController.h"
 
 #include "platform/UI/EventQueue.h"
+#include "platform/UI/Popover.h"
+#include "platform/UI/TextField.h"
 #include "platform/UI/View.h"
 #include "platform/UI/VisualEffectView.h"
 #include "shared/Support/Misc/VQWindowAdditions.h"
 
-MBCommentController::MBCommentController(MBCommentControllerDelegate* delegate) : delegate_(delegate) {}
+struct MBCommentController::FieldListener : platform::TextFieldDelegate {
+    explicit FieldListener(MBCommentController& owner) : controller(owner) {}
+    void controlTextDidBeginEditing(platform::TextField&) override { controller.textDidBeginEditing(); }
+    void controlTextDidChange(platform::TextField& field) override { controller.textDidChange(field.stringValue()); }
+    void controlTextDidEndEditing(platform::TextField&) override { controller.textDidEndEditing(); }
+    MBCommentController& controller;
+};
 
-// A popover still open goes with the controller, without telling the
-// delegate, which is the one letting the controller go.
-MBCommentController::~MBCommentController() = default;
+MBCommentController::MBCommentController(MBCommentControllerDelegate* delegate)
+    : delegate_(delegate), listener_(std::make_unique<FieldListener>(*this)) {}
 
-const std::shared_ptr<platform::VisualEffectView>& MBCommentController::contentView() const {
-    static const std::shared_ptr<platform::VisualEffectView> none;
-    return popover_ ? popover_->content : none;
+// A popover still open goes with the controller (off the screen), without
+// telling the delegate, which is the one letting the controller go.
+MBCommentController::~MBCommentController() {
+    if (textField_) textField_->setDelegate(nullptr);
+}
+
+const platform::View* MBCommentController::anchor() const { return popover_ ? popover_->positioningView() : nullptr; }
+
+platform::GraphicsRect MBCommentController::positioningRect() const {
+    return popover_ ? popover_->positioningRect() : platform::GraphicsRect{};
 }
 
 bool MBCommentController::toggleForOwner(std::unique_ptr<MBCommentController>& slot,
@@ -35,15 +49,27 @@ void MBCommentController::displaySideView(const platform::View* view) {
     }
     std::string text = delegate_ ? delegate_->commentForPopupWindow() : std::string();
     isVisible_ = true;
-    auto popover = std::make_unique<Popover>();
-    popover->anchor = view;
-    popover->relativeTo = view ? view->bounds() : platform::GraphicsRect{};
-    popover->edge = platform::EventQueue::currentModifiers().control ? Edge::MinX : Edge::MaxX;
-    popover->content = std::make_shared<platform::VisualEffectView>();
-    popover->content->setFrameSize(kPopoverWidth, kPopoverHeight);
-    popover_ = std::move(popover);
+    edge_ = platform::EventQueue::currentModifiers().control ? Edge::MinX : Edge::MaxX;
+    makeContent();
     setContentString(std::move(text));
-    VQWindowAdditions::setVisualEffectForPopup(*popover_->content);
+    VQWindowAdditions::setVisualEffectForPopup(*textField_);
+    popover_ = std::make_unique<platform::Popover>();
+    popover_->setContentView(contentView_);
+    popover_->setBehavior(platform::Popover::Behavior::Transient);
+    popover_->setAnimates(true);
+    // Closed on the screen: the controller closes as the system closes it.
+    popover_->setDidClose([this](platform::Popover&) { popoverDidClose(); });
+    popover_->showRelativeToRect(view ? view->bounds() : platform::GraphicsRect{}, view,
+                                 edge_ == Edge::MinX ? platform::Popover::Edge::MinX : platform::Popover::Edge::MaxX);
+}
+
+void MBCommentController::makeContent() {
+    contentView_ = std::make_shared<platform::VisualEffectView>();
+    contentView_->setFrameSize(kPopoverWidth, kPopoverHeight);
+    textField_ = std::make_shared<platform::TextField>();
+    textField_->setFrame({kMargin, kMargin, kPopoverWidth - 2 * kMargin, kPopoverHeight - 2 * kMargin});
+    textField_->setDelegate(listener_.get());
+    contentView_->addSubview(textField_);
 }
 
 void MBCommentController::closeWindow() { closePopoverAndTell(); }
@@ -53,13 +79,23 @@ void MBCommentController::popoverDidClose() { closePopoverAndTell(); }
 void MBCommentController::closePopoverAndTell() {
     // An edit still running ends first, so what was typed reaches the delegate.
     if (popover_) textDidEndEditing();
-    popover_.reset();
+    // Off the screen first, its close not heard again; it goes afterwards
+    // (its close may be what is telling the controller now).
+    std::unique_ptr<platform::Popover> closing = std::move(popover_);
+    if (closing) {
+        closing->setDidClose(nullptr);
+        closing->close();
+    }
+    if (textField_) textField_->setDelegate(nullptr);
+    textField_.reset();
+    contentView_.reset();
     // Told last: the delegate may let the controller go meanwhile.
     if (MBCommentControllerDelegate* told = delegate_) told->commentWindowClosed();
 }
 
 void MBCommentController::setContentString(std::string text) {
     content_ = std::move(text);
+    if (textField_) textField_->setStringValue(content_);
     ++textChecks_;  // links and data are marked again
 }
 

@@ -1,16 +1,18 @@
 #pragma once
-// The note window: a popover next to a note button that shows the free-text
-// note of its delegate (a drawing command, a column, a variable) for
-// editing. What the user typed goes to the delegate when an edit ends;
-// closing the window tells the delegate once. The popover cannot be torn
-// off. Headless, it keeps what it shows, where and on which side. Main
-// thread only.
+// The note window: a transient popover next to a note button that shows the
+// free-text note of its delegate (a drawing command, a column, a variable)
+// in a text field for editing. What the user typed goes to the delegate
+// when an edit ends; closing the window (the button again, or the user on
+// the screen: a press elsewhere, Escape) tells the delegate once. The
+// popover cannot be torn off. Main thread only.
 #include <memory>
 #include <string>
 
 #include "platform/UI/Geometry.h"
 
 namespace platform {
+class Popover;
+class TextField;
 class View;
 class VisualEffectView;
 }  // namespace platform
@@ -30,9 +32,10 @@ class MBCommentController {
 public:
     // Which side of the button the popover opens on.
     enum class Edge { MaxX, MinX };
-    // The "Popup Comment Window": the popover's size, and the text view's
-    // font at the system font size.
-    static constexpr double kPopoverWidth = 320, kPopoverHeight = 200;
+    // The "Popup Comment Window": the popover's size (room for the note's
+    // one-line field inside a margin), and the text's font at the system
+    // font size.
+    static constexpr double kPopoverWidth = 320, kPopoverHeight = 44, kMargin = 10;
     static constexpr double kSystemFontSize = 13;
 
     // initWithDelegate: (not owned; the delegate outlives the window it
@@ -79,11 +82,14 @@ public:
     const std::string& contentString() const { return content_; }
     // The view it is shown next to (identity only), the rectangle it is
     // shown relative to (the view's bounds) and the side.
-    const platform::View* anchor() const { return popover_ ? popover_->anchor : nullptr; }
-    platform::GraphicsRect positioningRect() const { return popover_ ? popover_->relativeTo : platform::GraphicsRect{}; }
-    Edge preferredEdge() const { return popover_ ? popover_->edge : Edge::MaxX; }
-    // The popover's content view, with the material of the appearance.
-    const std::shared_ptr<platform::VisualEffectView>& contentView() const;
+    const platform::View* anchor() const;
+    platform::GraphicsRect positioningRect() const;
+    Edge preferredEdge() const { return popover_ ? edge_ : Edge::MaxX; }
+    // The popover shown (none while closed), its content view, with the
+    // material of the appearance, and the note's field in it.
+    const platform::Popover* popover() const { return popover_.get(); }
+    const std::shared_ptr<platform::VisualEffectView>& contentView() const { return contentView_; }
+    const std::shared_ptr<platform::TextField>& textField() const { return textField_; }
     // The text view's set-up: links and data are detected, and how often the
     // text was checked for them.
     bool detectsLinksAndData() const { return isShown(); }
@@ -93,15 +99,16 @@ public:
 
 private:
     void closePopoverAndTell();
+    void makeContent();
+    // The note field's delegate: it tells of the user's typing.
+    struct FieldListener;
 
-    struct Popover {
-        const platform::View* anchor = nullptr;
-        platform::GraphicsRect relativeTo;
-        Edge edge = Edge::MaxX;
-        std::shared_ptr<platform::VisualEffectView> content;
-    };
     MBCommentControllerDelegate* delegate_;
-    std::unique_ptr<Popover> popover_;
+    std::unique_ptr<platform::Popover> popover_;
+    Edge edge_ = Edge::MaxX;
+    std::shared_ptr<platform::VisualEffectView> contentView_;
+    std::shared_ptr<platform::TextField> textField_;
+    std::unique_ptr<FieldListener> listener_;
     std::string content_;
     std::string textBeforeEdit_;
     bool isVisible_ = false, detached_ = false;

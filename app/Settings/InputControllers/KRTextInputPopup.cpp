@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/UI/Popover.h"
+
 namespace {
 int& openCount() {
     static int count = 0;
@@ -70,6 +72,35 @@ void KRTextInputPopupAssistant::setForField(const std::shared_ptr<platform::Text
         counted_ = true;
         ++openCount();
     }
+    if (field) showPopoverAt(*field);
+}
+
+void KRTextInputPopupAssistant::showPopoverAt(const platform::TextField& field) {
+    auto content = std::make_shared<platform::View>();
+    content->setFrameSize(kContentWidth, kContentHeight);
+    textField_->setFrame({kMargin, kMargin, kContentWidth - 2 * kMargin, kContentHeight - 2 * kMargin});
+    content->addSubview(textField_);
+    auto popover = std::make_shared<platform::Popover>();
+    popover->setContentView(std::move(content));
+    popover->setAnimates(true);
+    popover->setBehavior(platform::Popover::Behavior::SemiTransient);
+    // Told once, however it closes; the assistant is kept alive while it is told.
+    popover->setDidClose([this](platform::Popover&) {
+        auto self = shared_from_this();
+        popoverWillClose();
+        popoverDidClose();
+    });
+    popover_ = std::move(popover);
+    popover_->showRelativeToRect(field.bounds(), &field, platform::Popover::Edge::MinY);
+}
+
+void KRTextInputPopupAssistant::close() {
+    if (popover_ && popover_->isShown()) {
+        popover_->close();
+        return;
+    }
+    popoverWillClose();
+    popoverDidClose();
 }
 
 void KRTextInputPopupAssistant::textChanged() {

@@ -10,6 +10,10 @@
 #include "platform/NotificationCenter/NotificationCenter.h"
 #include "platform/UI/TextField.h"
 
+namespace platform {
+class Popover;
+}
+
 class KRTextInputPopup : public platform::Control, public platform::ControlTarget {
 public:
     struct Dot {
@@ -35,6 +39,8 @@ class KRTextInputPopupAssistant : public platform::ControlTarget,
                                   public std::enable_shared_from_this<KRTextInputPopupAssistant> {
 public:
     static constexpr const char* kFieldChangedNotification = "KRTextInputPopupAssistant Field Changed";
+    // The popover's content: the larger field inside a margin.
+    static constexpr double kContentWidth = 360, kContentHeight = 44, kMargin = 10;
 
     // Opens an editor for the field; it stays alive until its popover closed.
     static std::shared_ptr<KRTextInputPopupAssistant> popUpForField(const std::shared_ptr<platform::TextField>& field);
@@ -50,19 +56,23 @@ public:
     void textFieldChanged(const platform::Notification& notification);
     void performAction(const std::string& action, platform::ActionSender& sender) override { textChanged(); }
 
-    // The popover: closing commits the text, then the editor goes.
+    // The popover (semi-transient, below the field; on a screen the user
+    // closes it by working elsewhere in the window or by Escape): closing
+    // commits the text, then the editor goes.
     void popoverWillClose() { textChanged(); }
     void popoverDidClose();
     bool popoverShouldDetach() const { return false; }
-    void close() {
-        popoverWillClose();
-        popoverDidClose();
-    }
+    // Closes the popover, as the user's close does.
+    void close();
 
     bool isShown() const { return shown_; }
     platform::TextField& textField() { return *textField_; }
+    const std::shared_ptr<platform::Popover>& popover() const { return popover_; }
 
 private:
+    void showPopoverAt(const platform::TextField& field);
+
+    std::shared_ptr<platform::Popover> popover_;
     std::shared_ptr<platform::TextField> textField_;
     std::shared_ptr<platform::TextField> connectToField_;
     bool shown_ = false;

@@ -7,6 +7,9 @@
 #include "platform/UI/Application.h"
 #include "platform/UI/Button.h"
 #include "platform/UI/EventQueue.h"
+#include "platform/UI/Popover.h"
+#include "platform/UI/Presenter.h"
+#include "platform/UI/TextField.h"
 #include "platform/UI/VisualEffectView.h"
 
 namespace {
@@ -60,6 +63,57 @@ TEST(MBCommentController, TheNoteButtonShowsThenHidesTheNoteAndTheOwnerHearsEach
     owner.controller->popoverDidClose();
     EXPECT_EQ(owner.closings, 3);
     EXPECT_EQ(owner.handedOver, 0);  // nothing was edited
+}
+
+// The screen: it holds the popover shown and closes it as a user's press
+// outside or Escape does.
+struct Screen : platform::Presenter {
+    Screen() { setCurrent(this); }
+    ~Screen() override { setCurrent(nullptr); }
+    void popoverShown(platform::Popover& p) override {
+        shown = &p;
+        ++shownCount;
+    }
+    void popoverClosed(platform::Popover& p) override {
+        if (shown == &p) shown = nullptr;
+        ++closedCount;
+    }
+    platform::Popover* shown = nullptr;
+    int shownCount = 0, closedCount = 0;
+};
+
+TEST(MBCommentController, ItsPopoverIsOnTheScreenWithTheNoteInAFieldAndAUserCloseHandsTheTextOverOnce) {
+    Screen screen;
+    NoteOwner owner;
+    owner.button.setFrame({40, 10, 20, 20});
+    owner.press();
+    ASSERT_NE(screen.shown, nullptr);
+    platform::Popover& popover = *screen.shown;
+    EXPECT_EQ(popover.positioningView(), &owner.button);
+    EXPECT_EQ(popover.preferredEdge(), platform::Popover::Edge::MaxX);
+    EXPECT_EQ(popover.behavior(), platform::Popover::Behavior::Transient);
+    EXPECT_EQ(popover.contentView(), owner.controller->contentView());
+    const auto& field = owner.controller->textField();
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->superview(), popover.contentView().get());
+    EXPECT_EQ(field->stringValue(), "first note");
+    // The user types in the field, then closes the popover on the screen.
+    field->beginEditing();
+    field->typeText("typed on the screen");
+    popover.close();
+    EXPECT_EQ(owner.note, "typed on the screen");
+    EXPECT_EQ(owner.handedOver, 1);
+    EXPECT_EQ(owner.closings, 1);
+    EXPECT_FALSE(owner.controller);  // the owner let it go while told
+    EXPECT_EQ(screen.closedCount, 1);
+    // The button again: a new popover; the button once more takes it off the screen.
+    owner.press();
+    EXPECT_EQ(screen.shownCount, 2);
+    EXPECT_EQ(owner.controller->textField()->stringValue(), "typed on the screen");
+    owner.press();
+    EXPECT_EQ(screen.shown, nullptr);
+    EXPECT_EQ(screen.closedCount, 2);
+    EXPECT_EQ(owner.closings, 2);
 }
 
 TEST(MBCommentController, ShowingTwiceClosesAndControlOpensOnTheLeft) {

@@ -4,6 +4,7 @@
 
 #include "app/Settings/InputControllers/KRButtonInputController.h"
 #include "app/Settings/InputControllers/KRTextInputPopup.h"
+#include "platform/UI/Popover.h"
 #include "tests/app/AppTestSupport.h"
 
 using app_test::received;
@@ -129,6 +130,29 @@ TEST_F(TextInput, UndoUpdatesAnOpenPopUpEditor) {
     assistant->close();
     EXPECT_EQ(KRTextInputPopupAssistant::openEditors(), 0);
     EXPECT_EQ(text->stringValue(), "Title");
+}
+
+TEST_F(TextInput, ThePopUpEditorIsAPopoverBelowTheFieldAndClosingItCommitsOnce) {
+    field->setFrame({0, 0, 120, 22});
+    auto assistant = KRTextInputPopupAssistant::popUpForField(field);
+    const std::shared_ptr<platform::Popover> popover = assistant->popover();
+    ASSERT_TRUE(popover);
+    EXPECT_TRUE(popover->isShown());
+    EXPECT_EQ(popover->positioningView(), field.get());
+    EXPECT_EQ(popover->positioningRect(), field->bounds());
+    EXPECT_EQ(popover->preferredEdge(), platform::Popover::Edge::MinY);
+    EXPECT_EQ(popover->behavior(), platform::Popover::Behavior::SemiTransient);
+    EXPECT_EQ(assistant->textField().superview(), popover->contentView().get());
+    // Typed in the larger field, then closed as the user closes it on a screen.
+    assistant->textField().typeText("Longer title");
+    std::weak_ptr<KRTextInputPopupAssistant> gone = assistant;
+    assistant.reset();
+    popover->close();
+    EXPECT_EQ(text->stringValue(), "Longer title");
+    EXPECT_EQ(KRTextInputPopupAssistant::openEditors(), 0);
+    EXPECT_TRUE(gone.expired());
+    popover->close();  // closed already: nothing more
+    EXPECT_EQ(doc.undo.undoCount(), 1u);
 }
 
 TEST_F(TextInput, MovingTheFieldsFromATemplate) {
