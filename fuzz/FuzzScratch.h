@@ -36,8 +36,11 @@ inline std::string privateScratchPath(const char* target, const char* name) {
 // document's open and save make and remove the columns' and graphs' files,
 // and its application support folder) in the process's scratch folder.
 // In the user's data folder on the disk those files cost the file
-// system's journal on every input: package_fuzz ran 46 inputs a second
-// with them there, 66 with them in memory. Call before the first input.
+// system's journal on every input, and a graph's kept copy, on another
+// file system than the package, is copied where a link would do. The
+// temporary area is made by the first use of the message centre, which
+// comes in a static initializer (fuzz/FuzzMessages.h) before
+// LLVMFuzzerInitialize: use AMBREL_FUZZ_DATA_FOLDER_IN_SCRATCH.
 inline void dataFolderInScratch(const char* target) {
     const std::string folder = privateScratchPath(target, "data");
     ::mkdir(folder.c_str(), 0700);
@@ -52,3 +55,10 @@ inline void writeBytes(const std::string& path, const uint8_t* data, size_t size
 }
 
 }  // namespace ambrel_fuzz
+
+// Sets the data folder in a constructor of the highest priority, which runs
+// before every ordinary static initializer of the program and its libraries.
+#define AMBREL_FUZZ_DATA_FOLDER_IN_SCRATCH(target) \
+    __attribute__((constructor(101))) static void ambrelFuzzDataFolderFirst() { \
+        ambrel_fuzz::dataFolderInScratch(target); \
+    }
