@@ -8,7 +8,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 namespace ambrel_fuzz {
 
@@ -25,10 +27,25 @@ inline std::string scratchPath(const char* target, const char* ending) {
 // with its thousands of entries. In memory, the files of every input cost
 // no disk journal (a file made on ext4 for each input, and removed again,
 // was a tenth of qxbin_fuzz's time).
+// The folder goes when the process ends normally (a run that crashed keeps
+// it, and a child process that calls exit leaves it to its parent); in
+// memory, the folders of thousands of runs would otherwise stay.
 inline std::string privateScratchPath(const char* target, const char* name) {
     static const std::string base = ::access("/dev/shm", W_OK | X_OK) == 0 ? "/dev/shm/" : "/tmp/";
     const std::string folder = base + target + "_" + std::to_string(::getpid());
-    ::mkdir(folder.c_str(), 0700);
+    if (::mkdir(folder.c_str(), 0700) == 0) {
+        static const std::string* made = nullptr;
+        static pid_t owner = 0;
+        if (!made) {
+            made = new std::string(folder);
+            owner = ::getpid();
+            std::atexit([] {
+                if (::getpid() != owner) return;
+                std::error_code ignored;
+                std::filesystem::remove_all(*made, ignored);
+            });
+        }
+    }
     return folder + "/" + name;
 }
 
