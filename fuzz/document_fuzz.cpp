@@ -24,8 +24,9 @@
 #include "fuzz/FuzzMessages.h"
 #include "fuzz/FuzzScratch.h"
 
+AMBREL_FUZZ_DATA_FOLDER_IN_SCRATCH("document_fuzz")
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    ambrel_fuzz::dataFolderInScratch("document_fuzz");
     // Every kind the program knows (schemes among them), as it reads
     // documents; the text library it prepares loads the fonts first.
     ambrelFuzzFonts();

@@ -18,9 +18,12 @@
 
 #include "app/Foundation/Utilities/Folders/VQFolderContainer.h"
 #include "fuzz/FuzzMembers.h"
+#include "fuzz/FuzzScratch.h"
 #include "shared/Support/DataStorage/Formats/VQDataFileFormats.h"
 #include "shared/Support/DataStorage/VQDataFileStack.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
+
+AMBREL_FUZZ_DATA_FOLDER_IN_SCRATCH("folder_fuzz")
 
 namespace fs = std::filesystem;
 

@@ -18,6 +18,9 @@
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 #include "fuzz/FuzzFonts.h"
+#include "fuzz/FuzzScratch.h"
+
+AMBREL_FUZZ_DATA_FOLDER_IN_SCRATCH("graph_fuzz")
 
 // Text is measured on these paths: the fonts are loaded before the first
 // input, and fontconfig's own allocations stay out of the leak checks.

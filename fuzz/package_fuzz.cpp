@@ -20,8 +20,9 @@
 #include "fuzz/FuzzScratch.h"
 #include "shared/Support/DataStorage/Formats/VQDataFileFormats.h"
 
+AMBREL_FUZZ_DATA_FOLDER_IN_SCRATCH("package_fuzz")
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    ambrel_fuzz::dataFolderInScratch("package_fuzz");
     ambrelFuzzFonts();  // the documents' graphs lay out text
     VQDataFileFormats::registerAll();
     KRVariableKinds::registerBuiltIn();

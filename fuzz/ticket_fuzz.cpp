@@ -17,10 +17,13 @@
 #include "app/Document/AmbrelDocument.h"
 #include "app/Model/Variables/Kinds/KRVariableKinds.h"
 #include "fuzz/FuzzFonts.h"
+#include "fuzz/FuzzScratch.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "shared/Support/DataStorage/Formats/VQDataFileFormats.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
+
+AMBREL_FUZZ_DATA_FOLDER_IN_SCRATCH("ticket_fuzz")
 
 namespace fs = std::filesystem;
 

@@ -18,6 +18,8 @@
 #include "shared/Support/DataStorage/VQDataFile.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
+AMBREL_FUZZ_DATA_FOLDER_IN_SCRATCH("vartable_fuzz")
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static bool once = [] {
         VQMessageCenter::setSharedCenter(std::make_shared<VQMessageCenter>());

@@ -13,7 +13,6 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "app/Model/CommandBase/DataDocumentDrawing.h"
@@ -39,11 +38,16 @@ void reportMissingGraph() {
     if (gMissingGraphReports.fetch_add(1) < 3) VQMessageCenter::seriousErrorMessage("Graph can not be found");
 }
 
+// The whole file in one read of its size: byte by byte through a stream
+// iterator, reading a graph file of a few kilobytes took a sixth to a
+// third of the time its decoding took.
 std::optional<std::vector<uint8_t>> readBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) return std::nullopt;
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
+    const std::streamoff size = in.tellg();
+    if (size < 0 || !in.seekg(0)) return std::nullopt;
+    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size)) return std::nullopt;
     return bytes;
 }
 

@@ -139,6 +139,8 @@ TEST_F(GraphFilesTest, AMissingOrDamagedGraphFileIsReportedAndTheGraphKeepsItsPl
     const std::vector<Case> cases = {
         {"missing", [](const fs::path& file) { fs::remove(file); }},
         {"damaged", [](const fs::path& file) { std::ofstream(file, std::ios::trunc) << "bplist00 not a list"; }},
+        {"empty", [](const fs::path& file) { std::ofstream(file, std::ios::trunc); }},
+        {"cut in half", [](const fs::path& file) { fs::resize_file(file, fs::file_size(file) / 2); }},
         {"not a dictionary",
          [](const fs::path& file) {
              auto bytes = platform::PropertyListCodec::toBinary(platform::PropertyList::array());
