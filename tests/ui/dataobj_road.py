@@ -49,6 +49,7 @@ import os
 import plistlib
 import shutil
 import sys
+import time
 
 import numpy as np
 
@@ -328,21 +329,21 @@ def scene(display):
     open_scene(display, os.path.join(work, "scene.qxbin"))
     window = Window(display, before, "the 3D scene's window")
     picture = window.box(10, 90, window.w - 10, window.h - 40)
-    drawn = shot_until(display, "scene-1-drawn", lambda image: screens.dark_pixels(image, picture) > 500)
+    drawn = steady_shot(display, "scene-1-drawn", picture, lambda image: screens.dark_pixels(image, picture) > 500)
     check(screens.dark_pixels(drawn, picture) > 500, "the scene's window draws no scene")
     # A drag across the picture turns the camera: another picture, and the horizontal angle's field follows.
     x0, y0 = window.at(window.w // 2 - 120, window.h // 2)
     display.drag(x0, y0, x0 + 240, y0, steps=12)
     display.settle(1.5)
-    turned = shot_until(display, "scene-2-turned",
-                        lambda image: screens.changed_pixels(drawn, image, picture) > 2000)
+    turned = steady_shot(display, "scene-2-turned", picture,
+                         lambda image: screens.changed_pixels(drawn, image, picture) > 2000)
     check(screens.changed_pixels(drawn, turned, picture) > 2000, "a drag across the scene did not turn it")
     fields = window.box(142, 22, 252, 44)
     check(screens.changed_pixels(drawn, turned, fields) > 10, "the horizontal angle's field did not follow the drag")
     # A field of view typed into its field, with Return: the scene is drawn narrower.
     window.type_into(60, 33, "8")
-    narrowed = shot_until(display, "scene-3-field-of-view",
-                          lambda image: screens.changed_pixels(turned, image, picture) > 2000)
+    narrowed = steady_shot(display, "scene-3-field-of-view", picture,
+                           lambda image: screens.changed_pixels(turned, image, picture) > 2000)
     check(screens.changed_pixels(turned, narrowed, picture) > 2000, "a typed field of view did not change the picture")
     # A value out of range: the message in red, the picture as it was.
     window.type_into(60, 33, "500")
@@ -365,6 +366,23 @@ def scene(display):
     check(not screens.new_window(display, before, 300, 300), "a file without a scene opened a window")
     faults = logged_faults(display)
     check(faults == [f for f in faults if "plain.qxbin" in f], "the program logged faults: " + "\n".join(faults))
+
+
+def steady_shot(display, name, box, ready, seconds=90):
+    """A screenshot once the condition holds and the box has stopped
+    changing (two shots a second apart alike): the scene is drawn by the
+    software renderer, which under the sanitizers on two busy processors
+    takes tens of seconds for a picture and may show one half done."""
+    deadline = time.time() + seconds
+    last = None
+    while True:
+        image, _ = shot(display, name)
+        if ready(image) and last is not None and screens.changed_pixels(last, image, box) < 30:
+            return image
+        if time.time() > deadline:
+            return image
+        last = image if ready(image) else None
+        time.sleep(1.0)
 
 
 def orange(image, box):
@@ -408,7 +426,7 @@ def scene_zoom(display):
     display.settle(3.0)
     window = open_scene_window(display, work)
     picture = window.box(10, 90, window.w - 10, window.h - 40)
-    plain = shot_until(display, "zoom-1-scene", lambda image: screens.dark_pixels(image, picture) > 500)
+    plain = steady_shot(display, "zoom-1-scene", picture, lambda image: screens.dark_pixels(image, picture) > 500)
     check(orange(plain, picture) < 20, "the scene shows a zoom box before the zoom window is open")
 
     before = all_windows(display)
@@ -420,8 +438,8 @@ def scene_zoom(display):
     zoom.x, zoom.y, zoom.w, zoom.h = display.geometry(zoom.window)
     check(zoom.x > window.x + window.w, "the zoom window could not be moved beside the scene")
     inside = zoom.box(10, 122, zoom.w - 10, zoom.h - 40)
-    opened = shot_until(display, "zoom-2-opened",
-                        lambda image: screens.dark_pixels(image, inside) > 300 and orange(image, picture) > 60)
+    opened = steady_shot(display, "zoom-2-opened", inside,
+                         lambda image: screens.dark_pixels(image, inside) > 300 and orange(image, picture) > 60)
     check(screens.dark_pixels(opened, inside) > 300, "the zoom window shows no part of the scene")
     check(orange(opened, picture) > 60, "the scene does not show the zoom box while the zoom window is open")
 
@@ -429,7 +447,7 @@ def scene_zoom(display):
     x0, y0 = zoom.at(zoom.w // 2 - 110, zoom.h // 2)
     display.drag(x0, y0, x0 + 220, y0, steps=12)
     display.settle(1.5)
-    turned = shot_until(display, "zoom-3-turned", lambda image: screens.changed_pixels(opened, image, inside) > 1500)
+    turned = steady_shot(display, "zoom-3-turned", inside, lambda image: screens.changed_pixels(opened, image, inside) > 1500)
     check(screens.changed_pixels(opened, turned, inside) > 1500, "a drag in the zoom window did not turn its view")
     check(screens.changed_pixels(opened, turned, picture) < 40, "a drag in the zoom window turned the scene")
     check(screens.changed_pixels(opened, turned, zoom.box(142, 70, 252, 92)) > 10,
@@ -437,7 +455,7 @@ def scene_zoom(display):
     # A Shift-drag in the zoom view, towards its centre: a wider field of view.
     x0, y0 = zoom.at(zoom.w // 2 - 150, zoom.h // 2 + 100)
     shift_drag(display, x0, y0, x0 + 80, y0 + 50)
-    widened = shot_until(display, "zoom-4-widened", lambda image: screens.changed_pixels(turned, image, inside) > 1000)
+    widened = steady_shot(display, "zoom-4-widened", inside, lambda image: screens.changed_pixels(turned, image, inside) > 1000)
     check(screens.changed_pixels(turned, widened, zoom.box(12, 70, 122, 92)) > 10,
           "a Shift-drag in the zoom window did not change its field of view")
 
@@ -445,14 +463,14 @@ def scene_zoom(display):
     # box and the zoom's picture change, the size field follows.
     x0, y0 = window.at(window.w // 2 + 150, window.h // 2 - 100)
     shift_drag(display, x0, y0, x0, y0 - 40)
-    larger = shot_until(display, "zoom-5-larger", lambda image: screens.changed_pixels(widened, image, inside) > 1000)
+    larger = steady_shot(display, "zoom-5-larger", inside, lambda image: screens.changed_pixels(widened, image, inside) > 1000)
     check(screens.changed_pixels(widened, larger, inside) > 1000, "a Shift-drag in the scene did not change the zoom")
     check(screens.changed_pixels(widened, larger, picture) > 60, "the scene's zoom box did not grow")
     check(screens.changed_pixels(widened, larger, zoom.box(312, 22, 392, 44)) > 10, "the size field did not follow")
 
     # A size typed is taken; one out of range is refused in red and changes nothing.
     zoom.type_into(352, 33, "0.1")
-    small = shot_until(display, "zoom-6-typed", lambda image: screens.changed_pixels(larger, image, inside) > 1000)
+    small = steady_shot(display, "zoom-6-typed", inside, lambda image: screens.changed_pixels(larger, image, inside) > 1000)
     check(screens.changed_pixels(larger, small, inside) > 1000, "a typed size did not change the zoom")
     zoom.type_into(352, 33, "0.9")
     refused, _ = shot(display, "zoom-7-refused")
@@ -726,7 +744,7 @@ def sharp_at_scale_2(display):
     _, x, y, w, h = wait_new_window(display, before, what="the 3D scene's window at scale 2")
     check(w >= 1280, f"the scene's window is {w} pixels wide at scale 2")
     picture = (x + 20, y + 80, x + w - 20, y + h - 2 * 90)  # 10 points in: a point's left edge
-    image = shot_until(display, "zoom-10-scale-2", lambda i: screens.dark_pixels(i, picture) > 2000)
+    image = steady_shot(display, "zoom-10-scale-2", picture, lambda i: screens.dark_pixels(i, picture) > 2000)
     region = image[picture[1]:picture[3], picture[0]:picture[2]]
     check(screens.dark_pixels(image, picture) > 2000, "the scene is not drawn at scale 2")
     within, between = hard_steps(region)
