@@ -268,8 +268,11 @@ bool GtkScreenPresenter::deliver(ScreenWindow& window, GdkEvent* event, Graphics
     lastLocation_ = translated->locationInWindow;
     switch (type) {
         case EventType::LeftMouseDown:
-            // A press beside the field being edited takes what was typed first.
-            if (!window.fieldEditor().covers(translated->locationInWindow)) window.fieldEditor().commit();
+            // A press beside the field being edited takes what was typed first, unless the
+            // view pressed refuses the keys (a button): the field then goes on editing.
+            if (!window.fieldEditor().covers(translated->locationInWindow) &&
+                !model->pressKeepsFocus(translated->locationInWindow))
+                window.fieldEditor().commit();
             // Buttons, pop-up buttons, fields and colour wells are worked here; the press goes no further.
             if (model->contentView() &&
                 pressControl(*model->contentView(), translated->locationInWindow, translated->clickCount,
