@@ -540,12 +540,10 @@ void GtkScreenPresenter::buildMenu(GMenu* into, Menu& menu) {
                 GtkShortcutAction* choice = gtk_callback_action_new(
                     +[](GtkWidget* widget, GVariant*, gpointer data) -> gboolean {
                         auto* d = static_cast<ActionData*>(data);
-                        // In the field editor Ctrl+A, C, V, X and Z edit the text; in a
-                        // token field's text all but Z (its undo is the document's).
+                        // In the field editor and a token field's text Ctrl+A, C, V, X and Z edit the text.
                         GtkWidget* focus = gtk_root_get_focus(gtk_widget_get_root(widget));
                         const std::string& key = d->presenter->items_[size_t(d->index)]->keyEquivalent();
-                        if (focus && isTextEditingKey(key) &&
-                            (GTK_IS_TEXT(focus) || (GTK_IS_TEXT_VIEW(focus) && key != "z" && key != "Z")))
+                        if (focus && isTextEditingKey(key) && (GTK_IS_TEXT(focus) || GTK_IS_TEXT_VIEW(focus)))
                             return FALSE;
                         RunLoop::main().perform([presenter = d->presenter, index = d->index] {
                             if (ScreenPresenter::shared() == presenter) presenter->chooseAction(index);

@@ -175,10 +175,17 @@ void leave(TokenFieldShown& state) {
     if (GtkWidget* canvas = canvasUnder(state.shown->widget)) gtk_widget_grab_focus(canvas);
 }
 
-// Return is the field's command; Tab leaves it; Escape leaves it with the contents from before the edit.
-gboolean keyPressed(GtkEventControllerKey*, guint key, guint, GdkModifierType, gpointer data) {
+// Return is the field's command; Tab leaves it; Escape leaves it with the
+// contents from before the edit; Ctrl+Z and Shift+Ctrl+Z take back and do
+// again the typing of the edit, as in a text field.
+gboolean keyPressed(GtkEventControllerKey*, guint key, guint, GdkModifierType modifiers, gpointer data) {
     auto& state = *static_cast<TokenFieldShown*>(data);
     if (!state.shown) return FALSE;
+    if ((key == GDK_KEY_z || key == GDK_KEY_Z) && (modifiers & GDK_CONTROL_MASK)) {
+        const bool again = (modifiers & GDK_SHIFT_MASK) || key == GDK_KEY_Z;
+        work(state, [again](TokenField& field) { again ? field.redoTyping() : field.undoTyping(); });
+        return TRUE;
+    }
     if (key == GDK_KEY_Return || key == GDK_KEY_KP_Enter || key == GDK_KEY_ISO_Enter) {
         work(state, [](TokenField& field) { field.doCommand("insertNewline:"); });
         return TRUE;
@@ -188,7 +195,7 @@ gboolean keyPressed(GtkEventControllerKey*, guint key, guint, GdkModifierType, g
         return TRUE;
     }
     if (key == GDK_KEY_Escape) {
-        work(state, [](TokenField& field) { field.abortEditing(); });
+        work(state, [](TokenField& field) { field.doCommand("cancelOperation:"); });
         leave(state);
         return TRUE;
     }
@@ -199,9 +206,18 @@ void focusEntered(GtkEventControllerFocus*, gpointer data) {
     work(*static_cast<TokenFieldShown*>(data), [](TokenField& field) { field.beginEditing(); });
 }
 
+// Whether a menu popped up over the canvas has the keys.
+bool menuUpOver(GtkWidget* canvas) {
+    for (GtkWidget* child = canvas ? gtk_widget_get_first_child(canvas) : nullptr; child;
+         child = gtk_widget_get_next_sibling(child))
+        if (GTK_IS_POPOVER(child) && gtk_widget_get_visible(child)) return true;
+    return false;
+}
+
 void focusLeft(GtkEventControllerFocus*, gpointer data) {
     auto& state = *static_cast<TokenFieldShown*>(data);
-    if (state.menuOpen) return;
+    // A menu's keys (a token's, the add-token button's) leave the edit going: a token chosen goes in at the caret.
+    if (state.menuOpen || !state.shown || menuUpOver(canvasUnder(state.shown->widget))) return;
     work(state, [](TokenField& field) { field.endEditing(); });
 }
 
@@ -299,7 +315,7 @@ void makeTokenField(ScreenControlWidgets::Shown& shown) {
     state->shown = &shown;
     state->text = gtk_text_view_new();
     state->buffer = gtk_text_view_get_buffer(GTK_TEXT_VIEW(state->text));
-    // One line, scrolled along to the caret; Ctrl+Z is the document's undo, not the buffer's.
+    // One line, scrolled along to the caret; the typing's undo is the model's, not the buffer's.
     gtk_text_buffer_set_enable_undo(state->buffer, FALSE);
     gtk_text_view_set_wrap_mode(GTK_TEXT_VIEW(state->text), GTK_WRAP_NONE);
     gtk_text_view_set_accepts_tab(GTK_TEXT_VIEW(state->text), FALSE);
