@@ -13,6 +13,7 @@
 #include "platform/Screen/ScreenFrameLog.h"
 #include "platform/Screen/ScreenFieldEditor.h"
 #include "platform/Screen/ScreenMenuKeys.h"
+#include "platform/Screen/ScreenHeldMenu.h"
 #include "platform/Screen/ScreenMenuRows.h"
 #include "platform/Screen/ScreenWindow.h"
 #include "platform/UI/Application.h"
@@ -671,6 +672,7 @@ int GtkScreenPresenter::runMenuPopover(ScreenWindow& window, const std::vector<s
     struct Choice {
         bool done = false;
         int index = -1;
+        const ScreenHeldMenu* held = nullptr;
     } choice;
     GtkWidget* popover = gtk_popover_new();
     gtk_widget_set_parent(popover, window.canvas());
@@ -685,8 +687,15 @@ int GtkScreenPresenter::runMenuPopover(ScreenWindow& window, const std::vector<s
     const GdkRectangle at{int(inCanvas.x), int(inCanvas.y), std::max(1, int(inCanvas.width)),
                           std::max(1, int(inCanvas.height))};
     gtk_popover_set_pointing_to(GTK_POPOVER(popover), &at);
+    // Opened by a press still held, the release over a row chooses it.
+    ScreenHeldMenu held(popover, window.canvas(), [&choice](int index) {
+        choice.index = index;
+        choice.done = true;
+    });
+    choice.held = &held;
     g_signal_connect(popover, "closed", G_CALLBACK(+[](GtkPopover*, gpointer data) {
-                         static_cast<Choice*>(data)->done = true;
+                         auto* answer = static_cast<Choice*>(data);
+                         if (!answer->held->reopening()) answer->done = true;
                      }),
                      &choice);
     gtk_popover_popup(GTK_POPOVER(popover));
