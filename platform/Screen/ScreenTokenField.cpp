@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <string>
 
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/GraphicsContext/GraphicsFont.h"
@@ -278,6 +279,24 @@ void selectAsModel(TokenFieldShown& state, const TokenField& field) {
     gtk_text_buffer_select_range(state.buffer, &end, &start);
 }
 
+// The text view stands a token's pill on the text's baseline; lowered by
+// as much as its own text lies above its bottom, the token's text sits on
+// the baseline as the text around it does.
+void onTheBaseline(GtkTextBuffer* buffer, GtkTextChildAnchor* anchor, GtkWidget* label) {
+    int height = 0, baseline = -1, unused = 0;
+    gtk_widget_measure(label, GTK_ORIENTATION_VERTICAL, -1, &unused, &height, &unused, &baseline);
+    if (baseline < 0 || baseline >= height) return;
+    const int lower = height - baseline;
+    const std::string name = "ambrel-token-lowered-" + std::to_string(lower);
+    GtkTextTag* tag = gtk_text_tag_table_lookup(gtk_text_buffer_get_tag_table(buffer), name.c_str());
+    if (!tag) tag = gtk_text_buffer_create_tag(buffer, name.c_str(), "rise", -lower * PANGO_SCALE, nullptr);
+    GtkTextIter start, end;
+    gtk_text_buffer_get_iter_at_child_anchor(buffer, &start, anchor);
+    end = start;
+    gtk_text_iter_forward_char(&end);
+    gtk_text_buffer_apply_tag(buffer, tag, &start, &end);
+}
+
 // The buffer made again from the model's objects.
 void build(TokenFieldShown& state, TokenField& field) {
     const PropertyList::Array& objects = field.objectValue();
@@ -293,8 +312,9 @@ void build(TokenFieldShown& state, TokenField& field) {
         const bool asToken = !field.delegate() || field.delegate()->styleForRepresentedObject(field, objects[i]) ==
                                                       TokenStyle::Token;
         GtkTextChildAnchor* anchor = gtk_text_buffer_create_child_anchor(state.buffer, &end);
-        gtk_text_view_add_child_at_anchor(GTK_TEXT_VIEW(state.text), tokenLabel(state, shown[i], asToken, anchor),
-                                          anchor);
+        GtkWidget* label = tokenLabel(state, shown[i], asToken, anchor);
+        gtk_text_view_add_child_at_anchor(GTK_TEXT_VIEW(state.text), label, anchor);
+        onTheBaseline(state.buffer, anchor, label);
     }
 }
 
