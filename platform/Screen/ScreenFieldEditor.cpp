@@ -103,7 +103,8 @@ void ScreenFieldEditor::follow() {
     // The keys the canvas took back from a menu popped up under a press on a button go on to the field.
     GtkRoot* root = gtk_widget_get_root(text_);
     GtkWidget* keys = root ? gtk_root_get_focus(root) : nullptr;
-    if (gtk_widget_get_visible(text_) && (!keys || keys == canvas_)) gtk_widget_grab_focus(text_);
+    if (gtk_widget_get_visible(text_) && (!keys || keys == canvas_))
+        gtk_text_grab_focus_without_selecting(GTK_TEXT(text_));
     const GraphicsRect place = fieldRectInCanvas();
     if (place == placed_) return;
     placed_ = place;
