@@ -47,6 +47,7 @@ ScreenHeldMenu::ScreenHeldMenu(GtkWidget* popover, GtkWidget* canvas, std::funct
 }
 
 ScreenHeldMenu::~ScreenHeldMenu() {
+    if (reopen_) g_source_remove(reopen_);
     pointAt(nullptr);
     stopFollowing();
 }
@@ -96,11 +97,18 @@ void ScreenHeldMenu::released() {
         chosen_(menuRowIndex(GTK_BUTTON(row)));
         return;
     }
-    // Shown again as a menu a click opened: the pointer and keys are its now.
+    // Shown again as a menu a click opened, once the release is over: the pointer and keys are its now.
     reopening_ = true;
-    gtk_popover_set_autohide(GTK_POPOVER(popover_), TRUE);
-    gtk_popover_popup(GTK_POPOVER(popover_));
-    reopening_ = false;
+    reopen_ = g_idle_add_full(G_PRIORITY_DEFAULT, +[](gpointer data) -> gboolean {
+        auto* held = static_cast<ScreenHeldMenu*>(data);
+        held->reopen_ = 0;
+        // Taken down first: a popover shown still is not shown again.
+        gtk_popover_popdown(GTK_POPOVER(held->popover_));
+        gtk_popover_set_autohide(GTK_POPOVER(held->popover_), TRUE);
+        gtk_popover_popup(GTK_POPOVER(held->popover_));
+        held->reopening_ = false;
+        return G_SOURCE_REMOVE;
+    }, this, nullptr);
 }
 
 }  // namespace platform

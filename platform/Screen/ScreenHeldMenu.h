@@ -46,6 +46,7 @@ private:
     GtkWidget* pointed_ = nullptr;
     bool let_ = false;  // the button was let go
     bool reopening_ = false;
+    unsigned reopen_ = 0;  // the idle call showing it again
 };
 
 }  // namespace platform

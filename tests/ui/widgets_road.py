@@ -910,7 +910,8 @@ def fields_keep_their_edit_under_a_button(display):
     Return: the saved rotation is 15, and one Ctrl+Z brings 0 back. In the
     label's token field Ctrl+Z while typing takes the typing back, not the
     document's last step (the rotation, done again, stays 15). A press held
-    0.8 s on the add-token button and let go over its first item inserts
+    0.8 s on the add-token button and let go on it leaves its menu open
+    (Escape closes it); held and let go over its first item, it inserts
     that token, with no GTK warning in the log; the text typed after it sits
     on the same baseline as the token's own text; Escape puts the field back
     as it was before the typing and leaves it."""
@@ -961,9 +962,23 @@ def fields_keep_their_edit_under_a_button(display):
     check(saved_rotation(saved) == 15, f"Ctrl+Z in the token field undid the rotation ({saved_rotation(saved)})")
     check(saved_label_text(saved) in ("Here", ["Here"]), f"the label text is {saved_label_text(saved)!r}")
 
+    # The add-token button held and let go on it: its menu stays open as a click leaves it; Escape closes it.
+    plus = window.at(fx + fw + 3 + 12, fy + fh // 2)
+    before = screens.all_windows(display)
+    display.xdotool("mousemove", "--sync", *plus)
+    display.xdotool("mousedown", "1")
+    display.wait_for(lambda: screens.all_windows(display) - before, 10, "the add-token menu")
+    display.settle(0.8)
+    display.xdotool("mouseup", "1")
+    display.settle(1.0)
+    check(screens.all_windows(display) - before, "the add-token menu went when the press held on its button ended")
+    display.key("Escape")
+    display.wait_for(lambda: not (screens.all_windows(display) - before), 10, "the add-token menu to close")
+    display.key("Tab")  # the keys the menu gave back to the field leave it
+
     # The add-token button held, let go over its first item.
     before = screens.all_windows(display)
-    display.xdotool("mousemove", "--sync", *window.at(fx + fw + 3 + 12, fy + fh // 2))
+    display.xdotool("mousemove", "--sync", *plus)
     display.xdotool("mousedown", "1")
     display.wait_for(lambda: screens.all_windows(display) - before, 10, "the add-token menu")
     display.settle(0.8)
