@@ -13,6 +13,7 @@
 #include "platform/Screen/ScreenFrameLog.h"
 #include "platform/Screen/ScreenFieldEditor.h"
 #include "platform/Screen/ScreenMenuKeys.h"
+#include "platform/Screen/ScreenHeldMenu.h"
 #include "platform/Screen/ScreenMenuRows.h"
 #include "platform/Screen/ScreenPopover.h"
 #include "platform/Screen/ScreenWindow.h"
@@ -278,8 +279,11 @@ bool GtkScreenPresenter::deliver(ScreenWindow& window, GdkEvent* event, Graphics
     lastLocation_ = translated->locationInWindow;
     switch (type) {
         case EventType::LeftMouseDown:
-            // A press beside the field being edited takes what was typed first.
-            if (!window.fieldEditor().covers(translated->locationInWindow)) window.fieldEditor().commit();
+            // A press beside the field being edited takes what was typed first, unless the
+            // view pressed refuses the keys (a button): the field then goes on editing.
+            if (!window.fieldEditor().covers(translated->locationInWindow) &&
+                !model->pressKeepsFocus(translated->locationInWindow))
+                window.fieldEditor().commit();
             // Buttons, pop-up buttons, fields and colour wells are worked here; the press goes no further.
             if (model->contentView() &&
                 pressControl(*model->contentView(), translated->locationInWindow, translated->clickCount,
@@ -547,12 +551,10 @@ void GtkScreenPresenter::buildMenu(GMenu* into, Menu& menu) {
                 GtkShortcutAction* choice = gtk_callback_action_new(
                     +[](GtkWidget* widget, GVariant*, gpointer data) -> gboolean {
                         auto* d = static_cast<ActionData*>(data);
-                        // In the field editor Ctrl+A, C, V, X and Z edit the text; in a
-                        // token field's text all but Z (its undo is the document's).
+                        // In the field editor and a token field's text Ctrl+A, C, V, X and Z edit the text.
                         GtkWidget* focus = gtk_root_get_focus(gtk_widget_get_root(widget));
                         const std::string& key = d->presenter->items_[size_t(d->index)]->keyEquivalent();
-                        if (focus && isTextEditingKey(key) &&
-                            (GTK_IS_TEXT(focus) || (GTK_IS_TEXT_VIEW(focus) && key != "z" && key != "Z")))
+                        if (focus && isTextEditingKey(key) && (GTK_IS_TEXT(focus) || GTK_IS_TEXT_VIEW(focus)))
                             return FALSE;
                         RunLoop::main().perform([presenter = d->presenter, index = d->index] {
                             if (ScreenPresenter::shared() == presenter) presenter->chooseAction(index);
@@ -680,6 +682,7 @@ int GtkScreenPresenter::runMenuPopover(ScreenWindow& window, const std::vector<s
     struct Choice {
         bool done = false;
         int index = -1;
+        const ScreenHeldMenu* held = nullptr;
     } choice;
     GtkWidget* popover = gtk_popover_new();
     gtk_widget_set_parent(popover, window.canvas());
@@ -705,8 +708,15 @@ int GtkScreenPresenter::runMenuPopover(ScreenWindow& window, const std::vector<s
     const GdkRectangle at{x, y, std::clamp(int(inCanvas.width), 1, width - x),
                           std::clamp(int(inCanvas.height), 1, height - y)};
     gtk_popover_set_pointing_to(GTK_POPOVER(popover), &at);
+    // Opened by a press still held, the release over a row chooses it.
+    ScreenHeldMenu held(popover, window.canvas(), [&choice](int index) {
+        choice.index = index;
+        choice.done = true;
+    });
+    choice.held = &held;
     g_signal_connect(popover, "closed", G_CALLBACK(+[](GtkPopover*, gpointer data) {
-                         static_cast<Choice*>(data)->done = true;
+                         auto* answer = static_cast<Choice*>(data);
+                         if (!answer->held->reopening()) answer->done = true;
                      }),
                      &choice);
     gtk_popover_popup(GTK_POPOVER(popover));

@@ -86,6 +86,7 @@ void ScreenFieldEditor::follow() {
     std::shared_ptr<Window> window = window_.lock();
     auto* focus = window ? dynamic_cast<TextField*>(window->firstResponder()) : nullptr;
     if (!focus || !focus->isEditable() || !focus->isEnabled() || focus->isHiddenOrHasHiddenAncestor()) {
+        leaveField();
         detach();
         return;
     }
@@ -95,9 +96,15 @@ void ScreenFieldEditor::follow() {
         focus->selectText();
     }
     if (focus != field()) {
+        leaveField();
         attach(*focus);
         return;
     }
+    // The keys the canvas took back from a menu popped up under a press on a button go on to the field.
+    GtkRoot* root = gtk_widget_get_root(text_);
+    GtkWidget* keys = root ? gtk_root_get_focus(root) : nullptr;
+    if (gtk_widget_get_visible(text_) && (!keys || keys == canvas_))
+        gtk_text_grab_focus_without_selecting(GTK_TEXT(text_));
     const GraphicsRect place = fieldRectInCanvas();
     if (place == placed_) return;
     placed_ = place;
@@ -147,6 +154,14 @@ void ScreenFieldEditor::takeTypedText(TextField& edited) {
     edited.sendAction();
 }
 
+void ScreenFieldEditor::leaveField() {
+    // The window's focus went elsewhere (a view pressed took it): what was
+    // typed is taken, not a text the field's owner put in since.
+    std::shared_ptr<View> keep = field_.lock();
+    auto* left = dynamic_cast<TextField*>(keep.get());
+    if (left && left->stringValue() == gtk_editable_get_text(GTK_EDITABLE(text_))) takeTypedText(*left);
+}
+
 void ScreenFieldEditor::perform(const std::string& command) {
     std::shared_ptr<View> keep = field_.lock();
     auto* edited = dynamic_cast<TextField*>(keep.get());
@@ -154,6 +169,8 @@ void ScreenFieldEditor::perform(const std::string& command) {
     // Leaving the field by Tab takes its text, as Return does.
     if (command == "insertTab:" || command == "insertBacktab:") takeTypedText(*edited);
     edited->performEditingCommand(command);
+    // Return sent the field's action and Escape put its text back: nothing is left to take.
+    if (!edited->isEditing()) textAtStart_ = edited->stringValue();
     follow();
 }
 

@@ -6,7 +6,9 @@
 // of the text goes to the field as the user's typing (TextField::typeText);
 // Return, Tab, Shift+Tab and Escape are the field's editing commands, so a
 // typed value reaches its setting through the field's own action, once. A
-// press elsewhere in the window takes what was typed and ends the editing.
+// press elsewhere in the window takes what was typed and ends the editing,
+// but for a press on a view that refuses the keys (a button), under which
+// the editing goes on; a view that takes the focus itself takes it too.
 // Main thread only.
 #include <memory>
 #include <string>
@@ -55,6 +57,8 @@ private:
     GraphicsRect fieldRectInCanvas() const;
     // Sends the field's action when its text is not the one editing began with.
     void takeTypedText(TextField& field);
+    // The same for the field edited until now, which the window's focus left.
+    void leaveField();
 
     GtkWidget* overlay_;
     GtkWidget* canvas_;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <string>
 
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/GraphicsContext/GraphicsFont.h"
@@ -175,10 +176,17 @@ void leave(TokenFieldShown& state) {
     if (GtkWidget* canvas = canvasUnder(state.shown->widget)) gtk_widget_grab_focus(canvas);
 }
 
-// Return is the field's command; Tab leaves it; Escape leaves it with the contents from before the edit.
-gboolean keyPressed(GtkEventControllerKey*, guint key, guint, GdkModifierType, gpointer data) {
+// Return is the field's command; Tab leaves it; Escape leaves it with the
+// contents from before the edit; Ctrl+Z and Shift+Ctrl+Z take back and do
+// again the typing of the edit, as in a text field.
+gboolean keyPressed(GtkEventControllerKey*, guint key, guint, GdkModifierType modifiers, gpointer data) {
     auto& state = *static_cast<TokenFieldShown*>(data);
     if (!state.shown) return FALSE;
+    if ((key == GDK_KEY_z || key == GDK_KEY_Z) && (modifiers & GDK_CONTROL_MASK)) {
+        const bool again = (modifiers & GDK_SHIFT_MASK) || key == GDK_KEY_Z;
+        work(state, [again](TokenField& field) { again ? field.redoTyping() : field.undoTyping(); });
+        return TRUE;
+    }
     if (key == GDK_KEY_Return || key == GDK_KEY_KP_Enter || key == GDK_KEY_ISO_Enter) {
         work(state, [](TokenField& field) { field.doCommand("insertNewline:"); });
         return TRUE;
@@ -188,7 +196,7 @@ gboolean keyPressed(GtkEventControllerKey*, guint key, guint, GdkModifierType, g
         return TRUE;
     }
     if (key == GDK_KEY_Escape) {
-        work(state, [](TokenField& field) { field.abortEditing(); });
+        work(state, [](TokenField& field) { field.doCommand("cancelOperation:"); });
         leave(state);
         return TRUE;
     }
@@ -199,9 +207,18 @@ void focusEntered(GtkEventControllerFocus*, gpointer data) {
     work(*static_cast<TokenFieldShown*>(data), [](TokenField& field) { field.beginEditing(); });
 }
 
+// Whether a menu popped up over the canvas has the keys.
+bool menuUpOver(GtkWidget* canvas) {
+    for (GtkWidget* child = canvas ? gtk_widget_get_first_child(canvas) : nullptr; child;
+         child = gtk_widget_get_next_sibling(child))
+        if (GTK_IS_POPOVER(child) && gtk_widget_get_visible(child)) return true;
+    return false;
+}
+
 void focusLeft(GtkEventControllerFocus*, gpointer data) {
     auto& state = *static_cast<TokenFieldShown*>(data);
-    if (state.menuOpen) return;
+    // A menu's keys (a token's, the add-token button's) leave the edit going: a token chosen goes in at the caret.
+    if (state.menuOpen || !state.shown || menuUpOver(canvasUnder(state.shown->widget))) return;
     work(state, [](TokenField& field) { field.endEditing(); });
 }
 
@@ -262,6 +279,24 @@ void selectAsModel(TokenFieldShown& state, const TokenField& field) {
     gtk_text_buffer_select_range(state.buffer, &end, &start);
 }
 
+// The text view stands a token's pill on the text's baseline; lowered by
+// as much as its own text lies above its bottom, the token's text sits on
+// the baseline as the text around it does.
+void onTheBaseline(GtkTextBuffer* buffer, GtkTextChildAnchor* anchor, GtkWidget* label) {
+    int height = 0, baseline = -1, unused = 0;
+    gtk_widget_measure(label, GTK_ORIENTATION_VERTICAL, -1, &unused, &height, &unused, &baseline);
+    if (baseline < 0 || baseline >= height) return;
+    const int lower = height - baseline;
+    const std::string name = "ambrel-token-lowered-" + std::to_string(lower);
+    GtkTextTag* tag = gtk_text_tag_table_lookup(gtk_text_buffer_get_tag_table(buffer), name.c_str());
+    if (!tag) tag = gtk_text_buffer_create_tag(buffer, name.c_str(), "rise", -lower * PANGO_SCALE, nullptr);
+    GtkTextIter start, end;
+    gtk_text_buffer_get_iter_at_child_anchor(buffer, &start, anchor);
+    end = start;
+    gtk_text_iter_forward_char(&end);
+    gtk_text_buffer_apply_tag(buffer, tag, &start, &end);
+}
+
 // The buffer made again from the model's objects.
 void build(TokenFieldShown& state, TokenField& field) {
     const PropertyList::Array& objects = field.objectValue();
@@ -277,8 +312,9 @@ void build(TokenFieldShown& state, TokenField& field) {
         const bool asToken = !field.delegate() || field.delegate()->styleForRepresentedObject(field, objects[i]) ==
                                                       TokenStyle::Token;
         GtkTextChildAnchor* anchor = gtk_text_buffer_create_child_anchor(state.buffer, &end);
-        gtk_text_view_add_child_at_anchor(GTK_TEXT_VIEW(state.text), tokenLabel(state, shown[i], asToken, anchor),
-                                          anchor);
+        GtkWidget* label = tokenLabel(state, shown[i], asToken, anchor);
+        gtk_text_view_add_child_at_anchor(GTK_TEXT_VIEW(state.text), label, anchor);
+        onTheBaseline(state.buffer, anchor, label);
     }
 }
 
@@ -299,7 +335,7 @@ void makeTokenField(ScreenControlWidgets::Shown& shown) {
     state->shown = &shown;
     state->text = gtk_text_view_new();
     state->buffer = gtk_text_view_get_buffer(GTK_TEXT_VIEW(state->text));
-    // One line, scrolled along to the caret; Ctrl+Z is the document's undo, not the buffer's.
+    // One line, scrolled along to the caret; the typing's undo is the model's, not the buffer's.
     gtk_text_buffer_set_enable_undo(state->buffer, FALSE);
     gtk_text_view_set_wrap_mode(GTK_TEXT_VIEW(state->text), GTK_WRAP_NONE);
     gtk_text_view_set_accepts_tab(GTK_TEXT_VIEW(state->text), FALSE);

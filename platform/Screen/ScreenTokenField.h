@@ -10,8 +10,11 @@
 // model; a copy or cut writes the model's own pasteboard forms (its
 // delegate's), and a paste of what the program copied reads them, tokens and
 // all; Return is the field's "insertNewline:", Tab leaves the field and
-// Escape aborts the edit; the focus coming in begins the editing, leaving
-// ends it (its action sent, the edit committed with its undo). A click on a
+// Escape cancels the edit (the delegate hears of its end); Ctrl+Z and
+// Shift+Ctrl+Z are the edit's own undo and redo of the typing (the
+// document's once the field is left); the focus coming in begins the
+// editing, leaving ends it (its action sent, the edit committed with its
+// undo), but for the keys going to a menu popped up over the window. A click on a
 // token selects it and pops its menu up (the delegate's), through the
 // window's pop-up menus. The buffer is built again from the model whenever
 // the model's objects or their display strings change behind it (a token

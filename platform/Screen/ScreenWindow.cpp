@@ -388,7 +388,11 @@ bool ScreenWindow::canvasEvent(GdkEvent* event) {
         pointer_ = {cx, cy};
         if (gdk_event_get_event_type(event) == GDK_MOTION_NOTIFY) followCursor(pointer_);
     }
-    if (gdk_event_get_event_type(event) == GDK_BUTTON_PRESS) gtk_widget_grab_focus(canvas_);
+    // A press takes the keys, as the view under it would, unless that view refuses them (a button).
+    if (gdk_event_get_event_type(event) == GDK_BUTTON_PRESS) {
+        auto model = model_.lock();
+        if (!model || !model->pressKeepsFocus({cx, gtk_widget_get_height(canvas_) - cy})) gtk_widget_grab_focus(canvas_);
+    }
     if (frameLog_) frameLog_->inputArrived();
     const bool taken = presenter_.deliver(*this, event, {cx, cy}, gtk_widget_get_height(canvas_));
     if (frameLog_) {

@@ -35,6 +35,8 @@ public:
     // menu or tracks the press in its mouseDown (a gear, a plus button)
     // answers no and is sent the press as an event.
     virtual bool clicksOnPress() const { return true; }
+    // A press on a button leaves the keys with the field being edited.
+    bool refusesFirstResponder() const override { return true; }
 
     // The saved form: "On" when the state is not 0, else "Off". Restoring
     // takes a text ("On" gives 1, any other text 0) and ignores the rest.

@@ -123,6 +123,12 @@ PropertyList::Array TokenField::mergeTextPieces(const PropertyList::Array& objec
 }
 
 void TokenField::setObjectValue(PropertyList::Array objects) {
+    // Contents put in during the edit (a token at the caret) are a step of its undo.
+    if (editing_ && objects != objects_) {
+        typingUndo_.push_back({objects_, selection_});
+        typingRedo_.clear();
+        typingEnd_.reset();
+    }
     objects_ = std::move(objects);
     selection_ = Range{length(), 0};
 }
@@ -142,10 +148,17 @@ void TokenField::beginEditing() {
     if (delegate_) delegate_->controlTextDidBeginEditing(*this);
 }
 
+void TokenField::closeEdit() {
+    editing_ = false;
+    typingUndo_.clear();
+    typingRedo_.clear();
+    typingEnd_.reset();
+}
+
 void TokenField::endEditing() {
     if (!editing_) return;
     if (delegate_ && !delegate_->controlTextShouldEndEditing(*this)) return;
-    editing_ = false;
+    closeEdit();
     sendAction();
     if (auto w = window()) w->forget(this);
     if (delegate_) delegate_->controlTextDidEndEditing(*this);
@@ -153,32 +166,60 @@ void TokenField::endEditing() {
 
 void TokenField::abortEditing() {
     if (!editing_) return;
-    editing_ = false;
+    closeEdit();
     objects_ = objectsBeforeEditing_;
     setSelectedRange(selection_);
     if (auto w = window()) w->forget(this);
 }
 
-void TokenField::replaceSelection(const PropertyList::Array& insert) {
+void TokenField::cancelEditing() {
+    if (!editing_) return;
+    abortEditing();
+    if (delegate_) delegate_->controlTextDidEndEditing(*this);
+}
+
+void TokenField::replaceSelection(const PropertyList::Array& insert, bool typed) {
     beginEditing();
     Range r = selection_;
+    // A character typed where the last one ended joins its step.
+    const bool joins = typed && r.length == 0 && typingEnd_ == r.location && !typingUndo_.empty();
+    if (!joins) typingUndo_.push_back({objects_, r});
+    typingRedo_.clear();
     objects_ = mergeTextPieces(splice(objects_, r.location, r.length, insert));
     selection_ = Range{r.location + lengthOf(insert), 0};
+    if (typed && lengthOf(insert) == 1) typingEnd_ = selection_.location;
+    else typingEnd_.reset();
     if (delegate_) delegate_->controlTextDidChange(*this);
 }
 
-void TokenField::typeText(const std::string& text) { replaceSelection({PropertyList::string(text)}); }
+void TokenField::typeText(const std::string& text) { replaceSelection({PropertyList::string(text)}, true); }
 
 void TokenField::insertObjects(PropertyList::Array objects) {
     if (delegate_) objects = delegate_->shouldAddObjectsAtIndex(*this, std::move(objects), selection_.location);
-    replaceSelection(objects);
+    replaceSelection(objects, false);
 }
 
-void TokenField::deleteSelection() { replaceSelection({}); }
+void TokenField::deleteSelection() { replaceSelection({}, false); }
+
+bool TokenField::stepTyping(std::vector<TypingStep>& from, std::vector<TypingStep>& to) {
+    if (!editing_ || from.empty()) return false;
+    to.push_back({objects_, selection_});
+    objects_ = std::move(from.back().objects);
+    setSelectedRange(from.back().selection);
+    from.pop_back();
+    typingEnd_.reset();
+    if (delegate_) delegate_->controlTextDidChange(*this);
+    return true;
+}
+
+bool TokenField::undoTyping() { return stepTyping(typingUndo_, typingRedo_); }
+
+bool TokenField::redoTyping() { return stepTyping(typingRedo_, typingUndo_); }
 
 bool TokenField::doCommand(const std::string& command) {
     if (delegate_ && delegate_->doCommandBySelector(*this, command)) return true;
     if (command == "insertNewline:") sendAction();
+    if (command == "cancelOperation:") cancelEditing();
     return false;
 }
 

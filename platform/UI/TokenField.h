@@ -96,6 +96,9 @@ public:
     void endEditing();
     // Ends editing with the contents from before it began, telling no one.
     void abortEditing();
+    // The user's Escape: the contents from before the edit come back and
+    // the edit ends, the delegate told ("did end"); no action is sent.
+    void cancelEditing();
     void resignFocus() override { endEditing(); }
     Range selectedRange() const { return selection_; }
     // Kept within the contents.
@@ -109,8 +112,15 @@ public:
     void insertObjects(PropertyList::Array objects);
     void deleteSelection();
     // A field-editor command; "insertNewline:" that the delegate does not
-    // handle sends the action. Answers whether the delegate handled it.
+    // handle sends the action, "cancelOperation:" cancels the edit.
+    // Answers whether the delegate handled it.
     bool doCommand(const std::string& command);
+    // The field editor's own undo of the edit under way: each change of the
+    // contents since editing began (a run of characters typed one after
+    // another is one) taken back, or done again, the caret where it was;
+    // false when there is none. The steps go when the edit ends.
+    bool undoTyping();
+    bool redoTyping();
     void enter() { doCommand("insertNewline:"); }
     // The selected objects (text pieces cut to the selection).
     PropertyList::Array selectedObjects() const;
@@ -134,11 +144,21 @@ public:
     static std::string substring(const std::string& text, size_t from, size_t count);
 
 private:
-    void replaceSelection(const PropertyList::Array& insert);
+    struct TypingStep {
+        PropertyList::Array objects;
+        Range selection;
+    };
+
+    void replaceSelection(const PropertyList::Array& insert, bool typed);
+    void closeEdit();
+    bool stepTyping(std::vector<TypingStep>& from, std::vector<TypingStep>& to);
 
     PropertyList::Array objects_;
     PropertyList::Array objectsBeforeEditing_;
     Range selection_;
+    std::vector<TypingStep> typingUndo_, typingRedo_;
+    // Where the last character typed ended, while the next one typed there joins its step.
+    std::optional<size_t> typingEnd_;
     double completionDelay_ = 0;
     std::string tokenizing_ = ",";
     TokenFieldDelegate* delegate_ = nullptr;

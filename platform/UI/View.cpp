@@ -403,6 +403,10 @@ void Window::sendEvent(const Event& event) {
         hit->mouseDown(event);
 }
 
+bool Window::pressKeepsFocus(GraphicsPoint pointInWindow) const {
+    View* hit = contentView_ ? contentView_->hitTest(pointInWindow) : nullptr;
+    return hit && hit->refusesFirstResponder();
+}
 
 std::optional<std::string> Window::toolTipAtPoint(GraphicsPoint pointInWindow) const {
     if (!contentView_) return std::nullopt;

@@ -235,6 +235,10 @@ public:
 
     // A view that takes part in text editing ends it when it loses the focus.
     virtual void resignFocus() {}
+    // Whether a press on the view leaves the keys where they are: a button
+    // refuses them, so that a field being edited goes on editing under the
+    // press. A press on any other view may take them, which ends that edit.
+    virtual bool refusesFirstResponder() const { return false; }
 
     // Follows a change of the superview's size from the old size; the
     // standard rule spreads the change by the autoresizing mask.
@@ -336,6 +340,9 @@ public:
     // pointer entered it (and the view it left, that it left). The drags
     // after a left press, until its release, go to the view that took it.
     virtual void sendEvent(const Event& event);
+    // Whether a press at the point (window coordinates) leaves the keys with
+    // the view that has them: the view under it refuses them.
+    bool pressKeepsFocus(GraphicsPoint pointInWindow) const;
     // What a pointer resting at the point (window coordinates) shows: the
     // tip of the deepest view under it that has one there, and the shape the
     // deepest view that asks for one wants (the arrow when none does).

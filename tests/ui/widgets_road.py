@@ -734,20 +734,8 @@ def saved_label_text(path):
     return found[0]["Label"]
 
 
-def token_field_shows_tokens(display):
-    """A label command's text is a token field (a GTK text view over the
-    canvas): the add-token button beside it, clicked, pops up its menu, and
-    its first item, X Value, inserts that token, drawn as a pill in the
-    field; the pill clicked pops up the token's own menu. Clicked after the pill, the field takes typed text there and
-    another program's text pasted by Ctrl+V, also after the add-token
-    menu was opened and closed by Escape in the middle of the typing; Tab
-    leaves it (its blue focus frame goes, the pill stays) and the saved
-    document holds the token and the text after it. Two Ctrl+Z take the typed text back
-    (the pill stays), a third the token; all redone, the whole
-    text copied and pasted after itself holds the token twice."""
-    log = os.path.join(display.folder, "frames.log")
-    display.env["AMBREL_FRAME_LOG"] = log
-    window = new_graph_row(display, log, LABEL_ROW)
+def label_token_field(display, window, log):
+    """The new label command's token field scrolled into sight: its place in the window."""
     fields = lambda: sorted((w for w in widgets_shown(log).values() if w[0] == "GtkScrolledWindow"),
                             key=lambda w: w[2])
     # The settings in their names' order: the label's text lies below the first screenful.
@@ -758,6 +746,25 @@ def token_field_shows_tokens(display):
         display.xdotool("click", 5)
         display.settle(0.3)
     _, fx, fy, fw, fh = display.wait_for(fields, 10, "the label's token field")[0]
+    return fx, fy, fw, fh
+
+
+def token_field_shows_tokens(display):
+    """A label command's text is a token field (a GTK text view over the
+    canvas): the add-token button beside it, clicked, pops up its menu, and
+    its first item, X Value, inserts that token, drawn as a pill in the
+    field; the pill clicked pops up the token's own menu. Clicked after the pill, the field takes typed text there and
+    another program's text pasted by Ctrl+V, also after the add-token
+    menu was opened and closed by Escape in the middle of the typing; Tab
+    leaves it (its blue focus frame goes, the pill stays) and the saved
+    document holds the token and the text after it. The press on the
+    add-token button left the field editing: one Ctrl+Z takes all the typed
+    text back (the pill stays), a second the token; both redone, the whole
+    text copied and pasted after itself holds the token twice."""
+    log = os.path.join(display.folder, "frames.log")
+    display.env["AMBREL_FRAME_LOG"] = log
+    window = new_graph_row(display, log, LABEL_ROW)
+    fx, fy, fw, fh = label_token_field(display, window, log)
     field = window.box(fx, fy, fx + fw, fy + fh)
     start = shot_until(display, "w50-label-row", lambda i: screens.dark_pixels(i, field) > 10)
     check(pill_pixels(start, field) < 10, "the token field shows a pill before a token is inserted")
@@ -826,9 +833,8 @@ def token_field_shows_tokens(display):
     check(isinstance(text, list) and isinstance(text[-1], str) and text[-1].endswith(" mm wide"),
           f"the saved label text does not end in the typed text: {text!r}")
 
-    # The press on the add-token button ended the edit, as a click outside the field does: the
-    # text typed after its menu is one step, the text before it another.
-    display.key("ctrl+z")
+    # The press on the add-token button left the field editing: the text typed before its menu
+    # and after it is one edit, one step.
     display.key("ctrl+z")
     undone = shot_until(display, "w55-typing-undone",
                         lambda i: screens.dark_pixels(i, (pill_right + 4, field[1], field[2], field[3])) < 5)
@@ -837,13 +843,12 @@ def token_field_shows_tokens(display):
           "Ctrl+Z left the typed text in the field")
     display.key("ctrl+z")
     gone = shot_until(display, "w56-token-undone", lambda i: pill_pixels(i, field) < 10)
-    check(pill_pixels(gone, field) < 10, "the third Ctrl+Z left the token's pill")
+    check(pill_pixels(gone, field) < 10, "the second Ctrl+Z left the token's pill")
     screens.saved_by_keys(display, saved, window.at(fx - 100, fy))
     first = saved_label_text(saved)
-    check(first in ("Here", ["Here"]), f"after three Ctrl+Z the label text is {first!r}")
+    check(first in ("Here", ["Here"]), f"after two Ctrl+Z the label text is {first!r}")
 
-    # All redone; the whole text copied with Ctrl+A and Ctrl+C and pasted at its end: two pills.
-    display.key("ctrl+shift+z")
+    # Both redone; the whole text copied with Ctrl+A and Ctrl+C and pasted at its end: two pills.
     display.key("ctrl+shift+z")
     display.key("ctrl+shift+z")
     shot_until(display, "w57-redone", lambda i: pills(i, field) == 1)
@@ -865,10 +870,137 @@ def token_field_shows_tokens(display):
     prefs_road.quit_program(display)
 
 
+def ink_bottoms(image, field):
+    """The lowest rows of dark ink in a token field (its coordinates): the
+    text inside its first pill's columns, and the text before the pill."""
+    x0, y0, x1, y1 = field
+    part = image[y0:y1, x0:x1].astype(int)
+    pill = np.where((np.abs(part - [196, 218, 248]).sum(axis=2) < 30).any(axis=0))[0]
+    dark = part.sum(axis=2) < 3 * 120
+    inside = np.where(dark[:, pill.min():pill.max() + 1].any(axis=1))[0]
+    before = np.where(dark[:, :max(1, pill.min() - 3)].any(axis=1))[0]
+    return (int(inside.max()) if len(inside) else -1), (int(before.max()) if len(before) else -1)
+
+
+def saved_rotation(path):
+    found = screens.saved_graph_dicts(path, lambda v: "Specified Rotation" in v and "Arrowhead Size" in v)
+    check(len(found) == 1, f"the saved document holds {len(found)} label commands")
+    value = found[0]["Specified Rotation"]
+    try:
+        return float(value)
+    except (TypeError, ValueError):
+        return value
+
+
+def fields_keep_their_edit_under_a_button(display):
+    """A press on a button the canvas draws leaves the field being edited
+    editing. The label's Specified Rotation field: "1" typed, the "time"
+    column's gear pressed (its menu pops up, Escape closes it), "5" typed,
+    Return: the saved rotation is 15, and one Ctrl+Z brings 0 back. In the
+    label's token field Ctrl+Z while typing takes the typing back, not the
+    document's last step (the rotation, done again, stays 15). A press held
+    0.8 s on the add-token button and let go on it leaves its menu open
+    (Escape closes it); held and let go over its first item, it inserts
+    that token, with no GTK warning in the log; the text typed after it sits
+    on the same baseline as the token's own text; Escape puts the field back
+    as it was before the typing and leaves it."""
+    log = os.path.join(display.folder, "frames.log")
+    display.env["AMBREL_FRAME_LOG"] = log
+    window = new_graph_row(display, log, LABEL_ROW)
+    fx, fy, fw, fh = label_token_field(display, window, log)
+    field = window.box(fx, fy, fx + fw, fy + fh)
+    # The label's settings one a row, 22 points apart: Specified Rotation is the eighth after Label.
+    rotation = (fx + 60, fy + 8 * 22 + fh // 2)
+    # The column rows' "…" buttons; the gear the canvas draws lies past the "time" row's.
+    dots = sorted((w for w in widgets_shown(log).values() if w[0] == "GtkButton" and w[3] == 20), key=lambda w: w[2])
+    check(len(dots) >= 2, f"the column list shows {len(dots)} rows")
+    gear = (dots[1][1] + 56, dots[1][2] + dots[1][4] // 2)
+
+    window.click(*rotation)
+    display.type("1")
+    display.settle(0.5)
+    before = screens.all_windows(display)
+    display.click(*window.at(*gear))
+    display.wait_for(lambda: screens.all_windows(display) - before, 10, "the gear's menu")
+    shot(display, "w60-gear-over-edit")
+    display.key("Escape")
+    display.wait_for(lambda: not (screens.all_windows(display) - before), 10, "the gear's menu to close")
+    display.settle(0.5)
+    display.type("5")
+    display.key("Return")
+    saved = os.path.join(display.folder, "rotation.ambrl")
+    screens.save_through_panel(display, "ctrl+s", saved)
+    check(saved_rotation(saved) == 15, f"the rotation typed around the gear's press saved as {saved_rotation(saved)}")
+    display.key("ctrl+z")
+    screens.saved_by_keys(display, saved, window.at(fx - 100, fy))
+    check(saved_rotation(saved) == 0, f"one Ctrl+Z left the rotation {saved_rotation(saved)}")
+    display.key("ctrl+shift+z")
+
+    # Ctrl+Z while typing in the token field: the typing goes, the rotation stays.
+    after_text = (field[0] + 34, field[1], field[2], field[3])
+    display.click(field[2] - 8, (field[1] + field[3]) // 2)
+    display.settle(0.5)
+    display.key("End")
+    display.type("ab")
+    shot_until(display, "w61-token-typing", lambda i: screens.dark_pixels(i, after_text) > 15)
+    display.key("ctrl+z")
+    undone = shot_until(display, "w62-typing-undone", lambda i: screens.dark_pixels(i, after_text) < 8)
+    check(screens.dark_pixels(undone, after_text) < 8, "Ctrl+Z in the token field left the typed text")
+    display.key("Tab")
+    screens.saved_by_keys(display, saved, window.at(fx - 100, fy))
+    check(saved_rotation(saved) == 15, f"Ctrl+Z in the token field undid the rotation ({saved_rotation(saved)})")
+    check(saved_label_text(saved) in ("Here", ["Here"]), f"the label text is {saved_label_text(saved)!r}")
+
+    # The add-token button held and let go on it: its menu stays open as a click leaves it; Escape closes it.
+    plus = window.at(fx + fw + 3 + 12, fy + fh // 2)
+    before = screens.all_windows(display)
+    display.xdotool("mousemove", "--sync", *plus)
+    display.xdotool("mousedown", "1")
+    display.wait_for(lambda: screens.all_windows(display) - before, 10, "the add-token menu")
+    display.settle(0.8)
+    display.xdotool("mouseup", "1")
+    display.settle(1.0)
+    check(screens.all_windows(display) - before, "the add-token menu went when the press held on its button ended")
+    display.key("Escape")
+    display.wait_for(lambda: not (screens.all_windows(display) - before), 10, "the add-token menu to close")
+    display.key("Tab")  # the keys the menu gave back to the field leave it
+
+    # The add-token button held, let go over its first item.
+    before = screens.all_windows(display)
+    display.xdotool("mousemove", "--sync", *plus)
+    display.xdotool("mousedown", "1")
+    display.wait_for(lambda: screens.all_windows(display) - before, 10, "the add-token menu")
+    display.settle(0.8)
+    _, _, rows = screens.popup_rows(display, before, "w63-held-menu")
+    top, bottom, left = rows[0]
+    display.xdotool("mousemove", "--sync", left + 10, (top + bottom) // 2)
+    display.settle(0.3)
+    display.xdotool("mouseup", "1")
+    display.wait_for(lambda: not (screens.all_windows(display) - before), 10, "the add-token menu to close")
+    inserted = shot_until(display, "w64-held-token", lambda i: pill_pixels(i, field) > 60)
+    check(pill_pixels(inserted, field) > 60, "the item let go over inserted no token")
+    display.type(" mm")
+    typed = shot_until(display, "w65-typed-after-token",
+                       lambda i: screens.dark_pixels(i, (field[0] + 80, field[1], field[2], field[3])) > 10)
+    pill_text, text = ink_bottoms(typed, field)
+    check(pill_text >= 0 and abs(pill_text - text) <= 1,
+          f"the token's text ends on row {pill_text} of the field, the text beside it on row {text}")
+    display.key("Escape")
+    left_field = shot_until(display, "w66-escaped",
+                            lambda i: screens.dark_pixels(i, (field[0] + 80, field[1], field[2], field[3])) < 8)
+    check(pill_pixels(left_field, field) > 60, "Escape took the token inserted before the typing")
+    screens.saved_by_keys(display, saved, window.at(fx - 100, fy))
+    text = saved_label_text(saved)
+    check(isinstance(text, list) and len(text) == 2 and text[0] == "Here" and isinstance(text[1], dict),
+          f"after Escape the label text is {text!r}")
+    prefs_road.no_faults(display)
+    prefs_road.quit_program(display)
+
+
 if __name__ == "__main__":
     screens.run_steps([controls_are_gtk_widgets, pop_up_is_a_gtk_menu_button, progress_bar_is_gtk,
                        segments_are_gtk_toggle_buttons, row_controls_are_gtk_widgets, slider_drag_is_one_step,
                        fit_rows_radio_chooses_the_drawn_column,
                        colour_well_picks_through_the_colour_panel, style_sets_radios,
                        date_picker_is_a_gtk_calendar, secure_field_shows_bullets_and_copies_nothing,
-                       token_field_shows_tokens], Display)
+                       token_field_shows_tokens, fields_keep_their_edit_under_a_button], Display)

@@ -26,7 +26,7 @@ std::shared_ptr<platform::Menu> KRAddTokenButton::mouseDown() {
     platform::PopUpMenus::popUp(menu_, inWindow.x, inWindow.y, this, platform::PopUpMenus::kSmallSystemFontSize);
     highlighted_ = false;
     setNeedsDisplay();
-    // The press took the keys from the field; they go back to it, chosen or not, for the typing to go on.
+    // The keys are the field's after the menu, chosen or not: the typing goes on there, or begins.
     if (auto field = tokenField_.lock())
         if (field->isEnabled() && !field->isHiddenOrHasHiddenAncestor()) field->beginEditing();
     return menu_;

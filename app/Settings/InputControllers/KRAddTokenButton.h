@@ -27,6 +27,8 @@ public:
     using platform::View::mouseDown;
     std::shared_ptr<platform::Menu> mouseDown();
     void mouseDown(const platform::Event&) override { mouseDown(); }
+    // The field being edited keeps the keys: a token chosen goes in at its caret.
+    bool refusesFirstResponder() const override { return true; }
     void drawRect(platform::GraphicsContext& context, const platform::GraphicsRect& dirty) override;
     const std::shared_ptr<platform::Menu>& poppedUpMenu() const { return menu_; }
     bool isHighlighted() const { return highlighted_; }

@@ -63,3 +63,64 @@ TEST(TokenField, TypingCopyingAndTheActionOnLeaving) {
     field.abortEditing();
     EXPECT_EQ(field.objectValue(), (platform::PropertyList::Array{t("aXb"), token(1)}));
 }
+
+namespace {
+struct Told : platform::TokenFieldDelegate, platform::ControlTarget {
+    void controlTextDidBeginEditing(platform::TokenField&) override { heard.push_back("begin"); }
+    void controlTextDidEndEditing(platform::TokenField&) override { heard.push_back("end"); }
+    void performAction(const std::string& action, platform::ActionSender&) override { heard.push_back(action); }
+    std::vector<std::string> heard;
+};
+}  // namespace
+
+TEST(TokenField, EscapePutsTheContentsBackAndTheDelegateHearsTheEnd) {
+    Told told;
+    platform::TokenField field;
+    field.setDelegate(&told);
+    field.setTarget(&told);
+    field.setAction("fieldChanged:");
+    field.setObjectValue({t("ab"), token(1)});
+    field.typeText("x");
+    field.doCommand("cancelOperation:");
+    EXPECT_FALSE(field.isEditing());
+    EXPECT_EQ(field.objectValue(), (platform::PropertyList::Array{t("ab"), token(1)}));
+    // Told of the end at once, and no action: nothing of the edit is taken.
+    EXPECT_EQ(told.heard, (std::vector<std::string>{"begin", "end"}));
+    field.doCommand("cancelOperation:");
+    EXPECT_EQ(told.heard.size(), 2u);
+}
+
+TEST(TokenField, TheEditsOwnUndoTakesTheTypingBackStepByStep) {
+    platform::TokenField field;
+    field.setObjectValue({t("ab")});
+    EXPECT_FALSE(field.undoTyping());  // not editing
+    field.beginEditing();
+    EXPECT_FALSE(field.undoTyping());  // nothing typed yet
+    for (const char* c : {"c", "d"}) field.typeText(c);  // one run at the caret: one step
+    field.insertObjects({token(1)});
+    field.setSelectedRange({1, 0});
+    field.typeText("e");  // elsewhere: a step of its own
+    const platform::PropertyList::Array typed{t("aebcd"), token(1)};
+    ASSERT_EQ(field.objectValue(), typed);
+    const platform::PropertyList::Array steps[] = {{t("abcd"), token(1)}, {t("abcd")}, {t("ab")}};
+    for (const auto& expected : steps) {
+        EXPECT_TRUE(field.undoTyping());
+        EXPECT_EQ(field.objectValue(), expected);
+    }
+    EXPECT_EQ(field.selectedRange(), (platform::TokenField::Range{2, 0}));  // the caret where the typing began
+    EXPECT_FALSE(field.undoTyping());
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(field.redoTyping());
+    EXPECT_EQ(field.objectValue(), typed);
+    EXPECT_FALSE(field.redoTyping());
+    // Undone, then a change: what was undone cannot come back.
+    EXPECT_TRUE(field.undoTyping());
+    field.deleteSelection();
+    EXPECT_FALSE(field.redoTyping());
+    // Contents put in while editing are a step; the steps go with the edit.
+    field.setObjectValue({token(2)});
+    EXPECT_TRUE(field.undoTyping());
+    EXPECT_EQ(field.objectValue(), (platform::PropertyList::Array{t("abcd"), token(1)}));
+    field.endEditing();
+    field.beginEditing();
+    EXPECT_FALSE(field.undoTyping());
+}

@@ -239,3 +239,18 @@ TEST_F(Field, AFieldGivesItsFirstElementAsTheDefaultText) {
     EXPECT_EQ(fresh->tokenizingCharacterSet(), "");
     EXPECT_EQ(field->delegate(), nullptr);  // the old field was let go
 }
+
+TEST_F(Field, EscapeEndsTheEditAtOnceAndRecordsNothing) {
+    field->beginEditing();
+    field->typeText("!");
+    ASSERT_EQ(doc.editing.size(), 1u);
+    field->doCommand("cancelOperation:");
+    EXPECT_TRUE(doc.editing.empty());
+    EXPECT_EQ(field->objectValue(), platform::PropertyList::Array{text("abcdef")});
+    EXPECT_EQ(input->tokensToReturn(), platform::PropertyList::Array{text("abcdef")});
+    EXPECT_EQ(doc.undo.undoCount(), 0u);
+    // The next edit opens cleanly.
+    field->beginEditing();
+    EXPECT_FALSE(received("Token - Why"));
+    EXPECT_EQ(doc.editing.size(), 1u);
+}
