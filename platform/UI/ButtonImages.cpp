@@ -138,12 +138,41 @@ void goToColumn(GraphicsContext& context, bool, bool enabled) {
     context.strokePath();
 }
 
+// A pointer's arrow, its tip up and left, with the short rays of a click
+// around the tip: the row's command acts on clicks in the graph.
+void clickAction(GraphicsContext& context, bool, bool enabled) {
+    context.setFillColor(ink(enabled));
+    context.setStrokeColor(ink(enabled));
+    context.setLineJoin(1);
+    context.beginPath();
+    context.moveTo(6.5, 12.5);
+    context.lineTo(6.5, 2);
+    context.lineTo(9, 4.5);
+    context.lineTo(11, 0.8);
+    context.lineTo(12.8, 1.8);
+    context.lineTo(10.8, 5.4);
+    context.lineTo(14, 5.6);
+    context.closePath();
+    context.fillPath();
+    context.setLineWidth(1.3);
+    context.setLineCap(1);
+    context.beginPath();
+    context.moveTo(6.5, 14.2);
+    context.lineTo(6.5, 15.6);
+    context.moveTo(4.9, 13.9);
+    context.lineTo(3.6, 15.2);
+    context.moveTo(4.8, 12.5);
+    context.lineTo(3.2, 12.5);
+    context.strokePath();
+}
+
 using Painter = std::function<void(GraphicsContext&, bool on, bool enabled)>;
 
 const std::map<std::string, Painter>& painters() {
     static const std::map<std::string, Painter> all{
         {"Gear", gear},          {"Exclude", exclude},           {"Hide", hide},
         {"Help", help},          {"MBCommentOff", note},         {"GotoColumn", goToColumn},
+        {"ClickAction", clickAction},
         {"MBCommentOn", [](GraphicsContext& c, bool, bool enabled) { note(c, true, enabled); }},
     };
     return all;

@@ -23,8 +23,9 @@ Help note: a new document with the help notes on shows its note with text
 ink above its buttons, in the light look and in dark mode.
 
 Click options: a points command's gear menu "Enable click action" opens
-the options' popover beside the row's click indicator, a window of its own
-showing the options; "Overwrite variable with row" clicked in it leaves it
+the options' popover beside the row's click indicator (its picture drawn),
+a window of its own showing the options as check boxes; "Overwrite
+variable with row" clicked in it ticks its box and leaves it
 open, a press elsewhere in the document window closes it, and the saved
 document holds that option on.
 
@@ -280,9 +281,17 @@ def click_options(display):
     check(indicator[0] - 12 <= box[2] <= indicator[0], "the popover does not open at the indicator's left")
     check(box[1] < centre(indicator)[1] < box[3], "the popover is not level with the indicator")
     check(dark_ink(shown, box) > 200, "the popover shows no options")
+    # The indicator left of the gear shows its picture while the click action is on.
+    check(dark_ink(shown, indicator) > 15, f"the click indicator is not drawn ({dark_ink(shown, indicator)} pixels)")
+    # Each option is a check box: a small square at the left of its line,
+    # the title beside it; the first one's square takes a tick when clicked.
+    square = (box[0] + 9, box[1] + 15, box[0] + 27, box[1] + 33)
+    empty = dark_ink(shown, square)
     # The first option, at the left of the top line, clicked: the popover stays.
     display.click(box[0] + 40, box[1] + 24)
-    display.settle(1.0)
+    ticked = shot_until(display, "r33-option-ticked", lambda i: dark_ink(i, square) > empty + 12, 10)
+    check(dark_ink(ticked, square) > empty + 12,
+          f"the first option's square shows no tick when clicked ({empty} then {dark_ink(ticked, square)} pixels)")
     check(window in all_windows(display), "a click inside the popover closed it")
     # A press elsewhere in the window (the empty part of the command list) closes it.
     display.click(row[0] + 150, min(row[3] + 200, h - 60))

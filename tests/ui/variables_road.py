@@ -39,8 +39,9 @@ The plus button clicked adds a second interval line (the row grows); "1,2"
 typed into its range field is saved; its end colour picked red in the
 colour panel shows red in the well and in the preview, and is saved;
 Ctrl+Z takes the red out of the preview again. The first line's end
-slider dragged down moves the border between the two intervals, saved in
-both ranges. A document holding a
+slider pressed shows the floating slider over the row while the press
+lasts; dragged down, it moves the border between the two intervals, saved
+in both ranges. A document holding a
 discrete colour map opened: its first line shows "Lowest" and its well;
 the plus button clicked adds an entry with the value "1"; "5" typed into
 it is saved.
@@ -413,13 +414,23 @@ def ramp_and_map_rows(display):
     # The first line's end slider pressed and dragged down 20 points: the
     # border between the two intervals moves down from 1 (by a quarter of
     # the slider's travel, 0 to 2), in both range fields.
+    # While the press lasts the floating slider shows over the row: its dark
+    # track, 20 points wide and 100 high, with the knob under the pointer
+    # (the first line's end, 1, lies half way up); the release takes it away.
     x, y = centre(control(ramp, 0, *SLIDER))
+    track = (x - 6, y - 40, x + 6, y + 40)
+    dark_before = dark_ink(undone, track)
     display.xdotool("mousemove", "--sync", x, y)
     display.xdotool("mousedown", "1")
     for dy in (5, 10, 15, 20):
         display.xdotool("mousemove", "--sync", x, y + dy)
         time.sleep(0.1)
+    held = shot_until(display, "v46b-slider-held", lambda i: dark_ink(i, track) > dark_before + 300, 20)
+    check(dark_ink(held, track) > dark_before + 300,
+          f"no floating slider shows while the press lasts ({dark_before} then {dark_ink(held, track)} dark pixels)")
     display.xdotool("mouseup", "1")
+    released = shot_until(display, "v46c-slider-gone", lambda i: dark_ink(i, track) < dark_before + 100, 20)
+    check(dark_ink(released, track) < dark_before + 100, "the floating slider stays after the release")
     shot_until(display, "v46a-border-moved", lambda i: differs(undone, i, control(ramp, 0, *RANGE)) > 5, 10)
     saved = the_one(saved_again(display, path), lambda v: "Intervals" in v, "colour ramps")["Intervals"]
     first, second = saved[0].get("Range", ""), saved[1].get("Range", "")

@@ -15,7 +15,6 @@
 
 namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kLineRowWidth = KRParameterNumberFromExpression_Base::kRowWidth;
 constexpr const char* kHelpText =
     "Add lines from the gear menu: each computes a number that the lines below it and the expression above can use by "
     "its name.";
@@ -219,7 +218,7 @@ void KRParameterNumberFromExpression::containingView() {
     if (!fresh) return;
     if (!valueField_) valueField_ = std::make_shared<platform::TextField>();
     panelView_ = std::make_shared<platform::View>();
-    panelView_->setFrameSize(kLineRowWidth, kPanelMargin);
+    panelView_->setFrameSize(KRVariable::kRowWidth, kPanelMargin);
     helpText_ = std::make_shared<platform::TextField>();
     helpText_->setEditable(false);
     helpText_->setStringValue(kHelpText);

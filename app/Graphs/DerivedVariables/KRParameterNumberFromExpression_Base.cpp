@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/Model/Variables/KRVariable.h"
 #include "app/Settings/InputControllers/KRInputController.h"
 #include "app/Settings/InputControllers/KRTextInputController.h"
 #include "app/Graphs/DerivedVariables/KRParameterNumberFromExpressionLines.h"
@@ -87,7 +88,8 @@ void KRParameterNumberFromExpression_Base::disconnectUI() {
 std::shared_ptr<platform::View> KRParameterNumberFromExpression_Base::containingListView() {
     if (row_) return row_;
     row_ = std::make_shared<platform::View>();
-    row_->setFrameSize(kRowWidth, rowHeight());
+    // As wide as the variable's own row, inside the definitions pane.
+    row_->setFrameSize(KRVariable::kRowWidth, rowHeight());
     containingView();
     return row_;
 }

@@ -69,7 +69,6 @@ public:
     std::string nameForTarget(const KRDependencyBase& target) const override;
     KRDependencyBase* targetForName(const std::string& name) const override;
 
-    static constexpr double kRowWidth = 282;
     static constexpr double kRowHeight = 28;
 
 protected:

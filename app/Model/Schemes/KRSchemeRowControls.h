@@ -60,8 +60,9 @@ std::shared_ptr<platform::View> lineButton(const std::string& picture, std::func
 std::shared_ptr<platform::TokenField> titleField(KRTokenInputController& title);
 // A static text, as a line's caption.
 std::shared_ptr<platform::TextField> caption(const std::string& text);
-// The end slider's icon: pressed and dragged up or down, it moves the value
-// the delegate (kept by the slider) gives it, one undo step per drag.
+// The end slider's icon: pressed, it shows the floating slider (a window of
+// its own) until the release; dragged up or down, it moves the value the
+// delegate (kept by the slider) gives it, one undo step per drag.
 std::shared_ptr<KRSliderPopUp> endSlider(std::unique_ptr<KRSliderPopUpDelegate> delegate);
 // Controls side by side on one line, each as wide as given; the one at
 // `stretched` takes what is left of `width` and follows the line's width.

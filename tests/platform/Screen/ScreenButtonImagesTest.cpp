@@ -69,7 +69,7 @@ protected:
 TEST_F(ScreenButtonImages, EachRowPictureIsDrawnInsideItsFrameInBothLooks) {
     for (bool dark : {false, true}) {
         platform::Application::setUsingDarkMode(dark);
-        for (const char* image : {"Gear", "Exclude", "Hide", "Help", "MBCommentOff", "GotoColumn"}) {
+        for (const char* image : {"Gear", "Exclude", "Hide", "Help", "MBCommentOff", "GotoColumn", "ClickAction"}) {
             SCOPED_TRACE(std::string(image) + (dark ? " dark" : " light"));
             const Drawn d = drawn(image, platform::Button::kOff);
             EXPECT_GT(d.inside, 40);

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "app/Graphs/Commands/Images/KRAnchoredImageCommand.h"
+#include "app/Graphs/Commands/Shared/KRClickOptionRows.h"
 #include "app/Model/CommandBase/DataDocumentDrawing.h"
 #include "app/Settings/InputControllers/KRButtonInputController.h"
 #include "app/Foundation/Utilities/Dependency/KRDocumentLink.h"
@@ -47,10 +48,7 @@ void KRAnchoredImageCommand::loadViewForClickOptions() {
     // The "Anchored Image - Clicks" view: one box, tag 100.
     auto view = std::make_shared<platform::View>();
     view->setFrameSize(220, 44);
-    auto redirect = std::make_shared<platform::Button>();
-    redirect->setTitle("Send clicks to the graph");
-    redirect->setTag(100);
-    redirect->setFrame({10, 12, 200, 20});
+    auto redirect = KRClickOptionBox("Send clicks to the graph", 100, {10, 12, 200, 20});
     view->addSubview(redirect);
     button("Redirect Click").connectButton(redirect);
     clickOptionsView_ = std::move(view);

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "app/Graphs/Commands/Pivot/KRPivotCommand.h"
+#include "app/Graphs/Commands/Shared/KRClickOptionRows.h"
 #include "app/Settings/InputControllers/KRButtonInputController.h"
 #include "app/Settings/InputControllers/KRVariableLink.h"
 #include "app/Settings/InputControllers/KRVariableSelectorController.h"
@@ -45,11 +46,7 @@ void KRPivotCommand::loadViewForClickOptions() {
     view->setFrameSize(kViewWidth, kOptionRowHeight * 4 + 2 * kMargin);
     for (size_t i = 0; i < clickBoxes_.size(); ++i) {
         const double y = kMargin + kOptionRowHeight * static_cast<double>(clickBoxes_.size() - 1 - i);
-        auto box = std::make_shared<platform::Button>();
-        box->setTitle(kOptionTitles[i]);
-        box->setTag(clickBoxTag(i));
-        box->setFrame({kMargin, y, kBoxWidth, kOptionRowHeight - 4});
-        view->addSubview(box);
+        view->addSubview(KRClickOptionBox(kOptionTitles[i], clickBoxTag(i), {kMargin, y, kBoxWidth, kOptionRowHeight - 4}));
         auto chooser = std::make_shared<platform::PopUpButton>();
         chooser->setTag(clickBoxTag(i) + 1);
         chooser->setFrame({kMargin + kBoxWidth, y, kPopUpWidth, kOptionRowHeight - 4});

@@ -2,6 +2,7 @@
 // write the clicked row into a variable, and toggle it in a text set under
 // a label column. The controls carry fixed tags (100 to 104).
 #include "app/Graphs/Commands/Points/KRPointsCommand.h"
+#include "app/Graphs/Commands/Shared/KRClickOptionRows.h"
 #include "app/Settings/InputControllers/KRButtonInputController.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
 #include "app/Settings/InputControllers/KRColumnSelectorMenu.h"
@@ -26,11 +27,9 @@ void KRPointsCommand::loadViewForClickOptions() {
         control->setFrame({x, kMargin + kOptionRowHeight * (2 - row), x == kMargin ? kBoxWidth : kPopUpWidth, kOptionRowHeight - 4});
         view->addSubview(control);
     };
-    auto option = std::make_shared<platform::Button>();
-    option->setTitle("Overwrite variable with row");
+    auto option = KRClickOptionBox("Overwrite variable with row", 100, {});
     auto variable = std::make_shared<KRVariableSelectorMenu>();
-    auto set = std::make_shared<platform::Button>();
-    set->setTitle("Toggle row in text set");
+    auto set = KRClickOptionBox("Toggle row in text set", 102, {});
     auto setVariable = std::make_shared<KRVariableSelectorMenu>();
     auto label = std::make_shared<KRColumnSelectorMenu>();
     place(option, 100, kMargin, 0);

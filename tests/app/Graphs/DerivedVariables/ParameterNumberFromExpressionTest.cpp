@@ -276,7 +276,7 @@ TEST_F(NumberExpressionTest, ThePanelGrowsWithItsLinesAndShowsTheHelpWithoutThem
     auto holder = std::make_shared<VQViewList>();
     holder->addSubview(expr->panelView());
     auto below = std::make_shared<platform::View>();
-    below->setFrameSize(282, 20);
+    below->setFrameSize(KRVariable::kRowWidth, 20);
     holder->addSubview(below);
     const auto shownEmpty = [&] {
         EXPECT_EQ(expr->panelView()->height(), Expr::kEmptyPanelHeight);
@@ -298,6 +298,10 @@ TEST_F(NumberExpressionTest, ThePanelGrowsWithItsLinesAndShowsTheHelpWithoutThem
     EXPECT_FALSE(expr->listView()->isHidden());
     EXPECT_EQ(expr->listView()->frameOrigin().y, 0);
     EXPECT_GE(below->frameOrigin().y, expr->panelView()->height()) << "the row below moved down";
+    // The panel and its lines' rows are as wide as every variable's row, so the pane shows them whole.
+    EXPECT_EQ(expr->panelView()->width(), KRVariable::kRowWidth);
+    for (int64_t i = 0; i < expr->numberOfLines(); ++i)
+        EXPECT_EQ(expr->lineAt(i)->containingListView()->width(), KRVariable::kRowWidth) << i;
     ASSERT_TRUE(a->valueField());
     expr->forceViewReset();
     EXPECT_EQ(a->valueField()->stringValue(), "2");

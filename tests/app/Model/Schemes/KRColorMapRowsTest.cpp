@@ -18,6 +18,8 @@
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/ImageIO/BitmapImage.h"
 #include "platform/UI/Button.h"
+#include "platform/UI/Event.h"
+#include "platform/UI/Presenter.h"
 #include "platform/UI/PopUpButton.h"
 #include "platform/UI/TextField.h"
 #include "platform/UI/TokenField.h"
@@ -183,6 +185,73 @@ TEST_F(RowsFixture, TheEndSliderMovesTheBorderBetweenTwoLines) {
     doc.undo.undo();
     EXPECT_EQ(ramp->allLines()[0]->range().currentString(), "0,1");
     EXPECT_EQ(ramp->allLines()[1]->range().currentString(), "1,2");
+}
+
+// What a display is asked to show of the windows: each window ordered to
+// the front, with its frame and what its content draws at that moment.
+struct ShownWindows : platform::Presenter {
+    struct Shown {
+        platform::Window* window;
+        platform::GraphicsRect frame;
+        bool floating, menuBar;
+        std::array<int, 3> middle, corner;
+    };
+    void windowOrderedFront(platform::Window& window) override {
+        // Over white, as a display's blank would be.
+        platform::View& content = *window.contentView();
+        auto context = platform::GraphicsContext::createBitmap(int(content.width()), int(content.height()),
+                                                               content.width(), content.height());
+        context->setFillColor({1, 1, 1, 1});
+        context->fillRect(content.bounds());
+        content.drawHierarchyInRects(*context, {content.bounds()});
+        const Drawn face{context->bitmapImage(), content.height()};
+        const platform::GraphicsRect f = window.frame();
+        shown.push_back({&window, f, window.isFloatingPanel(), window.showsMenuBar(), face.at(f.width / 2, 30),
+                         face.at(0, 0)});
+    }
+    void windowClosed(platform::Window& window) override { closed.push_back(&window); }
+    std::vector<Shown> shown;
+    std::vector<platform::Window*> closed;
+};
+
+TEST_F(RowsFixture, ThePressOnTheEndSliderShowsTheFloatingSliderUntilTheRelease) {
+    auto ramp = keep(KRColorRampVariable::createColorRampFor(&doc));
+    const std::shared_ptr<platform::View> row = ramp->containingListView();
+    buttons(*row, "Plus")[0]->click();
+    ramp->allLines()[1]->range().setRangeStringRecordUndo("1,2", false);
+    auto window = std::make_shared<platform::Window>();
+    window->setFrame({300, 200, row->width(), row->height()});
+    window->setContentView(row);
+    KRSliderPopUp* slider = viewsOf<KRSliderPopUp>(*row)[0];
+    const platform::GraphicsPoint press = middleInRow(*slider, *row);
+    ShownWindows screen;
+    platform::Presenter::setCurrent(&screen);
+    platform::EventTracking::resetForTesting();
+    // Dragged 12 points down from the press (the knob starts half way up), then let go.
+    using platform::Event;
+    using platform::EventType;
+    platform::EventTracking::post(Event::mouse(EventType::LeftMouseDragged, {press.x, press.y - 12}));
+    platform::EventTracking::post(Event::mouse(EventType::LeftMouseUp, {press.x, press.y - 12}));
+    slider->mouseDown(Event::mouse(EventType::LeftMouseDown, press));
+    platform::Presenter::setCurrent(nullptr);
+
+    ASSERT_EQ(screen.shown.size(), 1u) << "one floating slider for the press";
+    const ShownWindows::Shown& shown = screen.shown[0];
+    // On the screen, with its knob (half way up, 50 points) under the press.
+    EXPECT_EQ(shown.frame.x, 300 + press.x - KRSliderPopUp::kWidth / 2);
+    EXPECT_EQ(shown.frame.y, 200 + press.y - 50);
+    EXPECT_EQ(shown.frame.width, KRSliderPopUp::kWidth);
+    EXPECT_EQ(shown.frame.height, KRSliderPopUp::kHeight);
+    EXPECT_TRUE(shown.floating);
+    EXPECT_FALSE(shown.menuBar);
+    // Its face: the dark track, not the window's blank.
+    EXPECT_LT(shown.middle[0] + shown.middle[1] + shown.middle[2], 3 * 110);
+    EXPECT_NE(shown.middle, shown.corner);
+    ASSERT_EQ(screen.closed.size(), 1u);
+    EXPECT_EQ(screen.closed[0], shown.window) << "the release closes it";
+    // The drag moved the border between the lines, as the pointer went.
+    EXPECT_EQ(lineFields(*row)[0]->stringValue(), "0,0.7");
+    window->setContentView(nullptr);
 }
 
 TEST_F(RowsFixture, ADiscreteMapsRowShowsItsBandsAndTakesEntries) {
