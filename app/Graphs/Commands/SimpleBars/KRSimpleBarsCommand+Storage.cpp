@@ -7,7 +7,7 @@
 #include "app/Graphs/Commands/Shared/KRDocumentDragTypes.h"
 #include "app/Graphs/Commands/SimpleBars/KRSimpleBarsCommand.h"
 #include "app/Model/Columns/AmbrelColumn.h"
-#include "app/Model/DataTable/KRDataTableDragSource.h"
+#include "app/Foundation/Utilities/Dependency/KRColumnDragSource.h"
 #include "app/Graphs/Commands/SimpleBars/KRSimpleBarsSingleController.h"
 #include "app/Settings/InputControllers/KRButtonInputController.h"
 #include "app/Settings/InputControllers/KRColorSelectorController.h"
@@ -138,9 +138,9 @@ bool KRSimpleBarsCommand::handleCommandDrag(const KRRowDrop& drop) {
         // Out of another setting's pop-up: the column chosen there.
         if (KRColumnSelectorController* selector = popUp->selector())
             if (KRColumnLink* column = selector->selectedColumn()) columns.push_back(column);
-    } else if (const auto* grid = dynamic_cast<const KRDataTableDragSource*>(drop.source)) {
+    } else if (const auto* grid = dynamic_cast<const KRColumnDragSource*>(drop.source)) {
         // Out of the data table: its first selected column.
-        if (AmbrelColumn* column = grid->firstSelectedColumnOfDrag()) columns.push_back(column);
+        if (KRColumnLink* column = grid->columnOfDrag()) columns.push_back(column);
     } else {
         VQMessageCenter::addMessage(std::string());
         return false;

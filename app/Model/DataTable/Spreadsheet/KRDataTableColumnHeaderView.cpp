@@ -30,11 +30,6 @@ GraphicsRect outset(const GraphicsRect& r, double d) { return {r.x - d, r.y - d,
 
 KRDataTableColumnHeaderView::~KRDataTableColumnHeaderView() { disconnect(); }
 
-AmbrelColumn* KRDataTableColumnHeaderView::firstSelectedColumnOfDrag() const {
-    if (!controller_ || controller_->selectedColumns().empty()) return nullptr;
-    return controller_->underlyingColumnFor(*controller_->selectedColumns().begin());
-}
-
 KRColumnLink* KRDataTableColumnHeaderView::columnOfDrag() const { return controller_ ? controller_->columnOfDragSelection() : nullptr; }
 
 void KRDataTableColumnHeaderView::disconnect() {

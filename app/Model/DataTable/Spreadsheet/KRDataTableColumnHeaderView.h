@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "app/Foundation/Utilities/Dependency/KRColumnDragSource.h"
-#include "app/Model/DataTable/KRDataTableDragSource.h"
 #include "app/Model/DataTable/Spreadsheet/KRDataTableEditField.h"
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/Pasteboard/PasteboardWriting.h"
@@ -30,7 +29,6 @@ class KRDataTable;
 class KRDataTableColumnHeaderView : public platform::View,
                                     public platform::TextFieldDelegate,
                                     public KRDataTableEditHost,
-                                    public KRDataTableDragSource,
                                     public KRColumnDragSource,
                                     public platform::PasteboardWriting,
                                     public platform::DraggingSource {
@@ -45,7 +43,6 @@ public:
     ~KRDataTableColumnHeaderView() override;
     KRDataTable* controller() const { return controller_; }
     void setController(KRDataTable* controller) { controller_ = controller; }
-    AmbrelColumn* firstSelectedColumnOfDrag() const override;
     KRColumnLink* columnOfDrag() const override;
     // Lets go of the controller and, without committing it, of an editor.
     void disconnect();

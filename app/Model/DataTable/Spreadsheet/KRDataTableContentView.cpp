@@ -37,11 +37,6 @@ void strokeRoundedRect(platform::GraphicsContext& context, const GraphicsRect& r
 
 KRDataTableContentView::~KRDataTableContentView() { disconnect(); }
 
-AmbrelColumn* KRDataTableContentView::firstSelectedColumnOfDrag() const {
-    if (!controller_ || controller_->selectedColumns().empty()) return nullptr;
-    return controller_->underlyingColumnFor(*controller_->selectedColumns().begin());
-}
-
 KRColumnLink* KRDataTableContentView::columnOfDrag() const { return controller_ ? controller_->columnOfDragSelection() : nullptr; }
 
 void KRDataTableContentView::disconnect() {

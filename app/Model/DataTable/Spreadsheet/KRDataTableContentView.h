@@ -13,7 +13,6 @@
 #include <string>
 
 #include "app/Foundation/Utilities/Dependency/KRColumnDragSource.h"
-#include "app/Model/DataTable/KRDataTableDragSource.h"
 #include "app/Model/DataTable/Spreadsheet/KRDataTableEditField.h"
 #include "platform/UI/TextField.h"
 #include "platform/UI/View.h"
@@ -25,7 +24,7 @@ class Menu;
 class KRDataTable;
 
 class KRDataTableContentView : public platform::View, public platform::TextFieldDelegate, public KRDataTableEditHost,
-                               public KRDataTableDragSource, public KRColumnDragSource {
+                               public KRColumnDragSource {
 public:
     static constexpr int64_t kNotFound = INT64_MAX;
 
@@ -34,7 +33,6 @@ public:
 
     KRDataTable* controller() const { return controller_; }
     void setController(KRDataTable* controller) { controller_ = controller; }
-    AmbrelColumn* firstSelectedColumnOfDrag() const override;
     KRColumnLink* columnOfDrag() const override;
     // Lets go of the controller and, without committing it, of an editor.
     void disconnect();

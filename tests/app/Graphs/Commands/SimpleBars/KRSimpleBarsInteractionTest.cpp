@@ -7,7 +7,7 @@
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/Graphs/Commands/SimpleBars/KRSimpleBarsTestSupport.h"
 
-#include "app/Model/DataTable/KRDataTableDragSource.h"
+#include "app/Foundation/Utilities/Dependency/KRColumnDragSource.h"
 #include "app/Settings/InputControllers/KRButtonInputController.h"
 #include "app/Settings/InputControllers/KRColorSelectorController.h"
 #include "app/Settings/InputControllers/KRColorWell.h"
@@ -60,9 +60,9 @@ private:
 };
 
 // The data table's column header as the drag's source view.
-class TableHeader : public platform::View, public KRDataTableDragSource {
+class TableHeader : public platform::View, public KRColumnDragSource {
 public:
-    AmbrelColumn* firstSelectedColumnOfDrag() const override { return column; }
+    KRColumnLink* columnOfDrag() const override { return column; }
     AmbrelColumn* column = nullptr;
 };
 
