@@ -12,10 +12,11 @@ namespace platform {
 
 namespace {
 
-// The editor looks like the field's face under it: white, framed, the
-// face's 11-point text in the program's sans family, its selection marked.
+// The editor looks like the field's face under it: framed, the face's
+// 11-point text in the program's sans family, its selection marked; its face
+// and text colours are the look's (GtkScreenPresenter+Look.cpp).
 constexpr const char* kEditorStyle =
-    "text.ambrel-field-editor { background-color: white; color: #1a1a1a; border: 1px solid #3584e4;"
+    "text.ambrel-field-editor { border: 1px solid #3584e4;"
     " padding: 0 3px; min-height: 0; font-family: 'Liberation Sans'; font-size: 11px; }"
     " text.ambrel-field-editor selection { background-color: #3584e4; color: white; }";
 
