@@ -128,7 +128,8 @@ void ScreenFieldEditor::attach(TextField& edited) {
     placed_ = fieldRectInCanvas();
     gtk_widget_set_visible(text_, !isEmptyRect(placed_));
     gtk_widget_queue_allocate(overlay_);
-    gtk_widget_grab_focus(text_);
+    // The field says whether its text is selected, not GTK's habit of selecting a text given the keys.
+    gtk_text_grab_focus_without_selecting(GTK_TEXT(text_));
     if (edited.isTextSelected()) gtk_editable_select_region(GTK_EDITABLE(text_), 0, -1);
     else gtk_editable_set_position(GTK_EDITABLE(text_), -1);
 }
