@@ -91,12 +91,13 @@ void ScreenFieldEditor::follow() {
         detach();
         return;
     }
-    // A field given the focus (Tab from another) begins editing, its text selected.
-    if (!focus->isEditing()) {
+    // A field given the focus (Tab from another, or kept after Return) begins editing, its text selected.
+    const bool begun = !focus->isEditing();
+    if (begun) {
         focus->beginEditing();
         focus->selectText();
     }
-    if (focus != field()) {
+    if (focus != field() || begun) {
         leaveField();
         attach(*focus);
         return;
