@@ -91,13 +91,12 @@ void ScreenFieldEditor::follow() {
         detach();
         return;
     }
-    // A field given the focus (Tab from another, or kept after Return) begins editing, its text selected.
-    const bool begun = !focus->isEditing();
-    if (begun) {
+    // A field given the focus (Tab from another) begins editing, its text selected.
+    if (!focus->isEditing()) {
         focus->beginEditing();
         focus->selectText();
     }
-    if (focus != field() || begun) {
+    if (focus != field()) {
         leaveField();
         attach(*focus);
         return;

@@ -64,15 +64,7 @@ void TextField::performEditingCommand(const std::string& command) {
     if (command == "insertBacktab:") return insertBacktab();
     if (command == "insertNewline:") {
         sendAction();
-        endEditing();
-        // The field keeps the keys, its text selected, so that what is typed next replaces
-        // it, unless the action gave them to another view or took the field away.
-        std::shared_ptr<Window> w = window();
-        if (w && !w->firstResponder() && !isHiddenOrHasHiddenAncestor()) {
-            w->makeFirstResponder(this);
-            selectText();
-        }
-        return;
+        return endEditing();
     }
     if (command == "cancelOperation:") {
         // Escape drops what was typed: the field shows its value again.

@@ -76,32 +76,6 @@ struct InWindow : platform::ControlTarget {
 };
 }  // namespace
 
-TEST(TextFieldEditingCommand, AfterReturnTheFieldKeepsTheKeysWithItsTextSelectedUnlessTheActionMovedThem) {
-    {
-        InWindow f;
-        f.field->typeText("abc");
-        f.field->performEditingCommand("insertNewline:");
-        EXPECT_FALSE(f.field->isEditing());
-        EXPECT_EQ(f.window->firstResponder(), f.field.get());
-        EXPECT_TRUE(f.field->isTextSelected());
-    }
-    {
-        InWindow f;
-        f.onAction = [&] { f.window->makeFirstResponder(f.other.get()); };
-        f.field->typeText("abc");
-        f.field->performEditingCommand("insertNewline:");
-        EXPECT_EQ(f.window->firstResponder(), f.other.get());
-    }
-    {
-        // The action takes the field out of its window (a row rebuilt): the window's keys stay none.
-        InWindow f;
-        f.onAction = [&] { f.field->removeFromSuperview(); };
-        f.field->typeText("abc");
-        f.field->performEditingCommand("insertNewline:");
-        EXPECT_EQ(f.window->firstResponder(), nullptr);
-    }
-}
-
 TEST(TextFieldEditingCommand, AFieldSelectedForOneEditShowsTheCaretInTheNext) {
     InWindow f;
     f.window->makeFirstResponder(f.field.get());
