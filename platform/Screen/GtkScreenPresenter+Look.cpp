@@ -1,12 +1,16 @@
 // The desktop's look followed: dark or light and the interface font, from
 // GTK's settings and the settings portal's colour scheme, into the models'
 // appearance (platform/UI/Appearance.h); every window drawn again when the
-// desktop changes them.
+// desktop changes them; the colours of the field widgets laid over the
+// canvas (the field editor, the token field) follow the look with them.
 #include <gtk/gtk.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "platform/Screen/GtkScreenPresenter.h"
+#include "platform/Screen/ScreenTokenField.h"
 #include "platform/Screen/ScreenWindow.h"
 #include "platform/UI/Appearance.h"
 #include "platform/UI/Application.h"
@@ -62,6 +66,43 @@ void followColorScheme(GVariant* value) {
     g_variant_unref(value);
 }
 
+// A colour in the style sheet's words. Its opacity is written in hundredths with a
+// point of its own: GTK sets the desktop's locale, where a decimal comma breaks the sheet.
+std::string cssColor(const GraphicsColor& color) {
+    auto part = [](double value) { return std::to_string(int(std::lround(255 * value))); };
+    const int hundredths = int(std::lround(100 * std::clamp(color.alpha, 0.0, 1.0)));
+    const std::string alpha = std::to_string(hundredths / 100) + "." + std::to_string(hundredths % 100 / 10) +
+                              std::to_string(hundredths % 10);
+    return "rgba(" + part(color.red) + ", " + part(color.green) + ", " + part(color.blue) + ", " + alpha + ")";
+}
+
+// The faces and texts of the field widgets as the canvas draws the fields in the look in force.
+std::string fieldsLookStyle() {
+    const std::string face = cssColor(Appearance::color(InterfaceColor::ControlBackground));
+    const std::string ink = cssColor(Appearance::color(InterfaceColor::Text));
+    const TokenPillColors pill = tokenPillColors();
+    return "text.ambrel-field-editor, textview.ambrel-token-field text { background-color: " + face +
+           "; color: " + ink + "; }" + " scrolledwindow.ambrel-token-field { background-color: " + face +
+           "; border-color: " + cssColor(Appearance::color(InterfaceColor::Frame)) + "; }" +
+           " scrolledwindow.ambrel-token-field:focus-within { border-color: #3584e4; }" +
+           " label.ambrel-token { background-color: " + cssColor(pill.face) + "; color: " + cssColor(pill.ink) +
+           "; border-color: " + cssColor(pill.edge) + "; }" + " label.ambrel-token:hover { background-color: " +
+           cssColor(pill.hover) + "; }";
+}
+
+// The display's style sheet of the look, loaded again when the look changes.
+void loadLookStyle() {
+    GdkDisplay* display = gdk_display_get_default();
+    if (!display) return;
+    static GtkCssProvider* provider = [display] {
+        GtkCssProvider* made = gtk_css_provider_new();
+        gtk_style_context_add_provider_for_display(display, GTK_STYLE_PROVIDER(made),
+                                                   GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
+        return made;
+    }();
+    gtk_css_provider_load_from_data(provider, fieldsLookStyle().c_str(), -1);
+}
+
 }  // namespace
 
 void GtkScreenPresenter::followDesktopLook() {
@@ -114,6 +155,7 @@ void GtkScreenPresenter::stopFollowingDesktopLook() {
 void GtkScreenPresenter::readDesktopLook() {
     Application::setUsingDarkMode(themeIsDark());
     readInterfaceFont(gtk_settings_get_default());
+    loadLookStyle();
 }
 
 void GtkScreenPresenter::desktopLookChanged() {

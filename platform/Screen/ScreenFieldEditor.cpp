@@ -12,10 +12,11 @@ namespace platform {
 
 namespace {
 
-// The editor looks like the field's face under it: white, framed, the
-// face's 11-point text in the program's sans family, its selection marked.
+// The editor looks like the field's face under it: framed, the face's
+// 11-point text in the program's sans family, its selection marked; its face
+// and text colours are the look's (GtkScreenPresenter+Look.cpp).
 constexpr const char* kEditorStyle =
-    "text.ambrel-field-editor { background-color: white; color: #1a1a1a; border: 1px solid #3584e4;"
+    "text.ambrel-field-editor { border: 1px solid #3584e4;"
     " padding: 0 3px; min-height: 0; font-family: 'Liberation Sans'; font-size: 11px; }"
     " text.ambrel-field-editor selection { background-color: #3584e4; color: white; }";
 
@@ -127,7 +128,8 @@ void ScreenFieldEditor::attach(TextField& edited) {
     placed_ = fieldRectInCanvas();
     gtk_widget_set_visible(text_, !isEmptyRect(placed_));
     gtk_widget_queue_allocate(overlay_);
-    gtk_widget_grab_focus(text_);
+    // The field says whether its text is selected, not GTK's habit of selecting a text given the keys.
+    gtk_text_grab_focus_without_selecting(GTK_TEXT(text_));
     if (edited.isTextSelected()) gtk_editable_select_region(GTK_EDITABLE(text_), 0, -1);
     else gtk_editable_set_position(GTK_EDITABLE(text_), -1);
 }

@@ -92,7 +92,11 @@ void ScreenPopovers::shown(Popover& popover) {
     window.setShowsMenuBar(false);
     window.setFloatingPanel(true);
     window.setContentView(popover.contentView());
-    if (TextField* field = firstEditableField(*popover.contentView())) window.makeFirstResponder(field);
+    // Its first field has the keys, the caret after its text: a key typed adds to what the field holds.
+    if (TextField* field = firstEditableField(*popover.contentView())) {
+        window.makeFirstResponder(field);
+        field->beginEditing();
+    }
     place(*shown);
     Shown& kept = *shown;
     shown_.push_back(std::move(shown));

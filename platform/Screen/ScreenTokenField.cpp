@@ -12,6 +12,7 @@
 #include "platform/GraphicsContext/GraphicsFont.h"
 #include "platform/Pasteboard/Pasteboard.h"
 #include "platform/UI/Appearance.h"
+#include "platform/UI/Application.h"
 #include "platform/UI/PopUpMenus.h"
 #include "platform/UI/TokenField.h"
 
@@ -33,16 +34,14 @@ struct TokenFieldShown {
 
 constexpr const char* kStateKey = "ambrel-token-field";
 
-// White and framed as an editable field's face, the tokens as pills.
+// Framed as an editable field's face, the tokens as pills; the colours are
+// the look's, in the display's style sheet of the look (GtkScreenPresenter+Look.cpp).
 constexpr const char* kPillStyle =
     "textview.ambrel-token-field { font-family: 'Liberation Sans'; font-size: 11px; }"
-    " textview.ambrel-token-field text { background-color: white; color: #1a1a1a; }"
     " textview.ambrel-token-field text selection { background-color: #3584e4; color: white; }"
-    " scrolledwindow.ambrel-token-field { border: 1px solid #9a9996; background-color: white; }"
-    " scrolledwindow.ambrel-token-field:focus-within { border-color: #3584e4; }"
-    " label.ambrel-token { background-color: #c4daf8; color: #0f2e63; border: 1px solid #7ea6e0;"
-    " border-radius: 6px; padding: 0 4px; margin: 0 1px; font-size: 9px; min-height: 0; }"
-    " label.ambrel-token:hover { background-color: #a9c8f3; }"
+    " scrolledwindow.ambrel-token-field { border: 1px solid; }"
+    " label.ambrel-token { border: 1px solid; border-radius: 6px; padding: 0 4px; margin: 0 1px; font-size: 9px;"
+    " min-height: 0; }"
     " label.ambrel-token-plain { padding: 0 1px; }";
 
 TokenFieldShown* stateOf(GtkWidget* widget) {
@@ -320,6 +319,13 @@ void build(TokenFieldShown& state, TokenField& field) {
 
 }  // namespace
 
+TokenPillColors tokenPillColors() {
+    auto rgb = [](int r, int g, int b) { return GraphicsColor{r / 255.0, g / 255.0, b / 255.0, 1}; };
+    // On the dark face a deep blue pill with light text, as light blue with dark text on the white one.
+    if (Application::usingDarkMode()) return {rgb(44, 74, 122), rgb(225, 235, 252), rgb(79, 115, 176), rgb(56, 92, 148)};
+    return {rgb(196, 218, 248), rgb(15, 46, 99), rgb(126, 166, 224), rgb(169, 200, 243)};
+}
+
 std::string tokenFieldPicture(TokenField& field) {
     std::string picture;
     const PropertyList::Array& objects = field.objectValue();
@@ -408,15 +414,18 @@ void drawTokenFieldFace(GraphicsContext& context, TokenField& field, const Graph
     context.addRect(box);
     context.clip();
     const double baseline = std::max(box.y - font->descender(), box.y + (box.height - 0.7 * font->pointSize()) / 2);
+    const TokenPillColors colors = tokenPillColors();
+    const GraphicsColor ink = Appearance::color(field.isEnabled() ? InterfaceColor::Text : InterfaceColor::DisabledText);
     double x = box.x + 4;
     for (size_t i = 0; i < objects.size() && x < box.x + box.width; ++i) {
-        const std::string& text = objects[i].isString() ? objects[i].asString() : shown[i];
+        const bool token = !objects[i].isString();
+        const std::string& text = token ? shown[i] : objects[i].asString();
         const double width = GraphicsContext::measureText(text, *font).width;
-        if (!objects[i].isString()) {
+        if (token) {
             // The token's pill: a rounded box behind its text.
             const double r = std::min(6.0, (box.height - 4) / 2);
             const GraphicsRect pill{x, box.y + 2, width + 8, box.height - 4};
-            context.setFillColor({0.77, 0.85, 0.97, 1});
+            context.setFillColor(colors.face);
             context.beginPath();
             context.addArc(pill.x + r, pill.y + r, r, M_PI, 1.5 * M_PI, false);
             context.addArc(pill.x + pill.width - r, pill.y + r, r, 1.5 * M_PI, 2 * M_PI, false);
@@ -426,9 +435,9 @@ void drawTokenFieldFace(GraphicsContext& context, TokenField& field, const Graph
             context.fillPath();
             x += 4;
         }
-        context.setFillColor(Appearance::color(field.isEnabled() ? InterfaceColor::Text : InterfaceColor::DisabledText));
+        context.setFillColor(token && field.isEnabled() ? colors.ink : ink);
         context.showText(text, *font, {x, baseline});
-        x += width + (objects[i].isString() ? 0 : 6);
+        x += width + (token ? 6 : 0);
     }
     context.restoreGState();
 }

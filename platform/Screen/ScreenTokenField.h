@@ -38,5 +38,11 @@ void forgetTokenField(ScreenControlWidgets::Shown& shown);
 // view cuts it: its text pieces and its tokens' display strings, each token
 // on a pill.
 void drawTokenFieldFace(GraphicsContext& context, TokenField& field, const GraphicsRect& box);
+// A token's pill in the look in force (light or dark): its face, its text,
+// its edge and its face under the pointer, on the canvas and on the widget alike.
+struct TokenPillColors {
+    GraphicsColor face, ink, edge, hover;
+};
+TokenPillColors tokenPillColors();
 
 }  // namespace platform

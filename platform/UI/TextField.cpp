@@ -36,6 +36,8 @@ void TextField::enter(std::string text) {
 void TextField::endEditing() {
     if (!editing_) return;
     editing_ = false;
+    // The next edit shows the caret after the text unless it selects the text itself.
+    selected_ = false;
     if (auto w = window()) w->forget(this);
     if (delegate_) delegate_->controlTextDidEndEditing(*this);
 }
@@ -43,6 +45,7 @@ void TextField::endEditing() {
 void TextField::abortEditing() {
     if (!editing_) return;
     editing_ = false;
+    selected_ = false;
     text_ = textBeforeEditing_;
     if (auto w = window()) w->forget(this);
 }

@@ -494,7 +494,8 @@ def note_popover(display):
     """A variable's note added from its gear opens the note's popover beside
     the note button (its right); text typed in it and Escape close it, and
     the saved document holds the note; the note button clicked shows it
-    again, and a press elsewhere in the window closes it."""
+    again, the caret after the note and nothing selected, so that text typed
+    adds to it, and a press elsewhere in the window closes it."""
     pane, empty = new_document(display, "vn40-empty")
     _, row = added_row(display, empty, pane, "vn41-number-added", NUMBER_ROW)
     path = os.path.join(display.folder, "noted.ambrl")
@@ -535,10 +536,16 @@ def note_popover(display):
     window, box, again = note_popover_window(display, before, "vn46-note-again")
     inner = (box[0] + 14, box[1] + 14, box[2] - 14, box[3] - 14)
     check(dark_ink(again, inner) > dark_ink(shown, inner) + 40, "the popover shown again shows no note")
+    # Nothing selected: the caret after the note, so that what is typed adds to it.
+    check(screens.accent_pixels(again, inner) < 5, "the note shown again is selected")
+    display.xdotool("mousemove", "--sync", *centre(box))
+    display.type(" indeed")
+    shot_until(display, "vn47-note-added-to", lambda i: dark_ink(i, inner) > dark_ink(again, inner) + 30, 10)
     display.click(700, 500)
     gone(display, window, "the popover closed by a press outside")
     saved = the_one(saved_again(display, path), lambda v: True, "variables")
-    check(saved.get("Comment Note") == "Tall enough", f"shown again and closed, the saved variable is {saved}")
+    check(saved.get("Comment Note") == "Tall enough indeed",
+          f"typed after the note shown again and closed, the saved variable is {saved}")
     faults = log_faults(display.program_log())
     check(not faults, "the program logged faults:\n" + "\n".join(faults))
     display.key("ctrl+q")

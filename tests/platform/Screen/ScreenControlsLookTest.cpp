@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/ImageIO/BitmapImage.h"
+#include "platform/Screen/ScreenTokenField.h"
 #include "platform/UI/Appearance.h"
 #include "platform/UI/Application.h"
 #include "platform/UI/Button.h"
@@ -116,19 +118,22 @@ std::shared_ptr<platform::BitmapImage> drawn(const Control& control) {
     return context->bitmapImage();
 }
 
-// Where the text's ink is: pixels near the text colour.
+// Where the text's ink is: pixels near the text colour, or near a token's text on its pill.
 struct Ink {
     int count = 0, left = kWidth, right = -1, top = kHeight, bottom = -1;
 };
 
 Ink inkOf(const platform::BitmapImage& image) {
-    const platform::GraphicsColor text = platform::Appearance::color(platform::InterfaceColor::Text);
+    const platform::GraphicsColor inks[] = {platform::Appearance::color(platform::InterfaceColor::Text),
+                                            platform::tokenPillColors().ink};
     Ink ink;
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x) {
             const uint8_t* p = image.bitmapData() + y * image.bytesPerRow() + x * 4;
-            const double distance = std::abs(p[0] / 255.0 - text.red) + std::abs(p[1] / 255.0 - text.green) +
-                                    std::abs(p[2] / 255.0 - text.blue);
+            double distance = 3;
+            for (const platform::GraphicsColor& text : inks)
+                distance = std::min(distance, std::abs(p[0] / 255.0 - text.red) + std::abs(p[1] / 255.0 - text.green) +
+                                                  std::abs(p[2] / 255.0 - text.blue));
             if (distance > 0.45) continue;
             ++ink.count;
             ink.left = std::min(ink.left, x);
@@ -171,19 +176,37 @@ TEST_F(ScreenControlsLook, EveryControlsTextStaysInsideItsFrameAtEveryDesktopFon
     }
 }
 
+// How many pixels are about the colour (within 6 of each component).
+int pixelsOf(const platform::BitmapImage& image, int r, int g, int b) {
+    int count = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const uint8_t* p = image.bitmapData() + y * image.bytesPerRow() + x * 4;
+            count += std::abs(p[0] - r) <= 6 && std::abs(p[1] - g) <= 6 && std::abs(p[2] - b) <= 6;
+        }
+    return count;
+}
+
 TEST_F(ScreenControlsLook, InDarkModeAFieldsFaceIsDarkAndItsTextLight) {
-    const Control& field = kControls[1];
-    for (bool dark : {false, true}) {
-        SCOPED_TRACE(dark ? "dark" : "light");
-        platform::Application::setUsingDarkMode(dark);
-        std::shared_ptr<platform::BitmapImage> image = drawn(field);
-        ASSERT_TRUE(image);
-        // Inside the frame, right of the text: the field's face.
-        const uint8_t* face = image->bitmapData() + 20 * image->bytesPerRow() + 155 * 4;
-        EXPECT_EQ(face[1] < 128, dark);
-        const Ink ink = inkOf(*image);
-        EXPECT_GT(ink.count, 40);  // the text in the appearance's own text colour
+    for (const Control& field : {kControls[1], Control{"token field", tokenField}}) {
+        for (bool dark : {false, true}) {
+            SCOPED_TRACE(std::string(field.name) + (dark ? " dark" : " light"));
+            platform::Application::setUsingDarkMode(dark);
+            std::shared_ptr<platform::BitmapImage> image = drawn(field);
+            ASSERT_TRUE(image);
+            // Inside the frame, right of the text: the field's face.
+            const uint8_t* face = image->bitmapData() + 20 * image->bytesPerRow() + 155 * 4;
+            EXPECT_EQ(face[1] < 128, dark);
+            const Ink ink = inkOf(*image);
+            EXPECT_GT(ink.count, 40);  // the text in the appearance's own text colour
+            // A token's pill: light blue on the light face, deep blue on the dark one.
+            if (std::string(field.name) == "token field") {
+                EXPECT_EQ(pixelsOf(*image, 196, 218, 248) > 150, !dark);
+                EXPECT_EQ(pixelsOf(*image, 44, 74, 122) > 150, dark);
+            }
+        }
     }
+    platform::Application::setUsingDarkMode(false);
 }
 
 TEST_F(ScreenControlsLook, ARadioButtonShowsItsDotOnlyWhileOn) {

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
 #include "platform/UI/TextField.h"
+#include "platform/UI/View.h"
 
 namespace {
 struct Target : platform::ControlTarget {
@@ -49,4 +53,39 @@ TEST(TextFieldEditingCommand, ASecureFieldShowsOneBulletPerCharacterAndKeepsItsT
     EXPECT_EQ(field.stringValue(), "pä ß");
     field.setStringValue("");
     EXPECT_EQ(field.displayedText(), "");
+}
+
+namespace {
+// A field in a window, its action run by a target that may move the keys or take the field away.
+struct InWindow : platform::ControlTarget {
+    std::shared_ptr<platform::Window> window = std::make_shared<platform::Window>();
+    std::shared_ptr<platform::View> content = std::make_shared<platform::View>();
+    std::shared_ptr<platform::TextField> field = std::make_shared<platform::TextField>();
+    std::shared_ptr<platform::TextField> other = std::make_shared<platform::TextField>();
+    std::function<void()> onAction;
+    InWindow() {
+        window->setContentView(content);
+        content->addSubview(field);
+        content->addSubview(other);
+        field->setTarget(this);
+        field->setAction("taken:");
+    }
+    void performAction(const std::string&, platform::ActionSender&) override {
+        if (onAction) onAction();
+    }
+};
+}  // namespace
+
+TEST(TextFieldEditingCommand, AFieldSelectedForOneEditShowsTheCaretInTheNext) {
+    InWindow f;
+    f.window->makeFirstResponder(f.field.get());
+    f.field->beginEditing();
+    f.field->selectText();
+    f.field->performEditingCommand("cancelOperation:");
+    EXPECT_FALSE(f.field->isTextSelected());
+    f.field->beginEditing();
+    EXPECT_FALSE(f.field->isTextSelected());
+    f.field->selectText();
+    f.field->abortEditing();
+    EXPECT_FALSE(f.field->isTextSelected());
 }
