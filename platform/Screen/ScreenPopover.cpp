@@ -10,6 +10,7 @@
 #include "platform/UI/Popover.h"
 #include "platform/UI/Screen.h"
 #include "platform/UI/TextField.h"
+#include "platform/UI/TextView.h"
 #include "platform/UI/View.h"
 
 namespace platform {
@@ -32,6 +33,14 @@ TextField* firstEditableField(View& view) {
         return field;
     for (const auto& sub : view.subviews())
         if (TextField* found = sub ? firstEditableField(*sub) : nullptr) return found;
+    return nullptr;
+}
+
+// The first text view of the views that the user can type in, depth first.
+TextView* firstEditableTextView(View& view) {
+    if (auto* text = dynamic_cast<TextView*>(&view); text && text->isEditable() && !text->isHidden()) return text;
+    for (const auto& sub : view.subviews())
+        if (TextView* found = sub ? firstEditableTextView(*sub) : nullptr) return found;
     return nullptr;
 }
 
@@ -92,7 +101,13 @@ void ScreenPopovers::shown(Popover& popover) {
     window.setShowsMenuBar(false);
     window.setFloatingPanel(true);
     window.setContentView(popover.contentView());
-    if (TextField* field = firstEditableField(*popover.contentView())) window.makeFirstResponder(field);
+    if (TextField* field = firstEditableField(*popover.contentView())) {
+        window.makeFirstResponder(field);
+    } else if (TextView* text = firstEditableTextView(*popover.contentView())) {
+        // A text view is edited from the start, the caret after its text.
+        text->moveToEndOfDocument();
+        text->beginEditing();
+    }
     place(*shown);
     Shown& kept = *shown;
     shown_.push_back(std::move(shown));
