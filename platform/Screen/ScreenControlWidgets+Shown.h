@@ -15,7 +15,7 @@ namespace platform {
 class DatePicker;
 class View;
 
-enum class ScreenControlKind { None, Push, Check, Radio, PopUp, Progress, Slider, Segmented, Disclosure, Picture, Well, Date, Path, Token };
+enum class ScreenControlKind { None, Push, Check, Radio, PopUp, Progress, Slider, Segmented, Disclosure, Picture, Well, Date, Path, Token, Text };
 
 struct ScreenControlWidgets::Shown {
     ScreenControlWidgets* owner = nullptr;

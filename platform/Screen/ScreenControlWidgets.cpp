@@ -13,6 +13,7 @@
 #include "platform/Screen/ScreenFrameLog.h"
 #include "platform/Screen/ScreenMenuRows.h"
 #include "platform/Screen/ScreenPathControl.h"
+#include "platform/Screen/ScreenTextView.h"
 #include "platform/Screen/ScreenTokenField.h"
 #include "platform/UI/Menu.h"
 #include "platform/UI/Appearance.h"
@@ -24,6 +25,7 @@
 #include "platform/UI/ProgressIndicator.h"
 #include "platform/UI/SegmentedControl.h"
 #include "platform/UI/Slider.h"
+#include "platform/UI/TextView.h"
 #include "platform/UI/TokenField.h"
 #include "platform/UI/View.h"
 
@@ -64,6 +66,7 @@ Kind kindOf(const View& view) {
     if (dynamic_cast<const DatePicker*>(&view)) return Kind::Date;
     if (dynamic_cast<const PathControl*>(&view)) return Kind::Path;
     if (dynamic_cast<const TokenField*>(&view)) return Kind::Token;
+    if (dynamic_cast<const TextView*>(&view)) return Kind::Text;
     if (typeid(view) == typeid(ProgressIndicator)) return Kind::Progress;
     if (typeid(view) != typeid(Button)) return Kind::None;
     const auto& button = static_cast<const Button&>(view);
@@ -422,6 +425,7 @@ void makeWidget(ScreenControlWidgets::Shown& shown, const View& view) {
         case Kind::Date: return makeDatePicker(shown);
         case Kind::Path: return makePathControl(shown);
         case Kind::Token: return makeTokenField(shown);
+        case Kind::Text: return makeTextView(shown);
         case Kind::Disclosure:
         case Kind::Picture: return makePictureButton(shown, static_cast<const Button&>(view));
         default: return makePushButton(shown);
@@ -500,8 +504,9 @@ std::unique_ptr<ScreenControlWidgets::Shown> ScreenControlWidgets::make(const st
     gtk_widget_add_css_class(shown->widget, "ambrel-control");
     // The keys stay the canvas's: Tab, Return for the default button, Escape
     // (but for a pop-up's open list, whose rows take the arrows and Return,
-    // and a date picker's calendar; a token field's text takes them while edited).
-    if (kind != Kind::PopUp && kind != Kind::Date && kind != Kind::Token) gtk_widget_set_can_focus(shown->widget, FALSE);
+    // and a date picker's calendar; a token field's or a text view's text takes them while edited).
+    if (kind != Kind::PopUp && kind != Kind::Date && kind != Kind::Token && kind != Kind::Text)
+        gtk_widget_set_can_focus(shown->widget, FALSE);
     gtk_widget_set_focusable(shown->widget, FALSE);
     gtk_widget_set_focus_on_click(shown->widget, FALSE);
     // Nothing of it spills out of the control's frame (a title in a large desktop font).
@@ -530,6 +535,8 @@ void ScreenControlWidgets::show(Shown& shown, View& view) {
         showPathControl(shown, static_cast<PathControl&>(view));
     } else if (shown.kind == Kind::Token) {
         showTokenField(shown, static_cast<TokenField&>(view));
+    } else if (shown.kind == Kind::Text) {
+        showTextView(shown, static_cast<TextView&>(view));
     } else {
         showButton(shown, static_cast<Button&>(view));
     }
@@ -675,6 +682,7 @@ void ScreenControlWidgets::remove(const View* key) {
     g_signal_handlers_disconnect_by_data(shown->widget, shown.get());
     if (shown->calendar) g_signal_handlers_disconnect_by_data(shown->calendar, shown.get());
     if (shown->kind == Kind::Token) forgetTokenField(*shown);
+    if (shown->kind == Kind::Text) forgetTextView(*shown);
     if (shown->kind == Kind::PopUp || shown->kind == Kind::Date) {
         // Its list or calendar, open or not, goes first: nothing of it calls back.
         gtk_menu_button_popdown(GTK_MENU_BUTTON(shown->widget));

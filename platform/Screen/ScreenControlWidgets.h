@@ -13,7 +13,8 @@
 // GtkMenuButton showing the date with a GtkCalendar in its popover
 // (ScreenControlWidgets+Dates.cpp), path controls as a row of their
 // components (ScreenPathControl.h), token fields as a one-line text view
-// with their tokens drawn as pills (ScreenTokenField.h), and the buttons whose
+// with their tokens drawn as pills (ScreenTokenField.h), text views as a
+// GtkTextView of several lines (ScreenTextView.h), and the buttons whose
 // picture the desktop's icon theme has (help, hide, exclude, plus, minus,
 // play, pause) as a button with that icon (pressed while a hide or exclude
 // button is on). The models stay the truth: each pass of follow() shows
@@ -32,7 +33,7 @@
 // pointer rests on a widget GTK shows the tip the canvas would show there.
 // The widgets never take the keyboard focus from the canvas (a pop-up's
 // open list and a date picker's calendar have the keys until they close, a
-// token field while it is edited).
+// token field or a text view while it is edited).
 // Main thread only.
 //
 // A control that an enclosing clip or scroll view cuts shows no widget (an

@@ -7,6 +7,7 @@
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/GraphicsContext/GraphicsFont.h"
 #include "platform/Screen/ScreenControlWidgets.h"
+#include "platform/Screen/ScreenTextView.h"
 #include "platform/Screen/ScreenTokenField.h"
 #include "platform/UI/Appearance.h"
 #include "platform/UI/Button.h"
@@ -18,6 +19,7 @@
 #include "platform/UI/SegmentedControl.h"
 #include "platform/UI/Slider.h"
 #include "platform/UI/TextField.h"
+#include "platform/UI/TextView.h"
 #include "platform/UI/TokenField.h"
 #include "platform/UI/View.h"
 
@@ -171,6 +173,9 @@ void drawFace(GraphicsContext& context, View& view, const GraphicsRect& box) {
     } else if (auto* tokens = dynamic_cast<TokenField*>(&view)) {
         framedBox(context, box);
         drawTokenFieldFace(context, *tokens, box);
+    } else if (auto* textView = dynamic_cast<TextView*>(&view)) {
+        framedBox(context, box);
+        drawTextViewFace(context, *textView, box);
     } else if (auto* field = dynamic_cast<TextField*>(&view)) {
         if (field->isEditable()) framedBox(context, box);
         // A field's own colour (a warning in red) over the standard one.
@@ -296,6 +301,10 @@ bool pressControl(View& root, GraphicsPoint inWindow, int clickCount, const Cont
             // Its calendar or its text is the widget's: the press brings it into full view, where that shows.
             auto* control = static_cast<Control*>(v);
             if (control->isEnabled()) control->scrollRectToVisible(control->bounds());
+            return true;
+        }
+        if (auto* textView = dynamic_cast<TextView*>(v)) {
+            if (textView->isEditable()) textView->scrollRectToVisible(textView->bounds());
             return true;
         }
         if (typeid(*v) == typeid(SegmentedControl)) {

@@ -10,6 +10,7 @@
 #include "platform/UI/Popover.h"
 #include "platform/UI/Screen.h"
 #include "platform/UI/TextField.h"
+#include "platform/UI/TextView.h"
 #include "platform/UI/View.h"
 
 namespace platform {
@@ -32,6 +33,14 @@ TextField* firstEditableField(View& view) {
         return field;
     for (const auto& sub : view.subviews())
         if (TextField* found = sub ? firstEditableField(*sub) : nullptr) return found;
+    return nullptr;
+}
+
+// The first text view of the views that the user can type in, depth first.
+TextView* firstEditableTextView(View& view) {
+    if (auto* text = dynamic_cast<TextView*>(&view); text && text->isEditable() && !text->isHidden()) return text;
+    for (const auto& sub : view.subviews())
+        if (TextView* found = sub ? firstEditableTextView(*sub) : nullptr) return found;
     return nullptr;
 }
 
@@ -92,10 +101,13 @@ void ScreenPopovers::shown(Popover& popover) {
     window.setShowsMenuBar(false);
     window.setFloatingPanel(true);
     window.setContentView(popover.contentView());
-    // Its first field has the keys, the caret after its text: a key typed adds to what the field holds.
+    // Its first field or text view has the keys, the caret after its text: a key typed adds to what it holds.
     if (TextField* field = firstEditableField(*popover.contentView())) {
         window.makeFirstResponder(field);
         field->beginEditing();
+    } else if (TextView* text = firstEditableTextView(*popover.contentView())) {
+        text->moveToEndOfDocument();
+        text->beginEditing();
     }
     place(*shown);
     Shown& kept = *shown;

@@ -4,9 +4,10 @@
 // the preferred edge (Popover::placeBeside), kept above the positioning
 // view's window, whose content is the popover's content view, shown as any
 // window's views are (ScreenWindow.h): drawn views on its canvas, controls
-// as GTK widgets, its first editable text field given the keys. The user
-// closes it as its behaviour allows: Escape in it (transient and
-// semi-transient), a press outside it in any window of the program
+// as GTK widgets, its first editable text field given the keys (or, with
+// none, its first editable text view, edited with the caret after its
+// text). The user closes it as its behaviour allows: Escape in it
+// (transient and semi-transient), a press outside it in any window of the program
 // (transient) or in the positioning view's window (semi-transient). That
 // close is the model's close(), so its owner hears of it once; a press
 // that closes a popover on the view it points at goes no further (the

@@ -481,7 +481,7 @@ def ramp_and_map_rows(display):
 
 def note_popover_window(display, before, name):
     """The note's popover, a window of its own: its box once drawn, and the shot."""
-    window, box = popover_window(display, before, (320, 44), "the note's popover")
+    window, box = popover_window(display, before, (320, 120), "the note's popover")
     image = shot_until(display, name, lambda i: dark_ink(i, box) > 20, 10)
     return window, box, image
 
@@ -490,12 +490,28 @@ def gone(display, window, what):
     display.wait_for(lambda: window not in screens.all_windows(display), 20, what)
 
 
+def ink_rows(image, box):
+    """The first and the last row (from the box's top) holding dark ink, or None."""
+    x0, y0, x1, y1 = box
+    rows = np.nonzero((image[y0:y1, x0:x1].sum(axis=2) < 3 * 150).sum(axis=1) > 0)[0]
+    return (int(rows[0]), int(rows[-1])) if len(rows) else None
+
+
+def selected_ink(image, box):
+    """Pixels of a selection's blue inside the box."""
+    x0, y0, x1, y1 = box
+    part = image[y0:y1, x0:x1].astype(int)
+    return int(((part[:, :, 2] > 150) & (part[:, :, 2] - part[:, :, 0] > 60)).sum())
+
+
 def note_popover(display):
     """A variable's note added from its gear opens the note's popover beside
-    the note button (its right); text typed in it and Escape close it, and
-    the saved document holds the note; the note button clicked shows it
-    again, the caret after the note and nothing selected, so that text typed
-    adds to it, and a press elsewhere in the window closes it."""
+    the note button (its right); two lines typed in it (Return between them)
+    and Escape close it, and the saved document holds both lines; the note
+    button clicked shows them again, two lines of ink, nothing selected, the
+    caret after the note so that text typed adds to it, and a press
+    elsewhere in the window closes it. Ctrl+Z in the document then takes
+    the added text back whole, not the keys typed one by one."""
     pane, empty = new_document(display, "vn40-empty")
     _, row = added_row(display, empty, pane, "vn41-number-added", NUMBER_ROW)
     path = os.path.join(display.folder, "noted.ambrl")
@@ -510,42 +526,59 @@ def note_popover(display):
     print(f"the note's popover at {box}, the note button at {note}")
     check(note[2] <= box[0] <= note[2] + 12, "the popover does not open at the note button's right")
     check(box[1] < centre(note)[1] < box[3], "the popover is not level with the note button")
-    # Its field: a light face inside the popover's margin.
+    # Its text view: a light face inside the popover's margin.
     inner = (box[0] + 14, box[1] + 14, box[2] - 14, box[3] - 14)
     face = shown[inner[1]:inner[3], inner[0]:inner[2]]
-    check(face.min(axis=2).mean() > 200, "the popover shows no light field")
+    check(face.min(axis=2).mean() > 200, "the popover shows no light text view")
     edge = shown[box[1], box[0] + 4:box[2] - 4]
     check(edge.mean() < face.mean() - 30, "the popover has no frame along its top")
     check(dark_ink(shown, note) > 20, "the note button went from the row")
 
-    # Typed where the pointer is (the keys go to the window under it), then Escape.
+    # Typed where the pointer is (the keys go to the window under it): a
+    # line, Return, a second line; then Escape.
     display.xdotool("mousemove", "--sync", *centre(box))
     display.type("Tall enough")
     typed = shot_until(display, "vn44-note-typed", lambda i: dark_ink(i, inner) > dark_ink(shown, inner) + 40, 10)
     check(dark_ink(typed, inner) > dark_ink(shown, inner) + 40, "the typed note does not show in the popover")
+    one_line = ink_rows(typed, inner)
+    check(one_line is not None, "the typed line left no ink")
+    display.key("Return")
+    display.type("wide too")
+    two = shot_until(display, "vn44b-second-line", lambda i: (ink_rows(i, inner) or (0, 0))[1] > one_line[1] + 8, 10)
+    check((ink_rows(two, inner) or (0, 0))[1] > one_line[1] + 8, "the second line does not show below the first")
     display.key("Escape")
     gone(display, window, "the popover closed by Escape")
     check(dark_ink(shot(display, "vn45-closed")[0], note) > 20, "with a note the note button went")
     screens.saved_by_keys(display, path, (700, 500))
     saved = the_one(saved_variables(path), lambda v: True, "variables")
-    check(saved.get("Comment Note") == "Tall enough", f"the saved variable is {saved}")
+    check(saved.get("Comment Note") == "Tall enough\nwide too", f"the saved variable is {saved}")
 
-    # Shown again with the note; a press elsewhere in the window closes it.
+    # Shown again with both lines, nothing selected; a press elsewhere in the window closes it.
     before = screens.all_windows(display)
     display.click(*centre(note))
     window, box, again = note_popover_window(display, before, "vn46-note-again")
     inner = (box[0] + 14, box[1] + 14, box[2] - 14, box[3] - 14)
     check(dark_ink(again, inner) > dark_ink(shown, inner) + 40, "the popover shown again shows no note")
-    # Nothing selected: the caret after the note, so that what is typed adds to it.
-    check(screens.accent_pixels(again, inner) < 5, "the note shown again is selected")
+    rows = ink_rows(again, inner)
+    print(f"one line's ink in rows {one_line}, the note shown again in rows {rows}")
+    check(rows is not None and rows[1] - rows[0] > 1.7 * (one_line[1] - one_line[0]),
+          "the note shown again is not drawn on two lines")
+    check(selected_ink(again, inner) < 10, "the note shown again is selected")
+    # The caret after the note: what is typed adds to it.
     display.xdotool("mousemove", "--sync", *centre(box))
     display.type(" indeed")
     shot_until(display, "vn47-note-added-to", lambda i: dark_ink(i, inner) > dark_ink(again, inner) + 30, 10)
     display.click(700, 500)
     gone(display, window, "the popover closed by a press outside")
     saved = the_one(saved_again(display, path), lambda v: True, "variables")
-    check(saved.get("Comment Note") == "Tall enough indeed",
+    check(saved.get("Comment Note") == "Tall enough\nwide too indeed",
           f"typed after the note shown again and closed, the saved variable is {saved}")
+
+    # The document's undo: the added text goes back whole, none of its keys one by one.
+    display.key("ctrl+z")
+    display.settle(0.5)
+    saved = the_one(saved_again(display, path), lambda v: True, "variables")
+    check(saved.get("Comment Note") == "Tall enough\nwide too", f"after Ctrl+Z the saved variable is {saved}")
     faults = log_faults(display.program_log())
     check(not faults, "the program logged faults:\n" + "\n".join(faults))
     display.key("ctrl+q")

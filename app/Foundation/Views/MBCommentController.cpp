@@ -1,27 +1,28 @@
 #include "app/Foundation/Views/MBCommentController.h"
 
+#include "platform/UI/Appearance.h"
 #include "platform/UI/EventQueue.h"
 #include "platform/UI/Popover.h"
-#include "platform/UI/TextField.h"
+#include "platform/UI/TextView.h"
 #include "platform/UI/View.h"
 #include "platform/UI/VisualEffectView.h"
 #include "shared/Support/Misc/VQWindowAdditions.h"
 
-struct MBCommentController::FieldListener : platform::TextFieldDelegate {
-    explicit FieldListener(MBCommentController& owner) : controller(owner) {}
-    void controlTextDidBeginEditing(platform::TextField&) override { controller.textDidBeginEditing(); }
-    void controlTextDidChange(platform::TextField& field) override { controller.textDidChange(field.stringValue()); }
-    void controlTextDidEndEditing(platform::TextField&) override { controller.textDidEndEditing(); }
+struct MBCommentController::TextListener : platform::TextViewDelegate {
+    explicit TextListener(MBCommentController& owner) : controller(owner) {}
+    void textDidBeginEditing(platform::TextView&) override { controller.textDidBeginEditing(); }
+    void textDidChange(platform::TextView& view) override { controller.textDidChange(view.string()); }
+    void textDidEndEditing(platform::TextView&) override { controller.textDidEndEditing(); }
     MBCommentController& controller;
 };
 
 MBCommentController::MBCommentController(MBCommentControllerDelegate* delegate)
-    : delegate_(delegate), listener_(std::make_unique<FieldListener>(*this)) {}
+    : delegate_(delegate), listener_(std::make_unique<TextListener>(*this)) {}
 
 // A popover still open goes with the controller (off the screen), without
 // telling the delegate, which is the one letting the controller go.
 MBCommentController::~MBCommentController() {
-    if (textField_) textField_->setDelegate(nullptr);
+    if (commentView_) commentView_->setDelegate(nullptr);
 }
 
 const platform::View* MBCommentController::anchor() const { return popover_ ? popover_->positioningView() : nullptr; }
@@ -52,7 +53,7 @@ void MBCommentController::displaySideView(const platform::View* view) {
     edge_ = platform::EventQueue::currentModifiers().control ? Edge::MinX : Edge::MaxX;
     makeContent();
     setContentString(std::move(text));
-    VQWindowAdditions::setVisualEffectForPopup(*textField_);
+    VQWindowAdditions::setVisualEffectForPopup(*contentView_);
     popover_ = std::make_unique<platform::Popover>();
     popover_->setContentView(contentView_);
     popover_->setBehavior(platform::Popover::Behavior::Transient);
@@ -66,10 +67,11 @@ void MBCommentController::displaySideView(const platform::View* view) {
 void MBCommentController::makeContent() {
     contentView_ = std::make_shared<platform::VisualEffectView>();
     contentView_->setFrameSize(kPopoverWidth, kPopoverHeight);
-    textField_ = std::make_shared<platform::TextField>();
-    textField_->setFrame({kMargin, kMargin, kPopoverWidth - 2 * kMargin, kPopoverHeight - 2 * kMargin});
-    textField_->setDelegate(listener_.get());
-    contentView_->addSubview(textField_);
+    commentView_ = std::make_shared<platform::TextView>();
+    commentView_->setFrame({kMargin, kMargin, kPopoverWidth - 2 * kMargin, kPopoverHeight - 2 * kMargin});
+    commentView_->setFont(platform::Appearance::interfaceFont(kSystemFontSize));
+    commentView_->setDelegate(listener_.get());
+    contentView_->addSubview(commentView_);
 }
 
 void MBCommentController::closeWindow() { closePopoverAndTell(); }
@@ -86,8 +88,8 @@ void MBCommentController::closePopoverAndTell() {
         closing->setDidClose(nullptr);
         closing->close();
     }
-    if (textField_) textField_->setDelegate(nullptr);
-    textField_.reset();
+    if (commentView_) commentView_->setDelegate(nullptr);
+    commentView_.reset();
     contentView_.reset();
     // Told last: the delegate may let the controller go meanwhile.
     if (MBCommentControllerDelegate* told = delegate_) told->commentWindowClosed();
@@ -95,7 +97,7 @@ void MBCommentController::closePopoverAndTell() {
 
 void MBCommentController::setContentString(std::string text) {
     content_ = std::move(text);
-    if (textField_) textField_->setStringValue(content_);
+    if (commentView_) commentView_->setString(content_);
     ++textChecks_;  // links and data are marked again
 }
 
@@ -113,7 +115,8 @@ void MBCommentController::textDidChange(const std::string& text) {
 
 void MBCommentController::textDidEndEditing() {
     // Typing in the note leaves nothing in the document's undo history: the
-    // text view keeps no undo steps, only the delegate records the change.
+    // text view's own steps go, only the delegate records the change.
+    if (commentView_) commentView_->removeAllUndoActions();
     if (!textIsBeingEdited_ && !textChangedDuringEdit_) return;
     textIsBeingEdited_ = false;
     textChangedDuringEdit_ = false;

@@ -1,7 +1,7 @@
 #pragma once
 // The note window: a transient popover next to a note button that shows the
 // free-text note of its delegate (a drawing command, a column, a variable)
-// in a text field for editing. What the user typed goes to the delegate
+// in a text view of several lines for editing. What the user typed goes to the delegate
 // when an edit ends; closing the window (the button again, or the user on
 // the screen: a press elsewhere, Escape) tells the delegate once. The
 // popover cannot be torn off. Main thread only.
@@ -12,7 +12,7 @@
 
 namespace platform {
 class Popover;
-class TextField;
+class TextView;
 class View;
 class VisualEffectView;
 }  // namespace platform
@@ -32,10 +32,10 @@ class MBCommentController {
 public:
     // Which side of the button the popover opens on.
     enum class Edge { MaxX, MinX };
-    // The "Popup Comment Window": the popover's size (room for the note's
-    // one-line field inside a margin), and the text's font at the system
-    // font size.
-    static constexpr double kPopoverWidth = 320, kPopoverHeight = 44, kMargin = 10;
+    // The "Popup Comment Window": the popover's size (room for a few lines
+    // of the note's text view inside a margin), and the text's font at the
+    // system font size.
+    static constexpr double kPopoverWidth = 320, kPopoverHeight = 120, kMargin = 10;
     static constexpr double kSystemFontSize = 13;
 
     // initWithDelegate: (not owned; the delegate outlives the window it
@@ -86,10 +86,10 @@ public:
     platform::GraphicsRect positioningRect() const;
     Edge preferredEdge() const { return popover_ ? edge_ : Edge::MaxX; }
     // The popover shown (none while closed), its content view, with the
-    // material of the appearance, and the note's field in it.
+    // material of the appearance, and the note's text view in it.
     const platform::Popover* popover() const { return popover_.get(); }
     const std::shared_ptr<platform::VisualEffectView>& contentView() const { return contentView_; }
-    const std::shared_ptr<platform::TextField>& textField() const { return textField_; }
+    const std::shared_ptr<platform::TextView>& commentView() const { return commentView_; }
     // The text view's set-up: links and data are detected, and how often the
     // text was checked for them.
     bool detectsLinksAndData() const { return isShown(); }
@@ -100,15 +100,15 @@ public:
 private:
     void closePopoverAndTell();
     void makeContent();
-    // The note field's delegate: it tells of the user's typing.
-    struct FieldListener;
+    // The text view's delegate: it tells of the user's typing.
+    struct TextListener;
 
     MBCommentControllerDelegate* delegate_;
     std::unique_ptr<platform::Popover> popover_;
     Edge edge_ = Edge::MaxX;
     std::shared_ptr<platform::VisualEffectView> contentView_;
-    std::shared_ptr<platform::TextField> textField_;
-    std::unique_ptr<FieldListener> listener_;
+    std::shared_ptr<platform::TextView> commentView_;
+    std::unique_ptr<TextListener> listener_;
     std::string content_;
     std::string textBeforeEdit_;
     bool isVisible_ = false, detached_ = false;

@@ -9,7 +9,7 @@
 #include "platform/UI/EventQueue.h"
 #include "platform/UI/Popover.h"
 #include "platform/UI/Presenter.h"
-#include "platform/UI/TextField.h"
+#include "platform/UI/TextView.h"
 #include "platform/UI/VisualEffectView.h"
 
 namespace {
@@ -82,7 +82,7 @@ struct Screen : platform::Presenter {
     int shownCount = 0, closedCount = 0;
 };
 
-TEST(MBCommentController, ItsPopoverIsOnTheScreenWithTheNoteInAFieldAndAUserCloseHandsTheTextOverOnce) {
+TEST(MBCommentController, ItsPopoverShowsTheNoteInATextViewAndAUserCloseHandsTheLinesOverOnce) {
     Screen screen;
     NoteOwner owner;
     owner.button.setFrame({40, 10, 20, 20});
@@ -93,27 +93,63 @@ TEST(MBCommentController, ItsPopoverIsOnTheScreenWithTheNoteInAFieldAndAUserClos
     EXPECT_EQ(popover.preferredEdge(), platform::Popover::Edge::MaxX);
     EXPECT_EQ(popover.behavior(), platform::Popover::Behavior::Transient);
     EXPECT_EQ(popover.contentView(), owner.controller->contentView());
-    const auto& field = owner.controller->textField();
-    ASSERT_TRUE(field);
-    EXPECT_EQ(field->superview(), popover.contentView().get());
-    EXPECT_EQ(field->stringValue(), "first note");
-    // The user types in the field, then closes the popover on the screen.
-    field->beginEditing();
-    field->typeText("typed on the screen");
+    const std::shared_ptr<platform::TextView> view = owner.controller->commentView();
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->superview(), popover.contentView().get());
+    EXPECT_EQ(view->string(), "first note");
+    // The system font at the system size; the caret after the note, nothing selected.
+    ASSERT_TRUE(view->font());
+    EXPECT_EQ(view->font()->pointSize(), MBCommentController::kSystemFontSize);
+    EXPECT_EQ(view->selectedRange(), (platform::TextView::Range{10, 0}));
+    // Room for more than one line.
+    EXPECT_GT(view->frame().height, 3 * MBCommentController::kSystemFontSize);
+    // The user types two lines in the view, then closes the popover on the screen.
+    view->insertText(", then");
+    view->insertNewline();
+    view->insertText("a second line");
+    EXPECT_EQ(owner.controller->contentString(), "first note, then\na second line");
+    EXPECT_EQ(owner.handedOver, 0);  // handed over when the edit ends, not at each key
     popover.close();
-    EXPECT_EQ(owner.note, "typed on the screen");
+    EXPECT_EQ(owner.note, "first note, then\na second line");
     EXPECT_EQ(owner.handedOver, 1);
     EXPECT_EQ(owner.closings, 1);
     EXPECT_FALSE(owner.controller);  // the owner let it go while told
     EXPECT_EQ(screen.closedCount, 1);
-    // The button again: a new popover; the button once more takes it off the screen.
+    // The button again: a new popover shows both lines; the button once more takes it off the screen.
     owner.press();
     EXPECT_EQ(screen.shownCount, 2);
-    EXPECT_EQ(owner.controller->textField()->stringValue(), "typed on the screen");
+    EXPECT_EQ(owner.controller->commentView()->lines(),
+              (std::vector<std::string>{"first note, then", "a second line"}));
     owner.press();
     EXPECT_EQ(screen.shown, nullptr);
     EXPECT_EQ(screen.closedCount, 2);
     EXPECT_EQ(owner.closings, 2);
+    EXPECT_EQ(owner.handedOver, 1);  // nothing was edited the second time
+}
+
+TEST(MBCommentController, LeavingTheTextViewHandsTheTextOverAndLeavesNoTypingToUndo) {
+    NoteOwner owner;
+    owner.press();
+    const std::shared_ptr<platform::TextView> view = owner.controller->commentView();
+    view->insertText("!");
+    view->insertNewline();
+    view->insertText("x");
+    ASSERT_TRUE(view->canUndoTyping());
+    EXPECT_TRUE(owner.controller->textIsBeingEdited());
+    view->endEditing();  // the user left the view
+    EXPECT_EQ(owner.note, "first note!\nx");
+    EXPECT_EQ(owner.handedOver, 1);
+    EXPECT_FALSE(owner.controller->textIsBeingEdited());
+    EXPECT_FALSE(view->canUndoTyping());
+    EXPECT_FALSE(view->undoTyping());
+    EXPECT_EQ(view->string(), "first note!\nx");
+    // Back in the view: its undo reaches no further than this edit's typing.
+    view->insertText("y");
+    ASSERT_TRUE(view->undoTyping());
+    EXPECT_FALSE(view->undoTyping());
+    EXPECT_EQ(view->string(), "first note!\nx");
+    owner.press();
+    EXPECT_EQ(owner.handedOver, 2);
 }
 
 TEST(MBCommentController, ShowingTwiceClosesAndControlOpensOnTheLeft) {

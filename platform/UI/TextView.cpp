@@ -1,0 +1,129 @@
+#include "platform/UI/TextView.h"
+
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+
+bool startsCharacter(unsigned char c) { return (c & 0xC0) != 0x80; }
+
+}  // namespace
+
+TextView::~TextView() = default;
+
+size_t TextView::lengthOf(const std::string& text) {
+    return size_t(std::count_if(text.begin(), text.end(), [](char c) { return startsCharacter(c); }));
+}
+
+size_t TextView::byteOffset(const std::string& text, size_t position) {
+    size_t at = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (!startsCharacter(text[i])) continue;
+        if (at == position) return i;
+        ++at;
+    }
+    return text.size();
+}
+
+std::string TextView::substring(const std::string& text, size_t from, size_t count) {
+    const size_t start = byteOffset(text, from);
+    const size_t end = byteOffset(text, from + count);
+    return text.substr(start, end - start);
+}
+
+size_t TextView::length() const { return lengthOf(text_); }
+
+std::vector<std::string> TextView::lines() const {
+    std::vector<std::string> found;
+    size_t start = 0;
+    for (size_t end; (end = text_.find('\n', start)) != std::string::npos; start = end + 1)
+        found.push_back(text_.substr(start, end - start));
+    found.push_back(text_.substr(start));
+    return found;
+}
+
+void TextView::setString(std::string text) {
+    text_ = std::move(text);
+    typingEnd_.reset();
+    moveToEndOfDocument();
+}
+
+void TextView::setSelectedRange(Range range) {
+    const size_t n = length();
+    range.location = std::min(range.location, n);
+    range.length = std::min(range.length, n - range.location);
+    if (!(range == selection_)) typingEnd_.reset();
+    selection_ = range;
+}
+
+void TextView::beginEditing() {
+    if (editing_) return;
+    editing_ = true;
+    if (auto w = window()) w->makeFirstResponder(this);
+    if (delegate_) delegate_->textDidBeginEditing(*this);
+}
+
+void TextView::endEditing() {
+    if (!editing_) return;
+    editing_ = false;
+    typingEnd_.reset();
+    if (auto w = window()) w->forget(this);
+    if (delegate_) delegate_->textDidEndEditing(*this);
+}
+
+void TextView::replaceCharacters(Range range, const std::string& text) {
+    if (!editable_) return;
+    const size_t n = length();
+    range.location = std::min(range.location, n);
+    range.length = std::min(range.length, n - range.location);
+    if (range.length == 0 && text.empty()) return;
+    beginEditing();
+    // One character typed right after the last one joins its step.
+    const bool joins = range.length == 0 && lengthOf(text) == 1 && text != "\n" && typingEnd_ == range.location &&
+                       !undo_.empty();
+    if (!joins) undo_.push_back({text_, selection_});
+    redo_.clear();
+    const size_t start = byteOffset(text_, range.location);
+    text_.replace(start, byteOffset(text_, range.location + range.length) - start, text);
+    selection_ = {range.location + lengthOf(text), 0};
+    if (range.length == 0 && lengthOf(text) == 1 && text != "\n") typingEnd_ = selection_.location;
+    else typingEnd_.reset();
+    if (delegate_) delegate_->textDidChange(*this);
+}
+
+void TextView::deleteBackward() {
+    if (selection_.length > 0) return replaceCharacters(selection_, "");
+    if (selection_.location > 0) replaceCharacters({selection_.location - 1, 1}, "");
+}
+
+bool TextView::step(std::vector<Step>& from, std::vector<Step>& to) {
+    if (from.empty() || !editable_) return false;
+    beginEditing();
+    to.push_back({text_, selection_});
+    Step back = std::move(from.back());
+    from.pop_back();
+    text_ = std::move(back.text);
+    selection_ = {};
+    setSelectedRange(back.selection);
+    typingEnd_.reset();
+    if (delegate_) delegate_->textDidChange(*this);
+    return true;
+}
+
+bool TextView::undoTyping() { return step(undo_, redo_); }
+
+bool TextView::redoTyping() { return step(redo_, undo_); }
+
+void TextView::removeAllUndoActions() {
+    undo_.clear();
+    redo_.clear();
+    typingEnd_.reset();
+}
+
+std::optional<Cursor> TextView::cursorAtPoint(GraphicsPoint point) const {
+    if (editable_ && rectContainsPoint(bounds(), point)) return Cursor::IBeam;
+    return View::cursorAtPoint(point);
+}
+
+}  // namespace platform

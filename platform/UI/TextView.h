@@ -1,0 +1,118 @@
+#pragma once
+// A headless text view: an editable text of any number of lines (line feeds
+// in its text), its font, the caret and selection, the editing state, its
+// own undo of the typing of an edit, and its delegate, told when editing
+// begins, at each change and when it ends. Positions count the text's
+// characters (Unicode code points). The user's typing is played with
+// insertText(), insertNewline(), deleteBackward() and replaceCharacters().
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/GraphicsContext/GraphicsFont.h"
+#include "platform/UI/View.h"
+
+namespace platform {
+
+class TextView;
+
+class TextViewDelegate {
+public:
+    virtual ~TextViewDelegate() = default;
+    virtual void textDidBeginEditing(TextView& view) {}
+    virtual void textDidChange(TextView& view) {}
+    virtual void textDidEndEditing(TextView& view) {}
+};
+
+class TextView : public View {
+public:
+    struct Range {
+        size_t location = 0;
+        size_t length = 0;
+        bool operator==(const Range&) const = default;
+    };
+
+    ~TextView() override;
+
+    const std::string& string() const { return text_; }
+    // Replaces the whole text (not the user's typing: the delegate is not
+    // told and nothing is kept to undo); the caret goes to the end.
+    void setString(std::string text);
+    // The text's length in characters, and its lines (a text ending in a
+    // line feed has an empty last line; the empty text has one line).
+    size_t length() const;
+    std::vector<std::string> lines() const;
+
+    // The font of its text; none: the system font.
+    const GraphicsFont::Ptr& font() const { return font_; }
+    void setFont(GraphicsFont::Ptr font) { font_ = std::move(font); }
+
+    bool isEditable() const { return editable_; }
+    void setEditable(bool flag) { editable_ = flag; }
+
+    TextViewDelegate* delegate() const { return delegate_; }
+    void setDelegate(TextViewDelegate* delegate) { delegate_ = delegate; }
+
+    // The caret is the selection of no length; kept within the text.
+    Range selectedRange() const { return selection_; }
+    void setSelectedRange(Range range);
+    void selectAll() { setSelectedRange({0, length()}); }
+    // The caret after the last character, nothing selected.
+    void moveToEndOfDocument() { setSelectedRange({length(), 0}); }
+
+    // Editing, as the user does it. Beginning takes the window's focus;
+    // ending leaves it and tells the delegate.
+    bool isEditing() const { return editing_; }
+    void beginEditing();
+    void endEditing();
+    void resignFocus() override { endEditing(); }
+    // Replaces the characters of the range with the text (begins editing
+    // when needed, then "did change"); the caret goes after what was put in.
+    // Nothing happens in a view that is not editable.
+    void replaceCharacters(Range range, const std::string& text);
+    // Typed at the selection, replacing it.
+    void insertText(const std::string& text) { replaceCharacters(selection_, text); }
+    // Return: a new line at the caret.
+    void insertNewline() { insertText("\n"); }
+    // Backspace: the selection, or the character before the caret.
+    void deleteBackward();
+
+    // The view's own undo of the typing: each change since the steps were
+    // last removed (a run of characters typed one after another is one step)
+    // taken back or done again, the selection where it was; false when there
+    // is none. Its owner removes the steps (at the end of an edit, so that
+    // nothing typed in the view is left to undo afterwards).
+    bool canUndoTyping() const { return !undo_.empty(); }
+    bool canRedoTyping() const { return !redo_.empty(); }
+    bool undoTyping();
+    bool redoTyping();
+    void removeAllUndoActions();
+
+    // The I-beam over an editable view.
+    std::optional<Cursor> cursorAtPoint(GraphicsPoint point) const override;
+
+    // The code points [from, from + count) of a UTF-8 text, and a position's byte offset.
+    static std::string substring(const std::string& text, size_t from, size_t count);
+    static size_t byteOffset(const std::string& text, size_t position);
+    static size_t lengthOf(const std::string& text);
+
+private:
+    struct Step {
+        std::string text;
+        Range selection;
+    };
+    bool step(std::vector<Step>& from, std::vector<Step>& to);
+
+    std::string text_;
+    Range selection_;
+    GraphicsFont::Ptr font_;
+    TextViewDelegate* delegate_ = nullptr;
+    bool editable_ = true;
+    bool editing_ = false;
+    std::vector<Step> undo_, redo_;
+    // Where the last character typed ended, while the next one typed there joins its step.
+    std::optional<size_t> typingEnd_;
+};
+
+}  // namespace platform
