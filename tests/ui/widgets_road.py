@@ -997,10 +997,66 @@ def fields_keep_their_edit_under_a_button(display):
     prefs_road.quit_program(display)
 
 
+def token_field_in_the_dark_look(display):
+    """In the dark look a token field (a GTK text view over the canvas) is
+    dark with light text, as the plain fields beside it are, where the light
+    look shows it light with dark text: a label command's row made and saved
+    in the light look, its "Label" field measured, and the document opened
+    again in the dark look (GTK_THEME=Adwaita:dark) with the row opened."""
+    faces = {}
+    path = os.path.join(display.folder, "label.ambrl")
+    for look in ("light", "dark"):
+        log = os.path.join(display.folder, f"frames-{look}.log")
+        display.env["AMBREL_FRAME_LOG"] = log
+        if look == "light":
+            window = new_graph_row(display, log, LABEL_ROW)
+        else:
+            display.env["GTK_THEME"] = "Adwaita:dark"
+            display.start([PROGRAM, path], cwd=display.folder)
+            # Room for the graph's rows: an opened document takes its saved size.
+            shown = display.wait_window("label.ambrl")
+            display.xdotool("windowsize", "--sync", shown, 1300, 900)
+            display.xdotool("windowmove", "--sync", shown, 0, 0)
+            display.settle(2.0)
+            window = screens.ModelWindow(display, shown)
+            # A row saved open shows closed when its document is opened again, and
+            # its triangle's first click closes what the screen does not show: clicked
+            # until the row's settings lie below it.
+            for _ in range(3):
+                _, tx, ty, tw, th = display.wait_for(lambda: row_widgets(log), 15, "the label's row")["triangle"]
+                display.click(*window.at(tx + tw // 2, ty + th // 2))
+                display.settle(1.5)
+                if [w for w in widgets_shown(log).values() if w[2] > ty + th + 4]:
+                    break
+        fx, fy, fw, fh = label_token_field(display, window, log)
+        inner = window.box(fx + 3, fy + 3, fx + fw - 3, fy + fh - 3)
+        image = shot_until(display, f"w70-token-field-{look}",
+                           lambda i: screens.dark_pixels(i, inner) > 10 if look == "light"
+                           else light_ink(i, inner) > 10)
+        x0, y0, x1, y1 = inner
+        face = np.median(image[y0:y1, x0:x1].sum(axis=2)) / 3
+        faces[look] = face
+        if look == "light":
+            check(face > 200, f"the light look's token field has the face {face:.0f}")
+            check(screens.dark_pixels(image, inner) > 10, "the light look's token field shows no dark text")
+            screens.save_through_panel(display, "ctrl+s", path)
+        else:
+            check(face < 80, f"the dark look's token field has the face {face:.0f}: it stayed light")
+            check(light_ink(image, inner) > 10, "the dark look's token field shows no light text")
+        prefs_road.no_faults(display)
+        prefs_road.quit_program(display)
+
+
+def light_ink(image, box):
+    x0, y0, x1, y1 = box
+    return int((image[y0:y1, x0:x1].min(axis=2) > 190).sum())
+
+
 if __name__ == "__main__":
     screens.run_steps([controls_are_gtk_widgets, pop_up_is_a_gtk_menu_button, progress_bar_is_gtk,
                        segments_are_gtk_toggle_buttons, row_controls_are_gtk_widgets, slider_drag_is_one_step,
                        fit_rows_radio_chooses_the_drawn_column,
                        colour_well_picks_through_the_colour_panel, style_sets_radios,
                        date_picker_is_a_gtk_calendar, secure_field_shows_bullets_and_copies_nothing,
-                       token_field_shows_tokens, fields_keep_their_edit_under_a_button], Display)
+                       token_field_shows_tokens, token_field_in_the_dark_look,
+                       fields_keep_their_edit_under_a_button], Display)
