@@ -42,8 +42,18 @@ private:
 };
 
 // Calls work(begin, end, chunk) for chunks 0 … chunks−1 covering [0, count)
-// in order of chunk number, each on its own thread.
+// in order of chunk number, each on its own thread. The threads are kept
+// once their chunk ends and wait for the chunks of later runs, so a short
+// run asked for often (on every pointer move) does not start threads each
+// time; when no thread can be started, the chunks left run on the caller.
 void QXRunChunks(int64_t count, int chunks, const std::function<void(int64_t, int64_t, int)>& work);
+
+// How many threads the runs have started in this process.
+int64_t QXChunkThreadsStarted();
+
+// Tests only: no new thread can start for a run, as when the system refuses
+// threads (the kept ones still take chunks).
+void QXChunkThreadStartsFailForTesting(bool fail);
 
 // The kept items of a run filtered in chunks (QXKeepInChunks): each chunk's
 // kept items lie from its first slot on, and `placed` is where they go once

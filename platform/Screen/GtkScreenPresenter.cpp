@@ -361,8 +361,10 @@ void GtkScreenPresenter::deliverWheel(ScreenWindow& window, View& content, const
     for (View* v = content.hitTest(event.locationInWindow); v; v = v->superview()) {
         if (auto* scroll = dynamic_cast<ScrollView*>(v)) {
             scroll->scrollByWheel(event);
-            // A scroll moves bounds, which views do not announce.
-            window.invalidateAll();
+            // A scroll moves bounds, which views do not announce: what the
+            // scroll view shows is drawn again (views that follow a scroll
+            // outside it ask for their own redraw).
+            window.invalidate(scroll->convertRectToView(scroll->bounds(), nullptr));
             return;
         }
         wheeling_ = true;

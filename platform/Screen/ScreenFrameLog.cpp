@@ -105,6 +105,7 @@ void ScreenFrameLog::inputArrived() {
     // it), and after a tenth of a second without one.
     const std::int64_t now = g_get_monotonic_time();
     if (!unclaimedInput_ || now - unclaimedInput_ > kUnclaimedLapse) unclaimedInput_ = now;
+    answeredInput_ = 0;
 }
 
 void ScreenFrameLog::inputHeld() { inputHeld_ = unclaimedInput_ != 0; }
@@ -115,7 +116,15 @@ void ScreenFrameLog::inputTaken() {
 }
 
 void ScreenFrameLog::redrawRequested() {
-    if (!unclaimedInput_) return;
+    if (!unclaimedInput_) {
+        // Asked for after the input's frame, with no input since (the new
+        // range's picture made in a later turn): the frame that shows the
+        // input's result, timed from it.
+        if (answeredInput_ && g_get_monotonic_time() - answeredInput_ <= kResultLapse &&
+            (!frameInput_ || answeredInput_ < frameInput_))
+            frameInput_ = answeredInput_;
+        return;
+    }
     if (!frameInput_ || unclaimedInput_ < frameInput_) frameInput_ = unclaimedInput_;
     unclaimedInput_ = 0;
     inputHeld_ = false;
@@ -140,6 +149,7 @@ void ScreenFrameLog::framePainted() {
             std::snprintf(input, sizeof input, "%lld", static_cast<long long>(g_get_monotonic_time() - frameInput_));
         std::fprintf(file_, "draw_us=%s input_us=%s rects=%d\n", draw, input, drawMicroseconds_ >= 0 ? rects_ : 0);
     }
+    if (frameInput_) answeredInput_ = frameInput_;
     drawMicroseconds_ = -1;
     frameInput_ = 0;
     if (!inputHeld_) unclaimedInput_ = 0;

@@ -7,7 +7,10 @@
 // redraw (an event followed by a redraw request before the next frame, or
 // the one after it for an event that waits for a press's tracking loop
 // running the run loop nested) to
-// the end of the frame clock's paint, the frame handed to the display. A key
+// the end of the frame clock's paint, the frame handed to the display; a
+// redraw asked for after that frame, before any other input and within half
+// a second of it, is timed from the same input (the input's result drawn in
+// a later turn of the run loop). A key
 // pressed in the window always asks for a frame (a field over the canvas
 // shows it); a frame without a drawing of the canvas logs draw_us=-.
 // A window opening (one of ours or a GTK dialog such as the file chooser)
@@ -71,6 +74,8 @@ private:
     std::int64_t unclaimedInput_ = 0;  // an event not yet followed by a redraw request
     bool inputHeld_ = false;           // that event waits for a tracking loop
     std::int64_t frameInput_ = 0;      // the earliest event the next frame answers
+    static constexpr std::int64_t kResultLapse = 500000;  // microseconds
+    std::int64_t answeredInput_ = 0;   // the event the last frame answered, no other since
     std::int64_t drawMicroseconds_ = -1;
     int rects_ = 0;
 };

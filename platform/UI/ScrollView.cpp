@@ -15,7 +15,15 @@ GraphicsPoint ClipView::constrained(GraphicsPoint p) const {
     return p;
 }
 
-void ClipView::scrollToPoint(GraphicsPoint point) { setBoundsOrigin(constrainBoundsOrigin(point)); }
+void ClipView::scrollToPoint(GraphicsPoint point) {
+    const GraphicsPoint target = constrainBoundsOrigin(point);
+    const GraphicsRect b = bounds();
+    if (target == GraphicsPoint{b.x, b.y}) return;
+    setBoundsOrigin(target);
+    // Other content comes into the clip view: it is drawn again, whoever
+    // scrolled it (the wheel, or a view that follows another's scroll).
+    setNeedsDisplay();
+}
 
 bool ClipView::scrollRectInBoundsToVisible(const GraphicsRect& r) {
     const GraphicsRect b = bounds();
@@ -29,6 +37,7 @@ bool ClipView::scrollRectInBoundsToVisible(const GraphicsRect& r) {
         constrainBoundsOrigin({along(r.x, r.width, b.x, b.width), along(r.y, r.height, b.y, b.height)});
     if (target == GraphicsPoint{b.x, b.y}) return false;
     setBoundsOrigin(target);
+    setNeedsDisplay();
     return true;
 }
 

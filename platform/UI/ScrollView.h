@@ -14,10 +14,11 @@ public:
     ClipView() { setPostsFrameChangedNotifications(true); }
     View* documentView() const { return subviews().empty() ? nullptr : subviews().front().get(); }
     bool isFlipped() const override { return documentView() && documentView()->isFlipped(); }
-    // Moves the bounds origin (document coordinates), kept inside the document.
+    // Moves the bounds origin (document coordinates), kept inside the
+    // document; a move asks for the clip view to be drawn again.
     void scrollToPoint(GraphicsPoint point);
     // Scrolls as little as needed to show the rectangle (bounds
-    // coordinates); answers whether it scrolled.
+    // coordinates), drawn again; answers whether it scrolled.
     bool scrollRectInBoundsToVisible(const GraphicsRect& rect);
     // Where a scroll to the origin ends up: by default kept inside the
     // document; a clip view that answers its current origin refuses to scroll.

@@ -161,9 +161,13 @@ def main_road(display):
     display.xdotool("mousemove", "--sync", 330, h // 2)
     for _ in range(3):
         display.xdotool("click", 5)
+    # The row numbers, a view of their own beside the cells, follow.
+    numbers = (250, 130, 320, h - 10)
     scrolled = shot_until(display, "07-table-scrolled",
-                          lambda i: changed_pixels(again, i, (250, 130, 430, h - 10)) > 2000, 10)
+                          lambda i: changed_pixels(again, i, (250, 130, 430, h - 10)) > 2000
+                          and changed_pixels(again, i, numbers) > 200, 10)
     check(changed_pixels(again, scrolled, (250, 130, 430, h - 10)) > 2000, "the wheel did not scroll the table")
+    check(changed_pixels(again, scrolled, numbers) > 200, "the row numbers did not follow the wheel")
     before = all_windows(display)
     display.key("ctrl+q")
     if display.wait_exit(5) is None:

@@ -69,11 +69,19 @@ std::shared_ptr<VQDrawingGroup> KRDrawingCommand::drawWithCallerCache(const Info
         entry.final && (!crop || entry.finalCroppedWith == crop))
         return entry.final;
 
-    KRDrawingScratch scratch;
-    if (entry.context.has_value()) scratch.cachedContent = entry.context;
-    std::shared_ptr<VQDrawingGroup> drawing = computeNamed(info, scratch);
-    // The click regions of this path stay with the caller's drawing only.
-    if (scratch.cachedContent.has_value()) entry.context = scratch.cachedContent;
+    std::shared_ptr<VQDrawingGroup> drawing;
+    if (ownDrawingServes(info)) {
+        // The graph's own drawing at the same scaling: the caller shares it.
+        drawing = cachedUncroppedDrawing();
+    } else {
+        KRDrawingScratch scratch;
+        if (entry.context.has_value()) scratch.cachedContent = entry.context;
+        drawing = computeNamed(info, scratch);
+        // The click regions of this path stay with the caller's drawing
+        // only, unless the own cache takes the drawing over.
+        if (scratch.cachedContent.has_value()) entry.context = scratch.cachedContent;
+        if (!independent(info.get())) lastCallerDrawing_ = CallerDrawing{info, changeCount(), drawing, std::move(scratch)};
+    }
     entry.changeCount = changeCount();
     entry.info = info;
     entry.uncropped = drawing;
@@ -104,17 +112,51 @@ std::shared_ptr<VQDrawingGroup> KRDrawingCommand::drawWithOwnCache(const InfoPtr
         const std::shared_ptr<VQDrawingGroup>& final = cachedFinalDrawing();
         if (final && (!crop || cachedFinalCroppedWith_ == crop) && !ifCacheIsInvalid()) return final;
     }
+    if (lastCallerDrawing_ && lastCallerDrawing_->changeCount == changeCount() && !ifCacheIsInvalid() &&
+        drawingServes(lastCallerDrawing_->info.get(), info.get())) {
+        // A caller's cache drew this scaling since (the thumbnail, in the
+        // run loop's turn before the paint): taken over, not drawn again.
+        CallerDrawing taken = std::move(*lastCallerDrawing_);
+        lastCallerDrawing_.reset();
+        return keepOwn(info, scale, elements, crop, taken.uncropped, taken.scratch);
+    }
     return recomputeOwn(info, scale, elements, crop);
+}
+
+bool KRDrawingCommand::ownDrawingServes(const InfoPtr& info) const {
+    return cachedUncroppedDrawing() && !ifCacheIsInvalid() && drawingServes(lastInfo_.get(), info.get());
+}
+
+bool KRDrawingCommand::drawingServes(const VQ1DAdezDrawingInfo* earlier, const VQ1DAdezDrawingInfo* now) const {
+    if (!earlier || !now || independent(earlier) || independent(now)) return false;
+    if (earlier->bitmapScale() != now->bitmapScale() || earlier->resolutionScale() != now->resolutionScale())
+        return false;
+    if (drawingFollowsFinalScale() && earlier->finalScale() != now->finalScale()) return false;
+    if (earlier->drawingToScreen() == now->drawingToScreen()) return earlier->sameScalingInformation(now);
+    // The view's pass goes to the screen and a thumbnail's does not; the
+    // drawing is the same, so the rest of the scaling decides.
+    const std::shared_ptr<VQ1DAdezDrawingInfo> probe = now->copy();
+    probe->setDrawingToScreen(earlier->drawingToScreen());
+    return earlier->sameScalingInformation(probe.get());
 }
 
 std::shared_ptr<VQDrawingGroup> KRDrawingCommand::recomputeOwn(const InfoPtr& info, double scale,
                                                                KRClickRegions& elements,
                                                                const std::shared_ptr<VQDrawingPath>& crop) {
-    const bool keep = !independent(info.get());
-    if (keep) lastInfo_ = info;
+    // The kinds read the information of the pass while they compute.
+    if (!independent(info.get())) lastInfo_ = info;
     KRDrawingScratch scratch;
     if (cachedGraphicsContent_.has_value()) scratch.cachedContent = cachedGraphicsContent_;
     const std::shared_ptr<VQDrawingGroup> uncropped = computeNamed(info, scratch);
+    return keepOwn(info, scale, elements, crop, uncropped, scratch);
+}
+
+std::shared_ptr<VQDrawingGroup> KRDrawingCommand::keepOwn(const InfoPtr& info, double scale, KRClickRegions& elements,
+                                                          const std::shared_ptr<VQDrawingPath>& crop,
+                                                          const std::shared_ptr<VQDrawingGroup>& uncropped,
+                                                          const KRDrawingScratch& scratch) {
+    const bool keep = !independent(info.get());
+    if (keep) lastInfo_ = info;
     cachedGraphicsContent_ = scratch.cachedContent;
     if (keep) {
         if (scratch.holdsAnyEntry())
@@ -141,6 +183,7 @@ std::shared_ptr<VQDrawingGroup> KRDrawingCommand::recomputeOwn(const InfoPtr& in
 void KRDrawingCommand::clearCachedDrawing() {
     DataDrawingCommand::clearCachedDrawing();
     lastInformation_.reset();
+    lastCallerDrawing_.reset();
     cachedFinalCroppedWith_.reset();
     cachedCroppingPath_.reset();
     infoForCroppingPath_.reset();

@@ -282,9 +282,11 @@ public:
     // The drawing to show for a pass, or none. `scale` is the pass's output
     // factor, applied only for screen and bitmap destinations; the click
     // regions of a fresh computation (and the double-click regions of a
-    // reused one) are appended to `elements`. With a caller cache the
-    // command's own cache is neither read nor written. Kinds whose drawing
-    // depends on other commands (the Magnify command) replace it whole.
+    // reused one) are appended to `elements`. A caller's cache (the graph's
+    // thumbnail) and the own cache (the graph's view) share one computation
+    // when the other's drawing serves the pass as it is; else each keeps its
+    // own. Kinds whose drawing depends on other commands (the Magnify
+    // command) replace it whole.
     virtual std::shared_ptr<VQDrawingGroup> drawingObjectForScale(const InfoPtr& info, double scale, KRClickRegions& elements,
                                                           KRCallerCache* callerCache = nullptr);
     // Where each kind draws: a fresh drawing for the information, or none.
@@ -294,6 +296,10 @@ public:
                                                                         KRDrawingScratch& scratch);
     // YES when the own cached drawing must not be reused though nothing changed.
     virtual bool ifCacheIsInvalid() const { return false; }
+    // Whether the drawing differs with the pass's final scale (a thumbnail
+    // draws a line thinned for its size); a kind whose drawing does not lets
+    // a thumbnail and the view share one drawing.
+    virtual bool drawingFollowsFinalScale() const { return true; }
     // The base's part, then the cropping path offered to others.
     void clearCachedDrawing() override;
     // The path with which this command crops the commands that name it in
@@ -375,6 +381,14 @@ private:
     std::shared_ptr<VQDrawingGroup> drawWithOwnCache(const InfoPtr& info, double scale, KRClickRegions& elements);
     std::shared_ptr<VQDrawingGroup> recomputeOwn(const InfoPtr& info, double scale, KRClickRegions& elements,
                                                  const std::shared_ptr<VQDrawingPath>& crop);
+    std::shared_ptr<VQDrawingGroup> keepOwn(const InfoPtr& info, double scale, KRClickRegions& elements,
+                                            const std::shared_ptr<VQDrawingPath>& crop,
+                                            const std::shared_ptr<VQDrawingGroup>& uncropped,
+                                            const KRDrawingScratch& scratch);
+    // The own drawing serves a caller's pass with the information as it is.
+    bool ownDrawingServes(const InfoPtr& info) const;
+    // A drawing made with `earlier` serves a pass with `now` as it is.
+    bool drawingServes(const VQ1DAdezDrawingInfo* earlier, const VQ1DAdezDrawingInfo* now) const;
     std::shared_ptr<VQDrawingGroup> computeNamed(const InfoPtr& info, KRDrawingScratch& scratch);
 
     std::shared_ptr<KRAxisSelectorController> axisSelector_;
@@ -384,6 +398,16 @@ private:
     InfoPtr lastInfo_;
     std::any cachedGraphicsContent_;
     std::optional<KRDrawingScratch> lastInformation_;
+    // The last drawing made for a caller's cache (a thumbnail of the graph),
+    // which the own cache takes over when it next asks for that scaling
+    // with nothing changed since: one drawing per change of range.
+    struct CallerDrawing {
+        InfoPtr info;
+        int32_t changeCount = 0;
+        std::shared_ptr<VQDrawingGroup> uncropped;
+        KRDrawingScratch scratch;
+    };
+    std::optional<CallerDrawing> lastCallerDrawing_;
     // The path the own final drawing was cropped with (none when uncropped).
     std::shared_ptr<VQDrawingPath> cachedFinalCroppedWith_;
     std::optional<MagnifyFeedback> magnifyFeedbackView_;

@@ -203,3 +203,65 @@ TEST(QXParallelChunks, BlockSumsDoNotDependOnTheProcessors) {
     EXPECT_NEAR(all[0], plain, 1e-6 * std::fabs(plain) + 1e-3);
     EXPECT_EQ(QXBlockSums(0, 2, [](int64_t, int64_t, double*) {}), (std::vector<double>{0, 0}));
 }
+
+namespace {
+// The threads that ran each chunk of a run.
+std::vector<std::thread::id> chunkThreads(int64_t count, int chunks) {
+    std::vector<std::thread::id> ids(static_cast<size_t>(std::clamp<int64_t>(chunks, 1, std::max<int64_t>(count, 1))));
+    QXRunChunks(count, chunks, [&](int64_t, int64_t, int chunk) {
+        ids[static_cast<size_t>(chunk)] = std::this_thread::get_id();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    });
+    return ids;
+}
+}  // namespace
+
+TEST(QXParallelChunks, LaterRunsReuseTheThreadsOfEarlierOnes) {
+    struct Case {
+        int64_t count;
+        int chunks;
+    };
+    const Case cases[] = {{2, 2}, {100, 4}, {1000, 7}, {5, 8}, {1 << 16, 3}};
+    for (const Case c : cases) chunkThreads(c.count, c.chunks);
+    const int64_t started = QXChunkThreadsStarted();
+    for (int round = 0; round < 20; ++round)
+        for (const Case c : cases) {
+            const std::vector<std::thread::id> ids = chunkThreads(c.count, c.chunks);
+            EXPECT_EQ(ids[0], std::this_thread::get_id()) << c.count << " " << c.chunks;
+            std::vector<std::thread::id> distinct = ids;
+            std::sort(distinct.begin(), distinct.end());
+            EXPECT_EQ(std::unique(distinct.begin(), distinct.end()), distinct.end())
+                << "every chunk on a thread of its own: " << c.count << " " << c.chunks;
+        }
+    EXPECT_EQ(QXChunkThreadsStarted(), started) << "no thread started once enough were kept";
+}
+
+TEST(QXParallelChunks, ARunInsideAChunkGetsThreadsOfItsOwn) {
+    // Each chunk waits for the inner run's chunks, which must not wait for
+    // a thread its own run holds.
+    std::atomic<int64_t> items{0};
+    QXRunChunks(4, 4, [&](int64_t, int64_t, int) {
+        QXRunChunks(300, 3, [&](int64_t b, int64_t e, int) { items += e - b; });
+    });
+    EXPECT_EQ(items, 4 * 300);
+}
+
+TEST(QXParallelChunks, WhenNoThreadStartsTheChunksLeftRunOnTheCaller) {
+    chunkThreads(4, 4);  // some threads kept: these still take chunks
+    QXChunkThreadStartsFailForTesting(true);
+    // More chunks than threads kept: at least three find none.
+    const int chunks = static_cast<int>(std::min<int64_t>(QXChunkThreadsStarted(), 64)) + 4;
+    const std::vector<std::thread::id> ids = chunkThreads(10 * chunks, chunks);
+    const auto onCaller = std::count(ids.begin(), ids.end(), std::this_thread::get_id());
+    EXPECT_GE(onCaller, 4) << "chunk 0 and the ones no thread took";
+    EXPECT_LE(onCaller, chunks - 3) << "the three threads kept from the run before took theirs";
+    std::vector<int> seen(static_cast<size_t>(10 * chunks), 0);
+    EXPECT_THROW(QXRunChunks(static_cast<int64_t>(seen.size()), chunks,
+                             [&](int64_t b, int64_t e, int chunk) {
+                                 for (int64_t i = b; i < e; ++i) ++seen[static_cast<size_t>(i)];
+                                 if (chunk == chunks - 1) throw std::runtime_error("last");
+                             }),
+                 std::runtime_error);
+    QXChunkThreadStartsFailForTesting(false);
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), 1), static_cast<long>(seen.size()));
+}

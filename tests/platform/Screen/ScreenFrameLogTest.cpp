@@ -97,4 +97,31 @@ TEST(ScreenFrameLog, APressTakenByAWaitingLoopLapsesBeforeTheMoveThatDraws) {
     EXPECT_LT(std::stoll(inputs[0]), 30000) << "timed from the move, not the press";
 }
 
+// The input's result drawn in a later turn (a graph's new range pictured
+// after the release's frame) is timed from the input, while no other input
+// came and not past half a second.
+TEST(ScreenFrameLog, ARedrawAfterTheInputsFrameIsTimedFromThatInput) {
+    const std::vector<std::string> inputs = inputsLogged("frame-log-result", [](platform::ScreenFrameLog& log) {
+        log.inputArrived();
+        log.redrawRequested();
+        log.drew(100, 1);
+        log.framePainted();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        log.redrawRequested();
+        log.drew(200, 1);
+        log.framePainted();
+        // (An input between them makes the later redraw no one's: the
+        // first test's lapsing inputs.)
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        log.redrawRequested();
+        log.drew(300, 1);
+        log.framePainted();
+    });
+    ASSERT_EQ(inputs.size(), 3u);
+    ASSERT_NE(inputs[0], "-");
+    ASSERT_NE(inputs[1], "-") << "the result's frame";
+    EXPECT_GE(std::stoll(inputs[1]), std::stoll(inputs[0]) + 20000) << "from the same input";
+    EXPECT_EQ(inputs[2], "-") << "past half a second";
+}
+
 }  // namespace ScreenFrameLogTest

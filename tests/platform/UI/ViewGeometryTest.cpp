@@ -84,6 +84,35 @@ TEST(ViewGeometry, ScrollingShowsARectangleAndClipsWhatIsInSight) {
     EXPECT_TRUE(platform::isEmptyRect(row->visibleRect()));
 }
 
+// A scroll moves bounds, which the views inside do not see: the clip view
+// asks to be drawn again, however it was scrolled, and only when it moved.
+TEST(ViewGeometry, AScrollThatMovesAsksForTheClipViewToBeDrawnAgain) {
+    platform::ScrollView scroll;
+    scroll.setContentSize(100, 50);
+    auto document = std::make_shared<Flipped>();
+    document->setFrameSize(100, 300);
+    scroll.setDocumentView(document);
+    platform::ClipView& clip = *scroll.contentView();
+    clip.clearDirtyRects();
+
+    platform::Event wheel;
+    wheel.deltaY = -40;
+    scroll.scrollByWheel(wheel);
+    EXPECT_EQ(clip.bounds().y, 40);
+    EXPECT_EQ(clip.dirtyRects(), (std::vector<platform::GraphicsRect>{{0, 40, 100, 50}})) << "the wheel";
+
+    clip.clearDirtyRects();
+    clip.scrollToPoint({0, 40});
+    clip.scrollToPoint({0, 1000});  // kept at the document's end
+    clip.scrollToPoint({0, 250});
+    EXPECT_EQ(clip.dirtyRects(), (std::vector<platform::GraphicsRect>{{0, 250, 100, 50}}))
+        << "a view following another's scroll; not when it stays";
+
+    clip.clearDirtyRects();
+    EXPECT_TRUE(document->scrollRectToVisible({0, 0, 10, 10}));
+    EXPECT_EQ(clip.dirtyRects(), (std::vector<platform::GraphicsRect>{{0, 0, 100, 50}})) << "a rectangle brought into sight";
+}
+
 TEST(ViewGeometry, SubviewsFollowTheirSuperviewsSizeByTheirMasks) {
     platform::View panel;
     panel.setFrameSize(200, 40);

@@ -146,6 +146,8 @@ public:
     Group drawingForInformation(const VQ1DAdezDrawingInfo& info);
     // The entry point of the graph's drawing cache.
     Group computeDrawingObjectForScale(const InfoPtr& info, KRDrawingScratch& scratch) override;
+    // The markers are the same at any final scale.
+    bool drawingFollowsFinalScale() const override { return false; }
     void setLineWidthTo(double width) override;
     Group pointsForScale(const VQ1DAdezDrawingInfo& info);
     Group labelsForScale(const VQ1DAdezDrawingInfo& info);

@@ -53,6 +53,7 @@ public:
         if (offers) snapTo = *offers;
     }
     bool xUsesDateAxis() const override { return usesDates; }
+    bool drawingFollowsFinalScale() const override { return followsFinalScale; }
     void setMagnifyOption(int32_t tag) { magnificationChoice_->setTagRecordUndo(tag, false); }
 
     int computations = 0;
@@ -60,6 +61,7 @@ public:
     bool fail = false;
     bool drawNothing = false;
     bool usesDates = false;
+    bool followsFinalScale = true;
     bool askedFromMagnifyCommand = false;
     std::optional<int> contentSeen;
     VQRect cropRect{0, 0, 50, 50};

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "app/Graphs/Commands/KRCallerCache.h"
 #include "tests/app/Graphs/Commands/DrawingCommandTestSupport.h"
 
@@ -66,19 +69,144 @@ TEST(KRDrawingCommandCache, PdfPassNeitherUsesNorDisturbsTheOwnCache) {
     EXPECT_EQ(c->computations, 3);
 }
 
-TEST(KRDrawingCommandCache, CallerCacheIsIndependentOfTheOwnCache) {
+// A caller's cache (the graph's thumbnail) and the own cache (the graph's
+// view) asking for the same scaling share one computation, whichever asks
+// first; at another scaling each keeps its own drawing.
+std::string shapes(const std::shared_ptr<VQDrawingGroup>& g) {
+    const std::string d = g ? g->description() : std::string();
+    return d.substr(std::min(d.size(), d.find('\n')));  // past the group's address
+}
+
+TEST(KRDrawingCommandCache, CallerAndOwnCacheShareOneDrawingPerScaling) {
+    {
+        // The own cache first: the caller takes its drawing.
+        CommandFixture f;
+        auto c = f.add();
+        KRClickRegions r;
+        KRCallerCache cache;
+        auto own = c->drawingObjectForScale(screenInfo(), 1, r);
+        auto viaCaller = c->drawingObjectForScale(screenInfo(), 1, r, &cache);
+        EXPECT_EQ(c->computations, 1);
+        ASSERT_TRUE(viaCaller);
+        EXPECT_EQ(shapes(viaCaller), shapes(own));
+        EXPECT_EQ(c->drawingObjectForScale(screenInfo(), 1, r, &cache), viaCaller);
+        EXPECT_EQ(c->drawingObjectForScale(screenInfo(), 1, r), own);
+        EXPECT_EQ(c->computations, 1);
+    }
+    {
+        // The caller first (in the run loop's turn before the paint): the own
+        // cache takes its drawing over, with its click regions.
+        CommandFixture f;
+        auto c = f.add();
+        KRCallerCache cache;
+        KRClickRegions callerRegions, ownRegions, again;
+        auto viaCaller = c->drawingObjectForScale(screenInfo(), 2, callerRegions, &cache);
+        EXPECT_TRUE(callerRegions.empty()) << "a caller's regions stay with its drawing";
+        auto own = c->drawingObjectForScale(screenInfo(), 2, ownRegions);
+        EXPECT_EQ(c->computations, 1);
+        ASSERT_TRUE(own);
+        EXPECT_DOUBLE_EQ(own->hasBeenMagnified(), 2);
+        EXPECT_EQ(shapes(own), shapes(viaCaller));
+        EXPECT_NE(shapes(own), "");
+        EXPECT_EQ(ownRegions.doubleClick.size(), 1u);
+        EXPECT_EQ(ownRegions.hitRects.size(), 1u);
+        EXPECT_EQ(c->drawingObjectForScale(screenInfo(), 2, again), own);
+        EXPECT_EQ(c->computations, 1);
+    }
+    {
+        // A change between them: the own cache computes afresh.
+        CommandFixture f;
+        auto c = f.add();
+        KRCallerCache cache;
+        KRClickRegions r;
+        c->drawingObjectForScale(screenInfo(), 1, r, &cache);
+        c->clearCachedDrawing();
+        c->drawingObjectForScale(screenInfo(), 1, r);
+        EXPECT_EQ(c->computations, 2);
+    }
+    {
+        // Other scalings: neither evicts the other's drawing.
+        CommandFixture f;
+        auto c = f.add();
+        KRCallerCache cache;
+        KRClickRegions r;
+        auto own = c->drawingObjectForScale(screenInfo(2), 1, r);
+        auto viaCaller = c->drawingObjectForScale(screenInfo(4), 1, r, &cache);
+        EXPECT_NE(own, viaCaller);
+        EXPECT_EQ(c->drawingObjectForScale(screenInfo(2), 1, r), own);
+        EXPECT_EQ(c->drawingObjectForScale(screenInfo(4), 1, r, &cache), viaCaller);
+        EXPECT_EQ(c->computations, 2);
+    }
+}
+
+// The thumbnail's pass is not drawn to the screen and has its own final
+// scale: the drawing is shared only when it would come out the same.
+TEST(KRDrawingCommandCache, CallerAndOwnCacheShareOnlyADrawingThatServesBothPasses) {
+    struct Case {
+        const char* what;
+        std::function<void(VQ1DAdezDrawingInfo&)> thumbnail;
+        bool followsFinalScale;
+        int computations;
+    };
+    const Case cases[] = {
+        {"off the screen", [](VQ1DAdezDrawingInfo& i) { i.setDrawingToScreen(false); }, true, 1},
+        {"another final scale, drawn the same at any",
+         [](VQ1DAdezDrawingInfo& i) {
+             i.setDrawingToScreen(false);
+             i.setFinalScale(0.25);
+         },
+         false, 1},
+        {"another final scale, drawn for it",
+         [](VQ1DAdezDrawingInfo& i) {
+             i.setDrawingToScreen(false);
+             i.setFinalScale(0.25);
+         },
+         true, 2},
+        {"another bitmap scale", [](VQ1DAdezDrawingInfo& i) { i.setBitmapScale(2); }, false, 2},
+        {"another resolution", [](VQ1DAdezDrawingInfo& i) { i.setDestinationIsResolutionIndependentResolutionScale(false, 2); },
+         false, 2},
+        {"off the screen and shifted",
+         [](VQ1DAdezDrawingInfo& i) {
+             i.setDrawingToScreen(false);
+             i.setXLinearShiftScale(1, 2);
+         },
+         false, 2},
+    };
+    for (const Case& k : cases) {
+        for (bool ownFirst : {true, false}) {
+            SCOPED_TRACE(std::string(k.what) + (ownFirst ? ", the view first" : ", the thumbnail first"));
+            CommandFixture f;
+            auto c = f.add();
+            c->followsFinalScale = k.followsFinalScale;
+            auto thumbnailInfo = screenInfo();
+            k.thumbnail(*thumbnailInfo);
+            KRCallerCache cache;
+            KRClickRegions r;
+            auto view = [&] { return c->drawingObjectForScale(screenInfo(), 1, r); };
+            auto thumbnail = [&] { return c->drawingObjectForScale(thumbnailInfo, 1, r, &cache); };
+            if (ownFirst) {
+                view();
+                thumbnail();
+            } else {
+                thumbnail();
+                view();
+            }
+            EXPECT_EQ(c->computations, k.computations);
+            // Either cache keeps what it has: asking again computes nothing.
+            view();
+            thumbnail();
+            EXPECT_EQ(c->computations, k.computations);
+        }
+    }
+}
+
+TEST(KRDrawingCommandCache, CallerCacheEntryKeepsItsOwnContext) {
     CommandFixture f;
     auto c = f.add();
     KRClickRegions r;
     KRCallerCache cache;
-    auto own = c->drawingObjectForScale(screenInfo(), 1, r);
-    auto viaCaller = c->drawingObjectForScale(screenInfo(), 1, r, &cache);
-    EXPECT_NE(own, viaCaller);
-    EXPECT_EQ(c->computations, 2);
-    EXPECT_EQ(c->drawingObjectForScale(screenInfo(), 1, r, &cache), viaCaller);
-    EXPECT_EQ(c->drawingObjectForScale(screenInfo(), 1, r), own);
-    EXPECT_EQ(c->computations, 2);
-
+    c->drawingObjectForScale(screenInfo(2), 1, r);
+    auto viaCaller = c->drawingObjectForScale(screenInfo(4), 1, r, &cache);
     const KRCallerCache::Entry* entry = cache.findEntry(KRCallerCache::keyForSerialNumber(c->serialNumber()));
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->final, viaCaller);
@@ -88,7 +216,7 @@ TEST(KRDrawingCommandCache, CallerCacheIsIndependentOfTheOwnCache) {
     // A change of the command makes the entry stale though the scaling is the same;
     // the entry's own context comes back, not the own cache's.
     c->clearCachedDrawing();
-    auto fresh = c->drawingObjectForScale(screenInfo(), 1, r, &cache);
+    auto fresh = c->drawingObjectForScale(screenInfo(4), 1, r, &cache);
     EXPECT_NE(fresh, viaCaller);
     EXPECT_EQ(c->computations, 3);
     EXPECT_EQ(c->contentSeen, std::optional<int>(2));
