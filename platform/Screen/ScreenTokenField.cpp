@@ -11,8 +11,11 @@
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/GraphicsContext/GraphicsFont.h"
 #include "platform/Pasteboard/Pasteboard.h"
+#include "platform/Screen/ScreenEvents.h"
 #include "platform/UI/Appearance.h"
 #include "platform/UI/Application.h"
+#include "platform/UI/Dragging.h"
+#include "platform/UI/Event.h"
 #include "platform/UI/PopUpMenus.h"
 #include "platform/UI/TokenField.h"
 
@@ -30,6 +33,15 @@ struct TokenFieldShown {
     bool building = false;
     // A token's menu is up: the keys it takes leave the edit going.
     bool menuOpen = false;
+    // A token's left press under way (where it began, in the label's
+    // coordinates), and whether the drag of the program began from it.
+    bool pressHeld = false;
+    bool pressDragging = false;
+    // Whether the field had the keys before its drag took them (for Escape).
+    bool focusBeforeDrag = false;
+    double pressX = 0, pressY = 0;
+    // Gone with the widget: what the model keeps of it (its position finder) asks it first.
+    std::shared_ptr<int> alive = std::make_shared<int>(0);
 };
 
 constexpr const char* kStateKey = "ambrel-token-field";
@@ -181,6 +193,12 @@ void leave(TokenFieldShown& state) {
 gboolean keyPressed(GtkEventControllerKey*, guint key, guint, GdkModifierType modifiers, gpointer data) {
     auto& state = *static_cast<TokenFieldShown*>(data);
     if (!state.shown) return FALSE;
+    // Escape in a token's drag ends it, dropping nothing; the edit goes on.
+    if (key == GDK_KEY_Escape && DragSession::heldDragSource()) {
+        DragSession::heldDragEvent(Event::key(KeyCode::kEscape));
+        if (!state.focusBeforeDrag) leave(state);
+        return TRUE;
+    }
     if ((key == GDK_KEY_z || key == GDK_KEY_Z) && (modifiers & GDK_CONTROL_MASK)) {
         const bool again = (modifiers & GDK_SHIFT_MASK) || key == GDK_KEY_Z;
         work(state, [again](TokenField& field) { again ? field.redoTyping() : field.undoTyping(); });
@@ -221,14 +239,11 @@ void focusLeft(GtkEventControllerFocus*, gpointer data) {
     work(state, [](TokenField& field) { field.endEditing(); });
 }
 
-// A token pressed: it is selected, and its menu pops up under it.
-void tokenPressed(GtkGestureClick* gesture, int, double, double, gpointer data) {
-    auto& state = *static_cast<TokenFieldShown*>(data);
-    GtkWidget* label = gtk_event_controller_get_widget(GTK_EVENT_CONTROLLER(gesture));
+// A token clicked: it is selected, and its menu pops up under it.
+void popTokenMenu(TokenFieldShown& state, GtkWidget* label) {
     GtkWidget* canvas = state.shown ? canvasUnder(state.shown->widget) : nullptr;
     auto* anchor = static_cast<GtkTextChildAnchor*>(g_object_get_data(G_OBJECT(label), "ambrel-anchor"));
     if (!canvas || !anchor || gtk_text_child_anchor_get_deleted(anchor)) return;
-    gtk_gesture_set_state(GTK_GESTURE(gesture), GTK_EVENT_SEQUENCE_CLAIMED);
     GtkTextIter at;
     gtk_text_buffer_get_iter_at_child_anchor(state.buffer, &at, anchor);
     const size_t position = offsetOf(&at);
@@ -255,13 +270,123 @@ void tokenPressed(GtkGestureClick* gesture, int, double, double, gpointer data) 
     g_object_unref(text);
 }
 
+// A point of a token's label in its window's coordinates (y up).
+std::optional<GraphicsPoint> windowPointOf(TokenFieldShown& state, GtkWidget* label, double x, double y) {
+    GtkWidget* canvas = state.shown ? canvasUnder(state.shown->widget) : nullptr;
+    const graphene_point_t point = GRAPHENE_POINT_INIT(float(x), float(y));
+    graphene_point_t inCanvas;
+    if (!canvas || !gtk_widget_compute_point(label, canvas, &point, &inCanvas)) return std::nullopt;
+    return GraphicsPoint{inCanvas.x, gtk_widget_get_height(canvas) - inCanvas.y};
+}
+
+unsigned pressFlags(GtkGesture* gesture) {
+    return modifierFlagsFromDisplay(unsigned(gtk_event_controller_get_current_event_state(GTK_EVENT_CONTROLLER(gesture))));
+}
+
+// A token pressed: a left press waits to see whether it is a click (the
+// token's menu at the release) or a drag; any other button's press pops
+// the menu up at once.
+void tokenPressBegan(GtkGestureDrag* gesture, double x, double y, gpointer data) {
+    auto& state = *static_cast<TokenFieldShown*>(data);
+    GtkWidget* label = gtk_event_controller_get_widget(GTK_EVENT_CONTROLLER(gesture));
+    auto* anchor = static_cast<GtkTextChildAnchor*>(g_object_get_data(G_OBJECT(label), "ambrel-anchor"));
+    if (!state.shown || !anchor || gtk_text_child_anchor_get_deleted(anchor)) return;
+    gtk_gesture_set_state(GTK_GESTURE(gesture), GTK_EVENT_SEQUENCE_CLAIMED);
+    state.pressHeld = false;
+    state.pressDragging = false;
+    if (gtk_gesture_single_get_current_button(GTK_GESTURE_SINGLE(gesture)) != GDK_BUTTON_PRIMARY) {
+        popTokenMenu(state, label);
+        return;
+    }
+    state.pressHeld = true;
+    state.pressX = x;
+    state.pressY = y;
+}
+
+// Moved past the drag threshold: the token, or the selection it lies in,
+// dragged through the program's drag session, which this press's events
+// then follow (the label, not the window, has them while the button is held).
+void startTokenDrag(TokenFieldShown& state, GtkWidget* label, GraphicsPoint pointer, unsigned flags) {
+    auto* anchor = static_cast<GtkTextChildAnchor*>(g_object_get_data(G_OBJECT(label), "ambrel-anchor"));
+    if (!anchor || gtk_text_child_anchor_get_deleted(anchor)) return;
+    GtkTextIter at;
+    gtk_text_buffer_get_iter_at_child_anchor(state.buffer, &at, anchor);
+    const size_t position = offsetOf(&at);
+    // The field has the keys while the drag lasts: Escape reaches it.
+    state.focusBeforeDrag = gtk_widget_has_focus(state.text);
+    gtk_widget_grab_focus(state.text);
+    DragSession::holdNextDrag();
+    work(state, [position, pointer](TokenField& field) {
+        const TokenField::Range selected = field.selectedRange();
+        const bool inSelection =
+            selected.length > 1 && selected.location <= position && position < selected.location + selected.length;
+        if (!inSelection) field.setSelectedRange({position, 1});
+        field.dragSelection(field.convertPointFromView(pointer, nullptr));
+    });
+    if (!DragSession::heldDragSource()) {
+        DragSession::cancelHeldDrag();
+        state.pressHeld = false;
+        return;
+    }
+    state.pressDragging = true;
+    DragSession::heldDragEvent(Event::mouse(EventType::LeftMouseDragged, pointer, flags));
+}
+
+void tokenPressMoved(GtkGestureDrag* gesture, double dx, double dy, gpointer data) {
+    auto& state = *static_cast<TokenFieldShown*>(data);
+    if (!state.pressHeld) return;
+    GtkWidget* label = gtk_event_controller_get_widget(GTK_EVENT_CONTROLLER(gesture));
+    const double x = state.pressX + dx, y = state.pressY + dy;
+    const std::optional<GraphicsPoint> pointer = windowPointOf(state, label, x, y);
+    if (!pointer) return;
+    if (!state.pressDragging) {
+        if (gtk_drag_check_threshold(label, int(state.pressX), int(state.pressY), int(x), int(y)))
+            startTokenDrag(state, label, *pointer, pressFlags(GTK_GESTURE(gesture)));
+        return;
+    }
+    DragSession::heldDragEvent(Event::mouse(EventType::LeftMouseDragged, *pointer, pressFlags(GTK_GESTURE(gesture))));
+}
+
+// Let go: a click pops the token's menu up; a drag drops where it is.
+void tokenPressEnded(GtkGestureDrag* gesture, double dx, double dy, gpointer data) {
+    auto& state = *static_cast<TokenFieldShown*>(data);
+    if (!state.pressHeld) return;
+    state.pressHeld = false;
+    GtkWidget* label = gtk_event_controller_get_widget(GTK_EVENT_CONTROLLER(gesture));
+    if (!state.pressDragging) {
+        popTokenMenu(state, label);
+        return;
+    }
+    state.pressDragging = false;
+    const std::optional<GraphicsPoint> pointer = windowPointOf(state, label, state.pressX + dx, state.pressY + dy);
+    const unsigned flags = pressFlags(GTK_GESTURE(gesture));
+    // The drop is the user's work: the windows show what it changed.
+    if (pointer)
+        work(state, [at = *pointer, flags](TokenField&) {
+            DragSession::heldDragEvent(Event::mouse(EventType::LeftMouseUp, at, flags));
+        });
+    DragSession::cancelHeldDrag();
+    // The keys go back to the window when the drag took them (the document's undo is at hand).
+    if (!state.focusBeforeDrag && state.shown) leave(state);
+}
+
+void tokenPressCancelled(GtkGesture*, GdkEventSequence*, gpointer data) {
+    auto& state = *static_cast<TokenFieldShown*>(data);
+    if (state.pressDragging) DragSession::cancelHeldDrag();
+    state.pressHeld = false;
+    state.pressDragging = false;
+}
+
 GtkWidget* tokenLabel(TokenFieldShown& state, const std::string& shown, bool asToken, GtkTextChildAnchor* anchor) {
     GtkWidget* label = gtk_label_new(shown.c_str());
     gtk_widget_add_css_class(label, asToken ? "ambrel-token" : "ambrel-token-plain");
     g_object_set_data(G_OBJECT(label), "ambrel-anchor", anchor);
-    GtkGesture* press = gtk_gesture_click_new();
+    GtkGesture* press = gtk_gesture_drag_new();
     gtk_gesture_single_set_button(GTK_GESTURE_SINGLE(press), 0);
-    g_signal_connect(press, "pressed", G_CALLBACK(tokenPressed), &state);
+    g_signal_connect(press, "drag-begin", G_CALLBACK(tokenPressBegan), &state);
+    g_signal_connect(press, "drag-update", G_CALLBACK(tokenPressMoved), &state);
+    g_signal_connect(press, "drag-end", G_CALLBACK(tokenPressEnded), &state);
+    g_signal_connect(press, "cancel", G_CALLBACK(tokenPressCancelled), &state);
     gtk_widget_add_controller(label, GTK_EVENT_CONTROLLER(press));
     gtk_widget_set_cursor_from_name(label, "pointer");
     return label;
@@ -315,6 +440,23 @@ void build(TokenFieldShown& state, TokenField& field) {
         gtk_text_view_add_child_at_anchor(GTK_TEXT_VIEW(state.text), label, anchor);
         onTheBaseline(state.buffer, anchor, label);
     }
+}
+
+// Where a point of the window falls in the field's text: the position of
+// the character edge nearest to it.
+std::optional<size_t> positionUnder(TokenFieldShown& state, GraphicsPoint inWindow) {
+    GtkWidget* canvas = state.shown ? canvasUnder(state.shown->widget) : nullptr;
+    if (!canvas) return std::nullopt;
+    const graphene_point_t point = GRAPHENE_POINT_INIT(float(inWindow.x), float(gtk_widget_get_height(canvas) - inWindow.y));
+    graphene_point_t inText;
+    if (!gtk_widget_compute_point(canvas, state.text, &point, &inText)) return std::nullopt;
+    int x = 0, y = 0;
+    gtk_text_view_window_to_buffer_coords(GTK_TEXT_VIEW(state.text), GTK_TEXT_WINDOW_WIDGET, int(inText.x),
+                                          int(inText.y), &x, &y);
+    GtkTextIter at;
+    int trailing = 0;
+    gtk_text_view_get_iter_at_position(GTK_TEXT_VIEW(state.text), &at, &trailing, x, y);
+    return offsetOf(&at) + size_t(std::max(trailing, 0));
 }
 
 }  // namespace
@@ -385,6 +527,10 @@ void makeTokenField(ScreenControlWidgets::Shown& shown) {
 void showTokenField(ScreenControlWidgets::Shown& shown, TokenField& field) {
     TokenFieldShown* state = stateOf(shown.widget);
     if (!state) return;
+    // A drop on the field goes where the pointer lies in its text.
+    field.setPositionFinder([state, alive = std::weak_ptr<int>(state->alive)](GraphicsPoint inWindow) {
+        return alive.expired() ? std::nullopt : positionUnder(*state, inWindow);
+    });
     state->building = true;
     if (bufferPicture(state->buffer) != tokenFieldPicture(field)) build(*state, field);
     // Where the model put the caret (the selected text after Return, a token inserted).
@@ -398,6 +544,7 @@ void showTokenField(ScreenControlWidgets::Shown& shown, TokenField& field) {
 }
 
 void forgetTokenField(ScreenControlWidgets::Shown& shown) {
+    if (auto* field = dynamic_cast<TokenField*>(shown.view.lock().get())) field->setPositionFinder(nullptr);
     if (TokenFieldShown* state = stateOf(shown.widget)) state->shown = nullptr;
 }
 

@@ -16,7 +16,14 @@
 // editing, leaving ends it (its action sent, the edit committed with its
 // undo), but for the keys going to a menu popped up over the window. A click on a
 // token selects it and pops its menu up (the delegate's), through the
-// window's pop-up menus. The buffer is built again from the model whenever
+// window's pop-up menus, at the release (any other button's press pops it up
+// at once). A token pressed and moved past the drag threshold is dragged,
+// alone or with the selection it lies in, through the program's drag
+// session (the model's dragSelection()): the label holds the press, so its
+// moves, its release and Escape are handed to the session's held drag, which
+// drops on a token field of any of the program's windows at the place the
+// field finds under the pointer (its position finder). Text without tokens
+// keeps GTK's own drag of selected text, taken as typed text where it falls. The buffer is built again from the model whenever
 // the model's objects or their display strings change behind it (a token
 // inserted from the add menu, a format chosen, an undo). Main thread only.
 #include "platform/Screen/ScreenControlWidgets+Shown.h"

@@ -15,6 +15,8 @@
 namespace platform {
 namespace {
 
+struct HeldDrag;
+
 struct Session {
     std::vector<DragStep> path;
     DragEnding ending = DragEnding::Cancel;
@@ -30,6 +32,9 @@ struct Session {
     std::optional<DragPicture> picture;
     std::optional<GraphicsPoint> pictureFromPointer;
     DragSession::PictureWatcher watcher;
+    // The held drag under way, and whether the next drag is held.
+    std::shared_ptr<HeldDrag> held;
+    bool holdNext = false;
 };
 
 Session& session() {
@@ -181,46 +186,82 @@ std::optional<WindowPoint> windowUnder(Window& window, GraphicsPoint at, const D
     return found;
 }
 
-// A drag on a display that follows the pointer's events over the program's
-// windows until the button is let go (a drop), Escape is pressed (no drop)
-// or the pointer is over none of them, where the display takes it over for
-// other programs. A release before the pointer moved in the drag (a drag
-// begun by a click, or after the button was let go) drops nothing.
-unsigned followPointer(View& view, Window& window, DraggingInfo info, DraggingSource* source, const Session& s) {
-    Playback playback(info, source);
-    DragStep last{nullptr, info.locationInWindow, info.modifierFlags};
-    bool moved = false;
-    for (;;) {
-        const std::optional<Event> next = EventTracking::nextEvent(kPointerWait);
-        if (!next) {
-            playback.step(last);
-            continue;
-        }
-        if (next->type == EventType::KeyDown && next->keyCode == KeyCode::kEscape) return playback.end(DragEnding::Cancel);
-        if (next->type != EventType::LeftMouseDragged && next->type != EventType::LeftMouseUp) continue;
-        if (next->type == EventType::LeftMouseUp && !moved) return playback.end(DragEnding::Cancel);
-        moved = true;
-        const GraphicsPoint at = next->locationInWindow;
-        const std::optional<WindowPoint> over = windowUnder(window, at, s.finder);
+// A drag that follows the pointer's events over the program's windows
+// until the button is let go (a drop), Escape is pressed (no drop) or the
+// pointer is over none of them, where the display takes it over for other
+// programs. A release before the pointer moved in the drag (a drag begun by
+// a click, or after the button was let go) drops nothing.
+class PointerDrag {
+public:
+    PointerDrag(View& view, Window& window, DraggingInfo info, DraggingSource* source)
+        : view_(view), window_(window), info_(info), source_(source), playback_(info, source),
+          last_{nullptr, info.locationInWindow, info.modifierFlags} {}
+
+    // The pointer at rest: the target under it hears of it again.
+    void rest() { playback_.step(last_); }
+
+    // One event; the operation once the drag has ended.
+    std::optional<unsigned> take(const Event& next) {
+        const Session& s = session();
+        if (next.type == EventType::KeyDown && next.keyCode == KeyCode::kEscape) return playback_.end(DragEnding::Cancel);
+        if (next.type != EventType::LeftMouseDragged && next.type != EventType::LeftMouseUp) return std::nullopt;
+        if (next.type == EventType::LeftMouseUp && !moved_) return playback_.end(DragEnding::Cancel);
+        moved_ = true;
+        const GraphicsPoint at = next.locationInWindow;
+        const std::optional<WindowPoint> over = windowUnder(window_, at, s.finder);
         if (over) pictureFollows(over->window, over->locationInWindow);
         else pictureFollows(nullptr, at);
         if (!over) {
-            playback.leave();
-            if (s.outside && info.pasteboard && s.outside(view, info.pasteboard)) {
-                if (source) source->draggedImageEndedAtOperation(DragOperation::kNone);
+            playback_.leave();
+            if (s.outside && info_.pasteboard && s.outside(view_, info_.pasteboard)) {
+                if (source_) source_->draggedImageEndedAtOperation(DragOperation::kNone);
                 return DragOperation::kNone;
             }
-            last = {nullptr, at, next->modifierFlags};
-            if (next->type == EventType::LeftMouseUp) return playback.end(DragEnding::Cancel);
-            continue;
+            last_ = {nullptr, at, next.modifierFlags};
+            if (next.type == EventType::LeftMouseUp) return playback_.end(DragEnding::Cancel);
+            return std::nullopt;
         }
         View& content = *over->window->contentView();
-        last = {info.pasteboard ? DragSession::targetAt(content, over->locationInWindow, *info.pasteboard) : nullptr,
-                over->locationInWindow, next->modifierFlags};
-        playback.step(last);
-        if (next->type == EventType::LeftMouseUp) return playback.end(DragEnding::Drop);
+        last_ = {info_.pasteboard ? DragSession::targetAt(content, over->locationInWindow, *info_.pasteboard) : nullptr,
+                 over->locationInWindow, next.modifierFlags};
+        playback_.step(last_);
+        if (next.type == EventType::LeftMouseUp) return playback_.end(DragEnding::Drop);
+        return std::nullopt;
+    }
+
+    const View& source() const { return view_; }
+    unsigned cancel() { return playback_.end(DragEnding::Cancel); }
+
+private:
+    View& view_;
+    Window& window_;
+    DraggingInfo info_;
+    DraggingSource* source_;
+    Playback playback_;
+    DragStep last_;
+    bool moved_ = false;
+};
+
+// The drag follows the tracked events of the press under way.
+unsigned followPointer(View& view, Window& window, DraggingInfo info, DraggingSource* source) {
+    PointerDrag drag(view, window, std::move(info), source);
+    for (;;) {
+        const std::optional<Event> next = EventTracking::nextEvent(kPointerWait);
+        if (!next) {
+            drag.rest();
+            continue;
+        }
+        if (std::optional<unsigned> done = drag.take(*next)) return *done;
     }
 }
+
+// A drag followed event by event as a widget of the display hands them on,
+// its picture shown until it ends.
+struct HeldDrag {
+    std::shared_ptr<Window> window;  // the source's, kept while the drag lasts
+    std::unique_ptr<ShownPicture> picture;
+    std::unique_ptr<PointerDrag> drag;
+};
 
 }  // namespace
 
@@ -248,13 +289,26 @@ unsigned DragSession::run(View& view, DraggingSource* source, const std::shared_
     s.path.clear();
     s.ending = DragEnding::Cancel;
     const bool scripted = std::exchange(s.scripted, false);
-    const ShownPicture shown(view, image, imageOrigin);
+    const bool held = std::exchange(s.holdNext, false);
     std::shared_ptr<Window> window = view.window();
+    if (!scripted && held && window && window->contentView()) {
+        cancelHeldDrag();
+        DraggingInfo info;
+        info.source = &view;
+        info.pasteboard = pasteboard;
+        auto drag = std::make_shared<HeldDrag>();
+        drag->window = window;
+        drag->picture = std::make_unique<ShownPicture>(view, image, imageOrigin);
+        drag->drag = std::make_unique<PointerDrag>(view, *window, info, source);
+        session().held = std::move(drag);
+        return DragOperation::kNone;
+    }
+    const ShownPicture shown(view, image, imageOrigin);
     if (!scripted && s.followsPointer && window && window->contentView()) {
         DraggingInfo info;
         info.source = &view;
         info.pasteboard = pasteboard;
-        return followPointer(view, *window, info, source, s);
+        return followPointer(view, *window, info, source);
     }
     if (!scripted && s.outside && pasteboard) {
         // The display carries the drag on after this returns: the source
@@ -289,6 +343,24 @@ GraphicsPoint DragSession::lastImageOrigin() { return session().origin; }
 int DragSession::dragCount() { return session().count; }
 std::optional<DragPicture> DragSession::picture() { return session().picture; }
 void DragSession::setPictureWatcher(PictureWatcher watcher) { session().watcher = std::move(watcher); }
+void DragSession::holdNextDrag() { session().holdNext = true; }
+
+bool DragSession::heldDragEvent(const Event& event) {
+    const std::shared_ptr<HeldDrag> held = session().held;
+    if (!held) return false;
+    if (!held->drag->take(event)) return true;
+    if (session().held == held) session().held.reset();
+    return false;
+}
+
+const View* DragSession::heldDragSource() { return session().held ? &session().held->drag->source() : nullptr; }
+
+void DragSession::cancelHeldDrag() {
+    session().holdNext = false;
+    const std::shared_ptr<HeldDrag> held = std::move(session().held);
+    if (held) held->drag->cancel();
+}
+
 void DragSession::setOutsideDrag(OutsideDrag outside) { session().outside = std::move(outside); }
 void DragSession::setFollowsPointer(bool follows) { session().followsPointer = follows; }
 void DragSession::setWindowFinder(WindowFinder finder) { session().finder = std::move(finder); }
@@ -298,6 +370,7 @@ void DragSession::resetForTesting() {
     WindowFinder finder = std::move(session().finder);
     PictureWatcher watcher = std::move(session().watcher);
     const bool follows = session().followsPointer;
+    cancelHeldDrag();
     session() = Session();
     session().outside = std::move(outside);
     session().finder = std::move(finder);

@@ -12,7 +12,10 @@
 // views of its window and of the program's other windows the display finds
 // under the pointer, and once it is over none of them it is handed to the
 // display, which carries what other programs read of its pasteboard to
-// them. Drops of other programs (files, data) are played with
+// them. A drag whose press a widget of the display holds (the display
+// gives that widget the pointer's events, not the window) is held: it is
+// followed in the same way, event by event as the widget hands them on.
+// Drops of other programs (files, data) are played with
 // playForeignDrag. While a drag lasts it shows its image, the drag's
 // picture, in the window the pointer is over, keeping the distance to the
 // pointer it had when the drag began. Main thread only.
@@ -28,6 +31,7 @@ namespace platform {
 
 class BitmapImage;
 class GraphicsContext;
+struct Event;
 class Pasteboard;
 class View;
 class Window;
@@ -112,6 +116,22 @@ public:
     // updated, left, dropped on at the release; Escape drops nothing) and is
     // handed to the outside drag once the pointer leaves the window.
     static void setFollowsPointer(bool follows);
+    // The next drag started without a script is held: it starts, and
+    // View::dragImage answers kNone at once; it then follows the events
+    // handed to heldDragEvent() as a drag that follows the pointer follows
+    // the tracked ones, and the source hears how it ended when it ends.
+    static void holdNextDrag();
+    // An event of the held drag under way: a left-button drag moves it, the
+    // release drops it on the target under it, Escape ends it dropping
+    // nothing, other events are passed over. Answers whether the drag goes
+    // on; false when none is under way.
+    static bool heldDragEvent(const Event& event);
+    // The source view of the held drag under way; none when none is.
+    static const View* heldDragSource();
+    // Ends the held drag under way dropping nothing (its source is going),
+    // and the next drag is not held.
+    static void cancelHeldDrag();
+
     // Which of the program's windows lies under a point given in the
     // coordinates of another (the window of a press keeps the pointer's
     // events while the button is held, wherever the pointer goes), and where

@@ -1,8 +1,13 @@
 #include "platform/UI/TokenField.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "platform/GraphicsContext/GraphicsContext.h"
+#include "platform/GraphicsContext/GraphicsFont.h"
+#include "platform/ImageIO/BitmapImage.h"
 #include "platform/Pasteboard/Pasteboard.h"
+#include "platform/UI/Appearance.h"
 
 namespace platform {
 namespace {
@@ -43,7 +48,10 @@ TokenStyle TokenFieldDelegate::styleForRepresentedObject(TokenField&, const Prop
     return object.isString() ? TokenStyle::PlainText : TokenStyle::Token;
 }
 
-TokenField::~TokenField() = default;
+TokenField::~TokenField() {
+    // A drag held by the display from this field ends with it.
+    if (DragSession::heldDragSource() == this) DragSession::cancelHeldDrag();
+}
 
 size_t TokenField::lengthOf(const PropertyList& object) { return object.isString() ? codePoints(object.asString()) : 1; }
 
@@ -255,6 +263,89 @@ std::vector<std::string> TokenField::displayStrings() {
         shown.push_back(delegate_ ? delegate_->displayStringForRepresentedObject(*this, o)
                                   : (o.isString() ? o.asString() : std::string()));
     return shown;
+}
+
+// ---- drags of tokens ----
+
+size_t TokenField::dropPosition(GraphicsPoint inWindow) const {
+    const std::optional<size_t> found = positionFinder_ ? positionFinder_(inWindow) : std::nullopt;
+    return std::min(found.value_or(length()), length());
+}
+
+bool TokenField::dragSelection(GraphicsPoint at) {
+    if (!delegate_ || selection_.length == 0) return false;
+    const PropertyList::Array dragged = selectedObjects();
+    std::shared_ptr<Pasteboard> board = Pasteboard::dragPasteboard();
+    board->clearContents();
+    if (!delegate_->writeRepresentedObjectsToPasteboard(*this, dragged, *board)) return false;
+    std::shared_ptr<BitmapImage> image = dragPicture(dragged);
+    const double w = image ? image->pointWidth() : 0, h = image ? image->pointHeight() : 0;
+    dragImage(image, {at.x - w / 2, at.y - h / 2}, board, this);
+    return true;
+}
+
+std::shared_ptr<BitmapImage> TokenField::dragPicture(const PropertyList::Array& objects) {
+    std::vector<std::string> shown;
+    std::string whole;
+    for (const auto& o : objects) {
+        shown.push_back(delegate_ ? delegate_->displayStringForRepresentedObject(*this, o)
+                                  : (o.isString() ? o.asString() : std::string()));
+        whole += shown.back();
+    }
+    constexpr double kHeight = 16, kPad = 4;
+    GraphicsFont::Ptr font = Appearance::interfaceFontFitting(whole, 11, 1e6, kHeight - 2);
+    if (!font) return nullptr;
+    std::vector<double> widths;
+    double width = 2;
+    for (size_t i = 0; i < objects.size(); ++i) {
+        widths.push_back(GraphicsContext::measureText(shown[i], *font).width);
+        width += widths.back() + (objects[i].isString() ? 0 : 2 * kPad + 2);
+    }
+    std::unique_ptr<GraphicsContext> context = DragSession::pictureContext(*this, std::ceil(width), kHeight);
+    if (!context) return nullptr;
+    const double baseline = (kHeight - 0.7 * font->pointSize()) / 2;
+    double x = 1;
+    for (size_t i = 0; i < objects.size(); ++i) {
+        const bool token = !objects[i].isString();
+        if (token) {
+            // A rounded pill behind the token's text, a little see-through as a drag's picture is.
+            const GraphicsRect pill{x, 1, widths[i] + 2 * kPad, kHeight - 2};
+            const double r = std::min(6.0, pill.height / 2);
+            context->setFillColor({0.77, 0.85, 0.97, 0.85});
+            context->beginPath();
+            context->addArc(pill.x + r, pill.y + r, r, M_PI, 1.5 * M_PI, false);
+            context->addArc(pill.x + pill.width - r, pill.y + r, r, 1.5 * M_PI, 2 * M_PI, false);
+            context->addArc(pill.x + pill.width - r, pill.y + pill.height - r, r, 0, 0.5 * M_PI, false);
+            context->addArc(pill.x + r, pill.y + pill.height - r, r, 0.5 * M_PI, M_PI, false);
+            context->closePath();
+            context->fillPath();
+            x += kPad;
+        }
+        context->setFillColor(Appearance::color(InterfaceColor::Text));
+        context->showText(shown[i], *font, {x, baseline});
+        x += widths[i] + (token ? kPad + 2 : 0);
+    }
+    return context->bitmapImage();
+}
+
+unsigned TokenField::dropOperation(const DraggingInfo& info) const {
+    if (!delegate_ || !isEnabled() || !info.pasteboard) return DragOperation::kNone;
+    if (info.sourceOperationMask & DragOperation::kCopy) return DragOperation::kCopy;
+    return info.sourceOperationMask & DragOperation::kGeneric;
+}
+
+bool TokenField::performDragOperation(DraggingInfo& info) {
+    if (dropOperation(info) == DragOperation::kNone) return false;
+    std::optional<PropertyList::Array> objects = delegate_->readFromPasteboard(*this, *info.pasteboard);
+    if (!objects || objects->empty()) return false;
+    const size_t at = dropPosition(info.locationInWindow);
+    const bool wasEditing = editing_;
+    setSelectedRange({at, 0});
+    insertObjects(std::move(*objects));
+    // A field not being edited takes the drop as an edit of its own, committed now.
+    if (!wasEditing) endEditing();
+    setNeedsDisplay();
+    return true;
 }
 
 }  // namespace platform

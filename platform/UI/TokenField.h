@@ -7,7 +7,17 @@
 // their menus, and the pasteboard forms of copied, dragged and pasted
 // objects. The user's work is played with typeText(), insertObjects(),
 // copySelection(), paste(), doCommand() and endEditing().
+//
+// The selected objects are dragged with dragSelection(): the delegate
+// writes them to the drag pasteboard, as for a copy. A field is a drop
+// target for the types registered on it (registerForDraggedTypes): a drop
+// inserts what the delegate reads from the drag's pasteboard at the
+// position under the pointer, as one edit of the field (committed with its
+// action at once unless the field was being edited, when the objects join
+// that edit). The source keeps its objects: a drag copies, between fields
+// and within one.
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,6 +25,7 @@
 
 #include "platform/PropertyList/PropertyList.h"
 #include "platform/UI/Control.h"
+#include "platform/UI/Dragging.h"
 #include "platform/UI/Menu.h"
 
 namespace platform {
@@ -63,7 +74,7 @@ public:
     }
 };
 
-class TokenField : public Control {
+class TokenField : public Control, public DraggingSource {
 public:
     struct Range {
         size_t location = 0;
@@ -130,6 +141,29 @@ public:
     // What the field shows of each object.
     std::vector<std::string> displayStrings();
 
+    // ---- drags of tokens ----
+    // Where a point of the window (y up) falls among the field's positions,
+    // as the display lays the field out; none where it cannot tell.
+    using PositionFinder = std::function<std::optional<size_t>(GraphicsPoint inWindow)>;
+    void setPositionFinder(PositionFinder finder) { positionFinder_ = std::move(finder); }
+    // The position a drop at a point of the window goes to: the finder's
+    // answer, else the end of the contents.
+    size_t dropPosition(GraphicsPoint inWindow) const;
+    // A drag of the selected objects from a point of the field (its own
+    // coordinates), their picture under the pointer; false when nothing is
+    // selected or the delegate writes nothing to the drag pasteboard.
+    bool dragSelection(GraphicsPoint at);
+    // The picture of dragged objects: each text piece as text, each token
+    // on a pill, as the field shows them.
+    std::shared_ptr<BitmapImage> dragPicture(const PropertyList::Array& objects);
+
+    unsigned draggingSourceOperationMaskForLocal(bool local) override {
+        return local ? DragOperation::kCopy | DragOperation::kGeneric : DragOperation::kCopy;
+    }
+    unsigned draggingEntered(DraggingInfo& info) override { return dropOperation(info); }
+    unsigned draggingUpdated(DraggingInfo& info) override { return dropOperation(info); }
+    bool performDragOperation(DraggingInfo& info) override;
+
     // Row helpers. Positions count code points of text pieces and one per other object.
     static size_t lengthOf(const PropertyList::Array& objects);
     static size_t lengthOf(const PropertyList& object);
@@ -150,6 +184,7 @@ private:
     };
 
     void replaceSelection(const PropertyList::Array& insert, bool typed);
+    unsigned dropOperation(const DraggingInfo& info) const;
     void closeEdit();
     bool stepTyping(std::vector<TypingStep>& from, std::vector<TypingStep>& to);
 
@@ -162,6 +197,7 @@ private:
     double completionDelay_ = 0;
     std::string tokenizing_ = ",";
     TokenFieldDelegate* delegate_ = nullptr;
+    PositionFinder positionFinder_;
     bool editing_ = false;
 };
 

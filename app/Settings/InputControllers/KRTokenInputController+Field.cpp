@@ -25,12 +25,17 @@ void KRTokenInputController::takeField(platform::TokenField& field) {
     field.setCompletionDelay(-1.0);
     field.setDelegate(this);
     field.setTokenizingCharacterSet("");
+    // Tokens dragged from a token field of the program drop into this one.
+    field.registerForDraggedTypes({KRTokenPasteboard::kType});
 }
 
 void KRTokenInputController::releaseField(std::shared_ptr<platform::TokenField>& field) {
     if (!field) return;
     if (field->target() == this) field->setTarget(nullptr);
-    if (field->delegate() == this) field->setDelegate(nullptr);
+    if (field->delegate() == this) {
+        field->setDelegate(nullptr);
+        field->unregisterDraggedTypes();
+    }
     if (editingField_ == field.get()) editingField_ = nullptr;
     field.reset();
 }

@@ -13,6 +13,7 @@
 
 #include "app/Settings/InputControllers/KRTokenPasteboard.h"
 #include "platform/PropertyList/PropertyListCodec.h"
+#include "platform/UI/Dragging.h"
 #include "tests/app/Settings/InputControllers/TokenTestSupport.h"
 
 using namespace token_test;
@@ -118,6 +119,43 @@ TEST_F(Pasting, ADroppedOwnLabelStaysOwnInAPlotAndNamesTheSourceElsewhere) {
     EXPECT_EQ(inLabel->stringValue(), "Speed");
     EXPECT_TRUE(label->suppliers()->contains(inLabel.get()));
     EXPECT_TRUE(inLabel->suppliers()->contains(first.get()));
+}
+
+// A real drag of the plot's own label token, dropped on a field: the drop
+// reads the drag pasteboard as a paste does, inserts at the place the field
+// finds under the pointer, commits one "String Change" and leaves the source
+// as it was.
+TEST_F(Pasting, ADraggedTokenIsInsertedWhereItIsDroppedAsOneUndoStep) {
+    auto inLabel = tokens(label, "Note: ", "Dropped");
+    auto field = std::make_shared<platform::TokenField>();
+    inLabel->connectField(field);
+    field->setPositionFinder([](platform::GraphicsPoint) { return size_t(4); });
+    const platform::PropertyList::Array sourceBefore = sourceField->objectValue();
+
+    sourceField->setSelectedRange({8, 1});
+    platform::DragSession::scriptNextDrag({{field.get(), {30, 5}}}, platform::DragEnding::Drop);
+    ASSERT_TRUE(sourceField->dragSelection({10, 5}));
+    const auto& list = inLabel->tokensToReturn();
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[0], text("Note"));
+    EXPECT_EQ(KRTokens::integer(list[1], "Command Number"), 0);  // names the source plot by position
+    EXPECT_FALSE(KRTokens::has(list[1], "Coming from Command Type"));
+    EXPECT_EQ(list[2], text(": "));
+    EXPECT_EQ(inLabel->stringValue(), "NoteSpeed: ");
+    EXPECT_FALSE(field->isEditing());
+    EXPECT_EQ(sourceField->objectValue(), sourceBefore);
+    EXPECT_EQ(source->stringValue(), "Legend: Speed and Mass");
+    EXPECT_EQ(doc.undo.undoCount(), 1u);
+    EXPECT_EQ(doc.undo.undoActionName(), "String Change");
+    doc.undo.undo();
+    EXPECT_EQ(inLabel->tokensToReturn(), platform::PropertyList::Array{text("Note: ")});
+
+    // Let go with Escape on the way: nothing dropped, nothing to undo.
+    sourceField->setSelectedRange({8, 1});
+    platform::DragSession::scriptNextDrag({{field.get(), {30, 5}}}, platform::DragEnding::Cancel);
+    sourceField->dragSelection({10, 5});
+    EXPECT_EQ(inLabel->tokensToReturn(), platform::PropertyList::Array{text("Note: ")});
+    EXPECT_FALSE(doc.undo.canUndo());
 }
 
 TEST_F(Pasting, TextFromAnotherProgramIsOnePiece) {
