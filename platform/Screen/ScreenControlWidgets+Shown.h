@@ -51,6 +51,9 @@ struct ScreenControlWidgets::Shown {
     int number = 0;  // in the frame log
 };
 
+// The canvas a widget is laid over (the child of the overlay holding both), or none.
+GtkWidget* canvasUnder(GtkWidget* widget);
+
 // The widget that has the keys now (before a popover opens), and the keys
 // given back to it when the popover closes.
 void rememberFocus(ScreenControlWidgets::Shown& shown);

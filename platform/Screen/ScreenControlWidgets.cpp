@@ -154,6 +154,11 @@ void addDisplayStyleOnce(const char* css) {
     g_object_unref(provider);
 }
 
+GtkWidget* canvasUnder(GtkWidget* widget) {
+    GtkWidget* overlay = gtk_widget_get_parent(widget);
+    return overlay && GTK_IS_OVERLAY(overlay) ? gtk_overlay_get_child(GTK_OVERLAY(overlay)) : nullptr;
+}
+
 void rememberFocus(ScreenControlWidgets::Shown& shown) {
     GtkWidget*& before = shown.focusBefore;
     if (before) g_object_remove_weak_pointer(G_OBJECT(before), (gpointer*)&before);

@@ -68,11 +68,6 @@ TokenField* fieldOf(const TokenFieldShown& state, std::shared_ptr<View>& keep) {
 
 size_t offsetOf(const GtkTextIter* iter) { return size_t(gtk_text_iter_get_offset(iter)); }
 
-GtkWidget* canvasUnder(GtkWidget* widget) {
-    GtkWidget* overlay = gtk_widget_get_parent(widget);
-    return overlay && GTK_IS_OVERLAY(overlay) ? gtk_overlay_get_child(GTK_OVERLAY(overlay)) : nullptr;
-}
-
 // The user's work on the field, through the window, as a press on a control runs it.
 void work(TokenFieldShown& state, std::function<void(TokenField&)> change) {
     std::shared_ptr<View> keep;

@@ -26,7 +26,10 @@ radios: "+" adds a set, made active, and the first set's radio makes it
 active again. A label's text is a token field: a token inserted from its
 add-token button's menu is drawn as a pill, its own menu pops up when it
 is clicked, typed and pasted text goes after it into the saved document,
-and Ctrl+Z takes each step back.
+and Ctrl+Z takes each step back. A token pressed and let go pops its menu
+up at the release; dragged out of one label's field and let go over
+another's, it is copied there (one Ctrl+Z takes the copy back), and Escape
+in the drag drops nothing.
 
     widgets_road.py AMBREL [SHOTS_FOLDER]"""
 import os
@@ -1052,6 +1055,177 @@ def light_ink(image, box):
     return int((image[y0:y1, x0:x1].min(axis=2) > 190).sum())
 
 
+def saved_label_texts(path):
+    """The saved text settings of the label commands, in the list's order."""
+    return [found["Label"] for found in
+            screens.saved_graph_dicts(path, lambda v: "Label" in v and "Arrowhead Size" in v)]
+
+
+def x_value_tokens(text):
+    return sum(isinstance(t, dict) and t.get("Label") == "X Value" for t in text) if isinstance(text, list) else 0
+
+
+def token_pixels(image, box):
+    """Pixels of a token's pill, plain or under the field's selection (about
+    #a9c8f3): a token dragged out of its field stays selected there."""
+    x0, y0, x1, y1 = box
+    part = image[y0:y1, x0:x1].astype(int)
+    selected = int((np.abs(part - [169, 200, 243]).sum(axis=2) < 24).sum())
+    return pill_pixels(image, box) + selected
+
+
+def carry_pressed(display, start, end, steps=12):
+    """The button pressed at `start` and the pointer carried to `end` in
+    steps, the button still held there."""
+    display.xdotool("mousemove", "--sync", *start)
+    display.xdotool("mousedown", "1")
+    display.settle(0.3)
+    for i in range(1, steps + 1):
+        display.xdotool("mousemove", "--sync", start[0] + (end[0] - start[0]) * i // steps,
+                        start[1] + (end[1] - start[1]) * i // steps)
+        display.settle(0.05)
+    display.settle(0.5)
+
+
+def token_dragged_between_fields(display):
+    """A token dragged out of one token field and let go over another is
+    copied there. Two label commands, both rows open one above the other
+    (a window 1900 pixels high, on a screen of its own): X Value inserted
+    in the upper label's field; its pill pressed and let go where it lies
+    pops the token's menu up on the release, not the press. The pill
+    pressed, carried past the drag threshold to the end of the lower
+    label's field and let go there: the lower field draws a pill, the upper
+    one keeps its own, no menu pops up, and the saved document holds the
+    token in both texts, the dropped one after the lower label's "Here".
+    One Ctrl+Z takes the drop back from the lower field only. The pill
+    dragged there again and Escape pressed before the release: nothing is
+    dropped, the saved texts stay as they were."""
+    tall = Display(1600, 2000)
+    try:
+        drag_between_label_fields(tall)
+    finally:
+        tall.close()
+
+
+def drag_between_label_fields(display):
+    log = os.path.join(display.folder, "frames.log")
+    display.env["AMBREL_FRAME_LOG"] = log
+    display.start([PROGRAM, CSV], cwd=display.folder)
+    shown = display.wait_window("Untitled")
+    display.xdotool("windowsize", "--sync", shown, 1300, 1900)
+    display.xdotool("windowmove", "--sync", shown, 0, 0)
+    display.settle(2.0)
+    window = screens.ModelWindow(display, shown)
+    screens.choose(display, "Graph", 0)
+    display.settle(1.5)
+    triangles = lambda: sorted((w for w in widgets_shown(log).values() if w[0] == "GtkButton" and w[3] == 16),
+                               key=lambda w: w[2])
+    for count in (1, 2):
+        before = len(triangles())
+        screens.choose(display, "Commands", LABEL_ROW)
+        display.wait_for(lambda: len(triangles()) == before + 1, 10, f"label command {count}'s row")
+        display.settle(1.0)
+    # The lower row opened first: the upper one, opened next, pushes it down whole.
+    for index in (-1, -2):
+        _, tx, ty, tw, th = triangles()[index]
+        display.click(*window.at(tx + tw // 2, ty + th // 2))
+        display.settle(1.5)
+    fields = lambda: sorted((w for w in widgets_shown(log).values() if w[0] == "GtkScrolledWindow"),
+                            key=lambda w: w[2])
+    found = display.wait_for(lambda: len(fields()) == 2 and fields(), 10, "the two labels' token fields")
+    (_, ax, ay, aw, ah), (_, bx, by, bw, bh) = found
+    check(ay + ah < by and by + bh < window.h - 10, f"the two token fields are not both in sight: {found}")
+    upper, lower = window.box(ax, ay, ax + aw, ay + ah), window.box(bx, by, bx + bw, by + bh)
+    start = shot_until(display, "w80-two-token-fields",
+                       lambda i: screens.dark_pixels(i, upper) > 10 and screens.dark_pixels(i, lower) > 10)
+    check(pill_pixels(start, upper) < 10 and pill_pixels(start, lower) < 10, "a field shows a pill before any token")
+
+    # X Value inserted in the upper field from its add-token menu; Tab leaves the field.
+    before = screens.all_windows(display)
+    display.click(*window.at(ax + aw + 3 + 12, ay + ah // 2))
+    _, _, rows = screens.popup_rows(display, before, "w81-add-token-menu")
+    top, bottom, left = rows[0]
+    display.click(left + 10, (top + bottom) // 2)
+    inserted = shot_until(display, "w82-token-in-upper", lambda i: pill_pixels(i, upper) > 60)
+    check(pill_pixels(inserted, upper) > 60, "the inserted token is not drawn as a pill")
+    display.key("Tab")
+    display.settle(0.5)
+    pill = np.argwhere(np.abs(inserted[upper[1]:upper[3], upper[0]:upper[2]].astype(int) -
+                              [196, 218, 248]).sum(axis=2) < 30)
+    pill_at = (upper[0] + int(pill[:, 1].mean()), (upper[1] + upper[3]) // 2)
+    drop_at = (lower[2] - 10, (lower[1] + lower[3]) // 2)
+    # Places off the fields for the pointer (xdotool's --sync waits its whole time out on a move to where it is).
+    aside, aside_too = window.at(ax - 100, ay - 60), window.at(ax - 100, ay - 90)
+    # Past the lower field's end, over its add-token button: the token's
+    # picture carried to the field's end spills there while the drag lasts.
+    beside = (lower[2] + 2, lower[1] - 4, lower[2] + 40, lower[3] + 4)
+
+    # A plain click on the pill: its menu pops up on the release, not the press.
+    before = screens.all_windows(display)
+    display.xdotool("mousemove", "--sync", *pill_at)
+    display.xdotool("mousedown", "1")
+    display.settle(1.0)
+    check(not screens.all_windows(display) - before, "the token's menu popped up on the press")
+    display.xdotool("mouseup", "1")
+    _, _, rows = screens.popup_rows(display, before, "w83-token-menu-on-release")
+    check(len(rows) > 3, f"the token's menu shows {len(rows)} rows")
+    display.key("Escape")
+    display.wait_for(lambda: not (screens.all_windows(display) - before), 10, "the token's menu to close")
+    display.key("Tab")
+    display.xdotool("mousemove", "--sync", *aside)
+
+    # Dragged onto the lower field's end and let go there: a copy of the token lies there.
+    before = screens.all_windows(display)
+    carry_pressed(display, pill_at, drop_at)
+    carried, _ = shot(display, "w84-token-carried")
+    check(pill_pixels(carried, beside) > 20, "no picture of the token follows the pointer in the drag")
+    display.xdotool("mouseup", "1")
+    display.xdotool("mousemove", "--sync", *aside_too)
+    dropped = shot_until(display, "w85-token-dropped",
+                         lambda i: pill_pixels(i, lower) > 60 and pill_pixels(i, beside) < 5)
+    check(pill_pixels(dropped, beside) < 5, "the token's picture stayed after the drop")
+    check(pill_pixels(dropped, lower) > 60, "the dropped token is not drawn as a pill in the lower field")
+    check(token_pixels(dropped, upper) > 60, "the upper field lost its token in the drag")
+    display.settle(1.0)
+    check(not screens.all_windows(display) - before, "the drag popped the token's menu up")
+    saved = os.path.join(display.folder, "dragged.ambrl")
+    screens.save_through_panel(display, "ctrl+s", saved)
+    texts = saved_label_texts(saved)
+    check(len(texts) == 2 and [x_value_tokens(t) for t in texts] == [1, 1], f"the saved label texts are {texts!r}")
+    check(isinstance(texts[1], list) and texts[1][0] == "Here" and isinstance(texts[1][-1], dict),
+          f"the token was not dropped after the lower label's text: {texts[1]!r}")
+    source = texts[0]
+
+    # One Ctrl+Z takes the drop back, from the lower field only.
+    display.key("ctrl+z")
+    undone = shot_until(display, "w86-drop-undone", lambda i: pill_pixels(i, lower) < 10)
+    check(pill_pixels(undone, lower) < 10, "Ctrl+Z left the dropped token in the lower field")
+    check(token_pixels(undone, upper) > 60, "Ctrl+Z took the upper field's token")
+    screens.saved_by_keys(display, saved, aside)
+    texts = saved_label_texts(saved)
+    check(texts == [source, "Here"] or texts == [source, ["Here"]], f"after Ctrl+Z the saved label texts are {texts!r}")
+
+    # Dragged there again and Escape pressed before the release: nothing dropped.
+    carry_pressed(display, pill_at, drop_at)
+    carried, _ = shot(display, "w87-carried-again")
+    check(pill_pixels(carried, beside) > 20, "no picture of the token follows the pointer in the second drag")
+    # Not display.key: its --clearmodifiers would let the held button go first.
+    display.xdotool("key", "Escape")
+    display.settle(0.5)
+    ended = shot_until(display, "w88-escape-in-drag", lambda i: pill_pixels(i, beside) < 5, seconds=5)
+    check(pill_pixels(ended, beside) < 5, "the token's picture stayed after Escape in the drag")
+    display.xdotool("mouseup", "1")
+    display.settle(1.0)
+    escaped = shot_until(display, "w89-escaped", lambda i: pill_pixels(i, lower) > 60, seconds=3)
+    check(pill_pixels(escaped, lower) < 10, "the drag ended by Escape dropped the token")
+    check(token_pixels(escaped, upper) > 60, "the drag ended by Escape took the upper field's token")
+    screens.saved_by_keys(display, saved, aside)
+    texts = saved_label_texts(saved)
+    check(texts == [source, "Here"] or texts == [source, ["Here"]], f"after Escape the saved label texts are {texts!r}")
+    prefs_road.no_faults(display)
+    prefs_road.quit_program(display)
+
+
 if __name__ == "__main__":
     screens.run_steps([controls_are_gtk_widgets, pop_up_is_a_gtk_menu_button, progress_bar_is_gtk,
                        segments_are_gtk_toggle_buttons, row_controls_are_gtk_widgets, slider_drag_is_one_step,
@@ -1059,4 +1233,4 @@ if __name__ == "__main__":
                        colour_well_picks_through_the_colour_panel, style_sets_radios,
                        date_picker_is_a_gtk_calendar, secure_field_shows_bullets_and_copies_nothing,
                        token_field_shows_tokens, token_field_in_the_dark_look,
-                       fields_keep_their_edit_under_a_button], Display)
+                       fields_keep_their_edit_under_a_button, token_dragged_between_fields], Display)
