@@ -51,6 +51,11 @@ struct ScreenControlWidgets::Shown {
     int number = 0;  // in the frame log
 };
 
+// A GTK text view for a model that keeps the typing's undo itself (the
+// buffer keeps none), Tab leaving it: wrapping at word ends or on one line,
+// with the margins given at its sides and at its top and bottom.
+GtkWidget* modelTextView(bool wraps, int sideMargin, int topMargin);
+
 // The canvas a widget is laid over (the child of the overlay holding both), or none.
 GtkWidget* canvasUnder(GtkWidget* widget);
 

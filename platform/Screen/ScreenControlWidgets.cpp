@@ -154,6 +154,19 @@ void addDisplayStyleOnce(const char* css) {
     g_object_unref(provider);
 }
 
+GtkWidget* modelTextView(bool wraps, int sideMargin, int topMargin) {
+    GtkWidget* text = gtk_text_view_new();
+    GtkTextView* view = GTK_TEXT_VIEW(text);
+    gtk_text_buffer_set_enable_undo(gtk_text_view_get_buffer(view), FALSE);
+    gtk_text_view_set_wrap_mode(view, wraps ? GTK_WRAP_WORD_CHAR : GTK_WRAP_NONE);
+    gtk_text_view_set_accepts_tab(view, FALSE);
+    gtk_text_view_set_left_margin(view, sideMargin);
+    gtk_text_view_set_right_margin(view, sideMargin);
+    gtk_text_view_set_top_margin(view, topMargin);
+    gtk_text_view_set_bottom_margin(view, topMargin);
+    return text;
+}
+
 GtkWidget* canvasUnder(GtkWidget* widget) {
     GtkWidget* overlay = gtk_widget_get_parent(widget);
     return overlay && GTK_IS_OVERLAY(overlay) ? gtk_overlay_get_child(GTK_OVERLAY(overlay)) : nullptr;

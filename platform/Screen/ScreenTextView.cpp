@@ -229,16 +229,8 @@ void makeTextView(ScreenControlWidgets::Shown& shown) {
     followLook();
     auto* state = new TextViewShown;
     state->shown = &shown;
-    state->text = gtk_text_view_new();
+    state->text = modelTextView(true, 4, 3);
     state->buffer = gtk_text_view_get_buffer(GTK_TEXT_VIEW(state->text));
-    // The typing's undo is the model's, not the buffer's.
-    gtk_text_buffer_set_enable_undo(state->buffer, FALSE);
-    gtk_text_view_set_wrap_mode(GTK_TEXT_VIEW(state->text), GTK_WRAP_WORD_CHAR);
-    gtk_text_view_set_accepts_tab(GTK_TEXT_VIEW(state->text), FALSE);
-    gtk_text_view_set_left_margin(GTK_TEXT_VIEW(state->text), 4);
-    gtk_text_view_set_right_margin(GTK_TEXT_VIEW(state->text), 4);
-    gtk_text_view_set_top_margin(GTK_TEXT_VIEW(state->text), 3);
-    gtk_text_view_set_bottom_margin(GTK_TEXT_VIEW(state->text), 3);
     gtk_widget_add_css_class(state->text, "ambrel-text-view");
     g_object_set_data_full(G_OBJECT(state->text), kStateKey, state,
                            +[](gpointer data) { delete static_cast<TextViewShown*>(data); });

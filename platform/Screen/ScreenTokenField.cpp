@@ -476,16 +476,9 @@ void makeTokenField(ScreenControlWidgets::Shown& shown) {
     addDisplayStyleOnce(kPillStyle);
     auto* state = new TokenFieldShown;
     state->shown = &shown;
-    state->text = gtk_text_view_new();
+    // One line, scrolled along to the caret.
+    state->text = modelTextView(false, 3, 0);
     state->buffer = gtk_text_view_get_buffer(GTK_TEXT_VIEW(state->text));
-    // One line, scrolled along to the caret; the typing's undo is the model's, not the buffer's.
-    gtk_text_buffer_set_enable_undo(state->buffer, FALSE);
-    gtk_text_view_set_wrap_mode(GTK_TEXT_VIEW(state->text), GTK_WRAP_NONE);
-    gtk_text_view_set_accepts_tab(GTK_TEXT_VIEW(state->text), FALSE);
-    gtk_text_view_set_left_margin(GTK_TEXT_VIEW(state->text), 3);
-    gtk_text_view_set_right_margin(GTK_TEXT_VIEW(state->text), 3);
-    gtk_text_view_set_top_margin(GTK_TEXT_VIEW(state->text), 0);
-    gtk_text_view_set_bottom_margin(GTK_TEXT_VIEW(state->text), 0);
     gtk_widget_add_css_class(state->text, "ambrel-token-field");
     g_object_set_data_full(G_OBJECT(state->text), kStateKey, state,
                            +[](gpointer data) { delete static_cast<TokenFieldShown*>(data); });
