@@ -5,6 +5,7 @@
 // that rebuild the ramp, drawn in the preview.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 
@@ -56,7 +57,8 @@ struct Drawn {
     double height;
     std::array<int, 3> at(double x, double y) const {
         uint8_t p[4];
-        image->rgbaAt(int(x), int(height - y), p);
+        // The bottom edge (y = 0) is the last row of pixels.
+        image->rgbaAt(int(x), std::min(int(height - y), int(height) - 1), p);
         return {p[0], p[1], p[2]};
     }
 };
