@@ -1005,8 +1005,8 @@ def token_field_in_the_dark_look(display):
     dark with light text, as the plain fields beside it are, where the light
     look shows it light with dark text: a label command's row made and saved
     in the light look, its "Label" field measured, and the document opened
-    again in the dark look (GTK_THEME=Adwaita:dark) with the row opened."""
-    faces = {}
+    again in the dark look (GTK_THEME=Adwaita:dark), the row shown open
+    again as it was saved."""
     path = os.path.join(display.folder, "label.ambrl")
     for look in ("light", "dark"):
         log = os.path.join(display.folder, f"frames-{look}.log")
@@ -1022,15 +1022,10 @@ def token_field_in_the_dark_look(display):
             display.xdotool("windowmove", "--sync", shown, 0, 0)
             display.settle(2.0)
             window = screens.ModelWindow(display, shown)
-            # A row saved open shows closed when its document is opened again, and
-            # its triangle's first click closes what the screen does not show: clicked
-            # until the row's settings lie below it.
-            for _ in range(3):
-                _, tx, ty, tw, th = display.wait_for(lambda: row_widgets(log), 15, "the label's row")["triangle"]
-                display.click(*window.at(tx + tw // 2, ty + th // 2))
-                display.settle(1.5)
-                if [w for w in widgets_shown(log).values() if w[2] > ty + th + 4]:
-                    break
+            # The row was saved open: it is shown open again, its settings below it.
+            _, tx, ty, tw, th = display.wait_for(lambda: row_widgets(log), 15, "the label's row")["triangle"]
+            display.wait_for(lambda: [w for w in widgets_shown(log).values() if w[2] > ty + th + 4], 15,
+                             "the label's row shown open again, as it was saved")
         fx, fy, fw, fh = label_token_field(display, window, log)
         inner = window.box(fx + 3, fy + 3, fx + fw - 3, fy + fh - 3)
         image = shot_until(display, f"w70-token-field-{look}",
@@ -1038,7 +1033,6 @@ def token_field_in_the_dark_look(display):
                            else light_ink(i, inner) > 10)
         x0, y0, x1, y1 = inner
         face = np.median(image[y0:y1, x0:x1].sum(axis=2)) / 3
-        faces[look] = face
         if look == "light":
             check(face > 200, f"the light look's token field has the face {face:.0f}")
             check(screens.dark_pixels(image, inner) > 10, "the light look's token field shows no dark text")
