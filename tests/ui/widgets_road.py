@@ -743,12 +743,18 @@ def label_token_field(display, window, log):
                             key=lambda w: w[2])
     # The settings in their names' order: the label's text lies below the first screenful.
     display.xdotool("mousemove", "--sync", *window.at(window.w - 200, window.h - 200))
-    for _ in range(20):
-        if fields() and fields()[0][2] < window.h - 240:
+    # A busy program (the sanitizers' build) shows each wheel click late:
+    # clicked down until the field is in sight, and back up when the list
+    # went past it (seen once, then gone above).
+    seen = False
+    for _ in range(60):
+        shown = fields()
+        if shown and shown[0][2] < window.h - 240:
             break
-        display.xdotool("click", 5)
-        display.settle(0.3)
-    _, fx, fy, fw, fh = display.wait_for(fields, 10, "the label's token field")[0]
+        seen = seen or bool(shown)
+        display.xdotool("click", 4 if seen and not shown else 5)
+        display.settle(0.8)
+    _, fx, fy, fw, fh = display.wait_for(fields, 20, "the label's token field")[0]
     return fx, fy, fw, fh
 
 
