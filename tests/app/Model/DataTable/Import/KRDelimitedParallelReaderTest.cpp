@@ -568,6 +568,129 @@ TEST_F(ParallelImport, AFileThatChangesWhileItIsReadGivesAMessageAndNoColumns) {
     EXPECT_TRUE(replaced);
 }
 
+// Plain text (LF line ends, ASCII, no quote) is read twice a block at a
+// time, once to count the lines and once to split them, never whole. The
+// blocks and pieces may end anywhere: inside a line, inside a run of empty
+// lines, one byte before the end; the file may end with or without a line
+// end or with empty lines, and be shorter than one block.
+TEST_F(ParallelImport, PlainTextReadBlockByBlockGivesTheLineByLineResult) {
+    std::string lines = "id,a,b,label\n";
+    for (int row = 0; row < 30; ++row) {
+        const std::string a = row % 7 == 3 ? "" : std::to_string(row * 13 % 31) + "." + std::to_string(row % 10);
+        if (row == 5) lines += "\n\n\n";  // a run of empty lines
+        if (row == 11) lines += "1,2,3,4,5,6\n";  // a wider row
+        if (row == 17) lines += "  9 ,  spaced  , x\n";
+        lines += std::to_string(row) + "," + a + "," + std::to_string(row - 15) + ",name" + std::to_string(row) + "\n";
+    }
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"lf.csv", lines},
+        {"no last break.csv", lines.substr(0, lines.size() - 1)},
+        {"empty lines at the end.csv", lines + "\n\n"},
+        {"one line.csv", "7,8.5,x\n"},
+    };
+    for (const auto& [name, text] : cases) {
+        const auto path = file(name, text);
+        sequential();
+        const Snapshot expected = import(path);
+        ASSERT_TRUE(expected.written) << name;
+        const int64_t size = int64_t(text.size());
+        int reads = 0;
+        for (int64_t cut = 1; cut < size; ++cut) {
+            parallel({cut, cut + 23});
+            KRDelimitedParallelReader::tuning().readBytes = 7;
+            reads = 0;
+            KRDelimitedParallelReader::tuning().afterRead = [&](int64_t) { ++reads; };
+            ASSERT_EQ(import(path), expected) << name << " cut at byte " << cut;
+            // Every byte was read twice, in pieces of 7 bytes.
+            EXPECT_GE(reads, 2 * (size / 7)) << name << " cut at byte " << cut;
+        }
+        for (int64_t step : {1, 2, 5, 16}) {
+            std::vector<int64_t> cuts;
+            for (int64_t at = step; at < size; at += step) cuts.push_back(at);
+            parallel(cuts, 3);
+            ASSERT_EQ(import(path), expected) << name << " blocks of " << step << " bytes";
+        }
+        parallel({});  // a file shorter than a block
+        ASSERT_EQ(import(path), expected) << name << " in one block";
+    }
+}
+
+// A quote anywhere sends the file to the whole reading, wherever the blocks
+// are cut: inside the quoted cell, before it, in the last block only.
+TEST_F(ParallelImport, AQuoteInAnyBlockOfPlainTextGivesTheLineByLineResult) {
+    std::string plain = "n,label\n";
+    for (int row = 0; row < 40; ++row) plain += std::to_string(row) + ",row" + std::to_string(row) + "\n";
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"quoted early.csv", "n,label\n1,\"two\nlines, and a comma\"\n" + plain.substr(8)},
+        {"quoted last.csv", plain + "41,\"the \"\"last\"\"\n line\"\n"},
+    };
+    for (const auto& [name, text] : cases) {
+        const auto path = file(name, text);
+        sequential();
+        const Snapshot expected = import(path);
+        ASSERT_TRUE(expected.written) << name;
+        for (int64_t cut = 1; cut < int64_t(text.size()); ++cut) {
+            parallel({cut}, 2);
+            KRDelimitedParallelReader::tuning().readBytes = 5;
+            ASSERT_EQ(import(path), expected) << name << " cut at byte " << cut;
+        }
+    }
+}
+
+// Plain text that changes between its two readings is refused as any file
+// that changes while it is read, also when its size and time are put back:
+// a block holding more lines than were counted writes none of them, one
+// holding fewer, or ending inside a line, is seen.
+TEST_F(ParallelImport, PlainTextChangedBetweenItsTwoReadingsGivesAMessageAndNoColumns) {
+    std::string text = "x,y\n";
+    for (int i = 0; i < 300; ++i) text += std::to_string(i) + "," + std::to_string(3 * i) + "\n";
+    const int64_t size = int64_t(text.size());
+    const int64_t half = int64_t(text.find('\n', size_t(size / 2))) + 1;  // where the second block begins
+    const auto rewrite = [](const std::string& p, int64_t at, const std::string& bytes) {
+        const auto time = std::filesystem::last_write_time(p);
+        {
+            std::fstream f(p, std::ios::binary | std::ios::in | std::ios::out);
+            f.seekp(at);
+            f << bytes;
+        }
+        std::filesystem::last_write_time(p, time);
+    };
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> change;
+    };
+    const int64_t line = int64_t(text.find('\n', size_t(half + 20)));  // a line end in the second block
+    const std::vector<Case> cases = {
+        {"grows", [](const std::string& p) { std::ofstream(p, std::ios::binary | std::ios::app) << "1,2\n"; }},
+        {"shrinks", [&](const std::string& p) { std::filesystem::resize_file(p, uintmax_t(half + 10)); }},
+        {"gains lines", [&](const std::string& p) { rewrite(p, line - 2, "\n\n"); }},
+        {"loses lines", [&](const std::string& p) { rewrite(p, line, ","); }},
+        {"moves a block's end", [&](const std::string& p) { rewrite(p, half - 1, ","); }},
+    };
+    for (const auto& c : cases) {
+        const auto path = file("changing.csv", text);
+        parallel({size / 2}, 1);
+        auto& tuning = KRDelimitedParallelReader::tuning();
+        tuning.readBytes = 64;
+        // The first reading ends with the piece that ends the file.
+        bool counted = false, changed = false;
+        tuning.afterRead = [&](int64_t at) {
+            if (counted && !changed) {
+                changed = true;
+                c.change(path);
+            }
+            if (at == size) counted = true;
+        };
+        const Snapshot s = import(path);
+        EXPECT_TRUE(changed) << c.name;
+        EXPECT_FALSE(s.written) << c.name;
+        EXPECT_TRUE(s.columns.empty()) << c.name;
+        ASSERT_EQ(s.messages.size(), 1u) << c.name << ::testing::PrintToString(s);
+        EXPECT_NE(s.messages[0].find("\"changing.csv\" changed while it was read"), std::string::npos)
+            << c.name << ": " << s.messages[0];
+    }
+}
+
 TEST_F(ParallelImport, StoppingKeepsTheBlocksReadBeforeInOrderAndSaysSo) {
     std::string text = "n,m\n";
     for (int i = 0; i < 20000; ++i) text += std::to_string(i) + "," + std::to_string(-i) + "\n";
