@@ -191,7 +191,7 @@ int64_t releaseText(char* text, int64_t from, int64_t to) {
     return int64_t(end - base);
 }
 
-// A growing array of plain values; one of a huge page or more lies in huge
+// A growing array of plain values; one of some megabytes lies in huge
 // pages of its own (the cells a block keeps would otherwise cost a fault
 // for every 4 kB), a small one in ordinary memory.
 template <class T>
@@ -203,7 +203,6 @@ public:
         std::swap(p_, o.p_);
         std::swap(size_, o.size_);
         std::swap(capacity_, o.capacity_);
-        std::swap(step_, o.step_);
         return *this;
     }
     ~HugeArray() { release(); }
@@ -214,7 +213,7 @@ public:
     const T& operator[](size_t i) const { return p_[i]; }
     void reserve(size_t n) {
         if (n <= capacity_) return;
-        const size_t step = n * sizeof(T) >= kHuge ? kHuge : 64;
+        const size_t step = n * sizeof(T) >= 2 * kHuge ? kHuge : 64;
         const size_t bytes = (n * sizeof(T) + step - 1) & ~(step - 1);
         T* q = static_cast<T*>(::operator new(bytes, std::align_val_t(step)));
         if (step == kHuge) adviseHugePages(q, bytes);
@@ -224,7 +223,6 @@ public:
         p_ = q;
         size_ = kept;
         capacity_ = bytes / sizeof(T);
-        step_ = step;
     }
     void push_back(T v) {
         if (size_ == capacity_) reserve(std::max<size_t>(2 * capacity_, 1024));
@@ -239,13 +237,12 @@ public:
 private:
     static constexpr size_t kHuge = size_t(2) << 20;
     void release() {
-        if (p_) ::operator delete(p_, std::align_val_t(step_));
+        if (p_) ::operator delete(p_, std::align_val_t(capacity_ * sizeof(T) >= 2 * kHuge ? kHuge : 64));
         p_ = nullptr;
         size_ = capacity_ = 0;
     }
     T* p_ = nullptr;
     size_t size_ = 0, capacity_ = 0;
-    size_t step_ = 64;  // the alignment it was made with
 };
 
 // Whether a cell may be a plain fixed-point number (or is empty), by its first byte.
@@ -398,7 +395,6 @@ struct KRDelimitedParallelReader::Block {
     int64_t invalidLines = 0, firstInvalidLine = -1;
     bool tooLong = false;
     bool quotes = false;  // a quote lies among its bytes
-    bool overran = false;  // it made more records than it was counted to have lines (the file changed)
     // What its records gave (line numbers count from the file's start).
     int64_t parsedFrom = -1;
     int64_t stopAt = 0, stopLine = 0;
@@ -410,7 +406,6 @@ struct KRDelimitedParallelReader::Block {
 
     void clearRecords() {
         rows = 0;
-        overran = false;
         unclosed = 0;
         firstUnclosedLine = -1;
         firstWidth = -1;
@@ -815,12 +810,7 @@ void KRDelimitedParallelReader::refuse(const std::string& title, const std::stri
 
 bool KRDelimitedParallelReader::runOnThreads(size_t count, float from, float to, bool mayStop,
                                              const std::function<void(size_t)>& task) {
-    // The progress never goes back (a file read twice shows its first reading's).
-    const auto show = [this](float value) {
-        shown_ = std::max(shown_, value);
-        progress_->updatePercentage(shown_);
-    };
-    if (progress_) show(from);
+    if (progress_) progress_->updatePercentage(from);
     if (mayStop && progress_ && progress_->userHasAborted()) {
         stopped_ = true;
         return false;
@@ -847,7 +837,7 @@ bool KRDelimitedParallelReader::runOnThreads(size_t count, float from, float to,
     const int workers = int(std::min<size_t>(size_t(std::max(threads_, 1)), count));
     platform::KeptThreads::runWatched(int(count), workers, work, std::chrono::milliseconds(50), [&] {
         if (!progress_) return;
-        show(from + (to - from) * float(done.load()) / float(std::max<size_t>(count, 1)));
+        progress_->updatePercentage(from + (to - from) * float(done.load()) / float(std::max<size_t>(count, 1)));
         if (mayStop && progress_->userHasAborted()) stop = true;
     });
     if (outOfMemory) throw std::bad_alloc();
@@ -861,17 +851,14 @@ bool KRDelimitedParallelReader::runOnThreads(size_t count, float from, float to,
 KRDelimitedParallelReader::Outcome KRDelimitedParallelReader::read() {
     try {
         if (!textRead_ && !(given_ ? copyText() : readFile())) return Outcome::Refused;
-        // A file read block by block keeps the blocks split before a stop.
-        if (stopped_ && !streamed_) {
+        if (stopped_) {
             usedBlocks_ = 0;
             return Outcome::Read;
         }
-        if (!streamed_) {
-            if (!findBlockStarts()) return Outcome::NotSuitable;
-            if (!scanLines()) return stopped_ ? (usedBlocks_ = 0, Outcome::Read) : Outcome::NotSuitable;
-            if (keepCells_) placeRows();
-            parseBlocks();
-        }
+        if (!findBlockStarts()) return Outcome::NotSuitable;
+        if (!scanLines()) return stopped_ ? (usedBlocks_ = 0, Outcome::Read) : Outcome::NotSuitable;
+        if (keepCells_) placeRows();
+        parseBlocks();
         joinBlocks();
         // Records that kept their cells need the text no more.
         if (keepCells_) {
@@ -923,8 +910,8 @@ KRDelimitedParallelReader::Outcome KRDelimitedParallelReader::read() {
 }
 
 // Reading keeps the text and the cells twice at worst: refuses a text that
-// cannot fit.
-bool KRDelimitedParallelReader::textFits() {
+// cannot fit, else sets aside its buffer (with a NUL after it).
+bool KRDelimitedParallelReader::makeRoomForText() {
     const int64_t available = availableMemory();
     if (available >= 0 && size_ > largestText()) {
         refuse(subject() + " is too large to import",
@@ -935,12 +922,6 @@ bool KRDelimitedParallelReader::textFits() {
                    " of memory, and " + megabytes(available) + " are available");
         return false;
     }
-    return true;
-}
-
-// Refuses a text that cannot fit, else sets aside its buffer (with a NUL after it).
-bool KRDelimitedParallelReader::makeRoomForText() {
-    if (!textFits()) return false;
     text_.reset(new char[size_t(size_) + 1]);
     adviseHugePages(text_.get(), size_t(size_) + 1);
     text_[size_t(size_)] = 0;
@@ -963,119 +944,6 @@ bool KRDelimitedParallelReader::copyText() {
     return true;
 }
 
-namespace {
-
-// Reads [from, to) of the file into `into` (byte `from` first) in pieces
-// that end where the file's pieces of `piece` bytes end, calling the
-// tuning's afterRead after each; false on an error (set in `error`) or an
-// end of file before `to`.
-bool readRange(int fd, char* into, int64_t from, int64_t to, int64_t piece, std::atomic<int>& error) {
-    int64_t at = from;
-    while (at < to) {
-        const int64_t stop = std::min(to, (at / piece + 1) * piece);
-        while (at < stop) {
-            const ssize_t got = ::pread(fd, into + (at - from), size_t(stop - at), off_t(at));
-            if (got <= 0) {
-                if (got < 0 && errno == EINTR) continue;
-                if (got < 0) error = errno;
-                return false;
-            }
-            at += got;
-        }
-        if (KRDelimitedParallelReader::tuning().afterRead) KRDelimitedParallelReader::tuning().afterRead(stop);
-    }
-    return true;
-}
-
-// The buffers the blocks of a file are read into, each used again for the
-// next block once one is done with: reading the file costs the system fresh
-// memory for the blocks read at once, not for its whole text.
-class TextWindows {
-public:
-    struct Free {
-        void operator()(char* p) const { ::operator delete(p, std::align_val_t(kHuge)); }
-    };
-    using Bytes = std::unique_ptr<char, Free>;
-    class Lease {
-    public:
-        Lease(TextWindows& owner, Bytes bytes, size_t capacity)
-            : owner_(owner), bytes_(std::move(bytes)), capacity_(capacity) {}
-        ~Lease() { owner_.giveBack(std::move(bytes_), capacity_); }
-        Lease(const Lease&) = delete;
-        Lease& operator=(const Lease&) = delete;
-        char* get() const { return bytes_.get(); }
-
-    private:
-        TextWindows& owner_;
-        Bytes bytes_;
-        size_t capacity_;
-    };
-
-    // A buffer of n bytes and a NUL after them.
-    Lease take(size_t n) {
-        Bytes bytes;
-        size_t capacity = 0;
-        {
-            std::lock_guard<std::mutex> guard(lock_);
-            if (!free_.empty()) {
-                bytes = std::move(free_.back().first);
-                capacity = free_.back().second;
-                free_.pop_back();
-            }
-        }
-        if (capacity < n + 1) {
-            bytes.reset();
-            // Blocks differ by a line or so from the size they were cut at.
-            capacity = (n + 1 + std::min<size_t>(n / 16, 1 << 20) + kHuge - 1) & ~(kHuge - 1);
-            bytes.reset(static_cast<char*>(::operator new(capacity, std::align_val_t(kHuge))));
-            adviseHugePages(bytes.get(), capacity);
-        }
-        bytes.get()[n] = 0;
-        return Lease(*this, std::move(bytes), capacity);
-    }
-
-private:
-    static constexpr size_t kHuge = size_t(2) << 20;
-    void giveBack(Bytes bytes, size_t capacity) {
-        if (!bytes) return;
-        std::lock_guard<std::mutex> guard(lock_);
-        free_.emplace_back(std::move(bytes), capacity);
-    }
-    std::mutex lock_;
-    std::vector<std::pair<Bytes, size_t>> free_;
-};
-
-// Where the blocks of a text of `size` bytes are cut before each cut moves
-// to a line start: the tuning's cuts, or steps of its block size, or of a
-// size chosen from the text's size and the processors, at most `largest`.
-std::vector<int64_t> nominalBlockStarts(int64_t size, int threads, int64_t largest) {
-    const auto& settings = KRDelimitedParallelReader::tuning();
-    std::vector<int64_t> nominal{0};
-    if (!settings.cuts.empty()) {
-        for (int64_t c : settings.cuts)
-            if (c > 0 && c < size) nominal.push_back(c);
-        std::sort(nominal.begin(), nominal.end());
-    } else {
-        int64_t step = settings.blockBytes;
-        if (step <= 0) step = std::clamp<int64_t>(size / (int64_t(threads) * 4), 1 << 20, largest);
-        for (int64_t at = step; at < size; at += step) nominal.push_back(at);
-    }
-    return nominal;
-}
-
-}  // namespace
-
-void KRDelimitedParallelReader::refuseChanged(int readError) {
-    text_.reset();
-    blocks_.clear();
-    direct_.reset();
-    usedBlocks_ = 0;
-    refuse(subject() + " changed while it was read",
-           "Nothing was imported; import the file again once it no longer changes.",
-           readError ? "it could not be read: " + std::string(std::strerror(readError))
-                     : std::string("it changed while it was read"));
-}
-
 bool KRDelimitedParallelReader::readFile() {
     const std::string name = std::filesystem::path(path_).filename().string();
     const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
@@ -1093,200 +961,55 @@ bool KRDelimitedParallelReader::readFile() {
         refuse("The file \"" + name + "\" could not be read", "It is not a plain file.", "it is not a regular file");
         return false;
     }
-    const auto unchanged = [&] {
-        struct stat now {};
-        return ::fstat(fd, &now) == 0 && now.st_size == before.st_size && now.st_mtim.tv_sec == before.st_mtim.tv_sec &&
-               now.st_mtim.tv_nsec == before.st_mtim.tv_nsec;
-    };
     size_ = int64_t(before.st_size);
-    if (!textFits()) return false;
-    if (!tuning().readWhole && size_ > 0) {
-        switch (streamFile(fd, unchanged)) {
-            case Streamed::Read:
-                streamed_ = true;
-                return true;
-            case Streamed::Refused:
-                return false;
-            case Streamed::NotPlain:
-                if (stopped_) return true;
-                break;
-        }
-    }
     if (!makeRoomForText()) return false;
     const int64_t piece = tuning().readBytes > 0 ? tuning().readBytes : kReadChunk;
     const size_t chunks = size_t((size_ + piece - 1) / piece);
     std::atomic<bool> shortRead{false};
     std::atomic<int> readError{0};
     runOnThreads(chunks, 0.0f, 0.3f, true, [&](size_t c) {
-        const int64_t at = int64_t(c) * piece;
-        if (!readRange(fd, text_.get() + at, at, std::min(size_, at + piece), piece, readError)) shortRead = true;
+        int64_t at = int64_t(c) * piece;
+        const int64_t stop = std::min(size_, at + piece);
+        while (at < stop) {
+            const ssize_t got = ::pread(fd, text_.get() + at, size_t(stop - at), off_t(at));
+            if (got <= 0) {
+                if (got < 0 && errno == EINTR) continue;
+                if (got < 0) readError = errno;
+                shortRead = true;
+                return;
+            }
+            at += got;
+        }
+        if (tuning().afterRead) tuning().afterRead(stop);
     });
     if (stopped_) return true;
-    if (shortRead || !unchanged()) {
-        refuseChanged(readError);
+    struct stat after {};
+    const bool changed = ::fstat(fd, &after) != 0 || after.st_size != before.st_size ||
+                         after.st_mtim.tv_sec != before.st_mtim.tv_sec ||
+                         after.st_mtim.tv_nsec != before.st_mtim.tv_nsec;
+    if (shortRead || changed) {
+        text_.reset();
+        refuse("The file \"" + name + "\" changed while it was read",
+               "Nothing was imported; import the file again once it no longer changes.",
+               readError ? "it could not be read: " + std::string(std::strerror(readError))
+                         : std::string("it changed while it was read"));
         return false;
     }
     return true;
 }
 
-// Plain text (LF line ends, no CR, no quote, no byte of 0x80 or more, no
-// line too long for the line reader) is read twice, block by block into
-// buffers used again. The first reading counts each block's line feeds and
-// finds its first line start, which places the blocks and their rows as
-// findBlockStarts, scanLines and placeRows place them for the whole text;
-// the second splits each block's records, its numbers going straight to
-// their columns. The blocks are read as they were counted, or the file
-// changed in between: it is then refused as any file that changes while it
-// is read.
-KRDelimitedParallelReader::Streamed KRDelimitedParallelReader::streamFile(int fd,
-                                                                          const std::function<bool()>& unchanged) {
-    const int64_t piece = tuning().readBytes > 0 ? tuning().readBytes : kReadChunk;
-    // Blocks no larger than a piece, so that a few buffers of a piece each are all the text held.
-    const std::vector<int64_t> nominal = nominalBlockStarts(size_, threads_, kReadChunk);
-    const size_t count = nominal.size();
-    // What the nominal range [lo, hi) of each block holds.
-    struct Range {
-        int64_t lineFeeds = 0;
-        int64_t firstLineFeed = -1, lastLineFeed = -1;  // where in the file
-        int64_t firstStart = -1;                        // the first line start in it (after the first)
-        int64_t feedsBeforeStart = 0;                   // its line feeds before that start
-        char last = 0;                                  // its last byte
-    };
-    std::vector<Range> ranges(count);
-    const int64_t window = VQBigTextFileStream::windowSizeForFileSize(size_) - 64;
-    TextWindows windows;
-    std::atomic<bool> plain{true}, shortRead{false}, changed{false};
-    std::atomic<int> readError{0};
-    runOnThreads(count, 0.0f, 0.4f, true, [&](size_t c) {
-        if (!plain || shortRead) return;
-        const int64_t lo = nominal[c], hi = c + 1 < count ? nominal[c + 1] : size_;
-        // The byte before the range too: whether a line starts at its first byte.
-        const int64_t from = lo > 0 ? lo - 1 : 0;
-        const int64_t n = hi - from, at = lo - from;
-        const auto bytes = windows.take(size_t(n));
-        char* t = bytes.get();
-        if (!readRange(fd, t, from, hi, piece, readError)) {
-            shortRead = true;
-            return;
-        }
-        Range& r = ranges[c];
-        bool quotes = false;
-        if (!countPlainLineFeeds(t, at, n, window, r.lineFeeds, quotes) || quotes) {
-            plain = false;
-            return;
-        }
-        r.last = t[n - 1];
-        const char* first = static_cast<const char*>(std::memchr(t + at, '\n', size_t(n - at)));
-        if (!first) return;
-        const int64_t f = first - t;
-        r.firstLineFeed = from + f;
-        r.lastLineFeed = from + (static_cast<const char*>(::memrchr(t + at, '\n', size_t(n - at))) - t);
-        if (lo > 0 && t[0] == '\n' && t[at] != '\n') {
-            r.firstStart = lo;
-            return;
-        }
-        int64_t q = f;
-        while (q < n && t[q] == '\n') ++q;
-        if (q < n) {
-            r.firstStart = from + q;
-            r.feedsBeforeStart = q - f;
-        }
-    });
-    if (stopped_) return Streamed::NotPlain;
-    if (shortRead || !unchanged()) {
-        refuseChanged(readError);
-        return Streamed::Refused;
-    }
-    if (!plain) return Streamed::NotPlain;
-    // Lines too long for the line reader (the ranges checked their own gaps).
-    int64_t lastFeed = 0, feeds = 0;
-    for (const Range& r : ranges) {
-        if (r.lineFeeds == 0) continue;
-        if (r.firstLineFeed - lastFeed >= window - 64) return Streamed::NotPlain;
-        lastFeed = r.lastLineFeed;
-        feeds += r.lineFeeds;
-    }
-    if (size_ - lastFeed >= window - 64) return Streamed::NotPlain;
-
-    // Each block begins at the first line start at or after its nominal
-    // start (the end of the text when none follows), with the line feeds before it.
-    std::vector<int64_t> begins(count + 1, size_), feedsBefore(count + 1, feeds);
-    {
-        std::vector<int64_t> rangeFeeds(count + 1, 0);
-        for (size_t c = 0; c < count; ++c) rangeFeeds[c + 1] = rangeFeeds[c] + ranges[c].lineFeeds;
-        int64_t start = size_, startFeeds = feeds;
-        for (size_t c = count; c-- > 1;) {
-            if (ranges[c].firstStart >= 0) {
-                start = ranges[c].firstStart;
-                startFeeds = rangeFeeds[c] + ranges[c].feedsBeforeStart;
-            }
-            begins[c] = start;
-            feedsBefore[c] = startFeeds;
-        }
-        begins[0] = 0;
-        feedsBefore[0] = 0;
-    }
-    blocks_.clear();
-    int64_t line = 0;
-    for (size_t b = 0; b < count; ++b) {
-        auto block = std::make_unique<Block>();
-        block->begin = begins[b];
-        block->end = begins[b + 1];
-        block->lines = feedsBefore[b + 1] - feedsBefore[b];
-        if (block->end == size_ && block->end > block->begin && ranges.back().last != '\n') ++block->lines;
-        block->firstLine = line;
-        line += block->lines;
-        blocks_.push_back(std::move(block));
-    }
-    keepCells_ = true;
-    placeRows();
-    if (!keepCells_) {
-        blocks_.clear();
-        return Streamed::NotPlain;
-    }
-
-    runOnThreads(count, 0.4f, 0.9f, true, [&](size_t i) {
-        if (shortRead || changed) return;
-        Block& b = *blocks_[i];
-        const int64_t begin = b.begin, end = b.end, n = end - begin;
-        const auto bytes = windows.take(size_t(n));
-        if (!readRange(fd, bytes.get(), begin, end, piece, readError)) {
-            shortRead = true;
-            return;
-        }
-        // A block before the last ends after a line feed, or the file changed since it was counted.
-        if (n > 0 && end < size_ && bytes.get()[n - 1] != '\n') {
-            changed = true;
-            return;
-        }
-        // The block is read in its own buffer, from its start.
-        b.begin = 0;
-        b.end = n;
-        countRecords(i, 0, b.firstLine, bytes.get(), n, nullptr);
-        b.begin = begin;
-        b.end = end;
-        b.parsedFrom = begin;
-        b.stopAt += begin;
-    });
-    usedBlocks_ = count;
-    if (stopped_) {
-        usedBlocks_ = 0;
-        while (usedBlocks_ < count && blocks_[usedBlocks_]->parsedFrom >= 0) ++usedBlocks_;
-    }
-    bool same = !shortRead && !changed && unchanged();
-    for (size_t b = 0; b < usedBlocks_ && same; ++b) {
-        const Block& k = *blocks_[b];
-        same = !k.overran && k.rows == direct_->rowBase[b + 1] - direct_->rowBase[b] && k.stopAt == k.end;
-    }
-    if (!same) {
-        refuseChanged(readError);
-        return Streamed::Refused;
-    }
-    return Streamed::Read;
-}
-
 bool KRDelimitedParallelReader::findBlockStarts() {
-    const std::vector<int64_t> nominal = nominalBlockStarts(size_, threads_, 32 << 20);
+    const auto& settings = tuning();
+    std::vector<int64_t> nominal{0};
+    if (!settings.cuts.empty()) {
+        for (int64_t c : settings.cuts)
+            if (c > 0 && c < size_) nominal.push_back(c);
+        std::sort(nominal.begin(), nominal.end());
+    } else {
+        int64_t step = settings.blockBytes;
+        if (step <= 0) step = std::clamp<int64_t>(size_ / (int64_t(threads_) * 4), 1 << 20, 32 << 20);
+        for (int64_t at = step; at < size_; at += step) nominal.push_back(at);
+    }
     int64_t previous = 0;
     for (size_t b = 0; b < nominal.size(); ++b) {
         auto block = std::make_unique<Block>();
@@ -1367,34 +1090,23 @@ void KRDelimitedParallelReader::parseBlocks() {
 }
 
 void KRDelimitedParallelReader::countRecords(size_t i, int64_t from, int64_t firstLine) {
-    // Text without quotes makes a record of each line: each block starts a
-    // record, is read once, and its records keep their cells, so its text
-    // is given back as it is read.
-    countRecords(i, from, firstLine, text_.get(), size_, keepCells_ ? text_.get() : nullptr);
-}
-
-void KRDelimitedParallelReader::countRecords(size_t i, int64_t from, int64_t firstLine, const char* source,
-                                             int64_t size, char* release) {
     Block& b = *blocks_[i];
     const char decimal = decimalSeparator_;
     // Values split where they lie in the text (not those a quote made) have
     // 24 bytes to read after their start unless they are near its end.
-    const uintptr_t text = reinterpret_cast<uintptr_t>(source);
-    const uintptr_t roomy = text + uintptr_t(std::max<int64_t>(size - 24, 0));
+    const uintptr_t text = reinterpret_cast<uintptr_t>(text_.get());
+    const uintptr_t roomy = text + uintptr_t(std::max<int64_t>(size_ - 24, 0));
     // Every record takes a line at least: the block's lines bound its rows.
     const Block::Count::Room room{b.lines, b.end - b.begin};
+    // Text without quotes makes a record of each line: each block starts a
+    // record, is read once, and its records keep their cells, so its text
+    // is given back as it is read.
     const bool keep = keepCells_;
-    BlockRecords(source, size, separator_)
+    char* release = keep ? text_.get() : nullptr;
+    BlockRecords(text_.get(), size_, separator_)
         .read(
             b, from, firstLine, i == 0 ? skipRecords_ : 0,
             [&](int64_t row, const std::vector<std::string_view>& values) {
-                // The rows of kept cells were placed by the lines counted
-                // before: a block that makes more (its text changed since)
-                // writes none past them.
-                if (keep && row >= room.rows - (i == 0 ? skipRecords_ : 0)) {
-                    b.overran = true;
-                    return;
-                }
                 if (b.columns.size() < values.size()) b.columns.resize(values.size());
                 for (size_t j = 0; j < values.size(); ++j) {
                     Block::Count& c = b.columns[j];
@@ -1402,7 +1114,7 @@ void KRDelimitedParallelReader::countRecords(size_t i, int64_t from, int64_t fir
                     if (keep && c.rows == 0 && !c.values && j < Direct::kColumns && mayBeFixed(values[j]))
                         direct_->attach(j, i, c);
                     const uintptr_t at = reinterpret_cast<uintptr_t>(values[j].data());
-                    c.add(row, values[j], decimal, at >= text && at <= roomy && size >= 24, room, keep);
+                    c.add(row, values[j], decimal, at >= text && at <= roomy && size_ >= 24, room, keep);
                 }
             },
             release, b.end);

@@ -11,11 +11,6 @@
 // start was swallowed by the record before it is read again from where that
 // record really ended. So the records never depend on where the blocks were
 // cut.
-//
-// A file of plain text (LF line ends, ASCII, no quote) is read twice, a
-// block at a time into a few buffers that are used again: once to count its
-// lines and cut its blocks, once to split their records. Its text thus never
-// lies in memory whole; any other file is read whole and then cut.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -39,7 +34,6 @@ struct KRDelimitedParallelTuning {
     int threads = 0;                 // 0: the processors this process may run on
     int64_t availableMemory = -1;    // -1: asked of the system
     int64_t readBytes = 0;           // 0: the file is read 8 MB at a time
-    bool readWhole = false;          // even plain text is read whole first (the way other files are)
     int64_t releaseBytes = 8 << 20;  // the text read for the last time is given back in such steps
     // Called after each piece of the file (or of the text in memory) was
     // read, with where it ended; tests change the file here.
@@ -126,15 +120,8 @@ public:
     struct Block;  // one block's byte range and what it read
 
 private:
-    enum class Streamed { Read, NotPlain, Refused };
     bool readFile();
-    // Reads the opened file a block at a time when its text is plain
-    // (`unchanged` tells whether the file is still as it was opened); leaves
-    // nothing behind when it is not.
-    Streamed streamFile(int fd, const std::function<bool()>& unchanged);
-    void refuseChanged(int readError);
     bool copyText();
-    bool textFits();
     bool makeRoomForText();
     // "The file "name"" or "The pasted text", to begin a message.
     std::string subject() const;
@@ -144,9 +131,6 @@ private:
     void parseBlocks();
     void joinBlocks();
     void countRecords(size_t b, int64_t from, int64_t firstLine);
-    // The same, over `text` (`size` bytes, byte p at text[p]); `release`
-    // gives the text back as it is read.
-    void countRecords(size_t b, int64_t from, int64_t firstLine, const char* text, int64_t size, char* release);
     // Runs task(0) … task(count - 1) on the processors, reporting progress
     // from `from` to `to`; with `mayStop` the user's stop request ends it
     // between tasks (false is then answered).
@@ -156,7 +140,6 @@ private:
     std::string path_;
     std::optional<std::string_view> given_;  // the text in memory, when it is no file's
     bool textRead_ = false;                  // the file's text was handed over whole
-    bool streamed_ = false;                  // the blocks were read and split while the file was read
     KRImportSeparator separator_;
     char decimalSeparator_;
     int64_t skipRecords_;
@@ -167,7 +150,6 @@ private:
     std::vector<std::unique_ptr<Block>> blocks_;
     size_t usedBlocks_ = 0;  // blocks kept (all, unless the reading was stopped)
     bool stopped_ = false;
-    float shown_ = 0;  // the progress shown so far (it never goes back)
     std::string refusal_;
     // The text holds no quote: its records keep their cells as they are
     // read, and the columns are written from them; each line is a record,
