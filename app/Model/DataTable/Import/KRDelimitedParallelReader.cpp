@@ -203,6 +203,7 @@ public:
         std::swap(p_, o.p_);
         std::swap(size_, o.size_);
         std::swap(capacity_, o.capacity_);
+        std::swap(step_, o.step_);
         return *this;
     }
     ~HugeArray() { release(); }
@@ -223,6 +224,7 @@ public:
         p_ = q;
         size_ = kept;
         capacity_ = bytes / sizeof(T);
+        step_ = step;
     }
     void push_back(T v) {
         if (size_ == capacity_) reserve(std::max<size_t>(2 * capacity_, 1024));
@@ -237,12 +239,15 @@ public:
 private:
     static constexpr size_t kHuge = size_t(2) << 20;
     void release() {
-        if (p_) ::operator delete(p_, std::align_val_t(capacity_ * sizeof(T) >= 2 * kHuge ? kHuge : 64));
+        if (p_) ::operator delete(p_, std::align_val_t(step_));
         p_ = nullptr;
         size_ = capacity_ = 0;
     }
     T* p_ = nullptr;
     size_t size_ = 0, capacity_ = 0;
+    // The alignment it was made with: a small array rounded up to 4 MB
+    // is no less one of 64 bytes.
+    size_t step_ = 64;
 };
 
 // Whether a cell may be a plain fixed-point number (or is empty), by its first byte.
