@@ -54,8 +54,8 @@ VQExprValue viewOf(const VQExprArrayRef<T>& array, int64_t from, int64_t to) {
 // evaluated whole. The workers take runs of kPiecesPerRun pieces in turn
 // rather than a fixed share each, so that a worker the rest of the machine
 // slows down leaves more runs to the others; a run's results fill one huge
-// page of the result (which starts on one), so that no two workers fault
-// in the same page at once.
+// page of the result (a large result starts on one), so that no two
+// workers fault in the same page at once.
 constexpr int64_t kPieceRows = 1 << 13;
 constexpr int64_t kPiecesPerWorker = 16;
 constexpr int64_t kRowsForPieces = 1 << 18;

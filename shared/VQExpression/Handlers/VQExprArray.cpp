@@ -19,7 +19,9 @@ constexpr std::align_val_t kLargeAlignment{size_t(2) << 20};
 
 static_assert(VQExprBlockReuse::kMostBytes < kLargeBlock, "kept blocks have the small blocks' alignment");
 
-// The blocks a thread keeps while a VQExprBlockReuse lives on it.
+// The blocks a thread keeps while a VQExprBlockReuse lives on it. The
+// outermost scope frees them as it ends, before the thread can, so the
+// thread's record needs no destructor (and is read without one's guard).
 struct KeptBlocks {
     int scopes = 0;
     int count = 0;
@@ -49,7 +51,6 @@ struct KeptBlocks {
             ::operator delete(block[count], kAlignment);
         }
     }
-    ~KeptBlocks() { freeAll(); }
 };
 thread_local KeptBlocks kept;
 
