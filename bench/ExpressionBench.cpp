@@ -7,6 +7,10 @@
 //                                     processes and for checking that a change
 //                                     leaves every value as it was
 //   bench_expression                  Google Benchmark, warm
+// With PERF_CONTROL set to a perf control FIFO (perf record -D -1
+// --control fifo:PATH[,ACK]), --once turns perf's counting on for the
+// evaluation alone, so that a profile leaves out making the data; with
+// PERF_CONTROL_ACK set to the second FIFO it waits for perf's answer.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -17,6 +21,9 @@
 #include <memory>
 #include <random>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "shared/VQExpression/Expression/VQExpression.h"
 
@@ -60,12 +67,30 @@ uint64_t checksum(const double* p, int64_t n) {
     return h;
 }
 
+// Writes a command ("enable" or "disable") to perf's control FIFO, if any.
+void perfControl(const char* command) {
+    static const int fd = [] {
+        const char* path = std::getenv("PERF_CONTROL");
+        return path ? ::open(path, O_WRONLY) : -1;
+    }();
+    static const int ack = [] {
+        const char* path = std::getenv("PERF_CONTROL_ACK");
+        return path ? ::open(path, O_RDONLY) : -1;
+    }();
+    if (fd < 0) return;
+    [[maybe_unused]] const ssize_t written = ::write(fd, command, std::strlen(command));
+    char answer[8];
+    if (ack >= 0) [[maybe_unused]] const ssize_t read = ::read(ack, answer, sizeof answer);
+}
+
 int once(int which) {
     const VQArgumentMap& a = arguments();  // making the data is outside the time
     auto e = VQExpression::createFromString(kFormulas[which - 1]);
+    perfControl("enable\n");
     const auto start = std::chrono::steady_clock::now();
     VQExprValue v = e->evaluateWithArguments(a);
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    perfControl("disable\n");
     if (!v.isDoubleArray() || v.doubleArray()->length() != kRows) return 1;
     std::printf("%.2f %016llx\n", ms,
                 static_cast<unsigned long long>(checksum(v.doubleArray()->constPointer(), kRows)));

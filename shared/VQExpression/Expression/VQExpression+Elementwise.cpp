@@ -11,6 +11,7 @@
 #include "shared/VQExpression/Expression/VQExpressionBinaryOperator.h"
 #include "shared/VQExpression/Expression/VQExpressionFunction.h"
 #include "shared/VQExpression/Expression/VQExpressionValue.h"
+#include "shared/VQExpression/Handlers/VQExprArray.h"
 
 namespace {
 
@@ -50,10 +51,15 @@ VQExprValue viewOf(const VQExprArrayRef<T>& array, int64_t from, int64_t to) {
 // Long element-wise evaluations run in pieces of this many entries, whose
 // temporaries stay in the processor's cache, a worker for at least
 // kPiecesPerWorker of them; arrays shorter than kRowsForPieces are
-// evaluated whole.
+// evaluated whole. The workers take runs of kPiecesPerRun pieces in turn
+// rather than a fixed share each, so that a worker the rest of the machine
+// slows down leaves more runs to the others; a run's results fill one huge
+// page of the result (a large result starts on one), so that no two
+// workers fault in the same page at once.
 constexpr int64_t kPieceRows = 1 << 13;
 constexpr int64_t kPiecesPerWorker = 16;
 constexpr int64_t kRowsForPieces = 1 << 18;
+constexpr int64_t kPiecesPerRun = (int64_t(2) << 20) / (kPieceRows * int64_t(sizeof(double)));
 
 // The shape shared by the double arrays among the arguments; none when an
 // argument is neither a number nor a double array, or two arrays differ in
@@ -90,18 +96,30 @@ bool VQExpression::evaluateInPieces(const VQArgumentMap& arguments, VQExprValue&
     // Each piece is evaluated on its own, over views of the arguments; a
     // piece that does not answer a double array of its length (a complex
     // value, a number, a failure) sends the whole evaluation back to the
-    // evaluation in one go, which decides what that gives.
+    // evaluation in one go, which decides what that gives. Which worker
+    // computes a piece does not change its values.
     const int64_t pieces = (length + kPieceRows - 1) / kPieceRows;
+    const int64_t runs = (pieces + kPiecesPerRun - 1) / kPiecesPerRun;
+    const int workers = QXChunkCountFor(pieces, kPiecesPerWorker);
+    std::atomic<int64_t> nextRun{0};
     std::atomic<bool> failed{false};
-    QXRunChunks(pieces, QXChunkCountFor(pieces, kPiecesPerWorker), [&](int64_t first, int64_t end, int) {
-        for (int64_t p = first; p < end && !failed.load(std::memory_order_relaxed); ++p) {
-            const int64_t from = p * kPieceRows, to = std::min(length, from + kPieceRows);
-            const VQExprValue piece = evaluateWithArgumentsFromTo(arguments, from, to);
-            if (!piece.isDoubleArray() || !piece.doubleArray() || piece.doubleArray()->length() != to - from) {
-                failed.store(true, std::memory_order_relaxed);
-                return;
+    QXRunChunks(workers, workers, [&](int64_t, int64_t, int) {
+        // Every piece makes temporaries of the same sizes.
+        const VQExprBlockReuse reuse;
+        for (int64_t run = nextRun.fetch_add(1, std::memory_order_relaxed); run < runs;
+             run = nextRun.fetch_add(1, std::memory_order_relaxed)) {
+            const int64_t last = std::min(pieces, (run + 1) * kPiecesPerRun);
+            for (int64_t p = run * kPiecesPerRun; p < last; ++p) {
+                if (failed.load(std::memory_order_relaxed)) return;
+                const int64_t from = p * kPieceRows, to = std::min(length, from + kPieceRows);
+                const VQExprValue piece = evaluateWithArgumentsFromTo(arguments, from, to);
+                if (!piece.isDoubleArray() || !piece.doubleArray() || piece.doubleArray()->length() != to - from) {
+                    failed.store(true, std::memory_order_relaxed);
+                    return;
+                }
+                std::memcpy(target + from, piece.doubleArray()->constPointer(),
+                            static_cast<size_t>(to - from) * sizeof(double));
             }
-            std::memcpy(target + from, piece.doubleArray()->constPointer(), static_cast<size_t>(to - from) * sizeof(double));
         }
     });
     if (failed.load()) return false;

@@ -17,7 +17,46 @@ constexpr std::align_val_t kAlignment{64};
 constexpr size_t kLargeBlock = size_t(4) << 20;
 constexpr std::align_val_t kLargeAlignment{size_t(2) << 20};
 
+static_assert(VQExprBlockReuse::kMostBytes < kLargeBlock, "kept blocks have the small blocks' alignment");
+
+// The blocks a thread keeps while a VQExprBlockReuse lives on it. The
+// outermost scope frees them as it ends, before the thread can, so the
+// thread's record needs no destructor (and is read without one's guard).
+struct KeptBlocks {
+    int scopes = 0;
+    int count = 0;
+    void* block[VQExprBlockReuse::kMostBlocks] = {};
+    size_t bytes[VQExprBlockReuse::kMostBlocks] = {};
+
+    void* take(size_t size) {
+        for (int i = count - 1; i >= 0; --i) {
+            if (bytes[i] != size) continue;
+            void* found = block[i];
+            --count;
+            block[i] = block[count], bytes[i] = bytes[count];
+            return found;
+        }
+        return nullptr;
+    }
+    bool keep(void* b, size_t size) {
+        if (scopes == 0 || size > VQExprBlockReuse::kMostBytes || count == VQExprBlockReuse::kMostBlocks)
+            return false;
+        block[count] = b, bytes[count] = size;
+        ++count;
+        return true;
+    }
+    void freeAll() {
+        while (count > 0) {
+            --count;
+            ::operator delete(block[count], kAlignment);
+        }
+    }
+};
+thread_local KeptBlocks kept;
+
 void* allocateBlock(size_t bytes) {
+    if (kept.count > 0)
+        if (void* block = kept.take(bytes)) return block;
     if (bytes < kLargeBlock) return ::operator new(bytes, kAlignment, std::nothrow);
     void* block = ::operator new(bytes, kLargeAlignment, std::nothrow);
     VQAdviseLargeBlock(block, bytes);
@@ -25,6 +64,7 @@ void* allocateBlock(size_t bytes) {
 }
 
 void freeBlock(void* block, size_t bytes) {
+    if (kept.keep(block, bytes)) return;
     ::operator delete(block, bytes < kLargeBlock ? kAlignment : kLargeAlignment);
 }
 
@@ -53,6 +93,14 @@ bool validSize(int64_t m, int64_t n, int64_t o, int64_t& length) {
 }
 
 }  // namespace
+
+VQExprBlockReuse::VQExprBlockReuse() { ++kept.scopes; }
+
+VQExprBlockReuse::~VQExprBlockReuse() {
+    if (--kept.scopes == 0) kept.freeAll();
+}
+
+int VQExprBlockReuse::keptOnThisThread() { return kept.count; }
 
 template <class T>
 VQExprArray<T>::~VQExprArray() {

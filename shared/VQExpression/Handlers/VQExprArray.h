@@ -17,6 +17,25 @@
 template <class T>
 class VQExprArray;
 
+// While one lives on a thread, the array blocks of up to kMostBytes that the
+// thread frees are kept, a few at a time, and given again to its next arrays
+// of the same size. An evaluation in pieces makes and drops the same
+// temporaries for every piece; without this the allocator hands that memory
+// back to the system between pieces and every piece faults it in again,
+// page by page. Scopes nest; the kept blocks are freed when the outermost
+// one ends.
+class VQExprBlockReuse {
+public:
+    static constexpr size_t kMostBytes = size_t(1) << 20;
+    static constexpr int kMostBlocks = 8;
+    VQExprBlockReuse();
+    ~VQExprBlockReuse();
+    VQExprBlockReuse(const VQExprBlockReuse&) = delete;
+    VQExprBlockReuse& operator=(const VQExprBlockReuse&) = delete;
+    // How many blocks this thread keeps now (tests).
+    static int keptOnThisThread();
+};
+
 // Intrusive handle of a VQExprArray.
 template <class T>
 class VQExprArrayRef {

@@ -8,6 +8,8 @@
 #include <string>
 
 #include "ExpressionTestSupport.h"
+#include "core/Support/QXParallelChunks.h"
+#include "shared/VQExpression/Handlers/VQExprArray.h"
 #include "shared/VQExpression/Handlers/VQExprKernels.h"
 
 using namespace expr_test;
@@ -259,6 +261,70 @@ TEST(VQExpressionChunked, VectorFunctionsGiveTheBitsOfTheFourLaneForms) {
                                  << (first >= 0 ? x[static_cast<size_t>(first)] : 0.0) << ")";
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The workers take runs of pieces in turn: lengths that end on a run, a
+// whole piece past one, or one entry into a new run, on one worker and on
+// several, keep the bits of the evaluation in one go, NaN and infinities
+// among the entries.
+TEST(VQExpressionChunked, RunsOfPiecesKeepTheBitsOnAnyNumberOfWorkers) {
+    constexpr int64_t run = 1 << 18;  // the entries of one run of pieces
+    for (int64_t n : {run, run + 8192, 3 * run + 1, 5 * run - 1}) {
+        const VQArgumentMap arguments = {{"x", VQExprValue(constDoubles(awkwardEntries(n, 0.1)))},
+                                         {"y", VQExprValue(constDoubles(awkwardEntries(n, 2.2)))}};
+        for (const char* text : {"exp(-0.5*x*x)*cos(3*x)+log(1+y*y)", "sqrt(x^2+y^2)*exp(-x)"}) {
+            auto e = VQExpression::createFromString(text);
+            const VQExprValue once = e->evaluateWithArgumentsFromTo(arguments, 0, n);
+            for (int workers : {1, 3, 64}) {
+                const QXProcessorShare share(workers);
+                EXPECT_TRUE(sameBits(e->evaluateWithArguments(arguments), once))
+                    << text << " over " << n << " on " << workers;
+            }
+        }
+    }
+}
+
+TEST(VQExprBlockReuse, GivesFreedBlocksAgainWhileItLives) {
+    using Reuse = VQExprBlockReuse;
+    constexpr int64_t piece = 8192;
+    EXPECT_EQ(Reuse::keptOnThisThread(), 0);
+    {
+        const Reuse reuse;
+        const double* first = VQExprDoubleArray::createArrayOfLength(piece)->constPointer();
+        EXPECT_EQ(Reuse::keptOnThisThread(), 1);
+        auto again = VQExprDoubleArray::createArrayOfLength(piece);
+        EXPECT_EQ(again->constPointer(), first);
+        EXPECT_EQ(Reuse::keptOnThisThread(), 0);
+        // Only a block of the same size is given again; floats count bytes.
+        const double* half = VQExprDoubleArray::createArrayOfLength(piece / 2)->constPointer();
+        EXPECT_NE(VQExprDoubleArray::createArrayOfLength(piece)->constPointer(), half);
+        EXPECT_EQ(Reuse::keptOnThisThread(), 2);
+        EXPECT_EQ(static_cast<const void*>(VQExprFloatArray::createArrayOfLength(piece)->constPointer()),
+                  static_cast<const void*>(half));
+        EXPECT_EQ(Reuse::keptOnThisThread(), 2);
+        // Blocks above the largest kept size go back to the allocator.
+        VQExprDoubleArray::createArrayOfLength(int64_t(Reuse::kMostBytes / sizeof(double)) + 1);
+        EXPECT_EQ(Reuse::keptOnThisThread(), 2);
+        // At most kMostBlocks are kept; an inner scope's end frees none.
+        {
+            std::vector<VQExprDoubleArrayRef> many;
+            for (int i = 0; i < Reuse::kMostBlocks + 3; ++i) many.push_back(VQExprDoubleArray::createArrayOfLength(100 + i));
+            const Reuse inner;
+        }
+        EXPECT_EQ(Reuse::keptOnThisThread(), Reuse::kMostBlocks);
+        // A block given again is written and read like a new one.
+        auto written = VQExprDoubleArray::createArrayOfLength(100);
+        for (int64_t i = 0; i < 100; ++i) written->setValueAtIndex(0.5 * static_cast<double>(i), i);
+        EXPECT_EQ(written->valueAtIndex(99), 49.5);
+    }
+    EXPECT_EQ(Reuse::keptOnThisThread(), 0);
+    // Without a scope nothing is kept.
+    VQExprDoubleArray::createArrayOfLength(piece);
+    EXPECT_EQ(Reuse::keptOnThisThread(), 0);
 }
 
 }  // namespace
