@@ -115,14 +115,23 @@ void paintOpaque(platform::BitmapImage& image, const Grid& g, int64_t n, const I
     const size_t cells = static_cast<size_t>(g.w) * g.h;
     std::vector<uint8_t> mask(cells, 0);
     QXRunChunks(n, QXChunkCountFor(n, 1 << 18), [&](int64_t begin, int64_t end, int) {
-        for (int64_t k = begin; k < end; ++k) {
-            const long p = pixelAt(k);
-            if (p < 0) continue;
-            // A pixel already marked is only read: most points of a dense
-            // cloud land on one, and no processor then takes the line of
-            // the mask away from the others.
-            std::atomic_ref<uint8_t> cell(mask[static_cast<size_t>(p)]);
-            if (cell.load(std::memory_order_relaxed) == 0) cell.store(255, std::memory_order_relaxed);
+        // The pixels of a batch of points first, then their marks: a mark is
+        // a byte, which may lie anywhere, so a mark stored among the points'
+        // mapping would have the mapping read again for every point.
+        constexpr int64_t kBatch = 256;
+        long pixels[kBatch];
+        for (int64_t start = begin; start < end; start += kBatch) {
+            const int64_t count = std::min(kBatch, end - start);
+            for (int64_t i = 0; i < count; ++i) pixels[i] = pixelAt(start + i);
+            for (int64_t i = 0; i < count; ++i) {
+                const long p = pixels[i];
+                if (p < 0) continue;
+                // A pixel already marked is only read: most points of a
+                // dense cloud land on one, and no processor then takes the
+                // line of the mask away from the others.
+                std::atomic_ref<uint8_t> cell(mask[static_cast<size_t>(p)]);
+                if (cell.load(std::memory_order_relaxed) == 0) cell.store(255, std::memory_order_relaxed);
+            }
         }
     });
     const uint8_t R8 = low8(std::floor(255 * ink.r + 0.5)), G8 = low8(std::floor(255 * ink.g + 0.5)),
