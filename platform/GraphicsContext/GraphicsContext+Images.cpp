@@ -4,6 +4,7 @@
 
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/GraphicsContext/GraphicsContextImpl.h"
+#include "platform/GraphicsContext/GraphicsImagePixels.h"
 #include "platform/ImageIO/BitmapImage.h"
 
 namespace platform {
@@ -24,16 +25,8 @@ cairo_surface_t* cairoSurfaceFor(const BitmapImage& image, std::string* why) {
     cairo_surface_flush(s);
     unsigned char* data = cairo_image_surface_get_data(s);
     const int stride = cairo_image_surface_get_stride(s);
-    for (int y = 0; y < h; ++y) {
-        auto* out = reinterpret_cast<uint32_t*>(data + static_cast<ptrdiff_t>(y) * stride);
-        for (int x = 0; x < w; ++x) {
-            uint8_t p[4];
-            image.rgbaAt(x, y, p);
-            uint32_t a = p[3];
-            auto pre = [a](uint32_t v) { return (v * a + 127) / 255; };
-            out[x] = (a << 24) | (pre(p[0]) << 16) | (pre(p[1]) << 8) | pre(p[2]);
-        }
-    }
+    for (int y = 0; y < h; ++y)
+        imagepixels::premultipliedRow(image, y, reinterpret_cast<uint32_t*>(data + static_cast<ptrdiff_t>(y) * stride));
     cairo_surface_mark_dirty(s);
     return s;
 }

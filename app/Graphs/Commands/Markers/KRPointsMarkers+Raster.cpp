@@ -63,6 +63,15 @@ inline long pixelOf(const Grid& g, double x, double y, bool rounded) {
     return i + static_cast<long>(j) * g.w;
 }
 
+// The same as pixelOf(g, x, y, false), with fewer steps for the millions of
+// points of one bitmap: a coordinate in [0, w) has its truncation for its
+// floor, and every other one (NaN and the infinities among them) is outside.
+inline long pixelBelow(const Grid& g, double x, double y) {
+    const double dx = (x - g.x0) * g.s, dy = (y - g.y0) * g.s;
+    if (!(dx >= 0 && dx < g.w && dy >= 0 && dy < g.h)) return -1;
+    return static_cast<long>(dx) + static_cast<long>(dy) * g.w;
+}
+
 std::shared_ptr<platform::BitmapImage> makeImage(const Grid& g, bool grey) {
     if (g.w <= 0 || g.h <= 0) return nullptr;
     auto image = grey ? platform::BitmapImage::create(g.w, g.h, 8, 2, true, platform::BitmapImage::ColorSpace::DeviceWhite)
@@ -106,25 +115,44 @@ void paintOpaque(platform::BitmapImage& image, const Grid& g, int64_t n, const I
     const size_t cells = static_cast<size_t>(g.w) * g.h;
     std::vector<uint8_t> mask(cells, 0);
     QXRunChunks(n, QXChunkCountFor(n, 1 << 18), [&](int64_t begin, int64_t end, int) {
-        for (int64_t k = begin; k < end; ++k) {
-            const long p = pixelAt(k);
-            if (p >= 0) std::atomic_ref<uint8_t>(mask[static_cast<size_t>(p)]).store(255, std::memory_order_relaxed);
+        // The pixels of a batch of points first, then their marks: a mark is
+        // a byte, which may lie anywhere, so a mark stored among the points'
+        // mapping would have the mapping read again for every point.
+        constexpr int64_t kBatch = 256;
+        long pixels[kBatch];
+        for (int64_t start = begin; start < end; start += kBatch) {
+            const int64_t count = std::min(kBatch, end - start);
+            for (int64_t i = 0; i < count; ++i) pixels[i] = pixelAt(start + i);
+            for (int64_t i = 0; i < count; ++i) {
+                const long p = pixels[i];
+                if (p < 0) continue;
+                // A pixel already marked is only read: most points of a
+                // dense cloud land on one, and no processor then takes the
+                // line of the mask away from the others.
+                std::atomic_ref<uint8_t> cell(mask[static_cast<size_t>(p)]);
+                if (cell.load(std::memory_order_relaxed) == 0) cell.store(255, std::memory_order_relaxed);
+            }
         }
     });
     const uint8_t R8 = low8(std::floor(255 * ink.r + 0.5)), G8 = low8(std::floor(255 * ink.g + 0.5)),
                   B8 = low8(std::floor(255 * ink.b + 0.5));
     const bool grey = ink.grey();
-    for (size_t p = 0; p < cells; ++p) {
-        if (!mask[p]) continue;  // the buffer starts transparent
-        uint8_t* px = pixelBytes(image, g, static_cast<long>(p));
-        if (grey) {
-            px[0] = R8;
-            px[1] = 255;
-        } else {
-            px[0] = R8;
-            px[1] = G8;
-            px[2] = B8;
-            px[3] = 255;
+    const int step = image.samplesPerPixel();
+    for (int j = 0; j < g.h; ++j) {
+        const uint8_t* marks = mask.data() + static_cast<size_t>(j) * g.w;
+        uint8_t* row = image.mutableRow(g.h - 1 - j);  // grid row j (counting upward)
+        for (int i = 0; i < g.w; ++i) {
+            if (!marks[i]) continue;  // the buffer starts transparent
+            uint8_t* px = row + static_cast<ptrdiff_t>(i) * step;
+            if (grey) {
+                px[0] = R8;
+                px[1] = 255;
+            } else {
+                px[0] = R8;
+                px[1] = G8;
+                px[2] = B8;
+                px[3] = 255;
+            }
         }
     }
 }
@@ -171,7 +199,7 @@ KRPointsMarkers::Group rasterizeInColour(int64_t n, const KRPointsMarkers::Style
     if (!image) return nullptr;
     auto pixelAt = [&](int64_t k) {
         _Point2D at;
-        return pointAt(k, at) ? pixelOf(g, at.x, at.y, false) : -1L;
+        return pointAt(k, at) ? pixelBelow(g, at.x, at.y) : -1L;
     };
     if (ink.a == 1) paintOpaque(*image, g, n, ink, pixelAt);
     else paintTranslucent(*image, g, n, ink, pixelAt);

@@ -118,6 +118,19 @@ void KRPointsCommand::rebuildPoints() {
         if (withSize && (!R.valid(r) || !std::isfinite(R.at(r)))) return false;
         return !((!xLinear && x <= 0) || (!yLinear && y <= 0));
     };
+    // Two columns without a mask or sizes, the usual scatter: the same test
+    // read straight from the columns' arrays, held in locals, as millions of
+    // rows go by.
+    const bool twoColumns = !X.constant && !Y.constant && !maskBytes && !withSize;
+    const double *xs = X.numbers.data(), *ys = Y.numbers.data();
+    const char *xIn = X.included.data(), *yIn = Y.included.data();
+    const int64_t rowsHeld = std::min({X.numbers.size(), X.included.size(), Y.numbers.size(), Y.included.size()});
+    auto admittedFromColumns = [=](int64_t r) {
+        if (r >= rowsHeld || !xIn[r] || !yIn[r]) return false;
+        const double x = xs[r], y = ys[r];
+        if (!std::isfinite(x) || !std::isfinite(y)) return false;
+        return !((!xLinear && x <= 0) || (!yLinear && y <= 0));
+    };
     // Millions of rows are read on every processor; the row numbers are only
     // written when some row is left out (a second pass over the same rows).
     ArrayOf<_Point2D> points(n);
@@ -125,12 +138,19 @@ void KRPointsCommand::rebuildPoints() {
     Values radius = withSize ? VQDoubleArrayContainer::createArrayOfLength(n) : nullptr;
     double* sizes = radius ? radius->mutableDoublePointer() : nullptr;
     const int chunks = QXChunkCountFor(n, 1 << 18);
-    const QXKeptRuns runs = QXKeepInChunks(n, chunks, [&](int64_t r, int64_t slot) {
-        if (!admitted(r)) return false;
-        to[slot] = {X.at(r), Y.at(r)};
-        if (sizes) sizes[slot] = R.at(r);
-        return true;
-    });
+    const QXKeptRuns runs =
+        twoColumns ? QXKeepInChunks(n, chunks,
+                                    [&](int64_t r, int64_t slot) {
+                                        if (!admittedFromColumns(r)) return false;
+                                        to[slot] = {xs[r], ys[r]};
+                                        return true;
+                                    })
+                   : QXKeepInChunks(n, chunks, [&](int64_t r, int64_t slot) {
+                         if (!admitted(r)) return false;
+                         to[slot] = {X.at(r), Y.at(r)};
+                         if (sizes) sizes[slot] = R.at(r);
+                         return true;
+                     });
     const int64_t k = runs.total;
     if (k == n) {
         cachedPoints_ = VQContainerPointCollection2D::createWithObject(PointCollection2D(points));
@@ -139,8 +159,13 @@ void KRPointsCommand::rebuildPoints() {
         int32_t* numbers = rows.Pointer();
         QXRunChunks(n, runs.chunks(), [&](int64_t begin, int64_t end, int chunk) {
             int64_t slot = runs.placed[static_cast<size_t>(chunk)];
-            for (int64_t r = begin; r < end; ++r)
-                if (admitted(r)) numbers[slot++] = static_cast<int32_t>(r);
+            if (twoColumns) {
+                for (int64_t r = begin; r < end; ++r)
+                    if (admittedFromColumns(r)) numbers[slot++] = static_cast<int32_t>(r);
+            } else {
+                for (int64_t r = begin; r < end; ++r)
+                    if (admitted(r)) numbers[slot++] = static_cast<int32_t>(r);
+            }
         });
         QXCloseGaps(runs, [&](int64_t from, int64_t at, int64_t count) {
             std::memmove(static_cast<void*>(to + at), to + from, static_cast<size_t>(count) * sizeof(_Point2D));

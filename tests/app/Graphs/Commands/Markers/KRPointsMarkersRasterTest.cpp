@@ -1,3 +1,6 @@
+#include <cmath>
+#include <random>
+
 #include "app/Graphs/Commands/Markers/KRPointsMarkers.h"
 #include "shared/Support/Misc/Container/VQFloatArrayContainer.h"
 #include "shared/Support/Misc/Container/VQIntArrayContainer.h"
@@ -163,4 +166,56 @@ TEST(KRPointsMarkersRaster, GridAtTheOutputResolution) {
     ASSERT_TRUE(huge);
     EXPECT_LE(int64_t(huge->pixelsWide()) * huge->pixelsHigh(), platform::BitmapImage::kMaxPixels);
     EXPECT_EQ(huge->pixelsWide(), 5002);
+}
+
+// A point marks the pixel of the floor of its place on the grid, on every
+// side of every edge: the grid's first and last columns and rows, the
+// points just outside them, non-finite points and points whose place
+// overflows. Half a million points over a larger grid (marked in parallel
+// chunks, some into pixels marked before) cover exactly the pixels their
+// floors name. In a colour and in a grey, at one pixel a unit and finer.
+TEST(KRPointsMarkersRaster, EveryPointMarksThePixelOfItsFloor) {
+    const double below = std::nextafter(0.0, -1.0);
+    const double inf = INFINITY;
+    const std::vector<_Point2D> edges = {{0, 0},          {-0.0, -0.0}, {below, 3},   {3, below},    {12.999, 11.999},
+                                         {13, 5},         {5, 12},      {12.5, 0.5},  {inf, 1},      {1, -inf},
+                                         {NAN, NAN},      {1e308, 2},   {2, -1e308},  {-1e300, 1e300}, {6.5, 7.25},
+                                         {10.8, 11.5},    {3.117, 0.239}};
+    std::vector<_Point2D> cloud = edges;
+    std::mt19937 random(11);
+    std::uniform_real_distribution<double> spread(-20, 720);
+    while (cloud.size() < 500'000) cloud.push_back({spread(random), spread(random) * 0.9});
+    const struct Case {
+        const std::vector<_Point2D>* list;
+        VQRect r;  // grid origin (0, 0)
+        double s;
+    } cases[] = {{&edges, {0.5, 0.5, 10.2, 10}, 1},     {&edges, {0.5, 0.5, 10.2, 10}, 300.0 / 72},
+                 {&cloud, {0.5, 0.5, 700.2, 600}, 1},   {&cloud, {0.5, 0.5, 700.2, 600}, 1.5}};
+    for (const Case& c : cases) {
+        for (const VQColor& colour : {VQColor::rgb(0, 0, 0), VQColor::rgb(0.2, 0.4, 0.6)}) {
+            auto image = bitmapOf(KRPointsMarkers::rasterizedPoints(points(*c.list), line(1, colour), c.r, nullptr, c.s));
+            ASSERT_TRUE(image) << c.s;
+            const int w = image->pixelsWide(), h = image->pixelsHigh();
+            std::vector<char> expected(static_cast<size_t>(w) * h, 0);
+            for (const _Point2D& p : *c.list) {
+                if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
+                const double i = std::floor(p.x * c.s), j = std::floor(p.y * c.s);
+                if (i >= 0 && i < w && j >= 0 && j < h) expected[static_cast<size_t>(j) * w + static_cast<size_t>(i)] = 1;
+            }
+            const int step = image->samplesPerPixel(), red = colour.components().front() == 0 ? 0 : 51;
+            int differ = 0;
+            for (int j = 0; j < h; ++j) {
+                const uint8_t* row = image->row(h - 1 - j);
+                for (int i = 0; i < w; ++i) {
+                    const uint8_t* p = row + i * step;
+                    const bool expect = expected[static_cast<size_t>(j) * w + i];
+                    const bool right = expect ? p[0] == red && p[step - 1] == 255 : p[0] == 0 && p[step - 1] == 0;
+                    if (!right && ++differ <= 5)
+                        ADD_FAILURE() << "pixel " << i << "," << j << " at " << c.s << ": " << int(p[0]) << ", "
+                                      << int(p[step - 1]) << (expect ? " (marked)" : " (clear)");
+                }
+            }
+            EXPECT_EQ(differ, 0) << c.list->size() << " points at " << c.s;
+        }
+    }
 }

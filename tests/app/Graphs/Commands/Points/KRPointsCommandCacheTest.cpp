@@ -134,6 +134,37 @@ TEST_F(PointsFixture, ManyRowsAreReadInPiecesAndKeepTheirOrder) {
     EXPECT_EQ(radius->length(), static_cast<int64_t>(k));
 }
 
+// Two columns alone (no mask, no sizes) over enough rows for several pieces:
+// a row is kept when both cells hold numbers, and on a logarithmic axis only
+// above 0; the kept points keep their order and rows, on every pairing of
+// the axes' kinds, and the shorter column ends the rows.
+TEST_F(PointsFixture, TwoColumnsOverManyRowsKeepWhatEachAxisAdmits) {
+    const int n = 600'000;
+    std::vector<std::string> xs(n), ys(n - 3);
+    for (int i = 0; i < n; ++i) xs[i] = i % 11 == 3 ? "" : std::to_string(i - 1000);
+    for (int i = 0; i < n - 3; ++i) ys[i] = i % 19 == 7 ? "" : std::to_string(i % 50);
+    choose("X", numbers("x", xs));
+    choose("Y", numbers("y", ys));
+    for (const bool xLinear : {true, false})
+        for (const bool yLinear : {true, false}) {
+            command->updateCacheXLinearYLinear(xLinear, yLinear);
+            const auto c = cached();
+            std::vector<int> expected;
+            for (int i = 0; i < n - 3; ++i) {
+                if (i % 11 == 3 || i % 19 == 7) continue;
+                if ((!xLinear && i - 1000 <= 0) || (!yLinear && i % 50 == 0)) continue;
+                expected.push_back(i);
+            }
+            ASSERT_EQ(c.rows, expected) << xLinear << yLinear;
+            ASSERT_EQ(c.points.size(), expected.size());
+            bool same = true;
+            size_t k = 0;
+            for (; k < expected.size() && same; ++k)
+                same = c.points[k].x == expected[k] - 1000 && c.points[k].y == expected[k] % 50;
+            EXPECT_TRUE(same) << "first difference at kept row " << k - 1 << ", " << xLinear << yLinear;
+        }
+}
+
 TEST_F(PointsFixture, SymmetricAndOneSidedErrorBars) {
     choose("X", numbers("x", {"5", "2", "3"}));
     choose("Y", numbers("y", {"1", "2", "7"}));
