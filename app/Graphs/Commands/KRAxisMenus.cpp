@@ -60,5 +60,21 @@ KRMenuDescription thousands() {
                                     {"1234.50", 5}, {"1235", 6}});
     return m;
 }
+KRMenuDescription dateUnit() {
+    static const auto m = KRMenuOf({{"Years", 1}, {"Years and Months", 2}, {"Months", 3}});
+    return m;
+}
+KRMenuDescription yearLabels() {
+    static const auto m = KRMenuOf({{"YYYY", 1}, {"YY", 2}, kSep, {"Pattern", 3}});
+    return m;
+}
+KRMenuDescription yearMonthLabels() {
+    static const auto m = KRMenuOf({{"M/YYYY", 1}, {"M/YY", 2}, kSep, {"Pattern", 3}});
+    return m;
+}
+KRMenuDescription monthLabels() {
+    static const auto m = KRMenuOf({{"M", 1}, {"MM", 2}, {"MMM", 3}, kSep, {"Pattern", 10}});
+    return m;
+}
 
 }  // namespace KRAxisMenus

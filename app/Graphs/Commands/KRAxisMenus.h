@@ -30,5 +30,12 @@ KRMenuDescription engineeringUnits();
 // The grouped format's digits (as the ticks need, two, none), 1 to 3 with
 // the thousands separator, 4 to 6 without.
 KRMenuDescription thousands();
+// The calendar ticks' unit: years (1), years and months (2), months (3).
+KRMenuDescription dateUnit();
+// The forms of the calendar ticks' labels; the last entry of each takes the
+// date pattern of the setting after it (3 for years and year-months, 10 for months).
+KRMenuDescription yearLabels();
+KRMenuDescription yearMonthLabels();
+KRMenuDescription monthLabels();
 
 }  // namespace KRAxisMenus

@@ -137,6 +137,10 @@ void KRAxisSettings::finishConnections() {
     both(&AxisFields::engineeringUnits, "% Automatic Engineering Units");
     both(&AxisFields::thousands, "% Automatic Thousands");
     both(&AxisFields::formatString, "% Automatic Format String");
+    xDateMain_->setSharedMenuDescription(KRAxisMenus::dateUnit());
+    xDateYearFormat_->setSharedMenuDescription(KRAxisMenus::yearLabels());
+    xDateYearMonthFormat_->setSharedMenuDescription(KRAxisMenus::yearMonthLabels());
+    xDateMonthFormat_->setSharedMenuDescription(KRAxisMenus::monthLabels());
     connectWithName(xDateMain_, "X Date Main");
     connectWithName(xDateYearFormat_, "X Date Year Format");
     connectWithName(xDateYearFormatICU_, "X Date Year Format ICU");

@@ -36,6 +36,22 @@ KRMenuDescription boxMenu() {
     return menu;
 }
 
+// How far an offset axis stands from the graph area; 10 takes "Box Style Offset Specified".
+KRMenuDescription boxOffsetMenu() {
+    static const KRMenuDescription menu = KRMenuOf({{std::string("Small"), 1},
+                                                    {std::string("Medium"), 2},
+                                                    {std::string("Large"), 3},
+                                                    KRMenuEntry::separator(),
+                                                    {std::string("Specify..."), 10}});
+    return menu;
+}
+
+KRMenuDescription axisPositionMenu() {
+    static const KRMenuDescription menu =
+        KRMenuOf({{std::string("Above the Commands"), 1}, {std::string("Below the Commands"), 2}});
+    return menu;
+}
+
 KRMenuDescription tickPlacementMenu() {
     static const KRMenuDescription menu =
         KRMenuOf({{std::string("None"), 1},
@@ -83,6 +99,8 @@ void KRStyleSettingsGraph::finishConnections() {
     connectWithName(gridXOrY_, "Grid X and/or Y");
     connectWithName(minorGridXOrY_, "Minor Grid X and/or Y");
     connectWithName(drawBoxStyle_, "Box Style");
+    axisOffsetSize_->setSharedMenuDescription(boxOffsetMenu());
+    axisPosition_->setSharedMenuDescription(axisPositionMenu());
     connectWithName(axisOffsetSize_, "Box Style Offset");
     connectWithName(axisPosition_, "Axis Position");
     axisOffsetSpecified_->setParameters(KRCanvasSettings::knownLengthConstants());

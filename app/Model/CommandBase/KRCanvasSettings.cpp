@@ -50,6 +50,28 @@ KRMenuDescription foregroundMenu() {
     return m;
 }
 
+KRMenuDescription titleAlignmentMenu() {
+    static const KRMenuDescription m = KRMenuOf({{"Centered on the Graph", 1},
+                                                 {"Left Edge of the Graph", 2},
+                                                 {"Right Edge of the Graph", 3},
+                                                 {"Centered on the Drawing", 4}});
+    return m;
+}
+
+// The space above or below the title, in heights of its line; 10 below
+// takes "Below Title Exactly".
+KRMenuDescription titleSpaceMenu(bool exactly) {
+    static const KRMenuDescription above = KRMenuOf({{"None", 1}, {"0.2 Lines", 2}, {"0.5 Lines", 3}});
+    static const KRMenuDescription below =
+        KRMenuOf({{"None", 1}, {"0.2 Lines", 2}, {"0.5 Lines", 3}, KRMenuEntry::separator(), {"Exactly...", 10}});
+    return exactly ? below : above;
+}
+
+KRMenuDescription drawingSizeMethodMenu() {
+    static const KRMenuDescription m = KRMenuOf({{"Size of the View", 1}, {"Specified Size", 2}});
+    return m;
+}
+
 KRMenuDescription magnificationMenu() {
     static const KRMenuDescription m = KRMenuOf({{"10%", 10},
                                                  {"15%", 15},
@@ -108,6 +130,9 @@ void KRCanvasSettings::finishConnections() {
     titleFontStyle_->setDefaultTagMenuDescription(2, titleFontMenu());
     connectWithName(titleFontStyle_, "Title Font Style");
     connectWithName(plotTitle_, "Title");
+    titleAlignment_->setSharedMenuDescription(titleAlignmentMenu());
+    spaceAboveTitle_->setSharedMenuDescription(titleSpaceMenu(false));
+    spaceBelowTitle_->setSharedMenuDescription(titleSpaceMenu(true));
     connectWithName(titleAlignment_, "Title Alignment");
     connectWithName(spaceAboveTitle_, "Above Title");
     connectWithName(spaceBelowTitle_, "Below Title");
@@ -125,6 +150,7 @@ void KRCanvasSettings::finishConnections() {
     connectWithName(includeBackgroundWhenExporting_, "Export Background");
     connectWithName(axisBackground_, "Axis Background");
     connectWithName(foreground_, "FG");
+    drawingSizeOption_->setSharedMenuDescription(drawingSizeMethodMenu());
     connectWithName(drawingSizeOption_, "Drawing Size Method");
     drawingSize_->setParameters(units);
     if (KRStyleSettings* style = insideDrawing() ? insideDrawing()->styleSettingsCommand() : nullptr) {

@@ -25,6 +25,36 @@ KRMenuDescription separatorMenu() {
     return menu;
 }
 
+KRMenuDescription tickSizeMenu() {
+    static const KRMenuDescription menu = KRMenuOf({{std::string("Small"), 1}, {std::string("Medium"), 2}, {std::string("Large"), 3}});
+    return menu;
+}
+
+// The languages the date labels may be written in; 100, the stored default,
+// leaves them in the system's.
+KRMenuDescription languageMenu() {
+    static const KRMenuDescription menu = KRMenuOf({{std::string("System Language"), 100},
+                                                    KRMenuEntry::separator(),
+                                                    {std::string("English (US)"), 1},
+                                                    {std::string("German"), 2},
+                                                    {std::string("French"), 3},
+                                                    {std::string("Spanish"), 4},
+                                                    {std::string("Italian"), 5},
+                                                    {std::string("Swedish"), 6},
+                                                    {std::string("Portuguese"), 7},
+                                                    {std::string("Dutch"), 8},
+                                                    {std::string("Japanese"), 9},
+                                                    {std::string("Norwegian"), 10},
+                                                    {std::string("Finnish"), 11},
+                                                    {std::string("Danish"), 12},
+                                                    {std::string("Korean"), 13},
+                                                    {std::string("Russian"), 14},
+                                                    {std::string("Polish"), 15},
+                                                    {std::string("Icelandic"), 16},
+                                                    {std::string("Chinese"), 17}});
+    return menu;
+}
+
 KRMenuDescription fontMenu(std::initializer_list<std::pair<int32_t, const char*>> entries) {
     auto list = std::make_shared<std::vector<KRMenuEntry>>();
     for (const auto& [tag, title] : entries)
@@ -156,6 +186,7 @@ void KRStyleSettings::finishConnections() {
         dashLines_[i]->setParameterUsingInput("point", markerSize_.get());
         connectWithName(dashLines_[i], "Line " + std::to_string(i + 1));
     }
+    tickSize_->setSharedMenuDescription(tickSizeMenu());
     connectWithName(tickSize_, "Tick Size");
     connectWithName(tickPlacement_, "Tick Placement");
     connectWithName(drawMinorTicks_, "Draw Minor Tick Marks");
@@ -163,6 +194,7 @@ void KRStyleSettings::finishConnections() {
     connectWithName(drawIfNoGrids_, "Draw If No Grid");
     connectWithName(decimalSeparator_, "Decimal Separator");
     connectWithName(thousandSeparator_, "Thousand Separator");
+    localization_->setSharedMenuDescription(languageMenu());
     connectWithName(localization_, "Language");
     connectWithName(axisColor_, "Axis Color");
     axisLineWidth_->setParameterUsingInput("pen", lineWidth_.get());
