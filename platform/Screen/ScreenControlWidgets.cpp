@@ -58,6 +58,14 @@ const Picture* pictureOf(const std::string& name) {
 
 // Every pop-up button, slider, segmented control and colour well; only the
 // plain button and progress bar: their subclasses (the gear) draw their own faces.
+// The label of the control or of the nearest view around it that has one
+// (a setting's line labels its whole control: a font's pop-up and button).
+const std::string& labelOf(const View& view) {
+    for (const View* at = &view; at; at = at->superview())
+        if (!at->accessibilityLabel().empty()) return at->accessibilityLabel();
+    return view.accessibilityLabel();
+}
+
 Kind kindOf(const View& view) {
     if (dynamic_cast<const PopUpButton*>(&view)) return Kind::PopUp;
     if (dynamic_cast<const ColorWell*>(&view)) return Kind::Well;
@@ -488,6 +496,11 @@ void ScreenControlWidgets::follow(const std::shared_ptr<View>& content) {
     for (const auto& [key, shown] : shown_)
         if (!seen.count(key)) gone.push_back(key);
     for (const View* key : gone) remove(key);
+    std::erase_if(drawn_, [&](const auto& entry) {
+        if (seen.count(entry.first)) return false;
+        if (entry.second.visible) log_->controlPlaced(entry.second.number, false, {}, {});
+        return true;
+    });
 }
 
 void ScreenControlWidgets::visit(const std::shared_ptr<View>& view, std::unordered_set<const View*>& seen) {
@@ -501,6 +514,9 @@ void ScreenControlWidgets::visit(const std::shared_ptr<View>& view, std::unorder
         }
         if (found == shown_.end()) found = shown_.emplace(view.get(), make(view)).first;
         show(*found->second, *view);
+        seen.insert(view.get());
+    } else if (log_ && !view->accessibilityLabel().empty()) {
+        noteDrawn(*view);
         seen.insert(view.get());
     }
     for (const std::shared_ptr<View>& sub : view->subviews())
@@ -520,6 +536,8 @@ std::unique_ptr<ScreenControlWidgets::Shown> ScreenControlWidgets::make(const st
     gtk_widget_set_has_tooltip(shown->widget, TRUE);
     g_signal_connect(shown->widget, "query-tooltip", G_CALLBACK(queryTip), shown.get());
     gtk_widget_add_css_class(shown->widget, "ambrel-control");
+    if (const std::string& label = labelOf(*view); !label.empty())
+        gtk_accessible_update_property(GTK_ACCESSIBLE(shown->widget), GTK_ACCESSIBLE_PROPERTY_LABEL, label.c_str(), -1);
     // The keys stay the canvas's: Tab, Return for the default button, Escape
     // (but for a pop-up's open list, whose rows take the arrows and Return,
     // and a date picker's calendar; a token field's or a text view's text takes them while edited).
@@ -687,7 +705,26 @@ void ScreenControlWidgets::place(Shown& shown, const View& view) {
     shown.placed = place;
     gtk_widget_set_visible(shown.widget, visible);
     gtk_widget_queue_allocate(overlay_);
-    if (log_) log_->widgetPlaced(G_OBJECT_TYPE_NAME(shown.widget), shown.number, visible, place);
+    if (log_) log_->widgetPlaced(G_OBJECT_TYPE_NAME(shown.widget), shown.number, visible, place, labelOf(view));
+}
+
+void ScreenControlWidgets::noteDrawn(const View& view) {
+    static int made = 0;
+    Drawn& drawn = drawn_[&view];
+    if (!drawn.number) drawn.number = ++made;
+    const GraphicsRect seen = view.visibleRect();
+    const bool visible = !view.isHiddenOrHasHiddenAncestor() && !isEmptyRect(seen) && sameRect(seen, view.bounds());
+    GraphicsRect place;
+    if (visible) {
+        const GraphicsRect box = view.convertRectToView(view.bounds(), nullptr);
+        const double height = gtk_widget_get_height(canvas_);
+        place = {std::round(box.x), std::round(height - (box.y + box.height)), std::round(box.width),
+                 std::round(box.height)};
+    }
+    if (visible == drawn.visible && place == drawn.placed) return;
+    drawn.visible = visible;
+    drawn.placed = place;
+    log_->controlPlaced(drawn.number, visible, place, view.accessibilityLabel());
 }
 
 void ScreenControlWidgets::remove(const View* key) {

@@ -127,6 +127,15 @@ private:
     PickColor pickColor_;
     ScreenFrameLog* log_;
     std::unordered_map<const View*, std::unique_ptr<Shown>> shown_;
+    // For the frame log: the labelled controls the canvas draws itself (a
+    // text field not being edited), logged like the widgets as they move.
+    struct Drawn {
+        int number = 0;
+        bool visible = false;
+        GraphicsRect placed;
+    };
+    void noteDrawn(const View& view);
+    std::unordered_map<const View*, Drawn> drawn_;
 };
 
 }  // namespace platform

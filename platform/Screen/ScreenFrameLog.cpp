@@ -2,6 +2,7 @@
 
 #include <gtk/gtk.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -135,10 +136,27 @@ void ScreenFrameLog::drew(std::int64_t microseconds, int rects) {
     rects_ = rects;
 }
 
-void ScreenFrameLog::widgetPlaced(const char* kind, int id, bool shown, const GraphicsRect& inCanvas) {
+namespace {
+// The label last, its blanks as "_", so that the line stays words of key=value.
+std::string labelWords(const std::string& label) {
+    if (label.empty()) return {};
+    std::string named = label;
+    std::replace(named.begin(), named.end(), ' ', '_');
+    return " label=" + named;
+}
+}  // namespace
+
+void ScreenFrameLog::widgetPlaced(const char* kind, int id, bool shown, const GraphicsRect& inCanvas,
+                                  const std::string& label) {
     if (!file_) return;
-    std::fprintf(file_, "widget=%s id=%d shown=%d x=%d y=%d w=%d h=%d\n", kind, id, shown ? 1 : 0, int(inCanvas.x),
-                 int(inCanvas.y), int(inCanvas.width), int(inCanvas.height));
+    std::fprintf(file_, "widget=%s id=%d shown=%d x=%d y=%d w=%d h=%d%s\n", kind, id, shown ? 1 : 0, int(inCanvas.x),
+                 int(inCanvas.y), int(inCanvas.width), int(inCanvas.height), labelWords(label).c_str());
+}
+
+void ScreenFrameLog::controlPlaced(int id, bool shown, const GraphicsRect& inCanvas, const std::string& label) {
+    if (!file_) return;
+    std::fprintf(file_, "control=canvas id=%d shown=%d x=%d y=%d w=%d h=%d%s\n", id, shown ? 1 : 0, int(inCanvas.x),
+                 int(inCanvas.y), int(inCanvas.width), int(inCanvas.height), labelWords(label).c_str());
 }
 
 void ScreenFrameLog::framePainted() {

@@ -17,9 +17,10 @@
 // logs its first painted frame once,
 //   first_frame_us=<from the latest user action> at_us=<the wall clock then> opened=<title to the line's end>
 // A control's widget over the canvas (ScreenControlWidgets.h) logs
-//   widget=<its GTK type> id=<its number in the window> shown=<1 or 0> x=<left> y=<top> w=<width> h=<height>
+//   widget=<its GTK type> id=<its number in the window> shown=<1 or 0> x=<left> y=<top> w=<width> h=<height> [label=<its accessibility label, blanks as _>]
 // in the canvas's pixels (y downward), each time it is shown at a new place
-// or hidden;
+// or hidden, and a labelled control the canvas draws itself (a text field
+// not being edited) logs the same fields after control=canvas;
 // where the user action is the latest key or button press in any window of
 // the program, or the latest menu item chosen (noteUserAction). Without the variable nothing is created or
 // written. Main thread only.
@@ -62,7 +63,10 @@ public:
     void inputTaken();
     void redrawRequested();
     void drew(std::int64_t microseconds, int rects);
-    void widgetPlaced(const char* kind, int id, bool shown, const GraphicsRect& inCanvas);
+    void widgetPlaced(const char* kind, int id, bool shown, const GraphicsRect& inCanvas, const std::string& label = {});
+    // A labelled control the canvas draws itself, logged the same way as
+    // control=canvas id=... shown=... x=... y=... w=... h=... label=...
+    void controlPlaced(int id, bool shown, const GraphicsRect& inCanvas, const std::string& label);
     // The end of a frame's paint (the frame clock's; tests call it).
     void framePainted();
 

@@ -187,6 +187,10 @@ public:
     // The tip of the whole view (empty: none).
     const std::string& toolTip() const { return toolTip_; }
     void setToolTip(std::string tip) { toolTip_ = std::move(tip); }
+    // What a screen reader names the control by when no text of its own
+    // says it (a setting's control beside its line's name).
+    const std::string& accessibilityLabel() const { return accessibilityLabel_; }
+    void setAccessibilityLabel(std::string label) { accessibilityLabel_ = std::move(label); }
 
     // ---- the pointer's shape ----
     // Over the rectangle (view coordinates) the pointer takes the shape;
@@ -282,6 +286,7 @@ private:
     std::vector<ToolTip> toolTips_;
     int nextToolTipTag_ = 1;
     std::string toolTip_;
+    std::string accessibilityLabel_;
     std::vector<std::pair<GraphicsRect, Cursor>> cursorRects_;
     std::vector<std::string> draggedTypes_;
     std::vector<GraphicsRect> rectsBeingDrawn_;

@@ -252,7 +252,9 @@ def check_live_change():
         document = d.wait_window("Untitled")
         table = screens.ModelWindow(d, document).box(*TABLE_CELLS)
         d.settle(2.0)
-        check_part("table", (shot(d, "look-live-table-before")[0], table), dark=False, where="live")
+        # The table drawn in the light look (a busy machine draws the window's first frames late).
+        before_shot = shot_until(d, "look-live-table-before", lambda i: luminance(crop(i, table)).mean() > 200, seconds=15)
+        check_part("table", (before_shot, table), dark=False, where="live")
         before = all_windows(d)
         d.key("ctrl+comma")
         shown = d.wait_for(lambda: sorted(set(d.windows("^Preferences$")) - before), 15, "Preferences")[0]
@@ -275,7 +277,8 @@ def check_live_change():
         d.key("Escape")
         d.wait_for(lambda: not (set(d.windows("^Preferences$")) - before), 10, "Preferences to close")
         d.settle(1.0)
-        check_part("table", (shot(d, "look-live-table-after")[0], table), dark=True, where="live")
+        after_shot = shot_until(d, "look-live-table-after", lambda i: luminance(crop(i, table)).mean() < 70, seconds=15)
+        check_part("table", (after_shot, table), dark=True, where="live")
         problems = screens.log_faults(d.program_log())
         check(not problems, f"live: the program logged errors: {problems}")
     finally:

@@ -162,10 +162,82 @@ def selection_pixels(image, box):
 
 
 # The settings of an opened command row: one line per setting below the row
-# band, the column pop-ups first (a points command's X and Y are its 12th and
-# 13th), each pop-up from 160 points right of the row's left edge.
+# band, in the order the kind connects them (a points command's X and Y are
+# its 1st and 3rd, each followed by its default), each control from 160
+# points right of the row's left edge.
 SETTING_LINE = 22
-X_LINE, Y_LINE = 11, 12
+X_LINE, Y_LINE = 0, 2
+
+
+class LabelledWidgets:
+    """The controls the frame log (AMBREL_FRAME_LOG) shows now that carry a
+    label (a setting's control is labelled by its line's name), GTK's
+    widgets and the fields the canvas draws alike: `now()` reads what the
+    log gained since the last call and answers {label: (x, y, w, h)} in the
+    canvas's pixels from its top, the latest placed of a label winning. A
+    control is shown only when it is whole in sight."""
+
+    def __init__(self, log):
+        self.log, self.offset, self.placed = log, 0, {}
+
+    def now(self):
+        if os.path.exists(self.log):
+            with open(self.log, "rb") as f:
+                f.seek(self.offset)
+                text = f.read()
+            whole = text[:text.rfind(b"\n") + 1]
+            self.offset += len(whole)
+            for line in whole.decode(errors="replace").splitlines():
+                if line.startswith(("widget=", "control=")):
+                    fields = dict(item.split("=", 1) for item in line.split())
+                    key = (line.split("=", 1)[0], fields["id"])
+                    self.placed.pop(key, None)
+                    self.placed[key] = fields
+        return {f["label"].replace("_", " "): tuple(int(f[k]) for k in ("x", "y", "w", "h"))
+                for f in self.placed.values() if f["shown"] == "1" and "label" in f}
+
+
+class SettingLines:
+    """The lines of an opened command row, found by their names: `at(name)`
+    scrolls the list with the wheel (over `wheel`, a screen point) until the
+    line's control is in sight, between the screen rows `band` where the
+    list can bring it there, and answers the middle of its line at `dx`
+    right of the row's left edge `left`. Needs the program started with
+    AMBREL_FRAME_LOG naming `log`."""
+
+    def __init__(self, display, window, log, left, wheel, band):
+        self.display, self.window, self.widgets = display, ModelWindow(display, window), LabelledWidgets(log)
+        self.left, self.wheel, self.band = left, wheel, band
+
+    def _scroll(self, steps):
+        # Without --sync: xdotool waits for ever for a move to where the pointer already is.
+        self.display.xdotool("mousemove", *self.wheel)
+        for _ in range(abs(steps)):
+            self.display.xdotool("click", 5 if steps > 0 else 4)
+        self.display.settle(0.4)
+
+    def at(self, name, dx=230):
+        top, bottom = self.band
+        direction, turned = 1, False
+        for _ in range(80):
+            shown = self.widgets.now()
+            if name in shown:
+                x, y, w, h = shown[name]
+                middle = self.window.at(0, y + h // 2)[1]
+                if top <= middle <= bottom:
+                    return self.left + dx, middle
+                # A wheel step moves the list 40 points; at the list's end it stays where it is.
+                self._scroll(-(-(middle - bottom) // 40) if middle > bottom else -(-(top - middle) // 40) * -1)
+                after = self.widgets.now()
+                if name in after and self.window.at(0, after[name][1] + after[name][3] // 2)[1] == middle:
+                    return self.left + dx, middle
+                continue
+            self._scroll(direction)
+            if self.widgets.now() == shown:
+                # The list's end: the line lies the other way.
+                check(not turned, f"no line named {name!r} in the list")
+                direction, turned = -direction, True
+        check(False, f"the line {name!r} never came into sight")
 
 
 def pick_from_pop_up(display, name, at, item):
@@ -223,7 +295,9 @@ def menu_item_until(display, at, name, done, item=0, button=3, tries=3, seconds=
 def popup_rows(display, before, name):
     """The menu that opened as a window of its own (not among `before`; the
     rightmost, a submenu, when its menu opened too): its screenshot, its box
-    and the (top, bottom, leftmost ink) of each text row."""
+    and the (top, bottom, leftmost ink) of each text row, once two
+    screenshots in a row show the same rows (a busy machine paints a new
+    window's rows late)."""
     found = display.wait_for(lambda: [display.geometry(w) for w in all_windows(display) - before
                                       if display.geometry(w)[2] > 60 and display.geometry(w)[3] > 30], 10,
                              f"the menu of {name}")
@@ -231,11 +305,24 @@ def popup_rows(display, before, name):
     # A submenu opens right of its menu.
     x, y, w, h = max(found)
     x, y = max(x, 0), max(y, 0)
-    image, _ = shot(display, name)
+    last = None
+    deadline = time.time() + 10
+    while True:
+        image, _ = shot(display, name)
+        box, rows = _menu_rows(image, x, y, w, h)
+        if rows and rows == last or time.time() > deadline:
+            return image, box, rows
+        last = rows
+        display.settle(0.3)
+
+
+def _menu_rows(image, x, y, w, h):
     # The menu's light face inside the window's frame and shadow, a few pixels in from its rounded edges.
     light = image[y:y + h, x:x + w].min(axis=2) > 220
     inside_rows = np.where(light.mean(axis=1) > 0.5)[0]
     inside_cols = np.where(light.mean(axis=0) > 0.5)[0]
+    if not len(inside_rows) or not len(inside_cols):
+        return (x, y, x + w, y + h), []
     top, bottom = y + int(inside_rows.min()) + 4, y + int(inside_rows.max()) - 4
     left, right = x + int(inside_cols.min()) + 4, x + int(inside_cols.max()) - 4
     dark = image[top:bottom, left:right].sum(axis=2) < 3 * 170
@@ -243,7 +330,7 @@ def popup_rows(display, before, name):
     for a, b in runs(dark.any(axis=1), 3):
         ink = np.where(dark[a:b].any(axis=0))[0]
         rows.append((top + a, top + b, left + int(ink.min())))
-    return image, (left, top, right, bottom), rows
+    return (left, top, right, bottom), rows
 
 
 def saved_graph_dicts(path, keep):

@@ -40,18 +40,11 @@ from screens import (SETTING_LINE, all_windows, changed_pixels, check, choose,  
 PROGRAM = screens.road_arguments()
 CSV = os.path.join(os.getcwd(), "examples", "measurements.csv")
 
-# The lines of the points command's settings (see screens.SETTING_LINE),
-# and how far the list is scrolled to bring them into sight (in wheel steps
-# of 40 points).
-POINT_COLOR_LINE, POINT_SIZE_LINE = 38, 43
-LABEL_FONT_LINE, LEGEND_LINE, COLOR_METHOD_LINE, MARKER_SCHEME_LINE = 29, 33, 39, 42
-AXIS_LINE, LABELS_ROTATION_LINE = 13, 32
 # The extra axis among the add-command menu's items (from 0, the group's
-# heading first), and its automatic number format among its lines.
-EXTRA_AXIS_ROW, AUTOMATIC_FORMAT_LINE = 23, 4
+# heading first).
+EXTRA_AXIS_ROW = 23
 # The line plot's line style, among the lines of its panel.
 PLOT_LINE_STYLE_LINE = 2
-SCROLL_STEPS = 16
 # The table's signal column, and the middle of its rows (from 1).
 SIGNAL_COLUMN_X = 420
 
@@ -99,6 +92,9 @@ def scroll_list(display, x, y, steps):
 
 def settings_road(display):
     work = display.folder
+    # The frame log names each setting's control: the road finds lines by their names.
+    log = os.path.join(work, "frames.log")
+    display.env["AMBREL_FRAME_LOG"] = log
     display.start([PROGRAM, CSV], cwd=work)
     window = display.wait_window("Untitled")
     display.settle(2.0)
@@ -120,17 +116,13 @@ def settings_road(display):
     top = choose_points_columns(display, row, rows[0][1], w)
     box = graph_box(w, rows[0][1])
     drawn, _ = shot(display, "s03-points-drawn")
-    scroll_list(display, row[0] + 100, h - 60, SCROLL_STEPS)
-
-    def line(n, dx=230):
-        return (row[0] + dx, top + 39 + n * SETTING_LINE - 40 * SCROLL_STEPS)
-
-    marker_size(display, line(POINT_SIZE_LINE), box, drawn)
-    marker_colour(display, line(POINT_COLOR_LINE, 180), box)
+    lines = screens.SettingLines(display, window, log, row[0], (row[0] + 100, h - 60), (rows[0][1] + 20, h - 100))
+    marker_size(display, lines.at("Point Size"), box, drawn)
+    marker_colour(display, lines.at("Point Color", 180), box)
     saved = os.path.join(work, "settings.ambrl")
-    points_settings(display, line, box, saved)
-    # The points command's row closed again by its triangle.
-    scroll_list(display, row[0] + 100, h - 60, -SCROLL_STEPS)
+    points_settings(display, lines.at, box, saved)
+    # The points command's row closed again by its triangle, back at the list's top.
+    lines.at("X")
     display.click(row[0] + 12, top + 14)
     closed = shot_until(display, "s14-points-closed", lambda i: len(command_rows(i, w, h)) == listed + 1, 10)
     line_plot(display, closed, w, h, box, saved)
@@ -205,7 +197,8 @@ def marker_size(display, at, box, drawn):
     display.key("Tab")
     biggest = shot_until(display, "s08a-size-tabbed", lambda i: ink(i, box) > ink(bigger, box) * 1.2)
     check(ink(biggest, box) > ink(bigger, box) * 1.2, "Tab did not take the typed marker size")
-    below = (at[0] - 110, at[1] + SETTING_LINE - 11, at[0] + 60, at[1] + SETTING_LINE + 11)
+    # The next field of the row, within the eight lines below the size's.
+    below = (at[0] - 110, at[1] + 12, at[0] + 60, min(at[1] + 12 + 8 * SETTING_LINE, biggest.shape[0]))
     check(editor_pixels(biggest, below) > 40, "the editing did not go on in the next field")
     check(changed_pixels(bigger, biggest, field) > 10, "the field left by Tab does not show the size taken")
     display.key("Escape")
@@ -355,7 +348,7 @@ def points_settings(display, line, box, saved):
     save(display, saved)
     before = points_of(saved)
     start, _ = shot(display, "s13a-before-settings")
-    at = line(LEGEND_LINE)
+    at = line("Legend")
     display.click(*at)
     display.settle(0.6)
     display.key("ctrl+a")
@@ -367,16 +360,16 @@ def points_settings(display, line, box, saved):
     check(changed_pixels(start, typed, field) > 20, "the legend's field does not show the typed text")
     # Its menu: None, a line, then Create Color Scheme, clicked: a new
     # scheme variable, chosen. The marker scheme's pop-up below is worked by keys.
-    method = line(COLOR_METHOD_LINE)
+    method = line("Point Color Method")
     pop_up = (method[0] - 60, method[1] - 9, method[0] + 60, method[1] + 9)
     unpicked, _ = shot(display, "s13c-colour-method-before")
     click_last_item(display, "s13c-colour-method-pop-up", method)
     picked = shot_until(display, "s13d-colour-method-picked", lambda i: changed_pixels(unpicked, i, pop_up) > 20, 10)
     check(changed_pixels(unpicked, picked, pop_up) > 20, "the colour method's pop-up still shows None")
-    pick_last_item(display, "s13e-marker-scheme-pop-up", line(MARKER_SCHEME_LINE))
+    pick_last_item(display, "s13e-marker-scheme-pop-up", line("Point Marker Scheme"))
     shot(display, "s13f-marker-scheme-picked")
     # The font button is the right half of the label font's line.
-    display.click(*line(LABEL_FONT_LINE, 255))
+    display.click(*line("Label Font", 255))
     chooser = display.wait_for(lambda: display.windows("Fonts"), 15, "the font chooser")
     display.settle(1.0)
     shot(display, "s13g-font-chooser")
@@ -559,6 +552,9 @@ def rotation_and_axis(display, saved, listed):
         display.wait_exit(20)
     check(not display.running(), "the program did not quit")
     with_second_y_axis(saved)
+    # A log of its own for this run of the program (the widgets' numbers start again).
+    log = os.path.join(display.folder, "frames-reopened.log")
+    display.env["AMBREL_FRAME_LOG"] = log
     display.start([PROGRAM, saved], cwd=display.folder)
     window = display.wait_window(os.path.basename(saved))
     display.settle(2.0)
@@ -576,23 +572,15 @@ def rotation_and_axis(display, saved, listed):
     box = graph_box(w, rows[0][1])
     top = screens.open_command_row(display, row, "s29-points")
     shot(display, "s30-points-opened")
-    scrolled = 0
-
-    def in_sight(n):
-        """Scrolls the list until the settings line n is in sight, low in the list; answers its point."""
-        nonlocal scrolled
-        wanted = max(0, -(-(top + 39 + n * SETTING_LINE - (h - 100)) // 40))
-        scroll_list(display, row[0] + 100, h - 60, wanted - scrolled)
-        scrolled = wanted
-        return (row[0] + 230, top + 39 + n * SETTING_LINE - 40 * scrolled)
-    at = in_sight(LABELS_ROTATION_LINE)
+    lines = screens.SettingLines(display, window, log, row[0], (row[0] + 100, h - 60), (rows[0][1] + 20, h - 100))
+    at = lines.at("Labels Rotation")
     shown, _ = shot(display, "s31-rotation-before")
     pick_item(display, "s31a-rotation-pop-up", at, shown, 1)  # Rotated Left
     picked, _ = shot(display, "s32-rotation-picked")
     pop_up = (at[0] - 70, at[1] - 9, at[0] + 60, at[1] + 9)
     check(changed_pixels(shown, picked, pop_up) > 20, "the label rotation's pop-up does not show the item picked")
-    # Back up the list, to the Axis line.
-    at = in_sight(AXIS_LINE)
+    # Down the list, to the Axis line.
+    at = lines.at("Axis")
     shown, _ = shot(display, "s33-axis-before")
     pick_item(display, "s33a-axis-pop-up", at, shown, 1)  # X axis 1, Y axis 2
     moved = shot_until(display, "s34-axis-picked", lambda i: changed_pixels(shown, i, box) > 200)
@@ -612,14 +600,15 @@ def rotation_and_axis(display, saved, listed):
     check(points.get("Axis") == {"Which X": 0, "Which Y": 0} and points.get("Labels Rotation") == 2,
           f"after Ctrl+Z the saved axis is {points.get('Axis')!r}, the rotation {points.get('Labels Rotation')!r}")
     # Back to the top of the list, the points' row closed by its triangle.
-    in_sight(0)
+    lines.at("X")
     display.click(row[0] + 12, top + 14)
     closed = shot_until(display, "s36-points-closed", lambda i: len(command_rows(i, w, h)) == len(rows), 10)
     check(len(command_rows(closed, w, h)) == len(rows), "the points' row did not close")
-    extra_axis_format(display, saved, w, h, box)
+    extra_axis_format(display, saved, w, h, box, lambda row: screens.SettingLines(
+        display, window, log, row[0], (row[0] + 100, h - 60), (rows[0][1] + 20, h - 100)))
 
 
-def extra_axis_format(display, saved, w, h, box):
+def extra_axis_format(display, saved, w, h, box, lines_of):
     """An extra axis added through the menu, its automatic number format
     picked from its pop-up's own items (Scientific): the axis's numbers are
     drawn again in the new format, the saved document holds the format's
@@ -631,8 +620,8 @@ def extra_axis_format(display, saved, w, h, box):
     rows = command_rows(added, w, h)
     check(len(rows) == len(listed) + 1, "the extra axis has no row")
     drawn = shot_until(display, "s38a-extra-axis-drawn", lambda i: changed_pixels(added, i, box) == 0, 5)
-    top = screens.open_command_row(display, rows[-1], "s39-extra-axis")
-    at = (rows[-1][0] + 230, top + 39 + AUTOMATIC_FORMAT_LINE * SETTING_LINE)
+    screens.open_command_row(display, rows[-1], "s39-extra-axis")
+    at = lines_of(rows[-1]).at("Automatic Format")
     shown, _ = shot(display, "s40-format-before")
     check(changed_pixels(drawn, shown, box) < 30, "opening the extra axis's row changed the graph")
     pick_item(display, "s40a-format-pop-up", at, shown, 1)  # Scientific

@@ -3,6 +3,7 @@
 // command's answers to what the box asks (its settings area, drops, the
 // focus chain), and to what the list asks of its entries.
 #include <algorithm>
+#include <unordered_map>
 #include <utility>
 
 #include "app/Model/CommandBase/DataDrawingCommand.h"
@@ -251,8 +252,8 @@ std::shared_ptr<platform::View> DataDrawingCommand::insideToggleView() {
         return panel;
     }
     // Otherwise one line per setting, named as it is saved, with the
-    // setting's own control beside its name: the column pop-ups first, then
-    // the others in the order of their names.
+    // setting's own control beside its name, in the order the kind
+    // connects them.
     // The exclude and hide switches are the row's own icons and have no line.
     const std::vector<std::string> names = settingLineNames();
     auto area = std::make_shared<platform::View>();
@@ -272,11 +273,18 @@ std::shared_ptr<platform::View> DataDrawingCommand::insideToggleView() {
 }
 
 std::vector<std::string> DataDrawingCommand::settingLineNames() {
-    std::vector<std::string> names = objectNames();
+    // The order the kind connects its settings in: its own first, as it
+    // ranks them (the columns it draws, their defaults, the markers...),
+    // then those of the kinds it builds on.
+    std::unordered_map<const KRInputController*, std::string> nameOf;
+    for (const std::string& name : objectNames()) nameOf.emplace(objectWithName(name), name);
+    std::vector<std::string> names;
+    for (const KRInputController::Ptr& input : allObjects())
+        if (auto found = nameOf.find(input.get()); found != nameOf.end()) {
+            names.push_back(found->second);
+            nameOf.erase(found);
+        }
     std::erase_if(names, [this](const std::string& name) { return isRowSwitch(name); });
-    std::stable_partition(names.begin(), names.end(), [this](const std::string& name) {
-        return dynamic_cast<KRColumnSelectorController*>(objectWithName(name)) != nullptr;
-    });
     return names;
 }
 
@@ -304,6 +312,7 @@ double DataDrawingCommand::addSettingLines(platform::View& area, const std::vect
         if (control) {
             control->setFrame({controlAt, y + 2, width - controlAt - 10, kSettingLineHeight - 4});
             control->setAutoresizingMask(kTop);
+            control->setAccessibilityLabel(name);
             area.addSubview(control);
             lineNames_.emplace_back(label, control);
         }

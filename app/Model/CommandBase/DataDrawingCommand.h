@@ -453,7 +453,7 @@ public:
     // The exclude and hide settings, which the row shows as its icons.
     bool isRowSwitch(const std::string& name) const;
     // The settings that have a line of their own: all but the row's
-    // switches, the column pop-ups first, then the others by name.
+    // switches, in the order the kind connects them.
     std::vector<std::string> settingLineNames();
     void disconnectInsideView() override {}
     // The row opens or closes; the list lays its rows out again.

@@ -124,4 +124,26 @@ TEST(ScreenFrameLog, ARedrawAfterTheInputsFrameIsTimedFromThatInput) {
     EXPECT_EQ(inputs[2], "-") << "past half a second";
 }
 
+// A widget's line, and a control the canvas draws, names its control by its label, its
+// blanks written as "_" so that the line stays words of key=value.
+TEST(ScreenFrameLog, AWidgetLineEndsWithItsLabel) {
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("frame-log-widgets-" + std::to_string(getpid()) + ".txt");
+    {
+        platform::ScreenFrameLog log(path.string());
+        log.widgetPlaced("GtkMenuButton", 3, true, {10, 20, 100, 18}, "Point Size Column");
+        log.widgetPlaced("GtkEntry", 4, false, {});
+        log.controlPlaced(1, true, {10, 42, 100, 18}, "Default X");
+    }
+    std::ifstream in(path);
+    std::string first, second, third;
+    std::getline(in, first);
+    std::getline(in, second);
+    std::getline(in, third);
+    std::filesystem::remove(path);
+    EXPECT_EQ(first, "widget=GtkMenuButton id=3 shown=1 x=10 y=20 w=100 h=18 label=Point_Size_Column");
+    EXPECT_EQ(second, "widget=GtkEntry id=4 shown=0 x=0 y=0 w=0 h=0");
+    EXPECT_EQ(third, "control=canvas id=1 shown=1 x=10 y=42 w=100 h=18 label=Default_X");
+}
+
 }  // namespace ScreenFrameLogTest

@@ -212,6 +212,60 @@ TEST_F(SettingControls, EveryMenuLineOffersItsItems) {
     EXPECT_EQ(off, "");
 }
 
+// The lines come in the order the kind connects its settings (the columns
+// it draws and their defaults first for the scatter), the base's last; each
+// control is labelled by its line's name for a screen reader.
+TEST_F(SettingControls, TheLinesFollowTheKindsOrderAndNameTheirControls) {
+    std::shared_ptr<DataDrawingCommand> command = add("addScatter:");
+    ASSERT_TRUE(command);
+    const std::shared_ptr<platform::View> settings = command->rowView()->viewToToggle();
+    std::vector<std::pair<double, std::string>> lines;
+    eachView(*settings, [&](platform::View& view) {
+        auto* label = dynamic_cast<platform::TextField*>(&view);
+        if (label && !label->isEditable() && command->objectWithName(label->stringValue()))
+            lines.push_back({-label->frame().y, label->stringValue()});
+    });
+    std::stable_sort(lines.begin(), lines.end());
+    ASSERT_GT(lines.size(), 10u);
+    const std::vector<std::string> first = {lines[0].second, lines[1].second, lines[2].second, lines[3].second,
+                                            lines[4].second};
+    EXPECT_EQ(first, (std::vector<std::string>{"X", "Default X", "Y", "Default Y", "Point Style"}));
+    EXPECT_EQ(lines.back().second, "Magnify Option");
+    for (const char* name : {"X", "Point Size", "Axis"}) {
+        std::shared_ptr<platform::View> control = controlOnLine(*settings, name);
+        ASSERT_TRUE(control) << name;
+        EXPECT_EQ(control->accessibilityLabel(), name);
+    }
+}
+
+// A menu line has something to choose: a pop-up with no items leaves its
+// setting where it is. The graph's own commands (its axes, style sheet and
+// canvas) are looked at beside every kind the Commands menu adds.
+TEST_F(SettingControls, EveryMenuLineHasItemsToChoose) {
+    ASSERT_TRUE(graph);
+    std::vector<std::shared_ptr<DataDrawingCommand>> commands(graph->commandList().begin(), graph->commandList().end());
+    for (const std::string& action : addCommandActions())
+        if (std::shared_ptr<DataDrawingCommand> command = add(action)) commands.push_back(command);
+    std::string empty;
+    for (const std::shared_ptr<DataDrawingCommand>& command : commands) {
+        command->containingListView();
+        command->setOpen(true);
+        const std::shared_ptr<platform::View> settings = command->rowView()->viewToToggle();
+        for (const std::string& name : command->objectNames()) {
+            if (!dynamic_cast<KRMenuInputController*>(command->objectWithName(name))) continue;
+            auto* popUp = dynamic_cast<platform::PopUpButton*>(controlOnLine(*settings, name).get());
+            if (!popUp) continue;
+            // A pop-up without a menu of its own shows only its stored tag, as "tag = N".
+            int choices = 0;
+            for (int i = 0; i < popUp->numberOfItems(); ++i)
+                if (!popUp->itemAtIndex(i)->isSeparator() && popUp->itemAtIndex(i)->title().rfind("tag = ", 0) != 0)
+                    ++choices;
+            if (choices == 0) empty += command->className() + ": " + name + "\n";
+        }
+    }
+    EXPECT_EQ(empty, "");
+}
+
 // For a table of control kinds: the user's change through the line's
 // control changes the setting in the command's saved list, and one Undo
 // brings the saved setting back.
