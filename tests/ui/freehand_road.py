@@ -36,8 +36,10 @@ TEMPLATE = os.path.join(os.getcwd(), "examples", "signal.ambrls")
 # The opened row: its band, then the panel, whose editor square (260 points)
 # lies 8 points below the band, 20 points in from the row's left edge.
 ROW_BAND, EDITOR_TOP, EDITOR_LEFT, EDITOR_SIDE = 28, 8, 20, 260
-# Under it the suggest button, then the setting lines (22 points each), Background the second.
-BUTTON, BACKGROUND_LINE = 24, 1
+# Under it the suggest button, then the setting lines (22 points each) in
+# the command's order: line style, fill style, the two ranges, what a click
+# does, then Background, the sixth.
+BUTTON, BACKGROUND_LINE = 24, 5
 # At the panel's foot, up from its bottom: a margin, the three cells (XY,
 # Before, After; lines 22 high, each after a title 44 wide), a gap, and the
 # points list (rows 20 high, 8 of them).

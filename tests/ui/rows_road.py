@@ -171,12 +171,13 @@ def font_line(display, scale):
         display.env["GDK_SCALE"] = str(scale)
     tag = f"r1{scale}"
     w, h, row = new_graph_with(display, TEXT_ROW, f"{tag}-text", scale)
-    display.click(row[0] + 12 * scale, row[1] + 14 * scale)
-    display.settle(1.5)
+    # Selected and opened: the list scrolls the opened row into sight, its top where its selection mark begins.
+    top = screens.open_command_row(display, row, tag, scale)
+    display.settle(1.0)
     opened, _ = shot(display, f"{tag}-opened")
     control_left = row[0] + CONTROL_X * scale
     control_right = row[2] - 10 * scale
-    line = font_line_on(opened, row, control_left, control_right, scale)
+    line = font_line_on(opened, (row[0], top, row[2], row[3]), control_left, control_right, scale)
     check(line is not None, "no line of the text's settings shows a style pop-up with a font button beside it")
     top, bottom, button_left = line
     print(f"{scale}x: the font line at {top}..{bottom}, its pop-up {control_left}..{button_left}")

@@ -206,7 +206,8 @@ class SettingLines:
     AMBREL_FRAME_LOG naming `log`."""
 
     def __init__(self, display, window, log, left, wheel, band):
-        self.display, self.window, self.widgets = display, ModelWindow(display, window), LabelledWidgets(log)
+        self.display, self.widgets = display, LabelledWidgets(log)
+        self.window = window if isinstance(window, ModelWindow) else ModelWindow(display, window)
         self.left, self.wheel, self.band = left, wheel, band
 
     def _scroll(self, steps):
@@ -218,22 +219,28 @@ class SettingLines:
 
     def at(self, name, dx=230):
         top, bottom = self.band
-        direction, turned = 1, False
-        for _ in range(80):
+        direction, turned, backing = 1, False, False
+        for _ in range(100):
             shown = self.widgets.now()
             if name in shown:
                 x, y, w, h = shown[name]
                 middle = self.window.at(0, y + h // 2)[1]
-                if top <= middle <= bottom:
+                # In the band, or the nearest place to it the list's edge lets it have.
+                if top <= middle <= bottom or backing:
                     return self.left + dx, middle
-                # A wheel step moves the list 40 points; at the list's end it stays where it is.
-                self._scroll(-(-(middle - bottom) // 40) if middle > bottom else -(-(top - middle) // 40) * -1)
+                # A wheel step moves the list 40 points.
+                steps = -(-(middle - bottom) // 40) if middle > bottom else -(-(top - middle) // 40) * -1
+                self._scroll(steps)
                 after = self.widgets.now()
-                if name in after and self.window.at(0, after[name][1] + after[name][3] // 2)[1] == middle:
-                    return self.left + dx, middle
+                if name not in after:
+                    # It went past the list's edge (the band lies beyond what the list shows):
+                    # back a step at a time to the first place it shows whole.
+                    direction, backing = (-1 if steps > 0 else 1), True
+                elif self.window.at(0, after[name][1] + after[name][3] // 2)[1] == middle:
+                    return self.left + dx, middle  # the list's end
                 continue
             self._scroll(direction)
-            if self.widgets.now() == shown:
+            if not backing and self.widgets.now() == shown:
                 # The list's end: the line lies the other way.
                 check(not turned, f"no line named {name!r} in the list")
                 direction, turned = -direction, True
@@ -634,18 +641,19 @@ def run_step(step, display_class):
     return fault, log
 
 
-def open_command_row(display, row, name):
+def open_command_row(display, row, name, scale=1):
     """Selects the row by a click and opens it by its triangle: where its top
-    is once it has been scrolled into sight."""
+    is once it has been scrolled into sight (screen pixels, at the display's
+    scale)."""
     display.click((row[0] + row[2]) // 2, (row[1] + row[3]) // 2)
     display.settle(0.8)
     before, _ = shot(display, name + "-selected")
-    display.click(row[0] + 12, row[1] + 14)
+    display.click(row[0] + 12 * scale, row[1] + 14 * scale)
     opened = shot_until(display, name + "-opened",
-                        lambda i: changed_pixels(before, i, (row[0], row[3], row[2], row[3] + 150)) > 1500, 10)
-    marks = np.where((np.abs(opened[110:, row[0] + 100] - SELECTION).sum(axis=1) < 30))[0]
+                        lambda i: changed_pixels(before, i, (row[0], row[3], row[2], row[3] + 150 * scale)) > 1500, 10)
+    marks = np.where((np.abs(opened[110 * scale:, row[0] + 100 * scale] - SELECTION).sum(axis=1) < 30))[0]
     check(len(marks) > 0, "the opened row is not to be seen")
-    return 110 + int(marks[0])
+    return 110 * scale + int(marks[0])
 
 
 

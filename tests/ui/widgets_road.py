@@ -481,11 +481,12 @@ def colour_well_picks_through_the_colour_panel(display):
     display.settle(2.0)
     screens.choose(display, "Graph", 0)
     display.settle(1.5)
-    # The style row, the graph's first, opened: its first well is the axis colour's.
+    # The style row, the graph's first, opened, and its list scrolled to the axis colour's well.
     _, tx, ty, tw, th = open_first_row(display, window, log)
-    wells = lambda: sorted((w for w in widgets_shown(log).values() if w[0] == "GtkButton" and w[3] == 44),
-                           key=lambda w: w[2])
-    _, wx, wy, ww, wh = display.wait_for(wells, 10, "the style row's colour wells")[0]
+    lines = screens.SettingLines(display, window, log, 0, window.at(tx + 100, ty + 200),
+                                 (window.at(0, ty + 40)[1], window.up(0, 80)[1]))
+    lines.at("Axis Color")
+    wx, wy, ww, wh = display.wait_for(lambda: lines.widgets.now().get("Axis Color"), 10, "the axis colour's well")
     well = window.box(wx, wy, wx + ww, wy + wh)
     graph = window.box(tx, 0, tx + 300, ty - 2)
     before = shot_until(display, "w21-style-row-opened", lambda i: screens.dark_pixels(i, well) > 60)
@@ -738,22 +739,14 @@ def saved_label_text(path):
 
 
 def label_token_field(display, window, log):
-    """The new label command's token field scrolled into sight: its place in the window."""
+    """The new label command's token field (its first line, "Label") in sight: its place in the window."""
     fields = lambda: sorted((w for w in widgets_shown(log).values() if w[0] == "GtkScrolledWindow"),
                             key=lambda w: w[2])
-    # The settings in their names' order: the label's text lies below the first screenful.
-    display.xdotool("mousemove", "--sync", *window.at(window.w - 200, window.h - 200))
     # A busy program (the sanitizers' build) shows each wheel click late:
-    # clicked down until the field is in sight, and back up when the list
-    # went past it (seen once, then gone above).
-    seen = False
-    for _ in range(60):
-        shown = fields()
-        if shown and shown[0][2] < window.h - 240:
-            break
-        seen = seen or bool(shown)
-        display.xdotool("click", 4 if seen and not shown else 5)
-        display.settle(0.8)
+    # the list is scrolled by the line's name until the field is in sight.
+    lines = screens.SettingLines(display, window, log, 0, window.at(window.w - 200, window.h - 200),
+                                 (0, window.up(0, 240)[1]))
+    lines.at("Label")
     _, fx, fy, fw, fh = display.wait_for(fields, 20, "the label's token field")[0]
     return fx, fy, fw, fh
 
@@ -916,10 +909,12 @@ def fields_keep_their_edit_under_a_button(display):
     log = os.path.join(display.folder, "frames.log")
     display.env["AMBREL_FRAME_LOG"] = log
     window = new_graph_row(display, log, LABEL_ROW)
-    fx, fy, fw, fh = label_token_field(display, window, log)
-    field = window.box(fx, fy, fx + fw, fy + fh)
-    # The label's settings one a row, 22 points apart: Specified Rotation is the eighth after Label.
-    rotation = (fx + 60, fy + 8 * 22 + fh // 2)
+    # The label's Specified Rotation field, found by its line's name.
+    lines = screens.SettingLines(display, window, log, 0, window.at(window.w - 200, window.h - 200),
+                                 (0, window.up(0, 60)[1]))
+    lines.at("Specified Rotation")
+    rx, ry, rw, rh = lines.widgets.now()["Specified Rotation"]
+    rotation = (rx + 60, ry + rh // 2)
     # The column rows' "…" buttons; the gear the canvas draws lies past the "time" row's.
     dots = sorted((w for w in widgets_shown(log).values() if w[0] == "GtkButton" and w[3] == 20), key=lambda w: w[2])
     check(len(dots) >= 2, f"the column list shows {len(dots)} rows")
@@ -941,11 +936,13 @@ def fields_keep_their_edit_under_a_button(display):
     screens.save_through_panel(display, "ctrl+s", saved)
     check(saved_rotation(saved) == 15, f"the rotation typed around the gear's press saved as {saved_rotation(saved)}")
     display.key("ctrl+z")
-    screens.saved_by_keys(display, saved, window.at(fx - 100, fy))
+    screens.saved_by_keys(display, saved, window.at(rx - 100, ry))
     check(saved_rotation(saved) == 0, f"one Ctrl+Z left the rotation {saved_rotation(saved)}")
     display.key("ctrl+shift+z")
 
     # Ctrl+Z while typing in the token field: the typing goes, the rotation stays.
+    fx, fy, fw, fh = label_token_field(display, window, log)
+    field = window.box(fx, fy, fx + fw, fy + fh)
     after_text = (field[0] + 34, field[1], field[2], field[3])
     display.click(field[2] - 8, (field[1] + field[3]) // 2)
     display.settle(0.5)
