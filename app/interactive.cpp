@@ -44,6 +44,7 @@
 #include "app/Foundation/Views/KRDrawingView.h"
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "shared/Classes/VQRect.h"
+#include "platform/NotificationCenter/NotificationCenter.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "app/interactive_presenter.h"
 #include "platform/UI/Menu.h"
@@ -136,18 +137,39 @@ void layOutSplits(DataDocument& shown) {
 // The graph area's drawing view on a display: a view of the window's
 // hierarchy that draws it, hands it the presses and keys, and asks to be
 // drawn again when the drawing view asks (which it counts; a timer of the
-// run loop watches the counts).
+// run loop watches the counts, and the end of each change of the document
+// is followed at once). A drawing of the whole area makes the document's
+// posted update first, so a change is laid out and drawn once, in the frame
+// that answers its input, and what it drew is not asked for again.
 class GraphAreaView : public platform::View {
 public:
-    GraphAreaView(AmbrelDocument& document, KRDrawingView& drawing) : document_(document), drawing_(drawing) {}
+    GraphAreaView(AmbrelDocument& document, KRDrawingView& drawing) : document_(document), drawing_(drawing) {
+        // The end of a change (a drag's step, a release) is followed at once,
+        // so that its picture is drawn in the frame that answers the input.
+        platform::NotificationCenter::defaultCenter().addObserver(
+            this, "MBForceViewReset", &document_, [this](const platform::Notification&) { followNow(); });
+    }
+    ~GraphAreaView() override { platform::NotificationCenter::defaultCenter().removeObserver(this); }
 
     void drawRect(platform::GraphicsContext& context, const platform::GraphicsRect& dirty) override {
+        const bool outer = std::exchange(drawingNow_, true);
         // After the document's update the current graph lays its drawing
         // out for the view's size, as the view's drawing pass asks it to.
         // Lines keep to the display's pixels (half a point on a display of scale 2).
         if (std::shared_ptr<platform::Window> shownIn = window(); shownIn && screenPresenter())
             drawing_.setBackingScaleFactor(screenPresenter()->backingScaleFactor(*shownIn));
         KRDrawingViewDelegate* graph = drawing_.drawingDelegate();
+        const bool whole = drawsWholeView();
+        if (whole) {
+            // An update of the document posted for a later turn (a drag's
+            // step, a zoom's release) is made now and drawn in this frame, and
+            // what the timer would ask a redraw for is drawn by this one.
+            document_.updateGraphicNowIfNeeded();
+            auto* waiting = dynamic_cast<DataDocumentDrawing*>(graph);
+            if ((waiting && waiting->aboutToRedraw()) || document_.updateGraphicCount() != seenUpdates_ ||
+                drawing_.redrawRequests() != seenRequests_ || drawing_.drawingSize() != seenSize_)
+                relayOut_ = true;
+        }
         if (graph && (relayOut_ || !drawing_.graphic())) {
             relayOut_ = false;
             graph->createGraphic(drawing_.drawingSize(), 1.0, true, nullptr, nullptr, nullptr);
@@ -156,6 +178,9 @@ public:
         drawing_.drawRect(context, VQRect{dirty.x, dirty.y, dirty.width, dirty.height});
         drawHoverBubble(context, *this, document_);
         if (DataDocument* shown = windowOf(&document_)) floaters_.draw(context, *shown, *this);
+        // What this drawing showed is not asked for again.
+        if (whole) noteSeen();
+        drawingNow_ = outer;
     }
     void mouseDown(const platform::Event& event) override {
         placeInWindow();
@@ -208,14 +233,33 @@ public:
             size == seenSize_)
             return;
         relayOut_ = relayOut_ || graphWaits || updates != seenUpdates_ || requests != seenRequests_ || size != seenSize_;
-        seenUpdates_ = updates;
-        seenRequests_ = requests;
-        seenGraphic_ = graphic;
-        seenSize_ = size;
+        noteSeen();
         setNeedsDisplay();
     }
 
+    // Asks now for what the timer would ask for next: a change's redraw, and
+    // the drawing of an update the document posted (made by that drawing).
+    void followNow() {
+        if (drawingNow_) return;
+        follow();
+        if (document_.updateMessagePending()) setNeedsDisplay();
+    }
+
 private:
+    // The drawing under way takes in all of the view that shows.
+    bool drawsWholeView() const {
+        const platform::GraphicsRect shown = visibleRect();
+        const auto& parts = getRectsBeingDrawn();
+        return std::any_of(parts.begin(), parts.end(),
+                           [&](const platform::GraphicsRect& part) { return platform::rectContainsRect(part, shown); });
+    }
+    // The counts, graphic and size the view's drawing answers.
+    void noteSeen() {
+        seenUpdates_ = document_.updateGraphicCount();
+        seenRequests_ = drawing_.redrawRequests();
+        seenGraphic_ = drawing_.graphic().get();
+        seenSize_ = drawing_.drawingSize();
+    }
     void placeInWindow() {
         const platform::GraphicsPoint origin = convertPointToView({0, 0}, nullptr);
         drawing_.setOriginInWindow({origin.x, origin.y});
@@ -228,6 +272,7 @@ private:
     const void* seenGraphic_ = nullptr;
     KRSize seenSize_;
     bool relayOut_ = true;
+    bool drawingNow_ = false;
     KRGraphAreaFloaters floaters_{drawing_};
 };
 
