@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <initializer_list>
 #include <map>
@@ -156,25 +157,37 @@ public:
         // After the document's update the current graph lays its drawing
         // out for the view's size, as the view's drawing pass asks it to.
         // Lines keep to the display's pixels (half a point on a display of scale 2).
-        if (std::shared_ptr<platform::Window> shownIn = window(); shownIn && screenPresenter())
-            drawing_.setBackingScaleFactor(screenPresenter()->backingScaleFactor(*shownIn));
+        double scale = 1;
+        if (std::shared_ptr<platform::Window> shownIn = window(); shownIn && screenPresenter()) {
+            scale = screenPresenter()->backingScaleFactor(*shownIn);
+            drawing_.setBackingScaleFactor(scale);
+        }
         KRDrawingViewDelegate* graph = drawing_.drawingDelegate();
         const bool whole = drawsWholeView();
-        if (whole) {
+        if (whole && drawing_.graphic()) {
             // An update of the document posted for a later turn (a drag's
             // step, a zoom's release) is made now and drawn in this frame, and
-            // what the timer would ask a redraw for is drawn by this one.
+            // what the timer would ask a redraw for is drawn by this one. The
+            // graph's first drawing is left as it was: laid out before the
+            // update, and again after it.
             document_.updateGraphicNowIfNeeded();
             auto* waiting = dynamic_cast<DataDocumentDrawing*>(graph);
             if ((waiting && waiting->aboutToRedraw()) || document_.updateGraphicCount() != seenUpdates_ ||
                 drawing_.redrawRequests() != seenRequests_ || drawing_.drawingSize() != seenSize_)
                 relayOut_ = true;
         }
+        bool laidOut = false;
         if (graph && (relayOut_ || !drawing_.graphic())) {
             relayOut_ = false;
             graph->createGraphic(drawing_.drawingSize(), 1.0, true, nullptr, nullptr, nullptr);
             refreshHover(document_);
+            laidOut = true;
         }
+        // A new layout's first drawing fills what its later drawings take
+        // from (and shows a few pixels otherwise): the picture shown is
+        // that of a later drawing, as when every new layout was drawn again
+        // in a frame of its own.
+        if (laidOut) drawOffScreen(dirty, scale);
         drawing_.drawRect(context, VQRect{dirty.x, dirty.y, dirty.width, dirty.height});
         drawHoverBubble(context, *this, document_);
         if (DataDocument* shown = windowOf(&document_)) floaters_.draw(context, *shown, *this);
@@ -246,6 +259,16 @@ public:
     }
 
 private:
+    // The drawing view drawn into an image of the view's size at the display's scale, which is let go.
+    void drawOffScreen(const platform::GraphicsRect& dirty, double scale) {
+        scale = std::max(1.0, scale);
+        const platform::GraphicsRect b = bounds();
+        auto image = platform::GraphicsContext::createBitmap(int(std::ceil(b.width * scale)), int(std::ceil(b.height * scale)),
+                                                             b.width, b.height);
+        if (!image) return;
+        image->setDrawingToScreen(true);
+        drawing_.drawRect(*image, VQRect{dirty.x, dirty.y, dirty.width, dirty.height});
+    }
     // The drawing under way takes in all of the view that shows.
     bool drawsWholeView() const {
         const platform::GraphicsRect shown = visibleRect();
