@@ -241,7 +241,10 @@ public:
         const KRSize size = drawing_.drawingSize();
         // A graph changed in place (an undo of its ranges) waits for the view's pass.
         auto* waiting = dynamic_cast<DataDocumentDrawing*>(drawing_.drawingDelegate());
-        const bool graphWaits = waiting && waiting->aboutToRedraw();
+        // The wait is left to the drawing while the document's update is to
+        // come: that update brings the graph's menus up to date only for a
+        // graph still waiting.
+        const bool graphWaits = waiting && !document_.updateMessagePending() && waiting->aboutToRedraw();
         if (!graphWaits && updates == seenUpdates_ && requests == seenRequests_ && graphic == seenGraphic_ &&
             size == seenSize_)
             return;
