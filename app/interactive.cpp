@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <initializer_list>
 #include <map>
@@ -44,6 +45,7 @@
 #include "app/Foundation/Views/KRDrawingView.h"
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "shared/Classes/VQRect.h"
+#include "platform/NotificationCenter/NotificationCenter.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "app/interactive_presenter.h"
 #include "platform/UI/Menu.h"
@@ -136,26 +138,62 @@ void layOutSplits(DataDocument& shown) {
 // The graph area's drawing view on a display: a view of the window's
 // hierarchy that draws it, hands it the presses and keys, and asks to be
 // drawn again when the drawing view asks (which it counts; a timer of the
-// run loop watches the counts).
+// run loop watches the counts, and the end of each change of the document
+// is followed at once). A drawing of the whole area makes the document's
+// posted update first, so a change is laid out and drawn once, in the frame
+// that answers its input, and what it drew is not asked for again.
 class GraphAreaView : public platform::View {
 public:
-    GraphAreaView(AmbrelDocument& document, KRDrawingView& drawing) : document_(document), drawing_(drawing) {}
+    GraphAreaView(AmbrelDocument& document, KRDrawingView& drawing) : document_(document), drawing_(drawing) {
+        // The end of a change (a drag's step, a release) is followed at once,
+        // so that its picture is drawn in the frame that answers the input.
+        platform::NotificationCenter::defaultCenter().addObserver(
+            this, "MBForceViewReset", &document_, [this](const platform::Notification&) { followNow(); });
+    }
+    ~GraphAreaView() override { platform::NotificationCenter::defaultCenter().removeObserver(this); }
 
     void drawRect(platform::GraphicsContext& context, const platform::GraphicsRect& dirty) override {
+        const bool outer = std::exchange(drawingNow_, true);
         // After the document's update the current graph lays its drawing
         // out for the view's size, as the view's drawing pass asks it to.
         // Lines keep to the display's pixels (half a point on a display of scale 2).
-        if (std::shared_ptr<platform::Window> shownIn = window(); shownIn && screenPresenter())
-            drawing_.setBackingScaleFactor(screenPresenter()->backingScaleFactor(*shownIn));
+        double scale = 1;
+        if (std::shared_ptr<platform::Window> shownIn = window(); shownIn && screenPresenter()) {
+            scale = screenPresenter()->backingScaleFactor(*shownIn);
+            drawing_.setBackingScaleFactor(scale);
+        }
         KRDrawingViewDelegate* graph = drawing_.drawingDelegate();
+        const bool whole = drawsWholeView();
+        if (whole && drawing_.graphic()) {
+            // An update of the document posted for a later turn (a drag's
+            // step, a zoom's release) is made now and drawn in this frame, and
+            // what the timer would ask a redraw for is drawn by this one. The
+            // graph's first drawing is left as it was: laid out before the
+            // update, and again after it.
+            document_.updateGraphicNowIfNeeded();
+            auto* waiting = dynamic_cast<DataDocumentDrawing*>(graph);
+            if ((waiting && waiting->aboutToRedraw()) || document_.updateGraphicCount() != seenUpdates_ ||
+                drawing_.redrawRequests() != seenRequests_ || drawing_.drawingSize() != seenSize_)
+                relayOut_ = true;
+        }
+        bool laidOut = false;
         if (graph && (relayOut_ || !drawing_.graphic())) {
             relayOut_ = false;
             graph->createGraphic(drawing_.drawingSize(), 1.0, true, nullptr, nullptr, nullptr);
             refreshHover(document_);
+            laidOut = true;
         }
+        // A new layout's first drawing fills what its later drawings take
+        // from (and shows a few pixels otherwise): the picture shown is
+        // that of a later drawing, as when every new layout was drawn again
+        // in a frame of its own.
+        if (laidOut) drawOffScreen(dirty, scale);
         drawing_.drawRect(context, VQRect{dirty.x, dirty.y, dirty.width, dirty.height});
         drawHoverBubble(context, *this, document_);
         if (DataDocument* shown = windowOf(&document_)) floaters_.draw(context, *shown, *this);
+        // What this drawing showed is not asked for again.
+        if (whole) noteSeen();
+        drawingNow_ = outer;
     }
     void mouseDown(const platform::Event& event) override {
         placeInWindow();
@@ -203,19 +241,51 @@ public:
         const KRSize size = drawing_.drawingSize();
         // A graph changed in place (an undo of its ranges) waits for the view's pass.
         auto* waiting = dynamic_cast<DataDocumentDrawing*>(drawing_.drawingDelegate());
-        const bool graphWaits = waiting && waiting->aboutToRedraw();
+        // The wait is left to the drawing while the document's update is to
+        // come: that update brings the graph's menus up to date only for a
+        // graph still waiting.
+        const bool graphWaits = waiting && !document_.updateMessagePending() && waiting->aboutToRedraw();
         if (!graphWaits && updates == seenUpdates_ && requests == seenRequests_ && graphic == seenGraphic_ &&
             size == seenSize_)
             return;
         relayOut_ = relayOut_ || graphWaits || updates != seenUpdates_ || requests != seenRequests_ || size != seenSize_;
-        seenUpdates_ = updates;
-        seenRequests_ = requests;
-        seenGraphic_ = graphic;
-        seenSize_ = size;
+        noteSeen();
         setNeedsDisplay();
     }
 
+    // Asks now for what the timer would ask for next: a change's redraw, and
+    // the drawing of an update the document posted (made by that drawing).
+    void followNow() {
+        if (drawingNow_) return;
+        follow();
+        if (document_.updateMessagePending()) setNeedsDisplay();
+    }
+
 private:
+    // The drawing view drawn into an image of the view's size at the display's scale, which is let go.
+    void drawOffScreen(const platform::GraphicsRect& dirty, double scale) {
+        scale = std::max(1.0, scale);
+        const platform::GraphicsRect b = bounds();
+        auto image = platform::GraphicsContext::createBitmap(int(std::ceil(b.width * scale)), int(std::ceil(b.height * scale)),
+                                                             b.width, b.height);
+        if (!image) return;
+        image->setDrawingToScreen(true);
+        drawing_.drawRect(*image, VQRect{dirty.x, dirty.y, dirty.width, dirty.height});
+    }
+    // The drawing under way takes in all of the view that shows.
+    bool drawsWholeView() const {
+        const platform::GraphicsRect shown = visibleRect();
+        const auto& parts = getRectsBeingDrawn();
+        return std::any_of(parts.begin(), parts.end(),
+                           [&](const platform::GraphicsRect& part) { return platform::rectContainsRect(part, shown); });
+    }
+    // The counts, graphic and size the view's drawing answers.
+    void noteSeen() {
+        seenUpdates_ = document_.updateGraphicCount();
+        seenRequests_ = drawing_.redrawRequests();
+        seenGraphic_ = drawing_.graphic().get();
+        seenSize_ = drawing_.drawingSize();
+    }
     void placeInWindow() {
         const platform::GraphicsPoint origin = convertPointToView({0, 0}, nullptr);
         drawing_.setOriginInWindow({origin.x, origin.y});
@@ -228,6 +298,7 @@ private:
     const void* seenGraphic_ = nullptr;
     KRSize seenSize_;
     bool relayOut_ = true;
+    bool drawingNow_ = false;
     KRGraphAreaFloaters floaters_{drawing_};
 };
 

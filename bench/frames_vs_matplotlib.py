@@ -19,7 +19,7 @@ display), each run a fresh process on its own display, on two cores
           the menus, and digits typed into the marker size's field of the
           command's settings (every key's frame); Ambrel alone
 
-    bench/frames_vs_matplotlib.py AMBREL [pan|table|typing ...]
+    bench/frames_vs_matplotlib.py AMBREL [zoom|pan|table|typing ...]
 
 Run from the source folder (the typing scenario walks the settings as
 tests/ui/settings_road.py does).
@@ -282,7 +282,7 @@ def main():
     all_cores = ALL_CORES
     print(f"load at the start {os.getloadavg()[0]:.1f}")
     print(f"{'ms':28} {'cores':>6} {'first':>9} {'median':>9} {'max':>9} {'frames':>7}")
-    if "pan" in SCENARIOS:
+    if "pan" in SCENARIOS or "zoom" in SCENARIOS:  # one program's run does both
         csv = os.path.join(folder, "points.csv")
         write_csv(csv, 1_000_000)
         document = os.path.join(folder, "filled.ambrl")

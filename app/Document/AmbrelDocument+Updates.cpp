@@ -115,6 +115,7 @@ void AmbrelDocument::updateNonGeometricCommands() {
 // ---- redraws ----
 
 void AmbrelDocument::updateGraphicWhenPossible() {
+    ++graphicUpdateRequests_;
     if (closingScript_ || updateMessagePending_ || drawingSuspended_) return;
     if (graphs_.empty() || !hasDrawView_) return;
     updateMessagePending_ = true;

@@ -208,6 +208,10 @@ public:
     void entryChanged(const DataDocumentDrawingProtocol* entry);
     void dataColumnChanged(AmbrelColumn* column) override;
     int updateGraphicCount() const { return updateGraphicCount_; }
+    // How many times the graphs were asked to be brought up to date (also
+    // while the update cannot be made): a thumbnail made at one count and
+    // one updateGraphicCount shows the document's graphs as they are.
+    int64_t graphicUpdateRequests() const { return graphicUpdateRequests_; }
 
     // ---- menus ----
     // Settings (column selectors) are sent updateMenuContent once per turn of
@@ -907,6 +911,7 @@ private:
     bool menuUpdatePending_ = false;
     bool suppressMenuUpdate_ = false;
     int updateGraphicCount_ = 0;
+    int64_t graphicUpdateRequests_ = 0;
     uint64_t redrawToken_ = 0;
     uint64_t menuToken_ = 0;
     std::vector<KRDependencyBase*> menusThatNeedUpdating_;

@@ -23,6 +23,9 @@ inline bool rectContainsPoint(const GraphicsRect& r, GraphicsPoint p) {
     return p.x >= r.x && p.x < maxX(r) && p.y >= r.y && p.y < maxY(r);
 }
 
+inline bool rectContainsRect(const GraphicsRect& outer, const GraphicsRect& inner) {
+    return inner.x >= outer.x && inner.y >= outer.y && maxX(inner) <= maxX(outer) && maxY(inner) <= maxY(outer);
+}
 inline bool rectsIntersect(const GraphicsRect& a, const GraphicsRect& b) {
     return !isEmptyRect(a) && !isEmptyRect(b) && a.x < maxX(b) && b.x < maxX(a) && a.y < maxY(b) && b.y < maxY(a);
 }

@@ -63,7 +63,13 @@ std::string PopUpButton::titleOfSelectedItem() const {
     return item ? item->title() : std::string();
 }
 
-void PopUpButton::selectItemAtIndex(int index) { selected_ = menu_->itemAtIndex(index); }
+void PopUpButton::selectItemAtIndex(int index) {
+    std::shared_ptr<MenuItem> item = menu_->itemAtIndex(index);
+    if (item == selected_.lock()) return;
+    selected_ = item;
+    // The face shown (ours, or the display's widget that follows the model) shows the new item.
+    setNeedsDisplay();
+}
 
 bool PopUpButton::selectItemWithTag(int tag) {
     int index = menu_->indexOfItemWithTag(tag);

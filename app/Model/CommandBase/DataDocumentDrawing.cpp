@@ -488,14 +488,14 @@ void DataDocumentDrawing::fileUndo(std::function<void(DataDocumentDrawing&)> ste
 // ---- update requests ----
 
 void DataDocumentDrawing::entryChanged(KRDependencyBase*) {
-    waitingForAnUpdateCall_ = true;
+    setWaitingForAnUpdateCall(true);
     if (KRDocumentLink* doc = document()) doc->graphChanged(this);
     if (hasClients()) thisControllerChanged();
 }
 
 void DataDocumentDrawing::redrawEverythingFromScratch() {
     for (const auto& c : commands_) c->clearCachedDrawing();
-    waitingForAnUpdateCall_ = true;
+    setWaitingForAnUpdateCall(true);
     updateGraphicAskForRedraw(true);
 }
 

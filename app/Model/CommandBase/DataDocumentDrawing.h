@@ -255,9 +255,15 @@ public:
     // ---- update requests ----
     void entryChanged(KRDependencyBase* sender) override;
     void updateGraphicWhenPossible() { entryChanged(nullptr); }
-    void updateGraphWhenPossible() { waitingForAnUpdateCall_ = true; }
+    void updateGraphWhenPossible() { setWaitingForAnUpdateCall(true); }
     bool waitingForAnUpdateCall() const { return waitingForAnUpdateCall_; }
-    void setWaitingForAnUpdateCall(bool flag) { waitingForAnUpdateCall_ = flag; }
+    void setWaitingForAnUpdateCall(bool flag) {
+        waitingForAnUpdateCall_ = flag;
+        if (flag) ++drawingChanges_;
+    }
+    // How many times the graph was told its drawing may have changed: a
+    // picture made at one count shows the graph until it moves.
+    int64_t drawingChanges() const { return drawingChanges_; }
     bool needToResetMask() const { return needToResetMask_; }
     void setNeedToResetMask(bool flag) { needToResetMask_ = flag; }
     // When the list changed since the last time: every command's mask and
@@ -386,5 +392,6 @@ private:
     std::vector<const DataDrawingCommand*> selection_;  // compared only: a member of commands_ when used
     std::optional<_Point2D> lastMouseClick_;
     bool waitingForAnUpdateCall_ = false;
+    int64_t drawingChanges_ = 0;
     bool needToResetMask_ = false;
 };

@@ -60,12 +60,11 @@ bool KRGraphAreaFloaters::follow(DataDocument& shown, const platform::View& area
                  glass->magnificationSmallRadius(),
                  glass->magnificationLargeRadius()};
     }
-    CropState crop;
     if (KRFloatingCroppingWindow* window = croppingWindowIn(area, nullptr)) {
         const auto [x, y] = platform::Application::mouseLocation();
         window->setPointerLocation({x, y});
-        crop = {window, window->redrawRequests(), window->filledRect()};
     }
+    const CropState crop = cropState(area);
     // The loupe's view lies over the whole of the window's content, above the rest.
     std::shared_ptr<platform::Window> window = area.window();
     const std::shared_ptr<platform::View>& content = window ? window->contentView() : nullptr;
@@ -95,9 +94,16 @@ bool KRGraphAreaFloaters::follow(DataDocument& shown, const platform::View& area
     return changed;
 }
 
+KRGraphAreaFloaters::CropState KRGraphAreaFloaters::cropState(const platform::View& area) const {
+    KRFloatingCroppingWindow* window = croppingWindowIn(area, nullptr);
+    if (!window) return {};
+    return {window, window->redrawRequests(), window->filledRect()};
+}
+
 void KRGraphAreaFloaters::draw(platform::GraphicsContext& context, DataDocument& shown, const platform::View& area) {
     VQRect frame;
-    if (KRFloatingCroppingWindow* window = croppingWindowIn(area, &frame)) {
+    KRFloatingCroppingWindow* window = croppingWindowIn(area, &frame);
+    if (window) {
         context.saveGState();
         context.translateCTM(frame.x, frame.y);
         context.beginPath();
@@ -106,6 +112,13 @@ void KRGraphAreaFloaters::draw(platform::GraphicsContext& context, DataDocument&
         window->drawIntoContentWindow(context);
         context.restoreGState();
     }
+    // A drawing of all the area shows the cropping window as it is (or
+    // gone): follow asks for no redraw until that changes.
+    const platform::GraphicsRect visible = area.visibleRect();
+    const auto& parts = area.getRectsBeingDrawn();
+    if (std::any_of(parts.begin(), parts.end(),
+                    [&](const platform::GraphicsRect& part) { return rectContainsRect(part, visible); }))
+        seenCrop_ = cropState(area);
 }
 
 KRFloatingCroppingWindow* KRGraphAreaFloaters::croppingWindowUnder(const platform::Event& event,

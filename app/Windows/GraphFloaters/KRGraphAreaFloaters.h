@@ -40,7 +40,9 @@ public:
     // drawn again (the loupe moved or turned, the cropping window opened,
     // changed or closed).
     bool follow(DataDocument& shown, const platform::View& area);
-    // The cropping window over the graph (the area's coordinates).
+    // The cropping window over the graph (the area's coordinates). A drawing
+    // of all the area that shows draws its state: follow asks for no redraw
+    // of it until that changes.
     void draw(platform::GraphicsContext& context, DataDocument& shown, const platform::View& area);
     // A press on the cropping window: true when it took it.
     bool mouseDown(const platform::Event& event, const platform::View& area);
@@ -73,6 +75,9 @@ private:
                    filled.width == o.filled.width && filled.height == o.filled.height;
         }
     };
+    // The cropping window's state as the area would draw it now.
+    CropState cropState(const platform::View& area) const;
+
     KRDrawingView& drawing_;
     std::shared_ptr<KRLoupeOverlayView> overlay_;
     LoupeState seenLoupe_;

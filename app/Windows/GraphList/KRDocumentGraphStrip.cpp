@@ -56,11 +56,13 @@ void KRDocumentGraphStrip::startThumbnailRedraw() {
 }
 
 void KRDocumentGraphStrip::updateViewIfNeeded() {
-    // The current graph may have changed (selection) or been edited (picture).
+    // The current graph may have changed (selection) or been edited (picture);
+    // a change event that left it as it was asks for no new picture.
     DataDocumentDrawing* current = document_.currentGraph();
     for (const auto& view : list_->subviews())
         if (auto* thumbnail = dynamic_cast<KRViewOfGraph*>(view.get())) {
             thumbnail->setSelected(current && thumbnail->forDrawing() == current);
-            if (current && thumbnail->forDrawing() == current) thumbnail->updateGraphic();
+            if (current && thumbnail->forDrawing() == current && thumbnail->pictureMayBeStale())
+                thumbnail->updateGraphic();
         }
 }

@@ -74,6 +74,18 @@ void KRViewOfGraph::updateGraphic() {
     waitingForRedraw_ = true;
 }
 
+KRViewOfGraph::PictureBasis KRViewOfGraph::basisNow() const {
+    const AmbrelDocument* doc = document();
+    return {forDrawing_ ? forDrawing_->drawingChanges() : 0, doc ? doc->graphicUpdateRequests() : 0,
+            doc ? int64_t(doc->updateGraphicCount()) : 0};
+}
+
+bool KRViewOfGraph::pictureMayBeStale() const {
+    if (!forDrawing_ || updateWhileComputing_ || (!bitmapUpToDate_ && !computationIsPending_)) return true;
+    const auto [w, h] = forDrawing_->drawingViewSize();
+    return platform::GraphicsSize{w, h} != contentBasedOnGraphSize_ || !(basisNow() == pictureBasis_);
+}
+
 void KRViewOfGraph::checkForUpdate() {
     if (computationIsPending_ || waitingForRedraw_ || !forDrawing_) return;
     const auto [w, h] = forDrawing_->drawingViewSize();
@@ -92,6 +104,7 @@ void KRViewOfGraph::updateContent() {
     auto info = platform::PropertyList::dictionary();
     info.set("Final scale", platform::PropertyList::real(std::min(area.width / Wg, area.height / Hg)));
     info.set("For thumbnail", platform::PropertyList::string("YES"));
+    pictureBasis_ = basisNow();
     std::optional<VQDrawingGroup::Ptr> drawing = drawer->createGraphic(KRSize{Wg, Hg}, 1, false, &info, &cache_, nullptr);
     contentBasedOnGraphSize_ = {Wg, Hg};
     computationIsPending_ = true;

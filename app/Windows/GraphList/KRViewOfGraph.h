@@ -77,6 +77,11 @@ public:
 
     // ---- the picture cycle ----
     void updateGraphic();
+    // Whether the picture shown (or being made) may not show the graph as it
+    // is: none made yet, a change of the graph or its document since its
+    // drawing began, another size. A change event that left them as they
+    // were needs no new picture.
+    bool pictureMayBeStale() const;
     void checkForUpdate();
     // Makes the drawing on this thread and hands it to the thumbnail queue.
     void updateContent();
@@ -228,6 +233,13 @@ private:
     bool contentSoon_ = false;  // updateContentSoon's turn is to come
     bool updateWhileComputing_ = false;
     std::shared_ptr<VQDrawingBitmap> currentBitmap_;
+    // The counts of changes of the graph and its document a picture was begun at.
+    struct PictureBasis {
+        int64_t drawingChanges = -1, updateRequests = -1, updates = -1;
+        bool operator==(const PictureBasis&) const = default;
+    };
+    PictureBasis basisNow() const;
+    PictureBasis pictureBasis_;
     platform::PropertyList cache_ = platform::PropertyList::dictionary();
     platform::GraphicsSize contentBasedOnViewSize_;
     platform::GraphicsSize contentBasedOnGraphSize_;

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 
 #include "app/Windows/GraphList/KRDocumentGraphStrip.h"
 #include "platform/GraphicsContext/GraphicsContext.h"
@@ -144,6 +145,66 @@ TEST_F(StripFixture, TheDocumentStopsAndStartsTheRedrawOfEveryThumbnail) {
     EXPECT_EQ(queue->added, 5);
     displayAll();
     EXPECT_EQ(queue->added, 5);
+}
+
+// The end of a change event asks the current graph's thumbnail for a new
+// picture only when the graph, its document or its size changed since the
+// picture was begun: an event that left them as they were (a drag at the
+// end of the range) redraws and computes nothing.
+TEST_F(StripFixture, AChangeEventThatLeftTheGraphAsItWasAsksForNoNewPicture) {
+    makeDocument("AB");
+    KRDocumentGraphStrip documentStrip(*doc);
+    documentStrip.setQueueForThumbnails(queue);
+    DataDocumentDrawing* current = doc->currentGraph();
+    ASSERT_TRUE(current);
+    auto t = documentStrip.graphsList().thumbnailForSerial(current->serialNumber());
+    ASSERT_TRUE(t);
+    auto settle = [&] {
+        t->displayIfNeeded();
+        queue->runAll();
+        t->displayIfNeeded();
+        platform::RunLoop::main().drain();
+    };
+    settle();
+    const int made = queue->added;
+    ASSERT_GE(made, 1);
+    ASSERT_TRUE(t->bitmapUpToDate());
+
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } changes[] = {
+        {"the graph changed", [&] { current->updateGraphicWhenPossible(); }},
+        {"the document asked its graphs for an update", [&] { doc->updateGraphicWhenPossible(); }},
+        {"the graph's size changed", [&] { current->setDrawingViewSize(420, 300); }},
+    };
+    int expected = made;
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.what);
+        // Nothing changed: no redraw is asked for, nothing is computed.
+        documentStrip.updateViewIfNeeded();
+        EXPECT_FALSE(t->pictureMayBeStale());
+        EXPECT_TRUE(t->dirtyRects().empty());
+        settle();
+        EXPECT_EQ(queue->added, expected);
+        EXPECT_TRUE(t->bitmapUpToDate());
+
+        c.change();
+        EXPECT_TRUE(t->pictureMayBeStale());
+        documentStrip.updateViewIfNeeded();
+        EXPECT_FALSE(t->dirtyRects().empty());
+        EXPECT_FALSE(t->bitmapUpToDate());
+        settle();
+        EXPECT_EQ(queue->added, ++expected);
+        EXPECT_TRUE(t->bitmapUpToDate());
+    }
+    // A change while the picture is being made needs the one after it.
+    t->updateGraphic();
+    t->displayIfNeeded();
+    ASSERT_TRUE(t->computationIsPending());
+    EXPECT_FALSE(t->pictureMayBeStale());
+    current->updateGraphicWhenPossible();
+    EXPECT_TRUE(t->pictureMayBeStale());
 }
 
 TEST_F(StripFixture, AComputationThatNeverRanStillCallsBackWithoutAPicture) {
