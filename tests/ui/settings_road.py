@@ -410,9 +410,11 @@ def plot_line_style(display, at, box, both, saved):
     styles = [entry["Line Style"] for entry in saved_settings(saved, "Line Style")]
     check(any(isinstance(s, dict) and s.get("Type") == 1 for s in styles), f"the saved line styles are {styles}")
     display.key("ctrl+z")
-    back = shot_until(display, "s23c-line-back", lambda i: changed_pixels(i, both, box) < 30, 10)
-    check(changed_pixels(back, both, box) < 30, "Ctrl+Z did not bring the line back")
     pop_up = (at[0] - 70, at[1] - 9, at[0] + 60, at[1] + 9)
+    # The graph and the pop-up each show the undone choice (the pop-up may follow a frame later).
+    back = shot_until(display, "s23c-line-back", lambda i: changed_pixels(i, both, box) < 30
+                      and changed_pixels(i, both, pop_up) < 5, 10)
+    check(changed_pixels(back, both, box) < 30, "Ctrl+Z did not bring the line back")
     check(changed_pixels(back, both, pop_up) < 5, "after Ctrl+Z the line style's pop-up does not show the solid line")
     save(display, saved)
     styles = [entry["Line Style"] for entry in saved_settings(saved, "Line Style")]
