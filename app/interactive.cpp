@@ -163,7 +163,7 @@ public:
             drawing_.setBackingScaleFactor(scale);
         }
         KRDrawingViewDelegate* graph = drawing_.drawingDelegate();
-        const bool whole = drawsWholeView();
+        const bool whole = drawsAllThatShows();
         if (whole && drawing_.graphic()) {
             // An update of the document posted for a later turn (a drag's
             // step, a zoom's release) is made now and drawn in this frame, and
@@ -271,13 +271,6 @@ private:
         if (!image) return;
         image->setDrawingToScreen(true);
         drawing_.drawRect(*image, VQRect{dirty.x, dirty.y, dirty.width, dirty.height});
-    }
-    // The drawing under way takes in all of the view that shows.
-    bool drawsWholeView() const {
-        const platform::GraphicsRect shown = visibleRect();
-        const auto& parts = getRectsBeingDrawn();
-        return std::any_of(parts.begin(), parts.end(),
-                           [&](const platform::GraphicsRect& part) { return platform::rectContainsRect(part, shown); });
     }
     // The counts, graphic and size the view's drawing answers.
     void noteSeen() {

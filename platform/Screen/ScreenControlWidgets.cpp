@@ -56,8 +56,6 @@ const Picture* pictureOf(const std::string& name) {
     return nullptr;
 }
 
-// Every pop-up button, slider, segmented control and colour well; only the
-// plain button and progress bar: their subclasses (the gear) draw their own faces.
 // The label of the control or of the nearest view around it that has one
 // (a setting's line labels its whole control: a font's pop-up and button).
 const std::string& labelOf(const View& view) {
@@ -66,6 +64,8 @@ const std::string& labelOf(const View& view) {
     return view.accessibilityLabel();
 }
 
+// Every pop-up button, slider, segmented control and colour well; only the
+// plain button and progress bar: their subclasses (the gear) draw their own faces.
 Kind kindOf(const View& view) {
     if (dynamic_cast<const PopUpButton*>(&view)) return Kind::PopUp;
     if (dynamic_cast<const ColorWell*>(&view)) return Kind::Well;
@@ -466,11 +466,13 @@ std::optional<std::string> controlToolTip(View& control, GraphicsPoint inWindow)
     return std::nullopt;
 }
 
-bool isShownAsWidget(const View& view) {
-    if (kindOf(view) == Kind::None) return false;
+// Whether all of the view is in sight (none of it hidden or cut).
+bool wholeInSight(const View& view) {
     const GraphicsRect seen = view.visibleRect();
     return !isEmptyRect(seen) && sameRect(seen, view.bounds());
 }
+
+bool isShownAsWidget(const View& view) { return kindOf(view) != Kind::None && wholeInSight(view); }
 
 ScreenControlWidgets::ScreenControlWidgets(GtkWidget* overlay, GtkWidget* canvas, Work work, PickColor pickColor,
                                            ScreenFrameLog* log)
@@ -688,17 +690,20 @@ void ScreenControlWidgets::showButton(Shown& shown, Button& button) {
     gtk_widget_set_sensitive(shown.widget, button.isEnabled());
 }
 
+GraphicsRect ScreenControlWidgets::inCanvas(const View& view) const {
+    // The bounds in the window (y upward), then in the canvas (y downward).
+    const GraphicsRect box = view.convertRectToView(view.bounds(), nullptr);
+    const double height = gtk_widget_get_height(canvas_);
+    return {std::round(box.x), std::round(height - (box.y + box.height)), std::round(box.width), std::round(box.height)};
+}
+
 void ScreenControlWidgets::place(Shown& shown, const View& view) {
     const bool visible = isShownAsWidget(view);
     GraphicsRect place;
     if (visible) {
-        // The bounds in the window (y upward), then in the canvas (y downward).
-        const GraphicsRect box = view.convertRectToView(view.bounds(), nullptr);
-        const double height = gtk_widget_get_height(canvas_);
+        place = inCanvas(view);
         // A well no wider than a swatch, left of its line, as the canvas draws it.
-        const double width = shown.kind == Kind::Well ? std::min(box.width, kSwatchWidth) : box.width;
-        place = {std::round(box.x), std::round(height - (box.y + box.height)), std::round(width),
-                 std::round(box.height)};
+        if (shown.kind == Kind::Well) place.width = std::min(place.width, kSwatchWidth);
     }
     if (visible == shown.visible && place == shown.placed) return;
     shown.visible = visible;
@@ -712,15 +717,8 @@ void ScreenControlWidgets::noteDrawn(const View& view) {
     static int made = 0;
     Drawn& drawn = drawn_[&view];
     if (!drawn.number) drawn.number = ++made;
-    const GraphicsRect seen = view.visibleRect();
-    const bool visible = !view.isHiddenOrHasHiddenAncestor() && !isEmptyRect(seen) && sameRect(seen, view.bounds());
-    GraphicsRect place;
-    if (visible) {
-        const GraphicsRect box = view.convertRectToView(view.bounds(), nullptr);
-        const double height = gtk_widget_get_height(canvas_);
-        place = {std::round(box.x), std::round(height - (box.y + box.height)), std::round(box.width),
-                 std::round(box.height)};
-    }
+    const bool visible = wholeInSight(view);
+    const GraphicsRect place = visible ? inCanvas(view) : GraphicsRect{};
     if (visible == drawn.visible && place == drawn.placed) return;
     drawn.visible = visible;
     drawn.placed = place;

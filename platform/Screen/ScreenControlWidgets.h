@@ -135,6 +135,8 @@ private:
         GraphicsRect placed;
     };
     void noteDrawn(const View& view);
+    // The view's bounds in the canvas's pixels (y downward), rounded.
+    GraphicsRect inCanvas(const View& view) const;
     std::unordered_map<const View*, Drawn> drawn_;
 };
 

@@ -198,6 +198,12 @@ bool View::scrollRectToVisible(const GraphicsRect& rect) {
 
 // ---- drawing --------------------------------------------------------------------------------
 
+bool View::drawsAllThatShows() const {
+    const GraphicsRect shown = visibleRect();
+    return std::any_of(rectsBeingDrawn_.begin(), rectsBeingDrawn_.end(),
+                       [&](const GraphicsRect& part) { return rectContainsRect(part, shown); });
+}
+
 void View::drawHierarchyInRects(GraphicsContext& context, const std::vector<GraphicsRect>& parts) {
     if (hidden_) return;
     std::vector<GraphicsRect> mine;

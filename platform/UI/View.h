@@ -147,6 +147,9 @@ public:
     // While drawRect runs from a hierarchy drawing: the rectangles being
     // redrawn (within the bounds), not their union; empty otherwise.
     const std::vector<GraphicsRect>& getRectsBeingDrawn() const { return rectsBeingDrawn_; }
+    // While drawRect runs: whether one of those rectangles takes in all of
+    // the view that shows (the drawing shows the view whole).
+    bool drawsAllThatShows() const;
 
     // ---- identity and the key-view loop ----
     const std::string& identifier() const { return identifier_; }

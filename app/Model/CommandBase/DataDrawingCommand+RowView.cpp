@@ -277,7 +277,7 @@ std::vector<std::string> DataDrawingCommand::settingLineNames() {
     // ranks them (the columns it draws, their defaults, the markers...),
     // then those of the kinds it builds on.
     std::unordered_map<const KRInputController*, std::string> nameOf;
-    for (const std::string& name : objectNames()) nameOf.emplace(objectWithName(name), name);
+    for (const auto& [name, input] : objectByName_) nameOf.emplace(input, name);
     std::vector<std::string> names;
     for (const KRInputController::Ptr& input : allObjects())
         if (auto found = nameOf.find(input.get()); found != nameOf.end()) {

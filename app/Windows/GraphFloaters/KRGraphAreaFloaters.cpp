@@ -114,11 +114,7 @@ void KRGraphAreaFloaters::draw(platform::GraphicsContext& context, DataDocument&
     }
     // A drawing of all the area shows the cropping window as it is (or
     // gone): follow asks for no redraw until that changes.
-    const platform::GraphicsRect visible = area.visibleRect();
-    const auto& parts = area.getRectsBeingDrawn();
-    if (std::any_of(parts.begin(), parts.end(),
-                    [&](const platform::GraphicsRect& part) { return rectContainsRect(part, visible); }))
-        seenCrop_ = cropState(area);
+    if (area.drawsAllThatShows()) seenCrop_ = cropState(area);
 }
 
 KRFloatingCroppingWindow* KRGraphAreaFloaters::croppingWindowUnder(const platform::Event& event,
