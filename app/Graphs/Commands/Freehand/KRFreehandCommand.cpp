@@ -113,6 +113,8 @@ void KRFreehandCommand::finishConnections() {
     connectWithName(fillStyle_, "Fill Style");
     connectWithName(xRange_, "X Range");
     connectWithName(yRange_, "Y Range");
+    // Stored only: a click in the editor always places a point or starts a stroke.
+    whatAClickDoes_->setSegments({{"Add Points", 1}});
     connectWithName(whatAClickDoes_, "What click does");
     backgroundOption_->setSharedMenuDescription(backgroundMenu());
     connectWithName(backgroundOption_, "Background");

@@ -20,6 +20,7 @@
 #include "app/Settings/InputControllers/KRNumberListInputController.h"
 #include "app/Settings/InputControllers/KRPointInputController.h"
 #include "app/Settings/InputControllers/KRRangeInputController.h"
+#include "app/Settings/InputControllers/KRSegmentedInputController.h"
 #include "app/Foundation/Views/KRFloatingAlert.h"
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/PropertyList/PropertyListJSON.h"
@@ -49,6 +50,8 @@ std::vector<std::string> addCommandActions() {
         if (tool->action == "addCollapser:") continue;
         if (seen.insert(tool->action).second) actions.push_back(tool->action);
     }
+    // The freehand command is in the Commands menu only, not among the toolbar's items.
+    if (seen.insert("addFreehand:").second) actions.push_back("addFreehand:");
     return actions;
 }
 
@@ -238,10 +241,10 @@ TEST_F(SettingControls, TheLinesFollowTheKindsOrderAndNameTheirControls) {
     }
 }
 
-// A menu line has something to choose: a pop-up with no items leaves its
-// setting where it is. The graph's own commands (its axes, style sheet and
+// A menu or segmented line has something to choose: a pop-up with no items
+// leaves its setting where it is. The graph's own commands (its axes, style sheet and
 // canvas) are looked at beside every kind the Commands menu adds.
-TEST_F(SettingControls, EveryMenuLineHasItemsToChoose) {
+TEST_F(SettingControls, EveryMenuAndSegmentedLineHasItemsToChoose) {
     ASSERT_TRUE(graph);
     std::vector<std::shared_ptr<DataDrawingCommand>> commands(graph->commandList().begin(), graph->commandList().end());
     for (const std::string& action : addCommandActions())
@@ -252,7 +255,10 @@ TEST_F(SettingControls, EveryMenuLineHasItemsToChoose) {
         command->setOpen(true);
         const std::shared_ptr<platform::View> settings = command->rowView()->viewToToggle();
         for (const std::string& name : command->objectNames()) {
-            if (!dynamic_cast<KRMenuInputController*>(command->objectWithName(name))) continue;
+            KRInputController* input = command->objectWithName(name);
+            if (!dynamic_cast<KRMenuInputController*>(input) && !dynamic_cast<KRSegmentedInputController*>(input))
+                continue;
+            // A segmented choice shows its segments in a pop-up too.
             auto* popUp = dynamic_cast<platform::PopUpButton*>(controlOnLine(*settings, name).get());
             if (!popUp) continue;
             // A pop-up without a menu of its own shows only its stored tag, as "tag = N".
