@@ -174,7 +174,8 @@ void GtkScreenPresenter::forgetGoneWindows() {
 
 void GtkScreenPresenter::windowOrderedFront(Window& window) {
     if (ScreenWindow* shown = windowOf(window)) {
-        shown->present();
+        if (window.isBorderless()) shown->placeFloatingPanel();
+        else shown->present();
         return;
     }
     std::shared_ptr<Window> shared;
@@ -195,7 +196,16 @@ void GtkScreenPresenter::windowOrderedFront(Window& window) {
                 gtk_window_set_transient_for(GTK_WINDOW(shown.gtkWindow()), GTK_WINDOW(other->gtkWindow()));
     windows_[&window] = std::move(screen);
     popovers_->watchPresses(shown);
+    if (window.isBorderless()) {
+        const std::shared_ptr<Window> parent = window.parentWindow();
+        shown.showFloating(parent ? windowOf(*parent) : nullptr);
+        return;
+    }
     shown.present();
+}
+
+void GtkScreenPresenter::windowAlphaChanged(Window& window) {
+    if (ScreenWindow* shown = windowOf(window)) shown->followAlpha();
 }
 
 void GtkScreenPresenter::popoverShown(Popover& popover) { popovers_->shown(popover); }
