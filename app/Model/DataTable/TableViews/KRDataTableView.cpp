@@ -1,6 +1,15 @@
 #include "app/Model/DataTable/TableViews/KRDataTableView.h"
 
+#include "app/Model/DataTable/TableViews/KRScrollForTableView.h"
 #include "platform/UI/Geometry.h"
+
+KRDataTableView::Scrolled KRDataTableView::makeScrolled(std::vector<std::string> columnIdentifiers) {
+    Scrolled made{std::make_shared<KRDataTableView>(std::move(columnIdentifiers)),
+                  std::make_shared<KRScrollForTableView>()};
+    made.table->awakeFromNib();
+    made.scroll->setDocumentView(made.table);
+    return made;
+}
 
 void KRDataTableView::awakeFromNib() {
     editCol_ = -1;

@@ -4,11 +4,25 @@
 // additions, keys and edit routing of the view-based table, cells edited
 // through the window's field editor, and group separators dashed by their
 // nesting depth.
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "app/Model/DataTable/TableViews/KRDecoratedTableView.h"
+
+class KRScrollForTableView;
 
 class KRDataTableView : public KRDecoratedTableView {
 public:
     using KRDecoratedTableView::KRDecoratedTableView;
+
+    // A table set up (awakeFromNib) as the document view of a new scroll
+    // view, which tells it of the user's scrolls.
+    struct Scrolled {
+        std::shared_ptr<KRDataTableView> table;
+        std::shared_ptr<KRScrollForTableView> scroll;
+    };
+    static Scrolled makeScrolled(std::vector<std::string> columnIdentifiers);
 
     void awakeFromNib();
     bool currentlyEditing() const { return editedColumn() >= 0; }
