@@ -16,8 +16,9 @@
 #include "app/Foundation/Views/KRTextRowsView.h"
 #include "app/Foundation/Views/MBGraphicView.h"
 #include "app/Settings/InputControllers/KRRangeInputController.h"
+#include "app/Model/DataTable/TableViews/KRDataTableView.h"
+#include "app/Model/DataTable/TableViews/KRDataTableViewDelegate.h"
 #include "platform/UI/Button.h"
-#include "platform/UI/TableView.h"
 #include "platform/UI/TextField.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
@@ -48,7 +49,7 @@ KRTextRowsView::Row newPointRow(int64_t row) { return {0, {}, std::to_string(row
 }  // namespace
 
 // What the table and the editor view ask of the command.
-class KRFreehandPanelLinks : public platform::TableViewDataSource, public MBGraphicViewDelegate {
+class KRFreehandPanelLinks : public KRDataTableViewDelegate, public MBGraphicViewDelegate {
 public:
     explicit KRFreehandPanelLinks(KRFreehandCommand& command) : command_(command) {}
     int64_t numberOfRowsInTableView(platform::TableView&) override { return command_.numberOfRowsInTableView(); }
@@ -88,8 +89,9 @@ void KRFreehandCommand::containingView() {
     if (!panelExists()) {
         auto twin = KRSettingsPanelTwin<KRFreehandCommand>(kRowWidth, kPanelHeight);
         twin->panel_.view = twin->panelView();
-        twin->panel_.table = std::make_shared<platform::TableView>(
+        twin->panel_.table = std::make_shared<KRDataTableView>(
             std::vector<std::string>{kTableKeys[0], kTableKeys[1], kTableKeys[2]});
+        twin->panel_.table->awakeFromNib();
         twin->panel_.editor = std::make_shared<MBGraphicView>(kEditorSide, kEditorSide);
         twin->panel_.suggest = std::make_shared<platform::Button>();
         twin->panel_.editorView = std::make_shared<KRFreehandEditorView>(twin->panel_.editor);
@@ -201,7 +203,7 @@ void KRFreehandCommand::moveUIFrom(KRDependencyBase* other) {
     twin->panel_ = Panel{};
     makePanelLinks();
     if (panel_.table) {
-        panel_.table->setDataSource(panelLinks_.get());
+        panel_.table->setDelegate(panelLinks_.get());
         panel_.table->setTarget(this);
         panel_.table->setDoubleAction("tableDoubleClicked:");
         panel_.table->reloadData();
@@ -245,7 +247,7 @@ void KRFreehandCommand::moveUIFrom(KRDependencyBase* other) {
 void KRFreehandCommand::disconnectUI() {
     KRDisconnectInputViews(*this);
     if (panel_.table) {
-        panel_.table->setDataSource(nullptr);
+        panel_.table->setDelegate(nullptr);
         panel_.table->setTarget(nullptr);
     }
     if (panel_.editor) {

@@ -31,6 +31,7 @@ class KRRangeInputController;
 class KRSegmentedInputController;
 class KRFreehandEditorView;
 class KRFreehandPanelLinks;
+class KRDataTableView;
 class KRTextRowsView;
 class MBGraphicView;
 namespace platform {
@@ -181,7 +182,7 @@ public:
     bool panelExists() const { return panel_.view != nullptr; }
     struct Panel {
         std::shared_ptr<platform::View> view;
-        std::shared_ptr<platform::TableView> table;  // "XY", "Before", "After"
+        std::shared_ptr<KRDataTableView> table;  // "XY", "Before", "After"
         std::shared_ptr<MBGraphicView> editor;
         std::shared_ptr<platform::Button> suggest;
         // On a display: the editor's square, and the points listed under the settings.

@@ -6,6 +6,7 @@
 
 #include "app/Graphs/Commands/Magnify/KRZoomCommand.h"
 #include "app/Model/CommandBase/KRKindSettingsPanels.h"
+#include "app/Model/DataTable/TableViews/KRDataTableView.h"
 #include "app/Settings/InputControllers/KRColorSelectorController.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
 #include "app/Settings/InputControllers/KRPatternInputController.h"
