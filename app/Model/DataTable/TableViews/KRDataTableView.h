@@ -26,9 +26,13 @@ public:
 
     void awakeFromNib();
     bool currentlyEditing() const { return editedColumn() >= 0; }
+    // The standard table's cells (their prepared texts over the selected
+    // rows' band), then the drawing additions.
     void drawRect(platform::GraphicsContext& context, const platform::GraphicsRect& dirty) override;
+    static constexpr double kCellFontSize = 12;
 
 protected:
+    void drawCells(platform::GraphicsContext& context, const platform::GraphicsRect& area);
     void startEditing(int column, int64_t row, bool select) override { startFieldEditorEditing(column, row, select); }
 };
 
