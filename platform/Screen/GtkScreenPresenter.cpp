@@ -366,10 +366,12 @@ bool GtkScreenPresenter::takenByWheelGesture(EventType type) {
 
 void GtkScreenPresenter::deliverWheel(ScreenWindow& window, View& content, const Event& event) {
     // The views under the pointer, the deepest first, until one takes it; a
-    // scroll view moves its document. A view that takes it may follow the
+    // scroll view moves its document (one that cannot move that way leaves
+    // the wheel to the views around it). A view that takes it may follow the
     // scrolls after it as one gesture.
     for (View* v = content.hitTest(event.locationInWindow); v; v = v->superview()) {
         if (auto* scroll = dynamic_cast<ScrollView*>(v)) {
+            if (!scroll->canScrollByWheel(event)) continue;
             scroll->scrollByWheel(event);
             // A scroll moves bounds, which views do not announce: what the
             // scroll view shows is drawn again (views that follow a scroll
