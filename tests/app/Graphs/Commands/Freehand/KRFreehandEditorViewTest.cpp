@@ -99,6 +99,12 @@ TEST_F(EditorOnScreen, KeysAndThePointsListFollowTheSelection) {
                                   points.convertPointToView({60, 1.5 * KRFreehandCommand::kPointRowHeight}, nullptr)));
     EXPECT_EQ(points.selectedRowIndexes(), (std::set<int64_t>{1}));
     EXPECT_EQ(freehand->selectedPoint(), 1);
+    // Down Arrow in the table chooses the next row, and its point.
+    points.keyDown(Event::key(platform::KeyCode::kDownArrow));
+    EXPECT_EQ(freehand->selectedPoint(), 2);
+    EXPECT_EQ(freehand->panel().cells[0]->stringValue(), "3,1");
+    points.keyDown(Event::key(platform::KeyCode::kUpArrow));
+    EXPECT_EQ(freehand->selectedPoint(), 1);
     points.deselectAll(nullptr);
     EXPECT_EQ(freehand->selectedPoint(), -1);
 
