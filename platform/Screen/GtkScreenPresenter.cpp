@@ -174,7 +174,8 @@ void GtkScreenPresenter::forgetGoneWindows() {
 
 void GtkScreenPresenter::windowOrderedFront(Window& window) {
     if (ScreenWindow* shown = windowOf(window)) {
-        shown->present();
+        if (window.isBorderless()) shown->placeFloatingPanel();
+        else shown->present();
         return;
     }
     std::shared_ptr<Window> shared;
@@ -195,7 +196,16 @@ void GtkScreenPresenter::windowOrderedFront(Window& window) {
                 gtk_window_set_transient_for(GTK_WINDOW(shown.gtkWindow()), GTK_WINDOW(other->gtkWindow()));
     windows_[&window] = std::move(screen);
     popovers_->watchPresses(shown);
+    if (window.isBorderless()) {
+        const std::shared_ptr<Window> parent = window.parentWindow();
+        shown.showFloating(parent ? windowOf(*parent) : nullptr);
+        return;
+    }
     shown.present();
+}
+
+void GtkScreenPresenter::windowAlphaChanged(Window& window) {
+    if (ScreenWindow* shown = windowOf(window)) shown->followAlpha();
 }
 
 void GtkScreenPresenter::popoverShown(Popover& popover) { popovers_->shown(popover); }
@@ -356,10 +366,12 @@ bool GtkScreenPresenter::takenByWheelGesture(EventType type) {
 
 void GtkScreenPresenter::deliverWheel(ScreenWindow& window, View& content, const Event& event) {
     // The views under the pointer, the deepest first, until one takes it; a
-    // scroll view moves its document. A view that takes it may follow the
+    // scroll view moves its document (one that cannot move that way leaves
+    // the wheel to the views around it). A view that takes it may follow the
     // scrolls after it as one gesture.
     for (View* v = content.hitTest(event.locationInWindow); v; v = v->superview()) {
         if (auto* scroll = dynamic_cast<ScrollView*>(v)) {
+            if (!scroll->canScrollByWheel(event)) continue;
             scroll->scrollByWheel(event);
             // A scroll moves bounds, which views do not announce: what the
             // scroll view shows is drawn again (views that follow a scroll

@@ -62,6 +62,7 @@ public:
     void windowOrderedFront(Window& window) override;
     void windowClosed(Window& window) override;
     void windowTitleChanged(Window& window) override;
+    void windowAlphaChanged(Window& window) override;
     void windowOrderedOut(Window& window) override;
     void windowFullScreenChanged(Window& window) override;
     bool runFontPanel(FontPanel& panel) override;

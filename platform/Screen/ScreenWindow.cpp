@@ -235,6 +235,33 @@ void ScreenWindow::present() {
     gtk_widget_grab_focus(canvas_);
 }
 
+void ScreenWindow::showFloating(ScreenWindow* parent) {
+    auto model = model_.lock();
+    if (!model) return;
+    gtk_window_set_decorated(GTK_WINDOW(window_), FALSE);
+    if (!model->isOpaque()) {
+        // Its clear parts show what is under it, where the display composes windows.
+        static GtkCssProvider* clear = [] {
+            GtkCssProvider* provider = gtk_css_provider_new();
+            gtk_css_provider_load_from_data(provider, "window.ambrel-clear { background: transparent; }", -1);
+            gtk_style_context_add_provider_for_display(gdk_display_get_default(), GTK_STYLE_PROVIDER(provider),
+                                                       GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+            return provider;
+        }();
+        (void)clear;
+        gtk_widget_add_css_class(window_, "ambrel-clear");
+    }
+    if (parent) gtk_window_set_transient_for(GTK_WINDOW(window_), GTK_WINDOW(parent->gtkWindow()));
+    followAlpha();
+    // Shown, not presented: the keys stay with the window the user works in.
+    gtk_widget_set_visible(window_, TRUE);
+    placeFloatingPanel();
+}
+
+void ScreenWindow::followAlpha() {
+    if (auto model = model_.lock()) gtk_widget_set_opacity(window_, model->alphaValue());
+}
+
 void ScreenWindow::updateTitle() {
     if (auto model = model_.lock()) gtk_window_set_title(GTK_WINDOW(window_), model->title().c_str());
 }

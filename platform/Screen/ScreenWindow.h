@@ -52,6 +52,12 @@ public:
     GtkWidget* canvas() const { return canvas_; }
     ScreenFieldEditor& fieldEditor() const { return *fieldEditor_; }
     void present();
+    // A borderless window (a label floating over its parent window): shown
+    // without a frame above its parent, at its model's place and alpha, and
+    // not made the active window.
+    void showFloating(ScreenWindow* parent);
+    // The window takes its model's alpha.
+    void followAlpha();
     void updateTitle();
     // Covering the screen or back in its place (ScreenWindow+FullScreen.cpp).
     void setFullScreen(bool on);

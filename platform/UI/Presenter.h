@@ -30,6 +30,7 @@ public:
     // Taken off the screen without closing (it may come to the front again).
     virtual void windowOrderedOut(Window& window) {}
     virtual void windowTitleChanged(Window& window) {}
+    virtual void windowAlphaChanged(Window& window) {}
     // The window entered or left full screen (Window::isFullScreen says which).
     virtual void windowFullScreenChanged(Window& window) {}
     virtual void viewFrameChanged(View& view) {}

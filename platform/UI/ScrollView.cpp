@@ -51,6 +51,12 @@ void ScrollView::scrollByWheel(const Event& event) {
     clip_->scrollToPoint({b.x - event.deltaX, b.y + dy});
 }
 
+bool ScrollView::canScrollByWheel(const Event& event) const {
+    const GraphicsRect b = clip_->bounds();
+    const double dy = clip_->isFlipped() ? -event.deltaY : event.deltaY;
+    return clip_->constrainBoundsOrigin({b.x - event.deltaX, b.y + dy}) != GraphicsPoint{b.x, b.y};
+}
+
 void ScrollView::setDocumentView(const std::shared_ptr<View>& view) {
     for (const auto& s : std::vector<std::shared_ptr<View>>(clip_->subviews())) s->removeFromSuperview();
     if (!view) return;

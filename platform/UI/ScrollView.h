@@ -44,6 +44,10 @@ public:
     // A scroll-wheel event: the document moves by the deltas (up for a
     // positive y in a flipped document, as the toolkit has it).
     virtual void scrollByWheel(const Event& event);
+    // Whether the wheel event would move the document: a scroll view at its
+    // end in the event's direction (or with a document that fits) leaves the
+    // wheel to the views around it.
+    bool canScrollByWheel(const Event& event) const;
     ScrollerStyle scrollerStyle() const { return scrollerStyle_; }
     virtual void setScrollerStyle(ScrollerStyle style) { scrollerStyle_ = style; }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/UI/Event.h"
+
 namespace platform {
 
 int TableView::columnWithIdentifier(const std::string& identifier) const {
@@ -60,6 +62,16 @@ void TableView::deselectAll() {
 
 void TableView::selectionChanged() {
     if (dataSource_) dataSource_->tableViewSelectionDidChange(*this);
+}
+
+void TableView::keyDown(const Event& event) {
+    const bool down = event.keyCode == KeyCode::kDownArrow;
+    if ((!down && event.keyCode != KeyCode::kUpArrow) || rows_ == 0) return Control::keyDown(event);
+    int64_t row = down ? 0 : rows_ - 1;
+    if (!selectedRows_.empty()) row = down ? std::min(rows_ - 1, *selectedRows_.rbegin() + 1)
+                                           : std::max<int64_t>(0, *selectedRows_.begin() - 1);
+    selectRowIndexes({row}, event.has(ModifierFlags::kShift));
+    setNeedsDisplay();
 }
 
 void TableView::userDoubleClicks(int column, int64_t row) {

@@ -74,6 +74,10 @@ public:
     const std::set<int64_t>& selectedRowIndexes() const { return selectedRows_; }
     const std::set<std::string>& selectedColumnIdentifiers() const { return selectedColumns_; }
 
+    // Up and Down Arrow move the row selection by one (Shift extends it);
+    // with no row selected Down chooses the first row and Up the last.
+    void keyDown(const Event& event) override;
+
     int64_t clickedRow() const { return clickedRow_; }
     int clickedColumn() const { return clickedColumn_; }
     // A double click on a cell (-1 for beside the rows or columns).

@@ -338,6 +338,13 @@ void Window::setTitle(std::string title) {
     if (Presenter* presenter = Presenter::current()) presenter->windowTitleChanged(*this);
 }
 
+void Window::setAlphaValue(double alpha) {
+    alpha = std::clamp(alpha, 0.0, 1.0);
+    if (alpha == alpha_) return;
+    alpha_ = alpha;
+    if (Presenter* presenter = Presenter::current()) presenter->windowAlphaChanged(*this);
+}
+
 void Window::orderOut() {
     if (!visible_) return;
     visible_ = false;

@@ -330,6 +330,21 @@ public:
     void setTitle(std::string title);
     bool isFloatingPanel() const { return floatingPanel_; }
     void setFloatingPanel(bool flag) { floatingPanel_ = flag; }
+    // A window without a frame or title bar that never takes the keys (a
+    // label floating over another window): it is shown without being made
+    // the active window.
+    bool isBorderless() const { return borderless_; }
+    void setBorderless(bool flag) { borderless_ = flag; }
+    // A window that is not opaque shows what is under its clear parts.
+    bool isOpaque() const { return opaque_; }
+    void setOpaque(bool flag) { opaque_ = flag; }
+    // From 0 (not seen) to 1 (the default); a presenter showing the window
+    // hears of each change.
+    double alphaValue() const { return alpha_; }
+    void setAlphaValue(double alpha);
+    // The window this one is a child of: it floats above it (none: a window of its own).
+    std::shared_ptr<Window> parentWindow() const { return parentWindow_.lock(); }
+    void setParentWindow(const std::shared_ptr<Window>& parent) { parentWindow_ = parent; }
     // Whether the window shows the menu bar on a display where each window
     // has its own (a small panel shows none; the menus' keys still reach it).
     bool showsMenuBar() const { return showsMenuBar_; }
@@ -392,6 +407,10 @@ private:
     GraphicsRect frame_;
     std::shared_ptr<View> contentView_;
     bool floatingPanel_ = false;
+    bool borderless_ = false;
+    bool opaque_ = true;
+    double alpha_ = 1;
+    std::weak_ptr<Window> parentWindow_;
     bool showsMenuBar_ = true;
     bool fullScreen_ = false;
     std::optional<int64_t> fullScreenScreen_;

@@ -13,10 +13,12 @@ saved graph holds the command's points; Ctrl+Z takes the last stretch
 back in the editor and in the graph, and the document saved again holds one
 point less. Full Backdrop, picked in the Background pop-up, draws the graph's
 points under the curve in the editor. The settings scrolled to their foot,
-the points list's second row clicked shows its texts in the cells under
-the list; a new "XY" typed there with Return moves the point, in the graph
+the point table's second row clicked shows its texts in the cells under
+the table; a new "XY" typed there with Return moves the point, in the graph
 and in the editor, and the saved document holds the typed text; Ctrl+Z
-takes it back. The log tells of no faults.
+takes it back. The wheel over the point table scrolled sideways floats the
+rows' labels at its left edge, gone a second after the wheel rests. The log
+tells of no faults.
 
     freehand_road.py AMBREL [SHOTS_FOLDER]"""
 import os
@@ -171,7 +173,8 @@ def freehand_drawn(display):
     pick_from_pop_up(display, "f07a-background-menu", (row[0] + 220, lines_top + BACKGROUND_LINE * 22 + 11), 3)
     traced = shot_until(display, "f08-backdrop", lambda i: ink(i, editor) > ink(plain, editor) + 300)
     check(ink(traced, editor) > ink(plain, editor) + 300, "Full Backdrop shows nothing of the graph in the editor")
-    point_typed(display, row, graph, saved, (row[0] + 100, y + h - 60))
+    list_top, list_bottom = point_typed(display, row, graph, saved, (row[0] + 100, y + h - 60))
+    row_labels_float(display, row, list_top, list_bottom)
     faults = log_faults(display.program_log())
     check(not faults, "the program's log tells of faults: " + " | ".join(faults[:3]))
 
@@ -219,6 +222,47 @@ def point_typed(display, row, graph, saved, over_lines):
     screens.saved_by_keys(display, saved, over_lines)
     check(saved_points(saved)[1].get("XY") == before_points[1].get("XY"),
           "the document saved after Ctrl+Z does not hold the point as it was")
+    return list_top, list_bottom
+
+
+def row_labels_float(display, row, list_top, list_bottom):
+    """The wheel over the point table, scrolled sideways: the row window shows the rows' labels at its left edge.
+
+    A scroll of a table at its left edge shows no window; once the table is
+    scrolled to the right, the next wheel scroll floats the labels of the
+    rows in sight (their XY) over the table's left edge, dark with light
+    text, until a second after the wheel rests."""
+    table_left = row[0] + 20
+    over = (table_left + 120, list_top + 2 * LIST_ROW)
+    display.xdotool("mousemove", "--sync", *over)
+    for _ in range(4):
+        display.xdotool("click", 7)
+    display.settle(2.0)
+    sideways, _ = shot(display, "f13-table-scrolled-sideways")
+    # The window's place: from 10 points left of the table, 26 wide (the last
+    # row, the one for a new point, has an empty label), 5 above and below
+    # its scroll view. Its half-black face shows grey where nothing composes
+    # it with the screen under it.
+    strip = (table_left - 7, list_top + 6, table_left + 13, list_bottom - 6)
+
+    def dark(image):
+        x0, y0, x1, y1 = strip
+        area = image[y0:y1, x0:x1]
+        return float(((area > 90) & (area < 150)).all(axis=2).mean())
+
+    def light_on_dark(image):
+        x0, y0, x1, y1 = strip
+        return int((image[y0:y1, x0 + 8:x1] > 200).all(axis=2).sum())
+
+    check(dark(sideways) < 0.2, "the point table's left edge is dark before the wheel scroll")
+    # Back to the left a step at a time: the table shows all its rows, so only a sideways wheel scrolls it.
+    display.xdotool("click", "--repeat", "3", "--delay", "60", 6)
+    floating, _ = shot(display, "f14-row-window")
+    check(dark(floating) > 0.5, f"no row window at the table's left edge after the wheel ({dark(floating):.2f} dark)")
+    check(light_on_dark(floating) > 20, "the row window shows no labels")
+    display.settle(1.6)
+    gone, _ = shot(display, "f15-row-window-gone")
+    check(dark(gone) < 0.2, f"the row window is still to be seen 1.6 s after the wheel rested ({dark(gone):.2f} dark)")
 
 
 if __name__ == "__main__":

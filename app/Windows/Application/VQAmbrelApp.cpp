@@ -15,6 +15,9 @@
 #include "app/Model/DataTable/DataDocumentTable.h"
 #include "app/Model/DataTable/Paste/KRColumnMergeController.h"
 #include "app/Model/DataTable/Paste/KRTablePaste.h"
+#include "app/Model/DataTable/DataSource/KRDataObjectDocument.h"
+#include "app/Model/DataTable/TableViews/KRDataTableView.h"
+#include "app/Model/DataTable/TableViews/KRScrollForTableView.h"
 #include "app/Document/AmbrelBatchDocument.h"
 #include "app/Document/AmbrelDocument.h"
 #include "app/Document/KRExportAccessory.h"
@@ -116,6 +119,11 @@ void VQAmbrelApp::registerKinds() {
     KRSetChosenFileRecorder(
         [](const std::string& path) { KRPreferencesController::sharedPreferences().addFileAccess(path); });
     AmbrelBatchDocument::registerOpener();
+    // A data-object editor's cells in the cell-based data table, in the scroll view that shows its row window.
+    KRDataObjectDocument::setCellTableMaker([](std::vector<std::string> columns) {
+        KRDataTableView::Scrolled made = KRDataTableView::makeScrolled(std::move(columns));
+        return KRDataObjectDocument::CellTable{made.table, made.scroll};
+    });
     DataDocumentTable::setPaster([](DataDocumentTable& table) { return KRTablePaste(table).paste(); });
     KRColumnMergeController::install();
     // The lists show their refusals in the floating alert.

@@ -1,7 +1,11 @@
 // The headless table view: rows counted from its data source, a selection
-// that keeps only rows that exist, and cells edited only where there is one.
+// that keeps only rows that exist and moves with the arrow keys, and cells
+// edited only where there is one.
 #include <gtest/gtest.h>
 
+#include <set>
+
+#include "platform/UI/Event.h"
 #include "platform/UI/TableView.h"
 
 namespace {
@@ -52,6 +56,44 @@ TEST(TableView, SelectionAndEditingKeepToTheRowsThatExist) {
     table.userEndsEditing("y");
     EXPECT_EQ(rows.edits, std::vector<std::string>{"B1=y"});
     EXPECT_EQ(table.editedRow(), -1);
+}
+
+
+TEST(TableView, UpAndDownArrowsMoveTheRowSelection) {
+    using platform::Event;
+    using platform::KeyCode;
+    Rows rows;
+    platform::TableView table({"a"});
+    table.setDataSource(&rows);
+    table.reloadData();
+    struct Case {
+        std::set<int64_t> before;
+        uint16_t key;
+        unsigned flags;
+        std::set<int64_t> after;
+    } cases[] = {
+        {{}, KeyCode::kDownArrow, 0, {0}},
+        {{}, KeyCode::kUpArrow, 0, {2}},
+        {{0}, KeyCode::kDownArrow, 0, {1}},
+        {{2}, KeyCode::kDownArrow, 0, {2}},  // the last row stays chosen
+        {{0}, KeyCode::kUpArrow, 0, {0}},
+        {{1}, KeyCode::kDownArrow, platform::ModifierFlags::kShift, {1, 2}},
+        {{1, 2}, KeyCode::kUpArrow, platform::ModifierFlags::kShift, {0, 1, 2}},
+    };
+    for (const Case& c : cases) {
+        table.deselectAll();
+        if (!c.before.empty()) table.selectRowIndexes(c.before, false);
+        table.keyDown(Event::key(c.key, c.flags));
+        EXPECT_EQ(table.selectedRowIndexes(), c.after) << c.key << " from " << (c.before.empty() ? -1 : *c.before.begin());
+    }
+    // Other keys are not the table's, and a table without rows chooses none.
+    table.deselectAll();
+    table.keyDown(Event::key(KeyCode::kLeftArrow));
+    EXPECT_TRUE(table.selectedRowIndexes().empty());
+    rows.count = 0;
+    table.reloadData();
+    table.keyDown(Event::key(KeyCode::kDownArrow));
+    EXPECT_TRUE(table.selectedRowIndexes().empty());
 }
 
 }  // namespace

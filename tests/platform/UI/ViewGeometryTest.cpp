@@ -113,6 +113,22 @@ TEST(ViewGeometry, AScrollThatMovesAsksForTheClipViewToBeDrawnAgain) {
     EXPECT_EQ(clip.dirtyRects(), (std::vector<platform::GraphicsRect>{{0, 0, 100, 50}})) << "a rectangle brought into sight";
 }
 
+TEST(ViewGeometry, AScrollViewAtItsEndLeavesTheWheelToTheViewsAroundIt) {
+    platform::ScrollView scroll;
+    scroll.setContentSize(100, 50);
+    auto document = std::make_shared<Flipped>();
+    document->setFrameSize(160, 50);  // wider than the clip view, as tall
+    scroll.setDocumentView(document);
+    const auto wheel = [](double dx, double dy) { return platform::Event::scrollWheel({10, 10}, dx, dy); };
+    EXPECT_FALSE(scroll.canScrollByWheel(wheel(0, -10))) << "nothing to scroll up or down";
+    EXPECT_FALSE(scroll.canScrollByWheel(wheel(10, 0))) << "at the left edge already";
+    EXPECT_TRUE(scroll.canScrollByWheel(wheel(-10, 0)));
+    scroll.scrollByWheel(wheel(-100, 0));
+    EXPECT_EQ(scroll.contentView()->bounds().x, 60);
+    EXPECT_FALSE(scroll.canScrollByWheel(wheel(-10, 0))) << "at the right edge";
+    EXPECT_TRUE(scroll.canScrollByWheel(wheel(10, 0)));
+}
+
 TEST(ViewGeometry, SubviewsFollowTheirSuperviewsSizeByTheirMasks) {
     platform::View panel;
     panel.setFrameSize(200, 40);

@@ -4,20 +4,23 @@
 // that suggests the editor's ranges. Made on first use from a fresh twin
 // whose controls the command takes over. On a display the editor's square
 // leads the panel, the suggest button and the settings' lines follow, and
-// the points are listed at its foot, with an empty last row for a new
-// point; the cells under the list show the chosen row's texts and take
-// what is typed in them as the table's cells do.
+// the point table, in its scroll view, lists the points at its foot, with an
+// empty last row for a new point; the cells under the table show the chosen
+// row's texts and take what is typed in them as the table's cells do.
 #include <algorithm>
+#include <optional>
+#include <set>
 
 #include "app/Graphs/Commands/Freehand/KRFreehandCommand.h"
 #include "app/Graphs/Commands/Freehand/KRFreehandEditorView.h"
 #include "app/Graphs/Commands/Shared/KRSettingsPanelTwin.h"
 #include "app/Model/CommandBase/KRKindSettingsPanels.h"
-#include "app/Foundation/Views/KRTextRowsView.h"
 #include "app/Foundation/Views/MBGraphicView.h"
 #include "app/Settings/InputControllers/KRRangeInputController.h"
+#include "app/Model/DataTable/TableViews/KRDataTableView.h"
+#include "app/Model/DataTable/TableViews/KRDataTableViewDelegate.h"
+#include "app/Model/DataTable/TableViews/KRScrollForTableView.h"
 #include "platform/UI/Button.h"
-#include "platform/UI/TableView.h"
 #include "platform/UI/TextField.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
@@ -30,25 +33,12 @@ constexpr double kMargin = 8, kButtonHeight = 24, kLabelHeight = 18;
 constexpr double kSettingLine = 22;
 constexpr double kCellHeight = 22, kCellLabel = 44;
 constexpr const char* kCellTitles[3] = {"XY", "Before", "After"};
-
-// A point's row in the list: its texts, "?" where the point cannot be read.
-KRTextRowsView::Row pointRow(const KRFreehandCommand& command, int64_t row) {
-    KRTextRowsView::Row shown;
-    const std::string xy = command.objectValueForColumnRow("XY", row);
-    shown.text = std::to_string(row + 1) + "   " + (command.cellIsInvalid("XY", row) ? "? " + xy : xy);
-    const std::string before = command.objectValueForColumnRow("Before", row);
-    const std::string after = command.objectValueForColumnRow("After", row);
-    if (!before.empty() || !after.empty())
-        shown.detail = (before.empty() ? "-" : before) + "  " + (after.empty() ? "-" : after);
-    return shown;
-}
-
-// The list's last row, where a new point is typed.
-KRTextRowsView::Row newPointRow(int64_t row) { return {0, {}, std::to_string(row + 1) + "   (new point)", {}}; }
+// The point table's columns: the point, then its handles.
+constexpr double kColumnWidths[3] = {130, 120, 120};
 }  // namespace
 
 // What the table and the editor view ask of the command.
-class KRFreehandPanelLinks : public platform::TableViewDataSource, public MBGraphicViewDelegate {
+class KRFreehandPanelLinks : public KRDataTableViewDelegate, public MBGraphicViewDelegate {
 public:
     explicit KRFreehandPanelLinks(KRFreehandCommand& command) : command_(command) {}
     int64_t numberOfRowsInTableView(platform::TableView&) override { return command_.numberOfRowsInTableView(); }
@@ -63,6 +53,7 @@ public:
                                   int64_t row) override {
         if (command_.cellIsInvalid(column, row)) cell.setTextColor(kInvalidText);
     }
+    void tableViewSelectionDidChange(platform::TableView& table) override { command_.pointRowChosen(); }
     bool respondsToUpdate() const override { return true; }
     void updateMBGraphicView(MBGraphicView& view) override {
         const KRSize size = view.frameSize();
@@ -88,12 +79,18 @@ void KRFreehandCommand::containingView() {
     if (!panelExists()) {
         auto twin = KRSettingsPanelTwin<KRFreehandCommand>(kRowWidth, kPanelHeight);
         twin->panel_.view = twin->panelView();
-        twin->panel_.table = std::make_shared<platform::TableView>(
-            std::vector<std::string>{kTableKeys[0], kTableKeys[1], kTableKeys[2]});
+        KRDataTableView::Scrolled table =
+            KRDataTableView::makeScrolled(std::vector<std::string>{kTableKeys[0], kTableKeys[1], kTableKeys[2]});
+        table.table->setRowHeight(kPointRowHeight);
+        for (int c = 0; c < 3; ++c) {
+            table.table->setColumnWidth(c, kColumnWidths[c]);
+            table.table->setColumnTitle(c, kCellTitles[c]);
+        }
+        twin->panel_.table = table.table;
+        twin->panel_.tableScroll = table.scroll;
         twin->panel_.editor = std::make_shared<MBGraphicView>(kEditorSide, kEditorSide);
         twin->panel_.suggest = std::make_shared<platform::Button>();
         twin->panel_.editorView = std::make_shared<KRFreehandEditorView>(twin->panel_.editor);
-        twin->panel_.points = std::make_shared<KRTextRowsView>();
         for (std::shared_ptr<platform::TextField>& cell : twin->panel_.cells) cell = std::make_shared<platform::TextField>();
         moveUIFrom(twin.get());
         layOutPanel();
@@ -102,10 +99,10 @@ void KRFreehandCommand::containingView() {
 }
 
 void KRFreehandCommand::layOutPanel() {
-    if (!panel_.view || !panel_.editorView || !panel_.suggest || !panel_.points) return;
+    if (!panel_.view || !panel_.editorView || !panel_.suggest || !panel_.table || !panel_.tableScroll) return;
     platform::View& view = *panel_.view;
     const std::vector<std::string> lines = settingLineNames();
-    const double listHeight = KRTextRowsView::kRowHeight * kListedPoints;
+    const double listHeight = kPointRowHeight * kListedPoints;
     const double width = view.width();
     const double height = kMargin + kEditorSide + 4 + kButtonHeight + 4 + kSettingLine * double(lines.size()) + 4 +
                           kLabelHeight + listHeight + 4 + kCellHeight * double(panel_.cells.size()) + kMargin;
@@ -127,10 +124,11 @@ void KRFreehandCommand::layOutPanel() {
     label->setFrame({20, y, width - 30, kLabelHeight});
     label->setAutoresizingMask(kTop);
     view.addSubview(label);
-    panel_.points->setFrame({20, y - listHeight, width - 30, listHeight});
-    panel_.points->setDetailColumn(110);
-    panel_.points->setAutoresizingMask(kTop);
-    view.addSubview(panel_.points);
+    panel_.tableScroll->setFrame({20, y - listHeight, width - 30, listHeight});
+    panel_.tableScroll->setContentSize(width - 30, listHeight);
+    panel_.tableScroll->setAutoresizingMask(kTop);
+    view.addSubview(panel_.tableScroll);
+    fitTableToRows();
     // The three cells one under the other, each after its title.
     y -= listHeight + 4;
     for (size_t k = 0; k < panel_.cells.size(); ++k) {
@@ -150,9 +148,40 @@ void KRFreehandCommand::layOutPanel() {
 }
 
 int64_t KRFreehandCommand::editedRow() const {
-    const std::optional<int64_t> chosen = panel_.points ? panel_.points->selectedRow() : std::nullopt;
     const int64_t count = static_cast<int64_t>(tableContent_.size());
-    return chosen && *chosen >= 0 && *chosen < count ? *chosen : count;
+    if (!panel_.table || panel_.table->selectedRowIndexes().size() != 1) return count;
+    const int64_t chosen = *panel_.table->selectedRowIndexes().begin();
+    return chosen >= 0 && chosen < count ? chosen : count;
+}
+
+void KRFreehandCommand::choosePointRow(std::optional<int64_t> row) {
+    if (!panel_.table) return;
+    const std::set<int64_t> rows = row ? std::set<int64_t>{*row} : std::set<int64_t>{};
+    if (panel_.table->selectedRowIndexes() == rows) return;
+    panel_.table->selectRowIndexes(rows, false);
+}
+
+void KRFreehandCommand::pointRowChosen() {
+    if (!panel_.table) return;
+    panel_.table->setNeedsDisplay();
+    const std::set<int64_t>& rows = panel_.table->selectedRowIndexes();
+    const auto& entries = tableEntries_;
+    const auto at = std::find_if(entries.begin(), entries.end(),
+                                 [&](const KRFreehandEntry& e) { return rows.size() == 1 && e.row == *rows.begin(); });
+    setSelectedPoint(at == entries.end() ? -1 : at - entries.begin());
+    // Another row chosen: its texts, even in a cell still being typed in.
+    showCells(true);
+}
+
+void KRFreehandCommand::fitTableToRows() {
+    if (!panel_.table || !panel_.tableScroll) return;
+    if (panel_.table->numberOfRows() != numberOfRowsInTableView()) panel_.table->reloadData();
+    double width = 0;
+    for (int c = 0; c < panel_.table->numberOfColumns(); ++c) width += panel_.table->columnWidth(c);
+    const platform::GraphicsRect shown = panel_.tableScroll->contentView()->frame();
+    panel_.table->setFrameSize(std::max(width, shown.width),
+                               std::max(shown.height, panel_.table->rowHeight() * double(panel_.table->numberOfRows())));
+    panel_.table->setNeedsDisplay();
 }
 
 void KRFreehandCommand::showCells(bool whileTyped) {
@@ -170,19 +199,22 @@ void KRFreehandCommand::cellTyped(size_t key) {
     const bool appended = row == static_cast<int64_t>(tableContent_.size());
     setObjectValueForColumnRow(cell->stringValue(), kTableKeys[key], row);
     // A new point stays chosen, so that its handles are typed next to it.
-    if (appended && panel_.points && row < static_cast<int64_t>(tableContent_.size())) panel_.points->selectRow(row);
+    if (appended && row < static_cast<int64_t>(tableContent_.size())) {
+        fitTableToRows();
+        choosePointRow(row);
+    }
     showCells();
 }
 
 void KRFreehandCommand::redrawEditor() {
     if (panel_.editor && panel_.editor->delegate()) panel_.editor->graphicChanged();
     if (panel_.editorView) panel_.editorView->setNeedsDisplay();
-    if (panel_.points) {
+    if (panel_.table) {
+        fitTableToRows();
         const bool selected = selectedPoint_ >= 0 && selectedPoint_ < static_cast<int64_t>(tableEntries_.size());
-        // The point selected in the editor is the list's chosen row; without
-        // one the list keeps its choice (a row being typed in, or a new point).
-        if (selected) panel_.points->selectRow(tableEntries_[size_t(selectedPoint_)].row);
-        panel_.points->reload();
+        // The point selected in the editor is the table's chosen row; without
+        // one the table keeps its choice (a row being typed in, or a new point).
+        if (selected) choosePointRow(tableEntries_[size_t(selectedPoint_)].row);
     }
     showCells();
 }
@@ -201,7 +233,7 @@ void KRFreehandCommand::moveUIFrom(KRDependencyBase* other) {
     twin->panel_ = Panel{};
     makePanelLinks();
     if (panel_.table) {
-        panel_.table->setDataSource(panelLinks_.get());
+        panel_.table->setDelegate(panelLinks_.get());
         panel_.table->setTarget(this);
         panel_.table->setDoubleAction("tableDoubleClicked:");
         panel_.table->reloadData();
@@ -218,23 +250,6 @@ void KRFreehandCommand::moveUIFrom(KRDependencyBase* other) {
         panel_.suggest->setAction("suggestRanges:");
     }
     if (panel_.editorView) panel_.editorView->setCommand(this);
-    if (panel_.points) {
-        panel_.points->setRows([this] {
-            std::vector<KRTextRowsView::Row> rows;
-            const int64_t count = static_cast<int64_t>(tableContent_.size());
-            for (int64_t r = 0; r < count; ++r) rows.push_back(pointRow(*this, r));
-            rows.push_back(newPointRow(count));
-            return rows;
-        });
-        panel_.points->setSelectionChanged([this](std::optional<int64_t> row) {
-            const auto& entries = tableEntries_;
-            const auto at = std::find_if(entries.begin(), entries.end(),
-                                         [&](const KRFreehandEntry& e) { return row && e.row == *row; });
-            setSelectedPoint(at == entries.end() ? -1 : at - entries.begin());
-            // Another row chosen: its texts, even in a cell still being typed in.
-            showCells(true);
-        });
-    }
     for (const std::shared_ptr<platform::TextField>& cell : panel_.cells)
         if (cell) {
             cell->setTarget(this);
@@ -245,7 +260,7 @@ void KRFreehandCommand::moveUIFrom(KRDependencyBase* other) {
 void KRFreehandCommand::disconnectUI() {
     KRDisconnectInputViews(*this);
     if (panel_.table) {
-        panel_.table->setDataSource(nullptr);
+        panel_.table->setDelegate(nullptr);
         panel_.table->setTarget(nullptr);
     }
     if (panel_.editor) {
@@ -254,10 +269,6 @@ void KRFreehandCommand::disconnectUI() {
     }
     if (panel_.suggest) panel_.suggest->setTarget(nullptr);
     if (panel_.editorView) panel_.editorView->setCommand(nullptr);
-    if (panel_.points) {
-        panel_.points->setRows(nullptr);
-        panel_.points->setSelectionChanged(nullptr);
-    }
     for (const std::shared_ptr<platform::TextField>& cell : panel_.cells)
         if (cell) cell->setTarget(nullptr);
     panel_ = Panel{};
@@ -278,6 +289,6 @@ void KRFreehandCommand::performAction(const std::string& action, platform::Actio
 }
 
 void KRFreehandCommand::panelFollowsRows() {
-    if (panel_.table && panel_.table->numberOfRows() != numberOfRowsInTableView()) panel_.table->reloadData();
+    fitTableToRows();
     if (panel_.editor) panel_.editor->graphicChanged();
 }

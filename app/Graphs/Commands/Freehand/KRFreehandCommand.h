@@ -31,7 +31,8 @@ class KRRangeInputController;
 class KRSegmentedInputController;
 class KRFreehandEditorView;
 class KRFreehandPanelLinks;
-class KRTextRowsView;
+class KRDataTableView;
+class KRScrollForTableView;
 class MBGraphicView;
 namespace platform {
 class Button;
@@ -181,15 +182,16 @@ public:
     bool panelExists() const { return panel_.view != nullptr; }
     struct Panel {
         std::shared_ptr<platform::View> view;
-        std::shared_ptr<platform::TableView> table;  // "XY", "Before", "After"
+        // "XY", "Before", "After"; on a display the points are listed in it, under the settings.
+        std::shared_ptr<KRDataTableView> table;
+        std::shared_ptr<KRScrollForTableView> tableScroll;
         std::shared_ptr<MBGraphicView> editor;
         std::shared_ptr<platform::Button> suggest;
-        // On a display: the editor's square, and the points listed under the settings.
+        // On a display: the editor's square.
         std::shared_ptr<KRFreehandEditorView> editorView;
-        std::shared_ptr<KRTextRowsView> points;
-        // Under the list, the texts of the row chosen in it ("XY", "Before",
+        // Under the table, the texts of the row chosen in it ("XY", "Before",
         // "After"), each typed in as that cell of the table; with no row
-        // chosen, or the list's last (empty) row, a new point.
+        // chosen, or the table's last (empty) row, a new point.
         std::array<std::shared_ptr<platform::TextField>, 3> cells;
     };
     const Panel& panel() const { return panel_; }
@@ -200,19 +202,26 @@ public:
     void performAction(const std::string& action, platform::ActionSender& sender) override;
     static constexpr double kPanelHeight = 420;
     static constexpr double kEditorSide = 260;
-    // The points list shows this many rows.
+    // The point table shows this many rows of this height.
     static constexpr int kListedPoints = 8;
+    static constexpr double kPointRowHeight = 20;
 
 private:
     friend class KRFreehandPanelLinks;
     void makePanelLinks();
     // The editor's square, the suggest button, the settings' lines and the
-    // points list placed in the panel, from its top down.
+    // point table placed in the panel, from its top down.
     void layOutPanel();
-    // The editor's square and the points list show the rows again.
+    // The editor's square and the point table show the rows again.
     void redrawEditor();
     // A row was added or removed: the table shows the new count, the editor redraws.
     void panelFollowsRows();
+    // The point table as tall as its rows (at least its scroll view), with the new count.
+    void fitTableToRows();
+    // The point table's chosen row, alone (none: no row); the same choice changes nothing.
+    void choosePointRow(std::optional<int64_t> row);
+    // The user chose rows in the point table: the editor selects that point and the cells show it.
+    void pointRowChosen();
     // The row whose texts the cells under the list show and take.
     int64_t editedRow() const;
     // A cell being typed in keeps its text unless asked.

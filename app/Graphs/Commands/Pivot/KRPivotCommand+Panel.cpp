@@ -5,21 +5,23 @@
 #include "app/Graphs/Commands/Pivot/KRPivotCommand.h"
 
 #include <algorithm>
+#include <set>
 
 #include "app/Graphs/Commands/Shared/KRSettingsPanelTwin.h"
 #include "app/Model/CommandBase/KRKindSettingsPanels.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
 #include "app/Settings/InputControllers/KRPatternInputController.h"
+#include "app/Model/DataTable/TableViews/KRDataTableView.h"
+#include "app/Model/DataTable/TableViews/KRDataTableViewDelegate.h"
 #include "platform/UI/TabView.h"
-#include "platform/UI/TableView.h"
 #include "platform/UI/TextField.h"
 #include "shared/Inputs/VQNumberFormatter.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Support/Misc/Container/VQIntArrayContainer.h"
 
 // The result table asks its cells of the command.
-class KRPivotTableLink : public platform::TableViewDataSource {
+class KRPivotTableLink : public KRDataTableViewDelegate {
 public:
     explicit KRPivotTableLink(KRPivotCommand& command) : command_(command) {}
     int64_t numberOfRowsInTableView(platform::TableView&) override { return command_.numberOfRowsInTableView(); }
@@ -72,7 +74,8 @@ void KRPivotCommand::containingView() {
     if (!panelExists()) {
         auto twin = KRSettingsPanelTwin<KRPivotCommand>(kRowWidth, kPanelHeight);
         PanelViews& v = twin->panelViews_;
-        v.table = std::make_shared<platform::TableView>(std::vector<std::string>{"-1"});
+        v.table = std::make_shared<KRDataTableView>(std::vector<std::string>{"-1"});
+        v.table->awakeFromNib();
         v.information = std::make_shared<platform::TextField>();
         for (auto* pages : {&v.rowSettings, &v.columnSettings}) {
             *pages = std::make_shared<platform::TabView>();
@@ -93,12 +96,12 @@ void KRPivotCommand::moveUIFrom(KRDependencyBase* other) {
     for (int n = 1; n <= 6; ++n)
         if (auto* menu = dynamic_cast<KRMenuInputController*>(objectWithName("Pattern Type " + std::to_string(n))))
             KRPatternInputController::createIconsFor(menu->popUpMenu().get());
-    if (twin->panelViews_.table) twin->panelViews_.table->setDataSource(nullptr);
+    if (twin->panelViews_.table) twin->panelViews_.table->setDelegate(nullptr);
     twin->setGradientColorSchemePicker(nullptr);
     panelViews_ = std::move(twin->panelViews_);
     twin->panelViews_ = PanelViews{};
     if (!tableLink_) tableLink_ = std::make_shared<KRPivotTableLink>(*this);
-    if (panelViews_.table) panelViews_.table->setDataSource(tableLink_.get());
+    if (panelViews_.table) panelViews_.table->setDelegate(tableLink_.get());
     for (const auto& picker : {panelViews_.colorSchemePicker, panelViews_.gradientColorSchemePicker})
         if (picker) picker->setController(this);
     setGradientColorSchemePicker(panelViews_.gradientColorSchemePicker.get());
@@ -107,7 +110,7 @@ void KRPivotCommand::moveUIFrom(KRDependencyBase* other) {
 
 void KRPivotCommand::disconnectUI() {
     KRDisconnectInputViews(*this);
-    if (panelViews_.table) panelViews_.table->setDataSource(nullptr);
+    if (panelViews_.table) panelViews_.table->setDelegate(nullptr);
     for (const auto& picker : {panelViews_.colorSchemePicker, panelViews_.gradientColorSchemePicker})
         if (picker) picker->setController(nullptr);
     setGradientColorSchemePicker(nullptr);
@@ -152,6 +155,15 @@ void KRPivotCommand::updateDataTable() {
         std::vector<std::string> identifiers;
         for (const KRPivotResultColumn& c : columns) identifiers.push_back(c.identifier);
         if (identifiers != table->columnIdentifiers()) table->setColumnIdentifiers(std::move(identifiers));
+        for (size_t c = 0; c < columns.size(); ++c) {
+            table->setColumnWidth(int(c), columns[c].width);
+            table->setColumnTitle(int(c), columns[c].title);
+        }
+        // The margins' separators: before the margin column, and under the last data row.
+        std::set<int64_t> after;
+        if (panel_->lineAfterColumns) after.insert(*panel_->lineAfterColumns);
+        table->drawLinesAfterColumnsDepthInfo(after, {});
+        table->drawLineAfterRow(panel_->lineAfterRow > 0 ? panel_->lineAfterRow : 0);
     }
     currentlyUpdatingTable_ = false;
     dataTableUpToDate_ = true;

@@ -59,6 +59,7 @@ class TextField;
 class View;
 }  // namespace platform
 class KRPivotTableLink;
+class KRDataTableView;
 class KRButtonInputController;
 class KRColorSelectorController;
 class KRColumnSelectorController;
@@ -251,7 +252,7 @@ public:
     void containingView();
     struct PanelViews {
         std::shared_ptr<platform::View> view;
-        std::shared_ptr<platform::TableView> table;
+        std::shared_ptr<KRDataTableView> table;
         std::shared_ptr<platform::TextField> information;
         // The grouping inputs of each side, one page per kind of column
         // ("Nothing", "String", "Date", "Number"), and the bar spacing's view.

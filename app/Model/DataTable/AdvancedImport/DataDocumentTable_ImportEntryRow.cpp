@@ -10,6 +10,7 @@
 #include "app/Model/DataTable/AdvancedImport/DataDocumentTable_ImportItem.h"
 #include "app/Model/DataTable/AdvancedImport/DataDocumentTable_ImportItemRegistry.h"
 #include "app/Model/DataTable/AdvancedImport/DataDocumentTable_ImportMask.h"
+#include "app/Model/DataTable/TableViews/KRDataTableViewLight.h"
 #include "app/Model/DataTable/AdvancedImport/DataDocumentTable_ImportSections.h"
 #include "app/Model/DataTable/AdvancedImport/DataDocumentTable_UIBlocks.h"
 #include "app/Model/Columns/KRDataColumnDate.h"
@@ -246,7 +247,7 @@ void DataDocumentTable_ImportEntryRow::clearView() {
     if (gearMenu_)
         for (const auto& entry : gearMenu_->items()) entry->setTarget(nullptr);
     if (view_) view_->setBelongsToController(nullptr);
-    if (mapTable_) mapTable_->setDataSource(nullptr);
+    if (mapTable_) mapTable_->setDelegate(nullptr);
     mapTable_.reset();
     dropDateFormatView();
     mapContainer_.reset();
@@ -320,9 +321,13 @@ void DataDocumentTable_ImportEntryRow::showSettings() {
 void DataDocumentTable_ImportEntryRow::makeMappingTable(platform::View& inner) {
     mapContainer_ = std::make_shared<platform::View>();
     mapContainer_->setFrame({20, 0, inner.width() - 40, kRowMappingHeight});
-    mapTable_ = std::make_shared<platform::TableView>(std::vector<std::string>{"Key", "Value"});
+    // The settings' property table: it copies its pairs itself.
+    mapTable_ = std::make_shared<KRDataTableViewLight>(std::vector<std::string>{"Key", "Value"});
+    mapTable_->awakeFromNib();
+    mapTable_->setColumnTitle(0, "Key");
+    mapTable_->setColumnTitle(1, "Value");
     mapTable_->setFrame({0, 24, inner.width() - 40, kRowMappingHeight - 24});
-    mapTable_->setDataSource(this);
+    mapTable_->setDelegate(this);
     mapContainer_->addSubview(mapTable_);
     for (const auto& [action, title] : {std::pair{kRowAddMapping, "+"}, std::pair{kRowRemoveMapping, "-"}}) {
         auto b = std::make_shared<platform::Button>();

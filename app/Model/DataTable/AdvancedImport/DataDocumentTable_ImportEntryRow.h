@@ -17,6 +17,7 @@
 #include "app/Model/DataTable/AdvancedImport/DataDocumentTable_ImportEntry.h"
 #include "app/Model/DataTable/AdvancedImport/DataDocumentTable_ImportEntryLayout.h"
 #include "app/Foundation/Utilities/Dependency/KRDependencyBase.h"
+#include "app/Model/DataTable/TableViews/KRDataTableViewDelegate.h"
 #include "platform/UI/Control.h"
 #include "platform/UI/TableView.h"
 #include "shared/Support/DragSupport/VQDragViewDelegate.h"
@@ -25,6 +26,7 @@
 class DataDocumentTable_Import;
 class DataDocumentTable_ImportDateFormatOwner;
 class DataDocumentTable_ImportItem;
+class KRDataTableViewLight;
 class VQDragView;
 namespace platform {
 class BitmapImage;
@@ -37,7 +39,7 @@ class TextField;
 class DataDocumentTable_ImportEntryRow final : public VQDraggableEntry,
                                                public VQDragViewOwner,
                                                public platform::ControlTarget,
-                                               public platform::TableViewDataSource,
+                                               public KRDataTableViewDelegate,
                                                public KRDependencyNotificationDelegate {
 public:
     using Item = std::shared_ptr<DataDocumentTable_ImportItem>;
@@ -76,7 +78,7 @@ public:
     // empty row through which pairs are typed in. Shown inside the open row
     // only while "Map Strings" is on. Each cell edit and each removal is one
     // change of the entry's "Mapping" setting, so one undo step of the sheet.
-    const std::shared_ptr<platform::TableView>& mappingTable() const { return mapTable_; }
+    const std::shared_ptr<KRDataTableViewLight>& mappingTable() const { return mapTable_; }
     bool mappingShown() const;
     // The pairs as the entry holds them, {"Key", "Value"} each.
     std::vector<platform::PropertyList> mappingPairs() const;
@@ -156,7 +158,7 @@ private:
     std::shared_ptr<platform::BitmapImage> image_;
     std::vector<DataDocumentTable_ImportDate::FormatChoice> formatChoices_;
     std::shared_ptr<platform::View> mapContainer_;
-    std::shared_ptr<platform::TableView> mapTable_;
+    std::shared_ptr<KRDataTableViewLight> mapTable_;
     bool mapGrown_ = false;
     std::shared_ptr<KRDataColumnDate> dateColumn_;
     std::shared_ptr<DataDocumentTable_ImportDateFormatOwner> dateWatch_;

@@ -1,7 +1,7 @@
 // The editor's window as a model: its title, the cell table (row numbers,
-// then one column per structure column, one empty row to type into) whose
-// data source and double-click target the document is, and the cell being
-// edited.
+// then one column per structure column, one empty row to type into) in the
+// view that holds it, whose data source and double-click target the
+// document is, and the cell being edited.
 #include <algorithm>
 
 #include "app/Model/DataTable/DataSource/KRDataObjectDocument.h"
@@ -11,15 +11,30 @@ std::shared_ptr<const platform::GraphicsFont> KRDataObjectDocument::tableFont() 
     return font;
 }
 
+namespace {
+KRDataObjectDocument::CellTableMaker& cellTableMaker() {
+    static KRDataObjectDocument::CellTableMaker maker;
+    return maker;
+}
+}  // namespace
+
+bool KRDataObjectDocument::setCellTableMaker(CellTableMaker maker) {
+    cellTableMaker() = std::move(maker);
+    return true;
+}
+
 void KRDataObjectDocument::buildWindow() {
     if (!window_) window_ = std::make_shared<platform::Window>();
     if (!dataContent_) {
-        dataContent_ = std::make_shared<platform::TableView>(cellColumns_);
+        CellTable made = cellTableMaker() ? cellTableMaker()(cellColumns_) : CellTable{};
+        if (!made.table) made.table = std::make_shared<platform::TableView>(cellColumns_);
+        if (!made.holder) made.holder = made.table;
+        dataContent_ = made.table;
         dataContent_->setDataSource(this);
         dataContent_->setTarget(this);
         dataContent_->setDoubleAction("doubleClickedOnTable:");
         auto content = std::make_shared<platform::View>();
-        content->addSubview(dataContent_);
+        content->addSubview(made.holder);
         window_->setContentView(content);
     } else {
         dataContent_->setColumnIdentifiers(cellColumns_);

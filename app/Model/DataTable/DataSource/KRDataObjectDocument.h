@@ -12,6 +12,7 @@
 // rebuilds with the column names recorded when the step was made.
 // Main thread only.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -72,6 +73,16 @@ public:
     // None before the window is built; its title is the display name.
     const std::shared_ptr<platform::Window>& window() const { return window_; }
     const std::shared_ptr<platform::TableView>& cellTable() const { return dataContent_; }
+    // The cell table and the view that holds it in the window (its scroll
+    // view; the table itself when it has none). The data table's own
+    // scrolling table registers its maker at start-up; without one the cell
+    // table is a plain table.
+    struct CellTable {
+        std::shared_ptr<platform::TableView> table;
+        std::shared_ptr<platform::View> holder;
+    };
+    using CellTableMaker = std::function<CellTable(std::vector<std::string> columns)>;
+    static bool setCellTableMaker(CellTableMaker maker);
     // No path menu for an object in the store.
     bool windowShouldPopUpDocumentPathMenu() const { return offersPathMenu(); }
     // The window goes: editing of a cell ends.

@@ -27,9 +27,15 @@ std::vector<std::shared_ptr<KRDataTableRowWindow>>& openWindows() {
 
 constexpr double kLabelFontSize = 11;
 
+// The delegate is the data source when there is one; a table may also have a plain data source.
 std::string rowLabel(KRDecoratedTableView& table, int64_t row) {
-    if (!table.delegate() || table.numberOfColumns() == 0) return {};
-    return table.delegate()->tableViewObjectValue(table, table.columnIdentifiers().front(), row);
+    if (!table.dataSource() || table.numberOfColumns() == 0) return {};
+    return table.dataSource()->tableViewObjectValue(table, table.columnIdentifiers().front(), row);
+}
+
+bool answersRowLabels(const KRDecoratedTableView& table) {
+    if (table.delegate()) return table.delegate()->answersObjectValues();
+    return table.dataSource() != nullptr;
 }
 
 std::chrono::steady_clock::duration seconds(double s) {
@@ -80,7 +86,7 @@ void KRDataTableRowViewTemp::drawRect(platform::GraphicsContext& context, const 
 
 std::shared_ptr<KRDataTableRowWindow> KRDataTableRowWindow::createForTable(KRDecoratedTableView& table) {
     platform::View* clip = table.enclosingClipView();
-    if (!clip || !table.delegate() || !table.delegate()->answersObjectValues()) return nullptr;
+    if (!clip || !answersRowLabels(table)) return nullptr;
     const GraphicsRect frame = clip->superview()->convertRectToView(clip->frame(), nullptr);
     double width = 20;
     if (table.numberOfRows() > 0) {
@@ -91,14 +97,19 @@ std::shared_ptr<KRDataTableRowWindow> KRDataTableRowWindow::createForTable(KRDec
     platform::GraphicsPoint origin{frame.x, frame.y};
     if (auto parent = table.window()) {
         origin = parent->convertPointToScreen(origin);
-        window->parent_ = parent;
+        window->setParentWindow(parent);
     }
     window->setFrame({origin.x - 10, origin.y - 5, width, frame.height + 10});
+    window->setBorderless(true);
+    window->setOpaque(false);
+    window->setFloatingPanel(true);
+    window->setShowsMenuBar(false);
     auto content = std::make_shared<KRDataTableRowViewTemp>(*window);
     content->setFrame({0, 0, width, frame.height + 10});
     window->setContentView(content);
     window->table_ = &table;
     openWindows().push_back(window);
+    window->orderFront();
     return window;
 }
 
@@ -144,13 +155,23 @@ void KRDataTableRowWindow::adjustTransparency() {
         closeImmediately();
         return;
     }
-    alpha_ = std::clamp((kFadeSeconds - elapsed) / kFadeSeconds, 0.0, 1.0);
+    setAlphaValue(std::clamp((kFadeSeconds - elapsed) / kFadeSeconds, 0.0, 1.0));
 }
 
 void KRDataTableRowWindow::mouseDown() { closeImmediately(); }
 
+void KRDataTableRowViewTemp::mouseDown(const platform::Event&) {
+    // The window closes once the click's delivery, which runs in it, is over.
+    std::weak_ptr<platform::Window> clicked = window_.weak_from_this();
+    platform::RunLoop::main().performAfterDelay(
+        [clicked] {
+            if (auto window = std::static_pointer_cast<KRDataTableRowWindow>(clicked.lock())) window->mouseDown();
+        },
+        platform::RunLoop::Clock::duration::zero());
+}
+
 void KRDataTableRowWindow::closeImmediately() {
-    parent_.reset();
+    setParentWindow(nullptr);
     invalidateTimer();
     if (!isClosed()) close();
     release();

@@ -21,6 +21,8 @@ class KRDataTableRowViewTemp : public platform::View {
 public:
     explicit KRDataTableRowViewTemp(KRDataTableRowWindow& window) : window_(window) {}
     void drawRect(platform::GraphicsContext& context, const platform::GraphicsRect& dirty) override;
+    // A click on the window closes it (as soon as the click has been delivered).
+    void mouseDown(const platform::Event& event) override;
     // Where each visible row's label goes in the view (row, baseline point).
     std::vector<std::pair<int64_t, platform::GraphicsPoint>> labelPlacements() const;
 
@@ -43,8 +45,6 @@ public:
 
     void setTable(KRDecoratedTableView* table) { table_ = table; }
     KRDecoratedTableView* tableParent() const { return table_; }
-    std::shared_ptr<platform::Window> parentWindow() const { return parent_.lock(); }
-    double alphaValue() const { return alpha_; }
     double totalTime() const { return totalTime_; }
 
     // The fade starts 0.7 seconds before the time is up.
@@ -66,6 +66,4 @@ private:
     double totalTime_ = 0;
     platform::RunLoop::Clock::time_point startedAt_{};
     KRDecoratedTableView* table_ = nullptr;
-    std::weak_ptr<platform::Window> parent_;
-    double alpha_ = 1;
 };

@@ -4,17 +4,35 @@
 // additions, keys and edit routing of the view-based table, cells edited
 // through the window's field editor, and group separators dashed by their
 // nesting depth.
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "app/Model/DataTable/TableViews/KRDecoratedTableView.h"
+
+class KRScrollForTableView;
 
 class KRDataTableView : public KRDecoratedTableView {
 public:
     using KRDecoratedTableView::KRDecoratedTableView;
 
+    // A table set up (awakeFromNib) as the document view of a new scroll
+    // view, which tells it of the user's scrolls.
+    struct Scrolled {
+        std::shared_ptr<KRDataTableView> table;
+        std::shared_ptr<KRScrollForTableView> scroll;
+    };
+    static Scrolled makeScrolled(std::vector<std::string> columnIdentifiers);
+
     void awakeFromNib();
     bool currentlyEditing() const { return editedColumn() >= 0; }
+    // The standard table's cells (their prepared texts over the selected
+    // rows' band), then the drawing additions.
     void drawRect(platform::GraphicsContext& context, const platform::GraphicsRect& dirty) override;
+    static constexpr double kCellFontSize = 12;
 
 protected:
+    void drawCells(platform::GraphicsContext& context, const platform::GraphicsRect& area);
     void startEditing(int column, int64_t row, bool select) override { startFieldEditorEditing(column, row, select); }
 };
 

@@ -237,6 +237,9 @@ void KRTableViewBase::baseMouseDown(int column, int64_t row, unsigned modifiers)
 }
 
 void KRTableViewBase::mouseDown(const platform::Event& event) {
+    // The click gives the table the keys (its arrows move the rows chosen), as the standard table takes them.
+    if (acceptsFirstResponder())
+        if (std::shared_ptr<platform::Window> shown = window()) shown->makeFirstResponder(this);
     const GraphicsPoint p = locationOf(event);
     const int64_t row = rowAtPoint(p);
     const int column = columnAtPoint(p);

@@ -4,8 +4,11 @@
 // their command.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "app/Graphs/Commands/Magnify/KRZoomCommand.h"
 #include "app/Model/CommandBase/KRKindSettingsPanels.h"
+#include "app/Model/DataTable/TableViews/KRDataTableView.h"
 #include "app/Settings/InputControllers/KRColorSelectorController.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
 #include "app/Settings/InputControllers/KRPatternInputController.h"
@@ -130,6 +133,15 @@ TEST_F(PivotPanel, TheResultTableAndSummaryLineOfThePanelFollowTheMatrix) {
     command->updateCommandResultNeeded();
     EXPECT_EQ(v.table->columnIdentifiers(), (std::vector<std::string>{"-1", "0", "1", "2", "3"}));
     EXPECT_EQ(v.information->stringValue(), "3 rows and 3 columns, total of 4 rows from table");
+    // The cell-based table takes the panel model's titles, widths and margin separators.
+    const KRPivotPanel& model = *command->panel();
+    for (size_t c = 0; c < model.columns.size(); ++c) {
+        EXPECT_EQ(v.table->columnTitle(int(c)), model.columns[c].title) << c;
+        EXPECT_EQ(v.table->columnWidth(int(c)), model.columns[c].width) << c;
+    }
+    EXPECT_EQ(v.table->drawLinesAfter(),
+              model.lineAfterColumns ? std::set<int64_t>{*model.lineAfterColumns} : std::set<int64_t>{});
+    EXPECT_EQ(v.table->drawLineAfter(), model.lineAfterRow > 0 ? model.lineAfterRow : 0);
     ASSERT_TRUE(v.rowSettings && v.columnSettings);
     EXPECT_EQ(v.rowSettings->tabAtIndex(v.rowSettings->indexOfSelectedTab()).identifier, "String");
     choose(command->rowsColumn(), numbers("weight", {1, 2, 3, 4}));

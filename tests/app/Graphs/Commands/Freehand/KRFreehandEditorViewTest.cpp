@@ -1,15 +1,17 @@
 // The freehand settings as a display shows them: the editor's square at the
 // panel's top taking a press, a drag and the release as one undo step, its
-// keys, the points list following the rows and the selection, and the graph
+// keys, the point table following the rows and the selection, and the graph
 // told of every change of the rows.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
-#include "app/Foundation/Views/KRTextRowsView.h"
 #include "app/Graphs/Commands/Freehand/KRFreehandEditorView.h"
 #include "app/Model/CommandBase/KRKindSettingsPanels.h"
+#include "app/Model/DataTable/TableViews/KRDataTableView.h"
+#include "app/Model/DataTable/TableViews/KRScrollForTableView.h"
 #include "app/Settings/InputControllers/KRRangeInputController.h"
 #include "platform/UI/Button.h"
 #include "platform/UI/Event.h"
@@ -57,9 +59,10 @@ TEST_F(EditorOnScreen, TheEditorLeadsThePanelAndAGestureIsOneUndoStep) {
     EXPECT_EQ(view->superview(), panel.get());
     EXPECT_DOUBLE_EQ(view->frame().y + view->height(), panel->height() - 8);
     EXPECT_DOUBLE_EQ(view->width(), KRFreehandCommand::kEditorSide);
-    const auto& points = freehand->panel().points;
-    ASSERT_TRUE(points && points->superview() == panel.get());
-    EXPECT_LT(points->frame().y, freehand->panel().suggest->frame().y);
+    const auto& scroll = freehand->panel().tableScroll;
+    ASSERT_TRUE(scroll && scroll->superview() == panel.get());
+    EXPECT_EQ(scroll->documentView(), freehand->panel().table.get()) << "the point table scrolls in it";
+    EXPECT_LT(scroll->frame().y, freehand->panel().suggest->frame().y);
 
     // A press in the empty editor places a point, the drag moves it (rounded
     // to the editor's tenths), and one Ctrl+Z takes the whole gesture back.
@@ -86,20 +89,28 @@ TEST_F(EditorOnScreen, TheEditorLeadsThePanelAndAGestureIsOneUndoStep) {
 
 TEST_F(EditorOnScreen, KeysAndThePointsListFollowTheSelection) {
     rows({row({{"XY", "1,1"}}), row({{"XY", "bad"}, {"Before", "0,1"}}), row({{"XY", "3,1"}, {"After", "1,0"}})});
-    const auto& points = freehand->panel().points;
+    KRDataTableView& points = *freehand->panel().table;
     // A click on a point without moving selects it, in the list too.
     gesture({{30, 10}});
     EXPECT_EQ(freehand->selectedPoint(), 2);
-    EXPECT_EQ(points->selectedRow(), 2);
-    // Choosing a row in the list selects its point; none clears it.
-    points->selectRow(1);
+    EXPECT_EQ(points.selectedRowIndexes(), (std::set<int64_t>{2}));
+    // A click on a row of the table selects its point; none clears it.
+    points.mouseDown(Event::mouse(EventType::LeftMouseDown,
+                                  points.convertPointToView({60, 1.5 * KRFreehandCommand::kPointRowHeight}, nullptr)));
+    EXPECT_EQ(points.selectedRowIndexes(), (std::set<int64_t>{1}));
     EXPECT_EQ(freehand->selectedPoint(), 1);
-    points->selectRow(std::nullopt);
+    // Down Arrow in the table chooses the next row, and its point.
+    points.keyDown(Event::key(platform::KeyCode::kDownArrow));
+    EXPECT_EQ(freehand->selectedPoint(), 2);
+    EXPECT_EQ(freehand->panel().cells[0]->stringValue(), "3,1");
+    points.keyDown(Event::key(platform::KeyCode::kUpArrow));
+    EXPECT_EQ(freehand->selectedPoint(), 1);
+    points.deselectAll(nullptr);
     EXPECT_EQ(freehand->selectedPoint(), -1);
 
     // Delete removes the selected point as one undo step; Left Arrow steps back
     // over the point that cannot be read; a letter changes nothing.
-    points->selectRow(2);
+    points.selectRowIndexes({2}, false);
     view->keyDown(Event::key(platform::KeyCode::kLeftArrow));
     EXPECT_EQ(freehand->selectedPoint(), 0);
     view->keyDown(Event::key(0, 0, "a"));
@@ -112,10 +123,10 @@ TEST_F(EditorOnScreen, KeysAndThePointsListFollowTheSelection) {
 
     // Losing the keyboard focus (to the cells under the list, say) lets the
     // selected point go; the list keeps the row, whose texts the cells show.
-    points->selectRow(2);
+    points.selectRowIndexes({2}, false);
     view->resignFocus();
     EXPECT_EQ(freehand->selectedPoint(), -1);
-    EXPECT_EQ(points->selectedRow(), 2);
+    EXPECT_EQ(points.selectedRowIndexes(), (std::set<int64_t>{2}));
     EXPECT_EQ(freehand->panel().cells[0]->stringValue(), "3,1");
 }
 
@@ -125,12 +136,12 @@ TEST_F(EditorOnScreen, KeysAndThePointsListFollowTheSelection) {
 TEST_F(EditorOnScreen, TheCellsUnderTheListTypeAPointAsOneUndoStep) {
     rows({row({{"XY", "1,1"}}), row({{"XY", "3,1"}, {"After", "1,0"}})});
     doc.undo.removeAllActions();
-    const auto& points = freehand->panel().points;
+    KRDataTableView& points = *freehand->panel().table;
     const auto& [xyCell, beforeCell, afterCell] = freehand->panel().cells;
     ASSERT_TRUE(xyCell && beforeCell && afterCell);
     EXPECT_EQ(xyCell->superview(), panel.get());
-    EXPECT_LT(xyCell->frame().y, points->frame().y) << "the cells lie under the list";
-    points->selectRow(1);
+    EXPECT_LT(xyCell->frame().y, freehand->panel().tableScroll->frame().y) << "the cells lie under the table";
+    points.selectRowIndexes({1}, false);
     EXPECT_EQ(xyCell->stringValue(), "3,1");
     EXPECT_EQ(afterCell->stringValue(), "1,0");
     EXPECT_EQ(beforeCell->stringValue(), "");
@@ -152,12 +163,12 @@ TEST_F(EditorOnScreen, TheCellsUnderTheListTypeAPointAsOneUndoStep) {
 
     // A new point: typed with no row chosen, it is appended and stays chosen,
     // so that its handle is typed next to it.
-    points->selectRow(std::nullopt);
+    points.deselectAll(nullptr);
     EXPECT_EQ(xyCell->stringValue(), "");
     xyCell->enter("6,6");
     ASSERT_EQ(freehand->tableContent().size(), 3u);
     EXPECT_EQ(xy(2), "6,6");
-    EXPECT_EQ(points->selectedRow(), 2);
+    EXPECT_EQ(points.selectedRowIndexes(), (std::set<int64_t>{2}));
     beforeCell->enter("-1,0");
     EXPECT_EQ(freehand->objectValueForColumnRow("Before", 2), "-1,0");
     // A text that gives no point is kept as typed and shown as unreadable.

@@ -14,6 +14,7 @@
 #include "app/Model/DataTable/AdvancedImport/DataDocumentTable_ImportItem.h"
 #include "app/Model/DataTable/AdvancedImport/DataDocumentTable_ImportMask.h"
 #include "app/Model/DataTable/AdvancedImport/KRDocumentTableSheetWindow.h"
+#include "app/Model/DataTable/TableViews/KRDataTableViewLight.h"
 #include "app/Foundation/Views/KRFloatingAlert.h"
 #include "platform/Pasteboard/Pasteboard.h"
 #include "platform/Settings/Settings.h"
@@ -410,6 +411,15 @@ TEST_F(EntryViews, ATextEntrysMappingTableShowsWithMapStringsAndEditsThePairsOne
     EXPECT_EQ(table.preparedCell(1, 0).text, "Alpha");
     EXPECT_EQ(sheet().undoManager().undoCount(), before + 4);
     EXPECT_FALSE(doc.undo.canUndo());
+
+    // The property table copies its pairs itself (its delegate does not), titles first.
+    platform::Pasteboard::resetForTesting();
+    EXPECT_FALSE(table.validateMenuItem("copy:")) << "nothing selected";
+    table.selectRowIndexes({1}, false);
+    EXPECT_TRUE(table.validateMenuItem("copy:")) << "with a row selected";
+    table.copy();
+    EXPECT_EQ(platform::Pasteboard::generalPasteboard()->stringForType(KRDataTableViewLight::kTabularTextType),
+              "Key\tValue\na\tAlpha\nb\t\n\t\n");
 
     // The mapping reaches the parse: texts matching no key become empty.
     const auto& entry = *sheet().controllerForEntries()[size_t(at)];
