@@ -38,6 +38,18 @@ bool answersRowLabels(const KRDecoratedTableView& table) {
     return table.dataSource() != nullptr;
 }
 
+// The last row's label is the widest where the labels are row numbers; a
+// table whose last row is empty (a row for a new entry) or whose labels are
+// values takes the widest of the rows in sight as well.
+double widestLabel(KRDecoratedTableView& table, const GraphicsRect& visible) {
+    const auto font = platform::GraphicsFont::userFont(kLabelFontSize);
+    auto width = [&](int64_t row) { return platform::GraphicsContext::measureText(rowLabel(table, row), *font).width; };
+    double widest = width(table.numberOfRows() - 1);
+    const auto [first, count] = table.rowsInRect(visible);
+    for (int64_t row = first; row < first + count; ++row) widest = std::max(widest, width(row));
+    return widest;
+}
+
 std::chrono::steady_clock::duration seconds(double s) {
     return std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(s));
 }
@@ -89,10 +101,7 @@ std::shared_ptr<KRDataTableRowWindow> KRDataTableRowWindow::createForTable(KRDec
     if (!clip || !answersRowLabels(table)) return nullptr;
     const GraphicsRect frame = clip->superview()->convertRectToView(clip->frame(), nullptr);
     double width = 20;
-    if (table.numberOfRows() > 0) {
-        const auto font = platform::GraphicsFont::userFont(kLabelFontSize);
-        width = 26 + platform::GraphicsContext::measureText(rowLabel(table, table.numberOfRows() - 1), *font).width;
-    }
+    if (table.numberOfRows() > 0) width = 26 + widestLabel(table, clip->bounds());
     std::shared_ptr<KRDataTableRowWindow> window(new KRDataTableRowWindow);
     platform::GraphicsPoint origin{frame.x, frame.y};
     if (auto parent = table.window()) {

@@ -81,6 +81,19 @@ TEST_F(Scrolled, TheWindowIsTheLastLabelWideBesideTheClipView) {
     EXPECT_EQ(table->rowWindow()->frame().width, 20);
 }
 
+// A last row without a label (a row for a new entry) does not make the
+// window too narrow for the labels in sight.
+TEST_F(Scrolled, TheWindowIsAlsoAsWideAsTheLabelsInSight) {
+    make(30, "");
+    delegate.rows.back()[0] = "";
+    delegate.rows[2][0] = "12.3456,-0.98765";
+    table->reloadData();
+    table->startedAScroll(2);
+    ASSERT_NE(table->rowWindow(), nullptr);
+    const double label = platform::GraphicsContext::measureText("12.3456,-0.98765", *platform::GraphicsFont::userFont(11)).width;
+    EXPECT_EQ(table->rowWindow()->frame().width, 26 + label);
+}
+
 TEST_F(Scrolled, NoWindowWithoutAScrollViewOrRowLabels) {
     make(5);
     struct Mute : Delegate {
