@@ -13,23 +13,32 @@ GdkDevice* displayPointer(GtkWidget* widget) {
     return seat ? gdk_seat_get_pointer(seat) : nullptr;
 }
 
-// Whether the display's first button is down now (asked of the display, not an event's record).
-bool firstButtonHeld(GtkWidget* canvas) {
+// Where the pointer is over the canvas's window now and the buttons held
+// there (asked of the display, not an event's record); false without a window.
+bool pointerNow(GtkWidget* canvas, double& x, double& y, GdkModifierType& state) {
     GtkNative* native = gtk_widget_get_native(canvas);
     GdkSurface* surface = native ? gtk_native_get_surface(native) : nullptr;
     GdkDevice* pointer = displayPointer(canvas);
     if (!surface || !pointer) return false;
-    double x = 0, y = 0;
-    GdkModifierType state = GdkModifierType(0);
+    state = GdkModifierType(0);
     gdk_surface_get_device_position(surface, pointer, &x, &y, &state);
-    return (state & GDK_BUTTON1_MASK) != 0;
+    return true;
+}
+
+// The first of the buttons a press may pop a menu up with that is down in
+// `state` (1 to 3), 0 for none.
+unsigned heldButton(GdkModifierType state) {
+    if (state & GDK_BUTTON1_MASK) return GDK_BUTTON_PRIMARY;
+    if (state & GDK_BUTTON3_MASK) return GDK_BUTTON_SECONDARY;
+    if (state & GDK_BUTTON2_MASK) return GDK_BUTTON_MIDDLE;
+    return 0;
 }
 
 gboolean followHeldPress(GtkEventControllerLegacy*, GdkEvent* event, gpointer data) {
     auto* held = static_cast<ScreenHeldMenu*>(data);
     const GdkEventType type = gdk_event_get_event_type(event);
     if (type == GDK_MOTION_NOTIFY) held->pointerMoved();
-    else if (type == GDK_BUTTON_RELEASE && gdk_button_event_get_button(event) == GDK_BUTTON_PRIMARY) held->released();
+    else if (type == GDK_BUTTON_RELEASE && gdk_button_event_get_button(event) == held->button()) held->released();
     // The press's own path hears the events as before.
     return FALSE;
 }
@@ -38,12 +47,19 @@ gboolean followHeldPress(GtkEventControllerLegacy*, GdkEvent* event, gpointer da
 
 ScreenHeldMenu::ScreenHeldMenu(GtkWidget* popover, GtkWidget* canvas, std::function<void(int)> chosen)
     : popover_(popover), canvas_(canvas), chosen_(std::move(chosen)) {
-    if (!firstButtonHeld(canvas_)) return;
+    GdkModifierType state = GdkModifierType(0);
+    if (!pointerNow(canvas_, pressX_, pressY_, state) || !(button_ = heldButton(state))) return;
+    // The press may be the canvas's or a control's over it: the window hears its events whichever it is.
+    window_ = GTK_WIDGET(gtk_widget_get_root(canvas_));
+    if (!window_) {
+        button_ = 0;
+        return;
+    }
     gtk_popover_set_autohide(GTK_POPOVER(popover_), FALSE);
     follower_ = gtk_event_controller_legacy_new();
     gtk_event_controller_set_propagation_phase(follower_, GTK_PHASE_CAPTURE);
     g_signal_connect(follower_, "event", G_CALLBACK(followHeldPress), this);
-    gtk_widget_add_controller(canvas_, follower_);
+    gtk_widget_add_controller(window_, follower_);
 }
 
 ScreenHeldMenu::~ScreenHeldMenu() {
@@ -55,8 +71,17 @@ ScreenHeldMenu::~ScreenHeldMenu() {
 void ScreenHeldMenu::stopFollowing() {
     if (!follower_) return;
     g_signal_handlers_disconnect_by_data(follower_, this);
-    gtk_widget_remove_controller(canvas_, follower_);
+    gtk_widget_remove_controller(window_, follower_);
     follower_ = nullptr;
+}
+
+bool ScreenHeldMenu::movedFromPress() {
+    if (moved_) return true;
+    double x = 0, y = 0;
+    GdkModifierType state = GdkModifierType(0);
+    if (!pointerNow(canvas_, x, y, state)) return false;
+    moved_ = gtk_drag_check_threshold(canvas_, int(pressX_), int(pressY_), int(x), int(y));
+    return moved_;
 }
 
 GtkWidget* ScreenHeldMenu::rowUnderPointer() const {
@@ -84,14 +109,16 @@ void ScreenHeldMenu::pointAt(GtkWidget* row) {
 }
 
 void ScreenHeldMenu::pointerMoved() {
-    if (!let_) pointAt(rowUnderPointer());
+    if (!let_ && movedFromPress()) pointAt(rowUnderPointer());
 }
 
 void ScreenHeldMenu::released() {
     if (let_) return;
-    // The canvas's controller goes once its event is over (the destructor's work).
+    // The window's controller goes once its event is over (the destructor's work).
     let_ = true;
-    GtkWidget* row = rowUnderPointer();
+    // A menu that opened under the pointer (a context menu) has a row where
+    // the press was: let go there, it is a click, which leaves the menu open.
+    GtkWidget* row = movedFromPress() ? rowUnderPointer() : nullptr;
     pointAt(nullptr);
     if (row && gtk_widget_is_sensitive(row)) {
         chosen_(menuRowIndex(GTK_BUTTON(row)));

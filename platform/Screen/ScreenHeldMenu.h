@@ -1,12 +1,15 @@
 #pragma once
 // A menu popped up over the canvas by a press that is still held (a
-// button that pops its menu up on the press). A menu that took the
-// pointer then would break the press's own hold of it, which GTK counts
-// wrongly ("broken accounting of active state"), and the release would
-// reach no row. So while the button is held the menu takes neither pointer
-// nor keys: the press keeps them, the row under the pointer is shown as
-// pointed at, and the release over a row that can be chosen chooses it. A
-// release elsewhere leaves the menu open as a click opens it, taking the
+// button that pops its menu up on the press, a context menu on the right
+// button's press). A menu that took the pointer then would break the
+// press's own hold of it, which GTK counts wrongly ("broken accounting of
+// active state": the hold's end is counted against the menu's row under
+// the pointer), and the release would reach no row. So while the button is
+// held the menu takes neither pointer nor keys: the press keeps them, and
+// once the pointer has moved from where the press was, the row under it is
+// shown as pointed at and the release over a row that can be chosen
+// chooses it. A release elsewhere, or where the press was (a menu opened
+// under the pointer), leaves the menu open as a click opens it, taking the
 // pointer and keys as any menu does (a press outside it or Escape closes
 // it). Main thread only.
 #include <functional>
@@ -29,7 +32,10 @@ public:
     // "closed" then does not close it for the user).
     bool reopening() const { return reopening_; }
 
-    // From the canvas's events while the button is held.
+    // The button held (GDK's number), 0 when none was.
+    unsigned button() const { return button_; }
+
+    // From the window's events while the button is held.
     void pointerMoved();
     void released();
 
@@ -38,10 +44,16 @@ private:
     GtkWidget* rowUnderPointer() const;
     void pointAt(GtkWidget* row);
     void stopFollowing();
+    // Whether the pointer has gone further than a drag's threshold from the press, since it was held.
+    bool movedFromPress();
 
     GtkWidget* popover_;
     GtkWidget* canvas_;
+    GtkWidget* window_ = nullptr;  // the canvas's window, whose events tell of the press
     std::function<void(int)> chosen_;
+    unsigned button_ = 0;
+    double pressX_ = 0, pressY_ = 0;  // the pointer in the window's surface as the menu pops up
+    bool moved_ = false;
     GtkEventController* follower_ = nullptr;
     GtkWidget* pointed_ = nullptr;
     bool let_ = false;  // the button was let go

@@ -6,7 +6,9 @@ each result row showing its path control (a GTK row of the path's
 components over the "Path" column, named by the frame log); a right click
 on the second row's path and "Open" in the menu that pops up there opening
 that document, and, once it is closed again, a double click on the path
-opening it too.
+opening it too. The right button held on the path: let go where it was
+pressed the menu stays open as a click leaves it; dragged onto "Open" and
+let go there it opens the document, with nothing logged as a fault.
 
     path_control_road.py AMBREL [SCREENSHOT_FOLDER]
 
@@ -18,7 +20,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from display import Display  # noqa: E402
 import screens  # noqa: E402
-from screens import all_windows, check, choose, popup_rows, shot_until  # noqa: E402
+from screens import all_windows, check, choose, log_faults, popup_rows, shot_until  # noqa: E402
 from export_sheets_road import LIST_TOP, double_click_opens_beta, ink, two_saved_documents  # noqa: E402
 from widgets_road import widgets_shown  # noqa: E402
 
@@ -35,16 +37,25 @@ def path_widgets(log):
                   if kind == "GtkBox" and abs(x - PATH_X) <= 2 and w >= 200)
 
 
+def search_window(display):
+    """Two saved documents and the search window listing them: its box."""
+    two_saved_documents(display)
+    choose(display, "File", SEARCH_ITEM)
+    window = display.wait_window("^Search Documents$", 15)
+    return display.geometry(window)
+
+
+def beta_path_point(x, w, bottom):
+    """A point of beta's path (the second row: the rows are sorted by path)."""
+    return (x + PATH_X + 60, bottom - LIST_TOP + ROW_H + ROW_H // 2)
+
+
 def open_from_path(display):
     """Each found document's row shows its path control; a double click on
     the path of one that is closed opens it."""
     log = os.path.join(display.folder, "frames.log")
     display.env["AMBREL_FRAME_LOG"] = log
-    two_saved_documents(display)
-
-    choose(display, "File", SEARCH_ITEM)
-    window = display.wait_window("^Search Documents$", 15)
-    x, y, w, h = display.geometry(window)
+    x, y, w, h = search_window(display)
     bottom = y + h
 
     def path_cell(n):
@@ -61,7 +72,7 @@ def open_from_path(display):
     check(tops[1] - tops[0] == ROW_H, f"the path controls' widgets lie at {tops}, not a row apart")
     # The rows are sorted by path: alpha, then beta. Beta's path menu, at the
     # click; its first item, "Open", opens the document.
-    at = (x + PATH_X + 60, bottom - LIST_TOP + ROW_H + ROW_H // 2)
+    at = beta_path_point(x, w, bottom)
     before = all_windows(display)
     display.xdotool("mousemove", "--sync", *at)
     display.xdotool("click", "3")
@@ -84,5 +95,52 @@ def open_from_path(display):
     double_click_opens_beta(display, *at, "p3-document-opened-from-its-path")
 
 
+def path_menu_held(display):
+    """The right button held on a path pops its menu up at once. Let go
+    where it was pressed, the menu stays open as a click leaves it (Escape
+    closes it); held again, dragged onto "Open" and let go there, it opens
+    the document. The menu takes the pointer only once the button is up:
+    taken while it was held, it broke the press's hold of the pointer and
+    GTK miscounted the rows' active state."""
+    x, y, w, h = search_window(display)
+    bottom = y + h
+    at = beta_path_point(x, w, bottom)
+    cell = (x + PATH_X, bottom - LIST_TOP + ROW_H + 2, x + w - 12, bottom - LIST_TOP + 2 * ROW_H - 2)
+    check(ink(shot_until(display, "h0-results", lambda i: ink(i, cell) > 30, 30), cell) > 30,
+          "beta's row shows no path")
+
+    def held_menu(name):
+        before = all_windows(display)
+        display.xdotool("mousemove", "--sync", *at)
+        display.xdotool("mousedown", "3")
+        display.wait_for(lambda: all_windows(display) - before, 15, "the path menu while the button is held")
+        display.settle(0.8)
+        return before, popup_rows(display, before, name)[2]
+
+    # The path's tool tip may show over the menu while the pointer rests on it: the rows are not counted.
+    before, rows = held_menu("h1-held-menu")
+    check(rows, "the path menu held open shows no rows")
+    display.xdotool("mouseup", "3")
+    display.settle(1.0)
+    screens.shot(display, "h2-let-go-in-place")
+    check(all_windows(display) - before, "the path menu went when the right button was let go where it was pressed")
+    check(not display.windows("^beta.ambrl$"), "letting go where the button was pressed chose an item")
+    display.key("Escape")
+    display.wait_for(lambda: not (all_windows(display) - before), 15, "the path menu to close on Escape")
+
+    before, rows = held_menu("h3-held-again")
+    top, bottom_row, left = rows[0]
+    display.xdotool("mousemove", "--sync", left + 10, (top + bottom_row) // 2)
+    display.settle(0.3)
+    display.xdotool("mousemove", "--sync", left + 14, (top + bottom_row) // 2)
+    display.settle(0.3)
+    display.xdotool("mouseup", "3")
+    display.wait_window("^beta.ambrl$", 20)
+    display.settle(1.0)
+    screens.shot(display, "h4-opened-by-the-release")
+    faults = log_faults(display.program_log())
+    check(not faults, "the program logged faults:\n" + "\n".join(faults))
+
+
 if __name__ == "__main__":
-    screens.run_steps([open_from_path], Display)
+    screens.run_steps([open_from_path, path_menu_held], Display)
