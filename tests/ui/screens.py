@@ -602,6 +602,10 @@ def run_steps(steps, display_class):
     failures = []
     chosen = os.environ.get("AMBREL_UI_STEPS")
     if chosen:
+        unknown = set(chosen.split(",")) - {s.__name__ for s in steps}
+        if unknown and not any(s.__name__ in chosen.split(",") for s in steps):
+            print(f"FAIL the road has no step named {', '.join(sorted(unknown))}", flush=True)
+            sys.exit(1)
         steps = [s for s in steps if s.__name__ in chosen.split(",")]
     for step in steps:
         for attempt in (1, 2):
