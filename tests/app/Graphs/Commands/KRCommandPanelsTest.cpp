@@ -228,8 +228,8 @@ TEST_F(PivotPanel, TheOpenRowShowsTheResultTableInItsScrollViewUnderTheSettingsA
 
     // A cell of the data table edited: the first pear moves to shop b.
     doc.dataTable.setObjectValueForColumnRowReloadData(platform::PropertyList::string("b"), shop, 0, false);
+    // Only the graph's redraw brings the command up to date: the shown table follows it.
     update();
-    command->updateCommandResultNeeded();
     const Cells after{{"fig", "1", "2", "3"}, {"pear", "1", "2", "3"}, {"", "2", "4", "6"}};
     EXPECT_EQ(shownCells(*v.table), after);
     EXPECT_EQ(command->insideToggleView(), panel) << "the row keeps its one panel";
