@@ -189,12 +189,12 @@ TEST_F(PivotPanel, TheOpenRowShowsTheResultTableInItsScrollViewUnderTheSettingsA
     // Six rows: two fruits by two shops, counted.
     choose(command->rowsColumn(), texts("fruit", {"pear", "fig", "pear", "fig", "pear", "fig"}));
     const int64_t shop = texts("shop", {"a", "a", "b", "b", "a", "b"});
+    // What the row box shows when the row opens, its rows chosen.
+    const std::shared_ptr<platform::View> panel = command->insideToggleView();
+    // The columns chosen in the open row: the graph's redraw brings the
+    // command up to date, and the shown table follows it.
     choose(command->columnsColumn(), shop);
     update();
-    command->updateCommandResultNeeded();
-
-    // What the row box shows when the row opens.
-    const std::shared_ptr<platform::View> panel = command->insideToggleView();
     ASSERT_TRUE(panel);
     const auto& v = command->panelViews();
     ASSERT_EQ(panel, v.view);
@@ -228,7 +228,6 @@ TEST_F(PivotPanel, TheOpenRowShowsTheResultTableInItsScrollViewUnderTheSettingsA
 
     // A cell of the data table edited: the first pear moves to shop b.
     doc.dataTable.setObjectValueForColumnRowReloadData(platform::PropertyList::string("b"), shop, 0, false);
-    // Only the graph's redraw brings the command up to date: the shown table follows it.
     update();
     const Cells after{{"fig", "1", "2", "3"}, {"pear", "1", "2", "3"}, {"", "2", "4", "6"}};
     EXPECT_EQ(shownCells(*v.table), after);
