@@ -20,6 +20,13 @@ pop-up moved to the second y axis, the saved document holding both; an
 extra axis added and its automatic number format picked from its menu, the
 axis drawn in it, saved and undone.
 
+The pivot's result (a step of its own): a pivot command added through the
+Commands menu, its row opened and the list scrolled with the wheel to the
+settings' foot, where the result table's scroll view lies under the
+summary line, empty; the time column picked in its Rows pop-up, the foot
+again shows the summary line and the table's cells (the row groups and
+their counts) in the table's rectangle.
+
     settings_road.py AMBREL [SCREENSHOT_FOLDER]
 
 Run from the source folder. Screenshots go to the folder when given (to be
@@ -45,6 +52,11 @@ CSV = os.path.join(os.getcwd(), "examples", "measurements.csv")
 EXTRA_AXIS_ROW = 23
 # The line plot's line style, among the lines of its panel.
 PLOT_LINE_STYLE_LINE = 2
+# The pivot among the add-command menu's items, and its settings' foot, up
+# from the row's bottom: a margin, the result table (200 points high, 20 in
+# from the row's left, 10 from its right), a gap, the summary line.
+PIVOT_ROW = 6
+PIVOT_FOOT, PIVOT_TABLE, PIVOT_LEFT, PIVOT_RIGHT, PIVOT_GAP, PIVOT_SUMMARY = 8, 200, 20, 10, 4, 18
 # The table's signal column, and the middle of its rows (from 1).
 SIGNAL_COLUMN_X = 420
 
@@ -643,18 +655,72 @@ def extra_axis_format(display, saved, w, h, box, lines_of):
     check(formats == [1], f"after Ctrl+Z the saved extra axis's formats are {formats}")
 
 
+def opened_row_bottom(image, row):
+    """The opened row's foot on the screen: the last line of its selection
+    frame across the row; none while the frame's foot is out of sight."""
+    column = image[110:, row[0] + 100]
+    marks = np.where(np.abs(column - screens.SELECTION).sum(axis=1) < 30)[0]
+    return 110 + int(marks[-1]) if len(marks) else None
+
+
+def to_settings_foot(display, name, row, over):
+    """The wheel over the settings turned until the list rests at its end,
+    the opened row's foot in sight: the screenshot and the foot's screen row."""
+    last = None
+    for n in range(15):
+        scroll_list(display, *over, 20)
+        image, _ = shot(display, f"{name}-{n}")
+        bottom = opened_row_bottom(image, row)
+        # At the list's end the wheel moves it no further.
+        if bottom is not None and bottom == last and bottom - PIVOT_FOOT - PIVOT_TABLE > 120:
+            return image, bottom
+        last = bottom
+    check(False, "the wheel never brought the pivot settings' foot into sight")
+
+
+def pivot_result_table(display):
+    work = display.folder
+    log = os.path.join(work, "frames.log")
+    display.env["AMBREL_FRAME_LOG"] = log
+    display.start([PROGRAM, CSV], cwd=work)
+    window = display.wait_window("Untitled")
+    display.settle(2.0)
+    x, y, w, h = display.geometry(window)
+    choose(display, "Graph", 0)
+    with_graph = shot_until(display, "p01-graph-added", lambda i: thumbnails(i) == 2)
+    listed = len(command_rows(with_graph, w, h))
+    choose(display, "Commands", PIVOT_ROW)
+    added = shot_until(display, "p02-pivot-added", lambda i: len(command_rows(i, w, h)) == listed + 1)
+    rows = command_rows(added, w, h)
+    check(len(rows) == listed + 1, "Commands › Pivot added no row")
+    row = rows[-1]
+    screens.open_command_row(display, row, "p03-pivot-row")
+    over = (row[0] + 100, h - 60)
+
+    def table_box(bottom):
+        return (row[0] + PIVOT_LEFT + 2, bottom - PIVOT_FOOT - PIVOT_TABLE + 2, row[2] - PIVOT_RIGHT - 2,
+                bottom - PIVOT_FOOT - 2)
+
+    def summary_box(bottom):
+        top = bottom - PIVOT_FOOT - PIVOT_TABLE - PIVOT_GAP - PIVOT_SUMMARY
+        return (row[0] + PIVOT_LEFT, top, row[2] - PIVOT_RIGHT, top + PIVOT_SUMMARY)
+
+    empty, bottom = to_settings_foot(display, "p04-settings-foot", row, over)
+    check(dark_pixels(empty, table_box(bottom)) < 20, "the pivot's result table shows cells before any column is chosen")
+    # The time column in the Rows pop-up ("Nothing", then the table's columns).
+    lines = screens.SettingLines(display, window, log, row[0], over, (rows[0][1] + 20, h - 100))
+    pick_from_pop_up(display, "p05-rows-pop-up", lines.at("Rows"), 1)
+    display.settle(1.0)
+    filled, bottom = to_settings_foot(display, "p06-settings-foot", row, over)
+    cells = dark_pixels(filled, table_box(bottom))
+    check(cells > 400, f"the pivot's result table shows no cells for the time column ({cells} dark pixels)")
+    check(dark_pixels(filled, summary_box(bottom)) > 60, "the pivot's summary line shows no text")
+    faults = screens.log_faults(display.program_log())
+    check(not faults, "the program's log tells of faults: " + " | ".join(faults[:3]))
+
+
 def main():
-    display = Display()
-    try:
-        settings_road(display)
-        print("ok   settings_road")
-        status = 0
-    except AssertionError as fault:
-        print(f"FAIL settings_road: {fault}")
-        status = 1
-    finally:
-        display.close()
-    sys.exit(status)
+    screens.run_steps([settings_road, pivot_result_table], Display)
 
 
 if __name__ == "__main__":

@@ -1,7 +1,9 @@
 // The pivot command's settings panel: its controls taken over from a twin,
 // the result table's columns and titles kept in step with the groups, its
 // separator lines, the summary line of the matrix and the grouping page for
-// each side's kind of column.
+// each side's kind of column. On a display the settings' lines lead the
+// panel; under them the summary line, and the result table in its scroll
+// view at the panel's foot, which follows the matrix as it changes.
 #include "app/Graphs/Commands/Pivot/KRPivotCommand.h"
 
 #include <algorithm>
@@ -14,6 +16,7 @@
 #include "app/Settings/InputControllers/KRPatternInputController.h"
 #include "app/Model/DataTable/TableViews/KRDataTableView.h"
 #include "app/Model/DataTable/TableViews/KRDataTableViewDelegate.h"
+#include "app/Model/DataTable/TableViews/KRScrollForTableView.h"
 #include "platform/UI/TabView.h"
 #include "platform/UI/TextField.h"
 #include "shared/Inputs/VQNumberFormatter.h"
@@ -35,6 +38,10 @@ private:
 
 namespace {
 [[maybe_unused]] const bool kKRPivotCommandPanelInRow = KRKindSettingsPanels::addKind<KRPivotCommand>();
+constexpr unsigned kTop = platform::AutoresizingMask::kMinYMargin;
+// How tall the base's setting lines are.
+constexpr double kSettingLine = 22;
+constexpr double kMargin = 8, kGap = 4, kSummaryHeight = 18, kTableLeft = 20, kTableRight = 10;
 
 // The first list present.
 const std::vector<std::string>* firstOf(std::initializer_list<const std::optional<std::vector<std::string>>*> lists) {
@@ -74,8 +81,9 @@ void KRPivotCommand::containingView() {
     if (!panelExists()) {
         auto twin = KRSettingsPanelTwin<KRPivotCommand>(kRowWidth, kPanelHeight);
         PanelViews& v = twin->panelViews_;
-        v.table = std::make_shared<KRDataTableView>(std::vector<std::string>{"-1"});
-        v.table->awakeFromNib();
+        KRDataTableView::Scrolled table = KRDataTableView::makeScrolled(std::vector<std::string>{"-1"});
+        v.table = table.table;
+        v.tableScroll = table.scroll;
         v.information = std::make_shared<platform::TextField>();
         for (auto* pages : {&v.rowSettings, &v.columnSettings}) {
             *pages = std::make_shared<platform::TabView>();
@@ -85,8 +93,44 @@ void KRPivotCommand::containingView() {
         v.colorSchemePicker = KRColorSchemePicker::pickerWithDelegate(twin.get());
         v.gradientColorSchemePicker = KRColorSchemePicker::pickerWithDelegate(twin.get());
         moveUIFrom(twin.get());
+        layOutPanel();
     }
     DataDrawingCommand::containingView();
+}
+
+void KRPivotCommand::layOutPanel() {
+    if (!panelViews_.view || !panelViews_.information || !panelViews_.tableScroll) return;
+    platform::View& view = *panelViews_.view;
+    const std::vector<std::string> lines = settingLineNames();
+    const double width = view.width();
+    const double height =
+        kSettingLine * double(lines.size()) + kGap + kSummaryHeight + kGap + kResultTableHeight + kMargin;
+    view.setFrameSize(width, height);
+    // The lines start at the panel's top, where the row's plain lines would.
+    double y = addSettingLines(view, lines, height) - kGap - kSummaryHeight;
+    platform::TextField& summary = *panelViews_.information;
+    summary.setEditable(false);
+    summary.setFrame({kTableLeft, y, width - kTableLeft - kTableRight, kSummaryHeight});
+    summary.setAutoresizingMask(kTop);
+    view.addSubview(panelViews_.information);
+    y -= kGap + kResultTableHeight;
+    const double tableWidth = width - kTableLeft - kTableRight;
+    panelViews_.tableScroll->setFrame({kTableLeft, y, tableWidth, kResultTableHeight});
+    panelViews_.tableScroll->setContentSize(tableWidth, kResultTableHeight);
+    panelViews_.tableScroll->setAutoresizingMask(kTop);
+    view.addSubview(panelViews_.tableScroll);
+    fitTableToRows();
+}
+
+void KRPivotCommand::fitTableToRows() {
+    const std::shared_ptr<KRDataTableView>& table = panelViews_.table;
+    if (!table || !panelViews_.tableScroll) return;
+    double width = 0;
+    for (int c = 0; c < table->numberOfColumns(); ++c) width += table->columnWidth(c);
+    const platform::GraphicsRect shown = panelViews_.tableScroll->contentView()->frame();
+    table->setFrameSize(std::max(width, shown.width),
+                        std::max(shown.height, table->rowHeight() * double(table->numberOfRows())));
+    table->setNeedsDisplay();
 }
 
 void KRPivotCommand::moveUIFrom(KRDependencyBase* other) {
@@ -169,6 +213,7 @@ void KRPivotCommand::updateDataTable() {
     dataTableUpToDate_ = true;
     ++panel_->reloads;
     if (panelViews_.table) panelViews_.table->reloadData();
+    fitTableToRows();
 }
 
 void KRPivotCommand::updateMatrixInfo() {

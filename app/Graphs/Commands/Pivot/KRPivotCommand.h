@@ -60,6 +60,7 @@ class View;
 }  // namespace platform
 class KRPivotTableLink;
 class KRDataTableView;
+class KRScrollForTableView;
 class KRButtonInputController;
 class KRColorSelectorController;
 class KRColumnSelectorController;
@@ -248,11 +249,14 @@ public:
     // The panel "Pivot Command": the settings' controls, the result table
     // (its data source is the command), the summary line and the two colour
     // scheme pickers, made once from a fresh twin whose controls this
-    // command takes over (the click options have a panel of their own).
+    // command takes over (the click options have a panel of their own). On
+    // a display the settings' lines lead the panel, the summary line and the
+    // result table, in its scroll view, follow at its foot.
     void containingView();
     struct PanelViews {
         std::shared_ptr<platform::View> view;
         std::shared_ptr<KRDataTableView> table;
+        std::shared_ptr<KRScrollForTableView> tableScroll;
         std::shared_ptr<platform::TextField> information;
         // The grouping inputs of each side, one page per kind of column
         // ("Nothing", "String", "Date", "Number"), and the bar spacing's view.
@@ -269,6 +273,8 @@ public:
     void disconnectUI() override;
     void clearView() override;
     static constexpr double kPanelHeight = 560;
+    // The result table's scroll view: this high, the row's width less its margins.
+    static constexpr double kResultTableHeight = 200;
     // While set, the table's data source does not report the table out of date.
     bool currentlyUpdatingTable() const { return currentlyUpdatingTable_; }
 
@@ -401,6 +407,12 @@ public:
     std::optional<std::string> formatValueForInput(double value, KRNumberInputController& input) override;
 
 private:
+    // The settings' lines, the summary line and the result table placed in
+    // the panel, from its top down.
+    void layOutPanel();
+    // The result table as wide as its columns and as tall as its rows (at
+    // least its scroll view), redrawn.
+    void fitTableToRows();
     void createSide(Side& side, const std::string& prefix);
     void connectSide(Side& side);
     void add(const std::shared_ptr<KRInputController>& input, const std::string& key);

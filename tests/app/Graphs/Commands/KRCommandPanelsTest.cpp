@@ -9,6 +9,7 @@
 #include "app/Graphs/Commands/Magnify/KRZoomCommand.h"
 #include "app/Model/CommandBase/KRKindSettingsPanels.h"
 #include "app/Model/DataTable/TableViews/KRDataTableView.h"
+#include "app/Model/DataTable/TableViews/KRScrollForTableView.h"
 #include "app/Settings/InputControllers/KRColorSelectorController.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
 #include "app/Settings/InputControllers/KRPatternInputController.h"
@@ -28,6 +29,16 @@ using freehand_test::row;
 namespace {
 struct FreehandPanel : freehand_test::FreehandFixture {};
 struct PivotPanel : pivot_test::PivotFixture {};
+
+// Every cell's text of the table, row by row, as it draws them.
+std::vector<std::vector<std::string>> shownCells(KRDataTableView& table) {
+    std::vector<std::vector<std::string>> rows;
+    for (int64_t r = 0; r < table.numberOfRows(); ++r) {
+        rows.emplace_back();
+        for (int c = 0; c < table.numberOfColumns(); ++c) rows.back().push_back(table.preparedCell(c, r).text);
+    }
+    return rows;
+}
 }  // namespace
 
 TEST_F(FreehandPanel, TheMagnifyPanelIsTakenOverAndLetGo) {
@@ -172,4 +183,53 @@ TEST_F(PivotPanel, TheResultTableAndSummaryLineOfThePanelFollowTheMatrix) {
     EXPECT_FALSE(command->panel());
     EXPECT_EQ(table->dataSource(), nullptr);
     EXPECT_EQ(picker->controller(), nullptr);
+}
+
+TEST_F(PivotPanel, TheOpenRowShowsTheResultTableInItsScrollViewUnderTheSettingsAndFollowsTheData) {
+    // Six rows: two fruits by two shops, counted.
+    choose(command->rowsColumn(), texts("fruit", {"pear", "fig", "pear", "fig", "pear", "fig"}));
+    const int64_t shop = texts("shop", {"a", "a", "b", "b", "a", "b"});
+    // What the row box shows when the row opens, its rows chosen.
+    const std::shared_ptr<platform::View> panel = command->insideToggleView();
+    // The columns chosen in the open row: the graph's redraw brings the
+    // command up to date, and the shown table follows it.
+    choose(command->columnsColumn(), shop);
+    update();
+    ASSERT_TRUE(panel);
+    const auto& v = command->panelViews();
+    ASSERT_EQ(panel, v.view);
+    ASSERT_TRUE(v.table && v.tableScroll && v.information);
+    EXPECT_EQ(v.tableScroll->superview(), panel.get());
+    EXPECT_EQ(v.tableScroll->documentView(), v.table.get());
+    EXPECT_EQ(v.information->superview(), panel.get());
+    // Under every setting line (the lines' controls are in the panel too), the
+    // summary line, then the table at the foot, across the row.
+    const platform::GraphicsRect table = v.tableScroll->frame(), summary = v.information->frame();
+    EXPECT_EQ(table.height, KRPivotCommand::kResultTableHeight);
+    EXPECT_GE(table.width, panel->width() - 40);
+    EXPECT_LE(table.y + table.height, summary.y);
+    size_t lines = 0;
+    for (const std::shared_ptr<platform::View>& shown : panel->subviews()) {
+        if (shown == v.tableScroll || shown == v.information) continue;
+        ++lines;
+        EXPECT_GE(shown->frame().y, summary.y + summary.height) << "a setting line under the summary";
+    }
+    EXPECT_GE(lines, command->settingLineNames().size());
+    EXPECT_GE(panel->height(), 22 * double(command->settingLineNames().size()) + table.height);
+    EXPECT_EQ(v.information->stringValue(), "2 rows and 2 columns, total of 6 rows from table");
+    // The table as wide as its columns, its document as tall as its rows (at least the scroll view).
+    EXPECT_GE(v.table->frame().width, 71.0 * v.table->numberOfColumns());
+    EXPECT_GE(v.table->frame().height, table.height);
+
+    using Cells = std::vector<std::vector<std::string>>;
+    // The groups in alphabetical order, the totals of each row last and the column totals under them.
+    const Cells before{{"fig", "1", "2", "3"}, {"pear", "2", "1", "3"}, {"", "3", "3", "6"}};
+    EXPECT_EQ(shownCells(*v.table), before);
+
+    // A cell of the data table edited: the first pear moves to shop b.
+    doc.dataTable.setObjectValueForColumnRowReloadData(platform::PropertyList::string("b"), shop, 0, false);
+    update();
+    const Cells after{{"fig", "1", "2", "3"}, {"pear", "1", "2", "3"}, {"", "2", "4", "6"}};
+    EXPECT_EQ(shownCells(*v.table), after);
+    EXPECT_EQ(command->insideToggleView(), panel) << "the row keeps its one panel";
 }
