@@ -102,14 +102,20 @@ def scroll_list(display, x, y, steps):
     display.settle(0.8)
 
 
+def start_logged(display, document, title, log_name="frames.log"):
+    """The program started on the document with a frame log of its own (the
+    road finds setting lines by the names it logs): its window and the log."""
+    log = os.path.join(display.folder, log_name)
+    display.env["AMBREL_FRAME_LOG"] = log
+    display.start([PROGRAM, document], cwd=display.folder)
+    window = display.wait_window(title)
+    display.settle(2.0)
+    return window, log
+
+
 def settings_road(display):
     work = display.folder
-    # The frame log names each setting's control: the road finds lines by their names.
-    log = os.path.join(work, "frames.log")
-    display.env["AMBREL_FRAME_LOG"] = log
-    display.start([PROGRAM, CSV], cwd=work)
-    window = display.wait_window("Untitled")
-    display.settle(2.0)
+    window, log = start_logged(display, CSV, "Untitled")
     x, y, w, h = display.geometry(window)
     # The CSV named on the command line is imported: the table shows its cells.
     started = shot_until(display, "s00-started", lambda i: dark_pixels(i, (0, 100, 800, h)) > 3000)
@@ -567,11 +573,7 @@ def rotation_and_axis(display, saved, listed):
     check(not display.running(), "the program did not quit")
     with_second_y_axis(saved)
     # A log of its own for this run of the program (the widgets' numbers start again).
-    log = os.path.join(display.folder, "frames-reopened.log")
-    display.env["AMBREL_FRAME_LOG"] = log
-    display.start([PROGRAM, saved], cwd=display.folder)
-    window = display.wait_window(os.path.basename(saved))
-    display.settle(2.0)
+    window, log = start_logged(display, saved, os.path.basename(saved), "frames-reopened.log")
     # The whole screen: the command list below the graph takes the height gained.
     size = tuple(int(v) for v in display.xdotool("getdisplaygeometry").split())
     display.xdotool("windowsize", window, *size)
@@ -679,12 +681,7 @@ def to_settings_foot(display, name, row, over):
 
 
 def pivot_result_table(display):
-    work = display.folder
-    log = os.path.join(work, "frames.log")
-    display.env["AMBREL_FRAME_LOG"] = log
-    display.start([PROGRAM, CSV], cwd=work)
-    window = display.wait_window("Untitled")
-    display.settle(2.0)
+    window, log = start_logged(display, CSV, "Untitled")
     x, y, w, h = display.geometry(window)
     choose(display, "Graph", 0)
     with_graph = shot_until(display, "p01-graph-added", lambda i: thumbnails(i) == 2)
