@@ -82,6 +82,26 @@ bool validUTF8(const std::string& text) {
 
 } // namespace
 
+void GraphicsContext::showTextInBox(const std::string& utf8, const GraphicsFont& font, const GraphicsRect& box,
+                                    const GraphicsColor& color, double inset, bool flipped) {
+    if (utf8.empty()) return;
+    // The capitals' height taken as 0.7 of the point size.
+    const double capitals = 0.7 * font.pointSize();
+    saveGState();
+    beginPath();
+    addRect(box);
+    clip();
+    setFillColor(color);
+    if (flipped) {
+        translateCTM(box.x + inset, box.y + (box.height + capitals) / 2);
+        scaleCTM(1, -1);
+        showText(utf8, font, {0, 0});
+    } else {
+        showText(utf8, font, {box.x + inset, box.y + (box.height - capitals) / 2});
+    }
+    restoreGState();
+}
+
 void GraphicsContext::showText(const std::string& utf8, const GraphicsFont& font, GraphicsPoint origin) {
     if (!impl_->usable() || utf8.empty() || !validUTF8(utf8) || !std::isfinite(origin.x) || !std::isfinite(origin.y))
         return;

@@ -219,6 +219,12 @@ public:
     // (outlines in the stroke colour for the stroke modes).
     void showText(const std::string& utf8, const GraphicsFont& font, GraphicsPoint baselineOrigin);
     static GraphicsTextExtent measureText(const std::string& utf8, const GraphicsFont& font);
+    // A table cell's text: from `inset` past the box's left edge, its
+    // capitals centred in the box's height, clipped to the box, in the
+    // colour. `flipped`: the box is in a view whose y grows downward, and
+    // the text is set upright in it.
+    void showTextInBox(const std::string& utf8, const GraphicsFont& font, const GraphicsRect& box,
+                       const GraphicsColor& color, double inset, bool flipped = false);
     // Many one-line texts in one font, each a piece of `bytes` with its
     // baseline starting at its point, in the fill colour: what showText
     // draws for each, at once. Plain texts (printable ASCII the font's first

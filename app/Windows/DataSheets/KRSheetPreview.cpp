@@ -44,14 +44,7 @@ void KRSheetPreview::drawRect(platform::GraphicsContext& context, const platform
     if (!bold) bold = font;
     const auto text = [&](const std::string& s, const platform::GraphicsFont::Ptr& f, double x, double top, double width,
                           const platform::GraphicsColor& color) {
-        if (!f || s.empty()) return;
-        context.saveGState();
-        context.beginPath();
-        context.addRect({x, top - kRowHeight, width, kRowHeight});
-        context.clip();
-        context.setFillColor(color);
-        context.showText(s, *f, {x + kInset, top - kRowHeight + (kRowHeight - 0.7 * kFontSize) / 2});
-        context.restoreGState();
+        if (f) context.showTextInBox(s, *f, {x, top - kRowHeight, width, kRowHeight}, color, kInset);
     };
     const int64_t fits = std::max<int64_t>(0, int64_t(h / kRowHeight) - 1);
     const int64_t rows = std::min(table_.numberOfRows(), fits);

@@ -11,13 +11,7 @@ void drawText(platform::GraphicsContext& context, const std::string& text, const
     platform::GraphicsFont::Ptr font = platform::GraphicsFont::userFont(kFontSize);
     if (font && bold) font = font->convertTraits(true, false);
     if (!font) return;
-    context.saveGState();
-    context.beginPath();
-    context.addRect(box);
-    context.clip();
-    context.setFillColor(platform::Appearance::legible(color));
-    context.showText(text, *font, {box.x + 4, box.y + (box.height - 0.7 * kFontSize) / 2});
-    context.restoreGState();
+    context.showTextInBox(text, *font, box, platform::Appearance::legible(color), 4);
 }
 
 void drawGridLine(platform::GraphicsContext& context, double x0, double y0, double x1, double y1) {

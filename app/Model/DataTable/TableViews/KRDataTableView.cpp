@@ -35,17 +35,9 @@ void KRDataTableView::drawCells(platform::GraphicsContext& context, const platfo
             const platform::GraphicsRect cell = frameOfCellAtColumnRow(column, row);
             if (!platform::rectsIntersect(cell, area)) continue;
             const platform::TableCell shown = preparedCell(column, row);
-            if (shown.text.empty()) continue;
-            context.saveGState();
-            context.beginPath();
-            context.addRect(cell);
-            context.clip();
-            context.setFillColor(shown.textColorWasSet ? shown.textColor : Appearance::color(InterfaceColor::CellText));
-            // Upright in this flipped view: the baseline a little under the row's middle.
-            context.translateCTM(cell.x + 4, cell.y + (cell.height + 0.7 * kCellFontSize) / 2);
-            context.scaleCTM(1, -1);
-            context.showText(shown.text, *font, {0, 0});
-            context.restoreGState();
+            context.showTextInBox(shown.text, *font, cell,
+                                  shown.textColorWasSet ? shown.textColor : Appearance::color(InterfaceColor::CellText),
+                                  4, true);
         }
     }
 }
