@@ -1,13 +1,17 @@
-#include "app/Foundation/Shell/KRBatchExport.h"
+#include "app/Programs/Batch/KRBatchExport.h"
 
-#include <algorithm>
 #include <charconv>
-#include <cmath>
+#include <new>
 #include <tuple>
 
-#include "app/Foundation/Shell/KRCommandLineArguments.h"
+#include "app/Document/AmbrelDocument.h"
+#include "app/Foundation/Views/KRExportFormats.h"
+#include "app/Foundation/Views/KRExportSize.h"
+#include "app/Foundation/Views/KRGraphExporter.h"
+#include "app/Model/CommandBase/DataDocumentDrawing.h"
+#include "app/Model/CommandBase/DataDrawingCommand.h"
+#include "app/Settings/InputControllers/KRColumnSelectorController.h"
 #include "platform/Text/AsciiCase.h"
-#include "shared/VQExpression/Expression/VQExpression.h"
 
 float KRLeadingFloat(const std::string& text) {
     size_t start = text.find_first_not_of(" \t\n");
@@ -19,14 +23,6 @@ float KRLeadingFloat(const std::string& text) {
     return result.ec == std::errc() ? value : 0;
 }
 
-double KRScaleFromDPI(const std::string& text, double fallback) {
-    VQExprValue dpi = VQExpression::evaluateNumberFromString(text);
-    if (!dpi.isNumber() || !std::isfinite(dpi.doubleValue())) return fallback;
-    double scale = dpi.doubleValue() / 72.0;
-    if (!(scale > 0)) return fallback;
-    return std::min(scale, 500.0);
-}
-
 namespace {
 
 double bitmapScale(const std::map<std::string, std::string>& switches) {
@@ -35,10 +31,6 @@ double bitmapScale(const std::map<std::string, std::string>& switches) {
 }
 
 }  // namespace
-
-std::pair<double, double> KRDrawingSizeOrDefault(std::pair<double, double> size) {
-    return {size.first > 0 ? size.first : 400, size.second > 0 ? size.second : 200};
-}
 
 KRBatchExportOptions KRBatchExportOptionsFromSwitches(const std::map<std::string, std::string>& switches,
                                                       std::pair<double, double> drawingSize) {
@@ -51,4 +43,58 @@ KRBatchExportOptions KRBatchExportOptionsFromSwitches(const std::map<std::string
     auto quality = switches.find("quality");
     options.quality = quality == switches.end() ? 0.8 : KRLeadingFloat(quality->second);
     return options;
+}
+
+std::pair<double, double> KRBatchDrawingSize(AmbrelDocument& document) {
+    DataDocumentDrawing* graph = document.currentGraph();
+    return graph ? graph->drawingViewSize() : std::pair<double, double>{0, 0};
+}
+
+bool KRBatchExportCurrentGraph(AmbrelDocument& document, const std::string& path, const std::string& ending,
+                               const KRBatchExportOptions& options, std::string* error) {
+    auto fail = [error](const std::string& why) {
+        if (error) *error = why;
+        return false;
+    };
+    auto* graph = dynamic_cast<KRDrawingViewDelegate*>(document.currentGraph());
+    if (!graph) return fail("the current graph cannot be drawn");
+    // -alpha chooses the transparent form of a format that has one.
+    const KRExportFormat* format = KRExportFormats::forCommandLine(ending, options.transparency);
+    if (!format || !format->writer) return fail("no format has the ending \"" + ending + "\"");
+    KRExportSettings settings;
+    settings.scale = options.scale;
+    settings.antialias = options.smoothing;
+    settings.quality = options.quality;
+    settings.pdfTransparency = true;
+    KRGraphExportSource source = KRGraphExportSource::ofGraph(graph, {options.width, options.height});
+    // -dpi sets the resolution of the bitmaps a vector file embeds too.
+    source.bitmapScale = options.scale;
+    const KRGraphExporter exporter(source);
+    try {
+        if (format->writer(exporter, path, settings)) return true;
+    } catch (const std::bad_alloc&) {
+        // An array or an image that could not be had: nothing was written through it.
+        return fail("the file could not be written: there is not enough memory to draw the graph");
+    }
+    const std::string& why = exporter.failure();
+    return fail("the file could not be written" + (why.empty() ? std::string() : ": " + why));
+}
+
+std::vector<std::string> KRBatchProblemsOfCurrentGraph(AmbrelDocument& document) {
+    std::vector<std::string> problems;
+    DataDocumentDrawing* graph = document.currentGraph();
+    if (!graph) return problems;
+    for (const auto& command : graph->commandList()) {
+        if (!command) continue;
+        std::string which = "the " + command->type() + " command";
+        if (!command->name().empty()) which += " \"" + command->name() + "\"";
+        if (command->hasErrorExplanation()) problems.push_back(which + ": " + *command->errorExplanation());
+        // A stored column reference that found no column leaves its part of the graph out.
+        for (const auto& input : command->allObjects())
+            if (auto* selector = dynamic_cast<KRColumnSelectorController*>(input.get());
+                selector && selector->lostItsStoredColumn())
+                problems.push_back(which + ": the column of its setting \"" + command->nameForObject(*selector) +
+                                   "\" is not in the table");
+    }
+    return problems;
 }

@@ -1,4 +1,4 @@
-#include "app/Foundation/Shell/KRBatchMemoryFloor.h"
+#include "app/Programs/Batch/KRBatchMemoryFloor.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/Foundation/Shell/KRBatchMessages.h"
+#include "app/Programs/Batch/KRBatchMessages.h"
 
 #include <atomic>
 #include <mutex>

@@ -1,4 +1,4 @@
-#include "app/Foundation/Shell/KRBatchStandardInput.h"
+#include "app/Programs/Batch/KRBatchStandardInput.h"
 
 #include <errno.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "app/Foundation/Shell/KRBatchThreadFloor.h"
+#include "app/Programs/Batch/KRBatchThreadFloor.h"
 
 #include "platform/Threads/ThreadRoom.h"
 

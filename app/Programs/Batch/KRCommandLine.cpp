@@ -1,15 +1,19 @@
-#include "app/Foundation/Shell/KRCommandLine.h"
+#include "app/Programs/Batch/KRCommandLine.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <sstream>
 
-#include "app/Foundation/Shell/KRBatchDocument.h"
-#include "app/Foundation/Shell/KRBatchExport.h"
-#include "app/Foundation/Shell/KRBatchMessages.h"
-#include "app/Foundation/Shell/KRBatchStandardInput.h"
-#include "app/Foundation/Shell/KRCommandLineHelp.h"
+#include "app/Document/AmbrelDocument.h"
+#include "app/Document/KRGraphListEntry.h"
+#include "app/Model/CommandBase/DataDocumentDrawing.h"
+#include "app/Model/DataTable/DataDocumentTable.h"
+#include "app/Programs/Batch/KRBatchExport.h"
+#include "app/Programs/Batch/KRBatchImport.h"
+#include "app/Programs/Batch/KRBatchMessages.h"
+#include "app/Programs/Batch/KRBatchStandardInput.h"
+#include "app/Programs/Batch/KRCommandLineHelp.h"
 #include "app/Foundation/Shell/KRPreferencesController.h"
 #include "app/Foundation/Shell/KRWorkTicket.h"
 #include "app/Foundation/Views/KRExportFormats.h"
@@ -48,16 +52,22 @@ bool canWrite(const std::string& ending) {
     return format && format->writer;
 }
 
+// The name of the document's current graph; empty without one.
+std::string nameOfGraph(AmbrelDocument& document) {
+    KRGraphEntry* graph = document.currentGraphEntry();
+    return graph ? graph->name() : std::string();
+}
+
 // The graph as messages name it: its name, else its place.
-std::string graphLabel(KRBatchDocument& document, std::optional<int> number) {
-    const std::string name = document.nameOfGraph();
+std::string graphLabel(AmbrelDocument& document, std::optional<int> number) {
+    const std::string name = nameOfGraph(document);
     if (!name.empty()) return "The graph \"" + name + "\"";
     return number ? "The graph " + std::to_string(*number + 1) : std::string("The current graph");
 }
 
 // Says why the current graph came out empty or not whole; false when it did.
-bool reportProblems(KRBatchDocument& document, std::optional<int> number, std::ostream& out) {
-    const std::vector<std::string> problems = document.problemsOfCurrentGraph();
+bool reportProblems(AmbrelDocument& document, std::optional<int> number, std::ostream& out) {
+    const std::vector<std::string> problems = KRBatchProblemsOfCurrentGraph(document);
     if (problems.empty()) return false;
     out << "ambrl: " << graphLabel(document, number) << " was not drawn whole:\n";
     for (const auto& problem : problems) out << "ambrl:     " << problem << "\n";
@@ -65,11 +75,11 @@ bool reportProblems(KRBatchDocument& document, std::optional<int> number, std::o
 }
 
 // Writes one graphic file of the current graph; false when nothing was written.
-bool exportFile(KRBatchDocument& document, const KRCommandLineArguments& job, const std::string& path,
+bool exportFile(AmbrelDocument& document, const KRCommandLineArguments& job, const std::string& path,
                 std::ostream& out) {
-    KRBatchExportOptions options = KRBatchExportOptionsFromSwitches(job.switches, document.drawingViewSize());
+    KRBatchExportOptions options = KRBatchExportOptionsFromSwitches(job.switches, KRBatchDrawingSize(document));
     std::string error;
-    if (document.exportCurrentGraph(path, KRLoweredEnding(path), options, &error)) return true;
+    if (KRBatchExportCurrentGraph(document, path, KRLoweredEnding(path), options, &error)) return true;
     out << "ambrl: Nothing was written to \"" << path << "\": " << error << "\n";
     return false;
 }
@@ -99,27 +109,6 @@ std::optional<std::string> makeFolder(const std::filesystem::path& folder) {
     fs::create_directories(folder, ec);
     if (ec) return ec.message();
     return std::nullopt;
-}
-
-bool exportFlagged(KRBatchDocument& document, const KRCommandLineArguments& job, const std::string& folder,
-                   std::ostream& out) {
-    std::string formatList = job.switchValue("format").value_or("");
-    std::vector<std::string> formats = splitFormats(formatList.empty() ? "pdf" : formatList);
-    KRFlaggedExportPaths paths(folder, KRFlaggedExportPaths::Style::Batch);
-    bool ok = true;
-    for (int number : document.flaggedGraphNumbers()) {
-        document.selectGraphNumber(number);
-        std::string base = paths.basePathFor(document.nameOfGraph(), number);
-        bool drawn = false;
-        for (const auto& format : formats) {
-            const bool wrote = exportFile(document, job, base + "." + format, out);
-            drawn = drawn || wrote;
-            ok = wrote && ok;
-        }
-        // Said once per graph, whatever the number of formats.
-        if (drawn && reportProblems(document, number, out)) ok = false;
-    }
-    return ok;
 }
 
 // A switch that took an existing file as its value has most likely
@@ -224,12 +213,12 @@ KRProgramMode KRChooseProgramMode(const std::vector<std::string>& args) {
     return mode;
 }
 
-std::unique_ptr<KRBatchDocument> KROpenGraphDocument(const KRCommandLineArguments& job,
+std::unique_ptr<AmbrelDocument> KROpenGraphDocument(const KRCommandLineArguments& job,
                                                      const std::string& scratchFolder, std::ostream& out,
                                                      KRBatchFaults* faults) {
     std::string error;
     const int64_t messagesBefore = KRBatchMessages::messagesPrintedByAllJobs();
-    auto document = KRBatchDocument::open(*job.templatePath, &error);
+    auto document = KRBatchOpenTemplate(*job.templatePath, &error);
     if (!document) {
         out << "ambrl: The Ambrel file \"" << *job.templatePath << "\" could not be opened: " << error << "\n";
         return nullptr;
@@ -240,7 +229,7 @@ std::unique_ptr<KRBatchDocument> KROpenGraphDocument(const KRCommandLineArgument
             << "\" was not read as it was saved (see above); its graphs may not be whole\n";
         faults->templateNotWhole = true;
     }
-    std::vector<int> open = document->displayedColumnIndexesExceptRowNumber();
+    std::vector<int> open = KRBatchImportableColumns(*document);
     std::optional<std::string> sheet = job.switchValue("sheet");
     bool standardInputRead = false;
     for (const auto& given : job.dataFiles) {
@@ -274,7 +263,7 @@ std::unique_ptr<KRBatchDocument> KROpenGraphDocument(const KRCommandLineArgument
             continue;
         }
         error.clear();
-        auto filled = document->importFile(path, open, sheet, &error);
+        auto filled = KRBatchImportFile(*document, path, open, sheet, &error);
         if (!filled) {
             out << "ambrl: " << file << " could not be imported: " << error << "\n";
             faults->import = true;
@@ -290,17 +279,18 @@ std::unique_ptr<KRBatchDocument> KROpenGraphDocument(const KRCommandLineArgument
             return std::find(filled->begin(), filled->end(), column) != filled->end();
         });
     }
-    document->recomputeNumberOfRows();
+    document->dataTable().recomputeNumberOfRows();
     auto width = job.switchValue("width");
     auto height = job.switchValue("height");
     if (width || height) {
-        auto [w, h] = document->drawingViewSize();
+        auto [w, h] = KRBatchDrawingSize(*document);
         if (width) w = KRLeadingFloat(*width);
         if (height) h = KRLeadingFloat(*height);
-        document->setDrawingViewSize(w, h);
+        if (DataDocumentDrawing* graph = document->currentGraph()) graph->setDrawingViewSize(w, h);
     }
     for (const auto& [name, value] : job.variables) {
-        if (document->changeParameter(name, value)) continue;
+        // The batch mode names a variable it could not find itself.
+        if (document->changeParameterWithValue(name, value, false)) continue;
         out << "ambrl: No variable is named \"" << name << "\"; " << name << "=" << value << " was not used\n";
         faults->settings = true;
     }
@@ -311,6 +301,28 @@ std::unique_ptr<KRBatchDocument> KROpenGraphDocument(const KRCommandLineArgument
         faults->settings = true;
     }
     return document;
+}
+
+bool KRBatchExportFlagged(AmbrelDocument& document, const KRCommandLineArguments& job, const std::string& folder,
+                          std::ostream& out) {
+    std::string formatList = job.switchValue("format").value_or("");
+    std::vector<std::string> formats = splitFormats(formatList.empty() ? "pdf" : formatList);
+    KRFlaggedExportPaths paths(folder, KRFlaggedExportPaths::Style::Batch);
+    bool ok = true;
+    for (int64_t flagged : document.flaggedGraphNumbers()) {
+        const int number = int(flagged);
+        document.selectGraphNumber(number);
+        std::string base = paths.basePathFor(nameOfGraph(document), number);
+        bool drawn = false;
+        for (const auto& format : formats) {
+            const bool wrote = exportFile(document, job, base + "." + format, out);
+            drawn = drawn || wrote;
+            ok = wrote && ok;
+        }
+        // Said once per graph, whatever the number of formats.
+        if (drawn && reportProblems(document, number, out)) ok = false;
+    }
+    return ok;
 }
 
 int KRCommandLine(const std::vector<std::string>& args, const std::string& currentDirectory,
@@ -359,12 +371,12 @@ int runJob(const std::vector<std::string>& args, const std::string& currentDirec
         return 1;
     }
     if (job.hasSwitch("flagged")) {
-        failed = !exportFlagged(*document, job, folder, out) || failed;
+        failed = !KRBatchExportFlagged(*document, job, folder, out) || failed;
     } else {
         std::string output = *job.output();
         if (KRLoweredEnding(output) == "ambrl") {
             std::string error;
-            if (!document->writeDocument(output, &error)) {
+            if (!document->writeToPath(output, &error)) {
                 out << "ambrl: The document could not be saved to \"" << output << "\": " << error << "\n";
                 failed = true;
             }

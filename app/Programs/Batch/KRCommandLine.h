@@ -26,9 +26,9 @@
 #include <string>
 #include <vector>
 
-#include "app/Foundation/Shell/KRCommandLineArguments.h"
+#include "app/Programs/Batch/KRCommandLineArguments.h"
 
-class KRBatchDocument;
+class AmbrelDocument;
 
 struct KRProgramMode {
     bool batch = false;
@@ -57,6 +57,12 @@ struct KRBatchFaults {
 // The template opened with everything of the job applied; none when the
 // template cannot be opened. The standard input ("-") is copied into
 // `scratchFolder` to be imported.
-std::unique_ptr<KRBatchDocument> KROpenGraphDocument(const KRCommandLineArguments& job,
-                                                     const std::string& scratchFolder, std::ostream& out,
-                                                     KRBatchFaults* faults);
+std::unique_ptr<AmbrelDocument> KROpenGraphDocument(const KRCommandLineArguments& job,
+                                                    const std::string& scratchFolder, std::ostream& out,
+                                                    KRBatchFaults* faults);
+
+// Writes every flagged graph of the document into `folder`, one file per
+// format of "-format" (PDF without it), named by the graph; false when a
+// file was not written or a graph was not drawn whole (each said on `out`).
+bool KRBatchExportFlagged(AmbrelDocument& document, const KRCommandLineArguments& job, const std::string& folder,
+                          std::ostream& out);

@@ -1,4 +1,4 @@
-#include "app/Foundation/Shell/KRCommandLineArguments.h"
+#include "app/Programs/Batch/KRCommandLineArguments.h"
 
 #include <algorithm>
 #include <set>

@@ -1,4 +1,4 @@
-#include "app/Foundation/Shell/KRCommandLineHelp.h"
+#include "app/Programs/Batch/KRCommandLineHelp.h"
 
 #include <initializer_list>
 

@@ -1,4 +1,4 @@
-#include "app/interactive_cloud.h"
+#include "app/Programs/Desktop/KRDesktopCloud.h"
 
 #include "app/Foundation/Utilities/Cloud/KRAmbrelCloudController.h"
 #include "app/Windows/Application/VQAmbrelApp.h"

@@ -1,4 +1,4 @@
-#include "app/interactive_lists.h"
+#include "app/Programs/Desktop/KRDesktopLists.h"
 
 #include <algorithm>
 #include <chrono>

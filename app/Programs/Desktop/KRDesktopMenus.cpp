@@ -1,4 +1,4 @@
-#include "app/interactive_menus.h"
+#include "app/Programs/Desktop/KRDesktopMenus.h"
 
 #include <any>
 #include <filesystem>
@@ -9,7 +9,7 @@
 #include "app/Document/AmbrelDocument.h"
 #include "app/Windows/DocumentController/MBDocumentController.h"
 #include "app/Windows/DocumentWindow/DataDocument.h"
-#include "app/interactive_services.h"
+#include "app/Programs/Desktop/KRDesktopServices.h"
 #include "platform/UI/Application.h"
 #include "platform/UI/Menu.h"
 #include "platform/UI/Presenter.h"
@@ -18,8 +18,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-MBDocumentController& controller() { return MBDocumentController::sharedDocumentController(); }
 
 // What the two menus show; they are made again when it changes.
 struct Listed {
@@ -31,11 +29,11 @@ struct Listed {
 
 Listed listedNow() {
     Listed now;
-    now.recent = controller().recentDocuments();
-    for (AmbrelDocument* document : controller().documents())
+    now.recent = MBDocumentController::sharedDocumentController().recentDocuments();
+    for (AmbrelDocument* document : MBDocumentController::sharedDocumentController().documents())
         if (DataDocument* shown = documentWindowOf(document))
             now.windows.emplace_back(document, shown->window()->title());
-    now.current = controller().currentDocument();
+    now.current = MBDocumentController::sharedDocumentController().currentDocument();
     return now;
 }
 
@@ -74,7 +72,7 @@ public:
 
     void performAction(const std::string& action, platform::ActionSender& sender) override {
         auto& item = static_cast<platform::MenuItem&>(sender);
-        if (action == "clearRecentDocuments:") controller().clearRecentDocuments();
+        if (action == "clearRecentDocuments:") MBDocumentController::sharedDocumentController().clearRecentDocuments();
         if (action == "openRecentDocument:") openRecent(std::any_cast<std::string>(item.representedObject()));
         if (action == "showDocumentWindow:") bringToFront(std::any_cast<const AmbrelDocument*>(item.representedObject()));
         follow();
@@ -110,23 +108,23 @@ private:
     void openRecent(const std::string& path) {
         std::error_code ec;
         if (!fs::exists(path, ec)) {
-            controller().removeRecentDocument(path);
+            MBDocumentController::sharedDocumentController().removeRecentDocument(path);
             if (actions.showError)
                 actions.showError("\u201C" + fs::path(path).filename().string() + "\u201D could not be found.",
                                   "It was moved or deleted since it was last opened (" + path +
                                       "), and is taken out of the recent documents.");
             return;
         }
-        if (AmbrelDocument* open = controller().documentForURL(path)) return bringToFront(open);
+        if (AmbrelDocument* open = MBDocumentController::sharedDocumentController().documentForURL(path)) return bringToFront(open);
         if (actions.open) actions.open(path);
     }
 
     void bringToFront(const AmbrelDocument* document) {
-        for (AmbrelDocument* open : controller().documents())
+        for (AmbrelDocument* open : MBDocumentController::sharedDocumentController().documents())
             if (open == document)
                 if (DataDocument* shown = documentWindowOf(open)) {
                     shown->window()->orderFront();
-                    controller().documentBecameKey(open);
+                    MBDocumentController::sharedDocumentController().documentBecameKey(open);
                 }
     }
 

@@ -3,7 +3,7 @@
 // Recent (the recent documents, newest first, then Clear Menu) and the
 // Window menu (each open document's window, the one in front checked).
 // Their items are made again, and the menu bar built again, whenever what
-// they list changed: interactive.cpp puts the two items in the menu bar and
+// they list changed: KRDesktop.cpp puts the two items in the menu bar and
 // calls followDynamicMenus() from its timer. Edit > Paste's message is
 // here too. Main thread only.
 #include <functional>

@@ -1,4 +1,4 @@
-#include "app/InteractiveObjectWindows.h"
+#include "app/Programs/Desktop/KRDesktopObjectWindows.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -13,21 +13,13 @@
 #include "app/Windows/DocumentController/MBDocumentController.h"
 #include "app/Windows/SceneView/KRSceneWindow.h"
 #include "platform/RunLoop/RunLoop.h"
-#include "app/interactive_presenter.h"
+#include "app/Programs/Desktop/KRDesktopPresenter.h"
 #include "platform/UI/View.h"
 #include "platform/Undo/UndoManager.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-MBDocumentController& controller() { return MBDocumentController::sharedDocumentController(); }
-
-void alert(platform::Window* parent, const std::string& message, const std::string& detail) {
-    std::cerr << "ambrel: " << message << (detail.empty() ? "" : " " + detail) << "\n";
-    if (platform::ScreenPresenter* screen = screenPresenter())
-        screen->runAlert(parent, message, detail, {"OK"});
-}
 
 struct ShownDataObject {
     KRDataObjectDocument* document;
@@ -59,7 +51,7 @@ KRSceneWindow* sceneIn(const platform::Window* window) {
 }
 
 bool isOpen(const KRDataObjectDocument* document) {
-    const std::vector<KRDataObjectDocument*> open = controller().dataObjectDocuments();
+    const std::vector<KRDataObjectDocument*> open = MBDocumentController::sharedDocumentController().dataObjectDocuments();
     return std::find(open.begin(), open.end(), document) != open.end();
 }
 
@@ -83,7 +75,7 @@ bool save(ShownDataObject& shown) {
     KRDataObjectDocument& document = *shown.document;
     const std::shared_ptr<DSObject>& object = document.object();
     if (!object || !object->url() || !document.writeToURL(object->url()->where)) {
-        alert(document.window().get(), "The data object could not be saved.", "");
+        alertOnScreen(document.window().get(), "The data object could not be saved.", "");
         return false;
     }
     shown.window->refresh();
@@ -117,16 +109,16 @@ void closeDataObject(KRDataObjectDocument* document) {
     std::shared_ptr<platform::Window> window = document->window();
     forget(document);
     if (window && !window->isClosed()) window->close();
-    controller().closeDataObjectDocument(document);
+    MBDocumentController::sharedDocumentController().closeDataObjectDocument(document);
 }
 
 }  // namespace
 
 bool showDataObjectOnScreen(const std::string& path) {
     std::string error;
-    KRDataObjectDocument* document = controller().openDataObjectWithContentsOfURL(path, &error);
+    KRDataObjectDocument* document = MBDocumentController::sharedDocumentController().openDataObjectWithContentsOfURL(path, &error);
     if (!document) {
-        alert(nullptr, "\u201C" + fs::path(path).filename().string() + "\u201D could not be opened.", error);
+        alertOnScreen(nullptr, "\u201C" + fs::path(path).filename().string() + "\u201D could not be opened.", error);
         return false;
     }
     ShownDataObject& shown = windowFor(*document);
@@ -148,14 +140,14 @@ void openSceneWithPanel(platform::Window* parent) {
     if (!path) return;
     std::string error;
     std::unique_ptr<KRSceneWindow> scene = KRSceneWindow::openFile(*path, &error);
-    if (!scene) return alert(parent, "The 3D scene could not be opened.", error);
+    if (!scene) return alertOnScreen(parent, "The 3D scene could not be opened.", error);
     std::erase_if(scenes(), [](const auto& shown) { return shown->window()->isClosed(); });
     scenes().push_back(std::move(scene));
     scenes().back()->window()->orderFront();
 }
 
 void followObjectWindows() {
-    for (KRDataObjectDocument* document : controller().dataObjectDocuments()) windowFor(*document);
+    for (KRDataObjectDocument* document : MBDocumentController::sharedDocumentController().dataObjectDocuments()) windowFor(*document);
     std::vector<KRDataObjectDocument*> gone;
     for (const ShownDataObject& shown : dataObjects())
         if (!isOpen(shown.document)) gone.push_back(shown.document);

@@ -1,6 +1,7 @@
-#include "app/interactive_presenter.h"
+#include "app/Programs/Desktop/KRDesktopPresenter.h"
 
 #include <cstdlib>
+#include <iostream>
 #include <utility>
 
 #include "platform/Loading/ProgramModule.h"
@@ -49,4 +50,9 @@ platform::ScreenPresenter& startScreenPresenter(platform::ScreenPresenter::Handl
 
 void stopScreenPresenter() {
     if (entry) entry->stop();
+}
+
+void alertOnScreen(platform::Window* parent, const std::string& message, const std::string& detail) {
+    std::cerr << "ambrel: " << message << (detail.empty() ? "" : " " + detail) << "\n";
+    if (platform::ScreenPresenter* screen = screenPresenter()) screen->runAlert(parent, message, detail, {"OK"});
 }

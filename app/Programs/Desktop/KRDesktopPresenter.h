@@ -17,3 +17,6 @@ platform::ScreenPresenter* screenPresenter();
 // Starts the presenter; after openScreenDisplay answered true.
 platform::ScreenPresenter& startScreenPresenter(platform::ScreenPresenter::Handlers handlers);
 void stopScreenPresenter();
+// An alert with an OK button over `parent` (none: over no window), said on
+// the error output as well, where it stays when no presenter runs.
+void alertOnScreen(platform::Window* parent, const std::string& message, const std::string& detail);

@@ -1,4 +1,4 @@
-#include "app/interactive_screen.h"
+#include "app/Programs/Desktop/KRDesktopScreen.h"
 
 #include "app/Document/AmbrelDocument.h"
 #include "app/Model/CommandBase/DataDocumentDrawing.h"

@@ -1,6 +1,6 @@
 #pragma once
 // The document window's full screen and the font panel on a display.
-// interactive.cpp routes their menu items here.
+// KRDesktop.cpp routes their menu items here.
 class AmbrelDocument;
 class DataDocument;
 

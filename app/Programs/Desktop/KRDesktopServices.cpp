@@ -1,4 +1,4 @@
-#include "app/interactive_services.h"
+#include "app/Programs/Desktop/KRDesktopServices.h"
 
 #include <cerrno>
 #include <cstring>
@@ -14,7 +14,7 @@
 #include "app/Foundation/Views/Printing/KRPrintingView.h"
 #include "app/Windows/GraphFloaters/KRGraphAreaFloaters.h"
 #include "platform/GraphicsContext/GraphicsContext.h"
-#include "app/interactive_presenter.h"
+#include "app/Programs/Desktop/KRDesktopPresenter.h"
 #include "platform/UI/Application.h"
 #include "platform/UI/Event.h"
 #include "platform/UI/PrintOperation.h"
@@ -24,12 +24,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-void alert(platform::Window* window, const std::string& message, const std::string& detail) {
-    std::cerr << "ambrel: " << message << (detail.empty() ? "" : " " + detail) << "\n";
-    if (platform::ScreenPresenter* screen = screenPresenter())
-        screen->runAlert(window, message, detail, {"OK"});
-}
 
 std::string quoted(const std::string& path) { return "\u201C" + fs::path(path).filename().string() + "\u201D"; }
 
@@ -66,7 +60,7 @@ void printCurrentGraph(AmbrelDocument& document, platform::Window* window) {
     };
     bool cancelled = false;
     std::string error;
-    if (!screen->runPrintOperation(window, job, &cancelled, &error)) alert(window, "The graph was not printed.", error);
+    if (!screen->runPrintOperation(window, job, &cancelled, &error)) alertOnScreen(window, "The graph was not printed.", error);
 }
 
 // ---- drops -----------------------------------------------------------------------------------------
@@ -75,7 +69,7 @@ void dropCheckedFiles(platform::Window& window, const std::vector<std::string>& 
                       const std::function<bool()>& drop) {
     for (const std::string& file : files)
         if (std::optional<std::string> why = unreadable(file))
-            return alert(&window, quoted(file) + " could not be read.", *why);
+            return alertOnScreen(&window, quoted(file) + " could not be read.", *why);
     // What the views report while they take the files is the user's to see.
     std::vector<std::string> reported;
     VQMessageCenter::setEcho([&reported](const VQPostedMessage& message) { reported.push_back(message.text); });
@@ -83,8 +77,8 @@ void dropCheckedFiles(platform::Window& window, const std::vector<std::string>& 
     VQMessageCenter::setEcho(nullptr);
     std::string detail;
     for (const std::string& line : reported) detail += (detail.empty() ? "" : "\n") + line;
-    if (!reported.empty()) alert(&window, "The dropped files could not all be imported.", detail);
-    else if (!taken) alert(&window, "Nothing here takes the dropped files.", "Drop data files onto the table.");
+    if (!reported.empty()) alertOnScreen(&window, "The dropped files could not all be imported.", detail);
+    else if (!taken) alertOnScreen(&window, "Nothing here takes the dropped files.", "Drop data files onto the table.");
 }
 
 // ---- the display going away ---------------------------------------------------------------------------

@@ -2,7 +2,7 @@
 // What the application on a display does with the desktop's services:
 // printing the current graph through the print dialog, files dropped from
 // other programs, the hover readout over the graph view, and a display
-// that goes away with documents unsaved. interactive.cpp hands them to the
+// that goes away with documents unsaved. KRDesktop.cpp hands them to the
 // presenter.
 #include <functional>
 #include <string>

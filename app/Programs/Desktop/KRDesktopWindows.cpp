@@ -1,4 +1,4 @@
-#include "app/InteractiveWindows.h"
+#include "app/Programs/Desktop/KRDesktopWindows.h"
 
 #include <algorithm>
 #include <chrono>
@@ -15,13 +15,13 @@
 #include "app/Windows/DocumentSearch/KRDocumentSearchWindow.h"
 #include "app/Windows/ExportSheet/KRExportDataSheet.h"
 #include "app/Windows/JSONViewer/KRJSONViewerWindow.h"
-#include "app/interactive_services.h"
+#include "app/Programs/Desktop/KRDesktopServices.h"
 #include "app/Windows/Application/VQAmbrelApp.h"
 #include "app/Windows/Application/VQOnlineHelpWindow.h"
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/GraphicsContext/GraphicsFont.h"
 #include "platform/RunLoop/RunLoop.h"
-#include "app/interactive_presenter.h"
+#include "app/Programs/Desktop/KRDesktopPresenter.h"
 #include "platform/UI/Appearance.h"
 #include "platform/UI/Button.h"
 #include "platform/UI/OpenPanel.h"

@@ -1,4 +1,4 @@
-#include "app/Services/Streaming/KRStreamingListeners.h"
+#include "app/Programs/Streaming/KRStreamingListeners.h"
 
 #include "app/Windows/Application/VQAmbrelApp.h"
 #include "app/Services/Streaming/KRStreamingCommunication.h"

@@ -9,14 +9,13 @@
 #include <set>
 #include <sstream>
 
-#include "app/Document/AmbrelBatchDocument.h"
 #include "app/Graphs/Graph/DataDocumentDrawingGraph.h"
 #include "app/Graphs/Graph/KRCommandRegistry.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
 #include "app/Settings/InputControllers/KRFillStyleInputController.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
-#include "app/Foundation/Shell/KRBatchDocument.h"
-#include "app/Foundation/Shell/KRCommandLine.h"
+#include "app/Programs/Batch/KRBatchImport.h"
+#include "app/Programs/Batch/KRCommandLine.h"
 #include "platform/ImageIO/ImageIO.h"
 #include "tests/app/Document/BatchTestSupport.h"
 #include "tests/app/Document/DocumentTestSupport.h"
@@ -111,12 +110,10 @@ struct CommandKinds : document_test::BatchFixture {
         return file;
     }
     int batch(const fs::path& templatePath, const fs::path& output, std::string* printed) {
-        AmbrelBatchDocument::registerOpener();
         std::ostringstream out;
         const int status =
             KRCommandLine({"ambrel", "-cmdline", "-script", templatePath.string(), "-output", output.string()},
                           folder.string(), folder.string(), out);
-        KRBatchDocument::setOpener(nullptr);
         *printed = out.str();
         return status;
     }

@@ -10,10 +10,9 @@
 #include <sstream>
 #include <thread>
 
-#include "app/Document/AmbrelBatchDocument.h"
 #include "app/Graphs/Commands/Markers/KRPointsMarkers.h"
-#include "app/Foundation/Shell/KRBatchDocument.h"
-#include "app/Foundation/Shell/KRCommandLine.h"
+#include "app/Programs/Batch/KRBatchImport.h"
+#include "app/Programs/Batch/KRCommandLine.h"
 #include "platform/ImageIO/ImageIO.h"
 #include "tests/app/Document/BatchTestSupport.h"
 #include "tests/app/Document/DocumentTestSupport.h"
@@ -33,14 +32,12 @@ struct BundledExample : document_test::BatchFixture {
     // which the job makes.
     int exportFlagged(const fs::path& data, const fs::path& into, std::string* output,
                       const std::string& formats = "pdf,svg,png", const std::vector<std::string>& more = {}) {
-        AmbrelBatchDocument::registerOpener();
         std::ostringstream out;
         std::vector<std::string> arguments = {"ambrel", "-cmdline", data.string(), "-script",
                                               (examples() / "signal.ambrls").string(), "-flagged", into.string(),
                                               "-format", formats};
         arguments.insert(arguments.end(), more.begin(), more.end());
         int status = KRCommandLine(arguments, folder.string(), folder.string(), out);
-        KRBatchDocument::setOpener(nullptr);
         *output = out.str();
         return status;
     }

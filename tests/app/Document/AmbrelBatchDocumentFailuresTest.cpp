@@ -17,9 +17,9 @@
 #include <sstream>
 
 #include "app/Model/DataTable/Import/KRDelimitedParallelReader.h"
-#include "app/Document/AmbrelBatchDocument.h"
-#include "app/Foundation/Shell/KRBatchDocument.h"
-#include "app/Foundation/Shell/KRCommandLine.h"
+#include "app/Programs/Batch/KRBatchExport.h"
+#include "app/Programs/Batch/KRBatchImport.h"
+#include "app/Programs/Batch/KRCommandLine.h"
 #include "tests/app/Document/BatchTestSupport.h"
 #include "tests/app/Document/DocumentTestSupport.h"
 #include "tests/app/Foundation/Views/ViewsTestSupport.h"
@@ -46,13 +46,11 @@ struct BatchFailures : document_test::BatchFixture {
     // exit status, and what the job printed in *output.
     int job(const fs::path& data, const fs::path& output, std::string* printed,
             const std::vector<std::string>& extra = {}) {
-        AmbrelBatchDocument::registerOpener();
         std::ostringstream out;
         std::vector<std::string> args{"ambrel", "-cmdline", data.string(), "-script", templatePath().string()};
         args.insert(args.end(), extra.begin(), extra.end());
         args.insert(args.end(), {"-output", output.string()});
         const int status = KRCommandLine(args, folder.string(), folder.string(), out);
-        KRBatchDocument::setOpener(nullptr);
         *printed = out.str();
         return status;
     }
@@ -168,7 +166,6 @@ TEST_F(BatchFailures, AJobWhoseImportFailedKeepsEveryEarlierFile) {
     std::string printed;
     for (const fs::path& output : {folder / "keep.png", folder / "keep.ambrl"})
         ASSERT_EQ(job(good, output, &printed), 0) << printed;
-    AmbrelBatchDocument::registerOpener();
     auto flagged = [&](const fs::path& data) {
         std::ostringstream out;
         const int status = KRCommandLine({"ambrel", "-cmdline", data.string(), "-script", templatePath().string(),
@@ -178,7 +175,6 @@ TEST_F(BatchFailures, AJobWhoseImportFailedKeepsEveryEarlierFile) {
         return status;
     };
     ASSERT_EQ(flagged(good), 0) << printed;
-    KRBatchDocument::setOpener(nullptr);
     const auto png = snapshot(folder / "keep.png"), package = snapshot(folder / "keep.ambrl"),
                folderBefore = snapshot(pictures);
     ASSERT_EQ(png.size(), 1u);
@@ -192,9 +188,7 @@ TEST_F(BatchFailures, AJobWhoseImportFailedKeepsEveryEarlierFile) {
             EXPECT_TRUE(contains(printed, "ambrl: Nothing was written, since not all the data could be imported\n"))
                 << printed;
         }
-        AmbrelBatchDocument::registerOpener();
         EXPECT_EQ(flagged(data), 1) << data;
-        KRBatchDocument::setOpener(nullptr);
         EXPECT_TRUE(contains(printed, "Nothing was written")) << printed;
         EXPECT_EQ(snapshot(folder / "keep.png"), png) << data;
         EXPECT_EQ(snapshot(folder / "keep.ambrl"), package) << data;
@@ -389,16 +383,15 @@ TEST_F(BatchFailures, AGraphWithoutTheMemoryToDrawItIsNotWritten) {
             // One heap, and blocks of a megabyte and more mapped on their own.
             mallopt(M_ARENA_MAX, 1);
             mallopt(M_MMAP_THRESHOLD, 1 << 20);
-            AmbrelBatchDocument::registerOpener();
             std::string error;
             const auto opened = [&] {
-                auto document = KRBatchDocument::open(templatePath().string(), &error);
-                if (!document || !document->importFile(data.string(), document->displayedColumnIndexesExceptRowNumber(),
-                                                       std::nullopt, &error)) {
+                auto document = KRBatchOpenTemplate(templatePath().string(), &error);
+                if (!document || !KRBatchImportFile(*document, data.string(), KRBatchImportableColumns(*document),
+                                                    std::nullopt, &error)) {
                     std::ofstream(said) << "the job did not begin: " << error;
                     _exit(2);
                 }
-                document->recomputeNumberOfRows();
+                document->dataTable().recomputeNumberOfRows();
                 return document;
             };
             // The same job drawn once by another document, in the same
@@ -407,8 +400,8 @@ TEST_F(BatchFailures, AGraphWithoutTheMemoryToDrawItIsNotWritten) {
             // system library ends the process when one cannot start, so the
             // fonts are met before the address space is closed.
             const fs::path warm = folder / ("warm" + output.extension().string());
-            if (!opened()->exportCurrentGraph(warm.string(), output.extension().string().substr(1),
-                                              KRBatchExportOptions{}, &error)) {
+            if (!KRBatchExportCurrentGraph(*opened(), warm.string(), output.extension().string().substr(1),
+                                           KRBatchExportOptions{}, &error)) {
                 std::ofstream(said) << "the graph could not be drawn before the limit: " << error;
                 _exit(2);
             }
@@ -425,8 +418,9 @@ TEST_F(BatchFailures, AGraphWithoutTheMemoryToDrawItIsNotWritten) {
                 std::free(held.back());
                 held.pop_back();
             }
-            const bool written = document->exportCurrentGraph(output.string(), output.extension().string().substr(1),
-                                                              KRBatchExportOptions{}, &error);
+            const bool written = KRBatchExportCurrentGraph(*document, output.string(),
+                                                           output.extension().string().substr(1),
+                                                           KRBatchExportOptions{}, &error);
             std::ofstream(said) << error;
             _exit(written ? 0 : 3);
         }

@@ -8,10 +8,9 @@
 #include <functional>
 #include <sstream>
 
-#include "app/Document/AmbrelBatchDocument.h"
 #include "app/Graphs/Graph/DataDocumentDrawingGraph.h"
-#include "app/Foundation/Shell/KRBatchDocument.h"
-#include "app/Foundation/Shell/KRCommandLine.h"
+#include "app/Programs/Batch/KRBatchImport.h"
+#include "app/Programs/Batch/KRCommandLine.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "tests/app/Document/BatchTestSupport.h"
 #include "tests/app/Document/DocumentTestSupport.h"
@@ -57,12 +56,10 @@ struct IncompleteGraphs : document_test::BatchFixture {
         ASSERT_TRUE(platform::PropertyListCodec::writeFile(graph, *stored));
     }
     int batch(const fs::path& templatePath, std::string* printed) {
-        AmbrelBatchDocument::registerOpener();
         std::ostringstream out;
         const int status = KRCommandLine({"ambrel", "-cmdline", "-script", templatePath.string(), "-output",
                                           (folder / "g.png").string()},
                                          folder.string(), folder.string(), out);
-        KRBatchDocument::setOpener(nullptr);
         *printed = out.str();
         return status;
     }

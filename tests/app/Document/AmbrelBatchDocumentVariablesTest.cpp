@@ -3,27 +3,14 @@
 #include <sstream>
 
 #include "app/Model/Columns/Computed/KRDataColumnExpression.h"
-#include "app/Document/AmbrelBatchDocument.h"
-#include "app/Foundation/Shell/KRBatchDocument.h"
-#include "app/Foundation/Shell/KRCommandLine.h"
+#include "app/Programs/Batch/KRBatchMessages.h"
+#include "app/Programs/Batch/KRCommandLine.h"
 #include "tests/app/Document/BatchTestSupport.h"
 #include "tests/app/Document/DocumentTestSupport.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// The batch view of the document, which notes what the expression column
-// holds at the moment the batch mode writes the document.
-struct WatchedBatchDocument : AmbrelBatchDocument {
-    using AmbrelBatchDocument::AmbrelBatchDocument;
-    bool writeDocument(const std::string& path, std::string* error) override {
-        for (AmbrelColumn* c : document().dataTable().allColumns())
-            if (c->name() == "ax") (*seen) = document_test::Fixture::cells(c);
-        return AmbrelBatchDocument::writeDocument(path, error);
-    }
-    std::vector<std::string>* seen = nullptr;
-};
 
 struct BatchVariables : document_test::BatchFixture {
     // A template with a number parameter a, a number column x and an
@@ -47,20 +34,25 @@ struct BatchVariables : document_test::BatchFixture {
         return path;
     }
 
+    // Runs the job; *seen is what the expression column holds in the
+    // template as the job fills it in, which is what the job then writes.
     int runBatch(const std::vector<std::string>& extra, std::vector<std::string>* seen, std::string* output) {
-        KRBatchDocument::setOpener([seen](const std::string& path, std::string* error) -> std::unique_ptr<KRBatchDocument> {
-            auto doc = AmbrelDocument::makeEmpty(true);
-            doc->setFileNameOpenedByCommandLine(path);
-            if (!doc->readFromPath(path, error)) return nullptr;
-            auto batch = std::make_unique<WatchedBatchDocument>(std::move(doc));
-            batch->seen = seen;
-            return batch;
-        });
         std::vector<std::string> args{"ambrel", "-cmdline", "-script", writeTemplate().string()};
         args.insert(args.end(), extra.begin(), extra.end());
         std::ostringstream out;
+        {
+            KRBatchMessages messages(out);
+            const KRCommandLineArguments job = KRCommandLineArguments::read(args, folder.string(), out);
+            KRBatchFaults faults;
+            auto filled = KROpenGraphDocument(job, folder.string(), out, &faults);
+            if (!filled) ADD_FAILURE() << out.str();
+            else {
+                *seen = column(*filled, "ax");
+                filled->disconnectBeforeClosing();
+            }
+        }
+        out.str("");
         int status = KRCommandLine(args, folder.string(), folder.string(), out);
-        KRBatchDocument::setOpener(nullptr);
         *output = out.str();
         return status;
     }
@@ -97,7 +89,7 @@ TEST_F(BatchVariables, AValueSetByNameRecomputesTheExpressionColumnThatReadsIt) 
         switches.insert(switches.end(), {"-output", saved.string()});
         std::string output;
         EXPECT_EQ(runBatch(switches, &seen, &output), c.status) << output;
-        EXPECT_EQ(seen, c.expected) << "what the batch mode wrote";
+        EXPECT_EQ(seen, c.expected) << "what the batch mode writes";
         const std::string name = c.switches[1].substr(0, c.switches[1].find('='));
         // Said once, by the batch mode, not a second time by the document.
         EXPECT_FALSE(app_test::received("Could not find the variable \"" + name + "\""));

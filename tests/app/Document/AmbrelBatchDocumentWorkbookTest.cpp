@@ -9,9 +9,8 @@
 
 #include "app/Model/DataTable/DataDocumentTable.h"
 #include "app/Model/DataTable/Import/KRDelimitedParallelReader.h"
-#include "app/Document/AmbrelBatchDocument.h"
-#include "app/Foundation/Shell/KRBatchDocument.h"
-#include "app/Foundation/Shell/KRCommandLine.h"
+#include "app/Programs/Batch/KRBatchImport.h"
+#include "app/Programs/Batch/KRCommandLine.h"
 #include "tests/app/Document/BatchTestSupport.h"
 #include "tests/app/Document/DocumentTestSupport.h"
 #include "tests/platform/Spreadsheet/WorkbookFixtures.h"
@@ -42,21 +41,17 @@ open("cut.xlsx", "wb").write(data[:len(data) // 3])
         const char* source = std::getenv("AMBREL_SOURCE_DIR");
         return fs::path(source ? source : ".") / "examples" / "signal.ambrls";
     }
-    std::unique_ptr<KRBatchDocument> open() {
-        AmbrelBatchDocument::registerOpener();
+    std::unique_ptr<AmbrelDocument> open() {
         std::string error;
-        auto batch = KRBatchDocument::open(templatePath().string(), &error);
-        KRBatchDocument::setOpener(nullptr);
+        auto batch = KRBatchOpenTemplate(templatePath().string(), &error);
         EXPECT_TRUE(batch) << error;
         return batch;
     }
     int job(const std::vector<std::string>& extra, std::string* printed) {
-        AmbrelBatchDocument::registerOpener();
         std::ostringstream out;
         std::vector<std::string> args{"ambrel", "-cmdline", "-script", templatePath().string()};
         args.insert(args.end(), extra.begin(), extra.end());
         const int status = KRCommandLine(args, folder.string(), folder.string(), out);
-        KRBatchDocument::setOpener(nullptr);
         *printed = out.str();
         return status;
     }
@@ -69,19 +64,19 @@ TEST_F(BatchWorkbook, TheNamedSheetFillsTheTemplatesColumns) {
     auto batch = open();
     ASSERT_TRUE(batch);
     std::string error;
-    auto filled = batch->importFile((workbooks / "data.xlsx").string(), batch->displayedColumnIndexesExceptRowNumber(),
+    auto filled = KRBatchImportFile(*batch, (workbooks / "data.xlsx").string(), KRBatchImportableColumns(*batch),
                                     std::string("Data"), &error);
     ASSERT_TRUE(filled) << error;
     EXPECT_EQ(filled->size(), 2u);
-    batch->recomputeNumberOfRows();
-    DataDocumentTable& table = static_cast<AmbrelBatchDocument&>(*batch).document().dataTable();
+    batch->dataTable().recomputeNumberOfRows();
+    DataDocumentTable& table = (*batch).dataTable();
     AmbrelColumn* time = table.columnNumber(filled->front());
     AmbrelColumn* signal = table.columnNumber(filled->back());
     ASSERT_TRUE(time && signal);
     EXPECT_EQ(time->stringList(), (std::vector<std::string>{"0", "0.25", "0.5", "0.75", "1"}));
     EXPECT_EQ(signal->stringList(), (std::vector<std::string>{"-1.5", "-0.5", "2.5", "7.5", "14.5"}));
 
-    EXPECT_FALSE(batch->importFile((workbooks / "data.xlsx").string(), batch->displayedColumnIndexesExceptRowNumber(),
+    EXPECT_FALSE(KRBatchImportFile(*batch, (workbooks / "data.xlsx").string(), KRBatchImportableColumns(*batch),
                                    std::string("Missing"), &error));
     EXPECT_NE(error.find("no sheet named \"Missing\""), std::string::npos) << error;
     batch->disconnectBeforeClosing();
@@ -109,13 +104,13 @@ TEST_F(BatchWorkbook, AFewCellsSpanningTheWholeSheetImportInTheTimeOfTheirCells)
     ASSERT_TRUE(batch);
     std::string error;
     const auto start = std::chrono::steady_clock::now();
-    auto filled = batch->importFile((workbooks / "far.xlsx").string(), batch->displayedColumnIndexesExceptRowNumber(),
+    auto filled = KRBatchImportFile(*batch, (workbooks / "far.xlsx").string(), KRBatchImportableColumns(*batch),
                                     std::string("Data"), &error);
     EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 20);
     ASSERT_TRUE(filled) << error;
     ASSERT_EQ(filled->size(), 16384u);
-    batch->recomputeNumberOfRows();
-    DataDocumentTable& table = static_cast<AmbrelBatchDocument&>(*batch).document().dataTable();
+    batch->dataTable().recomputeNumberOfRows();
+    DataDocumentTable& table = (*batch).dataTable();
     EXPECT_EQ(table.columnNumber((*filled)[0])->stringList(),
               (std::vector<std::string>{"0", "0.25", "0.5", "0.75", "1"}));
     EXPECT_EQ(table.columnNumber((*filled)[1])->stringList(),

@@ -2,14 +2,14 @@
 // libraries need, the job is refused with a message and a non-zero status
 // (by the system's loader when even the libraries cannot be mapped, else by
 // the program before it reads anything); no limit ends it with a signal.
-#include "app/Foundation/Shell/KRBatchMemoryFloor.h"
+#include "app/Programs/Batch/KRBatchMemoryFloor.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 
-#include "tests/app/Foundation/Shell/LimitedRun.h"
+#include "tests/app/Programs/Batch/LimitedRun.h"
 #include "tests/support/TestSupport.h"
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)

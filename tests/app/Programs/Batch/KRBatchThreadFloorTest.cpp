@@ -1,14 +1,14 @@
 // Batch jobs under a process limit: the drawing libraries' own thread starts
 // must find room, so a job ends with its output or, with too few threads left,
 // with a message before it reads anything; never with a signal.
-#include "app/Foundation/Shell/KRBatchThreadFloor.h"
+#include "app/Programs/Batch/KRBatchThreadFloor.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 
-#include "tests/app/Foundation/Shell/LimitedRun.h"
+#include "tests/app/Programs/Batch/LimitedRun.h"
 #include "tests/support/TestSupport.h"
 
 #if defined(__SANITIZE_ADDRESS__)

@@ -1,4 +1,4 @@
-#include "app/Foundation/Shell/KRCommandLine.h"
+#include "app/Programs/Batch/KRCommandLine.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -11,11 +11,11 @@
 #include <sstream>
 #include <thread>
 
-#include "app/Foundation/Shell/KRBatchDocument.h"
-#include "app/Foundation/Shell/KRBatchExport.h"
-#include "app/Foundation/Shell/KRBatchMessages.h"
-#include "app/Foundation/Shell/KRCommandLineArguments.h"
-#include "app/Foundation/Shell/KRCommandLineHelp.h"
+#include "app/Programs/Batch/KRBatchExport.h"
+#include "app/Programs/Batch/KRBatchExport.h"
+#include "app/Programs/Batch/KRBatchMessages.h"
+#include "app/Programs/Batch/KRCommandLineArguments.h"
+#include "app/Programs/Batch/KRCommandLineHelp.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "platform/Workspace/Workspace.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
@@ -141,7 +141,6 @@ protected:
     void TearDown() override {
         // No job printed a serious message the test did not expect.
         EXPECT_EQ(KRBatchMessages::seriousMessagesPrintedByAllJobs() - seriousAtStart, expectedSerious);
-        KRBatchDocument::setOpener(nullptr);
         platform::Workspace::setOpenHandler(nullptr);
         std::filesystem::remove_all(folder);
     }
