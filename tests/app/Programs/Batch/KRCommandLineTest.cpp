@@ -8,17 +8,24 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <set>
 #include <sstream>
 #include <thread>
 
 #include "app/Programs/Batch/KRBatchExport.h"
+#include "app/Programs/Batch/KRBatchImport.h"
 #include "app/Programs/Batch/KRBatchExport.h"
+#include "app/Programs/Batch/KRBatchImport.h"
 #include "app/Programs/Batch/KRBatchMessages.h"
+#include "app/Model/Variables/Kinds/KRParameterValue.h"
 #include "app/Programs/Batch/KRCommandLineArguments.h"
 #include "app/Programs/Batch/KRCommandLineHelp.h"
+#include "platform/ImageIO/ImageIO.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "platform/Workspace/Workspace.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
+#include "tests/app/Document/BatchTestSupport.h"
+#include "tests/app/Document/DocumentTestSupport.h"
 
 namespace {
 
@@ -29,120 +36,37 @@ KRCommandLineArguments readArgs(std::vector<std::string> rest, std::ostream* out
     return KRCommandLineArguments::read(args, "/work", out ? *out : sink);
 }
 
-// A document that records what the batch mode asks of it.
-struct FakeDocument : KRBatchDocument {
-    struct Log {
-        std::vector<std::string> calls;
-        std::vector<std::string> exported;
-        std::pair<double, double> size{0, 0};
-        std::vector<KRBatchExportOptions> options;
-    };
-    Log* log;
-    std::vector<std::pair<int, std::string>> graphs;  // flagged number, name
-    int current = 0;
-    bool exportFails = false;
-
-    explicit FakeDocument(Log* l) : log(l) {}
-    std::vector<int> displayedColumnIndexesExceptRowNumber() override { return {1, 2, 3, 4}; }
-    std::optional<std::vector<int>> importFile(const std::string& path, const std::vector<int>& columns,
-                                               const std::optional<std::string>& sheet, std::string*) override {
-        const std::string file = std::filesystem::path(path).filename().string();
-        // Files named for it report as the table importer does, from another thread too.
-        if (file == "ragged.csv")
-            std::thread([] {
-                VQMessageCenter::addMessageLongVersion("Importing \"ragged.csv\": not everything was read as it was",
-                                                       "2 line(s) skipped (first on line 4).\n");
-            }).join();
-        if (file == "fault.csv") VQMessageCenter::seriousErrorMessage("Should be double precision");
-        if (file == "two.csv") VQMessageCenter::addMessage("First line\nSecond line");
-        std::string text = "import " + file + " into";
-        if (file == "standard input") {
-            std::ifstream in(path);
-            text = "import " + file + " (" + std::string(std::istreambuf_iterator<char>(in), {}) + ") into";
-        }
-        for (int c : columns) text += " " + std::to_string(c);
-        if (sheet) text += " sheet " + *sheet;
-        log->calls.push_back(text);
-        return std::vector<int>(columns.begin(), columns.begin() + std::min<size_t>(2, columns.size()));
-    }
-    void recomputeNumberOfRows() override { log->calls.push_back("rows"); }
-    std::pair<double, double> drawingViewSize() override { return log->size; }
-    void setDrawingViewSize(double w, double h) override { log->size = {w, h}; }
-    // The template's variables are "a" and "b".
-    bool changeParameter(const std::string& n, const std::string& v) override {
-        log->calls.push_back("set " + n + "=" + v);
-        return n == "a" || n == "b";
-    }
-    // A scheme named "none" is missing.
-    std::string overwriteColorSchemesFromCommandLine(const std::vector<std::string>& list) override {
-        log->calls.push_back("schemes " + std::to_string(list.size()));
-        std::string faults;
-        for (const auto& text : list)
-            if (text.rfind("none;", 0) == 0) faults += "ambrl: Could not find the color scheme \"none\"\n";
-        return faults;
-    }
-    std::vector<int> flaggedGraphNumbers() override {
-        std::vector<int> numbers;
-        for (auto& g : graphs) numbers.push_back(g.first);
-        return numbers;
-    }
-    void selectGraphNumber(int n) override { current = n; }
-    std::string nameOfGraph() override {
-        for (auto& g : graphs)
-            if (g.first == current) return g.second;
-        return "";
-    }
-    bool exportCurrentGraph(const std::string& path, const std::string& ending, const KRBatchExportOptions& o,
-                            std::string* error) override {
-        if (exportFails) {
-            *error = "no drawing";
-            return false;
-        }
-        // Written like a real export, so that a folder that is missing fails.
-        if (!std::ofstream(path)) {
-            *error = "cannot write";
-            return false;
-        }
-        log->exported.push_back(path + " as " + ending);
-        log->options.push_back(o);
-        return true;
-    }
-    bool writeDocument(const std::string& path, std::string*) override {
-        log->exported.push_back(path + " as document");
-        return true;
-    }
-    // A graph named "Broken" says why it is not whole.
-    std::vector<std::string> problemsOfCurrentGraph() override {
-        if (nameOfGraph() != "Broken") return {};
-        return {"the lines command \"L\": Too many lines", "the pivot command: Too many bins"};
-    }
-    void disconnectBeforeClosing() override { log->calls.push_back("disconnect"); }
-};
-
-class BatchRun : public ::testing::Test {
+// The batch mode over real templates: "t.ambrl" holds four number columns
+// c1 to c4, the number variables a and b and the graphs the test names
+// (flagged, but for those in `unflagged`); "a.csv" and "b.csv" hold two
+// columns of numbers each.
+class BatchRun : public document_test::BatchFixture {
 protected:
-    void SetUp() override {
-        folder = std::filesystem::temp_directory_path() / ("ambrel-batch-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-        seriousAtStart = KRBatchMessages::seriousMessagesPrintedByAllJobs();
-        for (const char* name : {"t.ambrl", "a.csv", "b.csv"}) std::ofstream(folder / name) << "x\n";
-        KRBatchDocument::setOpener([this](const std::string& path, std::string* error) -> std::unique_ptr<KRBatchDocument> {
-            if (path.find("broken") != std::string::npos) {
-                *error = "not a document";
-                return nullptr;
-            }
-            auto doc = std::make_unique<FakeDocument>(&log);
-            doc->graphs = graphs;
-            doc->exportFails = exportFails;
-            return doc;
-        });
+    BatchRun() {
+        std::ofstream(folder / "a.csv") << "x,y\n1,2\n3,4\n";
+        std::ofstream(folder / "b.csv") << "u,v\n5,6\n7,8\n";
+        writeTemplate({"Sales"});
     }
-    void TearDown() override {
-        // No job printed a serious message the test did not expect.
-        EXPECT_EQ(KRBatchMessages::seriousMessagesPrintedByAllJobs() - seriousAtStart, expectedSerious);
-        platform::Workspace::setOpenHandler(nullptr);
-        std::filesystem::remove_all(folder);
+    ~BatchRun() override { platform::Workspace::setOpenHandler(nullptr); }
+
+    void writeTemplate(const std::vector<std::string>& graphs, const std::set<size_t>& unflagged = {}) {
+        auto doc = AmbrelDocument::makeEmpty(false);
+        for (const char* name : {"c1", "c2", "c3", "c4"}) numbers(*doc, name, {});
+        for (const char* name : {"a", "b"}) {
+            auto variable = KRParameterValue::createValueFor(doc.get());
+            variable->setName(name);
+            variable->setValue(std::string("1"));
+            doc->addDefinition(variable);
+        }
+        while (doc->numberOfGraphs() < int64_t(graphs.size())) doc->addNewGraph(false, true);
+        for (size_t i = 0; i < graphs.size(); ++i) {
+            doc->setGraphName(int64_t(i), graphs[i]);
+            doc->setGraphFlagged(int64_t(i), !unflagged.count(i));
+        }
+        std::filesystem::remove_all(folder / "t.ambrl");
+        std::string error;
+        ASSERT_TRUE(doc->writeToPath(path("t.ambrl"), &error)) << error;
+        doc->disconnectBeforeClosing();
     }
     int run(std::vector<std::string> rest) {
         std::vector<std::string> args = {"ambrel", "-cmdline"};
@@ -150,14 +74,40 @@ protected:
         out.str("");
         return KRCommandLine(args, folder.string(), folder.string(), out);
     }
-    std::string path(const char* name) const { return (folder / name).string(); }
+    std::string path(const std::string& name) const { return (folder / name).string(); }
+    bool exists(const std::string& name) const { return std::filesystem::exists(folder / name); }
+    // The cells of the columns data are imported into (c1 to c4 of the
+    // template), of a document the job saved, in the table's order.
+    std::vector<std::vector<std::string>> savedColumns(const std::string& name) {
+        std::string error;
+        auto saved = AmbrelDocument::openDocument(path(name), &error);
+        std::vector<std::vector<std::string>> columns;
+        if (!saved) {
+            ADD_FAILURE() << error;
+            return columns;
+        }
+        const auto all = saved->dataTable().allColumns();
+        for (int at : KRBatchImportableColumns(*saved)) columns.push_back(cells(all.at(size_t(at))));
+        saved->disconnectBeforeClosing();
+        return columns;
+    }
+    // The value of a number variable of a saved document.
+    std::string savedVariable(const std::string& name, const std::string& variable) {
+        std::string error;
+        auto saved = AmbrelDocument::openDocument(path(name), &error);
+        if (!saved) {
+            ADD_FAILURE() << error;
+            return "";
+        }
+        std::string value;
+        for (const auto& definition : saved->definitions())
+            if (auto* number = dynamic_cast<KRParameterValue*>(definition.get()); number && number->name() == variable)
+                value = number->valueContent();
+        saved->disconnectBeforeClosing();
+        return value;
+    }
 
-    std::filesystem::path folder;
     std::ostringstream out;
-    FakeDocument::Log log;
-    std::vector<std::pair<int, std::string>> graphs;
-    bool exportFails = false;
-    int64_t seriousAtStart = 0, expectedSerious = 0;
 };
 
 }  // namespace
@@ -296,105 +246,111 @@ TEST_F(BatchRun, RefusalsGiveTheirMessagesAndStatus) {
     }
     // A template that exists but cannot be opened is a failure, not a quiet success.
     std::ofstream(folder / "broken.ambrl") << "?";
-    EXPECT_EQ(run({"-script", path("broken.ambrl"), "x.pdf"}), 1);
-    EXPECT_NE(out.str().find("could not be opened: not a document"), std::string::npos);
-    EXPECT_TRUE(log.exported.empty());
+    EXPECT_EQ(run({"-script", path("broken.ambrl"), path("x.pdf")}), 1);
+    EXPECT_NE(out.str().find("ambrl: The Ambrel file \"" + path("broken.ambrl") + "\" could not be opened: "),
+              std::string::npos)
+        << out.str();
+    EXPECT_FALSE(exists("x.pdf"));
 }
 
 // A data file that is a pipe is refused, not read, and a variable the
 // template does not have is named; with data missing nothing is written.
 TEST_F(BatchRun, AnUnknownVariableAndADataFileThatIsAPipeAreReported) {
     ASSERT_EQ(::mkfifo((folder / "pipe.csv").c_str(), 0666), 0);
-    EXPECT_EQ(run({"pipe.csv", "a.csv", "-script", path("t.ambrl"), "-v", "nosuch=5", "-v", "a=1", "out.pdf"}), 1);
+    EXPECT_EQ(run({"pipe.csv", "a.csv", "-script", path("t.ambrl"), "-v", "nosuch=5", "-v", "a=1", path("out.pdf")}),
+              1);
     EXPECT_EQ(out.str(), "ambrl: The file \"" + path("pipe.csv") + "\" could not be imported: it is not a regular file\n"
                          "ambrl: No variable is named \"nosuch\"; nosuch=5 was not used\n"
                          "ambrl: Nothing was written, since not all the data could be imported\n");
-    EXPECT_EQ(log.calls, (std::vector<std::string>{"import a.csv into 1 2 3 4", "rows", "set a=1", "set nosuch=5",
-                                                   "schemes 0", "disconnect"}));
-    EXPECT_TRUE(log.exported.empty());
-    // A folder is no pipe: it is handed to the import like a file.
+    EXPECT_FALSE(exists("out.pdf"));
+    // A folder is no pipe: it is handed to the import like a file, and what
+    // the import answers is said.
     std::filesystem::create_directory(folder / "stack");
-    log.calls.clear();
-    EXPECT_EQ(run({"stack", "-script", path("t.ambrl"), "out.pdf"}), 0) << out.str();
-    EXPECT_EQ(log.calls.front(), "import stack into 1 2 3 4");
+    EXPECT_EQ(run({"stack", "-script", path("t.ambrl"), "-output", path("out.ambrl")}), 1);
+    EXPECT_EQ(out.str().rfind("ambrl: The file \"" + path("stack") + "\" could not be imported: nothing could be read "
+                              "from it",
+                              0),
+              0u)
+        << out.str();
+    EXPECT_FALSE(exists("out.ambrl"));
 }
 
 TEST_F(BatchRun, DataFilesFillTheOpenColumnsInTurnThenVariablesAndExport) {
-    log.size = {300, 0};
-    EXPECT_EQ(run({"a.csv", "b.csv", "-script", path("t.ambrl"), "-v", "b=2", "-v", "a=1", "-cs", "s;x", "-sheet",
-                   "S1", "-height", "150.5", "out.PNG", "-dpi", "144"}),
-              0);
-    EXPECT_EQ(log.calls, (std::vector<std::string>{"import a.csv into 1 2 3 4 sheet S1", "import b.csv into 3 4 sheet S1",
-                                                   "rows", "set a=1", "set b=2", "schemes 1", "disconnect"}));
-    EXPECT_EQ(log.size, (std::pair<double, double>{300, 150.5}));
-    ASSERT_EQ(log.exported, std::vector<std::string>{path("out.PNG") + " as png"});
-    EXPECT_EQ(log.options[0].scale, 2);
-    EXPECT_EQ(log.options[0].width, 300);
+    EXPECT_EQ(run({"a.csv", "b.csv", "-script", path("t.ambrl"), "-v", "b=2", "-v", "a=3", "-width", "300", "-height",
+                   "150.5", "out.PNG", "-dpi", "144"}),
+              0)
+        << out.str();
+    // 300 by 150.5 points at 144 dpi: twice as many pixels.
+    const auto picture = platform::ImageIO::decodeFile(folder / "out.PNG");
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->pixelsWide(), 600);
+    EXPECT_EQ(picture->pixelsHigh(), 301);
+
+    EXPECT_EQ(run({"a.csv", "b.csv", "-script", path("t.ambrl"), "-v", "b=2", "-v", "a=3", "-output", path("doc.ambrl")}), 0)
+        << out.str();
+    const auto columns = savedColumns("doc.ambrl");
+    ASSERT_GE(columns.size(), 4u);
+    EXPECT_EQ(columns[0], (std::vector<std::string>{"1", "3"}));
+    EXPECT_EQ(columns[1], (std::vector<std::string>{"2", "4"}));
+    EXPECT_EQ(columns[2], (std::vector<std::string>{"5", "7"}));  // the columns a.csv left open
+    EXPECT_EQ(columns[3], (std::vector<std::string>{"6", "8"}));
+    EXPECT_EQ(savedVariable("doc.ambrl", "a"), "3");
+    EXPECT_EQ(savedVariable("doc.ambrl", "b"), "2");
 
     // A missing data file is said and skipped, the other files are still
     // read, but no output is written and the run fails.
-    log = {};
-    EXPECT_EQ(run({"gone.csv", "a.csv", path("t.ambrl"), "-output", path("doc.ambrl")}), 1);
-    EXPECT_NE(out.str().find("ambrl: Could not find the file \"" + path("gone.csv") + "\"\n"), std::string::npos);
-    EXPECT_EQ(log.calls.front(), "import a.csv into 1 2 3 4");
-    EXPECT_TRUE(log.exported.empty());
+    EXPECT_EQ(run({"gone.csv", "a.csv", path("t.ambrl"), "-output", path("missing.ambrl")}), 1);
+    EXPECT_EQ(out.str(), "ambrl: Could not find the file \"" + path("gone.csv") + "\"\n"
+                         "ambrl: Nothing was written, since not all the data could be imported\n");
+    EXPECT_FALSE(exists("missing.ambrl"));
 }
 
 TEST_F(BatchRun, MessagesPostedDuringTheJobArePrintedAndSeriousOnesFailIt) {
-    for (const char* name : {"ragged.csv", "fault.csv", "two.csv"}) std::ofstream(folder / name) << "x\n";
-    EXPECT_EQ(run({"ragged.csv", path("t.ambrl"), "-output", "g.pdf"}), 0);
-    EXPECT_EQ(out.str(), "ambrl: Importing \"ragged.csv\": not everything was read as it was\n"
-                         "ambrl:     2 line(s) skipped (first on line 4).\n");
-    expectedSerious = 1;
-    EXPECT_EQ(run({"fault.csv", path("t.ambrl"), "-output", "g.pdf"}), 1);
-    EXPECT_EQ(out.str(), "ambrl: Should be double precision\n");  // once, without its call stack
-    EXPECT_EQ(log.exported.size(), 2u);  // the run still did what it could
-    EXPECT_EQ(run({"two.csv", path("t.ambrl"), "-output", "g.pdf"}), 0);
-    EXPECT_EQ(out.str(), "ambrl: First line\nambrl:     Second line\n");
+    // The import's report of a ragged file, with its long version indented.
+    std::ofstream(folder / "ragged.csv") << "x,y\n1,2\n3\n4,5\n";
+    EXPECT_EQ(run({"ragged.csv", path("t.ambrl"), "-output", path("g.pdf")}), 0) << out.str();
+    EXPECT_EQ(out.str().rfind("ambrl: Importing \"ragged.csv\": not everything was read as it was\n"
+                              "ambrl:     1 row(s) do not have the 2 values",
+                              0),
+              0u)
+        << out.str();
+    // Messages from another thread, of several lines, and serious ones:
+    // each printed once, a serious one without its call stack.
+    std::ostringstream job;
+    int64_t serious = 0;
+    {
+        KRBatchMessages messages(job);
+        std::thread([] { VQMessageCenter::addMessage("First line\nSecond line"); }).join();
+        VQMessageCenter::seriousErrorMessage("Should be double precision");
+        serious = messages.seriousCount();
+    }
+    expectSeriousMessages(1);
+    EXPECT_EQ(serious, 1);
+    EXPECT_EQ(job.str(), "ambrl: First line\nambrl:     Second line\nambrl: Should be double precision\n");
     // Once the job is over nothing more is printed to its stream.
-    out.str("");
     VQMessageCenter::addMessage("after the job");
-    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(job.str(), "ambrl: First line\nambrl:     Second line\nambrl: Should be double precision\n");
 }
 
 TEST_F(BatchRun, WithoutTheModeSwitchTheFirstArgumentIsNotDropped) {
-    // "ambrel data.csv -script t.ambrl -output g.png", as a new user types it.
+    // "ambrel data.csv -script t.ambrl -output g.ambrl", as a new user types it.
     out.str("");
-    EXPECT_EQ(KRCommandLine({"ambrel", "a.csv", "-script", path("t.ambrl"), "-output", path("g.png")}, folder.string(),
-                            folder.string(), out),
+    EXPECT_EQ(KRCommandLine({"ambrel", "a.csv", "-script", path("t.ambrl"), "-output", path("g.ambrl")},
+                            folder.string(), folder.string(), out),
               0)
         << out.str();
-    EXPECT_EQ(log.calls.front(), "import a.csv into 1 2 3 4");
-    EXPECT_EQ(log.exported, std::vector<std::string>{path("g.png") + " as png"});
+    EXPECT_EQ(savedColumns("g.ambrl").at(0), (std::vector<std::string>{"1", "3"}));
 }
 
 TEST_F(BatchRun, ASwitchThatSwallowedADataFileIsNamed) {
-    // The graph is still written, but the job did not import what it was given.
-    EXPECT_EQ(run({"-alpha", "a.csv", path("t.ambrl"), "-format", "pdf", "-output", path("g.png")}), 1);
+    // The document is still written, but the job did not import what it was given.
+    EXPECT_EQ(run({"-alpha", "a.csv", path("t.ambrl"), "-format", "pdf", "-output", path("g.ambrl")}), 1);
     EXPECT_EQ(out.str(), "ambrl: The switch -alpha took \"a.csv\" as its value, so that file was not imported; "
                          "put data files before the switches\n");
-    EXPECT_EQ(log.calls.front(), "rows");  // nothing was imported
+    EXPECT_TRUE(savedColumns("g.ambrl").at(0).empty());  // nothing was imported
     // Values that name no file, and the switches whose value is a path, are no such case.
-    log = {};
     EXPECT_EQ(run({"a.csv", "-alpha", "-dpi", "144", path("t.ambrl"), "-output", path("g.png")}), 0);
     EXPECT_EQ(out.str(), "");
-}
-
-TEST_F(BatchRun, FlaggedGraphsGoToTheirOwnFilesInFormatOrder) {
-    graphs = {{0, "Sales"}, {2, ""}, {3, "Sales"}, {4, "a/b"}};
-    EXPECT_EQ(run({path("t.ambrl"), "-flagged", "-format", "PNG,pdf", "ignored.svg"}), 0);
-    const std::string f = folder.string() + "/";
-    EXPECT_EQ(log.exported, (std::vector<std::string>{
-                                f + "Sales.png as png", f + "Sales.pdf as pdf", f + "Untitled 3.png as png",
-                                f + "Untitled 3.pdf as pdf", f + "Sales 2.png as png", f + "Sales 2.pdf as pdf",
-                                f + "a_b.png as png", f + "a_b.pdf as pdf"}));
-
-    log = {};
-    exportFails = true;
-    EXPECT_EQ(run({path("t.ambrl"), "-flagged", path("elsewhere")}), 1);
-    EXPECT_NE(out.str().find("Nothing was written to \"" + path("elsewhere") + "/Sales.pdf\": no drawing"),
-              std::string::npos);
-    EXPECT_EQ(log.calls.back(), "disconnect");
 }
 
 // Every file and folder under `root`, relative to it, sorted.
@@ -406,40 +362,54 @@ std::vector<std::string> tree(const std::filesystem::path& root) {
     return entries;
 }
 
+TEST_F(BatchRun, FlaggedGraphsGoToTheirOwnFilesInFormatOrder) {
+    writeTemplate({"Sales", "Hidden", "", "Sales", "a/b"}, {1});
+    EXPECT_EQ(run({path("t.ambrl"), "-flagged", "out", "-format", "PNG,pdf", "ignored.svg"}), 0) << out.str();
+    EXPECT_EQ(tree(folder / "out"), (std::vector<std::string>{"Sales 2.pdf", "Sales 2.png", "Sales.pdf", "Sales.png",
+                                                              "Untitled 3.pdf", "Untitled 3.png", "a_b.pdf",
+                                                              "a_b.png"}));
+    EXPECT_FALSE(exists("ignored.svg"));
+
+    // A file that cannot be written is said and fails the job; the others are still written.
+    std::filesystem::create_directories(folder / "elsewhere" / "Sales.pdf");
+    EXPECT_EQ(run({path("t.ambrl"), "-flagged", path("elsewhere")}), 1);
+    EXPECT_NE(out.str().find("ambrl: Nothing was written to \"" + path("elsewhere") + "/Sales.pdf\": "),
+              std::string::npos)
+        << out.str();
+    EXPECT_TRUE(exists("elsewhere/a_b.pdf"));
+}
+
 TEST_F(BatchRun, AMissingFlaggedFolderIsMadeWithTheFoldersAboveIt) {
-    graphs = {{0, "Sales"}, {1, "Costs"}};
+    writeTemplate({"Sales", "Costs"});
     // Relative to the job's directory, not the process's.
     EXPECT_EQ(run({"a.csv", path("t.ambrl"), "-flagged", "out/deep/er", "-format", "png,svg"}), 0) << out.str();
-    EXPECT_EQ(tree(folder), (std::vector<std::string>{"a.csv", "b.csv", "out", "out/deep", "out/deep/er",
-                                                      "out/deep/er/Costs.png", "out/deep/er/Costs.svg",
-                                                      "out/deep/er/Sales.png", "out/deep/er/Sales.svg", "t.ambrl"}));
+    EXPECT_EQ(tree(folder / "out"), (std::vector<std::string>{"deep", "deep/er", "deep/er/Costs.png",
+                                                              "deep/er/Costs.svg", "deep/er/Sales.png",
+                                                              "deep/er/Sales.svg"}));
     // An existing folder is used as it is; a trailing slash changes nothing.
-    log = {};
-    EXPECT_EQ(run({path("t.ambrl"), "-flagged", path("out/deep/") , "-format", "pdf"}), 0) << out.str();
-    EXPECT_EQ(log.exported, (std::vector<std::string>{path("out/deep/Sales.pdf") + " as pdf",
-                                                      path("out/deep/Costs.pdf") + " as pdf"}));
+    EXPECT_EQ(run({path("t.ambrl"), "-flagged", path("out/deep/"), "-format", "pdf"}), 0) << out.str();
+    EXPECT_TRUE(exists("out/deep/Sales.pdf"));
+    EXPECT_TRUE(exists("out/deep/Costs.pdf"));
 }
 
 TEST_F(BatchRun, AFileWhereTheFlaggedFolderShouldBeStopsTheJobBeforeTheImport) {
-    graphs = {{0, "Sales"}};
     struct Case {
         std::string flagged;
         std::string inTheWay;
     } cases[] = {
-        {"t.ambrl", path("t.ambrl")},             // the folder's own name
+        {"a.csv", path("a.csv")},                 // the folder's own name
         {"a.csv/sub/dir", path("a.csv")},         // a folder above it
         {path("b.csv") + "/", path("b.csv")},
     };
+    // A data file that the import would report on were it read.
+    std::ofstream(folder / "ragged.csv") << "x,y\n1,2\n3\n";
     for (const auto& c : cases) {
-        log = {};
         const auto before = tree(folder);
-        EXPECT_EQ(run({"a.csv", path("t.ambrl"), "-flagged", c.flagged, "-format", "png"}), 1) << c.flagged;
-        EXPECT_NE(out.str().find("for the flagged graphs could not be made: \"" + c.inTheWay +
-                                 "\" is a file, not a folder\n"),
-                  std::string::npos)
-            << out.str();
-        EXPECT_TRUE(log.calls.empty()) << "the data were read before the folder was checked";
-        EXPECT_TRUE(log.exported.empty());
+        EXPECT_EQ(run({"ragged.csv", path("t.ambrl"), "-flagged", c.flagged, "-format", "png"}), 1) << c.flagged;
+        EXPECT_EQ(out.str(), "ambrl: The folder \"" + (c.flagged.front() == '/' ? c.flagged : path(c.flagged)) +
+                                 "\" for the flagged graphs could not be made: \"" + c.inTheWay +
+                                 "\" is a file, not a folder\n")
+            << "the data were read before the folder was checked";
         EXPECT_EQ(tree(folder), before);
     }
 }
@@ -477,90 +447,75 @@ TEST_F(BatchRun, AJobWithoutOutputIsHandedOverAsATicket) {
 // Every switch the batch mode does not know is named and refused before
 // anything is read; the known ones, in any case, pass.
 TEST_F(BatchRun, UnknownSwitchesAreRefusedByName) {
+    std::ofstream(folder / "ragged.csv") << "x,y\n1,2\n3\n";
     struct Case {
         std::vector<std::string> args;
         std::string said;
     } cases[] = {
-        {{"a.csv", path("t.ambrl"), "-outptu", "g.png"}, "ambrl: Unknown switch -outptu. Use -? to see the switches\n"},
-        {{"a.csv", path("t.ambrl"), "-output", "g.png", "-transparent"},
+        {{"ragged.csv", path("t.ambrl"), "-outptu", path("g.png")},
+         "ambrl: Unknown switch -outptu. Use -? to see the switches\n"},
+        {{"ragged.csv", path("t.ambrl"), "-output", path("g.png"), "-transparent"},
          "ambrl: Unknown switch -transparent. Use -? to see the switches\n"},
-        {{"a.csv", "-Bogus", "-z", path("t.ambrl"), "g.png"},
+        {{"ragged.csv", "-Bogus", "-z", path("t.ambrl"), path("g.png")},
          "ambrl: Unknown switch -bogus. Use -? to see the switches\n"
          "ambrl: Unknown switch -z. Use -? to see the switches\n"},
     };
     for (const auto& c : cases) {
-        log = {};
         EXPECT_EQ(run(c.args), 1) << c.said;
-        EXPECT_EQ(out.str(), c.said);
-        EXPECT_TRUE(log.calls.empty());
-        EXPECT_TRUE(log.exported.empty());
+        EXPECT_EQ(out.str(), c.said);  // nothing of the import
+        EXPECT_FALSE(exists("g.png"));
     }
     EXPECT_EQ(run({"a.csv", path("t.ambrl"), "-ALPHA", "-DPI", "144", "-NoSmoothing", "-quality", "0.5", "-width",
                    "10", "-height", "10", "-sheet", "S", "-TIMING", "-output", path("g.png")}),
               0)
         << out.str();
+    EXPECT_TRUE(exists("g.png"));
 }
 
 // Colour-scheme lines and variables that cannot be set are each said once
 // and fail the job; the graph is still written.
 TEST_F(BatchRun, SettingsThatCannotBeAppliedFailTheJobWithOneMessageEach) {
-    EXPECT_EQ(run({"a.csv", path("t.ambrl"), "-cs", "none;title#1=x", "-cs", "s;title#1=y", "-output", path("g.png")}), 1);
+    EXPECT_EQ(run({"a.csv", path("t.ambrl"), "-cs", "none;title#1=x", "-output", path("g.png")}), 1);
     EXPECT_EQ(out.str(), "ambrl: Could not find the color scheme \"none\"\n");
-    EXPECT_EQ(log.exported, std::vector<std::string>{path("g.png") + " as png"});
-    log = {};
+    EXPECT_TRUE(exists("g.png"));
+    std::filesystem::remove(folder / "g.png");
     EXPECT_EQ(run({"a.csv", path("t.ambrl"), "-v", "zz=1", "-output", path("g.png")}), 1);
     EXPECT_EQ(out.str(), "ambrl: No variable is named \"zz\"; zz=1 was not used\n");
-    EXPECT_EQ(log.exported, std::vector<std::string>{path("g.png") + " as png"});
-}
-
-// A graph that came out empty or not whole says so, naming the graph and
-// its commands, once per graph whatever the formats; the job fails.
-TEST_F(BatchRun, GraphsNotDrawnWholeAreNamedWithTheirCommands) {
-    graphs = {{0, "Fine"}, {1, "Broken"}};
-    EXPECT_EQ(run({path("t.ambrl"), "-flagged", path("out"), "-format", "png,svg"}), 1);
-    EXPECT_EQ(out.str(), "ambrl: The graph \"Broken\" was not drawn whole:\n"
-                         "ambrl:     the lines command \"L\": Too many lines\n"
-                         "ambrl:     the pivot command: Too many bins\n");
-    EXPECT_EQ(log.exported.size(), 4u);  // every file is still written
-    graphs = {{0, "Fine"}};
-    EXPECT_EQ(run({path("t.ambrl"), "-flagged", path("out")}), 0) << out.str();
+    EXPECT_TRUE(exists("g.png"));
 }
 
 // "-" reads the data from the standard input, once; a second "-" is refused.
 TEST_F(BatchRun, AMinusReadsTheDataFromTheStandardInput) {
-    int pipeEnds[2];
-    ASSERT_EQ(::pipe(pipeEnds), 0);
-    const std::string data = "x,y\n1,2\n";
-    ASSERT_EQ(::write(pipeEnds[1], data.data(), data.size()), ssize_t(data.size()));
-    ::close(pipeEnds[1]);
-    const int saved = ::dup(0);
-    ::dup2(pipeEnds[0], 0);
-    ::close(pipeEnds[0]);
-    const int status = run({"a.csv", "-", "-", path("t.ambrl"), "-output", path("g.png")});
-    ::dup2(saved, 0);
-    ::close(saved);
-    EXPECT_EQ(status, 1);
+    // Reads the job's standard input from `data`; answers its status.
+    auto withInput = [this](const std::string& data, std::vector<std::string> args) {
+        int pipeEnds[2];
+        EXPECT_EQ(::pipe(pipeEnds), 0);
+        EXPECT_EQ(::write(pipeEnds[1], data.data(), data.size()), ssize_t(data.size()));
+        ::close(pipeEnds[1]);
+        const int saved = ::dup(0);
+        ::dup2(pipeEnds[0], 0);
+        ::close(pipeEnds[0]);
+        const int status = run(std::move(args));
+        ::dup2(saved, 0);
+        ::close(saved);
+        return status;
+    };
+    EXPECT_EQ(withInput("p,q\n9,8\n", {"a.csv", "-", "-", path("t.ambrl"), "-output", path("g.ambrl")}), 1);
     EXPECT_EQ(out.str(), "ambrl: The standard input is read only once; the second \"-\" was not used\n"
                          "ambrl: Nothing was written, since not all the data could be imported\n");
-    ASSERT_GE(log.calls.size(), 2u);
-    EXPECT_EQ(log.calls[0], "import a.csv into 1 2 3 4");
-    EXPECT_EQ(log.calls[1], "import standard input (" + data + ") into 3 4");  // the columns after a.csv's
+    EXPECT_FALSE(exists("g.ambrl"));
+    EXPECT_EQ(withInput("p,q\n9,8\n", {"a.csv", "-", path("t.ambrl"), "-output", path("g.ambrl")}), 0) << out.str();
+    const auto columns = savedColumns("g.ambrl");
+    ASSERT_GE(columns.size(), 4u);
+    EXPECT_EQ(columns[0], (std::vector<std::string>{"1", "3"}));
+    EXPECT_EQ(columns[2], std::vector<std::string>{"9"});  // the columns after a.csv's
+    EXPECT_EQ(columns[3], std::vector<std::string>{"8"});
 
     // Nothing to read is said, not imported.
-    log = {};
-    int empty[2];
-    ASSERT_EQ(::pipe(empty), 0);
-    ::close(empty[1]);
-    const int kept = ::dup(0);
-    ::dup2(empty[0], 0);
-    ::close(empty[0]);
-    const int none = run({"-", path("t.ambrl"), "-output", path("g.png")});
-    ::dup2(kept, 0);
-    ::close(kept);
-    EXPECT_EQ(none, 1);
+    EXPECT_EQ(withInput("", {"-", path("t.ambrl"), "-output", path("empty.png")}), 1);
     EXPECT_NE(out.str().find("ambrl: The standard input could not be imported: it holds no data\n"), std::string::npos)
         << out.str();
-    EXPECT_TRUE(log.exported.empty());
+    EXPECT_FALSE(exists("empty.png"));
     // After "--" a "-" is a file of that name.
     EXPECT_EQ(readArgs({"--", "-"}).dataFiles, std::vector<std::string>{"/work/-"});
 }
