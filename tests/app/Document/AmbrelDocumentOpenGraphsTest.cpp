@@ -14,6 +14,7 @@
 #include "app/Model/Columns/KRDataColumnNumber.h"
 #include "app/Model/CommandBase/DataDocumentDrawing.h"
 #include "app/Model/Variables/Kinds/KRParameterNumberFromCommand.h"
+#include "app/Programs/Batch/KRBatchImport.h"
 #include "shared/Support/DataStorage/VQDataFile.h"
 #include "tests/app/Document/DocumentTestSupport.h"
 
