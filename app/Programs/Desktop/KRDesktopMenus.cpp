@@ -106,16 +106,17 @@ private:
     }
 
     void openRecent(const std::string& path) {
+        MBDocumentController& documents = MBDocumentController::sharedDocumentController();
         std::error_code ec;
         if (!fs::exists(path, ec)) {
-            MBDocumentController::sharedDocumentController().removeRecentDocument(path);
+            documents.removeRecentDocument(path);
             if (actions.showError)
                 actions.showError("\u201C" + fs::path(path).filename().string() + "\u201D could not be found.",
                                   "It was moved or deleted since it was last opened (" + path +
                                       "), and is taken out of the recent documents.");
             return;
         }
-        if (AmbrelDocument* open = MBDocumentController::sharedDocumentController().documentForURL(path)) return bringToFront(open);
+        if (AmbrelDocument* open = documents.documentForURL(path)) return bringToFront(open);
         if (actions.open) actions.open(path);
     }
 

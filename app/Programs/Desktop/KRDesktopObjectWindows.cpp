@@ -51,7 +51,8 @@ KRSceneWindow* sceneIn(const platform::Window* window) {
 }
 
 bool isOpen(const KRDataObjectDocument* document) {
-    const std::vector<KRDataObjectDocument*> open = MBDocumentController::sharedDocumentController().dataObjectDocuments();
+    const std::vector<KRDataObjectDocument*> open =
+        MBDocumentController::sharedDocumentController().dataObjectDocuments();
     return std::find(open.begin(), open.end(), document) != open.end();
 }
 
@@ -116,7 +117,8 @@ void closeDataObject(KRDataObjectDocument* document) {
 
 bool showDataObjectOnScreen(const std::string& path) {
     std::string error;
-    KRDataObjectDocument* document = MBDocumentController::sharedDocumentController().openDataObjectWithContentsOfURL(path, &error);
+    KRDataObjectDocument* document =
+        MBDocumentController::sharedDocumentController().openDataObjectWithContentsOfURL(path, &error);
     if (!document) {
         alertOnScreen(nullptr, "\u201C" + fs::path(path).filename().string() + "\u201D could not be opened.", error);
         return false;
@@ -147,7 +149,8 @@ void openSceneWithPanel(platform::Window* parent) {
 }
 
 void followObjectWindows() {
-    for (KRDataObjectDocument* document : MBDocumentController::sharedDocumentController().dataObjectDocuments()) windowFor(*document);
+    for (KRDataObjectDocument* document : MBDocumentController::sharedDocumentController().dataObjectDocuments())
+        windowFor(*document);
     std::vector<KRDataObjectDocument*> gone;
     for (const ShownDataObject& shown : dataObjects())
         if (!isOpen(shown.document)) gone.push_back(shown.document);

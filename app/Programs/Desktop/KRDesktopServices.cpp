@@ -60,7 +60,8 @@ void printCurrentGraph(AmbrelDocument& document, platform::Window* window) {
     };
     bool cancelled = false;
     std::string error;
-    if (!screen->runPrintOperation(window, job, &cancelled, &error)) alertOnScreen(window, "The graph was not printed.", error);
+    if (!screen->runPrintOperation(window, job, &cancelled, &error))
+        alertOnScreen(window, "The graph was not printed.", error);
 }
 
 // ---- drops -----------------------------------------------------------------------------------------
