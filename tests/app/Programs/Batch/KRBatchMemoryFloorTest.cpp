@@ -48,7 +48,7 @@ Finished runLimited(const std::string& program, int64_t megabytes, const std::ve
     return ambrel_test::runLimited(limits, program, args, folder);
 }
 
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool holds(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 
 struct Job {
@@ -93,9 +93,9 @@ TEST(BatchMemoryFloor, JobsUnderAnAddressSpaceLimitEndWithAStatusAndAMessage) {
             // to allocate and end the process: the loader's case, whatever
             // the program does. Where that line lies moves with the size of
             // the program and its libraries.
-            const bool beforeMain = done.signalled && mb < 300 && !contains(done.printed, "ambrl") &&
-                                    (contains(done.printed, "***MEMORY-ERROR***") ||
-                                     contains(done.printed, "Error in GnuTLS initialization"));
+            const bool beforeMain = done.signalled && mb < 300 && !holds(done.printed, "ambrl") &&
+                                    (holds(done.printed, "***MEMORY-ERROR***") ||
+                                     holds(done.printed, "Error in GnuTLS initialization"));
             if (beforeMain) continue;
             ASSERT_FALSE(done.signalled) << "ended by signal " << done.signal << " at " << where;
             ASSERT_GE(done.status, 0) << where;
@@ -115,9 +115,9 @@ TEST(BatchMemoryFloor, JobsUnderAnAddressSpaceLimitEndWithAStatusAndAMessage) {
             EXPECT_FALSE(fs::exists(output)) << where;
             // The loader's refusal when the libraries cannot be mapped, else
             // the program's own: at its start, or a bitmap without the room.
-            const bool loader = done.status == 127 && contains(done.printed, "error while loading shared libraries");
-            const bool refused = done.status == 1 && contains(done.printed, "ambrl: There is not enough memory to run the job: ");
-            const bool noImage = done.status == 1 && contains(done.printed, "there is not enough memory for an image of");
+            const bool loader = done.status == 127 && holds(done.printed, "error while loading shared libraries");
+            const bool refused = done.status == 1 && holds(done.printed, "ambrl: There is not enough memory to run the job: ");
+            const bool noImage = done.status == 1 && holds(done.printed, "there is not enough memory for an image of");
             EXPECT_TRUE(loader || refused || noImage) << where;
             if (mb <= 150) {
                 EXPECT_TRUE(loader || refused) << where;
