@@ -2,12 +2,16 @@
 // whose popover holds a GtkCalendar on that day. A day the user picks in the
 // calendar is the model's pick() (its action sent, through the window's
 // work), at the same time of day; the calendar and the title follow the
-// model's date when its owner changes it (an undo).
+// model's date when its owner changes it (an undo). On the canvas: its date
+// in a frame, as its button shows it; a press brings it into full view,
+// where the widget shows its calendar.
 #include <gtk/gtk.h>
 
 #include <cmath>
 
-#include "platform/Screen/ScreenControlWidgets+Shown.h"
+#include "platform/GraphicsContext/GraphicsContext.h"
+#include "platform/Screen/ScreenControlBinding.h"
+#include "platform/Screen/ScreenControlFaces.h"
 #include "platform/UI/DatePicker.h"
 
 namespace platform {
@@ -91,6 +95,8 @@ std::optional<double> dateWithDay(double seconds, const std::string& zoneName, i
     return result;
 }
 
+namespace date_picker_binding {
+
 void makeDatePicker(ScreenControlWidgets::Shown& shown) {
     shown.label = gtk_label_new("");
     gtk_label_set_ellipsize(GTK_LABEL(shown.label), PANGO_ELLIPSIZE_END);
@@ -136,6 +142,41 @@ void showDatePicker(ScreenControlWidgets::Shown& shown, DatePicker& picker) {
         selectModelDay(shown, seconds, picker.timeZone());
     }
     gtk_widget_set_sensitive(shown.widget, picker.isEnabled());
+}
+
+class ScreenDatePickerBinding final : public ScreenControlBindingOf<DatePicker> {
+public:
+    // Its calendar has the keys until it closes.
+    bool widgetTakesKeys() const override { return true; }
+
+    void forgetWidget(ScreenControlWidgets::Shown& shown) const override {
+        // Its calendar, open or not, goes first: nothing of it calls back.
+        gtk_menu_button_popdown(GTK_MENU_BUTTON(shown.widget));
+        gtk_menu_button_set_create_popup_func(GTK_MENU_BUTTON(shown.widget), nullptr, nullptr, nullptr);
+        gtk_menu_button_set_popover(GTK_MENU_BUTTON(shown.widget), nullptr);
+    }
+
+protected:
+    ScreenControlKind kindOf(const DatePicker&) const override { return ScreenControlKind::Date; }
+    void make(ScreenControlWidgets::Shown& shown, DatePicker&) const override { makeDatePicker(shown); }
+    void show(ScreenControlWidgets::Shown& shown, DatePicker& picker) const override { showDatePicker(shown, picker); }
+
+    void face(GraphicsContext& context, DatePicker& picker, const GraphicsRect& box) const override {
+        drawFramedBox(context, box);
+        drawFaceText(context, datePickerTitle(picker.dateValue(), picker.timeZone()), box, 6, picker.isEnabled());
+    }
+
+    bool pressed(DatePicker& picker, const ScreenPressAt&) const override {
+        if (picker.isEnabled()) picker.scrollRectToVisible(picker.bounds());
+        return true;
+    }
+};
+
+}  // namespace date_picker_binding
+
+const ScreenControlBinding& screenDatePickerBinding() {
+    static const date_picker_binding::ScreenDatePickerBinding binding;
+    return binding;
 }
 
 }  // namespace platform
