@@ -34,6 +34,16 @@ void noteResponse(GtkDialog*, int response, gpointer data) {
 }
 }  // namespace
 
+int GtkScreenPresenter::runDialog(GtkWidget* dialog, const std::string& title) {
+    ModalAnswer answer;
+    g_signal_connect(dialog, "response", G_CALLBACK(noteResponse), &answer);
+    ScreenFrameLog::watchOpening(dialog, title);
+    gtk_window_present(GTK_WINDOW(dialog));
+    runModal(answer.done);
+    g_signal_handlers_disconnect_by_data(dialog, &answer);
+    return answer.response;
+}
+
 int GtkScreenPresenter::runAlert(Window* parent, const std::string& message, const std::string& information,
                                  const std::vector<std::string>& buttons) {
     GtkWidget* owner = parentWidget(parent);
@@ -45,14 +55,9 @@ int GtkScreenPresenter::runAlert(Window* parent, const std::string& message, con
     if (!buttons.empty()) gtk_dialog_set_default_response(GTK_DIALOG(dialog), 0);
     // Escape and the close box hide it (the answer -1): it is destroyed here, once.
     gtk_window_set_hide_on_close(GTK_WINDOW(dialog), TRUE);
-    ModalAnswer answer;
-    g_signal_connect(dialog, "response", G_CALLBACK(noteResponse), &answer);
-    ScreenFrameLog::watchOpening(dialog, "Alert");
-    gtk_window_present(GTK_WINDOW(dialog));
-    runModal(answer.done);
-    g_signal_handlers_disconnect_by_data(dialog, &answer);
+    const int response = runDialog(dialog, "Alert");
     gtk_window_destroy(GTK_WINDOW(dialog));
-    return answer.response >= 0 && answer.response < int(buttons.size()) ? answer.response : -1;
+    return response >= 0 && response < int(buttons.size()) ? response : -1;
 }
 
 void GtkScreenPresenter::runColorChooser(ScreenWindow& window, ColorWell& well) {
@@ -62,16 +67,11 @@ void GtkScreenPresenter::runColorChooser(ScreenWindow& window, ColorWell& well) 
     const GdkRGBA start{float(shown.red), float(shown.green), float(shown.blue), float(shown.alpha)};
     gtk_color_chooser_set_use_alpha(GTK_COLOR_CHOOSER(dialog), !ColorPanel::ignoresAlpha());
     gtk_color_chooser_set_rgba(GTK_COLOR_CHOOSER(dialog), &start);
-    ModalAnswer answer;
-    g_signal_connect(dialog, "response", G_CALLBACK(noteResponse), &answer);
-    ScreenFrameLog::watchOpening(dialog, "Colors");
-    gtk_window_present(GTK_WINDOW(dialog));
-    runModal(answer.done);
-    g_signal_handlers_disconnect_by_data(dialog, &answer);
+    const int response = runDialog(dialog, "Colors");
     GdkRGBA chosen = start;
     gtk_color_chooser_get_rgba(GTK_COLOR_CHOOSER(dialog), &chosen);
     gtk_window_destroy(GTK_WINDOW(dialog));
-    if (answer.response != GTK_RESPONSE_OK) return;
+    if (response != GTK_RESPONSE_OK) return;
     // Picked: the well takes the colour, and its action tells its setting.
     well.userPicksColor({chosen.red, chosen.green, chosen.blue, chosen.alpha});
 }

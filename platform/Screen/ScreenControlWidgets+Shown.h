@@ -69,6 +69,9 @@ GtkWidget* canvasUnder(GtkWidget* widget);
 // given back to it when the popover closes.
 void rememberFocus(ScreenControlWidgets::Shown& shown);
 void returnFocusWhenClosed(ScreenControlWidgets::Shown& shown, GtkWidget* popover);
+// A menu button's popover (a pop-up's list, a date picker's calendar), open
+// or not, goes before the widget: nothing of it calls back.
+void letPopoverGo(ScreenControlWidgets::Shown& shown);
 
 // A title cut with "…" where the control's frame is narrower than it.
 GtkWidget* titleLabel();

@@ -142,6 +142,12 @@ void returnFocusWhenClosed(ScreenControlWidgets::Shown& shown, GtkWidget* popove
                              &shown);
 }
 
+void letPopoverGo(ScreenControlWidgets::Shown& shown) {
+    gtk_menu_button_popdown(GTK_MENU_BUTTON(shown.widget));
+    gtk_menu_button_set_create_popup_func(GTK_MENU_BUTTON(shown.widget), nullptr, nullptr, nullptr);
+    gtk_menu_button_set_popover(GTK_MENU_BUTTON(shown.widget), nullptr);
+}
+
 namespace {
 
 // What the canvas shows as the tip where the pointer rests on a widget.

@@ -55,9 +55,7 @@ public:
 
     void forgetWidget(ScreenControlWidgets::Shown& shown) const override {
         // Its list, open or not, goes first: nothing of it calls back.
-        gtk_menu_button_popdown(GTK_MENU_BUTTON(shown.widget));
-        gtk_menu_button_set_create_popup_func(GTK_MENU_BUTTON(shown.widget), nullptr, nullptr, nullptr);
-        gtk_menu_button_set_popover(GTK_MENU_BUTTON(shown.widget), nullptr);
+        letPopoverGo(shown);
     }
 
 protected:
