@@ -21,12 +21,14 @@
 
 namespace platform {
 
-bool GtkScreenPresenter::deliver(ScreenWindow& window, GdkEvent* event, GraphicsPoint inContent,
-                                 double contentHeight) {
+bool GtkScreenPresenter::deliver(ScreenWindow& window, GdkEvent* event, GraphicsPoint inContent, double contentHeight) {
     GtkSettings* settings = gtk_settings_get_default();
     int doubleClickMs = 400, distance = 5;
-    if (settings) g_object_get(settings, "gtk-double-click-time", &doubleClickMs, "gtk-double-click-distance", &distance, nullptr);
-    std::optional<Event> translated = eventFromDisplay(event, inContent, contentHeight, clicks_, doubleClickMs, distance);
+    if (settings)
+        g_object_get(settings, "gtk-double-click-time", &doubleClickMs, "gtk-double-click-distance", &distance,
+                     nullptr);
+    std::optional<Event> translated =
+        eventFromDisplay(event, inContent, contentHeight, clicks_, doubleClickMs, distance);
     if (!translated) return false;
     const EventType type = translated->type;
     // Where the pointer is on the models' screen, for those that ask (a hover readout).
@@ -63,12 +65,11 @@ bool GtkScreenPresenter::deliver(ScreenWindow& window, GdkEvent* event, Graphics
                 window.fieldEditor().commit();
             // Buttons, pop-up buttons, fields and colour wells are worked here; the press goes no further.
             if (model->contentView() &&
-                pressControl(*model->contentView(), translated->locationInWindow, translated->clickCount,
-                             {[&](PopUpButton& button, const GraphicsRect& rect) {
-                                  return runPopUpMenu(window, button, rect);
-                              },
-                              [&](TextField&) { window.fieldEditor().follow(); },
-                              [&](ColorWell& well) { runColorChooser(window, well); }})) {
+                pressControl(
+                    *model->contentView(), translated->locationInWindow, translated->clickCount,
+                    {[&](PopUpButton& button, const GraphicsRect& rect) { return runPopUpMenu(window, button, rect); },
+                     [&](TextField&) { window.fieldEditor().follow(); },
+                     [&](ColorWell& well) { runColorChooser(window, well); }})) {
                 window.invalidateAll();
                 break;
             }
@@ -99,13 +100,14 @@ bool GtkScreenPresenter::deliver(ScreenWindow& window, GdkEvent* event, Graphics
         case EventType::ScrollWheel:
             if (!model->contentView()) return false;
             // The gesture a view may follow is tracked as a press is.
-            trackPress([this, model, wheel = *translated] {
-                if (ScreenWindow* shown = windowOf(*model); shown && model->contentView())
-                    deliverWheel(*shown, *model->contentView(), wheel);
-            }, model, false);
+            trackPress(
+                [this, model, wheel = *translated] {
+                    if (ScreenWindow* shown = windowOf(*model); shown && model->contentView())
+                        deliverWheel(*shown, *model->contentView(), wheel);
+                },
+                model, false);
             return true;
-        default:
-            return false;
+        default: return false;
     }
     window.fieldEditor().follow();
     validateMenus();

@@ -58,7 +58,8 @@ void GtkScreenPresenter::setMainMenu(std::shared_ptr<Menu> menu) {
 void GtkScreenPresenter::buildMenu(GMenu* into, Menu& menu) {
     GMenu* section = g_menu_new();
     const auto flush = [&] {
-        if (g_menu_model_get_n_items(G_MENU_MODEL(section)) > 0) g_menu_append_section(into, nullptr, G_MENU_MODEL(section));
+        if (g_menu_model_get_n_items(G_MENU_MODEL(section)) > 0)
+            g_menu_append_section(into, nullptr, G_MENU_MODEL(section));
         g_object_unref(section);
         section = g_menu_new();
     };
@@ -82,17 +83,16 @@ void GtkScreenPresenter::buildMenu(GMenu* into, Menu& menu) {
         GSimpleAction* action = item->state() == MenuItem::kOff
                                     ? g_simple_action_new(name.c_str(), nullptr)
                                     : g_simple_action_new_stateful(name.c_str(), nullptr, g_variant_new_boolean(TRUE));
-        g_signal_connect_data(action, "activate",
-                              G_CALLBACK(+[](GSimpleAction*, GVariant*, gpointer data) {
-                                  // After the menu has closed: an item may run a modal panel.
-                                  auto* d = static_cast<ActionData*>(data);
-                                  RunLoop::main().perform([presenter = d->presenter, index = d->index] {
-                                      if (ScreenPresenter::shared() == presenter) presenter->chooseAction(index);
-                                  });
-                              }),
-                              new ActionData{this, index},
-                              +[](gpointer data, GClosure*) { delete static_cast<ActionData*>(data); },
-                              GConnectFlags(0));
+        g_signal_connect_data(
+            action, "activate", G_CALLBACK(+[](GSimpleAction*, GVariant*, gpointer data) {
+                // After the menu has closed: an item may run a modal panel.
+                auto* d = static_cast<ActionData*>(data);
+                RunLoop::main().perform([presenter = d->presenter, index = d->index] {
+                    if (ScreenPresenter::shared() == presenter) presenter->chooseAction(index);
+                });
+            }),
+            new ActionData{this, index}, +[](gpointer data, GClosure*) { delete static_cast<ActionData*>(data); },
+            GConnectFlags(0));
         g_action_map_add_action(G_ACTION_MAP(actions_), G_ACTION(action));
         g_object_unref(action);
         GMenuItem* entry = g_menu_item_new(item->title().c_str(), ("app." + name).c_str());
@@ -121,8 +121,8 @@ void GtkScreenPresenter::buildMenu(GMenu* into, Menu& menu) {
                 g_object_unref(shortcut);
             }
         }
-        shownItems_.push_back({G_MENU(g_object_ref(section)), g_menu_model_get_n_items(G_MENU_MODEL(section)),
-                               item->title()});
+        shownItems_.push_back(
+            {G_MENU(g_object_ref(section)), g_menu_model_get_n_items(G_MENU_MODEL(section)), item->title()});
         g_menu_append_item(section, entry);
         g_object_unref(entry);
     }
@@ -186,7 +186,8 @@ void GtkScreenPresenter::validateMenus() {
 
 void GtkScreenPresenter::checkMenuItem(GSimpleAction* action, bool checked) {
     if (GVariant* state = g_action_get_state(G_ACTION(action))) {
-        if (bool(g_variant_get_boolean(state)) != checked) g_simple_action_set_state(action, g_variant_new_boolean(checked));
+        if (bool(g_variant_get_boolean(state)) != checked)
+            g_simple_action_set_state(action, g_variant_new_boolean(checked));
         g_variant_unref(state);
         return;
     }
@@ -240,11 +241,14 @@ int GtkScreenPresenter::runMenuPopover(ScreenWindow& window, const std::vector<s
     gtk_widget_set_parent(popover, window.canvas());
     gtk_popover_set_has_arrow(GTK_POPOVER(popover), FALSE);
     gtk_popover_set_position(GTK_POPOVER(popover), GTK_POS_BOTTOM);
-    GtkWidget* items = menuRows(entries, selected, enabledOnly, +[](GtkButton* pressed, void* data) {
-        auto* answer = static_cast<Choice*>(data);
-        answer->index = menuRowIndex(pressed);
-        answer->done = true;
-    }, &choice);
+    GtkWidget* items = menuRows(
+        entries, selected, enabledOnly,
+        +[](GtkButton* pressed, void* data) {
+            auto* answer = static_cast<Choice*>(data);
+            answer->index = menuRowIndex(pressed);
+            answer->done = true;
+        },
+        &choice);
     // A menu taller than the screen is cut to it: its rows scroll there.
     GtkWidget* scroller = gtk_scrolled_window_new();
     gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(scroller), GTK_POLICY_NEVER, GTK_POLICY_AUTOMATIC);

@@ -121,9 +121,8 @@ std::optional<std::string> runChooser(GtkWidget* owner, GtkFileChooserAction kin
                                       const char* accept, const std::function<void(GtkFileChooser*)>& setUp,
                                       const std::function<void(const bool&)>& run,
                                       const std::function<bool(const std::string&)>& isDocument = {}) {
-    GtkWidget* dialog = gtk_file_chooser_dialog_new(title.c_str(), owner ? GTK_WINDOW(owner) : nullptr, kind,
-                                                    "_Cancel", GTK_RESPONSE_CANCEL, accept, GTK_RESPONSE_ACCEPT,
-                                                    nullptr);
+    GtkWidget* dialog = gtk_file_chooser_dialog_new(title.c_str(), owner ? GTK_WINDOW(owner) : nullptr, kind, "_Cancel",
+                                                    GTK_RESPONSE_CANCEL, accept, GTK_RESPONSE_ACCEPT, nullptr);
     gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
     gtk_window_set_hide_on_close(GTK_WINDOW(dialog), TRUE);
     gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);

@@ -32,9 +32,9 @@ struct Picture {
     bool toggles;
 };
 constexpr Picture kPictures[] = {
-    {"Help", "help-browser-symbolic", false},      {"Hide", "view-conceal-symbolic", true},
-    {"Exclude", "action-unavailable-symbolic", true}, {"Plus", "list-add-symbolic", false},
-    {"Minus", "list-remove-symbolic", false},      {"Play", "media-playback-start-symbolic", false},
+    {"Help", "help-browser-symbolic", false},          {"Hide", "view-conceal-symbolic", true},
+    {"Exclude", "action-unavailable-symbolic", true},  {"Plus", "list-add-symbolic", false},
+    {"Minus", "list-remove-symbolic", false},          {"Play", "media-playback-start-symbolic", false},
     {"Pause", "media-playback-pause-symbolic", false},
 };
 

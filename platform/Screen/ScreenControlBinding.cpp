@@ -13,10 +13,10 @@ namespace {
 // most one binding accepts a view.
 const std::vector<const ScreenControlBinding*>& bindings() {
     static const std::vector<const ScreenControlBinding*> all{
-        &screenButtonBinding(),         &screenColorWellBinding(),         &screenDatePickerBinding(),
-        &screenPathControlBinding(),    &screenPopUpButtonBinding(),       &screenProgressIndicatorBinding(),
-        &screenSegmentedControlBinding(), &screenSliderBinding(),          &screenTextFieldBinding(),
-        &screenTextViewBinding(),       &screenTokenFieldBinding(),
+        &screenButtonBinding(),           &screenColorWellBinding(),   &screenDatePickerBinding(),
+        &screenPathControlBinding(),      &screenPopUpButtonBinding(), &screenProgressIndicatorBinding(),
+        &screenSegmentedControlBinding(), &screenSliderBinding(),      &screenTextFieldBinding(),
+        &screenTextViewBinding(),         &screenTokenFieldBinding(),
     };
     return all;
 }

@@ -48,8 +48,7 @@ void dayPicked(GtkCalendar* calendar, gpointer data) {
     int year = 0, month = 0, dayOfMonth = 0;
     g_date_time_get_ymd(day, &year, &month, &dayOfMonth);
     g_date_time_unref(day);
-    const std::optional<double> seconds =
-        dateWithDay(picker->dateValue(), picker->timeZone(), year, month, dayOfMonth);
+    const std::optional<double> seconds = dateWithDay(picker->dateValue(), picker->timeZone(), year, month, dayOfMonth);
     if (!seconds || *seconds == picker->dateValue()) return;
     shown->owner->runWork([view, picker, picked = *seconds] {
         if (picker->isEnabled() && !picker->isHiddenOrHasHiddenAncestor()) picker->pick(picked);
@@ -71,8 +70,8 @@ void selectModelDay(ScreenControlWidgets::Shown& shown, double seconds, const st
 std::string datePickerTitle(double seconds, const std::string& zone) {
     GDateTime* date = dateIn(seconds, zone);
     if (!date) return "—";
-    const bool midnight = g_date_time_get_hour(date) == 0 && g_date_time_get_minute(date) == 0 &&
-                          g_date_time_get_second(date) == 0;
+    const bool midnight =
+        g_date_time_get_hour(date) == 0 && g_date_time_get_minute(date) == 0 && g_date_time_get_second(date) == 0;
     gchar* text = g_date_time_format(date, midnight ? "%Y-%m-%d" : "%Y-%m-%d %H:%M:%S");
     std::string title = text ? text : "—";
     g_free(text);

@@ -102,8 +102,7 @@ protected:
 
     void face(GraphicsContext& context, PopUpButton& popUp, const GraphicsRect& box) const override {
         drawFramedBox(context, box);
-        drawFaceText(context, popUp.displayedTitle(), {box.x, box.y, box.width - 16, box.height}, 6,
-                     popUp.isEnabled());
+        drawFaceText(context, popUp.displayedTitle(), {box.x, box.y, box.width - 16, box.height}, 6, popUp.isEnabled());
         // The arrow pointing down at the right (the box's y grows upward).
         const double cx = box.x + box.width - 9, cy = box.y + box.height / 2;
         drawTriangle(context, {cx - 4, cy + 2}, {cx + 4, cy + 2}, {cx, cy - 3}, faceColor(InterfaceColor::Text));

@@ -101,9 +101,9 @@ protected:
                 context.setFillColor(faceColor(InterfaceColor::Selection));
                 context.fillRect({segment.x + 1, segment.y + 1, segment.width - 2, segment.height - 2});
             }
-            drawFaceText(context, control.segment(i).label, segment, 5, control.isEnabled(),
-                         selected ? std::optional<GraphicsColor>(faceColor(InterfaceColor::SelectedText))
-                                  : std::nullopt);
+            drawFaceText(
+                context, control.segment(i).label, segment, 5, control.isEnabled(),
+                selected ? std::optional<GraphicsColor>(faceColor(InterfaceColor::SelectedText)) : std::nullopt);
         }
     }
 

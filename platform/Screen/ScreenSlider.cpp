@@ -88,8 +88,7 @@ protected:
     void face(GraphicsContext& context, Slider& slider, const GraphicsRect& box) const override {
         const Track track = trackOf(box);
         const double span = slider.maxValue() - slider.minValue();
-        const double fraction =
-            span > 0 ? std::clamp((slider.doubleValue() - slider.minValue()) / span, 0.0, 1.0) : 0;
+        const double fraction = span > 0 ? std::clamp((slider.doubleValue() - slider.minValue()) / span, 0.0, 1.0) : 0;
         const double along = track.start + fraction * track.length;
         const double cx = box.x + box.width / 2, cy = box.y + box.height / 2;
         drawFramedBox(context, track.upright ? GraphicsRect{cx - 2, track.start, 4, track.length}
@@ -105,8 +104,7 @@ protected:
         const Track track = trackOf(slider.bounds());
         const double place = track.upright ? point.y : point.x;
         const double fraction = track.length > 0 ? std::clamp((place - track.start) / track.length, 0.0, 1.0) : 0;
-        if (slider.isEnabled())
-            slider.userSets(slider.minValue() + fraction * (slider.maxValue() - slider.minValue()));
+        if (slider.isEnabled()) slider.userSets(slider.minValue() + fraction * (slider.maxValue() - slider.minValue()));
         return true;
     }
 };

@@ -22,10 +22,10 @@
 #include <map>
 #include <string>
 
-#include "platform/Screen/ScreenControlBinding.h"
-#include "platform/Screen/ScreenControlFaces.h"
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/GraphicsContext/GraphicsFont.h"
+#include "platform/Screen/ScreenControlBinding.h"
+#include "platform/Screen/ScreenControlFaces.h"
 #include "platform/UI/Appearance.h"
 #include "platform/UI/TextView.h"
 
@@ -128,7 +128,8 @@ void selectAsModel(TextViewShown& state, const TextView& view) {
     const TextView::Range range = view.selectedRange();
     GtkTextIter start, end, shownStart, shownEnd;
     gtk_text_buffer_get_selection_bounds(state.buffer, &shownStart, &shownEnd);
-    if (textIterOffset(&shownStart) == range.location && textIterOffset(&shownEnd) == range.location + range.length) return;
+    if (textIterOffset(&shownStart) == range.location && textIterOffset(&shownEnd) == range.location + range.length)
+        return;
     gtk_text_buffer_get_iter_at_offset(state.buffer, &start, int(range.location));
     gtk_text_buffer_get_iter_at_offset(state.buffer, &end, int(range.location + range.length));
     gtk_text_buffer_select_range(state.buffer, &end, &start);

@@ -46,8 +46,7 @@ struct Case {
 
 template <class Model>
 Case kind(const std::string& name, const ScreenControlBinding& binding) {
-    return {name, [] { return std::make_shared<Model>(); }, [] { return std::make_shared<Derived<Model>>(); },
-            binding};
+    return {name, [] { return std::make_shared<Model>(); }, [] { return std::make_shared<Derived<Model>>(); }, binding};
 }
 
 std::vector<Case> kinds() {
