@@ -273,10 +273,7 @@ GraphicsRect ScreenControlWidgets::inCanvas(const View& view) const {
 
 void ScreenControlWidgets::place(Shown& shown, const View& view) {
     const bool visible = isShownAsWidget(view);
-    GraphicsRect place;
-    if (visible) {
-        place = shown.binding->widgetPlace(inCanvas(view));
-    }
+    const GraphicsRect place = visible ? shown.binding->widgetPlace(inCanvas(view)) : GraphicsRect{};
     if (visible == shown.visible && place == shown.placed) return;
     shown.visible = visible;
     shown.placed = place;
