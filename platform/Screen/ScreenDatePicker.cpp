@@ -2,12 +2,16 @@
 // whose popover holds a GtkCalendar on that day. A day the user picks in the
 // calendar is the model's pick() (its action sent, through the window's
 // work), at the same time of day; the calendar and the title follow the
-// model's date when its owner changes it (an undo).
+// model's date when its owner changes it (an undo). On the canvas: its date
+// in a frame, as its button shows it; a press brings it into full view,
+// where the widget shows its calendar.
 #include <gtk/gtk.h>
 
 #include <cmath>
 
-#include "platform/Screen/ScreenControlWidgets+Shown.h"
+#include "platform/GraphicsContext/GraphicsContext.h"
+#include "platform/Screen/ScreenControlBinding.h"
+#include "platform/Screen/ScreenControlFaces.h"
 #include "platform/UI/DatePicker.h"
 
 namespace platform {
@@ -44,8 +48,7 @@ void dayPicked(GtkCalendar* calendar, gpointer data) {
     int year = 0, month = 0, dayOfMonth = 0;
     g_date_time_get_ymd(day, &year, &month, &dayOfMonth);
     g_date_time_unref(day);
-    const std::optional<double> seconds =
-        dateWithDay(picker->dateValue(), picker->timeZone(), year, month, dayOfMonth);
+    const std::optional<double> seconds = dateWithDay(picker->dateValue(), picker->timeZone(), year, month, dayOfMonth);
     if (!seconds || *seconds == picker->dateValue()) return;
     shown->owner->runWork([view, picker, picked = *seconds] {
         if (picker->isEnabled() && !picker->isHiddenOrHasHiddenAncestor()) picker->pick(picked);
@@ -67,8 +70,8 @@ void selectModelDay(ScreenControlWidgets::Shown& shown, double seconds, const st
 std::string datePickerTitle(double seconds, const std::string& zone) {
     GDateTime* date = dateIn(seconds, zone);
     if (!date) return "—";
-    const bool midnight = g_date_time_get_hour(date) == 0 && g_date_time_get_minute(date) == 0 &&
-                          g_date_time_get_second(date) == 0;
+    const bool midnight =
+        g_date_time_get_hour(date) == 0 && g_date_time_get_minute(date) == 0 && g_date_time_get_second(date) == 0;
     gchar* text = g_date_time_format(date, midnight ? "%Y-%m-%d" : "%Y-%m-%d %H:%M:%S");
     std::string title = text ? text : "—";
     g_free(text);
@@ -90,6 +93,8 @@ std::optional<double> dateWithDay(double seconds, const std::string& zoneName, i
     g_date_time_unref(picked);
     return result;
 }
+
+namespace date_picker_binding {
 
 void makeDatePicker(ScreenControlWidgets::Shown& shown) {
     shown.label = gtk_label_new("");
@@ -136,6 +141,39 @@ void showDatePicker(ScreenControlWidgets::Shown& shown, DatePicker& picker) {
         selectModelDay(shown, seconds, picker.timeZone());
     }
     gtk_widget_set_sensitive(shown.widget, picker.isEnabled());
+}
+
+class ScreenDatePickerBinding final : public ScreenControlBindingOf<DatePicker> {
+public:
+    // Its calendar has the keys until it closes.
+    bool widgetTakesKeys() const override { return true; }
+
+    void forgetWidget(ScreenControlWidgets::Shown& shown) const override {
+        // Its calendar, open or not, goes first: nothing of it calls back.
+        letPopoverGo(shown);
+    }
+
+protected:
+    ScreenControlKind kindOf(const DatePicker&) const override { return ScreenControlKind::Date; }
+    void make(ScreenControlWidgets::Shown& shown, DatePicker&) const override { makeDatePicker(shown); }
+    void show(ScreenControlWidgets::Shown& shown, DatePicker& picker) const override { showDatePicker(shown, picker); }
+
+    void face(GraphicsContext& context, DatePicker& picker, const GraphicsRect& box) const override {
+        drawFramedBox(context, box);
+        drawFaceText(context, datePickerTitle(picker.dateValue(), picker.timeZone()), box, 6, picker.isEnabled());
+    }
+
+    bool pressed(DatePicker& picker, const ScreenPressAt&) const override {
+        if (picker.isEnabled()) picker.scrollRectToVisible(picker.bounds());
+        return true;
+    }
+};
+
+}  // namespace date_picker_binding
+
+const ScreenControlBinding& screenDatePickerBinding() {
+    static const date_picker_binding::ScreenDatePickerBinding binding;
+    return binding;
 }
 
 }  // namespace platform
