@@ -25,6 +25,10 @@ TEST(KRCommandRegistryFamilies, KnowsEveryKindAndNoOther) {
     EXPECT_EQ(KRCommandRegistry::shared().kinds(), kKnownTypes);
 }
 
+// The pivot is registered by the name the graph reads it as and stores its
+// older name (the graph reads "Analysis" as "Pivot").
+std::string storedType(const std::string& type) { return type == "Pivot" ? "Analysis" : type; }
+
 TEST(KRCommandRegistryFamilies, EveryKindMakesACommandOfItsType) {
     graph_test::GraphDocument document;
     auto graph = document.addGraph();
@@ -32,7 +36,7 @@ TEST(KRCommandRegistryFamilies, EveryKindMakesACommandOfItsType) {
         SCOPED_TRACE(type);
         auto command = KRCommandRegistry::shared().create(type, graph.get());
         ASSERT_NE(command, nullptr);
-        EXPECT_EQ(command->type(), type);
+        EXPECT_EQ(command->type(), storedType(type));
     }
 }
 
