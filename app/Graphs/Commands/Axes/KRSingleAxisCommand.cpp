@@ -1,5 +1,6 @@
 #include "app/Graphs/Commands/Axes/KRSingleAxisCommand.h"
 #include "app/Graphs/Commands/Axes/KRAxisMenus.h"
+#include "app/Graphs/Commands/Axes/KRAxisTickSettings.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -107,24 +108,10 @@ void KRSingleAxisCommand::createForCommandLine() {
         labelWidthExactly_ = std::make_shared<KRNumberInputController>("100");
     }
     labelRotation_ = std::make_shared<KRStoredValueInputController>(platform::PropertyList::integer(0));
-    categories_ = std::make_shared<KRColumnSelectorController>();
+    KRAxisTickSettings::make(*this);
     categoryTicks_ = std::make_shared<KRButtonInputController>(true);
-    tickLocations_ = std::make_shared<KRColumnSelectorController>();
-    tickLabels_ = std::make_shared<KRColumnSelectorController>();
-    tickChoice_ = std::make_shared<KRMenuInputController>(1);
-    tickStride_ = std::make_shared<KRNumberInputController>("1");
-    tickValues_ = std::make_shared<KRNumberListInputController>("0,1,2");
-    minorTickMarksValues_ = std::make_shared<KRNumberListInputController>("0.5,1.5");
-    radDeg_ = std::make_shared<KRMenuInputController>(1);
-    currencyFormat_ = std::make_shared<KRMenuInputController>(1);
-    currencyNegativeParenthesis_ = std::make_shared<KRButtonInputController>(false);
-    currencyNegativeRed_ = std::make_shared<KRButtonInputController>(false);
     datesTwoLines_ = std::make_shared<KRButtonInputController>(true);
     automaticCategoryTicks_ = std::make_shared<KRButtonInputController>(true);
-    automaticFormat_ = std::make_shared<KRMenuInputController>(1);
-    automaticEngineeringUnits_ = std::make_shared<KRMenuInputController>(1);
-    automaticThousandsOptions_ = std::make_shared<KRMenuInputController>(1);
-    automaticFormatString_ = std::make_shared<KRTextInputController>("#0.##");
 }
 
 void KRSingleAxisCommand::finishConnections() {
@@ -133,11 +120,7 @@ void KRSingleAxisCommand::finishConnections() {
     spaceBefore_->setSharedMenuDescription(spaceBeforeMenu());
     sideSelector_->setSharedMenuDescription(sideMenu());
     tickChoice_->setSharedMenuDescription(KRAxisMenus::ticks(false));
-    radDeg_->setSharedMenuDescription(KRAxisMenus::angleUnits());
-    currencyFormat_->setSharedMenuDescription(KRAxisMenus::currency());
-    automaticFormat_->setSharedMenuDescription(KRAxisMenus::automaticFormat(true));
-    automaticEngineeringUnits_->setSharedMenuDescription(KRAxisMenus::engineeringUnits());
-    automaticThousandsOptions_->setSharedMenuDescription(KRAxisMenus::thousands());
+    KRAxisTickSettings::describeFormatMenus(*this);
     if (labelWidth_) labelWidth_->setSharedMenuDescription(KRAxisMenus::labelWidth());
     if (labelHeight_) labelHeight_->setSharedMenuDescription(KRAxisMenus::labelHeight());
     categories_->shouldAllowStringColumns();

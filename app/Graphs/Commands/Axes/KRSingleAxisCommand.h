@@ -223,6 +223,7 @@ public:
     KRAxisTickChoice tickChoiceSettings() const { return KRAxisTickChoiceOf(*this); }
     template <class Axis>
     friend KRAxisTickChoice KRAxisTickChoiceOf(const Axis& a);
+    friend struct KRAxisTickSettings;
     platform::PropertyList xLocations() const override { return locations(); }
     platform::PropertyList yLocations() const override { return locations(); }
     VQAxis::Ptr computeXAxisTicksForRange(const VQBoundingRange& range, bool allowMultipleLines, double width);

@@ -132,6 +132,7 @@ public:
     KRAxisTickChoice tickChoiceSettings() const { return KRAxisTickChoiceOf(*this); }
     template <class Axis>
     friend KRAxisTickChoice KRAxisTickChoiceOf(const Axis& a);
+    friend struct KRAxisTickSettings;
     void setAutomaticFormatForXAxis(VQAxis& axis) const override;
     void setAutomaticFormatForYAxis(VQAxis& axis) const override;
     KRColumnLink* categoryLabelColumn(bool xAxis) const override;
