@@ -182,7 +182,7 @@ std::vector<std::string> KRImportReport::descriptions() const {
                       "); missing values were left empty.");
     for (const auto& column : notNumbers) {
         std::string line = std::to_string(column.count) + " value(s) in column \"" + column.column +
-                           "\" were not read as numbers (first on row " + std::to_string(column.firstRow + 1) + ": \"" +
+                           "\" were not read as " + (column.dates ? "dates" : "numbers") + " (first on row " + std::to_string(column.firstRow + 1) + ": \"" +
                            column.example + "\"); they were kept as typed";
         if (column.decimalComma) line += ", and they are written with a decimal comma";
         out.push_back(line + ".");

@@ -140,6 +140,7 @@ struct KRImportReport {
         int64_t firstRow = 0;
         std::string example;
         bool decimalComma = false;
+        bool dates = false;  // a date column: the cells were not read as dates
     };
     std::vector<NotNumbers> notNumbers;
     bool byteOrderMarkDropped = false;

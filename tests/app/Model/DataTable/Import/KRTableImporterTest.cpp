@@ -6,6 +6,7 @@
 #include <fstream>
 #include <unistd.h>
 
+#include "app/Model/Columns/KRColumnArrays.h"
 #include "app/Model/Columns/KRDataColumnBinary.h"
 #include "app/Model/DataTable/Import/KRImportLines.h"
 #include "app/Model/DataTable/Import/KRTableImporter.h"
@@ -126,6 +127,60 @@ TEST_F(Import, SeparatorsAndColumnKinds) {
     EXPECT_EQ(cells(*text), Strings{"1 2 3"});
 }
 
+// A new column's kind comes from its first cells, not from its first value
+// read as a formula: ISO dates stay dates (not 1949-1-1 = 1947), age groups
+// stay texts (not 25-34 = -9), a number column may start with NA.
+TEST_F(Import, NewColumnKindsComeFromTheFirstCells) {
+    ASSERT_TRUE(lines({"month,passengers,age,income", "1949-01-01,112,25-34,NA", "1949-02-01,118,35-44,",
+                       "1949-03-01,NA,45-54,31000", "1949-04-01,129,55-64,-"}));
+    EXPECT_EQ(names(), (Strings{"#", "month", "passengers", "age", "income"}));
+    EXPECT_EQ(table().columnNumber(1)->type(), "Date");
+    EXPECT_EQ(table().columnNumber(2)->type(), "Ascii");
+    EXPECT_EQ(table().columnNumber(3)->type(), "String");
+    EXPECT_EQ(table().columnNumber(4)->type(), "Ascii");
+    // The dates read as dates: January 1949 is 31 days long.
+    AmbrelColumn& month = *table().columnNumber(1);
+    auto mask = month.whichAreIncluded();
+    ASSERT_GE(krcol::lengthOf(mask), 4);
+    for (int64_t r = 0; r < 4; ++r) EXPECT_TRUE(krcol::chars(mask)[r]) << r;
+    ASSERT_TRUE(month.valueAtRow(0) && month.valueAtRow(1));
+    EXPECT_NEAR(*month.valueAtRow(1) - *month.valueAtRow(0), 31 * 86400.0, 3600);
+    // Missing markers are missing values, not cells that failed to read.
+    EXPECT_TRUE(importer().lastImportReport().notNumbers.empty());
+}
+
+// Comment and blank lines before the table are passed; a title is a title
+// unless the whole row reads as data ("e" is no number here).
+TEST_F(Import, LeadingCommentsAndTitlesThatLookLikeConstants) {
+    ASSERT_TRUE(lines({"# station 12, hourly", "", "#  units: K", "t,e,pi", "1,2.5,3", "2,2.75,3.5"}));
+    EXPECT_EQ(names(), (Strings{"#", "t", "e", "pi"}));
+    EXPECT_EQ(contents(), (std::vector<Strings>{{"1", "2"}, {"2.5", "2.75"}, {"3", "3.5"}}));
+    table().removeAllColumns();
+
+    // A first row that reads as data for every column is data.
+    ASSERT_TRUE(lines({"Alice,23", "Bob,31"}));
+    EXPECT_EQ(contents(), (std::vector<Strings>{{"Alice", "Bob"}, {"23", "31"}}));
+}
+
+// A column decided against part of its cells says how many were not read so.
+TEST_F(Import, CellsAgainstTheColumnsKindAreCounted) {
+    ASSERT_TRUE(lines({"day,n", "2001-01-01,1", "2001-01-02,2", "Jan 3,3", "2001-01-04,x", "2001-01-05,NA"}));
+    EXPECT_EQ(table().columnNumber(1)->type(), "Date");
+    const KRImportReport& report = importer().lastImportReport();
+    ASSERT_EQ(report.notNumbers.size(), 2u);
+    EXPECT_EQ(report.notNumbers[0].column, "day");
+    EXPECT_TRUE(report.notNumbers[0].dates);
+    EXPECT_EQ(report.notNumbers[0].count, 1);
+    EXPECT_EQ(report.notNumbers[1].column, "n");
+    EXPECT_EQ(report.notNumbers[1].count, 1);
+    const auto lines = report.descriptions();
+    EXPECT_NE(std::find_if(lines.begin(), lines.end(),
+                           [](const std::string& l) {
+                               return l.find("1 value(s) in column \"day\" were not read as dates") != std::string::npos;
+                           }),
+              lines.end());
+}
+
 TEST_F(Import, QuotesOverLinesAndLinesNothingComesOf) {
     ASSERT_TRUE(lines({"name,n", "\"two", "lines\",1", "next,2"}));
     EXPECT_EQ(contents(), (std::vector<Strings>{{"two\\n lines", "next"}, {"1", "2"}}));
@@ -171,13 +226,14 @@ TEST_F(Import, OverwritesTargetsPassesOverComputedColumnsAndUndoes) {
 TEST_F(Import, BadDelimitedTextImportsWhatItCanAndSaysWhatItSkipped) {
     // A byte-order mark, Windows line ends, a ragged row, a byte that is not
     // UTF-8, a quote left open and a value that is no number.
-    std::string csv = "\xEF\xBB\xBFx,y\r\n1,2\r\n3\r\n5,caf\xE9\r\n\"7,8\r\n9,ten\r\n";
+    // The numbers of y outnumber its words, so it is a number column.
+    std::string csv = "\xEF\xBB\xBFx,y\r\n1,2\r\n3\r\n5,caf\xE9\r\n\"7,8\r\n9,ten\r\n11,12\r\n";
     auto path = file("bad.csv", csv);
     auto written = importer().overwriteByImportingFileOverwriteColumnsSingleSheet(path, std::nullopt, std::nullopt);
     ASSERT_TRUE(written);
     EXPECT_EQ(names(), (Strings{"#", "x", "y"}));
-    EXPECT_EQ(contents(), (std::vector<Strings>{{"1", "3", "5", "\"7", "9"},
-                                                {"2", "", "caf?", "8", "ten"}}));
+    EXPECT_EQ(contents(), (std::vector<Strings>{{"1", "3", "5", "\"7", "9", "11"},
+                                                {"2", "", "caf?", "8", "ten", "12"}}));
     const KRImportReport& report = importer().lastImportReport();
     EXPECT_TRUE(report.byteOrderMarkDropped);
     EXPECT_EQ(report.linesWithInvalidUTF8, 1);
