@@ -75,6 +75,8 @@ std::unique_ptr<KRImportFileLines> KRImportFileLines::open(const std::string& pa
     auto stream = VQBigTextFileStream::createWithURL(path);
     if (!stream) return refuse(std::strerror(errno ? errno : EIO));
     if (stream->invalidFile()) return refuse(stream->failureReason());
+    // Binary data cut at its line breaks would give rows of garbage.
+    if (!stream->beginsAsText()) return refuse(kNotText);
     auto lines = std::make_unique<KRImportFileLines>(std::move(stream));
     lines->path_ = path;
     return lines;

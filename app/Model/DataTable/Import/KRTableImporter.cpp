@@ -127,9 +127,11 @@ std::optional<KRTableImporter::IndexSet> KRTableImporter::overwriteByImportingFi
         }
         written = insertLines(*lines, true, overwrite, -1, false, false, false, nullptr);
     } else {
+        if (auto json = importJSONFile(path, ending, overwrite, -1, false)) return *json;
         std::string why;
         auto source = KRImportFileLines::open(path, &why);
         if (!source) {
+            saidNotText(why, path);
             failure_ = why;
             return std::nullopt;
         }
@@ -197,8 +199,13 @@ bool KRTableImporter::importAllOverwriteColumnsStartAddingColumnBinaryColumnsWri
             if (!lines) return false;
             positions = insertLines(*lines, true, targets, startAddingColumn, false, true, true, bar.progress());
         } else {
+            if (auto json = importJSONFile(path, ending, targets, startAddingColumn, true)) {
+                if (*json && written) written->insert(written->end(), (*json)->begin(), (*json)->end());
+                return true;
+            }
             auto source = KRImportFileLines::open(path, &failure_);
-            if (!source) return false;
+            // Binary data is refused here, with its message: the portion sheet cannot read it either.
+            if (!source) return saidNotText(failure_, path);
             positions = insertLinesFromSource(*source, true, targets, startAddingColumn, false, true, true,
                                               bar.progress());
         }

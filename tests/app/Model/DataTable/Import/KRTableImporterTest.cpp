@@ -181,6 +181,61 @@ TEST_F(Import, CellsAgainstTheColumnsKindAreCounted) {
               lines.end());
 }
 
+// Binary data under a text ending is refused on the batch road and the
+// application's road alike, with the one message, and nothing is written.
+TEST_F(Import, BinaryDataIsRefusedOnEveryFileRoad) {
+    const std::string png("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10", 20);
+    std::string noise;
+    for (int i = 0; i < 300; ++i) noise += char((i * 73 + 11) % 251 + 1);  // no zero byte, many controls
+    for (const auto& [name, bytes] : {std::pair{"picture.csv", png}, {"noise.csv", noise}}) {
+        SCOPED_TRACE(name);
+        const auto path = file(name, bytes);
+        app_test::clearMessages();
+        EXPECT_FALSE(importer().overwriteByImportingFileOverwriteColumnsSingleSheet(path, std::nullopt, std::nullopt));
+        EXPECT_EQ(importer().lastFailure(), "it is not a text file");
+        const std::string message = "The file \"" + std::string(name) + "\" is not a text file: nothing was imported from it.";
+        EXPECT_TRUE(app_test::received(message));
+        app_test::clearMessages();
+        IndexSet written;
+        // Handled (no portion sheet to pick lines from), with the message, and nothing written.
+        EXPECT_TRUE(importer().importAllOverwriteColumnsStartAddingColumnBinaryColumnsWritten(path, std::nullopt, -1,
+                                                                                             false, &written));
+        EXPECT_TRUE(written.empty());
+        EXPECT_TRUE(app_test::received(message));
+        EXPECT_EQ(names(), (Strings{"#"}));
+    }
+}
+
+// A JSON data file: an array of records is a table, other JSON is refused
+// by name; neither is read as delimited text.
+TEST_F(Import, JSONDataFilesAreTablesOrRefused) {
+    auto written = importer().overwriteByImportingFileOverwriteColumnsSingleSheet(
+        file("series.json", "[{\"day\": \"2020-01-01\", \"n\": 1.5}, {\"day\": \"2020-01-02\", \"n\": 2}]"),
+        std::nullopt, std::nullopt);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(names(), (Strings{"#", "day", "n"}));
+    EXPECT_EQ(table().columnNumber(1)->type(), "Date");
+    EXPECT_EQ(cells(*table().columnNumber(2)), (Strings{"1.5", "2"}));
+    table().removeAllColumns();
+
+    for (const auto& [name, text, why] :
+         {std::tuple{"config.json", "{\"a\": [1, 2]}", "it holds JSON that is not a table"},
+          {"broken.json", "[{\"a\": 1", "it is not valid JSON"},
+          {"data.txt", "{\"a\": {\"b\": 2}}", "it holds JSON that is not a table"}}) {
+        SCOPED_TRACE(name);
+        app_test::clearMessages();
+        EXPECT_FALSE(importer().overwriteByImportingFileOverwriteColumnsSingleSheet(file(name, text), std::nullopt,
+                                                                                    std::nullopt));
+        EXPECT_EQ(importer().lastFailure().rfind(why, 0), 0u) << importer().lastFailure();
+        EXPECT_TRUE(app_test::received("The file \"" + std::string(name) + "\" could not be imported"));
+        EXPECT_EQ(names(), (Strings{"#"}));
+    }
+    // A text that begins with a bracket and is no JSON is delimited text.
+    ASSERT_TRUE(importer().overwriteByImportingFileOverwriteColumnsSingleSheet(file("units.csv", "[s],[V]\n1,2\n"),
+                                                                               std::nullopt, std::nullopt));
+    EXPECT_EQ(names(), (Strings{"#", "[s]", "[V]"}));
+}
+
 TEST_F(Import, QuotesOverLinesAndLinesNothingComesOf) {
     ASSERT_TRUE(lines({"name,n", "\"two", "lines\",1", "next,2"}));
     EXPECT_EQ(contents(), (std::vector<Strings>{{"two\\n lines", "next"}, {"1", "2"}}));
