@@ -56,7 +56,7 @@ void decideTextColumns(PL& table) {
 
 }  // namespace
 
-bool KRTableImporter::saidNotText(const std::string& why, const std::string& path) const {
+bool KRTableImporter::saidNotText(const std::string& why, const std::string& path) {
     if (why != KRImportFileLines::kNotText) return false;
     VQMessageCenter::addMessage(VQBigTextFileStream::notATextFileMessage(nameOf(path)));
     return true;

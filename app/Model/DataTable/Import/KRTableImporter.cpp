@@ -422,8 +422,12 @@ std::optional<std::vector<KRTableImporter::ColumnPtr>> KRTableImporter::convertF
 std::optional<std::vector<std::string>> KRTableImporter::linesOfFile(const std::string& path,
                                                                      const std::string& ending) {
     if (isRichTextEnding(ending)) return richTextLines(path);
-    auto source = KRImportFileLines::open(path);
-    if (!source) return std::nullopt;
+    std::string why;
+    auto source = KRImportFileLines::open(path, &why);
+    if (!source) {
+        saidNotText(why, path);  // binary data is said, not taken for a file without lines
+        return std::nullopt;
+    }
     std::vector<std::string> lines;
     std::string line;
     while (source->nextLine(line)) lines.push_back(line);

@@ -213,7 +213,7 @@ private:
                                                           int64_t startAddingColumn, bool recordUndo);
     // After a text file did not open: binary data is said with the message
     // every import road gives (true), anything else is left to the caller.
-    bool saidNotText(const std::string& why, const std::string& path) const;
+    static bool saidNotText(const std::string& why, const std::string& path);
     // Every line of a text or rich-text file; none when it cannot be read.
     static std::optional<std::vector<std::string>> linesOfFile(const std::string& path, const std::string& ending);
 
