@@ -208,12 +208,13 @@ KRColumnKindGuess::Guess KRColumnKindGuess::fromCells(const std::vector<std::str
         g.dateForm = DateForm::CompactYMD;
         return g;
     }
-    if (numbers * 2 > g.looked) {
+    const auto holds = [&](int64_t count) { return count * 100 >= g.looked * kShareForAKind; };
+    if (holds(numbers)) {
         g.against = g.looked - numbers;
         return g;
     }
     const auto best = std::max_element(forms.begin() + 1, forms.end());
-    if (*best * 2 > g.looked) {
+    if (holds(*best)) {
         g.kind = Kind::Date;
         g.dateForm = DateForm(best - forms.begin());
         g.against = g.looked - *best;

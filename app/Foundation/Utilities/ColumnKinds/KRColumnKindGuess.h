@@ -8,11 +8,13 @@
 //   column has: they are skipped by the vote and imported as empty cells.
 // - A column whose looked-at cells are all plain numbers is a number
 //   column, unless every one is an eight-digit calendar date ("19580329"),
-//   which makes a date column. Numbers that strictly outnumber the other
-//   cells still make a number column: the others are counted as against.
-// - Cells in one common date form (ISO 8601 date, year-month or
-//   date-time, numeric dates "1/1/85" "19.3.1958", "19-Sep-03") that
-//   strictly outnumber the rest make a date column.
+//   which makes a date column. Cells in one common date form (ISO 8601
+//   date, year-month or date-time, numeric dates "1/1/85" "19.3.1958",
+//   "19-Sep-03") make a date column.
+// - A kind holds against a few cells that are not of it (at most one in
+//   ten, a typo in a long column): those are counted as against, and the
+//   import says how many cells were not read as the kind. A column of more
+//   mixed cells ("6.06 LTS" among versions "4.10") is a text column.
 // - Anything else is a text column.
 //
 // Keeps no state; runs on any thread.
@@ -36,6 +38,8 @@ public:
 
     // Non-missing cells the vote looks at, at most.
     static constexpr size_t kSampleCells = 100;
+    // The share of those a kind needs, in per cent.
+    static constexpr int64_t kShareForAKind = 90;
 
     static bool isMissingMarker(std::string_view cell);
     // A plain number: digits with an optional sign, point, exponent and

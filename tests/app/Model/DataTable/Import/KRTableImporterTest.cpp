@@ -164,7 +164,15 @@ TEST_F(Import, LeadingCommentsAndTitlesThatLookLikeConstants) {
 
 // A column decided against part of its cells says how many were not read so.
 TEST_F(Import, CellsAgainstTheColumnsKindAreCounted) {
-    ASSERT_TRUE(lines({"day,n", "2001-01-01,1", "2001-01-02,2", "Jan 3,3", "2001-01-04,x", "2001-01-05,NA"}));
+    Strings text{"day,n"};
+    for (int d = 1; d <= 12; ++d) {
+        const std::string day = (d < 10 ? "0" : "") + std::to_string(d);
+        text.push_back("2001-01-" + day + "," + std::to_string(d));
+    }
+    text[3] = "Jan 3,3";
+    text[5] = "2001-01-05,x";
+    text[6] = "2001-01-06,NA";
+    ASSERT_TRUE(lines(text));
     EXPECT_EQ(table().columnNumber(1)->type(), "Date");
     const KRImportReport& report = importer().lastImportReport();
     ASSERT_EQ(report.notNumbers.size(), 2u);
@@ -281,14 +289,20 @@ TEST_F(Import, OverwritesTargetsPassesOverComputedColumnsAndUndoes) {
 TEST_F(Import, BadDelimitedTextImportsWhatItCanAndSaysWhatItSkipped) {
     // A byte-order mark, Windows line ends, a ragged row, a byte that is not
     // UTF-8, a quote left open and a value that is no number.
-    // The numbers of y outnumber its words, so it is a number column.
+    // x is numbers but for one cell in fifteen: a number column; y has two
+    // words among them: a text column.
     std::string csv = "\xEF\xBB\xBFx,y\r\n1,2\r\n3\r\n5,caf\xE9\r\n\"7,8\r\n9,ten\r\n11,12\r\n";
+    for (int r = 20; r < 29; ++r) csv += std::to_string(r) + "," + std::to_string(r) + "\r\n";
     auto path = file("bad.csv", csv);
     auto written = importer().overwriteByImportingFileOverwriteColumnsSingleSheet(path, std::nullopt, std::nullopt);
     ASSERT_TRUE(written);
     EXPECT_EQ(names(), (Strings{"#", "x", "y"}));
-    EXPECT_EQ(contents(), (std::vector<Strings>{{"1", "3", "5", "\"7", "9", "11"},
-                                                {"2", "", "caf?", "8", "ten", "12"}}));
+    const std::vector<Strings> columns = contents();
+    ASSERT_EQ(columns.size(), 2u);
+    EXPECT_EQ(Strings(columns[0].begin(), columns[0].begin() + 6), (Strings{"1", "3", "5", "\"7", "9", "11"}));
+    EXPECT_EQ(Strings(columns[1].begin(), columns[1].begin() + 6), (Strings{"2", "", "caf?", "8", "ten", "12"}));
+    EXPECT_EQ(table().columnNumber(1)->type(), "Ascii");
+    EXPECT_EQ(table().columnNumber(2)->type(), "String");
     const KRImportReport& report = importer().lastImportReport();
     EXPECT_TRUE(report.byteOrderMarkDropped);
     EXPECT_EQ(report.linesWithInvalidUTF8, 1);
@@ -296,12 +310,10 @@ TEST_F(Import, BadDelimitedTextImportsWhatItCanAndSaysWhatItSkipped) {
     EXPECT_EQ(report.unclosedQuotes, 1);
     EXPECT_EQ(report.firstUnclosedQuoteLine, 4);
     EXPECT_EQ(report.raggedRows, 1);
-    ASSERT_EQ(report.notNumbers.size(), 2u);
+    ASSERT_EQ(report.notNumbers.size(), 1u);
     EXPECT_EQ(report.notNumbers[0].column, "x");
+    EXPECT_EQ(report.notNumbers[0].count, 1);
     EXPECT_EQ(report.notNumbers[0].firstRow, 3);
-    EXPECT_EQ(report.notNumbers[1].column, "y");
-    EXPECT_EQ(report.notNumbers[1].count, 2);
-    EXPECT_EQ(report.notNumbers[1].firstRow, 2);
     bool posted = false;
     for (const auto& m : app_test::messages()) posted |= m.find("bad.csv") != std::string::npos;
     EXPECT_TRUE(posted);
