@@ -149,6 +149,29 @@ TEST_F(Import, NewColumnKindsComeFromTheFirstCells) {
     EXPECT_TRUE(importer().lastImportReport().notNumbers.empty());
 }
 
+// Each common date form makes a date column whose cells all read, a day apart.
+TEST_F(Import, EveryCommonDateFormMakesADateColumnThatReadsItsCells) {
+    const std::vector<Strings> forms = {
+        {"1958-03-29", "1958-03-30"},
+        {"1958-03-29T12:00:00Z", "1958-03-30T12:00:00Z"},
+        {"1958-03-29 12:00", "1958-03-30 12:00"},
+        {"3/29/58", "3/30/58"},
+        {"29.03.1958", "30.03.1958"},
+        {"29-Mar-58", "30-Mar-58"},
+        {"19580329", "19580330"},
+    };
+    for (const Strings& cells : forms) {
+        SCOPED_TRACE(cells.front());
+        table().removeAllColumns();
+        ASSERT_TRUE(lines({"when", cells[0], cells[1]}));
+        AmbrelColumn& column = *table().columnNumber(1);
+        ASSERT_EQ(column.type(), "Date");
+        const auto first = column.valueAtRow(0), second = column.valueAtRow(1);
+        ASSERT_TRUE(first && second);
+        EXPECT_NEAR(*second - *first, 86400.0, 3600);
+    }
+}
+
 // Comment and blank lines before the table are passed; a title is a title
 // unless the whole row reads as data ("e" is no number here).
 TEST_F(Import, LeadingCommentsAndTitlesThatLookLikeConstants) {
