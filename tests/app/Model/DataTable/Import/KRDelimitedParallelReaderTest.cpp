@@ -316,6 +316,28 @@ TEST_F(ParallelImport, OverTargetColumnsAndOtherSeparatorsAlike) {
     }
 }
 
+// New columns take the kinds their first cells decide on both roads: a
+// date column, a number column that starts with NA, a text column of ranges.
+TEST_F(ParallelImport, NewColumnsTakeTheKindsOfTheirFirstCells) {
+    std::string text = "day,n,ages\n";
+    for (int i = 0; i < 300; ++i) {
+        const int d = i % 28 + 1;
+        text += "2001-" + std::string(i / 28 % 12 + 1 < 10 ? "0" : "") + std::to_string(i / 28 % 12 + 1) + "-" +
+                (d < 10 ? "0" : "") + std::to_string(d) + "," + (i % 7 == 0 ? std::string("NA") : std::to_string(i)) +
+                "," + std::to_string(i % 5 * 10 + 15) + "-" + std::to_string(i % 5 * 10 + 24) + "\n";
+    }
+    const auto path = file("kinds.csv", text);
+    sequential();
+    const Snapshot expected = import(path);
+    ASSERT_EQ(expected.columns.size(), 3u);
+    EXPECT_EQ(expected.columns[0].rfind("KRDataColumnDate \"day\"", 0), 0u) << expected.columns[0].substr(0, 80);
+    EXPECT_EQ(expected.columns[1].rfind("KRDataColumnSpecified \"n\"", 0), 0u) << expected.columns[1].substr(0, 80);
+    EXPECT_EQ(expected.columns[2].rfind("KRDataColumnString \"ages\"", 0), 0u) << expected.columns[2].substr(0, 80);
+    EXPECT_TRUE(expected.report.empty()) << ::testing::PrintToString(expected.report);
+    parallel({1000, 4000}, 3);
+    EXPECT_EQ(import(path), expected);
+}
+
 TEST_F(ParallelImport, RandomTextsOfTheAwkwardBytesGiveTheLineByLineResult) {
     // Short texts drawn from the bytes that matter (quotes, separators, line
     // ends, spaces, a multi-byte character and bytes that are no UTF-8),
