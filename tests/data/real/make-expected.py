@@ -32,6 +32,7 @@ FILES = [
     ("elec_equip.csv", SM + "datasets/elec_equip/elec_equip.csv", 60, {}),
     ("elnino.csv", SM + "datasets/elnino/elnino.csv", 30, {}),
     ("engel.csv", SM + "datasets/engel/engel.csv", 80, {}),
+    ("fertility.csv", SM + "datasets/fertility/fertility.csv", 25, {}),
     ("grunfeld.csv", SM + "datasets/grunfeld/grunfeld.csv", 60, {}),
     ("longley.csv", SM + "datasets/longley/longley.csv", 0, {}),
     ("macrodata.csv", SM + "datasets/macrodata/macrodata.csv", 40, {}),

@@ -269,6 +269,25 @@ void LineImport::decideKinds() {
     }
 }
 
+// A wide table titles its number columns with years: "1960,1961,1962" over
+// rates and counts. Three or more number columns whose first values are
+// consecutive years are titles, though each reads as a number.
+bool titlesOfYears(const std::vector<std::string>& first, const std::vector<KRColumnKindGuess::Guess>& kinds) {
+    int run = 0, previous = 0;
+    for (size_t i = 0; i < first.size() && i < kinds.size(); ++i) {
+        if (kinds[i].kind != KRColumnKindGuess::Kind::Number || kinds[i].looked == 0) continue;
+        const std::string value = trimmed(first[i]);
+        int year = 0;
+        const bool isYear = value.size() == 4 && KRColumnKindGuess::isPlainNumber(value) &&
+                            value.find_first_not_of("0123456789") == std::string::npos &&
+                            (year = std::stoi(value)) >= 1000 && year <= 2999;
+        run = isYear && run > 0 && year == previous + 1 ? run + 1 : isYear ? 1 : 0;
+        previous = year;
+        if (run >= 3) return true;
+    }
+    return false;
+}
+
 // Whether the first record is a title row: it is, unless the whole row reads
 // as data: a value that does not read as its column's kind (as the records
 // after it decide that kind, or as its target reads it) is a title, and so
@@ -283,6 +302,7 @@ bool LineImport::firstRecordIsTitles() const {
             if (i < ahead_[r].values.size()) cells.push_back(ahead_[r].values[i]);
         after[i] = cells.empty() ? KRColumnKindGuess::Guess{KRColumnKindGuess::Kind::Text} : KRColumnKindGuess::fromCells(cells);
     }
+    if (titlesOfYears(first, after)) return true;
     bool data = false, words = false;
     for (size_t i = 0; i < first.size(); ++i) {
         AmbrelColumn* target = i < targets_.size() ? table_.columnNumber(targets_[i]) : nullptr;
@@ -509,6 +529,10 @@ bool LineImport::readLineByLine() {
 // Each column gets its gathered cells, then its title; undo gives the old titles back.
 IndexSet LineImport::handOverCellsAndTitles() {
     joinTitlesOfOneColumn(records_.separator(), sinks_.size(), titles_);
+    // A titled column that no record reaches is a column still (of
+    // missing values); between blanks, surplus titles are words of titles.
+    if (request_.allowAddingColumns && !report_.aborted && records_.separator() != KRImportSeparator::Blanks)
+        while (sinks_.size() < titles_.size()) addSink(std::string());
     for (size_t k = 0; k < sinks_.size(); ++k) {
         if (auto cells = sinks_[k].gatheredCells()) inserter_->fillWithImportedCells(k, *cells);
         if (k < titles_.size()) inserter_->setTitle(k, titles_[k]);

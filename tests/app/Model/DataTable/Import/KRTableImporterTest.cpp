@@ -180,6 +180,11 @@ TEST_F(Import, LeadingCommentsAndTitlesThatLookLikeConstants) {
     EXPECT_EQ(contents(), (std::vector<Strings>{{"1", "2"}, {"2.5", "2.75"}, {"3", "3.5"}}));
     table().removeAllColumns();
 
+    // Consecutive years over the number columns of a wide table are titles.
+    ASSERT_TRUE(lines({"country,1960,1961,1962", "Aruba,4.82,4.655,4.471", "Chad,6.2,6.22,6.25"}));
+    EXPECT_EQ(names(), (Strings{"#", "country", "1960", "1961", "1962"}));
+    table().removeAllColumns();
+
     // A first row that reads as data for every column is data.
     ASSERT_TRUE(lines({"Alice,23", "Bob,31"}));
     EXPECT_EQ(contents(), (std::vector<Strings>{{"Alice", "Bob"}, {"23", "31"}}));
