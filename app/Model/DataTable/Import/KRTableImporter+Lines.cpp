@@ -4,7 +4,7 @@
 // once, so a text file of any size is imported without being held whole;
 // the cells of columns that take packed texts are gathered into one stream
 // per column and handed over in one call at the end. Comment ("#") and
-// blank lines before the table are skipped, and the first records are read
+// blank lines before a table that may have titles are skipped, and the first records are read
 // ahead: a new column's kind is decided from them (KRNewColumnKind), and
 // so is whether the first record is a title row. A large plain file (or
 // a large text in memory) is read on every processor instead, into the same cells.
@@ -239,13 +239,14 @@ bool commentOrBlank(const std::vector<std::string>& values) {
 }
 }  // namespace
 
-// Comment and blank lines before the table are passed; the first records
-// after them are kept to be taken again.
+// Comment and blank lines before a text that may have titles are passed
+// (where every line is data, as in a streamed block, they are rows); the
+// first records after them are kept to be taken again.
 void LineImport::readAhead() {
     Record r;
     size_t bytes = 0;
     while (records_.readRecord(r.values, r.line)) {
-        if (ahead_.empty() && commentOrBlank(r.values)) {
+        if (ahead_.empty() && request_.firstLineCanBeTitles && commentOrBlank(r.values)) {
             ++leadingSkipped_;
             continue;
         }
