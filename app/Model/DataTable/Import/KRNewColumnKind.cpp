@@ -1,5 +1,7 @@
 #include "app/Model/DataTable/Import/KRNewColumnKind.h"
 
+#include "app/Model/Columns/KRDataColumnDate.h"
+
 namespace {
 
 using PL = platform::PropertyList;
@@ -26,6 +28,26 @@ std::optional<KRDataColumnDate::FormatEntry> formatReading(const std::vector<std
     return best;
 }
 
+// A date column's settings for a detected format; none for times of day alone.
+std::optional<PL> dateSettings(const KRDataColumnDate::FormatEntry& format) {
+    PL settings = PL::dictionary();
+    if (format.type == "Full") {
+        settings.set("Date Type", PL::integer(1));
+        if (format.date) settings.set("Full Format Date", PL::integer(format.date));
+        if (format.time) settings.set("Full Format Time", PL::integer(format.time));
+    } else if (format.type == "ICU") {
+        settings.set("Date Type", PL::integer(2));
+        if (!format.icuString.empty()) settings.set("Full Format ICU", PL::string(format.icuString));
+    } else if (format.type == "Fixed Year") {
+        settings.set("Date Type", PL::integer(3));
+        if (format.date) settings.set("Fixed Year Date", PL::integer(format.date));
+        if (format.time) settings.set("Fixed Year Time", PL::integer(format.time));
+    } else {
+        return std::nullopt;
+    }
+    return settings;
+}
+
 }  // namespace
 
 KRNewColumnKind::Decided KRNewColumnKind::forCells(const std::vector<std::string>& cells) {
@@ -48,23 +70,4 @@ KRNewColumnKind::Decided KRNewColumnKind::forGuess(const KRColumnKindGuess::Gues
     }
     if (d.guess.kind == Kind::Text) d.description.type = "String";
     return d;
-}
-
-std::optional<PL> KRNewColumnKind::dateSettings(const KRDataColumnDate::FormatEntry& format) {
-    PL settings = PL::dictionary();
-    if (format.type == "Full") {
-        settings.set("Date Type", PL::integer(1));
-        if (format.date) settings.set("Full Format Date", PL::integer(format.date));
-        if (format.time) settings.set("Full Format Time", PL::integer(format.time));
-    } else if (format.type == "ICU") {
-        settings.set("Date Type", PL::integer(2));
-        if (!format.icuString.empty()) settings.set("Full Format ICU", PL::string(format.icuString));
-    } else if (format.type == "Fixed Year") {
-        settings.set("Date Type", PL::integer(3));
-        if (format.date) settings.set("Fixed Year Date", PL::integer(format.date));
-        if (format.time) settings.set("Fixed Year Time", PL::integer(format.time));
-    } else {
-        return std::nullopt;
-    }
-    return settings;
 }

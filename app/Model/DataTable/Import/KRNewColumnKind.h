@@ -3,12 +3,10 @@
 // one kind rule (KRColumnKindGuess) decides it from the column's first
 // cells, and for a date column the date settings that read those cells.
 // A date guess that no date format of the column reads stays a text column.
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/Foundation/Utilities/ColumnKinds/KRColumnKindGuess.h"
-#include "app/Model/Columns/KRDataColumnDate.h"
 #include "app/Model/DataTable/KRColumnDescription.h"
 
 class KRNewColumnKind {
@@ -20,7 +18,4 @@ public:
 
     static Decided forCells(const std::vector<std::string>& cells);
     static Decided forGuess(const KRColumnKindGuess::Guess& guess, const std::vector<std::string>& cells);
-
-    // A date column's settings for a detected format; none for times of day alone.
-    static std::optional<platform::PropertyList> dateSettings(const KRDataColumnDate::FormatEntry& format);
 };
