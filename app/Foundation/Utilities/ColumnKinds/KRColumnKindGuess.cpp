@@ -141,6 +141,21 @@ bool compactDate(std::string_view s) {
     return y >= 1000 && y <= 2999 && validDay(y, valueOf(s.substr(4, 2)), valueOf(s.substr(6, 2)));
 }
 
+// An amount: a currency sign before the number ("$1,234.50", "-$5", "€ 12"),
+// or an accounting negative in parentheses ("(5)"); the number columns read
+// both. Answers the number's text, or the cell as it was.
+std::string_view withoutAmountSigns(std::string_view s) {
+    static constexpr std::string_view signs[] = {"$", "\xC2\xA3", "\xC2\xA5", "\xE2\x82\xAC", "\xE2\x82\xA1", "\xE2\x82\xA3"};
+    if (s.size() > 2 && s.front() == '(' && s.back() == ')') return s.substr(1, s.size() - 2);
+    const size_t at = s.substr(0, 2) == "-$" ? 1 : 0;
+    for (std::string_view sign : signs)
+        if (s.substr(at, sign.size()) == sign) {
+            // "-$5" is read as -5: the number after the sign, whose minus is kept by the column.
+            return trimmed(s.substr(at + sign.size()));
+        }
+    return s;
+}
+
 }  // namespace
 
 bool KRColumnKindGuess::isMissingMarker(std::string_view cell) {
@@ -154,7 +169,7 @@ bool KRColumnKindGuess::isMissingMarker(std::string_view cell) {
 }
 
 bool KRColumnKindGuess::isPlainNumber(std::string_view cell) {
-    const std::string_view s = trimmed(cell);
+    const std::string_view s = withoutAmountSigns(trimmed(cell));
     size_t p = 0;
     if (p < s.size() && (s[p] == '+' || s[p] == '-')) ++p;
     size_t mantissa = digits(s, p);

@@ -147,6 +147,15 @@ TEST_F(Import, NewColumnKindsComeFromTheFirstCells) {
     EXPECT_NEAR(*month.valueAtRow(1) - *month.valueAtRow(0), 31 * 86400.0, 3600);
     // Missing markers are missing values, not cells that failed to read.
     EXPECT_TRUE(importer().lastImportReport().notNumbers.empty());
+    table().removeAllColumns();
+
+    // Amounts are numbers, as the number column reads them.
+    ASSERT_TRUE(lines({"price", "$1234.50", "(12)", "-$3"}));
+    AmbrelColumn& price = *table().columnNumber(1);
+    EXPECT_EQ(price.type(), "Ascii");
+    EXPECT_EQ(price.valueAtRow(0), 1234.5);
+    EXPECT_EQ(price.valueAtRow(1), -12.0);
+    EXPECT_EQ(price.valueAtRow(2), -3.0);
 }
 
 // Each common date form makes a date column whose cells all read, a day apart.
