@@ -34,6 +34,7 @@
 #include "app/Model/CommandBase/DataDocumentDrawing.h"
 #include "app/Model/CommandBase/Presentation/KRPresentationController.h"
 #include "app/Windows/DocumentWindow/DataDocument.h"
+#include "app/Foundation/Shell/KRApplicationHelp.h"
 #include "app/Foundation/Shell/KRBatchMemoryFloor.h"
 #include "app/Foundation/Shell/KRBatchMessages.h"
 #include "app/Foundation/Shell/KRBatchThreadFloor.h"
@@ -270,6 +271,11 @@ int main(int argc, char** argv) {
     platform::fitThreadsToAddressSpaceLimit();
     const int threadsToBeHad = platform::fitThreadsToProcessLimit();
     std::vector<std::string> args(argv, argv + argc);
+    // The program's own help starts nothing: no display, no preferences.
+    if (KRAsksForApplicationHelp(args)) {
+        KRPrintApplicationHelp(std::cout);
+        return 0;
+    }
     KRProgramMode mode = KRChooseProgramMode(args);
     // "-timing" logs how long each graph took to compute, in both modes.
     if (mode.printTiming) DataDocumentDrawing::setIfIShouldPrintTiming(true);
