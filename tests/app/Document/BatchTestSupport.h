@@ -4,7 +4,7 @@
 // printed unless it said it expects that many.
 #include <gtest/gtest.h>
 
-#include "app/Foundation/Shell/KRBatchMessages.h"
+#include "app/Programs/Batch/KRBatchMessages.h"
 #include "tests/app/Document/DocumentTestSupport.h"
 
 namespace document_test {
