@@ -155,6 +155,11 @@ public:
     // thread. The open of the file reports its result text when it has run.
     using ResultReport = std::function<void(const std::string&)>;
     void sendInfoOver(const platform::PropertyList& request, ResultReport reportOpen = {}, Owner owner = 0);
+    // Told (main thread) when an "open" line of a connection failed, with
+    // the owner and the result text, so that the connection can say so.
+    void setOwnerFailureReport(std::function<void(Owner, const std::string&)> report) {
+        ownerFailure_ = std::move(report);
+    }
 
     // ---- the focus (KRStreamingCommunication+Focus.cpp) ----
     const KRStreamingFocus& focus() const { return focus_; }
@@ -263,6 +268,7 @@ private:
 
     // Main thread.
     Owner executingFor_ = 0;  // the owner of the entry being executed
+    std::function<void(Owner, const std::string&)> ownerFailure_;
     double lastTimeFinished_ = -std::numeric_limits<double>::infinity();
     bool waitingForWorker_ = false;
     uint64_t timerToken_ = 0;

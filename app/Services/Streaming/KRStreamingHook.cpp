@@ -74,6 +74,8 @@ struct KRStreamingHook::State {
     void serve(uint64_t id);
     bool handle(uint64_t id, Connection& c, const platform::LocalMessage& message);
     void sendInfoOver(uint64_t id, const std::string& plist);
+    // The client hears at its waitUntilDone that an open it asked for failed.
+    static void reportOpen(const std::weak_ptr<State>& state, uint64_t id, const std::string& result);
     void waitUntilDone(uint64_t id);
     void receiveData(uint64_t id, Connection& c, const std::string& bytes);
     // The client's operation was answered elsewhere: its next messages run.
@@ -127,6 +129,10 @@ std::unique_ptr<KRStreamingHook> KRStreamingHook::startThread(const std::string&
     State& state = *hook->state_;
     state.limits = limits;
     state.engine = hook->communication_;
+    hook->communication_->setOwnerFailureReport(
+        [weak = std::weak_ptr<State>(hook->state_)](uint64_t id, const std::string& result) {
+            State::reportOpen(weak, id, result);
+        });
     std::string error;
     // A name already taken (another running instance): the endpoint stays silent.
     state.listener = platform::LocalConnection::listen(name, &error);
@@ -383,20 +389,24 @@ bool KRStreamingHook::State::handle(uint64_t id, Connection& c, const platform::
     return false;
 }
 
+void KRStreamingHook::State::reportOpen(const std::weak_ptr<State>& state, uint64_t id, const std::string& result) {
+    post(state, [id, result](State& s) {
+        auto it = s.clients.find(id);
+        if (it == s.clients.end()) return;
+        if (result.rfind("error:", 0) == 0)
+            it->second.openFailure = result;
+        else
+            it->second.openFailure.reset();
+    });
+}
+
 void KRStreamingHook::State::sendInfoOver(uint64_t id, const std::string& plist) {
     const std::optional<platform::PropertyList> request =
         platform::PropertyListCodec::fromData(plist.data(), plist.size());
     const std::weak_ptr<State> state = self;
     // The open of a handed-over document is reported to this client.
     KRStreamingCommunication::ResultReport report = [state, id](const std::string& result) {
-        post(state, [id, result](State& s) {
-            auto it = s.clients.find(id);
-            if (it == s.clients.end()) return;
-            if (result.rfind("error:", 0) == 0)
-                it->second.openFailure = result;
-            else
-                it->second.openFailure.reset();
-        });
+        reportOpen(state, id, result);
     };
     platform::RunLoop::main().perform([state, id, report, dictionary = request.value_or(platform::PropertyList())] {
         auto s = state.lock();

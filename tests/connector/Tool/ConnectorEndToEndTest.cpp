@@ -219,6 +219,22 @@ TEST_F(ConnectorEndToEnd, ConcurrentRunsEachPrintTheirOwnOutput) {
     stopApplication();
 }
 
+// An "open" the application refuses is a failure of the run that asked,
+// with the reason: a link planted in the connect folder leads nowhere else.
+TEST_F(ConnectorEndToEnd, RefusedOpenIsAFailureWithItsReason) {
+    fs::create_directories(root / "home" / "AmbrelConnect");
+    std::ofstream(root / "outside.csv") << "a\n1\n";
+    fs::create_symlink(root / "outside.csv", root / "home" / "AmbrelConnect" / "planted.csv");
+    startApplication();
+    const Outcome o = tool("", "open planted.csv\necho after\n");
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.out, "aftererror: \"planted.csv\" in ~/AmbrelConnect/ is a link that leads out of the folder or to nothing; "
+                     "it was not opened\n");
+    const Outcome next = tool("-atomic echo fine");
+    EXPECT_EQ(next.status, 0);
+    EXPECT_EQ(next.out, "fine");
+}
+
 TEST_F(ConnectorEndToEnd, RecordFileIsExactAndHoldsNoOldBytes) {
     startApplication();
     // An older, longer record must not survive after the new one.
