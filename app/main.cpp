@@ -45,6 +45,7 @@
 #include "app/Services/ColumnPreview/KRDataColumnPreview.h"
 #include "app/Foundation/Views/KRFloatingAlert.h"
 #include "app/interactive.h"
+#include "core/Support/QXParallelChunks.h"
 #include "platform/GraphicsContext/GraphicsFontSystem.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/Settings/Settings.h"
@@ -269,6 +270,7 @@ int main(int argc, char** argv) {
     ::signal(SIGXFSZ, SIG_IGN);
     platform::fitThreadsToAddressSpaceLimit();
     const int threadsToBeHad = platform::fitThreadsToProcessLimit();
+    QXLimitChunkThreads(platform::workerThreadShares(threadsToBeHad).chunks);
     std::vector<std::string> args(argv, argv + argc);
     KRProgramMode mode = KRChooseProgramMode(args);
     // "-timing" logs how long each graph took to compute, in both modes.
