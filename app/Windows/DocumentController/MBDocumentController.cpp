@@ -12,6 +12,7 @@
 #include "app/Document/Search/KRDocument_SearchAllFiles.h"
 #include "app/Settings/TemplateMenus/MBScriptTemplateController.h"
 #include "app/Settings/Templates/KROpenTemplateController.h"
+#include "platform/Files/SpecialFile.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "platform/Settings/Settings.h"
 #include "platform/Text/AsciiCase.h"
@@ -142,6 +143,11 @@ AmbrelDocument* MBDocumentController::openThroughTheFramework(const std::string&
 
 AmbrelDocument* MBDocumentController::openDocumentWithContentsOfURL(const std::string& path, bool display,
                                                                    std::string* error) {
+    // Refused before anything reads it: a pipe nobody writes to would hold the program up for good.
+    if (platform::isSpecialFile(path)) {
+        if (error) *error = "The file \"" + path + "\" could not be opened: " + platform::kSpecialFileReason;
+        return nullptr;
+    }
     const std::string ending = endingOf(path);
     if (typeForContentsOfURL(path) == std::optional<std::string>(kDataStoreType)) {
         if (openDataObjectWithContentsOfURL(path, error)) addInfoForFile(path);

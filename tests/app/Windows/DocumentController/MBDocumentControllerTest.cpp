@@ -6,7 +6,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include "app/Model/Columns/AmbrelColumn.h"
 #include "app/Model/Columns/KRColumnArrays.h"
@@ -14,6 +20,7 @@
 #include "app/Model/DataTable/DataSource/DSObject.h"
 #include "app/Model/DataTable/DataSource/DSServer.h"
 #include "app/Model/DataTable/DataSource/KRDataObjectDocument.h"
+#include "app/Model/DataTable/Import/KRTableImporter.h"
 #include "app/Document/AmbrelDocument.h"
 #include "app/Windows/DocumentController/MBDocumentController.h"
 #include "app/Windows/DocumentWindow/DataDocument.h"
@@ -253,6 +260,58 @@ TEST_F(DocumentController, ADataFileThatGivesNothingOpensEmptyAndSaysWhy) {
                                                                                    nullptr),
               nullptr);
     EXPECT_TRUE(VQMessageCenter::sharedMessageCenter()->shownAndWaitingMessages().empty());
+}
+
+// A pipe (and so a socket or a device) named as a document, a data file or
+// a ticket is refused before anything reads it, with the batch mode's
+// reason; so is one that a ticket names or the Import action is given. A
+// watchdog writes to the pipe should a read wait on it, so that a fault
+// shows as a failure rather than a hang.
+TEST_F(DocumentController, PipesAreRefusedBeforeAnythingReadsThem) {
+    std::atomic<bool> done{false}, heldUp{false};
+    std::vector<fs::path> pipes;
+    for (const char* name : {"fifo.csv", "fifo.ambrl", "fifo.ambrls", "fifo.ambrlticket", "fifo.qxtable", "fifo.txt",
+                             "fifo.plot"}) {
+        pipes.push_back(dir / name);
+        ASSERT_EQ(::mkfifo(pipes.back().c_str(), 0600), 0) << name;
+    }
+    std::thread watchdog([&] {
+        for (int i = 0; i < 200 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        while (!done) {
+            for (const fs::path& pipe : pipes) {
+                const int fd = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0) heldUp = true, ::close(fd);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    });
+    Controller& controller = Controller::sharedDocumentController();
+    for (const fs::path& pipe : pipes) {
+        std::string error;
+        EXPECT_EQ(controller.openDocumentWithContentsOfURL(pipe.string(), true, &error), nullptr) << pipe;
+        EXPECT_EQ(error, "The file \"" + pipe.string() + "\" could not be opened: it is not a regular file") << pipe;
+    }
+    EXPECT_TRUE(controller.documents().empty());
+    auto heard = [](const std::string& text) {
+        for (const auto& m : VQMessageCenter::sharedMessageCenter()->shownAndWaitingMessages())
+            if (m.shortDescription() == text) return true;
+        return false;
+    };
+    // Named by a ticket, or given to the Import action of an open document.
+    const fs::path ticket = write("job.ambrlticket",
+                                  "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+                                  "<key>File Names</key><array><string>" + pipes[0].string() +
+                                      "</string></array></dict></plist>\n");
+    std::string error;
+    AmbrelDocument* filled = controller.openDocumentWithContentsOfURL(ticket.string(), true, &error);
+    ASSERT_NE(filled, nullptr) << error;
+    EXPECT_TRUE(heard("The file \"" + pipes[0].string() + "\" could not be imported: it is not a regular file"));
+    VQMessageCenter::resetForTesting();
+    KRTableImporter(filled->dataTable()).importFileWithNameBinary(pipes[5].string(), false);
+    EXPECT_TRUE(heard("The file \"" + pipes[5].string() + "\" could not be imported: it is not a regular file"));
+    done = true;
+    watchdog.join();
+    EXPECT_FALSE(heldUp) << "a read waited on a pipe";
 }
 
 TEST_F(DocumentController, RecentDocumentsAndBookmarksOutliveTheController) {
