@@ -253,6 +253,17 @@ TEST_F(DocumentController, ADataFileThatGivesNothingOpensEmptyAndSaysWhy) {
             said = said || m.shortDescription() == "Could not import the file " + c.name;
         EXPECT_TRUE(said) << c.name;
     }
+    // A folder given as data says so, as the batch mode does.
+    VQMessageCenter::resetForTesting();
+    fs::create_directories(dir / "folder.csv");
+    ASSERT_NE(Controller::sharedDocumentController().openDocumentWithContentsOfURL((dir / "folder.csv").string(), true,
+                                                                                   nullptr),
+              nullptr);
+    bool told = false;
+    for (const auto& m : VQMessageCenter::sharedMessageCenter()->shownAndWaitingMessages())
+        told = told || m.longDescription() == "The file \"" + (dir / "folder.csv").string() +
+                                                  "\" could not be imported: it is a folder. The new document is empty.";
+    EXPECT_TRUE(told);
     // A file that imports says nothing.
     VQMessageCenter::resetForTesting();
     write("fine.csv", "a,b\n1,2\n");
