@@ -298,6 +298,8 @@ void KRTableImporter::importFileWithNameBinary(const std::string& path, bool bin
     }
     table_.setActionName("Import File");
     if (document) document->endingAnUndoStream();
+    // Rows from part of a file make a table that looks whole: said, as the batch mode says it.
+    if (done && cut_) VQMessageCenter::addMessage("The file \"" + path + "\" was not read to its end: " + failure_);
     // The user picks the lines to import by hand.
     if (!done) importPortionOfBinary(path, binary);
 }

@@ -325,6 +325,40 @@ TEST_F(DocumentController, PipesAreRefusedBeforeAnythingReadsThem) {
     EXPECT_FALSE(heldUp) << "a read waited on a pipe";
 }
 
+// Rows from part of a file look whole: the Import action and a work ticket
+// say that the file was not read to its end, as the batch mode does.
+TEST_F(DocumentController, DataReadOnlyInPartIsSaid) {
+    ASSERT_TRUE(fs::exists("/usr/bin/gzip")) << "gzip is missing: run scripts/install-deps";
+    std::string text = "x,y\n";
+    for (int i = 0; i < 200000; ++i) text += std::to_string(i) + "," + std::to_string(i * 7 % 1000) + "\n";
+    write("rows.csv", text);
+    ASSERT_EQ(std::system(("/usr/bin/gzip -n -f '" + (dir / "rows.csv").string() + "'").c_str()), 0);
+    std::ifstream in(dir / "rows.csv.gz", std::ios::binary);
+    const std::string packed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const fs::path cut = dir / "cut.csv.gz";
+    std::ofstream(cut, std::ios::binary) << packed.substr(0, packed.size() / 2);
+    auto heardCut = [&] {
+        for (const auto& m : VQMessageCenter::sharedMessageCenter()->shownAndWaitingMessages())
+            if (m.shortDescription().rfind("The file \"" + cut.string() + "\" was not read to its end: ", 0) == 0)
+                return true;
+        return false;
+    };
+    Controller& controller = Controller::sharedDocumentController();
+    std::string error;
+    AmbrelDocument* doc = controller.openUntitledDocumentAndDisplay(true, &error);
+    ASSERT_NE(doc, nullptr) << error;
+    VQMessageCenter::resetForTesting();
+    KRTableImporter(doc->dataTable()).importFileWithNameBinary(cut.string(), false);
+    EXPECT_TRUE(heardCut());
+    VQMessageCenter::resetForTesting();
+    const fs::path ticket = write("job.ambrlticket",
+                                  "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+                                  "<key>File Names</key><array><string>" + cut.string() +
+                                      "</string></array></dict></plist>\n");
+    ASSERT_NE(controller.openDocumentWithContentsOfURL(ticket.string(), true, &error), nullptr) << error;
+    EXPECT_TRUE(heardCut());
+}
+
 TEST_F(DocumentController, RecentDocumentsAndBookmarksOutliveTheController) {
     const std::string saved = (dir / "kept.ambrl").string();
     std::string error;
