@@ -13,6 +13,7 @@
 #include "app/Foundation/Views/KRHoverWindow.h"
 #include "app/Foundation/Views/Printing/KRPrintingView.h"
 #include "app/Windows/GraphFloaters/KRGraphAreaFloaters.h"
+#include "platform/Files/SpecialFile.h"
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "app/interactive_presenter.h"
 #include "platform/UI/Application.h"
@@ -37,6 +38,8 @@ std::string quoted(const std::string& path) { return "\u201C" + fs::path(path).f
 std::optional<std::string> unreadable(const std::string& path) {
     std::error_code ec;
     if (fs::is_directory(path, ec)) return std::string("It is a folder.");
+    // Opened to be tried, a pipe nobody writes to would hold the program up for good.
+    if (platform::isSpecialFile(path)) return std::string("It is not a regular file (a pipe, a socket or a device).");
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::string(std::strerror(errno));
     return std::nullopt;
@@ -85,6 +88,21 @@ void dropCheckedFiles(platform::Window& window, const std::vector<std::string>& 
     for (const std::string& line : reported) detail += (detail.empty() ? "" : "\n") + line;
     if (!reported.empty()) alert(&window, "The dropped files could not all be imported.", detail);
     else if (!taken) alert(&window, "Nothing here takes the dropped files.", "Drop data files onto the table.");
+}
+
+// ---- opening ----------------------------------------------------------------------------------------
+
+bool openReporting(platform::Window* window, const std::string& file, const std::function<bool(std::string*)>& open) {
+    std::vector<std::string> reported;
+    VQMessageCenter::setEcho([&reported](const VQPostedMessage& message) { reported.push_back(message.text); });
+    std::string error;
+    const bool opened = open(&error);
+    VQMessageCenter::setEcho(nullptr);
+    std::string detail = error;
+    for (const std::string& line : reported) detail += (detail.empty() ? "" : "\n") + line;
+    if (!opened) alert(window, quoted(file) + " could not be opened.", detail);
+    else if (!detail.empty()) alert(window, quoted(file) + " was not opened whole.", detail);
+    return opened;
 }
 
 // ---- the display going away ---------------------------------------------------------------------------
