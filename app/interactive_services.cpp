@@ -9,6 +9,7 @@
 #include "app/Windows/Application/VQAmbrelApp.h"
 #include "app/Document/AmbrelDocument.h"
 #include "app/Windows/DocumentWindow/DataDocument.h"
+#include "app/Windows/DocumentController/MBDocumentController.h"
 #include "app/Foundation/Views/KRDrawingView.h"
 #include "app/Foundation/Views/KRHoverWindow.h"
 #include "app/Foundation/Views/Printing/KRPrintingView.h"
@@ -93,11 +94,16 @@ void dropCheckedFiles(platform::Window& window, const std::vector<std::string>& 
 // ---- opening ----------------------------------------------------------------------------------------
 
 bool openReporting(platform::Window* window, const std::string& file, const std::function<bool(std::string*)>& open) {
+    // A document or a ticket read otherwise than it was saved makes other
+    // graphs than the saved ones; a data file's import keeps its own report.
+    const std::optional<std::string> type = MBDocumentController::typeForContentsOfURL(file);
+    const bool document = type && *type != MBDocumentController::kAmbrelDocument;
     std::vector<std::string> reported;
-    VQMessageCenter::setEcho([&reported](const VQPostedMessage& message) { reported.push_back(message.text); });
+    if (document)
+        VQMessageCenter::setEcho([&reported](const VQPostedMessage& message) { reported.push_back(message.text); });
     std::string error;
     const bool opened = open(&error);
-    VQMessageCenter::setEcho(nullptr);
+    if (document) VQMessageCenter::setEcho(nullptr);
     std::string detail = error;
     for (const std::string& line : reported) detail += (detail.empty() ? "" : "\n") + line;
     if (!opened) alert(window, quoted(file) + " could not be opened.", detail);
