@@ -209,9 +209,16 @@ namespace {
 // The threads that ran each chunk of a run.
 std::vector<std::thread::id> chunkThreads(int64_t count, int chunks) {
     std::vector<std::thread::id> ids(static_cast<size_t>(std::clamp<int64_t>(chunks, 1, std::max<int64_t>(count, 1))));
+    // Each chunk holds its thread until every chunk has begun (or a second
+    // has passed), so that on a loaded machine a worker that finished early
+    // is not handed a second chunk of the same run.
+    std::atomic<size_t> begun{0};
     QXRunChunks(count, chunks, [&](int64_t, int64_t, int chunk) {
         ids[static_cast<size_t>(chunk)] = std::this_thread::get_id();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        ++begun;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+        while (begun.load() < ids.size() && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
     });
     return ids;
 }
