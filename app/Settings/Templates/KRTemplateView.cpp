@@ -67,7 +67,9 @@ void KRTemplateView::setEntry(KRTemplateEntry* entry, const std::map<std::string
     }
     openButton_.setEnabled(!entry_->downloadingFile());
     auto found = categories.find(std::to_string(entry_->categoryType()));
-    const std::string name = found == categories.end() ? std::string() : found->second;
+    const std::string name = entry_->isInstalled()        ? std::string("Starter template")
+                             : found == categories.end() ? std::string()
+                                                         : found->second;
     if (categoryName_.stringValue() != name) categoryName_.setStringValue(name);
 }
 
