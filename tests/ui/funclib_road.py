@@ -347,9 +347,10 @@ def open_gallery(display):
 
 
 # The gallery's content, down from its top: the category list's rows (24
-# points each from the list's top), the first card and its gear at its
-# bottom left; the Import File… button up from the bottom.
-CARDS_LEFT, CARDS_TOP = 184, 48
+# points each from the list's top), the service's first card (beside the
+# Blank Document card) and its gear at its bottom left; the Import File…
+# button up from the bottom.
+CARDS_LEFT, CARDS_TOP = 184 + 196 + 12, 48
 CARD = (CARDS_LEFT, CARDS_TOP, CARDS_LEFT + 196, CARDS_TOP + 202)
 GEAR = (CARDS_LEFT + 18, CARDS_TOP + 202 - 18)
 CATEGORY_X, CATEGORY_ROW = 80, 24

@@ -268,10 +268,12 @@ def picture(image, box):
 
 
 # The gallery's content, down from its top: the cards' area right of the
-# category list, the first card at its top left, 196 x 202, its Open
+# category list, the Blank Document card at its top left, the service's
+# first template's card beside it, 196 x 202 each 12 apart, its Open
 # button at the card's bottom right; the Close button up from the bottom.
-CARDS_LEFT, CARDS_TOP = 184, 48
+BLANK_LEFT, CARDS_TOP = 184, 48
 CARD_W, CARD_H = 196, 202
+CARDS_LEFT = BLANK_LEFT + CARD_W + 12
 
 
 # The category list's rows (24 points each from the list's top) and the search field.
@@ -284,7 +286,8 @@ def gallery_filters(display, gallery, card):
     cards and say so; "All" and a search for a word of the title bring the
     card back; the list scrolls by the wheel; Escape closes the gallery.
     The gallery opened again."""
-    empty_text = gallery.box(CARDS_LEFT, CARDS_TOP + 150, gallery.w - 12, gallery.h - MENU_BAR - 60)
+    # Below the first row of cards (the Blank Document card stays).
+    empty_text = gallery.box(BLANK_LEFT, CARDS_TOP + CARD_H + 8, gallery.w - 12, gallery.h - MENU_BAR - 60)
 
     def emptied(name):
         image = shot_until(display, name, lambda i: picture(i, card) < 100 and dark(i, empty_text) > 150)

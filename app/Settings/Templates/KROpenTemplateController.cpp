@@ -176,15 +176,13 @@ void KROpenTemplateController::loadInstalledTemplates() {
         installed_.push_back(KRTemplateEntry::initInstalled(found.path, found.title, found.description, found.picture));
 }
 
-// The installed templates first, in their guide's order; then the service's, newest first.
+// The service's templates, newest first; then the installed ones in their guide's order.
 void KROpenTemplateController::rebuildCombined() {
     combined_.clear();
     for (auto& [uuid, entry] : serverObjectsByUUID_) combined_.push_back(entry.get());
     std::stable_sort(combined_.begin(), combined_.end(),
                      [](const KRTemplateEntry* a, const KRTemplateEntry* b) { return a->created() > b->created(); });
-    std::vector<KRTemplateEntry*> installed;
-    for (const auto& entry : installed_) installed.push_back(entry.get());
-    combined_.insert(combined_.begin(), installed.begin(), installed.end());
+    for (const auto& entry : installed_) combined_.push_back(entry.get());
 }
 
 void KROpenTemplateController::reloadFromServer() {

@@ -140,8 +140,8 @@ public:
     int64_t numberOfCategoryRows() const { return static_cast<int64_t>(categoryOrder_.size()) + 1; }
     std::string categoryRowTitle(int64_t row) const;
 
-    // The starter templates installed with the program (shown first, whatever
-    // the example service answers).
+    // The starter templates installed with the program (shown after the
+    // service's, whatever the service answers).
     const std::vector<std::unique_ptr<KRTemplateEntry>>& installedTemplates() const { return installed_; }
     const std::vector<KRTemplateEntry*>& entriesInCategory() const { return entriesInCategory_; }
     const std::vector<KRTemplateEntry*>& combinedListOfEntries() const { return combined_; }

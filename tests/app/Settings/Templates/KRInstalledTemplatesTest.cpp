@@ -102,7 +102,7 @@ TEST(InstalledTemplates, EveryShippedTemplateHasItsGuidesTitleAndPicture) {
     EXPECT_EQ(found[0].title, "Scatter");
 }
 
-TEST(InstalledTemplates, TheGalleryShowsThemFirstWithNoExampleService) {
+TEST(InstalledTemplates, TheGalleryShowsThemWithNoExampleService) {
     const fs::path root = smallGallery();
     KRInstalledTemplates::setRootForTesting(root.string());
     platform::Settings::remove(K::kServiceAddressSetting);
