@@ -15,7 +15,8 @@ program's batch mode from a bundled document); Shift+Ctrl+N opens the
 gallery, which shows the template's card with its picture; the card's
 Open button or a double click on it makes a new untitled document whose
 graph is drawn; Ctrl+S saves it and the file is a document of the
-template's graphs. Without a service the gallery says why it shows none.
+template's graphs. Without a service the gallery shows the starter
+templates installed with the program.
 
     prefs_templates_road.py AMBREL [SHOTS_FOLDER]"""
 import os
@@ -417,7 +418,7 @@ def gallery_without_service(display):
     gallery = Window(display, open_gallery(display))
     cards = gallery.box(CARDS_LEFT, CARDS_TOP, gallery.w - 12, gallery.h - MENU_BAR - 52)
     image = shot_until(display, "t08-no-service", lambda i: dark(i, cards) > 300, seconds=30)
-    check(dark(image, cards) > 300, "the gallery without a service does not say why it is empty")
+    check(dark(image, cards) > 300, "the gallery without a service shows no card")
     gallery.click_up(772, 26)
     display.wait_for(lambda: not display.windows("^Templates$"), 15, "Close to close the gallery")
     no_faults(display)

@@ -62,7 +62,8 @@ void KRTemplateView::setEntry(KRTemplateEntry* entry, const std::map<std::string
     showTitle();
     if (changed) {
         previewImage_.graphicChanged();
-        gearButton_->setHidden(!KROpenTemplateController::isPreRelease());
+        // The curator's menu is for the service's templates, not the installed ones.
+        gearButton_->setHidden(!KROpenTemplateController::isPreRelease() || entry_->isInstalled());
         updateDateString();
     }
     openButton_.setEnabled(!entry_->downloadingFile());
