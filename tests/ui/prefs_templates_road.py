@@ -419,6 +419,10 @@ def gallery_without_service(display):
     cards = gallery.box(CARDS_LEFT, CARDS_TOP, gallery.w - 12, gallery.h - MENU_BAR - 52)
     image = shot_until(display, "t08-no-service", lambda i: dark(i, cards) > 300, seconds=30)
     check(dark(image, cards) > 300, "the gallery without a service shows no card")
+    # Beside the Blank Document card the first starter template, its picture a graph in thin lines.
+    starter = crop(image, gallery.box(CARDS_LEFT + 14, CARDS_TOP + 14, CARDS_LEFT + CARD_W - 14, CARDS_TOP + 122))
+    check(int((starter.astype(int).sum(axis=2) < 3 * 245).sum()) > 1200,
+          "the gallery without a service does not show the starter templates")
     gallery.click_up(772, 26)
     display.wait_for(lambda: not display.windows("^Templates$"), 15, "Close to close the gallery")
     no_faults(display)
