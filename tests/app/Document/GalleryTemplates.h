@@ -15,6 +15,7 @@
 #include "app/Graphs/Polar/DataDocumentDrawingPolar.h"
 #include "app/Settings/InputControllers/KRButtonInputController.h"
 #include "app/Settings/InputControllers/KRColorSelectorController.h"
+#include "app/Settings/InputControllers/KRDrawingCommandSelector.h"
 #include "app/Settings/InputControllers/KRFillStyleInputController.h"
 #include "app/Settings/InputControllers/KRLineStyleInputController.h"
 #include "app/Services/MBSources/Actions/MBEntrySettings.h"
@@ -53,6 +54,7 @@ struct Template {
     std::vector<std::string> dateColumns = {};
     std::vector<std::string> moreVariables = {};  // other text variables (name=value)
     bool polar = false;  // a polar graph instead of the Cartesian one (its commands: "plot")
+    std::vector<Setting> axis = {};  // settings of the main axis ("Y Type")
 };
 
 inline std::filesystem::path folder() { return document_test::examplesFolder() / "gallery"; }
@@ -110,6 +112,13 @@ inline void apply(AmbrelDocument& doc, DataDrawingCommand& command, const Settin
         tokens->setXMLFormRecordUndo(s.value, false);
     } else if (auto* color = dynamic_cast<KRColorSelectorController*>(input)) {
         color->setColorRecordUndo(colorOf(s.value), false);
+    } else if (auto* pick = dynamic_cast<KRDrawingCommandSelector*>(input)) {
+        // another command of the first graph, by its name
+        KRCommandLink* named = nullptr;
+        for (const auto& c : example_templates::graphAt(doc, 0)->commandList())
+            if (c->name() == s.value) named = c.get();
+        if (!named) throw std::runtime_error("no command named " + s.value);
+        pick->selectThisCommandRecordUndo(named, false);
     } else if (auto* fill = dynamic_cast<KRFillStyleInputController*>(input)) {
         fill->fillStyle().setTagRecordUndo(KRFillStyleInputController::kSolid, false);
         fill->fillColor().setColorRecordUndo(colorOf(s.value), false);
@@ -202,6 +211,7 @@ inline std::unique_ptr<AmbrelDocument> build(const Template& t) {
         example_templates::dress(*graph, "<Parameter>xtitle</Parameter>", "<Parameter>ytitle</Parameter>");
         example_templates::sizedByTheJob(*graph);
         apply(*doc, *graph->canvasSettingsCommand(), {"Title", "<Parameter>title</Parameter>"});
+        for (const Setting& s : t.axis) apply(*doc, *graph->commandList()[2], s);  // the main axis
         for (const Layer& layer : t.layers) addLayer(*doc, layer, graph->addCommandWithType(layer.kind));
     }
     doc->changeNameFor(doc->graphNumber(0), t.name);
@@ -273,11 +283,42 @@ inline const std::vector<Template>& all() {
          {},
          {"first=2023", "second=2024", "note=dry summer"}},
         {"contour", "Elevation", "x (km)", "y (km)",
-         {{"scalar field", "Elevation", {{"X", "x_km"}, {"Y", "y_km"}, {"Value", "elevation_m"}, {"Include Contouring", "1"}}}},
-         {{0, "<image", 1}}},  // the colouring
+         {{"scalar field", "Elevation", {{"Layout", "8"}, {"X", "x_km"}, {"Y", "y_km"}, {"Value", "elevation_m"}, {"Include Contouring", "1"}}},
+          {"color ramp", "Colour bar", {{"Drawing Command", "Elevation"}, {"Legend Title", "<Parameter>ztitle</Parameter>"}}}},
+         {{0, "<image", 1}},  // the colouring
+         {},
+         {"ztitle=Elevation (m)"}},
         {"pivot-bars", "Sales by region and product", "Region", "Sales",
          {{"pivot", "Sales", {{"Rows", "region"}, {"Columns", "product"}, {"Values", "sales"}}}, {"legend", "Legend", {{"Graph Position", "4"}}}},
          {{0, "<path", 4}}},
+        {"lines", "Monthly mean temperature", "Month", "Temperature (°C)",
+         {{"plot", "North", {{"X", "month"}, {"Y", "north_c"}, {"Legend", "<Parameter>first</Parameter>"},
+                             {"Line Style", "2,#1f77b4,1.5"}}},
+          {"plot", "Coast", {{"X", "month"}, {"Y", "coast_c"}, {"Legend", "<Parameter>second</Parameter>"},
+                             {"Line Style", "4,#d95f02,1.5"}}},
+          {"plot", "South", {{"X", "month"}, {"Y", "south_c"}, {"Legend", "<Parameter>third</Parameter>"},
+                             {"Line Style", "6,#1b9e77,1.5"}}},
+          {"legend", "Legend", {{"Graph Position", "4"}}}},
+         {{3, "<text", 3}},
+         {},
+         {"first=North", "second=Coast", "third=South"}},
+        {"log-axis", "Bacterial growth", "Time (h)", "Cells per ml",
+         {{"plot", "Cells", {{"X", "hour"}, {"Y", "cells_per_ml"}, {"Point Style", "3"}}}},
+         {{0, "<path", 1}},
+         {}, {}, false,
+         {{"Y Type", "2"}}},  // logarithmic
+        {"stacked-bars", "Electricity by region", "Region", "Share (%)",
+         {{"bars", "Sources", {{"Bar Type", "2"}}, {"region", "Coal", "Gas", "Renewables"}},
+          {"legend", "Legend", {{"Graph Position", "4"}}}},
+         {{0, "<path", 3}, {1, "<text", 3}}},
+        {"bar-errors", "Growth by treatment", "Treatment", "Growth (cm)",
+         {{"bar", "Growth", {{"Position", "#"}, {"Values", "mean_growth_cm"}, {"Labels", "treatment"},
+                             {"Error Style", "2"}, {"Positive Error", "sd_cm"}}}},
+         {{0, "<text", 4}}},
+        {"fit-band", "Yield against temperature", "Temperature (°C)", "Yield (%)",
+         {{"points", "Measured", {{"X", "temperature_c"}, {"Y", "yield_pct"}}},
+          {"fit", "Linear fit", {{"X", "temperature_c"}, {"Y", "yield_pct"}, {"Confidence Option", "2"}}}},
+         {{0, "<circle", 2 * 16}}},
         // A polar graph draws no title: its template has no title variables.
         {"polar", "", "", "",
          {{"plot", "Pickup", {{"X", "angle_deg"}, {"Y", "sensitivity"}, {"Point Style", "3"}, {"Point Size", "6"}}}},
