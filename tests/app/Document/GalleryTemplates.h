@@ -310,7 +310,7 @@ inline const std::vector<Template>& all() {
         {"stacked-bars", "Electricity by region", "Region", "Share (%)",
          {{"bars", "Sources", {{"Bar Type", "2"}}, {"region", "Coal", "Gas", "Renewables"}},
           {"legend", "Legend", {{"Graph Position", "4"}}}},
-         {{0, "<path", 3}, {1, "<text", 3}}},
+         {{0, "<path", 4}, {1, "<text", 3}}},  // a shape per series and the outlines
         {"bar-errors", "Growth by treatment", "Treatment", "Growth (cm)",
          {{"bar", "Growth", {{"Position", "#"}, {"Values", "mean_growth_cm"}, {"Labels", "treatment"},
                              {"Error Style", "2"}, {"Positive Error", "sd_cm"}}}},
