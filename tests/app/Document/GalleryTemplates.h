@@ -19,6 +19,7 @@
 #include "app/Settings/InputControllers/KRFillStyleInputController.h"
 #include "app/Settings/InputControllers/KRLineStyleInputController.h"
 #include "app/Services/MBSources/Actions/MBEntrySettings.h"
+#include "app/Model/Variables/Kinds/KRParameterValue.h"
 #include "tests/app/Document/ExampleTemplates.h"
 
 namespace gallery_templates {
@@ -55,6 +56,7 @@ struct Template {
     std::vector<std::string> moreVariables = {};  // other text variables (name=value)
     bool polar = false;  // a polar graph instead of the Cartesian one (its commands: "plot")
     std::vector<Setting> axis = {};  // settings of the main axis ("Y Type")
+    std::vector<std::string> numberVariables = {};  // number variables (name=value) the commands use
 };
 
 inline std::filesystem::path folder() { return document_test::examplesFolder() / "gallery"; }
@@ -195,6 +197,12 @@ inline std::unique_ptr<AmbrelDocument> build(const Template& t) {
         example_templates::textVariable(*doc, "xtitle", t.xTitle);
         example_templates::textVariable(*doc, "ytitle", t.yTitle);
     }
+    for (const auto& number : t.numberVariables) {
+        auto v = KRParameterValue::createValueFor(doc.get());
+        v->setVariableName(number.substr(0, number.find('=')));
+        v->setValue(number.substr(number.find('=') + 1));
+        doc->addDefinition(v);
+    }
     for (const auto& more : t.moreVariables) {
         const auto at = more.find('=');
         example_templates::textVariable(*doc, more.substr(0, at), more.substr(at + 1));
@@ -230,8 +238,10 @@ inline const std::vector<Template>& all() {
          {{0, "<path", 2}}},
         {"function", "Damped oscillation", "Time (s)", "Displacement (cm)",
          {{"points", "Measured", {{"X", "time_s"}, {"Y", "displacement_cm"}}},
-          {"function", "Model", {{"Function", "10*exp(-x/3)*cos(2.5*x)"}, {"Range", "0,5"}}}},
-         {{0, "<circle", 2 * 11}, {1, "<path", 1}}},
+          {"function", "Model", {{"Function", "amplitude*exp(-x/decay)*cos(frequency*x)"}, {"Range", "0,5"}}}},
+         {{0, "<circle", 2 * 11}, {1, "<path", 1}},
+         {}, {}, false, {},
+         {"amplitude=10", "decay=3", "frequency=2.5"}},
         {"fit", "Dose response", "Dose (mg)", "Response",
          {{"points", "Measured", {{"X", "dose_mg"}, {"Y", "response"}}},
           {"fit", "Linear fit", {{"X", "dose_mg"}, {"Y", "response"}}, {}, {"Slope", "Intercept"}},
