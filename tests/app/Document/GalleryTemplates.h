@@ -317,6 +317,14 @@ inline const std::vector<Template>& all() {
          {{0, "<path", 1}},
          {}, {}, false,
          {{"Y Type", "2"}}},  // logarithmic
+        // The bands' ends are number variables: -v sets them for the user's data.
+        {"shaded-ranges", "River flow with the flood periods", "Day", "Flow (m³/s)",
+         {{"range", "Floods", {{"X Type", "2"}, {"Xmin Xmax", "flood1_from,flood1_to"}, {"Fill", "#d95f0240"}}},
+          {"range", "Second flood", {{"X Type", "2"}, {"Xmin Xmax", "flood2_from,flood2_to"}, {"Fill", "#d95f0240"}}},
+          {"plot", "Flow", {{"X", "day"}, {"Y", "flow_m3s"}, {"Line Style", "2,#1f77b4,1.5"}}}},
+         {{2, "<path", 1}},
+         {}, {}, false, {},
+         {"flood1_from=28", "flood1_to=44", "flood2_from=78", "flood2_to=92"}},
         {"stacked-bars", "Electricity by region", "Region", "Share (%)",
          {{"bars", "Sources", {{"Bar Type", "2"}}, {"region", "Coal", "Gas", "Renewables"}},
           {"legend", "Legend", {{"Graph Position", "4"}}}},
