@@ -331,7 +331,7 @@ inline const std::vector<Template>& all() {
          {{0, "<path", 4}, {1, "<text", 3}}},  // a shape per series and the outlines
         {"bar-errors", "Growth by treatment", "Treatment", "Growth (cm)",
          {{"bar", "Growth", {{"Position", "#"}, {"Values", "mean_growth_cm"}, {"Labels", "treatment"},
-                             {"Error Style", "2"}, {"Positive Error", "sd_cm"}, {"Label Placement", "1"}}}},
+                             {"Error Style", "2"}, {"Positive Error", "sd_cm"}, {"Label Placement", "2"}}}},
          {{0, "<text", 4}}},
         {"fit-band", "Yield against temperature", "Temperature (°C)", "Yield (%)",
          {{"points", "Measured", {{"X", "temperature_c"}, {"Y", "yield_pct"}}},
