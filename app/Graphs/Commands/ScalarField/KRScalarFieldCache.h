@@ -53,6 +53,8 @@ struct KRScalarFieldGridCache {
 
 struct KRScalarFieldMeshCache {
     std::optional<int64_t> vSerial, mSerial, varSerial;
+    // What the values left undrawable, for the drawing to report.
+    std::optional<std::string> problem;
     // Indexed by axis kinds: 0 linear/linear, 1 log x, 2 log y, 3 both log.
     std::array<std::shared_ptr<VQContainer>, 4> meshes;
     std::array<std::optional<VQBoundingBox2D>, 4> extents;

@@ -110,7 +110,8 @@ void KRScalarFieldCommand::buildMesh() {
     }
     bool someMissing = false;
     for (long k = 0; k < has.Length() && !someMissing; ++k) someMissing = has(k) == 0;
-    if (grid.mapping) setErrorExplanation(fillsACell(has, nx, ny) ? std::nullopt : std::optional(std::string(kNotAGrid)));
+    cache_.mesh.problem.reset();
+    if (grid.mapping && !fillsACell(has, nx, ny)) cache_.mesh.problem = kNotAGrid;
     if (grid.uniformGrid) {
         VQMesh2DGrid g = grid.uniformGrid->gridClass();
         DoubleArray v = values;
