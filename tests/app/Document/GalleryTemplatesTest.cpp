@@ -273,3 +273,29 @@ TEST_F(Gallery, EveryTemplateReadsOnTenThousandRowsOfTheUsersOwn) {
 }
 
 }  // namespace gallery_templates_test
+
+namespace gallery_templates_test {
+
+// The contour template with the layout that takes the rows as the nodes of a
+// grid, given its scattered points: the job draws no blank field but fails
+// and says what to choose.
+TEST_F(Gallery, AFieldOfScatteredRowsInTheGridLayoutFailsTheJobAndSaysWhy) {
+    gallery_templates::Template t;
+    for (const auto& each : gallery_templates::all())
+        if (each.name == "contour") t = each;
+    ASSERT_EQ(t.name, "contour");
+    for (auto& s : t.layers[0].settings)
+        if (s.entry == "Layout") s.value = "1";
+    std::string error;
+    const fs::path file = folder / "grid-layout.ambrls";
+    ASSERT_TRUE(gallery_templates::build(t)->writeToPath(file.string(), &error)) << error;
+    std::string output;
+    const int status = batch({(gallery_templates::folder() / "contour.csv").string(), "-script", file.string(), "-output",
+                              (folder / "field.png").string()},
+                             &output);
+    EXPECT_NE(status, 0);
+    EXPECT_TRUE(contains(output, "do not form a grid")) << output;
+    EXPECT_TRUE(contains(output, "\"Scattered Points\"")) << output;
+}
+
+}  // namespace gallery_templates_test
