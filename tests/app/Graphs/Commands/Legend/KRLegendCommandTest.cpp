@@ -15,6 +15,7 @@
 #include "app/Settings/InputControllers/KRLineStyleInputController.h"
 #include "app/Settings/InputControllers/KRNumberInputController.h"
 #include "app/Settings/InputControllers/KRPointInputController.h"
+#include "shared/Quartz/Text/VQDrawingExpressionText.h"
 #include "shared/Quartz/VQDrawingPathQuartz.h"
 #include "shared/Variables/2D/Containers/VQContainerPoint2D.h"
 #include "app/Settings/InputControllers/KRTokenInputController.h"
