@@ -12,6 +12,7 @@
 #include "app/Settings/InputControllers/KRNumberListInputController.h"
 #include "app/Settings/InputControllers/KRRangeInputController.h"
 #include "shared/Variables/1D/Plot1D/VQContainerPlot1D.h"
+#include "shared/Inputs/VQNumberFormatter.h"
 #include "shared/Variables/1D/Range/VQContainerRange.h"
 
 namespace {
@@ -54,7 +55,10 @@ void KRFunctionCommand::updateDataXLinearYLinear(bool xLinear, bool yLinear) {
 }
 
 void KRFunctionCommand::updateCacheXLinearYLinear(bool xLinear, bool yLinear) {
-    if (!cachedFunction_) return;
+    if (!cachedFunction_) {
+        setErrorExplanation(function_->whyNotUsable());
+        return;
+    }
     if (values_ && (xLinear != xWasLinear_ || yLinear != yWasLinear_)) {
         clearCachedDrawing();
         dropCurves();
@@ -84,6 +88,11 @@ void KRFunctionCommand::updateCacheXLinearYLinear(bool xLinear, bool yLinear) {
     values_ = showable(KRFunctionSampling::computeFunction(cachedFunction_, r.minR, r.maxR, kCurveSamples, xLinear), xLinear, yLinear);
     if (values_ && fill_->fillSpecified()) buildFill(yLinear);
     functionRange_ = values_ ? values_->valueRange() : VQBoundingRangeCreateInvalid();
+    // A formula that evaluates to no finite number anywhere draws no curve.
+    if (!functionRange_.couldBeFound)
+        setErrorExplanation("The function has no finite value for x from " + VQNumberFormatter::shortDouble(r.minR) +
+                            " to " + VQNumberFormatter::shortDouble(r.maxR) +
+                            (yLinear ? std::string() : " above 0 on the logarithmic y axis"));
 }
 
 // The region between the curve and the lower function; on a logarithmic y
