@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/Foundation/Shell/KRBatchDocument.h"
 
@@ -23,3 +24,10 @@ double KRScaleFromDPI(const std::string& text, double fallback);
 // A switch value read as a single-precision number, as a text field would:
 // the leading number, 0 when there is none.
 float KRLeadingFloat(const std::string& text);
+// Why the values of "-width", "-height", "-dpi" and "-quality" cannot be
+// used, one message each: a size or resolution that is not a number above
+// 0, a quality that is not a number from 0 to 1. Empty when all can be.
+std::vector<std::string> KRBatchSwitchValueProblems(const std::map<std::string, std::string>& switches);
+// Whether a switch takes a number as its value, so that "-dpi -5" gives
+// "-5" to the switch rather than reading it as one.
+bool KRBatchSwitchTakesNumber(const std::string& loweredName);

@@ -48,18 +48,21 @@ bool canWrite(const std::string& ending) {
     return format && format->writer;
 }
 
-// The graph as messages name it: its name, else its place.
-std::string graphLabel(KRBatchDocument& document, std::optional<int> number) {
+// The graph as messages name it: its name, else its place in the template.
+std::string graphLabel(KRBatchDocument& document, std::optional<int> number, const KRCommandLineArguments& job) {
     const std::string name = document.nameOfGraph();
     if (!name.empty()) return "The graph \"" + name + "\"";
-    return number ? "The graph " + std::to_string(*number + 1) : std::string("The current graph");
+    const std::string place = number ? "The graph " + std::to_string(*number + 1) : std::string("The current graph");
+    if (!job.templatePath) return place;
+    return place + " of \"" + std::filesystem::path(*job.templatePath).filename().string() + "\"";
 }
 
 // Says why the current graph came out empty or not whole; false when it did.
-bool reportProblems(KRBatchDocument& document, std::optional<int> number, std::ostream& out) {
+bool reportProblems(KRBatchDocument& document, std::optional<int> number, const KRCommandLineArguments& job,
+                    std::ostream& out) {
     const std::vector<std::string> problems = document.problemsOfCurrentGraph();
     if (problems.empty()) return false;
-    out << "ambrl: " << graphLabel(document, number) << " was not drawn whole:\n";
+    out << "ambrl: " << graphLabel(document, number, job) << " was not drawn whole:\n";
     for (const auto& problem : problems) out << "ambrl:     " << problem << "\n";
     return true;
 }
@@ -117,7 +120,7 @@ bool exportFlagged(KRBatchDocument& document, const KRCommandLineArguments& job,
             ok = wrote && ok;
         }
         // Said once per graph, whatever the number of formats.
-        if (drawn && reportProblems(document, number, out)) ok = false;
+        if (drawn && reportProblems(document, number, job, out)) ok = false;
     }
     return ok;
 }
@@ -154,6 +157,11 @@ std::optional<int> earlyExit(const KRCommandLineArguments& job, const std::strin
     if (const auto unknown = job.unknownSwitches(); !unknown.empty()) {
         for (const auto& name : unknown)
             out << "ambrl: Unknown switch -" << name << ". Use -? to see the switches\n";
+        return 1;
+    }
+    // A size, resolution or quality that cannot be used would be dropped for the default.
+    if (const auto problems = KRBatchSwitchValueProblems(job.switches); !problems.empty()) {
+        for (const auto& problem : problems) out << "ambrl: " << problem << "\n";
         return 1;
     }
     if (!job.templatePath && job.dataFiles.empty()) {
@@ -231,7 +239,9 @@ std::unique_ptr<KRBatchDocument> KROpenGraphDocument(const KRCommandLineArgument
     const int64_t messagesBefore = KRBatchMessages::messagesPrintedByAllJobs();
     auto document = KRBatchDocument::open(*job.templatePath, &error);
     if (!document) {
-        out << "ambrl: The Ambrel file \"" << *job.templatePath << "\" could not be opened: " << error << "\n";
+        // The reader has said why already ("The file ... has an invalid format."): said once.
+        if (KRBatchMessages::messagesPrintedByAllJobs() == messagesBefore)
+            out << "ambrl: The Ambrel file \"" << *job.templatePath << "\" could not be opened: " << error << "\n";
         return nullptr;
     }
     // What the reader said it left out or changed makes graphs other than the saved ones.
@@ -298,6 +308,10 @@ std::unique_ptr<KRBatchDocument> KROpenGraphDocument(const KRCommandLineArgument
         if (width) w = KRLeadingFloat(*width);
         if (height) h = KRLeadingFloat(*height);
         document->setDrawingViewSize(w, h);
+    }
+    for (const auto& given : job.malformedVariables) {
+        out << "ambrl: A variable is set as name=value, not \"" << given << "\"; it was not used\n";
+        faults->settings = true;
     }
     for (const auto& [name, value] : job.variables) {
         if (document->changeParameter(name, value)) continue;
@@ -370,7 +384,7 @@ int runJob(const std::vector<std::string>& args, const std::string& currentDirec
             }
         } else if (!exportFile(*document, job, output, out)) {
             failed = true;
-        } else if (reportProblems(*document, std::nullopt, out)) {
+        } else if (reportProblems(*document, std::nullopt, job, out)) {
             failed = true;
         }
     }
