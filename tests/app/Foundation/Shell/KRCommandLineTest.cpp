@@ -196,16 +196,19 @@ TEST(CommandLineArguments, TemplatesDataOutputsAndSwitches) {
     EXPECT_EQ(job.templatePath, "other.ambrl");
     EXPECT_EQ(job.output(), "x.svg");
 
-    // Generic switches take a value only when it is no option; an empty one counts.
-    job = readArgs({"-timing", "data.txt", "-alpha", "-dpi", "-5", "-quality", "-nosmoothing", "", "-help"});
+    // Generic switches take a value only when it is no option; an empty one
+    // counts. A switch of a number takes a negative number as its value.
+    job = readArgs({"-timing", "data.txt", "-alpha", "-dpi", "-5", "-width", "-x", "-quality", "-nosmoothing", "", "-help"});
     EXPECT_EQ(job.switchValue("timing"), "data.txt");  // taken as the value, not imported
     EXPECT_TRUE(job.dataFiles.empty());
     EXPECT_EQ(job.switchValue("alpha"), "");
-    EXPECT_EQ(job.switchValue("dpi"), "");
+    EXPECT_EQ(job.switchValue("dpi"), "-5");
+    EXPECT_EQ(job.switchValue("width"), "");
+    EXPECT_TRUE(job.hasSwitch("x"));  // no number: a switch of its own
     EXPECT_EQ(job.switchValue("quality"), "");
     EXPECT_EQ(job.switchValue("nosmoothing"), "");
     EXPECT_EQ(job.switchValue("help"), "");
-    EXPECT_TRUE(job.hasSwitch("5"));  // "-5" is read as a switch of its own
+    EXPECT_FALSE(job.hasSwitch("5"));
 }
 
 TEST(CommandLineArguments, OutputEndingsAreTheTableOfFormatsAndTheDocument) {
