@@ -3,6 +3,7 @@
 
 #include <new>
 
+#include "app/Model/Columns/AmbrelColumn.h"
 #include "app/Model/DataTable/DataDocumentTable.h"
 #include "app/Model/DataTable/Import/KRTableImporter.h"
 #include "app/Model/CommandBase/DataDocumentDrawing.h"
@@ -45,6 +46,16 @@ std::optional<std::vector<int>> AmbrelBatchDocument::importFile(const std::strin
 }
 
 void AmbrelBatchDocument::recomputeNumberOfRows() { doc_->dataTable().recomputeNumberOfRows(); }
+
+std::string AmbrelBatchDocument::columnName(int index) {
+    AmbrelColumn* column = doc_->dataTable().columnNumber(index);
+    return column ? column->name().value_or("") : std::string();
+}
+
+int64_t AmbrelBatchDocument::rowsInColumn(int index) {
+    AmbrelColumn* column = doc_->dataTable().columnNumber(index);
+    return column ? column->howManyEntries() : 0;
+}
 
 std::pair<double, double> AmbrelBatchDocument::drawingViewSize() {
     DataDocumentDrawing* graph = doc_->currentGraph();

@@ -17,6 +17,8 @@ public:
     std::optional<std::vector<int>> importFile(const std::string& path, const std::vector<int>& columns,
                                                const std::optional<std::string>& sheet, std::string* error) override;
     void recomputeNumberOfRows() override;
+    std::string columnName(int index) override;
+    int64_t rowsInColumn(int index) override;
     std::pair<double, double> drawingViewSize() override;
     void setDrawingViewSize(double width, double height) override;
     bool changeParameter(const std::string& name, const std::string& value) override;

@@ -43,6 +43,9 @@ public:
                                                        const std::optional<std::string>& sheet,
                                                        std::string* error) = 0;
     virtual void recomputeNumberOfRows() = 0;
+    // The name of a table column (an index of the list above) and the rows it holds.
+    virtual std::string columnName(int) { return {}; }
+    virtual int64_t rowsInColumn(int) { return 0; }
 
     virtual std::pair<double, double> drawingViewSize() = 0;
     virtual void setDrawingViewSize(double width, double height) = 0;

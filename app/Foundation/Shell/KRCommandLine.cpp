@@ -210,6 +210,25 @@ std::optional<int> earlyExit(const KRCommandLineArguments& job, const std::strin
 int runJob(const std::vector<std::string>& args, const std::string& currentDirectory,
            const std::string& ticketFolder, std::ostream& out);
 
+// Says which of the template's columns the data did not reach: they keep
+// the template's own rows, which the graph draws beside the user's.
+void sayColumnsKept(KRBatchDocument& document, const std::vector<int>& open, const std::vector<std::string>& sources,
+                    std::ostream& out) {
+    if (sources.empty()) return;
+    std::string from = sources.front();
+    if (sources.size() > 1) {
+        from = "the data files (";
+        for (size_t i = 0; i < sources.size(); ++i) from += (i ? ", " : "") + sources[i];
+        from += ")";
+    }
+    for (int column : open) {
+        const int64_t rows = document.rowsInColumn(column);
+        if (rows <= 0) continue;
+        out << "ambrl: The column \"" << document.columnName(column) << "\" was not in " << from << ": the template's "
+            << rows << (rows == 1 ? " row was" : " rows were") << " kept\n";
+    }
+}
+
 }  // namespace
 
 KRProgramMode KRChooseProgramMode(const std::vector<std::string>& args) {
@@ -252,6 +271,7 @@ std::unique_ptr<KRBatchDocument> KROpenGraphDocument(const KRCommandLineArgument
     }
     std::vector<int> open = document->displayedColumnIndexesExceptRowNumber();
     std::optional<std::string> sheet = job.switchValue("sheet");
+    std::vector<std::string> sources;  // the data read, as the messages name them
     bool standardInputRead = false;
     for (const auto& given : job.dataFiles) {
         std::string path = given;
@@ -295,12 +315,20 @@ std::unique_ptr<KRBatchDocument> KROpenGraphDocument(const KRCommandLineArgument
             out << "ambrl: " << file << " was not read to its end: " << error << "\n";
             faults->import = true;
         }
+        sources.push_back(given == KRCommandLineArguments::kStandardInput
+                              ? std::string("the standard input")
+                              : std::filesystem::path(path).filename().string());
         // The next file fills the columns that are still open.
         std::erase_if(open, [&](int column) {
             return std::find(filled->begin(), filled->end(), column) != filled->end();
         });
     }
     document->recomputeNumberOfRows();
+    if (!faults->import) sayColumnsKept(*document, open, sources, out);
+    const bool minusGiven = std::find(job.dataFiles.begin(), job.dataFiles.end(),
+                                      KRCommandLineArguments::kStandardInput) != job.dataFiles.end();
+    if (!minusGiven && KRStandardInputHasDataWaiting(0))
+        out << "ambrl: The data piped into the job were not read: give \"-\" among the data files to read them\n";
     auto width = job.switchValue("width");
     auto height = job.switchValue("height");
     if (width || height) {

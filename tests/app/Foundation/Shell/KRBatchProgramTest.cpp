@@ -121,3 +121,21 @@ TEST_F(BatchProgram, AJobThatDrawsLessOrCannotUseASwitchSaysWhyAndFails) {
     EXPECT_EQ(shell(quoted(launcher) + data + histogram + " -width 300 -dpi 144 -quality 0.5", &printed), 0) << printed;
     EXPECT_EQ(printed, "");
 }
+
+// Data that do not reach every column of the template, or that are piped
+// in without a "-": the job says which data the graph shows besides the
+// user's, and its status stays 0.
+TEST_F(BatchProgram, TheTemplatesOwnDataThatAreDrawnAreSaid) {
+    std::ofstream(folder / "one.csv") << "x\n1\n2\n3\n";
+    const std::string job = " -script " + quoted(examples / "scatter.ambrls") + " -output g.png";
+    std::string printed;
+    EXPECT_EQ(shell(quoted(launcher) + " one.csv" + job, &printed), 0) << printed;
+    EXPECT_EQ(printed, "ambrl: The column \"y\" was not in one.csv: the template's 6 rows were kept\n");
+    EXPECT_EQ(shell(quoted(launcher) + " one.csv one.csv" + job, &printed), 0) << printed;
+    EXPECT_EQ(printed, "");  // the second file fills the second column
+    // The pipe is given its data before the job looks at it.
+    EXPECT_EQ(shell("cat one.csv | (sleep 0.3; " + quoted(launcher) + job + ")", &printed), 0) << printed;
+    EXPECT_EQ(printed, "ambrl: The data piped into the job were not read: give \"-\" among the data files to read them\n");
+    EXPECT_EQ(shell(quoted(launcher) + " " + quoted(examples / "xy.csv") + job + " < /dev/null", &printed), 0);
+    EXPECT_EQ(printed, "");
+}
