@@ -10,6 +10,7 @@
 #include "app/Model/Columns/GroupFromFile/KRDataColumnQXBinNumber.h"
 #include "app/Model/Columns/GroupFromFile/KRDataColumnQXBinTable.h"
 #include "app/Model/Columns/GroupFromFile/KRDataColumnQXBinText.h"
+#include "app/Model/Columns/GroupFromFile/KRQXBinFileContents.h"
 #include "app/Model/DataTable/Import/KRTableImporter.h"
 #include "shared/Support/DataStorage/VQDataFile.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
@@ -35,9 +36,9 @@ LinkedKind kindOfType(const std::string& type, bool inBinaryFile) {
 template <class T>
 ColumnPtr linked(const std::string& name, const std::string& entry, VQDataFile& file, KRDocumentLink* document) {
     auto column = T::createEmptyFor(document);
-    column->setColumnNamePartOfCreation(entry);
+    column->setColumnNamePartOfCreation(name);
     column->setNameRecordUndo(name, false);
-    if (!column->readValuesFrom(file)) return nullptr;
+    if (!column->readValuesFromEntry(file, entry)) return nullptr;
     return column;
 }
 
@@ -59,13 +60,6 @@ ColumnPtr linkedColumn(LinkedKind kind, const std::string& variable, VQDataFile&
     return linkedColumn(kind, variable, variable, file, document);
 }
 
-// Where a table file keeps the values of its column `place` (from 0): the
-// table export writes them under "Var_<place>V"; files written before it
-// kept them under the column's name.
-std::string tableFileEntry(VQDataFile& file, size_t place, const std::string& name) {
-    const std::string written = "Var_" + std::to_string(place) + "V";
-    return file.contains(written) ? written : name;
-}
 
 void addTable(const VQVariableStructure& structure, const std::string& name, VQDataFile& file,
               KRDocumentLink* document, int depth, std::vector<ColumnPtr>& out);
@@ -90,8 +84,8 @@ void addTableMembers(const VQVariableStructure& structure, VQDataFile& file, KRD
 
 // The columns of a table file's table, each bound to where its values are;
 // a column that cannot be read is named in `unreadable`.
-void addTableFileColumns(const VQVariableStructure& structure, VQDataFile& file, KRDocumentLink* document,
-                         std::vector<ColumnPtr>& out, std::vector<std::string>& unreadable) {
+void addTableFileColumns(const VQVariableStructure& structure, VQDataFile& file, const KRQXBinFileContents& contents,
+                         KRDocumentLink* document, std::vector<ColumnPtr>& out, std::vector<std::string>& unreadable) {
     const auto names = structure.tableNames();
     const auto types = structure.tableTypes();
     if (!names || !types) return;
@@ -103,7 +97,7 @@ void addTableFileColumns(const VQVariableStructure& structure, VQDataFile& file,
         if (kind == LinkedKind::Skipped && type.rfind("Single ", 0) == 0) continue;
         ColumnPtr c = kind == LinkedKind::Skipped
                           ? nullptr
-                          : linkedColumn(kind, name, tableFileEntry(file, i, name), file, document);
+                          : linkedColumn(kind, name, contents.nameForElement(name, 0).value_or(name), file, document);
         if (c) {
             out.push_back(c);
             continue;
@@ -167,7 +161,8 @@ std::optional<std::vector<KRTableImporter::ColumnPtr>> KRTableImporter::getColum
     }
     std::vector<ColumnPtr> out{groupStart(path, document)};
     std::vector<std::string> unreadable;
-    addTableFileColumns(*structure, *file, document, out, unreadable);
+    // The entries the linked group reads the columns from later, read now.
+    addTableFileColumns(*structure, *file, KRQXBinFileContents::read(*file, path), document, out, unreadable);
     out.push_back(KRDataColumnCollapserClose::createEmptyFor(document));
     if (!unreadable.empty()) {
         std::string list;

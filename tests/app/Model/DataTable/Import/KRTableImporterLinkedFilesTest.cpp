@@ -144,7 +144,7 @@ TEST_F(LinkedFiles, ATableFileIsReadAsTheExportWritesIt) {
     // A column whose values are not there, beside one of a type no column takes.
     auto f = VQDataFile::openNewFileWithName((dir / "holes.qxtable").string());
     ASSERT_TRUE(f);
-    ASSERT_TRUE(f->writeNumber(4.0, "SeqInfo_Var_N"));
+    ASSERT_TRUE(f->writeString("Table", "Seq_Var") && f->writeNumber(4.0, "SeqInfo_Var_N"));
     ASSERT_TRUE(f->writeString("x", "SeqInfo_Var_1N") && f->writeString("Number", "SeqInfo_Var_1T"));
     ASSERT_TRUE(f->writeString("gone", "SeqInfo_Var_2N") && f->writeString("Number", "SeqInfo_Var_2T"));
     ASSERT_TRUE(f->writeString("odd", "SeqInfo_Var_3N") && f->writeString("Mesh", "SeqInfo_Var_3T"));
