@@ -36,6 +36,13 @@ struct Case {
     std::string said;  // after "the <kind> command: "; empty when it draws whole
 };
 
+// The name a graph adds a command of that kind by.
+std::string typeName(const std::string& kind) {
+    if (kind == "Scatter") return "points";
+    if (kind == "Bars") return "bar";
+    return platform::asciiLowercase(kind);
+}
+
 void choose(DataDrawingCommand& command, AmbrelDocument& doc, const std::string& setting, int64_t place) {
     auto* selector = dynamic_cast<KRColumnSelectorController*>(command.objectWithName(setting));
     ASSERT_TRUE(selector) << setting;
@@ -77,7 +84,7 @@ struct DrawingProblems : document_test::BatchFixture {
         DataDocumentDrawingGraph* graph = example_templates::graphAt(*doc, 0);
         // The scatter gives the graph its ranges, so a function has an x interval.
         example_templates::draw(*graph, *doc, "points", kX, kY);
-        auto command = graph->addCommandWithType(c.kind == "Scatter" ? "points" : platform::asciiLowercase(c.kind));
+        auto command = graph->addCommandWithType(typeName(c.kind));
         EXPECT_TRUE(command) << c.kind;
         if (command) c.set(*command, *doc);
         doc->changeNameFor(doc->graphNumber(0), "Sales");
@@ -119,6 +126,16 @@ TEST_F(DrawingProblems, EachCommandThatDrawsLessSaysWhyAndFailsTheJob) {
          "None of the 4 rows of \"x\" and \"t\" has a finite number in each column, so nothing was drawn"},
         {"a scatter of a column of texts", "Scatter", columns({{"X", kX}, {"Y", kTexts}}),
          "None of the 4 rows of \"x\" and \"t\" has a finite number in each column, so nothing was drawn"},
+        {"a line plot that draws", "Plot", columns({{"X", kX}, {"Y", kY}}), ""},
+        {"a line plot of a column of texts", "Plot", columns({{"X", kX}, {"Y", kTexts}}),
+         "None of the 4 rows of \"x\" and \"t\" has a finite number in each column, so nothing was drawn"},
+        {"bars of a column of texts", "Bars", columns({{"Position", kX}, {"Values", kTexts}}),
+         "None of the 4 rows of \"x\" and \"t\" has a finite number in each column, so nothing was drawn"},
+        {"a box of a column of texts", "Box", columns({{"Values", kTexts}}),
+         "None of the 4 rows of \"t\" has a finite number, so nothing was drawn"},
+        {"a pie that draws", "Pie", columns({{"Values", kY}}), ""},
+        {"a pie of a column of texts", "Pie", columns({{"Values", kTexts}}),
+         "None of the 4 rows of \"t\" has a finite number, so nothing was drawn"},
         {"a histogram that draws", "Histogram", columns({{"Data", kY}}), ""},
         {"a histogram of a column of texts", "Histogram", columns({{"Data", kTexts}}),
          "None of the 4 rows of \"t\" has a finite number, so nothing was drawn"},

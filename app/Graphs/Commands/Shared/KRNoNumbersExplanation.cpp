@@ -1,5 +1,7 @@
 #include "app/Graphs/Commands/Shared/KRNoNumbersExplanation.h"
 
+#include <algorithm>
+
 #include "app/Foundation/Utilities/Dependency/KRDocumentLink.h"
 #include "shared/Inputs/VQNumberFormatter.h"
 
@@ -7,8 +9,11 @@ std::string KRNoNumbersExplanation(int64_t rows, const std::vector<const KRColum
                                    const std::string& leftOutBy) {
     std::string names;
     size_t named = 0;
-    for (const KRColumnLink* column : columns) {
+    for (size_t i = 0; i < columns.size(); ++i) {
+        const KRColumnLink* column = columns[i];
         if (!column || column->isRowNumberColumn()) continue;
+        // A column chosen for two settings is named once.
+        if (std::find(columns.begin(), columns.begin() + long(i), column) != columns.begin() + long(i)) continue;
         if (named++) names += " and ";
         names += "\"" + column->name() + "\"";
     }
