@@ -57,14 +57,7 @@ struct IncompleteGraphs : document_test::BatchFixture {
         ASSERT_TRUE(platform::PropertyListCodec::writeFile(graph, *stored));
     }
     int batch(const fs::path& templatePath, std::string* printed) {
-        AmbrelBatchDocument::registerOpener();
-        std::ostringstream out;
-        const int status = KRCommandLine({"ambrel", "-cmdline", "-script", templatePath.string(), "-output",
-                                          (folder / "g.png").string()},
-                                         folder.string(), folder.string(), out);
-        KRBatchDocument::setOpener(nullptr);
-        *printed = out.str();
-        return status;
+        return runBatchJob({"-script", templatePath.string(), "-output", (folder / "g.png").string()}, printed);
     }
 };
 

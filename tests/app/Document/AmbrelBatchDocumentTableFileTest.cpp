@@ -39,14 +39,13 @@ TEST_F(BatchTableFile, TheExportsOwnTableFileJoinsTheDocumentWithItsValues) {
     ASSERT_TRUE(doc->writeToPath((folder / "t.ambrl").string(), &error)) << error;
     doc->disconnectBeforeClosing();
 
-    AmbrelBatchDocument::registerOpener();
-    std::ostringstream out;
-    const int status = KRCommandLine({"ambrel", "-cmdline", (folder / "run.qxtable").string(), "-script",
-                                      (folder / "t.ambrl").string(), "-output", (folder / "out.ambrl").string()},
-                                     folder.string(), folder.string(), out);
-    KRBatchDocument::setOpener(nullptr);
-    EXPECT_EQ(status, 0) << out.str();
-    EXPECT_EQ(out.str(),
+    std::string printed;
+    EXPECT_EQ(runBatchJob({(folder / "run.qxtable").string(), "-script", (folder / "t.ambrl").string(), "-output",
+                           (folder / "out.ambrl").string()},
+                          &printed),
+              0)
+        << printed;
+    EXPECT_EQ(printed,
               "ambrl: The column \"x\" was not in run.qxtable: the template's 2 rows were kept\n"
               "ambrl: The column \"y\" was not in run.qxtable: the template's 2 rows were kept\n");
 

@@ -4,7 +4,14 @@
 // printed unless it said it expects that many.
 #include <gtest/gtest.h>
 
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/Document/AmbrelBatchDocument.h"
+#include "app/Foundation/Shell/KRBatchDocument.h"
 #include "app/Foundation/Shell/KRBatchMessages.h"
+#include "app/Foundation/Shell/KRCommandLine.h"
 #include "tests/app/Document/DocumentTestSupport.h"
 
 namespace document_test {
@@ -17,6 +24,18 @@ struct BatchFixture : Fixture {
     }
     // The test's jobs print this many serious messages more.
     void expectSeriousMessages(int64_t count) { expectedSerious_ += count; }
+    // Runs "ambrel -cmdline <arguments>" in the test's folder, with the
+    // documents' opener; its exit status, and what it printed in *printed.
+    int runBatchJob(const std::vector<std::string>& arguments, std::string* printed) {
+        std::vector<std::string> args{"ambrel", "-cmdline"};
+        args.insert(args.end(), arguments.begin(), arguments.end());
+        AmbrelBatchDocument::registerOpener();
+        std::ostringstream out;
+        const int status = KRCommandLine(args, folder.string(), folder.string(), out);
+        KRBatchDocument::setOpener(nullptr);
+        *printed = out.str();
+        return status;
+    }
 
 private:
     int64_t seriousAtStart_;
