@@ -88,12 +88,7 @@ struct DrawingProblems : document_test::BatchFixture {
         EXPECT_TRUE(command) << c.kind;
         if (command) c.set(*command, *doc);
         doc->changeNameFor(doc->graphNumber(0), "Sales");
-        const fs::path file = folder / "t.ambrl";
-        fs::remove_all(file);
-        std::string error;
-        EXPECT_TRUE(doc->writeToPath(file.string(), &error)) << error;
-        doc->disconnectBeforeClosing();
-        return file;
+        return saveTemplateAndClose(*doc, "t.ambrl");
     }
     int batch(const fs::path& templatePath, std::string* printed) {
         return runBatchJob({"-script", templatePath.string(), "-output", (folder / "g.png").string()}, printed);

@@ -36,12 +36,7 @@ struct IncompleteGraphs : document_test::BatchFixture {
             else
                 EXPECT_TRUE(graph->addCommandWithType(kind)) << kind;
         doc->changeNameFor(doc->graphNumber(0), "Sales");
-        const fs::path file = folder / "t.ambrl";
-        fs::remove_all(file);
-        std::string error;
-        EXPECT_TRUE(doc->writeToPath(file.string(), &error)) << error;
-        doc->disconnectBeforeClosing();
-        return file;
+        return saveTemplateAndClose(*doc, "t.ambrl");
     }
     // Changes the stored command of that "Type" in the package's graph file.
     void editCommand(const fs::path& package, const std::string& type, const std::function<void(PL&)>& edit) {

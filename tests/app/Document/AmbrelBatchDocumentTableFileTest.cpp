@@ -35,9 +35,7 @@ TEST_F(BatchTableFile, TheExportsOwnTableFileJoinsTheDocumentWithItsValues) {
     numbers(*doc, "x", {"1", "2"});
     numbers(*doc, "y", {"3", "4"});
     example_templates::draw(*example_templates::graphAt(*doc, 0), *doc, "points", 1, 2);
-    std::string error;
-    ASSERT_TRUE(doc->writeToPath((folder / "t.ambrl").string(), &error)) << error;
-    doc->disconnectBeforeClosing();
+    saveTemplateAndClose(*doc, "t.ambrl");
 
     std::string printed;
     EXPECT_EQ(runBatchJob({(folder / "run.qxtable").string(), "-script", (folder / "t.ambrl").string(), "-output",
@@ -49,6 +47,7 @@ TEST_F(BatchTableFile, TheExportsOwnTableFileJoinsTheDocumentWithItsValues) {
               "ambrl: The column \"x\" was not in run.qxtable: the template's 2 rows were kept\n"
               "ambrl: The column \"y\" was not in run.qxtable: the template's 2 rows were kept\n");
 
+    std::string error;
     auto filled = AmbrelDocument::openDocument((folder / "out.ambrl").string(), &error);
     ASSERT_TRUE(filled) << error;
     std::map<std::string, std::vector<std::string>> columns;

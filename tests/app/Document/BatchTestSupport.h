@@ -4,6 +4,7 @@
 // printed unless it said it expects that many.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -24,6 +25,16 @@ struct BatchFixture : Fixture {
     }
     // The test's jobs print this many serious messages more.
     void expectSeriousMessages(int64_t count) { expectedSerious_ += count; }
+    // Saves the document as the package `name` in the test's folder (in
+    // place of one there) and closes it; the package's path.
+    std::filesystem::path saveTemplateAndClose(AmbrelDocument& doc, const std::string& name) {
+        const std::filesystem::path file = folder / name;
+        std::filesystem::remove_all(file);
+        std::string error;
+        EXPECT_TRUE(doc.writeToPath(file.string(), &error)) << error;
+        doc.disconnectBeforeClosing();
+        return file;
+    }
     // Runs "ambrel -cmdline <arguments>" in the test's folder, with the
     // documents' opener; its exit status, and what it printed in *printed.
     int runBatchJob(const std::vector<std::string>& arguments, std::string* printed) {
