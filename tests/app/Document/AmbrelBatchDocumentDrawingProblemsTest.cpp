@@ -15,6 +15,7 @@
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
 #include "app/Settings/InputControllers/KRFunctionInputController.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
+#include "app/Settings/InputControllers/KRRangeInputController.h"
 #include "app/Settings/InputControllers/KRTextInputController.h"
 #include "platform/Text/AsciiCase.h"
 #include "tests/app/Document/BatchTestSupport.h"
@@ -102,6 +103,20 @@ TEST_F(DrawingProblems, EachCommandThatDrawsLessSaysWhyAndFailsTheJob) {
         {"a function that draws", "Function", formula("sin(x)"), ""},
         {"a function that does not parse", "Function", formula("sin(x"),
          "The formula \"sin(x\" cannot be used: "},
+        {"a function over an interval that cannot be read", "Function",
+         [](DataDrawingCommand& command, AmbrelDocument& doc) {
+             formula("sin(x)")(command, doc);
+             static_cast<KRRangeInputController*>(command.objectWithName("Range"))->setRangeStringRecordUndo("0,q", false);
+         },
+         "The x interval \"0,q\" cannot be used: it names a variable that has no value"},
+        {"a fit over a display range that cannot be read", "Fit",
+         [](DataDrawingCommand& command, AmbrelDocument& doc) {
+             fit(1, kY)(command, doc);
+             static_cast<KRMenuInputController*>(command.objectWithName("Display Range Type"))->setTagRecordUndo(2, false);
+             static_cast<KRRangeInputController*>(command.objectWithName("Display Range Interval"))
+                 ->setRangeStringRecordUndo("0,(", false);
+         },
+         "The display range \"0,(\" cannot be used: it is not a formula that can be read"},
         {"a function with no finite value", "Function", formula("1/0*x"),
          "The function has no finite value for x from "},
         {"a linear fit that draws", "Fit", fit(1, kY), ""},

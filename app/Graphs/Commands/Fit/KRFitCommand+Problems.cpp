@@ -7,9 +7,11 @@
 #include "app/Graphs/Commands/Fit/KRFitCommand.h"
 #include "app/Graphs/Commands/Fit/KRFitSingleConstant.h"
 #include "app/Graphs/Commands/Shared/KRNoNumbersExplanation.h"
+#include "app/Graphs/Commands/Shared/KRSettingProblem.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
 #include "app/Settings/InputControllers/KRMaskInputController.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
+#include "app/Settings/InputControllers/KRRangeInputController.h"
 #include "app/Settings/InputControllers/KRTextInputController.h"
 #include "shared/Inputs/VQNumberFormatter.h"
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
@@ -50,6 +52,12 @@ std::optional<std::string> KRFitCommand::whyFitFailed(int64_t points) {
 std::optional<std::string> KRFitCommand::drawingProblem() {
     if (model() == kNoFit || !xColumn_->selectedColumn() || !yColumn_->selectedColumn() || !xyPoints_)
         return std::nullopt;
+    // An interval that was chosen and written but cannot be read: the fit
+    // takes every point, the curve is not drawn.
+    if (fitRangeType_->whichTagSelected() == 2)
+        if (auto why = KRSettingProblem(*fitRangeInterval_, "fit range")) return why;
+    if (displayRangeType_->whichTagSelected() == 2)
+        if (auto why = KRSettingProblem(*displayRangeInterval_, "display range")) return why;
     const int64_t stride = std::max<int64_t>(1, xyPoints_->doubleArray().m());
     const int64_t points = xyPoints_->length() / stride;
     if (points == 0) {

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "app/Graphs/Commands/Function/KRFunctionCommand.h"
+#include "app/Graphs/Commands/Shared/KRSettingProblem.h"
 #include "app/Settings/InputControllers/KRFillStyleInputController.h"
 #include "app/Settings/InputControllers/KRFunctionInputController.h"
 #include "app/Settings/InputControllers/KRNumberListInputController.h"
@@ -68,6 +69,9 @@ void KRFunctionCommand::updateCacheXLinearYLinear(bool xLinear, bool yLinear) {
 
     const VQBoundingRange r = range_->range();
     if (!r.couldBeFound || !std::isfinite(r.minR) || !std::isfinite(r.maxR) || r.minR == r.maxR) {
+        // An interval that was written but cannot be read draws no curve; one
+        // still to come from the axes (or not yet written) is no fault.
+        setErrorExplanation(KRSettingProblem(*range_, "x interval"));
         dropCurves();
         functionRange_ = fillFunctionRange_ = VQBoundingRangeCreateInvalid();
         clearCachedDrawing();
