@@ -77,6 +77,13 @@ TEST_F(IncompleteGraphs, EachReasonIsSaidAndFailsTheJobWhileThePictureIsWritten)
              t.editCommand(p, "Legend", [](PL& c) { c.set("Layout", PL::integer(0)); });
          },
          {"The legend's \"Layout\" needs at least one column", "was not read as it was saved"}},
+        {"a mask stored as a text",
+         {"points"},
+         [](IncompleteGraphs& t, const fs::path& p) {
+             t.editCommand(p, "Scatter", [](PL& c) { c.set("Mask", PL::string("x>2")); });
+         },
+         {"The stored mask is not a list of mask lines and was not read; the command masks no rows",
+          "was not read as it was saved"}},
         {"a column reference with a position but no serial number",
          {"points"},
          [](IncompleteGraphs& t, const fs::path& p) {

@@ -116,6 +116,11 @@ TEST_F(BatchProgram, AJobThatDrawsLessOrCannotUseASwitchSaysWhyAndFails) {
         EXPECT_EQ(bytesOf(folder / "stderr.txt"), "");
         EXPECT_EQ(fs::exists(folder / "g.png"), c.written);
     }
+    // A template that is no document: said once.
+    std::ofstream(folder / "bad.ambrls") << "not a document";
+    std::string said;
+    EXPECT_EQ(shell(quoted(launcher) + data + " -script bad.ambrls -output g.png", &said), 1);
+    EXPECT_EQ(said, "ambrl: The file \"bad.ambrls\" has an invalid format.\n");
     // The same template and switches with sound values: status 0, nothing said.
     std::string printed;
     EXPECT_EQ(shell(quoted(launcher) + data + histogram + " -width 300 -dpi 144 -quality 0.5", &printed), 0) << printed;
