@@ -5,14 +5,14 @@
 # suite waiting on one of them at its end. ctest's own record of the last
 # run replaces these figures once there is one.
 set(AMBREL_TEST_COSTS
-  ui_tour 300 ui_dataobj_road 246 app_graphcommands 234 app_document 184
+  ui_tour 300 ui_dataobj_road 246 app_graphcommands 234 app_batchprogram 158 app_document 67
   ui_import_special_road 155 ui_screen_features_road 142 ui_data_sheets_road 134
   ui_funclib_road 130 app_tableimport 122 ui_settings_road 120 platform_graphics 94
   ui_present_road 93 ui_input_road 87 ui_rows_road 82 app_advancedimport 80
   ui_prefs_templates_road 76 ui_cloud_road 74 ui_variables_road 145 ui_lists_road 73 ui_dblink_road 70 ui_look_road 65
   ui_main_road 62 ui_mini_road 60 ui_widgets_road 310 ui_export_sheets_road 52 ui_path_control_road 40
   platform_spreadsheet 47
-  platform_formatters 43 app_shell 41 ui_launch_gallery_road 40 ui_freehand_road 35)
+  platform_formatters 43 ui_launch_gallery_road 40 ui_freehand_road 35)
 
 # Gives the tests of the calling directory their costs.
 function(ambrel_test_costs)

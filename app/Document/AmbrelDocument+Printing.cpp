@@ -2,7 +2,7 @@
 #include "app/Document/AmbrelDocument.h"
 #include "app/Model/CommandBase/DataDocumentDrawing.h"
 #include "app/Model/CommandBase/KRCanvasSettings.h"
-#include "app/Foundation/Shell/KRBatchExport.h"
+#include "app/Foundation/Views/KRExportSize.h"
 #include "app/Foundation/Views/Printing/KRPrintingView.h"
 
 KRSize AmbrelDocument::printedGraphSize() {

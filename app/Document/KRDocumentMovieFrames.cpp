@@ -4,7 +4,7 @@
 #include "app/Document/KRAnimationControls.h"
 #include "app/Model/CommandBase/DataDocumentDrawing.h"
 #include "app/Model/CommandBase/KRCanvasSettings.h"
-#include "app/Foundation/Shell/KRBatchExport.h"
+#include "app/Foundation/Views/KRExportSize.h"
 
 bool KRDocumentMovieFrames::sizeDependsOnAnimationParameter() const {
     DataDocumentDrawing* graph = document_.currentGraph();

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "app/Foundation/Shell/KRBatchExport.h"
+#include "app/Foundation/Views/KRExportSize.h"
 #include "app/Foundation/Views/KRExportFormats.h"
 #include "app/Foundation/Views/KRGraphExporter.h"
 #include "platform/ImageIO/ImageIO.h"

@@ -98,6 +98,9 @@ public:
     bool nextTrackedEvent(std::chrono::steady_clock::duration timeout, std::optional<Event>& event) override;
     // Runs the main run loop until `done` or the window it waits on goes.
     void runModal(const bool& done);
+    // Presents a dialog and runs the loop until it answers (its frame log
+    // opening named `title`): its response; the caller destroys it.
+    int runDialog(GtkWidget* dialog, const std::string& title);
     // Shows the pop-up button's menu over it (a rectangle of the window, y
     // upward) until the user picks an item or leaves; the item's index or -1.
     int runPopUpMenu(ScreenWindow& window, PopUpButton& button, const GraphicsRect& inWindow);

@@ -1,6 +1,8 @@
 #pragma once
 // The widget of one control and what of its model it showed last, for the
 // files of ScreenControlWidgets that make and show the widgets of a kind.
+#include <cstddef>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -10,9 +12,11 @@
 #include "platform/Screen/ScreenControlWidgets.h"
 #include "platform/UI/Geometry.h"
 
+typedef struct _GtkTextIter GtkTextIter;
+
 namespace platform {
 
-class DatePicker;
+class ScreenControlBinding;
 class View;
 
 enum class ScreenControlKind { None, Push, Check, Radio, PopUp, Progress, Slider, Segmented, Disclosure, Picture, Well, Date, Path, Token, Text };
@@ -21,6 +25,8 @@ struct ScreenControlWidgets::Shown {
     ScreenControlWidgets* owner = nullptr;
     std::weak_ptr<View> view;
     ScreenControlKind kind = ScreenControlKind::None;
+    // The binding of the control's kind (ScreenControlBinding.h), which made the widget.
+    const ScreenControlBinding* binding = nullptr;
     GtkWidget* widget = nullptr;
     unsigned long handler = 0;  // a GLib signal handler id
     // The title's label, and the widget that had the keys while a pop-up's list is open.
@@ -63,9 +69,33 @@ GtkWidget* canvasUnder(GtkWidget* widget);
 // given back to it when the popover closes.
 void rememberFocus(ScreenControlWidgets::Shown& shown);
 void returnFocusWhenClosed(ScreenControlWidgets::Shown& shown, GtkWidget* popover);
+// A menu button's popover (a pop-up's list, a date picker's calendar), open
+// or not, goes before the widget: nothing of it calls back.
+void letPopoverGo(ScreenControlWidgets::Shown& shown);
 
-// A date picker: a button showing its date, opening a calendar (ScreenControlWidgets+Dates.cpp).
-void makeDatePicker(ScreenControlWidgets::Shown& shown);
-void showDatePicker(ScreenControlWidgets::Shown& shown, DatePicker& picker);
+// A title cut with "…" where the control's frame is narrower than it.
+GtkWidget* titleLabel();
+
+// A GTK text iterator's place: a character of the model's text.
+size_t textIterOffset(const GtkTextIter* iter);
+
+// The control a widget shows, kept alive in `keep`, if it is still there and
+// of the model class; none once the widget outlived it.
+template <class Model>
+Model* shownModel(const ScreenControlWidgets::Shown* shown, std::shared_ptr<View>& keep) {
+    if (!shown) return nullptr;
+    keep = shown->view.lock();
+    return dynamic_cast<Model*>(keep.get());
+}
+
+// The user's work on a widget's control, through the window, as a press on
+// the canvas runs it; nothing when the control is gone.
+template <class Model>
+void workOnModel(ScreenControlWidgets::Shown* shown, std::function<void(Model&)> change) {
+    std::shared_ptr<View> keep;
+    Model* model = shownModel<Model>(shown, keep);
+    if (!model) return;
+    shown->owner->runWork([keep, model, change = std::move(change)] { change(*model); });
+}
 
 }  // namespace platform

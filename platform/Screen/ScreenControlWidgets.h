@@ -11,10 +11,10 @@
 // segments' titles, disclosure triangles as a flat button with the theme's
 // arrow (right while closed, down while open), date pickers as a
 // GtkMenuButton showing the date with a GtkCalendar in its popover
-// (ScreenControlWidgets+Dates.cpp), path controls as a row of their
-// components (ScreenPathControl.h), token fields as a one-line text view
+// (ScreenDatePicker.cpp), path controls as a row of their
+// components (ScreenPathControl.cpp), token fields as a one-line text view
 // with their tokens drawn as pills (ScreenTokenField.h), text views as a
-// GtkTextView of several lines (ScreenTextView.h), and the buttons whose
+// GtkTextView of several lines (ScreenTextView.cpp), and the buttons whose
 // picture the desktop's icon theme has (help, hide, exclude, plus, minus,
 // play, pause) as a button with that icon (pressed while a hide or exclude
 // button is on). The models stay the truth: each pass of follow() shows
@@ -36,6 +36,9 @@
 // token field or a text view while it is edited).
 // Main thread only.
 //
+// Each kind's widget is made and shown by the binding of its kind, one file
+// a kind (ScreenControlBinding.h).
+//
 // A control that an enclosing clip or scroll view cuts shows no widget (an
 // overlay child would paint outside that view): its face is drawn on the
 // canvas (ScreenControls.h) and a press there works it as before.
@@ -52,12 +55,8 @@ typedef struct _GtkWidget GtkWidget;
 
 namespace platform {
 
-class Button;
 class ColorWell;
-class PopUpButton;
 class ScreenFrameLog;
-class SegmentedControl;
-class Slider;
 class View;
 
 // Whether the view is a control that a widget of its own shows now: one of
@@ -112,11 +111,6 @@ private:
     void visit(const std::shared_ptr<View>& view, std::unordered_set<const View*>& seen);
     std::unique_ptr<Shown> make(const std::shared_ptr<View>& view);
     void show(Shown& shown, View& view);
-    void showButton(Shown& shown, Button& button);
-    void showPopUp(Shown& shown, PopUpButton& popUp);
-    void showSlider(Shown& shown, Slider& slider);
-    void showSegments(Shown& shown, SegmentedControl& control);
-    void showWell(Shown& shown, ColorWell& well);
     // At the control's place, or hidden when it is hidden or cut.
     void place(Shown& shown, const View& view);
     void remove(const View* key);

@@ -57,6 +57,36 @@ struct Opening {
 
 }  // namespace
 
+void ScreenFrameLog::attach(GtkWidget* window, const std::string& title) {
+    GtkEventController* actionsSeen = gtk_event_controller_legacy_new();
+    gtk_event_controller_set_propagation_phase(actionsSeen, GTK_PHASE_CAPTURE);
+    g_signal_connect(actionsSeen, "event",
+                     G_CALLBACK(+[](GtkEventControllerLegacy*, GdkEvent* event, gpointer) -> gboolean {
+                         const GdkEventType type = gdk_event_get_event_type(event);
+                         if (type == GDK_KEY_PRESS || type == GDK_BUTTON_PRESS) noteUserAction();
+                         return FALSE;
+                     }),
+                     nullptr);
+    gtk_widget_add_controller(window, actionsSeen);
+    watchOpening(window, title);
+    g_signal_connect(window, "realize", G_CALLBACK(+[](GtkWidget* widget, gpointer data) {
+                         if (GdkSurface* surface = gtk_native_get_surface(GTK_NATIVE(widget)))
+                             static_cast<ScreenFrameLog*>(data)->watch(gdk_surface_get_frame_clock(surface));
+                     }),
+                     this);
+    GtkEventController* typing = gtk_event_controller_key_new();
+    gtk_event_controller_set_propagation_phase(typing, GTK_PHASE_CAPTURE);
+    g_signal_connect(typing, "key-pressed",
+                     G_CALLBACK(+[](GtkEventControllerKey*, guint, guint, GdkModifierType, gpointer data) -> gboolean {
+                         auto* log = static_cast<ScreenFrameLog*>(data);
+                         log->inputArrived();
+                         log->redrawRequested();
+                         return FALSE;
+                     }),
+                     this);
+    gtk_widget_add_controller(window, typing);
+}
+
 void ScreenFrameLog::watchOpening(GtkWidget* window, const std::string& title) {
     if (!logPath()) return;
     auto* opening = new Opening{window, title};

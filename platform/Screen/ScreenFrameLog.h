@@ -45,6 +45,13 @@ public:
     ScreenFrameLog(const ScreenFrameLog&) = delete;
     ScreenFrameLog& operator=(const ScreenFrameLog&) = delete;
 
+    // Follows one of the program's windows: every key and button press in
+    // it noted as a user action (before the menus' keys take theirs, so
+    // attached before them), its opening logged under the title, its frames
+    // through its frame clock once it is realized, and every key typed into
+    // it asking for a frame (a field over the canvas shows it). The log
+    // outlives the window.
+    void attach(GtkWidget* window, const std::string& title);
     // The first painted frame of the window, once it is shown, logged under the title.
     static void watchOpening(GtkWidget* window, const std::string& title);
     // A key or button pressed in a window of the program, or a menu item chosen.

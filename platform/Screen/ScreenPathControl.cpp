@@ -1,9 +1,18 @@
-#include "platform/Screen/ScreenPathControl.h"
-
+// A path control on the display: a row of its path's components, each a
+// folder icon (a document's for the last, the file) and its name, the last
+// name bold, with a "›" between them; the folders' names give way ("…")
+// where the row is narrower than the path. A press on a component is the
+// model's userClicksComponent() with the press as its event (a single
+// click sends its action, a double click its double action; the search
+// window's path cells hand the press to their row), a right press its
+// rightMouseDown(), through the window's work. The row follows the model's
+// path when its owner changes it.
 #include <gtk/gtk.h>
 
 #include <string>
 
+#include "platform/Screen/ScreenControlBinding.h"
+#include "platform/Screen/ScreenControlFaces.h"
 #include "platform/UI/Event.h"
 #include "platform/UI/PathControl.h"
 
@@ -102,6 +111,33 @@ void showPathControl(ScreenControlWidgets::Shown& shown, PathControl& control) {
         }
     }
     gtk_widget_set_sensitive(shown.widget, control.isEnabled());
+}
+
+// Named: the files of the display are compiled together.
+namespace path_control_binding {
+
+class ScreenPathControlBinding final : public ScreenControlBindingOf<PathControl> {
+protected:
+    ScreenControlKind kindOf(const PathControl&) const override { return ScreenControlKind::Path; }
+    void make(ScreenControlWidgets::Shown& shown, PathControl&) const override { makePathControl(shown); }
+    void show(ScreenControlWidgets::Shown& shown, PathControl& control) const override {
+        showPathControl(shown, control);
+    }
+
+    // Its components from the outermost folder, as its row shows them.
+    void face(GraphicsContext& context, PathControl& control, const GraphicsRect& box) const override {
+        std::string shown;
+        for (const PathControl::Component& part : control.components())
+            shown += (shown.empty() ? "" : " \u203A ") + part.name;
+        drawFaceText(context, shown, box, 2, control.isEnabled());
+    }
+};
+
+}  // namespace path_control_binding
+
+const ScreenControlBinding& screenPathControlBinding() {
+    static const path_control_binding::ScreenPathControlBinding binding;
+    return binding;
 }
 
 }  // namespace platform

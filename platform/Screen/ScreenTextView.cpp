@@ -1,5 +1,18 @@
-#include "platform/Screen/ScreenTextView.h"
-
+// A text view on the display: a GtkTextView in a scrolled window, wrapping
+// at word ends, its text in the model's font (the desktop's interface font
+// when it has none), its face, ink and selection in the colours of the
+// appearance in force (light or dark). A position of the buffer is a
+// position of the model (a character), so the user's edits go to the model
+// as they happen: text typed, pasted or dropped is replaceCharacters() at
+// its place, a deleted range replaceCharacters() with nothing, the caret and
+// selection follow into the model; Return is a new line; Ctrl+Z and
+// Shift+Ctrl+Z are the view's own undo and redo of its typing (what its
+// owner left of them); Tab and Escape leave the view (Escape closes a
+// transient popover first, ScreenPopover.h). The keys coming in begin the
+// editing, leaving ends it. A view that is its window's focus is given the
+// keys when it is shown, the caret where the model has it. The buffer is
+// set again from the model whenever the model's text changes behind it
+// (the owner's text, an undo). Main thread only.
 #include <gtk/gtk.h>
 
 #include <cmath>
@@ -11,6 +24,8 @@
 
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/GraphicsContext/GraphicsFont.h"
+#include "platform/Screen/ScreenControlBinding.h"
+#include "platform/Screen/ScreenControlFaces.h"
 #include "platform/UI/Appearance.h"
 #include "platform/UI/TextView.h"
 
@@ -38,20 +53,9 @@ TextViewShown* stateOf(GtkWidget* widget) {
     return static_cast<TextViewShown*>(g_object_get_data(G_OBJECT(widget), kStateKey));
 }
 
-TextView* viewOf(const TextViewShown& state, std::shared_ptr<View>& keep) {
-    if (!state.shown) return nullptr;
-    keep = state.shown->view.lock();
-    return dynamic_cast<TextView*>(keep.get());
-}
-
-size_t offsetOf(const GtkTextIter* iter) { return size_t(gtk_text_iter_get_offset(iter)); }
-
 // The user's work on the view, through the window, as a press on a control runs it.
 void work(TextViewShown& state, std::function<void(TextView&)> change) {
-    std::shared_ptr<View> keep;
-    TextView* view = viewOf(state, keep);
-    if (!view) return;
-    state.shown->owner->runWork([keep, view, change = std::move(change)] { change(*view); });
+    workOnModel<TextView>(state.shown, std::move(change));
 }
 
 std::string rgb(InterfaceColor role) {
@@ -124,7 +128,8 @@ void selectAsModel(TextViewShown& state, const TextView& view) {
     const TextView::Range range = view.selectedRange();
     GtkTextIter start, end, shownStart, shownEnd;
     gtk_text_buffer_get_selection_bounds(state.buffer, &shownStart, &shownEnd);
-    if (offsetOf(&shownStart) == range.location && offsetOf(&shownEnd) == range.location + range.length) return;
+    if (textIterOffset(&shownStart) == range.location && textIterOffset(&shownEnd) == range.location + range.length)
+        return;
     gtk_text_buffer_get_iter_at_offset(state.buffer, &start, int(range.location));
     gtk_text_buffer_get_iter_at_offset(state.buffer, &end, int(range.location + range.length));
     gtk_text_buffer_select_range(state.buffer, &end, &start);
@@ -155,7 +160,7 @@ void giveKeys(TextViewShown& state, const TextView& view) {
 void inserted(GtkTextBuffer*, GtkTextIter* at, char* text, int length, gpointer data) {
     auto& state = *static_cast<TextViewShown*>(data);
     if (state.building) return;
-    const size_t place = offsetOf(at);
+    const size_t place = textIterOffset(at);
     std::string typed(text, length < 0 ? std::strlen(text) : size_t(length));
     work(state, [place, typed](TextView& view) { view.replaceCharacters({place, 0}, typed); });
 }
@@ -164,7 +169,7 @@ void inserted(GtkTextBuffer*, GtkTextIter* at, char* text, int length, gpointer 
 void deleted(GtkTextBuffer*, GtkTextIter* start, GtkTextIter* end, gpointer data) {
     auto& state = *static_cast<TextViewShown*>(data);
     if (state.building) return;
-    const size_t from = offsetOf(start), to = offsetOf(end);
+    const size_t from = textIterOffset(start), to = textIterOffset(end);
     if (to <= from) return;
     work(state, [from, to](TextView& view) { view.replaceCharacters({from, to - from}, ""); });
 }
@@ -175,11 +180,11 @@ void marked(GtkTextBuffer* buffer, const GtkTextIter*, GtkTextMark* mark, gpoint
     if (state.building) return;
     if (mark != gtk_text_buffer_get_insert(buffer) && mark != gtk_text_buffer_get_selection_bound(buffer)) return;
     std::shared_ptr<View> keep;
-    TextView* view = viewOf(state, keep);
+    TextView* view = shownModel<TextView>(state.shown, keep);
     if (!view) return;
     GtkTextIter start, end;
     gtk_text_buffer_get_selection_bounds(buffer, &start, &end);
-    view->setSelectedRange({offsetOf(&start), offsetOf(&end) - offsetOf(&start)});
+    view->setSelectedRange({textIterOffset(&start), textIterOffset(&end) - textIterOffset(&start)});
 }
 
 void leave(TextViewShown& state) {
@@ -195,7 +200,7 @@ gboolean keyPressed(GtkEventControllerKey*, guint key, guint, GdkModifierType mo
         const bool again = (modifiers & GDK_SHIFT_MASK) || key == GDK_KEY_Z;
         work(state, [again](TextView& view) { again ? view.redoTyping() : view.undoTyping(); });
         std::shared_ptr<View> keep;
-        if (TextView* view = viewOf(state, keep)) showModel(state, *view);
+        if (TextView* view = shownModel<TextView>(state.shown, keep)) showModel(state, *view);
         return TRUE;
     }
     if (key == GDK_KEY_Tab || key == GDK_KEY_KP_Tab || key == GDK_KEY_ISO_Left_Tab || key == GDK_KEY_Escape) {
@@ -219,7 +224,7 @@ void focusLeft(GtkEventControllerFocus*, gpointer data) {
 void mapped(GtkWidget*, gpointer data) {
     auto& state = *static_cast<TextViewShown*>(data);
     std::shared_ptr<View> keep;
-    if (TextView* view = viewOf(state, keep); view && wantsKeys(*view)) giveKeys(state, *view);
+    if (TextView* view = shownModel<TextView>(state.shown, keep); view && wantsKeys(*view)) giveKeys(state, *view);
 }
 
 }  // namespace text_view_widget
@@ -292,6 +297,39 @@ void drawTextViewFace(GraphicsContext& context, TextView& view, const GraphicsRe
         baseline -= line;
     }
     context.restoreGState();
+}
+
+// Named: the files of the display are compiled together.
+namespace text_view_binding {
+
+class ScreenTextViewBinding final : public ScreenControlBindingOf<TextView> {
+public:
+    // Its text takes the keys while it is edited.
+    bool widgetTakesKeys() const override { return true; }
+    void forgetWidget(ScreenControlWidgets::Shown& shown) const override { forgetTextView(shown); }
+
+protected:
+    ScreenControlKind kindOf(const TextView&) const override { return ScreenControlKind::Text; }
+    void make(ScreenControlWidgets::Shown& shown, TextView&) const override { makeTextView(shown); }
+    void show(ScreenControlWidgets::Shown& shown, TextView& view) const override { showTextView(shown, view); }
+
+    void face(GraphicsContext& context, TextView& view, const GraphicsRect& box) const override {
+        drawFramedBox(context, box);
+        drawTextViewFace(context, view, box);
+    }
+
+    // Its text is the widget's: the press brings it into full view, where that shows.
+    bool pressed(TextView& view, const ScreenPressAt&) const override {
+        if (view.isEditable()) view.scrollRectToVisible(view.bounds());
+        return true;
+    }
+};
+
+}  // namespace text_view_binding
+
+const ScreenControlBinding& screenTextViewBinding() {
+    static const text_view_binding::ScreenTextViewBinding binding;
+    return binding;
 }
 
 }  // namespace platform

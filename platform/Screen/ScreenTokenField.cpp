@@ -11,6 +11,8 @@
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/GraphicsContext/GraphicsFont.h"
 #include "platform/Pasteboard/Pasteboard.h"
+#include "platform/Screen/ScreenControlBinding.h"
+#include "platform/Screen/ScreenControlFaces.h"
 #include "platform/Screen/ScreenEvents.h"
 #include "platform/UI/Appearance.h"
 #include "platform/UI/Application.h"
@@ -60,21 +62,10 @@ TokenFieldShown* stateOf(GtkWidget* widget) {
     return static_cast<TokenFieldShown*>(g_object_get_data(G_OBJECT(widget), kStateKey));
 }
 
-TokenField* fieldOf(const TokenFieldShown& state, std::shared_ptr<View>& keep) {
-    if (!state.shown) return nullptr;
-    keep = state.shown->view.lock();
-    return dynamic_cast<TokenField*>(keep.get());
-}
-
-size_t offsetOf(const GtkTextIter* iter) { return size_t(gtk_text_iter_get_offset(iter)); }
-
-// The user's work on the field, through the window, as a press on a control runs it.
+// The user's work on the field while it is enabled, through the window, as a press on a control runs it.
 void work(TokenFieldShown& state, std::function<void(TokenField&)> change) {
-    std::shared_ptr<View> keep;
-    TokenField* field = fieldOf(state, keep);
-    if (!field) return;
-    state.shown->owner->runWork([keep, field, change = std::move(change)] {
-        if (field->isEnabled()) change(*field);
+    workOnModel<TokenField>(state.shown, [change = std::move(change)](TokenField& field) {
+        if (field.isEnabled()) change(field);
     });
 }
 
@@ -115,7 +106,7 @@ std::optional<size_t> tokenAt(const TokenField& field, size_t position) {
 void inserted(GtkTextBuffer*, GtkTextIter* at, char* text, int length, gpointer data) {
     auto& state = *static_cast<TokenFieldShown*>(data);
     if (state.building) return;
-    const size_t place = offsetOf(at);
+    const size_t place = textIterOffset(at);
     std::string typed(text, length < 0 ? std::strlen(text) : size_t(length));
     work(state, [place, typed](TokenField& field) {
         field.setSelectedRange({place, 0});
@@ -127,7 +118,7 @@ void inserted(GtkTextBuffer*, GtkTextIter* at, char* text, int length, gpointer 
 void deleted(GtkTextBuffer*, GtkTextIter* start, GtkTextIter* end, gpointer data) {
     auto& state = *static_cast<TokenFieldShown*>(data);
     if (state.building) return;
-    const size_t from = offsetOf(start), to = offsetOf(end);
+    const size_t from = textIterOffset(start), to = textIterOffset(end);
     if (to <= from) return;
     work(state, [from, to](TokenField& field) {
         field.setSelectedRange({from, to - from});
@@ -146,11 +137,11 @@ void marked(GtkTextBuffer* buffer, const GtkTextIter*, GtkTextMark* mark, gpoint
     if (state.building) return;
     if (mark != gtk_text_buffer_get_insert(buffer) && mark != gtk_text_buffer_get_selection_bound(buffer)) return;
     std::shared_ptr<View> keep;
-    TokenField* field = fieldOf(state, keep);
+    TokenField* field = shownModel<TokenField>(state.shown, keep);
     if (!field) return;
     GtkTextIter start, end;
     gtk_text_buffer_get_selection_bounds(buffer, &start, &end);
-    field->setSelectedRange({offsetOf(&start), offsetOf(&end) - offsetOf(&start)});
+    field->setSelectedRange({textIterOffset(&start), textIterOffset(&end) - textIterOffset(&start)});
 }
 
 // Copied or cut: the model's own pasteboard forms of the selection (its
@@ -158,7 +149,7 @@ void marked(GtkTextBuffer* buffer, const GtkTextIter*, GtkTextMark* mark, gpoint
 // clipboard then offers; GTK copies the text only when the model writes none.
 void copied(GtkTextView* view, TokenFieldShown& state, bool cut) {
     std::shared_ptr<View> keep;
-    TokenField* field = fieldOf(state, keep);
+    TokenField* field = shownModel<TokenField>(state.shown, keep);
     if (!field || field->selectedRange().length == 0) return;
     bool written = false;
     work(state, [&written, cut](TokenField& edited) {
@@ -241,7 +232,7 @@ void popTokenMenu(TokenFieldShown& state, GtkWidget* label) {
     if (!canvas || !anchor || gtk_text_child_anchor_get_deleted(anchor)) return;
     GtkTextIter at;
     gtk_text_buffer_get_iter_at_child_anchor(state.buffer, &at, anchor);
-    const size_t position = offsetOf(&at);
+    const size_t position = textIterOffset(&at);
     const graphene_point_t corner = GRAPHENE_POINT_INIT(0, float(gtk_widget_get_height(label)));
     graphene_point_t inCanvas;
     if (!gtk_widget_compute_point(label, canvas, &corner, &inCanvas)) return;
@@ -306,7 +297,7 @@ void startTokenDrag(TokenFieldShown& state, GtkWidget* label, GraphicsPoint poin
     if (!anchor || gtk_text_child_anchor_get_deleted(anchor)) return;
     GtkTextIter at;
     gtk_text_buffer_get_iter_at_child_anchor(state.buffer, &at, anchor);
-    const size_t position = offsetOf(&at);
+    const size_t position = textIterOffset(&at);
     // The field has the keys while the drag lasts: Escape reaches it.
     state.focusBeforeDrag = gtk_widget_has_focus(state.text);
     gtk_widget_grab_focus(state.text);
@@ -392,7 +383,8 @@ void selectAsModel(TokenFieldShown& state, const TokenField& field) {
     const TokenField::Range range = field.selectedRange();
     GtkTextIter start, end, shownStart, shownEnd;
     gtk_text_buffer_get_selection_bounds(state.buffer, &shownStart, &shownEnd);
-    if (offsetOf(&shownStart) == range.location && offsetOf(&shownEnd) == range.location + range.length) return;
+    if (textIterOffset(&shownStart) == range.location && textIterOffset(&shownEnd) == range.location + range.length)
+        return;
     gtk_text_buffer_get_iter_at_offset(state.buffer, &start, int(range.location));
     gtk_text_buffer_get_iter_at_offset(state.buffer, &end, int(range.location + range.length));
     gtk_text_buffer_select_range(state.buffer, &end, &start);
@@ -451,7 +443,7 @@ std::optional<size_t> positionUnder(TokenFieldShown& state, GraphicsPoint inWind
     GtkTextIter at;
     int trailing = 0;
     gtk_text_view_get_iter_at_position(GTK_TEXT_VIEW(state.text), &at, &trailing, x, y);
-    return offsetOf(&at) + size_t(std::max(trailing, 0));
+    return textIterOffset(&at) + size_t(std::max(trailing, 0));
 }
 
 }  // namespace
@@ -575,6 +567,39 @@ void drawTokenFieldFace(GraphicsContext& context, TokenField& field, const Graph
         x += width + (token ? 6 : 0);
     }
     context.restoreGState();
+}
+
+// Named: the files of the display are compiled together.
+namespace token_field_binding {
+
+class ScreenTokenFieldBinding final : public ScreenControlBindingOf<TokenField> {
+public:
+    // Its text takes the keys while it is edited.
+    bool widgetTakesKeys() const override { return true; }
+    void forgetWidget(ScreenControlWidgets::Shown& shown) const override { forgetTokenField(shown); }
+
+protected:
+    ScreenControlKind kindOf(const TokenField&) const override { return ScreenControlKind::Token; }
+    void make(ScreenControlWidgets::Shown& shown, TokenField&) const override { makeTokenField(shown); }
+    void show(ScreenControlWidgets::Shown& shown, TokenField& field) const override { showTokenField(shown, field); }
+
+    void face(GraphicsContext& context, TokenField& field, const GraphicsRect& box) const override {
+        drawFramedBox(context, box);
+        drawTokenFieldFace(context, field, box);
+    }
+
+    // Its text is the widget's: the press brings it into full view, where that shows.
+    bool pressed(TokenField& field, const ScreenPressAt&) const override {
+        if (field.isEnabled()) field.scrollRectToVisible(field.bounds());
+        return true;
+    }
+};
+
+}  // namespace token_field_binding
+
+const ScreenControlBinding& screenTokenFieldBinding() {
+    static const token_field_binding::ScreenTokenFieldBinding binding;
+    return binding;
 }
 
 }  // namespace platform

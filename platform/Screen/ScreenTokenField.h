@@ -37,14 +37,6 @@ class TokenField;
 // same have the same picture.
 std::string tokenFieldPicture(TokenField& field);
 
-void makeTokenField(ScreenControlWidgets::Shown& shown);
-void showTokenField(ScreenControlWidgets::Shown& shown, TokenField& field);
-// Nothing the widget calls back after this reaches the control.
-void forgetTokenField(ScreenControlWidgets::Shown& shown);
-// What the field's face on the canvas shows inside its frame where a clip
-// view cuts it: its text pieces and its tokens' display strings, each token
-// on a pill.
-void drawTokenFieldFace(GraphicsContext& context, TokenField& field, const GraphicsRect& box);
 // A token's pill in the look in force (light or dark): its face, its text,
 // its edge and its face under the pointer, on the canvas and on the widget alike.
 struct TokenPillColors {

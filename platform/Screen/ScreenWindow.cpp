@@ -78,27 +78,55 @@ namespace platform {
 
 ScreenWindow::ScreenWindow(GtkScreenPresenter& presenter, const std::shared_ptr<Window>& model, GMenuModel* menuBar,
                            GActionGroup* actions, GListModel* shortcuts)
-    : presenter_(presenter), model_(model) {
+    : presenter_(presenter), model_(model), frameLog_(ScreenFrameLog::fromEnvironment()) {
     window_ = gtk_window_new();
     g_object_ref_sink(window_);
     GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
-    if (menuBar && model->showsMenuBar()) {
-        // A window narrower than the menu bar keeps its size: the bar's end is cut off.
-        GtkWidget* bar = gtk_scrolled_window_new();
-        gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(bar), GTK_POLICY_EXTERNAL, GTK_POLICY_NEVER);
-        gtk_scrolled_window_set_propagate_natural_height(GTK_SCROLLED_WINDOW(bar), TRUE);
-        GtkWidget* titles = gtk_popover_menu_bar_new_from_model(menuBar);
-        gtk_scrolled_window_set_child(GTK_SCROLLED_WINDOW(bar), titles);
-        gtk_box_append(GTK_BOX(box), bar);
-        watchMenuBarFocus(titles);
-    }
+    if (menuBar && model->showsMenuBar()) gtk_box_append(GTK_BOX(box), makeMenuBar(menuBar));
+    GtkWidget* overlay = makeCanvas();
+    makeOverlays(overlay, model);
+    gtk_box_append(GTK_BOX(box), overlay);
+    gtk_window_set_child(GTK_WINDOW(window_), box);
+    if (actions) gtk_widget_insert_action_group(window_, "app", actions);
+    // Before the menus' keys: every key and button press is where an opening's time starts.
+    if (frameLog_) frameLog_->attach(window_, model->title());
+    if (shortcuts) takeShortcuts(shortcuts);
+    takeCanvasInput();
+    // On the overlay: a drop on a control's widget over the canvas reaches the view under it.
+    acceptDrops(overlay, canvas_,
+                [&presenter, window = std::weak_ptr<Window>(model)](const ForeignDrop& drop, double x, double y) {
+                    presenter.dropFromOtherProgram(window, drop, {x, y});
+                });
+    followWindowState();
+    const GraphicsRect frame = model->contentView() ? model->contentView()->frame() : model->frame();
+    gtk_window_set_default_size(GTK_WINDOW(window_), std::max(1, int(std::lround(frame.width))),
+                                std::max(1, int(std::lround(frame.height))));
+    updateTitle();
+    followFocusSoon();
+}
+
+GtkWidget* ScreenWindow::makeMenuBar(GMenuModel* menuBar) {
+    // A window narrower than the menu bar keeps its size: the bar's end is cut off.
+    GtkWidget* bar = gtk_scrolled_window_new();
+    gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(bar), GTK_POLICY_EXTERNAL, GTK_POLICY_NEVER);
+    gtk_scrolled_window_set_propagate_natural_height(GTK_SCROLLED_WINDOW(bar), TRUE);
+    GtkWidget* titles = gtk_popover_menu_bar_new_from_model(menuBar);
+    gtk_scrolled_window_set_child(GTK_SCROLLED_WINDOW(bar), titles);
+    watchMenuBarFocus(titles);
+    return bar;
+}
+
+GtkWidget* ScreenWindow::makeCanvas() {
     canvas_ = GTK_WIDGET(g_object_new(ambrel_canvas_get_type(), nullptr));
     canvasOf(canvas_)->owner = this;
     GtkWidget* overlay = gtk_overlay_new();
     gtk_overlay_set_child(GTK_OVERLAY(overlay), canvas_);
     gtk_widget_set_vexpand(overlay, TRUE);
+    return overlay;
+}
+
+void ScreenWindow::makeOverlays(GtkWidget* overlay, const std::shared_ptr<Window>& model) {
     fieldEditor_ = std::make_unique<ScreenFieldEditor>(overlay, canvas_, model);
-    frameLog_ = ScreenFrameLog::fromEnvironment();
     controlWidgets_ = std::make_unique<ScreenControlWidgets>(
         overlay, canvas_, [this](const std::function<void()>& work) { presenter_.workControl(*this, work); },
         [this](ColorWell& well) {
@@ -111,42 +139,30 @@ ScreenWindow::ScreenWindow(GtkScreenPresenter& presenter, const std::shared_ptr<
     webViews_ = std::make_unique<ScreenWebViews>(overlay, canvas_);
     g_signal_connect(overlay, "get-child-position",
                      G_CALLBACK(+[](GtkOverlay*, GtkWidget* child, GdkRectangle* place, gpointer data) -> gboolean {
-                         auto* self = static_cast<ScreenWindow*>(data);
-                         if (self->webViews_ &&
-                             self->webViews_->placement(child, place->x, place->y, place->width, place->height))
-                             return TRUE;
-                         if (self->controlWidgets_ &&
-                             self->controlWidgets_->placement(child, place->x, place->y, place->width, place->height))
-                             return TRUE;
-                         if (!self->fieldEditor_ || child != self->fieldEditor_->widget()) return FALSE;
-                         return self->fieldEditor_->placement(place->x, place->y, place->width, place->height);
+                         return static_cast<ScreenWindow*>(data)->placeOverlay(child, place->x, place->y, place->width,
+                                                                               place->height);
                      }),
                      this);
     dragImage_ = std::make_unique<ScreenDragImage>(overlay, canvas_, model);
-    gtk_box_append(GTK_BOX(box), overlay);
-    gtk_window_set_child(GTK_WINDOW(window_), box);
-    if (actions) gtk_widget_insert_action_group(window_, "app", actions);
-    if (frameLog_) {
-        // Every key and button press, before the menus' keys take theirs: where an opening's time starts.
-        GtkEventController* actionsSeen = gtk_event_controller_legacy_new();
-        gtk_event_controller_set_propagation_phase(actionsSeen, GTK_PHASE_CAPTURE);
-        g_signal_connect(actionsSeen, "event", G_CALLBACK(+[](GtkEventControllerLegacy*, GdkEvent* event, gpointer) -> gboolean {
-                             const GdkEventType type = gdk_event_get_event_type(event);
-                             if (type == GDK_KEY_PRESS || type == GDK_BUTTON_PRESS) ScreenFrameLog::noteUserAction();
-                             return FALSE;
-                         }),
-                         nullptr);
-        gtk_widget_add_controller(window_, actionsSeen);
-        ScreenFrameLog::watchOpening(window_, model->title());
-    }
-    if (shortcuts) {
-        // Menu key equivalents first, before the canvas takes the keys.
-        g_object_ref(shortcuts);
-        GtkEventController* keys = gtk_shortcut_controller_new_for_model(shortcuts);
-        gtk_shortcut_controller_set_scope(GTK_SHORTCUT_CONTROLLER(keys), GTK_SHORTCUT_SCOPE_LOCAL);
-        gtk_event_controller_set_propagation_phase(keys, GTK_PHASE_CAPTURE);
-        gtk_widget_add_controller(window_, keys);
-    }
+}
+
+bool ScreenWindow::placeOverlay(GtkWidget* child, int& x, int& y, int& width, int& height) const {
+    if (webViews_ && webViews_->placement(child, x, y, width, height)) return true;
+    if (controlWidgets_ && controlWidgets_->placement(child, x, y, width, height)) return true;
+    if (!fieldEditor_ || child != fieldEditor_->widget()) return false;
+    return fieldEditor_->placement(x, y, width, height);
+}
+
+void ScreenWindow::takeShortcuts(GListModel* shortcuts) {
+    // Menu key equivalents first, before the canvas takes the keys.
+    g_object_ref(shortcuts);
+    GtkEventController* keys = gtk_shortcut_controller_new_for_model(shortcuts);
+    gtk_shortcut_controller_set_scope(GTK_SHORTCUT_CONTROLLER(keys), GTK_SHORTCUT_SCOPE_LOCAL);
+    gtk_event_controller_set_propagation_phase(keys, GTK_PHASE_CAPTURE);
+    gtk_widget_add_controller(window_, keys);
+}
+
+void ScreenWindow::takeCanvasInput() {
     GtkEventController* input = gtk_event_controller_legacy_new();
     g_signal_connect(input, "event", G_CALLBACK(onCanvasEvent), this);
     gtk_widget_add_controller(canvas_, input);
@@ -165,17 +181,16 @@ ScreenWindow::ScreenWindow(GtkScreenPresenter& presenter, const std::shared_ptr<
                      G_CALLBACK(+[](GtkWidget*, int x, int y, gboolean byKeyboard, GtkTooltip* tooltip,
                                     gpointer data) -> gboolean {
                          if (byKeyboard) return FALSE;
-                         std::optional<std::string> tip = static_cast<ScreenWindow*>(data)->toolTipAt({double(x), double(y)});
+                         std::optional<std::string> tip =
+                             static_cast<ScreenWindow*>(data)->toolTipAt({double(x), double(y)});
                          if (!tip || tip->empty()) return FALSE;
                          gtk_tooltip_set_text(tooltip, tip->c_str());
                          return TRUE;
                      }),
                      this);
-    // On the overlay: a drop on a control's widget over the canvas reaches the view under it.
-    acceptDrops(overlay, canvas_,
-                [&presenter, window = std::weak_ptr<Window>(model)](const ForeignDrop& drop, double x, double y) {
-                    presenter.dropFromOtherProgram(window, drop, {x, y});
-                });
+}
+
+void ScreenWindow::followWindowState() {
     g_signal_connect(window_, "close-request", G_CALLBACK(+[](GtkWindow*, gpointer data) -> gboolean {
                          auto* self = static_cast<ScreenWindow*>(data);
                          self->presenter_.closeRequested(*self);
@@ -187,32 +202,6 @@ ScreenWindow::ScreenWindow(GtkScreenPresenter& presenter, const std::shared_ptr<
                          if (gtk_window_is_active(GTK_WINDOW(object))) self->presenter_.becameActive(*self);
                      }),
                      this);
-    if (frameLog_)
-        g_signal_connect(window_, "realize", G_CALLBACK(+[](GtkWidget* widget, gpointer data) {
-                             auto* self = static_cast<ScreenWindow*>(data);
-                             if (GdkSurface* surface = gtk_native_get_surface(GTK_NATIVE(widget)))
-                                 self->frameLog_->watch(gdk_surface_get_frame_clock(surface));
-                         }),
-                         this);
-    if (frameLog_) {
-        // A key typed into a field over the canvas asks for a frame of the field's own.
-        GtkEventController* typing = gtk_event_controller_key_new();
-        gtk_event_controller_set_propagation_phase(typing, GTK_PHASE_CAPTURE);
-        g_signal_connect(typing, "key-pressed",
-                         G_CALLBACK(+[](GtkEventControllerKey*, guint, guint, GdkModifierType, gpointer data) -> gboolean {
-                             auto* log = static_cast<ScreenFrameLog*>(data);
-                             log->inputArrived();
-                             log->redrawRequested();
-                             return FALSE;
-                         }),
-                         frameLog_.get());
-        gtk_widget_add_controller(window_, typing);
-    }
-    const GraphicsRect frame = model->contentView() ? model->contentView()->frame() : model->frame();
-    gtk_window_set_default_size(GTK_WINDOW(window_), std::max(1, int(std::lround(frame.width))),
-                                std::max(1, int(std::lround(frame.height))));
-    updateTitle();
-    followFocusSoon();
 }
 
 ScreenWindow::~ScreenWindow() {

@@ -100,6 +100,18 @@ public:
     bool canvasEvent(GdkEvent* event);
 
 private:
+    // The steps of making the window: the menu bar's titles; the canvas in
+    // the overlay (returned) that holds the field editor, the controls'
+    // widgets, the web views and the drag image over it; the menus' key
+    // equivalents; the canvas's input and tips; the window's close and activation.
+    GtkWidget* makeMenuBar(GMenuModel* menuBar);
+    GtkWidget* makeCanvas();
+    void makeOverlays(GtkWidget* overlay, const std::shared_ptr<Window>& model);
+    void takeShortcuts(GListModel* shortcuts);
+    void takeCanvasInput();
+    void followWindowState();
+    // Where a widget over the canvas lies in the overlay; false for none of ours.
+    bool placeOverlay(GtkWidget* child, int& x, int& y, int& width, int& height) const;
     // The focus given back once the menu bar's menus close (ScreenWindow+MenuFocus.cpp).
     void watchMenuBarFocus(GtkWidget* bar);
     void focusMoved();

@@ -1,7 +1,8 @@
 // xls workbooks (BIFF, inside a compound document) through freexl, which
-// gives every cell's value and hands dates over as texts: these are read
-// back into serial days of the workbook's own date system, and the cell
-// gets a date format so that it reads as a date.
+// gives every cell's value but those of formulas and hands dates over as
+// texts: these are read back into serial days of the workbook's own date
+// system, and the cell gets a date format so that it reads as a date. The
+// formulas' stored results come from our own reading of the stream.
 #include <freexl.h>
 
 #include <charconv>
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <fstream>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/Spreadsheet/Spreadsheet.h"
@@ -128,6 +130,36 @@ bool serialOf(const char* text, int type, bool date1904, double& serial) {
     return true;
 }
 
+// The stored results of a sheet's formula cells by place (the last record of a place wins).
+class FormulaCells {
+public:
+    explicit FormulaCells(const XlsStyles::SheetStyles* styles) {
+        if (!styles) return;
+        for (const auto& f : styles->formulas) places_[key(f.row, f.column)] = &f;
+    }
+    const XlsStyles::FormulaResult* find(unsigned row, unsigned column) const {
+        if (places_.empty()) return nullptr;
+        auto at = places_.find(key(int(row), int(column)));
+        return at == places_.end() ? nullptr : at->second;
+    }
+
+private:
+    static uint64_t key(int row, int column) { return (uint64_t(uint32_t(row)) << 16) | uint16_t(column); }
+    std::unordered_map<uint64_t, const XlsStyles::FormulaResult*> places_;
+};
+
+// The cell of a formula's result; false for none.
+bool formulaCell(const XlsStyles::FormulaResult* f, Book& book, Sheet::Cell& cell) {
+    if (!f) return false;
+    cell.type = f->type;
+    cell.value = f->number;
+    if (f->type == CellType::Text) {
+        cell.value = double(book.texts().size());
+        book.texts().push_back(f->text);
+    }
+    return true;
+}
+
 bool readSheet(const void* xls, Book& book, unsigned short index, const XlsStyles::SheetStyles* styles,
                const DateFormats& dates, std::string& error) {
     Sheet& sheet = book.sheets().emplace_back();
@@ -145,6 +177,7 @@ bool readSheet(const void* xls, Book& book, unsigned short index, const XlsStyle
         return false;
     }
     CellFormats formats = styles ? applySheetStyles(*styles, sheet) : CellFormats({});
+    const FormulaCells formulas(styles);
     for (unsigned r = 0; r < rows; ++r) {
         for (unsigned short c = 0; c < columns; ++c) {
             FreeXL_CellValue value;
@@ -183,7 +216,8 @@ bool readSheet(const void* xls, Book& book, unsigned short index, const XlsStyle
                                                                    : dates.dateTime;
                 break;
             default:
-                continue;
+                if (!formulaCell(formulas.find(r, c), book, cell)) continue;
+                break;
             }
             sheet.addCell(int(r), cell);
             if (styled) formats.take(*styled);

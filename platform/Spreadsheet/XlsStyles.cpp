@@ -1,6 +1,8 @@
 #include "platform/Spreadsheet/XlsStyles.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -13,7 +15,7 @@ namespace {
 enum : uint16_t {
     kBOF = 0x0809, kEOF = 0x000A, kFont = 0x0031, kFormat = 0x041E, kXF = 0x00E0, kPalette = 0x0092,
     kBoundSheet = 0x0085, kRow = 0x0208, kColInfo = 0x007D, kDefColWidth = 0x0055, kDefaultRowHeight = 0x0225,
-    kMulRK = 0x00BD, kMulBlank = 0x00BE,
+    kMulRK = 0x00BD, kMulBlank = 0x00BE, kFormula = 0x0006, kString = 0x0207, kContinue = 0x003C,
 };
 
 // The records that start with a row, a column and the cell's format.
@@ -121,10 +123,75 @@ Format formatOf(const Record& r) {
     return f;
 }
 
+// The stored results of a sheet's formula cells. A text result follows its
+// FORMULA record in a STRING record (after any shared or array formula
+// record), its characters continued in CONTINUE records.
+class FormulaResults {
+public:
+    explicit FormulaResults(std::vector<XlsStyles::FormulaResult>& out) : out_(out) {}
+
+    // Whether the record was one of the formula's.
+    bool take(const Record& r) {
+        if (r.type == kFormula) {
+            formula(r);
+            return true;
+        }
+        if (r.type == kString && pending_) {
+            remaining_ = r.u16(0);
+            append(r, 2);
+            return true;
+        }
+        if (r.type == kContinue && pending_ && remaining_ > 0) {
+            append(r, 0);
+            return true;
+        }
+        // Any other cell ends the wait for a text.
+        if (isCellRecord(r.type) || r.type == kMulRK || r.type == kMulBlank) pending_ = false;
+        return false;
+    }
+
+private:
+    void formula(const Record& r) {
+        pending_ = false;
+        if (r.data.size() < 14) return;
+        XlsStyles::FormulaResult f;
+        f.row = r.u16(0);
+        f.column = r.u16(2);
+        f.format = r.u16(4);
+        if (r.u16(12) != 0xFFFF) {
+            std::memcpy(&f.number, r.data.data() + 6, 8);
+            f.type = std::isfinite(f.number) ? CellType::Number : CellType::Error;
+        } else {
+            switch (r.u8(6)) {
+            case 0: f.type = CellType::Text; pending_ = true; break;  // its text comes next
+            case 1: f.type = CellType::Boolean; f.number = r.u8(8) != 0; break;
+            case 2: f.type = CellType::Error; f.number = r.u8(8); break;
+            case 3: f.type = CellType::Text; break;  // the empty text
+            default: f.type = CellType::Error; f.number = -1; break;
+            }
+        }
+        out_.push_back(std::move(f));
+    }
+    void append(const Record& r, size_t at) {
+        const std::string piece = unicodeString(r, at, remaining_);
+        const uint8_t options = r.u8(at);
+        const size_t header = 1 + ((options & 0x08) ? 2 : 0) + ((options & 0x04) ? 4 : 0);
+        const size_t stored = (r.data.size() > at + header ? r.data.size() - at - header : 0) / ((options & 0x01) ? 2 : 1);
+        remaining_ -= std::min(remaining_, stored);
+        out_.back().text += piece;
+        if (remaining_ == 0) pending_ = false;
+    }
+
+    std::vector<XlsStyles::FormulaResult>& out_;
+    bool pending_ = false;
+    size_t remaining_ = 0;
+};
+
 // `budget`: the bytes all sheets may still read, so that many sheets
 // naming one long substream cost no more than a few passes over the stream.
 void readSheet(std::string_view stream, size_t at, XlsStyles::SheetStyles& sheet, size_t& budget) {
     bool first = true;
+    FormulaResults formulas(sheet.formulas);
     eachRecord(stream, at, [&](const Record& r) {
         if (budget < r.data.size() + 4) return false;
         budget -= r.data.size() + 4;
@@ -132,6 +199,7 @@ void readSheet(std::string_view stream, size_t at, XlsStyles::SheetStyles& sheet
             first = false;
             return r.type == kBOF;
         }
+        if (formulas.take(r) && r.type != kFormula) return true;
         if (isCellRecord(r.type) && r.data.size() >= 6) {
             sheet.cells.push_back({r.u16(0), r.u16(2), r.u16(4)});
         } else if (r.type == kMulRK && r.data.size() >= 6) {
@@ -154,6 +222,19 @@ void readSheet(std::string_view stream, size_t at, XlsStyles::SheetStyles& sheet
 }
 
 }  // namespace
+
+std::string xlsErrorText(int code) {
+    switch (code) {
+    case 0x00: return "#NULL!";
+    case 0x07: return "#DIV/0!";
+    case 0x0F: return "#VALUE!";
+    case 0x17: return "#REF!";
+    case 0x1D: return "#NAME?";
+    case 0x24: return "#NUM!";
+    case 0x2A: return "#N/A";
+    default: return "#ERROR";
+    }
+}
 
 std::optional<XlsStyles> readXlsStyles(std::string_view stream) {
     XlsStyles styles;

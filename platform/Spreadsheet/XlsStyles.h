@@ -1,8 +1,9 @@
 #pragma once
-// The styles of an xls workbook, which freexl does not give: fonts, cell
-// formats (number format, alignment, fill, borders), custom number formats
-// and the custom palette from the workbook globals, and from each sheet its
-// cells' formats, row heights and column widths. Read from the BIFF8
+// What freexl does not give of an xls workbook: its styles (fonts, cell
+// formats with number format, alignment, fill and borders, custom number
+// formats and the custom palette from the workbook globals, and from each
+// sheet its cells' formats, row heights and column widths) and the results
+// its formula cells held when it was last saved. Read from the BIFF8
 // records of the "Workbook" stream, every record and field checked against
 // its length; older BIFF versions give none.
 #include <optional>
@@ -20,6 +21,16 @@ struct XlsStyles {
         int row, column;
         uint32_t format;
     };
+    // The stored result of a formula cell: a number, a text, a boolean
+    // (`number` 0 or 1) or an error (`number` the error's code, see
+    // xlsErrorText). A text result longer than its records hold is cut there.
+    struct FormulaResult {
+        int row = 0, column = 0;
+        uint32_t format = 0;
+        CellType type = CellType::Number;
+        double number = 0;
+        std::string text;
+    };
     struct SheetStyles {
         std::vector<CellFormat> cells;  // every cell record, blank ones too
         std::vector<std::pair<int, double>> rowHeights;  // points
@@ -29,12 +40,16 @@ struct XlsStyles {
         };
         std::vector<Widths> columnWidths;
         std::optional<double> defaultRowHeight, defaultColumnWidth;
+        std::vector<FormulaResult> formulas;  // in the order of their records
     };
     std::vector<Format> formats;  // one per extended format record, in order
     std::vector<Font> fonts;
     std::vector<std::pair<int, std::string>> custom;  // UTF-8
     std::vector<SheetStyles> sheets;  // in the order the globals list them
 };
+
+// The text a spreadsheet shows for an error code ("#DIV/0!"); "#ERROR" for an unknown code.
+std::string xlsErrorText(int code);
 
 // The styles of the BIFF8 workbook stream; none when it is no BIFF8 stream.
 std::optional<XlsStyles> readXlsStyles(std::string_view workbook);

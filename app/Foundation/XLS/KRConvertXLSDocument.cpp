@@ -1,7 +1,10 @@
 #include "app/Foundation/XLS/KRConvertXLSDocument.h"
 
 #include <algorithm>
+#include <charconv>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <new>
 
 #include "app/Foundation/XLS/KRXLSDocument.h"
@@ -9,6 +12,7 @@
 #include "core/Support/QXParallelChunks.h"
 #include "platform/Compression/TextEncoding.h"
 #include "shared/Inputs/VQNumberFormatter.h"
+#include "shared/Support/Errors/VQMessageCenter.h"
 
 using platform::PropertyList;
 using platform::Spreadsheet::CellType;
@@ -78,37 +82,80 @@ HeaderRows findHeader(const platform::Spreadsheet::Sheet& sheet, KRXLSRange rows
 
 namespace {
 
-// The entry of one cell (none for an empty place); a text that cannot be
-// decoded, like a cell without a value, gives the default and no flags.
-std::string entryOfCell(const platform::Spreadsheet::Sheet& sheet, const platform::Spreadsheet::Sheet::Cell* cell,
-                        bool dateFrom1904, bool isDate, const std::string& defaultText, KRXLSCellFlags& flags) {
-    flags = {};
+// A number in its shortest text that reads back as the same number.
+std::string exactText(double v) {
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, v).ptr;
+    return std::string(text, end);
+}
+
+// The ISO text of a date-formatted day count in a text column: the date,
+// with its time of day unless it is midnight; values below 1 are times alone.
+std::string isoDateText(double v, bool dateFrom1904) {
+    double days = std::floor(v);
+    int64_t seconds = std::llround((v - days) * 86400);
+    if (seconds == 86400) {
+        days += 1;
+        seconds = 0;
+    }
+    char text[48];
+    const int h = int(seconds / 3600), m = int(seconds / 60 % 60), sec = int(seconds % 60);
+    if (v >= 0 && v < 1) {
+        std::snprintf(text, sizeof text, "%02d:%02d:%02d", h, m, sec);
+        return text;
+    }
+    const double fromEpoch = (dateFrom1904 ? days + 1462 : days) - 25569;
+    if (!(std::fabs(fromEpoch) < 1e8)) return exactText(v);
+    const std::chrono::year_month_day date{std::chrono::sys_days{std::chrono::days{int64_t(fromEpoch)}}};
+    const int n = std::snprintf(text, sizeof text, "%04d-%02u-%02u", int(date.year()), unsigned(date.month()),
+                                unsigned(date.day()));
+    if (seconds != 0) std::snprintf(text + n, sizeof text - size_t(n), " %02d:%02d:%02d", h, m, sec);
+    return text;
+}
+
+// What one cell holds, as the column's vote counts it.
+KRXLSCellFlags flagsOfCell(const platform::Spreadsheet::Sheet& sheet, const Cell* cell, bool isDate) {
+    KRXLSCellFlags flags;
     switch (cell ? cell->type : CellType::Empty) {
-    case CellType::Empty:
-    case CellType::Blank:
-        return defaultText;
-    case CellType::Error:
-        return "error";
     case CellType::Text: {
         const std::string* text = sheet.textOf(*cell);
-        if (!text) return defaultText;
-        if (platform::TextEncoding::isValidUTF8(*text)) {
-            flags.isText = true;
-            return *text;
-        }
-        auto decoded = KRXLSDecodeText(*text);
-        if (!decoded) return defaultText;
-        flags.isText = true;
-        return *decoded;
+        flags.isText = text && (platform::TextEncoding::isValidUTF8(*text) || KRXLSDecodeText(*text));
+        break;
     }
     case CellType::Boolean:
         flags.isNumber = true;
-        return cell->value != 0 ? "1" : "0";
+        break;
     case CellType::Number:
         flags.isNumber = true;
-        if (!isDate) return VQNumberFormatter::convert(cell->value);
-        flags.isDate = true;
-        return dateText(cell->value, dateFrom1904);
+        flags.isDate = isDate;
+        break;
+    default:
+        break;
+    }
+    return flags;
+}
+
+// The entry of one cell (none for an empty place); a text that cannot be
+// decoded, an error and a cell without a value give the default. In a text
+// column a date is written in ISO form; numbers are written exactly.
+std::string entryOfCell(const platform::Spreadsheet::Sheet& sheet, const Cell* cell, bool dateFrom1904,
+                        bool isDate, bool textColumn, const std::string& defaultText) {
+    switch (cell ? cell->type : CellType::Empty) {
+    case CellType::Empty:
+    case CellType::Blank:
+    case CellType::Error:
+        return defaultText;
+    case CellType::Text: {
+        const std::string* text = sheet.textOf(*cell);
+        if (!text) return defaultText;
+        if (platform::TextEncoding::isValidUTF8(*text)) return *text;
+        return KRXLSDecodeText(*text).value_or(defaultText);
+    }
+    case CellType::Boolean:
+        return cell->value != 0 ? "1" : "0";
+    case CellType::Number:
+        if (!isDate) return exactText(cell->value);
+        return textColumn ? isoDateText(cell->value, dateFrom1904) : dateText(cell->value, dateFrom1904);
     }
     return defaultText;
 }
@@ -117,7 +164,10 @@ std::string entryOfCell(const platform::Spreadsheet::Sheet& sheet, const platfor
 
 std::string readStringEntry(const platform::Spreadsheet::Sheet& sheet, int row, int column, bool dateFrom1904,
                             bool isDate, const std::string& defaultText, KRXLSCellFlags& flags) {
-    return entryOfCell(sheet, sheet.cell(row, column), dateFrom1904, isDate, defaultText, flags);
+    const Cell* cell = sheet.cell(row, column);
+    flags = flagsOfCell(sheet, cell, isDate);
+    if (!flags.isNumber && !flags.isText) return defaultText;
+    return entryOfCell(sheet, cell, dateFrom1904, isDate, false, defaultText);
 }
 
 namespace {
@@ -125,6 +175,9 @@ namespace {
 struct ConvertedColumn {
     PropertyList description;
     bool hasEntries = false;
+    // Cells holding a formula's error, read as missing values: how many, and the first's row.
+    int64_t errors = 0;
+    int firstErrorRow = -1;
 };
 
 // The cells of one column from the first data row on, with their rows, in row order.
@@ -133,40 +186,42 @@ using ColumnCells = std::vector<std::pair<int, const Cell*>>;
 ConvertedColumn convertColumn(const platform::Spreadsheet::Sheet& sheet, const platform::Spreadsheet::Book& book,
                               const HeaderRows& header, int headerRow, const ColumnCells& cells, int c) {
     const bool from1904 = book.isDate1904();
+    ConvertedColumn converted;
     int numbers = 0, dates = 0, texts = 0;
     size_t keep = 0;
-    const std::string none;
-    std::vector<std::pair<size_t, std::string>> entries;
     for (const auto& [r, cell] : cells) {
-        KRXLSCellFlags flags;
-        std::string entry = entryOfCell(sheet, cell, from1904, book.isDateCell(*cell), none, flags);
+        const KRXLSCellFlags flags = flagsOfCell(sheet, cell, book.isDateCell(*cell));
         numbers += flags.isNumber;
         dates += flags.isDate;
         texts += flags.isText;
+        if (cell->type == CellType::Error && converted.errors++ == 0) converted.firstErrorRow = r;
         // Cells without a value, and texts that cannot be decoded, are
         // trimmed from a column's end.
-        const bool valueless = cell->type == CellType::Empty || cell->type == CellType::Blank ||
-                               (cell->type == CellType::Text && sheet.textOf(*cell) && !flags.isText);
-        const size_t index = size_t(r - header.firstData);
-        if (!valueless) keep = index + 1;
-        if (!entry.empty()) entries.emplace_back(index, std::move(entry));
+        if (flags.isNumber || flags.isText || cell->type == CellType::Error) keep = size_t(r - header.firstData) + 1;
     }
+    const std::string type = numbers > texts ? (2 * dates > numbers ? "Date" : "Number") : "String";
     // Places without a cell are empty texts.
+    const std::string none;
     PropertyList::Array strings(keep, PropertyList::string(""));
-    for (auto& [index, entry] : entries)
-        if (index < keep) strings[index] = PropertyList::string(std::move(entry));
+    for (const auto& [r, cell] : cells) {
+        const size_t index = size_t(r - header.firstData);
+        if (index >= keep) break;
+        std::string entry = entryOfCell(sheet, cell, from1904, book.isDateCell(*cell), type == "String", none);
+        if (!entry.empty()) strings[index] = PropertyList::string(std::move(entry));
+    }
     std::string name;
     if (header.header) {
         KRXLSCellFlags flags;
         name = readStringEntry(sheet, headerRow, c, from1904, book.isDate(sheet, headerRow, c), "", flags);
     }
-    const std::string type = numbers > texts ? (2 * dates > numbers ? "Date" : "Number") : "String";
     PropertyList::Dictionary column{{"Strings", PropertyList::array(std::move(strings))},
                                     {"Name", PropertyList::string(name)},
                                     {"Type", PropertyList::string(type)}};
     if (type == "Date")
         column.emplace_back("Settings", PropertyList::dictionary({{"Date Type", PropertyList::integer(7)}}));
-    return {PropertyList::dictionary(std::move(column)), keep > 0};
+    converted.description = PropertyList::dictionary(std::move(column));
+    converted.hasEntries = keep > 0;
+    return converted;
 }
 
 // What the converted columns take at most: an entry for every place from
@@ -182,6 +237,32 @@ int64_t bytesToConvert(const std::vector<ColumnCells>& cells, int firstData) {
         if (!column.empty()) bytes += int64_t(column.back().first - firstData + 1) * kBytesPerEntry;
     }
     return bytes;
+}
+
+// The name a spreadsheet gives a column: A to Z, then AA, AB and so on.
+std::string columnLetters(int column) {
+    std::string letters;
+    for (int c = column + 1; c > 0; c = (c - 1) / 26) letters.insert(letters.begin(), char('A' + (c - 1) % 26));
+    return letters;
+}
+
+// Cells holding an error (a formula's that could not be computed) are missing
+// values; the user is told how many and where the first is.
+void reportErrorCells(const std::string& sheetName, const std::vector<ConvertedColumn>& columns, int firstColumn) {
+    int64_t count = 0;
+    std::string first;
+    for (size_t i = 0; i < columns.size(); ++i) {
+        if (columns[i].errors == 0) continue;
+        if (count == 0)
+            first = columnLetters(firstColumn + int(i)) + std::to_string(columns[i].firstErrorRow + 1);
+        count += columns[i].errors;
+    }
+    if (count == 0) return;
+    VQMessageCenter::addMessageLongVersion(
+        "Sheet \"" + sheetName + "\": " + std::to_string(count) + " cell(s) hold an error",
+        std::to_string(count) + " cell(s) of the sheet \"" + sheetName +
+            "\" hold an error instead of a value (first in cell " + first +
+            "); they were read as missing values.");
 }
 
 std::string megabytes(int64_t bytes) { return std::to_string((bytes + (1 << 20) - 1) >> 20) + " MB"; }
@@ -217,6 +298,7 @@ std::optional<PropertyList> KRConvertXLSSheet(const KRXLSSheet& xlsSheet, int64_
         for (int64_t i = begin; i < stop; ++i)
             converted[size_t(i)] = convertColumn(sheet, book, header, rows.location, cells[size_t(i)], c0 + int(i));
     });
+    reportErrorCells(xlsSheet.name(), converted, c0);
     // Columns at the end without entries are dropped.
     size_t lastFilled = 0;
     for (size_t i = 0; i < converted.size(); ++i)

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "app/Model/CommandBase/DataDocumentDrawing.h"
-#include "app/Foundation/Shell/KRBatchExport.h"
+#include "app/Foundation/Views/KRExportSize.h"
 #include "app/Services/Streaming/KRStreamingCommunication.h"
 #include "app/Services/Streaming/KRStreamingText.h"
 #include "app/Foundation/Views/KRGraphExporter.h"

@@ -18,7 +18,6 @@
 #include "app/Model/DataTable/DataSource/KRDataObjectDocument.h"
 #include "app/Model/DataTable/TableViews/KRDataTableView.h"
 #include "app/Model/DataTable/TableViews/KRScrollForTableView.h"
-#include "app/Document/AmbrelBatchDocument.h"
 #include "app/Document/AmbrelDocument.h"
 #include "app/Document/KRExportAccessory.h"
 #include "app/Foundation/Shell/KRPreferencesController.h"
@@ -118,7 +117,6 @@ void VQAmbrelApp::registerKinds() {
     // A file chosen for a file group is added to the files the preferences give access to.
     KRSetChosenFileRecorder(
         [](const std::string& path) { KRPreferencesController::sharedPreferences().addFileAccess(path); });
-    AmbrelBatchDocument::registerOpener();
     // A data-object editor's cells in the cell-based data table, in the scroll view that shows its row window.
     KRDataObjectDocument::setCellTableMaker([](std::vector<std::string> columns) {
         KRDataTableView::Scrolled made = KRDataTableView::makeScrolled(std::move(columns));

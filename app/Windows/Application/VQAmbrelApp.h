@@ -2,10 +2,9 @@
 // The application object. Its class operation registerKinds is the start-up
 // that both modes of the program share: every kind that is chosen by a name
 // read from a file (data-file formats, variable kinds, colour and marker
-// schemes) is registered, the text library is prepared, the batch mode
-// learns how to open a template, the lists learn to show their refusals in
-// the floating alert and the cache budget learns how to ask the open
-// documents for memory. Calling it again changes nothing.
+// schemes) is registered, the text library is prepared, the lists learn to
+// show their refusals in the floating alert and the cache budget learns how
+// to ask the open documents for memory. Calling it again changes nothing.
 //
 // The object itself is the interactive application's: made once (mainApp),
 // it reads its switches from the settings, learns the kind of build from

@@ -9,8 +9,8 @@
 #include <sstream>
 
 #include "app/Document/KRExportAccessory.h"
-#include "app/Foundation/Shell/KRBatchDocument.h"
-#include "app/Foundation/Shell/KRCommandLine.h"
+#include "app/Programs/Batch/KRBatchImport.h"
+#include "app/Programs/Batch/KRCommandLine.h"
 #include "tests/app/Document/BatchTestSupport.h"
 #include "tests/app/Document/DocumentTestSupport.h"
 #include "tests/app/Document/ExampleTemplates.h"

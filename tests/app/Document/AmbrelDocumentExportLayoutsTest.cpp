@@ -7,11 +7,11 @@
 #include <map>
 #include <sstream>
 
-#include "app/Document/AmbrelBatchDocument.h"
 #include "app/Document/KRExportAccessory.h"
 #include "app/Graphs/Graph/DataDocumentDrawingGraph.h"
-#include "app/Foundation/Shell/KRBatchDocument.h"
-#include "app/Foundation/Shell/KRCommandLine.h"
+#include "app/Programs/Batch/KRBatchExport.h"
+#include "app/Programs/Batch/KRBatchImport.h"
+#include "app/Programs/Batch/KRCommandLine.h"
 #include "tests/app/Document/DocumentTestSupport.h"
 
 namespace fs = std::filesystem;
@@ -31,21 +31,6 @@ std::map<std::string, int64_t> passesByName(AmbrelDocument& doc) {
         if (auto* graph = dynamic_cast<KRGraphEntry*>(entry.get())) passes[graph->name()] = passesOf(graph->drawing());
     return passes;
 }
-
-// The batch view of a document that notes every graph's passes when the
-// flagged export starts and when the job closes the document.
-struct CountingBatchDocument : AmbrelBatchDocument {
-    using AmbrelBatchDocument::AmbrelBatchDocument;
-    std::vector<int> flaggedGraphNumbers() override {
-        *before = passesByName(document());
-        return AmbrelBatchDocument::flaggedGraphNumbers();
-    }
-    void disconnectBeforeClosing() override {
-        *after = passesByName(document());
-        AmbrelBatchDocument::disconnectBeforeClosing();
-    }
-    std::map<std::string, int64_t>*before = nullptr, *after = nullptr;
-};
 
 struct GraphExportLayouts : document_test::Fixture {
     fs::path examples() {
@@ -70,16 +55,14 @@ struct GraphExportLayouts : document_test::Fixture {
 };
 
 TEST_F(GraphExportLayouts, EachBatchExportLaysTheGraphOutOnce) {
-    AmbrelBatchDocument::registerOpener();
     std::string error;
-    auto batch = KRBatchDocument::open((examples() / "signal.ambrls").string(), &error);
-    KRBatchDocument::setOpener(nullptr);
+    auto batch = KRBatchOpenTemplate((examples() / "signal.ambrls").string(), &error);
     ASSERT_TRUE(batch) << error;
-    ASSERT_TRUE(batch->importFile((examples() / "measurements.csv").string(),
-                                  batch->displayedColumnIndexesExceptRowNumber(), std::nullopt, &error))
+    ASSERT_TRUE(KRBatchImportFile(*batch, (examples() / "measurements.csv").string(),
+                                  KRBatchImportableColumns(*batch), std::nullopt, &error))
         << error;
-    batch->recomputeNumberOfRows();
-    DataDocumentDrawing* graph = static_cast<AmbrelBatchDocument&>(*batch).document().currentGraph();
+    batch->dataTable().recomputeNumberOfRows();
+    DataDocumentDrawing* graph = (*batch).currentGraph();
     const struct {
         const char* ending;
         bool alpha;
@@ -91,7 +74,7 @@ TEST_F(GraphExportLayouts, EachBatchExportLaysTheGraphOutOnce) {
         options.transparency = c.alpha;
         const fs::path path = folder / (std::string(c.alpha ? "alpha." : "plain.") + c.ending);
         const int64_t before = passesOf(graph);
-        ASSERT_TRUE(batch->exportCurrentGraph(path.string(), c.ending, options, &error)) << c.ending << ": " << error;
+        ASSERT_TRUE(KRBatchExportCurrentGraph(*batch, path.string(), c.ending, options, &error)) << c.ending << ": " << error;
         EXPECT_EQ(passesOf(graph) - before, 1) << path.filename();
         EXPECT_GT(fs::file_size(path), 0u) << path.filename();
     }
@@ -101,28 +84,26 @@ TEST_F(GraphExportLayouts, EachBatchExportLaysTheGraphOutOnce) {
 TEST_F(GraphExportLayouts, AFlaggedBatchExportLaysOutEachGraphOncePerFormat) {
     const fs::path templatePath = folder / "four.ambrls";
     ASSERT_TRUE(fourGraphs()->writeToPath(templatePath.string(), nullptr));
-    std::map<std::string, int64_t> before, after;
-    KRBatchDocument::setOpener([&](const std::string& path, std::string* error) -> std::unique_ptr<KRBatchDocument> {
-        auto doc = AmbrelDocument::makeEmpty(true);
-        if (!doc->readFromPath(path, error)) return nullptr;
-        auto batch = std::make_unique<CountingBatchDocument>(std::move(doc));
-        batch->before = &before;
-        batch->after = &after;
-        return batch;
-    });
     std::ostringstream out;
-    const int status = KRCommandLine({"ambrel", "-cmdline", "-script", templatePath.string(), "-flagged",
-                                      (folder / "out").string(), "-format", "pdf,png,qxg"},
-                                     folder.string(), folder.string(), out);
-    KRBatchDocument::setOpener(nullptr);
-    ASSERT_EQ(status, 0) << out.str();
+    const KRCommandLineArguments job = KRCommandLineArguments::read(
+        {"ambrel", "-cmdline", "-script", templatePath.string(), "-flagged", (folder / "out").string(), "-format",
+         "pdf,png,qxg"},
+        folder.string(), out);
+    KRBatchFaults faults;
+    auto doc = KROpenGraphDocument(job, folder.string(), out, &faults);
+    ASSERT_TRUE(doc) << out.str();
+    fs::create_directories(folder / "out");
+    const std::map<std::string, int64_t> before = passesByName(*doc);
+    ASSERT_TRUE(KRBatchExportFlagged(*doc, job, (folder / "out").string(), out)) << out.str();
+    std::map<std::string, int64_t> after = passesByName(*doc);
+    doc->disconnectBeforeClosing();
     ASSERT_EQ(before.size(), 4u);
     ASSERT_EQ(after.size(), 4u);
     for (const char* name : {"A", "B", "C"}) {
-        EXPECT_EQ(after[name] - before[name], 3) << name << ": one pass per format";
+        EXPECT_EQ(after[name] - before.at(name), 3) << name << ": one pass per format";
         for (const char* ending : {".pdf", ".png", ".qxg"}) EXPECT_TRUE(fs::exists(folder / "out" / (name + std::string(ending))));
     }
-    EXPECT_EQ(after["D"], before["D"]) << "a graph that is not flagged is not drawn";
+    EXPECT_EQ(after["D"], before.at("D")) << "a graph that is not flagged is not drawn";
 }
 
 TEST_F(GraphExportLayouts, TheDocumentsExportsLayOutOncePerFileAndDestination) {

@@ -395,8 +395,7 @@ TEST_F(FilesTest, ASingleFileCutShortOpensWithAMessageOrNotAtAll) {
     }
 }
 
-#include "app/Document/AmbrelBatchDocument.h"
-#include "app/Foundation/Shell/KRCommandLine.h"
+#include "app/Programs/Batch/KRCommandLine.h"
 
 namespace {
 
@@ -409,7 +408,6 @@ TEST_F(FilesTest, TheBatchModeFillsATemplateFromACsvFileAndSetsVariables) {
     ASSERT_TRUE(doc->writeToPath((folder / "t.ambrls").string(), &error)) << error;
     std::ofstream(folder / "data.csv") << "p,q\n5,6\n7,8\n";
 
-    AmbrelBatchDocument::registerOpener();
     std::ostringstream out;
     int status = KRCommandLine({"ambrel", "-cmdline", "data.csv", "-script", (folder / "t.ambrls").string(),
                                 "-v", "a=9", "-output", (folder / "filled.ambrl").string()},
@@ -422,7 +420,6 @@ TEST_F(FilesTest, TheBatchModeFillsATemplateFromACsvFileAndSetsVariables) {
     ASSERT_GE(columns.size(), 4u);
     EXPECT_EQ(cells(columns[1]), (std::vector<std::string>{"5", "7"}));
     EXPECT_EQ(filled->valueForParameter("a").value_or(0), 9);
-    KRBatchDocument::setOpener(nullptr);
     fs::remove_all(folder);
 }
 

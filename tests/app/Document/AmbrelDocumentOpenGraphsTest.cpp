@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/Document/AmbrelBatchDocument.h"
 #include "app/Document/KRGraphListEntry.h"
 #include "app/Foundation/Shell/KRWorkTicket.h"
 #include "app/Graphs/Commands/Points/KRPointsCommand.h"
@@ -15,6 +14,7 @@
 #include "app/Model/Columns/KRDataColumnNumber.h"
 #include "app/Model/CommandBase/DataDocumentDrawing.h"
 #include "app/Model/Variables/Kinds/KRParameterNumberFromCommand.h"
+#include "app/Programs/Batch/KRBatchImport.h"
 #include "shared/Support/DataStorage/VQDataFile.h"
 #include "tests/app/Document/DocumentTestSupport.h"
 
@@ -100,14 +100,11 @@ TEST_F(OpenGraphs, AnOpenedDocumentHasExactlyItsStoredGraphsCurrentGraphAndRefer
         opened->disconnectBeforeClosing();
 
         // The batch mode's way in (no undo at all).
-        AmbrelBatchDocument::registerOpener();
-        auto batch = KRBatchDocument::open(path, &error);
-        KRBatchDocument::setOpener(nullptr);
+        auto batch = KRBatchOpenTemplate(path, &error);
         ASSERT_TRUE(batch) << error;
-        auto* inBatch = dynamic_cast<AmbrelBatchDocument*>(batch.get());
-        ASSERT_TRUE(inBatch);
-        EXPECT_EQ(shape(inBatch->document()), "A B [ C ]") << name;
-        EXPECT_EQ(currentName(inBatch->document()), "C") << name;
+        EXPECT_EQ(shape(*batch), "A B [ C ]") << name;
+        EXPECT_EQ(currentName(*batch), "C") << name;
+        batch->disconnectBeforeClosing();
 
         // Reverting reads the file again in place of the document's own graphs.
         auto reverted = AmbrelDocument::openDocument(path, &error);

@@ -12,9 +12,8 @@
 #include <map>
 #include <sstream>
 
-#include "app/Document/AmbrelBatchDocument.h"
-#include "app/Foundation/Shell/KRBatchDocument.h"
-#include "app/Foundation/Shell/KRCommandLine.h"
+#include "app/Programs/Batch/KRBatchImport.h"
+#include "app/Programs/Batch/KRCommandLine.h"
 #include "tests/app/Document/DocumentTestSupport.h"
 #include "tests/app/Document/DocumentWithFiles.h"
 #include "tests/app/Document/FailingCalls.h"
@@ -73,13 +72,11 @@ struct SaveFailures : document_test::Fixture {
         return made;
     }
     int batchJob(const fs::path& output, std::string* printed) {
-        AmbrelBatchDocument::registerOpener();
         const fs::path examples = document_test::examplesFolder();
         std::ostringstream out;
         const int status = KRCommandLine({"ambrel", "-cmdline", (examples / "measurements.csv").string(), "-script",
                                           (examples / "signal.ambrls").string(), "-output", output.string()},
                                          folder.string(), folder.string(), out);
-        KRBatchDocument::setOpener(nullptr);
         *printed = out.str();
         return status;
     }

@@ -13,9 +13,8 @@
 #include <map>
 #include <sstream>
 
-#include "app/Document/AmbrelBatchDocument.h"
-#include "app/Foundation/Shell/KRBatchDocument.h"
-#include "app/Foundation/Shell/KRCommandLine.h"
+#include "app/Programs/Batch/KRBatchImport.h"
+#include "app/Programs/Batch/KRCommandLine.h"
 #include "tests/app/Document/DocumentTestSupport.h"
 #include "tests/app/Foundation/Views/ViewsTestSupport.h"
 
@@ -102,12 +101,10 @@ struct SaveRefusals : document_test::Fixture {
     // The example job run in this process, as the batch mode runs it: its
     // status and what it printed.
     int batchJob(const fs::path& output, std::string* printed) {
-        AmbrelBatchDocument::registerOpener();
         std::ostringstream out;
         std::vector<std::string> args{"ambrel"};
         for (const std::string& a : exampleJob(output)) args.push_back(a);
         const int status = KRCommandLine(args, folder.string(), folder.string(), out);
-        KRBatchDocument::setOpener(nullptr);
         *printed = out.str();
         return status;
     }

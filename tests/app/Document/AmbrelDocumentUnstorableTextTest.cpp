@@ -6,10 +6,9 @@
 #include <iterator>
 #include <sstream>
 
-#include "app/Document/AmbrelBatchDocument.h"
 #include "app/Document/KRGraphListEntry.h"
-#include "app/Foundation/Shell/KRBatchDocument.h"
-#include "app/Foundation/Shell/KRCommandLine.h"
+#include "app/Programs/Batch/KRBatchImport.h"
+#include "app/Programs/Batch/KRCommandLine.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "tests/app/Document/DocumentTestSupport.h"
 
@@ -122,12 +121,10 @@ TEST_F(UnstorableTextTest, TheBatchModeSavesADocumentThatOpensFromATitleWithANul
     std::string error;
     ASSERT_TRUE(doc->writeToPath((folder / "t.ambrls").string(), &error)) << error;
     std::ofstream(folder / "data.csv", std::ios::binary) << std::string("a\0b,c\n1,2\n3,4\n", 15);
-    AmbrelBatchDocument::registerOpener();
     std::ostringstream out;
     const int status = KRCommandLine({"ambrel", "-cmdline", "data.csv", "-script", (folder / "t.ambrls").string(),
                                       "-output", (folder / "filled.ambrl").string()},
                                      folder.string(), folder.string(), out);
-    KRBatchDocument::setOpener(nullptr);
     EXPECT_EQ(status, 0) << out.str();
     auto filled = AmbrelDocument::openDocument((folder / "filled.ambrl").string(), &error);
     ASSERT_TRUE(filled) << error << "\n" << out.str();

@@ -9,10 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/Document/AmbrelBatchDocument.h"
-#include "app/Foundation/Shell/KRBatchDocument.h"
-#include "app/Foundation/Shell/KRBatchMessages.h"
-#include "app/Foundation/Shell/KRCommandLine.h"
+#include "app/Programs/Batch/KRBatchMessages.h"
+#include "app/Programs/Batch/KRCommandLine.h"
 #include "tests/app/Document/DocumentTestSupport.h"
 
 namespace document_test {
@@ -35,15 +33,12 @@ struct BatchFixture : Fixture {
         doc.disconnectBeforeClosing();
         return file;
     }
-    // Runs "ambrel -cmdline <arguments>" in the test's folder, with the
-    // documents' opener; its exit status, and what it printed in *printed.
+    // Runs "ambrel -cmdline <arguments>" in the test's folder; its exit status, and what it printed in *printed.
     int runBatchJob(const std::vector<std::string>& arguments, std::string* printed) {
         std::vector<std::string> args{"ambrel", "-cmdline"};
         args.insert(args.end(), arguments.begin(), arguments.end());
-        AmbrelBatchDocument::registerOpener();
         std::ostringstream out;
         const int status = KRCommandLine(args, folder.string(), folder.string(), out);
-        KRBatchDocument::setOpener(nullptr);
         *printed = out.str();
         return status;
     }

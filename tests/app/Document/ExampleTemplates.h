@@ -13,7 +13,6 @@
 #include "app/Model/Columns/KRDataColumnDate.h"
 #include "app/Model/DataTable/DataDocumentTable.h"
 #include "app/Document/KRGraphListEntry.h"
-#include "app/Document/AmbrelBatchDocument.h"
 #include "app/Document/AmbrelDocument.h"
 #include "app/Graphs/Graph/DataDocumentDrawingGraph.h"
 #include "app/Model/CommandBase/KRCanvasSettings.h"
@@ -22,8 +21,8 @@
 #include "app/Settings/InputControllers/KRPointInputController.h"
 #include "app/Settings/InputControllers/KRTextInputController.h"
 #include "app/Settings/InputControllers/KRTokenInputController.h"
-#include "app/Foundation/Shell/KRBatchDocument.h"
-#include "app/Foundation/Shell/KRCommandLine.h"
+#include "app/Programs/Batch/KRBatchImport.h"
+#include "app/Programs/Batch/KRCommandLine.h"
 #include "app/Model/Variables/Kinds/KRParameterString.h"
 #include "tests/app/Document/DocumentTestSupport.h"
 
@@ -104,12 +103,10 @@ inline std::string shapeOf(AmbrelDocument& doc) {
 // the program runs it; answers its status and sets what it printed.
 inline int runBatch(const std::filesystem::path& folder, const std::vector<std::string>& arguments,
                     std::string* output) {
-    AmbrelBatchDocument::registerOpener();
     std::vector<std::string> args = {"ambrel", "-cmdline"};
     args.insert(args.end(), arguments.begin(), arguments.end());
     std::ostringstream out;
     const int status = KRCommandLine(args, folder.string(), folder.string(), out);
-    KRBatchDocument::setOpener(nullptr);
     *output = out.str();
     return status;
 }

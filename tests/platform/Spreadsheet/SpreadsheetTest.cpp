@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "tests/platform/Spreadsheet/WorkbookFixtures.h"
+#include "tests/platform/Spreadsheet/XlsFormulaFixture.h"
 
 using platform::Spreadsheet::Book;
 using platform::Spreadsheet::CellType;
@@ -273,3 +274,38 @@ TEST(SpreadsheetFormats, DateFormatsAreToldFromNumberFormats) {
 }
 
 }  // namespace
+
+// Formula cells come with the results the workbook stored for them, in the
+// cell's own format; a result a sheet stores as a text keeps its characters.
+TEST(SpreadsheetXls, FormulaCellsHoldTheirStoredResults) {
+    ambrel_test::WorkbookFolder folder;
+    ASSERT_TRUE(folder.python(ambrel_test::kXlsFormulaWorkbooks));
+    for (const char* name : {"formulas.xls", "mac.xls"}) {
+        SCOPED_TRACE(name);
+        std::string error;
+        auto book = Book::loadXls(folder / name, &error);
+        ASSERT_TRUE(book) << error;
+        const Sheet& s = *book->sheet(0);
+        EXPECT_EQ(s.lastRow(), 8);
+        struct Expected {
+            int row;
+            CellType type;
+            double number;
+            const char* text;
+        };
+        for (const Expected& e : {Expected{1, CellType::Number, 2.5, nullptr}, {2, CellType::Text, 0, "two \u00e4"},
+                                  {3, CellType::Boolean, 1, nullptr}, {4, CellType::Error, 0, nullptr},
+                                  {5, CellType::Number, -1e-300, nullptr}, {6, CellType::Text, 0, ""}}) {
+            SCOPED_TRACE(e.row);
+            ASSERT_EQ(s.cellType(e.row, 1), e.type);
+            EXPECT_EQ(s.readNumber(e.row, 0), e.row);
+            if (e.text) {
+                EXPECT_EQ(*s.readText(e.row, 1), e.text);
+            } else if (e.type != CellType::Error) {
+                EXPECT_EQ(s.readNumber(e.row, 1), e.number);
+            }
+        }
+        EXPECT_TRUE(book->isDate(s, 7, 1));
+        EXPECT_EQ(s.readNumber(7, 1), std::string(name) == "mac.xls" ? 25569 - 1462 : 25569);
+    }
+}

@@ -2,22 +2,40 @@
 
 #include <filesystem>
 
+#include "app/Model/DataTable/OtherDocuments/KRNetCDFValues.h"
+#include "platform/Compression/TextEncoding.h"
+#include "platform/NetCDF/NetCDF.h"
 #include "shared/Support/DataStorage/NetCDF/VQnetcdfFile.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
 
 namespace {
 
-KRImportedColumns::Numbers valuesOf(const std::shared_ptr<VQDoubleArrayContainer>& array) {
-    if (!array) return {};
+using Mask = std::vector<uint8_t>;
+
+// A variable's values as they are meant (missing ones masked, packed ones
+// unpacked); none when it does not read.
+struct Values {
+    KRImportedColumns::Numbers numbers;
+    Mask mask;
+};
+
+std::optional<Values> valuesOf(VQnetcdfFile& file, const std::string& name) {
+    const platform::NetCDF::File& library = *file.filePointer();
+    const auto id = library.variableIdByName(name);
+    auto variable = id ? library.variable(*id) : std::nullopt;
+    auto array = variable ? file.readFlatDoubleArray(name, VQnetCDFLocation{}) : nullptr;
+    if (!array) return std::nullopt;
     const double* p = array->constDoublePointer();
-    return KRImportedColumns::Numbers(p, p + array->length());
+    Values values{KRImportedColumns::Numbers(p, p + array->length()), {}};
+    KRNetCDFValues::ofVariable(library, *variable).apply(values.numbers, values.mask);
+    return values;
 }
 
 // A dimension's name and the values of its coordinate variable.
 struct Axis {
     std::string name;
-    KRImportedColumns::Numbers coordinates;
+    Values coordinates;
 };
 
 std::optional<Axis> axisOf(VQnetcdfFile& file, int32_t number) {
@@ -25,9 +43,19 @@ std::optional<Axis> axisOf(VQnetcdfFile& file, int32_t number) {
     const VQValue* name = info ? info->find("Name") : nullptr;
     const std::string* text = name ? VQAsString(*name) : nullptr;
     if (!text || !file.entryWithName(*text)) return std::nullopt;
-    Axis axis{*text, valuesOf(file.readFlatDoubleArray(*text, VQnetCDFLocation{}))};
-    if (axis.coordinates.empty()) return std::nullopt;
-    return axis;
+    auto values = valuesOf(file, *text);
+    if (!values || values->numbers.empty()) return std::nullopt;
+    return Axis{*text, std::move(*values)};
+}
+
+// Copies of v: each element `inner` times, the whole run `outer` times.
+template <class T>
+std::vector<T> repeated(const std::vector<T>& v, int64_t inner, int64_t outer) {
+    std::vector<T> out;
+    out.reserve(v.size() * size_t(inner * outer));
+    for (int64_t o = 0; o < outer; ++o)
+        for (const T& x : v) out.insert(out.end(), size_t(inner), x);
+    return out;
 }
 
 void addLongForm(KRImportedColumns& result, VQnetcdfFile& file, const VQDataFile_netCDFEntry& entry) {
@@ -39,7 +67,7 @@ void addLongForm(KRImportedColumns& result, VQnetcdfFile& file, const VQDataFile
     for (int32_t number : numbers) {
         auto axis = axisOf(file, number);
         if (!axis) return;
-        rows *= int64_t(axis->coordinates.size());
+        rows *= int64_t(axis->coordinates.numbers.size());
         if (rows > kNetCDFMostRows) {
             VQMessageCenter::addMessage("The netCDF variable \"" + entry.shortName() + "\" has more than " +
                                         std::to_string(kNetCDFMostRows) + " grid points; it is left out");
@@ -47,21 +75,58 @@ void addLongForm(KRImportedColumns& result, VQnetcdfFile& file, const VQDataFile
         }
         axes.push_back(std::move(*axis));
     }
-    KRImportedColumns::Numbers values = valuesOf(file.readFlatDoubleArray(entry.shortName(), VQnetCDFLocation{}));
-    if (int64_t(values.size()) != rows) return;
+    auto values = valuesOf(file, entry.shortName());
+    if (!values || int64_t(values->numbers.size()) != rows) return;
     // Dimension k repeats each coordinate once per point of the faster
     // dimensions before it, and the whole run once per point of the slower ones.
     int64_t inner = 1;
     for (const Axis& axis : axes) {
-        const int64_t count = int64_t(axis.coordinates.size());
-        KRImportedColumns::Numbers column;
-        column.reserve(size_t(rows));
-        for (int64_t outer = 0; outer < rows / (inner * count); ++outer)
-            for (double c : axis.coordinates) column.insert(column.end(), size_t(inner), c);
-        result.addNumbers(axis.name, std::move(column));
+        const int64_t count = int64_t(axis.coordinates.numbers.size()), outer = rows / (inner * count);
+        result.add(axis.name, repeated(axis.coordinates.numbers, inner, outer),
+                   repeated(axis.coordinates.mask, inner, outer));
         inner *= count;
     }
-    result.addNumbers(entry.longVariableName(), std::move(values));
+    result.add(entry.longVariableName(), std::move(values->numbers), std::move(values->mask));
+}
+
+// The most characters a character variable may hold to be read.
+constexpr size_t kMostCharacters = size_t(1) << 28;
+
+// A text of a character variable: up to its first NUL, without the blanks that pad it.
+std::string textOfRow(const char* p, size_t length) {
+    size_t n = 0;
+    while (n < length && p[n] != '\0') ++n;
+    while (n > 0 && p[n - 1] == ' ') --n;
+    std::string text(p, n);
+    if (platform::TextEncoding::isValidUTF8(text)) return text;
+    return platform::TextEncoding::convertToUTF8(text, "ISO-8859-1").value_or(std::string());
+}
+
+// A character variable of two dimensions (texts along the first, their
+// characters along the second) as a text column; others are left out with a message.
+void addTexts(KRImportedColumns& result, const platform::NetCDF::File& library,
+              const platform::NetCDF::Variable& variable, const std::string& name) {
+    if (variable.dimensionIds.size() == 1) return;  // a single text, no column
+    auto rows = variable.dimensionIds.size() == 2 ? library.dimension(variable.dimensionIds[0]) : std::nullopt;
+    auto length = rows ? library.dimension(variable.dimensionIds[1]) : std::nullopt;
+    if (!rows || !length) {
+        VQMessageCenter::addMessage("The netCDF character variable \"" + variable.name + "\" has " +
+                                    std::to_string(variable.dimensionIds.size()) +
+                                    " dimensions; only texts along one dimension are read, so it is left out");
+        return;
+    }
+    if (rows->length < 2 || length->length == 0) return;
+    if (rows->length > kMostCharacters / length->length) {
+        VQMessageCenter::addMessage("The netCDF character variable \"" + variable.name + "\" is too large; it is left out");
+        return;
+    }
+    std::string characters(rows->length * length->length, '\0');
+    if (!library.read(variable.id, {0, 0}, {rows->length, length->length}, platform::NetCDF::Char, characters.data()))
+        return;
+    KRImportedColumns::Texts texts;
+    texts.reserve(rows->length);
+    for (size_t r = 0; r < rows->length; ++r) texts.push_back(textOfRow(characters.data() + r * length->length, length->length));
+    result.add(name, std::move(texts), Mask(rows->length, 1));
 }
 
 }  // namespace
@@ -78,10 +143,15 @@ std::optional<KRImportedColumns> KRConvertNetCDFDocument(const std::string& path
         auto variable = library.variable(id);
         auto entry = variable ? file->entryWithName(variable->name) : nullptr;
         if (!entry) continue;
+        if (variable->type == platform::NetCDF::Char) {
+            addTexts(result, library, *variable, entry->longVariableName());
+            continue;
+        }
         const int d = entry->numberOfDimensions();
         if (d == 1) {
-            KRImportedColumns::Numbers values = valuesOf(file->readFlatDoubleArray(entry->shortName(), VQnetCDFLocation{}));
-            if (values.size() > 1) result.addNumbers(entry->longVariableName(), std::move(values));
+            auto values = valuesOf(*file, entry->shortName());
+            if (values && values->numbers.size() > 1)
+                result.add(entry->longVariableName(), std::move(values->numbers), std::move(values->mask));
         } else if (d >= 2 && d <= 4) {
             addLongForm(result, *file, *entry);
         }

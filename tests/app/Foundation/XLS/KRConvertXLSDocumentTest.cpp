@@ -12,6 +12,7 @@
 #include "app/Foundation/XLS/KRXLSFormat.h"
 #include "app/Foundation/XLS/KRXLSSheet.h"
 #include "shared/Inputs/VQNumberFormatter.h"
+#include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Utilities/VQUTF8String.h"
 #include "tests/platform/Spreadsheet/WorkbookFixtures.h"
 
@@ -142,10 +143,16 @@ TEST_F(Workbooks, SmallDateValuesAreTimesOrDaysAfter1970) {
     EXPECT_EQ(columns[3].strings, (std::vector<std::string>{date((44928 - 25569) * 86400.0)}));
 }
 
-TEST_F(Workbooks, EmptyColumnsAtTheEndGoAndErrorsStay) {
+// An error cell keeps its place as a missing value, and the user is told.
+TEST_F(Workbooks, EmptyColumnsAtTheEndGoAndErrorsAreMissingValues) {
     EXPECT_EQ(columnsOf("Gaps"), (std::vector<Column>{{"p", "Number", {"1", "3"}},
                                                       {"", "String", {}},
-                                                      {"q", "Number", {"2", "error"}}}));
+                                                      {"q", "Number", {"2", ""}}}));
+    bool told = false;
+    for (const auto& m : VQMessageCenter::sharedMessageCenter()->shownAndWaitingMessages())
+        told = told || m.longDescription().value_or("").find("1 cell(s) of the sheet \"Gaps\" hold an error instead "
+                                                             "of a value (first in cell C3)") != std::string::npos;
+    EXPECT_TRUE(told);
 }
 
 // A few cells whose used area is the whole sheet: converted in the time of

@@ -11,8 +11,7 @@
 
 #include "app/Document/AmbrelDocument.h"
 #include "app/Settings/InputControllers/KRTextInputController.h"
-#include "app/Foundation/Shell/KRBatchDocument.h"
-#include "app/Foundation/Shell/KRCommandLine.h"
+#include "app/Programs/Batch/KRCommandLine.h"
 #include "app/Document/KRExportAccessory.h"
 #include "app/Document/KRGraphListEntry.h"
 #include "app/Graphs/DerivedVariables/KRParameterStringFromMenu.h"
@@ -37,7 +36,6 @@ struct StartUp : ::testing::Test {
         fs::create_directories(folder);
     }
     void TearDown() override {
-        KRBatchDocument::setOpener(nullptr);
         fs::remove_all(folder);
     }
 

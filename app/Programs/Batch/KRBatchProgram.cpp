@@ -1,0 +1,57 @@
+#include "app/Programs/Batch/KRBatchProgram.h"
+
+#include <chrono>
+#include <filesystem>
+#include <iostream>
+#include <new>
+
+#include "app/Foundation/Shell/KRWorkTicketHandOff.h"
+#include "app/Programs/Batch/KRBatchMemoryFloor.h"
+#include "app/Programs/Batch/KRBatchThreadFloor.h"
+#include "app/Programs/Batch/KRCommandLine.h"
+#include "app/Windows/Application/VQAmbrelApp.h"
+#include "platform/GraphicsContext/GraphicsFontSystem.h"
+#include "platform/RunLoop/RunLoop.h"
+#include "platform/Threads/Thread.h"
+#include "shared/Support/Errors/VQTemporaryArea.h"
+
+namespace {
+
+std::string currentDirectory() {
+    std::error_code ec;
+    auto cwd = std::filesystem::current_path(ec);
+    return ec ? std::string() : cwd.string();
+}
+
+}  // namespace
+
+std::optional<std::string> KRBatchProgram::refusal(int threadsToBeHad) {
+    if (auto memory = KRBatchMemoryRefusal()) return memory;
+    return KRBatchThreadRefusal(threadsToBeHad);
+}
+
+int KRBatchProgram::run(const std::vector<std::string>& args) {
+    // The font library starts a thread of its own when it first configures
+    // the fonts: here, before any thread of the program's takes the room.
+    platform::loadFontSystem();
+    VQTemporaryArea::initializeTemporary();
+    VQAmbrelApp::registerKinds();
+    std::string area = VQTemporaryArea::nameOfGlobalTemporaryDirectory();
+    // A job without output is handed to the application on the display.
+    KRInstallTicketHandOff();
+    int status = 1;
+    try {
+        status = KRCommandLine(args, currentDirectory(), area, std::cout);
+    } catch (const std::bad_alloc&) {
+        // Memory that ran out where no step of the job answered for it: the
+        // job ends with a message, not a crash.
+        std::cout << "ambrl: There is not enough memory to finish the job\n";
+    }
+    std::cout.flush();
+    platform::RunLoop::main().drain();
+    // Folders of earlier runs are being removed in the background; give that a
+    // moment so that it does not stop half way (the next run would finish it).
+    platform::Thread::waitForDetached(std::chrono::seconds(10));
+    VQTemporaryArea::removeTemporaryDirectory();
+    return status;
+}

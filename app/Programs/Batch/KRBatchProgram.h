@@ -1,0 +1,18 @@
+#pragma once
+// The batch mode as the program runs it: one job of the command line inside
+// the process's own temporary area, its messages on the standard output, and
+// its exit status. A job that starts with too little room for the drawing
+// libraries' own threads is refused before it reads anything.
+#include <optional>
+#include <string>
+#include <vector>
+
+class KRBatchProgram {
+public:
+    // Why this process cannot run a job (too little address space below its
+    // limit, fewer than `threadsToBeHad` threads left under the process
+    // limit); none when it can.
+    static std::optional<std::string> refusal(int threadsToBeHad);
+    // Runs the job of the program's arguments; its exit status.
+    static int run(const std::vector<std::string>& args);
+};

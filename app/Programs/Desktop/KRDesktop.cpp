@@ -1,0 +1,944 @@
+#include "app/Programs/Desktop/KRDesktop.h"
+#include "app/Programs/Desktop/KRDesktopServices.h"
+#include "app/Programs/Desktop/KRDesktopScreen.h"
+#include "app/Programs/Desktop/KRDesktopCloud.h"
+#include "app/Programs/Desktop/KRDesktopMenus.h"
+#include "app/Programs/Desktop/KRDesktopLists.h"
+#include "app/Programs/Desktop/KRDesktopObjectWindows.h"
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <initializer_list>
+#include <map>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <set>
+#include <utility>
+
+#include "app/Windows/Application/VQAmbrelApp.h"
+#include "app/Windows/Application/VQOnlineHelpWindow.h"
+#include "app/Document/AmbrelDocument.h"
+#include "app/Windows/DocumentController/MBDocumentController.h"
+#include "app/Document/KRDocumentToolbar.h"
+#include "app/Document/KRExportAccessory.h"
+#include "app/Document/KRGraphListEntry.h"
+#include "app/Programs/Desktop/KRDesktopWindows.h"
+#include "app/Model/CommandBase/DataDocumentDrawing.h"
+#include "app/Model/DataTable/DataDocumentTable.h"
+#include "app/Model/CommandBase/Presentation/KRPresentationController.h"
+#include "app/Windows/DocumentWindow/DataDocument.h"
+#include "app/Windows/DocumentWindow/KRDocumentGraphView.h"
+#include "app/Windows/DatabaseLinks/KRDatabaseLinksWindow.h"
+#include "app/Windows/DataStore/KRDataStoreWindow.h"
+#include "app/Windows/FunctionLibrary/KRFunctionLibraryWindow.h"
+#include "app/Windows/DataStore/KRGroupLinkWindow.h"
+#include "app/Windows/GraphFloaters/KRGraphAreaFloaters.h"
+#include "app/Windows/Preferences/KRPreferencesWindow.h"
+#include "app/Windows/TemplateGallery/KRTemplateGalleryWindow.h"
+#include "app/Windows/DataSheets/KRDataSheets.h"
+#include "app/Windows/ImportSpecial/KRImportSpecialScreen.h"
+#include "app/Model/DataTable/AdvancedImport/KRDocumentTableSheetWindow.h"
+#include "app/Foundation/Views/KRDrawingView.h"
+#include "platform/GraphicsContext/GraphicsContext.h"
+#include "shared/Classes/VQRect.h"
+#include "platform/NotificationCenter/NotificationCenter.h"
+#include "platform/RunLoop/RunLoop.h"
+#include "app/Programs/Desktop/KRDesktopPresenter.h"
+#include "platform/UI/Menu.h"
+#include "platform/UI/ScrollView.h"
+#include "shared/Support/ViewList/VQViewList.h"
+#include "platform/Undo/UndoManager.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+platform::RunLoop* runningLoop = nullptr;
+VQAmbrelApp* runningApp = nullptr;
+
+MBDocumentController& controller() { return MBDocumentController::sharedDocumentController(); }
+
+platform::ScreenPresenter& presenter() { return *screenPresenter(); }
+
+DataDocument* windowOf(AmbrelDocument* document) { return documentWindowOf(document); }
+
+AmbrelDocument* documentOf(const platform::Window& window) {
+    for (AmbrelDocument* document : controller().documents())
+        if (DataDocument* shown = windowOf(document); shown && shown->window().get() == &window) return document;
+    return nullptr;
+}
+
+// The window the user last became active in; only compared, never followed
+// unless it is a window still shown.
+const platform::Window* keyWindow = nullptr;
+
+// The help browser's window while it is open, else none.
+platform::Window* helpWindowShown() {
+    if (!runningApp) return nullptr;
+    const std::shared_ptr<platform::Window>& window = runningApp->onlineHelpWindow().sharedWindow();
+    return window && !window->isClosed() && window->isVisible() ? window.get() : nullptr;
+}
+
+platform::Window* frontWindow() {
+    DataDocument* shown = windowOf(controller().currentDocument());
+    return shown ? shown->window().get() : nullptr;
+}
+
+std::string titleFor(const AmbrelDocument& document) {
+    return document.fileName().empty() ? std::string("Untitled") : fs::path(document.fileName()).filename().string();
+}
+
+void showError(const std::string& message, const std::string& detail) {
+    std::cerr << "ambrel: " << message << (detail.empty() ? "" : " " + detail) << "\n";
+    presenter().runAlert(frontWindow(), message, detail, {"OK"});
+}
+
+// The pointer over a split view's divider (and a few points either side,
+// where a press still takes the divider) shows the resize arrows.
+void markDividers(DataDocumentSplit& split) {
+    constexpr double kReach = 3;
+    platform::View& view = *split.view;
+    view.discardCursorRects();
+    const auto& panes = view.subviews();
+    for (size_t i = 0; i + 1 < panes.size(); ++i) {
+        const platform::GraphicsRect a = panes[i]->frame();
+        if (split.sideBySide)
+            view.addCursorRect({a.x + a.width - kReach, 0, split.dividerThickness + 2 * kReach, view.height()},
+                               platform::Cursor::ResizeLeftRight);
+        else
+            view.addCursorRect({0, a.y + a.height - kReach, view.width(), split.dividerThickness + 2 * kReach},
+                               platform::Cursor::ResizeUpDown);
+    }
+}
+
+// What the window's split views do on a display when their size changes:
+// their delegate shares the change between the panes, the outer split first.
+void layOutSplits(DataDocument& shown) {
+    for (DataDocumentSplit* split : {&shown.topSplitView(), &shown.splitForLeft(), &shown.splitForCommands()}) {
+        const auto& panes = split->view->subviews();
+        if (panes.empty()) continue;
+        // The size the panes were laid out for.
+        double along = split->dividerThickness * double(panes.size() - 1), across = 0;
+        for (const auto& pane : panes) {
+            along += split->sideBySide ? pane->width() : pane->height();
+            across = std::max(across, split->sideBySide ? pane->height() : pane->width());
+        }
+        const platform::GraphicsSize old = split->sideBySide ? platform::GraphicsSize{along, across}
+                                                             : platform::GraphicsSize{across, along};
+        if (old.width != split->view->width() || old.height != split->view->height())
+            shown.resizeSubviewsWithOldSize(*split, old);
+        markDividers(*split);
+    }
+}
+
+// The graph area's drawing view on a display: a view of the window's
+// hierarchy that draws it, hands it the presses and keys, and asks to be
+// drawn again when the drawing view asks (which it counts; a timer of the
+// run loop watches the counts, and the end of each change of the document
+// is followed at once). A drawing of the whole area makes the document's
+// posted update first, so a change is laid out and drawn once, in the frame
+// that answers its input, and what it drew is not asked for again.
+class GraphAreaView : public platform::View {
+public:
+    GraphAreaView(AmbrelDocument& document, KRDrawingView& drawing) : document_(document), drawing_(drawing) {
+        // The end of a change (a drag's step, a release) is followed at once,
+        // so that its picture is drawn in the frame that answers the input.
+        platform::NotificationCenter::defaultCenter().addObserver(
+            this, "MBForceViewReset", &document_, [this](const platform::Notification&) { followNow(); });
+    }
+    ~GraphAreaView() override { platform::NotificationCenter::defaultCenter().removeObserver(this); }
+
+    void drawRect(platform::GraphicsContext& context, const platform::GraphicsRect& dirty) override {
+        const bool outer = std::exchange(drawingNow_, true);
+        // After the document's update the current graph lays its drawing
+        // out for the view's size, as the view's drawing pass asks it to.
+        // Lines keep to the display's pixels (half a point on a display of scale 2).
+        double scale = 1;
+        if (std::shared_ptr<platform::Window> shownIn = window(); shownIn && screenPresenter()) {
+            scale = screenPresenter()->backingScaleFactor(*shownIn);
+            drawing_.setBackingScaleFactor(scale);
+        }
+        KRDrawingViewDelegate* graph = drawing_.drawingDelegate();
+        const bool whole = drawsAllThatShows();
+        if (whole && drawing_.graphic()) {
+            // An update of the document posted for a later turn (a drag's
+            // step, a zoom's release) is made now and drawn in this frame, and
+            // what the timer would ask a redraw for is drawn by this one. The
+            // graph's first drawing is left as it was: laid out before the
+            // update, and again after it.
+            document_.updateGraphicNowIfNeeded();
+            auto* waiting = dynamic_cast<DataDocumentDrawing*>(graph);
+            if ((waiting && waiting->aboutToRedraw()) || document_.updateGraphicCount() != seenUpdates_ ||
+                drawing_.redrawRequests() != seenRequests_ || drawing_.drawingSize() != seenSize_)
+                relayOut_ = true;
+        }
+        bool laidOut = false;
+        if (graph && (relayOut_ || !drawing_.graphic())) {
+            relayOut_ = false;
+            graph->createGraphic(drawing_.drawingSize(), 1.0, true, nullptr, nullptr, nullptr);
+            refreshHover(document_);
+            laidOut = true;
+        }
+        // A new layout's first drawing fills what its later drawings take
+        // from (and shows a few pixels otherwise): the picture shown is
+        // that of a later drawing, as when every new layout was drawn again
+        // in a frame of its own.
+        if (laidOut) drawOffScreen(dirty, scale);
+        drawing_.drawRect(context, VQRect{dirty.x, dirty.y, dirty.width, dirty.height});
+        drawHoverBubble(context, *this, document_);
+        if (DataDocument* shown = windowOf(&document_)) floaters_.draw(context, *shown, *this);
+        // What this drawing showed is not asked for again.
+        if (whole) noteSeen();
+        drawingNow_ = outer;
+    }
+    void mouseDown(const platform::Event& event) override {
+        placeInWindow();
+        if (floaters_.mouseDown(event, *this)) return;
+        drawing_.mouseDown(event);
+    }
+    void rightMouseDown(const platform::Event& event) override {
+        placeInWindow();
+        if (floaters_.mouseDown(event, *this)) return;
+        drawing_.rightMouseDown(event);
+    }
+    void keyDown(const platform::Event& event) override {
+        if (!drawing_.keyDown(event)) platform::View::keyDown(event);
+    }
+    // What the graph's drag asks for, else the cropping window's arrows, else
+    // what a press at the point would drag with.
+    std::optional<platform::Cursor> cursorAtPoint(platform::GraphicsPoint point) const override {
+        if (std::optional<platform::Cursor> dragging = drawing_.dragCursor()) return dragging;
+        if (std::optional<platform::Cursor> floater = floaters_.cursorAt(point, *this)) return floater;
+        return drawing_.hoverCursorAt({point.x, point.y});
+    }
+    // A pinch works the graph's loupe when one is open over it.
+    bool magnifyWithEvent(const platform::Event& event) override { return drawing_.magnifyWithEvent(event); }
+    // Over the cropping window the wheel changes the crop; elsewhere it goes on.
+    bool takeScrollWheel(const platform::Event& event) override {
+        placeInWindow();
+        return floaters_.scrollWheel(event, *this);
+    }
+    void mouseEntered(const platform::Event& event) override { mouseMoved(event); }
+    void mouseMoved(const platform::Event& event) override {
+        placeInWindow();
+        if (followHover(*this, drawing_, document_, &event)) setNeedsDisplay();
+    }
+    void mouseExited(const platform::Event&) override {
+        if (followHover(*this, drawing_, document_, nullptr)) setNeedsDisplay();
+    }
+    // Asks to be drawn again after an update of the document, a redraw the
+    // drawing view asked for, or another graphic or size.
+    void follow() {
+        // The loupe and the cropping window over the graph.
+        if (DataDocument* shown = windowOf(&document_); shown && floaters_.follow(*shown, *this)) setNeedsDisplay();
+        const int updates = document_.updateGraphicCount();
+        const int requests = drawing_.redrawRequests();
+        const void* graphic = drawing_.graphic().get();
+        const KRSize size = drawing_.drawingSize();
+        // A graph changed in place (an undo of its ranges) waits for the view's pass.
+        auto* waiting = dynamic_cast<DataDocumentDrawing*>(drawing_.drawingDelegate());
+        // The wait is left to the drawing while the document's update is to
+        // come: that update brings the graph's menus up to date only for a
+        // graph still waiting.
+        const bool graphWaits = waiting && !document_.updateMessagePending() && waiting->aboutToRedraw();
+        if (!graphWaits && updates == seenUpdates_ && requests == seenRequests_ && graphic == seenGraphic_ &&
+            size == seenSize_)
+            return;
+        relayOut_ = relayOut_ || graphWaits || updates != seenUpdates_ || requests != seenRequests_ || size != seenSize_;
+        noteSeen();
+        setNeedsDisplay();
+    }
+
+    // Asks now for what the timer would ask for next: a change's redraw, and
+    // the drawing of an update the document posted (made by that drawing).
+    void followNow() {
+        if (drawingNow_) return;
+        follow();
+        if (document_.updateMessagePending()) setNeedsDisplay();
+    }
+
+private:
+    // The drawing view drawn into an image of the view's size at the display's scale, which is let go.
+    void drawOffScreen(const platform::GraphicsRect& dirty, double scale) {
+        scale = std::max(1.0, scale);
+        const platform::GraphicsRect b = bounds();
+        auto image = platform::GraphicsContext::createBitmap(int(std::ceil(b.width * scale)), int(std::ceil(b.height * scale)),
+                                                             b.width, b.height);
+        if (!image) return;
+        image->setDrawingToScreen(true);
+        drawing_.drawRect(*image, VQRect{dirty.x, dirty.y, dirty.width, dirty.height});
+    }
+    // The counts, graphic and size the view's drawing answers.
+    void noteSeen() {
+        seenUpdates_ = document_.updateGraphicCount();
+        seenRequests_ = drawing_.redrawRequests();
+        seenGraphic_ = drawing_.graphic().get();
+        seenSize_ = drawing_.drawingSize();
+    }
+    void placeInWindow() {
+        const platform::GraphicsPoint origin = convertPointToView({0, 0}, nullptr);
+        drawing_.setOriginInWindow({origin.x, origin.y});
+        drawing_.setWindow(window());
+    }
+
+    AmbrelDocument& document_;
+    KRDrawingView& drawing_;
+    int seenUpdates_ = -1, seenRequests_ = -1;
+    const void* seenGraphic_ = nullptr;
+    KRSize seenSize_;
+    bool relayOut_ = true;
+    bool drawingNow_ = false;
+    KRGraphAreaFloaters floaters_{drawing_};
+};
+
+std::map<const DataDocument*, std::shared_ptr<GraphAreaView>>& graphAreas() {
+    static std::map<const DataDocument*, std::shared_ptr<GraphAreaView>> areas;
+    return areas;
+}
+
+platform::RunLoop::Token graphAreaTimer = 0;
+
+// The program started in the template gallery, with no document yet. Closed
+// before it made one, it leaves no window to work in: the program ends, as
+// it does when its last document closes.
+bool startedInGallery = false;
+
+void endWhenGalleryClosedEmpty() {
+    if (!startedInGallery) return;
+    if (!controller().documents().empty()) {
+        startedInGallery = false;
+        return;
+    }
+    if (!KRTemplateGalleryWindow::shared().isShown() && runningLoop) {
+        startedInGallery = false;
+        runningLoop->stop();
+    }
+}
+
+// The command list's pane on a display: a scroll view filling the pane with
+// a view list inside, connected to the current graph's command list (the
+// rows are the commands' boxes). Another graph made current takes the list over.
+struct CommandListHost {
+    std::shared_ptr<platform::ScrollView> scroll = std::make_shared<platform::ScrollView>();
+    std::shared_ptr<VQViewList> list = std::make_shared<VQViewList>();
+    AmbrelDocument* document = nullptr;
+    DataDocumentDrawing* connected = nullptr;
+};
+
+std::map<const DataDocument*, CommandListHost>& commandLists() {
+    static std::map<const DataDocument*, CommandListHost> lists;
+    return lists;
+}
+
+bool graphOf(AmbrelDocument& document, const DataDocumentDrawing* graph) {
+    for (int64_t i = 0; i < document.numberOfGraphs(); ++i)
+        if (document.graphAtLocation(i) == graph) return true;
+    return false;
+}
+
+void followCurrentGraph(CommandListHost& host) {
+    AmbrelDocument& document = *host.document;
+    DataDocumentDrawing* current = document.currentGraph();
+    if (current == host.connected) return;
+    if (host.connected && graphOf(document, host.connected)) host.connected->commandController().disconnectViewList();
+    else host.list->removeAllViews();
+    host.connected = current;
+    if (!current) return;
+    current->commandController().connectViewList(host.list);
+    current->commandController().forceViewReset();
+}
+
+// A list that became shorter (a command taken away while the list was
+// scrolled to an opened row) is scrolled back inside what it holds.
+void keepListInView(platform::ScrollView& scroll) {
+    platform::ClipView& clip = *scroll.contentView();
+    const platform::GraphicsPoint at{clip.bounds().x, clip.bounds().y};
+    const platform::GraphicsPoint kept = clip.constrainBoundsOrigin(at);
+    if (kept.x == at.x && kept.y == at.y) return;
+    clip.scrollToPoint(kept);
+    clip.setNeedsDisplay();
+}
+
+// The scroll view of a list fills its pane, the list inside it.
+void fillPaneWithList(platform::View& pane, const std::shared_ptr<platform::ScrollView>& scroll,
+                      const std::shared_ptr<VQViewList>& list) {
+    if (!scroll->superview()) {
+        scroll->setDocumentView(list);
+        pane.addSubview(scroll);
+    }
+    scroll->setFrame({0, 0, pane.width(), pane.height()});
+    scroll->setContentSize(pane.width(), pane.height());
+    list->fitFrameAroundList();
+}
+
+void placeCommandList(AmbrelDocument& document, DataDocument& shown) {
+    const std::shared_ptr<platform::View>& pane = shown.viewForCommands();
+    if (!pane) return;
+    CommandListHost& host = commandLists()[&shown];
+    host.document = &document;
+    fillPaneWithList(*pane, host.scroll, host.list);
+    followCurrentGraph(host);
+}
+
+void takeOutCommandList(DataDocument& shown) {
+    auto it = commandLists().find(&shown);
+    if (it == commandLists().end()) return;
+    if (DataDocumentDrawing* graph = it->second.connected; graph && graphOf(*it->second.document, graph))
+        graph->commandController().disconnectViewList();
+    it->second.scroll->removeFromSuperview();
+    commandLists().erase(it);
+}
+
+void placeDrawingView(AmbrelDocument& document, DataDocument& shown) {
+    KRDocumentGraphView* graph = shown.graphView();
+    const std::shared_ptr<platform::View>& area = shown.scrollForDrawView();
+    if (!graph || !area) return;
+    std::shared_ptr<GraphAreaView>& host = graphAreas()[&shown];
+    if (!host) {
+        host = std::make_shared<GraphAreaView>(document, graph->view());
+        area->addSubview(host);
+    }
+    host->setFrame({0, 0, area->width(), area->height()});
+    // The document computes its graphs for a view now, and the current graph draws into this one.
+    document.setHasDrawView(true);
+    graph->showCurrentGraph();
+    document.updateGraphicWhenPossible();
+    host->follow();
+}
+
+void takeOutDrawingView(DataDocument& shown) {
+    auto it = graphAreas().find(&shown);
+    if (it == graphAreas().end()) return;
+    it->second->removeFromSuperview();
+    graphAreas().erase(it);
+}
+
+void windowDidResize(platform::Window& window) {
+    AmbrelDocument* document = documentOf(window);
+    DataDocument* shown = windowOf(document);
+    if (!shown) return;
+    shown->adjustViewsInContentView();
+    followFullScreenLayout(*shown);
+    placeDefinitionLists(*document, *shown);
+    layOutSplits(*shown);
+    shown->placeGraphViewOnScreen();
+    shown->resetDrawingViewSize();
+    placeDrawingView(*document, *shown);
+    placeCommandList(*document, *shown);
+}
+
+// A document made from a template forgets its file after its window was
+// made, and a save gives it one: the windows' titles follow their documents.
+void followDocumentTitles() {
+    for (AmbrelDocument* document : controller().documents())
+        if (DataDocument* shown = windowOf(document); shown && shown->window()->title() != titleFor(*document))
+            shown->window()->setTitle(titleFor(*document));
+}
+
+// Closes the window of settings the user is in (preferences, gallery, database links, data store,
+// function library, group link), when it is one of them.
+bool closeSettingsWindow(const platform::Window* window) {
+    for (KRPanelWindow* panel : std::initializer_list<KRPanelWindow*>{
+             &KRPreferencesWindow::shared(), &KRTemplateGalleryWindow::shared(), &KRDatabaseLinksWindow::shared(),
+             &KRDataStoreWindow::shared(), &KRFunctionLibraryWindow::shared(), &KRGroupLinkWindow::shared()})
+        if (panel->closeIfShownAs(window)) return true;
+    return false;
+}
+
+// ---- the menu bar ----------------------------------------------------------------------------
+
+std::shared_ptr<platform::MenuItem> item(const std::string& title, const std::string& action,
+                                         const std::string& key = {}, platform::ControlTarget* target = nullptr) {
+    auto entry = platform::MenuItem::createWithAction(title, target, action);
+    entry->setKeyEquivalent(key);
+    return entry;
+}
+
+std::shared_ptr<platform::MenuItem> submenu(const std::string& title, int tag,
+                                            std::vector<std::shared_ptr<platform::MenuItem>> items) {
+    auto menu = std::make_shared<platform::Menu>(title);
+    for (auto& entry : items) menu->addItem(entry);
+    auto top = platform::MenuItem::create(title, tag);
+    top->setSubmenu(menu);
+    return top;
+}
+
+// The add-command menu's tag, which the application dresses with the commands' icons.
+constexpr int kAddCommandMenuTag = 39;
+
+// The Data menu's variables, each added to the definitions list after the one selected.
+constexpr std::pair<const char*, const char*> kVariableItems[] = {
+    {"Add Numerical Parameter", "addParameterField:"}, {"Add Slider Variable", "addParameterSlider:"},
+    {"Add Date Variable", "addParameterDate:"},         {"Add Text Variable", "addParameterString:"},
+    {"Add Variable Comment", "addParameterComment:"},   {"Add Color Scheme", "addColorScheme:"},
+    {"Add Marker Scheme", "addMarkerScheme:"},          {"Add Font Style", "addFontStyle:"},
+    {"Add Color Ramp", "addColorRamp:"}};
+
+bool isVariableAction(const std::string& action) {
+    return std::any_of(std::begin(kVariableItems), std::end(kVariableItems),
+                       [&](const auto& entry) { return action == entry.second; });
+}
+
+std::vector<std::shared_ptr<platform::MenuItem>> dataItems() {
+    std::vector<std::shared_ptr<platform::MenuItem>> items = {
+        item("Search and Replace\u2026", "findAndReplace:", "F"), item("Paste Special\u2026", "pasteSpecial:", "V"),
+        item("Merge Clipboard by Key\u2026", "mergeClipboard:"), platform::MenuItem::separatorItem(),
+        item("Database Links\u2026", "showDatabaseLinks:"), item("Data Store\u2026", "showDataStore:"),
+        item("Save Columns as Data Object\u2026", "createDataObject:"),
+        item("Group Data-Store Link\u2026", "showGroupDataLink:"), item("Function Library\u2026", "showFunctionLibrary:"),
+        platform::MenuItem::separatorItem()};
+    for (const auto& [title, action] : kVariableItems) items.push_back(item(title, action));
+    return items;
+}
+
+// The kinds the toolbar's palette leaves out that the menu adds all the
+// same, after the palette's (so the palette's items keep their rows).
+constexpr const char* kMenuOnlyKinds[] = {"KRFreehandCommand"};
+
+std::vector<std::shared_ptr<platform::MenuItem>> addCommandItems(bool preRelease) {
+    std::vector<std::shared_ptr<platform::MenuItem>> items;
+    std::set<std::string> seen;
+    std::vector<std::string> kinds = KRDocumentToolbar::allowedItemIdentifiers(preRelease);
+    kinds.insert(kinds.end(), std::begin(kMenuOnlyKinds), std::end(kMenuOnlyKinds));
+    for (const std::string& id : kinds) {
+        std::optional<KRToolbarItem> tool = KRDocumentToolbar::itemForIdentifier(id, false);
+        if (!tool || tool->action.rfind("add", 0) != 0 || tool->action == "addNewGraph:") continue;
+        if (!seen.insert(tool->action).second) continue;
+        items.push_back(item(tool->label, tool->action));
+    }
+    return items;
+}
+
+std::shared_ptr<platform::Menu> makeMainMenu(bool preRelease) {
+    auto menu = std::make_shared<platform::Menu>("Ambrel");
+    menu->addItem(submenu("File", 0,
+                          {item("New", "newDocument:", "n", &controller()), item("Open…", "openDocument:", "o"),
+                           platform::MenuItem::separatorItem(), item("Save", "saveDocument:", "s"),
+                           item("Save As…", "saveDocumentAs:", "S"), item("Export Graph…", "exportGraphic:", "E"),
+                           platform::MenuItem::separatorItem(), item("Import Data…", "importFile:", "i"),
+                           item("Import Special…", "importSpecial:", "I"),
+                           item("Export Data…", "exportData:"),
+                           item("New from Template…", "newFromTemplate:", "N"),
+                           item("Search Documents…", "showDocumentSearch:", "f"),
+                           item("Share as Example…", "shareAsExampleFile:"),
+                           item("Open Data Object…", "openDataObject:"), item("Open 3D Scene…", "openScene:"),
+                           openRecentMenuItem(),
+                           platform::MenuItem::separatorItem(),
+                           item("Print…", "printDocument:", "p"), platform::MenuItem::separatorItem(),
+                           item("Close", "performClose:", "w"), item("Quit", "terminate:", "q")}));
+    menu->addItem(submenu("Edit", 0,
+                          {item("Undo", "undo:", "z"), item("Redo", "redo:", "Z"),
+                           platform::MenuItem::separatorItem(), item("Copy", "copy:", "c"),
+                           item("Copy Graph", "copyFigure:"), item("Paste", "paste:", "v"),
+                           item("Delete", "deleteSelection:"),
+                           platform::MenuItem::separatorItem(), item("Preferences…", "showPreferences:", ","),
+                           item("Show Fonts", "orderFrontFontPanel:", "t")}));
+    // The table's sheets; a paste over selected rows may open the column merge.
+    menu->addItem(submenu("Data", 0, dataItems()));
+    menu->addItem(submenu("Graph", 0, {item("New Graph", "addNewGraph:"), item("Cloud Images…", "bringUpCloudWindow:")}));
+    menu->addItem(submenu("Commands", kAddCommandMenuTag, addCommandItems(preRelease)));
+    menu->addItem(submenu("View", 0,
+                          {item("Show Hover Information", "toggleHoverTool:"), item("Loupe", "toggleLoupe:"),
+                           // F11, as the desktop has it (U+F70E).
+                           platform::MenuItem::separatorItem(),
+                           item("Enter Full Screen", "togglePrepForFullscreen:", "\uF70E")}));
+    // The presentations' submenu, as it is on the screens there are now.
+    if (KRPresentationController* presentations = KRPresentationController::shared())
+        if (const std::shared_ptr<platform::MenuItem>& entry = presentations->itemInViewMenu()) {
+            presentations->menuNeedsUpdate(*presentations->presentationMenu());
+            // Beside the loupe, above the full-screen item that ends the menu.
+            menu->items().back()->submenu()->insertItemAtIndex(entry, 2);
+        }
+    menu->addItem(windowMenuItem());
+    // F1, as the desktop has it (the toolkit's function-key character U+F704).
+    menu->addItem(submenu("Help", 0,
+                          {item("Ambrel Help", "showHelp:", "\uF704"), platform::MenuItem::separatorItem(),
+                           item("About Ambrel", "orderFrontStandardAboutPanel:")}));
+    return menu;
+}
+
+// ---- saving, closing and quitting -------------------------------------------------------------
+
+// Saves the document, asking where when it has no file or `elsewhere`; false when not saved.
+bool saveDocument(AmbrelDocument& document, bool elsewhere) {
+    std::string error;
+    if (!elsewhere && !document.fileName().empty()) {
+        if (document.saveDocument(&error)) return true;
+        showError("The document could not be saved.", error);
+        return false;
+    }
+    DataDocument* shown = windowOf(&document);
+    const std::string proposed = document.fileName().empty() ? "Untitled.ambrl" : fs::path(document.fileName()).filename().string();
+    std::optional<std::string> path =
+        presenter().runSavePanel(shown ? shown->window().get() : nullptr, "Save Document", proposed);
+    if (!path) return false;
+    const std::string ending = fs::path(*path).extension().string();
+    if (ending != ".ambrl" && ending != ".ambrls") *path += ".ambrl";
+    const bool single = fs::path(*path).extension() == ".ambrls";
+    if (!document.writeToPathOfType(*path, single ? "Ambrel File" : "Ambrel Document",
+                                    AmbrelDocument::SaveOperation::SaveAs, &error)) {
+        showError("The document could not be saved.", error);
+        return false;
+    }
+    if (shown) shown->window()->setTitle(titleFor(document));
+    controller().noteNewRecentDocument(*path);
+    return true;
+}
+
+VQAmbrelApp::UnsavedChoice reviewUnsaved(AmbrelDocument& document) {
+    DataDocument* shown = windowOf(&document);
+    const int answer = presenter().runAlert(
+        shown ? shown->window().get() : nullptr,
+        "Do you want to save the changes made to the document \u201C" + titleFor(document) + "\u201D?",
+        "Your changes will be lost if you don't save them.", {"Save", "Don't Save", "Cancel"});
+    if (answer == 1) return VQAmbrelApp::UnsavedChoice::Discard;
+    if (answer != 0) return VQAmbrelApp::UnsavedChoice::Cancel;
+    // The application saves it in its own file; an untitled one is given one first.
+    if (document.fileName().empty() && !saveDocument(document, true)) return VQAmbrelApp::UnsavedChoice::Cancel;
+    return VQAmbrelApp::UnsavedChoice::Save;
+}
+
+void closeDocument(AmbrelDocument& document) {
+    if (document.hasUnautosavedChanges()) {
+        switch (reviewUnsaved(document)) {
+            case VQAmbrelApp::UnsavedChoice::Cancel: return;
+            case VQAmbrelApp::UnsavedChoice::Save:
+                if (!saveDocument(document, false)) return;
+                break;
+            case VQAmbrelApp::UnsavedChoice::Discard: break;
+        }
+    }
+    closeDataSheets(document);
+    if (DataDocument* shown = windowOf(&document)) {
+        takeOutDrawingView(*shown);
+        takeOutCommandList(*shown);
+        takeOutDefinitionLists(*shown);
+        shown->window()->close();
+    }
+    controller().closeDocument(&document);
+    // On this desktop the menu bar is in the windows: without one the program ends.
+    if (controller().documents().empty() && runningLoop) runningLoop->stop();
+}
+
+void quit() {
+    if (!reviewObjectWindowsBeforeQuit()) return;
+    if (runningApp && runningApp->applicationShouldTerminate() && runningLoop) runningLoop->stop();
+}
+
+// The current graph exported through a save panel: the format is the one
+// the chosen name's ending names, else the last export's.
+void exportCurrentGraph(AmbrelDocument& document) {
+    KRGraphEntry* graph = document.currentGraphEntry();
+    if (!graph) return;
+    KRExportAccessory& settings = document.exportSettings();
+    DataDocument* shown = windowOf(&document);
+    // An unnamed graph of an untitled document is proposed under the window's title.
+    std::string name = document.proposedExportName(graph);
+    if (name.empty()) name = titleFor(document);
+    std::optional<std::string> path = presenter().runSavePanel(shown ? shown->window().get() : nullptr, "Export Graph",
+                                                               name + "." + settings.ending());
+    if (!path) return;
+    std::string ending = fs::path(*path).extension().string();
+    if (!ending.empty()) ending.erase(0, 1);
+    std::transform(ending.begin(), ending.end(), ending.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    if (std::optional<int> tag = KRExportAccessory::tagForExtension(ending)) settings.selectFormat(*tag);
+    std::string why;
+    if (!document.exportGraphic(*path, &why))
+        showError("The graph could not be exported.",
+                  "Nothing was written to \"" + *path + "\"" + (why.empty() ? std::string(".") : ": " + why + "."));
+}
+
+// A JSON file opens in its viewer; other files as documents.
+bool isJSONFile(const std::string& path) {
+    std::string ending = fs::path(path).extension().string();
+    std::transform(ending.begin(), ending.end(), ending.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return ending == ".json";
+}
+
+// A data object (a folder) opens in its own editor's window.
+bool isDataObject(const std::string& path) {
+    return MBDocumentController::typeForContentsOfURL(path) == std::optional<std::string>(MBDocumentController::kDataStoreType);
+}
+
+void openWithPanel() {
+    std::optional<std::string> path = presenter().runOpenPanel(frontWindow(), "Open", {});
+    if (!path) return;
+    if (isJSONFile(*path)) return showJSONViewerOnScreen(*path);
+    if (isDataObject(*path)) {
+        showDataObjectOnScreen(*path);
+        return;
+    }
+    std::string error;
+    if (!controller().openDocumentWithContentsOfURL(*path, true, &error))
+        showError("\u201C" + fs::path(*path).filename().string() + "\u201D could not be opened.", error);
+}
+
+// A file named on the command line or chosen in Open Recent.
+void openFile(const std::string& file) {
+    std::error_code ec;
+    const std::string path = fs::absolute(file, ec).string();
+    if (isJSONFile(path)) return showJSONViewerOnScreen(path);
+    if (isDataObject(path)) {
+        showDataObjectOnScreen(path);
+        return;
+    }
+    std::string error;
+    if (!controller().openDocumentWithContentsOfURL(ec ? file : path, true, &error))
+        showError("\u201C" + fs::path(file).filename().string() + "\u201D could not be opened.", error);
+}
+
+// ---- what the menu items do, and when they can -----------------------------------------------------
+
+bool isAddCommand(const std::string& action) {
+    return action.rfind("add", 0) == 0 && action != "addNewGraph:";
+}
+
+void performMenuItem(platform::MenuItem& entry) {
+    if (entry.target()) {
+        entry.choose();
+        return;
+    }
+    const std::string& action = entry.action();
+    if (action == "openDataObject:") return openDataObjectWithPanel(frontWindow());
+    if (action == "openScene:") return openSceneWithPanel(frontWindow());
+    if (performInObjectWindow(keyWindow, action)) return;
+    // Close closes Import Special's sheet or progress window (a Cancel, an Abort).
+    if (platform::Window* shownWindow = KRImportSpecialScreen::closableWindow(keyWindow); shownWindow && action == "performClose:")
+        return shownWindow->close();
+    // The Import Special sheet takes its own undo and its add commands; the rest waits for it.
+    if (KRDocumentTableSheetWindow* sheet = KRImportSpecialScreen::sheetShownIn(keyWindow); sheet && action != "terminate:") {
+        sheet->perform(action);
+        return;
+    }
+    // Printing goes through the desktop's print dialog.
+    if (action == "printDocument:") {
+        if (AmbrelDocument* document = controller().currentDocument()) printCurrentGraph(*document, frontWindow());
+        return;
+    }
+    // A data export asks for its options first, then for the file.
+    if (action == "exportData:")
+        if (AmbrelDocument* document = controller().currentDocument())
+            if (DataDocument* shown = windowOf(document); shown && shown->validateMenuItem(entry).value_or(true))
+                return showExportDataSheetOnScreen(*document, entry.title());
+    if (action == "showPreferences:") return KRPreferencesWindow::shared().show();
+    if (action == "showFunctionLibrary:") return KRFunctionLibraryWindow::shared().show();
+    if (action == "newFromTemplate:") return KRTemplateGalleryWindow::shared().show();
+    if (action == "showDataStore:")
+        return KRDataStoreWindow::shared().show([]() -> DataDocumentTable* {
+            AmbrelDocument* document = controller().currentDocument();
+            return document ? &document->dataTable() : nullptr;
+        });
+    if (action == "showGroupDataLink:")
+        return KRGroupLinkWindow::shared().show([]() -> DataDocumentTable* {
+            AmbrelDocument* document = controller().currentDocument();
+            return document ? &document->dataTable() : nullptr;
+        });
+    if (action == "showDatabaseLinks:")
+        return KRDatabaseLinksWindow::shared().show(fs::path(VQDataApp::libraryFolder()) / "DatabaseLink.php");
+    if (action == "performClose:" && (closeSettingsWindow(keyWindow) || closeCloudWindow(keyWindow))) return;
+    if (action == "bringUpCloudWindow:" && runningApp) return showCloudImagesOnScreen(*runningApp);
+    if (action == "shareAsExampleFile:")
+        if (AmbrelDocument* document = controller().currentDocument()) return showShareExampleOnScreen(*document);
+    if (runningApp && runningApp->sendToFrontDocument(entry)) return;
+    if (action == "openDocument:") return openWithPanel();
+    if (action == "terminate:") return quit();
+    if (action == "orderFrontStandardAboutPanel:") {
+        if (runningApp) showAboutWindowOnScreen(*runningApp);
+        return;
+    }
+    if (action == "showHelp:") {
+        if (runningApp) showHelpWindowOnScreen(*runningApp);
+        return;
+    }
+    if (action == "showDocumentSearch:") return showDocumentSearchOnScreen();
+    // Close, in a window of no document (the help browser), closes that window.
+    if (platform::Window* help = helpWindowShown(); help && action == "performClose:" && keyWindow == help) {
+        help->close();
+        return;
+    }
+    if (action == "performClose:" && closeApplicationWindow(keyWindow)) return;
+    AmbrelDocument* document = controller().currentDocument();
+    if (!document) return;
+    if (action == "saveDocument:" || action == "saveDocumentAs:") {
+        saveDocument(*document, action == "saveDocumentAs:");
+    } else if (action == "exportGraphic:") {
+        exportCurrentGraph(*document);
+    } else if (action == "performClose:") {
+        closeDocument(*document);
+    } else if (action == "undo:" || action == "redo:") {
+        if (platform::UndoManager* undo = document->undoManager()) action == "undo:" ? undo->undo() : undo->redo();
+    } else if (action == "copy:") {
+        // The selected commands, definitions or table cells.
+        document->copySelection();
+    } else if (action == "paste:") {
+        // The document chooses among what the pasteboard holds: the table, the graph or the lists.
+        pasteWithMessage(*document, {nullptr, showError});
+    } else if (action == "addNewGraph:") {
+        document->addNewGraph();
+    } else if (isVariableAction(action)) {
+        document->performDefinitionAction(action);
+    } else if (isAddCommand(action)) {
+        document->performAddCommandAction(action);
+    } else if (action == "orderFrontFontPanel:") {
+        showFontPanel(*document);
+    } else if (DataDocument* shown = windowOf(document); shown && action == "togglePrepForFullscreen:") {
+        toggleFullScreen(*shown);
+    } else if (DataDocument* shown = windowOf(document)) {
+        shown->performMenuAction(entry);
+        // An import or a data export begins a sheet of the models: the file chooser.
+        runModelSheets();
+    }
+    // The action may have closed the document (Close): only one still open has sheets to follow.
+    const std::vector<AmbrelDocument*> open = controller().documents();
+    if (std::find(open.begin(), open.end(), document) != open.end()) followDataSheets(*document);
+}
+
+bool validateMenuItem(platform::MenuItem& entry) {
+    if (entry.target()) return entry.isEnabled();
+    if (std::optional<bool> answer = validateInObjectWindow(keyWindow, entry.action())) return *answer;
+    if (runningApp)
+        if (std::optional<bool> answer = runningApp->validateMenuItem(entry)) return *answer;
+    const std::string& action = entry.action();
+    if (KRImportSpecialScreen::closableWindow(keyWindow) && (action == "performClose:" || action == "terminate:"))
+        return true;
+    if (KRDocumentTableSheetWindow* sheet = KRImportSpecialScreen::sheetShownIn(keyWindow))
+        return sheet->validateMenuItem(action);
+    if (action == "openDocument:" || action == "openDataObject:" || action == "openScene:" ||
+        action == "terminate:" || action == "orderFrontStandardAboutPanel:" ||
+        action == "showHelp:" || action == "showPreferences:" || action == "newFromTemplate:" ||
+        action == "showDocumentSearch:" || action == "showDatabaseLinks:" ||
+        action == "showDataStore:" || action == "showGroupDataLink:" || action == "bringUpCloudWindow:" ||
+        action == "showFunctionLibrary:")
+        return true;
+    AmbrelDocument* document = controller().currentDocument();
+    if (!document) return false;
+    DataDocument* shown = windowOf(document);
+    if (isVariableAction(action)) return !document->isReadOnly();
+    if (action == "orderFrontFontPanel:") return canShowFontPanel(*document);
+    // Paste says why when nothing of what the clipboard holds can be used.
+    if (action == "paste:") return !document->isReadOnly();
+    // The item's title says what it does on this desktop.
+    if (shown && action == "togglePrepForFullscreen:")
+        entry.setTitle(shown->inFullScreenMode() ? "Exit Full Screen" : "Enter Full Screen");
+    if (shown)
+        if (std::optional<bool> answer = shown->validateMenuItem(entry)) return *answer;
+    platform::UndoManager* undo = document->undoManager();
+    if (action == "exportGraphic:") return document->currentGraphEntry() != nullptr;
+    if (action == "undo:") return undo && undo->canUndo();
+    if (action == "redo:") return undo && undo->canRedo();
+    return true;
+}
+
+}  // namespace
+
+bool openInteractiveDisplay(std::string* reason) { return openScreenDisplay(reason); }
+
+void startInteractive(VQAmbrelApp& app, platform::RunLoop& loop, const std::vector<std::string>& files) {
+    runningApp = &app;
+    runningLoop = &loop;
+    platform::ScreenPresenter::Handlers handlers;
+    handlers.performMenuItem = performMenuItem;
+    handlers.validateMenuItem = validateMenuItem;
+    handlers.windowBecameKey = [](platform::Window& window) {
+        keyWindow = &window;
+        if (AmbrelDocument* document = documentOf(window)) controller().documentBecameKey(document);
+    };
+    handlers.windowDidResize = windowDidResize;
+    handlers.filesDropped = dropCheckedFiles;
+    handlers.displayLost = [] {
+        if (runningApp) keepDocumentsOfLostDisplay(*runningApp);
+    };
+    handlers.windowShouldClose = [](platform::Window& window) {
+        if (closeObjectWindow(window)) return;
+        if (AmbrelDocument* document = documentOf(window)) return closeDocument(*document);
+        for (AmbrelDocument* document : controller().documents())
+            if (DataDocument* shown = windowOf(document); shown && graphPanelCloseRequested(*shown, window)) return;
+        window.close();
+    };
+    handlers.isDocumentFolder = [](const std::string& folder) {
+        std::error_code ec;
+        const std::optional<std::string> type = MBDocumentController::typeForContentsOfURL(folder);
+        return fs::is_directory(folder, ec) &&
+               (type == MBDocumentController::kPackageType || type == MBDocumentController::kDataStoreType);
+    };
+    handlers.windowShouldExitFullScreen = [](platform::Window& window) {
+        DataDocument* shown = windowOf(documentOf(window));
+        if (shown && shown->inFullScreenMode()) toggleFullScreen(*shown);
+        else if (window.isFullScreen()) window.toggleFullScreen();
+    };
+    platform::ScreenPresenter& screen = startScreenPresenter(std::move(handlers));
+    KRImportSpecialScreen::install();
+    KRFunctionLibraryWindow::install();
+    installCloudWindows(app);
+    graphAreaTimer = loop.scheduleTimer(std::chrono::milliseconds(15), [] {
+        for (auto& [shown, host] : graphAreas()) host->follow();
+        for (auto& [shown, host] : commandLists()) {
+            followCurrentGraph(host);
+            keepListInView(*host.scroll);
+        }
+        runModelSheets();
+        followObjectWindows();
+        followDocumentTitles();
+        followDynamicMenus();
+        for (AmbrelDocument* document : controller().documents()) followDataSheets(*document);
+        endWhenGalleryClosedEmpty();
+    }, true);
+    app.setUnsavedReview(reviewUnsaved);
+    // Each document shown gets its window on the display.
+    MBDocumentController::setWindowMaker([](AmbrelDocument& document, bool newWindow) {
+        DataDocument& shown = DataDocument::openFor(document, newWindow);
+        shown.window()->setTitle(titleFor(document));
+        placeDefinitionLists(document, shown);
+        layOutSplits(shown);
+        shown.placeGraphViewOnScreen();
+        placeDrawingView(document, shown);
+        placeCommandList(document, shown);
+        shown.window()->orderFront();
+    });
+    auto menu = makeMainMenu(VQAmbrelApp::thisIsABetaVersion());
+    app.applicationDidFinishLaunching(*menu);
+    screen.setMainMenu(menu);
+    installDynamicMenus({openFile, showError});
+    for (const std::string& file : files) openFile(file);
+    if (!controller().documents().empty()) return;
+    // A start without documents: an untitled one, or the template gallery
+    // when the preferences ask for it (a choice there makes the document).
+    if (!controller().applicationShouldOpenUntitledFile()) {
+        startedInGallery = true;
+        return KRTemplateGalleryWindow::shared().show();
+    }
+    std::string error;
+    if (!controller().openUntitledDocumentAndDisplay(true, &error)) showError("No document could be made.", error);
+}
+
+void stopInteractive() {
+    if (runningLoop && graphAreaTimer) runningLoop->cancel(graphAreaTimer);
+    graphAreaTimer = 0;
+    for (auto& [shown, host] : graphAreas()) host->removeFromSuperview();
+    graphAreas().clear();
+    closeApplicationWindows();
+    closeObjectWindows();
+    KRPreferencesWindow::shared().close();
+    KRTemplateGalleryWindow::shared().close();
+    KRDatabaseLinksWindow::shared().close();
+    KRDataStoreWindow::shared().close();
+    KRFunctionLibraryWindow::shared().close();
+    closeCloudWindows();
+    closeAllDataSheets();
+    while (!commandLists().empty()) takeOutCommandList(const_cast<DataDocument&>(*commandLists().begin()->first));
+    takeOutAllDefinitionLists();
+    // The documents go while the program still runs: what their windows
+    // drew holds drawing state of this thread, which ends before the
+    // controller's own end at exit.
+    for (AmbrelDocument* document : controller().documents()) {
+        if (DataDocument* shown = windowOf(document)) shown->window()->close();
+        controller().closeDocument(document);
+    }
+    stopScreenPresenter();
+    runningApp = nullptr;
+    runningLoop = nullptr;
+}

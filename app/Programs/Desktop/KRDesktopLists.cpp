@@ -1,0 +1,184 @@
+#include "app/Programs/Desktop/KRDesktopLists.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/Document/AmbrelDocument.h"
+#include "app/Model/Columns/AmbrelColumn.h"
+#include "app/Model/DataTable/DataDocumentTable.h"
+#include "app/Model/Variables/KRVariable.h"
+#include "app/Windows/DocumentWindow/DataDocument.h"
+#include "platform/UI/Cursor.h"
+#include "platform/UI/Event.h"
+#include "platform/UI/ScrollView.h"
+#include "shared/Support/DragSupport/VQDraggableViewsController.h"
+#include "shared/Support/DragSupport/VQListDragTypes.h"
+#include "shared/Support/ViewList/VQViewList.h"
+
+namespace {
+
+constexpr double kColumnListRightSpace = 2;
+
+struct ListPane {
+    std::shared_ptr<platform::ScrollView> scroll = std::make_shared<platform::ScrollView>();
+    std::shared_ptr<VQViewList> list = std::make_shared<VQViewList>();
+    std::shared_ptr<platform::View> grip;  // the divider's, along the top of the lower list
+};
+
+struct DefinitionListsHost {
+    AmbrelDocument* document = nullptr;
+    ListPane columns, definitions;
+    // The columns' share of the pane's height, kept when the pane's size changes.
+    double columnsShare = 0.5;
+};
+
+std::map<const DataDocument*, DefinitionListsHost>& hosts() {
+    static std::map<const DataDocument*, DefinitionListsHost> all;
+    return all;
+}
+
+// The kinds of the dragged entries (a column's or a variable's "Type").
+template <typename Entry>
+std::vector<std::string> typesOf(const std::vector<VQEntryPtr>& dragged) {
+    std::vector<std::string> types;
+    for (const VQEntryPtr& e : dragged)
+        if (auto* entry = dynamic_cast<const Entry*>(e.get())) types.push_back(entry->type());
+    return types;
+}
+
+// The window answers what its lists' rows carry and what they take: the
+// rows of either list are dropped on the same list of any document's
+// window (moved within it, copied into another), and carry their
+// document's own types to that document's settings and commands.
+void connectDrags(DataDocument& shown, VQDraggableViewsController& columns, VQDraggableViewsController& definitions) {
+    VQListDragTypes::set(columns, [&shown](const std::vector<VQEntryPtr>& dragged) {
+        return shown.dragTypesFor(DataDocument::ListKind::Columns, typesOf<AmbrelColumn>(dragged));
+    });
+    VQListDragTypes::set(definitions, [&shown](const std::vector<VQEntryPtr>& dragged) {
+        return shown.dragTypesFor(DataDocument::ListKind::Definitions, typesOf<KRVariable>(dragged));
+    });
+    columns.setAcceptableDraggedTypes({"KRColumn"});
+    definitions.setAcceptableDraggedTypes(shown.definitionsDragTypes());
+}
+
+void fitGrip(ListPane& definitions);
+
+void fit(ListPane& pane, const platform::GraphicsRect& frame) {
+    pane.scroll->setFrame(frame);
+    pane.scroll->setContentSize(frame.width, frame.height);
+    pane.list->fitFrameAroundList();
+    fitGrip(pane);
+}
+
+// The two lists share the split by the host's share, the columns' above.
+void layOut(DefinitionListsHost& host, DataDocument& shown) {
+    DataDocumentSplit& split = shown.splitForLeft();
+    const double width = split.view->width();
+    const double along = std::max(0.0, split.view->height() - split.dividerThickness);
+    const double columns = std::round(along * host.columnsShare);
+    fit(host.definitions, {0, 0, width, along - columns});
+    fit(host.columns, {0, along - columns + split.dividerThickness, width, columns});
+    // The rows laid out again from the top of the lists' new sizes.
+    host.document->dataTable().columnController().forceViewReset();
+    host.document->definedObjectsController().forceViewReset();
+}
+
+// The divider between the lists: a strip along the top of the definitions
+// list (the divider itself is a single point) that a press takes, and the
+// pointer then carries up and down until the button is let go. Neither
+// list is left less than a row high.
+class DividerGrip : public platform::View {
+public:
+    static constexpr double kHeight = 4;
+    explicit DividerGrip(DataDocument& shown) : shown_(shown) {}
+    void mouseDown(const platform::Event&) override {
+        for (;;) {
+            std::optional<platform::Event> next = platform::EventTracking::nextEvent(std::chrono::milliseconds(20));
+            if (!next) continue;
+            if (next->type == platform::EventType::LeftMouseUp) return;
+            if (next->type == platform::EventType::LeftMouseDragged) follow(next->locationInWindow);
+        }
+    }
+
+private:
+    static constexpr double kLeast = 30;
+    void follow(platform::GraphicsPoint inWindow) {
+        auto it = hosts().find(&shown_);
+        if (it == hosts().end()) return;
+        const platform::View& pane = *shown_.splitForLeft().view;
+        const double along = pane.height() - shown_.splitForLeft().dividerThickness;
+        if (along < 2 * kLeast) return;
+        const double definitions = std::clamp(pane.convertPointFromView(inWindow, nullptr).y, kLeast, along - kLeast);
+        it->second.columnsShare = (along - definitions) / along;
+        layOut(it->second, shown_);
+    }
+    DataDocument& shown_;
+};
+
+void placeGrip(ListPane& definitions, DataDocument& shown) {
+    auto grip = std::make_shared<DividerGrip>(shown);
+    grip->setAutoresizingMask(platform::AutoresizingMask::kWidthSizable | platform::AutoresizingMask::kMinYMargin);
+    definitions.scroll->addSubview(grip);
+    definitions.grip = grip;
+}
+
+void fitGrip(ListPane& definitions) {
+    if (!definitions.grip) return;
+    const platform::GraphicsRect f = definitions.scroll->bounds();
+    definitions.grip->setFrame({0, f.height - DividerGrip::kHeight, f.width, DividerGrip::kHeight});
+    definitions.grip->discardCursorRects();
+    definitions.grip->addCursorRect(definitions.grip->bounds(), platform::Cursor::ResizeUpDown);
+}
+
+}  // namespace
+
+void placeDefinitionLists(AmbrelDocument& document, DataDocument& shown) {
+    DataDocumentSplit& split = shown.splitForLeft();
+    platform::View& pane = *split.view;
+    auto [at, made] = hosts().try_emplace(&shown);
+    DefinitionListsHost& host = at->second;
+    if (made) {
+        host.document = &document;
+        // The panes of the split from its origin up: the definitions', then the columns' above them.
+        for (ListPane* list : {&host.definitions, &host.columns}) {
+            list->scroll->setDocumentView(list->list);
+            pane.addSubview(list->scroll);
+        }
+        // A column's panel takes the list's width: nothing of its header is cut off.
+        host.columns.list->setSpaceToTheRight(kColumnListRightSpace);
+        host.columns.list->setViewsFillWidth(true);
+        document.dataTable().columnController().connectViewList(host.columns.list);
+        document.definedObjectsController().connectViewList(host.definitions.list);
+        connectDrags(shown, document.dataTable().columnController(), document.definedObjectsController());
+        placeGrip(host.definitions, shown);
+    } else if (const double both = host.columns.scroll->height() + host.definitions.scroll->height(); both > 0) {
+        host.columnsShare = host.columns.scroll->height() / both;  // where the user left the divider
+    }
+    // The split fills the left panel; its two lists share it.
+    const platform::GraphicsRect left = shown.viewOnTheLeft()->frame();
+    pane.setFrame({0, 0, left.width, left.height});
+    layOut(host, shown);
+}
+
+void takeOutDefinitionLists(DataDocument& shown) {
+    auto it = hosts().find(&shown);
+    if (it == hosts().end()) return;
+    DefinitionListsHost& host = it->second;
+    for (VQDraggableViewsController* list :
+         {&host.document->dataTable().columnController(), &host.document->definedObjectsController()}) {
+        list->disconnectViewList();
+        VQListDragTypes::set(*list, nullptr);
+    }
+    for (ListPane* list : {&host.columns, &host.definitions}) list->scroll->removeFromSuperview();
+    hosts().erase(it);
+}
+
+void takeOutAllDefinitionLists() {
+    while (!hosts().empty()) takeOutDefinitionLists(const_cast<DataDocument&>(*hosts().begin()->first));
+}

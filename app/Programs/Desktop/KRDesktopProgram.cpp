@@ -1,0 +1,18 @@
+#include "app/Programs/Desktop/KRDesktopProgram.h"
+
+#include "app/Foundation/Shell/KRWorkTicketHandOff.h"
+#include "app/Programs/Desktop/KRDesktop.h"
+#include "app/Programs/Streaming/KRStreamingProgram.h"
+
+bool KRDesktopProgram::openDisplay(std::string* reason) { return openInteractiveDisplay(reason); }
+
+int KRDesktopProgram::run(const std::vector<std::string>& files) {
+    KRProgramDisplay display;
+    display.start = [&files](VQAmbrelApp& app, platform::RunLoop& loop) {
+        startInteractive(app, loop, files);
+        // A job the batch mode handed over was opened with the files.
+        KRForgetHandedTicket(files);
+    };
+    display.stop = [] { stopInteractive(); };
+    return KRStreamingProgram::run(&display);
+}

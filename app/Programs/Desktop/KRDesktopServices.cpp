@@ -1,0 +1,138 @@
+#include "app/Programs/Desktop/KRDesktopServices.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+#include "app/Windows/Application/VQAmbrelApp.h"
+#include "app/Document/AmbrelDocument.h"
+#include "app/Windows/DocumentWindow/DataDocument.h"
+#include "app/Foundation/Views/KRDrawingView.h"
+#include "app/Foundation/Views/KRHoverWindow.h"
+#include "app/Foundation/Views/Printing/KRPrintingView.h"
+#include "app/Windows/GraphFloaters/KRGraphAreaFloaters.h"
+#include "platform/GraphicsContext/GraphicsContext.h"
+#include "app/Programs/Desktop/KRDesktopPresenter.h"
+#include "platform/UI/Application.h"
+#include "platform/UI/Event.h"
+#include "platform/UI/PrintOperation.h"
+#include "platform/UI/View.h"
+#include "shared/Support/Errors/VQMessageCenter.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string quoted(const std::string& path) { return "\u201C" + fs::path(path).filename().string() + "\u201D"; }
+
+// Why the file cannot be read, or nothing when it can.
+std::optional<std::string> unreadable(const std::string& path) {
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) return std::string("It is a folder.");
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::string(std::strerror(errno));
+    return std::nullopt;
+}
+
+}  // namespace
+
+DataDocument* documentWindowOf(AmbrelDocument* document) {
+    return document ? dynamic_cast<DataDocument*>(document->windowModel()) : nullptr;
+}
+
+// ---- printing ------------------------------------------------------------------------------------
+
+void printCurrentGraph(AmbrelDocument& document, platform::Window* window) {
+    auto* graph = dynamic_cast<KRDrawingViewDelegate*>(document.currentGraph());
+    platform::ScreenPresenter* screen = screenPresenter();
+    if (!graph || !screen) return platform::Application::beep();
+    std::shared_ptr<KRPrintingView> view = KRPrintingView::forGraph(graph, document.printedGraphSize());
+    const platform::PrintInfo info = KRPrintingView::printInfoWithoutMargins(document.printInfo());
+    platform::PrintJob job;
+    job.title = document.fileName().empty() ? std::string("Untitled") : fs::path(document.fileName()).stem().string();
+    job.pageWidth = info.paperWidth;
+    job.pageHeight = info.paperHeight;
+    job.pages = platform::PrintOperation::pageCount(*view, info);
+    job.drawPage = [&view, &info](platform::GraphicsContext& context, int page) {
+        platform::PrintOperation::drawViewPage(context, *view, info, page);
+    };
+    bool cancelled = false;
+    std::string error;
+    if (!screen->runPrintOperation(window, job, &cancelled, &error))
+        alertOnScreen(window, "The graph was not printed.", error);
+}
+
+// ---- drops -----------------------------------------------------------------------------------------
+
+void dropCheckedFiles(platform::Window& window, const std::vector<std::string>& files,
+                      const std::function<bool()>& drop) {
+    for (const std::string& file : files)
+        if (std::optional<std::string> why = unreadable(file))
+            return alertOnScreen(&window, quoted(file) + " could not be read.", *why);
+    // What the views report while they take the files is the user's to see.
+    std::vector<std::string> reported;
+    VQMessageCenter::setEcho([&reported](const VQPostedMessage& message) { reported.push_back(message.text); });
+    const bool taken = drop();
+    VQMessageCenter::setEcho(nullptr);
+    std::string detail;
+    for (const std::string& line : reported) detail += (detail.empty() ? "" : "\n") + line;
+    if (!reported.empty()) alertOnScreen(&window, "The dropped files could not all be imported.", detail);
+    else if (!taken) alertOnScreen(&window, "Nothing here takes the dropped files.", "Drop data files onto the table.");
+}
+
+// ---- the display going away ---------------------------------------------------------------------------
+
+void keepDocumentsOfLostDisplay(VQAmbrelApp& app) {
+    VQMessageCenter::setEcho([](const VQPostedMessage& message) { std::cerr << "ambrel: " << message.text << "\n"; });
+    app.setUnsavedReview(&VQAmbrelApp::keepUnsavedChanges);
+    if (!app.applicationShouldTerminate()) std::cerr << "ambrel: not every unsaved document could be kept.\n";
+    VQMessageCenter::setEcho(nullptr);
+}
+
+// ---- the hover readout ------------------------------------------------------------------------------
+
+bool followHover(platform::View& area, KRDrawingView& drawing, AmbrelDocument& document,
+                 const platform::Event* moved) {
+    DataDocument* shown = documentWindowOf(&document);
+    if (!shown) return false;
+    const auto state = [shown] {
+        KRHoverWindow* hover = shown->hoverWindow();
+        return std::pair<const void*, int>(hover, hover ? hover->displayRequests() : 0);
+    };
+    const auto before = state();
+    if (!moved) {
+        shown->mouseExited();
+        return state() != before;
+    }
+    if (!area.window()) return false;
+    // The window stands for the screen of the hover window: the bubble lands
+    // in the window's coordinates and the area draws it over the graph,
+    // rather than a panel over the desktop (so does the loupe). The presenter
+    // keeps the pointer's place on the models' screen.
+    KRGraphAreaFloaters::placeOnScreen(area, drawing);
+    if (!shown->hoverWindow()) shown->mouseEntered(true);
+    shown->mouseMoved(*moved);
+    drawing.mouseMoved(*moved);
+    return state() != before;
+}
+
+void refreshHover(AmbrelDocument& document) {
+    DataDocument* shown = documentWindowOf(&document);
+    KRHoverWindow* hover = shown ? shown->hoverWindow() : nullptr;
+    if (!hover) return;
+    const auto [x, y] = platform::Application::mouseLocation();
+    hover->recreateGraphic({x, y});
+}
+
+void drawHoverBubble(platform::GraphicsContext& context, platform::View& area, AmbrelDocument& document) {
+    DataDocument* shown = documentWindowOf(&document);
+    KRHoverWindow* hover = shown ? shown->hoverWindow() : nullptr;
+    if (!hover || !hover->cachedDrawContent()) return;
+    const platform::GraphicsPoint origin = area.convertPointToView({0, 0}, nullptr);
+    context.saveGState();
+    context.translateCTM(-origin.x, -origin.y);
+    hover->drawIntoContentWindow(context);
+    context.restoreGState();
+}

@@ -1,0 +1,290 @@
+// The presenter's menus: the main menu as the menu bar's model and the
+// application's actions, their key equivalents, validation and titles, and
+// the pop-up menus run over a window until the user chooses.
+#include "platform/Screen/GtkScreenPresenter.h"
+
+#include <gtk/gtk.h>
+
+#include <algorithm>
+
+#include "platform/RunLoop/RunLoop.h"
+#include "platform/Screen/ScreenFieldEditor.h"
+#include "platform/Screen/ScreenFrameLog.h"
+#include "platform/Screen/ScreenHeldMenu.h"
+#include "platform/Screen/ScreenMenuKeys.h"
+#include "platform/Screen/ScreenMenuRows.h"
+#include "platform/Screen/ScreenWindow.h"
+#include "platform/UI/Menu.h"
+#include "platform/UI/PopUpButton.h"
+
+namespace platform {
+
+namespace {
+
+struct ActionData {
+    GtkScreenPresenter* presenter;
+    int index;
+};
+
+// The key equivalents a text field takes for itself while it is edited.
+bool isTextEditingKey(const std::string& key) {
+    return key == "a" || key == "c" || key == "v" || key == "x" || key == "z" || key == "Z";
+}
+
+}  // namespace
+
+void GtkScreenPresenter::setMainMenu(std::shared_ptr<Menu> menu) {
+    mainMenu_ = std::move(menu);
+    for (size_t i = 0; i < items_.size(); ++i)
+        g_action_map_remove_action(G_ACTION_MAP(actions_), ("item" + std::to_string(i)).c_str());
+    items_.clear();
+    for (ShownItem& shown : shownItems_) g_object_unref(shown.section);
+    shownItems_.clear();
+    g_list_store_remove_all(shortcuts_);
+    const bool first = menuBar_ == nullptr;
+    if (first) menuBar_ = g_menu_new();
+    g_menu_remove_all(menuBar_);
+    if (mainMenu_)
+        for (const auto& top : mainMenu_->items())
+            if (top->submenu() && !top->isHidden()) {
+                GMenu* submenu = g_menu_new();
+                buildMenu(submenu, *top->submenu());
+                g_menu_append_submenu(menuBar_, top->title().c_str(), G_MENU_MODEL(submenu));
+                g_object_unref(submenu);
+            }
+    validateMenus();
+}
+
+void GtkScreenPresenter::buildMenu(GMenu* into, Menu& menu) {
+    GMenu* section = g_menu_new();
+    const auto flush = [&] {
+        if (g_menu_model_get_n_items(G_MENU_MODEL(section)) > 0)
+            g_menu_append_section(into, nullptr, G_MENU_MODEL(section));
+        g_object_unref(section);
+        section = g_menu_new();
+    };
+    for (const auto& item : menu.items()) {
+        if (item->isSeparator()) {
+            flush();
+            continue;
+        }
+        if (item->isHidden()) continue;
+        if (item->submenu()) {
+            GMenu* submenu = g_menu_new();
+            buildMenu(submenu, *item->submenu());
+            g_menu_append_submenu(section, item->title().c_str(), G_MENU_MODEL(submenu));
+            g_object_unref(submenu);
+            continue;
+        }
+        const int index = static_cast<int>(items_.size());
+        items_.push_back(item);
+        const std::string name = "item" + std::to_string(index);
+        // A checked item shows its check mark: its action carries the state.
+        GSimpleAction* action = item->state() == MenuItem::kOff
+                                    ? g_simple_action_new(name.c_str(), nullptr)
+                                    : g_simple_action_new_stateful(name.c_str(), nullptr, g_variant_new_boolean(TRUE));
+        g_signal_connect_data(
+            action, "activate", G_CALLBACK(+[](GSimpleAction*, GVariant*, gpointer data) {
+                // After the menu has closed: an item may run a modal panel.
+                auto* d = static_cast<ActionData*>(data);
+                RunLoop::main().perform([presenter = d->presenter, index = d->index] {
+                    if (ScreenPresenter::shared() == presenter) presenter->chooseAction(index);
+                });
+            }),
+            new ActionData{this, index}, +[](gpointer data, GClosure*) { delete static_cast<ActionData*>(data); },
+            GConnectFlags(0));
+        g_action_map_add_action(G_ACTION_MAP(actions_), G_ACTION(action));
+        g_object_unref(action);
+        GMenuItem* entry = g_menu_item_new(item->title().c_str(), ("app." + name).c_str());
+        if (std::optional<std::string> accel = acceleratorOfKeyEquivalent(item->keyEquivalent())) {
+            g_menu_item_set_attribute(entry, "accel", "s", accel->c_str());
+            GtkShortcutTrigger* trigger = gtk_shortcut_trigger_parse_string(accel->c_str());
+            if (trigger) {
+                // The key chooses the item whatever the action's last enabling
+                // (it may be stale while a press runs); choosing validates it.
+                GtkShortcutAction* choice = gtk_callback_action_new(
+                    +[](GtkWidget* widget, GVariant*, gpointer data) -> gboolean {
+                        auto* d = static_cast<ActionData*>(data);
+                        // In the field editor and a token field's text Ctrl+A, C, V, X and Z edit the text.
+                        GtkWidget* focus = gtk_root_get_focus(gtk_widget_get_root(widget));
+                        const std::string& key = d->presenter->items_[size_t(d->index)]->keyEquivalent();
+                        if (focus && isTextEditingKey(key) && (GTK_IS_TEXT(focus) || GTK_IS_TEXT_VIEW(focus)))
+                            return FALSE;
+                        RunLoop::main().perform([presenter = d->presenter, index = d->index] {
+                            if (ScreenPresenter::shared() == presenter) presenter->chooseAction(index);
+                        });
+                        return TRUE;
+                    },
+                    new ActionData{this, index}, +[](gpointer data) { delete static_cast<ActionData*>(data); });
+                GtkShortcut* shortcut = gtk_shortcut_new(trigger, choice);
+                g_list_store_append(shortcuts_, shortcut);
+                g_object_unref(shortcut);
+            }
+        }
+        shownItems_.push_back(
+            {G_MENU(g_object_ref(section)), g_menu_model_get_n_items(G_MENU_MODEL(section)), item->title()});
+        g_menu_append_item(section, entry);
+        g_object_unref(entry);
+    }
+    flush();
+    g_object_unref(section);
+}
+
+namespace {
+// Every menu open in the widget's tree (a menu bar's menus and their submenus) closes.
+void closeOpenMenus(GtkWidget* widget) {
+    for (GtkWidget* child = gtk_widget_get_first_child(widget); child; child = gtk_widget_get_next_sibling(child))
+        closeOpenMenus(child);
+    if (GTK_IS_POPOVER_MENU(widget) && gtk_widget_get_visible(widget)) gtk_popover_popdown(GTK_POPOVER(widget));
+}
+}  // namespace
+
+void GtkScreenPresenter::chooseAction(int index) {
+    if (index < 0 || index >= static_cast<int>(items_.size())) return;
+    // An item chosen with the mouse in a submenu leaves the menu it opened
+    // from open (and holding the keyboard, off screen under a window the
+    // item may bring up): the menus close before the item acts.
+    for (auto& [model, shown] : windows_) closeOpenMenus(shown->gtkWindow());
+    // A menu's item chosen by its keys in the open menu: the press is the
+    // menu's own, the choice is where the action starts.
+    ScreenFrameLog::noteUserAction();
+    notePointerOnScreen();
+    if (tracking_ > 0) {
+        // A key equivalent typed during a press waits until the press has
+        // ended: the view's tracking loop finishes its gesture first.
+        RunLoop::main().performAfterDelay(
+            [this, index] {
+                if (ScreenPresenter::shared() == this) chooseAction(index);
+            },
+            std::chrono::milliseconds(10), this);
+        return;
+    }
+    std::shared_ptr<MenuItem> item = items_[static_cast<size_t>(index)];
+    // A menu item works on what was typed into a field being edited.
+    for (auto& [model, shown] : windows_) shown->fieldEditor().commit();
+    if (handlers_.validateMenuItem && !handlers_.validateMenuItem(*item)) return;
+    if (handlers_.performMenuItem) handlers_.performMenuItem(*item);
+    else item->choose();
+    // The faces of the controls (an undone choice in a pop-up) do not announce their changes.
+    for (auto& [model, shown] : windows_) shown->invalidateAll();
+    validateMenus();
+}
+
+void GtkScreenPresenter::validateMenus() {
+    forgetGoneWindows();
+    clipboard_.follow();
+    for (size_t i = 0; i < items_.size(); ++i) {
+        MenuItem& item = *items_[i];
+        const bool enabled = handlers_.validateMenuItem ? handlers_.validateMenuItem(item) : item.isEnabled();
+        GAction* action = g_action_map_lookup_action(G_ACTION_MAP(actions_), ("item" + std::to_string(i)).c_str());
+        if (action && g_action_get_enabled(action) != gboolean(enabled))
+            g_simple_action_set_enabled(G_SIMPLE_ACTION(action), enabled);
+        if (action) checkMenuItem(G_SIMPLE_ACTION(action), item.state() != MenuItem::kOff);
+    }
+    retitleMenuItems();
+}
+
+void GtkScreenPresenter::checkMenuItem(GSimpleAction* action, bool checked) {
+    if (GVariant* state = g_action_get_state(G_ACTION(action))) {
+        if (bool(g_variant_get_boolean(state)) != checked)
+            g_simple_action_set_state(action, g_variant_new_boolean(checked));
+        g_variant_unref(state);
+        return;
+    }
+    // An item checked since the menus were built needs an entry that can show
+    // the mark: the menus are built again once the item's choice is over.
+    if (!checked || rebuildPending_) return;
+    rebuildPending_ = true;
+    RunLoop::main().perform([presenter = this] {
+        if (ScreenPresenter::shared() != presenter) return;
+        presenter->rebuildPending_ = false;
+        presenter->menusChanged();
+    });
+}
+
+void GtkScreenPresenter::retitleMenuItems() {
+    for (size_t i = 0; i < items_.size() && i < shownItems_.size(); ++i) {
+        ShownItem& shown = shownItems_[i];
+        const std::string& title = items_[i]->title();
+        if (title == shown.title) continue;
+        // A menu's entries cannot change: the entry is put again in its place with the new title.
+        GMenuItem* entry = g_menu_item_new_from_model(G_MENU_MODEL(shown.section), shown.position);
+        g_menu_item_set_label(entry, title.c_str());
+        g_menu_remove(shown.section, shown.position);
+        g_menu_insert_item(shown.section, shown.position, entry);
+        g_object_unref(entry);
+        shown.title = title;
+    }
+}
+
+void GtkScreenPresenter::runModal(const bool& done) {
+    while (!done) RunLoop::main().runOnce(std::chrono::milliseconds(100));
+}
+
+int GtkScreenPresenter::runPopUpMenu(ScreenWindow& window, PopUpButton& button, const GraphicsRect& inWindow) {
+    std::vector<std::shared_ptr<MenuItem>> items;
+    for (int i = 0; i < button.numberOfItems(); ++i) items.push_back(button.itemAtIndex(i));
+    // The canvas counts y downward from its top.
+    const double height = gtk_widget_get_height(window.canvas());
+    return runMenuPopover(window, items, button.indexOfSelectedItem(), button.autoenablesItems(),
+                          {inWindow.x, height - (inWindow.y + inWindow.height), inWindow.width, inWindow.height});
+}
+
+int GtkScreenPresenter::runMenuPopover(ScreenWindow& window, const std::vector<std::shared_ptr<MenuItem>>& entries,
+                                       int selected, bool enabledOnly, const GraphicsRect& inCanvas) {
+    struct Choice {
+        bool done = false;
+        int index = -1;
+        const ScreenHeldMenu* held = nullptr;
+    } choice;
+    GtkWidget* popover = gtk_popover_new();
+    gtk_widget_set_parent(popover, window.canvas());
+    gtk_popover_set_has_arrow(GTK_POPOVER(popover), FALSE);
+    gtk_popover_set_position(GTK_POPOVER(popover), GTK_POS_BOTTOM);
+    GtkWidget* items = menuRows(
+        entries, selected, enabledOnly,
+        +[](GtkButton* pressed, void* data) {
+            auto* answer = static_cast<Choice*>(data);
+            answer->index = menuRowIndex(pressed);
+            answer->done = true;
+        },
+        &choice);
+    // A menu taller than the screen is cut to it: its rows scroll there.
+    GtkWidget* scroller = gtk_scrolled_window_new();
+    gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(scroller), GTK_POLICY_NEVER, GTK_POLICY_AUTOMATIC);
+    gtk_scrolled_window_set_propagate_natural_width(GTK_SCROLLED_WINDOW(scroller), TRUE);
+    gtk_scrolled_window_set_propagate_natural_height(GTK_SCROLLED_WINDOW(scroller), TRUE);
+    gtk_scrolled_window_set_child(GTK_SCROLLED_WINDOW(scroller), items);
+    gtk_popover_set_child(GTK_POPOVER(popover), scroller);
+    // A place beyond the canvas (the corner of a view at the window's edge)
+    // is taken to its edge: the menu opens on the window's own screen.
+    const int width = std::max(1, gtk_widget_get_width(window.canvas()));
+    const int height = std::max(1, gtk_widget_get_height(window.canvas()));
+    const int x = std::clamp(int(inCanvas.x), 0, width - 1), y = std::clamp(int(inCanvas.y), 0, height - 1);
+    const GdkRectangle at{x, y, std::clamp(int(inCanvas.width), 1, width - x),
+                          std::clamp(int(inCanvas.height), 1, height - y)};
+    gtk_popover_set_pointing_to(GTK_POPOVER(popover), &at);
+    // Opened by a press still held, the release over a row chooses it.
+    ScreenHeldMenu held(popover, window.canvas(), [&choice](int index) {
+        choice.index = index;
+        choice.done = true;
+    });
+    choice.held = &held;
+    g_signal_connect(popover, "closed", G_CALLBACK(+[](GtkPopover*, gpointer data) {
+                         auto* answer = static_cast<Choice*>(data);
+                         if (!answer->held->reopening()) answer->done = true;
+                     }),
+                     &choice);
+    gtk_popover_popup(GTK_POPOVER(popover));
+    runModal(choice.done);
+    g_signal_handlers_disconnect_by_data(popover, &choice);
+    // Closed before it goes, so that its grab of the pointer goes with it.
+    if (gtk_widget_get_visible(popover)) gtk_popover_popdown(GTK_POPOVER(popover));
+    RunLoop::main().runOnce(std::chrono::milliseconds(0));
+    for (GtkWidget* child = gtk_widget_get_first_child(items); child; child = gtk_widget_get_next_sibling(child))
+        g_signal_handlers_disconnect_by_data(child, &choice);
+    gtk_widget_unparent(popover);
+    return choice.index;
+}
+
+}  // namespace platform

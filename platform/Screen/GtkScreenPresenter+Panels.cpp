@@ -1,0 +1,198 @@
+// The presenter's modal panels: alerts, the colour chooser for a well, and
+// the file choosers (open, open a folder, save).
+#include "platform/Screen/GtkScreenPresenter.h"
+
+#include <gtk/gtk.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "platform/GraphicsContext/GraphicsContext.h"
+#include "platform/Screen/ScreenFrameLog.h"
+#include "platform/Screen/ScreenWindow.h"
+#include "platform/UI/ColorPanel.h"
+#include "platform/UI/ColorWell.h"
+
+namespace platform {
+
+GtkWidget* GtkScreenPresenter::parentWidget(Window* parent) const {
+    ScreenWindow* shown = parent ? windowOf(*parent) : nullptr;
+    if (!shown && !windows_.empty()) shown = windows_.begin()->second.get();
+    return shown ? shown->gtkWindow() : nullptr;
+}
+
+namespace {
+struct ModalAnswer {
+    bool done = false;
+    int response = GTK_RESPONSE_NONE;
+};
+
+void noteResponse(GtkDialog*, int response, gpointer data) {
+    auto* answer = static_cast<ModalAnswer*>(data);
+    answer->response = response;
+    answer->done = true;
+}
+}  // namespace
+
+int GtkScreenPresenter::runDialog(GtkWidget* dialog, const std::string& title) {
+    ModalAnswer answer;
+    g_signal_connect(dialog, "response", G_CALLBACK(noteResponse), &answer);
+    ScreenFrameLog::watchOpening(dialog, title);
+    gtk_window_present(GTK_WINDOW(dialog));
+    runModal(answer.done);
+    g_signal_handlers_disconnect_by_data(dialog, &answer);
+    return answer.response;
+}
+
+int GtkScreenPresenter::runAlert(Window* parent, const std::string& message, const std::string& information,
+                                 const std::vector<std::string>& buttons) {
+    GtkWidget* owner = parentWidget(parent);
+    GtkWidget* dialog = gtk_message_dialog_new(owner ? GTK_WINDOW(owner) : nullptr, GTK_DIALOG_MODAL,
+                                               GTK_MESSAGE_WARNING, GTK_BUTTONS_NONE, "%s", message.c_str());
+    if (!information.empty())
+        gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(dialog), "%s", information.c_str());
+    for (size_t i = 0; i < buttons.size(); ++i) gtk_dialog_add_button(GTK_DIALOG(dialog), buttons[i].c_str(), int(i));
+    if (!buttons.empty()) gtk_dialog_set_default_response(GTK_DIALOG(dialog), 0);
+    // Escape and the close box hide it (the answer -1): it is destroyed here, once.
+    gtk_window_set_hide_on_close(GTK_WINDOW(dialog), TRUE);
+    const int response = runDialog(dialog, "Alert");
+    gtk_window_destroy(GTK_WINDOW(dialog));
+    return response >= 0 && response < int(buttons.size()) ? response : -1;
+}
+
+void GtkScreenPresenter::runColorChooser(ScreenWindow& window, ColorWell& well) {
+    GtkWidget* dialog = gtk_color_chooser_dialog_new("Colors", GTK_WINDOW(window.gtkWindow()));
+    gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
+    const GraphicsColor shown = well.shownColor();
+    const GdkRGBA start{float(shown.red), float(shown.green), float(shown.blue), float(shown.alpha)};
+    gtk_color_chooser_set_use_alpha(GTK_COLOR_CHOOSER(dialog), !ColorPanel::ignoresAlpha());
+    gtk_color_chooser_set_rgba(GTK_COLOR_CHOOSER(dialog), &start);
+    const int response = runDialog(dialog, "Colors");
+    GdkRGBA chosen = start;
+    gtk_color_chooser_get_rgba(GTK_COLOR_CHOOSER(dialog), &chosen);
+    gtk_window_destroy(GTK_WINDOW(dialog));
+    if (response != GTK_RESPONSE_OK) return;
+    // Picked: the well takes the colour, and its action tells its setting.
+    well.userPicksColor({chosen.red, chosen.green, chosen.blue, chosen.alpha});
+}
+
+namespace {
+std::optional<std::string> pathOf(GFile* file) {
+    std::optional<std::string> path;
+    if (!file) return path;
+    if (char* chosen = g_file_get_path(file)) {
+        path = chosen;
+        g_free(chosen);
+    }
+    g_object_unref(file);
+    return path;
+}
+
+// The document folder the path is or lies in, none when it is in none.
+std::optional<std::string> enclosingDocument(const std::string& path,
+                                             const std::function<bool(const std::string&)>& isDocument) {
+    for (std::filesystem::path at(path); !at.empty() && at.has_relative_path(); at = at.parent_path())
+        if (isDocument(at.string())) return at.string();
+    return std::nullopt;
+}
+
+// While a chooser is up, the folder it shows is looked at: a document
+// folder entered (a double click, its path typed) is the file chosen.
+struct DocumentFolderWatch {
+    GtkFileChooser* chooser;
+    const std::function<bool(const std::string&)>* isDocument;
+    ModalAnswer* answer;
+    std::optional<std::string> entered;
+};
+
+gboolean lookAtShownFolder(gpointer data) {
+    auto* watch = static_cast<DocumentFolderWatch*>(data);
+    if (watch->answer->done) return G_SOURCE_CONTINUE;
+    std::optional<std::string> folder = pathOf(gtk_file_chooser_get_current_folder(watch->chooser));
+    if (folder && (*watch->isDocument)(*folder)) {
+        watch->entered = folder;
+        watch->answer->response = GTK_RESPONSE_ACCEPT;
+        watch->answer->done = true;
+    }
+    return G_SOURCE_CONTINUE;
+}
+
+std::optional<std::string> runChooser(GtkWidget* owner, GtkFileChooserAction kind, const std::string& title,
+                                      const char* accept, const std::function<void(GtkFileChooser*)>& setUp,
+                                      const std::function<void(const bool&)>& run,
+                                      const std::function<bool(const std::string&)>& isDocument = {}) {
+    GtkWidget* dialog = gtk_file_chooser_dialog_new(title.c_str(), owner ? GTK_WINDOW(owner) : nullptr, kind, "_Cancel",
+                                                    GTK_RESPONSE_CANCEL, accept, GTK_RESPONSE_ACCEPT, nullptr);
+    gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
+    gtk_window_set_hide_on_close(GTK_WINDOW(dialog), TRUE);
+    gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
+    setUp(GTK_FILE_CHOOSER(dialog));
+    ModalAnswer answer;
+    g_signal_connect(dialog, "response", G_CALLBACK(noteResponse), &answer);
+    DocumentFolderWatch watch{GTK_FILE_CHOOSER(dialog), &isDocument, &answer, std::nullopt};
+    const guint watching = isDocument ? g_timeout_add(100, lookAtShownFolder, &watch) : 0;
+    ScreenFrameLog::watchOpening(dialog, title);
+    gtk_window_present(GTK_WINDOW(dialog));
+    run(answer.done);
+    if (watching) g_source_remove(watching);
+    std::optional<std::string> path = watch.entered;
+    if (!path && answer.response == GTK_RESPONSE_ACCEPT) {
+        path = pathOf(gtk_file_chooser_get_file(GTK_FILE_CHOOSER(dialog)));
+        // A file inside a document chosen: the document is.
+        if (path && isDocument)
+            if (std::optional<std::string> document = enclosingDocument(*path, isDocument)) path = document;
+    }
+    g_signal_handlers_disconnect_by_data(dialog, &answer);
+    gtk_window_destroy(GTK_WINDOW(dialog));
+    return path;
+}
+}  // namespace
+
+std::optional<std::string> GtkScreenPresenter::runOpenPanel(Window* parent, const std::string& title,
+                                                            const std::vector<std::string>& types) {
+    // A document folder counts where the panel takes its ending (any, where it names none).
+    std::function<bool(const std::string&)> isDocument;
+    if (handlers_.isDocumentFolder)
+        isDocument = [this, &types](const std::string& folder) {
+            const std::string ending = std::filesystem::path(folder).extension().string();
+            const bool taken = types.empty() || (!ending.empty() && std::find(types.begin(), types.end(),
+                                                                              ending.substr(1)) != types.end());
+            return taken && handlers_.isDocumentFolder(folder);
+        };
+    return runChooser(
+        parentWidget(parent), GTK_FILE_CHOOSER_ACTION_OPEN, title, "_Open",
+        [&types](GtkFileChooser* chooser) {
+            if (types.empty()) return;
+            GtkFileFilter* filter = gtk_file_filter_new();
+            std::string name;
+            for (const std::string& type : types) {
+                gtk_file_filter_add_suffix(filter, type.c_str());
+                name += (name.empty() ? "*." : ", *.") + type;
+            }
+            gtk_file_filter_set_name(filter, name.c_str());
+            gtk_file_chooser_add_filter(chooser, filter);
+            g_object_unref(filter);
+            GtkFileFilter* all = gtk_file_filter_new();
+            gtk_file_filter_add_pattern(all, "*");
+            gtk_file_filter_set_name(all, "All files");
+            gtk_file_chooser_add_filter(chooser, all);
+            g_object_unref(all);
+        },
+        [this](const bool& done) { runModal(done); }, isDocument);
+}
+
+std::optional<std::string> GtkScreenPresenter::runOpenFolderPanel(Window* parent, const std::string& title) {
+    return runChooser(
+        parentWidget(parent), GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER, title, "_Open", [](GtkFileChooser*) {},
+        [this](const bool& done) { runModal(done); });
+}
+
+std::optional<std::string> GtkScreenPresenter::runSavePanel(Window* parent, const std::string& title,
+                                                            const std::string& proposedName) {
+    return runChooser(
+        parentWidget(parent), GTK_FILE_CHOOSER_ACTION_SAVE, title, "_Save",
+        [&proposedName](GtkFileChooser* chooser) { gtk_file_chooser_set_current_name(chooser, proposedName.c_str()); },
+        [this](const bool& done) { runModal(done); });
+}
+
+}  // namespace platform

@@ -1,0 +1,126 @@
+// Pop-up buttons on the display: a GtkMenuButton with the selected item's
+// title (or its picture) and a list of the model's items (ScreenMenuRows.h),
+// made as it opens; the item the user picks is the model's userSelects().
+// On the canvas: the title in a frame with an arrow; a press runs the menu.
+#include <gtk/gtk.h>
+
+#include <vector>
+
+#include "platform/GraphicsContext/GraphicsContext.h"
+#include "platform/Screen/ScreenControlBinding.h"
+#include "platform/Screen/ScreenControlFaces.h"
+#include "platform/Screen/ScreenControls.h"
+#include "platform/Screen/ScreenMenuRows.h"
+#include "platform/UI/Menu.h"
+#include "platform/UI/PopUpButton.h"
+
+namespace platform {
+
+// Named: the files of the display are compiled together.
+namespace pop_up_binding {
+
+// An item of a pop-up's list clicked: the model's own choice (userSelects).
+void itemChosen(GtkButton* row, void* data) {
+    auto* shown = static_cast<ScreenControlWidgets::Shown*>(data);
+    const int index = menuRowIndex(row);
+    gtk_menu_button_popdown(GTK_MENU_BUTTON(shown->widget));
+    if (index < 0) return;
+    workOnModel<PopUpButton>(shown, [index](PopUpButton& popUp) {
+        if (popUp.isEnabled() && !popUp.isHiddenOrHasHiddenAncestor()) popUp.userSelects(index);
+    });
+}
+
+// The list of a pop-up about to open, made from its model's items as they are now.
+void makeList(GtkMenuButton* button, gpointer data) {
+    auto* shown = static_cast<ScreenControlWidgets::Shown*>(data);
+    std::shared_ptr<View> keep;
+    auto* popUp = shownModel<PopUpButton>(shown, keep);
+    if (!popUp) return;
+    std::vector<std::shared_ptr<MenuItem>> items;
+    for (int i = 0; i < popUp->numberOfItems(); ++i) items.push_back(popUp->itemAtIndex(i));
+    GtkWidget* list = gtk_popover_new();
+    gtk_popover_set_has_arrow(GTK_POPOVER(list), FALSE);
+    gtk_popover_set_child(GTK_POPOVER(list),
+                          menuRows(items, popUp->indexOfSelectedItem(), popUp->autoenablesItems(), itemChosen, shown));
+    // The keys go back where they were when the list closes.
+    rememberFocus(*shown);
+    returnFocusWhenClosed(*shown, list);
+    gtk_menu_button_set_popover(button, list);
+}
+
+class ScreenPopUpButtonBinding final : public ScreenControlBindingOf<PopUpButton> {
+public:
+    // Its open list takes the arrows and Return.
+    bool widgetTakesKeys() const override { return true; }
+
+    void forgetWidget(ScreenControlWidgets::Shown& shown) const override {
+        // Its list, open or not, goes first: nothing of it calls back.
+        letPopoverGo(shown);
+    }
+
+protected:
+    ScreenControlKind kindOf(const PopUpButton&) const override { return ScreenControlKind::PopUp; }
+
+    void make(ScreenControlWidgets::Shown& shown, PopUpButton&) const override {
+        shown.label = titleLabel();
+        shown.widget = gtk_menu_button_new();
+        // The title, and the picture of an item shown by one.
+        GtkWidget* face = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 0);
+        gtk_widget_set_hexpand(face, TRUE);
+        gtk_box_append(GTK_BOX(face), shown.label);
+        gtk_menu_button_set_child(GTK_MENU_BUTTON(shown.widget), face);
+        gtk_menu_button_set_always_show_arrow(GTK_MENU_BUTTON(shown.widget), TRUE);
+        // The title from the left, the arrow at the right end, as a pop-up shows them.
+        if (GtkWidget* row = gtk_widget_get_parent(face)) {
+            gtk_widget_set_halign(row, GTK_ALIGN_FILL);
+            gtk_widget_set_hexpand(row, TRUE);
+        }
+        gtk_menu_button_set_create_popup_func(GTK_MENU_BUTTON(shown.widget), makeList, &shown, nullptr);
+        // Its own button inside is what a click presses.
+        if (GtkWidget* inner = gtk_widget_get_first_child(shown.widget)) {
+            gtk_widget_set_focusable(inner, FALSE);
+            gtk_widget_set_focus_on_click(inner, FALSE);
+        }
+    }
+
+    void show(ScreenControlWidgets::Shown& shown, PopUpButton& popUp) const override {
+        const std::string title = popUp.displayedTitle();
+        if (shown.title != title) {
+            shown.title = title;
+            gtk_label_set_text(GTK_LABEL(shown.label), title.c_str());
+        }
+        const std::shared_ptr<MenuItem> selected = popUp.itemAtIndex(popUp.indexOfSelectedItem());
+        const std::string picture = title.empty() && selected ? selected->imageName() : std::string();
+        if (shown.pictureName != picture) {
+            shown.pictureName = picture;
+            if (shown.picture) gtk_box_remove(GTK_BOX(gtk_widget_get_parent(shown.picture)), shown.picture);
+            shown.picture = menuPicture(picture);
+            if (shown.picture) gtk_box_append(GTK_BOX(gtk_widget_get_parent(shown.label)), shown.picture);
+        }
+        gtk_widget_set_sensitive(shown.widget, popUp.isEnabled());
+    }
+
+    void face(GraphicsContext& context, PopUpButton& popUp, const GraphicsRect& box) const override {
+        drawFramedBox(context, box);
+        drawFaceText(context, popUp.displayedTitle(), {box.x, box.y, box.width - 16, box.height}, 6, popUp.isEnabled());
+        // The arrow pointing down at the right (the box's y grows upward).
+        const double cx = box.x + box.width - 9, cy = box.y + box.height / 2;
+        drawTriangle(context, {cx - 4, cy + 2}, {cx + 4, cy + 2}, {cx, cy - 3}, faceColor(InterfaceColor::Text));
+    }
+
+    bool pressed(PopUpButton& popUp, const ScreenPressAt& at) const override {
+        if (!popUp.isEnabled() || popUp.isHiddenOrHasHiddenAncestor()) return true;
+        const int chosen = at.press.runMenu(popUp, popUp.convertRectToView(popUp.bounds(), nullptr));
+        if (chosen >= 0) popUp.userSelects(chosen);
+        return true;
+    }
+};
+
+}  // namespace pop_up_binding
+
+const ScreenControlBinding& screenPopUpButtonBinding() {
+    static const pop_up_binding::ScreenPopUpButtonBinding binding;
+    return binding;
+}
+
+}  // namespace platform

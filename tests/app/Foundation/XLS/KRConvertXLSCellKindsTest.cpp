@@ -1,0 +1,90 @@
+// Cells converted as a user reads them: formula cells of xls workbooks with
+// their stored results, dates in the workbook's own date system, dates in
+// a text column in ISO form and numbers in their exact shortest text.
+#include <gtest/gtest.h>
+
+#include "app/Foundation/XLS/KRConvertXLSDocument.h"
+#include "shared/Inputs/VQNumberFormatter.h"
+#include "tests/platform/Spreadsheet/WorkbookFixtures.h"
+#include "tests/platform/Spreadsheet/XlsFormulaFixture.h"
+
+namespace {
+
+struct Column {
+    std::string name, type;
+    std::vector<std::string> strings;
+    bool operator==(const Column&) const = default;
+    friend void PrintTo(const Column& c, std::ostream* out) {
+        *out << c.name << " (" << c.type << "):";
+        for (const auto& s : c.strings) *out << " \"" << s << "\"";
+    }
+};
+
+std::vector<Column> columnsOf(const std::filesystem::path& path) {
+    auto list = KRConvertXLSDocument(path.string(), std::nullopt);
+    EXPECT_TRUE(list) << path;
+    std::vector<Column> out;
+    if (!list) return out;
+    for (const auto& c : list->get("Column List")->asArray()) {
+        Column column{c.get("Name")->asString(), c.get("Type")->asString(), {}};
+        for (const auto& s : c.get("Strings")->asArray()) column.strings.push_back(s.asString());
+        out.push_back(column);
+    }
+    return out;
+}
+
+std::string dayText(int daysSince1970) { return VQNumberFormatter::convertFromDate(daysSince1970 * 86400.0); }
+
+TEST(XLSCellKinds, FormulaResultsOfAnXlsWorkbookAreItsValues) {
+    ambrel_test::WorkbookFolder folder;
+    ASSERT_TRUE(folder.python(ambrel_test::kXlsFormulaWorkbooks));
+    for (const char* name : {"formulas.xls", "mac.xls"}) {
+        SCOPED_TRACE(name);
+        const auto columns = columnsOf(folder / name);
+        ASSERT_EQ(columns.size(), 2u);
+        EXPECT_EQ(columns[0], (Column{"x", "Number", {"1", "2", "3", "4", "5", "6", "date"}}));
+        // Four numbers (a date among them) against two texts: a number column;
+        // the error is a missing value, the date the same day in either system.
+        EXPECT_EQ(columns[1], (Column{"y", "Number", {"2.5", "two \u00e4", "1", "", "-1e-300", "", dayText(0)}}));
+    }
+}
+
+// openpyxl stores the serial days of the workbook's own system, and numbers with 16 digits.
+const char* kDates = R"(
+import datetime, openpyxl
+for name, mac in (("pc.xlsx", False), ("mac.xlsx", True)):
+    wb = openpyxl.Workbook()
+    if mac:
+        wb.epoch = openpyxl.utils.datetime.CALENDAR_MAC_1904
+    ws = wb.active
+    ws.append(["day", "mixed"])
+    rows = [(datetime.date(2007, 1, 1), datetime.date(2007, 1, 1)),
+            (datetime.date(1970, 1, 2), "n/a"),
+            (datetime.date(2024, 1, 31), 1234.567890123456),
+            (datetime.date(2024, 2, 29), datetime.datetime(2024, 1, 31, 12, 30)),
+            (datetime.date(2024, 3, 1), "later"),
+            (datetime.date(1999, 12, 31), 123456789.12345679),
+            (datetime.date(2000, 1, 1), "x"),
+            (datetime.date(2000, 1, 2), "y")]
+    for r in rows:
+        ws.append(list(r))
+    wb.save(name)
+)";
+
+TEST(XLSCellKinds, DatesFollowTheDateSystemAndTextColumnsKeepIsoDatesAndExactNumbers) {
+    ambrel_test::WorkbookFolder folder;
+    ASSERT_TRUE(folder.python(kDates));
+    for (const char* name : {"pc.xlsx", "mac.xlsx"}) {
+        SCOPED_TRACE(name);
+        const auto columns = columnsOf(folder / name);
+        ASSERT_EQ(columns.size(), 2u);
+        EXPECT_EQ(columns[0], (Column{"day", "Date",
+                                      {dayText(13514), dayText(1), dayText(19753), dayText(19782), dayText(19783),
+                                       dayText(10956), dayText(10957), dayText(10958)}}));
+        EXPECT_EQ(columns[1], (Column{"mixed", "String",
+                                      {"2007-01-01", "n/a", "1234.567890123456", "2024-01-31 12:30:00", "later",
+                                       "123456789.1234568", "x", "y"}}));
+    }
+}
+
+}  // namespace

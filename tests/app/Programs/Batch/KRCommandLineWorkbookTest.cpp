@@ -1,0 +1,138 @@
+// Batch jobs that read a workbook: the sheet chosen by -sheet fills the
+// template's columns; a missing sheet or a damaged workbook fails the job
+// with the reason.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+
+#include "app/Model/DataTable/DataDocumentTable.h"
+#include "app/Model/DataTable/Import/KRDelimitedParallelReader.h"
+#include "app/Programs/Batch/KRBatchImport.h"
+#include "app/Programs/Batch/KRCommandLine.h"
+#include "tests/app/Document/BatchTestSupport.h"
+#include "tests/app/Document/DocumentTestSupport.h"
+#include "tests/platform/Spreadsheet/WorkbookFixtures.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct BatchWorkbook : document_test::BatchFixture {
+    BatchWorkbook() {
+        made = workbooks.python(R"(
+import openpyxl
+wb = openpyxl.Workbook()
+wb.active.title = "Notes"
+wb.active["A1"] = "nothing to plot"
+ws = wb.create_sheet("Data")
+ws.append(["time", "signal"])
+for i in range(5):
+    ws.append([i * 0.25, i * i - 1.5])
+wb.save("data.xlsx")
+ws["XFD1048576"] = 7
+wb.save("far.xlsx")
+data = open("data.xlsx", "rb").read()
+open("cut.xlsx", "wb").write(data[:len(data) // 3])
+)");
+    }
+    static fs::path templatePath() {
+        const char* source = std::getenv("AMBREL_SOURCE_DIR");
+        return fs::path(source ? source : ".") / "examples" / "signal.ambrls";
+    }
+    std::unique_ptr<AmbrelDocument> open() {
+        std::string error;
+        auto batch = KRBatchOpenTemplate(templatePath().string(), &error);
+        EXPECT_TRUE(batch) << error;
+        return batch;
+    }
+    int job(const std::vector<std::string>& extra, std::string* printed) {
+        std::ostringstream out;
+        std::vector<std::string> args{"ambrel", "-cmdline", "-script", templatePath().string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        const int status = KRCommandLine(args, folder.string(), folder.string(), out);
+        *printed = out.str();
+        return status;
+    }
+    ambrel_test::WorkbookFolder workbooks;
+    bool made = false;
+};
+
+TEST_F(BatchWorkbook, TheNamedSheetFillsTheTemplatesColumns) {
+    ASSERT_TRUE(made);
+    auto batch = open();
+    ASSERT_TRUE(batch);
+    std::string error;
+    auto filled = KRBatchImportFile(*batch, (workbooks / "data.xlsx").string(), KRBatchImportableColumns(*batch),
+                                    std::string("Data"), &error);
+    ASSERT_TRUE(filled) << error;
+    EXPECT_EQ(filled->size(), 2u);
+    batch->dataTable().recomputeNumberOfRows();
+    DataDocumentTable& table = (*batch).dataTable();
+    AmbrelColumn* time = table.columnNumber(filled->front());
+    AmbrelColumn* signal = table.columnNumber(filled->back());
+    ASSERT_TRUE(time && signal);
+    EXPECT_EQ(time->stringList(), (std::vector<std::string>{"0", "0.25", "0.5", "0.75", "1"}));
+    EXPECT_EQ(signal->stringList(), (std::vector<std::string>{"-1.5", "-0.5", "2.5", "7.5", "14.5"}));
+
+    EXPECT_FALSE(KRBatchImportFile(*batch, (workbooks / "data.xlsx").string(), KRBatchImportableColumns(*batch),
+                                   std::string("Missing"), &error));
+    EXPECT_NE(error.find("no sheet named \"Missing\""), std::string::npos) << error;
+    batch->disconnectBeforeClosing();
+}
+
+TEST_F(BatchWorkbook, AJobExportsTheSheetAndFailsOnADamagedWorkbook) {
+    ASSERT_TRUE(made);
+    std::string printed;
+    const fs::path out = folder / "out.png";
+    EXPECT_EQ(job({(workbooks / "data.xlsx").string(), "-sheet", "Data", "-output", out.string()}, &printed), 0)
+        << printed;
+    EXPECT_TRUE(fs::exists(out)) << printed;
+
+    EXPECT_NE(job({(workbooks / "cut.xlsx").string(), "-output", (folder / "cut.png").string()}, &printed), 0);
+    EXPECT_NE(printed.find("could not be imported"), std::string::npos) << printed;
+}
+
+// The same sheet with one more cell at XFD1048576, its used area the whole
+// sheet: the import takes the time of its cells (it once visited all 17
+// billion places and placed its blank columns one by one), gives the sheet's
+// columns, and a sheet past the memory it leaves is refused with the reason.
+TEST_F(BatchWorkbook, AFewCellsSpanningTheWholeSheetImportInTheTimeOfTheirCells) {
+    ASSERT_TRUE(made);
+    auto batch = open();
+    ASSERT_TRUE(batch);
+    std::string error;
+    const auto start = std::chrono::steady_clock::now();
+    auto filled = KRBatchImportFile(*batch, (workbooks / "far.xlsx").string(), KRBatchImportableColumns(*batch),
+                                    std::string("Data"), &error);
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 20);
+    ASSERT_TRUE(filled) << error;
+    ASSERT_EQ(filled->size(), 16384u);
+    batch->dataTable().recomputeNumberOfRows();
+    DataDocumentTable& table = (*batch).dataTable();
+    EXPECT_EQ(table.columnNumber((*filled)[0])->stringList(),
+              (std::vector<std::string>{"0", "0.25", "0.5", "0.75", "1"}));
+    EXPECT_EQ(table.columnNumber((*filled)[1])->stringList(),
+              (std::vector<std::string>{"-1.5", "-0.5", "2.5", "7.5", "14.5"}));
+    EXPECT_EQ(table.columnNumber((*filled)[2])->howManyEntries(), 0);
+    AmbrelColumn* last = table.columnNumber(filled->back());
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->howManyEntries(), 1048575);
+    EXPECT_EQ(last->stringList().back(), "7");
+    batch->disconnectBeforeClosing();
+
+    struct Restore {
+        ~Restore() { KRDelimitedParallelReader::resetTuningForTesting(); }
+    } restore;
+    KRDelimitedParallelReader::tuning().availableMemory = int64_t(32) << 20;
+    std::string printed;
+    EXPECT_EQ(job({(workbooks / "far.xlsx").string(), "-sheet", "Data", "-output", (folder / "far.png").string()},
+                  &printed),
+              1);
+    EXPECT_NE(printed.find("its sheet \"Data\" is too large to be read into memory: its columns need about "),
+              std::string::npos)
+        << printed;
+}
+
+}  // namespace
