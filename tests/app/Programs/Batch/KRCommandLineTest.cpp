@@ -247,12 +247,11 @@ TEST_F(BatchRun, RefusalsGiveTheirMessagesAndStatus) {
         EXPECT_EQ(out.str(), std::string("ambrl: Unsupported file extension for \"") + output +
                                  "\".  Use -? to see full list\n");
     }
-    // A template that exists but cannot be opened is a failure, not a quiet success.
+    // A template that exists but cannot be opened is a failure, not a quiet
+    // success; the reader's own message says why, once.
     std::ofstream(folder / "broken.ambrl") << "?";
     EXPECT_EQ(run({"-script", path("broken.ambrl"), path("x.pdf")}), 1);
-    EXPECT_NE(out.str().find("ambrl: The Ambrel file \"" + path("broken.ambrl") + "\" could not be opened: "),
-              std::string::npos)
-        << out.str();
+    EXPECT_EQ(out.str(), "ambrl: The file \"" + path("broken.ambrl") + "\" has an invalid format.\n");
     EXPECT_FALSE(exists("x.pdf"));
 }
 
