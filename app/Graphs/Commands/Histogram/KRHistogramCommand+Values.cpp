@@ -8,7 +8,7 @@
 #include "app/Graphs/Commands/Shared/KRNoNumbersExplanation.h"
 #include "app/Graphs/Commands/Histogram/KRHistogramCommand.h"
 #include "app/Graphs/Commands/Shared/KRSelectedColumnSerial.h"
-#include "app/Graphs/Commands/Shared/MBStatisticsFunctions.h"
+#include "app/Foundation/Calculations/MBStatisticsFunctions.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
 #include "app/Settings/InputControllers/KRMaskInputController.h"
 #include "app/Settings/InputControllers/KRNumberInputController.h"

@@ -75,6 +75,8 @@ std::unique_ptr<KRImportFileLines> KRImportFileLines::open(const std::string& pa
     auto stream = VQBigTextFileStream::createWithURL(path);
     if (!stream) return refuse(std::strerror(errno ? errno : EIO));
     if (stream->invalidFile()) return refuse(stream->failureReason());
+    // Binary data cut at its line breaks would give rows of garbage.
+    if (!stream->beginsAsText()) return refuse(kNotText);
     auto lines = std::make_unique<KRImportFileLines>(std::move(stream));
     lines->path_ = path;
     return lines;
@@ -182,7 +184,7 @@ std::vector<std::string> KRImportReport::descriptions() const {
                       "); missing values were left empty.");
     for (const auto& column : notNumbers) {
         std::string line = std::to_string(column.count) + " value(s) in column \"" + column.column +
-                           "\" were not read as numbers (first on row " + std::to_string(column.firstRow + 1) + ": \"" +
+                           "\" were not read as " + (column.dates ? "dates" : "numbers") + " (first on row " + std::to_string(column.firstRow + 1) + ": \"" +
                            column.example + "\"); they were kept as typed";
         if (column.decimalComma) line += ", and they are written with a decimal comma";
         out.push_back(line + ".");

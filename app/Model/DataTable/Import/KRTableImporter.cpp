@@ -127,9 +127,11 @@ std::optional<KRTableImporter::IndexSet> KRTableImporter::overwriteByImportingFi
         }
         written = insertLines(*lines, true, overwrite, -1, false, false, false, nullptr);
     } else {
+        if (auto json = importJSONFile(path, ending, overwrite, -1, false)) return *json;
         std::string why;
         auto source = KRImportFileLines::open(path, &why);
         if (!source) {
+            saidNotText(why, path);
             failure_ = why;
             return std::nullopt;
         }
@@ -197,8 +199,13 @@ bool KRTableImporter::importAllOverwriteColumnsStartAddingColumnBinaryColumnsWri
             if (!lines) return false;
             positions = insertLines(*lines, true, targets, startAddingColumn, false, true, true, bar.progress());
         } else {
+            if (auto json = importJSONFile(path, ending, targets, startAddingColumn, true)) {
+                if (*json && written) written->insert(written->end(), (*json)->begin(), (*json)->end());
+                return true;
+            }
             auto source = KRImportFileLines::open(path, &failure_);
-            if (!source) return false;
+            // Binary data is refused here, with its message: the portion sheet cannot read it either.
+            if (!source) return saidNotText(failure_, path);
             positions = insertLinesFromSource(*source, true, targets, startAddingColumn, false, true, true,
                                               bar.progress());
         }
@@ -422,8 +429,12 @@ std::optional<std::vector<KRTableImporter::ColumnPtr>> KRTableImporter::convertF
 std::optional<std::vector<std::string>> KRTableImporter::linesOfFile(const std::string& path,
                                                                      const std::string& ending) {
     if (isRichTextEnding(ending)) return richTextLines(path);
-    auto source = KRImportFileLines::open(path);
-    if (!source) return std::nullopt;
+    std::string why;
+    auto source = KRImportFileLines::open(path, &why);
+    if (!source) {
+        saidNotText(why, path);  // binary data is said, not taken for a file without lines
+        return std::nullopt;
+    }
     std::vector<std::string> lines;
     std::string line;
     while (source->nextLine(line)) lines.push_back(line);

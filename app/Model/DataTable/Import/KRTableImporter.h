@@ -65,6 +65,9 @@ public:
     // data end early: ..."): why nothing was read or, when lastImportWasCut(),
     // why the rows kept are not all of the file's; empty when all went well.
     const std::string& lastFailure() const { return failure_; }
+    // After a text file did not open: binary data is said with the message
+    // every import road gives (true), anything else is left to the caller.
+    static bool saidNotText(const std::string& why, const std::string& path);
     bool lastImportWasCut() const { return cut_; }
 
     // ---- files ----
@@ -207,6 +210,13 @@ private:
     static std::vector<ColumnPtr> columnsOfDataFile(const std::string& path);
     // A data file of a known format that opens as valid; none, with a beep, otherwise.
     static std::shared_ptr<VQDataFile> openDataFile(const std::string& path);
+    // A data file that holds JSON (by its ending, or a text that begins with
+    // "[" or "{" and parses whole): an array of records is imported as its
+    // columns; other JSON is refused with a message naming the file. None:
+    // the file is no JSON and is read as delimited text.
+    std::optional<std::optional<IndexSet>> importJSONFile(const std::string& path, const std::string& ending,
+                                                          const std::optional<IndexSet>& targets,
+                                                          int64_t startAddingColumn, bool recordUndo);
     // Every line of a text or rich-text file; none when it cannot be read.
     static std::optional<std::vector<std::string>> linesOfFile(const std::string& path, const std::string& ending);
 
