@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/Document/AmbrelDocument.h"
+#include "app/Foundation/Shell/KRApplicationHelp.h"
 #include "app/Foundation/Shell/KRPreferencesController.h"
 #include "app/Foundation/Shell/KRPreferences_Functions.h"
 #include "app/Graphs/Commands/Markers/KRPointsMarkers.h"
@@ -76,6 +77,11 @@ int main(int argc, char** argv) {
     platform::fitThreadsToAddressSpaceLimit();
     const int threadsToBeHad = platform::fitThreadsToProcessLimit();
     std::vector<std::string> args(argv, argv + argc);
+    // The program's own help starts nothing: no display, no preferences.
+    if (KRAsksForApplicationHelp(args)) {
+        KRPrintApplicationHelp(std::cout);
+        return 0;
+    }
     KRProgramMode mode = KRChooseProgramMode(args);
     // "-timing" logs how long each graph took to compute, in both modes.
     if (mode.printTiming) DataDocumentDrawing::setIfIShouldPrintTiming(true);

@@ -2,7 +2,7 @@
 """`cmake --install` puts the desktop's entry, the icon and the document
 types where the desktop looks, and the types name the documents' endings:
 the shared MIME database built from the installed package maps `.ambrl`
-and `.ambrls` to them, and the entry opens files of those types.
+and `.ambrls` to them, and the entry opens files of those types and folders.
 
     install_desktop.py BUILD_FOLDER"""
 import configparser
@@ -37,6 +37,10 @@ with tempfile.TemporaryDirectory() as prefix:
             failures.append(f"{ending} is not of the type {kind} in the built database")
         if kind not in types:
             failures.append(f"the entry does not open {kind}")
+    # A saved package is a folder, and the desktop gives every folder the
+    # type inode/directory whatever its name: the entry offers to open folders.
+    if "inode/directory" not in types:
+        failures.append("the entry does not offer to open folders (inode/directory), so no package opens in it")
     for failure in failures:
         print("FAIL", failure)
     sys.exit(1 if failures else 0)

@@ -141,12 +141,30 @@ KRCommandLineArguments KRCommandLineArguments::read(const std::vector<std::strin
     return reader.job;
 }
 
+namespace {
+
+// The options that take their value themselves (Reader::option), which never
+// reach the switch map.
+const std::vector<std::string> kValueOptions = {"script", "s", "file", "f", "parameter", "p", "variable", "v",
+                                                "colorscheme", "cs"};
+// The generic switches the batch mode reads; "-help" and "-?" are --help and --?.
+const std::vector<std::string> kGenericSwitches = {"output", "flagged", "format",      "width", "height",
+                                                   "dpi",    "alpha",   "quality",     "nosmoothing",
+                                                   "sheet",  "timing",  "help",        "-help", "?", "-?"};
+
+}  // namespace
+
+const std::vector<std::string>& KRCommandLineArguments::switchNames() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> all = kValueOptions;
+        all.insert(all.end(), kGenericSwitches.begin(), kGenericSwitches.end());
+        return all;
+    }();
+    return names;
+}
+
 std::vector<std::string> KRCommandLineArguments::unknownSwitches() const {
-    // The generic switches the batch mode reads (the consumed options never
-    // reach the map); "-help" and "-?" are --help and --?.
-    static const std::set<std::string> known = {"output", "flagged", "format", "width", "height",
-                                                "dpi",    "alpha",   "quality", "nosmoothing", "sheet",
-                                                "timing", "help",    "-help",  "?",     "-?"};
+    static const std::set<std::string> known(kGenericSwitches.begin(), kGenericSwitches.end());
     std::vector<std::string> unknown;
     for (const auto& entry : switches)
         if (!known.count(entry.first)) unknown.push_back(entry.first);
