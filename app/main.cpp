@@ -26,6 +26,7 @@
 #include "app/Programs/Desktop/KRDesktopProgram.h"
 #include "app/Programs/Streaming/KRStreamingProgram.h"
 #include "app/Windows/Application/VQAmbrelApp.h"
+#include "core/Support/QXParallelChunks.h"
 #include "platform/Settings/Settings.h"
 #include "platform/Threads/MemoryRoom.h"
 #include "platform/Threads/ThreadRoom.h"
@@ -76,6 +77,7 @@ int main(int argc, char** argv) {
     ::signal(SIGXFSZ, SIG_IGN);
     platform::fitThreadsToAddressSpaceLimit();
     const int threadsToBeHad = platform::fitThreadsToProcessLimit();
+    QXLimitChunkThreads(platform::workerThreadShares(threadsToBeHad).chunks);
     std::vector<std::string> args(argv, argv + argc);
     // The program's own help starts nothing: no display, no preferences.
     if (KRAsksForApplicationHelp(args)) {

@@ -672,9 +672,9 @@ void openWithPanel() {
         showDataObjectOnScreen(*path);
         return;
     }
-    std::string error;
-    if (!controller().openDocumentWithContentsOfURL(*path, true, &error))
-        showError("\u201C" + fs::path(*path).filename().string() + "\u201D could not be opened.", error);
+    openReporting(frontWindow(), *path, [&path](std::string* error) {
+        return controller().openDocumentWithContentsOfURL(*path, true, error) != nullptr;
+    });
 }
 
 // A file named on the command line or chosen in Open Recent.
@@ -686,9 +686,9 @@ void openFile(const std::string& file) {
         showDataObjectOnScreen(path);
         return;
     }
-    std::string error;
-    if (!controller().openDocumentWithContentsOfURL(ec ? file : path, true, &error))
-        showError("\u201C" + fs::path(file).filename().string() + "\u201D could not be opened.", error);
+    openReporting(frontWindow(), file, [&](std::string* error) {
+        return controller().openDocumentWithContentsOfURL(ec ? file : path, true, error) != nullptr;
+    });
 }
 
 // ---- what the menu items do, and when they can -----------------------------------------------------

@@ -25,6 +25,7 @@
 #include "app/Foundation/Utilities/TextViewer/VQRTFText.h"
 #include "app/Foundation/Views/KRFloatingAlert.h"
 #include "app/Foundation/XLS/KRConvertXLSDocument.h"
+#include "platform/Files/SpecialFile.h"
 #include "platform/Text/AsciiCase.h"
 #include "platform/UI/Application.h"
 #include "platform/UI/OpenPanel.h"
@@ -87,15 +88,29 @@ KRTableImporter::~KRTableImporter() = default;
 
 KRImportPortionSheet& KRTableImporter::portionSheet() const { return KRImportPortionSheet::portionSheetOf(table_); }
 
-bool KRTableImporter::importPortionOfBinary(const std::string& path, bool) { return portionSheet().open(path); }
+bool KRTableImporter::importPortionOfBinary(const std::string& path, bool) {
+    return !refusedAsSpecialFile(path) && portionSheet().open(path);
+}
 
 // ---- files by their ending -------------------------------------------------------------------
+
+// A pipe, a socket or a device: said, and nothing read.
+bool KRTableImporter::refusedAsSpecialFile(const std::string& path) {
+    if (!platform::isSpecialFile(path)) return false;
+    failure_ = platform::kSpecialFileReason;
+    VQMessageCenter::addMessage("The file \"" + path + "\" could not be imported: " + failure_);
+    return true;
+}
 
 std::optional<KRTableImporter::IndexSet> KRTableImporter::overwriteByImportingFileOverwriteColumnsSingleSheet(
     const std::string& path, const std::optional<IndexSet>& targets, const std::optional<std::string>& sheet) {
     const std::string ending = loweredEnding(path);
     failure_.clear();
     cut_ = false;
+    if (platform::isSpecialFile(path)) {
+        failure_ = platform::kSpecialFileReason;
+        return std::nullopt;
+    }
     if (isBinaryData(ending)) {
         auto written = importBinaryFileOverwriteColumns(path, targets);
         if (!written && failure_.empty()) failure_ = "it holds no number vectors this program can read";
@@ -240,6 +255,7 @@ KRTableImporter::IndexSet KRTableImporter::importFilesOver(const std::vector<std
                                                            int64_t start) {
     IndexSet all;
     for (const auto& path : paths) {
+        if (refusedAsSpecialFile(path)) continue;
         IndexSet written;
         importAllOverwriteColumnsStartAddingColumnBinaryColumnsWritten(
             path, remaining.empty() ? std::nullopt : std::optional<IndexSet>(remaining), start, false, &written);
@@ -273,6 +289,7 @@ void KRTableImporter::importFilesIntoGroup(const std::vector<std::string>& paths
 void KRTableImporter::importFileWithNameBinary(const std::string& path, bool binary) {
     KRDocumentLink* document = table_.document();
     if (path.empty() || (document && document->isReadOnly())) return;
+    if (refusedAsSpecialFile(path)) return;
     if (!table_.selectedRows().empty() && table_.maximumRowNumberDisplayed() > 0) {
         importAllOverwriteRows(path, table_.selectedRows());
         return;
@@ -288,6 +305,8 @@ void KRTableImporter::importFileWithNameBinary(const std::string& path, bool bin
     }
     table_.setActionName("Import File");
     if (document) document->endingAnUndoStream();
+    // Rows from part of a file make a table that looks whole: said, as the batch mode says it.
+    if (done && cut_) VQMessageCenter::addMessage("The file \"" + path + "\" was not read to its end: " + failure_);
     // The user picks the lines to import by hand.
     if (!done) importPortionOfBinary(path, binary);
 }

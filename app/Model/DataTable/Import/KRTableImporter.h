@@ -198,6 +198,7 @@ private:
     // Each file over the remaining targets, then after the columns written
     // last (from `start` while there are no targets); the positions written.
     IndexSet importFilesOver(const std::vector<std::string>& paths, IndexSet remaining, int64_t start);
+    bool refusedAsSpecialFile(const std::string& path);
     std::optional<IndexSet> runLineImport(KRImportLineSource& source, bool firstLineCanBeTitles,
                                           const std::optional<IndexSet>& overwriteColumns, int64_t startAddingColumn,
                                           bool allowAddingColumns, bool knownToBeTab, bool recordUndo,
