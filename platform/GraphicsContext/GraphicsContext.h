@@ -213,6 +213,20 @@ public:
     // and no shadow is set).
     void beginTransparencyLayer();
     void endTransparencyLayer();
+    // Copies of one small picture at many places, each composited over what
+    // is there before it in order, as drawing it at each place in turn
+    // would: `draw` draws the picture into the context it is handed, whose
+    // user space is the picture's box of width × height points (y up, the
+    // origin at the box's lower-left corner); copy i has that corner at
+    // corners[i]. On a bitmap of one scale the picture is drawn once for
+    // each eighth of a pixel a corner falls on and composited from there (a
+    // corner moves by at most a sixteenth of a pixel); in a PDF it is one
+    // form object placed at each corner; elsewhere it is drawn at each.
+    using PictureDrawer = void (*)(GraphicsContext& into, const void* picture);
+    void drawCopies(double width, double height, PictureDrawer draw, const void* picture,
+                    const GraphicsPoint* corners, size_t count);
+    // How many pictures were drawn for the copies on bitmaps, in the whole process (tests).
+    static uint64_t copyPicturesDrawn();
 
     // ---- text ----
     // The text with its baseline starting at the point, in the fill colour
@@ -270,6 +284,7 @@ public:
     struct Impl;
 
 private:
+    friend struct CopyPictureMaker;
     GraphicsContext(Output output, double width, double height);
     static std::unique_ptr<GraphicsContext> makeBitmap(int pixelsWide, int pixelsHigh, double pointWidth,
                                                        double pointHeight, const std::vector<GraphicsRect>* covered);

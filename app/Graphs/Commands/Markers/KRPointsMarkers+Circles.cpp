@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/Graphs/Commands/Markers/KRMarkerStamps.h"
 #include "app/Graphs/Commands/Markers/KRPointsMarkers.h"
 #include "app/Graphs/Commands/Markers/KRPointsMarkersShapes.h"
 #include "core/Support/QXCheckedConversion.h"
@@ -13,6 +14,7 @@
 #include "shared/Quartz/VQDrawingGroup.h"
 #include "shared/Quartz/VQDrawingPathCollections.h"
 #include "shared/Quartz/VQDrawingPathShapes.h"
+#include "shared/Quartz/VQDrawingRepeated.h"
 #include "shared/Variables/2D/Containers/VQContainerPointCollection2D.h"
 
 namespace {
@@ -98,6 +100,28 @@ std::vector<char> hiddenCircleRemoval(const std::vector<Circle>& circles, const 
     return keep;
 }
 
+// The circles (of one radius) as one stamp: the fill, then the outline.
+std::shared_ptr<VQDrawingRepeated> stampedCircles(const std::vector<Circle>& circles,
+                                                  const KRPointsMarkers::Style& fillStyle,
+                                                  const KRPointsMarkers::Style& style) {
+    const double r = circles.front().r;
+    const double side = KRMarkerStamps::sideFor(2 * r, style ? style->lineWidth() : 0);
+    auto marker = VQDrawingGroup::createWithCapacity(2);
+    for (const KRPointsMarkers::Style& s : {fillStyle, style}) {
+        if (!s) continue;
+        auto leaf = VQDrawingPathCircle::createWithCenter({side / 2, side / 2}, r);
+        leaf->setCurveStyle(s);
+        marker->addObject(leaf);
+    }
+    std::vector<float> centres;
+    centres.reserve(2 * circles.size());
+    for (const Circle& ci : circles) {
+        centres.push_back(static_cast<float>(ci.x));
+        centres.push_back(static_cast<float>(ci.y));
+    }
+    return KRMarkerStamps::place(marker, side, centres);
+}
+
 } // namespace
 
 KRPointsMarkers::Group KRPointsMarkers::createCircles(const Points& points, int64_t /*type*/, double size,
@@ -137,7 +161,12 @@ KRPointsMarkers::Group KRPointsMarkers::createCircles(const Points& points, int6
     }
 
     auto group = VQDrawingGroup::createWithCapacity(1);
-    if (fills) {
+    const bool oneRadius = std::all_of(circles.begin(), circles.end(),
+                                       [&](const Circle& ci) { return ci.r == circles.front().r; });
+    if (fills && oneRadius && circles.size() > 1) {
+        // One size: one filled and outlined circle, stamped at every centre.
+        if (auto stamps = stampedCircles(circles, fillStyle, style)) group->addObject(stamps);
+    } else if (fills) {
         auto inner = VQDrawingGroup::createWithCapacity(circles.size());
         for (const Circle& ci : circles) {
             if (fillStyle) {
