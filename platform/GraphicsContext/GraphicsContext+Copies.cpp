@@ -19,7 +19,7 @@ namespace {
 
 std::atomic<uint64_t> picturesDrawn{0};
 
-constexpr int kPhases = 8;                  // placements per pixel along each axis
+constexpr int kPhases = 16;                 // placements per pixel along each axis
 constexpr long kMostPicturePixels = 65536;  // larger pictures are drawn at each place
 
 // How user space maps to the pixels of an image target: one scale per axis
@@ -27,6 +27,7 @@ constexpr long kMostPicturePixels = 65536;  // larger pictures are drawn at each
 struct PixelFrame {
     double xx = 1, yy = 1, x0 = 0, y0 = 0;  // pixel = (xx·u + x0, yy·v + y0), yy < 0
     long width = 0, height = 0;
+    double userX = 1, userY = 1, deviceX = 1, deviceY = 1;  // xx = userX·deviceX, yy = userY·deviceY
     double x(double u) const { return xx * u + x0; }
     double y(double v) const { return yy * v + y0; }
 };
@@ -43,7 +44,7 @@ std::optional<PixelFrame> pixelFrameOf(cairo_t* cr) {
     cairo_surface_get_device_offset(target, &ox, &oy);
     if (m.xy != 0 || m.yx != 0 || !(m.xx > 0) || !(m.yy < 0)) return std::nullopt;
     PixelFrame f{m.xx * sx, m.yy * sy, m.x0 * sx + ox, m.y0 * sy + oy, cairo_image_surface_get_width(target),
-                 cairo_image_surface_get_height(target)};
+                 cairo_image_surface_get_height(target), m.xx, m.yy, sx, sy};
     if (!std::isfinite(f.xx) || !std::isfinite(f.yy) || !std::isfinite(f.x0) || !std::isfinite(f.y0))
         return std::nullopt;
     return f;
@@ -122,12 +123,14 @@ cairo_surface_t* PhasePictures::at(int a, int b, GraphicsContext::Impl& impl) {
     if (s) return s;
     s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(width_), int(height_));
     if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) return nullptr;
+    cairo_surface_set_device_scale(s, frame_.deviceX, frame_.deviceY);
     auto c = CopyPictureMaker::over(s, w_, h_, page_, impl);
     if (!c) return nullptr;
-    // The picture's box corner (0, h) at (a/kPhases, b/kPhases), y up, at the page's scale.
+    // The picture's box corner (0, h) at (a/kPhases, b/kPhases) pixels, y
+    // up, in the page's user and device scales (what a drawing may look at).
     cairo_t* cr = CopyPictureMaker::cairoOf(*c);
-    cairo_translate(cr, double(a) / kPhases, double(b) / kPhases);
-    cairo_scale(cr, frame_.xx, frame_.yy);
+    cairo_translate(cr, double(a) / kPhases / frame_.deviceX, double(b) / kPhases / frame_.deviceY);
+    cairo_scale(cr, frame_.userX, frame_.userY);
     cairo_translate(cr, 0, -h_);
     draw_(*c, picture_);
     c.reset();
@@ -190,7 +193,7 @@ void copiesOnPixels(GraphicsContext::Impl& impl, PhasePictures& pictures, const 
     const long stride = boxes ? cairo_image_surface_get_stride(target) : 0;
     const long W = pictures.width(), H = pictures.height();
     for (size_t i = 0; i < count; ++i) {
-        // The box's upper-left corner on the pixels, to an eighth of a pixel.
+        // The box's upper-left corner on the pixels, to a sixteenth of a pixel.
         const double px = f.x(corners[i].x) * kPhases, py = f.y(corners[i].y + h) * kPhases;
         if (!(std::fabs(px) < 1e12) || !(std::fabs(py) < 1e12)) continue;
         const long qx = std::lround(px), qy = std::lround(py);

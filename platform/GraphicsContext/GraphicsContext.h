@@ -218,10 +218,10 @@ public:
     // would: `draw` draws the picture into the context it is handed, whose
     // user space is the picture's box of width × height points (y up, the
     // origin at the box's lower-left corner); copy i has that corner at
-    // corners[i]. On a bitmap of one scale the picture is drawn once for
-    // each eighth of a pixel a corner falls on and composited from there (a
-    // corner moves by at most a sixteenth of a pixel); in a PDF it is one
-    // form object placed at each corner; elsewhere it is drawn at each.
+    // corners[i]. On an upright bitmap the picture is drawn once for each
+    // sixteenth of a pixel a corner falls on and composited from there (a
+    // corner moves by at most a thirty-second of a pixel); in a PDF it is
+    // one form object placed at each corner; elsewhere it is drawn at each.
     using PictureDrawer = void (*)(GraphicsContext& into, const void* picture);
     void drawCopies(double width, double height, PictureDrawer draw, const void* picture,
                     const GraphicsPoint* corners, size_t count);

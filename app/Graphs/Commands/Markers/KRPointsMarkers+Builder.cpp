@@ -143,10 +143,16 @@ KRPointsMarkers::Group stampedMarkers(const _Point2D* pts, long n, int64_t type,
         addVectorMarker(*group, type, centres[0], centres[1], size, st);
         return group;
     }
-    const double side = KRMarkerStamps::sideFor(size, st.line ? st.line->lineWidth() : 0);
+    // The square holds the marker's outline where it reaches past its size (the symbols' arms).
+    const double lineWidth = st.line ? st.line->lineWidth() : 0;
+    auto probe = VQDrawingGroup::createWithCapacity(3);
+    addVectorMarker(*probe, type, 0, 0, size, st);
+    if (probe->isEmpty()) return group;
+    const VQRect box = probe->boundingRectangle();
+    const double reach = std::max({-box.x, -box.y, box.x + box.width, box.y + box.height, 0.0});
+    const double side = std::max(KRMarkerStamps::sideFor(size, lineWidth), KRMarkerStamps::sideFor(2 * reach, lineWidth));
     auto marker = VQDrawingGroup::createWithCapacity(3);
     addVectorMarker(*marker, type, side / 2, side / 2, size, st);
-    if (marker->isEmpty()) return group;
     if (auto stamps = KRMarkerStamps::place(marker, side, centres)) group->addObject(stamps);
     return group;
 }
