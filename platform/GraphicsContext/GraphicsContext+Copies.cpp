@@ -169,8 +169,9 @@ void paintAt(cairo_t* cr, cairo_surface_t* picture, long x, long y, double alpha
     cairo_save(cr);
     cairo_identity_matrix(cr);
     cairo_pattern_t* p = cairo_pattern_create_for_surface(picture);
+    // The picture has the target's device scale: its units are the target's device units.
     cairo_matrix_t toPicture;
-    cairo_matrix_init(&toPicture, sx, 0, 0, sy, ox - double(x), oy - double(y));
+    cairo_matrix_init(&toPicture, 1, 0, 0, 1, (ox - double(x)) / sx, (oy - double(y)) / sy);
     cairo_pattern_set_matrix(p, &toPicture);
     cairo_pattern_set_filter(p, CAIRO_FILTER_NEAREST);
     cairo_set_source(cr, p);
@@ -231,15 +232,44 @@ bool copiesAsForm(GraphicsContext& page, GraphicsContext::Impl& impl, double w, 
     }
     cairo_t* cr = impl.cr;
     cairo_pattern_t* p = cairo_pattern_create_for_surface(recording);
-    for (size_t i = 0; i < count; ++i) {
-        const GraphicsPoint c = corners[i];
-        if (!std::isfinite(c.x) || !std::isfinite(c.y)) continue;
+    auto paint = [&](const GraphicsPoint& c) {
         // User space (y up) to the recording's (y down from the box's top).
         cairo_matrix_t toPicture;
         cairo_matrix_init(&toPicture, 1, 0, 0, -1, -c.x, c.y + h);
         cairo_pattern_set_matrix(p, &toPicture);
         cairo_set_source(cr, p);
         cairo_paint_with_alpha(cr, impl.state().alpha);
+    };
+    auto finite = [](const GraphicsPoint& c) { return std::isfinite(c.x) && std::isfinite(c.y); };
+    // The library paints copies up to the first whose centre shows; the
+    // rest are written as copies of that painting, in their order.
+    size_t i = 0;
+    for (; i < count; ++i) {
+        if (!finite(corners[i])) continue;
+        paint(corners[i]);
+        if (cairo_in_clip(cr, corners[i].x + w / 2, corners[i].y + h / 2)) break;
+    }
+    if (i < count) {
+        const GraphicsPoint first = corners[i];
+        cairo_matrix_t m;
+        cairo_get_matrix(cr, &m);
+        std::vector<double> offsets;
+        offsets.reserve(2 * (count - i));
+        double x0 = first.x, y0 = first.y, x1 = first.x, y1 = first.y;
+        size_t k = i + 1;
+        for (; k < count; ++k)
+            if (finite(corners[k])) {
+                offsets.push_back(m.xx * (corners[k].x - first.x));
+                offsets.push_back(m.yy * (corners[k].y - first.y));
+                x0 = std::min(x0, corners[k].x), x1 = std::max(x1, corners[k].x);
+                y0 = std::min(y0, corners[k].y), y1 = std::max(y1, corners[k].y);
+            }
+        // The stand-in reaches past every copy's box, and cairo clips it (and so them) as it clips the page.
+        const bool later = offsets.empty() ||
+                           impl.pdfPaths.copyFormLater(cr, x0 - 1, y0 - 1, x1 + w + 1, y1 + h + 1, std::move(offsets));
+        if (!later)
+            for (k = i + 1; k < count; ++k)
+                if (finite(corners[k])) paint(corners[k]);
     }
     cairo_pattern_destroy(p);
     impl.keptImages.push_back(recording);

@@ -1,8 +1,6 @@
 // Markers of one size are stamped: the same picture as the markers drawn
 // one by one, for every type, and one definition in a PDF or an SVG.
-#include <fstream>
 #include <string>
-#include "platform/ImageIO/ImageIO.h"
 
 #include "app/Graphs/Commands/Markers/KRPointsMarkers.h"
 #include "platform/GraphicsContext/GraphicsContext.h"
@@ -98,13 +96,6 @@ TEST(KRMarkerStamps, EveryTypeStampsThePixelsOfItsMarkersDrawnOneByOne) {
                 auto a = drawn({stamped}, scale);
                 auto b = drawn(oneByOne, scale);
                 const PixelDifference d = compare(*a, *b, 24);
-                if (std::getenv("DUMPSTAMPS") && d.largest > 40) {
-                    auto pa = platform::ImageIO::encodePNG(*a->bitmapImage());
-                    auto pb = platform::ImageIO::encodePNG(*b->bitmapImage());
-                    std::string n = "/tmp/hJ/t" + std::to_string(type) + (f ? "f" : "l") + "_" + std::to_string(scale);
-                    std::ofstream(n + "a.png", std::ios::binary).write((const char*)pa->data(), pa->size());
-                    std::ofstream(n + "b.png", std::ios::binary).write((const char*)pb->data(), pb->size());
-                }
                 EXPECT_LE(d.largest, 40) << "type " << type << (f ? " filled" : " translucent") << " at scale " << scale;
                 EXPECT_LE(d.over, 10) << "type " << type << (f ? " filled" : " translucent") << " at scale " << scale;
             }
