@@ -206,7 +206,7 @@ public:
     std::unique_ptr<GraphicsContext> createLayer(double width, double height);
     // With snapToPixels, a layer painted at its own size on a bitmap is moved
     // by less than half a pixel to a whole pixel: it is then copied, not
-    // resampled (many stamps of one marker are drawn so).
+    // resampled.
     void drawLayer(GraphicsContext& layer, const GraphicsRect& rect, bool snapToPixels = false);
     // Everything drawn up to the matching end is composited as one image
     // with the alpha and shadow in force at the begin (inside, alpha is 1

@@ -1,6 +1,7 @@
-// Circle markers: outline-only circles as one collection, filled circles
-// one node each, and for dense opaque clouds the removal of circles that
-// later circles cover.
+// Circle markers: circles of one size as one stamp placed at every centre,
+// else outline-only circles as one collection and filled circles one node
+// each, and for dense opaque clouds the removal of circles that later
+// circles cover.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -181,6 +182,10 @@ KRPointsMarkers::Group KRPointsMarkers::createCircles(const Points& points, int6
             }
         }
         group->addObject(inner);
+    } else if (style && style->lineWidth() > 0 && oneRadius && circles.size() > 1 && opaque(style)) {
+        // Opaque outlines of one size: stamped one over another too. (Translucent
+        // outlines stay one path: where they cross, the ink is laid once.)
+        if (auto stamps = stampedCircles(circles, nullptr, style)) group->addObject(stamps);
     } else if (style && style->lineWidth() > 0 && !circles.empty()) {
         auto table = VQDoubleArrayContainer::createArrayOfSizeMN(3, circles.size());
         double* d = table->mutableDoublePointer();

@@ -81,23 +81,21 @@ TEST(KRMarkerStamps, EveryTypeStampsThePixelsOfItsMarkersDrawnOneByOne) {
     for (int64_t type = 2; type <= KRPointsMarkers::kLastMarkerType; ++type) {
         if (type == 24 || type == 25) continue;  // bars: one path per chunk, never stamped
         using Styles = std::pair<KRPointsMarkers::Style, KRPointsMarkers::Style>;
-        for (const auto& [l, f] : {Styles{outline, inside}, Styles{translucent, nullptr}}) {
+        for (const auto& [l, f] : {Styles{outline, inside}, Styles{outline, nullptr}, Styles{translucent, nullptr}}) {
             auto stamped = markersAt(at, type, l, f);
             ASSERT_TRUE(stamped) << type;
-            // Circles without a fill stay one outline path.
-            if (!(type == 2 && !f)) {
-                EXPECT_TRUE(holdsStamps(stamped)) << type;
-            }
-            // One outline path of translucent circles is not their copies one over another.
-            if (type == 2 && !f) continue;
+            // Translucent circles without a fill stay one outline path, which
+            // is not their copies one over another.
+            if (type == 2 && !f && l == translucent) continue;
+            EXPECT_TRUE(holdsStamps(stamped)) << type;
             std::vector<KRPointsMarkers::Group> oneByOne;
             for (const _Point2D& p : at) oneByOne.push_back(markersAt({p}, type, l, f));
             for (int scale : {1, 3}) {
                 auto a = drawn({stamped}, scale);
                 auto b = drawn(oneByOne, scale);
                 const PixelDifference d = compare(*a, *b, 24);
-                EXPECT_LE(d.largest, 40) << "type " << type << (f ? " filled" : " translucent") << " at scale " << scale;
-                EXPECT_LE(d.over, 10) << "type " << type << (f ? " filled" : " translucent") << " at scale " << scale;
+                EXPECT_LE(d.largest, 40) << "type " << type << (f ? " filled" : l == translucent ? " translucent" : " outlined") << " at scale " << scale;
+                EXPECT_LE(d.over, 10) << "type " << type << (f ? " filled" : l == translucent ? " translucent" : " outlined") << " at scale " << scale;
             }
         }
     }

@@ -36,7 +36,15 @@ KRPointsMarkers::Group circles(const std::vector<_Point2D>& at, const std::vecto
 TEST(KRPointsMarkersCircles, OutlinesBecomeOneCollection) {
     std::vector<_Point2D> at;
     for (int i = 0; i < 10; ++i) at.push_back({5.0 + 9 * i, 50});
-    auto g = KRPointsMarkers::createCircles(points(at), 2, 4, nullptr, 1, true, line(), nullptr, VQRect{0, 0, 100, 100});
+    // Opaque outlines of one size are stamped; translucent ones are one path.
+    auto opaque = KRPointsMarkers::createCircles(points(at), 2, 4, nullptr, 1, true, line(), nullptr,
+                                                 VQRect{0, 0, 100, 100});
+    ASSERT_EQ(opaque->count(), 1u);
+    auto outlines = std::dynamic_pointer_cast<VQDrawingRepeated>(opaque->objectAtIndex(0));
+    ASSERT_TRUE(outlines);
+    EXPECT_EQ(outlines->count(), 10);
+    auto g = KRPointsMarkers::createCircles(points(at), 2, 4, nullptr, 1, true, line(1, VQColor::rgb(0, 0, 0, 0.5)),
+                                            nullptr, VQRect{0, 0, 100, 100});
     ASSERT_EQ(g->count(), 1u);
     auto all = std::dynamic_pointer_cast<VQDrawingPathCircleCollection>(g->objectAtIndex(0));
     ASSERT_TRUE(all);
