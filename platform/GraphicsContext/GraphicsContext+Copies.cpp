@@ -86,6 +86,8 @@ public:
     bool fits() const { return width_ > 0 && height_ > 0 && width_ * height_ <= kMostPicturePixels; }
     // The picture whose box corner lies a/kPhases, b/kPhases of a pixel into its first pixel.
     cairo_surface_t* at(int a, int b, GraphicsContext::Impl& impl);
+    // The pixels of that picture that hold ink (after at() made it).
+    const maskcomposite::PixelBox& inked(int a, int b) const { return inked_[size_t(a) * kPhases + size_t(b)]; }
 
 private:
     PixelFrame frame_;
@@ -95,7 +97,23 @@ private:
     GraphicsContext& page_;
     long width_ = 0, height_ = 0;
     std::vector<cairo_surface_t*> surfaces_ = std::vector<cairo_surface_t*>(kPhases * kPhases, nullptr);
+    std::vector<maskcomposite::PixelBox> inked_ = std::vector<maskcomposite::PixelBox>(kPhases * kPhases);
 };
+
+// The smallest box of the picture's pixels that are not transparent (empty for none).
+maskcomposite::PixelBox inkedBox(cairo_surface_t* s) {
+    const unsigned char* data = cairo_image_surface_get_data(s);
+    const long stride = cairo_image_surface_get_stride(s);
+    const long w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+    maskcomposite::PixelBox b{w, h, 0, 0};
+    for (long y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(data + y * stride);
+        for (long x = 0; x < w; ++x)
+            if (row[x]) b = {std::min(b.x0, x), std::min(b.y0, y), std::max(b.x1, x + 1), std::max(b.y1, y + 1)};
+    }
+    if (b.x0 >= b.x1) b = {0, 0, 0, 0};
+    return b;
+}
 
 }  // namespace
 
@@ -135,21 +153,21 @@ cairo_surface_t* PhasePictures::at(int a, int b, GraphicsContext::Impl& impl) {
     draw_(*c, picture_);
     c.reset();
     cairo_surface_flush(s);
+    inked_[size_t(a) * kPhases + size_t(b)] = inkedBox(s);
     ++picturesDrawn;
     return s;
 }
 
 namespace {
 
-// A picture's pixels over the target's within the boxes, its first pixel at (x, y).
-void compositeAt(cairo_surface_t* picture, long x, long y, const std::vector<maskcomposite::PixelBox>& boxes,
-                 unsigned char* pixels, long stride) {
+// A picture's inked pixels over the target's within the boxes, its first pixel at (x, y).
+void compositeAt(cairo_surface_t* picture, const maskcomposite::PixelBox& inked, long x, long y,
+                 const std::vector<maskcomposite::PixelBox>& boxes, unsigned char* pixels, long stride) {
     const unsigned char* from = cairo_image_surface_get_data(picture);
     const long fromStride = cairo_image_surface_get_stride(picture);
-    const long w = cairo_image_surface_get_width(picture), h = cairo_image_surface_get_height(picture);
     for (const maskcomposite::PixelBox& b : boxes) {
-        const long xa = std::max(x, b.x0), xb = std::min(x + w, b.x1);
-        const long ya = std::max(y, b.y0), yb = std::min(y + h, b.y1);
+        const long xa = std::max(x + inked.x0, b.x0), xb = std::min(x + inked.x1, b.x1);
+        const long ya = std::max(y + inked.y0, b.y0), yb = std::min(y + inked.y1, b.y1);
         for (long row = ya; row < yb; ++row) {
             const auto* s = reinterpret_cast<const uint32_t*>(from + (row - y) * fromStride) + (xa - x);
             auto* d = reinterpret_cast<uint32_t*>(pixels + row * stride) + xa;
@@ -200,9 +218,10 @@ void copiesOnPixels(GraphicsContext::Impl& impl, PhasePictures& pictures, const 
         const long qx = std::lround(px), qy = std::lround(py);
         const long x = floorDiv(qx, kPhases), y = floorDiv(qy, kPhases);
         if (x + W <= 0 || y + H <= 0 || x >= f.width || y >= f.height) continue;
-        cairo_surface_t* p = pictures.at(int(qx - x * kPhases), int(qy - y * kPhases), impl);
+        const int a = int(qx - x * kPhases), b = int(qy - y * kPhases);
+        cairo_surface_t* p = pictures.at(a, b, impl);
         if (!p) continue;
-        if (boxes) compositeAt(p, x, y, *boxes, pixels, stride);
+        if (boxes) compositeAt(p, pictures.inked(a, b), x, y, *boxes, pixels, stride);
         else paintAt(cr, p, x, y, alpha);
     }
     if (boxes) cairo_surface_mark_dirty(target);
