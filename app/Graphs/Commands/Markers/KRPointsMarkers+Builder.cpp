@@ -199,7 +199,7 @@ KRPointsMarkers::Group vectorMarkers(const KRPointsMarkers::Points& points, int6
 
 KRPointsMarkers::Group KRPointsMarkers::createPoints(const Points& points, int64_t type, double size,
                                                      const Values& radius, double scale, bool sizeIsRadius,
-                                                     bool /*allowLayers*/, const Style& style, const Style& fillStyle,
+                                                     bool allowLayers, const Style& style, const Style& fillStyle,
                                                      const VQRect& drawRect, double bitmapScale,
                                                      const KRMarkerCaller* caller) {
     Style line, fill;
@@ -210,7 +210,7 @@ KRPointsMarkers::Group KRPointsMarkers::createPoints(const Points& points, int64
     } else if (points->numberOfPoints() >= maximumPointNumber()) {
         group = rasterizedPoints(points, line, drawRect, caller, bitmapScale);
     } else if (type == 2 || type == 3) {
-        group = createCircles(points, type, size, radius, scale, sizeIsRadius, line, fill, drawRect);
+        group = createCircles(points, type, size, radius, scale, sizeIsRadius, line, fill, drawRect, allowLayers);
     } else {
         MarkerStyles st;
         st.line = line;

@@ -128,7 +128,7 @@ std::shared_ptr<VQDrawingRepeated> stampedCircles(const std::vector<Circle>& cir
 KRPointsMarkers::Group KRPointsMarkers::createCircles(const Points& points, int64_t /*type*/, double size,
                                                       const Values& radius, double scale, bool sizeIsRadius,
                                                       const Style& style, const Style& fillStyle,
-                                                      const VQRect& r) {
+                                                      const VQRect& r, bool forPixels) {
     const PointCollection2D pc = points ? points->pointCollection() : PointCollection2D();
     const _Point2D* pts = pc.Points().Pointer();
     const long n = pc.Length();
@@ -153,7 +153,10 @@ KRPointsMarkers::Group KRPointsMarkers::createCircles(const Points& points, int6
     }
     const bool fills = fillStyle || (style && style->fillCurve());
     const bool opaqueFill = fillStyle ? opaque(fillStyle) : (style && style->fillCurve() && opaque(style));
-    if (sum > 2 * r.width * r.height && opaqueFill) {
+    const bool oneRadius = std::all_of(circles.begin(), circles.end(),
+                                       [&](const Circle& ci) { return ci.r == circles.front().r; });
+    const bool stamped = oneRadius && circles.size() > 1;
+    if (sum > 2 * r.width * r.height && opaqueFill && !(forPixels && stamped)) {
         const auto keep = hiddenCircleRemoval(circles, r);
         std::vector<Circle> kept;
         for (size_t k = 0; k < circles.size(); ++k)
@@ -162,9 +165,7 @@ KRPointsMarkers::Group KRPointsMarkers::createCircles(const Points& points, int6
     }
 
     auto group = VQDrawingGroup::createWithCapacity(1);
-    const bool oneRadius = std::all_of(circles.begin(), circles.end(),
-                                       [&](const Circle& ci) { return ci.r == circles.front().r; });
-    if (fills && oneRadius && circles.size() > 1) {
+    if (fills && stamped) {
         // One size: one filled and outlined circle, stamped at every centre.
         if (auto stamps = stampedCircles(circles, fillStyle, style)) group->addObject(stamps);
     } else if (fills) {
@@ -182,7 +183,7 @@ KRPointsMarkers::Group KRPointsMarkers::createCircles(const Points& points, int6
             }
         }
         group->addObject(inner);
-    } else if (style && style->lineWidth() > 0 && oneRadius && circles.size() > 1 && opaque(style)) {
+    } else if (style && style->lineWidth() > 0 && stamped && opaque(style)) {
         // Opaque outlines of one size: stamped one over another too. (Translucent
         // outlines stay one path: where they cross, the ink is laid once.)
         if (auto stamps = stampedCircles(circles, nullptr, style)) group->addObject(stamps);

@@ -105,6 +105,23 @@ TEST(KRPointsMarkersCircles, HiddenCircleRemoval) {
     auto inner = std::dynamic_pointer_cast<VQDrawingGroup>(solid->objectAtIndex(0));
     ASSERT_TRUE(inner);
     EXPECT_EQ(inner->count(), 2u);
+
+    // Circles of one size covering a small rectangle many times: hidden ones are
+    // removed for a document, all stamped for pixels.
+    const VQRect small{0, 0, 20, 20};
+    std::vector<_Point2D> pile;
+    for (int i = 0; i < 400; ++i) pile.push_back({std::fmod(i * 7.31, 20), std::fmod(i * 3.17, 20)});
+    long kept[2] = {0, 0};
+    for (bool forPixels : {false, true}) {
+        auto stamped = KRPointsMarkers::createCircles(points(pile), 2, 10, nullptr, 1, true, nullptr, fill(), small,
+                                                      forPixels);
+        ASSERT_EQ(stamped->count(), 1u);
+        auto stamps = std::dynamic_pointer_cast<VQDrawingRepeated>(stamped->objectAtIndex(0));
+        ASSERT_TRUE(stamps) << forPixels;
+        kept[forPixels] = stamps->count();
+    }
+    EXPECT_LT(kept[0], 200);
+    EXPECT_EQ(kept[1], 400);
 }
 
 TEST(KRPointsMarkersCircles, ThinRectanglesKeepEveryCircleWithoutAHugeGrid) {
