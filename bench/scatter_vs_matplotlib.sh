@@ -11,8 +11,8 @@
 #            point) and its marker, a white circle of 5 points with a black
 #            outline of 0.5. SCATTER_BENCH_MPL_DEFAULTS=1 draws matplotlib
 #            with its own defaults instead (640 × 480 pixels, filled markers
-#            of 36 square points), as a user writes it: the mode the figures
-#            before 2027-01-01 were taken in
+#            of 36 square points), as a user writes it: the mode of the
+#            figures the bench table held before
 # Each SCATTER_BENCH_RUNS times (default 5), taking turns, on two processors
 # (taskset -c 0,1, or $AMBREL_BENCH_CORES) and on all; the first run and the
 # median, in ms, and the ratios ambrel ÷ matplotlib. SCATTER_BENCH_FORMATS
