@@ -112,6 +112,15 @@ TEST(KRMarkerStamps, ADocumentHoldsTheMarkerOnce) {
     const std::string svg = sheet->svgForm(kWide, kHigh);
     EXPECT_EQ(occurrences(svg, "<circle"), 2u);  // the fill and the outline, once
     EXPECT_EQ(occurrences(svg, "<use xlink:href=\"#stamp\""), at.size());
+    // Each use puts the stamp's centre (its circle's, in the definition) on its point, y down.
+    const size_t centre = svg.find("<circle cx=\"");
+    const size_t use = svg.find("<use xlink:href=\"#stamp\" x=\"");
+    ASSERT_NE(centre, std::string::npos);
+    ASSERT_NE(use, std::string::npos);
+    const double cx = std::stod(svg.substr(centre + 12)), cy = std::stod(svg.substr(svg.find("cy=\"", centre) + 4));
+    const double ux = std::stod(svg.substr(use + 28)), uy = std::stod(svg.substr(svg.find(" y=\"", use + 28) + 4));
+    EXPECT_NEAR(ux + cx, at[0].x, 1e-3);
+    EXPECT_NEAR(uy + cy, kHigh - at[0].y, 1e-3);
 
     auto pdf = platform::GraphicsContext::createPDF(kWide, kHigh);
     sheet->drawIntoGraphicsContext(*pdf, 0, true);
