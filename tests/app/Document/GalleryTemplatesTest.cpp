@@ -33,9 +33,28 @@ struct Gallery : document_test::BatchFixture {
     static std::string group(const std::string& svg, const std::string& name) {
         return document_test::svgGroup(svg, name);
     }
+    // The SVG with every marker drawn once and placed by <use> written out:
+    // each use replaced by the marker's own elements, the definitions gone,
+    // so that marks are counted as the picture shows them.
+    static std::string withStampsExpanded(std::string svg) {
+        for (size_t defs = svg.find("<defs>"); defs != std::string::npos; defs = svg.find("<defs>", defs)) {
+            const size_t end = svg.find("</defs>", defs);
+            const size_t id = svg.find("id=\"", defs);
+            if (end == std::string::npos || id == std::string::npos || id > end) break;
+            const std::string name = svg.substr(id + 4, svg.find('"', id + 4) - id - 4);
+            const std::string stamp = group(svg, name);
+            svg.erase(defs, end + 7 - defs);
+            const std::string use = "<use xlink:href=\"#" + name + "\"";
+            for (size_t at = svg.find(use); at != std::string::npos; at = svg.find(use, at + stamp.size())) {
+                const size_t close = svg.find("/>", at);
+                svg.replace(at, close + 2 - at, stamp);
+            }
+        }
+        return svg;
+    }
     // The groups of the commands, in their order: the children of the "Commands" group.
     static std::vector<std::string> commandGroups(const std::string& svg) {
-        const std::string all = group(svg, "Commands");
+        const std::string all = group(withStampsExpanded(svg), "Commands");
         std::vector<std::string> groups;
         for (size_t at = all.find("<g", 1); at != std::string::npos;) {
             const size_t id = all.find("id=\"", at);
