@@ -452,7 +452,7 @@ def curator_choice(display, gallery, item, name):
     withdrawal), and the item (from 0) chosen."""
     x, y = gallery.at(*GEAR)
     display.click(x, y)
-    image = shot_until(display, name, lambda i: len(menu_rows(i, x, y)) >= 5, 10)
+    image = shot_until(display, name, lambda i: len(menu_rows(i, x, y)) == 5, 20)
     rows = menu_rows(image, x, y)
     check(len(rows) == 5, f"the curator menu shows {len(rows)} rows, not 5 ({name})")
     a, b = rows[item]
