@@ -18,6 +18,7 @@
 #include "platform/Compression/TextEncoding.h"
 #include "platform/Files/AtomicFile.h"
 #include "platform/Threads/Thread.h"
+#include "shared/Arrays/Storage/VQArrayMemory.h"
 #include "shared/Support/Misc/Container/VQContainerIncludes.h"
 #include "shared/Support/DataStorage/VQDataFileBinary.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
@@ -106,9 +107,11 @@ unsigned usableProcessors() {
 
 // Large values are read by a few threads side by side: the copy out of the
 // page cache (and the first touch of the new container's memory) then runs
-// on several cores instead of one.
+// on several cores instead of one. The memory read into is fresh: it is
+// faulted in as ordinary pages, which the read gets far faster than huge ones.
 bool readLarge(int fd, void* into, uint64_t bytes, int64_t offset) {
     constexpr uint64_t kPiece = 16u << 20;
+    VQAdviseOrdinaryPages(into, size_t(bytes));
     const unsigned hardware = usableProcessors();
     const unsigned threads = unsigned(std::min<uint64_t>({4u, hardware, bytes / kPiece}));
     if (threads < 2) return preadFully(fd, static_cast<uint8_t*>(into), bytes, offset);
