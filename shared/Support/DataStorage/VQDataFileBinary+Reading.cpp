@@ -17,6 +17,7 @@
 #include "core/Support/QXCheckedConversion.h"
 #include "platform/Compression/TextEncoding.h"
 #include "platform/Files/AtomicFile.h"
+#include "platform/Files/DirectIO.h"
 #include "platform/Threads/Thread.h"
 #include "shared/Arrays/Storage/VQArrayMemory.h"
 #include "shared/Support/Misc/Container/VQContainerIncludes.h"
@@ -108,19 +109,25 @@ unsigned usableProcessors() {
 // Large values are read by a few threads side by side: the copy out of the
 // page cache (and the first touch of the new container's memory) then runs
 // on several cores instead of one. The memory read into is fresh: it is
-// faulted in as ordinary pages, which the read gets far faster than huge ones.
+// faulted in as ordinary pages, which the read gets far faster than huge
+// ones. Bytes the file cache does not hold come from the disk straight
+// (a save writes them past the cache), not through new pages of the cache.
+bool readShare(int fd, uint8_t* into, uint64_t bytes, int64_t offset) {
+    return platform::readDirectly(fd, into, int64_t(bytes), offset) || preadFully(fd, into, bytes, offset);
+}
+
 bool readLarge(int fd, void* into, uint64_t bytes, int64_t offset) {
     constexpr uint64_t kPiece = 16u << 20;
     VQAdviseOrdinaryPages(into, size_t(bytes));
     const unsigned hardware = usableProcessors();
     const unsigned threads = unsigned(std::min<uint64_t>({4u, hardware, bytes / kPiece}));
-    if (threads < 2) return preadFully(fd, static_cast<uint8_t*>(into), bytes, offset);
+    if (threads < 2) return readShare(fd, static_cast<uint8_t*>(into), bytes, offset);
     const uint64_t share = (bytes / threads + 4095) & ~uint64_t(4095);
     std::atomic<bool> ok{true};
     auto piece = [&](unsigned t) {
         const uint64_t from = t * share;
         if (from >= bytes) return;
-        if (!preadFully(fd, static_cast<uint8_t*>(into) + from, std::min(share, bytes - from), offset + int64_t(from)))
+        if (!readShare(fd, static_cast<uint8_t*>(into) + from, std::min(share, bytes - from), offset + int64_t(from)))
             ok = false;
     };
     std::vector<std::thread> workers;
