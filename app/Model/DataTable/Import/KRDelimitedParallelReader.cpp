@@ -164,7 +164,11 @@ int64_t lineStartAtOrAfter(const char* t, int64_t size, int64_t n) {
 // to end is faulted in as ordinary pages (see VQAdviseOrdinaryPages): huge
 // pages save faults, but each needs 2 MB of contiguous free memory, which
 // costs more to find (or to have handed back) than the faults it saves:
-// the 10 M-row job ran 10 to 20 % faster so, in 9 of 10 rounds taking turns.
+// the 10 M-row job ran 10 to 20 % faster so, in 9 of 10 rounds taking
+// turns, and a fresh import of 10 M rows 15 to 30 %. Imports repeated in
+// one process, which take back the huge pages the one before freed, lose
+// as much (about 40 % on two cores): a batch job, and a session's first
+// import, are fresh.
 void adviseFreshPages(void* p, size_t n) { VQAdviseOrdinaryPages(p, n); }
 
 // Gives the whole 2 MB ranges inside [from, to) of `text` back to the
