@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "app/Graphs/Commands/Range/KRRangeCommand.h"
+#include "app/Graphs/Commands/Shared/KRNoNumbersExplanation.h"
 #include "app/Settings/InputControllers/KRButtonInputController.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
 #include "app/Settings/InputControllers/KRMaskInputController.h"
@@ -128,6 +129,18 @@ void KRRangeCommand::columnIntervals(bool inX) {
     maxRow = g.rows;
 }
 
+std::optional<std::string> KRRangeCommand::noNumbersExplanation(bool inX, bool xAndY) const {
+    const std::optional<DoubleArray>& cached = inX ? xRanges_ : yRanges_;
+    const int64_t rows = inX ? xRangesMaxRow_ : yRangesMaxRow_;
+    if (!cached || cached->n() > 0 || rows == 0) return std::nullopt;
+    std::vector<const KRColumnLink*> columns;
+    for (bool x : {true, false})
+        if (xAndY || x == inX)
+            for (KRColumnSelectorController* s : {x ? xStart_.get() : yStart_.get(), x ? xEnd_.get() : yEnd_.get()})
+                columns.push_back(s->selectedColumn());
+    return KRNoNumbersExplanation(rows, columns, maskController_->maskIsDefined() ? "inside its mask" : "");
+}
+
 void KRRangeCommand::bothColumnIntervals() {
     KRColumnLink* xa = xStart_->selectedColumn();
     KRColumnLink* xb = xEnd_->selectedColumn();
@@ -184,6 +197,10 @@ std::optional<DoubleArray> KRRangeCommand::listFor(bool inX, double lo, double h
     case kColumns: {
         const std::optional<DoubleArray>& cached = inX ? xRanges_ : yRanges_;
         if (!cached) setErrorExplanation(std::nullopt);
+        if (std::optional<std::string> none = noNumbersExplanation(inX, false)) {
+            setErrorExplanation(none);
+            return std::nullopt;
+        }
         return cached;
     }
     case kStartStride: {
@@ -212,6 +229,10 @@ std::optional<KRRangeCommand::Lists> KRRangeCommand::computeDrawingObjectInfo(co
     if (xKind() == kColumns && yKind() == kColumns) {
         if (!xRanges_ || !yRanges_ || xRanges_->n() != yRanges_->n()) {
             setErrorExplanation(std::nullopt);
+            return std::nullopt;
+        }
+        if (std::optional<std::string> none = noNumbersExplanation(true, true)) {
+            setErrorExplanation(none);
             return std::nullopt;
         }
         lists.x = *xRanges_;

@@ -7,6 +7,9 @@
 
 #include <functional>
 
+#include "app/Graphs/Commands/Fit/KRMultidimensionalFitCommand.h"
+#include "app/Graphs/Commands/Fit/KRMultidimensionalFitCommandSingleLine.h"
+#include "app/Graphs/Commands/ScalarField/KRScalarFieldCommand.h"
 #include "app/Graphs/Graph/DataDocumentDrawingGraph.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
 #include "app/Settings/InputControllers/KRFunctionInputController.h"
@@ -37,6 +40,7 @@ struct Case {
 std::string typeName(const std::string& kind) {
     if (kind == "Scatter") return "points";
     if (kind == "Bars") return "bar";
+    if (kind == "ND Fit") return "multivariable fit";
     return platform::asciiLowercase(kind);
 }
 
@@ -68,6 +72,40 @@ auto fit(int32_t model, int64_t y, const std::string& expression = {}) {
 auto columns(std::vector<std::pair<std::string, int64_t>> chosen) {
     return [chosen](DataDrawingCommand& command, AmbrelDocument& doc) {
         for (const auto& [setting, place] : chosen) choose(command, doc, setting, place);
+    };
+}
+
+// Ranges in x between two columns' values, filled.
+auto ranges(int64_t start, int64_t end) {
+    return [=](DataDrawingCommand& command, AmbrelDocument& doc) {
+        static_cast<KRMenuInputController*>(command.objectWithName("X Type"))->setTagRecordUndo(4, false);
+        choose(command, doc, "X Start", start);
+        choose(command, doc, "X End", end);
+    };
+}
+
+// A field over the scattered rows (x, y) with the given values.
+auto field(int64_t values) {
+    return [=](DataDrawingCommand& command, AmbrelDocument& doc) {
+        static_cast<KRMenuInputController*>(command.objectWithName("Layout"))
+            ->setTagRecordUndo(KRScalarFieldCommand::kLayoutScattered, false);
+        choose(command, doc, "X", kX);
+        choose(command, doc, "Y", kY);
+        choose(command, doc, "Value", values);
+    };
+}
+
+// A fit of y against x1 (the column "x"): linear (1) or the arbitrary expression.
+auto multivariableFit(int64_t y, int32_t model, const std::string& expression = {}) {
+    return [=](DataDrawingCommand& command, AmbrelDocument& doc) {
+        auto& fit = dynamic_cast<KRMultidimensionalFitCommand&>(command);
+        choose(command, doc, "Y Column", y);
+        ASSERT_FALSE(fit.rows().empty());
+        fit.rows()[0]->columnSelector().setSelectedColumnWithoutUndo(doc.dataTable().columnNumber(kX));
+        static_cast<KRMenuInputController*>(command.objectWithName("Fit Type"))->setTagRecordUndo(model, false);
+        if (!expression.empty())
+            static_cast<KRTextInputController*>(command.objectWithName("Arbitrary Expression"))
+                ->setStringValueRecordUndo(expression, false);
     };
 }
 
@@ -138,6 +176,27 @@ TEST_F(DrawingProblems, EachCommandThatDrawsLessSaysWhyAndFailsTheJob) {
         {"a stock chart of a column of texts", "Stock",
          columns({{"Date", kX}, {"Low Value", kTexts}, {"High Value", kY}}),
          "None of the 4 rows of \"x\", \"t\" and \"y\" has a finite number in each column, so nothing was drawn"},
+        {"lines that draw", "Lines", columns({{"Values", kY}}), ""},
+        {"lines at a column of texts", "Lines", columns({{"Values", kTexts}}),
+         "None of the 4 rows of \"t\" has a finite number, so nothing was drawn"},
+        {"a connection that draws", "Connection", columns({{"X1", kX}, {"Y1", kY}, {"X2", kY}, {"Y2", kX}}), ""},
+        {"a connection with a column of texts", "Connection",
+         columns({{"X1", kX}, {"Y1", kTexts}, {"X2", kX}, {"Y2", kY}}),
+         "None of the 4 rows of \"x\", \"t\" and \"y\" has a finite number in each column, so nothing was drawn"},
+        {"ranges from columns that draw", "Range", ranges(kX, kY), ""},
+        {"ranges from a column of texts", "Range", ranges(kTexts, kY),
+         "None of the 4 rows of \"t\" and \"y\" has a finite number in each column, so nothing was drawn"},
+        {"a pivot that draws", "Analysis", columns({{"Rows", kX}, {"Values", kY}}), ""},
+        {"a pivot of values that are texts", "Analysis", columns({{"Rows", kX}, {"Values", kTexts}}),
+         "None of the 4 rows of \"t\" has a finite number, so nothing was drawn"},
+        {"a scalar field that draws", "Scalar Field", field(kY), ""},
+        {"a scalar field of values that are texts", "Scalar Field", field(kTexts),
+         "None of the 4 rows of \"t\" has a finite number, so nothing was drawn"},
+        {"a multivariable fit that draws", "ND Fit", multivariableFit(kY, 1), ""},
+        {"a multivariable fit of texts", "ND Fit", multivariableFit(kTexts, 1),
+         "None of the 4 rows of \"t\" and \"x\" has a finite number in each column, so nothing was drawn"},
+        {"a multivariable fit whose expression does not parse", "ND Fit", multivariableFit(kY, KRMultidimensionalFitCommand::kArbitrary, "a*exp(-b*x1"),
+         "The expression \"a*exp(-b*x1\" cannot be fitted: "},
         {"a histogram that draws", "Histogram", columns({{"Data", kY}}), ""},
         {"a histogram of a column of texts", "Histogram", columns({{"Data", kTexts}}),
          "None of the 4 rows of \"t\" has a finite number, so nothing was drawn"},
