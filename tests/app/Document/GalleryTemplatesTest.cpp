@@ -266,6 +266,11 @@ TEST_F(Gallery, EveryTemplateReadsOnTenThousandRowsOfTheUsersOwn) {
         if (!t.polar)
             command += " -v " + quoted("title=" + title) + " -v " + quoted("xtitle=Across") + " -v " + quoted("ytitle=Up");
         for (const auto& more : t.moreVariables) command += " -v " + quoted(more.substr(0, more.find('=')) + "=Own");
+        // A formula of the user's own: the template's, halved.
+        for (const auto& formula : t.formulaVariables) {
+            const size_t at = formula.find('=');
+            command += " -v " + quoted(formula.substr(0, at + 1) + "(" + formula.substr(at + 1) + ")/2");
+        }
         command += " -flagged " + out.string() + " -format svg,png -dpi 72";
         const auto result = run(command);
         EXPECT_EQ(result.status, 0) << result.output;

@@ -116,6 +116,9 @@ struct DrawingProblems : document_test::BatchFixture {
         numbers(*doc, "y", {"3", "1", "4", "1.5"});
         numbers(*doc, "neg", {"-1", "-2", "-3", "-4"});
         numbers(*doc, "t", {"a", "b", "1,5", "2,5"});
+        // Text variables a formula may name for their formulas.
+        example_templates::textVariable(*doc, "model", "2*sin(x)");
+        example_templates::textVariable(*doc, "broken", "sin(x");
         DataDocumentDrawingGraph* graph = example_templates::graphAt(*doc, 0);
         // The scatter gives the graph its ranges, so a function has an x interval.
         example_templates::draw(*graph, *doc, "points", kX, kY);
@@ -137,6 +140,9 @@ TEST_F(DrawingProblems, EachCommandThatDrawsLessSaysWhyAndFailsTheJob) {
         {"a function that draws", "Function", formula("sin(x)"), ""},
         {"a function that does not parse", "Function", formula("sin(x"),
          "The formula \"sin(x\" cannot be used: "},
+        {"a function whose form is a text variable", "Function", formula("1+model"), ""},
+        {"a function whose text variable is no formula", "Function", formula("1+broken"),
+         "The formula \"1+broken\" cannot be used: The text variable \"broken\" holds \"sin(x\", which is no formula: "},
         {"a function over an interval that cannot be read", "Function",
          [](DataDrawingCommand& command, AmbrelDocument& doc) {
              formula("sin(x)")(command, doc);
