@@ -18,7 +18,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from display import Display  # noqa: E402
 import screens  # noqa: E402
-from screens import all_windows, check, dark_pixels, shot, wait_new_window  # noqa: E402
+from screens import all_windows, check, dark_pixels, new_windows, shot, wait_new_window  # noqa: E402
 
 PROGRAM = os.path.abspath(sys.argv[1])
 screens.SHOTS = os.path.abspath(sys.argv[2]) if len(sys.argv) > 2 else None
@@ -45,24 +45,16 @@ def open_through_chooser(display, path):
 def one_alert(display, before, name, what, seconds=15):
     """Exactly one window more than `before` and larger than a tooltip: the
     alert, showing its message; a second one within a few seconds fails.
-    Return closes it. Answers the alert's screenshot."""
+    Return closes it."""
     _, ax, ay, aw, ah = wait_new_window(display, before, seconds, f"the alert of {what}")
     display.settle(2.0)
-    opened = []
-    for window in all_windows(display) - before:
-        try:
-            x, y, w, h = display.geometry(window)
-        except AssertionError:
-            continue
-        if w > 150 and h > 80:
-            opened.append(window)
+    opened = new_windows(display, before)
     check(len(opened) == 1, f"{what} opened {len(opened)} windows, not one alert")
     image, _ = shot(display, name)
     check(dark_pixels(image, (ax, ay, ax + aw, ay + ah)) > 300, f"the alert of {what} shows no message")
     display.key("Return")
     display.wait_for(lambda: not (all_windows(display) - before), 10, f"the alert of {what} closed")
     display.settle(0.8)
-    return image
 
 
 def alerts_in_log(display, name):
@@ -78,17 +70,25 @@ def alerts_in_log(display, name):
     return [block for block in blocks if f"\u201c{name}\u201d" in block.splitlines()[0]]
 
 
+def refused_through_chooser(display, path, name, what, reason):
+    """The file given to the open chooser: one alert, its reason said once,
+    no document window for it and the untitled document still there."""
+    before = all_windows(display)
+    open_through_chooser(display, path)
+    one_alert(display, before, name, what)
+    file = os.path.basename(path)
+    said = alerts_in_log(display, file)
+    check(len(said) == 1, f"{what} gave {len(said)} alerts: {said}")
+    check(said[0].count(reason) == 1, f"the alert does not give its reason once: {said[0]}")
+    check(not display.windows("^" + file), f"{what} opened a window")
+    check(len(display.windows("^Untitled")) == 1, "the untitled document went, or another opened")
+
+
 def fifo_from_the_chooser(display):
     started(display)
     fifo = os.path.join(display.folder, "data.csv")
     os.mkfifo(fifo)
-    before = all_windows(display)
-    open_through_chooser(display, fifo)
-    one_alert(display, before, "01-fifo-alert", "a FIFO")
-    said = alerts_in_log(display, "data.csv")
-    check(len(said) == 1, f"the FIFO gave {len(said)} alerts: {said}")
-    check(said[0].count("could not be opened: it is not a regular file") == 1, f"the alert gives no reason: {said[0]}")
-    check(len(display.windows("^Untitled")) == 1, "the FIFO opened a document window")
+    refused_through_chooser(display, fifo, "01-fifo-alert", "a FIFO", "could not be opened: it is not a regular file")
     # Not blocked on the pipe: a new document comes at once.
     start = time.monotonic()
     display.key("ctrl+n")
@@ -115,14 +115,7 @@ def damaged_document(display):
 def damaged_from_the_chooser(display):
     package = damaged_document(display)
     started(display)
-    before = all_windows(display)
-    open_through_chooser(display, package)
-    one_alert(display, before, "03-damaged-alert", "a damaged document")
-    said = alerts_in_log(display, "damaged.ambrl")
-    check(len(said) == 1, f"the damaged document gave {len(said)} alerts: {said}")
-    check(said[0].count("has no readable content") == 1, f"the alert does not give its reason once: {said[0]}")
-    check(not display.windows("^damaged"), "the damaged document opened a window of nothing")
-    check(len(display.windows("^Untitled")) == 1, "the untitled document went")
+    refused_through_chooser(display, package, "03-damaged-alert", "a damaged document", "has no readable content")
     shot(display, "04-after-the-damaged-document")
 
 
