@@ -3,6 +3,7 @@
 // ranges.
 #include "app/Graphs/Commands/Lines/KRLinesCommand.h"
 #include "app/Graphs/Commands/Shared/KRNoNumbersExplanation.h"
+#include "app/Graphs/Commands/Shared/KRSettingProblem.h"
 
 #include <cmath>
 #include <limits>
@@ -319,6 +320,9 @@ void KRLinesCommand::updateCacheXLinearYLinear(bool xLinear, bool yLinear) {
         positions = *list;
         included.assign(positions.size(), 1);
         n = int64_t(positions.size());
+    } else {
+        // A list that was written but cannot be read draws no line.
+        setErrorExplanation(KRSettingProblem(*numberList_, "number list"));
     }
     if (n == 0) return;
     std::shared_ptr<VQCharacterArrayContainer> mask;

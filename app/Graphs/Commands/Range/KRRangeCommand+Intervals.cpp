@@ -7,6 +7,7 @@
 
 #include "app/Graphs/Commands/Range/KRRangeCommand.h"
 #include "app/Graphs/Commands/Shared/KRNoNumbersExplanation.h"
+#include "app/Graphs/Commands/Shared/KRSettingProblem.h"
 #include "app/Settings/InputControllers/KRButtonInputController.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
 #include "app/Settings/InputControllers/KRMaskInputController.h"
@@ -206,7 +207,8 @@ std::optional<DoubleArray> KRRangeCommand::listFor(bool inX, double lo, double h
     case kStartStride: {
         const std::shared_ptr<VQContainerPoint2D> p = (inX ? xstartstride_ : ystartstride_)->point();
         if (!p || p->isEmpty()) {
-            setErrorExplanation(std::nullopt);
+            // Written but not to be read: no band is drawn, and the row says why.
+            setErrorExplanation(KRSettingProblem(*(inX ? xstartstride_ : ystartstride_), inX ? "x start and stride" : "y start and stride"));
             return std::nullopt;
         }
         const KRRangeIntervals bands = KRRangeOnOffIntervals(p->x(), p->y(), lo, hi);
@@ -243,7 +245,13 @@ std::optional<KRRangeCommand::Lists> KRRangeCommand::computeDrawingObjectInfo(co
     const Box2D& box = info.boundingBox();
     for (bool inX : {true, false}) {
         if ((inX ? xKind() : yKind()) != kMinMax) continue;
-        const VQBoundingRange r = (inX ? xminmax_ : yminmax_)->range();
+        KRRangeInputController& setting = *(inX ? xminmax_ : yminmax_);
+        // A range that cannot be read stands for everything: no band over the whole graph, but its reason.
+        if (std::optional<std::string> why = KRSettingProblem(setting, inX ? "x range" : "y range")) {
+            setErrorExplanation(why);
+            return std::nullopt;
+        }
+        const VQBoundingRange r = setting.range();
         const double lo = inX ? box.xmin : box.ymin, hi = inX ? box.xmax : box.ymax;
         if (!r.couldBeFound || r.isEmpty || lo > r.maxR || r.minR > hi) {
             setErrorExplanation(std::nullopt);

@@ -14,6 +14,8 @@
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
 #include "app/Settings/InputControllers/KRFunctionInputController.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
+#include "app/Settings/InputControllers/KRNumberListInputController.h"
+#include "app/Settings/InputControllers/KRPointInputController.h"
 #include "app/Settings/InputControllers/KRRangeInputController.h"
 #include "app/Settings/InputControllers/KRTextInputController.h"
 #include "platform/Text/AsciiCase.h"
@@ -185,6 +187,13 @@ TEST_F(DrawingProblems, EachCommandThatDrawsLessSaysWhyAndFailsTheJob) {
         {"lines that draw", "Lines", columns({{"Values", kY}}), ""},
         {"lines at a column of texts", "Lines", columns({{"Values", kTexts}}),
          "None of the 4 rows of \"t\" has a finite number, so nothing was drawn"},
+        {"lines at a number list that cannot be read", "Lines",
+         [](DataDrawingCommand& command, AmbrelDocument&) {
+             static_cast<KRColumnSelectorController*>(command.objectWithName("Values"))->setSelectedColumnWithoutUndo(nullptr);
+             static_cast<KRNumberListInputController*>(command.objectWithName("Number List"))
+                 ->setStringValueRecordUndo("1,q", false);
+         },
+         "The number list \"1,q\" cannot be used: it names a variable that has no value"},
         {"a connection that draws", "Connection", columns({{"X1", kX}, {"Y1", kY}, {"X2", kY}, {"Y2", kX}}), ""},
         {"a connection with a column of texts", "Connection",
          columns({{"X1", kX}, {"Y1", kTexts}, {"X2", kX}, {"Y2", kY}}),
@@ -192,6 +201,19 @@ TEST_F(DrawingProblems, EachCommandThatDrawsLessSaysWhyAndFailsTheJob) {
         {"ranges from columns that draw", "Range", ranges(kX, kY), ""},
         {"ranges from a column of texts", "Range", ranges(kTexts, kY),
          "None of the 4 rows of \"t\" and \"y\" has a finite number in each column, so nothing was drawn"},
+        {"a range between numbers that cannot be read", "Range",
+         [](DataDrawingCommand& command, AmbrelDocument&) {
+             static_cast<KRMenuInputController*>(command.objectWithName("X Type"))->setTagRecordUndo(2, false);
+             static_cast<KRRangeInputController*>(command.objectWithName("Xmin Xmax"))->setRangeStringRecordUndo("0,q", false);
+         },
+         "The x range \"0,q\" cannot be used: it names a variable that has no value"},
+        {"ranges from a start and stride that cannot be read", "Range",
+         [](DataDrawingCommand& command, AmbrelDocument&) {
+             static_cast<KRMenuInputController*>(command.objectWithName("X Type"))->setTagRecordUndo(3, false);
+             static_cast<KRPointInputController*>(command.objectWithName("X Start Stride"))
+                 ->setPointStringRecordUndo("1,(", false);
+         },
+         "The x start and stride \"1,(\" cannot be used: it is not a formula that can be read"},
         {"a pivot that draws", "Analysis", columns({{"Rows", kX}, {"Values", kY}}), ""},
         {"a pivot of values that are texts", "Analysis", columns({{"Rows", kX}, {"Values", kTexts}}),
          "None of the 4 rows of \"t\" has a finite number, so nothing was drawn"},
