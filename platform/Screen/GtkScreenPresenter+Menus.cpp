@@ -226,12 +226,12 @@ int GtkScreenPresenter::runPopUpMenu(ScreenWindow& window, PopUpButton& button, 
     for (int i = 0; i < button.numberOfItems(); ++i) items.push_back(button.itemAtIndex(i));
     // The canvas counts y downward from its top.
     const double height = gtk_widget_get_height(window.canvas());
-    return runMenuPopover(window, items, button.indexOfSelectedItem(), button.autoenablesItems(),
+    return runMenuPopover(window, items, button.indexOfSelectedItem(),
                           {inWindow.x, height - (inWindow.y + inWindow.height), inWindow.width, inWindow.height});
 }
 
 int GtkScreenPresenter::runMenuPopover(ScreenWindow& window, const std::vector<std::shared_ptr<MenuItem>>& entries,
-                                       int selected, bool enabledOnly, const GraphicsRect& inCanvas) {
+                                       int selected, const GraphicsRect& inCanvas) {
     struct Choice {
         bool done = false;
         int index = -1;
@@ -242,7 +242,7 @@ int GtkScreenPresenter::runMenuPopover(ScreenWindow& window, const std::vector<s
     gtk_popover_set_has_arrow(GTK_POPOVER(popover), FALSE);
     gtk_popover_set_position(GTK_POPOVER(popover), GTK_POS_BOTTOM);
     GtkWidget* items = menuRows(
-        entries, selected, enabledOnly,
+        entries, selected,
         +[](GtkButton* pressed, void* data) {
             auto* answer = static_cast<Choice*>(data);
             answer->index = menuRowIndex(pressed);

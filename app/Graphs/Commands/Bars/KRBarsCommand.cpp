@@ -255,3 +255,7 @@ void KRBarsCommand::changeLineColor(const VQColor& color) {
 void KRBarsCommand::changeFont(const std::shared_ptr<const platform::GraphicsFont>& font) { fontStyle_->setNewFont(font); }
 
 void KRBarsCommand::changeAllFontNames(const std::string& family) { fontStyle_->changeFontName(family); }
+
+std::string KRBarsCommand::rowTitle() const {
+    return titleOfKind("Bar", {{"of", {value_.get()}}, {"at", {location_.get()}}});
+}

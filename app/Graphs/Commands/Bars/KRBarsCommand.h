@@ -65,6 +65,7 @@ public:
     ~KRBarsCommand() override;
     std::string className() const override { return "KRBarsCommand"; }
     std::string type() const override { return "Bars"; }
+    std::string rowTitle() const override;
     std::optional<std::string> helpDocument() const override { return std::string("Commands/Bar"); }
 
     // ---- settings (KRBarsCommand.cpp) ----
