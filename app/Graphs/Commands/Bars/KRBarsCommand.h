@@ -236,6 +236,8 @@ private:
     // +Cache.cpp
     KRBarsArray arrayOf(KRColumnLink* column, int64_t rows) const;
     KRColumnLink* rowNumberColumn() const;
+    // Without a values column the row's dot says to choose one.
+    void explainMissingValues();
     bool rebuildNeeded(bool xLinear, bool yLinear);
     void readRows();
     void storeGeometry(KRBarsGeometry geometry, bool built);

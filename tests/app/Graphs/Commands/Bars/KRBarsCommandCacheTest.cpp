@@ -49,6 +49,21 @@ TEST_F(BarsCache, NoBarsWithoutBothColumnsOrWithRowNumbersAsValues) {
     EXPECT_TRUE(command->requiresYFloatAxis());
 }
 
+// A new bar command with only its values chosen draws them at the row
+// numbers; without values its row says what it needs.
+TEST_F(BarsCache, ValuesAloneDrawAtTheRowNumbersAndNoValuesSaysWhy) {
+    update();
+    EXPECT_FALSE(command->cachedPlot());
+    EXPECT_EQ(command->errorExplanation(), std::optional<std::string>("Choose the column of the bars' values in \"Values\""));
+    command->values().setSelectionRecordUndo(numbers("v", {"3", "1", "2"}), false);
+    update();
+    ASSERT_TRUE(command->cachedPlot());
+    EXPECT_EQ(command->errorExplanation(), std::nullopt);
+    const KRBarsGeometry& g = command->geometry();
+    ASSERT_EQ(g.left.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) EXPECT_NEAR((g.left[i] + g.right[i]) / 2, double(i + 1), 1e-12) << i;
+}
+
 TEST_F(BarsCache, OnlyANewLabelColumnRedrawsWithoutRebuilding) {
     bars({"1", "2"}, {"3", "4"});
     update();
