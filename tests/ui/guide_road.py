@@ -31,8 +31,8 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from display import Display  # noqa: E402
 import screens  # noqa: E402
-from screens import (changed_pixels, check, choose, command_rows, dark_pixels, open_command_row, pick_from_pop_up,  # noqa: E402
-                     saved_graph_dicts, shot, shot_until, thumbnails)
+from screens import (changed_pixels, check, choose, command_rows, dark_pixels, ink, open_command_row,  # noqa: E402
+                     pick_from_pop_up, red, saved_graph_dicts, shot, shot_until, thumbnails)
 
 PROGRAM = screens.road_arguments()
 CSV = "group,value,error\nA,3.1,0.4\nB,5.2,0.6\nC,2.4,0.3\nD,4.0,0.5\n"
@@ -41,19 +41,6 @@ BAR_ROW = 4
 PLOT_ROW, BOX_ROW, LEGEND_ROW = 1, 13, 24
 # The items of a column pop-up: "#" (the row numbers), then the table's columns.
 GROUP_ITEM, VALUE_ITEM, ERROR_ITEM = 1, 2, 3
-
-
-def ink(image, box):
-    """Marks and lines: darker than 160 in every colour."""
-    x0, y0, x1, y1 = box
-    return int((image[y0:y1, x0:x1] < 160).all(axis=2).sum())
-
-
-def red(image, box):
-    """The error bars' ink: their colour is red by default."""
-    x0, y0, x1, y1 = box
-    part = image[y0:y1, x0:x1].astype(int)
-    return int(((part[:, :, 0] > 150) & (part[:, :, 1] < 120) & (part[:, :, 2] < 120)).sum())
 
 
 class Road:
