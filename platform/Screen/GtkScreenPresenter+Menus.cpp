@@ -31,6 +31,14 @@ bool isTextEditingKey(const std::string& key) {
     return key == "a" || key == "c" || key == "v" || key == "x" || key == "z" || key == "Z";
 }
 
+// Whether the key edits the focused text: Ctrl+Z and Shift+Ctrl+Z in a field
+// editor where nothing was typed go to the document (a name field given the
+// keys at once leaves its row's addition to one Ctrl+Z).
+bool textTakesKey(GtkWidget* focus, const std::string& key) {
+    if (!focus || !isTextEditingKey(key) || !(GTK_IS_TEXT(focus) || GTK_IS_TEXT_VIEW(focus))) return false;
+    return !((key == "z" || key == "Z") && ScreenFieldEditor::isUntouchedEditor(focus));
+}
+
 }  // namespace
 
 void GtkScreenPresenter::setMainMenu(std::shared_ptr<Menu> menu) {
@@ -108,8 +116,7 @@ void GtkScreenPresenter::buildMenu(GMenu* into, Menu& menu) {
                         // In the field editor and a token field's text Ctrl+A, C, V, X and Z edit the text.
                         GtkWidget* focus = gtk_root_get_focus(gtk_widget_get_root(widget));
                         const std::string& key = d->presenter->items_[size_t(d->index)]->keyEquivalent();
-                        if (focus && isTextEditingKey(key) && (GTK_IS_TEXT(focus) || GTK_IS_TEXT_VIEW(focus)))
-                            return FALSE;
+                        if (textTakesKey(focus, key)) return FALSE;
                         RunLoop::main().perform([presenter = d->presenter, index = d->index] {
                             if (ScreenPresenter::shared() == presenter) presenter->chooseAction(index);
                         });
