@@ -206,7 +206,8 @@ def cursors(display, helper, row):
 
 
 def font_panel(display, work):
-    """Ctrl+T with the label selected: GTK's font chooser; a family typed, picked with the keys."""
+    """Ctrl+T with the label selected: GTK's font chooser; a family typed, picked with the keys; opened
+    again, it starts on the label's font."""
     saved = os.path.join(work, "fonts.ambrl")
     before = all_windows(display)
     display.key("ctrl+t")
@@ -228,6 +229,17 @@ def font_panel(display, work):
     display.settle(0.8)
     save(display, saved, first=False)
     check("LiberationSerif" not in label_font(saved), f"Ctrl+Z did not take the font back: {label_font(saved)}")
+    # Opened again, the chooser starts on the label's font: Return at once keeps it.
+    font = label_font(saved)
+    display.key("ctrl+t")
+    display.wait_for(lambda: display.windows("Fonts"), 15, "the font chooser again")
+    display.settle(1.5)
+    shot(display, "f09-chooser-on-the-font")
+    display.key("Return")
+    display.wait_for(lambda: not display.windows("Fonts"), 10, "the font chooser closed by Return")
+    display.settle(0.8)
+    save(display, saved, first=False)
+    check(label_font(saved) == font, f"the chooser did not open on the label's font {font}: {label_font(saved)}")
 
 
 def save(display, path, first):
