@@ -29,7 +29,10 @@ std::string pangoName(const GraphicsFont& font) {
 // The chooser fills its list of families after it is shown, selecting its
 // first row then, so a font set before opens it on the first family: the
 // font is set again whenever the chooser shows another family, until the
-// user presses a key or the pointer in it, for two seconds at most.
+// user presses a key or the pointer in it, for two seconds at most. Its
+// list does not scroll to the row it selects: the family is put in its
+// search field, so that the list opens on the family's faces (the field
+// cleared shows every family again).
 struct StartingFont {
     GtkFontChooser* chooser;
     std::string name, family;
@@ -48,6 +51,14 @@ gboolean keepStartingFont(gpointer data) {
     if (--start->ticksLeft > 0) return G_SOURCE_CONTINUE;
     start->source = 0;
     return G_SOURCE_REMOVE;
+}
+
+// The chooser's search field, somewhere in its widgets.
+GtkWidget* searchEntryIn(GtkWidget* widget) {
+    if (GTK_IS_SEARCH_ENTRY(widget)) return widget;
+    for (GtkWidget* child = gtk_widget_get_first_child(widget); child; child = gtk_widget_get_next_sibling(child))
+        if (GtkWidget* found = searchEntryIn(child)) return found;
+    return nullptr;
 }
 
 void stopKeeping(StartingFont& start) {
@@ -88,6 +99,7 @@ bool GtkScreenPresenter::runFontPanel(FontPanel& panel) {
     if (const GraphicsFont::Ptr& font = panel.panelFont()) {
         start.name = pangoName(*font);
         start.family = font->familyName();
+        if (GtkWidget* search = searchEntryIn(dialog)) gtk_editable_set_text(GTK_EDITABLE(search), start.family.c_str());
         gtk_font_chooser_set_font(start.chooser, start.name.c_str());
         start.source = g_timeout_add(50, keepStartingFont, &start);
         watchTheUser(dialog, start);
