@@ -35,6 +35,7 @@ std::string pangoName(const GraphicsFont& font) {
 // cleared shows every family again).
 struct StartingFont {
     GtkFontChooser* chooser;
+    GtkWidget* search;  // the chooser's search field, none when not found
     std::string name, family;
     int ticksLeft = 40;
     guint source = 0;  // while it still watches
@@ -47,6 +48,9 @@ bool showsFamily(GtkFontChooser* chooser, const std::string& family) {
 
 gboolean keepStartingFont(gpointer data) {
     auto* start = static_cast<StartingFont*>(data);
+    // The chooser empties its search field as it is shown.
+    if (start->search && !*gtk_editable_get_text(GTK_EDITABLE(start->search)))
+        gtk_editable_set_text(GTK_EDITABLE(start->search), start->family.c_str());
     if (!showsFamily(start->chooser, start->family)) gtk_font_chooser_set_font(start->chooser, start->name.c_str());
     if (--start->ticksLeft > 0) return G_SOURCE_CONTINUE;
     start->source = 0;
@@ -95,11 +99,10 @@ bool GtkScreenPresenter::runFontPanel(FontPanel& panel) {
     GtkWidget* dialog = gtk_font_chooser_dialog_new("Fonts", owner ? GTK_WINDOW(owner) : nullptr);
     gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
     gtk_window_set_hide_on_close(GTK_WINDOW(dialog), TRUE);
-    StartingFont start{GTK_FONT_CHOOSER(dialog), {}, {}};
+    StartingFont start{GTK_FONT_CHOOSER(dialog), searchEntryIn(dialog), {}, {}};
     if (const GraphicsFont::Ptr& font = panel.panelFont()) {
         start.name = pangoName(*font);
         start.family = font->familyName();
-        if (GtkWidget* search = searchEntryIn(dialog)) gtk_editable_set_text(GTK_EDITABLE(search), start.family.c_str());
         gtk_font_chooser_set_font(start.chooser, start.name.c_str());
         start.source = g_timeout_add(50, keepStartingFont, &start);
         watchTheUser(dialog, start);

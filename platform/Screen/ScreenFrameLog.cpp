@@ -57,10 +57,14 @@ struct Opening {
 
 }  // namespace
 
-void ScreenFrameLog::attach(GtkWidget* window, const std::string& title) {
+void ScreenFrameLog::windowTitled(const std::string& title) {
     windowWords_ = title;
     std::replace(windowWords_.begin(), windowWords_.end(), ' ', '_');
     windowWords_ = " window=" + (windowWords_.empty() ? std::string("_") : windowWords_);
+}
+
+void ScreenFrameLog::attach(GtkWidget* window, const std::string& title) {
+    windowTitled(title);
     GtkEventController* actionsSeen = gtk_event_controller_legacy_new();
     gtk_event_controller_set_propagation_phase(actionsSeen, GTK_PHASE_CAPTURE);
     g_signal_connect(actionsSeen, "event",

@@ -7,7 +7,8 @@ sheet showing the file's first lines; rules added with the rule blocks'
 buttons and typed into (the header's lines to skip, a search for the tag,
 two number fields and a text field), the preview of the records following
 each one; a number field given a word, the sheet's message in red and the
-preview as it was; Import making the columns in one undo step, read back
+preview as it was; a rule's Actions menu opening at its button; Import
+making the columns in one undo step, read back
 from the document saved with Save As. Then a large file of the same kind:
 its import's progress window shown, closed by its Abort button and, for a
 second import, by its close box, the table unchanged both times.
@@ -215,10 +216,33 @@ def save_as(display, path):
     display.settle(0.5)
 
 
+def actions_menu_at_its_button(display, sheet, log):
+    """A rule's Actions button (found by its label in the frame log) opens its
+    menu at the button: the screen changes just below the button, not at the
+    sheet's far corner; Escape closes the menu."""
+    placed = screens.LabelledWidgets(log).now()
+    actions = [box for label, box in placed.items() if label == "Actions"]
+    check(actions, f"no rule's Actions button is shown: {sorted(placed)}")
+    x, y, w, h = actions[-1]
+    bx, by = sheet.x + x + w // 2, sheet.y + sheet.bar + y + h // 2
+    before, _ = shot(display, "14-before-actions")
+    display.click(bx, by)
+    opened = shot_until(display, "14-actions-menu",
+                        lambda i: screens.changed_pixels(before, i, (bx - 150, by + h // 2, bx + 250, by + 160)) > 800)
+    near = screens.changed_pixels(before, opened, (bx - 150, by + h // 2, bx + 250, by + 160))
+    corner = screens.changed_pixels(before, opened, (sheet.x, sheet.y + sheet.h - 200, sheet.x + 300, sheet.y + sheet.h))
+    check(near > 800, f"the Actions menu did not open below its button ({near} pixels changed there)")
+    check(corner < 100, f"the Actions menu opened at the sheet's bottom-left corner ({corner} pixels changed there)")
+    display.key("Escape")
+    display.settle(0.8)
+
+
 def road(display):
     work = display.folder
     small = os.path.join(work, "instrument.log")
     write_log(small, 30)
+    log = os.path.join(work, "frames.log")
+    display.env["AMBREL_FRAME_LOG"] = log
     display.start([PROGRAM], cwd=work)
     display.wait_window("Untitled")
     display.settle(2.0)
@@ -255,6 +279,8 @@ def road(display):
     inked = preview_columns_inked(previewed, sheet, 3)
     check(min(inked) > 20, f"the preview does not show the three fields in its columns: {inked}")
     check(red_pixels(previewed, preview_box(sheet)) == 0, "the preview shows a field its rule cannot read (in red)")
+    actions_menu_at_its_button(display, sheet, log)
+    previewed, _ = shot(display, "11b-after-the-actions-menu")
 
     # A word where the header's lines to skip are counted: refused, with the reason in red.
     header_line = button_lines(previewed, sheet)[0][0]

@@ -5,11 +5,12 @@ way a user opens it (a menu item, its key, a click on a triangle or a
 button), judged by what it must show, the program's log checked for
 errors and warnings, and closed again (Escape, its button, Cancel). A
 window is judged by its controls as the program placed them (its frame
-log, AMBREL_FRAME_LOG): it shows some, each lies inside the window's
-content below its menu bar, and none is drawn over another. A menu, a
-settings pane or another part of a window, whose controls the log does not
-tell, is judged by its part of the screen: ink and several colours, not a
-blank rectangle. A
+log, AMBREL_FRAME_LOG, tells GTK's widgets over the canvas and the
+labelled fields the canvas draws): each lies inside the window's content
+below its menu bar, and none is drawn over another. A menu, a settings
+pane, a part of a window, or a window the log tells no control of (its
+controls all drawn by the canvas without a label), is judged by its part
+of the screen: ink and several colours, not a blank rectangle. A
 screenshot of each stop goes into the shots folder, which the test prints.
 
     tour.py AMBREL [SHOTS_FOLDER]
@@ -166,8 +167,10 @@ class Tour:
         else:
             x0, y0, x1, y1 = box
             Image.fromarray(image[y0:y1, x0:x1].astype(np.uint8)).save(os.path.join(SHOTS, name + ".png"))
-            if window and not known_blank:
-                fault = self.layout_fault(window, x1 - x0, y1 - y0)
+            controls = self.window_controls(window) if window else {}
+            if controls and not known_blank:
+                faults = layout_faults(controls, x1 - x0, y1 - y0 - screens.MENU_BAR[1])
+                fault = "; ".join(faults[:3]) if faults else None
             else:
                 dark, colours = ink(image, (x0, min(y1, y0 + skip_top), x1, y1))
                 if (dark < min_dark or colours < min_colours) and not known_blank:
@@ -180,16 +183,12 @@ class Tour:
         print(f"{'ok  ' if not fault else 'FAIL'} {name:28} {how}" + (f": {note}" if note else ""), flush=True)
         return fault is None
 
-    def layout_fault(self, title, width, height):
-        """The window's controls since the last judged window: some shown,
-        inside its content below the menu bar, none over another."""
+    def window_controls(self, title):
+        """The window's controls the frame log placed since the last judged window."""
         controls = shown_controls(self.display, self.layout_seen, title)
         path = frame_log(self.display)
         self.layout_seen = os.path.getsize(path) if os.path.exists(path) else 0
-        if not controls:
-            return f"the window {title!r} shows no controls"
-        faults = layout_faults(controls, width, height - screens.MENU_BAR[1])
-        return "; ".join(faults[:3]) if faults else None
+        return controls
 
     def closed(self):
         """The log checked once the last stop's window has gone: a fault there is the stop's."""
