@@ -31,8 +31,8 @@ std::string pangoName(const GraphicsFont& font) {
 // font is set again whenever the chooser shows another family, until the
 // user presses a key or the pointer in it, for two seconds at most. Its
 // list does not scroll to the row it selects: the family is put in its
-// search field, so that the list opens on the family's faces (the field
-// cleared shows every family again).
+// search field, selected, so that the list opens on the family's faces
+// and a family typed replaces it.
 struct StartingFont {
     GtkFontChooser* chooser;
     GtkWidget* search;  // the chooser's search field, none when not found
@@ -49,8 +49,11 @@ bool showsFamily(GtkFontChooser* chooser, const std::string& family) {
 gboolean keepStartingFont(gpointer data) {
     auto* start = static_cast<StartingFont*>(data);
     // The chooser empties its search field as it is shown.
-    if (start->search && !*gtk_editable_get_text(GTK_EDITABLE(start->search)))
+    // Selected, so that what the user types replaces it.
+    if (start->search && !*gtk_editable_get_text(GTK_EDITABLE(start->search))) {
         gtk_editable_set_text(GTK_EDITABLE(start->search), start->family.c_str());
+        gtk_editable_select_region(GTK_EDITABLE(start->search), 0, -1);
+    }
     if (!showsFamily(start->chooser, start->family)) gtk_font_chooser_set_font(start->chooser, start->name.c_str());
     if (--start->ticksLeft > 0) return G_SOURCE_CONTINUE;
     start->source = 0;

@@ -216,21 +216,19 @@ def save_as(display, path):
     display.settle(0.5)
 
 
-def actions_menu_at_its_button(display, sheet, log):
-    """A rule's Actions button (found by its label in the frame log) opens its
-    menu at the button: the screen changes just below the button, not at the
-    sheet's far corner; Escape closes the menu."""
-    placed = screens.LabelledWidgets(log).now()
-    actions = [box for label, box in placed.items() if label == "Actions"]
-    check(actions, f"no rule's Actions button is shown: {sorted(placed)}")
-    x, y, w, h = actions[-1]
-    bx, by = sheet.x + x + w // 2, sheet.y + sheet.bar + y + h // 2
-    before, _ = shot(display, "14-before-actions")
+def actions_menu_at_its_button(display, sheet):
+    """A field rule's Actions button (the lone button of its line in the rule
+    list) opens its menu at the button: the screen changes just below the
+    button, not at the sheet's far corner; Escape closes the menu."""
+    image, _ = shot(display, "14-before-actions")
+    lone = [(y, boxes[0]) for y, boxes in button_lines(image, sheet) if len(boxes) == 1]
+    check(len(lone) >= 2, f"the field rules show {len(lone)} Actions buttons, not three")
+    by, (bx, width) = lone[1]  # the Value field's
     display.click(bx, by)
-    opened = shot_until(display, "14-actions-menu",
-                        lambda i: screens.changed_pixels(before, i, (bx - 150, by + h // 2, bx + 250, by + 160)) > 800)
-    near = screens.changed_pixels(before, opened, (bx - 150, by + h // 2, bx + 250, by + 160))
-    corner = screens.changed_pixels(before, opened, (sheet.x, sheet.y + sheet.h - 200, sheet.x + 300, sheet.y + sheet.h))
+    below = (bx - width // 2 - 100, by + 12, bx + 250, by + 160)
+    opened = shot_until(display, "14-actions-menu", lambda i: screens.changed_pixels(image, i, below) > 800)
+    near = screens.changed_pixels(image, opened, below)
+    corner = screens.changed_pixels(image, opened, (sheet.x, sheet.y + sheet.h - 200, sheet.x + 300, sheet.y + sheet.h))
     check(near > 800, f"the Actions menu did not open below its button ({near} pixels changed there)")
     check(corner < 100, f"the Actions menu opened at the sheet's bottom-left corner ({corner} pixels changed there)")
     display.key("Escape")
@@ -241,8 +239,6 @@ def road(display):
     work = display.folder
     small = os.path.join(work, "instrument.log")
     write_log(small, 30)
-    log = os.path.join(work, "frames.log")
-    display.env["AMBREL_FRAME_LOG"] = log
     display.start([PROGRAM], cwd=work)
     display.wait_window("Untitled")
     display.settle(2.0)
@@ -279,7 +275,7 @@ def road(display):
     inked = preview_columns_inked(previewed, sheet, 3)
     check(min(inked) > 20, f"the preview does not show the three fields in its columns: {inked}")
     check(red_pixels(previewed, preview_box(sheet)) == 0, "the preview shows a field its rule cannot read (in red)")
-    actions_menu_at_its_button(display, sheet, log)
+    actions_menu_at_its_button(display, sheet)
     previewed, _ = shot(display, "11b-after-the-actions-menu")
 
     # A word where the header's lines to skip are counted: refused, with the reason in red.

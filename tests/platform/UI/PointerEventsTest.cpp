@@ -187,8 +187,8 @@ TEST(PointerEvents, AButtonsMenuOpensAtTheButtonWhereverThePointerWas) {
     auto menu = std::make_shared<platform::Menu>("Actions");
     platform::Menu::popUpContextMenu(menu, gear.get(), 11);
     ASSERT_TRUE(platform::Menu::lastPopUp().locationInWindow);
-    EXPECT_EQ(*platform::Menu::lastPopUp().locationInWindow, (platform::GraphicsPoint{650, 320}))
-        << "below the button's bottom-left corner, in the window";
+    EXPECT_EQ(*platform::Menu::lastPopUp().locationInWindow, (platform::GraphicsPoint{662, 320}))
+        << "below the middle of the button's bottom edge, in the window";
     // A place the caller gives wins; a plain view's menu stays where the pointer is.
     platform::Menu::popUpContextMenu(menu, gear.get(), 11, platform::GraphicsPoint{5, 6});
     EXPECT_EQ(*platform::Menu::lastPopUp().locationInWindow, (platform::GraphicsPoint{5, 6}));
