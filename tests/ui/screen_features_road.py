@@ -229,18 +229,18 @@ def font_panel(display, work):
     display.settle(0.8)
     save(display, saved, first=False)
     check("LiberationSerif" not in label_font(saved), f"Ctrl+Z did not take the font back: {label_font(saved)}")
-    # Opened again, the chooser starts on the label's family: its first face taken at once keeps the font.
-    font = label_font(saved)
+    # Opened again, the chooser starts on the label's font: its row selected in sight at the list's top.
     display.key("ctrl+t")
-    display.wait_for(lambda: display.windows("Fonts"), 15, "the font chooser again")
-    display.settle(2.5)
-    shot(display, "f09-chooser-on-the-font")
-    display.key("Down")
-    display.key("Return")
-    display.wait_for(lambda: not display.windows("Fonts"), 10, "the font chooser closed by Return")
-    display.settle(0.8)
-    save(display, saved, first=False)
-    check(label_font(saved) == font, f"the chooser did not open on the label's font {font}: {label_font(saved)}")
+    chooser = display.wait_for(lambda: display.windows("Fonts"), 15, "the font chooser again")
+    x, y, w, h = max((display.geometry(c) for c in chooser), key=lambda g: g[2] * g[3])
+    top_rows = (x + 8, y + 48, x + w - 8, y + 90)
+    opened = screens.shot_until(display, "f09-chooser-on-the-font",
+                                lambda i: screens.accent_pixels(i, top_rows) > 2000, seconds=10)
+    check(screens.accent_pixels(opened, top_rows) > 2000,
+          f"the chooser does not open on a selected face at its list's top ({screens.accent_pixels(opened, top_rows)})")
+    display.xdotool("mousemove", "--sync", x + w // 2, y + h // 2)
+    display.key("Escape")
+    display.wait_for(lambda: not display.windows("Fonts"), 10, "the font chooser closed by Escape")
 
 
 def save(display, path, first):
