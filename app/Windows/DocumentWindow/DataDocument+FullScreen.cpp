@@ -96,6 +96,9 @@ void DataDocument::switchViewsToFullScreen() {
     const double W = content.width(), H = content.height();
     top_.view->removeFromSuperview();
     strip_->removeFromSuperview();
+    // The column and definition lists come back beside the tabbed area when
+    // their button shows them, never over it.
+    if (left_->superview() == &content) left_->removeFromSuperview();
     loadFullScreenViews();
     // The window shows the under-page colour around the floating graph; the
     // command list and the thumbnails let it through.
@@ -107,10 +110,12 @@ void DataDocument::switchViewsToFullScreen() {
     updateTabView();
     // The separate window closes but its flag stays: leaving puts the graph back there.
     if (putGraphInSeparateWindow_ && separate_) separateVisible_ = false;
-    // The graph panel keeps the graph's size as far as the window leaves 40 points.
+    // The graph panel keeps the graph's size as far as the window leaves 40
+    // points, at the bottom right of the screen the window covers (the
+    // window's own frame is still its place out of full screen).
     const GraphicsRect G = scroll_->frame();
     const double w = std::min(G.width, W - 40), h = std::min(G.height, H - 40);
-    const GraphicsRect origin = window_->frame();
+    const GraphicsRect origin = window_->isFullScreen() ? screenFrameOfWindow() : window_->frame();
     panel_->setFrame({W - w - 10 + origin.x, 20 + origin.y, w, h});
     panel_->contentView()->setFrame({0, 0, w, h});
     fill(*panel_->contentView(), scroll_);

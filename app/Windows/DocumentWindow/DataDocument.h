@@ -89,6 +89,8 @@ public:
     void placeGraphView();
     // The view's size and place on the screen follow the graph area.
     void placeGraphViewOnScreen();
+    // The frame of the screen that holds the window's origin (the main screen's when none does).
+    platform::GraphicsRect screenFrameOfWindow() const;
     // A new document's help notes for new users (the user default "Show Help
     // PostIts"): the table's, the definitions list's and, while it is the
     // only graph, the graph's command list's.
