@@ -80,10 +80,10 @@ void fit(ListPane& pane, const platform::GraphicsRect& frame) {
 void layOut(DefinitionListsHost& host, DataDocument& shown) {
     DataDocumentSplit& split = shown.splitForLeft();
     const double width = split.view->width();
-    const double along = std::max(0.0, split.view->height() - split.dividerThickness);
+    const double along = std::max(0.0, split.view->height() - split.view->dividerThickness());
     const double columns = std::round(along * host.columnsShare);
     fit(host.definitions, {0, 0, width, along - columns});
-    fit(host.columns, {0, along - columns + split.dividerThickness, width, columns});
+    fit(host.columns, {0, along - columns + split.view->dividerThickness(), width, columns});
     // The rows laid out again from the top of the lists' new sizes.
     host.document->dataTable().columnController().forceViewReset();
     host.document->definedObjectsController().forceViewReset();
@@ -112,7 +112,7 @@ private:
         auto it = hosts().find(&shown_);
         if (it == hosts().end()) return;
         const platform::View& pane = *shown_.splitForLeft().view;
-        const double along = pane.height() - shown_.splitForLeft().dividerThickness;
+        const double along = pane.height() - shown_.splitForLeft().view->dividerThickness();
         if (along < 2 * kLeast) return;
         const double definitions = std::clamp(pane.convertPointFromView(inWindow, nullptr).y, kLeast, along - kLeast);
         it->second.columnsShare = (along - definitions) / along;

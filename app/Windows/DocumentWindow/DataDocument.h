@@ -19,8 +19,10 @@
 
 #include "app/Document/KRDocumentWindowModel.h"
 #include "app/Foundation/Views/KRDrawingViewDelegate.h"
+#include "platform/PropertyList/PropertyList.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/UI/Geometry.h"
+#include "platform/UI/SplitView.h"
 #include "platform/UI/View.h"
 
 class VQMagnificationWindow;
@@ -44,14 +46,13 @@ class MenuItem;
 class UndoManager;
 }
 
-// A split view: its panes are its subviews, in order.
+// A split view of the window: its panes are its subviews, in order.
 struct DataDocumentSplit {
-    std::shared_ptr<platform::View> view = std::make_shared<platform::View>();
-    bool sideBySide = false;  // panes left and right, else one above the other
-    double dividerThickness = 1;
+    explicit DataDocumentSplit(bool sideBySide) { view->setVertical(sideBySide); }
+    std::shared_ptr<platform::SplitView> view = std::make_shared<platform::SplitView>();
 };
 
-class DataDocument : public KRDocumentWindowModel {
+class DataDocument : public KRDocumentWindowModel, private platform::SplitViewDelegate {
 public:
     enum class SplitKind { Top, Left, Commands, Other };
     enum class ListKind { Definitions, Columns, Other };
@@ -144,6 +145,33 @@ public:
     void resizeSubviewsWithOldSize(DataDocumentSplit& split, platform::GraphicsSize oldSize);
     // How often the graph's drawing view was told its size is changing interactively.
     int interactiveSizeChanges() const { return interactiveSizeChanges_; }
+    // The panes of every split follow its size, the outer split first (the
+    // split views' own layout pass, which asks the rules above).
+    void layOutSplits();
+    // The window as the application shows it: the graph pane takes what the
+    // window gains or loses (resizeGraphWithTopSplitView), and no pane goes
+    // under its least size: the table (or the command list in its place)
+    // kTablePaneMinimum wide, the graph kGraphPaneMinimumWidth wide and
+    // kGraphPaneMinimumHeight high, the pane above the graph kCommandPaneMinimum high.
+    static constexpr double kTablePaneMinimum = 200, kGraphPaneMinimumWidth = 200, kGraphPaneMinimumHeight = 100,
+                            kCommandPaneMinimum = 60;
+    // The left panel's column list above and its definitions below keep these.
+    static constexpr double kLeftTopMinimum = 80, kLeftBottomMinimum = 140;
+    void keepPanesUsable();
+    // A new window's panes: the table two fifths of the main split, the
+    // command list a quarter of the right side's height.
+    void placeDividersForNewWindow();
+    // The dividers' positions ("Main", "Commands", "Left": points from the
+    // split's origin), which the document keeps as its "Divider Positions"
+    // (noted after every drag); put back within the panes' limits, anything
+    // of another shape passed over.
+    static constexpr const char* kDividerPositionsKey = "Divider Positions";
+    platform::PropertyList dividerPositions() const;
+    void noteDividerPositions();
+    void restoreDividerPositions(const platform::PropertyList* positions);
+    // Called after the user moved a divider (the panes' contents follow).
+    void setDividerMoved(std::function<void()> moved) { dividerMoved_ = std::move(moved); }
+
     // One animation step (a split that did not change size while a slider
     // animates takes one); none: nothing.
     void setAnimationStepper(std::function<bool()> stepper) { animationStepper_ = std::move(stepper); }
@@ -425,7 +453,13 @@ private:
     std::unique_ptr<KRDataTableViews> spreadsheetViews_;
     void takeDownSpreadsheet();
     bool helpNotesAdded_ = false;
-    DataDocumentSplit top_{.sideBySide = true}, forLeft_, forCommands_;
+    DataDocumentSplit top_{true}, forLeft_{false}, forCommands_{false};
+    std::function<void()> dividerMoved_;
+    DataDocumentSplit* splitOf(const platform::SplitView& view);
+    // The split views' delegate.
+    double constrainSplitPosition(platform::SplitView& split, double proposed, size_t divider) override;
+    bool resizeSubviewsWithOldSize(platform::SplitView& split, platform::GraphicsSize oldSize) override;
+    void splitViewDidResizeSubviews(platform::SplitView& split) override;
     bool closingScript_ = false;
     bool resizeGraphWithTopSplitView_ = false;
     bool animationRunning_ = false;
