@@ -1,0 +1,163 @@
+#!/usr/bin/python3
+"""The document window's parts sized by the user, under a real X server
+(Xvfb) with real input (XTEST through xdotool).
+
+A new document's graph takes most of the right side of its 1300 x 770
+window. The divider between the table and the graph, pressed a point or
+two beside it and dragged, moves with the pointer; dragged past its limit
+it stops there (the table keeps its least width, the command list below the
+graph its least height). The window made larger gives the graph what it
+gained; made small (1000 x 600) it keeps the table and the graph at their
+least sizes. The dividers are found on the screenshots as the lines of the
+split views' divider colour.
+
+    splits_road.py AMBREL [SHOTS_FOLDER]"""
+import os
+import sys
+
+import numpy as np
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from display import Display  # noqa: E402
+import screens  # noqa: E402
+from screens import check, log_faults, shot  # noqa: E402
+
+PROGRAM = screens.road_arguments()
+DIVIDER = (189, 189, 189)
+# The model's limits: the left panel's width, the table's and the graph's
+# least widths, the command list's least height.
+LEFT_PANEL, TABLE_LEAST, GRAPH_LEAST, COMMANDS_LEAST = 250, 200, 200, 60
+
+
+def is_divider(pixels):
+    return (np.abs(pixels - DIVIDER).sum(axis=-1) < 6)
+
+
+def vertical_divider(image, width, top, bottom):
+    """The x of the divider line between table and graph: a column of the
+    divider's colour from the split's top to its bottom."""
+    band = image[top + 40:bottom - 40, LEFT_PANEL + 20:width - 20]
+    columns = np.where(is_divider(band).all(axis=0))[0]
+    check(len(columns) >= 1, "no divider between the table and the graph is shown")
+    return LEFT_PANEL + 20 + int(columns[0])
+
+
+def horizontal_divider(image, x, width, top, bottom):
+    """The y of the divider between the graph and the command list right of x."""
+    band = image[top + 20:bottom - 20, x + 4:width - 4]
+    rows = np.where(is_divider(band).all(axis=1))[0]
+    check(len(rows) >= 1, "no divider between the graph and the command list is shown")
+    return top + 20 + int(rows[0])
+
+
+class Layout:
+    """Where the window's parts are on a screenshot of a window at the
+    screen's top left (its content from `top`, below the menu bar and the
+    strip of graphs)."""
+
+    def __init__(self, display, name, width, height):
+        self.image, self.path = shot(display, name)
+        self.width, self.height = width, height
+        # The graph's white area starts under the strip: the first white row right of the table.
+        self.x = vertical_divider(self.image, width, 120, height)
+        column = self.image[:height, self.x + 8]
+        white = np.where((column > 250).all(axis=1))[0]
+        check(len(white) > 0, f"no graph area right of the divider ({self.path})")
+        self.top = int(white[0])
+        self.y = horizontal_divider(self.image, self.x, width, self.top, height)
+        self.graph = (width - self.x - 1, self.y - self.top)
+        self.table = self.x - LEFT_PANEL
+        self.commands = height - self.y - 1
+
+    def __repr__(self):
+        return f"table {self.table} wide, graph {self.graph[0]} x {self.graph[1]}, commands {self.commands} high"
+
+
+def settled_layout(display, name, width, height, condition, what):
+    """Screenshots until the layout meets the condition (the window's redraw
+    follows its resize or drag), the last one checked."""
+    last = None
+    for attempt in range(30):
+        try:
+            last = Layout(display, name, width, height)
+            if condition(last):
+                return last
+        except AssertionError:
+            if attempt == 29:
+                raise
+        display.settle(0.3)
+    raise AssertionError(f"{what}: {last} ({last.path if last else ''})")
+
+
+def near(a, b, slack=2):
+    return abs(a - b) <= slack
+
+
+def main():
+    display = Display(1700, 1100)
+    try:
+        display.start([PROGRAM], cwd=display.folder)
+        window = display.wait_window("^Untitled$")
+        display.settle(2)
+        x0, y0, w, h = display.geometry(window)
+        check((w, h) == (1300, 770) or w >= 1300, f"a new window is {w} x {h}, not 1300 x 770")
+        # The window (its menu bar at its top) at the screen's top left.
+        right, bottom = x0 + w, y0 + h
+
+        first = settled_layout(display, "s00-new-window", right, bottom, lambda l: l.graph[0] > 500,
+                               "a new window's graph is small")
+        check(first.graph[0] >= 560 and first.graph[1] >= 400,
+              f"a new window's graph is {first.graph[0]} x {first.graph[1]}, not most of its right side")
+        check(first.table >= TABLE_LEAST, f"a new window's table is {first.table} wide")
+
+        # The table's divider pressed two points right of its line, dragged 150 left.
+        mid = (first.top + first.y) // 2
+        display.drag(first.x + 2, mid, first.x + 2 - 150, mid)
+        moved = settled_layout(display, "s01-divider-dragged", right, bottom,
+                               lambda l: near(l.x, first.x - 150), "the table's divider did not follow the drag")
+        check(near(moved.graph[0], first.graph[0] + 150), f"the graph did not widen with the drag: {moved}")
+
+        # Past its limit: the table keeps its least width.
+        display.drag(moved.x, mid, LEFT_PANEL + 10, mid)
+        stopped = settled_layout(display, "s02-divider-at-limit", right, bottom,
+                                 lambda l: l.x < moved.x, "the divider did not move toward the table")
+        check(near(stopped.table, TABLE_LEAST), f"the divider went past the table's limit: {stopped}")
+
+        # The graph's lower divider dragged up by 100 points: the command list grows.
+        x_in = (stopped.x + right) // 2
+        display.drag(x_in, stopped.y, x_in, stopped.y - 100)
+        up = settled_layout(display, "s03-commands-dragged", right, bottom,
+                            lambda l: near(l.y, stopped.y - 100), "the command list's divider did not follow the drag")
+        check(near(up.graph[1], stopped.graph[1] - 100), f"the graph did not lose the height dragged: {up}")
+        # Past the bottom: the command list keeps its least height.
+        display.drag(x_in, up.y, x_in, bottom + 40)
+        low = settled_layout(display, "s04-commands-at-limit", right, bottom,
+                             lambda l: l.y > up.y, "the command list's divider did not move down")
+        check(near(low.commands, COMMANDS_LEAST, 3), f"the divider went past the command list's limit: {low}")
+
+        # The window made larger: the graph takes what it gained.
+        display.xdotool("windowsize", window, 1600, 950)
+        grown = settled_layout(display, "s05-window-larger", x0 + 1600, y0 + 950,
+                               lambda l: l.graph[0] > low.graph[0] + 250, "the graph did not grow with the window")
+        check(near(grown.graph[0], low.graph[0] + 300, 3) and near(grown.graph[1], low.graph[1] + 180, 3),
+              f"the graph did not take what the window gained (300 x 180): {low} then {grown}")
+        check(near(grown.table, low.table), f"the table's width changed with the window: {grown}")
+
+        # Small: every part keeps its least size, the table is still there.
+        display.xdotool("windowsize", window, 1000, 600)
+        small = settled_layout(display, "s06-window-small", x0 + 1000, y0 + 600,
+                               lambda l: l.graph[0] < grown.graph[0], "the window did not become small")
+        check(small.table >= TABLE_LEAST - 2, f"the small window hides the table: {small}")
+        check(small.graph[0] >= GRAPH_LEAST - 2, f"the small window's graph is under its least width: {small}")
+        check(small.commands >= COMMANDS_LEAST - 3, f"the small window's command list is under its least: {small}")
+
+        faults = log_faults(display.program_log())
+        check(not faults, "the program's log tells of faults: " + " | ".join(faults[:3]))
+        display.key("ctrl+q")
+        check(display.wait_exit(30) == 0, "the program did not quit with status 0\n" + display.program_log())
+    finally:
+        display.close()
+
+
+if __name__ == "__main__":
+    main()
