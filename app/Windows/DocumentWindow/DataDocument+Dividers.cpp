@@ -60,9 +60,10 @@ void DataDocument::keepPanesUsable() {
 
 void DataDocument::placeDividersForNewWindow() {
     layOutSplits();
-    top_.view->setPosition(std::round(top_.view->width() * 0.4), 0);
+    const double t = top_.view->dividerThickness();
+    top_.view->setPosition(top_.view->width() - t - kNewGraphPaneWidth, 0);
     forCommands_.view->adjustSubviews();
-    forCommands_.view->setPosition(std::round(forCommands_.view->height() * 0.25), 0);
+    forCommands_.view->setPosition(kNewCommandPaneHeight, 0);
     splitViewDidResizeSubviews();
     noteDividerPositions();
 }

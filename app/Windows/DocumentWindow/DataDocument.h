@@ -158,8 +158,11 @@ public:
     // The left panel's column list above and its definitions below keep these.
     static constexpr double kLeftTopMinimum = 80, kLeftBottomMinimum = 140;
     void keepPanesUsable();
-    // A new window's panes: the table two fifths of the main split, the
-    // command list a quarter of the right side's height.
+    // A new window's panes: the graph's pane kNewGraphPaneWidth wide, the
+    // command list's kNewCommandPaneHeight high, the table and the graph's
+    // height what is left of the window (the graph grows as the window
+    // does, or by its dividers).
+    static constexpr double kNewGraphPaneWidth = 332, kNewCommandPaneHeight = 438;
     void placeDividersForNewWindow();
     // The dividers' positions ("Main", "Commands", "Left": points from the
     // split's origin), which the document keeps as its "Divider Positions"

@@ -63,18 +63,17 @@ struct Dividers : ::testing::Test {
 
 }  // namespace
 
-TEST_F(Dividers, ANewWindowGivesTheGraphMostOfItsRightSideAndTheGraphTakesWhatTheWindowGains) {
+TEST_F(Dividers, TheGraphTakesWhatTheWindowGainsAndTheTableKeepsItsWidth) {
     DataDocument& window = DataDocument::openFor(*doc, true);
     ASSERT_EQ(window.contentSize(), (GraphicsSize{1300, 770}));
     const double table = window.viewForTable()->width();
     const GraphicsSize before = graph(window);
-    EXPECT_GE(before.width, 600);
-    EXPECT_GE(before.height, 450);
-    EXPECT_GE(table, DataDocument::kTablePaneMinimum);
+    // Below the strip (90) the split's 682 points: the command list's, the graph's above it.
+    EXPECT_EQ(before, (GraphicsSize{DataDocument::kNewGraphPaneWidth, 682 - 1 - DataDocument::kNewCommandPaneHeight}));
+    EXPECT_EQ(table, 1300 - 250 + 1 - 1 - DataDocument::kNewGraphPaneWidth);
     resize(window, 1600, 950);
     EXPECT_EQ(window.viewForTable()->width(), table);
     EXPECT_EQ(graph(window), (GraphicsSize{before.width + 300, before.height + 180}));
-    // Every graph draws at its view's size.
     EXPECT_EQ(doc->layoutValue(DataDocument::kDividerPositionsKey)->get("Main")->asReal(), mainDivider(window));
 }
 
