@@ -390,6 +390,8 @@ void windowDidResize(platform::Window& window) {
     followFullScreenLayout(*shown);
     placeDefinitionLists(*document, *shown);
     shown->layOutSplits();
+    // The display's first size for the window is laid out as the window was made.
+    shown->finishFirstLayout();
     shown->placeGraphViewOnScreen();
     shown->resetDrawingViewSize();
     placeDrawingView(*document, *shown);

@@ -1,6 +1,6 @@
 // The window's split views as the user sizes them: the layout pass that
 // asks the splits' rules, the panes' least sizes, a new window's first
-// arrangement, and the dividers' positions the document keeps.
+// arrangement once it is shown, and the dividers' positions the document keeps.
 #include <cmath>
 
 #include "app/Document/AmbrelDocument.h"
@@ -48,7 +48,6 @@ void DataDocument::layOutSplits() {
 }
 
 void DataDocument::keepPanesUsable() {
-    resizeGraphWithTopSplitView_ = true;
     for (DataDocumentSplit* split : {&top_, &forLeft_, &forCommands_}) split->view->setDelegate(this);
     top_.view->setMinimumSize(0, kTablePaneMinimum);
     top_.view->setMinimumSize(1, kGraphPaneMinimumWidth);
@@ -58,14 +57,11 @@ void DataDocument::keepPanesUsable() {
     forLeft_.view->setMinimumSize(1, kLeftBottomMinimum);
 }
 
-void DataDocument::placeDividersForNewWindow() {
-    layOutSplits();
-    const double t = top_.view->dividerThickness();
-    top_.view->setPosition(top_.view->width() - t - kNewGraphPaneWidth, 0);
-    forCommands_.view->adjustSubviews();
-    forCommands_.view->setPosition(kNewCommandPaneHeight, 0);
-    splitViewDidResizeSubviews();
-    noteDividerPositions();
+void DataDocument::finishFirstLayout() {
+    if (firstLayoutFinished_) return;
+    firstLayoutFinished_ = true;
+    resizeGraphWithTopSplitView_ = true;
+    restoreDividerPositions(document_.layoutValue(kDividerPositionsKey));
 }
 
 PropertyList DataDocument::dividerPositions() const {

@@ -88,12 +88,6 @@ DataDocument& DataDocument::openFor(AmbrelDocument& document, bool newWindow) {
     window.placeSpreadsheet();
     window.windowControllerDidLoadNib(newWindow && !stored, platform::Screen::mainScreen().frame.width);
     fitOnScreen(window);
-    // The dividers where the user left them, else where a new window has them.
-    if (const platform::PropertyList* positions = document.layoutValue(kDividerPositionsKey);
-        positions && positions->isDictionary())
-        window.restoreDividerPositions(positions);
-    else
-        window.placeDividersForNewWindow();
     document.setWindowModel(std::move(model));
     return window;
 }

@@ -148,9 +148,7 @@ public:
     // The panes of every split follow its size, the outer split first (the
     // split views' own layout pass, which asks the rules above).
     void layOutSplits();
-    // The window as the application shows it: the graph pane takes what the
-    // window gains or loses (resizeGraphWithTopSplitView), and no pane goes
-    // under its least size: the table (or the command list in its place)
+    // The window as the application shows it: no pane goes under its least size: the table (or the command list in its place)
     // kTablePaneMinimum wide, the graph kGraphPaneMinimumWidth wide and
     // kGraphPaneMinimumHeight high, the pane above the graph kCommandPaneMinimum high.
     static constexpr double kTablePaneMinimum = 200, kGraphPaneMinimumWidth = 200, kGraphPaneMinimumHeight = 100,
@@ -158,12 +156,12 @@ public:
     // The left panel's column list above and its definitions below keep these.
     static constexpr double kLeftTopMinimum = 80, kLeftBottomMinimum = 140;
     void keepPanesUsable();
-    // A new window's panes: the graph's pane kNewGraphPaneWidth wide, the
-    // command list's kNewCommandPaneHeight high, the table and the graph's
-    // height what is left of the window (the graph grows as the window
-    // does, or by its dividers).
-    static constexpr double kNewGraphPaneWidth = 332, kNewCommandPaneHeight = 438;
-    void placeDividersForNewWindow();
+    // The window's first size on the display laid out as the window was
+    // made (the table and the command list take the change): from then on
+    // the graph takes what the window gains or loses, and the dividers go
+    // where the document left them ("Divider Positions"), within the limits.
+    void finishFirstLayout();
+    bool firstLayoutFinished() const { return firstLayoutFinished_; }
     // The dividers' positions ("Main", "Commands", "Left": points from the
     // split's origin), which the document keeps as its "Divider Positions"
     // (noted after every drag); put back within the panes' limits, anything
@@ -458,6 +456,7 @@ private:
     bool helpNotesAdded_ = false;
     DataDocumentSplit top_{true}, forLeft_{false}, forCommands_{false};
     std::function<void()> dividerMoved_;
+    bool firstLayoutFinished_ = false;
     DataDocumentSplit* splitOf(const platform::SplitView& view);
     // The split views' delegate.
     double constrainSplitPosition(platform::SplitView& split, double proposed, size_t divider) override;

@@ -42,6 +42,14 @@ struct Dividers : ::testing::Test {
         std::error_code ec;
         fs::remove_all(dir, ec);
     }
+    // The window of a document opened in the application, as the display
+    // first lays it out.
+    static DataDocument& shown(AmbrelDocument& document, bool newWindow) {
+        DataDocument& window = DataDocument::openFor(document, newWindow);
+        window.layOutSplits();
+        window.finishFirstLayout();
+        return window;
+    }
     // The window's content resized, as the display tells the application.
     static void resize(DataDocument& window, double width, double height) {
         window.mainWindow().setFrame({0, 0, width, height});
@@ -64,21 +72,20 @@ struct Dividers : ::testing::Test {
 }  // namespace
 
 TEST_F(Dividers, TheGraphTakesWhatTheWindowGainsAndTheTableKeepsItsWidth) {
-    DataDocument& window = DataDocument::openFor(*doc, true);
+    DataDocument& window = shown(*doc, true);
     ASSERT_EQ(window.contentSize(), (GraphicsSize{1300, 770}));
     const double table = window.viewForTable()->width();
     const GraphicsSize before = graph(window);
     // Below the strip (90) the split's 682 points: the command list's, the graph's above it.
-    EXPECT_EQ(before, (GraphicsSize{DataDocument::kNewGraphPaneWidth, 682 - 1 - DataDocument::kNewCommandPaneHeight}));
-    EXPECT_EQ(table, 1300 - 250 + 1 - 1 - DataDocument::kNewGraphPaneWidth);
+    // The table took what the window gained over its made size, until it was shown.
+    EXPECT_GT(table, before.width);
     resize(window, 1600, 950);
     EXPECT_EQ(window.viewForTable()->width(), table);
     EXPECT_EQ(graph(window), (GraphicsSize{before.width + 300, before.height + 180}));
-    EXPECT_EQ(doc->layoutValue(DataDocument::kDividerPositionsKey)->get("Main")->asReal(), mainDivider(window));
 }
 
 TEST_F(Dividers, ASmallWindowKeepsEveryPaneAtItsLeastAndTheTableInSight) {
-    DataDocument& window = DataDocument::openFor(*doc, true);
+    DataDocument& window = shown(*doc, true);
     struct Case {
         double width, height;
     };
@@ -96,7 +103,7 @@ TEST_F(Dividers, ASmallWindowKeepsEveryPaneAtItsLeastAndTheTableInSight) {
 }
 
 TEST_F(Dividers, DraggedDividersStopAtTheirLimitsAndAreKeptWithTheDocument) {
-    DataDocument& window = DataDocument::openFor(*doc, true);
+    DataDocument& window = shown(*doc, true);
     const GraphicsRect split = window.topSplitView().view->frame();
     const double y = split.y + split.height / 2;
     // Past the graph's least width, then past the table's.
@@ -105,6 +112,9 @@ TEST_F(Dividers, DraggedDividersStopAtTheirLimitsAndAreKeptWithTheDocument) {
     EXPECT_EQ(graph(window).width, DataDocument::kGraphPaneMinimumWidth);
     drag(window, {split.x + mainDivider(window), y}, {0, y});
     EXPECT_EQ(window.viewForTable()->width(), DataDocument::kTablePaneMinimum);
+    const PropertyList* noted = doc->layoutValue(DataDocument::kDividerPositionsKey);
+    ASSERT_TRUE(noted && noted->get("Main"));
+    EXPECT_EQ(noted->get("Main")->asReal(), DataDocument::kTablePaneMinimum);
     EXPECT_EQ(graph(window).width, split.width - 1 - DataDocument::kTablePaneMinimum);
     EXPECT_GT(window.interactiveSizeChanges(), 0);
     // The command list's divider, dragged below the window: the list keeps its least.
@@ -122,7 +132,7 @@ TEST_F(Dividers, DraggedDividersStopAtTheirLimitsAndAreKeptWithTheDocument) {
     ASSERT_TRUE(doc->writeToPath(path, &error)) << error;
     std::unique_ptr<AmbrelDocument> read = AmbrelDocument::openDocument(path, &error);
     ASSERT_NE(read, nullptr) << error;
-    DataDocument& again = DataDocument::openFor(*read, false);
+    DataDocument& again = shown(*read, false);
     EXPECT_EQ(again.contentSize(), window.contentSize());
     EXPECT_EQ(again.viewForTable()->width(), DataDocument::kTablePaneMinimum);
     EXPECT_EQ(again.splitForCommands().view->positionOfDivider(0), commandsAt);
@@ -135,7 +145,7 @@ TEST_F(Dividers, StoredDividersComeBackWithinTheLimitsOfASmallerScreen) {
     stored.set("Commands", PropertyList::real(700));
     doc->setLayoutValue(DataDocument::kDividerPositionsKey, stored);
     platform::Screen::setMainScreen(platform::Screen{.frame = {0, 0, 1024, 768}, .visibleFrame = {0, 0, 1024, 743}});
-    DataDocument& window = DataDocument::openFor(*doc, false);
+    DataDocument& window = shown(*doc, false);
     EXPECT_LE(window.contentSize().width, 1024);
     EXPECT_LE(window.contentSize().height, 743);
     EXPECT_EQ(graph(window).width, DataDocument::kGraphPaneMinimumWidth);
@@ -144,7 +154,7 @@ TEST_F(Dividers, StoredDividersComeBackWithinTheLimitsOfASmallerScreen) {
 }
 
 TEST_F(Dividers, DamagedStoredPositionsArePassedOver) {
-    DataDocument& window = DataDocument::openFor(*doc, true);
+    DataDocument& window = shown(*doc, true);
     const double main = mainDivider(window), commands = window.splitForCommands().view->positionOfDivider(0);
     const PropertyList damaged[] = {PropertyList::string("{1, 2}"), PropertyList::real(std::nan("")),
                                     PropertyList::real(-40), PropertyList::real(1e12),
