@@ -8,11 +8,14 @@ two beside it and dragged, moves with the pointer; dragged past its limit
 it stops there (the table keeps its least width, the command list below the
 graph its least height). The window made larger gives the graph what it
 gained; made small (1000 x 600) it keeps the table and the graph at their
-least sizes. The dividers are found on the screenshots as the lines of the
-split views' divider colour.
+least sizes. A document made by the batch mode, its table divider dragged
+and saved with Ctrl+S, opened again shows its divider where it was left.
+The dividers are found on the screenshots as the lines of the split views'
+divider colour.
 
     splits_road.py AMBREL [SHOTS_FOLDER]"""
 import os
+import subprocess
 import sys
 
 import numpy as np
@@ -23,6 +26,9 @@ import screens  # noqa: E402
 from screens import check, log_faults, shot  # noqa: E402
 
 PROGRAM = screens.road_arguments()
+SOURCE = os.getcwd()
+CSV = os.path.join(SOURCE, "examples", "measurements.csv")
+TEMPLATE = os.path.join(SOURCE, "examples", "signal.ambrls")
 DIVIDER = (189, 189, 189)
 # The model's limits: the left panel's width, the table's and the graph's
 # least widths, the command list's least height.
@@ -33,13 +39,13 @@ def is_divider(pixels):
     return (np.abs(pixels - DIVIDER).sum(axis=-1) < 6)
 
 
-def vertical_divider(image, width, top, bottom):
+def vertical_divider(image, left, width, top, bottom):
     """The x of the divider line between table and graph: a column of the
     divider's colour from the split's top to its bottom."""
-    band = image[top + 40:bottom - 40, LEFT_PANEL + 20:width - 20]
+    band = image[top + 40:bottom - 40, left + 20:width - 20]
     columns = np.where(is_divider(band).all(axis=0))[0]
     check(len(columns) >= 1, "no divider between the table and the graph is shown")
-    return LEFT_PANEL + 20 + int(columns[0])
+    return left + 20 + int(columns[0])
 
 
 def horizontal_divider(image, x, width, top, bottom):
@@ -55,31 +61,31 @@ class Layout:
     screen's top left (its content from `top`, below the menu bar and the
     strip of graphs)."""
 
-    def __init__(self, display, name, width, height):
+    def __init__(self, display, name, width, height, left=LEFT_PANEL):
         self.image, self.path = shot(display, name)
         self.width, self.height = width, height
         # The graph's white area starts under the strip: the first white row right of the table.
-        self.x = vertical_divider(self.image, width, 120, height)
+        self.x = vertical_divider(self.image, left, width, 120, height)
         column = self.image[:height, self.x + 8]
         white = np.where((column > 250).all(axis=1))[0]
         check(len(white) > 0, f"no graph area right of the divider ({self.path})")
         self.top = int(white[0])
         self.y = horizontal_divider(self.image, self.x, width, self.top, height)
         self.graph = (width - self.x - 1, self.y - self.top)
-        self.table = self.x - LEFT_PANEL
+        self.table = self.x - left
         self.commands = height - self.y - 1
 
     def __repr__(self):
         return f"table {self.table} wide, graph {self.graph[0]} x {self.graph[1]}, commands {self.commands} high"
 
 
-def settled_layout(display, name, width, height, condition, what):
+def settled_layout(display, name, width, height, condition, what, left=LEFT_PANEL):
     """Screenshots until the layout meets the condition (the window's redraw
     follows its resize or drag), the last one checked."""
     last = None
     for attempt in range(30):
         try:
-            last = Layout(display, name, width, height)
+            last = Layout(display, name, width, height, left)
             if condition(last):
                 return last
         except AssertionError:
@@ -91,6 +97,41 @@ def settled_layout(display, name, width, height, condition, what):
 
 def near(a, b, slack=2):
     return abs(a - b) <= slack
+
+
+def kept_with_the_document(display):
+    """A saved document's table divider dragged, saved, and shown again where it was left."""
+    path = os.path.join(display.folder, "sized.ambrl")
+    subprocess.run([PROGRAM, "-cmdline", CSV, "-script", TEMPLATE, "-output", path], cwd=display.folder, check=True,
+                   capture_output=True, env=display.env, timeout=120)
+    display.start([PROGRAM, path], cwd=display.folder)
+    window = display.wait_window("sized.ambrl")
+    # Made without a window, it opens at the least size, its left panel closed.
+    display.xdotool("windowsize", "--sync", window, 1300, 800)
+    display.settle(2)
+    x0, y0, w, h = display.geometry(window)
+    right, bottom = x0 + w, y0 + h
+    opened = settled_layout(display, "s10-document", right, bottom, lambda l: l.graph[1] > 100, "the document's graph",
+                            0)
+    mid = (opened.top + opened.y) // 2
+    to = opened.x - 120 if opened.table - 120 >= TABLE_LEAST else opened.x + 120
+    display.drag(opened.x + 1, mid, to, mid)
+    moved = settled_layout(display, "s11-document-divider-dragged", right, bottom, lambda l: near(l.x, to - 1),
+                           "the document's table divider did not follow the drag", 0)
+    screens.saved_by_keys(display, path, ((opened.x + right) // 2, mid))
+    display.key("ctrl+q")
+    check(display.wait_exit(30) == 0, "the program did not quit with status 0\n" + display.program_log())
+    display.start([PROGRAM, path], cwd=display.folder)
+    window = display.wait_window("sized.ambrl")
+    display.settle(2)
+    # Its own place and size again (the window's menu bar is not part of the size kept).
+    x0, y0, w, h = display.geometry(window)
+    again = settled_layout(display, "s12-document-opened-again", x0 + w, y0 + h, lambda l: l.graph[1] > 100,
+                           "the document opened again shows no graph", 0)
+    check(near(again.x, moved.x) and near(again.commands, moved.commands),
+          f"the dividers did not come back where they were left: {moved} then {again}")
+    display.key("ctrl+q")
+    check(display.wait_exit(30) == 0, "the program did not quit with status 0\n" + display.program_log())
 
 
 def main():
@@ -154,6 +195,7 @@ def main():
         check(not faults, "the program's log tells of faults: " + " | ".join(faults[:3]))
         display.key("ctrl+q")
         check(display.wait_exit(30) == 0, "the program did not quit with status 0\n" + display.program_log())
+        kept_with_the_document(display)
     finally:
         display.close()
 
