@@ -6,8 +6,8 @@ A new document's window is 1300 x 770 (its menu bar included), its graph
 332 x 219 points at the top right. The divider between the table and the graph, pressed a point or
 two beside it and dragged, moves with the pointer; dragged past its limit
 it stops there (the table keeps its least width, the command list below the
-graph its least height). The window made larger gives the graph what it
-gained; made small (1000 x 600) it keeps the table and the graph at their
+graph its least height). The window made larger gives the graph the width
+it gained and the command list the height; made small (1000 x 600) it keeps the table and the graph at their
 least sizes. A document made by the batch mode, its table divider dragged
 and saved with Ctrl+S, opened again shows its divider where it was left.
 The dividers are found on the screenshots as the lines of the split views'
@@ -175,12 +175,14 @@ def main():
                              lambda l: l.y > up.y, "the command list's divider did not move down")
         check(near(low.commands, COMMANDS_LEAST, 3), f"the divider went past the command list's limit: {low}")
 
-        # The window made larger: the graph takes what it gained.
+        # The window made larger: the graph takes the width it gained, the command list the height.
         display.xdotool("windowsize", window, 1600, 950)
         grown = settled_layout(display, "s05-window-larger", x0 + 1600, y0 + 950,
                                lambda l: l.graph[0] > low.graph[0] + 250, "the graph did not grow with the window")
-        check(near(grown.graph[0], low.graph[0] + 300, 3) and near(grown.graph[1], low.graph[1] + 180, 3),
-              f"the graph did not take what the window gained (300 x 180): {low} then {grown}")
+        check(near(grown.graph[0], low.graph[0] + 300, 3) and near(grown.graph[1], low.graph[1], 3),
+              f"the graph did not take the 300 points of width the window gained: {low} then {grown}")
+        check(near(grown.commands, low.commands + 180, 3),
+              f"the command list did not take the 180 points of height the window gained: {low} then {grown}")
         check(near(grown.table, low.table), f"the table's width changed with the window: {grown}")
 
         # Small: every part keeps its least size, the table is still there.

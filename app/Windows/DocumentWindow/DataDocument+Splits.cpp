@@ -127,7 +127,7 @@ void DataDocument::resizeCommands(View& first, View& second, double dW, double d
     GraphicsRect a = first.frame(), b = second.frame();
     a.width += dW;
     b.width += dW;
-    if (!resizeGraphWithTopSplitView_) {
+    if (!graphTakesHeight_) {
         // The command list takes the change and gets back up to 50 points.
         const double before = a.height;
         a.height += dH;

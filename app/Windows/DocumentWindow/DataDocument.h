@@ -137,7 +137,8 @@ public:
     bool closingScript() const { return closingScript_; }
     void setClosingScript(bool flag) { closingScript_ = flag; }
     bool resizeGraphWithTopSplitView() const { return resizeGraphWithTopSplitView_; }
-    void setResizeGraphWithTopSplitView(bool flag) { resizeGraphWithTopSplitView_ = flag; }
+    // Both splits' graph panes take the change of size (the command split's too).
+    void setResizeGraphWithTopSplitView(bool flag) { resizeGraphWithTopSplitView_ = graphTakesHeight_ = flag; }
 
     // ---- the split views' delegate ----
     double constrainSplitPosition(const DataDocumentSplit& split, double proposed, int64_t divider);
@@ -158,8 +159,9 @@ public:
     void keepPanesUsable();
     // The window's first size on the display laid out as the window was
     // made (the table and the command list take the change): from then on
-    // the graph takes what the window gains or loses, and the dividers go
-    // where the document left them ("Divider Positions"), within the limits.
+    // the graph takes what the window gains or loses in width (the command
+    // list what it gains in height), and the dividers go where the document
+    // left them ("Divider Positions"), within the limits.
     void finishFirstLayout();
     bool firstLayoutFinished() const { return firstLayoutFinished_; }
     // The dividers' positions ("Main", "Commands", "Left": points from the
@@ -464,6 +466,9 @@ private:
     void splitViewDidResizeSubviews(platform::SplitView& split) override;
     bool closingScript_ = false;
     bool resizeGraphWithTopSplitView_ = false;
+    // The command split's share of the flag: a shown window keeps it off, so
+    // the command list takes a change of height and the graph one of width.
+    bool graphTakesHeight_ = false;
     bool animationRunning_ = false;
     platform::RunLoop::Token slide_ = 0;
     int interactiveSizeChanges_ = 0;

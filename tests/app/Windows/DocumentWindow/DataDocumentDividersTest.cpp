@@ -71,7 +71,7 @@ struct Dividers : ::testing::Test {
 
 }  // namespace
 
-TEST_F(Dividers, TheGraphTakesWhatTheWindowGainsAndTheTableKeepsItsWidth) {
+TEST_F(Dividers, TheGraphTakesWhatTheWindowGainsInWidthAndTheCommandListInHeight) {
     DataDocument& window = shown(*doc, true);
     ASSERT_EQ(window.contentSize(), (GraphicsSize{1300, 770}));
     const double table = window.viewForTable()->width();
@@ -79,9 +79,15 @@ TEST_F(Dividers, TheGraphTakesWhatTheWindowGainsAndTheTableKeepsItsWidth) {
     // Below the strip (90) the split's 682 points: the command list's, the graph's above it.
     // The table took what the window gained over its made size, until it was shown.
     EXPECT_GT(table, before.width);
+    const double commands = window.viewForCommands()->height();
     resize(window, 1600, 950);
     EXPECT_EQ(window.viewForTable()->width(), table);
-    EXPECT_EQ(graph(window), (GraphicsSize{before.width + 300, before.height + 180}));
+    EXPECT_EQ(graph(window), (GraphicsSize{before.width + 300, before.height}));
+    EXPECT_EQ(window.viewForCommands()->height(), commands + 180);
+    // Lower than the command list can give: the graph keeps its least height.
+    resize(window, 1600, 300);
+    EXPECT_EQ(window.viewForCommands()->height(), DataDocument::kCommandPaneMinimum);
+    EXPECT_GE(graph(window).height, DataDocument::kGraphPaneMinimumHeight);
 }
 
 TEST_F(Dividers, ASmallWindowKeepsEveryPaneAtItsLeastAndTheTableInSight) {
