@@ -43,7 +43,9 @@ void DataDocument::splitViewDidResizeSubviews(SplitView& view) {
 }
 
 void DataDocument::layOutSplits() {
-    if (closingScript_) return;
+    // The full-screen layout shows the panes elsewhere: the splits keep
+    // their panes as they were for the window it comes back to.
+    if (closingScript_ || inFullScreenMode_) return;
     for (DataDocumentSplit* split : {&top_, &forLeft_, &forCommands_}) split->view->adjustSubviews();
 }
 
