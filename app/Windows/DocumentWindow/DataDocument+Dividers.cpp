@@ -63,6 +63,8 @@ void DataDocument::finishFirstLayout() {
     if (firstLayoutFinished_) return;
     firstLayoutFinished_ = true;
     resizeGraphWithTopSplitView_ = true;
+    if (dividersRestored_) return;
+    dividersRestored_ = true;
     restoreDividerPositions(document_.layoutValue(kDividerPositionsKey));
 }
 

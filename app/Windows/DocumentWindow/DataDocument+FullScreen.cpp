@@ -166,6 +166,9 @@ void DataDocument::updateTabView() {
 void DataDocument::switchViewsToStandard() {
     View& content = contentView();
     const double W = content.width(), H = content.height();
+    // The window's way back to its own size is laid out as its first one was.
+    firstLayoutFinished_ = false;
+    resizeGraphWithTopSplitView_ = false;
     windowBackground_ = kWindowBackground;
     commandListDrawsBackground_ = graphListDrawsBackground_ = true;
     if (fullScreen_) fullScreen_->removeFromSuperview();

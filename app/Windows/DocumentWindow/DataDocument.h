@@ -161,7 +161,9 @@ public:
     // made (the table and the command list take the change): from then on
     // the graph takes what the window gains or loses in width (the command
     // list what it gains in height), and the dividers go where the document
-    // left them ("Divider Positions"), within the limits.
+    // left them ("Divider Positions"), within the limits. Leaving the
+    // full-screen layout asks for it again (the window's way back to its
+    // size is laid out as its first one was); the dividers come back once.
     void finishFirstLayout();
     bool firstLayoutFinished() const { return firstLayoutFinished_; }
     // The dividers' positions ("Main", "Commands", "Left": points from the
@@ -458,7 +460,7 @@ private:
     bool helpNotesAdded_ = false;
     DataDocumentSplit top_{true}, forLeft_{false}, forCommands_{false};
     std::function<void()> dividerMoved_;
-    bool firstLayoutFinished_ = false;
+    bool firstLayoutFinished_ = false, dividersRestored_ = false;
     DataDocumentSplit* splitOf(const platform::SplitView& view);
     // The split views' delegate.
     double constrainSplitPosition(platform::SplitView& split, double proposed, size_t divider) override;
