@@ -32,7 +32,7 @@ TEMPLATE = os.path.join(SOURCE, "examples", "signal.ambrls")
 DIVIDER = (189, 189, 189)
 # The model's limits: the left panel's width, the table's and the graph's
 # least widths, the command list's least height.
-LEFT_PANEL, TABLE_LEAST, GRAPH_LEAST, COMMANDS_LEAST = 250, 200, 200, 60
+LEFT_PANEL, TABLE_LEAST, GRAPH_LEAST, COMMANDS_LEAST = 250, 120, 200, 50
 
 
 def is_divider(pixels):

@@ -152,8 +152,8 @@ public:
     // The window as the application shows it: no pane goes under its least size: the table (or the command list in its place)
     // kTablePaneMinimum wide, the graph kGraphPaneMinimumWidth wide and
     // kGraphPaneMinimumHeight high, the pane above the graph kCommandPaneMinimum high.
-    static constexpr double kTablePaneMinimum = 200, kGraphPaneMinimumWidth = 200, kGraphPaneMinimumHeight = 100,
-                            kCommandPaneMinimum = 60;
+    static constexpr double kTablePaneMinimum = 120, kGraphPaneMinimumWidth = 200, kGraphPaneMinimumHeight = 100,
+                            kCommandPaneMinimum = 50;
     // The left panel's column list above and its definitions below keep these.
     static constexpr double kLeftTopMinimum = 80, kLeftBottomMinimum = 140;
     void keepPanesUsable();
