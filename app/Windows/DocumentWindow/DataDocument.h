@@ -158,13 +158,17 @@ public:
     static constexpr double kLeftTopMinimum = 80, kLeftBottomMinimum = 140;
     void keepPanesUsable();
     // The window's first size on the display laid out as the window was
-    // made (the table and the command list take the change): from then on
-    // the graph takes what the window gains or loses in width (the command
-    // list what it gains in height), and the dividers go where the document
-    // left them ("Divider Positions"), within the limits. Leaving the
-    // full-screen layout asks for it again (the window's way back to its
-    // size is laid out as its first one was); the dividers come back once.
+    // made (the table and the command list take the change): from then on,
+    // when the graph follows the window (setGraphFollowsWindow), the graph
+    // takes what the window gains or loses in width (the command list what
+    // it gains in height); the dividers go where the document left them
+    // ("Divider Positions"), within the limits. Leaving the full-screen
+    // layout asks for it again (the window's way back to its size is laid
+    // out as its first one was); the dividers come back once.
     void finishFirstLayout();
+    // Off (the table takes a change of the window's width) unless set.
+    bool graphFollowsWindow() const { return graphFollowsWindow_; }
+    void setGraphFollowsWindow(bool flag) { graphFollowsWindow_ = flag; }
     bool firstLayoutFinished() const { return firstLayoutFinished_; }
     // The dividers' positions ("Main", "Commands", "Left": points from the
     // split's origin), which the document keeps as its "Divider Positions"
@@ -460,7 +464,7 @@ private:
     bool helpNotesAdded_ = false;
     DataDocumentSplit top_{true}, forLeft_{false}, forCommands_{false};
     std::function<void()> dividerMoved_;
-    bool firstLayoutFinished_ = false, dividersRestored_ = false;
+    bool firstLayoutFinished_ = false, dividersRestored_ = false, graphFollowsWindow_ = false;
     DataDocumentSplit* splitOf(const platform::SplitView& view);
     // The split views' delegate.
     double constrainSplitPosition(platform::SplitView& split, double proposed, size_t divider) override;

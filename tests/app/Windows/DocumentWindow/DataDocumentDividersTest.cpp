@@ -71,8 +71,19 @@ struct Dividers : ::testing::Test {
 
 }  // namespace
 
-TEST_F(Dividers, TheGraphTakesWhatTheWindowGainsInWidthAndTheCommandListInHeight) {
-    DataDocument& window = shown(*doc, true);
+TEST_F(Dividers, AWiderWindowWidensTheTableUnlessTheGraphFollowsTheWindow) {
+    {
+        DataDocument& window = shown(*doc, true);
+        const double graphWidth = graph(window).width, table = window.viewForTable()->width();
+        resize(window, 1600, 950);
+        EXPECT_EQ(window.viewForTable()->width(), table + 300);
+        EXPECT_EQ(graph(window).width, graphWidth);
+    }
+    doc = AmbrelDocument::makeEmpty(false);
+    DataDocument& window = DataDocument::openFor(*doc, true);
+    window.setGraphFollowsWindow(true);
+    window.layOutSplits();
+    window.finishFirstLayout();
     ASSERT_EQ(window.contentSize(), (GraphicsSize{1300, 770}));
     const double table = window.viewForTable()->width();
     const GraphicsSize before = graph(window);
