@@ -352,17 +352,15 @@ def opened_scatter(display, name, shots):
     # X and Y among them.
     # The opened row is scrolled to the list's top, below the graph: its
     # lines begin below its header band there.
-    # The faces end at the row's right edge (or the window's, which cuts a row off).
-    right = min(row[2], w)
     below = rows[0][1] + 20
-    column = opened[below:, right - 16]
+    column = opened[below:, w - 10]
     faces = [(below + a, below + b) for a, b in screens.runs((column == 255).all(axis=1), 0) if 10 <= b - a <= 24]
     check(len(faces) > screens.Y_LINE, f"the opened scatter row shows {len(faces)} setting lines")
 
     def pop_up(line):
         """The face of the pop-up of a setting line, and its middle."""
         a, b = faces[line]
-        return (row[0] + 163, a + 2, right - 12, b - 2), (row[0] + 175, (a + b) // 2)
+        return (row[0] + 163, a + 2, w - 4, b - 2), (row[0] + 175, (a + b) // 2)
     (x_face, _), (y_face, y_at) = pop_up(screens.X_LINE), pop_up(screens.Y_LINE)
     check(not faces_alike(opened, x_face, y_face), "the X and Y pop-ups show the same column before the drop")
     return path, opened, x_face, y_face, y_at
