@@ -86,14 +86,10 @@ TEST_F(FullScreen, BackFromCoveringTheScreenTheSplitViewsPanesFillTheWindowAgain
     window->togglePrepForFullscreen();
     content.setFrameSize(1000, 700);
     window->adjustViewsInContentView();
-    // The split's delegate shares the change from the size its panes were laid out for.
+    // The split's layout pass asks its delegate to share the change from the
+    // size its panes were laid out for.
     DataDocumentSplit& split = window->topSplitView();
-    double along = split.dividerThickness * double(split.view->subviews().size() - 1), across = 0;
-    for (const auto& pane : split.view->subviews()) {
-        along += pane->width();
-        across = std::max(across, pane->height());
-    }
-    window->resizeSubviewsWithOldSize(split, {along, across});
+    window->layOutSplits();
     // The panes fill the split, side by side, as tall as it is.
     const GraphicsRect area = split.view->frame();
     double x = 0;
@@ -102,9 +98,9 @@ TEST_F(FullScreen, BackFromCoveringTheScreenTheSplitViewsPanesFillTheWindowAgain
         EXPECT_DOUBLE_EQ(frame.x, x);
         EXPECT_EQ(frame.y, 0);
         EXPECT_DOUBLE_EQ(frame.height, area.height);
-        x = frame.x + frame.width + split.dividerThickness;
+        x = frame.x + frame.width + split.view->dividerThickness();
     }
-    EXPECT_DOUBLE_EQ(x - split.dividerThickness, area.width);
+    EXPECT_DOUBLE_EQ(x - split.view->dividerThickness(), area.width);
 }
 
 TEST_F(FullScreen, ThumbnailsAndDefinitionsMoveTheTabbedAreaByTheStripsHeight) {
