@@ -436,15 +436,21 @@ def gallery_import(display):
 def menu_rows(image, x, y):
     """The rows of text of a menu shown below the point (x, y): the lines of
     dark ink inside its light background (separators are lighter), at least
-    as tall as a small letter (the menu's frame at its foot is thinner). What
-    lies below the frame's foot (a dark line across) is not the menu's."""
+    as tall as a small letter (the menu's frame at its foot is thinner). A
+    dark line across near the point is the frame's top (a menu placed below
+    its button); what lies below the next one, the frame's foot, is not the
+    menu's."""
     region = image[y + 10:y + 320, x - 95:x + 95]
     ink = (region.sum(axis=2) < 3 * 120).sum(axis=1)
-    foot = np.where(ink > 0.8 * region.shape[1])[0]
-    if len(foot):
-        region, ink = region[:foot[0]], ink[:foot[0]]
+    frames = screens.runs(ink > 0.8 * region.shape[1], 1)
+    top = 0
+    if frames and frames[0][0] < 20:
+        top = frames.pop(0)[1]
+    foot = frames[0][0] if frames else len(ink)
+    region, ink = region[top:foot], ink[top:foot]
     light = (region.min(axis=2) > 230).sum(axis=1)
-    return [(y + 10 + a, y + 10 + b) for a, b in screens.runs((ink > 0) & (light > 100), 4) if b - a >= 5]
+    return [(y + 10 + top + a, y + 10 + top + b)
+            for a, b in screens.runs((ink > 0) & (light > 100), 4) if b - a >= 5]
 
 
 def curator_choice(display, gallery, item, name):
@@ -454,7 +460,7 @@ def curator_choice(display, gallery, item, name):
     display.click(x, y)
     image = shot_until(display, name, lambda i: len(menu_rows(i, x, y)) == 5, 20)
     rows = menu_rows(image, x, y)
-    check(len(rows) == 5, f"the curator menu shows {len(rows)} rows, not 5 ({name})")
+    check(len(rows) == 5, f"the curator menu below ({x}, {y}) shows {len(rows)} rows, not 5 ({name})")
     a, b = rows[item]
     display.click(x - 40, (a + b) // 2)
     display.settle(1.0)
