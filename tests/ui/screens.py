@@ -397,12 +397,8 @@ def choose_points_columns(display, row, list_top, w):
 # What the log may hold without a fault: the session bus's own notes, the
 # note of WebKit's sandboxed web process that it cannot see the tests'
 # font configuration (FONTCONFIG_FILE names a file in the source tree,
-# outside its sandbox): it draws the help pages with the system's fonts;
-# and WebKit's note that it draws without OpenGL, which the program keeps
-# GDK from opening on a machine without a graphics device (the tests' own).
-HARMLESS = re.compile(r"^dbus-daemon\[|^orphan callback$|^Fontconfig error: Cannot load default config file"
-                      r"|Disabled hardware acceleration because GTK failed to initialize GL: "
-                      r"GL support disabled via GDK_DEBUG"
+# outside its sandbox): it draws the help pages with the system's fonts.
+HARMLESS = re.compile(r"^dbus-daemon\[|^Fontconfig error: Cannot load default config file"
                       # The sanitizer's note on the press's own stack, whose switches the program annotates.
                       r"|WARNING: ASan doesn't fully support makecontext/swapcontext functions")
 FAULT = re.compile(r"CRITICAL|WARNING|ERROR|[Ee]rror|ambrel:|Ambrel:")

@@ -43,6 +43,7 @@
 #include "app/Windows/ImportSpecial/KRImportSpecialScreen.h"
 #include "app/Model/DataTable/AdvancedImport/KRDocumentTableSheetWindow.h"
 #include "app/Foundation/Views/KRDrawingView.h"
+#include "platform/UI/Application.h"
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "shared/Classes/VQRect.h"
 #include "platform/NotificationCenter/NotificationCenter.h"
@@ -533,7 +534,7 @@ std::shared_ptr<platform::Menu> makeMainMenu(bool preRelease) {
     menu->addItem(submenu("Edit", 0,
                           {item("Undo", "undo:", "z"), item("Redo", "redo:", "Z"),
                            platform::MenuItem::separatorItem(), item("Copy", "copy:", "c"),
-                           item("Copy Graph", "copyFigure:"), item("Paste", "paste:", "v"),
+                           item("Copy Graph", "copyFigure:", "C"), item("Paste", "paste:", "v"),
                            item("Delete", "deleteSelection:"),
                            platform::MenuItem::separatorItem(), item("Preferences…", "showPreferences:", ","),
                            item("Show Fonts", "orderFrontFontPanel:", "t")}));
@@ -772,8 +773,11 @@ void performMenuItem(platform::MenuItem& entry) {
     } else if (action == "undo:" || action == "redo:") {
         if (platform::UndoManager* undo = document->undoManager()) action == "undo:" ? undo->undo() : undo->redo();
     } else if (action == "copy:") {
-        // The selected commands, definitions or table cells.
-        document->copySelection();
+        // The graph when the user works in it, else the selected commands, definitions or table cells.
+        DataDocument* shown = windowOf(document);
+        if (!shown || !shown->graphIsWorkedIn(keyWindow)) return document->copySelection();
+        const KRDrawingView* view = shown->currentDrawView();
+        if (!view || !view->copy()) platform::Application::beep();
     } else if (action == "paste:") {
         // The document chooses among what the pasteboard holds: the table, the graph or the lists.
         pasteWithMessage(*document, {nullptr, showError});
@@ -824,6 +828,10 @@ bool validateMenuItem(platform::MenuItem& entry) {
     // The item's title says what it does on this desktop.
     if (shown && action == "togglePrepForFullscreen:")
         entry.setTitle(shown->inFullScreenMode() ? "Exit Full Screen" : "Enter Full Screen");
+    if (shown && action == "copy:" && shown->graphIsWorkedIn(keyWindow)) {
+        const KRDrawingView* view = shown->currentDrawView();
+        return view && view->graphic();
+    }
     if (shown)
         if (std::optional<bool> answer = shown->validateMenuItem(entry)) return *answer;
     platform::UndoManager* undo = document->undoManager();

@@ -31,6 +31,13 @@ bool DataDocument::currentGraphHasPicture() const {
     return view && view->graphic() != nullptr;
 }
 
+bool DataDocument::graphIsWorkedIn(const platform::Window* window) const {
+    // The graph area's pane, which holds the view the graph draws into.
+    const platform::View* area = scrollForDrawView().get();
+    const platform::View* working = window ? window->workingView() : nullptr;
+    return area && working && (working == area || working->isDescendantOf(area));
+}
+
 std::optional<bool> DataDocument::validateWindowItem(const std::string& action, platform::MenuItem& item) {
     DataDocumentTable& table = document_.dataTable();
     if (action == "exportGraphic:") return currentGraphHasPicture();

@@ -1,0 +1,105 @@
+#!/usr/bin/python3
+"""Copying and exporting the graph under a real X server (Xvfb) with real
+input (XTEST through xdotool), read back as another program sees them:
+Ctrl+C after a click in the graph puts the graph on the clipboard (PDF,
+PNG, TIFF, SVG and its text), after a click in the table the table's cells;
+a press with the right button on the graph makes Edit › Copy copy the
+graph; the program writes no notes of its own to standard error and ends
+as soon as its windows are gone.
+
+    copy_export_road.py AMBREL [SCREENSHOT_FOLDER]
+
+Run from the source folder."""
+import os
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import screens  # noqa: E402
+from display import Display  # noqa: E402
+from screens import all_windows, check, choose, filled_document, log_faults, shot  # noqa: E402
+
+screens.SHOTS = os.path.abspath(sys.argv[2]) if len(sys.argv) > 2 else None
+PROGRAM = os.path.abspath(sys.argv[1])
+SOURCE = os.getcwd()
+CSV = os.path.join(SOURCE, "examples", "measurements.csv")
+TEMPLATE = os.path.join(SOURCE, "examples", "signal.ambrls")
+GRAPH_TYPES = ("application/pdf", "image/png", "image/tiff", "image/svg+xml", "text/plain")
+
+
+def clipboard_targets(display):
+    out = subprocess.run(["xclip", "-o", "-selection", "clipboard", "-t", "TARGETS"], env=display.env,
+                         capture_output=True, text=True, timeout=30).stdout
+    return set(out.split())
+
+
+def clipboard(display, mime):
+    read = subprocess.run(["xclip", "-o", "-selection", "clipboard", "-t", mime], env=display.env,
+                          capture_output=True, timeout=30)
+    check(read.returncode == 0, f"xclip could not read {mime}: {read.stderr!r}")
+    return read.stdout
+
+
+def graph_on_clipboard(display, what):
+    """The clipboard offers the graph in every form, each what it says it is."""
+    display.wait_for(lambda: set(GRAPH_TYPES) <= clipboard_targets(display), 10, f"the graph on the clipboard ({what})")
+    magic = {"application/pdf": b"%PDF", "image/png": b"\x89PNG", "image/tiff": (b"II*\x00", b"MM\x00*")}
+    for mime, start in magic.items():
+        check(clipboard(display, mime).startswith(start), f"the clipboard's {mime} is not one ({what})")
+    svg = clipboard(display, "image/svg+xml")
+    check(b"<svg" in svg[:400] and svg.rstrip().endswith(b"</svg>"), f"the clipboard's SVG is not SVG ({what})")
+    # The graph's title and an axis title are in the SVG as text.
+    check(b"Measured signal" in svg and b"Time (s)" in svg, f"the SVG does not hold the graph's titles ({what})")
+    check(clipboard(display, "text/plain") == svg, f"the clipboard's text is not the SVG's source ({what})")
+
+
+def ends_at_once(display):
+    """Ctrl+Q with nothing unsaved: the program ends as its windows go."""
+    display.xdotool("mousemove", "--sync", 60, 40)
+    display.key("ctrl+q")
+    display.wait_for(lambda: not display.windows("filled.ambrl"), 10, "the window to close")
+    gone = time.time()
+    status = display.wait_exit(10)
+    took = time.time() - gone
+    check(status == 0, f"the program did not end with status 0: {status}")
+    check(took < 0.5, f"the program ran on {took:.2f} s after its windows were gone")
+
+
+def copy_graph_and_cells(display):
+    _, _, (left, top, right, bottom) = filled_document(display, PROGRAM, CSV, TEMPLATE, "01-document")
+    # A click in the graph (on its title, which selects nothing) and Ctrl+C: the graph.
+    display.click((left + right) // 2, top + 6)
+    display.settle(0.5)
+    display.key("ctrl+c")
+    graph_on_clipboard(display, "Ctrl+C in the graph")
+    # A click on a row of the table (the second, at 0.25 s) and Ctrl+C: the row's values, as text only.
+    display.click(86, 165)
+    display.settle(0.5)
+    display.key("ctrl+c")
+    display.wait_for(lambda: b"0.2669" in clipboard(display, "text/plain"), 10, "the row on the clipboard")
+    check("image/svg+xml" not in clipboard_targets(display), "the table's copy still offers the graph")
+    # A press with the right button on the graph, the menu closed, and Edit › Copy: the graph again.
+    before = all_windows(display)
+    display.click((left + right) // 2, (top + bottom) // 2, button=3)
+    display.wait_for(lambda: all_windows(display) - before, 10, "the graph's context menu")
+    display.settle(0.5)
+    shot(display, "02-context-menu")
+    display.key("Escape")
+    display.wait_for(lambda: not (all_windows(display) - before), 10, "the context menu to close")
+    choose(display, "Edit", 2)  # Undo, Redo, Copy
+    graph_on_clipboard(display, "Edit > Copy after a right press on the graph")
+    ends_at_once(display)
+    faults = log_faults(display.program_log())
+    check(not faults, "the program wrote faults to its log:\n" + "\n".join(faults))
+    notes = [line for line in display.program_log().splitlines()
+             if not line.startswith("dbus-daemon[") and line.strip()]
+    check(not notes, "the program wrote to standard error:\n" + "\n".join(notes))
+
+
+def main():
+    screens.run_steps([copy_graph_and_cells], Display)
+
+
+if __name__ == "__main__":
+    main()
