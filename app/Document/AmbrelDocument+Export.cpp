@@ -74,7 +74,14 @@ bool AmbrelDocument::exportGraphic(const std::optional<std::string>& chosen, std
         std::filesystem::path path(*chosen);
         if (!path.has_extension()) path += "." + settings.ending();
         lastExportName_ = path.stem().string();
-        const KRGraphExporter exporter = exporterOf(*graph);
+        const KRGraphDrawing drawing = drawingOf(*graph);
+        const KRSize size = settings.exportSize(drawing.size);
+        if (std::optional<std::string> problem = settings.problemForSize(size)) {
+            if (why) *why = *problem;
+            settings.setPanel(false);
+            return false;
+        }
+        const KRGraphExporter exporter(KRGraphExportSource::ofGraph(drawing.delegate, size));
         written = settings.write(exporter, settings.type(), path, true);
         if (!written && why) *why = exporter.failure();
     }

@@ -104,6 +104,25 @@ public:
                                                     const std::vector<std::string>& types) = 0;
     virtual std::optional<std::string> runSavePanel(Window* parent, const std::string& title,
                                                     const std::string& proposedName) = 0;
+    // A save chooser with controls of its own: the file types (choosing one
+    // gives the typed name the type's ending), pop-ups and check boxes. The
+    // chosen type and options are written back when a file is chosen.
+    struct SaveAccessory {
+        struct FileType {
+            std::string name, ending;
+        };
+        // A pop-up of its options; without options a check box (chosen 0 or 1).
+        struct Choice {
+            std::string label;
+            std::vector<std::string> options;
+            int chosen = 0;
+        };
+        std::vector<FileType> types;
+        int type = 0;
+        std::vector<Choice> choices;
+    };
+    virtual std::optional<std::string> runSavePanel(Window* parent, const std::string& title,
+                                                    const std::string& proposedName, SaveAccessory& accessory) = 0;
     // The desktop's chooser of a folder (a package of files kept as one
     // document): the folder chosen, none when cancelled.
     virtual std::optional<std::string> runOpenFolderPanel(Window* parent, const std::string& title) = 0;

@@ -43,6 +43,7 @@
 #include "app/Windows/ImportSpecial/KRImportSpecialScreen.h"
 #include "app/Model/DataTable/AdvancedImport/KRDocumentTableSheetWindow.h"
 #include "app/Foundation/Views/KRDrawingView.h"
+#include "app/Programs/Desktop/KRExportPanelChoices.h"
 #include "platform/UI/Application.h"
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "shared/Classes/VQRect.h"
@@ -630,8 +631,9 @@ void quit() {
     if (runningApp && runningApp->applicationShouldTerminate() && runningLoop) runningLoop->stop();
 }
 
-// The current graph exported through a save panel: the format is the one
-// the chosen name's ending names, else the last export's.
+// The current graph exported through a save panel with the export's own
+// controls (format, resolution, quality, size, grey scale, transparency); a
+// name typed with a format's ending chooses that format.
 void exportCurrentGraph(AmbrelDocument& document) {
     KRGraphEntry* graph = document.currentGraphEntry();
     if (!graph) return;
@@ -640,17 +642,23 @@ void exportCurrentGraph(AmbrelDocument& document) {
     // An unnamed graph of an untitled document is proposed under the window's title.
     std::string name = document.proposedExportName(graph);
     if (name.empty()) name = titleFor(document);
+    KRSize onScreen{0, 0};
+    if (DataDocumentDrawing* drawing = graph->drawing()) {
+        auto [width, height] = drawing->drawingViewSize();
+        onScreen = {width, height};
+    }
+    KRExportPanelChoices::Accessory accessory = KRExportPanelChoices::accessoryFor(settings, onScreen);
     std::optional<std::string> path = presenter().runSavePanel(shown ? shown->window().get() : nullptr, "Export Graph",
-                                                               name + "." + settings.ending());
+                                                               name + "." + settings.ending(), accessory);
     if (!path) return;
     std::string ending = fs::path(*path).extension().string();
     if (!ending.empty()) ending.erase(0, 1);
     std::transform(ending.begin(), ending.end(), ending.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    if (std::optional<int> tag = KRExportAccessory::tagForExtension(ending)) settings.selectFormat(*tag);
+    KRExportPanelChoices::takeChoices(accessory, ending, onScreen, settings);
     std::string why;
     if (!document.exportGraphic(*path, &why))
         showError("The graph could not be exported.",
-                  "Nothing was written to \"" + *path + "\"" + (why.empty() ? std::string(".") : ": " + why + "."));
+                  "Nothing was written to \u201C" + *path + "\u201D" + (why.empty() ? std::string(".") : ": " + why + "."));
 }
 
 // A JSON file opens in its viewer; other files as documents.
