@@ -5,12 +5,16 @@ Ctrl+C after a click in the graph puts the graph on the clipboard (PDF,
 PNG, TIFF, SVG and its text), after a click in the table the table's cells;
 a press with the right button on the graph makes Edit › Copy copy the
 graph; the program writes no notes of its own to standard error and ends
-as soon as its windows are gone.
+as soon as its windows are gone. Export Graph's chooser shows the export's
+controls: its format list gives the name its ending, a 300 dpi PNG is
+written at 300 dpi, and a resolution no bitmap can have is told in an
+alert with nothing written.
 
     copy_export_road.py AMBREL [SCREENSHOT_FOLDER]
 
 Run from the source folder."""
 import os
+import plistlib
 import subprocess
 import sys
 import time
@@ -18,7 +22,8 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import screens  # noqa: E402
 from display import Display  # noqa: E402
-from screens import all_windows, check, choose, filled_document, log_faults, shot  # noqa: E402
+from PIL import Image  # noqa: E402
+from screens import all_windows, check, choose, filled_document, log_faults, read_alert, shot  # noqa: E402
 
 screens.SHOTS = os.path.abspath(sys.argv[2]) if len(sys.argv) > 2 else None
 PROGRAM = os.path.abspath(sys.argv[1])
@@ -97,8 +102,83 @@ def copy_graph_and_cells(display):
     check(not notes, "the program wrote to standard error:\n" + "\n".join(notes))
 
 
+# The export chooser's controls along its bottom (screen pixels): the
+# resolution's pop-up at the left, the format list at the right.
+RESOLUTION_POP_UP = (125, 337)
+FORMAT_LIST = (1555, 337)
+RESOLUTIONS = ("72", "144", "150", "300", "600")
+FORMATS = ("PDF", "SVG", "EPS", "PNG", "TIFF", "JPEG")
+
+
+def pick(display, at, index, name):
+    """Opens the pop-up and picks its item by the keys (the list opens on its first item)."""
+    display.click(*at)
+    display.settle(0.8)
+    shot(display, name)
+    for _ in range(index):
+        display.key("Down")
+    display.key("Return")
+    display.settle(0.8)
+
+
+def open_export_chooser(display, typed):
+    display.key("ctrl+shift+e")
+    display.wait_window("Export Graph")
+    display.settle(1.5)
+    display.key("ctrl+a")
+    display.type(typed)
+    display.settle(0.3)
+
+
+def export_300_dpi(display):
+    """The format list gives the typed name the PNG ending; 300 dpi is what the PNG has."""
+    _, _, (left, top, right, bottom) = filled_document(display, PROGRAM, CSV, TEMPLATE, "10-document")
+    open_export_chooser(display, os.path.join(display.folder, "graph.pdf"))
+    pick(display, FORMAT_LIST, FORMATS.index("PNG"), "11-formats")
+    pick(display, RESOLUTION_POP_UP, RESOLUTIONS.index("300"), "12-resolutions")
+    shot(display, "13-chosen")
+    display.click(400, 14)  # back in the name, where Return saves
+    display.key("Return")
+    written = os.path.join(display.folder, "graph.png")
+    display.wait_for(lambda: os.path.exists(written) and os.path.getsize(written) > 0, 20, "the exported PNG")
+    display.settle(1.0)
+    check(not os.path.exists(os.path.join(display.folder, "graph.pdf")), "the typed PDF name was written too")
+    picture = Image.open(written)
+    dpi = picture.info.get("dpi", (0, 0))
+    check(abs(dpi[0] - 300) < 1 and abs(dpi[1] - 300) < 1, f"the PNG says {dpi} dpi, not 300")
+    # The graph on the screen is (right - left) pixels wide at 72 dpi: 300/72 times that, within the frame's points.
+    expected = (right - left) * 300 / 72
+    check(abs(picture.size[0] - expected) < 0.05 * expected, f"the PNG is {picture.size}, not about {expected:.0f} wide")
+    # The next export starts from these choices: the chooser proposes PNG.
+    open_export_chooser(display, os.path.join(display.folder, "again"))
+    shot(display, "14-again")
+    display.key("Return")
+    display.wait_for(lambda: os.path.exists(os.path.join(display.folder, "again.png")), 20, "the second PNG")
+    again = Image.open(os.path.join(display.folder, "again.png"))
+    check(abs(again.info.get("dpi", (0, 0))[0] - 300) < 1, "the second export did not keep 300 dpi")
+
+
+def impossible_resolution(display):
+    """A resolution kept in the settings that gives a bitmap too large is told, and nothing is written."""
+    settings = os.path.join(display.env.get("XDG_CONFIG_HOME", os.path.join(display.home, ".config")), "ambrel",
+                            "preferences.plist")
+    os.makedirs(os.path.dirname(settings), exist_ok=True)
+    with open(settings, "wb") as out:
+        plistlib.dump({"Export DPI": "36000", "Export Format": 4.0}, out)
+    filled_document(display, PROGRAM, CSV, TEMPLATE, "20-document")
+    target = os.path.join(display.folder, "huge.png")
+    open_export_chooser(display, target)
+    shot(display, "21-huge-chosen")
+    before = all_windows(display)
+    display.key("Return")
+    read_alert(display, before, "22-too-large", "a bitmap too large")
+    check(not os.path.exists(target), "a file was written for a bitmap no one can have")
+    check("could not be exported" in display.program_log() and "pixels a side" in display.program_log(),
+          "the alert does not say why:\n" + display.program_log()[-1500:])
+
+
 def main():
-    screens.run_steps([copy_graph_and_cells], Display)
+    screens.run_steps([copy_graph_and_cells, export_300_dpi, impossible_resolution], Display)
 
 
 if __name__ == "__main__":
