@@ -8,6 +8,7 @@
 #include "app/Foundation/Utilities/Folders/VQZipArchive.h"
 #include "app/Model/CommandBase/DataDocumentDrawing.h"
 #include "app/Foundation/Views/KRDrawingView.h"
+#include "app/Foundation/Views/KRExportSize.h"
 #include "app/Foundation/Views/KRFlaggedExportPaths.h"
 #include "app/Foundation/Views/KRGraphExporter.h"
 #include "platform/ImageIO/ImageIO.h"
@@ -75,7 +76,9 @@ bool AmbrelDocument::exportGraphic(const std::optional<std::string>& chosen, std
         if (!path.has_extension()) path += "." + settings.ending();
         lastExportName_ = path.stem().string();
         const KRGraphDrawing drawing = drawingOf(*graph);
-        const KRSize size = settings.exportSize(drawing.size);
+        // A graph no view has shown yet is exported at the size a graph has without a view.
+        const auto [width, height] = KRDrawingSizeOrDefault({drawing.size.width, drawing.size.height});
+        const KRSize size = settings.exportSize({width, height});
         if (std::optional<std::string> problem = settings.problemForSize(size)) {
             if (why) *why = *problem;
             settings.setPanel(false);

@@ -30,6 +30,10 @@ class Window;
 struct PrintJob {
     std::string title;
     double pageWidth = 612, pageHeight = 792;
+    // The size of what drawPage draws, when it is not the whole page (0: the
+    // page): it is placed on the paper chosen centred, at the dialog's
+    // scale, and made smaller to fit the paper when it does not.
+    double contentWidth = 0, contentHeight = 0;
     int pages = 1;
     // Page from 0.
     std::function<void(GraphicsContext& context, int page)> drawPage;

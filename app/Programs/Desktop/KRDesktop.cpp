@@ -44,6 +44,7 @@
 #include "app/Model/DataTable/AdvancedImport/KRDocumentTableSheetWindow.h"
 #include "app/Foundation/Views/KRDrawingView.h"
 #include "app/Programs/Desktop/KRExportPanelChoices.h"
+#include "app/Foundation/Views/KRExportSize.h"
 #include "platform/UI/Application.h"
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "shared/Classes/VQRect.h"
@@ -644,7 +645,7 @@ void exportCurrentGraph(AmbrelDocument& document) {
     if (name.empty()) name = titleFor(document);
     KRSize onScreen{0, 0};
     if (DataDocumentDrawing* drawing = graph->drawing()) {
-        auto [width, height] = drawing->drawingViewSize();
+        auto [width, height] = KRDrawingSizeOrDefault(drawing->drawingViewSize());
         onScreen = {width, height};
     }
     KRExportPanelChoices::Accessory accessory = KRExportPanelChoices::accessoryFor(settings, onScreen);
