@@ -8,7 +8,8 @@ graph; the program writes no notes of its own to standard error and ends
 as soon as its windows are gone. Export Graph's chooser shows the export's
 controls: its format list gives the name its ending, a 300 dpi PNG is
 written at 300 dpi, and a resolution no bitmap can have is told in an
-alert with nothing written.
+alert with nothing written. Printed to a file, the graph is in the middle
+of the page.
 
     copy_export_road.py AMBREL [SCREENSHOT_FOLDER]
 
@@ -18,6 +19,8 @@ import plistlib
 import subprocess
 import sys
 import time
+
+import numpy as np
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import screens  # noqa: E402
@@ -177,8 +180,36 @@ def impossible_resolution(display):
           "the alert does not say why:\n" + display.program_log()[-1500:])
 
 
+def print_centred(display):
+    """Ctrl+P, "Print to File": one page with the graph in its middle, at its own size."""
+    _, _, (left, top, right, bottom) = filled_document(display, PROGRAM, CSV, TEMPLATE, "30-document")
+    printed = os.path.join(display.folder, "output.pdf")
+    display.key("ctrl+p")
+    dialog = display.wait_window("Print", 30)
+    display.settle(2.0)
+    x, y, w, h = display.geometry(dialog)
+    display.click(x + 100, y + 90)  # the printer list's first row, "Print to File"
+    display.settle(1.5)
+    shot(display, "31-print-dialog")
+    display.click(x + w - 50, y + h - 29)  # Print
+    display.wait_for(lambda: os.path.exists(printed) and os.path.getsize(printed) > 1000, 30, "the printed file")
+    display.settle(1.0)
+    page = os.path.join(display.folder, "page")
+    subprocess.run(["pdftoppm", "-r", "72", "-png", "-singlefile", printed, page], check=True, timeout=60)
+    ink = np.asarray(Image.open(page + ".png").convert("L")) < 200
+    rows, cols = np.where(ink)
+    check(len(rows) > 500, "the printed page is blank")
+    high, wide = ink.shape
+    middle = ((cols.min() + cols.max()) / 2, (rows.min() + rows.max()) / 2)
+    check(abs(middle[0] - wide / 2) < 20 and abs(middle[1] - high / 2) < 20,
+          f"the graph's ink is centred at {middle} on a page of {wide} x {high} points")
+    # At its own size: about as wide as on the screen (one pixel a point there).
+    check(abs((cols.max() - cols.min()) - (right - left)) < 40,
+          f"the printed graph is {cols.max() - cols.min()} points wide, on the screen {right - left}")
+
+
 def main():
-    screens.run_steps([copy_graph_and_cells, export_300_dpi, impossible_resolution], Display)
+    screens.run_steps([copy_graph_and_cells, export_300_dpi, impossible_resolution, print_centred], Display)
 
 
 if __name__ == "__main__":
