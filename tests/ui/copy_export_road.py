@@ -87,6 +87,13 @@ def copy_graph_and_cells(display):
     display.key("ctrl+c")
     display.wait_for(lambda: b"0.2669" in clipboard(display, "text/plain"), 10, "the row on the clipboard")
     check("image/svg+xml" not in clipboard_targets(display), "the table's copy still offers the graph")
+    # Edit › Copy Graph's key, wherever the user works: the graph.
+    display.key("ctrl+shift+c")
+    graph_on_clipboard(display, "Shift+Ctrl+C after a click in the table")
+    display.click(86, 165)
+    display.settle(0.5)
+    display.key("ctrl+c")
+    display.wait_for(lambda: "image/svg+xml" not in clipboard_targets(display), 10, "the row on the clipboard again")
     # A press with the right button on the graph, the menu closed, and Edit › Copy: the graph again.
     before = all_windows(display)
     display.click((left + right) // 2, (top + bottom) // 2, button=3)

@@ -784,9 +784,9 @@ void performMenuItem(platform::MenuItem& entry) {
     } else if (action == "copy:") {
         // The graph when the user works in it, else the selected commands, definitions or table cells.
         DataDocument* shown = windowOf(document);
-        if (!shown || !shown->graphIsWorkedIn(keyWindow)) return document->copySelection();
-        const KRDrawingView* view = shown->currentDrawView();
-        if (!view || !view->copy()) platform::Application::beep();
+        if (!shown || !shown->graphIsWorkedIn(keyWindow)) document->copySelection();
+        else if (const KRDrawingView* view = shown->currentDrawView(); !view || !view->copy())
+            platform::Application::beep();
     } else if (action == "paste:") {
         // The document chooses among what the pasteboard holds: the table, the graph or the lists.
         pasteWithMessage(*document, {nullptr, showError});
