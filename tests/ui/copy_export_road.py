@@ -9,7 +9,8 @@ as soon as its windows are gone. Export Graph's chooser shows the export's
 controls: its format list gives the name its ending, a 300 dpi PNG is
 written at 300 dpi, and a resolution no bitmap can have is told in an
 alert with nothing written. Printed to a file, the graph is in the middle
-of the page.
+of the page. A damaged document's path typed in the open chooser gives
+the alert a double click on it gives.
 
     copy_export_road.py AMBREL [SCREENSHOT_FOLDER]
 
@@ -215,8 +216,31 @@ def print_centred(display):
           f"the printed graph is {cols.max() - cols.min()} points wide, on the screen {right - left}")
 
 
+def typed_damaged_path(display):
+    """Ctrl+O, a damaged document's path typed and Return: the alert says it could not be opened."""
+    for name, make in (("damaged.ambrl", lambda p: (os.makedirs(p), open(os.path.join(p, "junk"), "w").write("x"))),
+                       ("damaged.ambrls", lambda p: open(p, "w").write("not a document"))):
+        path = os.path.join(display.folder, name)
+        make(path)
+    display.start([PROGRAM], cwd=display.folder)
+    display.wait_window("Untitled")
+    display.settle(2.0)
+    for index, name in enumerate(("damaged.ambrl", "damaged.ambrls")):
+        display.key("ctrl+o")
+        display.wait_window("Open")
+        display.settle(1.0)
+        display.type(os.path.join(display.folder, name))
+        display.settle(0.3)
+        before = all_windows(display)
+        display.key("Return")
+        read_alert(display, before - set(display.windows("Open")), f"4{index}-damaged-{name}", f"the damaged {name}")
+        check(f"\u201C{name}\u201D could not be opened." in display.program_log(),
+              f"the alert of {name} does not say it could not be opened:\n" + display.program_log()[-1000:])
+
+
 def main():
-    screens.run_steps([copy_graph_and_cells, export_300_dpi, impossible_resolution, print_centred], Display)
+    screens.run_steps([copy_graph_and_cells, export_300_dpi, impossible_resolution, print_centred, typed_damaged_path],
+                      Display)
 
 
 if __name__ == "__main__":
