@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/Document/AmbrelDocument.h"
+#include "app/Foundation/Shell/KRApplicationHelp.h"
 #include "app/Foundation/Shell/KRPreferencesController.h"
 #include "app/Foundation/Shell/KRPreferences_Functions.h"
 #include "app/Graphs/Commands/Markers/KRPointsMarkers.h"
@@ -25,6 +26,7 @@
 #include "app/Programs/Desktop/KRDesktopProgram.h"
 #include "app/Programs/Streaming/KRStreamingProgram.h"
 #include "app/Windows/Application/VQAmbrelApp.h"
+#include "core/Support/QXParallelChunks.h"
 #include "platform/Settings/Settings.h"
 #include "platform/Threads/MemoryRoom.h"
 #include "platform/Threads/ThreadRoom.h"
@@ -75,7 +77,13 @@ int main(int argc, char** argv) {
     ::signal(SIGXFSZ, SIG_IGN);
     platform::fitThreadsToAddressSpaceLimit();
     const int threadsToBeHad = platform::fitThreadsToProcessLimit();
+    QXLimitChunkThreads(platform::workerThreadShares(threadsToBeHad).chunks);
     std::vector<std::string> args(argv, argv + argc);
+    // The program's own help starts nothing: no display, no preferences.
+    if (KRAsksForApplicationHelp(args)) {
+        KRPrintApplicationHelp(std::cout);
+        return 0;
+    }
     KRProgramMode mode = KRChooseProgramMode(args);
     // "-timing" logs how long each graph took to compute, in both modes.
     if (mode.printTiming) DataDocumentDrawing::setIfIShouldPrintTiming(true);

@@ -25,7 +25,7 @@
 
 #include "app/Graphs/Commands/Histogram/KRHistogramBins.h"
 #include "app/Graphs/Commands/Histogram/KRHistogramShapes.h"
-#include "app/Graphs/Commands/Shared/KRSmoothStructure.h"
+#include "app/Foundation/Calculations/KRSmoothStructure.h"
 
 namespace {
 

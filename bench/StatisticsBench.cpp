@@ -19,7 +19,7 @@
 #include <string>
 
 #include "app/Foundation/Calculations/CalculateLOESS.h"
-#include "app/Graphs/Commands/Shared/MBStatisticsFunctions.h"
+#include "app/Foundation/Calculations/MBStatisticsFunctions.h"
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
 #include "shared/Support/Misc/Container/VQValue.h"
 #include "shared/VQExpression/Expression/VQExpression.h"

@@ -7,9 +7,7 @@
 #
 # TEST_DIRS: the tests of these folders' modules (the mirrored folders under
 # tests/) join this module's test program instead of making programs of their
-# own; declare the module before those modules. The graph commands' families
-# share their base's test program this way, which keeps the suite's links and
-# its batches of test files as they were before the families were split.
+# own; declare the module before those modules.
 #
 # TEST_DEPS are linked into the module's test program only: a test may store
 # what it checks through a module above the one under test. FONTS: the tests

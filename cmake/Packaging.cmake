@@ -31,6 +31,22 @@ if(NOT AMBREL_SANITIZE AND NOT AMBREL_FUZZ)
 endif()
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION share/doc/ambrel/examples)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION share/doc/ambrel)
+
+# Who answers for the package (its Maintainer field, the copyright file's
+# contact and the changelog's signature), set by whoever builds it.
+set(AMBREL_MAINTAINER "Ambrel developers <developers@ambrel.app>" CACHE STRING
+    "The package's maintainer, as \"Name <address>\"")
+set(AMBREL_SOURCE_URL "https://ambrel.app/source" CACHE STRING "Where the package's sources are published")
+# The copyright file in Debian's machine-readable form and the changelog,
+# compressed without a time stamp as Debian keeps it.
+set(ambrel_debian ${CMAKE_BINARY_DIR}/debian)
+configure_file(${PROJECT_SOURCE_DIR}/packaging/debian/copyright ${ambrel_debian}/copyright @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/packaging/debian/changelog ${ambrel_debian}/changelog @ONLY)
+add_custom_command(OUTPUT ${ambrel_debian}/changelog.gz
+                   COMMAND gzip -9nkf ${ambrel_debian}/changelog
+                   DEPENDS ${ambrel_debian}/changelog)
+add_custom_target(ambrel_changelog ALL DEPENDS ${ambrel_debian}/changelog.gz)
+install(FILES ${ambrel_debian}/copyright ${ambrel_debian}/changelog.gz DESTINATION share/doc/ambrel)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION share/doc/ambrel/docs)
 
 # Installing builds nothing: the package takes what the build made (the
@@ -41,7 +57,10 @@ set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 set(CPACK_PACKAGE_NAME ambrel)
 set(CPACK_PACKAGE_VENDOR "Ambrel")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Graphing and data analysis: batch mode, streamed commands, embedding")
-set(CPACK_PACKAGE_CONTACT "Ambrel developers <ambrel@localhost>")
+set(CPACK_PACKAGE_CONTACT "${AMBREL_MAINTAINER}")
+# The extended description; cpack puts the summary line above it.
+file(READ ${PROJECT_SOURCE_DIR}/packaging/debian/description CPACK_DEBIAN_PACKAGE_DESCRIPTION)
+set(CPACK_PACKAGE_HOMEPAGE_URL "https://ambrel.app")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "app/Graphs/Commands/KRAxisSettings.h"
+#include "app/Graphs/Commands/Axes/KRAxisSettings.h"
 #include "app/Graphs/Graph/DataDocumentDrawingGraph.h"
 #include "app/Graphs/Polar/Commands/KRAxisSettingsPolar.h"
 #include "app/Graphs/Polar/DataDocumentDrawingPolar.h"
@@ -18,6 +18,7 @@
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 #include "fuzz/FuzzFonts.h"
+#include "fuzz/FuzzMessages.h"
 #include "fuzz/FuzzScratch.h"
 
 AMBREL_FUZZ_DATA_FOLDER_IN_SCRATCH("graph_fuzz")
@@ -51,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!plist) return 0;
     if (DataDocumentDrawingPolar::isStoredPolarGraph(*plist)) {
         readPolar(*plist);
-        VQMessageCenter::resetForTesting();
+        ambrel_fuzz::forgetMessages();
         return 0;
     }
     auto graph = std::make_shared<DataDocumentDrawingGraph>();
@@ -72,6 +73,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)graph->inlinePropertyList(platform::PropertyList());
     (void)graph->createGraphicForScale(KRSize{400, 300}, 1, true, nullptr, nullptr);
     graph->removeAllDrawingCommands();
-    VQMessageCenter::resetForTesting();
+    ambrel_fuzz::forgetMessages();
     return 0;
 }

@@ -29,6 +29,7 @@
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 #include "fuzz/FuzzFonts.h"
+#include "fuzz/FuzzMessages.h"
 
 // Text is measured on these paths: the fonts are loaded before the first
 // input, and fontconfig's own allocations stay out of the leak checks.
@@ -114,10 +115,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)all->propertyList(platform::PropertyList::dictionary({{"For a Dictionary", platform::PropertyList::boolean(true)}}));
     platform::PropertyList again = all->propertyList({});
     (void)platform::PropertyListCodec::toBinary(again);
-    static bool quiet = [] {
-        VQMessageCenter::resetForTesting();
-        return true;
-    }();
-    (void)quiet;
+    // Messages left in the centre or on the main loop are allocations the
+    // input did not give back: libFuzzer then runs it again under the leak
+    // checker, a scan of the whole heap for every input.
+    ambrel_fuzz::forgetMessages();
     return 0;
 }

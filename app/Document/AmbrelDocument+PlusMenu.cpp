@@ -18,7 +18,7 @@ std::shared_ptr<platform::Menu> AmbrelDocument::plusMenu() {
          "Add an expression column.  One expression for all rows.  Expression can refer to other numerical "
          "columns and numerical values defined in the script."},
         {"Add Date Column...", "addDateColumn:",
-         "Add a date column.  Uses a format description to recognize calender days like 4/1/07."},
+         "Add a date column.  Uses a format description to recognize calendar days like 4/1/07."},
         {"Add String Expression Column...", "addExpressionStringColumn:",
          "Add a string expression.  Can be used to concatenate strings from other columns/variables.  Same rule "
          "used for each row."},

@@ -66,6 +66,11 @@ bool AmbrelDocument::readWorkTicket(const std::string& ticketPath, std::string* 
         startingAChangeEvent();
         auto written = importer.overwriteByImportingFileOverwriteColumnsSingleSheet(path, free, std::nullopt);
         endingAChangeEvent();
+        // What could not be read is said, as the batch mode says it.
+        if (!importer.lastFailure().empty())
+            VQMessageCenter::addMessage("The file \"" + path + "\" " +
+                                        (written ? "was not read to its end: " : "could not be imported: ") +
+                                        importer.lastFailure());
         if (!written || written->empty()) continue;
         selected.insert(written->begin(), written->end());
         // The next file fills the columns after the last one this file wrote.

@@ -1,13 +1,19 @@
 #include "core/Support/QXChunkTeam.h"
+#include "core/Support/QXParallelChunks.h"
 
 #include <algorithm>
 #include <system_error>
 
 QXChunkTeam::QXChunkTeam(int members) {
     for (int i = 1; i < members; ++i) {
+        if (!QXTakeChunkThread()) break;  // the program's threads are all taken: the team is smaller
         try {
-            threads_.emplace_back([this] { member(); });
+            threads_.emplace_back([this] {
+                member();
+                QXGiveBackChunkThread();
+            });
         } catch (const std::system_error&) {
+            QXGiveBackChunkThread();
             break;  // no more threads: the team is smaller
         }
     }

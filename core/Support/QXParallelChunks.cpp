@@ -87,6 +87,8 @@ struct ChunkWorkers {
 constexpr size_t kMostIdleWorkers = 64;
 
 std::atomic<bool> startsFail{false};
+std::atomic<int> chunkThreadsAlive{0};
+std::atomic<int> chunkThreadCap{-1};
 ChunkWorkers* workers = new ChunkWorkers;
 
 // A child made by fork has only the thread that forked: the workers of the
@@ -117,7 +119,7 @@ void workerLoop(ChunkWorkers* list, std::unique_ptr<ChunkWorker> worker) {
         chunk = nullptr;
         const bool kept = backToIdle(*list, worker.get());
         batch->finish();
-        if (!kept) return;
+        if (!kept) return QXGiveBackChunkThread();
     }
 }
 
@@ -134,12 +136,13 @@ bool giveToWorker(std::function<void()> chunk, const std::shared_ptr<ChunkBatch>
         }
     }
     if (!worker) {
-        if (startsFail) return false;
+        if (startsFail || !QXTakeChunkThread()) return false;
         auto made = std::make_unique<ChunkWorker>();
         worker = made.get();
         try {
             std::thread(workerLoop, list, std::move(made)).detach();
         } catch (const std::system_error&) {
+            QXGiveBackChunkThread();
             return false;
         }
         std::lock_guard<std::mutex> hold(list->lock);
@@ -165,6 +168,21 @@ int64_t QXChunkThreadsStarted() {
 }
 
 void QXChunkThreadStartsFailForTesting(bool fail) { startsFail = fail; }
+
+void QXLimitChunkThreads(int most) { chunkThreadCap = most < 0 ? -1 : most; }
+
+int QXChunkThreadsAlive() { return chunkThreadsAlive.load(); }
+
+bool QXTakeChunkThread() {
+    int alive = chunkThreadsAlive.load();
+    do {
+        const int cap = chunkThreadCap.load();
+        if (cap >= 0 && alive >= cap) return false;
+    } while (!chunkThreadsAlive.compare_exchange_weak(alive, alive + 1));
+    return true;
+}
+
+void QXGiveBackChunkThread() { --chunkThreadsAlive; }
 
 void QXRunChunks(int64_t count, int chunks, const std::function<void(int64_t, int64_t, int)>& work) {
     if (count <= 0) return;

@@ -51,6 +51,20 @@ void QXRunChunks(int64_t count, int chunks, const std::function<void(int64_t, in
 // How many threads the runs have started in this process.
 int64_t QXChunkThreadsStarted();
 
+// At most `most` threads of the runs and of the teams (QXChunkTeam) live at
+// once, kept ones included; negative: no cap. Past it the chunks run on the
+// calling thread and a team is smaller. A process limit on threads counts
+// every one of them, so the program caps its own and leaves the rest to the
+// libraries it calls.
+void QXLimitChunkThreads(int most);
+// The threads of the runs and teams that live now.
+int QXChunkThreadsAlive();
+// One more chunk thread may start (it then counts as living); false at the
+// cap. Every start of one goes through here and, when it ends or could not
+// start, through QXGiveBackChunkThread.
+bool QXTakeChunkThread();
+void QXGiveBackChunkThread();
+
 // Tests only: no new thread can start for a run, as when the system refuses
 // threads (the kept ones still take chunks).
 void QXChunkThreadStartsFailForTesting(bool fail);

@@ -192,7 +192,7 @@ std::unique_ptr<LocalConnection::Listener> LocalConnection::listen(const std::st
     }
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::chmod(path.c_str(), 0600) != 0 || ::listen(fd, 16) != 0) {
+        ::chmod(path.c_str(), 0600) != 0 || ::listen(fd, SOMAXCONN) != 0) {
         setError(error, "Could not listen at " + path + ": " + systemReason());
         if (fd >= 0) ::close(fd);
         ::close(lockFd);

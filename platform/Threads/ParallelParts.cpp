@@ -1,4 +1,5 @@
 #include "platform/Threads/ParallelParts.h"
+#include "platform/Threads/Thread.h"
 
 #include <sched.h>
 
@@ -49,7 +50,7 @@ void runInParts(int parts, const std::function<void(int)>& work) {
     int started = 1;
     for (; started < parts; ++started) {
         try {
-            threads.emplace_back(run, started);
+            threads.push_back(Thread::start([&run, started] { run(started); }));
         } catch (const std::system_error&) {
             break;  // no more threads: the rest runs here
         }

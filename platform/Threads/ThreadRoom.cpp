@@ -53,9 +53,15 @@ int threadsLeft() {
     return static_cast<int>(std::clamp(left, 0L, 1L << 30));
 }
 
+WorkerThreadShares workerThreadShares(int left) {
+    if (left < 0) return {};
+    const int room = std::max(0, left - kLibraryThreadReserve);
+    return {room - room / 2, room / 2};
+}
+
 int fitThreadsToProcessLimit() {
     const int left = threadsLeft();
-    if (left >= 0) Thread::limitRunning(std::max(0, left - kLibraryThreadReserve));
+    if (left >= 0) Thread::limitRunning(workerThreadShares(left).started);
     return left;
 }
 

@@ -13,9 +13,19 @@ constexpr int kLibraryThreadReserve = 4;
 // Threads the user can still start now; -1 without a limit (or for root,
 // whom the limit does not bind).
 int threadsLeft();
-// Caps the threads of Thread::start at what threadsLeft() leaves after the
-// libraries' reserve; without a limit nothing changes. Answers
-// threadsLeft(). Called once, before any thread starts.
+// The program's own worker threads under a limit that leaves `left` threads
+// (negative: none, and no cap): the libraries' reserve kept, the rest split
+// between the threads of Thread::start (drawing in parts, queues) and the
+// numeric library's chunk workers, which each pool caps on its own.
+struct WorkerThreadShares {
+    int started = -1;
+    int chunks = -1;
+};
+WorkerThreadShares workerThreadShares(int left);
+// Caps the threads of Thread::start at their share of what threadsLeft()
+// leaves; without a limit nothing changes. Answers threadsLeft(), whose
+// chunk share (workerThreadShares) the caller gives the chunk workers.
+// Called once, before any thread starts.
 int fitThreadsToProcessLimit();
 
 }  // namespace platform

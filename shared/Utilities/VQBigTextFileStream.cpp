@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <string_view>
 
 #include "platform/Text/AsciiCase.h"
 
@@ -246,7 +247,34 @@ bool VQBigTextFileStream::fillGzip() {
 bool VQBigTextFileStream::beginsAsText() {
     if (filledInBuffer_ == 0 && startOfBuffer_ == 0) refill();
     const int64_t ahead = filledInBuffer_ - positionInBuffer_;
-    return ahead <= 0 || !std::memchr(buffer_.data() + positionInBuffer_, 0, size_t(ahead));
+    return ahead <= 0 || !looksLikeBinary(buffer_.data() + positionInBuffer_, size_t(ahead));
+}
+
+bool VQBigTextFileStream::looksLikeBinary(const char* bytes, size_t length) {
+    if (length == 0) return false;
+    if (std::memchr(bytes, 0, length)) return true;
+    // Signatures whose bytes are all non-zero (those with zero bytes are found above).
+    static const std::string_view signatures[] = {
+        "\x89PNG\r\n\x1a\n", "\xFF\xD8\xFF", "GIF87a", "GIF89a", "%PDF-", "PK\x03\x04", "PK\x05\x06",
+        "\x7F" "ELF", "7z\xBC\xAF\x27\x1C", "Rar!\x1A\x07", "\xFD" "7zXZ", "\x28\xB5\x2F\xFD", "BZh91AY&SY",
+        "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", "OggS", "\x1A\x45\xDF\xA3"};
+    const std::string_view head(bytes, length);
+    for (std::string_view signature : signatures)
+        if (head.substr(0, signature.size()) == signature) return true;
+    // Text holds tabs, line ends, form feeds and the odd escape or end-of-file
+    // mark; other control characters come in numbers only from binary data.
+    size_t controls = 0;
+    for (size_t i = 0; i < length; ++i) {
+        const unsigned char c = static_cast<unsigned char>(bytes[i]);
+        if ((c < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f' && c != '\v' && c != 0x1B && c != 0x1A) ||
+            c == 0x7F)
+            ++controls;
+    }
+    return controls >= 2 && controls * 100 > length;
+}
+
+std::string VQBigTextFileStream::notATextFileMessage(const std::string& fileName) {
+    return "The file \"" + fileName + "\" is not a text file: nothing was imported from it.";
 }
 
 // ---- scanning lines ----

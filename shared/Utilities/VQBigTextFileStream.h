@@ -50,9 +50,15 @@ public:
     void searchForNextMatch(std::string_view key, bool atBeginning);
 
     // On a fresh stream: false when the first window of its text (decoded,
-    // so UTF-16 and UTF-32 text counts) holds a zero byte, which text never
-    // has and binary data has within its first bytes. Nothing is consumed.
+    // so UTF-16 and UTF-32 text counts) looks like binary data
+    // (looksLikeBinary). Nothing is consumed.
     bool beginsAsText();
+    // Whether the first bytes of a file or a paste are binary data, never
+    // text: a zero byte, the signature of an image, archive or program, or
+    // more control characters than text ever holds (one in a hundred bytes).
+    static bool looksLikeBinary(const char* bytes, size_t length);
+    // What every import road says when it refuses such a file.
+    static std::string notATextFileMessage(const std::string& fileName);
 
     int64_t currentLineNumber() const { return currentLineNumber_; }
     bool invalidFile() const { return notAValidFile_; }

@@ -4,18 +4,23 @@
 # open on a display, their man pages, the examples and the guides, its
 # dependencies come from the libraries the programs and the module link and
 # the ones they open when first needed, its "ambrl" runs a gallery template,
-# and each man page holds its program's help texts as the program prints them.
+# each man page holds its program's help texts as the program prints them,
+# and lintian finds neither errors nor warnings in it.
 # Arguments: the build folder, the source folder.
 set -eu
 build=$1
 source=$2
-for tool in cpack dpkg-deb dpkg-shlibdeps; do
+for tool in cpack dpkg-deb dpkg-shlibdeps lintian; do
   command -v $tool >/dev/null || { echo "$tool is missing: run scripts/install-deps --tests" >&2; exit 1; }
 done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 (cd "$build" && cpack -G DEB -B "$work/package" >"$work/cpack.log" 2>&1) || { cat "$work/cpack.log" >&2; exit 1; }
 deb=$(ls "$work"/package/ambrel_*.deb)
+# Debian's own checks: no error and no warning (the copyright file, the
+# changelog, the description, the maintainer, the hardening, the scripts).
+lintian --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 ||
+  { echo "lintian finds errors or warnings in the package:" >&2; grep -v '^N:' "$work/lintian.log" >&2; exit 1; }
 depends=$(dpkg-deb -f "$deb" Depends)
 for library in libc6 libcairo2 libpango-1.0-0 libgtk-4-1 libicu libcurl libssl libgs libpoppler-glib libnetcdf libcups2 \
                fonts-liberation2; do
@@ -49,7 +54,7 @@ cd "$work"
 "$root/usr/bin/ambrl" "$gallery/scatter.csv" -script "$gallery/scatter.ambrls" -v "title=From the package" \
   -output "$work/scatter.svg" >"$work/run.log" 2>&1 || { cat "$work/run.log" >&2; exit 1; }
 grep -q '>From the package<' "$work/scatter.svg" || { echo "the title set by -v is not in the picture" >&2; exit 1; }
-test "$(grep -c '<circle' "$work/scatter.svg")" -eq 24 || { echo "not one mark per row" >&2; exit 1; }
+test "$(grep -c '<use xlink:href="#stamp' "$work/scatter.svg")" -eq 12 || { echo "not one mark per row" >&2; exit 1; }
 
 # A man page's section, as the text it shows, against what the program prints.
 page_text() {  # page, topic
@@ -71,6 +76,13 @@ agree ambrl help "$root/usr/bin/ambrl" -help
 agree ambrl output "$root/usr/bin/ambrl" -help output
 agree ambrl examples "$root/usr/bin/ambrl" -help examples
 agree ambrl colorscheme "$root/usr/bin/ambrl" -help colorscheme
+# The program's help starts nothing: on a display that cannot be opened it
+# still prints the arguments and the environment, and ends with status 0.
+env -u WAYLAND_DISPLAY DISPLAY=":$n" "$root/usr/bin/ambrel" -help >"$work/ambrel-help.txt" 2>&1 ||
+  { echo "ambrel -help failed:" >&2; cat "$work/ambrel-help.txt" >&2; exit 1; }
+for said in "-cmdline" "Environment:" "XDG_CONFIG_HOME" ".ambrls"; do
+  grep -qF -- "$said" "$work/ambrel-help.txt" || { echo "ambrel -help does not say $said" >&2; exit 1; }
+done
 agree ambrel help "$root/usr/bin/ambrel" -help
 agree ambrlconnect help "$root/usr/bin/ambrlconnect" -help
 echo "package $(basename "$deb") unpacks and runs"

@@ -1,6 +1,5 @@
 #include "app/Graphs/Commands/KRCartesianGraphLink.h"
 
-#include "app/Graphs/Commands/KRCanvasSettingsGraph.h"
 #include "app/Model/CommandBase/DataDocumentDrawing.h"
 
 KRCartesianGraphLink* KRCartesianGraphLink::of(DataDocumentDrawing* drawing) {
@@ -10,6 +9,5 @@ KRCartesianGraphLink* KRCartesianGraphLink::of(DataDocumentDrawing* drawing) {
 bool KRCartesianGraphLink::axesStacked(const KRCartesianGraphLink* graph, bool x) {
     if (!graph) return true;
     if ((x ? graph->numberOfXAxisControllers() : graph->numberOfYAxisControllers()) == 0) return true;
-    const KRCanvasSettingsGraph* canvas = graph->canvasSettingsCommandForGraph();
-    return !canvas || (x ? canvas->stackX() : canvas->stackY());
+    return graph->canvasStacksAxes(x);
 }

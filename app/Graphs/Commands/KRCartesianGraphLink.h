@@ -42,6 +42,8 @@ public:
 
     // The graph's canvas settings (axis stacking); none for a short command list.
     virtual KRCanvasSettingsGraph* canvasSettingsCommandForGraph() const { return nullptr; }
+    // Whether the canvas settings stack the axes of a direction (YES without them).
+    virtual bool canvasStacksAxes(bool x) const { return true; }
     // Whether the graph's axes of a direction are stacked: the canvas stacks
     // them, or there is no split axis of that direction (YES without a graph).
     static bool axesStacked(const KRCartesianGraphLink* graph, bool x);

@@ -13,7 +13,6 @@
 #include <optional>
 
 #include "app/Graphs/Commands/KRDrawingCommand.h"
-#include "app/Graphs/Commands/KRAxisSettings.h"
 #include "app/Graphs/Commands/KRCartesianGraphLink.h"
 #include "app/Graphs/Commands/KRLayoutAxis.h"
 #include "app/Model/CommandBase/DataDocumentDrawing.h"
@@ -74,8 +73,8 @@ bool KRDrawingCommand::axisIsReversed(bool xDirection) const {
     if (!graph || !graph->mainAxisCommand()) return false;
     DataDrawingCommand* axis = xDirection ? graph->xAxisController(whichXAxis()) : graph->yAxisController(whichYAxis());
     if (const auto* split = dynamic_cast<const KRLayoutAxis*>(axis)) return split->axisReversed();
-    const auto* main = dynamic_cast<const KRAxisSettings*>(axis);
-    return main && (xDirection ? main->xReversed() : main->yReversed());
+    const auto* command = dynamic_cast<const KRDrawingCommand*>(axis);
+    return command && (xDirection ? command->xReversed() : command->yReversed());
 }
 
 // ---- read-outs ----

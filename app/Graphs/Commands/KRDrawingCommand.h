@@ -190,6 +190,8 @@ public:
     // Only axis commands answer these.
     virtual bool xLinear() const { return false; }
     virtual bool yLinear() const { return false; }
+    virtual bool xReversed() const { return false; }
+    virtual bool yReversed() const { return false; }
     virtual bool xIsDateAxis() const { return false; }
     virtual bool yIsDateAxis() const { return false; }
     virtual platform::PropertyList xLocations() const { return platform::PropertyList(); }

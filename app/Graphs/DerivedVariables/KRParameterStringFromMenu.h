@@ -24,7 +24,7 @@ class KRParameterStringFromMenu : public KRParameterController {
 public:
     // At most this many texts are added from the mask columns at once.
     static constexpr size_t kMaxAddedTexts = 100;
-    static constexpr const char* kTooMany = "Too many entries, only the first 100 are addded";
+    static constexpr const char* kTooMany = "Too many entries, only the first 100 are added";
 
     static std::shared_ptr<KRParameterStringFromMenu> createStringMenuFor(KRDocumentLink* document);
     // Sorted for the user: case and width ignored, digit runs by value, then literally.

@@ -6,7 +6,7 @@
 
 #include "app/Graphs/Commands/KRDrawingCommand.h"
 #include "app/Graphs/Commands/KRLayoutAxis.h"
-#include "app/Graphs/Commands/KRStyleSettingsGraph.h"
+#include "app/Graphs/Commands/Axes/KRStyleSettingsGraph.h"
 #include "app/Graphs/Graph/DataDocumentDrawingGraph.h"
 #include "app/Settings/InputControllers/KRFontInputController.h"
 #include "shared/Quartz/VQDrawingStyleFont.h"
@@ -182,6 +182,11 @@ bool DataDocumentDrawingGraph::yAxisStacked() const {
     if (numberOfYAxisControllers() == 0) return true;
     const KRCanvasSettingsGraph* canvas = canvasSettingsCommandForGraph();
     return canvas && canvas->stackY();
+}
+
+bool DataDocumentDrawingGraph::canvasStacksAxes(bool x) const {
+    const KRCanvasSettingsGraph* canvas = canvasSettingsCommandForGraph();
+    return !canvas || (x ? canvas->stackX() : canvas->stackY());
 }
 
 // ---- room ----

@@ -75,6 +75,7 @@ public:
     // short list; a serious error for another class.
     KRStyleSettingsGraph* styleSettingsCommandForGraph() const;
     KRCanvasSettingsGraph* canvasSettingsCommandForGraph() const override;
+    bool canvasStacksAxes(bool x) const override;
     KRAxisSettings* mainAxisCommand() const override;
 
     // ---- positions (m = the first main axis from position 2 on) ----

@@ -1,24 +1,25 @@
 #pragma once
 // Command kinds by their stored "Type": one factory per kind, making a
-// command for a graph (placed, defaults, connected). The kinds of this
-// module are registered on first use; later kinds register themselves at
-// start-up. A name read from a file is only ever looked up here.
-#include <functional>
+// command for a graph (placed, defaults, connected). Every command family
+// the program links registers its kinds when the registry is first used
+// (KRCommandFamilies.h); a name read from a file is only ever looked up here.
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include "app/Graphs/Commands/KRCommandKinds.h"
+
 class DataDrawingCommand;
 class DataDocumentDrawing;
 
-class KRCommandRegistry {
+class KRCommandRegistry final : public KRCommandKinds {
 public:
-    using Factory = std::function<std::shared_ptr<DataDrawingCommand>(DataDocumentDrawing*)>;
+    using Factory = KRCommandKinds::Factory;
     static KRCommandRegistry& shared();
 
-    void registerKind(const std::string& type, Factory factory);
+    void registerKind(const std::string& type, Factory factory) override;
     // Installs a factory (an empty one removes the kind) and answers the one it replaces.
     Factory replaceKind(const std::string& type, Factory factory);
     bool knows(const std::string& type) const;

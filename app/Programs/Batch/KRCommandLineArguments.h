@@ -16,6 +16,7 @@ struct KRCommandLineArguments {
     std::vector<std::string> colourSchemes;
     std::optional<std::string> impliedOutput;     // the last bare graphic file name
     bool accessFailure = false;
+    std::vector<std::string> malformedVariables;  // "-v" values that are not name=value
 
     // The data file "-" stands for: the job's standard input.
     static constexpr const char* kStandardInput = "-";
@@ -29,6 +30,10 @@ struct KRCommandLineArguments {
 
     // The switches that no option of the batch mode has, in name order.
     std::vector<std::string> unknownSwitches() const;
+    // Every switch the batch mode takes, lower case and without its dash
+    // ("script", "s", "v", ..., "help", "?"); "--help" and "--?" are "-help"
+    // and "-?".
+    static const std::vector<std::string>& switchNames();
 
     bool hasSwitch(const std::string& name) const { return switches.count(name) != 0; }
     // The value of a switch, or none when it was not given.

@@ -9,10 +9,12 @@
 #include "app/Windows/Application/VQAmbrelApp.h"
 #include "app/Document/AmbrelDocument.h"
 #include "app/Windows/DocumentWindow/DataDocument.h"
+#include "app/Windows/DocumentController/MBDocumentController.h"
 #include "app/Foundation/Views/KRDrawingView.h"
 #include "app/Foundation/Views/KRHoverWindow.h"
 #include "app/Foundation/Views/Printing/KRPrintingView.h"
 #include "app/Windows/GraphFloaters/KRGraphAreaFloaters.h"
+#include "platform/Files/SpecialFile.h"
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "app/Programs/Desktop/KRDesktopPresenter.h"
 #include "platform/UI/Application.h"
@@ -31,6 +33,8 @@ std::string quoted(const std::string& path) { return "\u201C" + fs::path(path).f
 std::optional<std::string> unreadable(const std::string& path) {
     std::error_code ec;
     if (fs::is_directory(path, ec)) return std::string("It is a folder.");
+    // Opened to be tried, a pipe nobody writes to would hold the program up for good.
+    if (platform::isSpecialFile(path)) return std::string("It is not a regular file (a pipe, a socket or a device).");
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::string(std::strerror(errno));
     return std::nullopt;
@@ -87,6 +91,26 @@ void dropCheckedFiles(platform::Window& window, const std::vector<std::string>& 
     for (const std::string& line : reported) detail += (detail.empty() ? "" : "\n") + line;
     if (!reported.empty()) alertOnScreen(&window, "The dropped files could not all be imported.", detail);
     else if (!taken) alertOnScreen(&window, "Nothing here takes the dropped files.", "Drop data files onto the table.");
+}
+
+// ---- opening ----------------------------------------------------------------------------------------
+
+bool openReporting(platform::Window* window, const std::string& file, const std::function<bool(std::string*)>& open) {
+    // A document or a ticket read otherwise than it was saved makes other
+    // graphs than the saved ones; a data file's import keeps its own report.
+    const std::optional<std::string> type = MBDocumentController::typeForContentsOfURL(file);
+    const bool document = type && *type != MBDocumentController::kAmbrelDocument;
+    std::vector<std::string> reported;
+    if (document)
+        VQMessageCenter::setEcho([&reported](const VQPostedMessage& message) { reported.push_back(message.text); });
+    std::string error;
+    const bool opened = open(&error);
+    if (document) VQMessageCenter::setEcho(nullptr);
+    std::string detail = error;
+    for (const std::string& line : reported) detail += (detail.empty() ? "" : "\n") + line;
+    if (!opened) alertOnScreen(window, quoted(file) + " could not be opened.", detail);
+    else if (!detail.empty()) alertOnScreen(window, quoted(file) + " was not opened whole.", detail);
+    return opened;
 }
 
 // ---- the display going away ---------------------------------------------------------------------------

@@ -33,6 +33,12 @@ void printCurrentGraph(AmbrelDocument& document, platform::Window* window);
 void dropCheckedFiles(platform::Window& window, const std::vector<std::string>& files,
                       const std::function<bool()>& drop);
 
+// A file opened through `open` (which answers whether it opened, and why
+// not): a refusal, and for a document or a work ticket what the readers
+// report while it opens (a damaged package, a ticket's data not read to its
+// end), each shown in one alert.
+bool openReporting(platform::Window* window, const std::string& file, const std::function<bool(std::string*)>& open);
+
 // The display went away: every document with unsaved changes is kept as
 // the program keeps them when nobody can be asked (saved in its file, an
 // untitled one in the recovered-documents folder), each said on stderr.

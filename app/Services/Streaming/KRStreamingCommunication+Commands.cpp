@@ -120,6 +120,24 @@ std::optional<std::string> KRStreamingCommunication::openPathFor(const std::stri
     return path->string();
 }
 
+namespace {
+
+// Why a plain name of the connect folder cannot be opened.
+std::string openRefusal(const std::string& file) {
+    const char* inFolder = "error: File has to be in ~/AmbrelConnect/";
+    if (homeFolder().empty() || file.empty() || file[0] == '.' || file.find_first_of("/~") != std::string::npos)
+        return inFolder;
+    std::error_code ec;
+    const fs::path named = connectFolder() / file;
+    if (fs::is_symlink(fs::symlink_status(named, ec)))
+        return "error: \"" + file + "\" in ~/AmbrelConnect/ is a link that leads out of the folder or to nothing; "
+               "it was not opened";
+    if (!fs::exists(named, ec)) return "error: There is no file \"" + file + "\" in ~/AmbrelConnect/";
+    return inFolder;
+}
+
+}  // namespace
+
 void KRStreamingCommunication::handleOpen(const KRStreamingEntry& entry) {
     std::optional<std::string> path = openPathFor(entry.file);
     // The connector names a full path: its hand-over in the temporary folder,
@@ -130,11 +148,15 @@ void KRStreamingCommunication::handleOpen(const KRStreamingEntry& entry) {
         if (named) path = named->string();
     }
     // The connector that handed the file over hears how it went.
-    auto refuse = [&](const char* text) {
+    // so does one whose streamed "open" line failed.
+    auto refuse = [&](const std::string& text) {
         recordError(entry, text);
-        if (entry.reportResult) entry.reportResult(text);
+        if (entry.reportResult)
+            entry.reportResult(text);
+        else if (entry.owner != 0 && ownerFailure_)
+            ownerFailure_(entry.owner, text);
     };
-    if (!path) return refuse("error: File has to be in ~/AmbrelConnect/");
+    if (!path) return refuse(entry.fromConnector ? "error: File has to be in ~/AmbrelConnect/" : openRefusal(entry.file));
     AmbrelDocument* document = createTemplateFromName(*path);
     if (!document) return refuse("error: Failed to open the file");
     setDocumentFocus(document);

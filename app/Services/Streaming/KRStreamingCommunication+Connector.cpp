@@ -54,7 +54,8 @@ Request readRequest(const platform::PropertyList& request) {
 
 }  // namespace
 
-void KRStreamingCommunication::sendInfoOver(const platform::PropertyList& request, ResultReport reportOpen) {
+void KRStreamingCommunication::sendInfoOver(const platform::PropertyList& request, ResultReport reportOpen,
+                                            Owner owner) {
     const Request r = readRequest(request);
     bool grew = false;
     {
@@ -70,8 +71,11 @@ void KRStreamingCommunication::sendInfoOver(const platform::PropertyList& reques
             commandStack_.push_back(std::move(open));
             grew = true;
         }
+        const size_t before = commandStack_.size() - (r.file ? 1 : 0);
         grew = reader_.replaceBlockState(r.overwrite, r.append, commandStack_) || grew;
+        if (reader_.blockOpen()) blockOwner_ = owner;
         for (const std::string& line : r.lines) grew = reader_.parseLine(line, commandStack_) || grew;
+        for (size_t i = before; i < commandStack_.size(); ++i) commandStack_[i].owner = owner;
     }
     if (grew) addedSomethingToCommandStackInThread();
 }

@@ -131,12 +131,12 @@ void KRStreamingCommunication::waitUntilDoneWithInputQue() {
 
 void KRStreamingCommunication::sendDataToOutput(Bytes bytes) {
     if (!threads_ || !threads_->output.joinable()) return;  // no callback and no descriptor: nowhere
-    threads_->outputLoop.perform([this, bytes = std::move(bytes)] {
+    threads_->outputLoop.perform([this, owner = executingFor_, bytes = std::move(bytes)] {
         OutputCallback callback;
         int fd;
         {
             std::lock_guard<std::mutex> guard(outputLock_);
-            callback = outputCallback_;
+            if (auto it = outputCallbacks_.find(owner); it != outputCallbacks_.end()) callback = it->second;
             fd = outputFd_;
         }
         if (callback) return callback(bytes);
@@ -168,11 +168,14 @@ void KRStreamingCommunication::flushOutput() {
     threads_->outputLoop.performAndWait([] {});
 }
 
-void KRStreamingCommunication::setOutputCallback(OutputCallback callback) {
+void KRStreamingCommunication::setOutputCallbackFor(Owner owner, OutputCallback callback) {
     const bool removing = !callback;
     {
         std::lock_guard<std::mutex> guard(outputLock_);
-        outputCallback_ = std::move(callback);
+        if (removing)
+            outputCallbacks_.erase(owner);
+        else
+            outputCallbacks_[owner] = std::move(callback);
     }
     if (!removing) {
         engineLoop();
@@ -180,12 +183,12 @@ void KRStreamingCommunication::setOutputCallback(OutputCallback callback) {
         if (!threads_->output.joinable()) threads_->output = runLoopThread(threads_->outputLoop, "Output thread");
         return;
     }
-    // The client went: its streamed block ends with what it sent. The input
-    // buffer is the engine thread's, so this happens under the queue lock.
-    bool handOver;
+    // The client went: the streamed block it opened ends with what it sent.
+    // The input buffer is the engine thread's, so this happens under the queue lock.
+    bool handOver = false;
     {
         std::lock_guard<std::mutex> guard(accessToCommandStack_);
-        handOver = reader_.closeStreamedBlock(commandStack_);
+        if (blockOwner_ == owner) handOver = reader_.closeStreamedBlock(commandStack_);
     }
     if (handOver) addedSomethingToCommandStackInThread();
 }

@@ -30,9 +30,10 @@ const std::map<std::string, std::string>& KRStreamingCommunication::commandTrans
 
 // ---- the engine's thread ----
 
-void KRStreamingCommunication::receiveBytes(std::string_view bytes) {
+void KRStreamingCommunication::receiveBytesFrom(Owner owner, std::string_view bytes) {
     {
         std::lock_guard<std::mutex> guard(accessToCommandStack_);
+        readerOwner_ = owner;
         reader_.append(bytes);
     }
     checkAndExecute();
@@ -47,7 +48,12 @@ bool KRStreamingCommunication::readAndExecute() {
     KRStreamingReader::Step step;
     {
         std::lock_guard<std::mutex> guard(accessToCommandStack_);
+        const size_t before = commandStack_.size();
+        const bool wasOpen = reader_.blockOpen();
         step = reader_.readStep(commandStack_);
+        // Only this step adds to the queue's end while the lock is held.
+        for (size_t i = before; i < commandStack_.size(); ++i) commandStack_[i].owner = readerOwner_;
+        if (!wasOpen && reader_.blockOpen()) blockOwner_ = readerOwner_;
     }
     if (step.handOver) addedSomethingToCommandStackInThread();
     return step.consumed;
@@ -136,7 +142,9 @@ bool KRStreamingCommunication::popTheQue() {
         entry = std::move(commandStack_.front());
         commandStack_.pop_front();
     }
+    executingFor_ = entry.owner;
     execute(entry);
+    executingFor_ = 0;
     return true;
 }
 

@@ -10,9 +10,10 @@
 // Results never go back on the stream: each command line and its result
 // text enter the result list that the debug window shows, and a failure
 // ("error: ...") opens the window. Only "echo" texts and "output" exports
-// reach the output, written in order on the engine's output thread, to the
-// connector client's callback when one is set, else to the output
-// descriptor.
+// reach the output, written in order on the engine's output thread. Each
+// entry remembers the connection it came from (its owner); its output goes
+// to that owner's callback when one is set, else to the output descriptor,
+// so one connection never receives another's output.
 //
 // Threads: the engine's thread (reads, parses), the main thread (executes,
 // owns every document) and the output thread. The queue lock guards the
@@ -70,6 +71,8 @@ public:
     using Lines = std::shared_ptr<VQCharacterArrayContainer>;
     // What receives output instead of the output descriptor (the connector client).
     using OutputCallback = std::function<void(const Bytes&)>;
+    // A connection feeding the engine; 0 is the engine's own input.
+    using Owner = uint64_t;
     static constexpr const char* kStandardInName = "standard in/out";
     static constexpr const char* kConnectorName = "Connector";
 
@@ -103,7 +106,10 @@ public:
     // Bytes received: buffered, then read (newDataAvailable). Any thread
     // that is the engine's, or a test's.
     void newDataAvailable(const Bytes& bytes) { receiveBytes(bytes); }
-    void receiveBytes(std::string_view bytes);
+    void receiveBytes(std::string_view bytes) { receiveBytesFrom(0, bytes); }
+    // Bytes of one connection: the entries read from them are its own. The
+    // caller hands over whole lines, so no line joins two connections' bytes.
+    void receiveBytesFrom(Owner owner, std::string_view bytes);
     void checkAndExecute();
     bool readAndExecute();
     // Runs on the engine's thread and waits (the connector's waitUntilDone).
@@ -135,16 +141,25 @@ public:
     // Runs `then` once everything queued before has been written, without
     // waiting: on the output thread, or at once when there is none.
     void afterOutput(std::function<void()> then);
-    // Sets (or with none removes) the output callback. Removing it while a
-    // streamed block is open queues the block's last part, under the queue lock.
-    void setOutputCallback(OutputCallback callback);
+    // Sets (or with none removes) the output callback of the engine's own
+    // input (owner 0).
+    void setOutputCallback(OutputCallback callback) { setOutputCallbackFor(0, std::move(callback)); }
+    // Sets (or with none removes) the callback of one owner. Removing it while
+    // a streamed block that owner opened is open queues the block's last part,
+    // under the queue lock.
+    void setOutputCallbackFor(Owner owner, OutputCallback callback);
 
     // ---- the connector's request (KRStreamingCommunication+Connector.cpp) ----
     // {"Arguments": [strings]}: "-stream", "-file PATH", "-append LIST",
     // "-overwrite LIST", "-atomic" and the command lines after it. Main
     // thread. The open of the file reports its result text when it has run.
     using ResultReport = std::function<void(const std::string&)>;
-    void sendInfoOver(const platform::PropertyList& request, ResultReport reportOpen = {});
+    void sendInfoOver(const platform::PropertyList& request, ResultReport reportOpen = {}, Owner owner = 0);
+    // Told (main thread) when an "open" line of a connection failed, with
+    // the owner and the result text, so that the connection can say so.
+    void setOwnerFailureReport(std::function<void(Owner, const std::string&)> report) {
+        ownerFailure_ = std::move(report);
+    }
 
     // ---- the focus (KRStreamingCommunication+Focus.cpp) ----
     const KRStreamingFocus& focus() const { return focus_; }
@@ -245,10 +260,15 @@ private:
     std::mutex accessToCommandStack_;
     KRStreamingReader reader_;
     KRStreamingQueue commandStack_;
+    // Whose bytes the reader holds, and who opened the block it has open.
+    Owner readerOwner_ = 0;
+    Owner blockOwner_ = 0;
     std::mutex addedSomethingLock_;
     bool waitingForCallbackToMoveEntries_ = false;
 
     // Main thread.
+    Owner executingFor_ = 0;  // the owner of the entry being executed
+    std::function<void(Owner, const std::string&)> ownerFailure_;
     double lastTimeFinished_ = -std::numeric_limits<double>::infinity();
     bool waitingForWorker_ = false;
     uint64_t timerToken_ = 0;
@@ -268,7 +288,7 @@ private:
     struct Threads;
     std::unique_ptr<Threads> threads_;
     std::mutex outputLock_;
-    OutputCallback outputCallback_;
+    std::map<Owner, OutputCallback> outputCallbacks_;
     int outputFd_ = -1;
     std::atomic<bool> inputEnded_{false};
 };

@@ -1,5 +1,6 @@
 #include "app/Services/Streaming/KRStreamingHook.h"
 
+#include <malloc.h>
 #include <pthread.h>
 
 #include <atomic>
@@ -13,6 +14,7 @@
 #include "platform/PropertyList/PropertyList.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "platform/RunLoop/RunLoop.h"
+#include "platform/SystemLog/SystemLog.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 // One client, on the connection thread.
@@ -47,8 +49,6 @@ struct KRStreamingHook::State {
     std::atomic<size_t> buffered{0};
     std::weak_ptr<KRStreamingCommunication> engine;
     std::weak_ptr<State> self;
-    // The client whose callback receives output (engine thread only).
-    uint64_t callbackClient = 0;
 
     // Runs `task` on the connection thread, from any thread, while the state lives.
     static void post(const std::weak_ptr<State>& state, std::function<void(State&)> task) {
@@ -74,11 +74,14 @@ struct KRStreamingHook::State {
     void serve(uint64_t id);
     bool handle(uint64_t id, Connection& c, const platform::LocalMessage& message);
     void sendInfoOver(uint64_t id, const std::string& plist);
+    // The client hears at its waitUntilDone that an open it asked for failed.
+    static void reportOpen(const std::weak_ptr<State>& state, uint64_t id, const std::string& result);
     void waitUntilDone(uint64_t id);
     void receiveData(uint64_t id, Connection& c, const std::string& bytes);
     // The client's operation was answered elsewhere: its next messages run.
     void answered(uint64_t id, const platform::LocalMessage& reply);
     void send(uint64_t id, const platform::LocalMessage& message);
+    bool makeRoomForOutput(uint64_t id, const platform::LocalMessage& message);
     void rewatch(uint64_t id);
     void checkBounds(uint64_t id);
     void countBuffered();
@@ -126,6 +129,10 @@ std::unique_ptr<KRStreamingHook> KRStreamingHook::startThread(const std::string&
     State& state = *hook->state_;
     state.limits = limits;
     state.engine = hook->communication_;
+    hook->communication_->setOwnerFailureReport(
+        [weak = std::weak_ptr<State>(hook->state_)](uint64_t id, const std::string& result) {
+            State::reportOpen(weak, id, result);
+        });
     std::string error;
     // A name already taken (another running instance): the endpoint stays silent.
     state.listener = platform::LocalConnection::listen(name, &error);
@@ -244,12 +251,37 @@ void KRStreamingHook::State::send(uint64_t id, const platform::LocalMessage& mes
     // A client that stops reading is disconnected, not left with holes: output
     // with pieces missing (half an image) would look whole to it, while a
     // closed connection tells it at once that it lost what it asked for.
+    if (!makeRoomForOutput(id, message)) return;
     switch (it->second.link->queue(message, limits.queuedOutput)) {
         case platform::LocalConnection::QueueResult::Queued: return rewatch(id);
         case platform::LocalConnection::QueueResult::Full:
             return refuse(id, "A connector client left more than " + bytes(limits.queuedOutput) +
                                   " of output unread; its connection was closed.");
         case platform::LocalConnection::QueueResult::Closed: return drop(id);
+    }
+}
+
+// Output waiting for all clients together stays under its bound: the
+// client that left the most unread goes first. False when that is `id`.
+bool KRStreamingHook::State::makeRoomForOutput(uint64_t id, const platform::LocalMessage& message) {
+    size_t incoming = 0;
+    for (const std::string& part : message) incoming += part.size();
+    for (;;) {
+        size_t all = 0, most = 0;
+        uint64_t slowest = 0;
+        for (const auto& [other, c] : clients) {
+            const size_t queued = c.link->queuedBytes();
+            all += queued;
+            if (queued > most) most = queued, slowest = other;
+        }
+        if (all + incoming <= limits.allQueuedOutput || slowest == 0) return true;
+        const std::string why = "The connector clients left more than " + bytes(limits.allQueuedOutput) +
+                                " of output unread together; the connection of the slowest reader (" + bytes(most) +
+                                " unread) was closed.";
+        platform::SystemLog::write(why);
+        refuse(slowest, why);
+        ::malloc_trim(0);  // what it held goes back to the system
+        if (slowest == id) return false;
     }
 }
 
@@ -282,13 +314,11 @@ void KRStreamingHook::State::drop(uint64_t id) {
     countBuffered();
     link->shutdown();
     // The client's input ends here: its unfinished line is a line of its own.
-    // Then, when its callback received the output (connectionDidDie), the
-    // callback goes, and a streamed block the client left open is queued.
-    postToEngine([id, rest = std::move(rest)](State& s, KRStreamingCommunication& e) {
-        if (!rest.empty()) e.newDataAvailable(rest + "\n");
-        if (s.callbackClient != id) return;
-        s.callbackClient = 0;
-        e.setOutputCallback(nullptr);
+    // Then its callback goes (connectionDidDie), and a streamed block the
+    // client left open is queued.
+    postToEngine([id, rest = std::move(rest)](State&, KRStreamingCommunication& e) {
+        if (!rest.empty()) e.receiveBytesFrom(id, rest + "\n");
+        e.setOutputCallbackFor(id, nullptr);
     });
 }
 
@@ -304,7 +334,7 @@ void KRStreamingHook::State::receiveData(uint64_t id, Connection& c, const std::
     const size_t n = lines.size();
     c.dataInEngine += n;
     postToEngine([id, n, lines = std::move(lines)](State& s, KRStreamingCommunication& e) {
-        e.newDataAvailable(lines);
+        e.receiveBytesFrom(id, lines);
         post(s.self, [id, n](State& t) {
             auto it = t.clients.find(id);
             if (it == t.clients.end()) return;
@@ -341,6 +371,9 @@ bool KRStreamingHook::State::handle(uint64_t id, Connection& c, const platform::
         return true;
     }
     if (operation == "waitUntilDone" && message.size() == 1) {
+        // The end of the client's input: a last line without its line feed
+        // runs now, and its output is part of what the client waits for.
+        if (!c.openLine.empty()) receiveData(id, c, "\n");
         c.busy = true;
         waitUntilDone(id);
         return true;
@@ -348,13 +381,23 @@ bool KRStreamingHook::State::handle(uint64_t id, Connection& c, const platform::
     if (operation == "setCallback" && message.size() == 1) {
         c.busy = true;
         postToEngine([id](State& s, KRStreamingCommunication& e) {
-            s.callbackClient = id;
-            e.setOutputCallback(s.outputTo(id));
+            e.setOutputCallbackFor(id, s.outputTo(id));
             post(s.self, [id](State& t) { t.answered(id, {"reply"}); });
         });
         return true;
     }
     return false;
+}
+
+void KRStreamingHook::State::reportOpen(const std::weak_ptr<State>& state, uint64_t id, const std::string& result) {
+    post(state, [id, result](State& s) {
+        auto it = s.clients.find(id);
+        if (it == s.clients.end()) return;
+        if (result.rfind("error:", 0) == 0)
+            it->second.openFailure = result;
+        else
+            it->second.openFailure.reset();
+    });
 }
 
 void KRStreamingHook::State::sendInfoOver(uint64_t id, const std::string& plist) {
@@ -363,20 +406,13 @@ void KRStreamingHook::State::sendInfoOver(uint64_t id, const std::string& plist)
     const std::weak_ptr<State> state = self;
     // The open of a handed-over document is reported to this client.
     KRStreamingCommunication::ResultReport report = [state, id](const std::string& result) {
-        post(state, [id, result](State& s) {
-            auto it = s.clients.find(id);
-            if (it == s.clients.end()) return;
-            if (result.rfind("error:", 0) == 0)
-                it->second.openFailure = result;
-            else
-                it->second.openFailure.reset();
-        });
+        reportOpen(state, id, result);
     };
     platform::RunLoop::main().perform([state, id, report, dictionary = request.value_or(platform::PropertyList())] {
         auto s = state.lock();
         auto e = s ? s->engine.lock() : nullptr;
         if (!e) return;
-        e->sendInfoOver(dictionary, report);
+        e->sendInfoOver(dictionary, report, id);
         post(state, [id](State& t) { t.answered(id, {"reply"}); });
     });
 }

@@ -19,8 +19,11 @@
 // and output reaches the client as "sendOutputData" BYTES (in pieces of at
 // most kOutputPiece bytes). A message of an unknown operation, a frame that
 // fails its signature or its lengths, ends the client's connection without
-// anything run. When the client whose callback is set goes, the callback is
-// dropped (and a streamed block it left open is queued as its last part).
+// anything run. Each client's input and requests are its own: the output of
+// what they ran goes to that client alone. When a client goes, its callback
+// is dropped (and a streamed block it left open is queued as its last part);
+// a last line it sent without a line feed runs at its waitUntilDone (or
+// when it goes), answered to it.
 //
 // No client can hold up another. The connection thread never waits: an
 // operation that needs another thread (sendInfoOver, waitUntilDone,
@@ -66,6 +69,9 @@ public:
         size_t dataInEngine = size_t(4) << 20;
         // Output waiting for one client: an export is sent whole, so this is large.
         size_t queuedOutput = size_t(256) << 20;
+        // Output waiting for all clients together: past it the client with the
+        // most unread output (the slowest reader) is closed, and the log says so.
+        size_t allQueuedOutput = size_t(512) << 20;
     };
     // An endpoint of its own under a name (tests, and startConnector).
     static std::unique_ptr<KRStreamingHook> startThread(const std::string& name);

@@ -12,6 +12,7 @@
 #include "app/Document/Search/KRDocument_SearchAllFiles.h"
 #include "app/Settings/TemplateMenus/MBScriptTemplateController.h"
 #include "app/Settings/Templates/KROpenTemplateController.h"
+#include "platform/Files/SpecialFile.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "platform/Settings/Settings.h"
 #include "platform/Text/AsciiCase.h"
@@ -41,11 +42,14 @@ std::optional<fs::path> supportFile(const char* name) {
 
 // A data file that gave nothing still opens its (empty) document, but the
 // user is told why it is empty.
-void reportFailedImport(const std::string& path) {
+// With the reason the import gave, as the batch mode says it.
+void reportFailedImport(const std::string& path, const std::string& why) {
     VQMessageCenter::addMessageLongVersion(
         "Could not import the file " + fs::path(path).filename().string(),
-        "Nothing could be read from \"" + path +
-            "\": the file is missing, unreadable or holds no table this program reads. The new document is empty.");
+        why.empty() ? "Nothing could be read from \"" + path +
+                          "\": the file is missing, unreadable or holds no table this program reads. The new "
+                          "document is empty."
+                    : "The file \"" + path + "\" could not be imported: " + why + ". The new document is empty.");
 }
 
 }  // namespace
@@ -142,6 +146,11 @@ AmbrelDocument* MBDocumentController::openThroughTheFramework(const std::string&
 
 AmbrelDocument* MBDocumentController::openDocumentWithContentsOfURL(const std::string& path, bool display,
                                                                    std::string* error) {
+    // Refused before anything reads it: a pipe nobody writes to would hold the program up for good.
+    if (platform::isSpecialFile(path)) {
+        if (error) *error = "The file \"" + path + "\" could not be opened: " + platform::kSpecialFileReason;
+        return nullptr;
+    }
     const std::string ending = endingOf(path);
     if (typeForContentsOfURL(path) == std::optional<std::string>(kDataStoreType)) {
         if (openDataObjectWithContentsOfURL(path, error)) addInfoForFile(path);
@@ -155,8 +164,9 @@ AmbrelDocument* MBDocumentController::openDocumentWithContentsOfURL(const std::s
     if (ending == "csv") {
         AmbrelDocument* document = openUntitledDocumentAndDisplay(true, error);
         if (!document) return nullptr;
-        KRTableImporter(document->dataTable()).importFileWithNameBinary(path, false);
-        if (document->dataTable().numberOfColumns() <= 1) reportFailedImport(path);
+        KRTableImporter importer(document->dataTable());
+        importer.importFileWithNameBinary(path, false);
+        if (document->dataTable().numberOfColumns() <= 1) reportFailedImport(path, importer.lastFailure());
         return document;
     }
     if (ending == "qxtable" || ending == "xlsx" || ending == "xls") return openTableFile(path, ending != "qxtable", error);
@@ -221,7 +231,8 @@ AmbrelDocument* MBDocumentController::openTableFile(const std::string& path, boo
     if (!document) return nullptr;
     DataDocumentTable& table = document->dataTable();
     document->startingAChangeEvent();
-    auto entries = KRTableImporter(table).convertFileContentToColumnsAddFileGroup(path, !spreadsheet);
+    KRTableImporter importer(table);
+    auto entries = importer.convertFileContentToColumnsAddFileGroup(path, !spreadsheet);
     if (entries && spreadsheet && entries->size() > 2 && entries->front()->collapserType() == 1 &&
         entries->back()->collapserType() == 2 &&
         std::none_of(entries->begin() + 1, entries->end(), [](const auto& e) { return e->collapserType() == 1; })) {
@@ -236,7 +247,7 @@ AmbrelDocument* MBDocumentController::openTableFile(const std::string& path, boo
         if (spreadsheet) table.syncDataTable();
     }
     document->endingAChangeEvent();
-    if (!imported) reportFailedImport(path);
+    if (!imported) reportFailedImport(path, importer.lastFailure());
     return document;
 }
 
@@ -329,6 +340,11 @@ void MBDocumentController::installOpeners() {
         std::string error;
         if (AmbrelDocument* document = sharedDocumentController().openUntitledDocumentAndDisplay(true, &error))
             KRTableImporter(document->dataTable()).importFile();
+    };
+    hooks.newDocument = [] {
+        std::string error;
+        if (!sharedDocumentController().openUntitledDocumentAndDisplay(true, &error))
+            VQMessageCenter::addMessage("No document could be made" + (error.empty() ? std::string() : ": " + error));
     };
     KROpenTemplateController::setHooks(std::move(hooks));
     KRDataTable::setHelpHooks(&MBDocumentController::showTemplateGallery, nullptr);

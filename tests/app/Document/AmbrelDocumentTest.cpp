@@ -2,7 +2,7 @@
 // coalescing, listeners, graph list and command-line colour schemes.
 #include "app/Model/Columns/KRDataColumnNumber.h"
 #include "app/Graphs/Commands/Images/KRAnchoredImageCommand.h"
-#include "app/Graphs/Commands/KRAxisSettings.h"
+#include "app/Graphs/Commands/Axes/KRAxisSettings.h"
 #include "app/Graphs/Graph/DataDocumentDrawingGraph.h"
 #include "app/Model/CommandBase/KRCanvasSettings.h"
 #include "app/Model/CommandBase/KRStyleSettings.h"

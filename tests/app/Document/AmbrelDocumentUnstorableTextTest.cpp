@@ -114,9 +114,10 @@ TEST_F(UnstorableTextTest, ASaveThatCannotEncodeAPartFailsAndKeepsTheEarlierDocu
     }
 }
 
-// The batch job end to end: a data file whose title holds a NUL gives a
-// document that opens, with the title kept encoded.
-TEST_F(UnstorableTextTest, TheBatchModeSavesADocumentThatOpensFromATitleWithANul) {
+// The batch job end to end: a data file holding a NUL byte (here in its
+// title) is binary data, never text: the job says so, fails and writes
+// nothing, where it once made a table of it.
+TEST_F(UnstorableTextTest, TheBatchModeRefusesADataFileWithANulAndWritesNothing) {
     auto doc = sample();
     std::string error;
     ASSERT_TRUE(doc->writeToPath((folder / "t.ambrls").string(), &error)) << error;
@@ -125,16 +126,11 @@ TEST_F(UnstorableTextTest, TheBatchModeSavesADocumentThatOpensFromATitleWithANul
     const int status = KRCommandLine({"ambrel", "-cmdline", "data.csv", "-script", (folder / "t.ambrls").string(),
                                       "-output", (folder / "filled.ambrl").string()},
                                      folder.string(), folder.string(), out);
-    EXPECT_EQ(status, 0) << out.str();
-    auto filled = AmbrelDocument::openDocument((folder / "filled.ambrl").string(), &error);
-    ASSERT_TRUE(filled) << error << "\n" << out.str();
-    const auto names = columnNames(*filled);
-    ASSERT_FALSE(names.empty());
-    EXPECT_EQ(names[0], "a" + kReplacement + "b");
-    const auto imported = cells(filled->dataTable().allColumns()[1]);
-    ASSERT_GE(imported.size(), 2u);
-    EXPECT_EQ(imported[0], "1");
-    EXPECT_EQ(imported[1], "3");
+    EXPECT_EQ(status, 1) << out.str();
+    EXPECT_NE(out.str().find("The file \"data.csv\" is not a text file: nothing was imported from it."),
+              std::string::npos)
+        << out.str();
+    EXPECT_FALSE(fs::exists(folder / "filled.ambrl"));
 }
 
 // Cells of a number or text column that are not UTF-8 (from a damaged data

@@ -137,6 +137,104 @@ TEST_F(ConnectorEndToEnd, ForwardsArgumentsAndStandardInput) {
     EXPECT_EQ(piped.out, "fourfive");
 }
 
+// Many runs at once, each a real process: every one prints exactly its own
+// text, whether its commands came as arguments or on standard input, and
+// whether its last line ends with a line feed or not.
+TEST_F(ConnectorEndToEnd, ConcurrentRunsEachPrintTheirOwnOutput) {
+    startApplication();
+    constexpr int kRuns = 500;
+    struct Run {
+        pid_t pid = -1;
+        std::string expected;
+        int status = -1;
+    };
+    std::vector<Run> runs(kRuns);
+    const fs::path folder = root / "runs";
+    fs::create_directories(folder);
+    for (int i = 0; i < kRuns; ++i) {
+        const std::string tag = "run" + std::to_string(i);
+        std::vector<std::string> arguments = {AMBRLCONNECT_PROGRAM};
+        std::string input;
+        switch (i % 3) {
+            case 0:  // arguments
+                arguments.insert(arguments.end(), {"-atomic", "echo", tag + "."});
+                runs[i].expected = tag + ".";
+                break;
+            case 1:  // standard input, its last line unterminated
+                input = "echo " + tag + "-a\necho " + tag + "-b";
+                runs[i].expected = tag + "-a" + tag + "-b";
+                break;
+            default:  // standard input, whole lines
+                input = "echo " + tag + "!\n";
+                runs[i].expected = tag + "!";
+                break;
+        }
+        const fs::path in = folder / (tag + ".in"), out = folder / (tag + ".out");
+        std::ofstream(in, std::ios::binary) << input;
+        runs[i].pid = ::fork();
+        if (runs[i].pid == 0) {
+            const int inFd = ::open(in.c_str(), O_RDONLY);
+            const int outFd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            const int errFd = ::open((folder / (tag + ".err")).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            ::dup2(inFd, 0);
+            ::dup2(outFd, 1);
+            ::dup2(errFd, 2);
+            std::vector<char*> argv;
+            for (std::string& a : arguments) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            ::execv(argv[0], argv.data());
+            ::_exit(127);
+        }
+        ASSERT_GT(runs[i].pid, 0);
+    }
+    // Every run ends by itself; one that has not after two minutes is ended.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    int left = kRuns;
+    while (left > 0 && std::chrono::steady_clock::now() < deadline) {
+        for (Run& r : runs) {
+            if (r.status != -1) continue;
+            int status = 0;
+            if (::waitpid(r.pid, &status, WNOHANG) != r.pid) continue;
+            r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            --left;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    for (Run& r : runs) {
+        if (r.status != -1) continue;
+        ::kill(r.pid, SIGKILL);
+        ::waitpid(r.pid, nullptr, 0);
+    }
+    EXPECT_EQ(left, 0) << "runs that did not end";
+    int wrong = 0;
+    for (int i = 0; i < kRuns; ++i) {
+        const std::string tag = "run" + std::to_string(i);
+        const std::string out = readFile(folder / (tag + ".out"));
+        if (runs[i].status == 0 && out == runs[i].expected) continue;
+        if (++wrong <= 5)
+            ADD_FAILURE() << tag << ": status " << runs[i].status << ", printed \"" << out.substr(0, 80)
+                          << "\", expected \"" << runs[i].expected << "\"; " << readFile(folder / (tag + ".err"));
+    }
+    EXPECT_EQ(wrong, 0);
+    stopApplication();
+}
+
+// An "open" the application refuses is a failure of the run that asked,
+// with the reason: a link planted in the connect folder leads nowhere else.
+TEST_F(ConnectorEndToEnd, RefusedOpenIsAFailureWithItsReason) {
+    fs::create_directories(root / "home" / "AmbrelConnect");
+    std::ofstream(root / "outside.csv") << "a\n1\n";
+    fs::create_symlink(root / "outside.csv", root / "home" / "AmbrelConnect" / "planted.csv");
+    startApplication();
+    const Outcome o = tool("", "open planted.csv\necho after\n");
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.out, "aftererror: \"planted.csv\" in ~/AmbrelConnect/ is a link that leads out of the folder or to nothing; "
+                     "it was not opened\n");
+    const Outcome next = tool("-atomic echo fine");
+    EXPECT_EQ(next.status, 0);
+    EXPECT_EQ(next.out, "fine");
+}
+
 TEST_F(ConnectorEndToEnd, RecordFileIsExactAndHoldsNoOldBytes) {
     startApplication();
     // An older, longer record must not survive after the new one.

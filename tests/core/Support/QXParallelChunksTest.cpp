@@ -1,4 +1,5 @@
 #include "core/Support/QXParallelChunks.h"
+#include "core/Support/QXChunkTeam.h"
 
 #include <gtest/gtest.h>
 
@@ -208,9 +209,16 @@ namespace {
 // The threads that ran each chunk of a run.
 std::vector<std::thread::id> chunkThreads(int64_t count, int chunks) {
     std::vector<std::thread::id> ids(static_cast<size_t>(std::clamp<int64_t>(chunks, 1, std::max<int64_t>(count, 1))));
+    // Each chunk holds its thread until every chunk has begun (or a second
+    // has passed), so that on a loaded machine a worker that finished early
+    // is not handed a second chunk of the same run.
+    std::atomic<size_t> begun{0};
     QXRunChunks(count, chunks, [&](int64_t, int64_t, int chunk) {
         ids[static_cast<size_t>(chunk)] = std::this_thread::get_id();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        ++begun;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+        while (begun.load() < ids.size() && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
     });
     return ids;
 }
@@ -264,4 +272,42 @@ TEST(QXParallelChunks, WhenNoThreadStartsTheChunksLeftRunOnTheCaller) {
                  std::runtime_error);
     QXChunkThreadStartsFailForTesting(false);
     EXPECT_EQ(std::count(seen.begin(), seen.end(), 1), static_cast<long>(seen.size()));
+}
+
+// Under a cap the runs and the teams together keep at most that many
+// threads alive (the kept ones among them); the chunks past it run on the
+// caller, every one once.
+TEST(QXParallelChunks, CappedChunkThreadsAreNeverPassedByRunsOrTeams) {
+    struct Lift {
+        ~Lift() { QXLimitChunkThreads(-1); }
+    } lift;
+    const int before = QXChunkThreadsAlive();  // threads kept from other tests
+    QXLimitChunkThreads(before + 2);
+    std::atomic<int> most{0};
+    std::vector<int> seen(64 * 100, 0);
+    QXRunChunks(static_cast<int64_t>(seen.size()), 64, [&](int64_t b, int64_t e, int) {
+        for (int64_t i = b; i < e; ++i) ++seen[static_cast<size_t>(i)];
+        int now = QXChunkThreadsAlive(), was = most.load();
+        while (now > was && !most.compare_exchange_weak(was, now)) {
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), 1), static_cast<long>(seen.size()));
+    EXPECT_LE(most.load(), before + 2);
+    EXPECT_LE(QXChunkThreadsAlive(), before + 2);
+    // A team finds the room the runs' kept threads leave.
+    QXLimitChunkThreads(QXChunkThreadsAlive() + 1);
+    {
+        QXChunkTeam team(8);
+        EXPECT_EQ(team.members(), 2);
+        std::atomic<int64_t> blocks{0};
+        team.run(100, [&](int64_t) { ++blocks; });
+        EXPECT_EQ(blocks, 100);
+    }
+    const int afterTeam = QXChunkThreadsAlive();
+    QXLimitChunkThreads(afterTeam);
+    {
+        QXChunkTeam alone(8);
+        EXPECT_EQ(alone.members(), 1);
+    }
 }

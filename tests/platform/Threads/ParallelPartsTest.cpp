@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/Threads/ParallelParts.h"
+#include "platform/Threads/Thread.h"
 #include "tests/support/OneProcessor.h"
 
 TEST(ParallelParts, EveryPartRunsOnceOnItsOwnThread) {
@@ -70,4 +71,18 @@ TEST(ParallelParts, AOnePartScopeHoldsOnlyItsOwnThreadToOnePartUntilItEnds) {
         EXPECT_EQ(elsewhere, processors);
     }
     EXPECT_EQ(platform::partsFor(many, 10), processors);
+}
+
+// The parts' threads are started threads: the cap that keeps room for the
+// libraries holds them too, and the parts past it run on the caller.
+TEST(ParallelParts, PartsThreadsCountAgainstTheCapOnStartedThreads) {
+    struct Lift {
+        ~Lift() { platform::Thread::limitRunning(-1); }
+    } lift;
+    platform::Thread::limitRunning(platform::Thread::running() + 1);
+    const int parts = 6;
+    std::vector<std::thread::id> threads(parts);
+    platform::runInParts(parts, [&](int part) { threads[size_t(part)] = std::this_thread::get_id(); });
+    EXPECT_EQ(std::set<std::thread::id>(threads.begin(), threads.end()).size(), 2u);
+    EXPECT_EQ(std::count(threads.begin(), threads.end(), std::this_thread::get_id()), parts - 1);
 }

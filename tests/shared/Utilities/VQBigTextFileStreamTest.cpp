@@ -154,6 +154,35 @@ TEST_F(VQBigTextFileStreamTest, BeginsAsTextLooksAtTheDecodedTextAndConsumesNoth
     }
 }
 
+// Binary data is told from text by its first bytes: a zero byte, a known
+// signature, or control characters no text holds in such numbers.
+TEST(VQBigTextFileStreamBinary, LooksLikeBinary) {
+    const struct {
+        std::string bytes;
+        bool binary;
+    } cases[] = {
+        {"x,y\n1,2\n", false},
+        {"caf\xE9,1\r\n", false},                  // Latin-1 text is text
+        {"a\tb\fc\x1B[0m\n\x1A", false},          // tabs, a form feed, an escape, a DOS end mark
+        {"", false},
+        {std::string("a,b\n\0", 5), true},
+        {"\x89PNG\r\n\x1a\n", true},
+        {"\xFF\xD8\xFF\xE0", true},
+        {"GIF89a", true},
+        {"%PDF-1.7\n", true},
+        {"PK\x03\x04", true},
+        {"\x7F" "ELF", true},
+        {"1,2\x01\x02\x03,4\n", true},             // control characters past one in a hundred
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.bytes));
+        EXPECT_EQ(VQBigTextFileStream::looksLikeBinary(c.bytes.data(), c.bytes.size()), c.binary);
+    }
+    std::string long_text(10000, 'a');
+    long_text[5000] = '\x01';  // one stray control character in a long text
+    EXPECT_FALSE(VQBigTextFileStream::looksLikeBinary(long_text.data(), long_text.size()));
+}
+
 TEST_F(VQBigTextFileStreamTest, SearchForMarkers) {
     auto s = VQBigTextFileStream::createWithURL(write("t.txt", "head\nx=1\n# data\nvalues\n# data end\n"));
     s->searchForNextMatch("data", false);

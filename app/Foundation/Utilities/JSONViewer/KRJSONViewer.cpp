@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "app/Foundation/Utilities/DataBaseLink/KRDataBaseManager.h"
+#include "platform/Files/SpecialFile.h"
 #include "platform/Compression/TextEncoding.h"
 #include "platform/PropertyList/PropertyListJSON.h"
 #include "platform/RunLoop/RunLoop.h"
@@ -81,6 +82,11 @@ std::shared_ptr<KRJSONDebug> KRJSONDebug::createWithFile(const std::string& path
     auto window = std::make_shared<KRJSONDebug>();
     window->title_ = std::filesystem::path(path).filename().string();
     window->url_ = path;
+    // A pipe nobody writes to would hold the program up for good.
+    if (platform::isSpecialFile(path)) {
+        window->text_ = "File could not be opened: " + std::string(platform::kSpecialFileReason);
+        return window;
+    }
     std::ifstream in(path, std::ios::binary);
     std::stringstream bytes;
     bytes << in.rdbuf();

@@ -7,7 +7,7 @@
 
 #include "app/Graphs/Commands/Box/KRBoxCommand.h"
 #include "app/Graphs/Commands/Box/KRBoxGlyphLoops.h"
-#include "app/Graphs/Commands/Shared/MBStatisticsFunctions.h"
+#include "app/Foundation/Calculations/MBStatisticsFunctions.h"
 #include "app/Graphs/Commands/Markers/KRPointsMarkers.h"
 #include "app/Settings/InputControllers/KRButtonInputController.h"
 #include "app/Settings/InputControllers/KRColorSelectorController.h"

@@ -9,8 +9,8 @@
 #include <cstdio>
 
 #include "app/Graphs/Commands/Box/KRBoxCommand.h"
-#include "app/Graphs/Commands/Shared/MBStatisticsFunctions.h"
-#include "app/Graphs/Commands/KRSingleAxisCommand.h"
+#include "app/Foundation/Calculations/MBStatisticsFunctions.h"
+#include "app/Graphs/Commands/Axes/KRSingleAxisCommand.h"
 #include "app/Model/CommandBase/DataDocumentDrawing.h"
 #include "app/Model/CommandBase/KRStyleSettings.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/Graphs/Commands/Shared/KRKernelDensity.h"
-#include "app/Graphs/Commands/Shared/MBStatisticsFunctions.h"
+#include "app/Foundation/Calculations/KRKernelDensity.h"
+#include "app/Foundation/Calculations/MBStatisticsFunctions.h"
 #include "core/Support/QXParallelChunks.h"
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
 #include "shared/Variables/1D/Plot1D/VQContainerPlot1D.h"

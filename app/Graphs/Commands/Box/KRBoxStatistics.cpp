@@ -3,7 +3,7 @@
 #include <cmath>
 #include <utility>
 
-#include "app/Graphs/Commands/Shared/MBStatisticsFunctions.h"
+#include "app/Foundation/Calculations/MBStatisticsFunctions.h"
 
 namespace {
 

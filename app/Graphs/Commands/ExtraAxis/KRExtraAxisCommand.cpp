@@ -4,11 +4,12 @@
 #include <cmath>
 
 #include "app/Graphs/Commands/Shared/KRCommandMenus.h"
-#include "app/Graphs/Commands/KRAxisMenus.h"
-#include "app/Graphs/Commands/KRAxisSettings.h"
+#include "app/Graphs/Commands/Axes/KRAxisMenus.h"
+#include "app/Graphs/Commands/Axes/KRAxisTickSettings.h"
+#include "app/Graphs/Commands/Axes/KRAxisSettings.h"
 #include "app/Graphs/Commands/KRCartesianGraphLink.h"
 #include "app/Graphs/Commands/Shared/KRCommandInputViews.h"
-#include "app/Graphs/Commands/KRStyleSettingsGraph.h"
+#include "app/Graphs/Commands/Axes/KRStyleSettingsGraph.h"
 #include "app/Model/CommandBase/DataDocumentDrawing.h"
 #include "app/Model/CommandBase/KRCanvasSettings.h"
 #include "app/Model/CommandBase/KRStyleSettings.h"
@@ -130,22 +131,8 @@ void KRExtraAxisCommand::createForCommandLine() {
     axisColor_ = std::make_shared<KRColorSelectorController>(VQColor::grey(0));
     axisLineWidth_ = std::make_shared<KRNumberInputController>("same");
     labelRotation_ = std::make_shared<KRRotationInputController>(0, -90, 90);
-    tickLocations_ = std::make_shared<KRColumnSelectorController>();
-    tickLabels_ = std::make_shared<KRColumnSelectorController>();
-    categories_ = std::make_shared<KRColumnSelectorController>();
-    tickChoice_ = std::make_shared<KRMenuInputController>(1);
-    tickStride_ = std::make_shared<KRNumberInputController>("1");
+    KRAxisTickSettings::make(*this);
     tickMarksBetween_ = std::make_shared<KRButtonInputController>(false);
-    tickValues_ = std::make_shared<KRNumberListInputController>("0,1,2");
-    minorTickMarksValues_ = std::make_shared<KRNumberListInputController>("0.5,1.5");
-    radDeg_ = std::make_shared<KRMenuInputController>(1);
-    currencyFormat_ = std::make_shared<KRMenuInputController>(1);
-    currencyNegativeParenthesis_ = std::make_shared<KRButtonInputController>(false);
-    currencyNegativeRed_ = std::make_shared<KRButtonInputController>(false);
-    automaticFormat_ = std::make_shared<KRMenuInputController>(1);
-    automaticEngineeringUnits_ = std::make_shared<KRMenuInputController>(1);
-    automaticThousandsOptions_ = std::make_shared<KRMenuInputController>(1);
-    automaticFormatString_ = std::make_shared<KRTextInputController>("#0.##");
 }
 
 void KRExtraAxisCommand::finishConnections() {
@@ -221,15 +208,11 @@ void KRExtraAxisCommand::finishConnections() {
     connectWithName(tickMarksBetween_, "Ticks Between");
     connectWithName(tickValues_, "Major Ticks Values");
     connectWithName(minorTickMarksValues_, "Minor Ticks Values");
-    radDeg_->setSharedMenuDescription(KRAxisMenus::angleUnits());
+    KRAxisTickSettings::describeFormatMenus(*this);
     connectWithName(radDeg_, "Degree/Radians");
-    currencyFormat_->setSharedMenuDescription(KRAxisMenus::currency());
     connectWithName(currencyFormat_, "Currency");
     connectWithName(currencyNegativeParenthesis_, "Currency Negative");
     connectWithName(currencyNegativeRed_, "Currency Negative Red");
-    automaticFormat_->setSharedMenuDescription(KRAxisMenus::automaticFormat(true));
-    automaticEngineeringUnits_->setSharedMenuDescription(KRAxisMenus::engineeringUnits());
-    automaticThousandsOptions_->setSharedMenuDescription(KRAxisMenus::thousands());
     connectWithName(automaticFormat_, "Automatic Format");
     connectWithName(automaticEngineeringUnits_, "Automatic Engineering Units");
     connectWithName(automaticThousandsOptions_, "Automatic Thousands");

@@ -23,8 +23,8 @@
 #include <optional>
 #include <string>
 
-#include "app/Graphs/Commands/KRAxisTickCaller.h"
-#include "app/Graphs/Commands/KRAxisTickChoice.h"
+#include "app/Graphs/Commands/Axes/KRAxisTickCaller.h"
+#include "app/Graphs/Commands/Axes/KRAxisTickChoice.h"
 #include "app/Graphs/Commands/KRDrawingCommand.h"
 #include "app/Foundation/Utilities/Dependency/KRNoticeFollowing.h"
 #include "shared/Drawing/Support/VQAxis.h"
@@ -132,6 +132,7 @@ public:
     KRAxisTickChoice tickChoiceSettings() const { return KRAxisTickChoiceOf(*this); }
     template <class Axis>
     friend KRAxisTickChoice KRAxisTickChoiceOf(const Axis& a);
+    friend struct KRAxisTickSettings;
     void setAutomaticFormatForXAxis(VQAxis& axis) const override;
     void setAutomaticFormatForYAxis(VQAxis& axis) const override;
     KRColumnLink* categoryLabelColumn(bool xAxis) const override;

@@ -7,7 +7,7 @@
 
 #include "app/Graphs/Commands/Fit/KRFitCommand.h"
 #include "app/Graphs/Commands/Shared/KRFilledShape.h"
-#include "app/Graphs/Commands/Shared/MBStatisticsFunctions.h"
+#include "app/Foundation/Calculations/MBStatisticsFunctions.h"
 #include "app/Settings/InputControllers/KRColorSelectorController.h"
 #include "app/Settings/InputControllers/KRFillStyleInputController.h"
 #include "app/Settings/InputControllers/KRLineStyleInputController.h"

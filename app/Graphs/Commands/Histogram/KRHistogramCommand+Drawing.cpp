@@ -9,7 +9,7 @@
 
 #include "app/Graphs/Commands/Histogram/KRHistogramCommand.h"
 #include "app/Graphs/Commands/Histogram/KRHistogramShapes.h"
-#include "app/Graphs/Commands/Shared/MBStatisticsFunctions.h"
+#include "app/Foundation/Calculations/MBStatisticsFunctions.h"
 #include "app/Settings/InputControllers/KRButtonInputController.h"
 #include "app/Settings/InputControllers/KRColorSelectorController.h"
 #include "app/Settings/InputControllers/KRFillStyleInputController.h"

@@ -7,7 +7,7 @@
 
 #include "app/Graphs/Commands/Histogram/KRHistogramCommand.h"
 #include "app/Graphs/Commands/Histogram/KRHistogramShapes.h"
-#include "app/Graphs/Commands/Shared/KRSmoothStructure.h"
+#include "app/Foundation/Calculations/KRSmoothStructure.h"
 #include "app/Settings/InputControllers/KRNumberInputController.h"
 #include "app/Settings/InputControllers/KRRangeInputController.h"
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/Graphs/Commands/Shared/KRSmoothStructure.h"
+#include "app/Foundation/Calculations/KRSmoothStructure.h"
 #include "shared/Variables/1D/Plot1D/Plot1DArrayBuilder.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <memory>
 #include <optional>
 
-#include "app/Graphs/Commands/Shared/MBStatisticsFunctions.h"
+#include "app/Foundation/Calculations/MBStatisticsFunctions.h"
 #include "core/Support/QXParallelChunks.h"
 #include "shared/Arrays/DoubleArray/DoubleArray.h"
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"

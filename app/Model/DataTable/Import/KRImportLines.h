@@ -80,7 +80,9 @@ public:
     // none when the file does not open, with *why saying why (the system's
     // reason, or that it is a folder or no regular file, which is not read:
     // a pipe or a device would never end).
+    // Binary data (VQBigTextFileStream::looksLikeBinary) is refused with kNotText.
     static std::unique_ptr<KRImportFileLines> open(const std::string& path, std::string* why = nullptr);
+    static constexpr const char* kNotText = "it is not a text file";
     explicit KRImportFileLines(std::shared_ptr<VQBigTextFileStream> stream);
     bool nextLine(std::string& line) override;
     double fraction() const override;
@@ -140,6 +142,8 @@ struct KRImportReport {
         int64_t firstRow = 0;
         std::string example;
         bool decimalComma = false;
+        bool dates = false;  // a date column: the cells were not read as dates
+        bool formulas = false;  // the cells are no numbers but were read as formulas ("1949-01-01")
     };
     std::vector<NotNumbers> notNumbers;
     bool byteOrderMarkDropped = false;

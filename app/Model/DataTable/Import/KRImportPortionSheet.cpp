@@ -5,6 +5,7 @@
 
 #include "app/Model/DataTable/AdvancedImport/DataDocumentTable_Import.h"
 #include "app/Model/DataTable/DataDocumentTable.h"
+#include "app/Model/DataTable/Import/KRImportLines.h"
 #include "app/Model/DataTable/Import/KRProgressBarScope.h"
 #include "app/Model/DataTable/Import/KRTableImporter.h"
 #include "platform/Text/AsciiCase.h"
@@ -43,6 +44,9 @@ bool KRImportPortionSheet::open(const std::string& path) {
         if (!std::filesystem::exists(path, ec) || std::filesystem::is_directory(path, ec) ||
             ::access(path.c_str(), R_OK) != 0)
             return false;
+        // Binary data has no lines to pick.
+        std::string why;
+        if (!KRImportFileLines::open(path, &why) && KRTableImporter::saidNotText(why, path)) return false;
         textFile_.setFileName(path);
     }
     fileNameField_ = std::filesystem::weakly_canonical(path, ec).string();

@@ -3,9 +3,13 @@
 // target columns and, past them, into new columns. Lines are read forward
 // once, so a text file of any size is imported without being held whole;
 // the cells of columns that take packed texts are gathered into one stream
-// per column and handed over in one call at the end. A large plain file (or
+// per column and handed over in one call at the end. Comment ("#") and
+// blank lines before a table that may have titles are skipped, and the first records are read
+// ahead: a new column's kind is decided from them (KRNewColumnKind), and
+// so is whether the first record is a title row. A large plain file (or
 // a large text in memory) is read on every processor instead, into the same cells.
 #include <algorithm>
+#include <deque>
 #include <filesystem>
 #include <memory>
 #include <new>
@@ -21,6 +25,7 @@
 #include "app/Model/DataTable/Import/KRDelimitedParallelReader.h"
 #include "app/Model/DataTable/Import/KRImportColumnSink.h"
 #include "app/Model/DataTable/Import/KRImportRecordReader.h"
+#include "app/Model/DataTable/Import/KRNewColumnKind.h"
 #include "app/Model/DataTable/Import/KRTableImporter.h"
 #include "app/Model/DataTable/Import/KRTextLinesToColumns.h"
 #include "app/Foundation/Views/KRFloatingAlert.h"
@@ -109,7 +114,11 @@ private:
     bool chooseTargets();
     bool lookAtTheText();
     void placeNewColumns();
+    void readAhead();
+    void decideKinds();
     bool takeTitleRow();
+    bool firstRecordIsTitles() const;
+    bool nextRecord();
     bool readRecords();
     bool parallelSuits() const;
     bool targetsTakePackedCells() const;
@@ -123,8 +132,8 @@ private:
     }
     void noteWidth(const std::vector<std::string>& values, int64_t lineIndex);
     // The sink of value index `j` (the next one): the next target that can
-    // be written, else a new column, a number column when the first value
-    // reads as a number.
+    // be written, else a new column of the kind the records read ahead give
+    // it (past them, the kind of its first value).
     void addSink(const std::string& firstValue);
     IndexSet handOverCellsAndTitles();
 
@@ -140,7 +149,14 @@ private:
     std::unique_ptr<KRColumnInserter> inserter_;
     std::vector<std::string> values_;
     int64_t lineIndex_ = 0;
-    bool haveRecord_ = false;  // the first record, read while looking for titles, is data
+    struct Record {
+        std::vector<std::string> values;
+        int64_t line = 0;
+    };
+    std::deque<Record> ahead_;         // the first records, read ahead and not yet taken
+    int64_t leadingSkipped_ = 0;       // comment and blank lines before the first record
+    bool tookTitles_ = false;
+    std::vector<KRNewColumnKind::Decided> kinds_;  // of the new columns, by value index
     std::vector<std::string> titles_;
     std::vector<KRImportColumnSink> sinks_;
     std::string failure_;
@@ -151,7 +167,9 @@ std::optional<IndexSet> LineImport::run() {
     table_.clearColumnCache();
     if (!chooseTargets() || !lookAtTheText()) return std::nullopt;
     placeNewColumns();
+    readAhead();
     if (request_.firstLineCanBeTitles && !takeTitleRow()) return std::nullopt;
+    decideKinds();
     if (!readRecords()) return std::nullopt;
     const IndexSet written = handOverCellsAndTitles();
     for (const auto& sink : sinks_) sink.noteValuesThatAreNotNumbers(report_);
@@ -205,40 +223,138 @@ void LineImport::placeNewColumns() {
     inserter_ = std::make_unique<KRColumnInserter>(table_, targets_, insertPosition_, options);
 }
 
-// The first record is titles when none of its values reads as data for its
-// target (text targets take anything) and one reads as no number. False
-// when there are titles and no data.
-bool LineImport::takeTitleRow() {
-    if (!records_.readRecord(values_, lineIndex_)) return true;
-    bool data = false, titleByTest = false;
-    for (size_t i = 0; i < values_.size() && !data; ++i) {
-        AmbrelColumn* target = i < targets_.size() ? table_.columnNumber(targets_[i]) : nullptr;
-        const std::string value = trimmed(values_[i]);
-        if (target && target->isStringColumn()) continue;
-        if (const auto understood = target ? target->understandsImportedText(value) : std::nullopt) {
-            if (*understood) data = true;
+// ---- the first records ----------------------------------------------------------------------
+
+namespace {
+// Records read ahead to decide the kinds of new columns and the title row.
+constexpr size_t kRecordsAhead = 200;
+constexpr size_t kBytesAhead = size_t(1) << 20;
+
+bool commentOrBlank(const std::vector<std::string>& values) {
+    for (const auto& v : values) {
+        const std::string t = trimmed(v);
+        if (!t.empty()) return t.front() == '#' && &v == &values.front();
+    }
+    return true;
+}
+}  // namespace
+
+// Comment and blank lines before a text that may have titles are passed
+// (where every line is data, as in a streamed block, they are rows); the
+// first records after them are kept to be taken again.
+void LineImport::readAhead() {
+    Record r;
+    size_t bytes = 0;
+    while (records_.readRecord(r.values, r.line)) {
+        if (ahead_.empty() && request_.firstLineCanBeTitles && commentOrBlank(r.values)) {
+            ++leadingSkipped_;
             continue;
         }
-        if (KRTextLinesToColumns::understandThisStringAsNumber(value)) data = true;
-        else titleByTest = true;
+        for (const auto& v : r.values) bytes += v.size() + sizeof(std::string);
+        ahead_.push_back(std::move(r));
+        r = Record();
+        if (ahead_.size() >= kRecordsAhead || (bytes > kBytesAhead && ahead_.size() >= 20)) break;
     }
-    if (data || !titleByTest) {
-        haveRecord_ = true;
-        return true;
+}
+
+// The kind of each value index's new column, from the records read ahead (titles taken out).
+void LineImport::decideKinds() {
+    size_t width = 0;
+    for (const auto& r : ahead_) width = std::max(width, r.values.size());
+    kinds_.clear();
+    std::vector<std::string> cells;
+    for (size_t j = 0; j < width; ++j) {
+        cells.clear();
+        for (const auto& r : ahead_) cells.push_back(j < r.values.size() ? trimmed(r.values[j]) : std::string());
+        kinds_.push_back(KRNewColumnKind::forCells(cells));
     }
-    for (const auto& v : values_) titles_.push_back(trimmed(v));
-    if (records_.moreContent()) return true;
+}
+
+// A wide table titles its number columns with years: "1960,1961,1962" over
+// rates and counts. Three or more number columns whose first values are
+// consecutive years are titles, though each reads as a number.
+bool titlesOfYears(const std::vector<std::string>& first, const std::vector<KRColumnKindGuess::Guess>& kinds) {
+    int run = 0, previous = 0;
+    for (size_t i = 0; i < first.size() && i < kinds.size(); ++i) {
+        if (kinds[i].kind != KRColumnKindGuess::Kind::Number || kinds[i].looked == 0) continue;
+        const std::string value = trimmed(first[i]);
+        int year = 0;
+        const bool isYear = value.size() == 4 && KRColumnKindGuess::isPlainNumber(value) &&
+                            value.find_first_not_of("0123456789") == std::string::npos &&
+                            (year = std::stoi(value)) >= 1000 && year <= 2999;
+        run = isYear && run > 0 && year == previous + 1 ? run + 1 : isYear ? 1 : 0;
+        previous = year;
+        if (run >= 3) return true;
+    }
+    return false;
+}
+
+// Whether the first record is a title row: it is, unless the whole row reads
+// as data: a value that does not read as its column's kind (as the records
+// after it decide that kind, or as its target reads it) is a title, and so
+// is a row of words with no value that reads as a number or a date.
+// Missing markers and the values of text targets decide nothing.
+bool LineImport::firstRecordIsTitles() const {
+    const auto& first = ahead_.front().values;
+    std::vector<KRColumnKindGuess::Guess> after(first.size());
+    for (size_t i = 0; i < first.size(); ++i) {
+        std::vector<std::string_view> cells;
+        for (size_t r = 1; r < ahead_.size(); ++r)
+            if (i < ahead_[r].values.size()) cells.push_back(ahead_[r].values[i]);
+        after[i] = cells.empty() ? KRColumnKindGuess::Guess{KRColumnKindGuess::Kind::Text} : KRColumnKindGuess::fromCells(cells);
+    }
+    if (titlesOfYears(first, after)) return true;
+    bool data = false, words = false;
+    for (size_t i = 0; i < first.size(); ++i) {
+        AmbrelColumn* target = i < targets_.size() ? table_.columnNumber(targets_[i]) : nullptr;
+        const std::string value = trimmed(first[i]);
+        if (target && target->isStringColumn()) continue;
+        if (KRColumnKindGuess::isMissingMarker(value)) continue;
+        const bool readsAsData = KRColumnKindGuess::isPlainNumber(value) ||
+                                 KRColumnKindGuess::dateFormOf(value) != KRColumnKindGuess::DateForm::None;
+        // A date target may take another format after the import: a date in a common form is data too.
+        if (const auto understood = target ? target->understandsImportedText(value) : std::nullopt) {
+            if (!*understood && !readsAsData) return true;
+            data = true;
+            continue;
+        }
+        if (after[i].kind == KRColumnKindGuess::Kind::Text) {
+            (readsAsData ? data : words) = true;
+            continue;
+        }
+        if (!KRColumnKindGuess::readsAs(after[i], value)) return true;
+        data = true;
+    }
+    return words && !data;
+}
+
+// False when there are titles and no data.
+bool LineImport::takeTitleRow() {
+    if (ahead_.empty() || !firstRecordIsTitles()) return true;
+    for (const auto& v : ahead_.front().values) titles_.push_back(trimmed(v));
+    ahead_.pop_front();
+    tookTitles_ = true;
+    if (!ahead_.empty() || records_.moreContent()) return true;
     platform::Application::beep();
     if (source_.failed()) return fail(source_.failureReason());
     return fail("it holds titles and no data");
 }
 
+// The next record: those read ahead first.
+bool LineImport::nextRecord() {
+    if (ahead_.empty()) return records_.readRecord(values_, lineIndex_);
+    values_ = std::move(ahead_.front().values);
+    lineIndex_ = ahead_.front().line;
+    ahead_.pop_front();
+    return true;
+}
+
 // ---- the sinks -------------------------------------------------------------------------------
 
-// A new column is a number column when the first value reads as a number.
 void LineImport::addSink(const std::string& firstValue) {
-    KRColumnDescription description;
-    if (!KRTextLinesToColumns::understandThisStringAsNumber(firstValue)) description.type = "String";
+    const size_t j = sinks_.size();
+    const KRColumnDescription description =
+        j < kinds_.size() ? kinds_[j].description : KRNewColumnKind::forCells({trimmed(firstValue)}).description;
     const size_t k = inserter_->place(description);
     sinks_.emplace_back(inserter_->columnOf(k), inserter_->positionOf(k));
 }
@@ -248,13 +364,14 @@ void LineImport::addSink(const std::string& firstValue) {
 bool LineImport::readRecords() {
     using Outcome = KRDelimitedParallelReader::Outcome;
     Outcome outcome = Outcome::NotSuitable;
-    const int64_t skip = titles_.empty() ? 0 : 1;
+    const int64_t skip = leadingSkipped_ + (tookTitles_ ? 1 : 0);
     const std::optional<std::string_view> text = source_.wholeText();
     if (parallelSuits())
         outcome = readInParallel(
             text ? std::make_unique<KRDelimitedParallelReader>(*text, records_.separator(), skip, progress_)
                  : std::make_unique<KRDelimitedParallelReader>(source_.path(), records_.separator(), skip, progress_));
-    else if (source_.compressedBytes() >= 0 && !source_.path().empty() && targetsTakePackedCells())
+    else if (leadingSkipped_ == 0 && source_.compressedBytes() >= 0 && !source_.path().empty() &&
+             targetsTakePackedCells())
         outcome = readCompressedInParallel();
     if (outcome == Outcome::Refused) return false;
     if (outcome == Outcome::Read) return true;
@@ -264,6 +381,9 @@ bool LineImport::readRecords() {
 // A large plain file or text in memory, with only columns that take their
 // cells in one packed stream as targets.
 bool LineImport::parallelSuits() const {
+    // The parallel reader passes records at the start of its first block
+    // only: lines before the table are passed line by line.
+    if (leadingSkipped_ > 0) return false;
     const std::optional<std::string_view> text = source_.wholeText();
     if (text ? !KRDelimitedParallelReader::suitsText(*text)
              : source_.path().empty() || !KRDelimitedParallelReader::suits(source_.path()))
@@ -304,7 +424,7 @@ KRDelimitedParallelReader::Outcome LineImport::readCompressedInParallel() {
     if (size < std::max<int64_t>(KRDelimitedParallelReader::tuning().smallestFile, 1) ||
         platform::TextEncoding::detectWideText(text.data(), size_t(std::min<int64_t>(size, 4096))).encoding)
         return Outcome::NotSuitable;
-    const int64_t skip = titles_.empty() ? 0 : 1;
+    const int64_t skip = leadingSkipped_ + (tookTitles_ ? 1 : 0);
     return readInParallel(std::make_unique<KRDelimitedParallelReader>(text.takeText(), size, source_.path(),
                                                                       records_.separator(), skip, progress_));
 }
@@ -362,8 +482,7 @@ bool LineImport::readLineByLine() {
     int64_t records = 0;
     bool stoppedForSize = false;
     const TextLimit limit = textLimitFor(source_);
-    while (!stoppedForSize && (haveRecord_ || records_.readRecord(values_, lineIndex_))) {
-        haveRecord_ = false;
+    while (!stoppedForSize && nextRecord()) {
         if (limit.bytes >= 0 && source_.textBytes() > limit.bytes) return refuseTooLarge(limit);
         if (progress_ && records % 21 == 0) {
             progress_->updatePercentage(float(source_.fraction()));
@@ -411,6 +530,10 @@ bool LineImport::readLineByLine() {
 // Each column gets its gathered cells, then its title; undo gives the old titles back.
 IndexSet LineImport::handOverCellsAndTitles() {
     joinTitlesOfOneColumn(records_.separator(), sinks_.size(), titles_);
+    // A titled column that no record reaches is a column still (of
+    // missing values); between blanks, surplus titles are words of titles.
+    if (request_.allowAddingColumns && !report_.aborted && records_.separator() != KRImportSeparator::Blanks)
+        while (sinks_.size() < titles_.size()) addSink(std::string());
     for (size_t k = 0; k < sinks_.size(); ++k) {
         if (auto cells = sinks_[k].gatheredCells()) inserter_->fillWithImportedCells(k, *cells);
         if (k < titles_.size()) inserter_->setTitle(k, titles_[k]);

@@ -25,6 +25,7 @@
 #include "app/Foundation/Utilities/TextViewer/VQRTFText.h"
 #include "app/Foundation/Views/KRFloatingAlert.h"
 #include "app/Foundation/XLS/KRConvertXLSDocument.h"
+#include "platform/Files/SpecialFile.h"
 #include "platform/Text/AsciiCase.h"
 #include "platform/UI/Application.h"
 #include "platform/UI/OpenPanel.h"
@@ -87,15 +88,29 @@ KRTableImporter::~KRTableImporter() = default;
 
 KRImportPortionSheet& KRTableImporter::portionSheet() const { return KRImportPortionSheet::portionSheetOf(table_); }
 
-bool KRTableImporter::importPortionOfBinary(const std::string& path, bool) { return portionSheet().open(path); }
+bool KRTableImporter::importPortionOfBinary(const std::string& path, bool) {
+    return !refusedAsSpecialFile(path) && portionSheet().open(path);
+}
 
 // ---- files by their ending -------------------------------------------------------------------
+
+// A pipe, a socket or a device: said, and nothing read.
+bool KRTableImporter::refusedAsSpecialFile(const std::string& path) {
+    if (!platform::isSpecialFile(path)) return false;
+    failure_ = platform::kSpecialFileReason;
+    VQMessageCenter::addMessage("The file \"" + path + "\" could not be imported: " + failure_);
+    return true;
+}
 
 std::optional<KRTableImporter::IndexSet> KRTableImporter::overwriteByImportingFileOverwriteColumnsSingleSheet(
     const std::string& path, const std::optional<IndexSet>& targets, const std::optional<std::string>& sheet) {
     const std::string ending = loweredEnding(path);
     failure_.clear();
     cut_ = false;
+    if (platform::isSpecialFile(path)) {
+        failure_ = platform::kSpecialFileReason;
+        return std::nullopt;
+    }
     if (isBinaryData(ending)) {
         auto written = importBinaryFileOverwriteColumns(path, targets);
         if (!written && failure_.empty()) failure_ = "it holds no number vectors this program can read";
@@ -127,9 +142,11 @@ std::optional<KRTableImporter::IndexSet> KRTableImporter::overwriteByImportingFi
         }
         written = insertLines(*lines, true, overwrite, -1, false, false, false, nullptr);
     } else {
+        if (auto json = importJSONFile(path, ending, overwrite, -1, false)) return *json;
         std::string why;
         auto source = KRImportFileLines::open(path, &why);
         if (!source) {
+            saidNotText(why, path);
             failure_ = why;
             return std::nullopt;
         }
@@ -197,8 +214,13 @@ bool KRTableImporter::importAllOverwriteColumnsStartAddingColumnBinaryColumnsWri
             if (!lines) return false;
             positions = insertLines(*lines, true, targets, startAddingColumn, false, true, true, bar.progress());
         } else {
+            if (auto json = importJSONFile(path, ending, targets, startAddingColumn, true)) {
+                if (*json && written) written->insert(written->end(), (*json)->begin(), (*json)->end());
+                return true;
+            }
             auto source = KRImportFileLines::open(path, &failure_);
-            if (!source) return false;
+            // Binary data is refused here, with its message: the portion sheet cannot read it either.
+            if (!source) return saidNotText(failure_, path);
             positions = insertLinesFromSource(*source, true, targets, startAddingColumn, false, true, true,
                                               bar.progress());
         }
@@ -233,6 +255,7 @@ KRTableImporter::IndexSet KRTableImporter::importFilesOver(const std::vector<std
                                                            int64_t start) {
     IndexSet all;
     for (const auto& path : paths) {
+        if (refusedAsSpecialFile(path)) continue;
         IndexSet written;
         importAllOverwriteColumnsStartAddingColumnBinaryColumnsWritten(
             path, remaining.empty() ? std::nullopt : std::optional<IndexSet>(remaining), start, false, &written);
@@ -266,6 +289,7 @@ void KRTableImporter::importFilesIntoGroup(const std::vector<std::string>& paths
 void KRTableImporter::importFileWithNameBinary(const std::string& path, bool binary) {
     KRDocumentLink* document = table_.document();
     if (path.empty() || (document && document->isReadOnly())) return;
+    if (refusedAsSpecialFile(path)) return;
     if (!table_.selectedRows().empty() && table_.maximumRowNumberDisplayed() > 0) {
         importAllOverwriteRows(path, table_.selectedRows());
         return;
@@ -281,6 +305,8 @@ void KRTableImporter::importFileWithNameBinary(const std::string& path, bool bin
     }
     table_.setActionName("Import File");
     if (document) document->endingAnUndoStream();
+    // Rows from part of a file make a table that looks whole: said, as the batch mode says it.
+    if (done && cut_) VQMessageCenter::addMessage("The file \"" + path + "\" was not read to its end: " + failure_);
     // The user picks the lines to import by hand.
     if (!done) importPortionOfBinary(path, binary);
 }
@@ -365,8 +391,15 @@ std::optional<KRTableImporter::IndexSet> KRTableImporter::importDataObject(const
 
 std::optional<KRTableImporter::IndexSet> KRTableImporter::importTableFile(const std::string& path,
                                                                           int64_t startAddingColumn) {
-    auto columns = getColumnsDataTable(path, table_.document());
+    std::vector<std::string> unreadable;
+    auto columns = getColumnsDataTable(path, table_.document(), &unreadable);
     if (!columns) return std::nullopt;
+    // The columns that were read are linked; the others (named in the
+    // reader's message) make the import one that was cut.
+    if (!unreadable.empty()) {
+        cut_ = true;
+        failure_ = std::to_string(unreadable.size()) + " of its columns could not be read";
+    }
     const int64_t at = startAddingColumn >= 1 ? std::min(startAddingColumn, table_.numberOfColumns())
                                               : table_.numberOfColumns();
     table_.insertColumObjectsAtIndex(*columns, at);
@@ -415,8 +448,12 @@ std::optional<std::vector<KRTableImporter::ColumnPtr>> KRTableImporter::convertF
 std::optional<std::vector<std::string>> KRTableImporter::linesOfFile(const std::string& path,
                                                                      const std::string& ending) {
     if (isRichTextEnding(ending)) return richTextLines(path);
-    auto source = KRImportFileLines::open(path);
-    if (!source) return std::nullopt;
+    std::string why;
+    auto source = KRImportFileLines::open(path, &why);
+    if (!source) {
+        saidNotText(why, path);  // binary data is said, not taken for a file without lines
+        return std::nullopt;
+    }
     std::vector<std::string> lines;
     std::string line;
     while (source->nextLine(line)) lines.push_back(line);

@@ -65,6 +65,9 @@ public:
     // data end early: ..."): why nothing was read or, when lastImportWasCut(),
     // why the rows kept are not all of the file's; empty when all went well.
     const std::string& lastFailure() const { return failure_; }
+    // After a text file did not open: binary data is said with the message
+    // every import road gives (true), anything else is left to the caller.
+    static bool saidNotText(const std::string& why, const std::string& path);
     bool lastImportWasCut() const { return cut_; }
 
     // ---- files ----
@@ -132,7 +135,10 @@ public:
     static std::optional<std::vector<ColumnPtr>> getColumnsQXBin(const std::string& path, KRDocumentLink* document);
     // The same for a table file: a linked column per column of its table;
     // none (with a message) when it holds no table.
-    static std::optional<std::vector<ColumnPtr>> getColumnsDataTable(const std::string& path, KRDocumentLink* document);
+    // A column the file lists but that cannot be read is left out, named in
+    // a message and in *unreadableColumns.
+    static std::optional<std::vector<ColumnPtr>> getColumnsDataTable(const std::string& path, KRDocumentLink* document,
+                                                                     std::vector<std::string>* unreadableColumns = nullptr);
     // A table file's linked group added after the targets (at the end without
     // them, or at the given start), its removal as the undo; the positions written.
     std::optional<IndexSet> importTableFile(const std::string& path, int64_t startAddingColumn);
@@ -192,6 +198,7 @@ private:
     // Each file over the remaining targets, then after the columns written
     // last (from `start` while there are no targets); the positions written.
     IndexSet importFilesOver(const std::vector<std::string>& paths, IndexSet remaining, int64_t start);
+    bool refusedAsSpecialFile(const std::string& path);
     std::optional<IndexSet> runLineImport(KRImportLineSource& source, bool firstLineCanBeTitles,
                                           const std::optional<IndexSet>& overwriteColumns, int64_t startAddingColumn,
                                           bool allowAddingColumns, bool knownToBeTab, bool recordUndo,
@@ -204,6 +211,13 @@ private:
     static std::vector<ColumnPtr> columnsOfDataFile(const std::string& path);
     // A data file of a known format that opens as valid; none, with a beep, otherwise.
     static std::shared_ptr<VQDataFile> openDataFile(const std::string& path);
+    // A data file that holds JSON (by its ending, or a text that begins with
+    // "[" or "{" and parses whole): an array of records is imported as its
+    // columns; other JSON is refused with a message naming the file. None:
+    // the file is no JSON and is read as delimited text.
+    std::optional<std::optional<IndexSet>> importJSONFile(const std::string& path, const std::string& ending,
+                                                          const std::optional<IndexSet>& targets,
+                                                          int64_t startAddingColumn, bool recordUndo);
     // Every line of a text or rich-text file; none when it cannot be read.
     static std::optional<std::vector<std::string>> linesOfFile(const std::string& path, const std::string& ending);
 

@@ -1,5 +1,7 @@
 #include "app/Model/DataTable/Import/KRTextLinesToColumns.h"
 
+#include "app/Foundation/Utilities/ColumnKinds/KRColumnKindGuess.h"
+
 #include <clocale>
 #include <cstdlib>
 #include <locale.h>
@@ -201,13 +203,15 @@ void splitRecord(const std::string& line, Mode mode, LineSource& source, Builder
     else Splitter<char32_t>(decode(line), mode, true, false, &source).split(store);
 }
 
-// The title row: its values when none is a number, else none.
+// The title row: its values when none is a plain number or a date, else
+// none. A title cell is not evaluated: "e" and "pi" are titles.
 std::optional<std::vector<std::string>> readTitles(const std::string& line, Mode mode, LineSource& source) {
     std::vector<std::string> titles;
     bool number = false;
     Splitter<char32_t>(decode(line), mode, true, true, &source).split([&](const std::u32string& value) {
         std::string text = trimJoint(encode(value));
-        if (KRTextLinesToColumns::understandThisStringAsNumber(text)) {
+        if (KRColumnKindGuess::isPlainNumber(text) ||
+            KRColumnKindGuess::dateFormOf(text) != KRColumnKindGuess::DateForm::None) {
             number = true;
             return false;
         }

@@ -1,3 +1,4 @@
+#include "platform/Files/SpecialFile.h"
 #include "app/Model/DataTable/OtherDocuments/KRConvertCricketGraphDocument.h"
 
 #include <cmath>
@@ -342,6 +343,8 @@ bool KRIsCricketGraphBytes(std::string_view first, uint64_t fileSize) {
 }
 
 bool KRIsCricketGraphDocument(const std::string& path) {
+    // A pipe would hold the open up for good.
+    if (platform::isSpecialFile(path)) return false;
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     char first[32];

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "app/Model/DataTable/DataDocumentTable.h"
+#include "app/Model/DataTable/Import/KRNewColumnKind.h"
 #include "app/Model/DataTable/Import/KRTextLinesToColumns.h"
 #include "app/Model/DataTable/KRColumnDescription.h"
 #include "app/Model/DataTable/Paste/KRTablePaste.h"
@@ -356,13 +357,10 @@ void DataDocumentTable_PasteSpecial::hitPaste() {
         if (names && overwriteColumnNames_ && !c.empty()) d.name = c.front();
         KRColumnDescription::Strings strings;
         for (size_t i = names ? 1 : 0; i < c.size(); ++i) strings.push_back(applyFilter(c[i]));
-        // The kind the first 100 texts vote for; a tie or no text is a number column.
-        int64_t numbers = 0, others = 0;
-        for (size_t i = 0; i < strings.size() && i < 100; ++i) {
-            if (strings[i].empty()) continue;
-            (KRTextLinesToColumns::understandThisStringAsNumber(strings[i]) ? numbers : others) += 1;
-        }
-        d.type = others > numbers ? "String" : "Ascii";
+        // The kind the first cells decide, as every import's new columns.
+        const KRNewColumnKind::Decided decided = KRNewColumnKind::forCells(strings);
+        d.type = decided.description.type.empty() ? "Ascii" : decided.description.type;
+        d.settings = decided.description.settings;
         d.strings = std::move(strings);
         list.push_back(std::move(d));
     }

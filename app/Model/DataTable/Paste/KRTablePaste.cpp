@@ -19,6 +19,7 @@
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "platform/UI/Application.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
+#include "shared/Utilities/VQBigTextFileStream.h"
 
 namespace {
 
@@ -172,6 +173,12 @@ bool KRTablePaste::insertDescriptions(const KRColumnDescriptionList& info) {
 }
 
 bool KRTablePaste::pasteText(const std::string& text, bool tabular) {
+    // Binary data cut at its line breaks would give rows of garbage.
+    if (VQBigTextFileStream::looksLikeBinary(text.data(), std::min<size_t>(text.size(), 65536))) {
+        VQMessageCenter::addMessage("The pasted text is not text but binary data: nothing was pasted.");
+        platform::Application::beep();
+        return false;
+    }
     PlainText read = readPlainText(text, tabular, !rowsAreSelected());
     if (read.inPlace) return undoStep("Paste", "Paste text", [&] { return insertTextLines(text, tabular); });
     if (read.refused) {

@@ -2,6 +2,7 @@
 // One entry of a streaming engine's queue: a parsed command line of the
 // streamed command language, or a part of a data block. The fields that a
 // command does not use stay empty.
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -37,6 +38,9 @@ struct KRStreamingEntry {
     bool fromConnector = false;
     // open from a connector request: told the result text (main thread).
     std::function<void(const std::string&)> reportResult;
+    // The connection whose input or request this came from (0: the engine's
+    // own input); what it outputs goes to that connection alone.
+    uint64_t owner = 0;
 };
 
 using KRStreamingQueue = std::deque<KRStreamingEntry>;

@@ -100,7 +100,7 @@ VQValue VQContainerMesh2DGrid::returnParameter(const std::optional<std::string>&
 
 void VQContainerMesh2DGrid::setMask(const CharacterArray& mask) {
     if (mask.m() != grid_.m() || mask.n() != grid_.n() || mask.o() >= 2) {
-        VQMessageCenter::addMessage("Internal error: Inconsistant domain size.");
+        VQMessageCenter::addMessage("Internal error: Inconsistent domain size.");
         return;
     }
     grid_ = SetMask(grid_, mask);
@@ -108,7 +108,7 @@ void VQContainerMesh2DGrid::setMask(const CharacterArray& mask) {
 
 void VQContainerMesh2DGrid::setDomain(const MeshDomain& domain) {
     if (domain.m() != grid_.m() || domain.n() != grid_.n() || domain.o() > 1) {
-        VQMessageCenter::addMessage("Internal error: Inconsistant domain size.");
+        VQMessageCenter::addMessage("Internal error: Inconsistent domain size.");
         return;
     }
     grid_ = SetMask(grid_, Mask(domain));

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -33,24 +34,49 @@ TEST(BatchThreadFloor, TheRefusalSaysWhatIsLeftAndWhatIsNeeded) {
               "least 4 (raise the limit, as with \"ulimit -u\")");
 }
 
+// The program, the source folder and the tools a limited run needs; the
+// leak checker left out (it stops the program's threads at its end through
+// a thread of its own, which the process limit refuses as well).
+struct LimitedJobs {
+    const char* program = std::getenv("AMBREL_PROGRAM");
+    const char* source = std::getenv("AMBREL_SOURCE_DIR");
+    LimitedJobs() {
+#ifdef THREAD_FLOOR_TEST_LEAK_CHECKED
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        ::setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":detect_leaks=0").c_str(), 1);
+#endif
+    }
+    void check() const {
+        ASSERT_TRUE(program && fs::exists(program)) << "AMBREL_PROGRAM names no program";
+        ASSERT_TRUE(source) << "AMBREL_SOURCE_DIR is not set";
+        ASSERT_TRUE(fs::exists("/usr/bin/prlimit")) << "prlimit is missing: run scripts/install-deps";
+        ASSERT_TRUE(fs::exists("/usr/bin/setpriv")) << "setpriv is missing: run scripts/install-deps";
+    }
+};
+
+// A job's end under a process limit: its output, or (exit 1) the refusal
+// with nothing written; never a signal.
+void expectOutputOrRefusal(const ambrel_test::Finished& done, const fs::path& output, const std::string& where) {
+    ASSERT_FALSE(done.signalled) << "ended by signal " << done.signal << " at " << where;
+    if (done.status == 0) {
+        EXPECT_TRUE(fs::exists(output)) << where;
+        return;
+    }
+    EXPECT_EQ(done.status, 1) << where;
+    EXPECT_NE(done.printed.find("ambrl: There are not enough threads to run the job: "), std::string::npos) << where;
+    EXPECT_FALSE(fs::exists(output)) << where;
+}
+
 // The example job into a bitmap, a page and a document, as an unprivileged
 // user, from a limit that leaves no thread to one that leaves plenty; the
 // font library's thread start ended the process at 2 before.
 TEST(BatchThreadFloor, JobsUnderAProcessLimitEndWithTheirOutputOrAMessage) {
-    const char* program = std::getenv("AMBREL_PROGRAM");
-    const char* source = std::getenv("AMBREL_SOURCE_DIR");
-    ASSERT_TRUE(program && fs::exists(program)) << "AMBREL_PROGRAM names no program";
-    ASSERT_TRUE(source) << "AMBREL_SOURCE_DIR is not set";
-    ASSERT_TRUE(fs::exists("/usr/bin/prlimit")) << "prlimit is missing: run scripts/install-deps";
-    ASSERT_TRUE(fs::exists("/usr/bin/setpriv")) << "setpriv is missing: run scripts/install-deps";
+    const LimitedJobs jobs;
+    ASSERT_NO_FATAL_FAILURE(jobs.check());
+    const char* program = jobs.program;
+    const char* source = jobs.source;
     const fs::path examples = fs::path(source) / "examples";
     const fs::path folder = ambrel_test::freshDir("batch-thread-floor");
-#ifdef THREAD_FLOOR_TEST_LEAK_CHECKED
-    // The leak checker stops the program's threads at its end through a
-    // thread of its own, which the process limit refuses as well.
-    const char* asan = std::getenv("ASAN_OPTIONS");
-    ::setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":detect_leaks=0").c_str(), 1);
-#endif
     for (int limit : {1, 2, 3, 4, 5, 6, 8, 12, 64}) {
         for (const char* name : {"graph.png", "graph.pdf", "graph.ambrl"}) {
             const fs::path output = folder / name;
@@ -61,18 +87,48 @@ TEST(BatchThreadFloor, JobsUnderAProcessLimitEndWithTheirOutputOrAMessage) {
                  "-output", output.string()},
                 folder, true);
             const std::string where = std::to_string(limit) + " processes, " + name + ": " + done.printed;
-            ASSERT_FALSE(done.signalled) << "ended by signal " << done.signal << " at " << where;
-            if (done.status == 0) {
-                EXPECT_TRUE(fs::exists(output)) << where;
-                continue;
-            }
-            EXPECT_EQ(done.status, 1) << where;
-            EXPECT_NE(done.printed.find("ambrl: There are not enough threads to run the job: "), std::string::npos)
-                << where;
-            EXPECT_FALSE(fs::exists(output)) << where;
-            if (limit >= 64 && ::getuid() == 0) ADD_FAILURE() << "refused with room to spare: " << where;
+            expectOutputOrRefusal(done, output, where);
+            if (limit >= 64 && ::getuid() == 0 && done.status != 0) ADD_FAILURE() << "refused with room to spare: " << where;
         }
     }
+}
+
+// Ten million rows keep every processor's worker busy while the graph's text
+// is laid out: the program's own pools leave the font library its threads.
+// A few limits over the range (scripts/thread-limit-sweep runs all of 2 … 64).
+TEST(BatchThreadFloor, LongJobsUnderAProcessLimitEndWithTheirOutputOrAMessage) {
+#ifdef THREAD_FLOOR_TEST_LEAK_CHECKED
+    // The instrumented program takes minutes over ten million rows and its
+    // runtime's threads count against the limit too: the plain build runs this.
+    GTEST_SKIP() << "run by the uninstrumented build";
+#endif
+    const LimitedJobs jobs;
+    ASSERT_NO_FATAL_FAILURE(jobs.check());
+    const char* program = jobs.program;
+    const char* source = jobs.source;
+    const fs::path folder = ambrel_test::freshDir("batch-thread-floor-long");
+    const fs::path data = folder / "rows.csv";
+    {
+        std::FILE* f = std::fopen(data.c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fputs("time,signal\n", f);
+        for (int i = 0; i < 10'000'000; ++i) std::fprintf(f, "%d.%02d,%d\n", i / 4, (i % 4) * 25, i % 997);
+        ASSERT_EQ(std::fclose(f), 0);
+    }
+    fs::permissions(data, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const fs::path script = fs::path(source) / "examples" / "signal.ambrls";
+    bool ranOne = false;
+    for (int limit : {2, 5, 6, 7, 9, 13, 20, 32, 64}) {
+        const fs::path output = folder / "graph.png";
+        fs::remove_all(output);
+        const auto done = ambrel_test::runLimited({"--nproc=" + std::to_string(limit)}, program,
+                                                  {"-cmdline", data.string(), "-script", script.string(), "-output",
+                                                   output.string()},
+                                                  folder, true);
+        expectOutputOrRefusal(done, output, std::to_string(limit) + " processes: " + done.printed);
+        ranOne = ranOne || done.status == 0;
+    }
+    EXPECT_TRUE(ranOne) << "every limit was refused";
 }
 
 }  // namespace kr_batch_thread_floor_test_file

@@ -95,8 +95,13 @@ TEST_F(Fixture, OpenTakesOnlyFilesOfTheConnectFolder) {
     std::ofstream(dir / "outside.csv") << "secret\n1\n";
     fs::create_symlink(dir / "outside.csv", connect / "planted.csv");
     fs::create_symlink("data.csv", connect / "inside.csv");
-    for (const char* name : {".hidden.csv", "sub/data.csv", "~/data.csv", "missing.csv", "planted.csv"})
+    for (const char* name : {".hidden.csv", "sub/data.csv", "~/data.csv"})
         EXPECT_EQ(resultOf(std::string("open ") + name), "error: File has to be in ~/AmbrelConnect/") << name;
+    // A name of the folder that cannot be opened says why.
+    EXPECT_EQ(resultOf("open missing.csv"), "error: There is no file \"missing.csv\" in ~/AmbrelConnect/");
+    EXPECT_EQ(resultOf("open planted.csv"),
+              "error: \"planted.csv\" in ~/AmbrelConnect/ is a link that leads out of the folder or to nothing; "
+              "it was not opened");
     EXPECT_EQ(document(), nullptr);
     EXPECT_EQ(resultOf("open inside.csv"), "Opened the file");
     EXPECT_NE(column("b"), nullptr);

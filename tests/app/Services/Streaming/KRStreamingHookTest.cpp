@@ -19,6 +19,7 @@
 #include "app/Windows/Application/VQDataApp.h"
 #include "app/Services/Streaming/KRStreamingHook.h"
 #include "platform/LocalConnection/LocalFrame.h"
+#include "platform/SystemLog/SystemLog.h"
 #include "tests/app/Services/Streaming/ConnectorTestClient.h"
 #include "tests/app/Services/Streaming/StreamingTestSupport.h"
 
@@ -313,13 +314,9 @@ TEST_F(Endpoint, ClientThatStopsReadingHoldsUpNoOther) {
     EXPECT_EQ(answer, "yes");
     EXPECT_EQ(second, "yes");
     EXPECT_EQ(temporary, VQDataApp::nameOfTempDirectory());
-    // The engine has one output, the client that set the callback last: the
-    // stalled client's echoes that the engine had not yet read when the
-    // other took the output over (the endpoint hands a client's data over in
-    // bounded parts) come to the other before its own "b", and nothing else.
-    ASSERT_FALSE(output.empty());
-    EXPECT_EQ(output.back(), 'b');
-    EXPECT_EQ(output.find_first_not_of('x'), output.size() - 1) << output.substr(0, 80);
+    // Output belongs to the client whose commands made it: none of the
+    // stalled client's echoes reach the other, whichever set its callback last.
+    EXPECT_EQ(output, "b") << output.substr(0, 80);
     EXPECT_LT(seconds, 10.0);
 }
 
@@ -348,6 +345,48 @@ TEST_F(Endpoint, OutputLeftUnreadPastItsBoundClosesTheConnection) {
     EXPECT_TRUE(messageCentreHeard("of output unread")) << "no message";
 }
 
+// The output waiting for all clients together is bounded too, below what
+// each may hold: past it the slowest reader goes, the log says why, and a
+// client that reads is served.
+TEST_F(Endpoint, OutputOfAllClientsTogetherIsBounded) {
+    hook.reset();
+    KRStreamingHook::Limits limits;
+    limits.queuedOutput = size_t(8) << 20;
+    limits.allQueuedOutput = size_t(5) << 20;
+    hook = KRStreamingHook::startThread(kName, limits);
+    platform::SystemLog::clearForTesting();
+    auto logged = [] {
+        for (const std::string& line : platform::SystemLog::recentLines())
+            if (line.find("more than 5242880 bytes of output unread together") != std::string::npos) return true;
+        return false;
+    };
+    Ending ofA, ofB;
+    std::optional<std::string> answer;
+    std::string output;
+    runClient([&] {
+        auto a = connect(), b = connect(), reader = connect();
+        ASSERT_TRUE(a && b && reader && a->setCallback() && b->setCallback() && reader->setCallback());
+        // Neither reads: 3 MB each stays unread, past the 5 MB of all
+        // together though under the 8 MB of each.
+        const std::string big(size_t(1) << 20, 'x');
+        for (int i = 0; i < 3; ++i) a->sendDataOver("echo " + big + "\n");
+        for (int i = 0; i < 3; ++i) b->sendDataOver("echo " + big + "\n");
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!logged() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        reader->sendDataOver("echo read\n");
+        answer = reader->waitUntilDone();
+        output = reader->output();
+        ofA = readUntilClosed(a->link(), 2);
+        ofB = readUntilClosed(b->link(), 2);
+    });
+    EXPECT_TRUE(logged());
+    // The slowest reader went; the other, once under the bound, stays.
+    EXPECT_NE(ofA.closed, ofB.closed);
+    EXPECT_EQ(answer, "yes");
+    EXPECT_EQ(output, "read");
+}
+
 // Each client's bytes are its own: lines of two clients never join, and a
 // line a client leaves unfinished ends with it.
 TEST_F(Endpoint, EachClientHasItsOwnInput) {
@@ -360,6 +399,10 @@ TEST_F(Endpoint, EachClientHasItsOwnInput) {
         EXPECT_EQ(b->waitUntilDone(), "yes");
         a->sendDataOver("AA\n");
         EXPECT_EQ(a->waitUntilDone(), "yes");
+        // A last line without its line feed runs when the client waits for
+        // the end, and is answered to it.
+        a->sendDataOver("echo last");
+        EXPECT_EQ(a->waitUntilDone(), "yes");
         output = a->output();
         auto c = connect();
         ASSERT_TRUE(c);
@@ -371,7 +414,8 @@ TEST_F(Endpoint, EachClientHasItsOwnInput) {
         d->sendDataOver("echo next\n");
         EXPECT_EQ(d->waitUntilDone(), "yes");
     });
-    EXPECT_EQ(output, "BBBBAAAA");
+    // b set no callback: its output goes nowhere, never to a.
+    EXPECT_EQ(output, "AAAAlast");
     auto ran = [&](const std::string& line) {
         for (const auto& r : engine().listOfCommandsAndResults())
             if (r.command == line) return true;

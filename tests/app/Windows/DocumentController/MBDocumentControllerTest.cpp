@@ -6,7 +6,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include "app/Model/Columns/AmbrelColumn.h"
 #include "app/Model/Columns/KRColumnArrays.h"
@@ -14,6 +20,7 @@
 #include "app/Model/DataTable/DataSource/DSObject.h"
 #include "app/Model/DataTable/DataSource/DSServer.h"
 #include "app/Model/DataTable/DataSource/KRDataObjectDocument.h"
+#include "app/Model/DataTable/Import/KRTableImporter.h"
 #include "app/Document/AmbrelDocument.h"
 #include "app/Windows/DocumentController/MBDocumentController.h"
 #include "app/Windows/DocumentWindow/DataDocument.h"
@@ -246,6 +253,17 @@ TEST_F(DocumentController, ADataFileThatGivesNothingOpensEmptyAndSaysWhy) {
             said = said || m.shortDescription() == "Could not import the file " + c.name;
         EXPECT_TRUE(said) << c.name;
     }
+    // A folder given as data says so, as the batch mode does.
+    VQMessageCenter::resetForTesting();
+    fs::create_directories(dir / "folder.csv");
+    ASSERT_NE(Controller::sharedDocumentController().openDocumentWithContentsOfURL((dir / "folder.csv").string(), true,
+                                                                                   nullptr),
+              nullptr);
+    bool told = false;
+    for (const auto& m : VQMessageCenter::sharedMessageCenter()->shownAndWaitingMessages())
+        told = told || m.longDescription() == "The file \"" + (dir / "folder.csv").string() +
+                                                  "\" could not be imported: it is a folder. The new document is empty.";
+    EXPECT_TRUE(told);
     // A file that imports says nothing.
     VQMessageCenter::resetForTesting();
     write("fine.csv", "a,b\n1,2\n");
@@ -253,6 +271,92 @@ TEST_F(DocumentController, ADataFileThatGivesNothingOpensEmptyAndSaysWhy) {
                                                                                    nullptr),
               nullptr);
     EXPECT_TRUE(VQMessageCenter::sharedMessageCenter()->shownAndWaitingMessages().empty());
+}
+
+// A pipe (and so a socket or a device) named as a document, a data file or
+// a ticket is refused before anything reads it, with the batch mode's
+// reason; so is one that a ticket names or the Import action is given. A
+// watchdog writes to the pipe should a read wait on it, so that a fault
+// shows as a failure rather than a hang.
+TEST_F(DocumentController, PipesAreRefusedBeforeAnythingReadsThem) {
+    std::atomic<bool> done{false}, heldUp{false};
+    std::vector<fs::path> pipes;
+    for (const char* name : {"fifo.csv", "fifo.ambrl", "fifo.ambrls", "fifo.ambrlticket", "fifo.qxtable", "fifo.txt",
+                             "fifo.plot"}) {
+        pipes.push_back(dir / name);
+        ASSERT_EQ(::mkfifo(pipes.back().c_str(), 0600), 0) << name;
+    }
+    std::thread watchdog([&] {
+        for (int i = 0; i < 200 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        while (!done) {
+            for (const fs::path& pipe : pipes) {
+                const int fd = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0) heldUp = true, ::close(fd);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    });
+    Controller& controller = Controller::sharedDocumentController();
+    for (const fs::path& pipe : pipes) {
+        std::string error;
+        EXPECT_EQ(controller.openDocumentWithContentsOfURL(pipe.string(), true, &error), nullptr) << pipe;
+        EXPECT_EQ(error, "The file \"" + pipe.string() + "\" could not be opened: it is not a regular file") << pipe;
+    }
+    EXPECT_TRUE(controller.documents().empty());
+    auto heard = [](const std::string& text) {
+        for (const auto& m : VQMessageCenter::sharedMessageCenter()->shownAndWaitingMessages())
+            if (m.shortDescription() == text) return true;
+        return false;
+    };
+    // Named by a ticket, or given to the Import action of an open document.
+    const fs::path ticket = write("job.ambrlticket",
+                                  "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+                                  "<key>File Names</key><array><string>" + pipes[0].string() +
+                                      "</string></array></dict></plist>\n");
+    std::string error;
+    AmbrelDocument* filled = controller.openDocumentWithContentsOfURL(ticket.string(), true, &error);
+    ASSERT_NE(filled, nullptr) << error;
+    EXPECT_TRUE(heard("The file \"" + pipes[0].string() + "\" could not be imported: it is not a regular file"));
+    VQMessageCenter::resetForTesting();
+    KRTableImporter(filled->dataTable()).importFileWithNameBinary(pipes[5].string(), false);
+    EXPECT_TRUE(heard("The file \"" + pipes[5].string() + "\" could not be imported: it is not a regular file"));
+    done = true;
+    watchdog.join();
+    EXPECT_FALSE(heldUp) << "a read waited on a pipe";
+}
+
+// Rows from part of a file look whole: the Import action and a work ticket
+// say that the file was not read to its end, as the batch mode does.
+TEST_F(DocumentController, DataReadOnlyInPartIsSaid) {
+    ASSERT_TRUE(fs::exists("/usr/bin/gzip")) << "gzip is missing: run scripts/install-deps";
+    std::string text = "x,y\n";
+    for (int i = 0; i < 200000; ++i) text += std::to_string(i) + "," + std::to_string(i * 7 % 1000) + "\n";
+    write("rows.csv", text);
+    ASSERT_EQ(std::system(("/usr/bin/gzip -n -f '" + (dir / "rows.csv").string() + "'").c_str()), 0);
+    std::ifstream in(dir / "rows.csv.gz", std::ios::binary);
+    const std::string packed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const fs::path cut = dir / "cut.csv.gz";
+    std::ofstream(cut, std::ios::binary) << packed.substr(0, packed.size() / 2);
+    auto heardCut = [&] {
+        for (const auto& m : VQMessageCenter::sharedMessageCenter()->shownAndWaitingMessages())
+            if (m.shortDescription().rfind("The file \"" + cut.string() + "\" was not read to its end: ", 0) == 0)
+                return true;
+        return false;
+    };
+    Controller& controller = Controller::sharedDocumentController();
+    std::string error;
+    AmbrelDocument* doc = controller.openUntitledDocumentAndDisplay(true, &error);
+    ASSERT_NE(doc, nullptr) << error;
+    VQMessageCenter::resetForTesting();
+    KRTableImporter(doc->dataTable()).importFileWithNameBinary(cut.string(), false);
+    EXPECT_TRUE(heardCut());
+    VQMessageCenter::resetForTesting();
+    const fs::path ticket = write("job.ambrlticket",
+                                  "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+                                  "<key>File Names</key><array><string>" + cut.string() +
+                                      "</string></array></dict></plist>\n");
+    ASSERT_NE(controller.openDocumentWithContentsOfURL(ticket.string(), true, &error), nullptr) << error;
+    EXPECT_TRUE(heardCut());
 }
 
 TEST_F(DocumentController, RecentDocumentsAndBookmarksOutliveTheController) {

@@ -68,7 +68,7 @@ void KRDataBaseManagerWindow::getRequest() {
             auto self = weak.lock();
             if (!self) return;
             self->currentlyLoadingRequest_ = false;
-            self->responseText_ = "Sent:\n" + address + "\n\n" + (body ? "Recieved:\n" + *body : "No reponse");
+            self->responseText_ = "Sent:\n" + address + "\n\n" + (body ? "Received:\n" + *body : "No response");
         });
     }).detach();
 }

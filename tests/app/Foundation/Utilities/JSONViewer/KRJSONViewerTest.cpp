@@ -1,6 +1,7 @@
 #include "app/Foundation/Utilities/JSONViewer/KRJSONViewer.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <fstream>
@@ -68,6 +69,10 @@ TEST(KRJSONDebug, WindowForAFileShowsOneRootRow) {
     auto missing = KRJSONDebug::createWithFile((dir / "none.json").string());
     EXPECT_EQ(missing->textVersion(), "File could not be opened");
     EXPECT_EQ(missing->numberOfChildrenOfItem(nullptr), 0);
+    // A pipe is refused before it is read (a read would wait for a writer for good).
+    ASSERT_EQ(::mkfifo((dir / "pipe.json").c_str(), 0600), 0);
+    auto pipe = KRJSONDebug::createWithFile((dir / "pipe.json").string());
+    EXPECT_EQ(pipe->textVersion(), "File could not be opened: it is not a regular file");
 }
 
 TEST(KRJSONDebug, WindowForARequestAsksAgainForJSON) {

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "app/Graphs/Commands/Shared/MBStatisticsFunctions.h"
+#include "app/Foundation/Calculations/MBStatisticsFunctions.h"
 #include "app/Settings/InputControllers/KRLineStyleInputController.h"
 #include "tests/app/Graphs/Commands/Fit/KRFitCommandTestSupport.h"
 

@@ -9,9 +9,9 @@
 #include <random>
 #include <vector>
 
-#include "app/Graphs/Commands/Shared/KRKernelDensity.h"
+#include "app/Foundation/Calculations/KRKernelDensity.h"
 #include "app/Graphs/Commands/Histogram/KRHistogramShapes.h"
-#include "app/Graphs/Commands/Shared/KRSmoothStructure.h"
+#include "app/Foundation/Calculations/KRSmoothStructure.h"
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
 #include "shared/Variables/1D/Plot1D/VQContainerPlot1D.h"
 #include "tests/app/Graphs/Commands/Function/KRFunctionCommandTestSupport.h"

@@ -19,7 +19,7 @@ namespace {
 using namespace label_test;
 using Type = platform::GraphicsPath::ElementType;
 
-constexpr double kPi = 3.141592653589793;
+constexpr double kArrowPi = 3.141592653589793;
 const _Point2D kTip{100, 100};
 
 // The end point of every element of a path (none for a close).
@@ -67,21 +67,21 @@ TEST(LabelArrows, EveryRouteStopsShortOfTheTipAndTurnsTheHeadAlongItsLastSegment
     const std::vector<Case> cases = {
         {1, {140, 130}, {{106.4, 104.8}}, {Type::LineTo}, std::atan2(30, 40)},
         {1, kTip, {{108, 100}}, {Type::LineTo}, 0},
-        {2, {140, 130}, {{100, 130}, {100, 108}}, {Type::LineTo, Type::LineTo}, kPi / 2},
-        {2, {60, 100}, {{100, 100}}, {Type::LineTo}, kPi},
+        {2, {140, 130}, {{100, 130}, {100, 108}}, {Type::LineTo, Type::LineTo}, kArrowPi / 2},
+        {2, {60, 100}, {{100, 100}}, {Type::LineTo}, kArrowPi},
         {2, {140, 100}, {{100, 100}}, {Type::LineTo}, 0},
         {3, {140, 130}, {{140, 100}, {108, 100}}, {Type::LineTo, Type::LineTo}, 0},
-        {3, {100, 60}, {{100, 100}}, {Type::LineTo}, -kPi / 2},
-        {4, {140, 130}, {{100, 108}}, {Type::CurveTo}, kPi / 2},
+        {3, {100, 60}, {{100, 100}}, {Type::LineTo}, -kArrowPi / 2},
+        {4, {140, 130}, {{100, 108}}, {Type::CurveTo}, kArrowPi / 2},
         {4, {140, 100}, {{108, 100}}, {Type::LineTo}, 0},
         {5, {140, 130}, {{108, 100}}, {Type::CurveTo}, 0},
-        {5, {100, 130}, {{100, 108}}, {Type::LineTo}, kPi / 2},
+        {5, {100, 130}, {{100, 108}}, {Type::LineTo}, kArrowPi / 2},
         {6, {140, 130}, {{124, 130}, {124, 100}, {108, 100}}, {Type::LineTo, Type::LineTo, Type::LineTo}, 0},
-        {6, {60, 100}, {{92, 100}}, {Type::LineTo}, kPi},
+        {6, {60, 100}, {{92, 100}}, {Type::LineTo}, kArrowPi},
         {7, {140, 130}, {{140, 130 - E / 2}, {100, 130 - E / 2}, {100, 108}}, {Type::LineTo, Type::LineTo, Type::LineTo},
-         kPi / 2},
-        {7, {100, 40}, {{100, 92}}, {Type::LineTo}, -kPi / 2},
-        {8, {110, 160}, {{100, 108}}, {Type::CurveTo}, kPi / 2},
+         kArrowPi / 2},
+        {7, {100, 40}, {{100, 92}}, {Type::LineTo}, -kArrowPi / 2},
+        {8, {110, 160}, {{100, 108}}, {Type::CurveTo}, kArrowPi / 2},
         {8, {160, 110}, {{108, 100}}, {Type::CurveTo}, 0},
     };
     for (const Case& c : cases) {

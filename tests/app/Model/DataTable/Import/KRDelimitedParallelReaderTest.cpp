@@ -137,6 +137,21 @@ struct ParallelImport : table_test::Fixture {
         t.threads = threads;
     }
 
+    // Imports a text held in memory (as a paste is) into a table of its own.
+    Snapshot importText(const std::string& text) {
+        app_test::clearMessages();
+        table_test::TableDocument fresh;
+        DataDocumentTable& t = fresh.dataTable;
+        Snapshot s;
+        KRTableImporter importer(t);
+        KRImportTextLines source(text);
+        s.written = importer.insertLinesFromSource(source, true, IndexSet{}, -1, false, false, false, nullptr);
+        s.report = importer.lastImportReport().descriptions();
+        for (int64_t p = 1; p < t.numberOfColumns(); ++p)
+            if (AmbrelColumn* c = t.columnNumber(p)) s.columns.push_back(describe(*c));
+        return s;
+    }
+
     // Imports into a table of its own (optionally over a text and a number column).
     Snapshot import(const std::string& path, bool overTargets = false) {
         app_test::clearMessages();
@@ -299,6 +314,28 @@ TEST_F(ParallelImport, OverTargetColumnsAndOtherSeparatorsAlike) {
             ASSERT_EQ(import(path, c.targets), expected) << c.name << " cut at byte " << cut;
         }
     }
+}
+
+// New columns take the kinds their first cells decide on both roads: a
+// date column, a number column that starts with NA, a text column of ranges.
+TEST_F(ParallelImport, NewColumnsTakeTheKindsOfTheirFirstCells) {
+    std::string text = "day,n,ages\n";
+    for (int i = 0; i < 300; ++i) {
+        const int d = i % 28 + 1;
+        text += "2001-" + std::string(i / 28 % 12 + 1 < 10 ? "0" : "") + std::to_string(i / 28 % 12 + 1) + "-" +
+                (d < 10 ? "0" : "") + std::to_string(d) + "," + (i % 7 == 0 ? std::string("NA") : std::to_string(i)) +
+                "," + std::to_string(i % 5 * 10 + 15) + "-" + std::to_string(i % 5 * 10 + 24) + "\n";
+    }
+    const auto path = file("kinds.csv", text);
+    sequential();
+    const Snapshot expected = import(path);
+    ASSERT_EQ(expected.columns.size(), 3u);
+    EXPECT_EQ(expected.columns[0].rfind("KRDataColumnDate \"day\"", 0), 0u) << expected.columns[0].substr(0, 80);
+    EXPECT_EQ(expected.columns[1].rfind("KRDataColumnSpecified \"n\"", 0), 0u) << expected.columns[1].substr(0, 80);
+    EXPECT_EQ(expected.columns[2].rfind("KRDataColumnString \"ages\"", 0), 0u) << expected.columns[2].substr(0, 80);
+    EXPECT_TRUE(expected.report.empty()) << ::testing::PrintToString(expected.report);
+    parallel({1000, 4000}, 3);
+    EXPECT_EQ(import(path), expected);
 }
 
 TEST_F(ParallelImport, RandomTextsOfTheAwkwardBytesGiveTheLineByLineResult) {
@@ -737,7 +774,8 @@ TEST_F(ParallelImport, TheFuzzersDamagedQuotedCellGivesTheLineByLineResult) {
 
 // A NUL inside a cell of a column that also holds bytes that are not UTF-8
 // becomes U+FFFD in its row: it once cut the cell in two and moved every
-// later row of that column down by one.
+// later row of that column down by one. (A file holding a NUL this early is
+// refused as binary data: the text is read from memory here.)
 TEST_F(ParallelImport, ANulInACellOfADamagedColumnMovesNoRow) {
     std::string rows;
     for (int i = 0; i < 12; ++i) rows += "4,5\n";
@@ -751,9 +789,8 @@ TEST_F(ParallelImport, ANulInACellOfADamagedColumnMovesNoRow) {
         {"text column", "a,b\nx,2\nx\0y,2\n\xE0\x80\x80,3\n"s + rows, 0},
     };
     for (const auto& c : cases) {
-        const auto path = file("nul.csv", c.text);
         sequential();
-        const Snapshot expected = import(path);
+        const Snapshot expected = importText(c.text);
         ASSERT_EQ(expected.columns.size(), 2u) << c.what;
         // Both columns keep the 15 rows of the file, the NUL in its own.
         for (const auto& column : expected.columns)
@@ -762,7 +799,7 @@ TEST_F(ParallelImport, ANulInACellOfADamagedColumnMovesNoRow) {
             << c.what << ": " << expected.columns[c.column];
         for (int64_t cut : {5, 11, 17}) {
             parallel({cut});
-            ASSERT_EQ(import(path), expected) << c.what << ", cut at byte " << cut;
+            ASSERT_EQ(importText(c.text), expected) << c.what << ", cut at byte " << cut;
         }
     }
 }

@@ -72,6 +72,19 @@ TEST_F(PortionSheet, AFileNothingCouldBeReadFromOpensTheSheet) {
     EXPECT_TRUE(importer.portionSheet().isShown());
 }
 
+// Binary data has no lines to pick: neither the import nor the sheet shows
+// it, and the user is told why.
+TEST_F(PortionSheet, BinaryDataOpensNoSheet) {
+    const std::string path = file("photo.txt", std::string("\xFF\xD8\xFF\xE0\0\x10JFIF\0", 11));
+    app_test::clearMessages();
+    importer.importFileWithNameBinary(path, false);
+    EXPECT_FALSE(importer.portionSheet().isShown());
+    EXPECT_FALSE(importer.importPortionOfBinary(path, false));
+    EXPECT_FALSE(importer.portionSheet().isShown());
+    EXPECT_TRUE(app_test::received("The file \"photo.txt\" is not a text file: nothing was imported from it."));
+    EXPECT_EQ(table().numberOfColumns(), 1);
+}
+
 TEST_F(PortionSheet, TheSheetOutlivesTheImporterThatOpenedItAndHandsItsFileToImportSpecial) {
     // A file dropped on the table that nothing could be read from: the
     // importer of the drop is gone when the user picks the lines.

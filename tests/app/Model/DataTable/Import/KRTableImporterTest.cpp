@@ -6,6 +6,7 @@
 #include <fstream>
 #include <unistd.h>
 
+#include "app/Model/Columns/KRColumnArrays.h"
 #include "app/Model/Columns/KRDataColumnBinary.h"
 #include "app/Model/DataTable/Import/KRImportLines.h"
 #include "app/Model/DataTable/Import/KRTableImporter.h"
@@ -126,6 +127,184 @@ TEST_F(Import, SeparatorsAndColumnKinds) {
     EXPECT_EQ(cells(*text), Strings{"1 2 3"});
 }
 
+// A new column's kind comes from its first cells, not from its first value
+// read as a formula: ISO dates stay dates (not 1949-1-1 = 1947), age groups
+// stay texts (not 25-34 = -9), a number column may start with NA.
+TEST_F(Import, NewColumnKindsComeFromTheFirstCells) {
+    ASSERT_TRUE(lines({"month,passengers,age,income", "1949-01-01,112,25-34,NA", "1949-02-01,118,35-44,",
+                       "1949-03-01,NA,45-54,31000", "1949-04-01,129,55-64,-"}));
+    EXPECT_EQ(names(), (Strings{"#", "month", "passengers", "age", "income"}));
+    EXPECT_EQ(table().columnNumber(1)->type(), "Date");
+    EXPECT_EQ(table().columnNumber(2)->type(), "Ascii");
+    EXPECT_EQ(table().columnNumber(3)->type(), "String");
+    EXPECT_EQ(table().columnNumber(4)->type(), "Ascii");
+    // The dates read as dates: January 1949 is 31 days long.
+    AmbrelColumn& month = *table().columnNumber(1);
+    auto mask = month.whichAreIncluded();
+    ASSERT_GE(krcol::lengthOf(mask), 4);
+    for (int64_t r = 0; r < 4; ++r) EXPECT_TRUE(krcol::chars(mask)[r]) << r;
+    ASSERT_TRUE(month.valueAtRow(0) && month.valueAtRow(1));
+    EXPECT_NEAR(*month.valueAtRow(1) - *month.valueAtRow(0), 31 * 86400.0, 3600);
+    // Missing markers are missing values, not cells that failed to read.
+    EXPECT_TRUE(importer().lastImportReport().notNumbers.empty());
+    table().removeAllColumns();
+
+    // Amounts are numbers, as the number column reads them.
+    ASSERT_TRUE(lines({"price", "$1234.50", "(12)", "-$3"}));
+    AmbrelColumn& price = *table().columnNumber(1);
+    EXPECT_EQ(price.type(), "Ascii");
+    EXPECT_EQ(price.valueAtRow(0), 1234.5);
+    EXPECT_EQ(price.valueAtRow(1), -12.0);
+    EXPECT_EQ(price.valueAtRow(2), -3.0);
+}
+
+// Each common date form makes a date column whose cells all read, a day apart.
+TEST_F(Import, EveryCommonDateFormMakesADateColumnThatReadsItsCells) {
+    const std::vector<Strings> forms = {
+        {"1958-03-29", "1958-03-30"},
+        {"1958-03-29T12:00:00Z", "1958-03-30T12:00:00Z"},
+        {"1958-03-29 12:00", "1958-03-30 12:00"},
+        {"3/29/58", "3/30/58"},
+        {"29.03.1958", "30.03.1958"},
+        {"29-Mar-58", "30-Mar-58"},
+        {"19580329", "19580330"},
+    };
+    for (const Strings& cells : forms) {
+        SCOPED_TRACE(cells.front());
+        table().removeAllColumns();
+        ASSERT_TRUE(lines({"when", cells[0], cells[1]}));
+        AmbrelColumn& column = *table().columnNumber(1);
+        ASSERT_EQ(column.type(), "Date");
+        const auto first = column.valueAtRow(0), second = column.valueAtRow(1);
+        ASSERT_TRUE(first && second);
+        EXPECT_NEAR(*second - *first, 86400.0, 3600);
+    }
+}
+
+// Comment and blank lines before the table are passed; a title is a title
+// unless the whole row reads as data ("e" is no number here).
+TEST_F(Import, LeadingCommentsAndTitlesThatLookLikeConstants) {
+    ASSERT_TRUE(lines({"# station 12, hourly", "", "#  units: K", "t,e,pi", "1,2.5,3", "2,2.75,3.5"}));
+    EXPECT_EQ(names(), (Strings{"#", "t", "e", "pi"}));
+    EXPECT_EQ(contents(), (std::vector<Strings>{{"1", "2"}, {"2.5", "2.75"}, {"3", "3.5"}}));
+    table().removeAllColumns();
+
+    // Consecutive years over the number columns of a wide table are titles.
+    ASSERT_TRUE(lines({"country,1960,1961,1962", "Aruba,4.82,4.655,4.471", "Chad,6.2,6.22,6.25"}));
+    EXPECT_EQ(names(), (Strings{"#", "country", "1960", "1961", "1962"}));
+    table().removeAllColumns();
+
+    // A first row that reads as data for every column is data.
+    ASSERT_TRUE(lines({"Alice,23", "Bob,31"}));
+    EXPECT_EQ(contents(), (std::vector<Strings>{{"Alice", "Bob"}, {"23", "31"}}));
+}
+
+// A column decided against part of its cells says how many were not read so.
+TEST_F(Import, CellsAgainstTheColumnsKindAreCounted) {
+    Strings text{"day,n"};
+    for (int d = 1; d <= 12; ++d) {
+        const std::string day = (d < 10 ? "0" : "") + std::to_string(d);
+        text.push_back("2001-01-" + day + "," + std::to_string(d));
+    }
+    text[3] = "Jan 3,3";
+    text[5] = "2001-01-05,x";
+    text[6] = "2001-01-06,NA";
+    ASSERT_TRUE(lines(text));
+    EXPECT_EQ(table().columnNumber(1)->type(), "Date");
+    const KRImportReport& report = importer().lastImportReport();
+    ASSERT_EQ(report.notNumbers.size(), 2u);
+    EXPECT_EQ(report.notNumbers[0].column, "day");
+    EXPECT_TRUE(report.notNumbers[0].dates);
+    EXPECT_EQ(report.notNumbers[0].count, 1);
+    EXPECT_EQ(report.notNumbers[1].column, "n");
+    EXPECT_EQ(report.notNumbers[1].count, 1);
+    const auto lines = report.descriptions();
+    EXPECT_NE(std::find_if(lines.begin(), lines.end(),
+                           [](const std::string& l) {
+                               return l.find("1 value(s) in column \"day\" were not read as dates") != std::string::npos;
+                           }),
+              lines.end());
+}
+
+// A number column that is given dates or ranges reads them as arithmetic
+// (1949-01-01 as 1947): the report names those cells, and only those; plain
+// numbers, exponents and negative numbers pass unnamed.
+TEST_F(Import, CellsANumberColumnReadsAsFormulasAreNamed) {
+    numbers("x", {"0"});
+    ASSERT_TRUE(lines({"month", "1949-01-01", "25-34", "1e-5", "-5", "7", "1/1/85"}, IndexSet{1}));
+    const KRImportReport& report = importer().lastImportReport();
+    ASSERT_EQ(report.notNumbers.size(), 1u);
+    EXPECT_TRUE(report.notNumbers[0].formulas);
+    EXPECT_EQ(report.notNumbers[0].count, 3);
+    EXPECT_EQ(report.notNumbers[0].firstRow, 0);
+    EXPECT_EQ(report.notNumbers[0].example, "1949-01-01");
+    const auto said = report.descriptions();
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_NE(said[0].find("3 value(s) in column \"month\" are no plain numbers but were read as formulas"),
+              std::string::npos)
+        << said[0];
+    table().removeAllColumns();
+
+    numbers("x", {"0"});
+    ASSERT_TRUE(lines({"n", "1", "-2.5", "3e+2", "$4"}, IndexSet{1}));
+    EXPECT_TRUE(importer().lastImportReport().notNumbers.empty());
+}
+
+// Binary data under a text ending is refused on the batch road and the
+// application's road alike, with the one message, and nothing is written.
+TEST_F(Import, BinaryDataIsRefusedOnEveryFileRoad) {
+    const std::string png("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10", 20);
+    std::string noise;
+    for (int i = 0; i < 300; ++i) noise += char((i * 73 + 11) % 251 + 1);  // no zero byte, many controls
+    for (const auto& [name, bytes] : {std::pair{"picture.csv", png}, {"noise.csv", noise}}) {
+        SCOPED_TRACE(name);
+        const auto path = file(name, bytes);
+        app_test::clearMessages();
+        EXPECT_FALSE(importer().overwriteByImportingFileOverwriteColumnsSingleSheet(path, std::nullopt, std::nullopt));
+        EXPECT_EQ(importer().lastFailure(), "it is not a text file");
+        const std::string message = "The file \"" + std::string(name) + "\" is not a text file: nothing was imported from it.";
+        EXPECT_TRUE(app_test::received(message));
+        app_test::clearMessages();
+        IndexSet written;
+        // Handled (no portion sheet to pick lines from), with the message, and nothing written.
+        EXPECT_TRUE(importer().importAllOverwriteColumnsStartAddingColumnBinaryColumnsWritten(path, std::nullopt, -1,
+                                                                                             false, &written));
+        EXPECT_TRUE(written.empty());
+        EXPECT_TRUE(app_test::received(message));
+        EXPECT_EQ(names(), (Strings{"#"}));
+    }
+}
+
+// A JSON data file: an array of records is a table, other JSON is refused
+// by name; neither is read as delimited text.
+TEST_F(Import, JSONDataFilesAreTablesOrRefused) {
+    auto written = importer().overwriteByImportingFileOverwriteColumnsSingleSheet(
+        file("series.json", "[{\"day\": \"2020-01-01\", \"n\": 1.5}, {\"day\": \"2020-01-02\", \"n\": 2}]"),
+        std::nullopt, std::nullopt);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(names(), (Strings{"#", "day", "n"}));
+    EXPECT_EQ(table().columnNumber(1)->type(), "Date");
+    EXPECT_EQ(cells(*table().columnNumber(2)), (Strings{"1.5", "2"}));
+    table().removeAllColumns();
+
+    for (const auto& [name, text, why] :
+         {std::tuple{"config.json", "{\"a\": [1, 2]}", "it holds JSON that is not a table"},
+          {"broken.json", "[{\"a\": 1", "it is not valid JSON"},
+          {"data.txt", "{\"a\": {\"b\": 2}}", "it holds JSON that is not a table"}}) {
+        SCOPED_TRACE(name);
+        app_test::clearMessages();
+        EXPECT_FALSE(importer().overwriteByImportingFileOverwriteColumnsSingleSheet(file(name, text), std::nullopt,
+                                                                                    std::nullopt));
+        EXPECT_EQ(importer().lastFailure().rfind(why, 0), 0u) << importer().lastFailure();
+        EXPECT_TRUE(app_test::received("The file \"" + std::string(name) + "\" could not be imported"));
+        EXPECT_EQ(names(), (Strings{"#"}));
+    }
+    // A text that begins with a bracket and is no JSON is delimited text.
+    ASSERT_TRUE(importer().overwriteByImportingFileOverwriteColumnsSingleSheet(file("units.csv", "[s],[V]\n1,2\n"),
+                                                                               std::nullopt, std::nullopt));
+    EXPECT_EQ(names(), (Strings{"#", "[s]", "[V]"}));
+}
+
 TEST_F(Import, QuotesOverLinesAndLinesNothingComesOf) {
     ASSERT_TRUE(lines({"name,n", "\"two", "lines\",1", "next,2"}));
     EXPECT_EQ(contents(), (std::vector<Strings>{{"two\\n lines", "next"}, {"1", "2"}}));
@@ -171,13 +350,20 @@ TEST_F(Import, OverwritesTargetsPassesOverComputedColumnsAndUndoes) {
 TEST_F(Import, BadDelimitedTextImportsWhatItCanAndSaysWhatItSkipped) {
     // A byte-order mark, Windows line ends, a ragged row, a byte that is not
     // UTF-8, a quote left open and a value that is no number.
-    std::string csv = "\xEF\xBB\xBFx,y\r\n1,2\r\n3\r\n5,caf\xE9\r\n\"7,8\r\n9,ten\r\n";
+    // x is numbers but for one cell in fifteen: a number column; y has two
+    // words among them: a text column.
+    std::string csv = "\xEF\xBB\xBFx,y\r\n1,2\r\n3\r\n5,caf\xE9\r\n\"7,8\r\n9,ten\r\n11,12\r\n";
+    for (int r = 20; r < 29; ++r) csv += std::to_string(r) + "," + std::to_string(r) + "\r\n";
     auto path = file("bad.csv", csv);
     auto written = importer().overwriteByImportingFileOverwriteColumnsSingleSheet(path, std::nullopt, std::nullopt);
     ASSERT_TRUE(written);
     EXPECT_EQ(names(), (Strings{"#", "x", "y"}));
-    EXPECT_EQ(contents(), (std::vector<Strings>{{"1", "3", "5", "\"7", "9"},
-                                                {"2", "", "caf?", "8", "ten"}}));
+    const std::vector<Strings> columns = contents();
+    ASSERT_EQ(columns.size(), 2u);
+    EXPECT_EQ(Strings(columns[0].begin(), columns[0].begin() + 6), (Strings{"1", "3", "5", "\"7", "9", "11"}));
+    EXPECT_EQ(Strings(columns[1].begin(), columns[1].begin() + 6), (Strings{"2", "", "caf?", "8", "ten", "12"}));
+    EXPECT_EQ(table().columnNumber(1)->type(), "Ascii");
+    EXPECT_EQ(table().columnNumber(2)->type(), "String");
     const KRImportReport& report = importer().lastImportReport();
     EXPECT_TRUE(report.byteOrderMarkDropped);
     EXPECT_EQ(report.linesWithInvalidUTF8, 1);
@@ -185,12 +371,10 @@ TEST_F(Import, BadDelimitedTextImportsWhatItCanAndSaysWhatItSkipped) {
     EXPECT_EQ(report.unclosedQuotes, 1);
     EXPECT_EQ(report.firstUnclosedQuoteLine, 4);
     EXPECT_EQ(report.raggedRows, 1);
-    ASSERT_EQ(report.notNumbers.size(), 2u);
+    ASSERT_EQ(report.notNumbers.size(), 1u);
     EXPECT_EQ(report.notNumbers[0].column, "x");
+    EXPECT_EQ(report.notNumbers[0].count, 1);
     EXPECT_EQ(report.notNumbers[0].firstRow, 3);
-    EXPECT_EQ(report.notNumbers[1].column, "y");
-    EXPECT_EQ(report.notNumbers[1].count, 2);
-    EXPECT_EQ(report.notNumbers[1].firstRow, 2);
     bool posted = false;
     for (const auto& m : app_test::messages()) posted |= m.find("bad.csv") != std::string::npos;
     EXPECT_TRUE(posted);

@@ -60,6 +60,20 @@ TEST_F(Paste, TheFirstTypePresentDecidesEvenWhenItsDataIsMalformed) {
     EXPECT_EQ(names(), (Names{"#", "a"}));
 }
 
+// Binary data on the pasteboard as text (it is valid UTF-8 here) is refused
+// with a message, as the file roads refuse it; the table keeps what it had.
+TEST_F(Paste, BinaryDataPastedAsTextIsRefused) {
+    numbers("a", {"1"});
+    for (const std::string& bytes : {std::string("1,2\n\0\x01\x02\n", 9), std::string("x\x01\x02\x03\x04,1\n")}) {
+        SCOPED_TRACE(::testing::PrintToString(bytes));
+        app_test::clearMessages();
+        text(bytes);
+        EXPECT_FALSE(paster.paste());
+        EXPECT_TRUE(app_test::received("The pasted text is not text but binary data: nothing was pasted."));
+        EXPECT_EQ(names(), (Names{"#", "a"}));
+    }
+}
+
 TEST_F(Paste, ColumnArraysAreCheckedWhole) {
     numbers("a", {"1"});
     const auto put = [&](PL payload) {

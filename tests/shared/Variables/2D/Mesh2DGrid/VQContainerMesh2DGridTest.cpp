@@ -96,7 +96,7 @@ TEST_F(VQContainerMesh2DGridTest, CroppingAMaskedGrid) {
     EXPECT_TRUE(full->domainIsDefined());  // kept even though all 1
     EXPECT_EQ(full->domain().numberOfPoints(), 4);
     g->setMask(maskOf(3, 3, {}));
-    expectMessages({"Internal error: Inconsistant domain size."});
+    expectMessages({"Internal error: Inconsistent domain size."});
     EXPECT_TRUE(g->domainCroppingPath());
     EXPECT_FALSE(Grid::createEmpty()->domainCroppingPath());
     EXPECT_EQ(Grid::createEmpty()->domain().m(), 0);

@@ -1,0 +1,5 @@
+#pragma once
+// The command kinds of this family, registered by their stored "Type".
+class KRCommandKinds;
+
+void registerSimpleBarsKinds(KRCommandKinds& kinds);

@@ -1,0 +1,110 @@
+# The registration of the command kinds. Each command family's folder holds
+# KR<Folder>Kinds.h declaring register<Folder>Kinds(KRCommandKinds&); the
+# graph's registry calls registerCommandFamilies (app/Graphs/Graph/
+# KRCommandFamilies.h) when it is first used, and every program that links
+# the graph gets a definition of it written by the build, calling the
+# registration of each family the program links and of no other. A family is
+# registered because the program links it, never through the order of static
+# initialisers; a program that links the graph without the list fails to
+# link; a test program of one family links that family and what it declares,
+# not all of them.
+#
+#   ambrel_command_families(FOLDERS <folders>... MODULES <modules>...)
+#       the families, their folders and modules in the same order;
+#   ambrel_register_command_families(<graph module>)
+#       after every program is declared: gives each program that links the
+#       graph module its list.
+function(ambrel_command_families)
+  cmake_parse_arguments(F "" "" "FOLDERS;MODULES" ${ARGN})
+  list(LENGTH F_FOLDERS nfolders)
+  list(LENGTH F_MODULES nmodules)
+  if(NOT nfolders EQUAL nmodules)
+    message(FATAL_ERROR "ambrel_command_families: ${nfolders} folders for ${nmodules} modules")
+  endif()
+  foreach(dir IN LISTS F_FOLDERS)
+    get_filename_component(family ${dir} NAME)
+    if(NOT EXISTS ${PROJECT_SOURCE_DIR}/${dir}/KR${family}Kinds.h)
+      message(FATAL_ERROR "The command family ${dir} has no KR${family}Kinds.h registering its kinds")
+    endif()
+  endforeach()
+  set_property(GLOBAL PROPERTY AMBREL_COMMAND_FAMILY_FOLDERS ${F_FOLDERS})
+  set_property(GLOBAL PROPERTY AMBREL_COMMAND_FAMILY_MODULES ${F_MODULES})
+endfunction()
+
+# The executables declared in a folder and the folders under it.
+function(_ambrel_programs dir out)
+  set(found "")
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(t IN LISTS targets)
+    get_target_property(type ${t} TYPE)
+    if(type STREQUAL "EXECUTABLE")
+      list(APPEND found ${t})
+    endif()
+  endforeach()
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(sub IN LISTS subdirs)
+    _ambrel_programs(${sub} more)
+    list(APPEND found ${more})
+  endforeach()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+# Every target a target links, itself first, through the libraries it links;
+# kept for each library once it is known.
+function(_ambrel_link_closure target out)
+  string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" target "${target}")
+  get_property(known GLOBAL PROPERTY AMBREL_LINK_CLOSURE_${target} SET)
+  if(known)
+    get_property(seen GLOBAL PROPERTY AMBREL_LINK_CLOSURE_${target})
+    set(${out} ${seen} PARENT_SCOPE)
+    return()
+  endif()
+  set(seen "")
+  if(TARGET ${target})
+    set(seen ${target})
+    get_target_property(imported ${target} IMPORTED)
+    if(NOT imported)
+      get_target_property(type ${target} TYPE)
+      set(libs "")
+      if(NOT type STREQUAL "INTERFACE_LIBRARY")
+        get_target_property(libs ${target} LINK_LIBRARIES)
+      endif()
+      get_target_property(ilibs ${target} INTERFACE_LINK_LIBRARIES)
+      foreach(l IN LISTS libs ilibs)
+        if(l AND NOT l MATCHES "-NOTFOUND$")
+          _ambrel_link_closure(${l} more)
+          list(APPEND seen ${more})
+        endif()
+      endforeach()
+      list(REMOVE_DUPLICATES seen)
+    endif()
+  endif()
+  set_property(GLOBAL PROPERTY AMBREL_LINK_CLOSURE_${target} ${seen})
+  set(${out} ${seen} PARENT_SCOPE)
+endfunction()
+
+function(ambrel_register_command_families graph)
+  get_property(folders GLOBAL PROPERTY AMBREL_COMMAND_FAMILY_FOLDERS)
+  get_property(modules GLOBAL PROPERTY AMBREL_COMMAND_FAMILY_MODULES)
+  _ambrel_programs(${PROJECT_SOURCE_DIR} programs)
+  foreach(program IN LISTS programs)
+    _ambrel_link_closure(${program} linked)
+    if(NOT graph IN_LIST linked)
+      continue()
+    endif()
+    set(includes "")
+    set(calls "")
+    foreach(dir module IN ZIP_LISTS folders modules)
+      if(module IN_LIST linked)
+        get_filename_component(family ${dir} NAME)
+        string(APPEND includes "#include \"${dir}/KR${family}Kinds.h\"\n")
+        string(APPEND calls "    register${family}Kinds(kinds);\n")
+      endif()
+    endforeach()
+    set(out ${CMAKE_BINARY_DIR}/generated/${program}_families.cpp)
+    file(CONFIGURE OUTPUT ${out} CONTENT
+         "// Written by the build (cmake/CommandFamilies.cmake): the families ${program} links.\n#include \"app/Graphs/Graph/KRCommandFamilies.h\"\n\n${includes}\nvoid registerCommandFamilies(KRCommandKinds& kinds) {\n${calls}}\n")
+    target_sources(${program} PRIVATE ${out})
+    set_source_files_properties(${out} TARGET_DIRECTORY ${program} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  endforeach()
+endfunction()

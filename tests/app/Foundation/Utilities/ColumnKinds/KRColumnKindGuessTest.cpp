@@ -1,0 +1,106 @@
+// The kind of a new column from its cells: columns of cells as they stand in
+// public data files (monthly series, survey tables, economic series).
+#include "app/Foundation/Utilities/ColumnKinds/KRColumnKindGuess.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Guess = KRColumnKindGuess;
+using Kind = KRColumnKindGuess::Kind;
+using Form = KRColumnKindGuess::DateForm;
+using Cells = std::vector<std::string>;
+
+struct ColumnCase {
+    const char* what;
+    Cells cells;
+    Kind kind;
+    Form form;
+    int64_t against;
+};
+
+TEST(KRColumnKindGuess, ColumnsOfRealCells) {
+    const ColumnCase cases[] = {
+        {"monthly ISO dates", {"1949-01-01", "1949-02-01", "1949-03-01"}, Kind::Date, Form::ISODate, 0},
+        {"year-month series", {"1949-01", "1949-02", "1949-12"}, Kind::Date, Form::ISOYearMonth, 0},
+        {"date-times", {"2013-01-01 00:00:00", "2013-01-01T01:30:00Z", "2013-01-01 02:00"}, Kind::Date,
+         Form::ISODateTime, 0},
+        {"US numeric dates", {"1/1/85", "2/1/85", "12/31/85"}, Kind::Date, Form::NumericDate, 0},
+        {"European numeric dates", {"19.03.1958", "31.12.1958"}, Kind::Date, Form::NumericDate, 0},
+        {"day-month name-year", {"19-Sep-03", "20-Sep-03", "1-Oct-03"}, Kind::Date, Form::DayMonthNameYear, 0},
+        {"compact dates, all", {"19580329", "19580330", "19600101"}, Kind::Date, Form::CompactYMD, 0},
+        {"eight-digit numbers that are not all dates", {"19580329", "19581345"}, Kind::Number, Form::None, 0},
+        {"age groups", {"25-34", "35-44", "45-54"}, Kind::Text, Form::None, 0},
+        {"first cell empty", {"", "12.5", "13"}, Kind::Number, Form::None, 0},
+        {"first cell NA", {"NA", "1.2e3", "-4", "NA", "7"}, Kind::Number, Form::None, 0},
+        {"every missing marker", {"NaN", "N/A", "null", ".", "-", " na ", "#N/A", "3"}, Kind::Number, Form::None, 0},
+        {"thousands groups", {"1,234", "12,345.5", "-7"}, Kind::Number, Form::None, 0},
+        {"19 numbers and a typo",
+         {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14", "15", "16", "17", "18", "l9", "20"},
+         Kind::Number, Form::None, 1},
+        {"versions, some with words", {"4.10", "5.04", "5.10", "6.06 LTS", "6.10", "7.04", "7.10", "8.04 LTS"},
+         Kind::Text, Form::None, 0},
+        {"11 numbers against 9 words",
+         {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "a", "b", "c", "d", "e", "f", "g", "h", "i"},
+         Kind::Text, Form::None, 0},
+        {"ten dates and one in another form",
+         {"1949-01-01", "1949-02-01", "1949-03-01", "1949-04-01", "1949-05-01", "1949-06-01", "1949-07-01",
+          "1949-08-01", "1949-09-01", "1949-10-01", "11/1/1949"},
+         Kind::Date, Form::ISODate, 1},
+        {"dates mixed with words", {"1949-01-01", "1949-02-01", "unknown"}, Kind::Text, Form::None, 0},
+        {"formulas are text", {"2*pi", "sqrt(2)", "e"}, Kind::Text, Form::None, 0},
+        {"words", {"setosa", "versicolor"}, Kind::Text, Form::None, 0},
+        {"no cells", {}, Kind::Number, Form::None, 0},
+        {"only missing", {"NA", "", "NA"}, Kind::Number, Form::None, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto g = Guess::fromCells(c.cells);
+        EXPECT_EQ(g.kind, c.kind);
+        EXPECT_EQ(g.dateForm, c.form);
+        EXPECT_EQ(g.against, c.against);
+    }
+}
+
+TEST(KRColumnKindGuess, PlainNumbersAreNeitherFormulasNorDates) {
+    for (const char* yes : {"0", "-1.5", "+.5", "1e-3", "6.02E23", "1,234,567.89", " 42 ", "$1,234.50", "-$5", "(5)",
+                            "\xE2\x82\xAC 12"}) {
+        SCOPED_TRACE(yes);
+        EXPECT_TRUE(Guess::isPlainNumber(yes));
+    }
+    for (const char* no : {"e", "1949-01-01", "1/1/85", "25-34", "1,23", "1,2345", "2*3", "0x10", "$", "(x)", "1e", "",
+                           "inf", "1.2.3"}) {
+        SCOPED_TRACE(no);
+        EXPECT_FALSE(Guess::isPlainNumber(no));
+    }
+}
+
+TEST(KRColumnKindGuess, ImpossibleCalendarDatesAreNotDates) {
+    for (const char* no : {"1949-02-30", "1900-02-29", "13/13/85", "32-Jan-03", "19581301", "2001-13", "12:30"}) {
+        SCOPED_TRACE(no);
+        EXPECT_EQ(Guess::dateFormOf(no), Form::None);
+    }
+    EXPECT_EQ(Guess::dateFormOf("2000-02-29"), Form::ISODate);
+    EXPECT_EQ(Guess::dateFormOf("29/02/2000"), Form::NumericDate);
+}
+
+TEST(KRColumnKindGuess, ReadsAsTellsTheCellsThatGoAgainstTheKind) {
+    const auto numbers = Guess::fromCells(Cells{"1", "2", "3"});
+    EXPECT_TRUE(Guess::readsAs(numbers, "NA"));
+    EXPECT_FALSE(Guess::readsAs(numbers, "n.a."));
+    const auto dates = Guess::fromCells(Cells{"1949-01-01", "1949-02-01"});
+    EXPECT_TRUE(Guess::readsAs(dates, "1950-06-30"));
+    EXPECT_FALSE(Guess::readsAs(dates, "6/30/1950"));
+}
+
+// Only the first cells vote: a long column is not read whole.
+TEST(KRColumnKindGuess, OnlyTheFirstNonMissingCellsVote) {
+    Cells cells(KRColumnKindGuess::kSampleCells, "7");
+    cells.insert(cells.begin(), 50, "NA");
+    cells.insert(cells.end(), 500, "word");
+    const auto g = Guess::fromCells(cells);
+    EXPECT_EQ(g.kind, Kind::Number);
+    EXPECT_EQ(g.looked, int64_t(KRColumnKindGuess::kSampleCells));
+}
+
+}  // namespace

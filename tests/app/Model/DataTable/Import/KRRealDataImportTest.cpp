@@ -1,0 +1,165 @@
+// Real data files (tests/data/real, their origins in its README) imported
+// as the batch mode imports a data file, against what a trusted reader made
+// of them once (expected.txt): the columns, their titles and kinds, the
+// rows, the missing values and chosen values of every column.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <iomanip>
+#include <map>
+#include <sstream>
+
+#include "app/Model/DataTable/Import/KRTableImporter.h"
+#include "platform/UI/Application.h"
+#include "tests/app/Model/DataTable/TableTestSupport.h"
+
+namespace {
+
+struct Cell {
+    int64_t row = 0;  // from 1
+    std::string value;
+};
+
+struct ExpectedColumn {
+    std::string kind, title;
+    int64_t missing = -1;  // -1: not counted (text columns)
+    std::map<std::string, std::vector<Cell>> cells;  // by kind of value: "number", "text", "date"
+};
+
+struct ExpectedFile {
+    std::string name;
+    int64_t rows = 0;
+    std::vector<ExpectedColumn> columns;
+};
+
+std::string dataFolder() {
+    const char* root = std::getenv("AMBREL_TEST_DATA");
+    return std::string(root ? root : "tests/data") + "/real";
+}
+
+std::vector<std::string> fields(const std::string& line) {
+    std::vector<std::string> out;
+    std::stringstream in(line);
+    for (std::string f; std::getline(in, f, '\t');) out.push_back(f);
+    if (!line.empty() && line.back() == '\t') out.emplace_back();
+    return out;
+}
+
+std::vector<ExpectedFile> expectedFiles() {
+    std::vector<ExpectedFile> files;
+    std::ifstream in(dataFolder() + "/expected.txt");
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        const auto f = fields(line);
+        const std::string& key = f[0];
+        if (key == "file") {
+            files.emplace_back();
+            files.back().name = f.at(1);
+        }
+        else if (key == "rows") files.back().rows = std::stoll(f.at(1));
+        else if (key == "column") {
+            ExpectedColumn column;
+            column.kind = f.at(2);
+            column.title = f.size() > 3 ? f[3] : std::string();
+            files.back().columns.push_back(std::move(column));
+        }
+        else if (key == "missing") files.back().columns.at(size_t(std::stoll(f.at(1)) - 1)).missing = std::stoll(f.at(2));
+        else if (key == "number" || key == "text" || key == "date")
+            files.back().columns.at(size_t(std::stoll(f.at(2)) - 1)).cells[key].push_back(
+                {std::stoll(f.at(1)), f.size() > 3 ? f[3] : std::string()});
+    }
+    return files;
+}
+
+std::string kindOf(AmbrelColumn& c) {
+    if (c.isDateColumn()) return "date";
+    if (c.isStringColumn()) return "text";
+    return c.type() == "Ascii" ? "number" : c.type();
+}
+
+std::string trimmed(const std::string& s) {
+    const size_t a = s.find_first_not_of(" \t");
+    if (a == std::string::npos) return {};
+    return s.substr(a, s.find_last_not_of(" \t") - a + 1);
+}
+
+// Seconds of an ISO date-time "1958-03-29T00:00:00", in UTC.
+double secondsOf(const std::string& iso) {
+    std::tm t{};
+    std::istringstream in(iso);
+    in >> std::get_time(&t, "%Y-%m-%dT%H:%M:%S");
+    return double(timegm(&t));
+}
+
+struct RealData : table_test::Fixture {
+    RealData() { platform::Application::resetForTesting(); }
+};
+
+void checkColumn(AmbrelColumn& column, const ExpectedColumn& expected, int64_t rows) {
+    EXPECT_EQ(trimmed(column.name().value_or("")), trimmed(expected.title));
+    ASSERT_EQ(kindOf(column), expected.kind);
+    if (expected.missing >= 0) {
+        int64_t missing = 0;
+        // A cell read as NaN ("NaN") is as missing as one left out.
+        for (int64_t r = 0; r < rows; ++r) {
+            const auto value = column.valueAtRow(r);
+            missing += value && !std::isnan(*value) ? 0 : 1;
+        }
+        EXPECT_EQ(missing, expected.missing);
+    }
+    for (const Cell& cell : expected.cells.count("number") ? expected.cells.at("number") : std::vector<Cell>{}) {
+        const auto value = column.valueAtRow(cell.row - 1);
+        ASSERT_TRUE(value) << "row " << cell.row;
+        double number = 0;
+        std::from_chars(cell.value.data(), cell.value.data() + cell.value.size(), number);
+        EXPECT_EQ(*value, number) << "row " << cell.row;
+    }
+    if (expected.cells.count("text")) {
+        const auto texts = table_test::Fixture::cells(column);
+        for (const Cell& cell : expected.cells.at("text")) {
+            ASSERT_LT(size_t(cell.row - 1), texts.size());
+            EXPECT_EQ(trimmed(texts[size_t(cell.row - 1)]), cell.value) << "row " << cell.row;
+        }
+    }
+    // Dates: each read, and as far apart as the reader's (the time zone aside).
+    if (expected.cells.count("date")) {
+        const auto& dates = expected.cells.at("date");
+        const auto first = column.valueAtRow(dates.front().row - 1);
+        ASSERT_TRUE(first) << "row " << dates.front().row;
+        for (const Cell& cell : dates) {
+            const auto value = column.valueAtRow(cell.row - 1);
+            ASSERT_TRUE(value) << "row " << cell.row;
+            EXPECT_NEAR(*value - *first, secondsOf(cell.value) - secondsOf(dates.front().value), 3600.0)
+                << "row " << cell.row << " " << cell.value;
+        }
+    }
+}
+
+TEST_F(RealData, EachFileReadsAsTheTrustedReaderReadIt) {
+    const auto files = expectedFiles();
+    ASSERT_GE(files.size(), 30u) << "expected.txt is missing in " << dataFolder();
+    for (const ExpectedFile& file : files) {
+        SCOPED_TRACE(file.name);
+        table().removeAllColumns();
+        KRTableImporter importer(table());
+        const auto written = importer.overwriteByImportingFileOverwriteColumnsSingleSheet(
+            dataFolder() + "/" + file.name, std::nullopt, std::nullopt);
+        ASSERT_TRUE(written) << importer.lastFailure();
+        ASSERT_EQ(table().numberOfColumns() - 1, int64_t(file.columns.size()));
+        int64_t rows = 0;
+        for (int64_t p = 1; p < table().numberOfColumns(); ++p)
+            rows = std::max(rows, table().columnNumber(p)->howManyEntries());
+        EXPECT_EQ(rows, file.rows);
+        for (size_t j = 0; j < file.columns.size(); ++j) {
+            SCOPED_TRACE("column " + std::to_string(j + 1));
+            checkColumn(*table().columnNumber(int64_t(j) + 1), file.columns[j], file.rows);
+        }
+    }
+}
+
+}  // namespace
