@@ -276,9 +276,10 @@ public:
     // Enables the item by the document's state and sets the titles and check
     // marks that follow it; an action this window does not validate: none.
     std::optional<bool> validateMenuItem(platform::MenuItem& item);
-    // Whether the user works in the current graph in the window (pressed
-    // it last there): the Edit menu's Copy then copies the graph.
-    bool graphIsWorkedIn(const platform::Window* window) const;
+    // Whether the user works in the current graph (pressed it last) in this
+    // window, when it is the key window: the Edit menu's Copy then copies
+    // the graph. The key window is only compared with this one's.
+    bool graphIsWorkedIn(const platform::Window* keyWindow) const;
     // The drawing view of the current graph; none without a graph.
     KRDrawingView* currentDrawView() const;
     // The menu actions the window carries out itself: the table's imports and export,
