@@ -185,6 +185,8 @@ void AmbrelDocument::paste() {
         setActionNameForUndo("Paste");
         return;
     }
+    // A graph copied here comes with its SVG source as text: the graph takes it.
+    if (graph && holds(KRDrawingView::kGraphicType)) return graph->pasteGraphic();
     if (holds(DataDocumentTable::kTabularTextType) || holds(platform::Pasteboard::kStringType)) return tablePaste();
     if (graph && (holds(KRDrawingView::kGraphicType) || holds(KRDrawingView::kTIFFType) ||
                   holds(KRImageView::kPNGType) || holds(KRDrawingView::kPDFType)))

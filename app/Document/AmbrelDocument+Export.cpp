@@ -8,6 +8,7 @@
 #include "app/Foundation/Utilities/Folders/VQZipArchive.h"
 #include "app/Model/CommandBase/DataDocumentDrawing.h"
 #include "app/Foundation/Views/KRDrawingView.h"
+#include "app/Foundation/Views/KRExportSize.h"
 #include "app/Foundation/Views/KRFlaggedExportPaths.h"
 #include "app/Foundation/Views/KRGraphExporter.h"
 #include "platform/ImageIO/ImageIO.h"
@@ -74,7 +75,16 @@ bool AmbrelDocument::exportGraphic(const std::optional<std::string>& chosen, std
         std::filesystem::path path(*chosen);
         if (!path.has_extension()) path += "." + settings.ending();
         lastExportName_ = path.stem().string();
-        const KRGraphExporter exporter = exporterOf(*graph);
+        const KRGraphDrawing drawing = drawingOf(*graph);
+        // A graph no view has shown yet is exported at the size a graph has without a view.
+        const auto [width, height] = KRDrawingSizeOrDefault({drawing.size.width, drawing.size.height});
+        const KRSize size = settings.exportSize({width, height});
+        if (std::optional<std::string> problem = settings.problemForSize(size)) {
+            if (why) *why = *problem;
+            settings.setPanel(false);
+            return false;
+        }
+        const KRGraphExporter exporter(KRGraphExportSource::ofGraph(drawing.delegate, size));
         written = settings.write(exporter, settings.type(), path, true);
         if (!written && why) *why = exporter.failure();
     }

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 
 #include "app/Foundation/Views/KRExportSize.h"
 #include "app/Foundation/Views/KRExportFormats.h"
@@ -65,6 +66,29 @@ KRExportAccessory::KRExportAccessory() {
 }
 
 double KRExportAccessory::scaleValue() const { return KRScaleFromDPI(dpi_, 2); }
+
+namespace {
+std::string points(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.0f", value);
+    return text;
+}
+}  // namespace
+
+std::optional<std::string> KRExportAccessory::problemForSize(KRSize size) const {
+    if (!(size.width > 0 && size.height > 0 && std::isfinite(size.width) && std::isfinite(size.height)))
+        return "the graph has no size to export at (" + points(size.width) + " \u00D7 " + points(size.height) +
+               " points)";
+    if (!isBitmapTag(format_)) return std::nullopt;
+    const double scale = KRScaleFromDPI(dpi_, -1);
+    if (!(scale > 0)) return "the resolution \u201C" + dpi_ + "\u201D is no number of dots per inch above 0";
+    const double wide = std::ceil(size.width * scale), high = std::ceil(size.height * scale);
+    if (wide > kMaxBitmapSide || high > kMaxBitmapSide)
+        return "at " + points(scale * 72) + " dpi the picture would be " + points(wide) + " \u00D7 " + points(high) +
+               " pixels, and a bitmap has at most " + points(kMaxBitmapSide) +
+               " pixels a side: choose a lower resolution or a smaller size";
+    return std::nullopt;
+}
 
 std::string KRExportAccessory::endingForTag(int tag) { return KRExportFormats::withTagOrPDF(tag).ending; }
 

@@ -49,6 +49,20 @@ public:
     bool allowPDFAlpha() const { return pdfAlpha_; }
     void setAllowPDFAlpha(bool flag) { pdfAlpha_ = flag; }
 
+    // The size the graph is exported at, as a multiple of its size on the
+    // screen (1, the default: as shown). Not kept in the user settings.
+    double sizeFactor() const { return sizeFactor_; }
+    void setSizeFactor(double factor) { sizeFactor_ = factor; }
+    // The graph's size (points) for the export: its size on the screen
+    // times the size factor.
+    KRSize exportSize(KRSize shown) const { return {shown.width * sizeFactor_, shown.height * sizeFactor_}; }
+    // Why the graph of that export size cannot be written in the selected
+    // format with these settings (a size not above 0, a resolution that is
+    // no number of dots per inch above 0, a bitmap wider or higher than
+    // kMaxBitmapSide pixels); none when it can.
+    std::optional<std::string> problemForSize(KRSize size) const;
+    static constexpr double kMaxBitmapSide = 32767;
+
     // The resolution field evaluated as a constant formula, divided by 72;
     // 2 when it gives no finite number or a scale not above 0, at most 500.
     double scaleValue() const;
@@ -108,6 +122,7 @@ public:
 
 private:
     int format_ = 1;
+    double sizeFactor_ = 1;
     double quality_ = 0.8;
     std::string dpi_ = "144";
     bool alias_ = true, grey_ = false, pdfAlpha_ = false;

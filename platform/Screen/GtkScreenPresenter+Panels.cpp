@@ -5,6 +5,8 @@
 #include <gtk/gtk.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 #include <filesystem>
 
 #include "platform/GraphicsContext/GraphicsContext.h"
@@ -120,7 +122,8 @@ gboolean lookAtShownFolder(gpointer data) {
 std::optional<std::string> runChooser(GtkWidget* owner, GtkFileChooserAction kind, const std::string& title,
                                       const char* accept, const std::function<void(GtkFileChooser*)>& setUp,
                                       const std::function<void(const bool&)>& run,
-                                      const std::function<bool(const std::string&)>& isDocument = {}) {
+                                      const std::function<bool(const std::string&)>& isDocument = {},
+                                      const std::function<void(GtkFileChooser*)>& readBack = {}) {
     GtkWidget* dialog = gtk_file_chooser_dialog_new(title.c_str(), owner ? GTK_WINDOW(owner) : nullptr, kind, "_Cancel",
                                                     GTK_RESPONSE_CANCEL, accept, GTK_RESPONSE_ACCEPT, nullptr);
     gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
@@ -142,10 +145,110 @@ std::optional<std::string> runChooser(GtkWidget* owner, GtkFileChooserAction kin
         if (path && isDocument)
             if (std::optional<std::string> document = enclosingDocument(*path, isDocument)) path = document;
     }
+    if (path && readBack) readBack(GTK_FILE_CHOOSER(dialog));
     g_signal_handlers_disconnect_by_data(dialog, &answer);
     gtk_window_destroy(GTK_WINDOW(dialog));
     return path;
 }
+// ---- a save chooser's accessory ----
+
+using SaveAccessory = ScreenPresenter::SaveAccessory;
+
+struct TypesShown {
+    const SaveAccessory* accessory;
+    std::vector<GtkFileFilter*> filters;
+    std::vector<GtkWidget*> widgets;  // of the choices, in their order (none: not found)
+};
+
+int chosenType(GtkFileChooser* chooser, const TypesShown& shown) {
+    GtkFileFilter* filter = gtk_file_chooser_get_filter(chooser);
+    for (size_t i = 0; i < shown.filters.size(); ++i)
+        if (shown.filters[i] == filter) return int(i);
+    return -1;
+}
+
+// Another type chosen: the name typed takes its ending.
+void typeChanged(GObject* object, GParamSpec*, gpointer data) {
+    auto* chooser = GTK_FILE_CHOOSER(object);
+    const auto* shown = static_cast<const TypesShown*>(data);
+    const int type = chosenType(chooser, *shown);
+    char* current = gtk_file_chooser_get_current_name(chooser);
+    if (type < 0 || !current) return g_free(current);
+    std::string name = current;
+    g_free(current);
+    std::filesystem::path named(name);
+    named.replace_extension(shown->accessory->types[size_t(type)].ending);
+    if (named.string() != name) gtk_file_chooser_set_current_name(chooser, named.string().c_str());
+}
+
+std::string choiceId(size_t index) { return "choice" + std::to_string(index); }
+
+bool showsOptions(GtkWidget* widget, const SaveAccessory::Choice& choice) {
+    if (choice.options.empty()) {
+        const char* label = GTK_IS_CHECK_BUTTON(widget) ? gtk_check_button_get_label(GTK_CHECK_BUTTON(widget)) : nullptr;
+        return label && choice.label == label;
+    }
+    if (!GTK_IS_DROP_DOWN(widget)) return false;
+    GListModel* model = gtk_drop_down_get_model(GTK_DROP_DOWN(widget));
+    if (!GTK_IS_STRING_LIST(model) || g_list_model_get_n_items(model) != choice.options.size()) return false;
+    for (guint k = 0; k < choice.options.size(); ++k) {
+        const char* text = gtk_string_list_get_string(GTK_STRING_LIST(model), k);
+        if (!text || choice.options[k] != text) return false;
+    }
+    return true;
+}
+
+// The chooser's widget of a choice: its pop-up (by its options) or its check box (by its label).
+GtkWidget* widgetOfChoice(GtkWidget* root, const SaveAccessory::Choice& choice) {
+    if (showsOptions(root, choice)) return root;
+    for (GtkWidget* child = gtk_widget_get_first_child(root); child; child = gtk_widget_get_next_sibling(child))
+        if (GtkWidget* found = widgetOfChoice(child, choice)) return found;
+    return nullptr;
+}
+
+// GTK's own choice setter and getter miss check boxes and the initial pop-up
+// value here: the chooser's widgets are set and read themselves.
+void showChosen(GtkWidget* widget, const SaveAccessory::Choice& choice) {
+    if (GTK_IS_CHECK_BUTTON(widget)) gtk_check_button_set_active(GTK_CHECK_BUTTON(widget), choice.chosen != 0);
+    else if (choice.chosen >= 0) gtk_drop_down_set_selected(GTK_DROP_DOWN(widget), guint(choice.chosen));
+}
+
+void addAccessory(GtkFileChooser* chooser, const SaveAccessory& accessory, TypesShown& shown) {
+    for (const SaveAccessory::FileType& type : accessory.types) {
+        GtkFileFilter* filter = gtk_file_filter_new();
+        gtk_file_filter_add_suffix(filter, type.ending.c_str());
+        gtk_file_filter_set_name(filter, type.name.c_str());
+        gtk_file_chooser_add_filter(chooser, filter);
+        shown.filters.push_back(filter);
+        g_object_unref(filter);
+    }
+    if (accessory.type >= 0 && size_t(accessory.type) < shown.filters.size())
+        gtk_file_chooser_set_filter(chooser, shown.filters[size_t(accessory.type)]);
+    for (size_t i = 0; i < accessory.choices.size(); ++i) {
+        const SaveAccessory::Choice& choice = accessory.choices[i];
+        std::vector<const char*> options;
+        for (const std::string& option : choice.options) options.push_back(option.c_str());
+        options.push_back(nullptr);
+        gtk_file_chooser_add_choice(chooser, choiceId(i).c_str(), choice.label.c_str(),
+                                    choice.options.empty() ? nullptr : options.data(),
+                                    choice.options.empty() ? nullptr : options.data());
+        GtkWidget* widget = widgetOfChoice(GTK_WIDGET(chooser), choice);
+        shown.widgets.push_back(widget);
+        if (widget) showChosen(widget, choice);
+    }
+}
+
+void readAccessory(GtkFileChooser* chooser, SaveAccessory& accessory, const TypesShown& shown) {
+    if (const int type = chosenType(chooser, shown); type >= 0) accessory.type = type;
+    for (size_t i = 0; i < accessory.choices.size() && i < shown.widgets.size(); ++i) {
+        GtkWidget* widget = shown.widgets[i];
+        if (!widget) continue;
+        if (GTK_IS_CHECK_BUTTON(widget)) accessory.choices[i].chosen = gtk_check_button_get_active(GTK_CHECK_BUTTON(widget));
+        else if (const guint k = gtk_drop_down_get_selected(GTK_DROP_DOWN(widget)); k != GTK_INVALID_LIST_POSITION)
+            accessory.choices[i].chosen = int(k);
+    }
+}
+
 }  // namespace
 
 std::optional<std::string> GtkScreenPresenter::runOpenPanel(Window* parent, const std::string& title,
@@ -193,6 +296,20 @@ std::optional<std::string> GtkScreenPresenter::runSavePanel(Window* parent, cons
         parentWidget(parent), GTK_FILE_CHOOSER_ACTION_SAVE, title, "_Save",
         [&proposedName](GtkFileChooser* chooser) { gtk_file_chooser_set_current_name(chooser, proposedName.c_str()); },
         [this](const bool& done) { runModal(done); });
+}
+
+std::optional<std::string> GtkScreenPresenter::runSavePanel(Window* parent, const std::string& title,
+                                                            const std::string& proposedName, SaveAccessory& accessory) {
+    TypesShown shown{&accessory, {}, {}};
+    return runChooser(
+        parentWidget(parent), GTK_FILE_CHOOSER_ACTION_SAVE, title, "_Save",
+        [&](GtkFileChooser* chooser) {
+            addAccessory(chooser, accessory, shown);
+            gtk_file_chooser_set_current_name(chooser, proposedName.c_str());
+            g_signal_connect(chooser, "notify::filter", G_CALLBACK(typeChanged), &shown);
+        },
+        [this](const bool& done) { runModal(done); }, {},
+        [&](GtkFileChooser* chooser) { readAccessory(chooser, accessory, shown); });
 }
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 // context, the dialog and the job run in the main run loop.
 #include <gtk/gtk.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -21,17 +22,42 @@ struct PrintRun {
     std::string error;
 };
 
-void drawPage(GtkPrintOperation*, GtkPrintContext* context, int page, gpointer data) {
+// Where the job's drawing goes on the paper (in the context's units): its
+// origin and scale.
+struct Placement {
+    double x = 0, y = 0, scale = 1;
+};
+
+Placement placementOf(GtkPrintOperation* operation, const PrintJob& job, double width, double height) {
+    if (!(job.contentWidth > 0 && job.contentHeight > 0)) {
+        // The page as the job sized it, scaled into the paper the user chose.
+        return {0, 0, std::min(width / job.pageWidth, height / job.pageHeight)};
+    }
+    // GTK scales the context by the dialog's scale itself: the paper is
+    // larger by as much in the context's units.
+    GtkPrintSettings* settings = gtk_print_operation_get_print_settings(operation);
+    const double chosen = settings ? gtk_print_settings_get_scale(settings) / 100 : 1;
+    const double paperWidth = chosen > 0 ? width / chosen : width, paperHeight = chosen > 0 ? height / chosen : height;
+    Placement placed;
+    placed.scale = std::min({1.0, paperWidth / job.contentWidth, paperHeight / job.contentHeight});
+    placed.x = (paperWidth - job.contentWidth * placed.scale) / 2;
+    placed.y = (paperHeight - job.contentHeight * placed.scale) / 2;
+    return placed;
+}
+
+void drawPage(GtkPrintOperation* operation, GtkPrintContext* context, int page, gpointer data) {
     auto* run = static_cast<PrintRun*>(data);
     const PrintJob& job = *run->job;
     cairo_t* cr = gtk_print_context_get_cairo_context(context);
-    // The page as the job sized it, scaled into the paper the user chose.
     const double width = gtk_print_context_get_width(context), height = gtk_print_context_get_height(context);
-    const double scale = std::min(width / job.pageWidth, height / job.pageHeight);
-    if (!(scale > 0) || !std::isfinite(scale)) return;
+    const Placement placed = placementOf(operation, job, width, height);
+    if (!(placed.scale > 0) || !std::isfinite(placed.scale)) return;
+    const bool content = job.contentWidth > 0 && job.contentHeight > 0;
     cairo_save(cr);
-    cairo_scale(cr, scale, scale);
-    if (std::unique_ptr<GraphicsContext> page_ = GraphicsContext::createOnCairoPage(cr, job.pageWidth, job.pageHeight)) {
+    cairo_translate(cr, placed.x, placed.y);
+    cairo_scale(cr, placed.scale, placed.scale);
+    if (std::unique_ptr<GraphicsContext> page_ = GraphicsContext::createOnCairoPage(
+            cr, content ? job.contentWidth : job.pageWidth, content ? job.contentHeight : job.pageHeight)) {
         if (job.drawPage) job.drawPage(*page_, page);
         if (!page_->isValid() && run->error.empty()) run->error = page_->statusText();
     }

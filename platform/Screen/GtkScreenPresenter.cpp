@@ -45,6 +45,9 @@ void tileAll(View& view) {
 // cairo renderer is asked for, and GDK is kept from opening OpenGL at all
 // (it would load Mesa's drivers only to choose the windows' visuals, and
 // unload them again). A renderer the user names in GSK_RENDERER wins.
+// The web views (help, the cloud's pages) would ask GDK for OpenGL
+// themselves and warn on standard error that it is off: they are told to
+// draw without compositing, as GDK does.
 void preferCairoWithoutGraphicsDevice() {
     if (std::getenv("GSK_RENDERER")) return;
     std::error_code error;
@@ -52,6 +55,7 @@ void preferCairoWithoutGraphicsDevice() {
         if (entry.path().filename().string().rfind("renderD", 0) == 0) return;
     setenv("GSK_RENDERER", "cairo", 0);
     setenv("GDK_DEBUG", "gl-disable", 0);
+    setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", 0);
 }
 
 }  // namespace

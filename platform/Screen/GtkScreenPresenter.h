@@ -56,6 +56,8 @@ public:
                                             const std::vector<std::string>& types) override;
     std::optional<std::string> runSavePanel(Window* parent, const std::string& title,
                                             const std::string& proposedName) override;
+    std::optional<std::string> runSavePanel(Window* parent, const std::string& title, const std::string& proposedName,
+                                            SaveAccessory& accessory) override;
     bool runPrintOperation(Window* parent, const PrintJob& job, bool* cancelled, std::string* error) override;
 
     // ---- Presenter ----

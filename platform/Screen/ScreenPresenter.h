@@ -30,6 +30,10 @@ class Window;
 struct PrintJob {
     std::string title;
     double pageWidth = 612, pageHeight = 792;
+    // The size of what drawPage draws, when it is not the whole page (0: the
+    // page): it is placed on the paper chosen centred, at the dialog's
+    // scale, and made smaller to fit the paper when it does not.
+    double contentWidth = 0, contentHeight = 0;
     int pages = 1;
     // Page from 0.
     std::function<void(GraphicsContext& context, int page)> drawPage;
@@ -104,6 +108,25 @@ public:
                                                     const std::vector<std::string>& types) = 0;
     virtual std::optional<std::string> runSavePanel(Window* parent, const std::string& title,
                                                     const std::string& proposedName) = 0;
+    // A save chooser with controls of its own: the file types (choosing one
+    // gives the typed name the type's ending), pop-ups and check boxes. The
+    // chosen type and options are written back when a file is chosen.
+    struct SaveAccessory {
+        struct FileType {
+            std::string name, ending;
+        };
+        // A pop-up of its options; without options a check box (chosen 0 or 1).
+        struct Choice {
+            std::string label;
+            std::vector<std::string> options;
+            int chosen = 0;
+        };
+        std::vector<FileType> types;
+        int type = 0;
+        std::vector<Choice> choices;
+    };
+    virtual std::optional<std::string> runSavePanel(Window* parent, const std::string& title,
+                                                    const std::string& proposedName, SaveAccessory& accessory) = 0;
     // The desktop's chooser of a folder (a package of files kept as one
     // document): the folder chosen, none when cancelled.
     virtual std::optional<std::string> runOpenFolderPanel(Window* parent, const std::string& title) = 0;

@@ -18,9 +18,13 @@ State& state() {
 }  // namespace
 
 void SystemLog::write(const std::string& line) {
+    std::fprintf(stderr, "%s\n", line.c_str());
+    note(line);
+}
+
+void SystemLog::note(const std::string& line) {
     auto& s = state();
     std::lock_guard<std::mutex> guard(s.lock);
-    std::fprintf(stderr, "%s\n", line.c_str());
     s.lines.push_back(line);
     if (s.lines.size() > kKeptLines) s.lines.pop_front();
 }

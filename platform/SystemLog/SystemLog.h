@@ -12,6 +12,9 @@ class SystemLog {
 public:
     static constexpr size_t kKeptLines = 200;
     static void write(const std::string& line);
+    // A line for whoever reads the log back (timings, internal states): kept
+    // with the others but not written to standard error, which is the user's.
+    static void note(const std::string& line);
     // The newest kept lines, oldest first.
     static std::vector<std::string> recentLines();
     static void clearForTesting();

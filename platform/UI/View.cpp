@@ -316,6 +316,7 @@ void Window::makeFirstResponder(View* view) {
     if (view == firstResponder_) return;
     View* old = firstResponder_;
     firstResponder_ = nullptr;
+    if (view) lastPressedView_.reset();
     if (old) old->resignFocus();
     firstResponder_ = view;
 }
@@ -413,11 +414,19 @@ void Window::sendEvent(const Event& event) {
     if (event.type == EventType::LeftMouseDown && !event.has(ModifierFlags::kControl))
         if (SplitView* split = SplitView::dividerUnder(hit, event.locationInWindow)) hit = split;
     if (event.type == EventType::LeftMouseDown) pressedView_ = heldView(hit, contentView_);
+    if (event.type == EventType::LeftMouseDown || event.type == EventType::RightMouseDown)
+        lastPressedView_ = heldView(hit, contentView_);
     // A press with the Control key asks for the context menu, as a right press does.
     if (event.type == EventType::RightMouseDown || (event.type == EventType::LeftMouseDown && event.has(ModifierFlags::kControl)))
         hit->rightMouseDown(event);
     else if (event.type == EventType::LeftMouseDown)
         hit->mouseDown(event);
+}
+
+View* Window::workingView() const {
+    std::shared_ptr<View> pressed = lastPressedView_.lock();
+    if (pressed && pressed->window().get() == this) return pressed.get();
+    return firstResponder_;
 }
 
 bool Window::pressKeepsFocus(GraphicsPoint pointInWindow) const {

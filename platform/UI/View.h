@@ -363,6 +363,10 @@ public:
     // pointer entered it (and the view it left, that it left). The drags
     // after a left press, until its release, go to the view that took it.
     virtual void sendEvent(const Event& event);
+    // The view the user works in, which the Edit menu's items act on: the
+    // one last pressed (left or right), until the focus is given to a view
+    // (by a key or by the program); else the view with the focus.
+    View* workingView() const;
     // Whether a press at the point (window coordinates) leaves the keys with
     // the view that has them: the view under it refuses them.
     bool pressKeepsFocus(GraphicsPoint pointInWindow) const;
@@ -402,6 +406,8 @@ private:
     std::weak_ptr<View> pointerView_;
     // The view that took the left press under way: it hears the drags that follow.
     std::weak_ptr<View> pressedView_;
+    // The view last pressed since the focus was last given.
+    std::weak_ptr<View> lastPressedView_;
     bool closed_ = false;
     bool visible_ = false;
     GraphicsRect frame_;

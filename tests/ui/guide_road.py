@@ -69,7 +69,8 @@ class Road:
 
     def add(self, menu_row, what):
         """The command of the Commands menu's row added; its row opened by its
-        triangle: the row and the lines of its settings."""
+        triangle: the row and the lines of its settings. The screen before
+        the command is kept as `before`."""
         display, w, h = self.display, self.w, self.h
         if self.opened:
             # The row opened before is closed by its triangle: the new row shows below it.
@@ -77,6 +78,7 @@ class Road:
             display.click(left + 12, top + 14)
             display.settle(1.0)
         before, _ = shot(display, f"{self.name}-{what}-before")
+        self.before = before
         listed = len(command_rows(before, w, h))
         choose(display, "Commands", menu_row)
         added = shot_until(display, f"{self.name}-{what}-added", lambda i: len(command_rows(i, w, h)) == listed + 1)
@@ -146,10 +148,12 @@ def lines_with_a_legend(display):
     drawn = None
     for n, item in enumerate((2, 3)):  # "#", time, a, b
         lines = road.add(PLOT_ROW, f"plot{n}")
-        before, _ = shot(display, f"p-plot{n}-empty")
+        # A new plot takes the table's first two number columns (time and a);
+        # its Y column is then chosen. Against the graph before the command,
+        # the picture changes: the new line (and the axes it rescales).
+        before = road.before
         pick_from_pop_up(display, f"p-plot{n}-x", lines.at("X"), 1)
         pick_from_pop_up(display, f"p-plot{n}-y", lines.at("Y"), item)
-        # The graph's picture changes: the new line (and the axes it rescales).
         drawn = shot_until(display, f"p-plot{n}-drawn", lambda i: changed_pixels(before, i, road.graph) > 300)
         check(changed_pixels(before, drawn, road.graph) > 300, f"plot {n + 1} draws no line")
     check(ink(drawn, road.graph) > 600, f"the graph shows {ink(drawn, road.graph)} dark pixels for two lines")

@@ -4,10 +4,10 @@ through xdotool): the small floating panel a double click on a drawn
 command opens with the command's compact settings.
 
 Line plot: the bundled CSV, a graph and a line plot added through the
-menus, its X and Y columns chosen in its row. A double click on the drawn
-line opens a window titled "Line and Point style", 20 points above the
-pointer and centred on it, over the document, its names and controls
-drawn. A marker picked in its Marker pop-up (the keyboard in the pop-up's
+menus, which takes the table's first two number columns (time and signal)
+and draws the line at once. A double click on the drawn line opens a window
+titled "Line and Point style", 20 points above the pointer and centred on
+it, over the document, its names and controls drawn. A marker picked in its Marker pop-up (the keyboard in the pop-up's
 menu) draws markers in the graph and shows the panel's Size and Fill lines;
 a size typed into its Size field (a click, Ctrl+A, typing, Return) draws
 bigger markers. Ctrl+Z takes the size back, then the markers, the graph
@@ -81,8 +81,8 @@ class Panel:
 
 def new_graph_with(display, command_row, name):
     """The CSV's document with a new graph and a command of the Commands
-    menu added: the window's size, the screenshot before the command, the
-    command's row and the graph's box (right of the table, above the list)."""
+    menu added: the window's size, the command's row, the graph's box (right
+    of the table, above the list) and the screenshot before the command."""
     display.start([PROGRAM, CSV], cwd=display.folder)
     window = display.wait_window("Untitled")
     display.settle(2.0)
@@ -94,7 +94,7 @@ def new_graph_with(display, command_row, name):
     added = shot_until(display, name + "-added", lambda i: len(command_rows(i, w, h)) == len(listed) + 1)
     rows = command_rows(added, w, h)
     check(len(rows) == len(listed) + 1, f"the {name} command has no row")
-    return w, h, rows[-1], (975, 110, w - 10, rows[0][1] - 8)
+    return w, h, rows[-1], (975, 110, w - 10, rows[0][1] - 8), graph
 
 
 def open_row(display, row, name):
@@ -183,11 +183,8 @@ def same(a, b, box, tolerance=60):
 # ---- the line plot's panel ------------------------------------------------------------------
 
 def line_plot_panel(display):
-    w, h, row, box = new_graph_with(display, PLOT_ROW, "m01-plot")
-    line = open_row(display, row, "m02-plot-row")
-    empty, _ = shot(display, "m03-empty")
-    pick_from_pop_up(display, "m04-x", line(0), 1)  # time
-    pick_from_pop_up(display, "m05-y", line(1), 2)  # signal
+    # The new plot takes the table's first two number columns, time and signal, and draws at once.
+    w, h, row, box, empty = new_graph_with(display, PLOT_ROW, "m01-plot")
     drawn = shot_until(display, "m06-line", lambda i: ink(i, box) > ink(empty, box) + 300)
     point = drawn_point(empty, drawn, box)
     double_click(display, point)
@@ -232,7 +229,7 @@ def line_plot_panel(display):
 # ---- the histogram's panel ------------------------------------------------------------------
 
 def histogram_panel(display):
-    w, h, row, box = new_graph_with(display, HISTOGRAM_ROW, "h01-histogram")
+    w, h, row, box, _ = new_graph_with(display, HISTOGRAM_ROW, "h01-histogram")
     line = open_row(display, row, "h02-histogram-row")
     empty, _ = shot(display, "h03-empty")
     pick_from_pop_up(display, "h04-data", line(0), 2)  # signal

@@ -272,7 +272,9 @@ def click_options(display):
     before = all_windows(display)
     display.click(*centre(part_box(row, GEAR)))
     _, _, lines = screens.popup_rows(display, before, "r31-gear-menu")
-    top, bottom, left = lines[0]  # "Enable click action"
+    # A new points command draws the table's first number columns at once, so its
+    # menu begins with "Use in Fit command"; "Enable click action" follows.
+    top, bottom, left = lines[1]
     display.click(left + 10, (top + bottom) // 2)
     window, box = popover_window(display, before, (360, 92), "the click options' popover")
     shown = shot_until(display, "r32-click-options", lambda i: dark_ink(i, box) > 200, 10)

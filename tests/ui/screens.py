@@ -380,10 +380,12 @@ def saved_graph_dicts(path, keep):
 
 
 def choose_points_columns(display, row, list_top, w):
-    """Opens the points command's row by its triangle, chooses its X and Y
-    columns through their pop-ups (the menus list "#", then the table's
-    columns "time" and "signal"), and checks that the graph above the list
-    draws the points. Answers where the opened row's top is on the screen."""
+    """Opens the points command's row by its triangle, which a new command
+    fills with the table's first two number columns ("time" and "signal",
+    drawn at once); its Y pop-up (the menus list "#", then the table's
+    columns) set to the row numbers moves the points, and set back to
+    "signal" draws them as they were. Answers where the opened row's top is
+    on the screen."""
     graph = (row[0], 110, w - 10, list_top - 8)
     before, _ = shot(display, "03b-before-columns")
     display.click(row[0] + 12, row[1] + 14)
@@ -398,28 +400,21 @@ def choose_points_columns(display, row, list_top, w):
 
     def line(n):
         return (row[0] + 230, top + 39 + n * SETTING_LINE)
-    pick_from_pop_up(display, "03d-x-pop-up", line(X_LINE), 1)  # time
-    pick_from_pop_up(display, "03e-y-pop-up", line(Y_LINE), 2)  # signal
-    # The markers' thin rings: ink darker than 160 in every colour, one ring
-    # of a dozen pixels for each of the sixty rows (before, a single one).
-    def ink(image):
-        x0, y0, x1, y1 = graph
-        return int((image[y0:y1, x0:x1] < 160).all(axis=2).sum())
-
-    drawn = shot_until(display, "03f-points-drawn", lambda i: ink(i) > ink(before) + 300)
-    check(ink(drawn) > ink(before) + 300, "the graph does not draw the points of the chosen columns")
+    pick_from_pop_up(display, "03d-y-pop-up-rows", line(Y_LINE), 0)  # the row numbers
+    moved = shot_until(display, "03e-points-against-rows", lambda i: changed_pixels(before, i, graph) > 300)
+    check(changed_pixels(before, moved, graph) > 300, "the Y pop-up did not move the points")
+    pick_from_pop_up(display, "03f-y-pop-up", line(Y_LINE), 2)  # signal
+    drawn = shot_until(display, "03g-points-drawn", lambda i: changed_pixels(moved, i, graph) > 300)
+    check(changed_pixels(before, drawn, graph) < 200,
+          "the points of the chosen columns are not those the new command drew")
     return top
 
 
 # What the log may hold without a fault: the session bus's own notes, the
 # note of WebKit's sandboxed web process that it cannot see the tests'
 # font configuration (FONTCONFIG_FILE names a file in the source tree,
-# outside its sandbox): it draws the help pages with the system's fonts;
-# and WebKit's note that it draws without OpenGL, which the program keeps
-# GDK from opening on a machine without a graphics device (the tests' own).
-HARMLESS = re.compile(r"^dbus-daemon\[|^orphan callback$|^Fontconfig error: Cannot load default config file"
-                      r"|Disabled hardware acceleration because GTK failed to initialize GL: "
-                      r"GL support disabled via GDK_DEBUG"
+# outside its sandbox): it draws the help pages with the system's fonts.
+HARMLESS = re.compile(r"^dbus-daemon\[|^Fontconfig error: Cannot load default config file"
                       # The sanitizer's note on the press's own stack, whose switches the program annotates.
                       r"|WARNING: ASan doesn't fully support makecontext/swapcontext functions")
 FAULT = re.compile(r"CRITICAL|WARNING|ERROR|[Ee]rror|ambrel:|Ambrel:")

@@ -423,8 +423,10 @@ def plot_line_style(display, at, box, both, saved):
 
 
 def line_plot(display, closed, w, h, box, saved):
-    """A line plot through the add-command menu, its X and Y columns chosen:
-    the line joins the markers, both drawn."""
+    """A line plot through the add-command menu, which takes the table's
+    first two number columns: the line joins the markers, both drawn; its Y
+    column chosen in its settings moves the line, and chosen back draws it
+    as before."""
     listed = len(command_rows(closed, w, h))
     choose(display, "Commands", 1)  # Group, Plot
     added = shot_until(display, "s15-plot-added", lambda i: len(command_rows(i, w, h)) == listed + 1)
@@ -437,21 +439,26 @@ def line_plot(display, closed, w, h, box, saved):
     display.key("ctrl+shift+z")
     redone = shot_until(display, "s17-plot-redone", lambda i: len(command_rows(i, w, h)) == listed + 1, 10)
     check(len(command_rows(redone, w, h)) == listed + 1, "Shift+Ctrl+Z did not bring the line plot back")
-    # Its X and Y columns chosen in its settings: the line joins the points.
+    # The new plot joins the points of time and signal at once.
+    made = shot_until(display, "s18-plot-made", lambda i: ink(i, box) > ink(closed, box) + 300)
+    check(ink(made, box) > ink(closed, box) + 300, "the new line plot draws no line")
+    check(red(made, box) >= red(closed, box) * 0.8, "the points are no longer drawn beside the line")
     row = command_rows(redone, w, h)[-1]
-    top = screens.open_command_row(display, row, "s18-plot")
+    top = screens.open_command_row(display, row, "s19-plot")
 
     def line(n):
         return (row[0] + 230, top + 39 + n * SETTING_LINE)
-    pick_from_pop_up(display, "s19-plot-x-pop-up", line(0), 1)  # time
-    points_only, _ = shot(display, "s20-plot-x-chosen")
-    pick_from_pop_up(display, "s21-plot-y-pop-up", line(1), 2)  # signal
-    both = shot_until(display, "s22-both-drawn", lambda i: ink(i, box) > ink(points_only, box) + 300)
-    check(ink(both, box) > ink(points_only, box) + 300, "the line plot draws no line")
-    check(red(both, box) >= red(points_only, box) * 0.8, "the points are no longer drawn beside the line")
 
     def same(image, reference):
         return changed_pixels(image, reference, box) < 30
+    opened, _ = shot(display, "s20-plot-opened")
+    # Y against the row numbers moves the line; Y back to signal draws it as it was.
+    pick_from_pop_up(display, "s21-plot-y-rows", line(1), 0)  # the row numbers
+    points_only = shot_until(display, "s22-plot-against-rows", lambda i: changed_pixels(i, opened, box) > 300)
+    check(changed_pixels(points_only, opened, box) > 300, "the Y pop-up did not move the line")
+    pick_from_pop_up(display, "s23-plot-y-pop-up", line(1), 2)  # signal
+    both = shot_until(display, "s24-both-drawn", lambda i: same(i, opened))
+    check(same(both, opened), "the line of the chosen columns is not the one the new plot drew")
     # The Y pop-up shows the undone and redone choice, and the graph follows.
     y_pop_up = (row[0] + 160, line(1)[1] - 9, row[2] - 10, line(1)[1] + 9)
 

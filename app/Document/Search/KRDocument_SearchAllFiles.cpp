@@ -157,7 +157,7 @@ void KRDocument_SearchAllFiles::queryDidFinishGathering(std::vector<std::string>
         char seconds[32];
         const double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         auto end = std::to_chars(seconds, seconds + sizeof seconds, spent, std::chars_format::general, 6).ptr;
-        platform::SystemLog::write("Time to index files = " + std::string(seconds, end));
+        platform::SystemLog::note("Time to index files = " + std::string(seconds, end));
         platform::RunLoop::main().perform([weak, list = std::move(list), read]() mutable {
             if (auto self = weak.lock()) self->doneWithUpdatingIndex(std::move(list), read);
         });

@@ -1,6 +1,7 @@
 // Copies on the general pasteboard, of a graph view and of a small graphic
-// view: PDF for other programs, a TIFF bitmap, the drawing description the
-// program pastes back, and the hotspot.
+// view: PDF for other programs, a TIFF bitmap (offered as PNG too), SVG and
+// its source as text, the drawing description the program pastes back, and
+// the hotspot.
 #include <cmath>
 #include <limits>
 
@@ -79,10 +80,16 @@ bool KRDrawingView::copyWithHotspot(_Point2D hotspot) const {
     const KRSize S = drawingSize();
     auto pdf = KRGraphExporter::pageData(drawing->removeGradients(true), S, false);
     auto tiff = exporter().tiffData(2, true, false, true, true);
-    return putOnPasteboard({{kPDFType, std::move(pdf)},
-                            {kTIFFType, std::move(tiff)},
-                            {kGraphicType, KRGraphExporter::graphicPasteboardData(*drawing, S)},
-                            {kHotspotType, hotspotData(hotspot)}});
+    std::vector<Payload> payloads{{kPDFType, std::move(pdf)},
+                                  {kTIFFType, std::move(tiff)},
+                                  {kGraphicType, KRGraphExporter::graphicPasteboardData(*drawing, S)},
+                                  {kHotspotType, hotspotData(hotspot)}};
+    // A graph's SVG for drawing programs, and its source as the text a text editor takes.
+    if (std::optional<Bytes> svg = exporter().svgData()) {
+        payloads.push_back({platform::Pasteboard::kStringType, svg});
+        payloads.push_back({kSVGType, std::move(svg)});
+    }
+    return putOnPasteboard(payloads);
 }
 
 bool KRDrawingView::copy() const {

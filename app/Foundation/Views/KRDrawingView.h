@@ -72,6 +72,7 @@ public:
     static constexpr const char* kTIFFType = "NSTIFFPboardType";
     static constexpr const char* kGraphicType = "QXGraphicPboardType";
     static constexpr const char* kHotspotType = "MBHotspot";
+    static constexpr const char* kSVGType = "public.svg-image";
     // The types a drag of a graph to other programs adds: its PDF and a PNG.
     static constexpr const char* kOutsidePDFType = "com.adobe.pdf";
     static constexpr const char* kOutsidePNGType = "public.png";

@@ -159,10 +159,22 @@ void setUpPivotColumns(DataDrawingCommand& command, KRDataTableLink& table) {
     for (int64_t at : choice.deselect) table.deselectColumn(at);
 }
 
+// Without a selection, the table's first two number columns (after the row
+// numbers), as if they were selected.
+std::vector<KRSelectedColumn> selectedOrFirstNumberColumns(KRDataTableLink& table) {
+    std::vector<KRSelectedColumn> columns = selectedColumns(table);
+    if (!columns.empty()) return columns;
+    for (int64_t at = 0; at < table.numberOfColumns() && columns.size() < 2; ++at)
+        if (const KRColumnLink* c = table.columnNumber(at); c && c->isNumberColumn() && !c->isRowNumberColumn())
+            columns.push_back({at, false, true, false});
+    return columns;
+}
+
 // The plot and points rule (KRGraphColumnRules::plot) over the table's
-// selected columns: x and y chosen, the columns it names deselected.
+// selected columns (or its first number columns): x and y chosen, the
+// columns it names deselected.
 void setUpColumnsRuleA(DataDrawingCommand& command, KRDataTableLink& table) {
-    const KRColumnChoice choice = KRGraphColumnRules::plot(selectedColumns(table));
+    const KRColumnChoice choice = KRGraphColumnRules::plot(selectedOrFirstNumberColumns(table));
     if (auto* xs = dynamic_cast<KRColumnSelectorController*>(command.objectWithName("X")))
         xs->setSelectionRecordUndo(choice.first, false);
     if (auto* ys = dynamic_cast<KRColumnSelectorController*>(command.objectWithName("Y")))

@@ -13,10 +13,17 @@ const std::string kSecondLine = "\\n ";
 
 int KRAxisLabelText::commonExponent(const std::vector<double>& positions, double maximum) {
     if (!(maximum > 0) || !(maximum < 0.001 || maximum >= 100000)) return 0;
-    int e = 400;
+    int e = 400, highest = -400;
     for (double v : positions)
-        if (v != 0 && std::isfinite(v)) e = std::min(e, static_cast<int>(std::floor(std::log10(std::fabs(v)) + 0.001)));
+        if (v != 0 && std::isfinite(v)) {
+            const int own = static_cast<int>(std::floor(std::log10(std::fabs(v)) + 0.001));
+            e = std::min(e, own);
+            highest = std::max(highest, own);
+        }
     if (e > 390 || std::abs(e) < 3) return 0;
+    // Factored, every label reads as one digit and its decimals times the
+    // power ("2×10⁵"); labels that would read "10×10⁴" keep their numbers.
+    if (highest != e) return 0;
     return e;
 }
 

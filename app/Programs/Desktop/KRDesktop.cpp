@@ -43,6 +43,9 @@
 #include "app/Windows/ImportSpecial/KRImportSpecialScreen.h"
 #include "app/Model/DataTable/AdvancedImport/KRDocumentTableSheetWindow.h"
 #include "app/Foundation/Views/KRDrawingView.h"
+#include "app/Programs/Desktop/KRExportPanelChoices.h"
+#include "app/Foundation/Views/KRExportSize.h"
+#include "platform/UI/Application.h"
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "shared/Classes/VQRect.h"
 #include "platform/NotificationCenter/NotificationCenter.h"
@@ -500,7 +503,7 @@ std::shared_ptr<platform::Menu> makeMainMenu(bool preRelease) {
     menu->addItem(submenu("Edit", 0,
                           {item("Undo", "undo:", "z"), item("Redo", "redo:", "Z"),
                            platform::MenuItem::separatorItem(), item("Copy", "copy:", "c"),
-                           item("Copy Graph", "copyFigure:"), item("Paste", "paste:", "v"),
+                           item("Copy Graph", "copyFigure:", "C"), item("Paste", "paste:", "v"),
                            item("Delete", "deleteSelection:"),
                            platform::MenuItem::separatorItem(), item("Preferences…", "showPreferences:", ","),
                            item("Show Fonts", "orderFrontFontPanel:", "t")}));
@@ -596,8 +599,9 @@ void quit() {
     if (runningApp && runningApp->applicationShouldTerminate() && runningLoop) runningLoop->stop();
 }
 
-// The current graph exported through a save panel: the format is the one
-// the chosen name's ending names, else the last export's.
+// The current graph exported through a save panel with the export's own
+// controls (format, resolution, quality, size, grey scale, transparency); a
+// name typed with a format's ending chooses that format.
 void exportCurrentGraph(AmbrelDocument& document) {
     KRGraphEntry* graph = document.currentGraphEntry();
     if (!graph) return;
@@ -606,17 +610,23 @@ void exportCurrentGraph(AmbrelDocument& document) {
     // An unnamed graph of an untitled document is proposed under the window's title.
     std::string name = document.proposedExportName(graph);
     if (name.empty()) name = titleFor(document);
+    KRSize onScreen{0, 0};
+    if (DataDocumentDrawing* drawing = graph->drawing()) {
+        auto [width, height] = KRDrawingSizeOrDefault(drawing->drawingViewSize());
+        onScreen = {width, height};
+    }
+    KRExportPanelChoices::Accessory accessory = KRExportPanelChoices::accessoryFor(settings, onScreen);
     std::optional<std::string> path = presenter().runSavePanel(shown ? shown->window().get() : nullptr, "Export Graph",
-                                                               name + "." + settings.ending());
+                                                               name + "." + settings.ending(), accessory);
     if (!path) return;
     std::string ending = fs::path(*path).extension().string();
     if (!ending.empty()) ending.erase(0, 1);
     std::transform(ending.begin(), ending.end(), ending.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    if (std::optional<int> tag = KRExportAccessory::tagForExtension(ending)) settings.selectFormat(*tag);
+    KRExportPanelChoices::takeChoices(accessory, ending, onScreen, settings);
     std::string why;
     if (!document.exportGraphic(*path, &why))
         showError("The graph could not be exported.",
-                  "Nothing was written to \"" + *path + "\"" + (why.empty() ? std::string(".") : ": " + why + "."));
+                  "Nothing was written to \u201C" + *path + "\u201D" + (why.empty() ? std::string(".") : ": " + why + "."));
 }
 
 // A JSON file opens in its viewer; other files as documents.
@@ -739,8 +749,11 @@ void performMenuItem(platform::MenuItem& entry) {
     } else if (action == "undo:" || action == "redo:") {
         if (platform::UndoManager* undo = document->undoManager()) action == "undo:" ? undo->undo() : undo->redo();
     } else if (action == "copy:") {
-        // The selected commands, definitions or table cells.
-        document->copySelection();
+        // The graph when the user works in it, else the selected commands, definitions or table cells.
+        DataDocument* shown = windowOf(document);
+        if (!shown || !shown->graphIsWorkedIn(keyWindow)) document->copySelection();
+        else if (const KRDrawingView* view = shown->currentDrawView(); !view || !view->copy())
+            platform::Application::beep();
     } else if (action == "paste:") {
         // The document chooses among what the pasteboard holds: the table, the graph or the lists.
         pasteWithMessage(*document, {nullptr, showError});
@@ -791,6 +804,10 @@ bool validateMenuItem(platform::MenuItem& entry) {
     // The item's title says what it does on this desktop.
     if (shown && action == "togglePrepForFullscreen:")
         entry.setTitle(shown->inFullScreenMode() ? "Exit Full Screen" : "Enter Full Screen");
+    if (shown && action == "copy:" && shown->graphIsWorkedIn(keyWindow)) {
+        const KRDrawingView* view = shown->currentDrawView();
+        return view && view->graphic();
+    }
     if (shown)
         if (std::optional<bool> answer = shown->validateMenuItem(entry)) return *answer;
     platform::UndoManager* undo = document->undoManager();

@@ -154,5 +154,5 @@ void pasteWithMessage(AmbrelDocument& document, const DynamicMenuActions& action
     if (usable || platform::Application::beepCount() == beeps || !actions.showError) return;
     actions.showError("The clipboard holds nothing Ambrel can paste.",
                       "Ambrel pastes table cells and columns, text, graph commands, parameters, file names "
-                      "and pictures (PNG, PDF or TIFF). What another program copied is of none of these kinds.");
+                      "and pictures (PNG, PDF or TIFF); what is on the clipboard now is something else.");
 }

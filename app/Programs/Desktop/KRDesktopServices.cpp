@@ -54,11 +54,18 @@ void printCurrentGraph(AmbrelDocument& document, platform::Window* window) {
     platform::ScreenPresenter* screen = screenPresenter();
     if (!graph || !screen) return platform::Application::beep();
     std::shared_ptr<KRPrintingView> view = KRPrintingView::forGraph(graph, document.printedGraphSize());
-    const platform::PrintInfo info = KRPrintingView::printInfoWithoutMargins(document.printInfo());
+    // The graph's page is drawn on its own and placed on the paper the
+    // dialog chooses: centred, at the dialog's scale, smaller where it does not fit.
+    const platform::PrintInfo paper = document.printInfo();
+    platform::PrintInfo info = KRPrintingView::printInfoWithoutMargins(paper);
+    info.paperWidth = view->frame().width;
+    info.paperHeight = view->frame().height;
     platform::PrintJob job;
     job.title = document.fileName().empty() ? std::string("Untitled") : fs::path(document.fileName()).stem().string();
-    job.pageWidth = info.paperWidth;
-    job.pageHeight = info.paperHeight;
+    job.pageWidth = paper.paperWidth;
+    job.pageHeight = paper.paperHeight;
+    job.contentWidth = info.paperWidth;
+    job.contentHeight = info.paperHeight;
     job.pages = platform::PrintOperation::pageCount(*view, info);
     job.drawPage = [&view, &info](platform::GraphicsContext& context, int page) {
         platform::PrintOperation::drawViewPage(context, *view, info, page);

@@ -23,7 +23,7 @@ std::string folderOf(const std::string& path) {
 }  // namespace
 
 KRFileInputController::~KRFileInputController() {
-    if (watcher_.isWatching() && selectedPath_) platform::SystemLog::write("No longer monitoring " + *selectedPath_);
+    if (watcher_.isWatching() && selectedPath_) platform::SystemLog::note("No longer monitoring " + *selectedPath_);
     watcher_.stop();
     disconnectUI();
 }
@@ -41,14 +41,14 @@ void KRFileInputController::recordFile() {
 
 void KRFileInputController::changeThePath(const std::optional<std::string>& path) {
     if (watcher_.isWatching()) {
-        if (selectedPath_) platform::SystemLog::write("No longer monitoring " + *selectedPath_);
+        if (selectedPath_) platform::SystemLog::note("No longer monitoring " + *selectedPath_);
         watcher_.stop();
     }
     selectedPath_ = path && !path->empty() ? path : std::nullopt;
     recordFile();
     if (!selectedPath_) return;
     const std::string folder = folderOf(*selectedPath_);
-    platform::SystemLog::write("Monitoring " + *selectedPath_);
+    platform::SystemLog::note("Monitoring " + *selectedPath_);
     std::weak_ptr<KRDependencyBase> weak = weak_from_this();
     bool started = watcher_.start(folder, [weak](const std::vector<std::string>&) {
         if (auto self = std::dynamic_pointer_cast<KRFileInputController>(weak.lock())) self->folderChanged();

@@ -793,7 +793,7 @@ void KRTokenInputController::closeMappingWindow() {
 void KRTokenInputController::windowDidResignKey() {
     if (!mappingExpressionField_) return;
     closeMappingWindow();
-    platform::SystemLog::write("closed window");
+    platform::SystemLog::note("closed window");
 }
 
 void KRTokenInputController::changeExpressionField(platform::TextField& field) {

@@ -81,4 +81,4 @@ VQAmbrelApp::UnsavedChoice VQAmbrelApp::keepUnsavedChanges(AmbrelDocument& docum
     return UnsavedChoice::Discard;
 }
 
-void VQAmbrelApp::callbackFromOrphanCheck() { platform::SystemLog::write("orphan callback"); }
+void VQAmbrelApp::callbackFromOrphanCheck() { platform::SystemLog::note("orphan callback"); }

@@ -163,7 +163,7 @@ VQAmbrelApp::VQAmbrelApp() {
 bool VQAmbrelApp::runningAsDeveloper() const { return platform::Settings::boolean("Developer Mode"); }
 
 void VQAmbrelApp::darkModeChangedNotification() {
-    platform::SystemLog::write("dark mode changed");
+    platform::SystemLog::note("dark mode changed");
     if (platform::RunLoop::main().isLoopThread()) {
         darkModeChangedOnMainThread();
         return;

@@ -31,6 +31,16 @@ bool DataDocument::currentGraphHasPicture() const {
     return view && view->graphic() != nullptr;
 }
 
+bool DataDocument::graphIsWorkedIn(const platform::Window* keyWindow) const {
+    // Only this document's own window is asked: the key window given may be
+    // one already closed and gone, so it is compared, never followed.
+    if (!window_ || window_.get() != keyWindow) return false;
+    // The graph area's pane, which holds the view the graph draws into.
+    const platform::View* area = scrollForDrawView().get();
+    const platform::View* working = window_->workingView();
+    return area && working && (working == area || working->isDescendantOf(area));
+}
+
 std::optional<bool> DataDocument::validateWindowItem(const std::string& action, platform::MenuItem& item) {
     DataDocumentTable& table = document_.dataTable();
     if (action == "exportGraphic:") return currentGraphHasPicture();

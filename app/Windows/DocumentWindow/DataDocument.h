@@ -315,6 +315,12 @@ public:
     // Enables the item by the document's state and sets the titles and check
     // marks that follow it; an action this window does not validate: none.
     std::optional<bool> validateMenuItem(platform::MenuItem& item);
+    // Whether the user works in the current graph (pressed it last) in this
+    // window, when it is the key window: the Edit menu's Copy then copies
+    // the graph. The key window is only compared with this one's.
+    bool graphIsWorkedIn(const platform::Window* keyWindow) const;
+    // The drawing view of the current graph; none without a graph.
+    KRDrawingView* currentDrawView() const;
     // The menu actions the window carries out itself: the table's imports and export,
     // printing through the print panel, saving the animation's frames and
     // making a movie of them. False for other actions and for items that
@@ -514,7 +520,6 @@ private:
     std::string windowBackground_ = kWindowBackground;
     bool commandListDrawsBackground_ = true, graphListDrawsBackground_ = true;
     int drawingSizeResets_ = 0;
-    KRDrawingView* currentDrawView() const;
     std::shared_ptr<platform::View> viewForTopLeftCorner_;
     std::optional<Toolbar> toolbar_;
     platform::GraphicsSize minimumSize_;

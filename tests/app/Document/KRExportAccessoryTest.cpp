@@ -264,4 +264,66 @@ TEST_F(ExportAccessoryTest, TheCurrentGraphsPanelAddsTheEndingAndRemembersTheNam
     EXPECT_EQ(doc->proposedExportName(named.get()), "Named");
 }
 
+// What a bitmap cannot be is told before anything is written; vector
+// formats take any resolution.
+TEST_F(ExportAccessoryTest, SizesAndResolutionsNoFileCanHaveAreTold) {
+    const struct {
+        int tag;
+        const char* dpi;
+        KRSize size;
+        const char* told;  // a part of the reason; none: it can be written
+    } cases[] = {
+        {4, "300", {332, 207}, nullptr},
+        {4, "600", {504, 314}, nullptr},
+        {4, "36000", {332, 207}, "166000 \u00D7 103500 pixels"},
+        {5, "7200", {400, 100}, "pixels a side"},
+        {4, "dpi", {332, 207}, "\u201Cdpi\u201D is no number of dots per inch"},
+        {7, "-3", {332, 207}, "no number of dots per inch above 0"},
+        {1, "36000", {332, 207}, nullptr},
+        {8, "dpi", {332, 207}, nullptr},
+        {1, "300", {0, 207}, "no size"},
+        {4, "300", {332, -1}, "no size"},
+    };
+    KRExportAccessory accessory;
+    for (const auto& c : cases) {
+        accessory.selectFormat(c.tag);
+        accessory.setDpiText(c.dpi);
+        const std::optional<std::string> problem = accessory.problemForSize(c.size);
+        if (!c.told) {
+            EXPECT_FALSE(problem) << c.tag << " " << c.dpi << ": " << problem.value_or("");
+            continue;
+        }
+        ASSERT_TRUE(problem) << c.tag << " " << c.dpi;
+        EXPECT_TRUE(views_test::contains(*problem, c.told)) << *problem;
+    }
+    // The size chosen for the export is the size on the screen times the factor.
+    accessory.setSizeFactor(252.0 / 332);
+    const KRSize column = accessory.exportSize({332, 207});
+    EXPECT_DOUBLE_EQ(column.width, 252);
+    EXPECT_NEAR(column.height, 207 * 252.0 / 332, 1e-9);
+}
+
+TEST_F(ExportAccessoryTest, TheCurrentGraphTooLargeForABitmapWritesNothing) {
+    auto doc = AmbrelDocument::makeEmpty(true);
+    ASSERT_TRUE(doc->currentGraphEntry());
+    doc->exportSettings().selectFormat(4);
+    doc->exportSettings().setDpiText("36000");
+    std::string why;
+    EXPECT_FALSE(doc->exportGraphic((folder / "huge.png").string(), &why));
+    EXPECT_TRUE(views_test::contains(why, "pixels a side")) << why;
+    EXPECT_FALSE(std::filesystem::exists(folder / "huge.png"));
+    // At a resolution a bitmap can have, and twice the size, the same graph is written twice as wide.
+    doc->exportSettings().setDpiText("72");
+    ASSERT_TRUE(doc->exportGraphic((folder / "once.png").string(), &why)) << why;
+    doc->exportSettings().setSizeFactor(2);
+    ASSERT_TRUE(doc->exportGraphic((folder / "twice.png").string(), &why)) << why;
+    const std::string onceBytes = views_test::readText(folder / "once.png");
+    const std::string twiceBytes = views_test::readText(folder / "twice.png");
+    auto once = platform::ImageIO::decode(onceBytes.data(), onceBytes.size());
+    auto twice = platform::ImageIO::decode(twiceBytes.data(), twiceBytes.size());
+    ASSERT_TRUE(once && twice);
+    EXPECT_EQ(twice->pixelsWide(), 2 * once->pixelsWide());
+    EXPECT_EQ(twice->pixelsHigh(), 2 * once->pixelsHigh());
+}
+
 }  // namespace

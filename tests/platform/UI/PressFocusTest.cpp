@@ -57,4 +57,23 @@ TEST(PressFocus, AButtonLeavesTheFieldEditingAViewTakingTheKeysEndsTheEdit) {
     EXPECT_EQ(f.window->firstResponder(), f.table.get());
 }
 
+// The view the Edit menu acts on: the one pressed last (left or right),
+// until the focus is given again; a view gone from the window no longer.
+TEST(PressFocus, TheWorkingViewIsTheOneLastPressedUntilTheFocusMoves) {
+    Fixture f;
+    auto graph = std::make_shared<platform::View>();
+    graph->setFrame({0, 40, 300, 60});
+    f.content->addSubview(graph);
+    EXPECT_EQ(f.window->workingView(), f.field.get());
+    f.window->sendEvent(Event::mouse(EventType::RightMouseDown, {150, 70}));
+    EXPECT_EQ(f.window->workingView(), graph.get());
+    EXPECT_EQ(f.window->firstResponder(), f.field.get());
+    f.window->makeFirstResponder(f.table.get());  // Tab, say
+    EXPECT_EQ(f.window->workingView(), f.table.get());
+    f.window->sendEvent(Event::mouse(EventType::LeftMouseDown, {150, 70}));
+    EXPECT_EQ(f.window->workingView(), graph.get());
+    graph->removeFromSuperview();
+    EXPECT_EQ(f.window->workingView(), f.table.get());
+}
+
 }  // namespace PressFocusTest

@@ -88,6 +88,6 @@ void KRCacheController::clearSpaceBefore(double cutOff) {
     if (request.remove == target) {
         oldestCache_ = cutOff;
     } else {
-        platform::SystemLog::write("Removed " + VQNumberFormatter::sizeString(target - request.remove));
+        platform::SystemLog::note("Removed " + VQNumberFormatter::sizeString(target - request.remove));
     }
 }

@@ -130,7 +130,7 @@ void KRCacheOnDiskIfNeeded::compactMemory() {
         if (r.inCache <= kClearAbove) break;
         flushMemoryBefore(t - d);
     }
-    if (r.inCache < before) platform::SystemLog::write("Removed " + std::to_string(before - r.inCache) + " bytes");
+    if (r.inCache < before) platform::SystemLog::note("Removed " + std::to_string(before - r.inCache) + " bytes");
 }
 
 void KRCacheOnDiskIfNeeded::flushMemoryBefore(double t) {

@@ -26,6 +26,6 @@ bool DataDocumentTable_SaveContent::writeBlock(std::string_view text, int64_t li
         linesReported = linesSoFar;
     }
     if (total == 0) progress_.updateProgressWithLines(lines, 0);
-    platform::SystemLog::write("saved " + std::to_string(bytesSavedByAll += total));
+    platform::SystemLog::note("saved " + std::to_string(bytesSavedByAll += total));
     return true;
 }

@@ -127,7 +127,7 @@ bool DataDocumentTable_SaveExcelFile::main(std::string& error) {
     }
     std::error_code ec;
     const auto size = std::filesystem::file_size(filename_, ec);
-    platform::SystemLog::write("Excel export - " + std::to_string(numbers) + " numbers, " + std::to_string(texts) +
+    platform::SystemLog::note("Excel export - " + std::to_string(numbers) + " numbers, " + std::to_string(texts) +
                                " strings, " + std::to_string(textBytes) + " length, " +
                                std::to_string(ec ? 0 : size) + " bytes");
     return true;

@@ -75,7 +75,7 @@ std::string KRColumnTextForm::stringFormForColumns(const Columns& columns, const
     std::string text = choice.rowByRow ? stringFormForColumnsOld(choice.columns, rows)
                                        : stringFormForColumnsThreaded(choice.columns, rows, queue);
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    platform::SystemLog::write("Convert to text (" + std::to_string(std::llround(ms)) + " ms)");
+    platform::SystemLog::note("Convert to text (" + std::to_string(std::llround(ms)) + " ms)");
     return text;
 }
 

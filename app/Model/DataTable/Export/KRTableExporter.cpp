@@ -173,7 +173,7 @@ void KRTableExporter::updateExportTimer() {
     // doneWithExport: the file is in place (or discarded); the sheet ends.
     char took[64];
     std::snprintf(took, sizeof took, "time for export = %g ms", double(std::llround((clock_() - startedAt_) * 1000)));
-    platform::SystemLog::write(took);
+    platform::SystemLog::note(took);
     endProgressSheet();
     // A sheet that ended while its export still ran (a stop) left the queue.
     if (releaseQueueWhenDone_) {

@@ -1,4 +1,4 @@
-// Copies on the general pasteboard: the four types of a graph copy, the
+// Copies on the general pasteboard: the types of a graph copy, the
 // single-type copies, marker groups and the small graphic view's copy.
 #include <gtest/gtest.h>
 
@@ -46,10 +46,17 @@ TEST_F(Copies, AGraphCopyWritesPDFTIFFDescriptionAndHotspot) {
     view.setDrawingSize(300, 200);
     ASSERT_TRUE(view.copyWithHotspot({12.5, -3}));
     EXPECT_EQ(platform::Pasteboard::generalPasteboard()->types(),
-              (std::vector<std::string>{"NSPDFPboardType", "NSTIFFPboardType", "QXGraphicPboardType", "MBHotspot"}));
-    // The graph is asked without a destination, at scale 1, and at scale 2 for the bitmap.
-    EXPECT_EQ(graph.destinations, (std::vector<std::string>{"", "Image"}));
-    EXPECT_EQ(graph.scales, (std::vector<double>{1, 2}));
+              (std::vector<std::string>{"NSPDFPboardType", "NSTIFFPboardType", "QXGraphicPboardType", "MBHotspot",
+                                        platform::Pasteboard::kStringType, KRDrawingView::kSVGType}));
+    // The graph is asked without a destination, at scale 1, at scale 2 for the bitmap, and for the SVG.
+    EXPECT_EQ(graph.destinations, (std::vector<std::string>{"", "Image", "SVG"}));
+    EXPECT_EQ(graph.scales, (std::vector<double>{1, 2, 1}));
+    // The SVG of the drawing size, and the same source as the text.
+    const auto svgBytes = payload(KRDrawingView::kSVGType);
+    const std::string svg(svgBytes.begin(), svgBytes.end());
+    EXPECT_TRUE(contains(svg, "<svg") && contains(svg, "</svg>")) << svg.substr(0, 200);
+    EXPECT_TRUE(contains(svg, "300") && contains(svg, "200")) << svg.substr(0, 300);
+    EXPECT_EQ(payload(platform::Pasteboard::kStringType), svgBytes);
 
     EXPECT_EQ(pdfPageSize(payload("NSPDFPboardType"), "copy-pdf"), "Page size:       300 x 200 pts");
 
@@ -84,6 +91,15 @@ TEST_F(Copies, AGraphCopyWritesPDFTIFFDescriptionAndHotspot) {
     ASSERT_TRUE(hotspot);
     EXPECT_TRUE(std::isnan(hotspot->get("X")->asReal()));
     EXPECT_TRUE(std::isnan(hotspot->get("Y")->asReal()));
+}
+
+TEST_F(Copies, AGraphWithoutSVGCopiesWithoutTextOrSVG) {
+    FigureGraph polar(false);
+    KRDrawingView view({300, 200});
+    view.setDrawingDelegate(&polar);
+    ASSERT_TRUE(view.copy());
+    EXPECT_EQ(platform::Pasteboard::generalPasteboard()->types(),
+              (std::vector<std::string>{"NSPDFPboardType", "NSTIFFPboardType", "QXGraphicPboardType", "MBHotspot"}));
 }
 
 TEST_F(Copies, SingleTypeCopiesAndTheirBackgrounds) {

@@ -284,6 +284,12 @@ TEST_F(AddActionFixture, AnAddActionPlacesAndPrefillsItsCommand) {
     ASSERT_TRUE(one);
     EXPECT_EQ(one->xSelector().selectedColumn(), doc.dataTable.columnNumber(0));
     EXPECT_EQ(one->ySelector().selectedColumn(), doc.dataTable.columnNumber(z));
+    // None selected: the table's first two number columns.
+    doc.dataTable.selectColumnNumbers({});
+    auto none = std::dynamic_pointer_cast<KRPointsCommand>(graph->addCommandForAction("addScatter:"));
+    ASSERT_TRUE(none);
+    EXPECT_EQ(none->xSelector().selectedColumn(), doc.dataTable.columnNumber(x));
+    EXPECT_EQ(none->ySelector().selectedColumn(), doc.dataTable.columnNumber(y));
 
     doc.readOnly = true;
     EXPECT_FALSE(graph->addCommandForAction("addScatter:"));

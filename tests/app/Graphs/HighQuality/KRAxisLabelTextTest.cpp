@@ -17,6 +17,10 @@ TEST(KRAxisLabelText, CommonExponent) {
         {{0, 0}, 200000, 0},                   // no non-zero position
         {{0.0004}, 0.002, 0},                  // maximum not below 0.001
         {{999.9999, 2000}, 200000, 3},         // floor(log10 + 0.001) rounds up near a power
+        // Labels whose numbers span powers of ten keep them: no "5×10⁴, 10×10⁴, 15×10⁴".
+        {{0, 50000, 100000, 150000}, 150000, 0},
+        {{0.0005, 0.001, 0.0015}, 0.0015, 0},
+        {{2e9, 4e9, 8e9}, 8e9, 9},
     };
     for (const auto& c : cases)
         EXPECT_EQ(KRAxisLabelText::commonExponent(c.positions, c.maximum), c.exponent) << c.maximum;

@@ -17,7 +17,9 @@
 #include "app/Model/Variables/Kinds/KRVariableKinds.h"
 #include "app/Foundation/Views/KRDrawingView.h"
 #include "platform/RunLoop/RunLoop.h"
+#include "platform/UI/Event.h"
 #include "platform/UI/Menu.h"
+#include "platform/UI/View.h"
 
 namespace fs = std::filesystem;
 
@@ -71,6 +73,24 @@ TEST_F(MenuRows, PictureRowsNeedADrawingInTheGraphsView) {
     validate("shareUsingService:", &share);
     EXPECT_EQ(share.submenu(), services);
     view.setDrawingDelegate(nullptr);
+}
+
+// Copy acts on the graph once it is pressed in its own window, and only
+// when that window is the key one: another window (a panel, a document
+// closed meanwhile) is compared with it, never asked.
+TEST_F(MenuRows, TheGraphIsWorkedInAfterAPressInItOnlyInItsOwnKeyWindow) {
+    platform::Window& own = *window->window();
+    const platform::View* area = window->scrollForDrawView().get();
+    ASSERT_NE(area, nullptr);
+    const platform::GraphicsRect inWindow = area->convertRectToView(area->bounds(), nullptr);
+    const platform::GraphicsPoint middle{inWindow.x + inWindow.width / 2, inWindow.y + inWindow.height / 2};
+    EXPECT_FALSE(window->graphIsWorkedIn(&own)) << "nothing pressed yet";
+    own.sendEvent(platform::Event::mouse(platform::EventType::LeftMouseDown, middle));
+    own.sendEvent(platform::Event::mouse(platform::EventType::LeftMouseUp, middle));
+    EXPECT_TRUE(window->graphIsWorkedIn(&own));
+    auto other = std::make_shared<platform::Window>();
+    EXPECT_FALSE(window->graphIsWorkedIn(other.get()));
+    EXPECT_FALSE(window->graphIsWorkedIn(nullptr));
 }
 
 TEST_F(MenuRows, FlaggedExportAndTheArchiveFollowTheGraphListAndTheFile) {

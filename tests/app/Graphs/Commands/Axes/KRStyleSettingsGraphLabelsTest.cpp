@@ -52,6 +52,12 @@ TEST(KRStyleSettingsGraphLabels, CommonPowerOfTenOnALinearAxis) {
     group = f.style().calculateXAxis(majors({20000, 40000, 60000}), f.info, f.request, nullptr);
     EXPECT_EQ(stringsOf(group), (std::vector<std::string>{"20,000", "40,000", "60,000"}));
 
+    // Numbers that span powers of ten are written out with the thousands marked.
+    f.info = linearInfo({0, 100, 400, 200}, 1.0 / 500);
+    f.request.range = VQBoundingRangeCreate(0, 150000);
+    group = f.style().calculateXAxis(majors({0, 50000, 100000, 150000}), f.info, f.request, nullptr);
+    EXPECT_EQ(stringsOf(group), (std::vector<std::string>{"0", "50,000", "100,000", "150,000"}));
+
     f.info = linearInfo({0, 100, 400, 200}, 500000);
     f.request.range = VQBoundingRangeCreate(0, 0.0005);
     f.request.prefix = "<";
