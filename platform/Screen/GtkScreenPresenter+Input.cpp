@@ -22,6 +22,8 @@
 namespace platform {
 
 bool GtkScreenPresenter::deliver(ScreenWindow& window, GdkEvent* event, GraphicsPoint inContent, double contentHeight) {
+    // The menu bar's mnemonics are GTK's: the bar opens the menu.
+    if (opensMenuByMnemonic(window, event)) return false;
     GtkSettings* settings = gtk_settings_get_default();
     int doubleClickMs = 400, distance = 5;
     if (settings)
