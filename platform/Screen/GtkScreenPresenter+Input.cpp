@@ -8,10 +8,12 @@
 #include <algorithm>
 
 #include "platform/RunLoop/RunLoop.h"
+#include "platform/Screen/ScreenControlBinding.h"
 #include "platform/Screen/ScreenControls.h"
 #include "platform/Screen/ScreenFieldEditor.h"
 #include "platform/Screen/ScreenWindow.h"
 #include "platform/UI/Application.h"
+#include "platform/UI/Button.h"
 #include "platform/UI/ColorWell.h"
 #include "platform/UI/Menu.h"
 #include "platform/UI/PopUpButton.h"
@@ -66,12 +68,8 @@ bool GtkScreenPresenter::deliver(ScreenWindow& window, GdkEvent* event, Graphics
                 !model->pressKeepsFocus(translated->locationInWindow))
                 window.fieldEditor().commit();
             // Buttons, pop-up buttons, fields and colour wells are worked here; the press goes no further.
-            if (model->contentView() &&
-                pressControl(
-                    *model->contentView(), translated->locationInWindow, translated->clickCount,
-                    {[&](PopUpButton& button, const GraphicsRect& rect) { return runPopUpMenu(window, button, rect); },
-                     [&](TextField&) { window.fieldEditor().follow(); },
-                     [&](ColorWell& well) { runColorChooser(window, well); }})) {
+            if (model->contentView() && pressControl(*model->contentView(), translated->locationInWindow,
+                                                     translated->clickCount, controlPress(window))) {
                 window.invalidateAll();
                 break;
             }
@@ -82,6 +80,10 @@ bool GtkScreenPresenter::deliver(ScreenWindow& window, GdkEvent* event, Graphics
             return true;
         case EventType::KeyDown:
             if (leaveFullScreenByEscape(*model, *translated)) break;
+            if (workFocusedControl(window, *model, *translated)) {
+                window.invalidateAll();
+                break;
+            }
             model->sendEvent(*translated);
             break;
         case EventType::MouseMoved:
@@ -114,6 +116,26 @@ bool GtkScreenPresenter::deliver(ScreenWindow& window, GdkEvent* event, Graphics
     window.fieldEditor().follow();
     validateMenus();
     return true;
+}
+
+ControlPress GtkScreenPresenter::controlPress(ScreenWindow& window) {
+    return {[this, &window](PopUpButton& button, const GraphicsRect& rect) { return runPopUpMenu(window, button, rect); },
+            [&window](TextField&) { window.fieldEditor().follow(); },
+            [this, &window](ColorWell& well) { runColorChooser(window, well); }};
+}
+
+bool GtkScreenPresenter::workFocusedControl(ScreenWindow& window, Window& model, const Event& key) {
+    // Space works the button, pop-up button or colour well that has the keys, as a click on it does.
+    if (key.characters != " " || key.modifierFlags != 0) return false;
+    View* focused = model.firstResponder();
+    if (!focused || (!dynamic_cast<Button*>(focused) && !dynamic_cast<PopUpButton*>(focused) &&
+                     !dynamic_cast<ColorWell*>(focused)))
+        return false;
+    const ScreenControlBinding* binding = screenControlBinding(*focused);
+    if (!binding || focused->isHiddenOrHasHiddenAncestor()) return false;
+    const GraphicsRect box = focused->convertRectToView(focused->bounds(), nullptr);
+    const ControlPress press = controlPress(window);
+    return binding->press(*focused, {{box.x + box.width / 2, box.y + box.height / 2}, 1, press});
 }
 
 void GtkScreenPresenter::workControl(ScreenWindow& window, const std::function<void()>& work) {

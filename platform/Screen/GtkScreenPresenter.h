@@ -36,6 +36,7 @@ class PopUpButton;
 class ScreenPopovers;
 class ScreenWindow;
 class View;
+struct ControlPress;
 struct ForeignDrop;
 struct WindowPoint;
 
@@ -156,6 +157,10 @@ private:
     void notePointerOnScreen();
     // Escape in a window covering the screen: the program leaves full screen.
     bool leaveFullScreenByEscape(Window& window, const Event& event);
+    // What a press on a control of the window runs (a pop-up's menu, a field's editor, the colour chooser).
+    ControlPress controlPress(ScreenWindow& window);
+    // Space on the button, pop-up button or colour well that has the keys works it: true when it did.
+    bool workFocusedControl(ScreenWindow& window, Window& model, const Event& key);
     // Alt and a menu's mnemonic in a window with the menu bar: the bar's (it opens the menu).
     bool opensMenuByMnemonic(const ScreenWindow& window, GdkEvent* event) const;
     // The titles of the items the validation changed, shown in the menus.
