@@ -84,7 +84,12 @@ bool GtkScreenPresenter::deliver(ScreenWindow& window, GdkEvent* event, Graphics
                 window.invalidateAll();
                 break;
             }
-            model->sendEvent(*translated);
+            {
+                // The focus ring goes where the keys moved (Tab).
+                const View* focusBefore = model->firstResponder();
+                model->sendEvent(*translated);
+                if (model->firstResponder() != focusBefore) window.invalidateAll();
+            }
             break;
         case EventType::MouseMoved:
         case EventType::MouseEntered:

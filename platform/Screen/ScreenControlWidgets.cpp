@@ -48,7 +48,8 @@ constexpr const char* kStyle =
     " button.ambrel-picture, togglebutton.ambrel-picture { padding: 0; }"
     " button.ambrel-picture:checked, button.ambrel-picture:checked image { color: rgb(217, 26, 26); }"
     " scale.ambrel-control { padding: 0 6px; }"
-    " .ambrel-control.ambrel-key-focus { outline: 2px solid rgb(53, 132, 228); outline-offset: -2px; }";
+    " .ambrel-control.ambrel-key-focus, .ambrel-control.ambrel-key-focus > button"
+    " { box-shadow: inset 0 0 0 2px rgb(53, 132, 228); }";
 
 // The size the views lay the controls' titles out for, as the canvas draws its faces.
 constexpr double kTitleSize = 11;
