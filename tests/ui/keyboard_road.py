@@ -17,6 +17,8 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import screens  # noqa: E402
 from display import Display  # noqa: E402
+from export_sheets_road import save_in_chooser  # noqa: E402
+from input_road import quit_without_saving  # noqa: E402
 from screens import MENU_BAR, changed_pixels, check, choose, shot, shot_until  # noqa: E402
 
 PROGRAM = screens.road_arguments()
@@ -25,15 +27,6 @@ EXPORT_DATA_ROW = 7  # New, Open, Save, Save As, Export Graph, Import Data, Impo
 # The sheet's format pop-up (from the sheet's top left) and its buttons' row (from its bottom).
 FORMAT_POP_UP = (115, 20, 375, 44)
 BLUE = (53, 132, 228)
-
-
-def save_in_chooser(display, path, title):
-    """The whole path typed into the save chooser's name field."""
-    display.wait_for(lambda: display.windows(title), 15, "the file chooser")
-    display.settle(1.0)
-    display.key("ctrl+a")
-    display.type(path)
-    display.key("Return")
 
 
 def window_name(display, window):
@@ -57,26 +50,21 @@ def new_document(display):
     return window, w, h
 
 
-def quit_without_saving(display):
-    display.xdotool("mousemove", "--sync", 60, 40)
-    before = screens.all_windows(display)
-    display.key("ctrl+q")
-    if display.wait_exit(5) is None:
-        screens.answer_alert(display, before, 1)
-        display.wait_exit(20)
-    check(not display.running(), "the program did not quit" + display.program_log()[-1500:])
-
-
-def title_marks_unsaved_changes(display):
-    """An edit marks the title, a save takes the mark away, an undo brings it back."""
-    window, _, _ = new_document(display)
-    check(window_name(display, window) == "Untitled", f"a new document is titled {window_name(display, window)!r}")
+def paste_rows(display, window):
+    """Rows another program put on the clipboard, pasted into the table: the document is edited."""
     owner = screens.own_clipboard(display, ROWS.encode())
     try:
         display.key("ctrl+v")
         wait_title(display, window, "*Untitled", "after a paste")
     finally:
         screens.stop_process(owner)
+
+
+def title_marks_unsaved_changes(display):
+    """An edit marks the title, a save takes the mark away, an undo brings it back."""
+    window, _, _ = new_document(display)
+    check(window_name(display, window) == "Untitled", f"a new document is titled {window_name(display, window)!r}")
+    paste_rows(display, window)
     path = os.path.join(display.folder, "keys.ambrl")
     display.key("ctrl+s")
     save_in_chooser(display, path, "^Save Document$")
@@ -130,12 +118,7 @@ def blue_ring(image, box):
 def tab_reaches_the_pop_up(display):
     """Tab in the Export Data sheet: the format pop-up takes the keys, Space opens its list."""
     window, _, _ = new_document(display)
-    owner = screens.own_clipboard(display, ROWS.encode())
-    try:
-        display.key("ctrl+v")
-        wait_title(display, window, "*Untitled", "after a paste")
-    finally:
-        screens.stop_process(owner)
+    paste_rows(display, window)
     choose(display, "File", EXPORT_DATA_ROW)
     sheet = display.wait_window("^Export Data$", 15)
     display.settle(1.0)
