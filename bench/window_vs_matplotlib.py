@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Start to the first painted window: `ambrel FILE.csv` (the data imported
 into a new document, its table drawn) against matplotlib's GTK 4 window
-(`plt.show()` with the GTK4Agg backend, a scatter of the same CSV), each a
+(`pandas.read_csv`, then `plt.show()` with the GTK4Agg backend, a scatter of
+the same CSV), each a
 fresh process on its own Xvfb display, on two cores (taskset -c 0,1) and on
 all; "first" is the first run, "median" the median of RUNS (default 5).
 
@@ -66,12 +67,14 @@ To('..')
 To('..')
 To('..')
 """
+# matplotlib's side reads the CSV with pandas, as a user of it does (and as
+# the other benches' anchor does), not with numpy's slower genfromtxt.
 MATPLOTLIB = """
-import sys, numpy as np, matplotlib
+import sys, pandas as pd, matplotlib
 matplotlib.use("GTK4Agg")
 import matplotlib.pyplot as plt
-data = np.genfromtxt(sys.argv[1], delimiter=",", names=True)
-x, y = data[data.dtype.names[0]], data[data.dtype.names[1]]
+data = pd.read_csv(sys.argv[1])
+x, y = data[data.columns[0]], data[data.columns[1]]
 plt.scatter(x, y, s=10)
 plt.show()
 """

@@ -206,13 +206,27 @@ public:
     std::unique_ptr<GraphicsContext> createLayer(double width, double height);
     // With snapToPixels, a layer painted at its own size on a bitmap is moved
     // by less than half a pixel to a whole pixel: it is then copied, not
-    // resampled (many stamps of one marker are drawn so).
+    // resampled.
     void drawLayer(GraphicsContext& layer, const GraphicsRect& rect, bool snapToPixels = false);
     // Everything drawn up to the matching end is composited as one image
     // with the alpha and shadow in force at the begin (inside, alpha is 1
     // and no shadow is set).
     void beginTransparencyLayer();
     void endTransparencyLayer();
+    // Copies of one small picture at many places, each composited over what
+    // is there before it in order, as drawing it at each place in turn
+    // would: `draw` draws the picture into the context it is handed, whose
+    // user space is the picture's box of width × height points (y up, the
+    // origin at the box's lower-left corner); copy i has that corner at
+    // corners[i]. On an upright bitmap the picture is drawn once for each
+    // sixteenth of a pixel a corner falls on and composited from there (a
+    // corner moves by at most a thirty-second of a pixel); in a PDF it is
+    // one form object placed at each corner; elsewhere it is drawn at each.
+    using PictureDrawer = void (*)(GraphicsContext& into, const void* picture);
+    void drawCopies(double width, double height, PictureDrawer draw, const void* picture,
+                    const GraphicsPoint* corners, size_t count);
+    // How many pictures were drawn for the copies on bitmaps, in the whole process (tests).
+    static uint64_t copyPicturesDrawn();
 
     // ---- text ----
     // The text with its baseline starting at the point, in the fill colour
@@ -270,6 +284,7 @@ public:
     struct Impl;
 
 private:
+    friend struct CopyPictureMaker;
     GraphicsContext(Output output, double width, double height);
     static std::unique_ptr<GraphicsContext> makeBitmap(int pixelsWide, int pixelsHigh, double pointWidth,
                                                        double pointHeight, const std::vector<GraphicsRect>* covered);

@@ -1,5 +1,6 @@
 #include "platform/GraphicsContext/GraphicsPDFPaths.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <string_view>
@@ -104,6 +105,79 @@ bool GraphicsPDFPaths::strokeLater(cairo_t* cr, size_t segmentsAdded) {
     return true;
 }
 
+bool GraphicsPDFPaths::copyFormLater(cairo_t* cr, double ux0, double uy0, double ux1, double uy1,
+                                     std::vector<double> offsets) {
+    if (paths_.size() >= pdfmarks::kMostOfAKind) return false;
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    if (std::fabs(m.xx) != 1 || std::fabs(m.yy) != 1 || m.xy != 0 || m.yx != 0) return false;
+    const double ax = std::nearbyint((m.xx * ux0 + m.x0) * 256), ay = std::nearbyint((m.yy * uy0 + m.y0) * 256);
+    const double bx = std::nearbyint((m.xx * ux1 + m.x0) * 256), by = std::nearbyint((m.yy * uy1 + m.y0) * 256);
+    for (double v : {ax, ay, bx, by})
+        if (!(std::fabs(v) < kLargestFixed)) return false;
+    if (ax == bx && ay == by) return false;
+    auto fixedText = [](int64_t v) {
+        std::string token;
+        appendFixed(token, v);
+        return token;
+    };
+    Path p;
+    p.copyOffsets = std::move(offsets);
+    const int64_t x0 = int64_t(ax), y0 = int64_t(ay), x1 = int64_t(bx), y1 = int64_t(by);
+    p.standIn = {fixedText(x0), fixedText(y0), "m", fixedText(x1), fixedText(y1), "l"};
+    p.colour = "0 0 0";
+    cairo_pattern_t* source = cairo_pattern_reference(cairo_get_source(cr));
+    const double width = cairo_get_line_width(cr);
+    cairo_new_path(cr);
+    cairo_move_to(cr, (double(x0) / 256 - m.x0) * m.xx, (double(y0) / 256 - m.y0) * m.yy);
+    cairo_line_to(cr, (double(x1) / 256 - m.x0) * m.xx, (double(y1) / 256 - m.y0) * m.yy);
+    cairo_set_line_width(cr, 1);
+    cairo_set_source_rgba(cr, pdfmarks::kRed, pdfmarks::kStrokeGreen + double(paths_.size()) * pdfmarks::kStep,
+                          pdfmarks::kBlue, 1);
+    cairo_stroke(cr);
+    cairo_set_line_width(cr, width);
+    cairo_set_source(cr, source);
+    cairo_pattern_destroy(source);
+    paths_.push_back(std::move(p));
+    return true;
+}
+
+bool GraphicsPDFPaths::appendCopies(View text, size_t before, const std::vector<double>& offsets,
+                                    std::vector<uint8_t>& out) {
+    // The painting: "q", its operators up to "e f cm", to "Do", to "Q".
+    const size_t doAt = text.rfind(" Do", before);
+    if (doAt == View::npos) return false;
+    const size_t cmAt = text.rfind(" cm", doAt);
+    const size_t qAt = cmAt == View::npos ? View::npos : text.rfind("q\n", cmAt);
+    const size_t endAt = text.find("Q", doAt);
+    if (qAt == View::npos || endAt == View::npos || endAt > before) return false;
+    // The last two operands of "cm": where the first copy stands.
+    size_t fEnd = cmAt;
+    size_t fStart = text.rfind(' ', fEnd - 1);
+    if (fStart == View::npos || fStart <= qAt) return false;
+    size_t eStart = text.rfind(' ', fStart - 1);
+    if (eStart == View::npos || eStart <= qAt) return false;
+    ++eStart;
+    double e = 0, f = 0;
+    const View eText = text.substr(eStart, fStart - eStart), fText = text.substr(fStart + 1, fEnd - fStart - 1);
+    if (std::from_chars(eText.data(), eText.data() + eText.size(), e).ec != std::errc() ||
+        std::from_chars(fText.data(), fText.data() + fText.size(), f).ec != std::errc())
+        return false;
+    const View head = text.substr(qAt, eStart - qAt), tail = text.substr(fEnd, endAt + 1 - fEnd);
+    out.reserve(out.size() + offsets.size() / 2 * (head.size() + tail.size() + 24));
+    char number[48];
+    for (size_t i = 0; i + 1 < offsets.size(); i += 2) {
+        out.insert(out.end(), head.begin(), head.end());
+        char* end = pdfnumbers::decimal(number, std::llround((e + offsets[i]) * 1000), 3);
+        *end++ = ' ';
+        end = pdfnumbers::decimal(end, std::llround((f + offsets[i + 1]) * 1000), 3);
+        out.insert(out.end(), number, end);
+        out.insert(out.end(), tail.begin(), tail.end());
+        out.push_back('\n');
+    }
+    return true;
+}
+
 bool GraphicsPDFPaths::substitute(const uint8_t* data, size_t length, std::vector<uint8_t>& out, bool& found) const {
     found = false;
     const View text(reinterpret_cast<const char*>(data), length);
@@ -130,7 +204,13 @@ bool GraphicsPDFPaths::substitute(const uint8_t* data, size_t length, std::vecto
         append(p.colour);
         out.push_back(' ');
         append(text.substr(mark->operatorAt, operands[0] - mark->operatorAt));
-        append(p.text);
+        if (!p.copyOffsets.empty()) {
+            if (!appendCopies(text, mark->at, p.copyOffsets, out)) return false;
+            // What strokes the stand-in then strokes a lone move: nothing.
+            append("0 0 m");
+        } else {
+            append(p.text);
+        }
         copied = search = check;
     }
     if (found) append(text.substr(copied));

@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -34,6 +35,16 @@ public:
     // page coordinates). Returns false, the path left as it was, otherwise.
     bool strokeLater(cairo_t* cr, size_t segmentsAdded);
 
+    // Copies of what was just painted with a form object (the last "Do"
+    // before the stand-in, in its "q … cm … Do … Q"), moved by each of the
+    // offsets (x, y pairs in page units, y down as cairo writes the page),
+    // through a stand-in across the box from (x0, y0) to (x1, y1) (user
+    // space; what the copies cover, so that the clip cairo writes for it
+    // holds them) that is replaced by those copies' text. False, nothing
+    // drawn, where the transformation scales or turns or the stand-ins of
+    // the kind are used up.
+    bool copyFormLater(cairo_t* cr, double x0, double y0, double x1, double y1, std::vector<double> offsets);
+
     bool empty() const { return paths_.empty(); }
 
     // The plain content stream with every stand-in replaced; `found` tells
@@ -50,7 +61,12 @@ private:
         std::string colour;                 // the real colour's operands
         std::vector<std::string> standIn;   // the stand-in's tokens, from its first operand to its "l"
         std::string text;                   // the path's own operators
+        std::vector<double> copyOffsets;    // for copies of a form: x, y of each, and no text
     };
+    // The text of a stand-in's copies of the form painted before it (which
+    // ends at `before`); false when no such painting is found.
+    static bool appendCopies(std::string_view text, size_t before, const std::vector<double>& offsets,
+                             std::vector<uint8_t>& out);
     std::vector<Path> paths_;
 };
 

@@ -143,7 +143,28 @@ VQDrawingBasic::Ptr VQDrawingRepeated::createFromQXG(const platform::PropertyLis
 
 void VQDrawingRepeated::addToSVGStream(std::string& stream, const std::string& indent, double shiftYBy,
                                        VQSVGInfo& info) const {
-    expandObject()->addToSVGStream(stream, indent, shiftYBy, info);
+    const long n = count();
+    if (!stamp_ || n == 0) return;
+    if (n == 1) return expandObject()->addToSVGStream(stream, indent, shiftYBy, info);
+    // The stamp once, its box from (0, 0) down to its size, and a use of it per copy.
+    std::string id = "stamp";
+    for (int k = 2; info.idsSoFar.count(id); ++k) id = "stamp" + std::to_string(k);
+    info.idsSoFar.insert(id);
+    const std::string inner = info.compact ? indent : indent + "  ";
+    stream += indent + "<defs>\n" + inner + "<g id=\"" + id + "\">\n";
+    stamp_->addToSVGStream(stream, info.compact ? inner : inner + "  ", size_.y, info);
+    stream += inner + "</g>\n" + indent + "</defs>\n";
+    const float* v = pointsOf(*offsets_);
+    const std::string use = indent + "<use xlink:href=\"#" + id + "\" x=\"";
+    for (long i = 0; i < n; ++i) {
+        const double x = v[2 * i] - shift_.x, y = shiftYBy - (v[2 * i + 1] - shift_.y) - size_.y;
+        if (!std::isfinite(x) || !std::isfinite(y)) continue;
+        stream += use;
+        stream += VQDrawingNumber(x);
+        stream += "\" y=\"";
+        stream += VQDrawingNumber(y);
+        stream += "\"/>\n";
+    }
 }
 
 VQRect VQDrawingRepeated::computeBoundingRectangle() const {
@@ -217,24 +238,37 @@ VQDrawingBasic::Ptr VQDrawingRepeated::simplifyDrawingOutside(const VQRect& r) c
     return node;
 }
 
+namespace {
+
+struct StampToDraw {
+    const VQDrawingGroup* stamp;
+    const VQDrawingContext* outer;
+};
+
+void drawStamp(platform::GraphicsContext& into, const void* what) {
+    const auto& s = *static_cast<const StampToDraw*>(what);
+    auto inner = VQDrawingContext::createWithGraphicsPort(&into);
+    inner->setMinimumLineWidth(s.outer->theMinimumLineWidth());
+    inner->setCreatedForLayer(true);
+    inner->setDrawingToScreen(s.outer->drawingToScreen());
+    s.stamp->drawToCurrentContext(*inner);
+}
+
+}  // namespace
+
 void VQDrawingRepeated::drawToCurrentContext(VQDrawingContext& context) const {
     const long n = count();
     if (!stamp_ || n == 0) return;
     platform::GraphicsContext* port = context.graphicsPort();
     if (!port) return;
-    // Large stamps would need large layers; boxes too small for one are drawn as copies too.
-    auto layer = size_.x * size_.y > kLayerAreaLimit ? nullptr : port->createLayer(size_.x, size_.y);
-    if (!layer) {
+    // Large stamps are drawn as copies: a picture of them would be large.
+    if (size_.x * size_.y > kLayerAreaLimit || !(size_.x > 0) || !(size_.y > 0)) {
         expandObject()->drawToCurrentContext(context);
         return;
     }
-    auto inner = VQDrawingContext::createWithGraphicsPort(layer.get());
-    inner->setMinimumLineWidth(context.theMinimumLineWidth());
-    inner->setCreatedForLayer(true);
-    inner->setDrawingToScreen(context.drawingToScreen());
-    stamp_->drawToCurrentContext(*inner);
-    for (long i = 0; i < n; ++i) {
-        const VQRect box = stampBox(i);
-        port->drawLayer(*layer, platform::GraphicsRect{box.x, box.y, box.width, box.height}, true);
-    }
+    const float* v = pointsOf(*offsets_);
+    std::vector<platform::GraphicsPoint> corners(static_cast<size_t>(n));
+    for (long i = 0; i < n; ++i) corners[size_t(i)] = {v[2 * i] - shift_.x, v[2 * i + 1] - shift_.y};
+    const StampToDraw what{stamp_.get(), &context};
+    port->drawCopies(size_.x, size_.y, drawStamp, &what, corners.data(), corners.size());
 }

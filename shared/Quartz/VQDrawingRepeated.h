@@ -1,9 +1,11 @@
 #pragma once
 // A leaf that draws one small drawing, the stamp, at many positions: the
 // marker cloud of a scatter plot is one such node. The stamp is drawn once
-// into an offscreen layer that is then placed at every offset; a large
-// stamp, SVG output, a crop to one survivor and scaled copies go through
-// the expansion into an ordinary group of shifted copies.
+// (on a bitmap once per sub-pixel placement) and its picture composited at
+// every offset, in order; a PDF holds it once as a form, an SVG once as a
+// definition each copy uses. A large stamp, a crop to one survivor and
+// scaled copies go through the expansion into an ordinary group of shifted
+// copies.
 //
 // Copy i has its stamp origin at (x_i − shift.x, y_i − shift.y); its stamp
 // box is that origin with the node's size.

@@ -54,7 +54,7 @@ cd "$work"
 "$root/usr/bin/ambrl" "$gallery/scatter.csv" -script "$gallery/scatter.ambrls" -v "title=From the package" \
   -output "$work/scatter.svg" >"$work/run.log" 2>&1 || { cat "$work/run.log" >&2; exit 1; }
 grep -q '>From the package<' "$work/scatter.svg" || { echo "the title set by -v is not in the picture" >&2; exit 1; }
-test "$(grep -c '<circle' "$work/scatter.svg")" -eq 24 || { echo "not one mark per row" >&2; exit 1; }
+test "$(grep -c '<use xlink:href="#stamp' "$work/scatter.svg")" -eq 12 || { echo "not one mark per row" >&2; exit 1; }
 
 # A man page's section, as the text it shows, against what the program prints.
 page_text() {  # page, topic

@@ -347,9 +347,10 @@ def open_gallery(display):
 
 
 # The gallery's content, down from its top: the category list's rows (24
-# points each from the list's top), the first card and its gear at its
-# bottom left; the Import File… button up from the bottom.
-CARDS_LEFT, CARDS_TOP = 184, 48
+# points each from the list's top), the service's first card (beside the
+# Blank Document card) and its gear at its bottom left; the Import File…
+# button up from the bottom.
+CARDS_LEFT, CARDS_TOP = 184 + 196 + 12, 48
 CARD = (CARDS_LEFT, CARDS_TOP, CARDS_LEFT + 196, CARDS_TOP + 202)
 GEAR = (CARDS_LEFT + 18, CARDS_TOP + 202 - 18)
 CATEGORY_X, CATEGORY_ROW = 80, 24
@@ -435,9 +436,13 @@ def gallery_import(display):
 def menu_rows(image, x, y):
     """The rows of text of a menu shown below the point (x, y): the lines of
     dark ink inside its light background (separators are lighter), at least
-    as tall as a small letter (the menu's frame at its foot is thinner)."""
+    as tall as a small letter (the menu's frame at its foot is thinner). What
+    lies below the frame's foot (a dark line across) is not the menu's."""
     region = image[y + 10:y + 320, x - 95:x + 95]
     ink = (region.sum(axis=2) < 3 * 120).sum(axis=1)
+    foot = np.where(ink > 0.8 * region.shape[1])[0]
+    if len(foot):
+        region, ink = region[:foot[0]], ink[:foot[0]]
     light = (region.min(axis=2) > 230).sum(axis=1)
     return [(y + 10 + a, y + 10 + b) for a, b in screens.runs((ink > 0) & (light > 100), 4) if b - a >= 5]
 
@@ -447,7 +452,7 @@ def curator_choice(display, gallery, item, name):
     withdrawal), and the item (from 0) chosen."""
     x, y = gallery.at(*GEAR)
     display.click(x, y)
-    image = shot_until(display, name, lambda i: len(menu_rows(i, x, y)) >= 5, 10)
+    image = shot_until(display, name, lambda i: len(menu_rows(i, x, y)) == 5, 20)
     rows = menu_rows(image, x, y)
     check(len(rows) == 5, f"the curator menu shows {len(rows)} rows, not 5 ({name})")
     a, b = rows[item]

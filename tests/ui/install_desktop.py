@@ -3,10 +3,15 @@
 types where the desktop looks, and the types name the documents' endings:
 the shared MIME database built from the installed package maps `.ambrl`
 and `.ambrls` to them, and the entry opens files of those types and folders.
+The starter templates the template gallery offers are installed where the
+program looks for them beside its folder (share/doc/ambrel), with their
+guide and every picture it names.
 
     install_desktop.py BUILD_FOLDER"""
 import configparser
+import glob
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -41,6 +46,20 @@ with tempfile.TemporaryDirectory() as prefix:
     # type inode/directory whatever its name: the entry offers to open folders.
     if "inode/directory" not in types:
         failures.append("the entry does not offer to open folders (inode/directory), so no package opens in it")
+    docs = os.path.join(share, "doc", "ambrel")
+    starters = glob.glob(os.path.join(docs, "examples", "gallery", "*.ambrls"))
+    if not starters:
+        failures.append("no starter template is installed in " + os.path.join(docs, "examples", "gallery"))
+    guide = os.path.join(docs, "docs", "gallery.md")
+    if not os.path.isfile(guide):
+        failures.append("the starter templates' guide is not installed")
+    else:
+        pictures = re.findall(r"!\[[^]]*\]\((images/gallery/[^)]+)\)", open(guide).read())
+        if len(pictures) < len(starters):
+            failures.append(f"the guide names {len(pictures)} pictures for {len(starters)} starter templates")
+        for picture in pictures:
+            if not os.path.isfile(os.path.join(docs, "docs", picture)):
+                failures.append("a starter template's picture is not installed: " + picture)
     for failure in failures:
         print("FAIL", failure)
     sys.exit(1 if failures else 0)

@@ -15,7 +15,8 @@ program's batch mode from a bundled document); Shift+Ctrl+N opens the
 gallery, which shows the template's card with its picture; the card's
 Open button or a double click on it makes a new untitled document whose
 graph is drawn; Ctrl+S saves it and the file is a document of the
-template's graphs. Without a service the gallery says why it shows none.
+template's graphs. Without a service the gallery shows the starter
+templates installed with the program.
 
     prefs_templates_road.py AMBREL [SHOTS_FOLDER]"""
 import os
@@ -268,10 +269,12 @@ def picture(image, box):
 
 
 # The gallery's content, down from its top: the cards' area right of the
-# category list, the first card at its top left, 196 x 202, its Open
+# category list, the Blank Document card at its top left, the service's
+# first template's card beside it, 196 x 202 each 12 apart, its Open
 # button at the card's bottom right; the Close button up from the bottom.
-CARDS_LEFT, CARDS_TOP = 184, 48
+BLANK_LEFT, CARDS_TOP = 184, 48
 CARD_W, CARD_H = 196, 202
+CARDS_LEFT = BLANK_LEFT + CARD_W + 12
 
 
 # The category list's rows (24 points each from the list's top) and the search field.
@@ -284,7 +287,8 @@ def gallery_filters(display, gallery, card):
     cards and say so; "All" and a search for a word of the title bring the
     card back; the list scrolls by the wheel; Escape closes the gallery.
     The gallery opened again."""
-    empty_text = gallery.box(CARDS_LEFT, CARDS_TOP + 150, gallery.w - 12, gallery.h - MENU_BAR - 60)
+    # Below the first row of cards (the Blank Document card stays).
+    empty_text = gallery.box(BLANK_LEFT, CARDS_TOP + CARD_H + 8, gallery.w - 12, gallery.h - MENU_BAR - 60)
 
     def emptied(name):
         image = shot_until(display, name, lambda i: picture(i, card) < 100 and dark(i, empty_text) > 150)
@@ -414,7 +418,11 @@ def gallery_without_service(display):
     gallery = Window(display, open_gallery(display))
     cards = gallery.box(CARDS_LEFT, CARDS_TOP, gallery.w - 12, gallery.h - MENU_BAR - 52)
     image = shot_until(display, "t08-no-service", lambda i: dark(i, cards) > 300, seconds=30)
-    check(dark(image, cards) > 300, "the gallery without a service does not say why it is empty")
+    check(dark(image, cards) > 300, "the gallery without a service shows no card")
+    # Beside the Blank Document card the first starter template, its picture a graph in thin lines.
+    starter = crop(image, gallery.box(CARDS_LEFT + 14, CARDS_TOP + 14, CARDS_LEFT + CARD_W - 14, CARDS_TOP + 122))
+    check(int((starter.astype(int).sum(axis=2) < 3 * 245).sum()) > 1200,
+          "the gallery without a service does not show the starter templates")
     gallery.click_up(772, 26)
     display.wait_for(lambda: not display.windows("^Templates$"), 15, "Close to close the gallery")
     no_faults(display)

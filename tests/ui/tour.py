@@ -473,7 +473,8 @@ def about(tour):
 
 def preferences_and_templates(tour):
     """Edit › Preferences… and File › New from Template… (with no example
-    service here, the gallery says why it is empty), each closed by Escape."""
+    service here, the gallery shows the Blank Document card and the starter
+    templates installed with the program), each closed by Escape."""
     d = tour.display
     panel(tour, "preferences", "Edit › Preferences… (Ctrl+,), Escape", lambda: d.key("ctrl+comma"), "^Preferences$")
     panel(tour, "template-gallery", "File › New from Template… (Shift+Ctrl+N), Escape",

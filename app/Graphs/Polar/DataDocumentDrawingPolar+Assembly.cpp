@@ -61,12 +61,16 @@ VQPolarDrawingInfo::Ptr DataDocumentDrawingPolar::mappingFor(double w, double h,
     if (!r.couldBeFound) r = VQBoundingRangeCreate(0, 1);
     // A range of one value gives no scale: it is widened by one on each side.
     if (r.minR == r.maxR) r = VQBoundingRangeCreate(r.minR - 1, r.maxR + 1);
-    const double insetX = w > h ? (w - h) / 2 : 0, insetY = w > h ? 0 : (h - w) / 2;
-    const double width = w - 2 * insetX, height = h - 2 * insetY;
+    // The circle inside a margin that keeps the angle labels and the marks on the page.
+    KRAxisSettingsPolar* axis = axisController();
+    // (at most a quarter of the square, none below 3 points).
+    const double margin = axis ? std::min(axis->labelMargin(), std::max(0.0, std::min(w, h) - 3) / 4) : 0;
+    const double side = std::min(w, h) - 2 * margin;
+    const double insetX = (w - side) / 2, insetY = (h - side) / 2;
+    const double width = side, height = side;
     if (width < 3 || height < 3) return nullptr;
     const double radius = width / 2;
     const double scaleR = radius / (r.maxR - r.minR);
-    KRAxisSettingsPolar* axis = axisController();
     const double period = axis ? axis->periodicity() : 360;
     auto info = VQPolarDrawingInfo::createWithX(insetX + width / 2, insetY + height / 2, scaleR, -r.minR * scaleR,
                                                 2 * std::numbers::pi / period, 0, true);
@@ -192,6 +196,7 @@ VQDrawingGroup::Ptr DataDocumentDrawingPolar::createGraphicForScale(KRSize size,
         auto grid = VQDrawingGroup::createWithCapacity(10);
         grid->setDescriptionString("Grid");
         style->computeAxisTrim(thetaTicks, rTicks, *mapping, *grid, *foreground, *foreground);
+        axis->addTickLabels(thetaTicks, rTicks, *mapping, *foreground);
         if (!grid->isEmpty()) background->addObject(grid);
     }
     // The commands' drawings come magnified from their caches.

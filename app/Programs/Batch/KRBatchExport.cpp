@@ -1,7 +1,9 @@
 #include "app/Programs/Batch/KRBatchExport.h"
 
 #include <charconv>
+#include <cmath>
 #include <new>
+#include <optional>
 #include <tuple>
 
 #include "app/Document/AmbrelDocument.h"
@@ -12,6 +14,7 @@
 #include "app/Model/CommandBase/DataDrawingCommand.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
 #include "platform/Text/AsciiCase.h"
+#include "shared/VQExpression/Expression/VQExpression.h"
 
 float KRLeadingFloat(const std::string& text) {
     size_t start = text.find_first_not_of(" \t\n");
@@ -43,6 +46,49 @@ KRBatchExportOptions KRBatchExportOptionsFromSwitches(const std::map<std::string
     auto quality = switches.find("quality");
     options.quality = quality == switches.end() ? 0.8 : KRLeadingFloat(quality->second);
     return options;
+}
+
+namespace {
+
+// The whole text as a number ("400", " 2.5e2 "), not its leading part.
+std::optional<double> wholeNumber(const std::string& text) {
+    const size_t start = text.find_first_not_of(" \t\n");
+    const size_t end = text.find_last_not_of(" \t\n");
+    if (start == std::string::npos) return std::nullopt;
+    const char* first = text.data() + start;
+    const char* last = text.data() + end + 1;
+    if (*first == '+') ++first;
+    double value = 0;
+    const auto result = std::from_chars(first, last, value);
+    if (result.ec != std::errc() || result.ptr != last || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+bool KRBatchSwitchTakesNumber(const std::string& loweredName) {
+    return loweredName == "width" || loweredName == "height" || loweredName == "dpi" || loweredName == "quality";
+}
+
+std::vector<std::string> KRBatchSwitchValueProblems(const std::map<std::string, std::string>& switches) {
+    std::vector<std::string> problems;
+    for (const char* name : {"width", "height", "dpi", "quality"}) {
+        const auto it = switches.find(name);
+        if (it == switches.end()) continue;
+        const std::string& text = it->second;
+        std::optional<double> value = wholeNumber(text);
+        // A resolution may be a formula of constants, as the export panel takes it.
+        if (!value && it->first == "dpi") {
+            const VQExprValue dpi = VQExpression::evaluateNumberFromString(text);
+            if (dpi.isNumber() && std::isfinite(dpi.doubleValue())) value = dpi.doubleValue();
+        }
+        const bool quality = it->first == "quality";
+        if (value && (quality ? *value >= 0 && *value <= 1 : *value > 0)) continue;
+        problems.push_back("The switch -" + it->first + " needs " +
+                           (quality ? "a number from 0 to 1" : "a number above 0") +
+                           (text.empty() ? std::string(", and was given none") : ", not \"" + text + "\""));
+    }
+    return problems;
 }
 
 std::pair<double, double> KRBatchDrawingSize(AmbrelDocument& document) {

@@ -29,6 +29,14 @@ KRBatchExportOptions KRBatchExportOptionsFromSwitches(const std::map<std::string
 // the leading number, 0 when there is none.
 float KRLeadingFloat(const std::string& text);
 
+// Why the values of "-width", "-height", "-dpi" and "-quality" cannot be
+// used, one message each: a size or resolution that is not a number above
+// 0, a quality that is not a number from 0 to 1. Empty when all can be.
+std::vector<std::string> KRBatchSwitchValueProblems(const std::map<std::string, std::string>& switches);
+// Whether a switch takes a number as its value, so that "-dpi -5" gives
+// "-5" to the switch rather than reading it as one.
+bool KRBatchSwitchTakesNumber(const std::string& loweredName);
+
 // The size the document's current graph is drawn at; 0 by 0 without a graph.
 std::pair<double, double> KRBatchDrawingSize(AmbrelDocument& document);
 

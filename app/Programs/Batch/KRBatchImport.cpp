@@ -1,6 +1,7 @@
 #include "app/Programs/Batch/KRBatchImport.h"
 
 #include "app/Document/AmbrelDocument.h"
+#include "app/Model/Columns/AmbrelColumn.h"
 #include "app/Model/DataTable/DataDocumentTable.h"
 #include "app/Model/DataTable/Import/KRTableImporter.h"
 
@@ -15,6 +16,16 @@ std::vector<int> KRBatchImportableColumns(AmbrelDocument& document) {
     std::vector<int> list;
     for (int64_t i : document.dataTable().displayedColumnIndexesExceptRowNumber()) list.push_back(int(i));
     return list;
+}
+
+std::string KRBatchColumnName(AmbrelDocument& document, int index) {
+    AmbrelColumn* column = document.dataTable().columnNumber(index);
+    return column ? column->name().value_or("") : std::string();
+}
+
+int64_t KRBatchRowsInColumn(AmbrelDocument& document, int index) {
+    AmbrelColumn* column = document.dataTable().columnNumber(index);
+    return column ? column->howManyEntries() : 0;
 }
 
 std::optional<std::vector<int>> KRBatchImportFile(AmbrelDocument& document, const std::string& path,

@@ -1,6 +1,7 @@
 #pragma once
 // The batch mode's reading side: a template opened as a document for the
 // command line, and a data file imported into its table.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,6 +16,11 @@ std::unique_ptr<AmbrelDocument> KRBatchOpenTemplate(const std::string& templateP
 // The table's columns that imported data may overwrite (shown columns other
 // than the row number).
 std::vector<int> KRBatchImportableColumns(AmbrelDocument& document);
+
+// The name of a table column (an index of the list above) and the rows it
+// holds; empty and 0 for an index that names no column.
+std::string KRBatchColumnName(AmbrelDocument& document, int index);
+int64_t KRBatchRowsInColumn(AmbrelDocument& document, int index);
 
 // Imports one file into the given columns within one change event; answers
 // the columns it filled, or none with *error when nothing could be read.

@@ -1,6 +1,9 @@
 #include "app/Programs/Batch/KRBatchStandardInput.h"
 
 #include <errno.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -32,4 +35,13 @@ std::optional<std::string> KRCopyStandardInput(int fd, const std::string& folder
     if (!copy) return fail("its copy could not be written: " + reason());
     if (total == 0) return fail("it holds no data");
     return path;
+}
+
+bool KRStandardInputHasDataWaiting(int fd) {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !(S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode))) return false;
+    struct pollfd ready {fd, POLLIN, 0};
+    if (::poll(&ready, 1, 0) != 1 || !(ready.revents & POLLIN)) return false;
+    int waiting = 0;
+    return ::ioctl(fd, FIONREAD, &waiting) == 0 && waiting > 0;
 }

@@ -12,3 +12,8 @@ inline constexpr const char* kKRStandardInputName = "standard input";
 // copy's path, or none with *error saying why (a terminal, which a job would
 // wait on for ever, nothing to read, a read or write that failed).
 std::optional<std::string> KRCopyStandardInput(int fd, const std::string& folder, std::string* error);
+
+// Whether a pipe or socket on descriptor `fd` holds data that are waiting to
+// be read; nothing is read. False for a terminal, a file, a device, or a pipe
+// whose writer has written nothing yet.
+bool KRStandardInputHasDataWaiting(int fd);

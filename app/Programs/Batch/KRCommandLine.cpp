@@ -58,18 +58,21 @@ std::string nameOfGraph(AmbrelDocument& document) {
     return graph ? graph->name() : std::string();
 }
 
-// The graph as messages name it: its name, else its place.
-std::string graphLabel(AmbrelDocument& document, std::optional<int> number) {
+// The graph as messages name it: its name, else its place in the template.
+std::string graphLabel(AmbrelDocument& document, std::optional<int> number, const KRCommandLineArguments& job) {
     const std::string name = nameOfGraph(document);
     if (!name.empty()) return "The graph \"" + name + "\"";
-    return number ? "The graph " + std::to_string(*number + 1) : std::string("The current graph");
+    const std::string place = number ? "The graph " + std::to_string(*number + 1) : std::string("The current graph");
+    if (!job.templatePath) return place;
+    return place + " of \"" + std::filesystem::path(*job.templatePath).filename().string() + "\"";
 }
 
 // Says why the current graph came out empty or not whole; false when it did.
-bool reportProblems(AmbrelDocument& document, std::optional<int> number, std::ostream& out) {
+bool reportProblems(AmbrelDocument& document, std::optional<int> number, const KRCommandLineArguments& job,
+                    std::ostream& out) {
     const std::vector<std::string> problems = KRBatchProblemsOfCurrentGraph(document);
     if (problems.empty()) return false;
-    out << "ambrl: " << graphLabel(document, number) << " was not drawn whole:\n";
+    out << "ambrl: " << graphLabel(document, number, job) << " was not drawn whole:\n";
     for (const auto& problem : problems) out << "ambrl:     " << problem << "\n";
     return true;
 }
@@ -145,6 +148,11 @@ std::optional<int> earlyExit(const KRCommandLineArguments& job, const std::strin
             out << "ambrl: Unknown switch -" << name << ". Use -? to see the switches\n";
         return 1;
     }
+    // A size, resolution or quality that cannot be used would be dropped for the default.
+    if (const auto problems = KRBatchSwitchValueProblems(job.switches); !problems.empty()) {
+        for (const auto& problem : problems) out << "ambrl: " << problem << "\n";
+        return 1;
+    }
     if (!job.templatePath && job.dataFiles.empty()) {
         out << "Need to specify at least a Ambrel file or a data file.\n"
             << "Use the flag -? to get more help.\n";
@@ -191,6 +199,25 @@ std::optional<int> earlyExit(const KRCommandLineArguments& job, const std::strin
 int runJob(const std::vector<std::string>& args, const std::string& currentDirectory,
            const std::string& ticketFolder, std::ostream& out);
 
+// Says which of the template's columns the data did not reach: they keep
+// the template's own rows, which the graph draws beside the user's.
+void sayColumnsKept(AmbrelDocument& document, const std::vector<int>& open, const std::vector<std::string>& sources,
+                    std::ostream& out) {
+    if (sources.empty()) return;
+    std::string from = sources.front();
+    if (sources.size() > 1) {
+        from = "the data files (";
+        for (size_t i = 0; i < sources.size(); ++i) from += (i ? ", " : "") + sources[i];
+        from += ")";
+    }
+    for (int column : open) {
+        const int64_t rows = KRBatchRowsInColumn(document, column);
+        if (rows <= 0) continue;
+        out << "ambrl: The column \"" << KRBatchColumnName(document, column) << "\" was not in " << from
+            << ": the template's " << rows << (rows == 1 ? " row was" : " rows were") << " kept\n";
+    }
+}
+
 }  // namespace
 
 KRProgramMode KRChooseProgramMode(const std::vector<std::string>& args) {
@@ -220,7 +247,9 @@ std::unique_ptr<AmbrelDocument> KROpenGraphDocument(const KRCommandLineArguments
     const int64_t messagesBefore = KRBatchMessages::messagesPrintedByAllJobs();
     auto document = KRBatchOpenTemplate(*job.templatePath, &error);
     if (!document) {
-        out << "ambrl: The Ambrel file \"" << *job.templatePath << "\" could not be opened: " << error << "\n";
+        // The reader has said why already ("The file ... has an invalid format."): said once.
+        if (KRBatchMessages::messagesPrintedByAllJobs() == messagesBefore)
+            out << "ambrl: The Ambrel file \"" << *job.templatePath << "\" could not be opened: " << error << "\n";
         return nullptr;
     }
     // What the reader said it left out or changed makes graphs other than the saved ones.
@@ -231,6 +260,7 @@ std::unique_ptr<AmbrelDocument> KROpenGraphDocument(const KRCommandLineArguments
     }
     std::vector<int> open = KRBatchImportableColumns(*document);
     std::optional<std::string> sheet = job.switchValue("sheet");
+    std::vector<std::string> sources;  // the data read, as the messages name them
     bool standardInputRead = false;
     for (const auto& given : job.dataFiles) {
         std::string path = given;
@@ -274,12 +304,20 @@ std::unique_ptr<AmbrelDocument> KROpenGraphDocument(const KRCommandLineArguments
             out << "ambrl: " << file << " was not read to its end: " << error << "\n";
             faults->import = true;
         }
+        sources.push_back(given == KRCommandLineArguments::kStandardInput
+                              ? std::string("the standard input")
+                              : std::filesystem::path(path).filename().string());
         // The next file fills the columns that are still open.
         std::erase_if(open, [&](int column) {
             return std::find(filled->begin(), filled->end(), column) != filled->end();
         });
     }
     document->dataTable().recomputeNumberOfRows();
+    if (!faults->import) sayColumnsKept(*document, open, sources, out);
+    const bool minusGiven = std::find(job.dataFiles.begin(), job.dataFiles.end(),
+                                      KRCommandLineArguments::kStandardInput) != job.dataFiles.end();
+    if (!minusGiven && KRStandardInputHasDataWaiting(0))
+        out << "ambrl: The data piped into the job were not read: give \"-\" among the data files to read them\n";
     auto width = job.switchValue("width");
     auto height = job.switchValue("height");
     if (width || height) {
@@ -287,6 +325,10 @@ std::unique_ptr<AmbrelDocument> KROpenGraphDocument(const KRCommandLineArguments
         if (width) w = KRLeadingFloat(*width);
         if (height) h = KRLeadingFloat(*height);
         if (DataDocumentDrawing* graph = document->currentGraph()) graph->setDrawingViewSize(w, h);
+    }
+    for (const auto& given : job.malformedVariables) {
+        out << "ambrl: A variable is set as name=value, not \"" << given << "\"; it was not used\n";
+        faults->settings = true;
     }
     for (const auto& [name, value] : job.variables) {
         // The batch mode names a variable it could not find itself.
@@ -320,7 +362,7 @@ bool KRBatchExportFlagged(AmbrelDocument& document, const KRCommandLineArguments
             ok = wrote && ok;
         }
         // Said once per graph, whatever the number of formats.
-        if (drawn && reportProblems(document, number, out)) ok = false;
+        if (drawn && reportProblems(document, number, job, out)) ok = false;
     }
     return ok;
 }
@@ -382,7 +424,7 @@ int runJob(const std::vector<std::string>& args, const std::string& currentDirec
             }
         } else if (!exportFile(*document, job, output, out)) {
             failed = true;
-        } else if (reportProblems(*document, std::nullopt, out)) {
+        } else if (reportProblems(*document, std::nullopt, job, out)) {
             failed = true;
         }
     }

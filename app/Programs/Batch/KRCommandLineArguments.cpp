@@ -1,11 +1,12 @@
 #include "app/Programs/Batch/KRCommandLineArguments.h"
 
 #include <algorithm>
+#include <cctype>
 #include <set>
 
+#include "app/Programs/Batch/KRBatchExport.h"
 #include "app/Foundation/Shell/KRPreferencesController.h"
 #include "app/Foundation/Views/KRExportFormats.h"
-#include "platform/SystemLog/SystemLog.h"
 #include "platform/Text/AsciiCase.h"
 
 std::string KRLoweredEnding(const std::string& path) {
@@ -70,12 +71,11 @@ struct Reader {
 
     void variable(const std::string& pair) {
         size_t eq = pair.find('=');
-        if (eq == std::string::npos) {
-            platform::SystemLog::write("ambrl: a variable is given as name=value, not \"" + pair + "\"");
+        if (eq == std::string::npos || eq == 0) {
+            job.malformedVariables.push_back(pair);
             return;
         }
-        std::string name = pair.substr(0, eq);
-        if (!name.empty()) job.variables[name] = pair.substr(eq + 1);
+        job.variables[pair.substr(0, eq)] = pair.substr(eq + 1);
     }
 
     // Reads the option at args[i]; answers how many arguments it used.
@@ -100,8 +100,11 @@ struct Reader {
             return 2;
         }
         // A generic switch takes the next argument as its value unless that
-        // is an option itself.
-        if (hasNext && (next.empty() || next[0] != '-')) {
+        // is an option itself; a switch of a number takes "-5" too, so that
+        // its value is refused as a value rather than as a switch.
+        const bool negativeNumber = next.size() > 1 && next[0] == '-' &&
+                                    (std::isdigit(static_cast<unsigned char>(next[1])) || next[1] == '.');
+        if (hasNext && (next.empty() || next[0] != '-' || (negativeNumber && KRBatchSwitchTakesNumber(name)))) {
             job.switches[name] = next;
             return 2;
         }

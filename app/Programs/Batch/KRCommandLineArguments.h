@@ -16,6 +16,7 @@ struct KRCommandLineArguments {
     std::vector<std::string> colourSchemes;
     std::optional<std::string> impliedOutput;     // the last bare graphic file name
     bool accessFailure = false;
+    std::vector<std::string> malformedVariables;  // "-v" values that are not name=value
 
     // The data file "-" stands for: the job's standard input.
     static constexpr const char* kStandardInput = "-";

@@ -309,18 +309,21 @@ std::map<const DataDocument*, std::shared_ptr<GraphAreaView>>& graphAreas() {
 platform::RunLoop::Token graphAreaTimer = 0;
 
 // The program started in the template gallery, with no document yet. Closed
-// before it made one, it leaves no window to work in: the program ends, as
-// it does when its last document closes.
+// before it made one, it leaves a blank document to work in (Quit still ends
+// the program from the gallery).
 bool startedInGallery = false;
 
-void endWhenGalleryClosedEmpty() {
+void blankDocumentWhenGalleryClosedEmpty() {
     if (!startedInGallery) return;
     if (!controller().documents().empty()) {
         startedInGallery = false;
         return;
     }
-    if (!KRTemplateGalleryWindow::shared().isShown() && runningLoop) {
-        startedInGallery = false;
+    if (KRTemplateGalleryWindow::shared().isShown() || !runningLoop) return;
+    startedInGallery = false;
+    std::string error;
+    if (!controller().openUntitledDocumentAndDisplay(true, &error)) {
+        showError("No document could be made.", error);
         runningLoop->stop();
     }
 }
@@ -892,7 +895,7 @@ void startInteractive(VQAmbrelApp& app, platform::RunLoop& loop, const std::vect
         followDocumentTitles();
         followDynamicMenus();
         for (AmbrelDocument* document : controller().documents()) followDataSheets(*document);
-        endWhenGalleryClosedEmpty();
+        blankDocumentWhenGalleryClosedEmpty();
     }, true);
     app.setUnsavedReview(reviewUnsaved);
     // Each document shown gets its window on the display.

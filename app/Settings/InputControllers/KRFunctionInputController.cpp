@@ -186,30 +186,38 @@ void KRFunctionInputController::setDocument(KRDocumentLink* document) {
 
 // ---- Editing -----------------------------------------------------------------------
 
-void KRFunctionInputController::presentErrorIfNeeded(const std::string& text, const platform::View* view) {
-    if (!view) return;
+// Why the text is no formula to draw: its parse error, more than one
+// component, or the names that have no value; none when it is one.
+std::optional<std::string> KRFunctionInputController::problemWithText(const std::string& text, bool listFunctions) {
     VQExpressionErrorHandler errors;
     VQExpression::Ptr parse = VQExpression::createFromStringErrorHandler(text, &errors);
     if (!parse || parse->numberOfEntries() > 1) {
-        std::string message = parseErrorMessage(errors);
+        std::string message = listFunctions ? parseErrorMessage(errors) : errors.errorString();
         if (message.empty() && parse && parse->numberOfEntries() >= 2) message = "More than one component in this expression.";
-        if (message.empty())
-            KRFloatingAlert::removeAlert();
-        else
-            KRFloatingAlert::createAlertWithStringForView(message, view);
-        return;
+        if (message.empty()) return std::nullopt;
+        return message;
     }
     std::vector<std::string> undefined;
     for (const auto& name : parse->unknowns())
         if (name != variable() && !valueOfName(name, false)) undefined.push_back(name);
-    if (undefined.empty()) {
-        KRFloatingAlert::removeAlert();
-        return;
-    }
+    if (undefined.empty()) return std::nullopt;
     sortCaseInsensitive(undefined);
     for (auto& name : undefined) name = "\"" + name + "\"";
-    KRFloatingAlert::createAlertWithStringForView(
-        (undefined.size() == 1 ? "Undefined variable " : "Undefined variables ") + join(undefined, ", "), view);
+    return (undefined.size() == 1 ? "Undefined variable " : "Undefined variables ") + join(undefined, ", ");
+}
+
+std::optional<std::string> KRFunctionInputController::whyNotUsable() {
+    if (expression() || stringInField_.find_first_not_of(" \t\r\n") == std::string::npos) return std::nullopt;
+    std::optional<std::string> why = problemWithText(stringInField_, false);
+    return "The formula \"" + stringInField_ + "\" cannot be used: " + why.value_or("it is not one expression in " + variable());
+}
+
+void KRFunctionInputController::presentErrorIfNeeded(const std::string& text, const platform::View* view) {
+    if (!view) return;
+    if (std::optional<std::string> message = problemWithText(text, true))
+        KRFloatingAlert::createAlertWithStringForView(*message, view);
+    else
+        KRFloatingAlert::removeAlert();
 }
 
 void KRFunctionInputController::fieldChanged(platform::TextField& sender) {

@@ -27,6 +27,10 @@ public:
     const std::string& variable() const { return unknown_ ? *unknown_ : kDefaultVariable; }
     const std::string& stringInField() const { return stringInField_; }
     bool fieldInvalid() const { return fieldInvalid_; }
+    // Why a formula that was written gives nothing to evaluate (it does not
+    // parse, or names a variable that has no value); none when it is usable
+    // or empty.
+    std::optional<std::string> whyNotUsable();
 
     void setStringValueRecordUndo(const std::string& text, bool recordUndo);
     void setStringValue(const std::string& text) { setStringValueRecordUndo(text, true); }
@@ -72,6 +76,7 @@ public:
 private:
     static const std::string kDefaultVariable;
     void recomputeExpressionToReturn();
+    std::optional<std::string> problemWithText(const std::string& text, bool listFunctions);
     void updateValidity();
     std::optional<double> valueOfName(const std::string& name, bool needValue);
     void takeControl(platform::TextField& field);

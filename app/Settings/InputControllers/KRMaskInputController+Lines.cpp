@@ -183,7 +183,11 @@ void KRMaskInputController::keepUnknownKeys(const PropertyList& value) {
 }
 
 void KRMaskInputController::setFromPropertyList(const PropertyList& value) {
-    if (!value.isDictionary()) return;
+    if (!value.isDictionary()) {
+        // A mask stored as anything else (a text, a number) cannot be read: said, not dropped silently.
+        VQMessageCenter::addMessage("The stored mask is not a list of mask lines and was not read; the command masks no rows");
+        return;
+    }
     if (listOfLines_.empty()) finishConnections();
     keepUnknownKeys(value);
     // Read into a mask that already has lines (a command taking another's

@@ -94,10 +94,15 @@ void KROpenTemplateController::importFile() {
     if (auto h = currentHooks(); h.importFile) h.importFile();
 }
 
+void KROpenTemplateController::newDocument() {
+    if (auto h = currentHooks(); h.newDocument) h.newDocument();
+}
+
 void KROpenTemplateController::performAction(const std::string& action, platform::ActionSender& sender) {
     if (action == "showWindowToggled:") return showWindowToggled();
     if (action == "gettingStarted:") return gettingStarted();
     if (action == "importFile:") return importFile();
+    if (action == "newDocument:") return newDocument();
     if (action == "openRecentFile:") return openRecentFile(sender.tag());
 }
 

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <thread>
 
+#include "app/Settings/Templates/KRInstalledTemplates.h"
 #include "platform/Http/Http.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "platform/RunLoop/RunLoop.h"
@@ -143,6 +144,7 @@ void KROpenTemplateController::finishLoading() {
         categoryNames_ = namesOf(categories);
         categoryOrder_ = orderedCategories(list->get("Category Order"), categoryNames_);
     }
+    loadInstalledTemplates();
     reloadFromServer();
     const auto shown = platform::Settings::value(kOpenOnLaunchSetting);
     showAtLaunch_.setState(!shown || !std::holds_alternative<bool>(*shown) || std::get<bool>(*shown)
@@ -165,11 +167,22 @@ void KROpenTemplateController::writeListFile() const {
         VQMessageCenter::addMessage("Could not save the list of templates: " + platform::PropertyListCodec::lastError());
 }
 
+void KROpenTemplateController::loadInstalledTemplates() {
+    if (installedLoaded_) return;
+    installedLoaded_ = true;
+    const auto root = KRInstalledTemplates::root();
+    if (!root) return;
+    for (const KRInstalledTemplate& found : KRInstalledTemplates::templatesIn(*root))
+        installed_.push_back(KRTemplateEntry::initInstalled(found.path, found.title, found.description, found.picture));
+}
+
+// The service's templates, newest first; then the installed ones in their guide's order.
 void KROpenTemplateController::rebuildCombined() {
     combined_.clear();
     for (auto& [uuid, entry] : serverObjectsByUUID_) combined_.push_back(entry.get());
     std::stable_sort(combined_.begin(), combined_.end(),
                      [](const KRTemplateEntry* a, const KRTemplateEntry* b) { return a->created() > b->created(); });
+    for (const auto& entry : installed_) combined_.push_back(entry.get());
 }
 
 void KROpenTemplateController::reloadFromServer() {

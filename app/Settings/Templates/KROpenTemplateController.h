@@ -57,6 +57,7 @@ public:
         std::function<std::vector<std::string>()> recentDocuments;
         std::function<bool(const std::string& path)> openRecentDocument;
         std::function<void()> importFile;
+        std::function<void()> newDocument;
         std::function<void()> gettingStarted;
         std::function<bool()> preRelease;
     };
@@ -84,6 +85,8 @@ public:
     void showWindowToggled();
     void gettingStarted();
     void importFile();
+    // A new blank document (the gallery's Blank Document card).
+    void newDocument();
     void performAction(const std::string& action, platform::ActionSender& sender) override;
 
     // The file list's card of a row (none at or beyond the shown records),
@@ -137,6 +140,9 @@ public:
     int64_t numberOfCategoryRows() const { return static_cast<int64_t>(categoryOrder_.size()) + 1; }
     std::string categoryRowTitle(int64_t row) const;
 
+    // The starter templates installed with the program (shown after the
+    // service's, whatever the service answers).
+    const std::vector<std::unique_ptr<KRTemplateEntry>>& installedTemplates() const { return installed_; }
     const std::vector<KRTemplateEntry*>& entriesInCategory() const { return entriesInCategory_; }
     const std::vector<KRTemplateEntry*>& combinedListOfEntries() const { return combined_; }
     const std::vector<KRTemplateEntry*>& foundEntries() const { return found_; }
@@ -153,6 +159,7 @@ private:
     void writeListFile() const;
     void reloadFileList();
     void rebuildCombined();
+    void loadInstalledTemplates();
     std::vector<KRTemplateEntry*> filterSource() const;
     static std::vector<std::string> orderedCategories(const platform::PropertyList* order,
                                                       const std::map<std::string, std::string>& names);
@@ -162,6 +169,8 @@ private:
     platform::PropertyList templatesOnServerByUUID_ = platform::PropertyList::dictionary();
     double timeStamp_ = 0;
     std::map<std::string, std::unique_ptr<KRTemplateEntry>> serverObjectsByUUID_;
+    std::vector<std::unique_ptr<KRTemplateEntry>> installed_;
+    bool installedLoaded_ = false;
     std::map<std::string, std::string> categoryNames_;
     std::vector<std::string> categoryOrder_;
     std::vector<int64_t> countInEachCategory_;

@@ -114,10 +114,14 @@ void KRTemplateEntry::takeThumbnail(const std::shared_ptr<const platform::Bitmap
     if (returnedBitmap_) returnedBitmap_->setInterpolation(kBestInterpolation);
 }
 
-// The document's own preview, shrunk (never enlarged) into 170 x 110 points
-// and centred there.
+// The document's own preview (or an installed template's picture), shrunk
+// (never enlarged) into 170 x 110 points and centred there.
 VQDrawingBasic::Ptr KRTemplateEntry::localPicture() const {
-    auto data = path_ ? readFile(fs::path(*path_) / "QuickLook" / "Preview.png") : std::nullopt;
+    std::optional<std::vector<uint8_t>> data;
+    if (!picture_.empty())
+        data = readFile(picture_);
+    else if (path_ && !installed_)
+        data = readFile(fs::path(*path_) / "QuickLook" / "Preview.png");
     auto image = data ? platform::ImageIO::decode(*data) : nullptr;
     if (!image || image->pointWidth() <= 0 || image->pointHeight() <= 0) return nullptr;
     const double scale = std::min({kStripFrameWidth / image->pointWidth(), 110 / image->pointHeight(), 1.0});

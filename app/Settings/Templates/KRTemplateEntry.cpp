@@ -109,6 +109,18 @@ std::unique_ptr<KRTemplateEntry> KRTemplateEntry::initWithFile(const std::string
     return made;
 }
 
+std::unique_ptr<KRTemplateEntry> KRTemplateEntry::initInstalled(const std::string& path, const std::string& title,
+                                                                const std::string& searchText,
+                                                                const std::string& picture) {
+    std::unique_ptr<KRTemplateEntry> made(new KRTemplateEntry());
+    made->path_ = path;
+    made->installed_ = true;
+    made->picture_ = picture;
+    made->title_ = title;
+    made->searchText_ = platform::asciiLowercase(title + "\n" + searchText);
+    return made;
+}
+
 void KRTemplateEntry::deleteFiles() const {
     if (owner_ && uuid_) owner_->deleteTemplateFiles(*uuid_);
 }

@@ -26,6 +26,11 @@ public:
     KRTemplateEntry& operator=(const KRTemplateEntry&) = delete;
     // A local document package.
     static std::unique_ptr<KRTemplateEntry> initWithFile(const std::string& path);
+    // A starter template installed with the program: its document, title,
+    // search text and picture file (a PNG; empty for none).
+    static std::unique_ptr<KRTemplateEntry> initInstalled(const std::string& path, const std::string& title,
+                                                          const std::string& searchText, const std::string& picture);
+    bool isInstalled() const { return installed_; }
 
     void reloadWithInfo(const platform::PropertyList& info);
 
@@ -110,6 +115,8 @@ private:
     void placeStrip();
 
     std::optional<std::string> path_;
+    std::string picture_;
+    bool installed_ = false;
     double updated_ = 0, created_ = 0;
     int64_t size_ = 0;
     std::optional<std::string> uuid_;

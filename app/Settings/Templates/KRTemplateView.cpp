@@ -62,12 +62,15 @@ void KRTemplateView::setEntry(KRTemplateEntry* entry, const std::map<std::string
     showTitle();
     if (changed) {
         previewImage_.graphicChanged();
-        gearButton_->setHidden(!KROpenTemplateController::isPreRelease());
+        // The curator's menu is for the service's templates, not the installed ones.
+        gearButton_->setHidden(!KROpenTemplateController::isPreRelease() || entry_->isInstalled());
         updateDateString();
     }
     openButton_.setEnabled(!entry_->downloadingFile());
     auto found = categories.find(std::to_string(entry_->categoryType()));
-    const std::string name = found == categories.end() ? std::string() : found->second;
+    const std::string name = entry_->isInstalled()        ? std::string("Starter template")
+                             : found == categories.end() ? std::string()
+                                                         : found->second;
     if (categoryName_.stringValue() != name) categoryName_.setStringValue(name);
 }
 

@@ -341,6 +341,11 @@ void MBDocumentController::installOpeners() {
         if (AmbrelDocument* document = sharedDocumentController().openUntitledDocumentAndDisplay(true, &error))
             KRTableImporter(document->dataTable()).importFile();
     };
+    hooks.newDocument = [] {
+        std::string error;
+        if (!sharedDocumentController().openUntitledDocumentAndDisplay(true, &error))
+            VQMessageCenter::addMessage("No document could be made" + (error.empty() ? std::string() : ": " + error));
+    };
     KROpenTemplateController::setHooks(std::move(hooks));
     KRDataTable::setHelpHooks(&MBDocumentController::showTemplateGallery, nullptr);
 }

@@ -1,5 +1,7 @@
 #include "app/Windows/TemplateGallery/KRTemplateCardView.h"
 
+#include <iterator>
+
 #include "app/Settings/Templates/KRTemplateEntry.h"
 #include "app/Settings/Templates/KRTemplateView.h"
 #include "platform/GraphicsContext/GraphicsContext.h"
@@ -53,13 +55,21 @@ KRTemplateCardView::~KRTemplateCardView() {
     gear_->setTarget(nullptr);
 }
 
+std::shared_ptr<KRTemplateCardView> KRTemplateCardView::blankDocument(std::function<void()> open) {
+    auto card = std::make_shared<KRTemplateCardView>(nullptr);
+    card->blankOpener_ = std::move(open);
+    card->follow();
+    return card;
+}
+
 std::string KRTemplateCardView::title() const {
+    if (isBlankDocument()) return kBlankTitle;
     KRTemplateEntry* entry = card_ ? card_->entry() : nullptr;
     return entry ? entry->textForDescription() : std::string();
 }
 
 void KRTemplateCardView::follow() {
-    const bool enabled = card_ && card_->entry() && card_->openButton().isEnabled();
+    const bool enabled = isBlankDocument() || (card_ && card_->entry() && card_->openButton().isEnabled());
     if (open_->isEnabled() != enabled) {
         open_->setEnabled(enabled);
         setNeedsDisplay();
@@ -83,8 +93,15 @@ void KRTemplateCardView::drawRect(platform::GraphicsContext& context, const plat
     context.fillRect({0, 0, width(), height()});
     context.setFillColor(Appearance::color(InterfaceColor::GridLine));
     context.fillRect({0, 0, width(), 1});
-    if (!card_) return;
     const double pictureX = (width() - kPictureWidth) / 2, pictureY = height() - kInset - kPictureHeight;
+    if (isBlankDocument()) {
+        drawBlankPage(context, {pictureX, pictureY, kPictureWidth, kPictureHeight});
+        lineOfText(context, title(), 12, pictureY - 18, width(), Appearance::color(InterfaceColor::Text));
+        lineOfText(context, "An empty table and graph", 10, pictureY - 34, width(),
+                   Appearance::color(InterfaceColor::SecondaryText));
+        return;
+    }
+    if (!card_) return;
     context.saveGState();
     context.translateCTM(pictureX, pictureY);
     card_->previewImage().drawRect(context, {0, 0, kPictureWidth, kPictureHeight});
@@ -97,12 +114,47 @@ void KRTemplateCardView::drawRect(platform::GraphicsContext& context, const plat
     if (!gear_->isHidden()) drawGear(context);
 }
 
+// A white sheet with a folded corner, in the frame the templates' pictures take.
+void KRTemplateCardView::drawBlankPage(platform::GraphicsContext& context, const platform::GraphicsRect& frame) const {
+    using platform::Appearance, platform::InterfaceColor;
+    const double pageHeight = frame.height - 10, pageWidth = pageHeight * 0.77, fold = 16;
+    const double x = frame.x + (frame.width - pageWidth) / 2, y = frame.y + 5;
+    const platform::GraphicsPoint outline[] = {{x, y},
+                                               {x + pageWidth, y},
+                                               {x + pageWidth, y + pageHeight - fold},
+                                               {x + pageWidth - fold, y + pageHeight},
+                                               {x, y + pageHeight},
+                                               {x, y}};
+    context.beginPath();
+    context.addLines(outline, std::size(outline));
+    context.closePath();
+    context.setFillColor(platform::GraphicsColor{1, 1, 1, 1});
+    context.fillPath();
+    context.beginPath();
+    context.addLines(outline, std::size(outline));
+    context.closePath();
+    const platform::GraphicsPoint corner[] = {
+        {x + pageWidth - fold, y + pageHeight}, {x + pageWidth - fold, y + pageHeight - fold}, {x + pageWidth, y + pageHeight - fold}};
+    context.addLines(corner, std::size(corner));
+    context.setStrokeColor(Appearance::color(InterfaceColor::SecondaryText));
+    context.setLineWidth(1);
+    context.strokePath();
+}
+
+void KRTemplateCardView::open() {
+    if (blankOpener_) return blankOpener_();
+    if (card_) card_->openTemplate();
+}
+
 void KRTemplateCardView::mouseDown(const platform::Event& event) {
-    if (event.clickCount == 2 && open_->isEnabled()) card_->openTemplate();
+    if (event.clickCount == 2 && open_->isEnabled()) open();
 }
 
 void KRTemplateCardView::performAction(const std::string& action, platform::ActionSender&) {
-    if (action == "openTemplate:" && card_) card_->openTemplate();
+    if (action == "openTemplate:") {
+        open();
+        if (isBlankDocument()) return;
+    }
     // The items target the card's model, which sends the curator's requests.
     if (action == "gearMenu:" && card_ && !gear_->isHidden()) {
         std::shared_ptr<platform::Menu> menu = card_->gearMenuFor(card_->gearButton());

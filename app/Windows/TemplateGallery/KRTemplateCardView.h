@@ -4,6 +4,8 @@
 // double click on the card opens the template as the button does. In
 // pre-release builds a gear at the card's bottom left pops up the curator's
 // menu (the source document, the categories, withdrawing the template).
+// The Blank Document card shows an empty page and opens a new document.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -19,6 +21,10 @@ public:
 
     explicit KRTemplateCardView(std::shared_ptr<KRTemplateView> card);
     ~KRTemplateCardView() override;
+    // The card of a new blank document: its Open button and a double click call `open`.
+    static std::shared_ptr<KRTemplateCardView> blankDocument(std::function<void()> open);
+    static constexpr const char* kBlankTitle = "Blank Document";
+    bool isBlankDocument() const { return static_cast<bool>(blankOpener_); }
 
     const std::shared_ptr<KRTemplateView>& card() const { return card_; }
     platform::Button& openButton() { return *open_; }
@@ -34,7 +40,10 @@ public:
 
 private:
     std::shared_ptr<KRTemplateView> card_;
+    std::function<void()> blankOpener_;
     void drawGear(platform::GraphicsContext& context) const;
+    void drawBlankPage(platform::GraphicsContext& context, const platform::GraphicsRect& page) const;
+    void open();
 
     std::shared_ptr<platform::Button> open_, gear_;
 };

@@ -48,7 +48,8 @@ void KRTemplateGalleryWindow::build() {
     search_->setAction("search:");
     search_->setAutoresizingMask(kAtTop);
     content_->addSubview(search_);
-    empty_ = label({cards.x + kGap, kBottom + listHeight / 2, cards.width - 2 * kGap, 22});
+    // Below the Blank Document card, which shows even then.
+    empty_ = label({cards.x + kGap, kBottom + listHeight - KRTemplateCardView::kHeight - 48, cards.width - 2 * kGap, 22});
     empty_->setAutoresizingMask(kAtTop);
     content_->addSubview(empty_);
     importButton_ = KRPanelContent::button("Import File\u2026", {kGap, 12, 120, 28}, this, "importFile:");
@@ -76,6 +77,15 @@ void KRTemplateGalleryWindow::close() {
     cards_.clear();
 }
 
+// The gallery closes first: the card that asked is one of its own.
+void KRTemplateGalleryWindow::openBlankDocument() {
+    std::shared_ptr<KROpenTemplateController> gallery = gallery_;
+    platform::RunLoop::main().perform([this, gallery] {
+        close();
+        gallery->newDocument();
+    });
+}
+
 std::string KRTemplateGalleryWindow::emptyListText() const {
     if (!gallery_ || gallery_->numberOfFileRows() > 0) return {};
     if (gallery_->checkingExamplesOnServer()) return "Asking the example service for its templates\u2026";
@@ -96,28 +106,35 @@ std::string KRTemplateGalleryWindow::listSignature() const {
 std::string KRTemplateGalleryWindow::lookSignature() const {
     std::string made;
     for (const auto& card : cards_)
-        made += "/" + std::to_string(card->card()->previewImage().redrawRequests()) +
+        if (card->card())
+            made += "/" + std::to_string(card->card()->previewImage().redrawRequests()) +
                 card->card()->timeStamp().stringValue() + std::to_string(card->card()->openButton().isEnabled());
     return made;
 }
 
-// All the cards, in rows of as many as the list is wide, the first row at
-// the top; the list is scrolled back to it.
+// The Blank Document card first, then the cards of the templates, in rows of
+// as many as the list is wide, the first row at the top; the list is
+// scrolled back to it.
 void KRTemplateGalleryWindow::placeCards() {
     for (const auto& card : cards_) card->removeFromSuperview();
     cards_.clear();
     const double visibleWidth = cardScroll_->width(), visibleHeight = cardScroll_->height();
     const int columns = std::max(1, int((visibleWidth + kGap) / (KRTemplateCardView::kWidth + kGap)));
-    const int64_t count = gallery_->numberOfFileRows();
+    const int64_t count = gallery_->numberOfFileRows() + 1;
     const int64_t rows = (count + columns - 1) / columns;
     const double height =
         std::max(visibleHeight, double(rows) * (KRTemplateCardView::kHeight + kGap) - kGap);
     cardArea_->setFrame({0, 0, visibleWidth, height});
     cardScroll_->setContentSize(visibleWidth, visibleHeight);
     for (int64_t i = 0; i < count; ++i) {
-        std::shared_ptr<KRTemplateView> model = gallery_->viewForFileRow(i);
-        if (!model) continue;
-        auto card = std::make_shared<KRTemplateCardView>(model);
+        std::shared_ptr<KRTemplateCardView> card;
+        if (i == 0) {
+            card = KRTemplateCardView::blankDocument([this] { openBlankDocument(); });
+        } else if (std::shared_ptr<KRTemplateView> model = gallery_->viewForFileRow(i - 1)) {
+            card = std::make_shared<KRTemplateCardView>(model);
+        } else {
+            continue;
+        }
         const int64_t column = i % columns, row = i / columns;
         card->setFrameOrigin({double(column) * (KRTemplateCardView::kWidth + kGap),
                               height - double(row + 1) * KRTemplateCardView::kHeight - double(row) * kGap});
@@ -133,7 +150,7 @@ void KRTemplateGalleryWindow::follow() {
         placeCards();
         found_->setStringValue(gallery_->searchResultLabel());
         empty_->setStringValue(emptyListText());
-        empty_->setHidden(!cards_.empty());
+        empty_->setHidden(gallery_->numberOfFileRows() > 0);
         shownList_ = list;
         shownLook_.clear();
     }

@@ -4,8 +4,8 @@
 // count of what it found at the top, and the cards of the chosen templates
 // (their pictures, titles, categories and ages) with an Open button each; a
 // double click on a card opens it too. Opening makes a new untitled
-// document from the template. With no template to show the window says
-// why. The window follows the gallery's model: a list that came from the
+// document from the template; the Blank Document card, always first, makes
+// an empty one. With no template to show the window says why. The window follows the gallery's model: a list that came from the
 // example service, a picture that arrived, a download that ended.
 #include <memory>
 #include <string>
@@ -33,8 +33,8 @@ public:
     void show();
     void close() override;
 
-    // The cards of the chosen category's templates, the first row at the
-    // top of the scrolled list.
+    // The Blank Document card and the cards of the chosen category's
+    // templates, the first row at the top of the scrolled list.
     const std::vector<std::shared_ptr<KRTemplateCardView>>& cards() const { return cards_; }
     // What the window says when it shows no card (empty while it shows some).
     std::string emptyListText() const;
@@ -47,6 +47,7 @@ public:
 private:
     void build();
     void placeCards();
+    void openBlankDocument();
     // What the list shows (its records, category, search), and how it looks
     // (the cards' pictures and texts).
     std::string listSignature() const;

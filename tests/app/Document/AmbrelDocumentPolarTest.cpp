@@ -7,6 +7,7 @@
 
 #include "app/Document/KRGraphListEntry.h"
 #include "app/Graphs/Polar/Commands/KRPlotCommandPolar.h"
+#include "app/Graphs/Polar/Commands/KRAxisSettingsPolar.h"
 #include "app/Graphs/Polar/DataDocumentDrawingPolar.h"
 #include "app/Model/CommandBase/DataDrawingCommand.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
@@ -113,7 +114,7 @@ TEST_F(PolarDocuments, OpenDrawSaveAndReopenInEveryForm) {
         EXPECT_EQ(plot.get("Point Style")->asInteger(), 3);
         EXPECT_EQ(stored.asArray()[0].get("Graph Type")->asString(), "Polar");
 
-        // Drawn to SVG and rendered: r from 2 to 8 fills the radius of 150 points.
+        // Drawn to SVG and rendered: r from 2 to 8 fills the radius of 150 points but the labels' margin.
         DataDocumentDrawingPolar* graph = polar(*doc, 0);
         KRDrawingView view({300, 300});
         view.setDrawingDelegate(graph);
@@ -131,7 +132,7 @@ TEST_F(PolarDocuments, OpenDrawSaveAndReopenInEveryForm) {
         EXPECT_EQ(info->rRange().maxR, 8);
         const _Point2D marker = info->transformThetaR(90, 4);  // the solid marker straight above the centre
         EXPECT_NEAR(marker.x, 150, 1e-9);
-        EXPECT_NEAR(marker.y, 200, 1e-9);
+        EXPECT_NEAR(marker.y, 150 + (150 - graph->axisController()->labelMargin()) / 3, 1e-9);
         uint8_t p[4];
         png->rgbaAt(static_cast<int>(marker.x), static_cast<int>(300 - marker.y), p);
         EXPECT_LT(p[0] + p[1] + p[2], 200) << form << ": the solid marker is drawn dark";

@@ -4,7 +4,13 @@
 // printed unless it said it expects that many.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
 #include "app/Programs/Batch/KRBatchMessages.h"
+#include "app/Programs/Batch/KRCommandLine.h"
 #include "tests/app/Document/DocumentTestSupport.h"
 
 namespace document_test {
@@ -17,6 +23,25 @@ struct BatchFixture : Fixture {
     }
     // The test's jobs print this many serious messages more.
     void expectSeriousMessages(int64_t count) { expectedSerious_ += count; }
+    // Saves the document as the package `name` in the test's folder (in
+    // place of one there) and closes it; the package's path.
+    std::filesystem::path saveTemplateAndClose(AmbrelDocument& doc, const std::string& name) {
+        const std::filesystem::path file = folder / name;
+        std::filesystem::remove_all(file);
+        std::string error;
+        EXPECT_TRUE(doc.writeToPath(file.string(), &error)) << error;
+        doc.disconnectBeforeClosing();
+        return file;
+    }
+    // Runs "ambrel -cmdline <arguments>" in the test's folder; its exit status, and what it printed in *printed.
+    int runBatchJob(const std::vector<std::string>& arguments, std::string* printed) {
+        std::vector<std::string> args{"ambrel", "-cmdline"};
+        args.insert(args.end(), arguments.begin(), arguments.end());
+        std::ostringstream out;
+        const int status = KRCommandLine(args, folder.string(), folder.string(), out);
+        *printed = out.str();
+        return status;
+    }
 
 private:
     int64_t seriousAtStart_;

@@ -14,7 +14,12 @@
 #include "app/Graphs/Polar/Commands/KRCanvasSettingsPolar.h"
 #include "app/Graphs/Polar/DataDocumentDrawingPolar.h"
 #include "app/Settings/InputControllers/KRButtonInputController.h"
+#include "app/Settings/InputControllers/KRColorSelectorController.h"
+#include "app/Settings/InputControllers/KRDrawingCommandSelector.h"
+#include "app/Settings/InputControllers/KRFillStyleInputController.h"
+#include "app/Settings/InputControllers/KRLineStyleInputController.h"
 #include "app/Services/MBSources/Actions/MBEntrySettings.h"
+#include "app/Model/Variables/Kinds/KRParameterValue.h"
 #include "tests/app/Document/ExampleTemplates.h"
 
 namespace gallery_templates {
@@ -50,6 +55,8 @@ struct Template {
     std::vector<std::string> dateColumns = {};
     std::vector<std::string> moreVariables = {};  // other text variables (name=value)
     bool polar = false;  // a polar graph instead of the Cartesian one (its commands: "plot")
+    std::vector<Setting> axis = {};  // settings of the main axis ("Y Type")
+    std::vector<std::string> numberVariables = {};  // number variables (name=value) the commands use
 };
 
 inline std::filesystem::path folder() { return document_test::examplesFolder() / "gallery"; }
@@ -85,6 +92,13 @@ inline bool allNumbers(const std::vector<std::string>& cells) {
     return true;
 }
 
+// "#rrggbb" or "#rrggbbaa" as a colour.
+inline VQColor colorOf(const std::string& hex) {
+    if (hex.size() != 7 && hex.size() != 9) throw std::runtime_error("not a colour: " + hex);
+    auto at = [&](size_t i) { return std::stoi(hex.substr(i, 2), nullptr, 16) / 255.0; };
+    return VQColor::rgb(at(1), at(3), at(5), hex.size() == 9 ? at(7) : 1.0);
+}
+
 inline void apply(AmbrelDocument& doc, DataDrawingCommand& command, const Setting& s) {
     KRInputController* input = command.objectWithName(s.entry);
     if (!input) throw std::runtime_error(command.type() + " has no entry \"" + s.entry + "\"");
@@ -98,6 +112,28 @@ inline void apply(AmbrelDocument& doc, DataDrawingCommand& command, const Settin
         button->setSelectionRecordUndo(s.value == "1", false);
     } else if (auto* tokens = dynamic_cast<KRTokenInputController*>(input)) {
         tokens->setXMLFormRecordUndo(s.value, false);
+    } else if (auto* color = dynamic_cast<KRColorSelectorController*>(input)) {
+        color->setColorRecordUndo(colorOf(s.value), false);
+    } else if (auto* pick = dynamic_cast<KRDrawingCommandSelector*>(input)) {
+        // another command of the first graph, by its name
+        KRCommandLink* named = nullptr;
+        for (const auto& c : example_templates::graphAt(doc, 0)->commandList())
+            if (c->name() == s.value) named = c.get();
+        if (!named) throw std::runtime_error("no command named " + s.value);
+        pick->selectThisCommandRecordUndo(named, false);
+    } else if (auto* fill = dynamic_cast<KRFillStyleInputController*>(input)) {
+        fill->fillStyle().setTagRecordUndo(KRFillStyleInputController::kSolid, false);
+        fill->fillColor().setColorRecordUndo(colorOf(s.value), false);
+    } else if (auto* line = dynamic_cast<KRLineStyleInputController*>(input)) {
+        // "type,#rrggbb,width": a line type tag, its colour, its width in points
+        std::stringstream parts(s.value);
+        std::string type, rgb, width;
+        std::getline(parts, type, ',');
+        std::getline(parts, rgb, ',');
+        std::getline(parts, width);
+        line->setTagRecordUndo(std::stoi(type), false);
+        if (!rgb.empty() && line->lineColorController()) line->lineColorController()->setColorRecordUndo(colorOf(rgb), false);
+        if (!width.empty() && line->lineWidthController()) MBEntrySettings::stringSetter(*line->lineWidthController(), width, false)();
     } else if (auto set = MBEntrySettings::stringSetter(*input, s.value, false)) {
         set();
     } else {
@@ -161,6 +197,12 @@ inline std::unique_ptr<AmbrelDocument> build(const Template& t) {
         example_templates::textVariable(*doc, "xtitle", t.xTitle);
         example_templates::textVariable(*doc, "ytitle", t.yTitle);
     }
+    for (const auto& number : t.numberVariables) {
+        auto v = KRParameterValue::createValueFor(doc.get());
+        v->setVariableName(number.substr(0, number.find('=')));
+        v->setValue(number.substr(number.find('=') + 1));
+        doc->addDefinition(v);
+    }
     for (const auto& more : t.moreVariables) {
         const auto at = more.find('=');
         example_templates::textVariable(*doc, more.substr(0, at), more.substr(at + 1));
@@ -177,6 +219,7 @@ inline std::unique_ptr<AmbrelDocument> build(const Template& t) {
         example_templates::dress(*graph, "<Parameter>xtitle</Parameter>", "<Parameter>ytitle</Parameter>");
         example_templates::sizedByTheJob(*graph);
         apply(*doc, *graph->canvasSettingsCommand(), {"Title", "<Parameter>title</Parameter>"});
+        for (const Setting& s : t.axis) apply(*doc, *graph->commandList()[2], s);  // the main axis
         for (const Layer& layer : t.layers) addLayer(*doc, layer, graph->addCommandWithType(layer.kind));
     }
     doc->changeNameFor(doc->graphNumber(0), t.name);
@@ -195,51 +238,105 @@ inline const std::vector<Template>& all() {
          {{0, "<path", 2}}},
         {"function", "Damped oscillation", "Time (s)", "Displacement (cm)",
          {{"points", "Measured", {{"X", "time_s"}, {"Y", "displacement_cm"}}},
-          {"function", "Model", {{"Function", "10*exp(-x/3)*cos(2.5*x)"}, {"Range", "0,5"}}}},
-         {{0, "<circle", 2 * 11}, {1, "<path", 1}}},
+          {"function", "Model", {{"Function", "amplitude*exp(-x/decay)*cos(frequency*x)"}, {"Range", "0,5"}}}},
+         {{0, "<circle", 2 * 11}, {1, "<path", 1}},
+         {}, {}, false, {},
+         {"amplitude=10", "decay=3", "frequency=2.5"}},
         {"fit", "Dose response", "Dose (mg)", "Response",
          {{"points", "Measured", {{"X", "dose_mg"}, {"Y", "response"}}},
           {"fit", "Linear fit", {{"X", "dose_mg"}, {"Y", "response"}}, {}, {"Slope", "Intercept"}},
           {"label", "Readout",
-           {{"Label", "y = <Parameter>Slope</Parameter> x + <Parameter>Intercept</Parameter>"}, {"Anchor", "5,16"},
-            {"End Type", to_string(KRLabelCommand::kEndAtTip)}}}},
+           {{"Label", "y = <Parameter>Slope</Parameter> x + <Parameter>Intercept</Parameter>"}, {"End Type", to_string(KRLabelCommand::kTopLeft)},
+            {"Line Style", to_string(KRLabelCommand::kNoLine)}, {"Arrow Style", "6"},
+            {"Corner Offset", "10,12"}}}},
          {{0, "<circle", 2 * 9}, {1, "<path", 1}, {2, "<text", 1}}},
-        {"histogram", "Reaction times", "Reaction time (ms)", "Count",
-         {{"histogram", "Counts", {{"Data", "reaction_ms"}, {"Bar Type", to_string(KRHistogramCommand::kSeparate)}}},
-          {"histogram", "Density", {{"Data", "reaction_ms"}, {"Bar Type", to_string(KRHistogramCommand::kSmooth)}}}},
+        // The density first, under the bars; both per millisecond (the smooth
+        // shape's integral is the number of entries, as the bars' is in "Density").
+        {"histogram", "Reaction times", "Reaction time (ms)", "Count per ms",
+         {{"histogram", "Density", {{"Data", "reaction_ms"}, {"Bar Type", to_string(KRHistogramCommand::kSmooth)},
+                                    {"Fill", "#d95f0240"}, {"Line Style", "2,#d95f02,1.5"}, {"Legend", "Kernel density"}}},
+          {"histogram", "Counts", {{"Data", "reaction_ms"}, {"Bar Type", to_string(KRHistogramCommand::kSeparate)},
+                                   {"Units", "2"}, {"Fill", "#1f77b4a0"}, {"Legend", "Counts"}}}},
          {{0, "<path", 2}, {1, "<path", 2}}},  // each a filled shape and its outline
         {"box-violin", "Yield by site", "Site", "Yield (t/ha)",
          {{"box", "Boxes", {{"Values", "yield_t_ha"}, {"Locations", "site"}}},
           {"box", "Violins", {{"Values", "yield_t_ha"}, {"Locations", "site"}, {"Box Type", to_string(KRBoxCommand::kViolin)}}}},
          {{0, "<path", 3}, {1, "<path", 3}}},
         {"grouped-bars", "Sales by quarter", "Quarter", "Units sold",
-         {{"bars", "Sales", {}, {"quarter", "product_a", "product_b"}}},
-         {{0, "<path", 3}}},
+         {{"bars", "Sales", {}, {"quarter", "Product A", "Product B"}}, {"legend", "Legend", {{"Graph Position", "4"}, {"Width", "100"}}}},
+         {{0, "<path", 3}, {1, "<text", 2}}},
         {"bars", "Speakers of the most spoken languages", "Language", "Speakers (millions)",
          {{"bar", "Speakers", {{"Position", "#"}, {"Values", "speakers_m"}, {"Labels", "language"}}}},
          {{0, "<text", 5}}},  // a label on every bar
         {"pie", "Electricity by source", "", "",
-         {{"pie", "Shares", {{"Values", "share_pct"}, {"Labels", "source"}}}},
-         {{0, "<path", 2 * 5}}},  // a filled slice and its outline per row
+         // Small enough that the names stay on a page of 400 x 200 points.
+         {{"pie", "Shares", {{"Values", "share_pct"}, {"Name", "source"}, {"Display Option", "3"},
+                             {"Default Width", "45"}, {"Default Offset", "6"}}},
+          {"legend", "Legend", {{"Graph Position", "4"}, {"Width", "100"}}}},
+         {{0, "<path", 2 * 5}, {0, "<text", 5}, {1, "<text", 5}}},  // a slice, its outline and its name per row
         {"stock", "Share price", "Day", "Price",
          {{"stock", "Price", {{"Date", "day"}, {"Open Value", "open"}, {"High Value", "high"}, {"Low Value", "low"},
                               {"Close Value", "close"}}}},
          {{0, "<path", 5}},
          {"day"}},
         {"labels-legend", "Monthly rainfall", "Month", "Rain (mm)",
-         {{"plot", "2023", {{"X", "month"}, {"Y", "rain_2023_mm"}, {"Legend", "<Parameter>first</Parameter>"}}},
-          {"plot", "2024", {{"X", "month"}, {"Y", "rain_2024_mm"}, {"Legend", "<Parameter>second</Parameter>"}}},
-          {"legend", "Legend", {}},
-          {"label", "Note", {{"Label", "<Parameter>note</Parameter>"}, {"Anchor", "7,45"}}}},
+         {{"plot", "2023", {{"X", "month"}, {"Y", "rain_2023_mm"}, {"Legend", "<Parameter>first</Parameter>"},
+                            {"Line Style", "2,#1f77b4,1.5"}}},
+          {"plot", "2024", {{"X", "month"}, {"Y", "rain_2024_mm"}, {"Legend", "<Parameter>second</Parameter>"},
+                            {"Line Style", "4,#d95f02,1.5"}}},
+          {"legend", "Legend", {{"Graph Position", "4"}, {"Width", "100"}}},
+          {"label", "Note",
+           {{"Label", "<Parameter>note</Parameter>"}, {"End Type", to_string(KRLabelCommand::kTopLeft)},
+            {"Line Style", to_string(KRLabelCommand::kNoLine)}, {"Arrow Style", "6"},
+            {"Corner Offset", "10,12"}}}},
          {{2, "<text", 2}, {3, "<text", 1}},  // the legend's two entries, the label
          {},
          {"first=2023", "second=2024", "note=dry summer"}},
         {"contour", "Elevation", "x (km)", "y (km)",
-         {{"scalar field", "Elevation", {{"X", "x_km"}, {"Y", "y_km"}, {"Value", "elevation_m"}, {"Include Contouring", "1"}}}},
-         {{0, "<image", 1}}},  // the colouring
+         {{"scalar field", "Elevation", {{"Layout", "8"}, {"X", "x_km"}, {"Y", "y_km"}, {"Value", "elevation_m"}, {"Include Contouring", "1"}}},
+          {"color ramp", "Colour bar", {{"Drawing Command", "Elevation"}, {"Legend Title", "<Parameter>ztitle</Parameter>"}}}},
+         {{0, "<image", 1}},  // the colouring
+         {},
+         {"ztitle=Elevation (m)"}},
         {"pivot-bars", "Sales by region and product", "Region", "Sales",
-         {{"pivot", "Sales", {{"Rows", "region"}, {"Columns", "product"}, {"Values", "sales"}}}},
+         {{"pivot", "Sales", {{"Rows", "region"}, {"Columns", "product"}, {"Values", "sales"}}}, {"legend", "Legend", {{"Graph Position", "4"}, {"Width", "100"}}}},
          {{0, "<path", 4}}},
+        {"lines", "Monthly mean temperature", "Month", "Temperature (°C)",
+         {{"plot", "North", {{"X", "month"}, {"Y", "north_c"}, {"Legend", "<Parameter>first</Parameter>"},
+                             {"Line Style", "2,#1f77b4,1.5"}}},
+          {"plot", "Coast", {{"X", "month"}, {"Y", "coast_c"}, {"Legend", "<Parameter>second</Parameter>"},
+                             {"Line Style", "4,#d95f02,1.5"}}},
+          {"plot", "South", {{"X", "month"}, {"Y", "south_c"}, {"Legend", "<Parameter>third</Parameter>"},
+                             {"Line Style", "6,#1b9e77,1.5"}}},
+          {"legend", "Legend", {{"Graph Position", "4"}, {"Width", "100"}}}},
+         {{3, "<text", 3}},
+         {},
+         {"first=North", "second=Coast", "third=South"}},
+        {"log-axis", "Bacterial growth", "Time (h)", "Cells per ml",
+         {{"plot", "Cells", {{"X", "hour"}, {"Y", "cells_per_ml"}, {"Point Style", "3"}}}},
+         {{0, "<path", 1}},
+         {}, {}, false,
+         {{"Y Type", "2"}}},  // logarithmic
+        // The bands' ends are number variables: -v sets them for the user's data.
+        {"shaded-ranges", "River flow with the flood periods", "Day", "Flow (m³/s)",
+         {{"range", "Floods", {{"X Type", "2"}, {"Xmin Xmax", "flood1_from,flood1_to"}, {"Fill", "#d95f0240"}}},
+          {"range", "Second flood", {{"X Type", "2"}, {"Xmin Xmax", "flood2_from,flood2_to"}, {"Fill", "#d95f0240"}}},
+          {"plot", "Flow", {{"X", "day"}, {"Y", "flow_m3s"}, {"Line Style", "2,#1f77b4,1.5"}}}},
+         {{2, "<path", 1}},
+         {}, {}, false, {},
+         {"flood1_from=28", "flood1_to=44", "flood2_from=78", "flood2_to=92"}},
+        {"stacked-bars", "Electricity by region", "Region", "Share (%)",
+         {{"bars", "Sources", {{"Bar Type", "2"}}, {"region", "Coal", "Gas", "Renewables"}},
+          {"legend", "Legend", {{"Graph Position", "4"}, {"Width", "100"}}}},
+         {{0, "<path", 4}, {1, "<text", 3}}},  // a shape per series and the outlines
+        {"bar-errors", "Growth by treatment", "Treatment", "Growth (cm)",
+         {{"bar", "Growth", {{"Position", "#"}, {"Values", "mean_growth_cm"}, {"Labels", "treatment"},
+                             {"Error Style", "2"}, {"Positive Error", "sd_cm"}, {"Label Placement", "2"}}}},
+         {{0, "<text", 4}}},
+        {"fit-band", "Yield against temperature", "Temperature (°C)", "Yield (%)",
+         {{"points", "Measured", {{"X", "temperature_c"}, {"Y", "yield_pct"}}},
+          {"fit", "Linear fit", {{"X", "temperature_c"}, {"Y", "yield_pct"}, {"Confidence Option", "2"}}}},
+         {{0, "<circle", 2 * 16}}},
         // A polar graph draws no title: its template has no title variables.
         {"polar", "", "", "",
          {{"plot", "Pickup", {{"X", "angle_deg"}, {"Y", "sensitivity"}, {"Point Style", "3"}, {"Point Size", "6"}}}},

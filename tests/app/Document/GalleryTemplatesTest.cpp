@@ -6,7 +6,11 @@
 // titles in its text.
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <chrono>
 #include <fstream>
+#include <random>
+#include <set>
 #include <sstream>
 
 #include "platform/ImageIO/ImageIO.h"
@@ -29,9 +33,28 @@ struct Gallery : document_test::BatchFixture {
     static std::string group(const std::string& svg, const std::string& name) {
         return document_test::svgGroup(svg, name);
     }
+    // The SVG with every marker drawn once and placed by <use> written out:
+    // each use replaced by the marker's own elements, the definitions gone,
+    // so that marks are counted as the picture shows them.
+    static std::string withStampsExpanded(std::string svg) {
+        for (size_t defs = svg.find("<defs>"); defs != std::string::npos; defs = svg.find("<defs>", defs)) {
+            const size_t end = svg.find("</defs>", defs);
+            const size_t id = svg.find("id=\"", defs);
+            if (end == std::string::npos || id == std::string::npos || id > end) break;
+            const std::string name = svg.substr(id + 4, svg.find('"', id + 4) - id - 4);
+            const std::string stamp = group(svg, name);
+            svg.erase(defs, end + 7 - defs);
+            const std::string use = "<use xlink:href=\"#" + name + "\"";
+            for (size_t at = svg.find(use); at != std::string::npos; at = svg.find(use, at + stamp.size())) {
+                const size_t close = svg.find("/>", at);
+                svg.replace(at, close + 2 - at, stamp);
+            }
+        }
+        return svg;
+    }
     // The groups of the commands, in their order: the children of the "Commands" group.
     static std::vector<std::string> commandGroups(const std::string& svg) {
-        const std::string all = group(svg, "Commands");
+        const std::string all = group(withStampsExpanded(svg), "Commands");
         std::vector<std::string> groups;
         for (size_t at = all.find("<g", 1); at != std::string::npos;) {
             const size_t id = all.find("id=\"", at);
@@ -157,6 +180,141 @@ TEST_F(Gallery, TheFitsReadoutFollowsTheData) {
     const std::vector<std::string> groups = ownData("fit", "dose_mg,response\n0,1\n1,3\n2,5\n4,9\n");
     ASSERT_EQ(groups.size(), 3u);
     EXPECT_TRUE(contains(groups[2], ">y = 2 x + 1<")) << groups[2];
+}
+
+}  // namespace gallery_templates_test
+
+namespace gallery_templates_test {
+
+// Columns of a user's own: the template's columns under other names, 10,000
+// rows of the same kinds (increasing where the template's rise, random within
+// the template's range elsewhere, a few categories for texts, days for dates).
+std::string ownColumns(const gallery_templates::Template& t, size_t rows) {
+    const auto columns = gallery_templates::readCSV(gallery_templates::folder() / (t.name + ".csv"));
+    std::mt19937 random(1);
+    auto number = [](double v) {
+        char text[32];
+        const auto end = std::to_chars(text, text + sizeof text, v, std::chars_format::general, 6).ptr;
+        return std::string(text, end);
+    };
+    std::vector<std::vector<std::string>> cells(columns.size());
+    for (size_t c = 0; c < columns.size(); ++c) {
+        const auto& [name, sample] = columns[c];
+        std::vector<std::string>& out = cells[c];
+        if (std::find(t.dateColumns.begin(), t.dateColumns.end(), name) != t.dateColumns.end()) {
+            for (size_t r = 0; r < rows; ++r) {
+                const std::chrono::year_month_day day{std::chrono::sys_days{std::chrono::year{1990} / 1 / 1} +
+                                                      std::chrono::days{int(r)}};
+                out.push_back(std::to_string(unsigned(day.month())) + "/" + std::to_string(unsigned(day.day())) + "/" +
+                              std::to_string(int(day.year())));
+            }
+        } else if (!gallery_templates::allNumbers(sample)) {
+            const size_t kinds = std::set<std::string>(sample.begin(), sample.end()).size();
+            for (size_t r = 0; r < rows; ++r) out.push_back("Kind " + std::to_string(r % kinds + 1));
+        } else {
+            std::vector<double> v;
+            for (const auto& s : sample) v.push_back(std::stod(s));
+            const auto [lo, hi] = std::minmax_element(v.begin(), v.end());
+            const bool rising = std::is_sorted(v.begin(), v.end()) && *hi > *lo;
+            std::uniform_real_distribution<double> within(*lo, *hi);
+            for (size_t r = 0; r < rows; ++r)
+                out.push_back(number(rising ? *lo + (*hi - *lo) * double(r) / double(rows - 1) : within(random)));
+        }
+    }
+    std::string csv;
+    for (size_t c = 0; c < columns.size(); ++c) csv += (c ? ",mine_" : "mine_") + std::to_string(c + 1);
+    csv += "\n";
+    for (size_t r = 0; r < rows; ++r) {
+        for (size_t c = 0; c < columns.size(); ++c) csv += (c ? "," : "") + cells[c][r];
+        csv += "\n";
+    }
+    return csv;
+}
+
+// Pixels with ink in the outermost ring of the picture: a graph cut at the page's edge.
+int inkAtTheEdge(const platform::BitmapImage& image) {
+    auto flat = image.opaqueCopyOnWhite();
+    const int w = flat->pixelsWide(), h = flat->pixelsHigh();
+    int ink = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            if (x > 0 && y > 0 && x < w - 1 && y < h - 1) continue;
+            uint8_t p[4];
+            flat->rgbaAt(x, y, p);
+            ink += p[0] + p[1] + p[2] < 3 * 200;
+        }
+    return ink;
+}
+
+std::string quoted(const std::string& text) { return "'" + text + "'"; }
+
+// Every template as a user meets it: the real program in batch mode, a CSV
+// file of 10,000 rows with columns of other names, titles given by -v, the
+// size left to the job (400 x 200 points). It exits 0 and prints nothing;
+// the titles are in the SVG file; the picture is not blank and nothing of it
+// is cut at the page's edge; a legend lists two entries or more.
+TEST_F(Gallery, EveryTemplateReadsOnTenThousandRowsOfTheUsersOwn) {
+    const char* program = std::getenv("AMBREL_PROGRAM");
+    ASSERT_TRUE(program && fs::exists(program)) << "AMBREL_PROGRAM names no program";
+    for (const auto& t : gallery_templates::all()) {
+        SCOPED_TRACE(t.name);
+        const fs::path csv = folder / (t.name + "-own.csv"), out = folder / (t.name + "-own");
+        std::ofstream(csv) << ownColumns(t, 10'000);
+        std::string command = std::string(program) + " -cmdline " + csv.string() + " -script " +
+                              (gallery_templates::folder() / (t.name + ".ambrls")).string();
+        const std::string title = "Mine " + t.name;
+        if (!t.polar)
+            command += " -v " + quoted("title=" + title) + " -v " + quoted("xtitle=Across") + " -v " + quoted("ytitle=Up");
+        for (const auto& more : t.moreVariables) command += " -v " + quoted(more.substr(0, more.find('=')) + "=Own");
+        command += " -flagged " + out.string() + " -format svg,png -dpi 72";
+        const auto result = run(command);
+        EXPECT_EQ(result.status, 0) << result.output;
+        EXPECT_EQ(result.output, "");
+        const std::string svg = readFile(out / (t.name + ".svg"));
+        if (!t.polar) {
+            EXPECT_TRUE(contains(svg, ">" + title + "<")) << "the title";
+            EXPECT_TRUE(contains(svg, ">Across<") && contains(svg, ">Up<")) << "the axis titles";
+        }
+        auto picture = platform::ImageIO::decodeFile(out / (t.name + ".png"));
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(picture->pixelsWide(), 400);  // the job's size at 72 dpi
+        EXPECT_GT(inkShare(*picture), 0.02);
+        EXPECT_EQ(inkAtTheEdge(*picture), 0) << "the picture is cut at the page's edge";
+        const std::vector<std::string> groups = commandGroups(svg);
+        ASSERT_GE(groups.size(), t.layers.size());
+        for (size_t k = 0; k < t.layers.size(); ++k) {
+            EXPECT_GT(count(groups[k], "<"), 1) << t.layers[k].name << " drew nothing";
+            if (t.layers[k].kind == "legend") {
+                EXPECT_GE(count(groups[k], "<text"), 2) << "the legend's entries";
+            }
+        }
+    }
+}
+
+}  // namespace gallery_templates_test
+
+namespace gallery_templates_test {
+
+// The contour template with the layout that takes the rows as the nodes of a
+// grid, given its scattered points: the job draws no blank field but fails
+// and says what to choose.
+TEST_F(Gallery, AFieldOfScatteredRowsInTheGridLayoutFailsTheJobAndSaysWhy) {
+    gallery_templates::Template t;
+    for (const auto& each : gallery_templates::all())
+        if (each.name == "contour") t = each;
+    ASSERT_EQ(t.name, "contour");
+    for (auto& s : t.layers[0].settings)
+        if (s.entry == "Layout") s.value = "1";
+    std::string error;
+    const fs::path file = folder / "grid-layout.ambrls";
+    ASSERT_TRUE(gallery_templates::build(t)->writeToPath(file.string(), &error)) << error;
+    std::string output;
+    const int status = batch({(gallery_templates::folder() / "contour.csv").string(), "-script", file.string(), "-output",
+                              (folder / "field.png").string()},
+                             &output);
+    EXPECT_NE(status, 0);
+    EXPECT_TRUE(contains(output, "do not form a grid")) << output;
+    EXPECT_TRUE(contains(output, "\"Scattered Points\"")) << output;
 }
 
 }  // namespace gallery_templates_test

@@ -24,9 +24,14 @@ size_t digits(std::string_view s, size_t& p) {
     return p - start;
 }
 
+// The value of a run of digits; a run too long for a date's field reads as
+// more than any field holds.
 int valueOf(std::string_view s) {
     int v = 0;
-    for (char c : s) v = v * 10 + (c - '0');
+    for (char c : s) {
+        if (v > 100'000'000) return 1'000'000'000;
+        v = v * 10 + (c - '0');
+    }
     return v;
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "app/Graphs/Commands/Bars/KRBarsCommand.h"
+#include "app/Graphs/Commands/Shared/KRNoNumbersExplanation.h"
 #include "app/Settings/InputControllers/KRButtonInputController.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
 #include "app/Settings/InputControllers/KRFillStyleInputController.h"
@@ -124,6 +125,7 @@ void KRBarsCommand::updateCacheXLinearYLinear(bool xLinear, bool yLinear) {
 }
 
 void KRBarsCommand::readRows() {
+    setErrorExplanation(std::nullopt);
     KRColumnLink* values = value_->selectedColumn();
     KRColumnLink* location = location_->selectedColumn();
     if (!values || !location) return;
@@ -199,6 +201,11 @@ void KRBarsCommand::readRows() {
     rows.lowError = errorColumn(low);
     rows.highError = errorColumn(high);
     storeGeometry(KRBarsGeometry::build(rows), true);
+    // Rows, but not one bar with a finite value and place.
+    if (!cachedPlot_ || !cachedPlot_->valueRange().couldBeFound)
+        setErrorExplanation(KRNoNumbersExplanation(
+            m, {location->isStringColumn() && !location->isNumberColumn() ? nullptr : location, values},
+            mask ? "inside its mask" : ""));
 }
 
 void KRBarsCommand::storeGeometry(KRBarsGeometry geometry, bool built) {

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "app/Graphs/Commands/Box/KRBoxCommand.h"
+#include "app/Graphs/Commands/Shared/KRNoNumbersExplanation.h"
 #include "app/Graphs/Commands/Shared/KRSelectedColumnSerial.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
 #include "app/Settings/InputControllers/KRMaskInputController.h"
@@ -123,6 +124,11 @@ bool KRBoxCommand::updateValues() {
     hasValueLists_ = locationColumn != nullptr;
     cacheIsNotEmpty_ = !groups_.entries.empty();
     if (hasValueLists_ || cacheIsNotEmpty_) ++cacheNumberForStatistics_;
+    // Rows, but not one value to put in a box.
+    if (!groups_.errorExplanation && groups_.howManyValues == 0 && rows.n > 0)
+        groups_.errorExplanation = KRNoNumbersExplanation(
+            rows.n, {valueColumn, locationColumn && !isText(locationColumn) ? locationColumn : nullptr},
+            rowMask ? "inside its mask" : "");
     setErrorExplanation(groups_.errorExplanation);
     // A rebuild that made no group answers as the cache was before it.
     return cacheIsNotEmpty_ || wasNotEmpty;

@@ -96,6 +96,7 @@ void KRFitCommand::updateEverythingXLinearYLinear(bool xLinear, bool yLinear) {
     updateCacheXLinearYLinear(xLinear, yLinear);
     updateFunction();
     updateFunctionValuesXLinearYLinear(xLinear, yLinear);
+    setErrorExplanation(drawingProblem());
 }
 
 void KRFitCommand::dropCurves() {
@@ -162,7 +163,8 @@ void KRFitCommand::updateCacheXLinearYLinear(bool, bool) {
     else
         n = std::min(c.x->howManyEntries(), c.y->howManyEntries());
     if (c.w) n = std::min(n, c.w->howManyEntries());
-    buildPoints(c, std::max<int64_t>(n, 0));
+    rowsForPoints_ = std::max<int64_t>(n, 0);
+    buildPoints(c, rowsForPoints_);
 }
 
 void KRFitCommand::buildPoints(const Columns& c, int64_t n) {

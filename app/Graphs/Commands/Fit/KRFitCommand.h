@@ -255,6 +255,10 @@ public:
     void updateCacheXLinearYLinear(bool xLinear, bool yLinear);
     void updateFunction();
     void updateFunctionValuesXLinearYLinear(bool xLinear, bool yLinear);
+    // ---- what it could not draw (+Problems.cpp) ----
+    std::optional<std::string> drawingProblem();
+    std::optional<std::string> whyFitFailed(int64_t points);
+    std::optional<std::string> whyArbitraryFitFailed();
     void entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) override;
     // A change the command announces itself (constant rows added or removed): a refit.
     void announceChange();
@@ -637,6 +641,7 @@ private:
 
     // ---- the chain of results ----
     ArrayPtr xyPoints_;
+    int64_t rowsForPoints_ = 0;  // the rows the points were taken from
     IntArrayPtr xyBreaks_, rowNumberForPoints_;
     int64_t serialX_ = -1, serialY_ = -1, serialWeight_ = -1, serialM_ = -1;
     ResultPtr fitResult_;

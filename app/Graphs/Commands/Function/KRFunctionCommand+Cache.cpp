@@ -7,11 +7,13 @@
 #include <cmath>
 
 #include "app/Graphs/Commands/Function/KRFunctionCommand.h"
+#include "app/Graphs/Commands/Shared/KRSettingProblem.h"
 #include "app/Settings/InputControllers/KRFillStyleInputController.h"
 #include "app/Settings/InputControllers/KRFunctionInputController.h"
 #include "app/Settings/InputControllers/KRNumberListInputController.h"
 #include "app/Settings/InputControllers/KRRangeInputController.h"
 #include "shared/Variables/1D/Plot1D/VQContainerPlot1D.h"
+#include "shared/Inputs/VQNumberFormatter.h"
 #include "shared/Variables/1D/Range/VQContainerRange.h"
 
 namespace {
@@ -54,7 +56,10 @@ void KRFunctionCommand::updateDataXLinearYLinear(bool xLinear, bool yLinear) {
 }
 
 void KRFunctionCommand::updateCacheXLinearYLinear(bool xLinear, bool yLinear) {
-    if (!cachedFunction_) return;
+    if (!cachedFunction_) {
+        setErrorExplanation(function_->whyNotUsable());
+        return;
+    }
     if (values_ && (xLinear != xWasLinear_ || yLinear != yWasLinear_)) {
         clearCachedDrawing();
         dropCurves();
@@ -64,6 +69,9 @@ void KRFunctionCommand::updateCacheXLinearYLinear(bool xLinear, bool yLinear) {
 
     const VQBoundingRange r = range_->range();
     if (!r.couldBeFound || !std::isfinite(r.minR) || !std::isfinite(r.maxR) || r.minR == r.maxR) {
+        // An interval that was written but cannot be read draws no curve; one
+        // still to come from the axes (or not yet written) is no fault.
+        setErrorExplanation(KRSettingProblem(*range_, "x interval"));
         dropCurves();
         functionRange_ = fillFunctionRange_ = VQBoundingRangeCreateInvalid();
         clearCachedDrawing();
@@ -84,6 +92,11 @@ void KRFunctionCommand::updateCacheXLinearYLinear(bool xLinear, bool yLinear) {
     values_ = showable(KRFunctionSampling::computeFunction(cachedFunction_, r.minR, r.maxR, kCurveSamples, xLinear), xLinear, yLinear);
     if (values_ && fill_->fillSpecified()) buildFill(yLinear);
     functionRange_ = values_ ? values_->valueRange() : VQBoundingRangeCreateInvalid();
+    // A formula that evaluates to no finite number anywhere draws no curve.
+    if (!functionRange_.couldBeFound)
+        setErrorExplanation("The function has no finite value for x from " + VQNumberFormatter::shortDouble(r.minR) +
+                            " to " + VQNumberFormatter::shortDouble(r.maxR) +
+                            (yLinear ? std::string() : " above 0 on the logarithmic y axis"));
 }
 
 // The region between the curve and the lower function; on a logarithmic y

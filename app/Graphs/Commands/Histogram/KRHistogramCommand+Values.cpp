@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/Graphs/Commands/Shared/KRNoNumbersExplanation.h"
 #include "app/Graphs/Commands/Histogram/KRHistogramCommand.h"
 #include "app/Graphs/Commands/Shared/KRSelectedColumnSerial.h"
 #include "app/Foundation/Calculations/MBStatisticsFunctions.h"
@@ -72,6 +73,7 @@ void KRHistogramCommand::updateContentXLinearYLinear(bool xLinear, bool yLinear)
     clearCachedDrawing();
 
     KRColumnLink* column = data_->selectedColumn();
+    if (!column) setErrorExplanation(std::nullopt);
     if (!column || !collectValues(*column)) {
         emptyEverything();
         // The serials stay, so that an unchanged setting is not collected again.
@@ -150,6 +152,11 @@ bool KRHistogramCommand::collectValues(KRColumnLink& column) {
     xmaxRange_ = xmaxAfterCrop_ = hi;
     if (cropOn && std::isfinite(lower)) xminAfterCrop_ = lower;
     if (cropOn && std::isfinite(upper)) xmaxAfterCrop_ = upper;
+    // Rows, but not one value to count: text, or numbers the import kept as typed.
+    std::string leftOutBy = cropOn || maskFlags ? "inside its crop range and mask" : "";
+    if (!valueLinear) leftOutBy += std::string(leftOutBy.empty() ? "" : " ") + "above 0 on a logarithmic axis";
+    setErrorExplanation(kept.empty() && N > 0 ? std::optional<std::string>(KRNoNumbersExplanation(N, {&column}, leftOutBy))
+                                              : std::nullopt);
     cache_.values = arrayOf(kept);
     cachedLocationOfValues_ = std::move(rows);
     dropBins();

@@ -61,7 +61,13 @@ std::optional<KRLabelCommand::Placement> KRLabelCommand::placementFor(const VQ1D
     const int32_t location = arrowLocationType_->whichTagSelected();
     const double slack = forPress ? 0.1 : 0;
     Placement at{};
-    if (location == kAtAnchor) {
+    if (location == kAtAnchor && isCornerNote()) {
+        // A text at a corner without a line annotates no point: it needs no anchor.
+        const std::optional<_Point2D> c = pointOf(*endOffset_);
+        const std::optional<_Point2D> corner = c ? cornerPoint(endType_->whichTagSelected(), *c, g) : std::nullopt;
+        if (info.isEmpty() || !corner) return std::nullopt;
+        at.P = at.Q = *corner;
+    } else if (location == kAtAnchor) {
         const std::optional<_Point2D> a = pointOf(*anchor_);
         if (info.isEmpty() || !a) return std::nullopt;
         at.P = {info.transformX(a->x), info.transformY(a->y)};
@@ -238,8 +244,14 @@ std::optional<_Point2D> KRLabelCommand::anchorPoint() const {
     return pointOf(*anchor_);
 }
 
+bool KRLabelCommand::isCornerNote() const {
+    const int32_t end = endType_->whichTagSelected();
+    return end >= kTopRight && end <= kBottomRight && lineStyle_->whichTagSelected() == kNoLine;
+}
+
 void KRLabelCommand::updateDataXLinearYLinear(bool, bool) {
-    rangeAnchor_ = anchorPoint();
+    // A corner note keeps its place in the plot whatever the axes: it asks them for nothing.
+    rangeAnchor_ = isCornerNote() ? std::nullopt : anchorPoint();
     rangeEnd_ = endType_->whichTagSelected() == kEndCoordinate ? pointOf(*endPoint_) : std::nullopt;
     rangeX_ = arrowX_Xpos_->number();
     rangeY_ = arrowY_Ypos_->number();

@@ -60,6 +60,11 @@ public:
     // The tags of "End Type" and "Arrow Location" the command acts on.
     static constexpr int32_t kEndAtTip = 1, kEndOffset = 2, kEndCoordinate = 3;
     static constexpr int32_t kTopRight = 10, kTopLeft = 11, kBottomLeft = 12, kBottomRight = 13;
+    // The "Line Style" tag that draws no line from the text to the tip.
+    static constexpr int32_t kNoLine = 10;
+    // A text placed from a corner of the plot with no line: a note of the
+    // plot, not of a data point, so it needs no anchor and asks the axes for nothing.
+    bool isCornerNote() const;
     static constexpr int32_t kAtAnchor = 1;
 
     KRLabelCommand();

@@ -36,8 +36,41 @@ Layout KRLegendCommand::sizeOfIcon(double s) const {
     return KRLegendFrameLayout::sizeOfIcon(spacingInformation(), legendSize_->whichTagSelected(), s);
 }
 
-Layout KRLegendCommand::sizeOfFrame(double s) const {
-    const std::vector<Column> columns = controllersByColumn();
+Layout KRLegendCommand::sizeOfFrame(double s) const { return sizeOfFrameFor(controllersByColumn(), s); }
+
+namespace {
+// The last row of a legend cut short: how many entries it leaves out.
+class KRLegendEntriesLeftOut : public KRLegendItem {
+public:
+    explicit KRLegendEntriesLeftOut(size_t n) : n_(n) {}
+    std::string legendName() const override { return "and " + std::to_string(n_) + " more"; }
+
+private:
+    size_t n_;
+};
+}  // namespace
+
+std::vector<KRLegendCommand::Column> KRLegendCommand::entriesWithin(std::vector<Column> columns, double height,
+                                                                    double s) const {
+    if (!(height > 0) || sizeOfFrameFor(columns, s).height <= height) return columns;
+    size_t leftOut = 0;
+    auto longest = [&] {
+        return std::max_element(columns.begin(), columns.end(),
+                                [](const Column& a, const Column& b) { return a.size() < b.size(); });
+    };
+    // Room for the entries that stay and the row that counts the others.
+    while (longest()->size() > 1 && sizeOfFrameFor(columns, s).height > height) {
+        longest()->pop_back();
+        ++leftOut;
+    }
+    if (leftOut == 0) return columns;
+    longest()->pop_back();
+    ++leftOut;
+    longest()->push_back({std::make_shared<KRLegendEntriesLeftOut>(leftOut)});
+    return columns;
+}
+
+Layout KRLegendCommand::sizeOfFrameFor(const std::vector<Column>& columns, double s) const {
     if (columns.empty()) return {};
     const std::string title = legendTitle_->stringValueWithConstants(nullptr);
     const int64_t titleLines = title.empty() ? 0 : VQDrawingExpressionText::howManyLines(title);
@@ -131,13 +164,15 @@ std::shared_ptr<VQDrawingGroup> KRLegendCommand::computeDrawingObjectForScale(co
     if (!info) return nullptr;
     setLastInfo(info);
     const double s = info->prepareForScale() > 0 ? info->prepareForScale() : 1;
-    const std::vector<Column> columns = controllersByColumn();
+    // A legend taller than the drawing below the plot's top lists what fits and counts the rest.
+    const VQRect plot = info->graphRegion();
+    const std::vector<Column> columns = entriesWithin(controllersByColumn(), plot.y + plot.height, s);
     if (columns.empty()) return nullptr;
     const std::optional<double> W = width_->number();
     if (!W || !std::isfinite(*W)) return nullptr;
     const Layout icon = sizeOfIcon(s);
     if (icon.width == 0) return nullptr;
-    const Layout frame = sizeOfFrame(s);
+    const Layout frame = sizeOfFrameFor(columns, s);
     if (frame.width == 0 || !offset_->point()) return nullptr;
     const std::optional<_Point2D> placed = frameOrigin(*info, frame);
     if (!placed) return nullptr;

@@ -68,6 +68,10 @@ public:
     KRLegendSpacing spacingInformation() const;
     KRLegendFrameLayout::Size sizeOfIcon(double s) const;
     KRLegendFrameLayout::Size sizeOfFrame(double s) const;
+    KRLegendFrameLayout::Size sizeOfFrameFor(const std::vector<Column>& columns, double s) const;
+    // The entries whose frame is no taller than the height; the entries left
+    // out are counted by a last row "and n more". All of them when they fit.
+    std::vector<Column> entriesWithin(std::vector<Column> columns, double height, double s) const;
     // The frame's lower-left corner for the drawing information; none when
     // no frame can be placed.
     std::optional<_Point2D> frameOrigin(const VQ1DAdezDrawingInfo& info, KRLegendFrameLayout::Size frame) const;

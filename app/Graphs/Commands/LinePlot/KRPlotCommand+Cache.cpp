@@ -9,6 +9,7 @@
 #include "app/Graphs/Commands/Axes/KRAxisSettings.h"
 #include "app/Graphs/Commands/KRCartesianGraphLink.h"
 #include "app/Graphs/Commands/LinePlot/KRPlotLineBuilder.h"
+#include "app/Graphs/Commands/Shared/KRNoNumbersExplanation.h"
 #include "app/Graphs/Commands/Shared/KRSelectedColumnSerial.h"
 #include "app/Settings/InputControllers/KRButtonInputController.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
@@ -93,6 +94,7 @@ _Point2D KRPlotCommand::offsetValue() const {
 }
 
 void KRPlotCommand::rebuildCache(bool xLinear, bool yLinear) {
+    setErrorExplanation(std::nullopt);
     cachedPlot_ = VQContainerPlot1D::createEmpty();
     cachedPoints_ = VQContainerPointCollection2D::createEmpty();
     const KRColumnLink* x = xColumn_->selectedColumn();
@@ -148,6 +150,12 @@ void KRPlotCommand::rebuildCache(bool xLinear, bool yLinear) {
         cachedPoints_.reset();
     }
     if (options.connections == 2) makeSpline(xLinear, yLinear);
+    // Rows, but not one point with finite numbers to draw.
+    if (cachedPlot_ && !cachedPlot_->valueRange().couldBeFound) {
+        std::string leftOutBy = cachedMask_ ? "inside its mask" : "";
+        if (!xLinear || !yLinear) leftOutBy += std::string(leftOutBy.empty() ? "" : " ") + "above 0 on a logarithmic axis";
+        setErrorExplanation(KRNoNumbersExplanation(n, {x, y}, leftOutBy));
+    }
 }
 
 void KRPlotCommand::makeSpline(bool xLinear, bool yLinear) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/Graphs/Commands/Markers/KRMarkerStamps.h"
 #include "app/Graphs/Commands/Markers/KRPlotCommand_HighQuality_Points.h"
 #include "app/Graphs/Commands/Markers/KRPointsMarkers.h"
 #include "app/Graphs/Commands/Markers/KRPointsMarkersShapes.h"
@@ -12,6 +13,7 @@
 #include "shared/Quartz/VQDrawingPathCollections.h"
 #include "shared/Quartz/VQDrawingPathFromObj.h"
 #include "shared/Quartz/VQDrawingPathQuartz.h"
+#include "shared/Quartz/VQDrawingRepeated.h"
 #include "shared/Quartz/VQMarkerTypes.h"
 #include "shared/Variables/2D/Containers/VQContainerPointCollection2D.h"
 
@@ -125,6 +127,36 @@ void addChunkLeaf(VQDrawingGroup& group, int64_t type, const std::vector<double>
     addLeaf(group, VQDrawingPathFromObj::createFromPath(path.container()), st.line);
 }
 
+// Markers of one size: the marker built once and stamped at every admitted point.
+KRPointsMarkers::Group stampedMarkers(const _Point2D* pts, long n, int64_t type, double size, const MarkerStyles& st,
+                                      double x0, double x1, double y0, double y1) {
+    auto group = VQDrawingGroup::createWithCapacity(1);
+    if (!(size > 0 && size < 300)) return group;
+    std::vector<float> centres;
+    for (long i = 0; i < n; ++i) {
+        const double x = pts[i].x, y = pts[i].y;
+        if (!std::isfinite(x) || !std::isfinite(y) || x < x0 || x > x1 || y < y0 || y > y1) continue;
+        centres.push_back(static_cast<float>(x));
+        centres.push_back(static_cast<float>(y));
+    }
+    if (centres.size() == 2) {
+        addVectorMarker(*group, type, centres[0], centres[1], size, st);
+        return group;
+    }
+    // The square holds the marker's outline where it reaches past its size (the symbols' arms).
+    const double lineWidth = st.line ? st.line->lineWidth() : 0;
+    auto probe = VQDrawingGroup::createWithCapacity(3);
+    addVectorMarker(*probe, type, 0, 0, size, st);
+    if (probe->isEmpty()) return group;
+    const VQRect box = probe->boundingRectangle();
+    const double reach = std::max({-box.x, -box.y, box.x + box.width, box.y + box.height, 0.0});
+    const double side = std::max(KRMarkerStamps::sideFor(size, lineWidth), KRMarkerStamps::sideFor(2 * reach, lineWidth));
+    auto marker = VQDrawingGroup::createWithCapacity(3);
+    addVectorMarker(*marker, type, side / 2, side / 2, size, st);
+    if (auto stamps = KRMarkerStamps::place(marker, side, centres)) group->addObject(stamps);
+    return group;
+}
+
 KRPointsMarkers::Group vectorMarkers(const KRPointsMarkers::Points& points, int64_t type, double size,
                                      const KRPointsMarkers::Values& radius, double scale, bool sizeIsRadius,
                                      const MarkerStyles& st, const VQRect& r) {
@@ -138,6 +170,7 @@ KRPointsMarkers::Group vectorMarkers(const KRPointsMarkers::Points& points, int6
     const double k = 2 * scale * kInvSqrtPi;
     const double x0 = r.x - 0.001, x1 = r.x + r.width + 0.001, y0 = r.y - 0.001, y1 = r.y + r.height + 0.001;
     const bool chunked = type == 24 || type == 25;
+    if (!radius && !chunked) return stampedMarkers(pts, n, type, size, st, x0, x1, y0, y1);
     std::vector<double> xs, ys, sizes;
     for (long start = 0; start < n; start += KRPointsMarkers::kChunk) {
         const long end = std::min(n, start + static_cast<long>(KRPointsMarkers::kChunk));
@@ -166,7 +199,7 @@ KRPointsMarkers::Group vectorMarkers(const KRPointsMarkers::Points& points, int6
 
 KRPointsMarkers::Group KRPointsMarkers::createPoints(const Points& points, int64_t type, double size,
                                                      const Values& radius, double scale, bool sizeIsRadius,
-                                                     bool /*allowLayers*/, const Style& style, const Style& fillStyle,
+                                                     bool allowLayers, const Style& style, const Style& fillStyle,
                                                      const VQRect& drawRect, double bitmapScale,
                                                      const KRMarkerCaller* caller) {
     Style line, fill;
@@ -177,7 +210,7 @@ KRPointsMarkers::Group KRPointsMarkers::createPoints(const Points& points, int64
     } else if (points->numberOfPoints() >= maximumPointNumber()) {
         group = rasterizedPoints(points, line, drawRect, caller, bitmapScale);
     } else if (type == 2 || type == 3) {
-        group = createCircles(points, type, size, radius, scale, sizeIsRadius, line, fill, drawRect);
+        group = createCircles(points, type, size, radius, scale, sizeIsRadius, line, fill, drawRect, allowLayers);
     } else {
         MarkerStyles st;
         st.line = line;

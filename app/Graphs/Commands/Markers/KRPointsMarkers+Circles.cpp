@@ -1,11 +1,13 @@
-// Circle markers: outline-only circles as one collection, filled circles
-// one node each, and for dense opaque clouds the removal of circles that
-// later circles cover.
+// Circle markers: circles of one size as one stamp placed at every centre,
+// else outline-only circles as one collection and filled circles one node
+// each, and for dense opaque clouds the removal of circles that later
+// circles cover.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
 
+#include "app/Graphs/Commands/Markers/KRMarkerStamps.h"
 #include "app/Graphs/Commands/Markers/KRPointsMarkers.h"
 #include "app/Graphs/Commands/Markers/KRPointsMarkersShapes.h"
 #include "core/Support/QXCheckedConversion.h"
@@ -13,6 +15,7 @@
 #include "shared/Quartz/VQDrawingGroup.h"
 #include "shared/Quartz/VQDrawingPathCollections.h"
 #include "shared/Quartz/VQDrawingPathShapes.h"
+#include "shared/Quartz/VQDrawingRepeated.h"
 #include "shared/Variables/2D/Containers/VQContainerPointCollection2D.h"
 
 namespace {
@@ -98,12 +101,34 @@ std::vector<char> hiddenCircleRemoval(const std::vector<Circle>& circles, const 
     return keep;
 }
 
+// The circles (of one radius) as one stamp: the fill, then the outline.
+std::shared_ptr<VQDrawingRepeated> stampedCircles(const std::vector<Circle>& circles,
+                                                  const KRPointsMarkers::Style& fillStyle,
+                                                  const KRPointsMarkers::Style& style) {
+    const double r = circles.front().r;
+    const double side = KRMarkerStamps::sideFor(2 * r, style ? style->lineWidth() : 0);
+    auto marker = VQDrawingGroup::createWithCapacity(2);
+    for (const KRPointsMarkers::Style& s : {fillStyle, style}) {
+        if (!s) continue;
+        auto leaf = VQDrawingPathCircle::createWithCenter({side / 2, side / 2}, r);
+        leaf->setCurveStyle(s);
+        marker->addObject(leaf);
+    }
+    std::vector<float> centres;
+    centres.reserve(2 * circles.size());
+    for (const Circle& ci : circles) {
+        centres.push_back(static_cast<float>(ci.x));
+        centres.push_back(static_cast<float>(ci.y));
+    }
+    return KRMarkerStamps::place(marker, side, centres);
+}
+
 } // namespace
 
 KRPointsMarkers::Group KRPointsMarkers::createCircles(const Points& points, int64_t /*type*/, double size,
                                                       const Values& radius, double scale, bool sizeIsRadius,
                                                       const Style& style, const Style& fillStyle,
-                                                      const VQRect& r) {
+                                                      const VQRect& r, bool forPixels) {
     const PointCollection2D pc = points ? points->pointCollection() : PointCollection2D();
     const _Point2D* pts = pc.Points().Pointer();
     const long n = pc.Length();
@@ -128,7 +153,10 @@ KRPointsMarkers::Group KRPointsMarkers::createCircles(const Points& points, int6
     }
     const bool fills = fillStyle || (style && style->fillCurve());
     const bool opaqueFill = fillStyle ? opaque(fillStyle) : (style && style->fillCurve() && opaque(style));
-    if (sum > 2 * r.width * r.height && opaqueFill) {
+    const bool oneRadius = std::all_of(circles.begin(), circles.end(),
+                                       [&](const Circle& ci) { return ci.r == circles.front().r; });
+    const bool stamped = oneRadius && circles.size() > 1;
+    if (sum > 2 * r.width * r.height && opaqueFill && !(forPixels && stamped)) {
         const auto keep = hiddenCircleRemoval(circles, r);
         std::vector<Circle> kept;
         for (size_t k = 0; k < circles.size(); ++k)
@@ -137,7 +165,10 @@ KRPointsMarkers::Group KRPointsMarkers::createCircles(const Points& points, int6
     }
 
     auto group = VQDrawingGroup::createWithCapacity(1);
-    if (fills) {
+    if (fills && stamped) {
+        // One size: one filled and outlined circle, stamped at every centre.
+        if (auto stamps = stampedCircles(circles, fillStyle, style)) group->addObject(stamps);
+    } else if (fills) {
         auto inner = VQDrawingGroup::createWithCapacity(circles.size());
         for (const Circle& ci : circles) {
             if (fillStyle) {
@@ -152,6 +183,10 @@ KRPointsMarkers::Group KRPointsMarkers::createCircles(const Points& points, int6
             }
         }
         group->addObject(inner);
+    } else if (style && style->lineWidth() > 0 && stamped && opaque(style)) {
+        // Opaque outlines of one size: stamped one over another too. (Translucent
+        // outlines stay one path: where they cross, the ink is laid once.)
+        if (auto stamps = stampedCircles(circles, nullptr, style)) group->addObject(stamps);
     } else if (style && style->lineWidth() > 0 && !circles.empty()) {
         auto table = VQDoubleArrayContainer::createArrayOfSizeMN(3, circles.size());
         double* d = table->mutableDoublePointer();

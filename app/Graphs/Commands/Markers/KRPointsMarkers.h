@@ -113,8 +113,12 @@ public:
                                                                   const KRMarkerCaller* caller);
 
     // ---- circles ----
+    // Opaque filled circles that cover the rectangle many times over lose
+    // those later ones hide, except where they go onto pixels (forPixels)
+    // as stamps of one size, which cost less to draw than to find hidden.
     static Group createCircles(const Points& points, int64_t type, double size, const Values& radius, double scale,
-                               bool sizeIsRadius, const Style& style, const Style& fillStyle, const VQRect& drawRect);
+                               bool sizeIsRadius, const Style& style, const Style& fillStyle, const VQRect& drawRect,
+                               bool forPixels = false);
 
     // ---- the marker builder ----
     static Group createPoints(const Points& points, int64_t type, double size, const Values& radius, double scale,

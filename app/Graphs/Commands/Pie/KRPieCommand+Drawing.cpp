@@ -241,6 +241,9 @@ std::shared_ptr<VQDrawingGroup> KRPieCommand::computeDrawingObjectForScale(const
             outlines->addObject(stroke);
         }
         if (D < 2) continue;
+        // A slice too thin for a line of text at its label's distance keeps no
+        // label: it would only write over its neighbours'.
+        if (font && (g.R + L) * std::fabs(g.b - g.a) < font->fontSize()) continue;
         const std::string text = labelText(cache->indices[i], D, percentages, formatters);
         if (text.empty()) continue;
         const double m = (g.a + g.b) / 2;

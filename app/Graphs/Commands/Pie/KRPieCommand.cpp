@@ -2,6 +2,7 @@
 // rounded to add up, the derived column "Percentages", and what a changed
 // setting drops.
 #include "app/Graphs/Commands/Pie/KRPieCommand.h"
+#include "app/Graphs/Commands/Shared/KRNoNumbersExplanation.h"
 
 #include <cmath>
 
@@ -188,6 +189,7 @@ const KRPieCommand::Cache* KRPieCommand::updateCache() {
         return &*cache_;
     }
     cache_.reset();
+    setErrorExplanation(std::nullopt);
     KRColumnLink* column = valueColumn_->selectedColumn();
     if (!column) return nullptr;
     const int64_t n = column->howManyEntries();
@@ -196,6 +198,7 @@ const KRPieCommand::Cache* KRPieCommand::updateCache() {
     std::shared_ptr<VQCharacterArrayContainer> mask;
     if (maskController_->maskIsDefined()) mask = maskController_->computeMaskWithLength(n);
     Cache c;
+    int64_t finite = 0;
     c.values.assign(static_cast<size_t>(n), 0);
     c.indices.resize(static_cast<size_t>(n));
     c.include.assign(static_cast<size_t>(n), 1);
@@ -208,7 +211,13 @@ const KRPieCommand::Cache* KRPieCommand::updateCache() {
         if (mask && (i >= int64_t(mask->length()) || mask->constCharPointer()[i] == 0)) c.include[static_cast<size_t>(i)] = 0;
         c.indices[static_cast<size_t>(i)] = static_cast<int32_t>(i);
         c.sum += c.values[static_cast<size_t>(i)];
+        finite += valid ? 1 : 0;
     }
+    // Rows, but no slice to draw.
+    if (n > 0 && finite == 0)
+        setErrorExplanation(KRNoNumbersExplanation(n, {column}));
+    else if (n > 0 && c.sum == 0)
+        setErrorExplanation("The values of \"" + column->name() + "\" add up to 0, so no slice was drawn");
     cache_ = std::move(c);
     serialValues_ = values, serialM_ = m, serialFrom_ = from, serialWidth_ = width, serialOffset_ = offset;
     return &*cache_;

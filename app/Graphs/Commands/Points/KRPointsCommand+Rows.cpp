@@ -7,6 +7,7 @@
 
 #include "app/Graphs/Commands/Points/KRPointsCommand.h"
 #include "app/Graphs/Commands/Shared/KRDataWindow.h"
+#include "app/Graphs/Commands/Shared/KRNoNumbersExplanation.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
 #include "app/Settings/InputControllers/KRMaskInputController.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
@@ -91,6 +92,20 @@ void KRPointsCommand::updateCacheXLinearYLinear(bool xLinear, bool yLinear) {
     derivedData_.clear();
     clearCachedDrawing();
     rebuildPoints();
+    setErrorExplanation(noPointsExplanation());
+}
+
+// Rows in a data column, yet not one point to draw.
+std::optional<std::string> KRPointsCommand::noPointsExplanation() {
+    if (!cachedPoints_ || cachedPoints_->numberOfPoints() > 0) return std::nullopt;
+    KRColumnLink *xc = columnOf(*x_), *yc = columnOf(*y_);
+    if (!counts(xc) && !counts(yc)) return std::nullopt;
+    const int64_t n = pointCountForCache();
+    if (n <= 0) return std::nullopt;
+    std::string leftOutBy;
+    if (cachedMask_) leftOutBy = "inside its mask";
+    if (!xIsLinear_ || !yIsLinear_) leftOutBy += std::string(leftOutBy.empty() ? "" : " ") + "above 0 on a logarithmic axis";
+    return KRNoNumbersExplanation(n, {xc, yc}, leftOutBy);
 }
 
 void KRPointsCommand::rebuildPoints() {

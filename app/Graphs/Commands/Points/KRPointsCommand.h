@@ -275,6 +275,7 @@ private:
     void selectRowsInTable(const std::vector<int64_t>& rows, bool extend);
     int64_t pointCountForCache();
     void rebuildPoints();
+    std::optional<std::string> noPointsExplanation();
     bool axisIsLinear(bool xAxis) const;
     bool errorBarsRequested() const;
     // The colour variables and marker scheme in force.

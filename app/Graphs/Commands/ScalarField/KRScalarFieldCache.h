@@ -22,6 +22,7 @@ class VQContainer;
 class VQContainerMesh2DGrid;
 class VQContainerPath2D;
 class VQContainerStructuredGrid2D;
+struct KRScatteredTriangulation;
 
 struct KRScalarFieldGridCache {
     std::shared_ptr<VQContainerMesh2DGrid> uniformGrid;
@@ -37,6 +38,9 @@ struct KRScalarFieldGridCache {
     // What each path was built from.
     std::optional<int64_t> variableGridSerial;
     std::optional<std::array<int64_t, 4>> flattenedSerials;  // X, Y, X Order, Y Order
+    // Scattered rows: their triangulation and the X and Y serials it was made from.
+    std::shared_ptr<const KRScatteredTriangulation> scattered;
+    std::optional<std::array<int64_t, 2>> scatteredSerials;
     std::optional<_Point2D> uniformOrigin, uniformSize;
     std::optional<std::vector<double>> uniformSteps;
     std::optional<int32_t> uniformRowCol;
@@ -49,6 +53,8 @@ struct KRScalarFieldGridCache {
 
 struct KRScalarFieldMeshCache {
     std::optional<int64_t> vSerial, mSerial, varSerial;
+    // What the values left undrawable, for the drawing to report.
+    std::optional<std::string> problem;
     // Indexed by axis kinds: 0 linear/linear, 1 log x, 2 log y, 3 both log.
     std::array<std::shared_ptr<VQContainer>, 4> meshes;
     std::array<std::optional<VQBoundingBox2D>, 4> extents;

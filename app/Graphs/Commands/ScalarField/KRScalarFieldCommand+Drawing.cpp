@@ -223,6 +223,7 @@ std::shared_ptr<VQDrawingGroup> KRScalarFieldCommand::computeDrawingObjectForSca
     if (!mesh) return nullptr;
     const KRColorRamp::Ptr theRamp = ramp();
     std::vector<std::string> problems;
+    if (cache_.mesh.problem) problems.push_back(*cache_.mesh.problem);
     auto group = VQDrawingGroup::createWithCapacity(2);
     if (layerIsShown(*includeColoring_, *displayColoring_, inset)) {
         if (std::dynamic_pointer_cast<KRColorMapDiscreteColors>(theRamp)) {

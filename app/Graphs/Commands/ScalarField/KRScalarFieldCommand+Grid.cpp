@@ -148,6 +148,7 @@ void KRScalarFieldCommand::updateGrid() {
         case kLayoutColumnLists: updateGridFromColumnLists(); return;
         case kLayoutUniform: updateGridUniform(); return;
         case kLayoutCoordinateLists: updateGridCoordinateLists(); return;
+        case kLayoutScattered: updateGridScattered(); return;
         default:
             setErrorExplanation(std::nullopt);
             clearGridCache();

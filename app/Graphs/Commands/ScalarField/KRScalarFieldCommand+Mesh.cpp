@@ -39,6 +39,20 @@ std::shared_ptr<VQContainer> cropped(const std::shared_ptr<VQContainer>& mesh, c
 }
 }  // namespace
 
+namespace {
+// Whether four neighbouring nodes all hold values: the least a field needs to
+// be drawn. A single row or column of nodes is left to the drawing.
+bool fillsACell(const MutableCharacterArray& has, int64_t nx, int64_t ny) {
+    if (nx < 2 || ny < 2) return true;
+    for (int64_t j = 0; j + 1 < ny; ++j)
+        for (int64_t i = 0; i + 1 < nx; ++i)
+            if (has(long(i), long(j)) && has(long(i + 1), long(j)) && has(long(i), long(j + 1)) &&
+                has(long(i + 1), long(j + 1)))
+                return true;
+    return false;
+}
+}  // namespace
+
 void KRScalarFieldCommand::buildMesh() {
     KRScalarFieldGridCache& grid = cache_.grid;
     KRColumnLink* column = value_->selectedColumn();
@@ -62,7 +76,10 @@ void KRScalarFieldCommand::buildMesh() {
     }
     auto passes = [&](int64_t r) { return !rowMask || rowMask->constCharPointer()[r] != 0; };
     auto valueAt = [&](int64_t r) { return r < numbers.size() ? numbers[r] : NAN; };
-    if (grid.mapping || !grid.uniformLayout) {
+    if (sampleScattered(values, has, [&](int64_t r) { return r < N && passes(r) && r < included.size() && included[r]; },
+                        valueAt)) {
+        // the scattered rows' values interpolated onto the nodes
+    } else if (grid.mapping || !grid.uniformLayout) {
         if (!grid.mapping) {
             VQMessageCenter::addMessage("No mapping defined");
             return;
@@ -93,6 +110,8 @@ void KRScalarFieldCommand::buildMesh() {
     }
     bool someMissing = false;
     for (long k = 0; k < has.Length() && !someMissing; ++k) someMissing = has(k) == 0;
+    cache_.mesh.problem.reset();
+    if (grid.mapping && !fillsACell(has, nx, ny)) cache_.mesh.problem = kNotAGrid;
     if (grid.uniformGrid) {
         VQMesh2DGrid g = grid.uniformGrid->gridClass();
         DoubleArray v = values;

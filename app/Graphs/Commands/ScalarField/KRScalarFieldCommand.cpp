@@ -136,7 +136,8 @@ void KRScalarFieldCommand::createForCommandLine() {
 void KRScalarFieldCommand::finishConnections() {
     static const KRMenuDescription fontMenu = KRMenuDescriptionFromPropertyList(fontStyleMenu());
     layout_->setSharedMenuDescription(
-        KRMenuOf({{"X, Y and Value Columns", 1}, {"Uniform Grid", 6}, {"X and Y Lists", 7}}));
+        KRMenuOf({{"X, Y and Value Columns", 1}, {"Uniform Grid", 6}, {"X and Y Lists", 7},
+                  {"Scattered Points", kLayoutScattered}}));
     connectWithName(layout_, "Layout");
     colVsRow_->setSharedMenuDescription(KRMenuOf({{"Rows First", 1}, {"Columns First", 2}}));
     connectWithName(colVsRow_, "Col Vs Row");

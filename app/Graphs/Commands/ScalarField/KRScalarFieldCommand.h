@@ -28,6 +28,9 @@
 #include "shared/Quartz/VQDrawingStyleFont.h"
 #include "shared/Variables/2D/Path2D/Path2D.h"
 
+class MutableCharacterArray;
+class MutableDoubleArray;
+
 class KRButtonInputController;
 class KRColorSelectorController;
 class KRColumnSelectorController;
@@ -59,6 +62,13 @@ public:
     static constexpr int32_t kLayoutColumnLists = 1;
     static constexpr int32_t kLayoutUniform = 6;
     static constexpr int32_t kLayoutCoordinateLists = 7;
+    // Scattered (x, y, value) rows, triangulated and sampled on a uniform grid.
+    static constexpr int32_t kLayoutScattered = 8;
+    static constexpr const char* kNotAGrid =
+        "the X and Y values do not form a grid (no four neighbouring nodes have values); for scattered points choose "
+        "the layout \"Scattered Points\"";
+    static constexpr const char* kNoArea =
+        "the scattered points span no area: at least three points not on one line are needed";
     // Grids of more nodes get no mesh.
     static constexpr int64_t kNodeLimit = 10'000'000;
 
@@ -327,6 +337,10 @@ private:
     void updateGridFromColumnLists();
     void updateGridUniform();
     void updateGridCoordinateLists();
+    void updateGridScattered();   // (+Scattered.cpp)
+    // The values of the scattered rows on the grid's nodes; false when the layout is not the scattered one.
+    bool sampleScattered(MutableDoubleArray& values, MutableCharacterArray& has, const std::function<bool(int64_t)>& usable,
+                         const std::function<double(int64_t)>& valueAt);
     void updateGridFromMeshColumn(KRColumnLink& column);
     // The mesh a variable column holds; none for any other column.
     static std::shared_ptr<VQContainer> meshOfColumn(KRColumnLink& column);

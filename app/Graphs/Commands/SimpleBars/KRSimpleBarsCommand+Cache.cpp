@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "app/Graphs/Commands/SimpleBars/KRSimpleBarsCommand.h"
+#include "app/Graphs/Commands/Shared/KRNoNumbersExplanation.h"
 #include "app/Graphs/Commands/SimpleBars/KRSimpleBarsSingleController.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
 #include "app/Settings/InputControllers/KRMaskInputController.h"
@@ -116,6 +117,21 @@ void KRSimpleBarsCommand::updateCacheXLinearYLinear(bool xLinear, bool yLinear) 
     if (stacked && !stackedCachedUpToDate_) computeStacked();
     valueRange_ = stacked ? stackedRange_ : sideBySideRange_;
     valueRangeLogarithmic_ = stacked ? stackedRangeForLog_ : sideBySideRangeForLog_;
+    setErrorExplanation(noBarsExplanation(all, masked));
+}
+
+// Columns with rows, but not one finite value among them: no bar to draw.
+std::optional<std::string> KRSimpleBarsCommand::noBarsExplanation(const std::vector<RowPtr>& all, bool masked) const {
+    if (valueRange_.couldBeFound || valueRangeLogarithmic_.couldBeFound) return std::nullopt;
+    std::vector<const KRColumnLink*> columns;
+    int64_t longest = 0;
+    for (const RowPtr& row : all)
+        if (KRColumnLink* c = row->column().selectedColumn(); c && !c->isRowNumberColumn()) {
+            columns.push_back(c);
+            longest = std::max(longest, c->howManyEntries());
+        }
+    if (longest <= 0) return std::nullopt;
+    return KRNoNumbersExplanation(longest, columns, masked ? "inside its mask" : "");
 }
 
 void KRSimpleBarsCommand::cookPlain() {

@@ -300,6 +300,7 @@ private:
     // +Cache.cpp
     bool cacheChanged(int64_t maskNumber) const;
     void rebuildValues(const VQCharacterArrayContainer* mask, int64_t maskNumber);
+    std::optional<std::string> noBarsExplanation(const std::vector<RowPtr>& all, bool masked) const;
     void cookPlain();
     void cookPercentages();
     void computeSideBySide();

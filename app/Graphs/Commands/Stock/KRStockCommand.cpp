@@ -3,6 +3,7 @@
 // finite and kept by their columns and the mask, rebuilt only when one of
 // the six change numbers moved.
 #include "app/Graphs/Commands/Stock/KRStockCommand.h"
+#include "app/Graphs/Commands/Shared/KRNoNumbersExplanation.h"
 
 #include <algorithm>
 #include <cmath>
@@ -146,6 +147,7 @@ void KRStockCommand::updateCacheXLinearYLinear(bool, bool) {
     records_.reset();
     xRange_ = yRange_ = VQBoundingRangeCreateInvalid();
     clearCachedDrawing();
+    setErrorExplanation(std::nullopt);
 
     KRColumnLink* columns[5];
     for (int i = 0; i < 5; ++i) columns[i] = selectors[i]->selectedColumn();
@@ -188,6 +190,9 @@ void KRStockCommand::updateCacheXLinearYLinear(bool, bool) {
     if (!records->rows.empty()) {
         xRange_ = VQBoundingRangeCreate(xlo, xhi);
         yRange_ = VQBoundingRangeCreate(ylo, yhi);
+    } else if (n > 0) {
+        // Rows, but none with a finite date, low and high: no mark to draw.
+        setErrorExplanation(KRNoNumbersExplanation(n, {columns[0], columns[1], columns[2]}, keep ? "inside its mask" : ""));
     }
     records_ = std::move(records);
 }

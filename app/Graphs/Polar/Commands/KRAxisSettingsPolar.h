@@ -19,6 +19,8 @@ class KRButtonInputController;
 class KRMenuInputController;
 class KRNumberListInputController;
 class KRRangeInputController;
+class VQDrawingGroup;
+class VQPolarDrawingInfo;
 
 class KRAxisSettingsPolar : public KRTwinPanelCommand<KRAxisSettingsPolar, DataDrawingCommand> {
 public:
@@ -66,6 +68,12 @@ public:
     // The general form; a font size of 0 takes the style sheet's axis font.
     VQAxis::Ptr computeRAxisTicksLinear(const VQBoundingRange& range, bool linear, double drawingWidth,
                                         double fontSize) const;
+
+    // ---- tick labels (+Labels.cpp), by "Draw X Labels" (theta) and "Draw Y Labels" (r) ----
+    // Points kept free around the circle for the angle labels and the marks on the circle.
+    double labelMargin() const;
+    void addTickLabels(const VQAxis::Ptr& thetaTicks, const VQAxis::Ptr& rTicks, const VQPolarDrawingInfo& info,
+                       VQDrawingGroup& into) const;
 
     // ---- the settings panel "Axis Command Polar" (+Panel.cpp) ----
     // Made once from a fresh twin whose controls this command takes over;

@@ -27,6 +27,9 @@ public:
     // False, with the column unchanged, when the file has nothing of the
     // column's kind under that name.
     bool readValuesFrom(VQDataStorage& file) { return take(Read(file, variableName_)); }
+    // The same from the entry that holds the variable's values (a table
+    // file's numbered entry, a time step's).
+    bool readValuesFromEntry(VQDataStorage& file, const std::string& entry) { return take(Read(file, entry)); }
 
     // The variable's entry at the group's current time, read when the file
     // or the time changed; true when the column changed.

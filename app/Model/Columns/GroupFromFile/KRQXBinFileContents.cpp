@@ -94,7 +94,24 @@ KRQXBinFileContents KRQXBinFileContents::read(VQDataFile& file, const std::strin
     const auto& vars = contents.variables_;
     contents.isATable_ = endsWith(path, ".qxtable") && vars.size() == 1 && vars[0].name == "Var" &&
                          vars[0].structure && vars[0].structure->type() == "Table";
+    if (contents.isATable_ && vars[0].timeValues.empty()) contents.tableEntries_ = tableEntriesIn(file, contents.tableNames());
     return contents;
+}
+
+// Where a table file without time steps keeps each member's values. The
+// table export numbers the entries from 0 ("Var_0V"), while the members'
+// descriptions count from 1; files that number the entries as the
+// descriptions do ("Var_1V" first) have no "Var_0" entries. Files of
+// earlier versions kept a member's values under its name.
+std::vector<std::string> KRQXBinFileContents::tableEntriesIn(VQDataFile& file, const std::vector<std::string>& names) {
+    const bool fromZero = file.contains("Var_0V") || file.contains("Var_0N");
+    std::vector<std::string> entries;
+    for (size_t i = 0; i < names.size(); ++i) {
+        std::string entry = "Var_" + std::to_string(fromZero ? i : i + 1) + "V";
+        if (!fromZero && !file.contains(entry) && file.contains(names[i])) entry = names[i];
+        entries.push_back(entry);
+    }
+    return entries;
 }
 
 const KRQXBinFileContents::Variable* KRQXBinFileContents::variable(const std::string& name) const {
@@ -135,6 +152,7 @@ std::optional<std::string> KRQXBinFileContents::nameForElement(const std::string
         // Entries are numbered as the table's description numbers its members, from 1.
         const auto p = std::to_string(at - names.begin() + 1);
         const auto& times = variables_[0].timeValues;
+        if (times.empty() && size_t(at - names.begin()) < tableEntries_.size()) return tableEntries_[size_t(at - names.begin())];
         if (times.empty()) return "Var_" + p + "V";
         const int64_t k = indexAtOrBelow(times, time);
         if (k < 0) return std::nullopt;

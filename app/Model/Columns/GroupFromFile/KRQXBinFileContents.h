@@ -61,10 +61,13 @@ public:
     static int64_t indexAtOrBelow(const std::vector<double>& times, double t);
 
 private:
+    static std::vector<std::string> tableEntriesIn(VQDataFile& file, const std::vector<std::string>& names);
     // Table mode: the entries of those types, in table order; else the
     // variables of the plain type, sorted.
     std::vector<std::string> singleValues(const std::vector<std::string>& tableTypes,
                                           const std::string& plainType) const;
     std::vector<Variable> variables_;
     bool isATable_ = false;
+    // Table mode without time steps: the entry of each table member.
+    std::vector<std::string> tableEntries_;
 };

@@ -143,6 +143,7 @@ struct KRImportReport {
         std::string example;
         bool decimalComma = false;
         bool dates = false;  // a date column: the cells were not read as dates
+        bool formulas = false;  // the cells are no numbers but were read as formulas ("1949-01-01")
     };
     std::vector<NotNumbers> notNumbers;
     bool byteOrderMarkDropped = false;

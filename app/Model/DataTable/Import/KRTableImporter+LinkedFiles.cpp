@@ -10,6 +10,7 @@
 #include "app/Model/Columns/GroupFromFile/KRDataColumnQXBinNumber.h"
 #include "app/Model/Columns/GroupFromFile/KRDataColumnQXBinTable.h"
 #include "app/Model/Columns/GroupFromFile/KRDataColumnQXBinText.h"
+#include "app/Model/Columns/GroupFromFile/KRQXBinFileContents.h"
 #include "app/Model/DataTable/Import/KRTableImporter.h"
 #include "shared/Support/DataStorage/VQDataFile.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
@@ -30,29 +31,35 @@ LinkedKind kindOfType(const std::string& type, bool inBinaryFile) {
     return LinkedKind::Skipped;
 }
 
-// A linked column of that kind bound to the variable, holding its values;
-// none when the file has no values of that kind under the name.
+// A linked column of that kind titled with the name and bound to the entry
+// that holds its values; none when the file has no values of that kind there.
 template <class T>
-ColumnPtr linked(const std::string& variable, VQDataFile& file, KRDocumentLink* document) {
+ColumnPtr linked(const std::string& name, const std::string& entry, VQDataFile& file, KRDocumentLink* document) {
     auto column = T::createEmptyFor(document);
-    column->setColumnNamePartOfCreation(variable);
-    column->setNameRecordUndo(variable, false);
-    if (!column->readValuesFrom(file)) return nullptr;
+    column->setColumnNamePartOfCreation(name);
+    column->setNameRecordUndo(name, false);
+    if (!column->readValuesFromEntry(file, entry)) return nullptr;
     return column;
 }
 
-ColumnPtr linkedColumn(LinkedKind kind, const std::string& variable, VQDataFile& file, KRDocumentLink* document) {
+ColumnPtr linkedColumn(LinkedKind kind, const std::string& name, const std::string& entry, VQDataFile& file,
+                       KRDocumentLink* document) {
     switch (kind) {
         case LinkedKind::Number:
-            return linked<KRDataColumnQXBinNumber>(variable, file, document);
+            return linked<KRDataColumnQXBinNumber>(name, entry, file, document);
         case LinkedKind::Text:
-            return linked<KRDataColumnQXBinText>(variable, file, document);
+            return linked<KRDataColumnQXBinText>(name, entry, file, document);
         case LinkedKind::Date:
-            return linked<KRDataColumnQXBinDate>(variable, file, document);
+            return linked<KRDataColumnQXBinDate>(name, entry, file, document);
         default:
             return nullptr;
     }
 }
+
+ColumnPtr linkedColumn(LinkedKind kind, const std::string& variable, VQDataFile& file, KRDocumentLink* document) {
+    return linkedColumn(kind, variable, variable, file, document);
+}
+
 
 void addTable(const VQVariableStructure& structure, const std::string& name, VQDataFile& file,
               KRDocumentLink* document, int depth, std::vector<ColumnPtr>& out);
@@ -72,6 +79,33 @@ void addTableMembers(const VQVariableStructure& structure, VQDataFile& file, KRD
         } else if (ColumnPtr c = linkedColumn(kind, (*names)[i], file, document)) {
             out.push_back(c);
         }
+    }
+}
+
+// The columns of a table file's table, each bound to where its values are;
+// a column that cannot be read is named in `unreadable`.
+void addTableFileColumns(const VQVariableStructure& structure, VQDataFile& file, const KRQXBinFileContents& contents,
+                         KRDocumentLink* document, std::vector<ColumnPtr>& out, std::vector<std::string>& unreadable) {
+    const auto names = structure.tableNames();
+    const auto types = structure.tableTypes();
+    if (!names || !types) return;
+    for (size_t i = 0; i < names->size(); ++i) {
+        const std::string& name = (*names)[i];
+        const std::string type = i < types->size() && (*types)[i] ? (*types)[i]->type() : std::string();
+        const LinkedKind kind = kindOfType(type, false);
+        // A single value the table lists ("Single Number") is no column.
+        if (kind == LinkedKind::Skipped && type.rfind("Single ", 0) == 0) continue;
+        ColumnPtr c = kind == LinkedKind::Skipped
+                          ? nullptr
+                          : linkedColumn(kind, name, contents.nameForElement(name, 0).value_or(name), file, document);
+        if (c) {
+            out.push_back(c);
+            continue;
+        }
+        unreadable.push_back("\"" + name + "\" (" +
+                             (kind == LinkedKind::Skipped ? "no column takes its type \"" + type + "\""
+                                                          : "its values of type \"" + type + "\" are missing or of another kind") +
+                             ")");
     }
 }
 
@@ -114,8 +148,8 @@ std::optional<std::vector<KRTableImporter::ColumnPtr>> KRTableImporter::getColum
     return out;
 }
 
-std::optional<std::vector<KRTableImporter::ColumnPtr>> KRTableImporter::getColumnsDataTable(const std::string& path,
-                                                                                            KRDocumentLink* document) {
+std::optional<std::vector<KRTableImporter::ColumnPtr>> KRTableImporter::getColumnsDataTable(
+    const std::string& path, KRDocumentLink* document, std::vector<std::string>* unreadableColumns) {
     auto file = openDataFile(path);
     if (!file) return std::nullopt;
     auto structure = VQVariableStructure::tableStructureFromName("SeqInfo_Var", *file);
@@ -126,7 +160,17 @@ std::optional<std::vector<KRTableImporter::ColumnPtr>> KRTableImporter::getColum
         return std::nullopt;
     }
     std::vector<ColumnPtr> out{groupStart(path, document)};
-    addTableMembers(*structure, *file, document, 0, false, out);
+    std::vector<std::string> unreadable;
+    // The entries the linked group reads the columns from later, read now.
+    addTableFileColumns(*structure, *file, KRQXBinFileContents::read(*file, path), document, out, unreadable);
     out.push_back(KRDataColumnCollapserClose::createEmptyFor(document));
+    if (!unreadable.empty()) {
+        std::string list;
+        for (const std::string& column : unreadable) list += (list.empty() ? "" : ", ") + column;
+        VQMessageCenter::addMessageLongVersion(
+            "Not every column of the table file \"" + std::filesystem::path(path).filename().string() + "\" could be read",
+            "Left out: " + list + ".");
+    }
+    if (unreadableColumns) *unreadableColumns = std::move(unreadable);
     return out;
 }

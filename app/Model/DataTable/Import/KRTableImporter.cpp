@@ -391,8 +391,15 @@ std::optional<KRTableImporter::IndexSet> KRTableImporter::importDataObject(const
 
 std::optional<KRTableImporter::IndexSet> KRTableImporter::importTableFile(const std::string& path,
                                                                           int64_t startAddingColumn) {
-    auto columns = getColumnsDataTable(path, table_.document());
+    std::vector<std::string> unreadable;
+    auto columns = getColumnsDataTable(path, table_.document(), &unreadable);
     if (!columns) return std::nullopt;
+    // The columns that were read are linked; the others (named in the
+    // reader's message) make the import one that was cut.
+    if (!unreadable.empty()) {
+        cut_ = true;
+        failure_ = std::to_string(unreadable.size()) + " of its columns could not be read";
+    }
     const int64_t at = startAddingColumn >= 1 ? std::min(startAddingColumn, table_.numberOfColumns())
                                               : table_.numberOfColumns();
     table_.insertColumObjectsAtIndex(*columns, at);

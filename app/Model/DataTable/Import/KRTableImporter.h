@@ -135,7 +135,10 @@ public:
     static std::optional<std::vector<ColumnPtr>> getColumnsQXBin(const std::string& path, KRDocumentLink* document);
     // The same for a table file: a linked column per column of its table;
     // none (with a message) when it holds no table.
-    static std::optional<std::vector<ColumnPtr>> getColumnsDataTable(const std::string& path, KRDocumentLink* document);
+    // A column the file lists but that cannot be read is left out, named in
+    // a message and in *unreadableColumns.
+    static std::optional<std::vector<ColumnPtr>> getColumnsDataTable(const std::string& path, KRDocumentLink* document,
+                                                                     std::vector<std::string>* unreadableColumns = nullptr);
     // A table file's linked group added after the targets (at the end without
     // them, or at the given start), its removal as the undo; the positions written.
     std::optional<IndexSet> importTableFile(const std::string& path, int64_t startAddingColumn);

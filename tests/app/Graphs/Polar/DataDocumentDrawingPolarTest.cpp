@@ -3,16 +3,19 @@
 // the assembly in group order with group crops, the reuse of cached
 // drawings and the cropping window told of a new drawing.
 #include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <stdexcept>
 
 #include "app/Graphs/Polar/Commands/KRAxisSettingsPolar.h"
 #include "app/Graphs/Polar/Commands/KRStyleSettingsPolar.h"
 #include "app/Graphs/Collapser/KRCollapserCommand.h"
+#include "app/Settings/InputControllers/KRButtonInputController.h"
 #include "app/Settings/InputControllers/KRDrawingCommandSelector.h"
 #include "app/Settings/InputControllers/KRNumberListInputController.h"
 #include "app/Foundation/Views/KRCroppingAxisSource.h"
 #include "app/Foundation/Views/KRDrawingView.h"
+#include "shared/Quartz/Text/VQDrawingExpressionText.h"
 #include "app/Foundation/Views/KRFloatingCroppingWindow.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "platform/RunLoop/RunLoop.h"
@@ -103,18 +106,59 @@ TEST_F(PolarGraph, TheSquareAndTheMappingOfAPass) {
     ASSERT_TRUE(draw(300, 200));
     auto info = graph->lastDrawingInfo();
     ASSERT_TRUE(info);
-    EXPECT_EQ(info->graphRegion(), (VQRect{50, 0, 200, 200}));
+    // The square inside a margin for the angle labels: three characters' widths and the marks' room.
+    const double m = graph->axisController()->labelMargin();
+    EXPECT_GT(m, 30);
+    EXPECT_EQ(info->graphRegion(), (VQRect{50 + m, m, 200 - 2 * m, 200 - 2 * m}));
     EXPECT_EQ(info->xzero(), 150);
     EXPECT_EQ(info->yzero(), 100);
     // No command has a range and the axis includes nothing: r runs over [0, 1].
     EXPECT_EQ(info->rRange().minR, 0);
     EXPECT_EQ(info->rRange().maxR, 1);
-    EXPECT_EQ(info->scaleR(), 100);
+    EXPECT_EQ(info->scaleR(), 100 - m);
+    // Without angle labels only the marks keep their room.
+    dynamic_cast<KRButtonInputController*>(graph->axisController()->objectWithName("Draw X Labels"))
+        ->setSelectionRecordUndo(false, false);
+    EXPECT_EQ(graph->axisController()->labelMargin(), 6);
     EXPECT_DOUBLE_EQ(info->scaleTheta(), 2 * M_PI / 360);
 
     EXPECT_TRUE(draw(200, 3)) << "a square of exactly 3 points is drawn";
     EXPECT_FALSE(draw(200, 2.9));
     EXPECT_FALSE(draw(0, 200));
+}
+
+// The r values under the axis line and the angles around the circle, all on the page.
+TEST_F(PolarGraph, TheTicksAreLabelledInsideThePage) {
+    const int64_t theta = doc.addNumbers(std::vector<double>{0, 90, 180, 270});
+    const int64_t r = doc.addNumbers(std::vector<double>{1, 2, 1, 2});
+    plotOf(theta, r);
+    auto drawing = draw(320, 320);
+    ASSERT_TRUE(drawing);
+    std::vector<std::string> texts;
+    std::function<void(const VQDrawingGroup&)> collect = [&](const VQDrawingGroup& group) {
+        for (size_t k = 0; k < group.count(); ++k) {
+            if (auto text = std::dynamic_pointer_cast<VQDrawingExpressionText>(group.objectAtIndex(k))) {
+                texts.push_back(text->stringToCreate());
+                const VQRect box = text->boundingRectangle();
+                EXPECT_GE(box.x, 0) << texts.back();
+                EXPECT_GE(box.y, 0) << texts.back();
+                EXPECT_LE(box.x + box.width, 320) << texts.back();
+                EXPECT_LE(box.y + box.height, 320) << texts.back();
+            }
+            if (auto inner = std::dynamic_pointer_cast<VQDrawingGroup>(group.objectAtIndex(k))) collect(*inner);
+        }
+    };
+    collect(*drawing);
+    for (const char* label : {"0\u00B0", "90\u00B0", "180\u00B0", "270\u00B0", "2"})
+        EXPECT_NE(std::find(texts.begin(), texts.end(), label), texts.end()) << label;
+    EXPECT_EQ(std::find(texts.begin(), texts.end(), "360\u00B0"), texts.end()) << "a full turn is 0";
+    // Without labels the axes write nothing.
+    for (const char* name : {"Draw X Labels", "Draw Y Labels"})
+        dynamic_cast<KRButtonInputController*>(graph->axisController()->objectWithName(name))
+            ->setSelectionRecordUndo(false, false);
+    texts.clear();
+    collect(*draw(320, 320));
+    EXPECT_TRUE(texts.empty());
 }
 
 TEST_F(PolarGraph, TheRRangeComesFromCommandsAndAxis) {
@@ -139,7 +183,7 @@ TEST_F(PolarGraph, ARangeOfOneValueIsWidened) {
     auto info = graph->lastDrawingInfo();
     EXPECT_EQ(info->rRange().minR, 1);
     EXPECT_EQ(info->rRange().maxR, 3);
-    EXPECT_EQ(info->scaleR(), 50) << "a finite scale, not a division by zero";
+    EXPECT_EQ(info->scaleR(), (100 - graph->axisController()->labelMargin()) / 2) << "a finite scale, not a division by zero";
 }
 
 TEST_F(PolarGraph, CachedDrawingsAreReusedExceptForVectorOutput) {

@@ -75,3 +75,72 @@ TEST_F(BatchProgram, PipedDataAreTheDataOfAMinus) {
         << printed;
     EXPECT_FALSE(fs::exists(folder / "none.png"));
 }
+
+// Jobs that cannot do what they were asked: a graph whose command draws
+// nothing from the data given, and switch values that cannot be used. Each
+// says why on the standard output, nothing on the standard error, and ends
+// with status 1.
+TEST_F(BatchProgram, AJobThatDrawsLessOrCannotUseASwitchSaysWhyAndFails) {
+    const fs::path gallery = examples / "gallery";
+    std::ofstream(folder / "comma.csv") << "reaction_ms\n\"3,12\"\n\"2,87\"\n\"4,5\"\n";
+    std::ofstream(folder / "text.csv") << "x,y\n1,abc\n2,def\n";
+    const std::string histogram = " -script " + quoted(gallery / "histogram.ambrls") + " -output g.png";
+    const std::string scatter = " -script " + quoted(gallery / "scatter.ambrls") + " -output g.png";
+    const std::string data = " " + quoted(gallery / "histogram.csv");
+    const struct {
+        std::string arguments, said;
+        bool written;
+    } cases[] = {
+        {"comma.csv" + histogram,
+         "ambrl: The graph \"histogram\" was not drawn whole:\nambrl:     the Histogram command: None of the 3 rows of "
+         "\"reaction_ms\" has a finite number, so nothing was drawn\n",
+         true},
+        {"text.csv" + scatter,
+         "ambrl: The graph \"scatter\" was not drawn whole:\nambrl:     the Scatter command: None of the 2 rows of "
+         "\"x\" and \"y\" has a finite number in each column, so nothing was drawn\n",
+         true},
+        {data + histogram + " -width abc", "ambrl: The switch -width needs a number above 0, not \"abc\"\n", false},
+        {data + histogram + " -height 0", "ambrl: The switch -height needs a number above 0, not \"0\"\n", false},
+        {data + histogram + " -dpi -5", "ambrl: The switch -dpi needs a number above 0, not \"-5\"\n", false},
+        {data + histogram + " -quality 1.5", "ambrl: The switch -quality needs a number from 0 to 1, not \"1.5\"\n",
+         false},
+        {data + histogram + " -v broken", "ambrl: A variable is set as name=value, not \"broken\"; it was not used\n",
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        fs::remove(folder / "g.png");
+        std::string printed;
+        EXPECT_EQ(shell("(" + quoted(launcher) + " " + c.arguments + " 2>stderr.txt)", &printed), 1) << printed;
+        EXPECT_NE(printed.find(c.said), std::string::npos) << printed;
+        EXPECT_EQ(bytesOf(folder / "stderr.txt"), "");
+        EXPECT_EQ(fs::exists(folder / "g.png"), c.written);
+    }
+    // A template that is no document: said once.
+    std::ofstream(folder / "bad.ambrls") << "not a document";
+    std::string said;
+    EXPECT_EQ(shell(quoted(launcher) + data + " -script bad.ambrls -output g.png", &said), 1);
+    EXPECT_EQ(said, "ambrl: The file \"bad.ambrls\" has an invalid format.\n");
+    // The same template and switches with sound values: status 0, nothing said.
+    std::string printed;
+    EXPECT_EQ(shell(quoted(launcher) + data + histogram + " -width 300 -dpi 144 -quality 0.5", &printed), 0) << printed;
+    EXPECT_EQ(printed, "");
+}
+
+// Data that do not reach every column of the template, or that are piped
+// in without a "-": the job says which data the graph shows besides the
+// user's, and its status stays 0.
+TEST_F(BatchProgram, TheTemplatesOwnDataThatAreDrawnAreSaid) {
+    std::ofstream(folder / "one.csv") << "x\n1\n2\n3\n";
+    const std::string job = " -script " + quoted(examples / "scatter.ambrls") + " -output g.png";
+    std::string printed;
+    EXPECT_EQ(shell(quoted(launcher) + " one.csv" + job, &printed), 0) << printed;
+    EXPECT_EQ(printed, "ambrl: The column \"y\" was not in one.csv: the template's 6 rows were kept\n");
+    EXPECT_EQ(shell(quoted(launcher) + " one.csv one.csv" + job, &printed), 0) << printed;
+    EXPECT_EQ(printed, "");  // the second file fills the second column
+    // The pipe is given its data before the job looks at it.
+    EXPECT_EQ(shell("cat one.csv | (sleep 0.3; " + quoted(launcher) + job + ")", &printed), 0) << printed;
+    EXPECT_EQ(printed, "ambrl: The data piped into the job were not read: give \"-\" among the data files to read them\n");
+    EXPECT_EQ(shell(quoted(launcher) + " " + quoted(examples / "xy.csv") + job + " < /dev/null", &printed), 0);
+    EXPECT_EQ(printed, "");
+}

@@ -97,6 +97,11 @@ TEST(BatchThreadFloor, JobsUnderAProcessLimitEndWithTheirOutputOrAMessage) {
 // is laid out: the program's own pools leave the font library its threads.
 // A few limits over the range (scripts/thread-limit-sweep runs all of 2 … 64).
 TEST(BatchThreadFloor, LongJobsUnderAProcessLimitEndWithTheirOutputOrAMessage) {
+#ifdef THREAD_FLOOR_TEST_LEAK_CHECKED
+    // The instrumented program takes minutes over ten million rows and its
+    // runtime's threads count against the limit too: the plain build runs this.
+    GTEST_SKIP() << "run by the uninstrumented build";
+#endif
     const LimitedJobs jobs;
     ASSERT_NO_FATAL_FAILURE(jobs.check());
     const char* program = jobs.program;

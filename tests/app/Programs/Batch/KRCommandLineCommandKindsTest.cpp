@@ -16,6 +16,7 @@
 #include "app/Settings/InputControllers/KRMenuInputController.h"
 #include "app/Programs/Batch/KRBatchImport.h"
 #include "app/Programs/Batch/KRCommandLine.h"
+#include "app/Graphs/Commands/ScalarField/KRScalarFieldCommand.h"
 #include "platform/ImageIO/ImageIO.h"
 #include "tests/app/Document/BatchTestSupport.h"
 #include "tests/app/Document/DocumentTestSupport.h"
@@ -169,7 +170,11 @@ TEST_F(CommandKinds, EveryKindExportsToEveryFormatWithoutAMessage) {
             faults += kind + ": no add action is known to this test\n";
             continue;
         }
-        faults += check({kind, {}}, drawsNothing.count(kind) ? std::string() : emptyPNG);
+        // The table's rows are scattered points: the field takes them by the layout for those.
+        const std::vector<Setting> settings =
+            kind == "Scalar Field" ? std::vector<Setting>{{"Layout", KRScalarFieldCommand::kLayoutScattered}}
+                                   : std::vector<Setting>{};
+        faults += check({kind, settings}, drawsNothing.count(kind) ? std::string() : emptyPNG);
     }
     EXPECT_EQ(faults, "");
 }

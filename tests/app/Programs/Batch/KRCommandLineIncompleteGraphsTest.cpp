@@ -35,12 +35,7 @@ struct IncompleteGraphs : document_test::BatchFixture {
             else
                 EXPECT_TRUE(graph->addCommandWithType(kind)) << kind;
         doc->changeNameFor(doc->graphNumber(0), "Sales");
-        const fs::path file = folder / "t.ambrl";
-        fs::remove_all(file);
-        std::string error;
-        EXPECT_TRUE(doc->writeToPath(file.string(), &error)) << error;
-        doc->disconnectBeforeClosing();
-        return file;
+        return saveTemplateAndClose(*doc, "t.ambrl");
     }
     // Changes the stored command of that "Type" in the package's graph file.
     void editCommand(const fs::path& package, const std::string& type, const std::function<void(PL&)>& edit) {
@@ -56,12 +51,7 @@ struct IncompleteGraphs : document_test::BatchFixture {
         ASSERT_TRUE(platform::PropertyListCodec::writeFile(graph, *stored));
     }
     int batch(const fs::path& templatePath, std::string* printed) {
-        std::ostringstream out;
-        const int status = KRCommandLine({"ambrel", "-cmdline", "-script", templatePath.string(), "-output",
-                                          (folder / "g.png").string()},
-                                         folder.string(), folder.string(), out);
-        *printed = out.str();
-        return status;
+        return runBatchJob({"-script", templatePath.string(), "-output", (folder / "g.png").string()}, printed);
     }
 };
 
@@ -86,6 +76,13 @@ TEST_F(IncompleteGraphs, EachReasonIsSaidAndFailsTheJobWhileThePictureIsWritten)
              t.editCommand(p, "Legend", [](PL& c) { c.set("Layout", PL::integer(0)); });
          },
          {"The legend's \"Layout\" needs at least one column", "was not read as it was saved"}},
+        {"a mask stored as a text",
+         {"points"},
+         [](IncompleteGraphs& t, const fs::path& p) {
+             t.editCommand(p, "Scatter", [](PL& c) { c.set("Mask", PL::string("x>2")); });
+         },
+         {"The stored mask is not a list of mask lines and was not read; the command masks no rows",
+          "was not read as it was saved"}},
         {"a column reference with a position but no serial number",
          {"points"},
          [](IncompleteGraphs& t, const fs::path& p) {

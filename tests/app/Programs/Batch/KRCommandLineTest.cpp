@@ -145,16 +145,19 @@ TEST(CommandLineArguments, TemplatesDataOutputsAndSwitches) {
     EXPECT_EQ(job.templatePath, "other.ambrl");
     EXPECT_EQ(job.output(), "x.svg");
 
-    // Generic switches take a value only when it is no option; an empty one counts.
-    job = readArgs({"-timing", "data.txt", "-alpha", "-dpi", "-5", "-quality", "-nosmoothing", "", "-help"});
+    // Generic switches take a value only when it is no option; an empty one
+    // counts. A switch of a number takes a negative number as its value.
+    job = readArgs({"-timing", "data.txt", "-alpha", "-dpi", "-5", "-width", "-x", "-quality", "-nosmoothing", "", "-help"});
     EXPECT_EQ(job.switchValue("timing"), "data.txt");  // taken as the value, not imported
     EXPECT_TRUE(job.dataFiles.empty());
     EXPECT_EQ(job.switchValue("alpha"), "");
-    EXPECT_EQ(job.switchValue("dpi"), "");
+    EXPECT_EQ(job.switchValue("dpi"), "-5");
+    EXPECT_EQ(job.switchValue("width"), "");
+    EXPECT_TRUE(job.hasSwitch("x"));  // no number: a switch of its own
     EXPECT_EQ(job.switchValue("quality"), "");
     EXPECT_EQ(job.switchValue("nosmoothing"), "");
     EXPECT_EQ(job.switchValue("help"), "");
-    EXPECT_TRUE(job.hasSwitch("5"));  // "-5" is read as a switch of its own
+    EXPECT_FALSE(job.hasSwitch("5"));
 }
 
 TEST(CommandLineArguments, OutputEndingsAreTheTableOfFormatsAndTheDocument) {
@@ -244,12 +247,11 @@ TEST_F(BatchRun, RefusalsGiveTheirMessagesAndStatus) {
         EXPECT_EQ(out.str(), std::string("ambrl: Unsupported file extension for \"") + output +
                                  "\".  Use -? to see full list\n");
     }
-    // A template that exists but cannot be opened is a failure, not a quiet success.
+    // A template that exists but cannot be opened is a failure, not a quiet
+    // success; the reader's own message says why, once.
     std::ofstream(folder / "broken.ambrl") << "?";
     EXPECT_EQ(run({"-script", path("broken.ambrl"), path("x.pdf")}), 1);
-    EXPECT_NE(out.str().find("ambrl: The Ambrel file \"" + path("broken.ambrl") + "\" could not be opened: "),
-              std::string::npos)
-        << out.str();
+    EXPECT_EQ(out.str(), "ambrl: The file \"" + path("broken.ambrl") + "\" has an invalid format.\n");
     EXPECT_FALSE(exists("x.pdf"));
 }
 

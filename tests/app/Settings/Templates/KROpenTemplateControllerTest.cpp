@@ -10,6 +10,7 @@
 #include <sstream>
 #include <thread>
 
+#include "app/Settings/Templates/KRInstalledTemplates.h"
 #include "app/Settings/Templates/KRTemplateCuratorRequests.h"
 #include "platform/CredentialStore/CredentialStore.h"
 #include "platform/PropertyList/PropertyListCodec.h"
@@ -56,6 +57,8 @@ protected:
         }
         platform::Settings::setString(K::kServiceAddressSetting, server().baseAddress());
         platform::Settings::remove(K::kSelectedCategorySetting);
+        // The starter templates beside the build stay out of these lists.
+        KRInstalledTemplates::setRootForTesting(std::nullopt);
         support = ambrel_test::freshDir("template-support");
         gallery = K::create();
         gallery->setSupportFolder(support.string());

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "app/Settings/TemplateMenus/MBScriptTemplateController.h"
+#include "app/Settings/Templates/KRInstalledTemplates.h"
 #include "app/Settings/Templates/KROpenTemplateController.h"
 #include "app/Settings/Templates/KROpenTemplateEntry.h"
 #include "platform/ImageIO/BitmapImage.h"
@@ -97,6 +98,8 @@ protected:
         if (const char* zone = std::getenv("TZ")) oldZone = zone;
         setenv("TZ", "GMT", 1);
         tzset();
+        // The starter templates beside the build stay out of these lists.
+        KRInstalledTemplates::setRootForTesting(std::nullopt);
         K::setClockForTesting([this] { return clock; });
         gallery = K::create();
         gallery->setSupportFolder(ambrel_test::freshDir("template-views-support").string());

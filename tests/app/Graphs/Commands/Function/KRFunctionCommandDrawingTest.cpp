@@ -260,3 +260,34 @@ TEST_F(Drawing, AGraphOfAFunctionExportsAsSVGThatRendersTheCurveAndItsFill) {
 }
 
 }  // namespace
+
+// What the row's dot says while the function draws nothing it was asked
+// for, and that it goes once the setting is mended.
+TEST_F(Drawing, AFunctionThatDrawsNothingSaysWhyUntilItIsMended) {
+    const struct {
+        const char *function, *range, *said;
+    } cases[] = {
+        {"sin(x", "0,1", "The formula \"sin(x\" cannot be used: "},
+        {"1/0*x", "0,1", "The function has no finite value for x from 0 to 1"},
+        {"sqrt(-1-x)", "0,1", "The function has no finite value for x from 0 to 1"},
+        {"x", "0,q", "The x interval \"0,q\" cannot be used: "},
+        {"x", "0,(", "The x interval \"0,(\" cannot be used: it is not a formula that can be read"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.function) + " over " + c.range);
+        auto command = add(c.function, c.range);
+        command->updateDataXLinearYLinear(true, true);
+        EXPECT_FALSE(command->curve() && command->curve()->valueRange().couldBeFound);
+        ASSERT_TRUE(command->errorExplanation());
+        EXPECT_EQ(command->errorExplanation()->rfind(c.said, 0), 0u) << *command->errorExplanation();
+        command->functionInput().setStringValueRecordUndo("x", false);
+        command->range().setRangeStringRecordUndo("0,1", false);
+        command->updateDataXLinearYLinear(true, true);
+        EXPECT_TRUE(command->curve());
+        EXPECT_FALSE(command->errorExplanation()) << *command->errorExplanation();
+    }
+    // No formula yet: nothing asked, nothing said.
+    auto empty = add("", "0,1");
+    empty->updateDataXLinearYLinear(true, true);
+    EXPECT_FALSE(empty->errorExplanation());
+}

@@ -119,6 +119,33 @@ TEST_F(LabelDrawing, ACornerLabelKeepsItsPlaceInTheCornerWhateverTheAxes) {
     }
 }
 
+// A corner text without a line is a note of the plot: no anchor is needed,
+// the text keeps its corner and the axes are asked for nothing. With a line
+// it points at its anchor again, which the axes then show.
+TEST_F(LabelDrawing, ACornerNoteNeedsNoAnchorAndAsksTheAxesForNothing) {
+    auto label = add();
+    label->label().setXMLFormRecordUndo("a note", false);
+    label->endType().setTagRecordUndo(KRLabelCommand::kTopLeft, false);
+    label->lineStyle().setTagRecordUndo(KRLabelCommand::kNoLine, false);
+    label->endOffset().setPointStringRecordUndo("10,12", false);
+    label->anchor().setPointStringRecordUndo("", false);
+    const auto info = plotInfo(-100, 100, 0, 1);
+    const auto at = label->placementFor(*info, false);
+    ASSERT_TRUE(at);
+    const VQRect g = info->graphRegion();
+    EXPECT_EQ(at->Q.x, g.x + 10);
+    EXPECT_EQ(at->Q.y, g.y + g.height - 12);
+    EXPECT_EQ(textsOf(draw(*label, info)).size(), 1u);
+    label->anchor().setPointStringRecordUndo("500,500", false);
+    label->updateDataXLinearYLinear(true, true);
+    EXPECT_FALSE(label->domainRangeXLinearYLinear(true, true).couldBeFound);
+    EXPECT_FALSE(label->valueRangeXLinearYLinear(true, true).couldBeFound);
+
+    label->lineStyle().setTagRecordUndo(1, false);  // a straight line to the anchor
+    label->updateDataXLinearYLinear(true, true);
+    EXPECT_EQ(label->domainRangeXLinearYLinear(true, true).maxR, 500);
+}
+
 TEST_F(LabelDrawing, TheTextTakesTheSideTheArrowLeavesItFrom) {
     struct Case {
         const char* what;

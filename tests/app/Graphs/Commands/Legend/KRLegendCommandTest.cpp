@@ -15,6 +15,7 @@
 #include "app/Settings/InputControllers/KRLineStyleInputController.h"
 #include "app/Settings/InputControllers/KRNumberInputController.h"
 #include "app/Settings/InputControllers/KRPointInputController.h"
+#include "shared/Quartz/Text/VQDrawingExpressionText.h"
 #include "shared/Quartz/VQDrawingPathQuartz.h"
 #include "shared/Variables/2D/Containers/VQContainerPoint2D.h"
 #include "app/Settings/InputControllers/KRTokenInputController.h"
@@ -220,6 +221,40 @@ TEST_F(LegendInGraph, DrawsAFrameWithOneTextPerEntry) {
     row(1).legend().setStringValueRecordUndo("", false);
     KRDrawingScratch none;
     EXPECT_FALSE(legend->computeDrawingObjectForScale(info, none));
+}
+
+// More entries than the drawing has room for below the plot's top: the
+// legend lists those that fit and a last row counts the others.
+TEST_F(LegendInGraph, ALegendTallerThanTheDrawingCountsWhatItLeavesOut) {
+    std::vector<std::vector<std::string>> series(40, {"1"});
+    bars(series);
+    auto info = std::make_shared<VQ1DAdezDrawingInfo>();
+    info->setGraphRegion(VQRect{0, 20, 300, 180});
+    info->setPrepareForScale(1);
+    KRDrawingScratch scratch;
+    auto drawing = legend->computeDrawingObjectForScale(info, scratch);
+    ASSERT_TRUE(drawing);
+    const size_t listed = scratch.regions.doubleClick.size();
+    EXPECT_GT(listed, 5u);
+    EXPECT_LT(listed, 40u);
+    const VQRect box = drawing->boundingRectangle();
+    EXPECT_GE(box.y, -2);  // within the drawing but for its border's line
+    EXPECT_LE(box.y + box.height, 202);
+    std::vector<std::string> texts;
+    std::function<void(const VQDrawingGroup&)> collect = [&](const VQDrawingGroup& group) {
+        for (size_t k = 0; k < group.count(); ++k) {
+            if (auto text = std::dynamic_pointer_cast<VQDrawingExpressionText>(group.objectAtIndex(k)))
+                texts.push_back(text->stringToCreate());
+            if (auto inner = std::dynamic_pointer_cast<VQDrawingGroup>(group.objectAtIndex(k))) collect(*inner);
+        }
+    };
+    collect(*drawing);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "and " + std::to_string(40 - listed) + " more"), texts.end());
+    // A drawing with room for all of them lists all.
+    info->setGraphRegion(VQRect{0, 20, 300, 980});
+    KRDrawingScratch tall;
+    ASSERT_TRUE(legend->computeDrawingObjectForScale(info, tall));
+    EXPECT_EQ(tall.regions.doubleClick.size(), 40u);
 }
 
 TEST_F(LegendInGraph, ADashedBorderFitsItsPatternToEachSide) {

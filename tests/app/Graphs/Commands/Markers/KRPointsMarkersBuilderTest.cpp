@@ -4,6 +4,7 @@
 #include "shared/Quartz/VQDrawingPathCollections.h"
 #include "shared/Quartz/VQDrawingPathQuartz.h"
 #include "shared/Quartz/VQDrawingPathShapes.h"
+#include "shared/Quartz/VQDrawingRepeated.h"
 #include "tests/app/Graphs/Commands/Markers/KRPointsMarkersTestSupport.h"
 
 using namespace markers_test;
@@ -97,9 +98,12 @@ TEST(KRPointsMarkersBuilder, StylesPerTag) {
     // Solid box with only a fill style: nothing left. Box with only a fill: filled squares.
     EXPECT_EQ(build(7, 4, nullptr, fill()), nullptr);
     auto filled = build(6, 4, nullptr, fill(), {{10, 10}, {20, 20}});
-    ASSERT_EQ(filled->count(), 2u);
-    for (const auto& leaf : filled->children())
-        EXPECT_TRUE(std::static_pointer_cast<VQDrawingPath>(leaf)->curveStyle()->fillCurve());
+    ASSERT_EQ(filled->count(), 1u);
+    auto stamps = std::dynamic_pointer_cast<VQDrawingRepeated>(filled->objectAtIndex(0));
+    ASSERT_TRUE(stamps);
+    EXPECT_EQ(stamps->count(), 2);
+    ASSERT_EQ(stamps->object()->count(), 1u);
+    EXPECT_TRUE(std::static_pointer_cast<VQDrawingPath>(stamps->object()->objectAtIndex(0))->curveStyle()->fillCurve());
     // Tags that take no fill ignore it; with only a fill nothing is drawn.
     for (int64_t type : {10, 24, 25, 37, 38}) {
         EXPECT_EQ(build(type, 4, nullptr, fill()), nullptr) << type;

@@ -3,6 +3,7 @@
 #include "app/Graphs/Commands/Markers/KRPointsMarkers.h"
 #include "shared/Quartz/VQDrawingPathCollections.h"
 #include "shared/Quartz/VQDrawingPathShapes.h"
+#include "shared/Quartz/VQDrawingRepeated.h"
 #include "tests/app/Graphs/Commands/Markers/KRPointsMarkersTestSupport.h"
 
 using namespace markers_test;
@@ -10,13 +11,18 @@ using namespace markers_test;
 namespace {
 
 // The radii of the filled circles of a result, in order (fill leaves only).
+// The radii of the circle leaves under a node, stamps expanded into their copies.
+void addRadii(const VQDrawingBasic::Ptr& node, std::vector<double>& out) {
+    if (auto c = std::dynamic_pointer_cast<VQDrawingPathCircle>(node)) out.push_back(c->radius());
+    if (auto stamps = std::dynamic_pointer_cast<VQDrawingRepeated>(node)) addRadii(stamps->expandObject(), out);
+    if (auto group = std::dynamic_pointer_cast<VQDrawingGroup>(node))
+        for (const auto& child : group->children()) addRadii(child, out);
+}
+
 std::vector<double> filledRadii(const KRPointsMarkers::Group& g) {
     std::vector<double> out;
     if (!g || g->count() != 1) return out;
-    auto inner = std::dynamic_pointer_cast<VQDrawingGroup>(g->objectAtIndex(0));
-    if (!inner) return out;
-    for (const auto& leaf : inner->children())
-        if (auto c = std::dynamic_pointer_cast<VQDrawingPathCircle>(leaf)) out.push_back(c->radius());
+    addRadii(g->objectAtIndex(0), out);
     return out;
 }
 
@@ -30,7 +36,15 @@ KRPointsMarkers::Group circles(const std::vector<_Point2D>& at, const std::vecto
 TEST(KRPointsMarkersCircles, OutlinesBecomeOneCollection) {
     std::vector<_Point2D> at;
     for (int i = 0; i < 10; ++i) at.push_back({5.0 + 9 * i, 50});
-    auto g = KRPointsMarkers::createCircles(points(at), 2, 4, nullptr, 1, true, line(), nullptr, VQRect{0, 0, 100, 100});
+    // Opaque outlines of one size are stamped; translucent ones are one path.
+    auto opaque = KRPointsMarkers::createCircles(points(at), 2, 4, nullptr, 1, true, line(), nullptr,
+                                                 VQRect{0, 0, 100, 100});
+    ASSERT_EQ(opaque->count(), 1u);
+    auto outlines = std::dynamic_pointer_cast<VQDrawingRepeated>(opaque->objectAtIndex(0));
+    ASSERT_TRUE(outlines);
+    EXPECT_EQ(outlines->count(), 10);
+    auto g = KRPointsMarkers::createCircles(points(at), 2, 4, nullptr, 1, true, line(1, VQColor::rgb(0, 0, 0, 0.5)),
+                                            nullptr, VQRect{0, 0, 100, 100});
     ASSERT_EQ(g->count(), 1u);
     auto all = std::dynamic_pointer_cast<VQDrawingPathCircleCollection>(g->objectAtIndex(0));
     ASSERT_TRUE(all);
@@ -40,12 +54,19 @@ TEST(KRPointsMarkersCircles, OutlinesBecomeOneCollection) {
     EXPECT_EQ(KRPointsMarkers::createCircles(points(at), 2, 4, nullptr, 1, true, thin, nullptr, VQRect{0, 0, 100, 100})
                   ->count(),
               0u);
-    // Filled: one circle node per fill and per outline.
+    // Filled, of one size: one stamp of a fill and an outline about its centre, placed at every point.
     auto filled = KRPointsMarkers::createCircles(points(at), 2, 4, nullptr, 1, true, line(), fill(),
                                                  VQRect{0, 0, 100, 100});
-    auto inner = std::dynamic_pointer_cast<VQDrawingGroup>(filled->objectAtIndex(0));
-    ASSERT_TRUE(inner);
-    EXPECT_EQ(inner->count(), 20u);
+    auto stamps = std::dynamic_pointer_cast<VQDrawingRepeated>(filled->objectAtIndex(0));
+    ASSERT_TRUE(stamps);
+    ASSERT_EQ(stamps->count(), 10);
+    const auto& marker = stamps->object()->children();
+    ASSERT_EQ(marker.size(), 2u);
+    EXPECT_TRUE(std::static_pointer_cast<VQDrawingPath>(marker[0])->curveStyle()->fillCurve());
+    EXPECT_FALSE(std::static_pointer_cast<VQDrawingPath>(marker[1])->curveStyle()->fillCurve());
+    const VQRect first = stamps->expandObject()->objectAtIndex(0)->boundingRectangle();
+    EXPECT_NEAR(first.x + first.width / 2, 5, 1e-9);
+    EXPECT_NEAR(first.y + first.height / 2, 50, 1e-9);
 }
 
 TEST(KRPointsMarkersCircles, RetentionAndRadiusLimit) {
@@ -84,6 +105,23 @@ TEST(KRPointsMarkersCircles, HiddenCircleRemoval) {
     auto inner = std::dynamic_pointer_cast<VQDrawingGroup>(solid->objectAtIndex(0));
     ASSERT_TRUE(inner);
     EXPECT_EQ(inner->count(), 2u);
+
+    // Circles of one size covering a small rectangle many times: hidden ones are
+    // removed for a document, all stamped for pixels.
+    const VQRect small{0, 0, 20, 20};
+    std::vector<_Point2D> pile;
+    for (int i = 0; i < 400; ++i) pile.push_back({std::fmod(i * 7.31, 20), std::fmod(i * 3.17, 20)});
+    long kept[2] = {0, 0};
+    for (bool forPixels : {false, true}) {
+        auto stamped = KRPointsMarkers::createCircles(points(pile), 2, 10, nullptr, 1, true, nullptr, fill(), small,
+                                                      forPixels);
+        ASSERT_EQ(stamped->count(), 1u);
+        auto stamps = std::dynamic_pointer_cast<VQDrawingRepeated>(stamped->objectAtIndex(0));
+        ASSERT_TRUE(stamps) << forPixels;
+        kept[forPixels] = stamps->count();
+    }
+    EXPECT_LT(kept[0], 200);
+    EXPECT_EQ(kept[1], 400);
 }
 
 TEST(KRPointsMarkersCircles, ThinRectanglesKeepEveryCircleWithoutAHugeGrid) {

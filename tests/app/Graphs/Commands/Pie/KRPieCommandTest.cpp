@@ -131,6 +131,21 @@ TEST_F(Pie, SlicesAreWedgesOfTheirShareAroundTheCentre) {
     EXPECT_TRUE(first->path().containsPoint({270, 230}));
 }
 
+// Labels go on the slices wide enough for a line of text at the label's
+// distance (radius 100 + 15); the thin ones would write over each other.
+TEST_F(Pie, ThinSlicesKeepNoLabel) {
+    std::vector<std::string> cells(400, "1");
+    cells[0] = "400";  // half the pie, then 400 slices of 0.45 degrees
+    values(cells);
+    names(std::vector<std::string>(400, "a name"));
+    auto drawing = draw();
+    ASSERT_TRUE(drawing);
+    ASSERT_EQ(drawing->count(), 3u);
+    auto labels = std::dynamic_pointer_cast<VQDrawingGroup>(drawing->objectAtIndex(2));
+    ASSERT_TRUE(labels);
+    EXPECT_EQ(labels->count(), 1u);
+}
+
 TEST_F(Pie, TooManySlicesDrawAMessage) {
     std::vector<std::string> many(10001, "1");
     values(many);

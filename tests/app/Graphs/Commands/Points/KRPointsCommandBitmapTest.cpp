@@ -79,7 +79,11 @@ TEST_F(ManyPoints, OnePointFewerKeptGivesMarkers) {
     auto group = markers(*info);
     ASSERT_TRUE(group);
     EXPECT_FALSE(bitmapOf(group));
-    EXPECT_GT(group->count(), 1u);
+    // Markers of one size: one stamp placed at every kept point.
+    ASSERT_EQ(group->count(), 1u);
+    auto stamps = std::dynamic_pointer_cast<VQDrawingRepeated>(group->objectAtIndex(0));
+    ASSERT_TRUE(stamps);
+    EXPECT_EQ(stamps->count(), 39'999);
     auto cb = std::dynamic_pointer_cast<const KRPlotCommand_HighQuality_Points>(group->higherQualityCallback());
     ASSERT_TRUE(cb);
     EXPECT_FALSE(cb->mapping);

@@ -22,6 +22,8 @@
 #include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
 #include "shared/Quartz/VQDrawingGroup.h"
 #include "shared/Quartz/VQDrawingPathFromObj.h"
+#include "shared/Quartz/VQDrawingRepeated.h"
+#include "shared/Support/Misc/Container/VQFloatArrayContainer.h"
 #include "shared/Variables/2D/Containers/VQContainerPath2D.h"
 #include "shared/Variables/2D/Containers/VQContainerPointCollection2D.h"
 #include "tests/app/Graphs/Graph/GraphTestSupport.h"
@@ -121,6 +123,16 @@ inline std::shared_ptr<VQ1DAdezDrawingInfo> tenByTen() {
 // The centres of the closed loops of every path leaf below the node (each centre once).
 inline std::set<std::pair<double, double>> loopCentres(const VQDrawingBasic::Ptr& node) {
     std::set<std::pair<double, double>> out;
+    // A stamp's copies: its marker's centre shifted to each.
+    if (auto stamps = std::dynamic_pointer_cast<VQDrawingRepeated>(node)) {
+        const std::set<std::pair<double, double>> marker = loopCentres(stamps->object());
+        const float* at = stamps->offsets()->floatArrayPointer()->Pointer();
+        for (long i = 0; i < stamps->count(); ++i)
+            for (const auto& [x, y] : marker)
+                out.insert({std::round((at[2 * i] + x - stamps->shift().x) * 1e6) / 1e6,
+                            std::round((at[2 * i + 1] + y - stamps->shift().y) * 1e6) / 1e6});
+        return out;
+    }
     if (auto group = std::dynamic_pointer_cast<VQDrawingGroup>(node)) {
         for (const auto& child : group->children()) out.merge(loopCentres(child));
         return out;

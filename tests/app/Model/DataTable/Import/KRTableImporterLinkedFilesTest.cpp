@@ -14,9 +14,12 @@
 #include "app/Model/Columns/GroupFromFile/KRDataColumnQXBinNumber.h"
 #include "app/Foundation/Utilities/Caches/KRCacheController.h"
 #include "app/Model/Columns/GroupFromFile/KRDataColumnQXBinText.h"
+#include "app/Model/Columns/KRDataColumnDate.h"
+#include "app/Model/DataTable/Export/KRTableFileExport.h"
 #include "app/Model/DataTable/Import/KRTableImporter.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "shared/Support/DataStorage/VQDataFile.h"
+#include "shared/Support/Misc/Container/VQIntArrayContainer.h"
 #include "tests/app/Model/Columns/GroupFromFile/DataFileTestSupport.h"
 #include "tests/app/Model/DataTable/TableTestSupport.h"
 
@@ -103,6 +106,66 @@ TEST_F(LinkedFiles, ATableFileImportsAsALinkedGroupWithUndo) {
         (dir / "plain.qxtable").string(), std::nullopt, -1, false, nullptr));
     EXPECT_EQ(table().numberOfColumns(), 2);
     EXPECT_TRUE(app_test::received("The file \"plain.qxtable\" holds no table"));
+}
+
+// A table file read as the table export writes it: numbers (one cell left
+// empty), dates and texts come back under their names with their cells;
+// and a listed column that cannot be read is named, the import then cut.
+TEST_F(LinkedFiles, ATableFileIsReadAsTheExportWritesIt) {
+    numbers("n", {"1", "2.5", "3"});
+    numbers("m", {"1", "", "3"});
+    auto d = KRDataColumnDate::createFromListForDocument({"1/15/2024", "2/15/2024", "3/1/2024"}, &doc);
+    d->setName("d");
+    table().addDataColumnAtLocation(d, table().numberOfColumns());
+    texts("s", {"a", "b", "a"});
+    std::vector<AmbrelColumn*> written;
+    for (int64_t p = 1; p < table().numberOfColumns(); ++p) written.push_back(table().columnNumber(p));
+    const std::string path = (dir / "round.qxtable").string();
+    ASSERT_TRUE(KRTableFileExport::exportColumnsQXTable(written, path));
+
+    std::vector<std::string> unreadable;
+    auto columns = KRTableImporter::getColumnsDataTable(path, &doc, &unreadable);
+    ASSERT_TRUE(columns);
+    EXPECT_EQ(titles(*columns), (Strings{"round", "n", "m", "d", "s", "end"}));
+    EXPECT_TRUE(unreadable.empty());
+    // Numbers and dates (seconds since 1970) by value, an empty cell staying empty; texts as they read.
+    const auto values = [](AmbrelColumn& c) {
+        std::vector<std::optional<double>> out;
+        for (int64_t r = 0; r < c.howManyEntries(); ++r) out.push_back(c.valueAtRow(r));
+        return out;
+    };
+    for (size_t i = 0; i + 1 < written.size() && i + 1 < columns->size(); ++i) {
+        EXPECT_EQ(values(*(*columns)[i + 1]), values(*written[i])) << written[i]->name().value_or("");
+        EXPECT_EQ((*columns)[i + 1]->isDateColumn(), written[i]->isDateColumn());
+    }
+    EXPECT_FALSE((*columns)[2]->valueAtRow(1));
+    EXPECT_EQ(cells(*(*columns)[4]), (Strings{"a", "b", "a"}));
+
+    // A column whose values are not there, beside one of a type no column takes.
+    auto f = VQDataFile::openNewFileWithName((dir / "holes.qxtable").string());
+    ASSERT_TRUE(f);
+    ASSERT_TRUE(f->writeString("Table", "Seq_Var") && f->writeNumber(4.0, "SeqInfo_Var_N"));
+    ASSERT_TRUE(f->writeString("x", "SeqInfo_Var_1N") && f->writeString("Number", "SeqInfo_Var_1T"));
+    ASSERT_TRUE(f->writeString("gone", "SeqInfo_Var_2N") && f->writeString("Number", "SeqInfo_Var_2T"));
+    ASSERT_TRUE(f->writeString("odd", "SeqInfo_Var_3N") && f->writeString("Mesh", "SeqInfo_Var_3T"));
+    ASSERT_TRUE(f->writeDoubleArray(*krcol::numbersFrom({1, 2}), "Var_0V"));
+    // Texts as their distinct texts and each row's place among them.
+    ASSERT_TRUE(f->writeString("kind", "SeqInfo_Var_4N") && f->writeString("Text", "SeqInfo_Var_4T"));
+    auto places = VQIntArrayContainer::createArrayOfLength(3);
+    places->mutableIntPointer()[0] = 1, places->mutableIntPointer()[1] = 0, places->mutableIntPointer()[2] = 1;
+    ASSERT_TRUE(f->writeIntArray(*places, "Var_3V") &&
+                f->writeCharacterArray(*krcol::bytesFrom(std::string("lo\0hi\0", 6)), "Var_3V_S"));
+    f->addIndexBlock();
+    f->closeFile();
+    KRTableImporter importer(table());
+    const auto positions =
+        importer.overwriteByImportingFileOverwriteColumnsSingleSheet((dir / "holes.qxtable").string(), std::nullopt, std::nullopt);
+    ASSERT_TRUE(positions);
+    ASSERT_EQ(positions->size(), 4u);  // the group, "x", "kind" and its end
+    EXPECT_EQ(cells(*table().columnNumber((*positions)[2])), (Strings{"hi", "lo", "hi"}));
+    EXPECT_TRUE(importer.lastImportWasCut());
+    EXPECT_EQ(importer.lastFailure(), "2 of its columns could not be read");
+    EXPECT_TRUE(app_test::received("Not every column of the table file \"holes.qxtable\" could be read"));
 }
 
 // The batch mode's refill of a template takes a table file and a data

@@ -226,6 +226,30 @@ TEST_F(Import, CellsAgainstTheColumnsKindAreCounted) {
               lines.end());
 }
 
+// A number column that is given dates or ranges reads them as arithmetic
+// (1949-01-01 as 1947): the report names those cells, and only those; plain
+// numbers, exponents and negative numbers pass unnamed.
+TEST_F(Import, CellsANumberColumnReadsAsFormulasAreNamed) {
+    numbers("x", {"0"});
+    ASSERT_TRUE(lines({"month", "1949-01-01", "25-34", "1e-5", "-5", "7", "1/1/85"}, IndexSet{1}));
+    const KRImportReport& report = importer().lastImportReport();
+    ASSERT_EQ(report.notNumbers.size(), 1u);
+    EXPECT_TRUE(report.notNumbers[0].formulas);
+    EXPECT_EQ(report.notNumbers[0].count, 3);
+    EXPECT_EQ(report.notNumbers[0].firstRow, 0);
+    EXPECT_EQ(report.notNumbers[0].example, "1949-01-01");
+    const auto said = report.descriptions();
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_NE(said[0].find("3 value(s) in column \"month\" are no plain numbers but were read as formulas"),
+              std::string::npos)
+        << said[0];
+    table().removeAllColumns();
+
+    numbers("x", {"0"});
+    ASSERT_TRUE(lines({"n", "1", "-2.5", "3e+2", "$4"}, IndexSet{1}));
+    EXPECT_TRUE(importer().lastImportReport().notNumbers.empty());
+}
+
 // Binary data under a text ending is refused on the batch road and the
 // application's road alike, with the one message, and nothing is written.
 TEST_F(Import, BinaryDataIsRefusedOnEveryFileRoad) {

@@ -1,0 +1,80 @@
+// Why the fit command draws less than it was asked: no point to fit, a model
+// that refuses the points, an expression that cannot be read, or a fitted
+// curve with no finite value. The reason is the row's error explanation,
+// which the graph's owner reads (the batch mode reports it).
+#include <cmath>
+
+#include "app/Graphs/Commands/Fit/KRFitCommand.h"
+#include "app/Graphs/Commands/Fit/KRFitSingleConstant.h"
+#include "app/Graphs/Commands/Shared/KRNoNumbersExplanation.h"
+#include "app/Graphs/Commands/Shared/KRSettingProblem.h"
+#include "app/Settings/InputControllers/KRColumnSelectorController.h"
+#include "app/Settings/InputControllers/KRMaskInputController.h"
+#include "app/Settings/InputControllers/KRMenuInputController.h"
+#include "app/Settings/InputControllers/KRRangeInputController.h"
+#include "app/Settings/InputControllers/KRTextInputController.h"
+#include "shared/Inputs/VQNumberFormatter.h"
+#include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
+#include "shared/VQExpression/Handlers/VQExpressionErrorHandler.h"
+
+namespace {
+
+std::string quantity(int64_t n, const char* one, const char* many) {
+    return VQNumberFormatter::convertToLocalizedCount(n) + " " + (n == 1 ? one : many);
+}
+
+}  // namespace
+
+std::optional<std::string> KRFitCommand::whyArbitraryFitFailed() {
+    const std::string text = arbitraryExpression_->stringValue();
+    VQExpressionErrorHandler errors;
+    const VQExpression::Ptr parsed = VQExpression::createFromStringErrorHandler(text, &errors);
+    if (!parsed || parsed->numberOfEntries() != 1) {
+        std::string why = errors.errorString();
+        if (why.empty()) why = parsed ? "it is not one expression" : "it is empty";
+        return "The expression \"" + text + "\" cannot be fitted: " + why;
+    }
+    for (const ConstantPtr& row : constants())
+        if (!row->number()) return "The constant \"" + row->name() + "\" has no start value";
+    return std::nullopt;
+}
+
+std::optional<std::string> KRFitCommand::whyFitFailed(int64_t points) {
+    const int32_t m = model();
+    if (m == kArbitrary)
+        if (std::optional<std::string> why = whyArbitraryFitFailed()) return why;
+    const std::string from = " (" + quantity(points, "point", "points") + " with finite x and y)";
+    if (m == kExponential) return "An exponential fit needs two points or more with y above 0" + from;
+    if (m == kPower) return "A power fit needs two points or more with x and y above 0" + from;
+    return std::string(KRFitResult::kNotPossible) + from;
+}
+
+std::optional<std::string> KRFitCommand::drawingProblem() {
+    if (model() == kNoFit || !xColumn_->selectedColumn() || !yColumn_->selectedColumn() || !xyPoints_)
+        return std::nullopt;
+    // An interval that was chosen and written but cannot be read: the fit
+    // takes every point, the curve is not drawn.
+    if (fitRangeType_->whichTagSelected() == 2)
+        if (auto why = KRSettingProblem(*fitRangeInterval_, "fit range")) return why;
+    if (displayRangeType_->whichTagSelected() == 2)
+        if (auto why = KRSettingProblem(*displayRangeInterval_, "display range")) return why;
+    const int64_t stride = std::max<int64_t>(1, xyPoints_->doubleArray().m());
+    const int64_t points = xyPoints_->length() / stride;
+    if (points == 0) {
+        const bool narrowed = maskController_->maskIsDefined() || fitRangeType_->whichTagSelected() == 2;
+        return KRNoNumbersExplanation(rowsForPoints_, {xColumn_->selectedColumn(), yColumn_->selectedColumn()},
+                                      narrowed ? "inside its mask and fit range" : "");
+    }
+    if (!fitResult_) return std::nullopt;
+    if (fitResult_->failed) return whyFitFailed(points);
+    const KRFitResult& fit = fitResult_->inForce();
+    if (fit.cyclic) return fit.display;
+    // A curve sampled over the display range with no finite value draws nothing.
+    if (functionSampled_ && !functionRange_.couldBeFound && sampledDomainRange_.couldBeFound) {
+        if (!fit.expression) return fit.display.empty() ? std::string(KRFitResult::kNotPossible) : fit.display;
+        return "The fitted function has no finite value for x from " +
+               VQNumberFormatter::shortDouble(sampledDomainRange_.minR) + " to " +
+               VQNumberFormatter::shortDouble(sampledDomainRange_.maxR);
+    }
+    return std::nullopt;
+}

@@ -1,0 +1,329 @@
+// Copies of one small picture at many places (a scatter plot's markers):
+// on a bitmap the picture is drawn once per sub-pixel phase and its pixels
+// are composited at each place; in a PDF it is one form object placed at
+// each; elsewhere it is drawn at each place in turn.
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+#include "platform/GraphicsContext/GraphicsContext.h"
+#include "platform/GraphicsContext/GraphicsContextImpl.h"
+#include "platform/GraphicsContext/GraphicsMaskComposite.h"
+
+namespace platform {
+
+namespace {
+
+std::atomic<uint64_t> picturesDrawn{0};
+
+constexpr int kPhases = 16;                 // placements per pixel along each axis
+constexpr long kMostPicturePixels = 65536;  // larger pictures are drawn at each place
+
+// How user space maps to the pixels of an image target: one scale per axis
+// and a shift, y down on the pixels.
+struct PixelFrame {
+    double xx = 1, yy = 1, x0 = 0, y0 = 0;  // pixel = (xx·u + x0, yy·v + y0), yy < 0
+    long width = 0, height = 0;
+    double userX = 1, userY = 1, deviceX = 1, deviceY = 1;  // xx = userX·deviceX, yy = userY·deviceY
+    double x(double u) const { return xx * u + x0; }
+    double y(double v) const { return yy * v + y0; }
+};
+
+std::optional<PixelFrame> pixelFrameOf(cairo_t* cr) {
+    cairo_surface_t* target = cairo_get_group_target(cr);
+    if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE ||
+        cairo_image_surface_get_format(target) != CAIRO_FORMAT_ARGB32)
+        return std::nullopt;
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    double sx = 1, sy = 1, ox = 0, oy = 0;
+    cairo_surface_get_device_scale(target, &sx, &sy);
+    cairo_surface_get_device_offset(target, &ox, &oy);
+    if (m.xy != 0 || m.yx != 0 || !(m.xx > 0) || !(m.yy < 0)) return std::nullopt;
+    PixelFrame f{m.xx * sx, m.yy * sy, m.x0 * sx + ox, m.y0 * sy + oy, cairo_image_surface_get_width(target),
+                 cairo_image_surface_get_height(target), m.xx, m.yy, sx, sy};
+    if (!std::isfinite(f.xx) || !std::isfinite(f.yy) || !std::isfinite(f.x0) || !std::isfinite(f.y0))
+        return std::nullopt;
+    return f;
+}
+
+long floorDiv(long a, long b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
+// A premultiplied pixel over another, rounded as the library's OVER rounds.
+inline uint32_t over(uint32_t s, uint32_t d) {
+    const uint32_t back = 255 - (s >> 24);
+    if (back == 0) return s;
+    uint32_t rb = (d & 0x00ff00ffu) * back + 0x00800080u;
+    rb = ((rb + ((rb >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
+    uint32_t ag = ((d >> 8) & 0x00ff00ffu) * back + 0x00800080u;
+    ag = (ag + ((ag >> 8) & 0x00ff00ffu)) & 0xff00ff00u;
+    const uint32_t t = rb | ag;
+    // The sums stay within a byte: a premultiplied source channel is at most its alpha.
+    return s + t;
+}
+
+// The pictures of one placement each, drawn when first asked for.
+class PhasePictures {
+public:
+    PhasePictures(const PixelFrame& f, double w, double h, GraphicsContext::PictureDrawer draw, const void* picture,
+                  GraphicsContext& page)
+        : frame_(f), w_(w), h_(h), draw_(draw), picture_(picture), page_(page) {
+        width_ = long(std::ceil(w * f.xx)) + 1;
+        height_ = long(std::ceil(-h * f.yy)) + 1;
+    }
+    ~PhasePictures() {
+        for (cairo_surface_t* s : surfaces_)
+            if (s) cairo_surface_destroy(s);
+    }
+    PhasePictures(const PhasePictures&) = delete;
+    PhasePictures& operator=(const PhasePictures&) = delete;
+
+    long width() const { return width_; }
+    long height() const { return height_; }
+    bool fits() const { return width_ > 0 && height_ > 0 && width_ * height_ <= kMostPicturePixels; }
+    // The picture whose box corner lies a/kPhases, b/kPhases of a pixel into its first pixel.
+    cairo_surface_t* at(int a, int b, GraphicsContext::Impl& impl);
+    // The pixels of that picture that hold ink (after at() made it).
+    const maskcomposite::PixelBox& inked(int a, int b) const { return inked_[size_t(a) * kPhases + size_t(b)]; }
+
+private:
+    PixelFrame frame_;
+    double w_, h_;
+    GraphicsContext::PictureDrawer draw_;
+    const void* picture_;
+    GraphicsContext& page_;
+    long width_ = 0, height_ = 0;
+    std::vector<cairo_surface_t*> surfaces_ = std::vector<cairo_surface_t*>(kPhases * kPhases, nullptr);
+    std::vector<maskcomposite::PixelBox> inked_ = std::vector<maskcomposite::PixelBox>(kPhases * kPhases);
+};
+
+// The smallest box of the picture's pixels that are not transparent (empty for none).
+maskcomposite::PixelBox inkedBox(cairo_surface_t* s) {
+    const unsigned char* data = cairo_image_surface_get_data(s);
+    const long stride = cairo_image_surface_get_stride(s);
+    const long w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+    maskcomposite::PixelBox b{w, h, 0, 0};
+    for (long y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(data + y * stride);
+        for (long x = 0; x < w; ++x)
+            if (row[x]) b = {std::min(b.x0, x), std::min(b.y0, y), std::max(b.x1, x + 1), std::max(b.y1, y + 1)};
+    }
+    if (b.x0 >= b.x1) b = {0, 0, 0, 0};
+    return b;
+}
+
+}  // namespace
+
+// A context over a surface made here for a picture (a layer of the page's).
+struct CopyPictureMaker {
+    static std::unique_ptr<GraphicsContext> over(cairo_surface_t* s, double w, double h, const GraphicsContext& page,
+                                                 const GraphicsContext::Impl& pageImpl) {
+        std::unique_ptr<GraphicsContext> c(new GraphicsContext(GraphicsContext::Output::Layer, w, h));
+        c->impl_->surface = cairo_surface_reference(s);
+        c->impl_->cr = cairo_create(s);
+        if (cairo_status(c->impl_->cr) != CAIRO_STATUS_SUCCESS) return nullptr;
+        cairo_set_fill_rule(c->impl_->cr, CAIRO_FILL_RULE_WINDING);
+        cairo_set_line_width(c->impl_->cr, 1);
+        cairo_set_miter_limit(c->impl_->cr, 10);
+        c->impl_->allowsAntialiasing = pageImpl.allowsAntialiasing;
+        c->impl_->states.back().shouldAntialias = pageImpl.state().shouldAntialias;
+        c->toScreen_ = page.isDrawingToScreen();
+        return c;
+    }
+    static cairo_t* cairoOf(GraphicsContext& c) { return c.impl_->cr; }
+};
+
+cairo_surface_t* PhasePictures::at(int a, int b, GraphicsContext::Impl& impl) {
+    cairo_surface_t*& s = surfaces_[size_t(a) * kPhases + size_t(b)];
+    if (s) return s;
+    s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(width_), int(height_));
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) return nullptr;
+    cairo_surface_set_device_scale(s, frame_.deviceX, frame_.deviceY);
+    auto c = CopyPictureMaker::over(s, w_, h_, page_, impl);
+    if (!c) return nullptr;
+    // The picture's box corner (0, h) at (a/kPhases, b/kPhases) pixels, y
+    // up, in the page's user and device scales (what a drawing may look at).
+    cairo_t* cr = CopyPictureMaker::cairoOf(*c);
+    cairo_translate(cr, double(a) / kPhases / frame_.deviceX, double(b) / kPhases / frame_.deviceY);
+    cairo_scale(cr, frame_.userX, frame_.userY);
+    cairo_translate(cr, 0, -h_);
+    draw_(*c, picture_);
+    c.reset();
+    cairo_surface_flush(s);
+    inked_[size_t(a) * kPhases + size_t(b)] = inkedBox(s);
+    ++picturesDrawn;
+    return s;
+}
+
+namespace {
+
+// A picture's inked pixels over the target's within the boxes, its first pixel at (x, y).
+void compositeAt(cairo_surface_t* picture, const maskcomposite::PixelBox& inked, long x, long y,
+                 const std::vector<maskcomposite::PixelBox>& boxes, unsigned char* pixels, long stride) {
+    const unsigned char* from = cairo_image_surface_get_data(picture);
+    const long fromStride = cairo_image_surface_get_stride(picture);
+    for (const maskcomposite::PixelBox& b : boxes) {
+        const long xa = std::max(x + inked.x0, b.x0), xb = std::min(x + inked.x1, b.x1);
+        const long ya = std::max(y + inked.y0, b.y0), yb = std::min(y + inked.y1, b.y1);
+        for (long row = ya; row < yb; ++row) {
+            const auto* s = reinterpret_cast<const uint32_t*>(from + (row - y) * fromStride) + (xa - x);
+            auto* d = reinterpret_cast<uint32_t*>(pixels + row * stride) + xa;
+            for (long i = 0, n = xb - xa; i < n; ++i)
+                if (s[i]) d[i] = over(s[i], d[i]);
+        }
+    }
+}
+
+// The same through the library, for targets it must composite onto itself
+// (a group, a clip that is not whole pixels), with the context's alpha.
+void paintAt(cairo_t* cr, cairo_surface_t* picture, long x, long y, double alpha) {
+    cairo_surface_t* target = cairo_get_group_target(cr);
+    double sx = 1, sy = 1, ox = 0, oy = 0;
+    cairo_surface_get_device_scale(target, &sx, &sy);
+    cairo_surface_get_device_offset(target, &ox, &oy);
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_pattern_t* p = cairo_pattern_create_for_surface(picture);
+    // The picture has the target's device scale: its units are the target's device units.
+    cairo_matrix_t toPicture;
+    cairo_matrix_init(&toPicture, 1, 0, 0, 1, (ox - double(x)) / sx, (oy - double(y)) / sy);
+    cairo_pattern_set_matrix(p, &toPicture);
+    cairo_pattern_set_filter(p, CAIRO_FILTER_NEAREST);
+    cairo_set_source(cr, p);
+    cairo_paint_with_alpha(cr, alpha);
+    cairo_pattern_destroy(p);
+    cairo_restore(cr);
+}
+
+// Every copy from the picture of its placement, straight onto the pixels
+// where the clip is whole pixels, else through the library.
+void copiesOnPixels(GraphicsContext::Impl& impl, PhasePictures& pictures, const PixelFrame& f, double h,
+                    const GraphicsPoint* corners, size_t count) {
+    cairo_t* cr = impl.cr;
+    const double alpha = impl.state().alpha;
+    std::optional<std::vector<maskcomposite::PixelBox>> boxes;
+    if (alpha == 1) boxes = maskcomposite::directBoxes(cr);
+    cairo_surface_t* target = cairo_get_group_target(cr);
+    if (boxes) cairo_surface_flush(target);
+    unsigned char* pixels = boxes ? cairo_image_surface_get_data(target) : nullptr;
+    const long stride = boxes ? cairo_image_surface_get_stride(target) : 0;
+    const long W = pictures.width(), H = pictures.height();
+    for (size_t i = 0; i < count; ++i) {
+        // The box's upper-left corner on the pixels, to a sixteenth of a pixel.
+        const double px = f.x(corners[i].x) * kPhases, py = f.y(corners[i].y + h) * kPhases;
+        if (!(std::fabs(px) < 1e12) || !(std::fabs(py) < 1e12)) continue;
+        const long qx = std::lround(px), qy = std::lround(py);
+        const long x = floorDiv(qx, kPhases), y = floorDiv(qy, kPhases);
+        if (x + W <= 0 || y + H <= 0 || x >= f.width || y >= f.height) continue;
+        const int a = int(qx - x * kPhases), b = int(qy - y * kPhases);
+        cairo_surface_t* p = pictures.at(a, b, impl);
+        if (!p) continue;
+        if (boxes) compositeAt(p, pictures.inked(a, b), x, y, *boxes, pixels, stride);
+        else paintAt(cr, p, x, y, alpha);
+    }
+    if (boxes) cairo_surface_mark_dirty(target);
+}
+
+// The picture recorded once and placed at every corner as one form object
+// the document holds once; false where it cannot be recorded.
+bool copiesAsForm(GraphicsContext& page, GraphicsContext::Impl& impl, double w, double h,
+                  GraphicsContext::PictureDrawer draw, const void* picture, const GraphicsPoint* corners,
+                  size_t count) {
+    const cairo_rectangle_t extents{0, 0, w, h};
+    cairo_surface_t* recording = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extents);
+    if (cairo_surface_status(recording) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(recording);
+        return false;
+    }
+    {
+        auto c = CopyPictureMaker::over(recording, w, h, page, impl);
+        if (!c) {
+            cairo_surface_destroy(recording);
+            return false;
+        }
+        cairo_t* rc = CopyPictureMaker::cairoOf(*c);
+        cairo_translate(rc, 0, h);
+        cairo_scale(rc, 1, -1);
+        draw(*c, picture);
+    }
+    cairo_t* cr = impl.cr;
+    cairo_pattern_t* p = cairo_pattern_create_for_surface(recording);
+    auto paint = [&](const GraphicsPoint& c) {
+        // User space (y up) to the recording's (y down from the box's top).
+        cairo_matrix_t toPicture;
+        cairo_matrix_init(&toPicture, 1, 0, 0, -1, -c.x, c.y + h);
+        cairo_pattern_set_matrix(p, &toPicture);
+        cairo_set_source(cr, p);
+        cairo_paint_with_alpha(cr, impl.state().alpha);
+    };
+    auto finite = [](const GraphicsPoint& c) { return std::isfinite(c.x) && std::isfinite(c.y); };
+    // The library paints copies up to the first whose centre shows; the
+    // rest are written as copies of that painting, in their order.
+    size_t i = 0;
+    for (; i < count; ++i) {
+        if (!finite(corners[i])) continue;
+        paint(corners[i]);
+        if (cairo_in_clip(cr, corners[i].x + w / 2, corners[i].y + h / 2)) break;
+    }
+    if (i < count) {
+        const GraphicsPoint first = corners[i];
+        cairo_matrix_t m;
+        cairo_get_matrix(cr, &m);
+        std::vector<double> offsets;
+        offsets.reserve(2 * (count - i));
+        double x0 = first.x, y0 = first.y, x1 = first.x, y1 = first.y;
+        size_t k = i + 1;
+        for (; k < count; ++k)
+            if (finite(corners[k])) {
+                offsets.push_back(m.xx * (corners[k].x - first.x));
+                offsets.push_back(m.yy * (corners[k].y - first.y));
+                x0 = std::min(x0, corners[k].x), x1 = std::max(x1, corners[k].x);
+                y0 = std::min(y0, corners[k].y), y1 = std::max(y1, corners[k].y);
+            }
+        // The stand-in reaches past every copy's box, and cairo clips it (and so them) as it clips the page.
+        const bool later = offsets.empty() ||
+                           impl.pdfPaths.copyFormLater(cr, x0 - 1, y0 - 1, x1 + w + 1, y1 + h + 1, std::move(offsets));
+        if (!later)
+            for (k = i + 1; k < count; ++k)
+                if (finite(corners[k])) paint(corners[k]);
+    }
+    cairo_pattern_destroy(p);
+    impl.keptImages.push_back(recording);
+    return true;
+}
+
+}  // namespace
+
+uint64_t GraphicsContext::copyPicturesDrawn() { return picturesDrawn; }
+
+void GraphicsContext::drawCopies(double width, double height, PictureDrawer draw, const void* picture,
+                                 const GraphicsPoint* corners, size_t count) {
+    if (!impl_->usable() || !draw || count == 0 || !(width > 0) || !(height > 0) || !std::isfinite(width) ||
+        !std::isfinite(height))
+        return;
+    const bool onPixels = output_ == Output::Bitmap || output_ == Output::Layer;
+    const std::optional<PixelFrame> frame = onPixels && !impl_->state().shadow ? pixelFrameOf(impl_->cr) : std::nullopt;
+    if (frame) {
+        PhasePictures pictures(*frame, width, height, draw, picture, *this);
+        if (pictures.fits()) {
+            copiesOnPixels(*impl_, pictures, *frame, height, corners, count);
+            return;
+        }
+    }
+    if (output_ == Output::PDF && impl_->layers.empty() && !impl_->state().shadow &&
+        copiesAsForm(*this, *impl_, width, height, draw, picture, corners, count))
+        return;
+    for (size_t i = 0; i < count; ++i) {
+        const GraphicsPoint p = corners[i];
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
+        saveGState();
+        translateCTM(p.x, p.y);
+        draw(*this, picture);
+        restoreGState();
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,131 @@
+// Markers of one size are stamped: the same picture as the markers drawn
+// one by one, for every type, and one definition in a PDF or an SVG.
+#include <string>
+
+#include "app/Graphs/Commands/Markers/KRPointsMarkers.h"
+#include "platform/GraphicsContext/GraphicsContext.h"
+#include "shared/Quartz/VQDrawingRepeated.h"
+#include "tests/app/Graphs/Commands/Markers/KRPointsMarkersTestSupport.h"
+
+using namespace markers_test;
+
+namespace {
+
+constexpr double kWide = 120, kHigh = 60;
+const VQRect kFrame{0, 0, kWide, kHigh};
+
+// Points spread over the sheet at uneven sub-pixel places, some close
+// enough for their markers to overlap (later ones over earlier ones).
+std::vector<_Point2D> scattered(int n) {
+    std::vector<_Point2D> at;
+    for (int i = 0; i < n; ++i) at.push_back({8 + std::fmod(i * 13.37, kWide - 16), 8 + std::fmod(i * 7.91, kHigh - 16)});
+    return at;
+}
+
+KRPointsMarkers::Group markersAt(const std::vector<_Point2D>& at, int64_t type, const KRPointsMarkers::Style& l,
+                                 const KRPointsMarkers::Style& f) {
+    return KRPointsMarkers::createPoints(points(at), type, 7, nullptr, 1, true, false, l, f, kFrame, 1, nullptr);
+}
+
+std::unique_ptr<platform::GraphicsContext> drawn(const std::vector<KRPointsMarkers::Group>& groups, int scale) {
+    auto c = platform::GraphicsContext::createBitmap(int(kWide) * scale, int(kHigh) * scale, kWide, kHigh);
+    auto sheet = VQDrawingGroup::create();
+    sheet->setGroupFrame(kFrame);
+    for (const auto& g : groups)
+        if (g) sheet->addObject(g);
+    sheet->drawIntoGraphicsContext(*c, 0, true);
+    return c;
+}
+
+struct PixelDifference {
+    int largest = 0;
+    long over = 0;  // pixels off by more than the tolerance
+};
+
+PixelDifference compare(platform::GraphicsContext& a, platform::GraphicsContext& b, int tolerance) {
+    auto x = a.bitmapImage(), y = b.bitmapImage();
+    PixelDifference d;
+    for (int r = 0; r < x->pixelsHigh(); ++r)
+        for (int c = 0; c < x->pixelsWide(); ++c) {
+            uint8_t p[4], q[4];
+            x->rgbaAt(c, r, p);
+            y->rgbaAt(c, r, q);
+            // Premultiplied: the colour of a nearly transparent pixel is next to meaningless.
+            int most = std::abs(p[3] - q[3]);
+            for (int k = 0; k < 3; ++k) most = std::max(most, std::abs(p[k] * p[3] - q[k] * q[3]) / 255);
+            d.largest = std::max(d.largest, most);
+            d.over += most > tolerance;
+        }
+    return d;
+}
+
+bool holdsStamps(const KRPointsMarkers::Group& g) {
+    for (const auto& child : g->children())
+        if (std::dynamic_pointer_cast<VQDrawingRepeated>(child)) return true;
+    return false;
+}
+
+size_t occurrences(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
+    return n;
+}
+
+}  // namespace
+
+TEST(KRMarkerStamps, EveryTypeStampsThePixelsOfItsMarkersDrawnOneByOne) {
+    const auto at = scattered(60);
+    const auto outline = line(0.8, VQColor::rgb(0.1, 0.2, 0.7));
+    const auto inside = fill(VQColor::rgb(1, 0.7, 0.2));
+    const auto translucent = line(1.2, VQColor::rgb(0.8, 0, 0.1, 0.5));
+    for (int64_t type = 2; type <= KRPointsMarkers::kLastMarkerType; ++type) {
+        if (type == 24 || type == 25) continue;  // bars: one path per chunk, never stamped
+        using Styles = std::pair<KRPointsMarkers::Style, KRPointsMarkers::Style>;
+        for (const auto& [l, f] : {Styles{outline, inside}, Styles{outline, nullptr}, Styles{translucent, nullptr}}) {
+            auto stamped = markersAt(at, type, l, f);
+            ASSERT_TRUE(stamped) << type;
+            // Translucent circles without a fill stay one outline path, which
+            // is not their copies one over another.
+            if (type == 2 && !f && l == translucent) continue;
+            EXPECT_TRUE(holdsStamps(stamped)) << type;
+            std::vector<KRPointsMarkers::Group> oneByOne;
+            for (const _Point2D& p : at) oneByOne.push_back(markersAt({p}, type, l, f));
+            for (int scale : {1, 3}) {
+                auto a = drawn({stamped}, scale);
+                auto b = drawn(oneByOne, scale);
+                const PixelDifference d = compare(*a, *b, 24);
+                EXPECT_LE(d.largest, 40) << "type " << type << (f ? " filled" : l == translucent ? " translucent" : " outlined") << " at scale " << scale;
+                EXPECT_LE(d.over, 10) << "type " << type << (f ? " filled" : l == translucent ? " translucent" : " outlined") << " at scale " << scale;
+            }
+        }
+    }
+}
+
+TEST(KRMarkerStamps, ADocumentHoldsTheMarkerOnce) {
+    const auto at = scattered(500);
+    auto g = markersAt(at, 2, line(0.5), fill(VQColor::rgb(1, 1, 1)));
+    ASSERT_TRUE(g && holdsStamps(g));
+    auto sheet = VQDrawingGroup::create();
+    sheet->setGroupFrame(kFrame);
+    sheet->addObject(g);
+
+    const std::string svg = sheet->svgForm(kWide, kHigh);
+    EXPECT_EQ(occurrences(svg, "<circle"), 2u);  // the fill and the outline, once
+    EXPECT_EQ(occurrences(svg, "<use xlink:href=\"#stamp\""), at.size());
+    // Each use puts the stamp's centre (its circle's, in the definition) on its point, y down.
+    const size_t centre = svg.find("<circle cx=\"");
+    const size_t use = svg.find("<use xlink:href=\"#stamp\" x=\"");
+    ASSERT_NE(centre, std::string::npos);
+    ASSERT_NE(use, std::string::npos);
+    const double cx = std::stod(svg.substr(centre + 12)), cy = std::stod(svg.substr(svg.find("cy=\"", centre) + 4));
+    const double ux = std::stod(svg.substr(use + 28)), uy = std::stod(svg.substr(svg.find(" y=\"", use + 28) + 4));
+    EXPECT_NEAR(ux + cx, at[0].x, 1e-3);
+    EXPECT_NEAR(uy + cy, kHigh - at[0].y, 1e-3);
+
+    auto pdf = platform::GraphicsContext::createPDF(kWide, kHigh);
+    sheet->drawIntoGraphicsContext(*pdf, 0, true);
+    const std::vector<uint8_t> bytes = pdf->finishDocument();
+    const std::string text(bytes.begin(), bytes.end());
+    EXPECT_EQ(occurrences(text, "/Subtype /Form"), 1u);
+    EXPECT_LT(bytes.size(), 40 * at.size());
+}

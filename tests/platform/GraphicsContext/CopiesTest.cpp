@@ -1,0 +1,159 @@
+// Copies of one picture: stamped on bitmaps, one form in a PDF, and the
+// same pixels as the picture drawn at each place in turn.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "platform/GraphicsContext/GraphicsContext.h"
+#include "platform/GraphicsContext/GraphicsPDFDocument.h"
+#include "platform/ImageIO/BitmapImage.h"
+#include "tests/platform/GraphicsContext/BitmapPixelPairs.h"
+
+using platform::GraphicsContext;
+using platform::GraphicsPoint;
+
+namespace {
+
+constexpr double kSide = 9, kWide = 100, kHigh = 50;
+
+// A white disc outlined in translucent blue with a red bar: fill, stroke and
+// overlap, about the centre of its box.
+void marker(GraphicsContext& c, const void*) {
+    c.setFillColor({1, 1, 1, 1});
+    c.beginPath();
+    c.addArc(kSide / 2, kSide / 2, 3, 0, 2 * M_PI, false);
+    c.fillPath();
+    c.setStrokeColor({0, 0, 0.8, 0.7});
+    c.setLineWidth(0.7);
+    c.beginPath();
+    c.addArc(kSide / 2, kSide / 2, 3, 0, 2 * M_PI, false);
+    c.strokePath();
+    c.setFillColor({0.9, 0.1, 0, 1});
+    c.fillRect({kSide / 2 - 0.4, 1, 0.8, 4});
+}
+
+std::vector<GraphicsPoint> corners(int n) {
+    std::vector<GraphicsPoint> at;
+    for (int i = 0; i < n; ++i) at.push_back({-4 + std::fmod(i * 7.131, kWide), -3 + std::fmod(i * 3.877, kHigh)});
+    return at;
+}
+
+// A clip of whole pixels (or not), an alpha for the copies, a pixel density.
+struct Setting {
+    double clipInset;
+    double alpha;
+    int scale;
+};
+
+void prepare(GraphicsContext& c, const Setting& s) {
+    c.setFillColor({0.5, 0.8, 0.5, 1});
+    c.fillRect({0, 0, kWide, kHigh});
+    c.addRect({s.clipInset, s.clipInset, kWide - 2 * s.clipInset, kHigh - 2 * s.clipInset});
+    c.clip();
+    c.setAlpha(s.alpha);
+}
+
+std::unique_ptr<GraphicsContext> oneByOne(const std::vector<GraphicsPoint>& at, const Setting& s) {
+    auto c = GraphicsContext::createBitmap(int(kWide) * s.scale, int(kHigh) * s.scale, kWide, kHigh);
+    prepare(*c, s);
+    for (const GraphicsPoint& p : at) {
+        c->saveGState();
+        c->translateCTM(p.x, p.y);
+        c->beginTransparencyLayer();  // each copy composited whole, as a picture is
+        marker(*c, nullptr);
+        c->endTransparencyLayer();
+        c->restoreGState();
+    }
+    return c;
+}
+
+// The largest difference of premultiplied channels, and how many pixels are
+// off by more than 24; pixels on the edge of a clip that is not whole pixels
+// left out (a picture goes through it once, its parts drawn one by one each).
+std::pair<int, int> difference(const platform::BitmapImage& a, const platform::BitmapImage& b,
+                               const Setting& s = {0, 1, 1}) {
+    int largest = 0, over = 0, x = 0, y = 0;
+    const double e = s.clipInset * s.scale, w = kWide * s.scale - e, h = kHigh * s.scale - e;
+    bitmap_pixel_pairs::forEachPixel(a, b, [&](const uint8_t* p, const uint8_t* q) {
+        const bool edge = s.clipInset != std::floor(s.clipInset) &&
+                          (std::fabs(x - e) < 1.5 || std::fabs(x - w) < 1.5 || std::fabs(y - e) < 1.5 || std::fabs(y - h) < 1.5);
+        if (++x == a.pixelsWide()) x = 0, ++y;
+        if (edge) return;
+        int most = std::abs(p[3] - q[3]);
+        for (int k = 0; k < 3; ++k) most = std::max(most, std::abs(p[k] * p[3] - q[k] * q[3]) / 255);
+        largest = std::max(largest, most);
+        over += most > 24;
+    });
+    return {largest, over};
+}
+
+size_t occurrences(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
+    return n;
+}
+
+}  // namespace
+
+TEST(GraphicsCopies, StampedCopiesMatchThePictureDrawnAtEachPlace) {
+    const auto at = corners(150);
+    // Whole-pixel clip and alpha 1: the pixels are composited here; else through the library.
+    for (const Setting& s : {Setting{0, 1, 1}, Setting{0, 1, 3}, Setting{2.3, 1, 2}, Setting{0, 0.6, 1}}) {
+        const uint64_t before = GraphicsContext::copyPicturesDrawn();
+        auto c = GraphicsContext::createBitmap(int(kWide) * s.scale, int(kHigh) * s.scale, kWide, kHigh);
+        prepare(*c, s);
+        c->drawCopies(kSide, kSide, marker, nullptr, at.data(), at.size());
+        const uint64_t pictures = GraphicsContext::copyPicturesDrawn() - before;
+        EXPECT_GT(pictures, 1u);
+        EXPECT_LE(pictures, 256u);  // one per placement met, at most 16 × 16
+        const auto [largest, over] = difference(*c->bitmapImage(), *oneByOne(at, s)->bitmapImage(), s);
+        EXPECT_LE(largest, 40) << "clip " << s.clipInset << ", alpha " << s.alpha << ", scale " << s.scale;
+        EXPECT_LE(over, 6) << "clip " << s.clipInset << ", alpha " << s.alpha << ", scale " << s.scale;
+    }
+}
+
+TEST(GraphicsCopies, APDFHoldsThePictureOnceAndShowsEveryCopy) {
+    const auto at = corners(400);
+    // The clip hides the first copies: those before the first that shows are painted by the library.
+    const Setting s{6, 1, 2};
+    auto pdf = GraphicsContext::createPDF(kWide, kHigh);
+    prepare(*pdf, s);
+    pdf->drawCopies(kSide, kSide, marker, nullptr, at.data(), at.size());
+    const std::vector<uint8_t> bytes = pdf->finishDocument();
+    const std::string text(bytes.begin(), bytes.end());
+    EXPECT_EQ(occurrences(text, "/Subtype /Form"), 1u);
+    EXPECT_LT(bytes.size(), 25 * at.size());
+
+    // The same page with the picture drawn at each place in turn.
+    auto each = GraphicsContext::createPDF(kWide, kHigh);
+    prepare(*each, s);
+    for (const GraphicsPoint& p : at) {
+        each->saveGState();
+        each->translateCTM(p.x, p.y);
+        marker(*each, nullptr);
+        each->restoreGState();
+    }
+    const std::vector<uint8_t> eachBytes = each->finishDocument();
+    EXPECT_LT(bytes.size() * 3, eachBytes.size());
+    auto shown = [&](const std::vector<uint8_t>& b) {
+        auto document = platform::GraphicsPDFDocument::fromData(b);
+        EXPECT_TRUE(document);
+        auto page = GraphicsContext::createBitmap(int(kWide) * s.scale, int(kHigh) * s.scale, kWide, kHigh);
+        if (document) page->drawPDFPage(*document, 0, {0, 0, kWide, kHigh});
+        return page->bitmapImage();
+    };
+    const auto [largest, over] = difference(*shown(bytes), *shown(eachBytes));
+    EXPECT_LE(largest, 40);
+    EXPECT_LE(over, 10);
+}
+
+TEST(GraphicsCopies, OtherDocumentsDrawThePictureAtEachPlace) {
+    const auto at = corners(3);
+    auto svg = GraphicsContext::createSVG(kWide, kHigh);
+    svg->drawCopies(kSide, kSide, marker, nullptr, at.data(), at.size());
+    const std::vector<uint8_t> bytes = svg->finishDocument();
+    const std::string text(bytes.begin(), bytes.end());
+    EXPECT_GE(occurrences(text, "<path"), 2 * at.size());  // the disc and its outline at least
+}
