@@ -48,6 +48,10 @@ bool GtkScreenPresenter::deliver(ScreenWindow& window, GdkEvent* event, Graphics
             type == EventType::FlagsChanged)
             tracked_.push_back(*translated);
         else if (wheeling_ && takenByWheelGesture(type)) {
+            // A motion to where the pointer already is moved nothing: GTK
+            // repeats the pointer's place when the window lays itself out
+            // again (a new title), and the gesture goes on through it.
+            if (type == EventType::MouseMoved && translated->locationInWindow == lastLocation_) return true;
             // A wheel gesture's loop hears the next scrolls and what ends them.
             tracked_.push_back(*translated);
             lastWheelEvent_ = std::chrono::steady_clock::now();
