@@ -5,7 +5,10 @@ it) after an edit, loses the mark once saved and gets it back at an undo;
 Alt+F opens the File menu (its letters underlined) and Escape closes it;
 in the Export Data sheet Tab walks onto the format pop-up (its focus ring
 drawn), Space opens its list, Escape closes it, and Tab and Shift+Tab go on
-to the buttons and back.
+to the buttons and back; in the table a click puts the cell cursor on a
+cell, the arrows, Home, End, Page Up/Down and Control+Home move it,
+typing edits its cell, Return and Tab store the edit and move on, Escape
+drops it, and a click on a column's title selects the column.
 
     keyboard_road.py AMBREL [SHOTS_FOLDER]
 
@@ -13,6 +16,8 @@ Run from the source folder."""
 import os
 import subprocess
 import sys
+
+import numpy as np
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import screens  # noqa: E402
@@ -158,8 +163,115 @@ def tab_reaches_the_pop_up(display):
     quit_without_saving(display)
 
 
+# The pasted table in a new window: the left edges of its two columns and the right edge of the
+# second, the top of its first row and the rows' height.
+COLUMN_EDGES = (324, 395, 466)
+FIRST_ROW, ROW_HEIGHT = 141, 16
+TABLE_AREA = (300, 135, 960, 760)
+SELECTED = (179, 215, 255)
+
+
+def cell_box(column, row):
+    return (COLUMN_EDGES[column], FIRST_ROW + ROW_HEIGHT * row, COLUMN_EDGES[column + 1],
+            FIRST_ROW + ROW_HEIGHT * (row + 1))
+
+
+def cell_inside(column, row):
+    """The cell without the cursor's frame: where its text is."""
+    x0, y0, x1, y1 = cell_box(column, row)
+    return (x0 + 3, y0 + 3, x1 - 3, y1 - 3)
+
+
+def cursor_cell(image):
+    """The (column, row) the cursor's blue frame is round, or None."""
+    x0, y0, x1, y1 = TABLE_AREA
+    part = image[y0:y1, x0:x1]
+    ring = ((abs(part[:, :, 0] - BLUE[0]) < 30) & (abs(part[:, :, 1] - BLUE[1]) < 30) &
+            (abs(part[:, :, 2] - BLUE[2]) < 30))
+    if ring.sum() < 150:
+        return None
+    ys, xs = ring.nonzero()
+    centre_x, centre_y = x0 + (xs.min() + xs.max()) / 2, y0 + (ys.min() + ys.max()) / 2
+    column = next((c for c in range(2) if COLUMN_EDGES[c] <= centre_x < COLUMN_EDGES[c + 1]), None)
+    return column, int((centre_y - FIRST_ROW) // ROW_HEIGHT)
+
+
+def cursor_goes(display, keys, where, name):
+    display.key(keys)
+    image = shot_until(display, name, lambda i: cursor_cell(i) == where, 10)
+    check(cursor_cell(image) == where, f"{keys} took the cell cursor to {cursor_cell(image)}, not {where}")
+    return image
+
+
+def ink_in(image, box):
+    """The text's dark pixels in the box."""
+    x0, y0, x1, y1 = box
+    return int((image[y0:y1, x0:x1].max(axis=2) < 160).sum())
+
+
+def selected_in(image, box):
+    x0, y0, x1, y1 = box
+    part = image[y0:y1, x0:x1]
+    return int((np.abs(part - np.array(SELECTED)).sum(axis=2) < 20).sum())
+
+
+def table_cell_cursor(display):
+    """The table by the keys: the cell cursor moves, typing edits, Return and Tab store, Escape cancels."""
+    window, _, _ = new_document(display)
+    paste_rows(display, window)
+    display.settle(1.0)
+    display.click(350, cell_box(0, 2)[1] + 8)
+    clicked = shot_until(display, "30-cell-clicked", lambda i: cursor_cell(i) == (0, 2), 10)
+    check(cursor_cell(clicked) == (0, 2), f"a click on a cell put the cursor at {cursor_cell(clicked)}")
+    cursor_goes(display, "Right", (1, 2), "31-right")
+    cursor_goes(display, "Down", (1, 3), "32-down")
+    cursor_goes(display, "Home", (0, 3), "33-home")
+    cursor_goes(display, "End", (1, 3), "34-end")
+    # Twenty rows and the empty one after them: a page down goes to the last.
+    display.key("Next")
+    paged = shot_until(display, "35-page-down", lambda i: (cursor_cell(i) or (0, 0))[1] >= 19, 10)
+    check(cursor_cell(paged) in ((1, 19), (1, 20)), f"Page Down took the cursor to {cursor_cell(paged)}")
+    cursor_goes(display, "Prior", (1, 0), "36-page-up")
+    cursor_goes(display, "End", (1, 0), "37-end")
+    cursor_goes(display, "ctrl+Home", (0, 0), "38-ctrl-home")
+    before = cursor_goes(display, "Down", (0, 1), "39-down")
+    # Typed digits replace the cell's text; Return stores them and moves the cursor down, no editor left.
+    display.xdotool("type", "42")
+    typed = shot_until(display, "40-typed", lambda i: changed_pixels(before, i, cell_inside(0, 1)) > 20, 10)
+    check(changed_pixels(before, typed, cell_inside(0, 1)) > 20, "typing did not start an edit of the cell")
+    display.key("Return")
+    stored = shot_until(display, "41-return-stored", lambda i: cursor_cell(i) == (0, 2), 10)
+    check(cursor_cell(stored) == (0, 2), f"Return took the cursor to {cursor_cell(stored)}, not below")
+    check(changed_pixels(before, stored, cell_inside(0, 1)) > 20, "Return did not store the typed text")
+    # "42" in place of "1": more ink.
+    check(ink_in(stored, cell_inside(0, 1)) > 2 * ink_in(before, cell_inside(0, 1)),
+          "the stored cell does not show the two digits typed")
+    # Typed and dropped by Escape: the cell shows what it held; Tab stores and moves right.
+    display.xdotool("type", "99")
+    shot_until(display, "42-typed-again", lambda i: changed_pixels(stored, i, cell_inside(0, 2)) > 20, 10)
+    display.key("Escape")
+    dropped = shot_until(display, "43-escape-dropped", lambda i: changed_pixels(stored, i, cell_inside(0, 2)) < 5, 10)
+    check(changed_pixels(stored, dropped, cell_inside(0, 2)) < 5, "Escape did not drop the typed text")
+    check(cursor_cell(dropped) == (0, 2), f"after Escape the cursor is at {cursor_cell(dropped)}")
+    display.xdotool("type", "7")
+    display.key("Tab")
+    tabbed = shot_until(display, "44-tab-stored", lambda i: cursor_cell(i) == (1, 2), 10)
+    check(cursor_cell(tabbed) == (1, 2), f"Tab took the cursor to {cursor_cell(tabbed)}, not right")
+    check(changed_pixels(dropped, tabbed, cell_inside(0, 2)) > 20, "Tab did not store the typed text")
+    # A click on the title of the second column selects that column.
+    display.click(430, 128)
+    title_clicked = shot_until(display, "45-title-selects",
+                               lambda i: selected_in(i, cell_inside(1, 5)) > 100, 10)
+    check(selected_in(title_clicked, cell_inside(1, 5)) > 100 and selected_in(title_clicked, cell_inside(0, 5)) < 20,
+          "a click on the title of the second column did not select it")
+    faults = screens.log_faults(display.program_log())
+    check(not faults, "faults logged: " + "\n".join(faults[:5]))
+    quit_without_saving(display)
+
+
 def main():
-    screens.run_steps([title_marks_unsaved_changes, alt_f_opens_the_file_menu, tab_reaches_the_pop_up], Display)
+    screens.run_steps([title_marks_unsaved_changes, alt_f_opens_the_file_menu, tab_reaches_the_pop_up,
+                       table_cell_cursor], Display)
 
 
 if __name__ == "__main__":
