@@ -81,6 +81,18 @@ def title_marks_unsaved_changes(display):
     quit_without_saving(display)
 
 
+def opens_and_closes(display, keys, before, area, limits, names, what):
+    """The keys open something over the area (more than limits[0] pixels changed), Escape closes
+    it again (fewer than limits[1] left changed)."""
+    shown, gone = limits
+    display.key(keys)
+    opened = shot_until(display, names[0], lambda i: changed_pixels(before, i, area) > shown, 10)
+    check(changed_pixels(before, opened, area) > shown, f"{keys} did not open {what}")
+    display.key("Escape")
+    closed = shot_until(display, names[1], lambda i: changed_pixels(before, i, area) < gone, 10)
+    check(changed_pixels(before, closed, area) < gone, f"Escape did not close {what}")
+
+
 def alt_f_opens_the_file_menu(display):
     """Alt+F opens the File menu below its title; Escape closes it."""
     new_document(display)
@@ -95,19 +107,13 @@ def alt_f_opens_the_file_menu(display):
     display.xdotool("keyup", "alt")
     check(changed_pixels(before, underlined, bar) > 20, "Alt held shows no underlined letters in the menu bar")
     display.settle(0.5)
-    display.key("alt+f")
-    opened = shot_until(display, "11-alt-f-file-menu", lambda i: changed_pixels(before, i, below) > 4000, 10)
-    check(changed_pixels(before, opened, below) > 4000, "Alt+F did not open the File menu")
-    display.key("Escape")
-    closed = shot_until(display, "12-file-menu-closed", lambda i: changed_pixels(before, i, below) < 500, 10)
-    check(changed_pixels(before, closed, below) < 500, "Escape did not close the File menu")
+    opens_and_closes(display, "alt+f", before, below, (4000, 500), ("11-alt-f-file-menu", "12-file-menu-closed"),
+                     "the File menu")
     # Alt+E opens the Edit menu, below its own title.
     centre, left = titles["Edit"]
     below = (left, MENU_BAR[1] + 2, left + 220, MENU_BAR[1] + 260)
-    display.key("alt+e")
-    opened = shot_until(display, "13-alt-e-edit-menu", lambda i: changed_pixels(before, i, below) > 4000, 10)
-    check(changed_pixels(before, opened, below) > 4000, "Alt+E did not open the Edit menu")
-    display.key("Escape")
+    opens_and_closes(display, "alt+e", before, below, (4000, 500), ("13-alt-e-edit-menu", "14-edit-menu-closed"),
+                     "the Edit menu")
     check(display.running(), "the program ended")
     quit_without_saving(display)
 
@@ -137,12 +143,8 @@ def tab_reaches_the_pop_up(display):
     ringed = shot_until(display, "21-tab-onto-pop-up", lambda i: blue_ring(i, pop_up) > 150, 10)
     check(blue_ring(ringed, pop_up) > 150, "Tab did not bring the focus ring to the format pop-up")
     list_area = (x + 90, y + 44, x + 420, min(y + 300, y + h))
-    display.key("space")
-    opened = shot_until(display, "22-space-opens-list", lambda i: changed_pixels(ringed, i, list_area) > 3000, 10)
-    check(changed_pixels(ringed, opened, list_area) > 3000, "Space did not open the pop-up's list")
-    display.key("Escape")
-    closed = shot_until(display, "23-list-closed", lambda i: changed_pixels(ringed, i, list_area) < 800, 10)
-    check(changed_pixels(ringed, closed, list_area) < 800, "Escape did not close the pop-up's list")
+    opens_and_closes(display, "space", ringed, list_area, (3000, 800), ("22-space-opens-list", "23-list-closed"),
+                     "the pop-up's list")
     check(display.windows("^Export Data$"), "Escape in the list closed the sheet")
     # Tab on: Cancel, then Export…, then round to the pop-up; Shift+Tab back to Export….
     display.key("Tab")
