@@ -32,6 +32,7 @@ EXPORT_DATA_ROW = 7  # New, Open, Save, Save As, Export Graph, Import Data, Impo
 # The sheet's format pop-up (from the sheet's top left) and its buttons' row (from its bottom).
 FORMAT_POP_UP = (115, 20, 375, 44)
 BLUE = (53, 132, 228)
+SHEET_DROP = 34  # how far below its reported top a sheet may be drawn
 
 
 def window_name(display, window):
@@ -135,7 +136,9 @@ def tab_reaches_the_pop_up(display):
     display.settle(1.0)
     x, y, w, h = display.geometry(sheet)
     display.xdotool("mousemove", "--sync", x + w // 2, y + h // 2 + 10)
-    pop_up = (x + FORMAT_POP_UP[0] - 2, y + FORMAT_POP_UP[1] - 2, x + FORMAT_POP_UP[2] + 2, y + FORMAT_POP_UP[3] + 2)
+    # (A sheet over the window's content may be drawn below the top the X server reports for it.)
+    pop_up = (x + FORMAT_POP_UP[0] - 2, y + FORMAT_POP_UP[1] - 2, x + FORMAT_POP_UP[2] + 2,
+              y + FORMAT_POP_UP[3] + 2 + SHEET_DROP)
     buttons = (x + w - 210, y + h - 46, x + w - 8, y + h - 10)
     before, _ = shot(display, "20-sheet")
     check(blue_ring(before, pop_up) < 40, "the pop-up shows a focus ring before Tab")
