@@ -8,10 +8,12 @@
 #include <algorithm>
 
 #include "platform/RunLoop/RunLoop.h"
+#include "platform/Screen/ScreenControlBinding.h"
 #include "platform/Screen/ScreenControls.h"
 #include "platform/Screen/ScreenFieldEditor.h"
 #include "platform/Screen/ScreenWindow.h"
 #include "platform/UI/Application.h"
+#include "platform/UI/Button.h"
 #include "platform/UI/ColorWell.h"
 #include "platform/UI/Menu.h"
 #include "platform/UI/PopUpButton.h"
@@ -22,6 +24,8 @@
 namespace platform {
 
 bool GtkScreenPresenter::deliver(ScreenWindow& window, GdkEvent* event, GraphicsPoint inContent, double contentHeight) {
+    // The menu bar's mnemonics are GTK's: the bar opens the menu.
+    if (opensMenuByMnemonic(window, event)) return false;
     GtkSettings* settings = gtk_settings_get_default();
     int doubleClickMs = 400, distance = 5;
     if (settings)
@@ -44,6 +48,10 @@ bool GtkScreenPresenter::deliver(ScreenWindow& window, GdkEvent* event, Graphics
             type == EventType::FlagsChanged)
             tracked_.push_back(*translated);
         else if (wheeling_ && takenByWheelGesture(type)) {
+            // A motion to where the pointer already is moved nothing: GTK
+            // repeats the pointer's place when the window lays itself out
+            // again (a new title), and the gesture goes on through it.
+            if (type == EventType::MouseMoved && translated->locationInWindow == lastLocation_) return true;
             // A wheel gesture's loop hears the next scrolls and what ends them.
             tracked_.push_back(*translated);
             lastWheelEvent_ = std::chrono::steady_clock::now();
@@ -64,12 +72,8 @@ bool GtkScreenPresenter::deliver(ScreenWindow& window, GdkEvent* event, Graphics
                 !model->pressKeepsFocus(translated->locationInWindow))
                 window.fieldEditor().commit();
             // Buttons, pop-up buttons, fields and colour wells are worked here; the press goes no further.
-            if (model->contentView() &&
-                pressControl(
-                    *model->contentView(), translated->locationInWindow, translated->clickCount,
-                    {[&](PopUpButton& button, const GraphicsRect& rect) { return runPopUpMenu(window, button, rect); },
-                     [&](TextField&) { window.fieldEditor().follow(); },
-                     [&](ColorWell& well) { runColorChooser(window, well); }})) {
+            if (model->contentView() && pressControl(*model->contentView(), translated->locationInWindow,
+                                                     translated->clickCount, controlPress(window))) {
                 window.invalidateAll();
                 break;
             }
@@ -80,7 +84,16 @@ bool GtkScreenPresenter::deliver(ScreenWindow& window, GdkEvent* event, Graphics
             return true;
         case EventType::KeyDown:
             if (leaveFullScreenByEscape(*model, *translated)) break;
-            model->sendEvent(*translated);
+            if (workFocusedControl(window, *model, *translated)) {
+                window.invalidateAll();
+                break;
+            }
+            {
+                // The focus ring goes where the keys moved (Tab).
+                const View* focusBefore = model->firstResponder();
+                model->sendEvent(*translated);
+                if (model->firstResponder() != focusBefore) window.invalidateAll();
+            }
             break;
         case EventType::MouseMoved:
         case EventType::MouseEntered:
@@ -112,6 +125,26 @@ bool GtkScreenPresenter::deliver(ScreenWindow& window, GdkEvent* event, Graphics
     window.fieldEditor().follow();
     validateMenus();
     return true;
+}
+
+ControlPress GtkScreenPresenter::controlPress(ScreenWindow& window) {
+    return {[this, &window](PopUpButton& button, const GraphicsRect& rect) { return runPopUpMenu(window, button, rect); },
+            [&window](TextField&) { window.fieldEditor().follow(); },
+            [this, &window](ColorWell& well) { runColorChooser(window, well); }};
+}
+
+bool GtkScreenPresenter::workFocusedControl(ScreenWindow& window, Window& model, const Event& key) {
+    // Space works the button, pop-up button or colour well that has the keys, as a click on it does.
+    if (key.characters != " " || key.modifierFlags != 0) return false;
+    View* focused = model.firstResponder();
+    if (!focused || (!dynamic_cast<Button*>(focused) && !dynamic_cast<PopUpButton*>(focused) &&
+                     !dynamic_cast<ColorWell*>(focused)))
+        return false;
+    const ScreenControlBinding* binding = screenControlBinding(*focused);
+    if (!binding || focused->isHiddenOrHasHiddenAncestor()) return false;
+    const GraphicsRect box = focused->convertRectToView(focused->bounds(), nullptr);
+    const ControlPress press = controlPress(window);
+    return binding->press(*focused, {{box.x + box.width / 2, box.y + box.height / 2}, 1, press});
 }
 
 void GtkScreenPresenter::workControl(ScreenWindow& window, const std::function<void()>& work) {

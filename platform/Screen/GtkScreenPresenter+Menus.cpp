@@ -15,6 +15,7 @@
 #include "platform/Screen/ScreenMenuRows.h"
 #include "platform/Screen/ScreenWindow.h"
 #include "platform/UI/Menu.h"
+#include "platform/UI/MenuMnemonics.h"
 #include "platform/UI/PopUpButton.h"
 
 namespace platform {
@@ -52,19 +53,32 @@ void GtkScreenPresenter::setMainMenu(std::shared_ptr<Menu> menu) {
     const bool first = menuBar_ == nullptr;
     if (first) menuBar_ = g_menu_new();
     g_menu_remove_all(menuBar_);
+    menuBarLetters_.clear();
     if (mainMenu_)
         for (const auto& top : mainMenu_->items())
             if (top->submenu() && !top->isHidden()) {
                 GMenu* submenu = g_menu_new();
                 buildMenu(submenu, *top->submenu());
-                g_menu_append_submenu(menuBar_, top->title().c_str(), G_MENU_MODEL(submenu));
+                const std::string label = MenuMnemonics::label(top->title(), menuBarLetters_);
+                g_menu_append_submenu(menuBar_, label.c_str(), G_MENU_MODEL(submenu));
                 g_object_unref(submenu);
             }
     validateMenus();
 }
 
+bool GtkScreenPresenter::opensMenuByMnemonic(const ScreenWindow& window, GdkEvent* event) const {
+    if (!window.hasMenuBar() || gdk_event_get_event_type(event) != GDK_KEY_PRESS) return false;
+    const GdkModifierType state = gdk_event_get_modifier_state(event);
+    if (!(state & GDK_ALT_MASK) || (state & (GDK_CONTROL_MASK | GDK_SUPER_MASK | GDK_META_MASK))) return false;
+    const gunichar typed = g_unichar_tolower(gdk_keyval_to_unicode(gdk_key_event_get_keyval(event)));
+    return typed > 0 && typed < 128 && menuBarLetters_.find(char(typed)) != std::string::npos;
+}
+
 void GtkScreenPresenter::buildMenu(GMenu* into, Menu& menu) {
     GMenu* section = g_menu_new();
+    // The entries' mnemonics, one letter each across the menu's sections.
+    std::string taken;
+    std::vector<size_t> shownHere;
     const auto flush = [&] {
         if (g_menu_model_get_n_items(G_MENU_MODEL(section)) > 0)
             g_menu_append_section(into, nullptr, G_MENU_MODEL(section));
@@ -80,7 +94,7 @@ void GtkScreenPresenter::buildMenu(GMenu* into, Menu& menu) {
         if (item->submenu()) {
             GMenu* submenu = g_menu_new();
             buildMenu(submenu, *item->submenu());
-            g_menu_append_submenu(section, item->title().c_str(), G_MENU_MODEL(submenu));
+            g_menu_append_submenu(section, MenuMnemonics::label(item->title(), taken).c_str(), G_MENU_MODEL(submenu));
             g_object_unref(submenu);
             continue;
         }
@@ -103,7 +117,8 @@ void GtkScreenPresenter::buildMenu(GMenu* into, Menu& menu) {
             GConnectFlags(0));
         g_action_map_add_action(G_ACTION_MAP(actions_), G_ACTION(action));
         g_object_unref(action);
-        GMenuItem* entry = g_menu_item_new(item->title().c_str(), ("app." + name).c_str());
+        const std::string takenBefore = taken;
+        GMenuItem* entry = g_menu_item_new(MenuMnemonics::label(item->title(), taken).c_str(), ("app." + name).c_str());
         if (std::optional<std::string> accel = acceleratorOfKeyEquivalent(item->keyEquivalent())) {
             g_menu_item_set_attribute(entry, "accel", "s", accel->c_str());
             GtkShortcutTrigger* trigger = gtk_shortcut_trigger_parse_string(accel->c_str());
@@ -128,13 +143,21 @@ void GtkScreenPresenter::buildMenu(GMenu* into, Menu& menu) {
                 g_object_unref(shortcut);
             }
         }
-        shownItems_.push_back(
-            {G_MENU(g_object_ref(section)), g_menu_model_get_n_items(G_MENU_MODEL(section)), item->title()});
+        shownHere.push_back(shownItems_.size());
+        // Its own letter, to be told apart from its siblings' once they are all known.
+        shownItems_.push_back({G_MENU(g_object_ref(section)), g_menu_model_get_n_items(G_MENU_MODEL(section)),
+                               item->title(), taken.substr(takenBefore.size())});
         g_menu_append_item(section, entry);
         g_object_unref(entry);
     }
     flush();
     g_object_unref(section);
+    for (size_t index : shownHere) {
+        std::string& letters = shownItems_[index].siblingLetters;
+        const std::string own = letters;
+        letters = taken;
+        if (!own.empty()) letters.erase(letters.find(own[0]), 1);
+    }
 }
 
 namespace {
@@ -216,7 +239,8 @@ void GtkScreenPresenter::retitleMenuItems() {
         if (title == shown.title) continue;
         // A menu's entries cannot change: the entry is put again in its place with the new title.
         GMenuItem* entry = g_menu_item_new_from_model(G_MENU_MODEL(shown.section), shown.position);
-        g_menu_item_set_label(entry, title.c_str());
+        std::string taken = shown.siblingLetters;
+        g_menu_item_set_label(entry, MenuMnemonics::label(title, taken).c_str());
         g_menu_remove(shown.section, shown.position);
         g_menu_insert_item(shown.section, shown.position, entry);
         g_object_unref(entry);

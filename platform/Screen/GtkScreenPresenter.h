@@ -36,6 +36,7 @@ class PopUpButton;
 class ScreenPopovers;
 class ScreenWindow;
 class View;
+struct ControlPress;
 struct ForeignDrop;
 struct WindowPoint;
 
@@ -158,6 +159,12 @@ private:
     void notePointerOnScreen();
     // Escape in a window covering the screen: the program leaves full screen.
     bool leaveFullScreenByEscape(Window& window, const Event& event);
+    // What a press on a control of the window runs (a pop-up's menu, a field's editor, the colour chooser).
+    ControlPress controlPress(ScreenWindow& window);
+    // Space on the button, pop-up button or colour well that has the keys works it: true when it did.
+    bool workFocusedControl(ScreenWindow& window, Window& model, const Event& key);
+    // Alt and a menu's mnemonic in a window with the menu bar: the bar's (it opens the menu).
+    bool opensMenuByMnemonic(const ScreenWindow& window, GdkEvent* event) const;
     // The titles of the items the validation changed, shown in the menus.
     void retitleMenuItems();
     // The action's check mark shown as the item's state says.
@@ -175,6 +182,8 @@ private:
     std::map<const Window*, std::unique_ptr<ScreenWindow>> windows_;
     std::shared_ptr<Menu> mainMenu_;
     GMenu* menuBar_ = nullptr;
+    // The menu bar's mnemonics: Alt and one of them opens its menu.
+    std::string menuBarLetters_;
     GSimpleActionGroup* actions_ = nullptr;
     GListStore* shortcuts_ = nullptr;
     // The items behind the actions "app.item<index>", and where each is
@@ -184,6 +193,7 @@ private:
         GMenu* section = nullptr;  // held
         int position = 0;
         std::string title;
+        std::string siblingLetters;  // the mnemonics of the other entries of its menu
     };
     std::vector<ShownItem> shownItems_;
     bool rebuildPending_ = false;

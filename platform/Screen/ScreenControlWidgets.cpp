@@ -47,7 +47,9 @@ constexpr const char* kStyle =
     " box.ambrel-control > togglebutton { min-height: 0; min-width: 0; padding: 0 4px; }"
     " button.ambrel-picture, togglebutton.ambrel-picture { padding: 0; }"
     " button.ambrel-picture:checked, button.ambrel-picture:checked image { color: rgb(217, 26, 26); }"
-    " scale.ambrel-control { padding: 0 6px; }";
+    " scale.ambrel-control { padding: 0 6px; }"
+    " .ambrel-control.ambrel-key-focus, .ambrel-control.ambrel-key-focus > button"
+    " { box-shadow: inset 0 0 0 2px rgb(53, 132, 228); }";
 
 // The size the views lay the controls' titles out for, as the canvas draws its faces.
 constexpr double kTitleSize = 11;
@@ -261,6 +263,13 @@ std::unique_ptr<ScreenControlWidgets::Shown> ScreenControlWidgets::make(const st
 
 void ScreenControlWidgets::show(Shown& shown, View& view) {
     shown.binding->showModel(shown, view);
+    // The control the keys are at (Tab brought them there) shows the focus ring.
+    const std::shared_ptr<Window> window = view.window();
+    const bool focused = window && window->firstResponder() == &view;
+    if (focused != bool(gtk_widget_has_css_class(shown.widget, "ambrel-key-focus"))) {
+        if (focused) gtk_widget_add_css_class(shown.widget, "ambrel-key-focus");
+        else gtk_widget_remove_css_class(shown.widget, "ambrel-key-focus");
+    }
     place(shown, view);
 }
 

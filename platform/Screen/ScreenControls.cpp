@@ -5,6 +5,7 @@
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/Screen/ScreenControlBinding.h"
 #include "platform/UI/Control.h"
+#include "platform/UI/TextField.h"
 #include "platform/UI/View.h"
 
 namespace platform {
@@ -16,9 +17,23 @@ bool meets(const GraphicsRect& box, const std::vector<GraphicsRect>& parts) {
                        [&](const GraphicsRect& part) { return !isEmptyRect(intersectionRect(box, part)); });
 }
 
-// The face of the view's kind (ScreenControlBinding.h); none for a view that is no control.
+// The ring round the control the keys are at, in the colour the widgets' ring has.
+void drawFocusRing(GraphicsContext& context, const GraphicsRect& box) {
+    context.beginPath();
+    context.addRect({box.x + 1, box.y + 1, box.width - 2, box.height - 2});
+    context.setStrokeColor({53 / 255.0, 132 / 255.0, 228 / 255.0, 1});
+    context.setLineWidth(2);
+    context.strokePath();
+}
+
+// The face of the view's kind (ScreenControlBinding.h), with the focus ring
+// while it has the keys; none for a view that is no control.
 void drawFace(GraphicsContext& context, View& view, const GraphicsRect& box) {
-    if (const ScreenControlBinding* binding = screenControlBinding(view)) binding->drawFace(context, view, box);
+    const ScreenControlBinding* binding = screenControlBinding(view);
+    if (!binding) return;
+    binding->drawFace(context, view, box);
+    const std::shared_ptr<Window> window = view.window();
+    if (window && window->firstResponder() == &view && !dynamic_cast<TextField*>(&view)) drawFocusRing(context, box);
 }
 
 void drawUnder(GraphicsContext& context, View& view, const View& root, const std::vector<GraphicsRect>& parts,

@@ -15,7 +15,6 @@ struct KeyMapping {
     uint16_t code;
     const char* characters;
 };
-constexpr uint16_t kReturnCode = 36;
 // A step of the wheel (or a unit of a touchpad's scroll) in points.
 constexpr double kPointsPerScrollStep = 40;
 constexpr uint16_t kEnterCode = 76;
@@ -30,7 +29,15 @@ constexpr KeyMapping kKeys[] = {
     {GDK_KEY_Right, KeyCode::kRightArrow, "\xef\x9c\x83"},
     {GDK_KEY_Down, KeyCode::kDownArrow, "\xef\x9c\x81"},
     {GDK_KEY_Up, KeyCode::kUpArrow, "\xef\x9c\x80"},
-    {GDK_KEY_Return, kReturnCode, "\r"},
+    {GDK_KEY_Home, KeyCode::kHome, "\xef\x9c\xa9"},
+    {GDK_KEY_KP_Home, KeyCode::kHome, "\xef\x9c\xa9"},
+    {GDK_KEY_End, KeyCode::kEnd, "\xef\x9c\xab"},
+    {GDK_KEY_KP_End, KeyCode::kEnd, "\xef\x9c\xab"},
+    {GDK_KEY_Page_Up, KeyCode::kPageUp, "\xef\x9c\xac"},
+    {GDK_KEY_KP_Page_Up, KeyCode::kPageUp, "\xef\x9c\xac"},
+    {GDK_KEY_Page_Down, KeyCode::kPageDown, "\xef\x9c\xad"},
+    {GDK_KEY_KP_Page_Down, KeyCode::kPageDown, "\xef\x9c\xad"},
+    {GDK_KEY_Return, KeyCode::kReturn, "\r"},
     {GDK_KEY_KP_Enter, kEnterCode, "\x03"},
 };
 
@@ -44,7 +51,9 @@ Event keyEvent(GdkEvent* event, unsigned flags) {
     const guint keyval = gdk_key_event_get_keyval(event);
     for (const KeyMapping& k : kKeys)
         if (k.keyval == keyval) return Event::key(k.code, flags, k.characters);
-    Event e = Event::key(static_cast<uint16_t>(gdk_key_event_get_keycode(event)), flags);
+    // Any other key's code is the display's own, moved past the named keys' (X's code of
+    // Page Down is the named Forward Delete's, of "x" Escape's).
+    Event e = Event::key(static_cast<uint16_t>(KeyCode::kFirstUnnamed + gdk_key_event_get_keycode(event)), flags);
     // What the key types, with the primary modifier too (key equivalents
     // read their letter from the characters).
     const guint typed = gdk_key_event_get_keyval(event);

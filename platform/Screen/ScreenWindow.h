@@ -51,6 +51,8 @@ public:
     // The widget that shows the content (the place of pop-overs over it).
     GtkWidget* canvas() const { return canvas_; }
     ScreenFieldEditor& fieldEditor() const { return *fieldEditor_; }
+    // Whether the window shows the menu bar.
+    bool hasMenuBar() const { return menuBar_ != nullptr; }
     void present();
     // A borderless window (a label floating over its parent window): shown
     // without a frame above its parent, at its model's place and alpha, and

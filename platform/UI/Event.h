@@ -53,6 +53,13 @@ struct KeyCode {
     static constexpr uint16_t kRightArrow = 124;
     static constexpr uint16_t kDownArrow = 125;
     static constexpr uint16_t kUpArrow = 126;
+    static constexpr uint16_t kReturn = 36;
+    static constexpr uint16_t kHome = 115;
+    static constexpr uint16_t kEnd = 119;
+    static constexpr uint16_t kPageUp = 116;
+    static constexpr uint16_t kPageDown = 121;
+    // The keys with no code of their own above get one from here on, never one of those.
+    static constexpr uint16_t kFirstUnnamed = 0x100;
 };
 
 struct Event {

@@ -53,6 +53,8 @@ public:
     void resignFocus() override { endEditing(); }
     bool isTextSelected() const { return selected_; }
     void selectText() { selected_ = true; }
+    // The caret after the text, nothing selected.
+    void placeCaretAtEnd() { selected_ = false; }
 
     // A label is a field that is not editable.
     bool isEditable() const { return editable_; }

@@ -7,6 +7,7 @@
 #include "platform/NotificationCenter/NotificationCenter.h"
 #include "platform/UI/Dragging.h"
 #include "platform/UI/Event.h"
+#include "platform/UI/KeyViewLoop.h"
 #include "platform/UI/Menu.h"
 #include "platform/UI/Presenter.h"
 #include "platform/UI/PrintOperation.h"
@@ -264,8 +265,26 @@ void View::rightMouseDown(const Event& event) {
         superview_->rightMouseDown(event);
 }
 
+namespace {
+// Tab or Shift+Tab without Control, Alt or Command: the keys move the focus.
+bool isFocusTab(const Event& event) {
+    return event.keyCode == KeyCode::kTab &&
+           !(event.modifierFlags & (ModifierFlags::kControl | ModifierFlags::kOption | ModifierFlags::kCommand));
+}
+bool isBackTab(const Event& event) { return event.has(ModifierFlags::kShift) || event.characters == "\x19"; }
+
+void moveFocus(Window& window, View& from, const Event& event) {
+    if (isBackTab(event)) window.selectKeyViewPrecedingView(&from);
+    else window.selectKeyViewFollowingView(&from);
+}
+}  // namespace
+
 void View::keyDown(const Event& event) {
-    if (superview_) superview_->keyDown(event);
+    if (superview_) return superview_->keyDown(event);
+    // A Tab no view took moves the focus on from the view that has it.
+    std::shared_ptr<Window> shown = window();
+    if (!shown || !isFocusTab(event)) return;
+    moveFocus(*shown, shown->firstResponder() ? *shown->firstResponder() : *this, event);
 }
 
 // ---- tool tips ------------------------------------------------------------------------------
@@ -391,6 +410,8 @@ std::shared_ptr<View> heldView(View* view, const std::shared_ptr<View>& content)
 void Window::sendEvent(const Event& event) {
     if (event.type == EventType::KeyDown) {
         if (firstResponder_) firstResponder_->keyDown(event);
+        // With the keys at none of its views, Tab goes to the first control (Shift+Tab to the last).
+        else if (contentView_ && isFocusTab(event)) moveFocus(*this, *contentView_, event);
         return;
     }
     if (!contentView_) return;
@@ -465,22 +486,11 @@ void Window::pointerMoved(const Event& event, View* hit) {
 }
 
 void Window::selectKeyViewFollowingView(View* view) {
-    if (!view) return;
-    if (auto next = view->nextKeyView()) makeFirstResponder(next.get());
+    if (view) KeyViewLoop::selectFollowing(*this, *view);
 }
-
-namespace {
-View* viewWhoseNextKeyViewIs(View& root, const View* target) {
-    if (root.nextKeyView().get() == target) return &root;
-    for (const auto& s : root.subviews())
-        if (View* found = viewWhoseNextKeyViewIs(*s, target)) return found;
-    return nullptr;
-}
-}  // namespace
 
 void Window::selectKeyViewPrecedingView(View* view) {
-    if (!view || !contentView_) return;
-    if (View* previous = viewWhoseNextKeyViewIs(*contentView_, view)) makeFirstResponder(previous);
+    if (view) KeyViewLoop::selectPreceding(*this, *view);
 }
 
 }  // namespace platform

@@ -376,8 +376,8 @@ public:
     std::optional<std::string> toolTipAtPoint(GraphicsPoint pointInWindow) const;
     Cursor cursorAtPoint(GraphicsPoint pointInWindow) const;
 
-    // Tab and Shift-Tab from a view: by default the view's next key view,
-    // and the view whose next key view it is.
+    // Tab and Shift-Tab from a view: by default the next and previous
+    // control in reading order (KeyViewLoop.h).
     virtual void selectKeyViewFollowingView(View* view);
     virtual void selectKeyViewPrecedingView(View* view);
 

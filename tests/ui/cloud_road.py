@@ -172,7 +172,7 @@ def start(display):
     document = os.path.join(display.folder, "lines.ambrls")
     shutil.copy(EXAMPLE, document)
     display.start([PROGRAM, document], cwd=display.folder)
-    display.wait_window("^lines.ambrls$")
+    display.wait_window(r"^\*?lines.ambrls$")
     display.settle(2.0)
     return document
 
@@ -218,7 +218,7 @@ def no_faults(display):
 def quit_asks(display):
     """Ctrl+Q: whether the program asked about unsaved changes (answered Don't Save)."""
     # Without a window manager the keys go to the window under the pointer: the document's.
-    x, y, w, h = display.geometry(display.windows("^lines.ambrls$")[0])
+    x, y, w, h = display.geometry(display.windows(r"^\*?lines.ambrls$")[0])
     display.xdotool("mousemove", "--sync", x + w - 40, y + h // 2)
     display.settle(0.5)
     before = all_windows(display)

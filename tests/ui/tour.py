@@ -246,7 +246,7 @@ def document_window(tour):
 def variables(tour, window):
     """Data › Add Slider Variable: its row in the definitions list below the
     column list (its name field, value, slider, range and integer box); a
-    name typed into the selected name field, a click on the slider's track
+    name typed into the name field clicked, a click on the slider's track
     moves its value; Ctrl+Z takes the value, the name and the variable back
     and the list is empty again. Data › Add Date Variable the same way, its
     date field shown; Ctrl+Z."""
@@ -268,6 +268,9 @@ def variables(tour, window):
         check(box is not None, f"{how} showed no row in the definitions list")
         undo = 1
         if name == "variable-slider":
+            # The keys are the table's until a click gives them to the name field.
+            d.click(box[0] + 110, box[1] + 14)
+            d.settle(0.3)
             d.type("gain")
             d.key("Return")
             undo += 1

@@ -95,6 +95,12 @@ std::string titleFor(const AmbrelDocument& document) {
     return document.fileName().empty() ? std::string("Untitled") : fs::path(document.fileName()).filename().string();
 }
 
+// The title bar's: an edited document's name after an asterisk, as the
+// desktop marks work not yet saved.
+std::string windowTitleFor(const AmbrelDocument& document) {
+    return (document.hasUnautosavedChanges() ? "*" : "") + titleFor(document);
+}
+
 void showError(const std::string& message, const std::string& detail) {
     std::cerr << "ambrel: " << message << (detail.empty() ? "" : " " + detail) << "\n";
     presenter().runAlert(frontWindow(), message, detail, {"OK"});
@@ -402,11 +408,12 @@ void windowDidResize(platform::Window& window) {
 }
 
 // A document made from a template forgets its file after its window was
-// made, and a save gives it one: the windows' titles follow their documents.
+// made, a save gives it one, an edit leaves it unsaved: the windows' titles
+// follow their documents.
 void followDocumentTitles() {
     for (AmbrelDocument* document : controller().documents())
-        if (DataDocument* shown = windowOf(document); shown && shown->window()->title() != titleFor(*document))
-            shown->window()->setTitle(titleFor(*document));
+        if (DataDocument* shown = windowOf(document); shown && shown->window()->title() != windowTitleFor(*document))
+            shown->window()->setTitle(windowTitleFor(*document));
 }
 
 // Closes the window of settings the user is in (preferences, gallery, database links, data store,
@@ -554,7 +561,7 @@ bool saveDocument(AmbrelDocument& document, bool elsewhere) {
         showError("The document could not be saved.", error);
         return false;
     }
-    if (shown) shown->window()->setTitle(titleFor(document));
+    if (shown) shown->window()->setTitle(windowTitleFor(document));
     controller().noteNewRecentDocument(*path);
     return true;
 }
@@ -875,7 +882,7 @@ void startInteractive(VQAmbrelApp& app, platform::RunLoop& loop, const std::vect
     // Each document shown gets its window on the display.
     MBDocumentController::setWindowMaker([](AmbrelDocument& document, bool newWindow) {
         DataDocument& shown = DataDocument::openFor(document, newWindow);
-        shown.window()->setTitle(titleFor(document));
+        shown.window()->setTitle(windowTitleFor(document));
         // A divider dragged: the lists and the graph fill their panes anew.
         shown.setDividerMoved([&document, &shown] {
             placeDefinitionLists(document, shown);

@@ -115,7 +115,8 @@ KRDataObjectWindow::~KRDataObjectWindow() {
 void KRDataObjectWindow::refresh() {
     if (!name_->isEditing()) name_->setStringValue(document_.nameField());
     if (!description_->isEditing()) description_->setStringValue(document_.descriptionField());
-    document_.window()->setTitle(document_.displayName());
+    // Changes not yet saved are marked as the document windows mark them.
+    document_.window()->setTitle((document_.isDocumentEdited() ? "*" : "") + document_.displayName());
     versions_->reload();
     tables_->reload();
     structure_->reload();

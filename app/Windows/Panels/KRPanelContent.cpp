@@ -13,6 +13,7 @@ void KRPanelContent::drawRect(platform::GraphicsContext& context, const platform
 
 void KRPanelContent::keyDown(const platform::Event& event) {
     if (event.characters == "\x1b" && close_) close_();
+    else platform::View::keyDown(event);  // Tab moves the focus on
 }
 
 void KRPanelContent::keepToTopAbove(double bottomRoom) {

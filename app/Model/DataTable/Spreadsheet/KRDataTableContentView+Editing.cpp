@@ -81,6 +81,9 @@ void KRDataTableContentView::setUpEditForColumnRow(int64_t c, int64_t r) {
     setNeedsDisplayInRect(editor);
     editingField_->beginEditing();
     editingField_->selectText();
+    // The cell cursor is where the edit is.
+    typedEdit_ = false;
+    placeCursor({c, r});
 }
 
 GraphicsRect KRDataTableContentView::editorFrame() const { return editorContainer_ ? editorContainer_->frame() : GraphicsRect{}; }
@@ -138,6 +141,7 @@ void KRDataTableContentView::moveEditByColumns(int step) {
 
 void KRDataTableContentView::handleTab() {
     if (!editingField_ || !controller_) return;
+    if (typedEdit_) return commitTypedEdit(+1, 0);
     // A filtered grid commits and opens nothing: the next display row may be far away in the data.
     if (controller_->dataTable() && controller_->dataTable()->searchIsActive()) return controller_->closeAllEdits();
     moveEditByColumns(+1);
@@ -145,6 +149,7 @@ void KRDataTableContentView::handleTab() {
 
 void KRDataTableContentView::handleBackTab() {
     if (!editingField_ || !controller_) return;
+    if (typedEdit_) return commitTypedEdit(-1, 0);
     if (controller_->dataTable() && controller_->dataTable()->searchIsActive()) return controller_->closeAllEdits();
     moveEditByColumns(-1);
 }
@@ -152,6 +157,7 @@ void KRDataTableContentView::handleBackTab() {
 void KRDataTableContentView::handleNewLine() {
     if (!editingField_ || !controller_) return;
     const bool shift = platform::EventQueue::currentModifiers().shift;
+    if (typedEdit_) return commitTypedEdit(0, shift ? -1 : +1);
     if (controller_->dataTable() && controller_->dataTable()->searchIsActive()) return controller_->closeAllEdits();
     if (shift && editingRow_ == 0) return;
     setUpEditForColumnRow(editingColumn_, shift ? editingRow_ - 1 : editingRow_ + 1);
@@ -200,7 +206,16 @@ void KRDataTableContentView::showContextMenu(const platform::Event& event) {
 void KRDataTableContentView::mouseDown(const platform::Event& event) {
     if (!controller_) return;
     if (event.has(platform::ModifierFlags::kControl)) return showContextMenu(event);
-    if (event.clickCount < 2) return controller_->mouseInView(*this, event);
+    if (event.clickCount < 2) {
+        controller_->mouseInView(*this, event);
+        // The click puts the cell cursor on the cell it was in.
+        const platform::GraphicsPoint p = convertPointFromView(event.locationInWindow, nullptr);
+        const int64_t c = controller_->columnAtPoint(p), r = controller_->rowAtPoint(p);
+        if (c != kNotFound && c >= 0 && c < controller_->numberOfColumns() && r != kNotFound && r >= 0 &&
+            r < controller_->numberOfRows())
+            placeCursor({c, r});
+        return;
+    }
     if (controller_->numberOfColumns() == 0) return;
     if (auto w = window()) w->makeFirstResponder(this);
     const platform::GraphicsPoint p = convertPointFromView(event.locationInWindow, nullptr);
@@ -233,15 +248,19 @@ bool KRDataTableContentView::magnifyWithEvent(const platform::Event& event) {
 void KRDataTableContentView::keyDown(const platform::Event& event) {
     if (!controller_) return View::keyDown(event);
     switch (event.keyCode) {
-        case platform::KeyCode::kDownArrow: return controller_->arrowDown(event);
-        case platform::KeyCode::kUpArrow: return controller_->arrowUp(event);
-        case platform::KeyCode::kRightArrow: return controller_->arrowRight(event);
-        case platform::KeyCode::kLeftArrow: return controller_->arrowLeft(event);
         case platform::KeyCode::kDelete:
         case platform::KeyCode::kForwardDelete: return controller_->deleteSelection();
         case platform::KeyCode::kSpace: return controller_->hitSpaceBar();
-        default: return View::keyDown(event);
+        default: break;
     }
+    if (moveCursorByKey(event)) return;
+    // Return edits the cursor's cell, its text selected; typing replaces it.
+    if (event.keyCode == platform::KeyCode::kReturn && event.modifierFlags == 0 && cursor_.position()) {
+        return startEditingCursorCell("");
+    }
+    if (const std::string typed = KRDataTableCellCursor::typedText(event); !typed.empty())
+        return startEditingCursorCell(typed);
+    View::keyDown(event);
 }
 
 // ---- drops -------------------------------------------------------------------------------------------

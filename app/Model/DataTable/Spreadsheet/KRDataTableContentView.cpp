@@ -115,6 +115,7 @@ void KRDataTableContentView::drawRectWithParts(platform::GraphicsContext& contex
     drawInsertionLines(context, clip);
     drawReadFrame(context, clip);
     drawTextContent(context, clip, std::nullopt);
+    drawCursor(context, clip);
     if (draggingOntoFrame_ && currentDraggingRect_.width != 0) {
         context.setStrokeColor(Appearance::legible(kBlue));
         context.setLineWidth(3);

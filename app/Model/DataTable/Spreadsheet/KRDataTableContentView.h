@@ -2,8 +2,9 @@
 // The cell view of the spreadsheet: paints, in a fixed order, the row
 // stripes, the group colour bands, the selection, the group lines, the
 // insertion lines of a drag, the read-aloud frame, the cell texts and the
-// drop frame; hosts the in-place editor of one cell; passes clicks and keys
-// to the controller. It keeps no copy of the table: every quantity is asked
+// drop frame and the cell cursor; hosts the in-place editor of one cell;
+// moves the cell cursor by the keys and passes other clicks and keys to the
+// controller. It keeps no copy of the table: every quantity is asked
 // of the controller when it is needed. Flipped: row r lies from r × rowHeight
 // to (r + 1) × rowHeight. Main thread only.
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include <string>
 
 #include "app/Foundation/Utilities/Dependency/KRColumnDragSource.h"
+#include "app/Model/DataTable/Spreadsheet/KRDataTableCellCursor.h"
 #include "app/Model/DataTable/Spreadsheet/KRDataTableEditField.h"
 #include "platform/UI/TextField.h"
 #include "platform/UI/View.h"
@@ -76,7 +78,18 @@ public:
     void handleBackTab() override;
     // Return: the next row; with Shift held in the current event, the previous one.
     void handleNewLine() override;
+    // Escape drops what was typed in the cell; the keys come back to this view.
+    bool handleCancel() override;
     void controlTextDidEndEditing(platform::TextField& field) override;
+
+    // ---- the cell cursor (display column and row) ----
+    const std::optional<KRCellPosition>& cursor() const { return cursor_.position(); }
+    // Puts it at the cell (redrawn, scrolled into view unless told not to); the selection stays.
+    void placeCursor(KRCellPosition at, bool scroll = true);
+    // An edit of the cursor's cell with the typed text in place of the
+    // cell's (none typed: the cell's text, selected); Return and Tab then
+    // store it and move the cursor, not the editor.
+    void startEditingCursorCell(const std::string& typed);
 
     // ---- reading aloud ----
     void readColumnRow(int64_t column, int64_t row);
@@ -120,6 +133,12 @@ private:
     void drawInsertionLines(platform::GraphicsContext& context, const platform::GraphicsRect& clip) const;
     void drawReadFrame(platform::GraphicsContext& context, const platform::GraphicsRect& clip);
     void removeEditor();
+    void drawCursor(platform::GraphicsContext& context, const platform::GraphicsRect& clip) const;
+    // A navigation key (KRDataTableCellCursor.h): true when it moved the cursor.
+    bool moveCursorByKey(const platform::Event& event);
+    // The edit typed into the cursor's cell is stored and the cursor moves by (columns, rows).
+    void commitTypedEdit(int64_t columns, int64_t rows);
+    int64_t rowsInView() const;
     // The next modifiable, unlocked cell for Tab (step +1) or Shift-Tab (-1).
     void moveEditByColumns(int step);
 
@@ -128,6 +147,9 @@ private:
     std::shared_ptr<platform::View> editorContainer_;
     int64_t editingRow_ = kNotFound;
     int64_t editingColumn_ = kNotFound;
+    KRDataTableCellCursor cursor_;
+    // The edit began by typing in the cursor's cell.
+    bool typedEdit_ = false;
     int64_t readRow_ = kNotFound;
     int64_t readColumn_ = kNotFound;
     bool draggingOntoFrame_ = false;

@@ -1,7 +1,8 @@
 #pragma once
 // The in-place editor of a cell or a column title. It takes over Tab,
 // Shift-Tab, Return and Escape: the first three go to the nearest view
-// above it that hosts it, Escape ends editing (which stores the text).
+// above it that hosts it; Escape goes there too, and ends editing (which
+// stores the text) where the host does not cancel the edit itself.
 #include <string>
 
 #include "platform/UI/TextField.h"
@@ -13,6 +14,8 @@ public:
     virtual void handleTab() = 0;
     virtual void handleBackTab() = 0;
     virtual void handleNewLine() = 0;
+    // Escape: true when the host dropped the edit (the typed text is lost).
+    virtual bool handleCancel() { return false; }
 };
 
 class KRDataTableEditField : public platform::TextField {

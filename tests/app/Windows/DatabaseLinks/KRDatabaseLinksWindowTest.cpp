@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/CredentialStore/CredentialStore.h"
 #include "platform/Settings/Settings.h"
 #include "platform/UI/Button.h"
@@ -78,27 +81,34 @@ TEST_F(DatabaseLinksWindow, MessagesGoToTheLineOfWhatTheyAreAbout) {
 
 }  // namespace
 
-// Tab goes down the fields in their order and from the last back to the
-// first; Shift+Tab goes back. The secret fields take part like the others.
-TEST_F(DatabaseLinksWindow, TabGoesFromFieldToField) {
+// Tab goes down the window's controls in their order and from the last back
+// to the first; Shift+Tab goes back. The secret fields take part like the
+// others; the buttons and pop-ups between the fields are reached too.
+TEST_F(DatabaseLinksWindow, TabGoesFromControlToControl) {
     ASSERT_TRUE(window.isShown());
     platform::Window& shown = *window.window();
     platform::TextField* first = window.fieldFor(Field::PHP);
     shown.makeFirstResponder(first);
-    first->insertTab();
-    auto* next = dynamic_cast<platform::TextField*>(shown.firstResponder());
-    ASSERT_TRUE(next);
-    EXPECT_NE(next, first) << "Tab left the caret in the field";
-    EXPECT_EQ(next, window.fieldFor(Field::MasterSecret));
-    next->insertBacktab();
-    EXPECT_EQ(shown.firstResponder(), first);
-    // Round the whole loop back to the first.
-    platform::TextField* at = first;
-    for (int step = 0; step < 30; ++step) {
-        at->insertTab();
-        at = dynamic_cast<platform::TextField*>(shown.firstResponder());
-        ASSERT_TRUE(at);
-        if (at == first) break;
+    // Round the whole loop back to the first, noting the controls on the way.
+    std::vector<platform::View*> visited{first};
+    for (int step = 0; step < 60; ++step) {
+        shown.selectKeyViewFollowingView(shown.firstResponder());
+        ASSERT_TRUE(shown.firstResponder());
+        if (shown.firstResponder() == first) break;
+        visited.push_back(shown.firstResponder());
     }
-    EXPECT_EQ(at, first) << "Tab never came back to the first field";
+    EXPECT_EQ(shown.firstResponder(), first) << "Tab never came back to the first field";
+    ASSERT_GT(visited.size(), 2u);
+    EXPECT_NE(visited[1], first) << "Tab left the caret in the field";
+    // The next field after the first one is the master secret's.
+    auto nextField = std::find_if(visited.begin() + 1, visited.end(),
+                                  [](platform::View* v) { return dynamic_cast<platform::TextField*>(v) != nullptr; });
+    ASSERT_NE(nextField, visited.end());
+    EXPECT_EQ(*nextField, window.fieldFor(Field::MasterSecret));
+    // Shift+Tab walks the same controls back.
+    for (size_t k = visited.size(); k-- > 1;) {
+        shown.makeFirstResponder(visited[k]);
+        shown.selectKeyViewPrecedingView(visited[k]);
+        EXPECT_EQ(shown.firstResponder(), visited[k - 1]) << "Shift+Tab from control " << k;
+    }
 }

@@ -61,14 +61,15 @@ TEST_F(Editing, TabShiftTabAndReturnStoreTheTextAndMoveOn) {
     EXPECT_EQ(at(), std::make_pair(int64_t(1), int64_t(0)));
 
     platform::EventQueue::setCurrentModifiers({});
-    // Escape stores the typed text too and opens no other cell.
+    // Escape drops the typed text, opens no other cell and gives the keys back to the cells.
     editor().typeText("40");
     editor().performEditingCommand("cancelOperation:");
     EXPECT_FALSE(cells().currentlyEditing());
-    EXPECT_EQ(table_test::Fixture::cells(*b), (Cells{"40", "50", "6"}));
-    EXPECT_TRUE(cells().subviews().empty());
-    doc.undo.undo();
     EXPECT_EQ(table_test::Fixture::cells(*b), (Cells{"4", "50", "6"}));
+    EXPECT_TRUE(cells().subviews().empty());
+    EXPECT_EQ(views.window->firstResponder(), &cells());
+    doc.undo.undo();
+    EXPECT_EQ(table_test::Fixture::cells(*b), (Cells{"4", "5", "6"}));
 }
 
 TEST_F(Editing, LockedColumnsAreSkippedAndReadOnlyDocumentsBeep) {
