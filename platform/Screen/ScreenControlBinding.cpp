@@ -15,8 +15,8 @@ const std::vector<const ScreenControlBinding*>& bindings() {
     static const std::vector<const ScreenControlBinding*> all{
         &screenButtonBinding(),           &screenColorWellBinding(),   &screenDatePickerBinding(),
         &screenPathControlBinding(),      &screenPopUpButtonBinding(), &screenProgressIndicatorBinding(),
-        &screenSegmentedControlBinding(), &screenSliderBinding(),      &screenTextFieldBinding(),
-        &screenTextViewBinding(),         &screenTokenFieldBinding(),
+        &screenSegmentedControlBinding(), &screenSliderBinding(),      &screenTabViewBinding(),
+        &screenTextFieldBinding(),        &screenTextViewBinding(),    &screenTokenFieldBinding(),
     };
     return all;
 }

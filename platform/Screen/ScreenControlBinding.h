@@ -95,6 +95,7 @@ const ScreenControlBinding& screenPopUpButtonBinding();        // ScreenPopUpBut
 const ScreenControlBinding& screenProgressIndicatorBinding();  // ScreenProgressIndicator.cpp
 const ScreenControlBinding& screenSegmentedControlBinding();   // ScreenSegmentedControl.cpp
 const ScreenControlBinding& screenSliderBinding();             // ScreenSlider.cpp
+const ScreenControlBinding& screenTabViewBinding();            // ScreenTabView.cpp
 const ScreenControlBinding& screenTextFieldBinding();          // ScreenTextField.cpp
 const ScreenControlBinding& screenTextViewBinding();           // ScreenTextView.cpp
 const ScreenControlBinding& screenTokenFieldBinding();         // ScreenTokenField.cpp

@@ -19,7 +19,7 @@ namespace platform {
 class ScreenControlBinding;
 class View;
 
-enum class ScreenControlKind { None, Push, Check, Radio, PopUp, Progress, Slider, Segmented, Disclosure, Picture, Well, Date, Path, Token, Text };
+enum class ScreenControlKind { None, Push, Check, Radio, PopUp, Progress, Slider, Segmented, Disclosure, Picture, Well, Date, Path, Token, Text, Tabs };
 
 struct ScreenControlWidgets::Shown {
     ScreenControlWidgets* owner = nullptr;

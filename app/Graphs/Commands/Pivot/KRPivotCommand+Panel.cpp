@@ -39,8 +39,6 @@ private:
 namespace {
 [[maybe_unused]] const bool kKRPivotCommandPanelInRow = KRKindSettingsPanels::addKind<KRPivotCommand>();
 constexpr unsigned kTop = platform::AutoresizingMask::kMinYMargin;
-// How tall the base's setting lines are.
-constexpr double kSettingLine = 22;
 constexpr double kMargin = 8, kGap = 4, kSummaryHeight = 18, kTableLeft = 20, kTableRight = 10;
 
 // The first list present.
@@ -104,10 +102,10 @@ void KRPivotCommand::layOutPanel() {
     const std::vector<std::string> lines = settingLineNames();
     const double width = view.width();
     const double height =
-        kSettingLine * double(lines.size()) + kGap + kSummaryHeight + kGap + kResultTableHeight + kMargin;
+        groupedLinesHeight(settingGroups(lines)) + kGap + kSummaryHeight + kGap + kResultTableHeight + kMargin;
     view.setFrameSize(width, height);
     // The lines start at the panel's top, where the row's plain lines would.
-    double y = addSettingLines(view, lines, height) - kGap - kSummaryHeight;
+    double y = addGroupedSettingLines(view, lines, height) - kGap - kSummaryHeight;
     platform::TextField& summary = *panelViews_.information;
     summary.setEditable(false);
     summary.setFrame({kTableLeft, y, width - kTableLeft - kTableRight, kSummaryHeight});
