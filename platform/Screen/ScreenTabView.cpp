@@ -6,6 +6,8 @@
 // filled; a press there is the model's own (TabView::mouseDown).
 #include <gtk/gtk.h>
 
+#include <string>
+
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/Screen/ScreenControlBinding.h"
 #include "platform/Screen/ScreenControlFaces.h"
@@ -17,9 +19,11 @@ namespace platform {
 namespace tab_view_binding {
 
 // Compact tabs, the notebook's page area nothing but the line under them.
+constexpr int kTabPadding = 10;
 constexpr const char* kStyle =
     "notebook.ambrel-tabs > header { padding: 0; }"
-    " notebook.ambrel-tabs > header > tabs > tab { min-height: 0; padding: 3px 10px; }"
+    " notebook.ambrel-tabs > header > tabs { margin: 0; }"
+    " notebook.ambrel-tabs > header > tabs > tab { min-height: 0; min-width: 0; margin: 0; padding: 3px 10px; }"
     " notebook.ambrel-tabs > stack { min-height: 0; }";
 
 void showSelected(ScreenControlWidgets::Shown& shown, int selected) {
@@ -46,7 +50,11 @@ void makePages(ScreenControlWidgets::Shown& shown, const TabView& tabs) {
     g_signal_handler_block(notebook, shown.handler);
     while (gtk_notebook_get_n_pages(notebook) > 0) gtk_notebook_remove_page(notebook, -1);
     for (int i = 0; i < tabs.numberOfTabs(); ++i) {
-        GtkWidget* label = gtk_label_new(tabs.tabAtIndex(i).label.c_str());
+        const std::string& title = tabs.tabAtIndex(i).label;
+        GtkWidget* label = gtk_label_new(title.c_str());
+        // As wide as the model's tab (its padding aside), so a tab lies where the model has it.
+        gtk_widget_set_size_request(label, int(TabView::widthOfTab(title)) - 2 * kTabPadding, -1);
+        gtk_label_set_ellipsize(GTK_LABEL(label), PANGO_ELLIPSIZE_END);
         gtk_notebook_append_page(notebook, gtk_box_new(GTK_ORIENTATION_VERTICAL, 0), label);
     }
     g_signal_handler_unblock(notebook, shown.handler);

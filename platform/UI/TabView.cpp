@@ -4,13 +4,10 @@
 
 namespace platform {
 
-namespace {
-// A tab is as wide as its label needs, within bounds.
-double widthOfTab(const std::string& label) {
+double TabView::widthOfTab(const std::string& label) {
     const double wanted = 24 + 7 * static_cast<double>(label.size());
     return wanted < 48 ? 48 : wanted;
 }
-}  // namespace
 
 void TabView::addTab(std::optional<std::string> identifier, std::string label) {
     addTab(std::move(identifier), std::move(label), nullptr);
@@ -43,7 +40,7 @@ GraphicsRect TabView::contentRect() const {
 GraphicsRect TabView::tabRect(int index) const {
     if (!showsTabs_ || index < 0 || index >= numberOfTabs()) return {};
     const GraphicsRect all = bounds();
-    double x = all.x + 4;
+    double x = all.x;
     for (int i = 0; i < index; ++i) x += widthOfTab(tabs_[size_t(i)].label);
     const GraphicsRect content = contentRect();
     return {x, content.y + content.height, widthOfTab(tabs_[size_t(index)].label), all.height - content.height};

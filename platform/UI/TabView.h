@@ -39,6 +39,10 @@ public:
     void setShowsTabs(bool flag) { showsTabs_ = flag; }
     // The pages' area: the bounds under the strip, or all of them.
     GraphicsRect contentRect() const;
+    // How wide a tab with the label is in the strip: room for a short text
+    // (7 points a character, 12 either side), 48 points at least. The tabs
+    // lie side by side from the strip's left end.
+    static double widthOfTab(const std::string& label);
     // Where a tab lies in the strip (this view's coordinates); empty when
     // the tabs are not shown or the index is no tab's.
     GraphicsRect tabRect(int index) const;

@@ -101,7 +101,7 @@ def open_row(display, row, name):
     """Selects the row and opens it by its triangle: a function giving the
     middle of the control of its setting lines (from 0)."""
     top = screens.open_command_row(display, row, name)
-    return lambda n: (row[0] + 230, top + 39 + n * SETTING_LINE)
+    return lambda n: (row[0] + 230, top + screens.FIRST_LINE_MIDDLE + n * SETTING_LINE)
 
 
 def drawn_point(before, after, box):

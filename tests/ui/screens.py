@@ -161,12 +161,30 @@ def selection_pixels(image, box):
     return int((np.abs(image[y0:y1 + 1, x0:x1] - SELECTION).sum(axis=2) < 30).sum())
 
 
-# The settings of an opened command row: one line per setting below the row
-# band, in the order the kind connects them (a points command's X and Y are
-# its 1st and 3rd, each followed by its default), each control from 160
-# points right of the row's left edge.
+# The settings of an opened command row: under the row band the strip of
+# its groups' tabs (Data open first), and under it one line per setting of
+# the group shown, in the order the kind connects them (a points command's X
+# and Y are its Data group's 1st and 3rd, each followed by its default),
+# each control from 160 points right of the row's left edge.
 SETTING_LINE = 22
+TAB_STRIP = 30
 X_LINE, Y_LINE = 0, 2
+# The middle of a line of the Data group, down from the row box's top: the
+# row band (28 points), the tab strip, then the lines.
+FIRST_LINE_MIDDLE = 28 + TAB_STRIP + SETTING_LINE // 2
+# The row's tab view is read out as "Settings: Data, Markers, ..." (its label in the frame log).
+GROUPS_LABEL = "Settings: "
+
+
+def tab_width(title):
+    """A group's tab's width in points: as the program lays its tabs out side by side from the strip's left."""
+    return max(48, 24 + 7 * len(title))
+
+
+def tab_middle(titles, title):
+    """The middle of the titled tab, in points from the strip's left end."""
+    index = titles.index(title)
+    return sum(tab_width(t) for t in titles[:index]) + tab_width(title) // 2
 
 
 class LabelledWidgets:
@@ -217,7 +235,30 @@ class SettingLines:
             self.display.xdotool("click", 5 if steps > 0 else 4)
         self.display.settle(0.4)
 
-    def at(self, name, dx=230):
+    def groups(self):
+        """The strip of the row's group tabs in sight: its box in the canvas and its titles; None when not in sight."""
+        for label, box in self.widgets.now().items():
+            if label.startswith(GROUPS_LABEL):
+                return box, label[len(GROUPS_LABEL):].split(", ")
+        return None
+
+    def open_group(self, group):
+        """Clicks the group's tab (the list scrolled up until the strip is in sight)."""
+        for _ in range(40):
+            strip = self.groups()
+            if strip:
+                break
+            self._scroll(-1)
+        check(strip is not None, f"no tabs of the settings' groups to open {group!r} with")
+        (x, y, w, h), titles = strip
+        check(group in titles, f"no {group!r} tab among {titles}")
+        self.display.click(*self.window.at(x + tab_middle(titles, group), y + TAB_STRIP // 2))
+        self.display.settle(0.8)
+
+    def at(self, name, dx=230, group=None):
+        """As above; with a group, its tab opened first."""
+        if group:
+            self.open_group(group)
         top, bottom = self.band
         direction, turned, backing = 1, False, False
         for _ in range(100):
@@ -380,7 +421,7 @@ def choose_points_columns(display, row, list_top, w):
     top = 110 + int(marks[0])
 
     def line(n):
-        return (row[0] + 230, top + 39 + n * SETTING_LINE)
+        return (row[0] + 230, top + FIRST_LINE_MIDDLE + n * SETTING_LINE)
     pick_from_pop_up(display, "03d-x-pop-up", line(X_LINE), 1)  # time
     pick_from_pop_up(display, "03e-y-pop-up", line(Y_LINE), 2)  # signal
     # The markers' thin rings: ink darker than 160 in every colour, one ring

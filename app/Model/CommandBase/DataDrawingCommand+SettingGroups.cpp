@@ -34,7 +34,6 @@ double DataDrawingCommand::addGroupedSettingLines(platform::View& area, const st
     tabs->setShowsTabs(true);
     tabs->setFrame({0, top - height, area.width(), height});
     tabs->setAutoresizingMask(platform::AutoresizingMask::kMinYMargin | platform::AutoresizingMask::kWidthSizable);
-    tabs->setAccessibilityLabel("Settings groups");
     const double pageHeight = tabs->contentRect().height;
     for (const KRSettingGroup& group : groups) {
         auto page = std::make_shared<platform::View>();
@@ -42,6 +41,10 @@ double DataDrawingCommand::addGroupedSettingLines(platform::View& area, const st
         addSettingLines(*page, group.names, pageHeight);
         tabs->addTab(group.title, group.title, page);
     }
+    // Read out as what it offers: "Settings: Data, Markers, Line".
+    std::string described = "Settings: ";
+    for (size_t i = 0; i < groups.size(); ++i) described += (i ? ", " : "") + groups[i].title;
+    tabs->setAccessibilityLabel(described);
     if (const int chosen = tabs->indexOfTabWithIdentifier(*shownGroup_); chosen >= 0) tabs->selectTabAtIndex(chosen);
     // The user's choice stays while the row is closed and opened again.
     tabs->setDidSelect([shown = shownGroup_](platform::TabView& view, int index) {
