@@ -4,6 +4,7 @@
 // their command.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 
 #include "app/Graphs/Commands/Magnify/KRZoomCommand.h"
@@ -209,13 +210,20 @@ TEST_F(PivotPanel, TheOpenRowShowsTheResultTableInItsScrollViewUnderTheSettingsA
     EXPECT_GE(table.width, panel->width() - 40);
     EXPECT_LE(table.y + table.height, summary.y);
     size_t lines = 0;
+    double settingsHeight = 0;
     for (const std::shared_ptr<platform::View>& shown : panel->subviews()) {
         if (shown == v.tableScroll || shown == v.information) continue;
-        ++lines;
-        EXPECT_GE(shown->frame().y, summary.y + summary.height) << "a setting line under the summary";
+        EXPECT_GE(shown->frame().y, summary.y + summary.height) << "a setting line above the summary";
+        settingsHeight = std::max(settingsHeight, panel->height() - shown->frame().y);
+        // The lines of every group's page (the tabs hold them).
+        std::function<void(const platform::View&)> count = [&](const platform::View& view) {
+            if (auto* label = dynamic_cast<const platform::TextField*>(&view); label && !label->isEditable()) ++lines;
+            for (const auto& sub : view.subviews()) count(*sub);
+        };
+        count(*shown);
     }
     EXPECT_GE(lines, command->settingLineNames().size());
-    EXPECT_GE(panel->height(), 22 * double(command->settingLineNames().size()) + table.height);
+    EXPECT_GE(panel->height(), settingsHeight + summary.height + table.height);
     EXPECT_EQ(v.information->stringValue(), "2 rows and 2 columns, total of 6 rows from table");
     // The table as wide as its columns, its document as tall as its rows (at least the scroll view).
     EXPECT_GE(v.table->frame().width, 71.0 * v.table->numberOfColumns());
