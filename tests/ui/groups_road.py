@@ -12,8 +12,8 @@ the log, the Fill line's control placed), the picture under the strip
 changed; the Data tab clicked brings the data's lines back; the row closed
 and opened again opens on the tab chosen last.
 
-Note popover: the histogram's gear menu "Add Note" opens the note beside
-the row's note button, a window of its own of the note's size with a text
+Note popover: the row closed, a function added; its gear menu "Add Note" opens the note beside
+its row's note button, a window of its own of the note's size with a text
 view taking the keys; the typed note stays when Escape closes the popover,
 the saved document holds it, and one Ctrl+Z takes the whole note away.
 
@@ -30,15 +30,15 @@ from screens import (TAB_STRIP, all_windows, changed_pixels, check, choose, comm
 PROGRAM = screens.road_arguments()
 CSV = os.path.join(os.getcwd(), "examples", "measurements.csv")
 # The histogram among the Commands menu's rows (Group first).
-HISTOGRAM_ROW = 22
+HISTOGRAM_ROW, FUNCTION_ROW = 22, 14
 HISTOGRAM_GROUPS = ["Data", "Line", "Fill", "Legend", "Axes"]
 # The gear's place in a row (points from its left), and the note popover's size.
 GEAR = 254
 NOTE_SIZE = (320, 120)
 
 
-def saved_histograms(path):
-    return screens.saved_graph_dicts(path, lambda value: "Histogram" in str(value.get("Type", "")))
+def saved_functions(path):
+    return screens.saved_graph_dicts(path, lambda value: "Function" in str(value.get("Type", "")))
 
 
 def group_tabs(display, window, log, row, top, w, h):
@@ -79,14 +79,27 @@ def group_tabs(display, window, log, row, top, w, h):
     display.wait_for(lambda: placed("Fill") is not None, 10, "the Fill page")
     display.click(row[0] + 12, top + 14)
     display.wait_for(lambda: placed("Fill") is None, 10, "the row closed")
-    display.click(row[0] + 12, top + 14)
+    display.settle(0.8)
+    # Closed, the row is back where it was added.
+    top = screens.open_command_row(display, row, "g08-opened-again")
     display.wait_for(lambda: placed("Fill") is not None, 10, "the row opened again on the Fill tab")
     check(placed("Data") is None, "the row opened again shows the Data page")
-    shot(display, "g08-opened-again")
+    return top
 
 
-def note_popover(display, row, top):
+def note_popover(display, w, h, hist_row, hist_top):
     """The gear's Add Note: the popover beside the note button, typed into, one undo step."""
+    # The histogram's row closed; a function (whose gear menu is short) added under it.
+    display.click(hist_row[0] + 12, hist_top + 14)
+    display.settle(1.0)
+    closed, _ = shot(display, "g09-closed")
+    listed = len(command_rows(closed, w, h))
+    choose(display, "Commands", FUNCTION_ROW)
+    added = shot_until(display, "g09b-function", lambda i: len(command_rows(i, w, h)) == listed + 1)
+    rows = command_rows(added, w, h)
+    check(len(rows) == listed + 1, "the function has no row")
+    row = rows[-1]
+    top = row[1]
     before = all_windows(display)
     display.click(row[0] + GEAR + 9, top + 14)
     _, _, lines = screens.popup_rows(display, before, "g10-gear-menu")
@@ -104,8 +117,12 @@ def note_popover(display, row, top):
     popover = display.wait_for(lambda: next((w for w in all_windows(display) - before if sized(w)), None), 15,
                                "the note's popover")
     px, py, pw, ph = display.geometry(popover)
-    check(px >= row[2] - 40 and abs(py + ph // 2 - (top + 14)) < ph,
-          f"the popover at {px},{py} is not beside the row's note button ({row[2]},{top})")
+    # The note button sits in the 30 pixels right of the row's box; the
+    # popover lies beside it, on its right where the screen has room, else on its left.
+    button = (row[2] + 3, row[2] + 24)
+    beside = abs(px - button[1]) < 14 or abs(px + pw - button[0]) < 14
+    check(beside and py <= top + 30 and py + ph >= top,
+          f"the popover at {px},{py} ({pw}x{ph}) is not beside the row's note button ({button}, {top})")
     display.settle(0.8)
     empty, _ = shot(display, "g11-note-open")
     display.type("Binned by decade")
@@ -117,13 +134,13 @@ def note_popover(display, row, top):
     display.settle(0.8)
     saved = os.path.join(display.folder, "note.ambrl")
     screens.save_through_panel(display, "ctrl+s", saved)
-    notes = [h.get("Comment Note") for h in saved_histograms(saved)]
-    check(notes == ["Binned by decade"], f"the saved histogram's note is {notes}")
+    notes = [f.get("Comment Note") for f in saved_functions(saved)]
+    check(notes == ["Binned by decade"], f"the saved function's note is {notes}")
     display.xdotool("mousemove", "--sync", row[0] + 150, top + 14)
     display.key("ctrl+z")
     display.settle(1.0)
     screens.saved_by_keys(display, saved, (row[0] + 150, top + 14))
-    notes = [h.get("Comment Note") for h in saved_histograms(saved)]
+    notes = [f.get("Comment Note") for f in saved_functions(saved)]
     check(notes == [None], f"after one Ctrl+Z the saved note is {notes}")
 
 
@@ -143,8 +160,8 @@ def groups_road(display):
     check(len(rows) == listed + 1, "the histogram has no row")
     row = rows[-1]
     top = screens.open_command_row(display, row, "g02b-histogram")
-    group_tabs(display, window, log, row, top, w, h)
-    note_popover(display, row, top)
+    top = group_tabs(display, window, log, row, top, w, h)
+    note_popover(display, w, h, row, top)
     faults = log_faults(display.program_log())
     check(not faults, "the program logged faults:\n" + "\n".join(faults))
 
