@@ -1,9 +1,11 @@
-// Tab views that show their tabs, on the display: a GtkNotebook over the
-// strip along the tab view's top, one page a tab, holding nothing (the
-// pages' lines are the models' views under it); a tab clicked is the
-// model's userSelects(), which shows its page. On the canvas, where a clip
-// or scroll view cuts the tab view, the tabs side by side, the selected one
-// filled; a press there is the model's own (TabView::mouseDown).
+// Tab views that show their tabs, on the display: the strip along the tab
+// view's top as GTK's stack-switcher buttons (toggle buttons, the open one
+// pressed and underlined), each at the model's place for its tab, in as
+// many rows as the model gives them; a tab clicked is the model's
+// userSelects(), which shows its page (the pages' lines are the models'
+// views under the strip). On the canvas, where a clip or scroll view cuts
+// the tab view, the tabs at the same places, the selected one filled; a
+// press there is the model's own (TabView::mouseDown).
 #include <gtk/gtk.h>
 
 #include <string>
@@ -18,54 +20,71 @@ namespace platform {
 // Named: the files of the display are compiled together.
 namespace tab_view_binding {
 
-// Compact tabs, the notebook's page area nothing but the line under them.
-constexpr int kTabPadding = 10;
+// Flat tabs on the window's face, the open one underlined in the accent colour.
 constexpr const char* kStyle =
-    "notebook.ambrel-tabs > header { padding: 0; }"
-    " notebook.ambrel-tabs > header > tabs { margin: 0; }"
-    " notebook.ambrel-tabs > header > tabs > tab { min-height: 0; min-width: 0; margin: 0; padding: 3px 10px; }"
-    " notebook.ambrel-tabs > stack { min-height: 0; }";
+    "fixed.ambrel-tabs > togglebutton { min-height: 0; min-width: 0; padding: 0 4px; margin: 0;"
+    " border-radius: 0; background: none; box-shadow: inset 0 -1px alpha(currentColor, 0.15); }"
+    " fixed.ambrel-tabs > togglebutton:hover { background: alpha(currentColor, 0.07); }"
+    " fixed.ambrel-tabs > togglebutton:checked { box-shadow: inset 0 -3px rgb(53, 132, 228); font-weight: bold; }";
 
-void showSelected(ScreenControlWidgets::Shown& shown, int selected) {
-    GtkNotebook* notebook = GTK_NOTEBOOK(shown.widget);
-    if (selected < 0 || selected >= gtk_notebook_get_n_pages(notebook) ||
-        gtk_notebook_get_current_page(notebook) == selected)
-        return;
-    g_signal_handler_block(notebook, shown.handler);
-    gtk_notebook_set_current_page(notebook, selected);
-    g_signal_handler_unblock(notebook, shown.handler);
+// The model's tab rectangle, from the strip's top left (y down).
+GraphicsRect placeInStrip(const TabView& tabs, int index) {
+    const GraphicsRect tab = tabs.tabRect(index), all = tabs.bounds();
+    return {tab.x - all.x, all.y + all.height - tab.y - tab.height, tab.width, tab.height};
 }
 
-// A tab clicked: the model shows its page.
-void pageSwitched(GtkNotebook*, GtkWidget*, guint index, gpointer data) {
+void showSelected(ScreenControlWidgets::Shown& shown, int selected) {
+    for (size_t i = 0; i < shown.segments.size(); ++i) {
+        GtkToggleButton* button = GTK_TOGGLE_BUTTON(shown.segments[i]);
+        if (bool(gtk_toggle_button_get_active(button)) == (int(i) == selected)) continue;
+        g_signal_handlers_block_matched(button, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, &shown);
+        gtk_toggle_button_set_active(button, int(i) == selected);
+        g_signal_handlers_unblock_matched(button, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, &shown);
+    }
+}
+
+// A tab clicked: the model shows its page; a click on the open tab leaves it open.
+void tabToggled(GtkToggleButton* button, gpointer data) {
     auto* shown = static_cast<ScreenControlWidgets::Shown*>(data);
-    workOnModel<TabView>(shown, [index](TabView& tabs) {
-        if (!tabs.isHiddenOrHasHiddenAncestor() && int(index) != tabs.indexOfSelectedTab()) tabs.userSelects(int(index));
+    std::shared_ptr<View> keep;
+    auto* tabs = shownModel<TabView>(shown, keep);
+    if (!tabs) return;
+    const int index = GPOINTER_TO_INT(g_object_get_data(G_OBJECT(button), "ambrel-index")) - 1;
+    if (!gtk_toggle_button_get_active(button) || index == tabs->indexOfSelectedTab()) {
+        showSelected(*shown, tabs->indexOfSelectedTab());
+        return;
+    }
+    workOnModel<TabView>(shown, [index](TabView& view) {
+        if (!view.isHiddenOrHasHiddenAncestor()) view.userSelects(index);
     });
 }
 
-// The tabs changed: new pages with their labels.
-void makePages(ScreenControlWidgets::Shown& shown, const TabView& tabs) {
-    GtkNotebook* notebook = GTK_NOTEBOOK(shown.widget);
-    g_signal_handler_block(notebook, shown.handler);
-    while (gtk_notebook_get_n_pages(notebook) > 0) gtk_notebook_remove_page(notebook, -1);
+// The tabs changed (or their places): new buttons at the model's places.
+void makeTabs(ScreenControlWidgets::Shown& shown, const TabView& tabs) {
+    for (GtkWidget* button : shown.segments) gtk_fixed_remove(GTK_FIXED(shown.widget), button);
+    shown.segments.clear();
     for (int i = 0; i < tabs.numberOfTabs(); ++i) {
-        const std::string& title = tabs.tabAtIndex(i).label;
-        GtkWidget* label = gtk_label_new(title.c_str());
-        // As wide as the model's tab (its padding aside), so a tab lies where the model has it.
-        gtk_widget_set_size_request(label, int(TabView::widthOfTab(title)) - 2 * kTabPadding, -1);
+        const GraphicsRect at = placeInStrip(tabs, i);
+        GtkWidget* label = gtk_label_new(tabs.tabAtIndex(i).label.c_str());
         gtk_label_set_ellipsize(GTK_LABEL(label), PANGO_ELLIPSIZE_END);
-        gtk_notebook_append_page(notebook, gtk_box_new(GTK_ORIENTATION_VERTICAL, 0), label);
+        GtkWidget* button = gtk_toggle_button_new();
+        gtk_button_set_child(GTK_BUTTON(button), label);
+        gtk_widget_set_size_request(button, int(at.width), int(at.height));
+        gtk_widget_set_focusable(button, FALSE);
+        gtk_widget_set_focus_on_click(button, FALSE);
+        g_object_set_data(G_OBJECT(button), "ambrel-index", GINT_TO_POINTER(i + 1));
+        g_signal_connect(button, "toggled", G_CALLBACK(tabToggled), &shown);
+        gtk_fixed_put(GTK_FIXED(shown.widget), button, at.x, at.y);
+        shown.segments.push_back(button);
     }
-    g_signal_handler_unblock(notebook, shown.handler);
 }
 
 class ScreenTabViewBinding final : public ScreenControlBindingOf<TabView> {
 public:
-    // Over the strip of tabs only: the pages' controls lie under it.
+    // Over the strip of tabs only: the pages' controls lie under it. (The
+    // bounds are the canvas's, y down: the strip is their top.)
     GraphicsRect widgetPlace(const GraphicsRect& bounds) const override {
-        const double strip = bounds.height < TabView::kTabStripHeight ? bounds.height : TabView::kTabStripHeight;
-        return {bounds.x, bounds.y, bounds.width, strip};
+        return {bounds.x, bounds.y, bounds.width, stripShown_};
     }
 
 protected:
@@ -75,24 +94,23 @@ protected:
 
     void make(ScreenControlWidgets::Shown& shown, TabView&) const override {
         addDisplayStyleOnce(kStyle);
-        shown.widget = gtk_notebook_new();
-        gtk_notebook_set_show_border(GTK_NOTEBOOK(shown.widget), FALSE);
-        gtk_notebook_set_scrollable(GTK_NOTEBOOK(shown.widget), TRUE);
+        shown.widget = gtk_fixed_new();
         gtk_widget_add_css_class(shown.widget, "ambrel-tabs");
-        shown.handler = g_signal_connect(shown.widget, "switch-page", G_CALLBACK(pageSwitched), &shown);
     }
 
     void show(ScreenControlWidgets::Shown& shown, TabView& tabs) const override {
-        std::string labels;
+        std::string labels = std::to_string(int(tabs.width())) + '\n';
         for (int i = 0; i < tabs.numberOfTabs(); ++i) labels += tabs.tabAtIndex(i).label + '\n';
         if (shown.title != labels) {
             shown.title = labels;
-            makePages(shown, tabs);
+            makeTabs(shown, tabs);
         }
         showSelected(shown, tabs.indexOfSelectedTab());
+        // Placed next (ScreenControlWidgets::place), as tall as the strip.
+        stripShown_ = tabs.stripHeight();
     }
 
-    // The tabs side by side along the top, the selected one filled.
+    // The tabs at their places, the selected one filled.
     void face(GraphicsContext& context, TabView& tabs, const GraphicsRect& box) const override {
         const GraphicsRect bounds = tabs.bounds();
         for (int i = 0; i < tabs.numberOfTabs(); ++i) {
@@ -105,11 +123,15 @@ protected:
                 context.setFillColor(faceColor(InterfaceColor::Selection));
                 context.fillRect({at.x + 1, at.y + 1, at.width - 2, at.height - 2});
             }
-            drawFaceText(context, tabs.tabAtIndex(i).label, at, 8, true,
+            drawFaceText(context, tabs.tabAtIndex(i).label, at, 6, true,
                          selected ? std::optional<GraphicsColor>(faceColor(InterfaceColor::SelectedText))
                                   : std::nullopt);
         }
     }
+
+private:
+    // The strip's height of the tab view shown last (main thread only: shown, then placed).
+    mutable double stripShown_ = 0;
 };
 
 }  // namespace tab_view_binding

@@ -1,7 +1,8 @@
 #pragma once
 // A headless tab view: its tabs (each with an identifier, which may be a
 // text or not, a label, and the page it shows, if any) and the one shown.
-// A tab view that shows its tabs keeps a strip of them along its top; the
+// A tab view that shows its tabs keeps a strip of them along its top, the
+// tabs side by side from its left end in rows as many as they need; the
 // pages fill the rest, and only the selected tab's page is shown. One that
 // does not (the default) is switched by its owner alone.
 // userSelects() plays a user's click on a tab: the page is shown and the
@@ -23,8 +24,8 @@ public:
         std::string label;
         std::shared_ptr<View> page;  // none: a tab that shows nothing of its own
     };
-    // The strip of tabs along the top, in points.
-    static constexpr double kTabStripHeight = 30;
+    // A row of tabs in the strip along the top, in points.
+    static constexpr double kTabRowHeight = 26;
 
     void addTab(std::optional<std::string> identifier, std::string label = {});
     // A tab with its page: the page fills the area under the strip, and
@@ -40,9 +41,12 @@ public:
     // The pages' area: the bounds under the strip, or all of them.
     GraphicsRect contentRect() const;
     // How wide a tab with the label is in the strip: room for a short text
-    // (7 points a character, 12 either side), 48 points at least. The tabs
-    // lie side by side from the strip's left end.
+    // (7 points a character, 12 either side), 48 points at least.
     static double widthOfTab(const std::string& label);
+    // How tall the strip of tabs with these labels is in a tab view that wide.
+    static double stripHeight(const std::vector<std::string>& labels, double width);
+    // This one's strip: none while its tabs are not shown.
+    double stripHeight() const;
     // Where a tab lies in the strip (this view's coordinates); empty when
     // the tabs are not shown or the index is no tab's.
     GraphicsRect tabRect(int index) const;
@@ -64,6 +68,9 @@ public:
 
 private:
     void showSelectedPage();
+    std::vector<std::string> labels() const;
+    // Where each tab lies, from the strip's top left (x right, y down a row at a time).
+    static std::vector<GraphicsRect> tabPlaces(const std::vector<std::string>& labels, double width);
 
     std::vector<Tab> tabs_;
     int selected_ = -1;

@@ -4,7 +4,7 @@ under a real X server (Xvfb) with real input (XTEST through xdotool).
 
 Group tabs: with the bundled CSV and a graph, Commands › Histogram adds a
 histogram whose row, opened by its triangle, shows GTK's notebook tabs over
-its settings (the frame log names a GtkNotebook read out as "Settings:
+its settings (the frame log names a strip of GTK toggle buttons read out as "Settings:
 Data, Line, Fill, Legend, Axes"), Data open first with its Data pop-up in
 sight; the signal column picked there draws bars. The Fill tab clicked
 shows the fill's lines in place of the data's (the Data pop-up gone from
@@ -24,7 +24,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from display import Display  # noqa: E402
 import screens  # noqa: E402
-from screens import (TAB_STRIP, all_windows, changed_pixels, check, choose, command_rows, log_faults,  # noqa: E402
+from screens import (TAB_ROW, all_windows, changed_pixels, check, choose, command_rows, log_faults,  # noqa: E402
                      pick_from_pop_up, shot, shot_until, tab_middle, thumbnails)
 
 PROGRAM = screens.road_arguments()
@@ -52,19 +52,22 @@ def group_tabs(display, window, log, row, top, w, h):
     strip = display.wait_for(lambda: placed(label), 10, "the settings' tabs in the frame log")
     with open(log) as f:
         kinds = [line.split()[0] for line in f if line.startswith("widget=") and label.replace(" ", "_") in line]
-    check("widget=GtkNotebook" in kinds, f"the tabs are shown by {kinds}, not a GtkNotebook")
+    check("widget=GtkFixed" in kinds, f"the tabs are shown by {kinds}, not GTK's buttons")
     sx, sy, sw, sh = strip
-    check(sh == TAB_STRIP, f"the tabs' strip is {sh} high")
+    check(sh == screens.strip_height(HISTOGRAM_GROUPS) == TAB_ROW, f"the tabs' strip is {sh} high, not one row")
     check(placed("Data") is not None, "the Data pop-up is not in sight on the Data tab, open first")
     opened, _ = shot(display, "g03-data-tab")
-    pick_from_pop_up(display, "g04-data-pop-up", (row[0] + 230, top + screens.FIRST_LINE_MIDDLE), 2)  # signal
+    pick_from_pop_up(display, "g04-data-pop-up", (row[0] + 230, top + screens.first_line_middle(HISTOGRAM_GROUPS)),
+                     2)  # signal
     graph = (975, 110, w - 10, row[1] - 8)
     drawn = shot_until(display, "g05-bars", lambda i: changed_pixels(opened, i, graph) > 300)
     check(changed_pixels(opened, drawn, graph) > 300, "the histogram of the chosen column is not drawn")
 
     def tab(title):
-        return model.at(sx + tab_middle(HISTOGRAM_GROUPS, title), sy + TAB_STRIP // 2)
-    page = (row[0], top + 28 + TAB_STRIP + 2, row[2], top + 28 + TAB_STRIP + 5 * screens.SETTING_LINE)
+        x, y = tab_middle(HISTOGRAM_GROUPS, title)
+        return model.at(sx + x, sy + y)
+    under = top + screens.ROW_BAND + TAB_ROW
+    page = (row[0], under + 2, row[2], under + 5 * screens.SETTING_LINE)
     display.click(*tab("Fill"))
     fill = display.wait_for(lambda: placed("Fill") if placed("Data") is None else None, 10, "the Fill page")
     check(fill is not None, "the Fill tab did not show the fill's lines")

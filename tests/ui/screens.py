@@ -162,29 +162,53 @@ def selection_pixels(image, box):
 
 
 # The settings of an opened command row: under the row band the strip of
-# its groups' tabs (Data open first), and under it one line per setting of
-# the group shown, in the order the kind connects them (a points command's X
-# and Y are its Data group's 1st and 3rd, each followed by its default),
-# each control from 160 points right of the row's left edge.
+# its groups' tabs (Data open first; the tabs side by side from the strip's
+# left, in as many rows of 26 points as the row's 300 points need), and
+# under it one line per setting of the group shown, in the order the kind
+# connects them (a points command's X and Y are its Data group's 1st and
+# 3rd, each followed by its default), each control from 160 points right of
+# the row's left edge.
 SETTING_LINE = 22
-TAB_STRIP = 30
+TAB_ROW = 26
+ROW_BAND = 28
 X_LINE, Y_LINE = 0, 2
-# The middle of a line of the Data group, down from the row box's top: the
-# row band (28 points), the tab strip, then the lines.
-FIRST_LINE_MIDDLE = 28 + TAB_STRIP + SETTING_LINE // 2
+# The groups of the points (scatter) command's settings, in their order.
+POINTS_GROUPS = ["Data", "Markers", "Fill", "Error bars", "Labels", "Legend", "Axes"]
 # The row's tab view is read out as "Settings: Data, Markers, ..." (its label in the frame log).
 GROUPS_LABEL = "Settings: "
 
 
 def tab_width(title):
-    """A group's tab's width in points: as the program lays its tabs out side by side from the strip's left."""
+    """A group's tab's width in points: as the program lays its tabs out."""
     return max(48, 24 + 7 * len(title))
 
 
-def tab_middle(titles, title):
-    """The middle of the titled tab, in points from the strip's left end."""
-    index = titles.index(title)
-    return sum(tab_width(t) for t in titles[:index]) + tab_width(title) // 2
+def tab_places(titles, width=300):
+    """Each tab's (left, top, width) in points from the strip's top left: side by side, wrapping to the next row."""
+    places, x, row = [], 0, 0
+    for title in titles:
+        w = tab_width(title)
+        if x > 0 and x + w > width:
+            x, row = 0, row + 1
+        places.append((x, row * TAB_ROW, w))
+        x += w
+    return places
+
+
+def strip_height(titles, width=300):
+    places = tab_places(titles, width)
+    return places[-1][1] + TAB_ROW if len(titles) > 1 else 0
+
+
+def tab_middle(titles, title, width=300):
+    """The middle (x, y) of the titled tab, in points from the strip's top left."""
+    x, y, w = tab_places(titles, width)[titles.index(title)]
+    return x + w // 2, y + TAB_ROW // 2
+
+
+def first_line_middle(titles):
+    """The middle of a page's first line, down from the row box's top: the row band, the strip, half a line."""
+    return ROW_BAND + strip_height(titles) + SETTING_LINE // 2
 
 
 class LabelledWidgets:
@@ -252,7 +276,8 @@ class SettingLines:
         check(strip is not None, f"no tabs of the settings' groups to open {group!r} with")
         (x, y, w, h), titles = strip
         check(group in titles, f"no {group!r} tab among {titles}")
-        self.display.click(*self.window.at(x + tab_middle(titles, group), y + TAB_STRIP // 2))
+        tx, ty = tab_middle(titles, group, w)
+        self.display.click(*self.window.at(x + tx, y + ty))
         self.display.settle(0.8)
 
     def at(self, name, dx=230, group=None):
@@ -421,7 +446,7 @@ def choose_points_columns(display, row, list_top, w):
     top = 110 + int(marks[0])
 
     def line(n):
-        return (row[0] + 230, top + FIRST_LINE_MIDDLE + n * SETTING_LINE)
+        return (row[0] + 230, top + first_line_middle(POINTS_GROUPS) + n * SETTING_LINE)
     pick_from_pop_up(display, "03d-x-pop-up", line(X_LINE), 1)  # time
     pick_from_pop_up(display, "03e-y-pop-up", line(Y_LINE), 2)  # signal
     # The markers' thin rings: ink darker than 160 in every colour, one ring

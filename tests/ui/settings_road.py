@@ -461,7 +461,7 @@ def line_plot(display, closed, w, h, box, saved):
     top = screens.open_command_row(display, row, "s18-plot")
 
     def line(n):
-        return (row[0] + 230, top + screens.FIRST_LINE_MIDDLE + n * SETTING_LINE)
+        return (row[0] + 230, top + screens.first_line_middle(PLOT_GROUPS) + n * SETTING_LINE)
     pick_from_pop_up(display, "s19-plot-x-pop-up", line(0), 1)  # time
     points_only, _ = shot(display, "s20-plot-x-chosen")
     pick_from_pop_up(display, "s21-plot-y-pop-up", line(1), 2)  # signal
@@ -478,10 +478,12 @@ def line_plot(display, closed, w, h, box, saved):
         return same(image, reference) and changed_pixels(image, reference, y_pop_up) < 5
     undo_and_redo(display, "s23-plot-y-column", points_only, both, same_with_pop_up)
     # The line style is on the Line group's page: its tab clicked first.
-    display.click(row[0] + screens.tab_middle(PLOT_GROUPS, "Line"), top + 28 + screens.TAB_STRIP // 2)
+    tab = screens.tab_middle(PLOT_GROUPS, "Line")
+    display.click(row[0] + tab[0], top + screens.ROW_BAND + tab[1])
     display.settle(0.8)
     plot_line_style(display, line(PLOT_LINE_STYLE_LINE), box, both, saved)
-    display.click(row[0] + screens.tab_middle(PLOT_GROUPS, "Data"), top + 28 + screens.TAB_STRIP // 2)
+    tab = screens.tab_middle(PLOT_GROUPS, "Data")
+    display.click(row[0] + tab[0], top + screens.ROW_BAND + tab[1])
     display.settle(0.5)
     # Closed again, so that the table's cells lie clear of it.
     display.click(row[0] + 12, top + 14)

@@ -143,7 +143,8 @@ void DataDrawingCommand::containingView() {
 void DataDrawingCommand::loadRowTemplate(Row& row) { layOutRow(row, kRowWidth, true); }
 
 double DataDrawingCommand::settingsAreaHeight() {
-    return std::max(groupedLinesHeight(settingGroups(settingLineNames())), kSettingLineHeight);
+    const double width = rowView() ? rowView()->width() : kRowWidth;
+    return std::max(groupedLinesHeight(settingGroups(settingLineNames()), width), kSettingLineHeight);
 }
 
 void DataDrawingCommand::layOutRow(Row& row, double width, bool switches) {
@@ -327,7 +328,7 @@ void DataDrawingCommand::showLineNamesOfShownControls() {
 }
 
 std::shared_ptr<platform::View> DataDrawingCommand::settingControl(const std::string& name) {
-    return KRSettingControls::controlFor(objectWithName(name));
+    return KRSettingControls::controlFor(lineInput(name));
 }
 
 bool DataDrawingCommand::isRowSwitch(const std::string& name) const {

@@ -3,8 +3,11 @@
 // are a few tabs of a handful of lines, found under the same names for every
 // kind.
 #include <algorithm>
+#include <cstring>
 
 #include "app/Model/CommandBase/DataDrawingCommand.h"
+#include "app/Settings/InputControllers/KRFillStyleInputController.h"
+#include "app/Settings/InputControllers/KRLineStyleInputController.h"
 #include "platform/UI/TabView.h"
 
 namespace {
@@ -13,15 +16,58 @@ constexpr double kGroupedLineHeight = 22;
 
 std::string DataDrawingCommand::settingGroupOf(const std::string& name) const { return KRSettingGroups::groupOf(name); }
 
+namespace {
+// What a line style's parts are titled by: "Line Style" sets the "Line" colour and width.
+std::string partTitleBase(const std::string& name) {
+    for (const char* suffix : {" Style", " style"})
+        if (name.size() > std::strlen(suffix) && name.ends_with(suffix)) return name.substr(0, name.size() - std::strlen(suffix));
+    return name;
+}
+}  // namespace
+
+std::vector<std::pair<std::string, KRInputController*>> DataDrawingCommand::settingPartLines(
+    const std::string& name) const {
+    std::vector<std::pair<std::string, KRInputController*>> parts;
+    KRInputController* input = objectWithName(name);
+    auto add = [&](const std::string& title, KRInputController* part) {
+        if (part && !objectWithName(title)) parts.emplace_back(title, part);
+    };
+    if (auto* line = dynamic_cast<KRLineStyleInputController*>(input)) {
+        const std::string base = partTitleBase(name);
+        add(base + " Color", line->lineColorController());
+        add(base + " Width", line->lineWidthController());
+    } else if (auto* fill = dynamic_cast<KRFillStyleInputController*>(input)) {
+        add(name + " Color", &fill->fillColor());
+        add(name + " Gradient", &fill->fillGradient());
+    }
+    return parts;
+}
+
+KRInputController* DataDrawingCommand::lineInput(const std::string& name) const {
+    if (KRInputController* input = objectWithName(name)) return input;
+    for (const std::string& setting : objectNames())
+        for (const auto& [title, part] : settingPartLines(setting))
+            if (title == name) return part;
+    return nullptr;
+}
+
 std::vector<KRSettingGroup> DataDrawingCommand::settingGroups(const std::vector<std::string>& names) const {
-    std::vector<std::string> lines = names;
-    std::erase_if(lines, [this](const std::string& name) { return isRowSwitch(name); });
+    // Each setting's line, then the lines of its parts.
+    std::vector<std::string> lines;
+    for (const std::string& name : names) {
+        if (isRowSwitch(name)) continue;
+        lines.push_back(name);
+        for (const auto& part : settingPartLines(name)) lines.push_back(part.first);
+    }
     return KRSettingGroups::grouped(lines, [this](const std::string& name) { return settingGroupOf(name); });
 }
 
-double DataDrawingCommand::groupedLinesHeight(const std::vector<KRSettingGroup>& groups) {
+double DataDrawingCommand::groupedLinesHeight(const std::vector<KRSettingGroup>& groups, double width) {
     const double lines = static_cast<double>(KRSettingGroups::mostLines(groups)) * kGroupedLineHeight;
-    return groups.size() > 1 ? lines + platform::TabView::kTabStripHeight : lines;
+    if (groups.size() <= 1) return lines;
+    std::vector<std::string> titles;
+    for (const KRSettingGroup& group : groups) titles.push_back(group.title);
+    return lines + platform::TabView::stripHeight(titles, width);
 }
 
 double DataDrawingCommand::addGroupedSettingLines(platform::View& area, const std::vector<std::string>& names,
@@ -29,7 +75,7 @@ double DataDrawingCommand::addGroupedSettingLines(platform::View& area, const st
     const std::vector<KRSettingGroup> groups = settingGroups(names);
     groupTabs_.reset();
     if (groups.size() <= 1) return addSettingLines(area, groups.empty() ? names : groups.front().names, top);
-    const double height = groupedLinesHeight(groups);
+    const double height = groupedLinesHeight(groups, area.width());
     auto tabs = std::make_shared<platform::TabView>();
     tabs->setShowsTabs(true);
     tabs->setFrame({0, top - height, area.width(), height});

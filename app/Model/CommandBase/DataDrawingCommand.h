@@ -462,6 +462,13 @@ public:
     // The group a setting's line is shown in; a kind may place one of its
     // own elsewhere than its name says.
     virtual std::string settingGroupOf(const std::string& name) const;
+    // The parts of a setting made of several that get lines of their own
+    // under its line, titled for what they set: a line style's colour and
+    // width ("Line Color", "Line Width" under "Line Style"), a fill's colour
+    // and gradient. None where the kind has a setting of that title itself.
+    std::vector<std::pair<std::string, KRInputController*>> settingPartLines(const std::string& name) const;
+    // The setting, or the part of one, whose line has that name.
+    KRInputController* lineInput(const std::string& name) const;
     // The tab view of the groups last laid out; none while one group holds every line.
     std::shared_ptr<platform::TabView> settingGroupTabs() const { return groupTabs_.lock(); }
     // The group whose tab the user chose last (none: Data, the first).
@@ -592,7 +599,7 @@ protected:
     // the bottom edge.
     double addGroupedSettingLines(platform::View& area, const std::vector<std::string>& names, double top);
     // The height the grouped lines take (addGroupedSettingLines).
-    static double groupedLinesHeight(const std::vector<KRSettingGroup>& groups);
+    static double groupedLinesHeight(const std::vector<KRSettingGroup>& groups, double width = kRowWidth);
     // A line's name is shown only while its control is: a kind that hides a
     // control (a fill colour for a marker that takes none) calls this after.
     void showLineNamesOfShownControls();

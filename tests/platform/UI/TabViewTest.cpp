@@ -54,13 +54,16 @@ TEST(TabView, OnlyTheSelectedPageShowsUnderTheStrip) {
     EXPECT_EQ(p.tabs->indexOfSelectedTab(), 0) << "the first tab is open first";
     EXPECT_EQ(p.shown(), (std::vector<bool>{true, false, false}));
     const GraphicsRect content = p.tabs->contentRect();
-    EXPECT_EQ(content, (GraphicsRect{0, 0, 300, 150 - TabView::kTabStripHeight}));
+    EXPECT_EQ(p.tabs->stripHeight(), TabView::kTabRowHeight) << "three tabs fit in one row";
+    EXPECT_EQ(content, (GraphicsRect{0, 0, 300, 150 - TabView::kTabRowHeight}));
     for (const auto& page : p.pages) EXPECT_EQ(page->frame(), content);
-    // The tabs lie side by side in the strip, above the pages.
+    // The tabs lie side by side in the strip, above the pages, from its left end.
+    EXPECT_DOUBLE_EQ(p.tabs->tabRect(0).x, 0);
     for (int i = 0; i < p.tabs->numberOfTabs(); ++i) {
         const GraphicsRect tab = p.tabs->tabRect(i);
         EXPECT_DOUBLE_EQ(tab.y, content.height);
-        EXPECT_DOUBLE_EQ(tab.height, TabView::kTabStripHeight);
+        EXPECT_DOUBLE_EQ(tab.height, TabView::kTabRowHeight);
+        EXPECT_DOUBLE_EQ(tab.width, TabView::widthOfTab(p.tabs->tabAtIndex(i).label));
         if (i > 0) {
             EXPECT_DOUBLE_EQ(tab.x, p.tabs->tabRect(i - 1).x + p.tabs->tabRect(i - 1).width);
         }
@@ -71,7 +74,27 @@ TEST(TabView, OnlyTheSelectedPageShowsUnderTheStrip) {
 
     // Taller, the pages keep to the strip's underside.
     p.tabs->setFrameSize(300, 190);
-    EXPECT_EQ(p.pages[1]->frame(), (GraphicsRect{0, 40, 300, 150 - TabView::kTabStripHeight}));
+    EXPECT_EQ(p.pages[1]->frame(), (GraphicsRect{0, 40, 300, 150 - TabView::kTabRowHeight}));
+}
+
+TEST(TabView, TabsThatDoNotFitInARowWrapToTheNext) {
+    const std::vector<std::string> groups{"Data", "Markers", "Line", "Fill", "Error bars", "Labels", "Legend", "Axes"};
+    EXPECT_EQ(TabView::stripHeight(groups, 300), 2 * TabView::kTabRowHeight);
+    EXPECT_EQ(TabView::stripHeight(groups, 1000), TabView::kTabRowHeight);
+    EXPECT_EQ(TabView::stripHeight({}, 300), 0);
+    TabView tabs;
+    tabs.setShowsTabs(true);
+    tabs.setFrame({0, 0, 300, 200});
+    for (const std::string& group : groups) tabs.addTab(group, group, std::make_shared<platform::View>());
+    // Every page under both rows, whatever the row count was when it was added.
+    for (int i = 0; i < tabs.numberOfTabs(); ++i)
+        EXPECT_EQ(tabs.tabAtIndex(i).page->frame(), (GraphicsRect{0, 0, 300, 200 - 2 * TabView::kTabRowHeight}));
+    // The first row at the top, the second under it starting at the left again; none past the right end.
+    const int wrapped = tabs.indexOfTabWithIdentifier("Error bars");
+    EXPECT_DOUBLE_EQ(tabs.tabRect(0).y, 200 - TabView::kTabRowHeight);
+    EXPECT_DOUBLE_EQ(tabs.tabRect(wrapped).y, 200 - 2 * TabView::kTabRowHeight);
+    EXPECT_DOUBLE_EQ(tabs.tabRect(wrapped).x, 0);
+    for (int i = 0; i < tabs.numberOfTabs(); ++i) EXPECT_LE(tabs.tabRect(i).x + tabs.tabRect(i).width, 300) << i;
 }
 
 TEST(TabView, APressOnATabSelectsItAndTellsTheOwner) {

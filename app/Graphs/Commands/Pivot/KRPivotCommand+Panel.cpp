@@ -102,7 +102,7 @@ void KRPivotCommand::layOutPanel() {
     const std::vector<std::string> lines = settingLineNames();
     const double width = view.width();
     const double height =
-        groupedLinesHeight(settingGroups(lines)) + kGap + kSummaryHeight + kGap + kResultTableHeight + kMargin;
+        groupedLinesHeight(settingGroups(lines), width) + kGap + kSummaryHeight + kGap + kResultTableHeight + kMargin;
     view.setFrameSize(width, height);
     // The lines start at the panel's top, where the row's plain lines would.
     double y = addGroupedSettingLines(view, lines, height) - kGap - kSummaryHeight;

@@ -170,6 +170,8 @@ TEST_F(SettingGroups, TheKindsOfTheGuideShowTheirGroups) {
         {"addBars:", {"Data", "Line", "Fill", "Error bars", "Labels", "Legend", "Axes"}},
         {"addFit:", {"Data", "Line", "Fill", "Error bars", "Legend", "Axes"}},
         {"addPlot:", {"Data", "Markers", "Line", "Fill", "Error bars", "Labels", "Legend", "Axes"}},
+        {"addScatter:", {"Data", "Markers", "Fill", "Error bars", "Labels", "Legend", "Axes"}},
+        {"addBox:", {"Data", "Markers", "Line", "Fill", "Error bars", "Labels", "Axes"}},
     };
     for (const Case& c : cases) {
         std::shared_ptr<DataDrawingCommand> command = add(c.action);

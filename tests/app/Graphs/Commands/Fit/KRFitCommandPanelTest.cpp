@@ -131,8 +131,8 @@ TEST_F(KRFitCommandPanelTest, TheOpenedRowShowsTheFittedFunctionAboveTheSettings
         EXPECT_GE(at.y, 0);
         EXPECT_LE(at.y + at.height, area->height());
         // The settings' lines lie under their groups' tabs: the first one's bottom edge.
-        if (std::dynamic_pointer_cast<platform::TabView>(view))
-            highestLine = std::max(highestLine, at.y + at.height - platform::TabView::kTabStripHeight - 22);
+        if (auto tabs = std::dynamic_pointer_cast<platform::TabView>(view))
+            highestLine = std::max(highestLine, at.y + at.height - tabs->stripHeight() - 22);
         auto* label = dynamic_cast<platform::TextField*>(view.get());
         if (!label || label->isEditable() || view == p.functionOutput || view == p.arbitraryFunctionOutput) continue;
         if (label->stringValue() == "Fitted Function") readoutAt = at.y;

@@ -91,7 +91,7 @@ TEST_F(Panel, ThePanelLeadsWithTheColumnLineAndMarkerSettings) {
     ASSERT_GE(labels.size(), 2u);
     EXPECT_EQ(labels[0].second, "X");
     EXPECT_EQ(labels[1].second, "Y");
-    EXPECT_GT(-labels[0].first, inside->height() - 30 - platform::TabView::kTabStripHeight)
+    EXPECT_GT(-labels[0].first, inside->height() - 30 - tabs->stripHeight())
         << "the first line is at the top, under the tabs";
     // The column pop-ups are the plot's selectors', beside their names.
     for (KRColumnSelectorController* selector : {&command->xColumn(), &command->yColumn()}) {
