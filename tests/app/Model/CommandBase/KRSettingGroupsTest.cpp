@@ -16,6 +16,10 @@
 #include "app/Foundation/Views/CommandView/KRCommandView.h"
 #include "app/Graphs/Graph/DataDocumentDrawingGraph.h"
 #include "app/Model/CommandBase/DataDrawingCommand.h"
+#include "app/Settings/InputControllers/KRColorSelectorController.h"
+#include "app/Settings/InputControllers/KRColorWell.h"
+#include "app/Settings/InputControllers/KRLineStyleInputController.h"
+#include "platform/Undo/UndoManager.h"
 #include "platform/UI/TabView.h"
 #include "platform/UI/TextField.h"
 #include "tests/app/Document/DocumentTestSupport.h"
@@ -200,4 +204,68 @@ TEST_F(SettingGroups, TheTabChosenStaysWhenTheRowOpensAgain) {
     // The box is as tall as the longest group needs, not as all the lines together.
     const double lines = double(command->settingLineNames().size()) * 22;
     EXPECT_LT(command->rowView()->viewToToggle()->height(), lines);
+}
+
+// The histogram's, the bars' and the fit's line and fill: their colour and
+// width have lines of their own on the Line and Fill pages, and a colour
+// picked there is the setting's, one undo step.
+TEST_F(SettingGroups, TheLineAndFillGroupsHoldColourAndWidth) {
+    struct Case {
+        const char* action;
+        std::vector<std::string> line, fill;
+    };
+    const Case cases[] = {
+        {"addHistogram:", {"Line Style", "Line Color", "Line Width"}, {"Fill", "Fill Color", "Fill Gradient"}},
+        {"addBars:", {"Line Color", "Line Width"}, {"Fill Color"}},
+        {"addFit:", {"Line Style", "Line Color", "Line Width"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.action);
+        std::shared_ptr<DataDrawingCommand> command = add(c.action);
+        ASSERT_TRUE(command);
+        const std::shared_ptr<platform::TabView> tabs = command->settingGroupTabs();
+        ASSERT_TRUE(tabs);
+        // The names on a page, top down.
+        auto namesOn = [&](const char* group) {
+            std::vector<std::pair<double, std::string>> lines;
+            const int at = tabs->indexOfTabWithIdentifier(group);
+            if (at < 0) return std::vector<std::string>{};
+            visitViews(*tabs->tabAtIndex(at).page, [&](platform::View& view) {
+                auto* label = dynamic_cast<platform::TextField*>(&view);
+                if (label && !label->isEditable() && command->lineInput(label->stringValue()))
+                    lines.push_back({-label->frame().y, label->stringValue()});
+            });
+            std::sort(lines.begin(), lines.end());
+            std::vector<std::string> names;
+            for (const auto& line : lines) names.push_back(line.second);
+            return names;
+        };
+        const std::vector<std::string> line = namesOn("Line"), fill = namesOn("Fill");
+        for (const std::string& name : c.line)
+            EXPECT_NE(std::find(line.begin(), line.end(), name), line.end()) << name << " not on the Line page";
+        for (const std::string& name : c.fill)
+            EXPECT_NE(std::find(fill.begin(), fill.end(), name), fill.end()) << name << " not on the Fill page";
+        // A part's line comes right under its setting's.
+        if (const auto style = std::find(line.begin(), line.end(), "Line Style"); style != line.end()) {
+            ASSERT_LT(style + 1, line.end());
+            EXPECT_EQ(*(style + 1), "Line Color");
+        }
+    }
+
+    // The histogram's line colour picked in its well, then undone.
+    std::shared_ptr<DataDrawingCommand> histogram = add("addHistogram:");
+    auto* style = dynamic_cast<KRLineStyleInputController*>(histogram->objectWithName("Line Style"));
+    ASSERT_TRUE(style && style->lineColorController());
+    KRColorSelectorController& color = *style->lineColorController();
+    ASSERT_EQ(histogram->lineInput("Line Color"), &color);
+    ASSERT_TRUE(color.colorWell()) << "the Line Color line shows the colour's well";
+    EXPECT_TRUE(color.colorWell()->isDescendantOf(histogram->rowView()->viewToToggle().get()));
+    doc->undoManager()->removeAllActions();
+    const std::optional<VQColor> before = style->color();
+    color.colorWell()->userPicksColor({1, 0, 0, 1});
+    ASSERT_TRUE(style->color());
+    EXPECT_EQ(*style->color(), VQColor::rgb(1, 0, 0));
+    doc->undoManager()->undo();
+    EXPECT_EQ(style->color(), before);
+    EXPECT_FALSE(doc->undoManager()->canUndo()) << "one step";
 }
