@@ -22,10 +22,10 @@ namespace tab_view_binding {
 
 // Flat tabs on the window's face, the open one underlined in the accent colour.
 constexpr const char* kStyle =
-    "fixed.ambrel-tabs > button { min-height: 0; min-width: 0; padding: 0 4px; margin: 0;"
+    ".ambrel-tabs > button { min-height: 0; min-width: 0; padding: 0 4px; margin: 0;"
     " border-radius: 0; background: none; box-shadow: inset 0 -1px alpha(currentColor, 0.15); }"
-    " fixed.ambrel-tabs > button:hover { background: alpha(currentColor, 0.07); }"
-    " fixed.ambrel-tabs > button:checked { box-shadow: inset 0 -3px rgb(53, 132, 228); font-weight: bold; }";
+    " .ambrel-tabs > button:hover { background: alpha(currentColor, 0.07); }"
+    " .ambrel-tabs > button:checked { box-shadow: inset 0 -3px rgb(53, 132, 228); font-weight: bold; }";
 
 // The model's tab rectangle, from the strip's top left (y down).
 GraphicsRect placeInStrip(const TabView& tabs, int index) {

@@ -17,7 +17,7 @@ constexpr double kGroupedLineHeight = 22;
 std::string DataDrawingCommand::settingGroupOf(const std::string& name) const { return KRSettingGroups::groupOf(name); }
 
 namespace {
-// What a line style's parts are titled by: "Line Style" sets the "Line" colour and width.
+// What a style's parts are titled by: "Line Style" sets the "Line" colour and width, "Fill Style" the "Fill" colour.
 std::string partTitleBase(const std::string& name) {
     for (const char* suffix : {" Style", " style"})
         if (name.size() > std::strlen(suffix) && name.ends_with(suffix)) return name.substr(0, name.size() - std::strlen(suffix));
@@ -37,8 +37,9 @@ std::vector<std::pair<std::string, KRInputController*>> DataDrawingCommand::sett
         add(base + " Color", line->lineColorController());
         add(base + " Width", line->lineWidthController());
     } else if (auto* fill = dynamic_cast<KRFillStyleInputController*>(input)) {
-        add(name + " Color", &fill->fillColor());
-        add(name + " Gradient", &fill->fillGradient());
+        const std::string base = partTitleBase(name);
+        add(base + " Color", &fill->fillColor());
+        add(base + " Gradient", &fill->fillGradient());
     }
     return parts;
 }

@@ -176,6 +176,7 @@ TEST_F(SettingGroups, TheKindsOfTheGuideShowTheirGroups) {
         {"addPlot:", {"Data", "Markers", "Line", "Fill", "Error bars", "Labels", "Legend", "Axes"}},
         {"addScatter:", {"Data", "Markers", "Fill", "Error bars", "Labels", "Legend", "Axes"}},
         {"addBox:", {"Data", "Markers", "Line", "Fill", "Error bars", "Labels", "Axes"}},
+        {"addFreehand:", {"Data", "Line", "Fill", "Axes"}},
     };
     for (const Case& c : cases) {
         std::shared_ptr<DataDrawingCommand> command = add(c.action);
