@@ -156,8 +156,32 @@ TEST_F(PivotPanel, TheResultTableAndSummaryLineOfThePanelFollowTheMatrix) {
     EXPECT_EQ(v.table->drawLineAfter(), model.lineAfterRow > 0 ? model.lineAfterRow : 0);
     ASSERT_TRUE(v.rowSettings && v.columnSettings);
     EXPECT_EQ(v.rowSettings->tabAtIndex(v.rowSettings->indexOfSelectedTab()).identifier, "String");
+    // Each side's grouping pages are in the panel, the page of its column's
+    // kind shown with that kind's lines, the others hidden.
+    auto page = [](platform::TabView& pages, const std::string& kind) {
+        return pages.tabAtIndex(pages.indexOfTabWithIdentifier(kind)).page;
+    };
+    auto holds = [](platform::View& view, const std::string& name) {
+        std::function<bool(const platform::View&)> find = [&](const platform::View& v) {
+            if (auto* label = dynamic_cast<const platform::TextField*>(&v); label && label->stringValue() == name)
+                return true;
+            for (const auto& sub : v.subviews())
+                if (find(*sub)) return true;
+            return false;
+        };
+        return find(view);
+    };
+    for (const auto& pages : {v.rowSettings, v.columnSettings}) EXPECT_TRUE(pages->isDescendantOf(v.view.get()));
+    EXPECT_FALSE(v.rowSettings->showsTabs()) << "the column's kind picks the page, not the user";
+    EXPECT_TRUE(holds(*page(*v.rowSettings, "String"), "Row String Option"));
+    EXPECT_TRUE(holds(*page(*v.rowSettings, "Number"), "Row Number Bin Width"));
+    EXPECT_TRUE(holds(*page(*v.columnSettings, "Date"), "Column Which Months"));
+    EXPECT_FALSE(page(*v.rowSettings, "String")->isHidden());
+    EXPECT_TRUE(page(*v.rowSettings, "Number")->isHidden());
     choose(command->rowsColumn(), numbers("weight", {1, 2, 3, 4}));
     EXPECT_EQ(v.rowSettings->tabAtIndex(v.rowSettings->indexOfSelectedTab()).identifier, "Number");
+    EXPECT_TRUE(page(*v.rowSettings, "String")->isHidden());
+    EXPECT_FALSE(page(*v.rowSettings, "Number")->isHidden());
     choose(command->rowsColumn(), texts("fruit", {"pear", "apple", "pear", "fig"}));
     update();
     command->updateCommandResultNeeded();

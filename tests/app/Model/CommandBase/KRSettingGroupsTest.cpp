@@ -137,9 +137,16 @@ std::string groupFaults(DataDrawingCommand& command) {
         });
     }
     if (tabs->indexOfSelectedTab() != 0) faults += "the first group is not open first; ";
-    // No line lies beside the tabs, outside every page.
-    for (const std::string& line : linesOnPage(*area, known))
-        if (!placed.count(line)) faults += line + " on no page; ";
+    // No line lies beside the tabs, outside every page (a kind's own pages,
+    // the pivot's grouping pages, hold theirs).
+    visitViews(*area, [&](platform::View& view) {
+        auto* label = dynamic_cast<platform::TextField*>(&view);
+        if (!label || label->isEditable() || !known.count(label->stringValue()) || placed.count(label->stringValue()))
+            return;
+        for (platform::View* up = label->superview(); up && up != area.get(); up = up->superview())
+            if (dynamic_cast<platform::TabView*>(up) && up != tabs.get()) return;
+        faults += label->stringValue() + " on no page; ";
+    });
     return faults;
 }
 
