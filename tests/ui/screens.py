@@ -267,13 +267,18 @@ class SettingLines:
         return None
 
     def open_group(self, group):
-        """Clicks the group's tab (the list scrolled up until the strip is in sight)."""
-        for _ in range(40):
+        """Clicks the group's tab (the list scrolled up until the strip is in
+        sight); nothing for a row whose lines are all of one group (no tabs)."""
+        for _ in range(25):
             strip = self.groups()
             if strip:
                 break
+            before = self.widgets.now()
             self._scroll(-1)
-        check(strip is not None, f"no tabs of the settings' groups to open {group!r} with")
+            if self.widgets.now() == before:
+                break  # the list's top
+        if not strip:
+            return
         (x, y, w, h), titles = strip
         check(group in titles, f"no {group!r} tab among {titles}")
         tx, ty = tab_middle(titles, group, w)

@@ -600,14 +600,14 @@ def rotation_and_axis(display, saved, listed):
     top = screens.open_command_row(display, row, "s29-points")
     shot(display, "s30-points-opened")
     lines = screens.SettingLines(display, window, log, row[0], (row[0] + 100, h - 60), (rows[0][1] + 20, h - 100))
-    at = lines.at("Labels Rotation")
+    at = lines.at("Labels Rotation", group="Labels")
     shown, _ = shot(display, "s31-rotation-before")
     pick_item(display, "s31a-rotation-pop-up", at, shown, 1)  # Rotated Left
     picked, _ = shot(display, "s32-rotation-picked")
     pop_up = (at[0] - 70, at[1] - 9, at[0] + 60, at[1] + 9)
     check(changed_pixels(shown, picked, pop_up) > 20, "the label rotation's pop-up does not show the item picked")
     # Down the list, to the Axis line.
-    at = lines.at("Axis")
+    at = lines.at("Axis", group="Axes")
     shown, _ = shot(display, "s33-axis-before")
     pick_item(display, "s33a-axis-pop-up", at, shown, 1)  # X axis 1, Y axis 2
     moved = shot_until(display, "s34-axis-picked", lambda i: changed_pixels(shown, i, box) > 200)
@@ -648,7 +648,7 @@ def extra_axis_format(display, saved, w, h, box, lines_of):
     check(len(rows) == len(listed) + 1, "the extra axis has no row")
     drawn = shot_until(display, "s38a-extra-axis-drawn", lambda i: changed_pixels(added, i, box) == 0, 5)
     screens.open_command_row(display, rows[-1], "s39-extra-axis")
-    at = lines_of(rows[-1]).at("Automatic Format")
+    at = lines_of(rows[-1]).at("Automatic Format", group="Labels")
     shown, _ = shot(display, "s40-format-before")
     check(changed_pixels(drawn, shown, box) < 30, "opening the extra axis's row changed the graph")
     pick_item(display, "s40a-format-pop-up", at, shown, 1)  # Scientific
