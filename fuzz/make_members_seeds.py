@@ -5,6 +5,7 @@
                     the document tests' sample package, that package filled
                     from a small data file by `ambrel -cmdline`, and the
                     oldest package form, written here
+  packagecolumns_fuzz  the same seeds as package_fuzz
   folder_fuzz       a folder stack of an ASCII, a MATLAB and a netCDF data
                     file as records, and the same files in a zip and a tar
   ticket_fuzz       work tickets (XML and binary property lists)
@@ -49,10 +50,16 @@ def folder_files(folder):
     return files
 
 
+# Targets that read the same inputs as another: packagecolumns_fuzz reads the
+# column part of package_fuzz's packages.
+SAME_SEEDS = {"package_fuzz": ["packagecolumns_fuzz"]}
+
+
 def write(target, name, data):
-    os.makedirs(os.path.join(CORPUS, target), exist_ok=True)
-    with open(os.path.join(CORPUS, target, name), "wb") as f:
-        f.write(data)
+    for each in [target] + SAME_SEEDS.get(target, []):
+        os.makedirs(os.path.join(CORPUS, each), exist_ok=True)
+        with open(os.path.join(CORPUS, each, name), "wb") as f:
+            f.write(data)
 
 
 def packages(sample, program):

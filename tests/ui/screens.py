@@ -508,19 +508,24 @@ def new_window(display, before, width, height):
     return None
 
 
+def new_windows(display, before):
+    """The windows that were not there before and are larger than a menu's or
+    a tooltip's: (window, x, y, width, height) each."""
+    found = []
+    for window in all_windows(display) - before:
+        try:
+            x, y, w, h = display.geometry(window)
+        except AssertionError:
+            continue
+        if w > 150 and h > 80:
+            found.append((window, x, y, w, h))
+    return found
+
+
 def wait_new_window(display, before, seconds=15, what="a new window"):
     """Waits for a window that was not there before and is larger than a
     menu's or a tooltip's: (window, x, y, width, height)."""
-    def found():
-        for window in all_windows(display) - before:
-            try:
-                x, y, w, h = display.geometry(window)
-            except AssertionError:
-                continue
-            if w > 150 and h > 80:
-                return (window, x, y, w, h)
-        return None
-    return display.wait_for(found, seconds, what)
+    return display.wait_for(lambda: next(iter(new_windows(display, before)), None), seconds, what)
 
 
 def answer_alert(display, before, button, buttons=3):

@@ -166,8 +166,15 @@ std::optional<std::string> KRDataColumnString::stringVersionForRow(int64_t row) 
     }
     Numbers v = numberVersion();
     if (row >= v->length()) return std::nullopt;
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%d", int(v->valueAtIndex(uint64_t(row))));
+    // A text that gives no number shows nothing; a stored one past the range
+    // of whole numbers is written as it is rather than converted.
+    const double value = v->valueAtIndex(uint64_t(row));
+    if (!std::isfinite(value)) return std::string();
+    char buffer[40];
+    if (std::fabs(value) < 9.0e18)
+        std::snprintf(buffer, sizeof buffer, "%lld", static_cast<long long>(value));
+    else
+        std::snprintf(buffer, sizeof buffer, "%g", value);
     return std::string(buffer);
 }
 

@@ -1,5 +1,6 @@
 #include "app/Programs/Desktop/KRDesktopServices.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -99,8 +100,13 @@ bool openReporting(platform::Window* window, const std::string& file, const std:
     std::string error;
     const bool opened = open(&error);
     if (document) VQMessageCenter::setEcho(nullptr);
-    std::string detail = error;
-    for (const std::string& line : reported) detail += (detail.empty() ? "" : "\n") + line;
+    // A reader that reports its failure and answers it too is said once.
+    std::vector<std::string> lines;
+    if (!error.empty()) lines.push_back(error);
+    for (const std::string& line : reported)
+        if (std::find(lines.begin(), lines.end(), line) == lines.end()) lines.push_back(line);
+    std::string detail;
+    for (const std::string& line : lines) detail += (detail.empty() ? "" : "\n") + line;
     if (!opened) alertOnScreen(window, quoted(file) + " could not be opened.", detail);
     else if (!detail.empty()) alertOnScreen(window, quoted(file) + " was not opened whole.", detail);
     return opened;

@@ -1,5 +1,6 @@
 #include "app/Settings/InputControllers/KRFunctionInputController.h"
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -51,28 +52,61 @@ std::optional<double> KRFunctionInputController::valueOfName(const std::string& 
     return values ? values->functionInputValueFor(*this, name) : std::nullopt;
 }
 
+std::optional<std::string> KRFunctionInputController::textOfName(const std::string& name) {
+    KRDocumentLink* doc = document();
+    if (!doc || doc->valueForParameter(name)) return std::nullopt;
+    return doc->stringForParameter(name);
+}
+
+VQExpression::Ptr KRFunctionInputController::formulaOfName(const std::string& name) {
+    const std::optional<std::string> text = textOfName(name);
+    if (!text) return nullptr;
+    VQExpression::Ptr formula = VQExpression::createFromString(*text);
+    return formula && formula->numberOfEntries() == 1 ? formula : nullptr;
+}
+
+namespace {
+// Text variables within text variables are followed this deep; a deeper
+// chain (or one that names itself) leaves a name without a value.
+constexpr int kMostNestedFormulas = 8;
+}  // namespace
+
 void KRFunctionInputController::recomputeExpressionToReturn() {
     expressionUpToDate_ = true;
     expressionToReturn_.reset();
-    if (expressionFromString_) {
+    VQExpression::Ptr result = expressionFromString_;
+    std::set<std::string> named;
+    bool nested = false;
+    for (int depth = 0; result && depth <= kMostNestedFormulas; ++depth) {
         VQExpression::ReplacementMap values;
-        bool complete = true;
-        for (const auto& name : expressionFromString_->unknowns()) {
+        bool formulas = false;
+        for (const auto& name : result->unknowns()) {
             if (name == variable()) continue;
-            auto v = valueOfName(name, true);
-            if (!v) {
-                complete = false;
+            named.insert(name);
+            if (auto v = valueOfName(name, true)) {
+                values[name] = VQExpression::Replacement{*v, std::nullopt, nullptr};
+            } else if (VQExpression::Ptr formula = depth < kMostNestedFormulas ? formulaOfName(name) : nullptr) {
+                values[name] = VQExpression::Replacement{std::nullopt, std::nullopt, formula};
+                formulas = true;
+            } else {
+                result.reset();
                 break;
             }
-            values[name] = VQExpression::Replacement{*v, std::nullopt, nullptr};
         }
-        if (complete) {
-            VQExpression::Ptr result = values.empty() ? expressionFromString_ : expressionFromString_->insertValues(values);
-            if (result) {
-                auto left = result->unknowns();
-                if (left.empty() || (left.size() == 1 && *left.begin() == variable())) expressionToReturn_ = result;
-            }
-        }
+        if (!result || values.empty()) break;
+        result = result->insertValues(values);
+        nested |= formulas;
+        if (!formulas) break;
+    }
+    if (result) {
+        auto left = result->unknowns();
+        if (left.empty() || (left.size() == 1 && *left.begin() == variable())) expressionToReturn_ = result;
+    }
+    // The names inside a text variable's formula are followed as the field's own are.
+    if (nested && (!unknowns() || !std::includes(unknowns()->begin(), unknowns()->end(), named.begin(), named.end()))) {
+        std::set<std::string> all = named;
+        if (unknowns()) all.insert(unknowns()->begin(), unknowns()->end());
+        setUnknowns(all);
     }
     updateValidity();
 }
@@ -188,7 +222,7 @@ void KRFunctionInputController::setDocument(KRDocumentLink* document) {
 
 // Why the text is no formula to draw: its parse error, more than one
 // component, or the names that have no value; none when it is one.
-std::optional<std::string> KRFunctionInputController::problemWithText(const std::string& text, bool listFunctions) {
+std::optional<std::string> KRFunctionInputController::problemWithText(const std::string& text, bool listFunctions, int depth) {
     VQExpressionErrorHandler errors;
     VQExpression::Ptr parse = VQExpression::createFromStringErrorHandler(text, &errors);
     if (!parse || parse->numberOfEntries() > 1) {
@@ -198,8 +232,15 @@ std::optional<std::string> KRFunctionInputController::problemWithText(const std:
         return message;
     }
     std::vector<std::string> undefined;
-    for (const auto& name : parse->unknowns())
-        if (name != variable() && !valueOfName(name, false)) undefined.push_back(name);
+    for (const auto& name : parse->unknowns()) {
+        if (name == variable() || valueOfName(name, false)) continue;
+        if (const std::optional<std::string> text = depth < kMostNestedFormulas ? textOfName(name) : std::nullopt) {
+            if (std::optional<std::string> inner = problemWithText(*text, listFunctions, depth + 1))
+                return "The text variable \"" + name + "\" holds \"" + *text + "\", which is no formula: " + *inner;
+            if (formulaOfName(name)) continue;
+        }
+        undefined.push_back(name);
+    }
     if (undefined.empty()) return std::nullopt;
     sortCaseInsensitive(undefined);
     for (auto& name : undefined) name = "\"" + name + "\"";

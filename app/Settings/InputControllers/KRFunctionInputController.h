@@ -2,9 +2,11 @@
 // A setting that is a function of one variable written as an expression
 // (the formula of a function command, or a mask condition such as v!=0).
 // The variable is x unless the owner names another. Every other name must
-// be a numeric variable of the document or a name the owner supplies; the
-// owner reads the formula with all those names replaced by their values, so
-// only the variable is left to evaluate. Edits are "Function Change".
+// be a numeric variable of the document, a name the owner supplies, or a
+// text variable whose text is itself such a formula (a template's "model",
+// which "-v model=..." replaces); the owner reads the formula with all those
+// names replaced by their values and formulas, so only the variable is left
+// to evaluate. Edits are "Function Change".
 #include <memory>
 #include <optional>
 #include <string>
@@ -76,9 +78,15 @@ public:
 private:
     static const std::string kDefaultVariable;
     void recomputeExpressionToReturn();
-    std::optional<std::string> problemWithText(const std::string& text, bool listFunctions);
+    // depth: how many text variables deep the text was reached.
+    std::optional<std::string> problemWithText(const std::string& text, bool listFunctions, int depth = 0);
     void updateValidity();
     std::optional<double> valueOfName(const std::string& name, bool needValue);
+    // The text of a text variable of the document named in the formula, when
+    // it is no number; it stands in the formula for what it says.
+    std::optional<std::string> textOfName(const std::string& name);
+    // That text read as one formula; none when it is no text variable or does not read as one.
+    VQExpression::Ptr formulaOfName(const std::string& name);
     void takeControl(platform::TextField& field);
     void release(std::shared_ptr<platform::TextField>& field);
     platform::TextField* miniField() const { return miniField_.lock().get(); }

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "app/Graphs/Commands/Box/KRBoxCommand.h"
+#include "app/Graphs/Commands/KRAxisSelectorController.h"
 #include "app/Graphs/Commands/Histogram/KRHistogramCommand.h"
 #include "app/Graphs/Commands/Labels/KRLabelCommand.h"
 #include "app/Graphs/Commands/SimpleBars/KRSimpleBarsCommand.h"
@@ -57,6 +58,11 @@ struct Template {
     bool polar = false;  // a polar graph instead of the Cartesian one (its commands: "plot")
     std::vector<Setting> axis = {};  // settings of the main axis ("Y Type")
     std::vector<std::string> numberVariables = {};  // number variables (name=value) the commands use
+    // Text variables (name=value) that hold a formula a command names ("model"), which -v replaces.
+    std::vector<std::string> formulaVariables = {};
+    // Settings of a second y axis on the right, joined to the main one
+    // (empty: none); a layer draws against it with {"Axis", "0,1"}.
+    std::vector<Setting> secondYAxis = {};
 };
 
 inline std::filesystem::path folder() { return document_test::examplesFolder() / "gallery"; }
@@ -114,6 +120,10 @@ inline void apply(AmbrelDocument& doc, DataDrawingCommand& command, const Settin
         tokens->setXMLFormRecordUndo(s.value, false);
     } else if (auto* color = dynamic_cast<KRColorSelectorController*>(input)) {
         color->setColorRecordUndo(colorOf(s.value), false);
+    } else if (auto* axis = dynamic_cast<KRAxisSelectorController*>(input)) {
+        // "x,y": the numbers of the x and y axis the command is drawn against
+        const size_t comma = s.value.find(',');
+        axis->setSelectedXSelectedY(std::stoi(s.value.substr(0, comma)), std::stoi(s.value.substr(comma + 1)));
     } else if (auto* pick = dynamic_cast<KRDrawingCommandSelector*>(input)) {
         // another command of the first graph, by its name
         KRCommandLink* named = nullptr;
@@ -207,6 +217,10 @@ inline std::unique_ptr<AmbrelDocument> build(const Template& t) {
         const auto at = more.find('=');
         example_templates::textVariable(*doc, more.substr(0, at), more.substr(at + 1));
     }
+    for (const auto& formula : t.formulaVariables) {
+        const auto at = formula.find('=');
+        example_templates::textVariable(*doc, formula.substr(0, at), formula.substr(at + 1));
+    }
     if (t.polar) {
         DataDocumentDrawingPolar* polar = polarInPlaceOfTheFirstGraph(*doc);
         polar->canvasSettingsCommandForPolar()->drawingSizeOption()->setTagRecordUndo(1, false);
@@ -220,6 +234,12 @@ inline std::unique_ptr<AmbrelDocument> build(const Template& t) {
         example_templates::sizedByTheJob(*graph);
         apply(*doc, *graph->canvasSettingsCommand(), {"Title", "<Parameter>title</Parameter>"});
         for (const Setting& s : t.axis) apply(*doc, *graph->commandList()[2], s);  // the main axis
+        if (!t.secondYAxis.empty()) {
+            std::shared_ptr<DataDrawingCommand> second = graph->addSplitYAxis();
+            if (!second) throw std::runtime_error("no second y axis");
+            for (const Setting& s : t.secondYAxis) apply(*doc, *second, s);
+            apply(*doc, *graph->canvasSettingsCommand(), {"Stacking Choice", "3"});  // stack x, join y
+        }
         for (const Layer& layer : t.layers) addLayer(*doc, layer, graph->addCommandWithType(layer.kind));
     }
     doc->changeNameFor(doc->graphNumber(0), t.name);
@@ -238,10 +258,11 @@ inline const std::vector<Template>& all() {
          {{0, "<path", 2}}},
         {"function", "Damped oscillation", "Time (s)", "Displacement (cm)",
          {{"points", "Measured", {{"X", "time_s"}, {"Y", "displacement_cm"}}},
-          {"function", "Model", {{"Function", "amplitude*exp(-x/decay)*cos(frequency*x)"}, {"Range", "0,5"}}}},
+          {"function", "Model", {{"Function", "model"}, {"Range", "0,5"}}}},
          {{0, "<circle", 2 * 11}, {1, "<path", 1}},
          {}, {}, false, {},
-         {"amplitude=10", "decay=3", "frequency=2.5"}},
+         {"amplitude=10", "decay=3", "frequency=2.5"},
+         {"model=amplitude*exp(-x/decay)*cos(frequency*x)"}},
         {"fit", "Dose response", "Dose (mg)", "Response",
          {{"points", "Measured", {{"X", "dose_mg"}, {"Y", "response"}}},
           {"fit", "Linear fit", {{"X", "dose_mg"}, {"Y", "response"}}, {}, {"Slope", "Intercept"}},
@@ -250,13 +271,14 @@ inline const std::vector<Template>& all() {
             {"Line Style", to_string(KRLabelCommand::kNoLine)}, {"Arrow Style", "6"},
             {"Corner Offset", "10,12"}}}},
          {{0, "<circle", 2 * 9}, {1, "<path", 1}, {2, "<text", 1}}},
-        // The density first, under the bars; both per millisecond (the smooth
-        // shape's integral is the number of entries, as the bars' is in "Density").
-        {"histogram", "Reaction times", "Reaction time (ms)", "Count per ms",
+        // The density first, under the bars; both in counts per bin (the smooth
+        // shape scaled by the width of the bins the bars have, "Smooth Per Bin").
+        {"histogram", "Reaction times", "Reaction time (ms)", "Count",
          {{"histogram", "Density", {{"Data", "reaction_ms"}, {"Bar Type", to_string(KRHistogramCommand::kSmooth)},
-                                    {"Fill", "#d95f0240"}, {"Line Style", "2,#d95f02,1.5"}, {"Legend", "Kernel density"}}},
+                                    {"Smooth Per Bin", "1"}, {"Fill", "#d95f0240"}, {"Line Style", "2,#d95f02,1.5"},
+                                    {"Legend", "Kernel density"}}},
           {"histogram", "Counts", {{"Data", "reaction_ms"}, {"Bar Type", to_string(KRHistogramCommand::kSeparate)},
-                                   {"Units", "2"}, {"Fill", "#1f77b4a0"}, {"Legend", "Counts"}}}},
+                                   {"Fill", "#1f77b4a0"}, {"Legend", "Counts"}}}},
          {{0, "<path", 2}, {1, "<path", 2}}},  // each a filled shape and its outline
         {"box-violin", "Yield by site", "Site", "Yield (t/ha)",
          {{"box", "Boxes", {{"Values", "yield_t_ha"}, {"Locations", "site"}}},
@@ -337,6 +359,18 @@ inline const std::vector<Template>& all() {
          {{"points", "Measured", {{"X", "temperature_c"}, {"Y", "yield_pct"}}},
           {"fit", "Linear fit", {{"X", "temperature_c"}, {"Y", "yield_pct"}, {"Confidence Option", "2"}}}},
          {{0, "<circle", 2 * 16}}},
+        // Two quantities of different units over the same x: the second on its own axis at the right.
+        {"second-y-axis", "Temperature and rainfall", "Month", "Temperature (°C)",
+         {{"plot", "Temperature", {{"X", "month"}, {"Y", "temperature_c"}, {"Legend", "<Parameter>first</Parameter>"},
+                                   {"Line Style", "2,#d95f02,1.5"}}},
+          {"plot", "Rainfall", {{"X", "month"}, {"Y", "rain_mm"}, {"Axis", "0,1"}, {"Legend", "<Parameter>second</Parameter>"},
+                                {"Line Style", "4,#1f77b4,1.5"}}},
+          {"legend", "Legend", {{"Graph Position", "4"}, {"Width", "100"}}}},
+         {{0, "<path", 1}, {1, "<path", 1}, {2, "<text", 2}},
+         {},
+         {"first=Temperature", "second=Rainfall", "y2title=Rain (mm)"},
+         false, {}, {}, {},
+         {{"Y Title", "<Parameter>y2title</Parameter>"}, {"Side", "3"}}},
         // A polar graph draws no title: its template has no title variables.
         {"polar", "", "", "",
          {{"plot", "Pickup", {{"X", "angle_deg"}, {"Y", "sensitivity"}, {"Point Style", "3"}, {"Point Size", "6"}}}},

@@ -182,6 +182,29 @@ TEST_F(Gallery, TheFitsReadoutFollowsTheData) {
     EXPECT_TRUE(contains(groups[2], ">y = 2 x + 1<")) << groups[2];
 }
 
+// The function template's form set by -v: another model draws, one that
+// cannot be read fails the job and says why.
+TEST_F(Gallery, TheFunctionsFormIsSetByTheCommandLine) {
+    const std::string csv = (gallery_templates::folder() / "function.csv").string();
+    const std::string script = (gallery_templates::folder() / "function.ambrls").string();
+    std::string output;
+    EXPECT_EQ(batch({csv, "-script", script, "-v", "model=amplitude*sin(frequency*x)", "-output",
+                     (folder / "sine.svg").string()},
+                    &output),
+              0)
+        << output;
+    EXPECT_EQ(output, "");
+    EXPECT_EQ(batch({csv, "-script", script, "-output", (folder / "damped.svg").string()}, &output), 0) << output;
+    const auto sine = commandGroups(readFile(folder / "sine.svg")), damped = commandGroups(readFile(folder / "damped.svg"));
+    ASSERT_EQ(sine.size(), 2u);
+    ASSERT_EQ(damped.size(), 2u);
+    EXPECT_NE(sine[1], damped[1]) << "the curve is the template's own";
+    EXPECT_EQ(batch({csv, "-script", script, "-v", "model=sin(x", "-output", (folder / "broken.svg").string()}, &output), 1);
+    EXPECT_TRUE(contains(output, "the Function command: The formula \"model\" cannot be used: "
+                                 "The text variable \"model\" holds \"sin(x\", which is no formula"))
+        << output;
+}
+
 }  // namespace gallery_templates_test
 
 namespace gallery_templates_test {
@@ -266,6 +289,11 @@ TEST_F(Gallery, EveryTemplateReadsOnTenThousandRowsOfTheUsersOwn) {
         if (!t.polar)
             command += " -v " + quoted("title=" + title) + " -v " + quoted("xtitle=Across") + " -v " + quoted("ytitle=Up");
         for (const auto& more : t.moreVariables) command += " -v " + quoted(more.substr(0, more.find('=')) + "=Own");
+        // A formula of the user's own: the template's, halved.
+        for (const auto& formula : t.formulaVariables) {
+            const size_t at = formula.find('=');
+            command += " -v " + quoted(formula.substr(0, at + 1) + "(" + formula.substr(at + 1) + ")/2");
+        }
         command += " -flagged " + out.string() + " -format svg,png -dpi 72";
         const auto result = run(command);
         EXPECT_EQ(result.status, 0) << result.output;

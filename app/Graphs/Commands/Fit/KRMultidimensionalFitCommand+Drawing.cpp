@@ -111,7 +111,7 @@ std::shared_ptr<VQDrawingGroup> KRMultidimensionalFitCommand::computeDrawingObje
         setErrorExplanation("Too many line segments - " + VQNumberFormatter::convertToLocalizedCount(count));
         count = kMostSegments;
     } else {
-        setErrorExplanation(std::nullopt);
+        setErrorExplanation(fitProblem_);
     }
     const MarkerKind data{dataPointStyle_->whichTagSelected(), markerSizeOf(*dataPointSize_),
                           VQDrawingStyleCurve::color(dataPointFill_->color(), true)};

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "app/Graphs/Commands/Shared/KRConstantRows.h"
+#include "app/Graphs/Commands/Shared/KRNoNumbersExplanation.h"
 #include "app/Graphs/Commands/Fit/KRFitCommand.h"
 #include "app/Graphs/Commands/Fit/KRFitSingleConstant.h"
 #include "app/Graphs/Commands/Fit/KRLinearLeastSquares.h"
@@ -22,6 +23,7 @@
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
 #include "shared/Support/Misc/Container/VQValue.h"
 #include "shared/VQExpression/Handlers/VQExprArray.h"
+#include "shared/VQExpression/Handlers/VQExpressionErrorHandler.h"
 #include "shared/VQExpression/Handlers/VQExpressionArgument.h"
 #include "shared/Variables/1D/Plot1D/VQContainerPlot1D.h"
 
@@ -127,7 +129,11 @@ bool KRMultidimensionalFitCommand::collectInputs(Inputs& in, PL& record) {
         }
         for (const std::string& name : pending) {
             const std::optional<double> value = document() ? document()->valueForParameter(name) : std::nullopt;
-            if (!value) return false;
+            if (!value) {
+                fitProblem_ = "The expression \"" + arbitraryExpression_->stringValue() + "\" names \"" + name +
+                              "\", which is no input, constant or variable with a value";
+                return false;
+            }
             in.known[name] = *value;
         }
     } else {
@@ -157,15 +163,28 @@ void KRMultidimensionalFitCommand::fitData() {
         fitBasedOn_.reset();
         fitResult_.reset();
         functionDisplay_ = "Failed";
+        setErrorExplanation(fitProblem_);
         return;
     }
     if (fitBasedOn_ && *fitBasedOn_ == record) return;
     fitBasedOn_ = record;
     fitResult_.reset();
+    fitProblem_.reset();
     if (!runFit(in)) {
         markTableOutOfDate();
         functionDisplay_.clear();
     }
+    setErrorExplanation(fitProblem_);
+}
+
+std::optional<std::string> KRMultidimensionalFitCommand::whyExpressionFails() const {
+    const std::string text = arbitraryExpression_->stringValue();
+    VQExpressionErrorHandler errors;
+    const VQExpression::Ptr parsed = VQExpression::createFromStringErrorHandler(text, &errors);
+    if (parsed && parsed->numberOfEntries() == 1) return std::nullopt;
+    std::string why = errors.errorString();
+    if (why.empty()) why = parsed ? "it is not one expression" : "it is empty";
+    return "The expression \"" + text + "\" cannot be fitted: " + why;
 }
 
 // The rows, the model, the fit and its result; false when it ends without one.
@@ -231,7 +250,18 @@ bool KRMultidimensionalFitCommand::runFit(Inputs& in) {
             if (keep[i]) *out++ = i;
     });
     const size_t K = result.locations.size();
-    if (K == 0) return false;
+    if (K == 0) {
+        // Rows, but not one with a finite number in each column the fit reads.
+        if (N > 0) {
+            std::vector<const KRColumnLink*> read{y};
+            for (const UsedInput& u : in.used) read.push_back(u.column);
+            if (w) read.push_back(w);
+            std::string leftOutBy = maskController_->maskIsDefined() ? "inside its mask" : "";
+            if (logMode) leftOutBy += std::string(leftOutBy.empty() ? "" : " ") + "with y above 0";
+            fitProblem_ = KRNoNumbersExplanation(N, read, leftOutBy);
+        }
+        return false;
+    }
     result.singleBlock = static_cast<int64_t>(K) == N;
     result.minimumNumber = L;
 
@@ -274,6 +304,7 @@ bool KRMultidimensionalFitCommand::runFit(Inputs& in) {
         VQExpression::Ptr parsed = VQExpression::createFromString(arbitraryExpression_->stringValue());
         if (!parsed || parsed->numberOfEntries() != 1) {
             for (const ConstantPtr& c : constants()) c->setOptimizedResultString(std::string());
+            fitProblem_ = whyExpressionFails();
             return false;
         }
         VQExpression::ReplacementMap known;
@@ -288,7 +319,11 @@ bool KRMultidimensionalFitCommand::runFit(Inputs& in) {
         }
         expression = VQExpression::createFromString(text);
     }
-    if (!expression) return false;
+    if (!expression) {
+        fitProblem_ = tag == kArbitrary ? whyExpressionFails() : std::nullopt;
+        if (!fitProblem_) fitProblem_ = std::string(KRFitResult::kNotPossible);
+        return false;
+    }
 
     Dictionary warnings = VQDictionary::create();
     if (direct) {
@@ -305,7 +340,11 @@ bool KRMultidimensionalFitCommand::runFit(Inputs& in) {
         const Dictionary fitted =
             VQContainerPlot1D::nonLinearFitFixedEntriesYValuesInitialGuessWeightsLogarithmicWarnings(
                 expression, fixed, fitTargets, guess, weights, logMode, warnings);
-        if (!fitted || fitted->empty()) return false;
+        if (!fitted || fitted->empty()) {
+            fitProblem_ = std::string(KRFitResult::kNotPossible) + " (" + VQNumberFormatter::convertToLocalizedCount(int64_t(K)) +
+                          (K == 1 ? " row" : " rows") + " with finite numbers)";
+            return false;
+        }
         for (const auto& [name, value] : fitted->entries)
             if (const VQNumber* n = VQAsNumber(value)) values[name] = n->doubleValue();
     }
@@ -363,6 +402,7 @@ bool KRMultidimensionalFitCommand::runFit(Inputs& in) {
         VQMessageCenter::addMessage(
             "Unexpected result from multiple fit. Please report.  Include a screen shot of the fit command that "
             "shows the expression and column names.");
+        fitProblem_ = "The fitted expression did not give one value per row";
         return false;
     }
     computeStatistics(result, in.guesses.size());

@@ -332,6 +332,8 @@ private:
     // +Fit.cpp
     bool collectInputs(Inputs& in, platform::PropertyList& record);
     bool runFit(Inputs& in);
+    // Why the arbitrary expression cannot be fitted as it is written; none when it can be read.
+    std::optional<std::string> whyExpressionFails() const;
     void computeStatistics(FitResult& result, size_t freeParameters) const;
 
     // ---- settings ----
@@ -359,6 +361,8 @@ private:
     bool functionFitUpToDate_ = false;
     std::optional<platform::PropertyList> fitBasedOn_;
     std::optional<FitResult> fitResult_;
+    // Why the last fit left no result (the row's error explanation); none when it made one.
+    std::optional<std::string> fitProblem_;
     std::optional<std::vector<std::string>> parameterNames_;
     bool parameterTableUpToDate_ = false;
     std::vector<std::string> theConstants_;

@@ -1,5 +1,6 @@
 // The constant rows of the function command: one row per free name of the
-// two functions that is not a numeric variable of the document, rebuilt when
+// two functions (and of the formulas of the text variables they name) that
+// is not a numeric or text variable of the document, rebuilt when
 // those names change, with the settings of names that left the expression
 // kept for their return. The function inputs ask the command for these names
 // and their values; the list of rows records its undo steps through the
@@ -35,10 +36,26 @@ void KRFunctionCommand::updateDynamicConstants() {
 
     std::set<std::string> names = unknownNamesOf(function_->stringInField());
     names.merge(unknownNamesOf(fillFromFunction_->stringInField()));
-    names.erase("x");
     std::set<std::string> parameters;
-    if (KRDocumentLink* doc = document())
+    KRDocumentLink* doc = document();
+    if (doc)
         for (const std::string& p : doc->listOfNumericalParameters()) parameters.insert(p);
+    // A text variable stands for the formula it holds (KRFunctionInputController):
+    // it is no constant, and the names of its formula are the function's too.
+    std::set<std::string> followed;
+    for (bool more = doc != nullptr; more;) {
+        more = false;
+        for (const std::string& n : std::set<std::string>(names)) {
+            if (parameters.count(n) || followed.count(n)) continue;
+            const std::optional<std::string> text = doc->stringForParameter(n);
+            if (!text) continue;
+            followed.insert(n);
+            parameters.insert(n);
+            names.merge(unknownNamesOf(*text));
+            more = true;
+        }
+    }
+    names.erase("x");
     std::set<std::string> local, global;
     for (const std::string& n : names) (parameters.count(n) ? global : local).insert(n);
     if (theConstants_ && globalConstants_ && *theConstants_ == local && *globalConstants_ == global) return;

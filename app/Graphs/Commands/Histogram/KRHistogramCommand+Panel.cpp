@@ -79,6 +79,7 @@ void KRHistogramCommand::moveUIFrom(KRDependencyBase* other) {
         {probabilityLineStyle_.get(), twin->probabilityLineStyle_.get()},
         {probabilityLines_.get(), twin->probabilityLines_.get()},
         {clipProbabilityLines_.get(), twin->clipProbabilityLines_.get()},
+        {smoothPerBin_.get(), twin->smoothPerBin_.get()},
     };
     for (auto [mine, theirs] : inputs)
         if (theirs->hasConnectedUI()) mine->moveUIFrom(theirs);
@@ -94,7 +95,7 @@ void KRHistogramCommand::disconnectUI() {
              &fill_->fillStyle(), lineStyle_.get(), barType_.get(), spacedBarWidth_.get(), orientation_.get(),
              spacing_.get(), stepSize_.get(), cropValues_.get(), units_.get(), cdf_.get(), legend_.get(),
              widthOption_.get(), dateStep_.get(), widthSlider_.get(), widthField_.get(), probabilityLineStyle_.get(),
-             probabilityLines_.get(), clipProbabilityLines_.get()})
+             probabilityLines_.get(), clipProbabilityLines_.get(), smoothPerBin_.get()})
         input->disconnectUI();
     panel_.reset();
 }

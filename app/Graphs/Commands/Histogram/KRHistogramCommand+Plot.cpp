@@ -7,6 +7,7 @@
 
 #include "app/Graphs/Commands/Histogram/KRHistogramCommand.h"
 #include "app/Graphs/Commands/Histogram/KRHistogramShapes.h"
+#include "app/Settings/InputControllers/KRButtonInputController.h"
 #include "app/Foundation/Calculations/KRSmoothStructure.h"
 #include "app/Settings/InputControllers/KRNumberInputController.h"
 #include "app/Settings/InputControllers/KRRangeInputController.h"
@@ -51,16 +52,7 @@ void KRHistogramCommand::skippingThisDrawingCommandYLinear(bool xLinear, bool yL
     updateBins();
 }
 
-void KRHistogramCommand::updateBins() {
-    if (bins_ && bins_->counts) return;
-    if (!std::isfinite(xminAfterCrop_) || !cache_.values || cache_.values->IsEmpty()) return;
-    binningFailed_ = false;
-    reasonForBinFailure_.clear();
-    const int32_t type = barType_->whichTagSelected();
-    if (type == kSmooth || type == kNoBars) {
-        totalCount_ = static_cast<double>(cache_.values->Length());
-        return;
-    }
+KRHistogramBinRequest KRHistogramCommand::binRequest() const {
     KRHistogramBinRequest request;
     request.values = cache_.values->Pointer();
     request.weights = cache_.weights ? cache_.weights->Pointer() : nullptr;
@@ -74,7 +66,30 @@ void KRHistogramCommand::updateBins() {
     request.dateColumn = dataIsDates();
     // Bins map back to rows only where the values do.
     request.recordBins = !cachedLocationOfValues_.empty();
-    bins_ = KRHistogramBinning::bin(request);
+    return request;
+}
+
+std::optional<double> KRHistogramCommand::binWidthForSmooth() const {
+    if (!cache_.values || cache_.values->IsEmpty() || !std::isfinite(xminAfterCrop_)) return std::nullopt;
+    KRHistogramBinRequest request = binRequest();
+    request.recordBins = false;
+    const KRHistogramBins bins = KRHistogramBinning::bin(request);
+    if (bins.failed || bins.kind != KRHistogramBins::Kind::Number || !(bins.dx > 0) || !std::isfinite(bins.dx))
+        return std::nullopt;
+    return bins.dx;
+}
+
+void KRHistogramCommand::updateBins() {
+    if (bins_ && bins_->counts) return;
+    if (!std::isfinite(xminAfterCrop_) || !cache_.values || cache_.values->IsEmpty()) return;
+    binningFailed_ = false;
+    reasonForBinFailure_.clear();
+    const int32_t type = barType_->whichTagSelected();
+    if (type == kSmooth || type == kNoBars) {
+        totalCount_ = static_cast<double>(cache_.values->Length());
+        return;
+    }
+    bins_ = KRHistogramBinning::bin(binRequest());
     binningFailed_ = bins_->failed;
     reasonForBinFailure_ = bins_->reason;
     totalCount_ = bins_->totalCount;
@@ -129,7 +144,15 @@ void KRHistogramCommand::updateSmoothPlot() {
         cachedPlot_ = VQContainerPlot1D::createEmpty();
         return;
     }
-    Plot1D plot(curve.x, curve.f);
+    DoubleArray heights = curve.f;
+    // Counts per unit times the bins' width: counts per bin, as bars of those bins in counts.
+    if (smoothPerBin_->selected() && units_->whichTagSelected() == 1 && cdf_->whichTagSelected() == 1)
+        if (const std::optional<double> width = binWidthForSmooth()) {
+            MutableDoubleArray scaled = curve.f.Copy();
+            scaled *= *width;
+            heights = scaled;
+        }
+    Plot1D plot(curve.x, heights);
     const VQBoundingRange crop = cropValues_->range();
     if (crop.couldBeFound)
         plot = Region(plot, std::isnan(crop.minR) ? -HUGE_VAL : crop.minR, std::isnan(crop.maxR) ? HUGE_VAL : crop.maxR);

@@ -4,6 +4,7 @@
 #include "app/Graphs/Commands/Shared/KRGraphicFillTakeOver.h"
 #include "app/Graphs/Commands/Shared/KROldPlotKeys.h"
 #include "app/Graphs/Commands/Histogram/KRHistogramCommand.h"
+#include "app/Settings/InputControllers/KRButtonInputController.h"
 #include "app/Settings/InputControllers/KRFillStyleInputController.h"
 #include "app/Settings/InputControllers/KRLineStyleInputController.h"
 #include "app/Settings/InputControllers/KRMaskInputController.h"
@@ -138,6 +139,7 @@ void KRHistogramCommand::entryChangedAlreadySentFor(KRDependencyBase* supplier, 
     const int32_t bar = barType_->whichTagSelected();
     const bool geometry = is(barType_) || is(orientation_) || is(spacing_) || is(stepSize_) || is(cropValues_) ||
                           is(units_) || is(cdf_) || is(widthSlider_) || is(dateStep_) || is(widthOption_) ||
+                          (is(smoothPerBin_) && bar == kSmooth) ||
                           (is(widthField_) && bar == kSmooth && widthOption_->whichTagSelected() == 2) ||
                           (is(spacedBarWidth_) && bar == kSpaced);
     const bool binning = is(orientation_) || is(spacing_) || is(stepSize_) || is(cropValues_) || is(widthSlider_) ||

@@ -94,6 +94,7 @@ void KRHistogramCommand::createForCommandLine() {
     probabilityLines_ = std::make_shared<KRNumberListInputController>("");
     probabilityLines_->setParametersOnCreation({{"%", 0.01}});
     clipProbabilityLines_ = std::make_shared<KRButtonInputController>(true);
+    smoothPerBin_ = std::make_shared<KRButtonInputController>(false);
     mask_ = std::make_shared<KRMaskInputController>();
 }
 
@@ -131,6 +132,7 @@ void KRHistogramCommand::finishConnections() {
     connectWithName(probabilityLineStyle_, "Probability Line style");
     connectWithName(probabilityLines_, "Probability Lines");
     connectWithName(clipProbabilityLines_, "Clip Probability Lines");
+    connectWithName(smoothPerBin_, "Smooth Per Bin");
     connectWithName(mask_, "Mask");
     probabilityLineStyle_->setSameAsLineStyle(lineStyle_.get());
     cache_ = Cache();

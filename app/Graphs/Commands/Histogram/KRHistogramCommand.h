@@ -170,6 +170,8 @@ public:
 
     // ---- bins, plot and ranges (+Plot.cpp) ----
     void updateBins();
+    // The binning the command's settings ask for over its values.
+    KRHistogramBinRequest binRequest() const;
     void updatePlot();
     void updateCommandResultNeeded() override;
     void updateCache() { updateCommandResultNeeded(); }
@@ -335,6 +337,10 @@ private:
 
     // +Plot.cpp
     void updateSmoothPlot();
+    // The width of the bins the command's settings would make, for a smooth
+    // shape drawn in counts per bin ("Smooth Per Bin"); none for bins of
+    // unequal widths or when there are none.
+    std::optional<double> binWidthForSmooth() const;
     void dropPlots();
     void dropBins();
     VQBoundingRange convertedCountRange(const VQBoundingRange& raw, bool linear) const;
@@ -364,6 +370,9 @@ private:
     std::shared_ptr<KRLineStyleInputController> probabilityLineStyle_;
     std::shared_ptr<KRNumberListInputController> probabilityLines_;
     std::shared_ptr<KRButtonInputController> clipProbabilityLines_;
+    // A smooth shape in counts per bin of the bins the settings give, the
+    // height of bars of those bins in counts, instead of counts per unit.
+    std::shared_ptr<KRButtonInputController> smoothPerBin_;
     std::shared_ptr<KRMaskInputController> mask_;
 
     // ---- what the values give ----

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/Graphs/Commands/Shared/KRNoNumbersExplanation.h"
 #include "app/Graphs/Commands/Shared/KRSchemeFromColumn.h"
 #include "app/Graphs/Commands/Shared/KRCommandMenus.h"
 #include "app/Graphs/Commands/Lines/KRLinesCommand.h"
@@ -327,6 +328,12 @@ void KRConnectionCommand::updateCacheXLinearYLinear(bool xLinear, bool yLinear) 
     if (!rows.empty()) {
         domainRange_ = VQBoundingRangeCreate(xlo, xhi);
         valueRange_ = VQBoundingRangeCreate(ylo, yhi);
+    } else {
+        // Rows, but not one line whose columns all give a finite number.
+        std::string leftOutBy = mask ? "inside its mask" : "";
+        if (!xLinear || !yLinear) leftOutBy += std::string(leftOutBy.empty() ? "" : " ") + "above 0 on a logarithmic axis";
+        setErrorExplanation(KRNoNumbersExplanation(n, {coordinates[0], coordinates[1], coordinates[2], coordinates[3], width},
+                                                   leftOutBy));
     }
     table_ = std::move(rows);
 }

@@ -2,6 +2,8 @@
 // drops, and the value cache that turns the columns into lines with their
 // ranges.
 #include "app/Graphs/Commands/Lines/KRLinesCommand.h"
+#include "app/Graphs/Commands/Shared/KRNoNumbersExplanation.h"
+#include "app/Graphs/Commands/Shared/KRSettingProblem.h"
 
 #include <cmath>
 #include <limits>
@@ -291,6 +293,7 @@ void KRLinesCommand::updateCacheXLinearYLinear(bool xLinear, bool yLinear) {
     xIsLinear_ = xLinear, yIsLinear_ = yLinear;
     cacheBuilt_ = true;
     clearCachedDrawing();
+    setErrorExplanation(std::nullopt);
 
     int64_t n = 0;
     std::vector<double> positions;
@@ -317,6 +320,9 @@ void KRLinesCommand::updateCacheXLinearYLinear(bool xLinear, bool yLinear) {
         positions = *list;
         included.assign(positions.size(), 1);
         n = int64_t(positions.size());
+    } else {
+        // A list that was written but cannot be read draws no line.
+        setErrorExplanation(KRSettingProblem(*numberList_, "number list"));
     }
     if (n == 0) return;
     std::shared_ptr<VQCharacterArrayContainer> mask;
@@ -351,7 +357,11 @@ void KRLinesCommand::updateCacheXLinearYLinear(bool xLinear, bool yLinear) {
         cachedTo_.push_back(e);
         cachedIndex_.push_back(i);
     }
-    if (positions_.empty()) return;
+    if (positions_.empty()) {
+        // Rows, but not one line with a finite place (and ends) to draw.
+        if (V && n > 0) setErrorExplanation(KRNoNumbersExplanation(n, {V, F, T}, mask ? "inside its mask" : ""));
+        return;
+    }
     double lo = kInf, hi = -kInf, plo = kInf, phi = -kInf;
     for (double p : positions_) {
         lo = std::min(lo, p), hi = std::max(hi, p);

@@ -2,11 +2,13 @@
 // clear chain (grouping ⊃ values ⊃ order and data to draw ⊃ outlines) and the
 // three update steps.
 #include <algorithm>
+#include <cmath>
 
 #include "app/Graphs/Commands/Pivot/KRPivotCommand.h"
 #include "app/Graphs/Commands/Pivot/KRPivotMatrix.h"
 #include "app/Graphs/Commands/Pivot/KRPivotOrder.h"
 #include "app/Graphs/Commands/Pivot/KRPivotStatistics.h"
+#include "app/Graphs/Commands/Shared/KRNoNumbersExplanation.h"
 #include "app/Settings/InputControllers/KRButtonInputController.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
 #include "app/Settings/InputControllers/KRDynamicMenuInputController.h"
@@ -142,10 +144,29 @@ void KRPivotCommand::updateCacheXLinearYLinear(bool, bool) {
     updateMatrixStructure();
     updateValueCache();
     updateDataToDraw();
-    if (!errorWhenQuantizing_ && !errorWhenComputingTable_ && !errorWhenCreatingGraphic_) setErrorExplanation(std::nullopt);
+    if (!errorWhenQuantizing_ && !errorWhenComputingTable_ && !errorWhenCreatingGraphic_)
+        setErrorExplanation(noNumbersExplanation());
     // A shown result table follows the new result at once: the graph's redraw
     // may come after the document's pass over its commands.
     if (panel_ && !dataTableUpToDate_) updateDataTable();
+}
+
+std::optional<std::string> KRPivotCommand::noNumbersExplanation() const {
+    KRColumnLink* column = values_->selectedColumn();
+    if (!column || column->isStringColumn() || !indicesForMatrix_ || howManyRowsWereUsedInMatrix_ == 0) return std::nullopt;
+    // Counts of the rows are drawn whatever their values hold.
+    using S = KRPivotStatistics::Tag;
+    const int32_t tag = valueType_->whichTagSelected();
+    if (tag == S::kCount || tag == S::kMissing || tag == S::kDistinct || tag == S::kCountRowPercent ||
+        tag == S::kCountColumnPercent)
+        return std::nullopt;
+    const int64_t count = indicesForMatrix_->length();
+    if (count == 0) return std::nullopt;
+    const int32_t* rows = indicesForMatrix_->constIntPointer();
+    const KRColumnNumbers values = column->numbersView(column->howManyEntries());
+    for (int64_t k = 0; k < count; ++k)
+        if (rows[k] >= 0 && rows[k] < values.size() && std::isfinite(values[rows[k]])) return std::nullopt;
+    return KRNoNumbersExplanation(howManyRowsWereUsedInMatrix_, {column}, mask_->maskIsDefined() ? "inside its mask" : "");
 }
 
 KRPivotGroupingOptions KRPivotCommand::optionsFor(const Side& side) const {

@@ -179,6 +179,9 @@ public:
     void updateMatrixStructure();
     void updateValueCache();
     void updateDataToDraw();
+    // Why a statistic of the value column's numbers has nothing to work on:
+    // the matrix holds rows, but none with a finite value. None otherwise.
+    std::optional<std::string> noNumbersExplanation() const;
     // The grouping of one side for its column (none: the nothing label), over n rows.
     std::optional<KRPivotGrouping> quantizeEntries(const KRColumnLink* column, const VQCharacterArrayContainer* mask,
                                                    int64_t n, const Side& side) const;

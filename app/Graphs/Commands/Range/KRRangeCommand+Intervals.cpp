@@ -6,6 +6,8 @@
 #include <limits>
 
 #include "app/Graphs/Commands/Range/KRRangeCommand.h"
+#include "app/Graphs/Commands/Shared/KRNoNumbersExplanation.h"
+#include "app/Graphs/Commands/Shared/KRSettingProblem.h"
 #include "app/Settings/InputControllers/KRButtonInputController.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
 #include "app/Settings/InputControllers/KRMaskInputController.h"
@@ -128,6 +130,18 @@ void KRRangeCommand::columnIntervals(bool inX) {
     maxRow = g.rows;
 }
 
+std::optional<std::string> KRRangeCommand::noNumbersExplanation(bool inX, bool xAndY) const {
+    const std::optional<DoubleArray>& cached = inX ? xRanges_ : yRanges_;
+    const int64_t rows = inX ? xRangesMaxRow_ : yRangesMaxRow_;
+    if (!cached || cached->n() > 0 || rows == 0) return std::nullopt;
+    std::vector<const KRColumnLink*> columns;
+    for (bool x : {true, false})
+        if (xAndY || x == inX)
+            for (KRColumnSelectorController* s : {x ? xStart_.get() : yStart_.get(), x ? xEnd_.get() : yEnd_.get()})
+                columns.push_back(s->selectedColumn());
+    return KRNoNumbersExplanation(rows, columns, maskController_->maskIsDefined() ? "inside its mask" : "");
+}
+
 void KRRangeCommand::bothColumnIntervals() {
     KRColumnLink* xa = xStart_->selectedColumn();
     KRColumnLink* xb = xEnd_->selectedColumn();
@@ -184,12 +198,17 @@ std::optional<DoubleArray> KRRangeCommand::listFor(bool inX, double lo, double h
     case kColumns: {
         const std::optional<DoubleArray>& cached = inX ? xRanges_ : yRanges_;
         if (!cached) setErrorExplanation(std::nullopt);
+        if (std::optional<std::string> none = noNumbersExplanation(inX, false)) {
+            setErrorExplanation(none);
+            return std::nullopt;
+        }
         return cached;
     }
     case kStartStride: {
         const std::shared_ptr<VQContainerPoint2D> p = (inX ? xstartstride_ : ystartstride_)->point();
         if (!p || p->isEmpty()) {
-            setErrorExplanation(std::nullopt);
+            // Written but not to be read: no band is drawn, and the row says why.
+            setErrorExplanation(KRSettingProblem(*(inX ? xstartstride_ : ystartstride_), inX ? "x start and stride" : "y start and stride"));
             return std::nullopt;
         }
         const KRRangeIntervals bands = KRRangeOnOffIntervals(p->x(), p->y(), lo, hi);
@@ -214,6 +233,10 @@ std::optional<KRRangeCommand::Lists> KRRangeCommand::computeDrawingObjectInfo(co
             setErrorExplanation(std::nullopt);
             return std::nullopt;
         }
+        if (std::optional<std::string> none = noNumbersExplanation(true, true)) {
+            setErrorExplanation(none);
+            return std::nullopt;
+        }
         lists.x = *xRanges_;
         lists.y = *yRanges_;
         lists.bothColumns = true;
@@ -222,7 +245,13 @@ std::optional<KRRangeCommand::Lists> KRRangeCommand::computeDrawingObjectInfo(co
     const Box2D& box = info.boundingBox();
     for (bool inX : {true, false}) {
         if ((inX ? xKind() : yKind()) != kMinMax) continue;
-        const VQBoundingRange r = (inX ? xminmax_ : yminmax_)->range();
+        KRRangeInputController& setting = *(inX ? xminmax_ : yminmax_);
+        // A range that cannot be read stands for everything: no band over the whole graph, but its reason.
+        if (std::optional<std::string> why = KRSettingProblem(setting, inX ? "x range" : "y range")) {
+            setErrorExplanation(why);
+            return std::nullopt;
+        }
+        const VQBoundingRange r = setting.range();
         const double lo = inX ? box.xmin : box.ymin, hi = inX ? box.xmax : box.ymax;
         if (!r.couldBeFound || r.isEmpty || lo > r.maxR || r.minR > hi) {
             setErrorExplanation(std::nullopt);

@@ -209,6 +209,9 @@ private:
     std::optional<DoubleArray> listFor(bool xDirection, double lo, double hi);
     void dropColumnIntervals(bool xDirection);
     void columnIntervals(bool xDirection);
+    // Why the column intervals of a direction (both with xAndY) are empty
+    // though their columns have rows; none when they are not.
+    std::optional<std::string> noNumbersExplanation(bool xDirection, bool xAndY) const;
     void bothColumnIntervals();
     // One band rectangle for every pair of visible intervals, in drawing units.
     struct Band {

@@ -220,7 +220,11 @@ std::shared_ptr<VQDrawingGroup> KRScalarFieldCommand::computeDrawingObjectForSca
     // Refinement is offered for a uniform mesh on two linear axes only.
     const bool refinable = !mesh || (xLinear && yLinear && std::dynamic_pointer_cast<VQContainerMesh2D>(mesh));
     refineGrid_->setHidden(!refinable);
-    if (!mesh) return nullptr;
+    if (!mesh) {
+        // Values that left no mesh at all say why, as a drawn one's do.
+        if (cache_.mesh.problem) setErrorExplanation(cache_.mesh.problem);
+        return nullptr;
+    }
     const KRColorRamp::Ptr theRamp = ramp();
     std::vector<std::string> problems;
     if (cache_.mesh.problem) problems.push_back(*cache_.mesh.problem);

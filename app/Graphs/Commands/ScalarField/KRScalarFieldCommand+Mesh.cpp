@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "app/Graphs/Commands/ScalarField/KRScalarFieldCommand.h"
+#include "app/Graphs/Commands/Shared/KRNoNumbersExplanation.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
 #include "app/Settings/InputControllers/KRMaskInputController.h"
 #include "shared/Arrays/ArrayTypeConversions.h"
@@ -108,10 +109,15 @@ void KRScalarFieldCommand::buildMesh() {
             has(long(i), long(j)) = 1;
         }
     }
-    bool someMissing = false;
-    for (long k = 0; k < has.Length() && !someMissing; ++k) someMissing = has(k) == 0;
+    bool someMissing = false, someFinite = false;
+    for (long k = 0; k < has.Length(); ++k) {
+        someMissing |= has(k) == 0;
+        someFinite |= has(k) != 0 && std::isfinite(values(k));
+    }
     cache_.mesh.problem.reset();
     if (grid.mapping && !fillsACell(has, nx, ny)) cache_.mesh.problem = kNotAGrid;
+    // Rows, but not one node with a finite value: a blank field.
+    if (!someFinite && N > 0) cache_.mesh.problem = KRNoNumbersExplanation(N, {column}, rowMask ? "inside its mask" : "");
     if (grid.uniformGrid) {
         VQMesh2DGrid g = grid.uniformGrid->gridClass();
         DoubleArray v = values;

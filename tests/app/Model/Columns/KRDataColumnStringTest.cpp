@@ -115,6 +115,18 @@ TEST_F(Text, UndoOfSettingSelectedRowsRecountsTheTable) {
     EXPECT_EQ(doc.columnTable.recounts, before + 2);
 }
 
+// The values shown in place of the texts: a row's number, and nothing for a
+// text that gives none (a value type a damaged package stored, which no
+// text maps to a number: the number is no whole number to write).
+TEST_F(Text, ShownValuesAreWholeNumbersAndNothingWithoutOne) {
+    auto c = make({"b", "a", "c"});
+    c->displayInput()->setSelectionRecordUndo(true, false);
+    c->valueTypeInput()->setTagRecordUndo(3, false);
+    EXPECT_EQ(c->stringVersionForRow(0), "2");
+    c->valueTypeInput()->setTagRecordUndo(7, false);
+    for (int64_t row = 0; row < 3; ++row) EXPECT_EQ(c->stringVersionForRow(row), "") << row;
+}
+
 TEST_F(Text, ValueTypesAndTheMapTable) {
     auto c = make({"b", "", "a", "c"});
     c->valueTypeInput()->setTagRecordUndo(3, false);

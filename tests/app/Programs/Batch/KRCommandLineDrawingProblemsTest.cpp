@@ -7,10 +7,15 @@
 
 #include <functional>
 
+#include "app/Graphs/Commands/Fit/KRMultidimensionalFitCommand.h"
+#include "app/Graphs/Commands/Fit/KRMultidimensionalFitCommandSingleLine.h"
+#include "app/Graphs/Commands/ScalarField/KRScalarFieldCommand.h"
 #include "app/Graphs/Graph/DataDocumentDrawingGraph.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
 #include "app/Settings/InputControllers/KRFunctionInputController.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
+#include "app/Settings/InputControllers/KRNumberListInputController.h"
+#include "app/Settings/InputControllers/KRPointInputController.h"
 #include "app/Settings/InputControllers/KRRangeInputController.h"
 #include "app/Settings/InputControllers/KRTextInputController.h"
 #include "platform/Text/AsciiCase.h"
@@ -37,6 +42,7 @@ struct Case {
 std::string typeName(const std::string& kind) {
     if (kind == "Scatter") return "points";
     if (kind == "Bars") return "bar";
+    if (kind == "ND Fit") return "multivariable fit";
     return platform::asciiLowercase(kind);
 }
 
@@ -71,6 +77,40 @@ auto columns(std::vector<std::pair<std::string, int64_t>> chosen) {
     };
 }
 
+// Ranges in x between two columns' values, filled.
+auto ranges(int64_t start, int64_t end) {
+    return [=](DataDrawingCommand& command, AmbrelDocument& doc) {
+        static_cast<KRMenuInputController*>(command.objectWithName("X Type"))->setTagRecordUndo(4, false);
+        choose(command, doc, "X Start", start);
+        choose(command, doc, "X End", end);
+    };
+}
+
+// A field over the scattered rows (x, y) with the given values.
+auto field(int64_t values) {
+    return [=](DataDrawingCommand& command, AmbrelDocument& doc) {
+        static_cast<KRMenuInputController*>(command.objectWithName("Layout"))
+            ->setTagRecordUndo(KRScalarFieldCommand::kLayoutScattered, false);
+        choose(command, doc, "X", kX);
+        choose(command, doc, "Y", kY);
+        choose(command, doc, "Value", values);
+    };
+}
+
+// A fit of y against x1 (the column "x"): linear (1) or the arbitrary expression.
+auto multivariableFit(int64_t y, int32_t model, const std::string& expression = {}) {
+    return [=](DataDrawingCommand& command, AmbrelDocument& doc) {
+        auto& fit = dynamic_cast<KRMultidimensionalFitCommand&>(command);
+        choose(command, doc, "Y Column", y);
+        ASSERT_FALSE(fit.rows().empty());
+        fit.rows()[0]->columnSelector().setSelectedColumnWithoutUndo(doc.dataTable().columnNumber(kX));
+        static_cast<KRMenuInputController*>(command.objectWithName("Fit Type"))->setTagRecordUndo(model, false);
+        if (!expression.empty())
+            static_cast<KRTextInputController*>(command.objectWithName("Arbitrary Expression"))
+                ->setStringValueRecordUndo(expression, false);
+    };
+}
+
 struct DrawingProblems : document_test::BatchFixture {
     fs::path saveTemplate(const Case& c) {
         auto doc = AmbrelDocument::makeEmpty(false);
@@ -78,6 +118,9 @@ struct DrawingProblems : document_test::BatchFixture {
         numbers(*doc, "y", {"3", "1", "4", "1.5"});
         numbers(*doc, "neg", {"-1", "-2", "-3", "-4"});
         numbers(*doc, "t", {"a", "b", "1,5", "2,5"});
+        // Text variables a formula may name for their formulas.
+        example_templates::textVariable(*doc, "model", "2*sin(x)");
+        example_templates::textVariable(*doc, "broken", "sin(x");
         DataDocumentDrawingGraph* graph = example_templates::graphAt(*doc, 0);
         // The scatter gives the graph its ranges, so a function has an x interval.
         example_templates::draw(*graph, *doc, "points", kX, kY);
@@ -99,6 +142,9 @@ TEST_F(DrawingProblems, EachCommandThatDrawsLessSaysWhyAndFailsTheJob) {
         {"a function that draws", "Function", formula("sin(x)"), ""},
         {"a function that does not parse", "Function", formula("sin(x"),
          "The formula \"sin(x\" cannot be used: "},
+        {"a function whose form is a text variable", "Function", formula("1+model"), ""},
+        {"a function whose text variable is no formula", "Function", formula("1+broken"),
+         "The formula \"1+broken\" cannot be used: The text variable \"broken\" holds \"sin(x\", which is no formula: "},
         {"a function over an interval that cannot be read", "Function",
          [](DataDrawingCommand& command, AmbrelDocument& doc) {
              formula("sin(x)")(command, doc);
@@ -138,6 +184,47 @@ TEST_F(DrawingProblems, EachCommandThatDrawsLessSaysWhyAndFailsTheJob) {
         {"a stock chart of a column of texts", "Stock",
          columns({{"Date", kX}, {"Low Value", kTexts}, {"High Value", kY}}),
          "None of the 4 rows of \"x\", \"t\" and \"y\" has a finite number in each column, so nothing was drawn"},
+        {"lines that draw", "Lines", columns({{"Values", kY}}), ""},
+        {"lines at a column of texts", "Lines", columns({{"Values", kTexts}}),
+         "None of the 4 rows of \"t\" has a finite number, so nothing was drawn"},
+        {"lines at a number list that cannot be read", "Lines",
+         [](DataDrawingCommand& command, AmbrelDocument&) {
+             static_cast<KRColumnSelectorController*>(command.objectWithName("Values"))->setSelectedColumnWithoutUndo(nullptr);
+             static_cast<KRNumberListInputController*>(command.objectWithName("Number List"))
+                 ->setStringValueRecordUndo("1,q", false);
+         },
+         "The number list \"1,q\" cannot be used: it names a variable that has no value"},
+        {"a connection that draws", "Connection", columns({{"X1", kX}, {"Y1", kY}, {"X2", kY}, {"Y2", kX}}), ""},
+        {"a connection with a column of texts", "Connection",
+         columns({{"X1", kX}, {"Y1", kTexts}, {"X2", kX}, {"Y2", kY}}),
+         "None of the 4 rows of \"x\", \"t\" and \"y\" has a finite number in each column, so nothing was drawn"},
+        {"ranges from columns that draw", "Range", ranges(kX, kY), ""},
+        {"ranges from a column of texts", "Range", ranges(kTexts, kY),
+         "None of the 4 rows of \"t\" and \"y\" has a finite number in each column, so nothing was drawn"},
+        {"a range between numbers that cannot be read", "Range",
+         [](DataDrawingCommand& command, AmbrelDocument&) {
+             static_cast<KRMenuInputController*>(command.objectWithName("X Type"))->setTagRecordUndo(2, false);
+             static_cast<KRRangeInputController*>(command.objectWithName("Xmin Xmax"))->setRangeStringRecordUndo("0,q", false);
+         },
+         "The x range \"0,q\" cannot be used: it names a variable that has no value"},
+        {"ranges from a start and stride that cannot be read", "Range",
+         [](DataDrawingCommand& command, AmbrelDocument&) {
+             static_cast<KRMenuInputController*>(command.objectWithName("X Type"))->setTagRecordUndo(3, false);
+             static_cast<KRPointInputController*>(command.objectWithName("X Start Stride"))
+                 ->setPointStringRecordUndo("1,(", false);
+         },
+         "The x start and stride \"1,(\" cannot be used: it is not a formula that can be read"},
+        {"a pivot that draws", "Analysis", columns({{"Rows", kX}, {"Values", kY}}), ""},
+        {"a pivot of values that are texts", "Analysis", columns({{"Rows", kX}, {"Values", kTexts}}),
+         "None of the 4 rows of \"t\" has a finite number, so nothing was drawn"},
+        {"a scalar field that draws", "Scalar Field", field(kY), ""},
+        {"a scalar field of values that are texts", "Scalar Field", field(kTexts),
+         "None of the 4 rows of \"t\" has a finite number, so nothing was drawn"},
+        {"a multivariable fit that draws", "ND Fit", multivariableFit(kY, 1), ""},
+        {"a multivariable fit of texts", "ND Fit", multivariableFit(kTexts, 1),
+         "None of the 4 rows of \"t\" and \"x\" has a finite number in each column, so nothing was drawn"},
+        {"a multivariable fit whose expression does not parse", "ND Fit", multivariableFit(kY, KRMultidimensionalFitCommand::kArbitrary, "a*exp(-b*x1"),
+         "The expression \"a*exp(-b*x1\" cannot be fitted: "},
         {"a histogram that draws", "Histogram", columns({{"Data", kY}}), ""},
         {"a histogram of a column of texts", "Histogram", columns({{"Data", kTexts}}),
          "None of the 4 rows of \"t\" has a finite number, so nothing was drawn"},

@@ -4,6 +4,7 @@
 // ask for.
 #include <gtest/gtest.h>
 
+#include "app/Settings/InputControllers/KRButtonInputController.h"
 #include "app/Settings/InputControllers/KRNumberInputController.h"
 #include "app/Settings/InputControllers/KRRangeInputController.h"
 #include "tests/app/Graphs/Commands/Histogram/KRHistogramCommandTestSupport.h"
@@ -218,6 +219,45 @@ TEST_F(HistogramPlot, TheSmoothCurveIsCroppedAndTurnedForTransposedHistograms) {
     EXPECT_EQ(turned.f, cropped.x) << "the grid runs along y";
     EXPECT_EQ(turned.x, cropped.f);
     EXPECT_EQ(command->domainRangeXLinearYLinear(true, true).minR, 0);
+}
+
+// "Smooth Per Bin": the curve in counts per bin of the bins the settings
+// give (those of bars with the same settings), automatic or of a given step.
+TEST_F(HistogramPlot, TheSmoothCurvePerBinIsTheDensityTimesTheBarsBinWidth) {
+    const std::vector<double> values = {0, 1, 1.5, 2, 2.2, 3, 4, 4.5, 7, 7.5, 8, 9.9};
+    for (const char* step : {"", "0.5"}) {
+        SCOPED_TRACE(step);
+        auto bars = of(values);
+        auto smooth = of(values);
+        for (KRHistogramCommand* c : {bars.get(), smooth.get()})
+            if (*step) {
+                setTag(c->spacing(), 2);
+                c->stepSize().setNumberStringRecordUndo(step, false);
+            }
+        setTag(bars->barType(), KRHistogramCommand::kSeparate);
+        update(*bars);
+        ASSERT_TRUE(bars->bins() && bars->bins()->counts);
+        const double width = bars->bins()->dx;
+        if (*step) {
+            EXPECT_DOUBLE_EQ(width, 0.5);
+        }
+        setTag(smooth->barType(), KRHistogramCommand::kSmooth);
+        const Points perUnit = plotted(*smooth);
+        static_cast<KRButtonInputController*>(smooth->objectWithName("Smooth Per Bin"))->setSelectionRecordUndo(true, false);
+        const Points perBin = plotted(*smooth);
+        ASSERT_EQ(perBin.f.size(), perUnit.f.size());
+        ASSERT_FALSE(perBin.f.empty());
+        for (size_t k = 0; k < perBin.f.size(); k += 100) EXPECT_DOUBLE_EQ(perBin.f[k], width * perUnit.f[k]) << k;
+        EXPECT_DOUBLE_EQ(smooth->valueRangeXLinearYLinear(true, true).maxR,
+                         width * *std::max_element(perUnit.f.begin(), perUnit.f.end()));
+        // Only counts are scaled: a probability stays one in all.
+        setTag(smooth->units(), 3);
+        const Points probabilityPerBin = plotted(*smooth);
+        static_cast<KRButtonInputController*>(smooth->objectWithName("Smooth Per Bin"))->setSelectionRecordUndo(false, false);
+        EXPECT_EQ(plotted(*smooth).f, probabilityPerBin.f);
+        setTag(smooth->units(), 1);
+        EXPECT_EQ(plotted(*smooth).f, perUnit.f);
+    }
 }
 
 TEST_F(HistogramPlot, EqualValuesGiveAnEmptySmoothCurve) {

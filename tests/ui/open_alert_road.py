@@ -1,0 +1,127 @@
+#!/usr/bin/python3
+"""What the open chooser (Ctrl+O) does with files the program cannot read as
+a user gives them, under a real X server with real input: a FIFO nobody
+writes to and a damaged document package. Each gives one alert, which shows
+its reason once (the alert's words are in the program's log too) and closes
+with Return; the program never blocks on the FIFO (a
+new document opens with Ctrl+N at once after it), opens no document window
+for the FIFO, and the untitled document stays.
+
+    open_alert_road.py AMBREL [SCREENSHOT_FOLDER]
+
+Run from the source folder."""
+import os
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from display import Display  # noqa: E402
+import screens  # noqa: E402
+from screens import all_windows, check, dark_pixels, new_windows, shot, wait_new_window  # noqa: E402
+
+PROGRAM = os.path.abspath(sys.argv[1])
+screens.SHOTS = os.path.abspath(sys.argv[2]) if len(sys.argv) > 2 else None
+SOURCE = os.getcwd()
+
+
+def started(display):
+    display.start([PROGRAM], cwd=display.folder)
+    display.wait_window("^Untitled$")
+    display.settle(2.0)
+
+
+def open_through_chooser(display, path):
+    """Ctrl+O, the whole path typed (Ctrl+L), Return: the chooser goes."""
+    display.key("ctrl+o")
+    display.wait_for(lambda: display.windows("Open"), 15, "the open panel")
+    display.settle(1.0)
+    display.key("ctrl+l")
+    display.type(path)
+    display.key("Return")
+    display.wait_for(lambda: not display.windows("^Open"), 15, "the open panel closed")
+
+
+def one_alert(display, before, name, what, seconds=15):
+    """Exactly one window more than `before` and larger than a tooltip: the
+    alert, showing its message; a second one within a few seconds fails.
+    Return closes it."""
+    _, ax, ay, aw, ah = wait_new_window(display, before, seconds, f"the alert of {what}")
+    display.settle(2.0)
+    opened = new_windows(display, before)
+    check(len(opened) == 1, f"{what} opened {len(opened)} windows, not one alert")
+    image, _ = shot(display, name)
+    check(dark_pixels(image, (ax, ay, ax + aw, ay + ah)) > 300, f"the alert of {what} shows no message")
+    display.key("Return")
+    display.wait_for(lambda: not (all_windows(display) - before), 10, f"the alert of {what} closed")
+    display.settle(0.8)
+
+
+def alerts_in_log(display, name):
+    """The alerts about the file that the program's log holds: each alert's
+    heading and text are written there too, from a line "ambrel: <heading>"
+    up to the next line of the program's ("ambrel: ...")."""
+    blocks = []
+    for line in display.program_log().splitlines():
+        if line.startswith("ambrel: "):
+            blocks.append(line)
+        elif blocks:
+            blocks[-1] += "\n" + line
+    return [block for block in blocks if f"\u201c{name}\u201d" in block.splitlines()[0]]
+
+
+def refused_through_chooser(display, path, name, what, reason):
+    """The file given to the open chooser: one alert, its reason said once,
+    no document window for it and the untitled document still there."""
+    before = all_windows(display)
+    open_through_chooser(display, path)
+    one_alert(display, before, name, what)
+    file = os.path.basename(path)
+    said = alerts_in_log(display, file)
+    check(len(said) == 1, f"{what} gave {len(said)} alerts: {said}")
+    check(said[0].count(reason) == 1, f"the alert does not give its reason once: {said[0]}")
+    check(not display.windows("^" + file), f"{what} opened a window")
+    check(len(display.windows("^Untitled")) == 1, "the untitled document went, or another opened")
+
+
+def fifo_from_the_chooser(display):
+    started(display)
+    fifo = os.path.join(display.folder, "data.csv")
+    os.mkfifo(fifo)
+    refused_through_chooser(display, fifo, "01-fifo-alert", "a FIFO", "could not be opened: it is not a regular file")
+    # Not blocked on the pipe: a new document comes at once.
+    start = time.monotonic()
+    display.key("ctrl+n")
+    display.wait_for(lambda: len(display.windows("^Untitled")) == 2, 15, "a new document after the FIFO")
+    check(time.monotonic() - start < 15, "the program was held up by the FIFO")
+    shot(display, "02-after-the-fifo")
+
+
+def damaged_document(display):
+    """A package the batch mode wrote, its content list cut short."""
+    work = display.folder
+    package = os.path.join(work, "damaged.ambrl")
+    subprocess.run([PROGRAM, "-cmdline", os.path.join(SOURCE, "examples", "measurements.csv"), "-script",
+                    os.path.join(SOURCE, "examples", "signal.ambrls"), "-output", package],
+                   cwd=work, check=True, capture_output=True, env=display.env, timeout=120)
+    content = os.path.join(package, "Content.plist")
+    with open(content, "rb") as f:
+        data = f.read()
+    with open(content, "wb") as f:
+        f.write(data[: len(data) // 3])
+    return package
+
+
+def damaged_from_the_chooser(display):
+    package = damaged_document(display)
+    started(display)
+    refused_through_chooser(display, package, "03-damaged-alert", "a damaged document", "has no readable content")
+    shot(display, "04-after-the-damaged-document")
+
+
+def main():
+    screens.run_steps([fifo_from_the_chooser, damaged_from_the_chooser], Display)
+
+
+if __name__ == "__main__":
+    main()
