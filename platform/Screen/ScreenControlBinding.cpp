@@ -34,6 +34,8 @@ std::unordered_map<std::type_index, const ScreenControlBinding*>& table() {
 
 }  // namespace
 
+GraphicsRect ScreenControlBinding::partUnderWidget(const View& view) const { return view.bounds(); }
+
 const ScreenControlBinding* screenControlBinding(const View& view) {
     auto& byType = table();
     const std::type_index type(typeid(view));

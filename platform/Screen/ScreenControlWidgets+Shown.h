@@ -73,6 +73,11 @@ void returnFocusWhenClosed(ScreenControlWidgets::Shown& shown, GtkWidget* popove
 // or not, goes before the widget: nothing of it calls back.
 void letPopoverGo(ScreenControlWidgets::Shown& shown);
 
+// Of a row of toggle buttons (`shown.segments`: a segmented control's, a tab
+// view's), the selected one pressed and the others not, their handlers
+// (whose data is `shown`) blocked meanwhile.
+void showToggledSegment(ScreenControlWidgets::Shown& shown, int selected);
+
 // A title cut with "…" where the control's frame is narrower than it.
 GtkWidget* titleLabel();
 

@@ -33,16 +33,6 @@ GraphicsRect placeInStrip(const TabView& tabs, int index) {
     return {tab.x - all.x, all.y + all.height - tab.y - tab.height, tab.width, tab.height};
 }
 
-void showSelected(ScreenControlWidgets::Shown& shown, int selected) {
-    for (size_t i = 0; i < shown.segments.size(); ++i) {
-        GtkToggleButton* button = GTK_TOGGLE_BUTTON(shown.segments[i]);
-        if (bool(gtk_toggle_button_get_active(button)) == (int(i) == selected)) continue;
-        g_signal_handlers_block_matched(button, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, &shown);
-        gtk_toggle_button_set_active(button, int(i) == selected);
-        g_signal_handlers_unblock_matched(button, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, &shown);
-    }
-}
-
 // A tab clicked: the model shows its page; a click on the open tab leaves it open.
 void tabToggled(GtkToggleButton* button, gpointer data) {
     auto* shown = static_cast<ScreenControlWidgets::Shown*>(data);
@@ -51,7 +41,7 @@ void tabToggled(GtkToggleButton* button, gpointer data) {
     if (!tabs) return;
     const int index = GPOINTER_TO_INT(g_object_get_data(G_OBJECT(button), "ambrel-index")) - 1;
     if (!gtk_toggle_button_get_active(button) || index == tabs->indexOfSelectedTab()) {
-        showSelected(*shown, tabs->indexOfSelectedTab());
+        showToggledSegment(*shown, tabs->indexOfSelectedTab());
         return;
     }
     workOnModel<TabView>(shown, [index](TabView& view) {
@@ -86,6 +76,13 @@ public:
     GraphicsRect widgetPlace(const GraphicsRect& bounds) const override {
         return {bounds.x, bounds.y, bounds.width, stripShown_};
     }
+    // The strip along the top: shown while it is in sight, the pages below may be cut.
+    GraphicsRect partUnderWidget(const View& view) const override {
+        const auto& tabs = static_cast<const TabView&>(view);
+        const GraphicsRect all = tabs.bounds();
+        const double strip = tabs.stripHeight();
+        return {all.x, all.y + all.height - strip, all.width, strip};
+    }
 
 protected:
     ScreenControlKind kindOf(const TabView& tabs) const override {
@@ -105,7 +102,7 @@ protected:
             shown.title = labels;
             makeTabs(shown, tabs);
         }
-        showSelected(shown, tabs.indexOfSelectedTab());
+        showToggledSegment(shown, tabs.indexOfSelectedTab());
         // Placed next (ScreenControlWidgets::place), as tall as the strip.
         stripShown_ = tabs.stripHeight();
     }
