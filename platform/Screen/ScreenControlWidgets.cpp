@@ -194,7 +194,10 @@ bool isShownAsWidget(const View& view) {
     const GraphicsRect part = binding->partUnderWidget(view);
     if (sameRect(part, view.bounds())) return wholeInSight(view);
     const GraphicsRect seen = view.visibleRect();
-    return !isEmptyRect(seen) && rectContainsRect(seen, part);
+    // Within half a point: the conversions through the views above round.
+    constexpr double kSlack = 0.5;
+    return !isEmptyRect(seen) && part.x >= seen.x - kSlack && part.y >= seen.y - kSlack &&
+           maxX(part) <= maxX(seen) + kSlack && maxY(part) <= maxY(seen) + kSlack;
 }
 
 ScreenControlWidgets::ScreenControlWidgets(GtkWidget* overlay, GtkWidget* canvas, Work work, PickColor pickColor,
