@@ -716,8 +716,10 @@ def pivot_result_table(display):
     empty, bottom = to_settings_foot(display, "p04-settings-foot", row, over)
     check(dark_pixels(empty, table_box(bottom)) < 20, "the pivot's result table shows cells before any column is chosen")
     # The time column in the Rows pop-up ("Nothing", then the table's columns).
-    lines = screens.SettingLines(display, window, log, row[0], over, (rows[0][1] + 20, h - 100))
-    pick_from_pop_up(display, "p05-rows-pop-up", lines.at("Rows"), 1)
+    # The wheel over the lines above the result table (whose own scroll view takes the wheel at the foot).
+    lines = screens.SettingLines(display, window, log, row[0], (row[0] + 100, rows[0][1] + 60),
+                                 (rows[0][1] + 20, h - 100))
+    pick_from_pop_up(display, "p05-rows-pop-up", lines.at("Rows", group="Data"), 1)
     display.settle(1.0)
     filled, bottom = to_settings_foot(display, "p06-settings-foot", row, over)
     cells = dark_pixels(filled, table_box(bottom))
