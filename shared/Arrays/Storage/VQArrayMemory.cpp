@@ -4,17 +4,37 @@
 
 #if defined(__linux__)
 #include <sys/mman.h>
+#include <unistd.h>
 #endif
+
+namespace {
+
+#if defined(__linux__)
+// Gives `advice` for the whole units of `unit` bytes inside the block: the
+// advice applies to the memory range, which the block may share at its
+// ends with other data. Blocks under two units are left as they are.
+void adviseWholeUnits(void* block, size_t bytes, uintptr_t unit, int advice) {
+    if (!block || bytes < 2 * unit) return;
+    const uintptr_t begin = (reinterpret_cast<uintptr_t>(block) + unit - 1) & ~(unit - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(block) + bytes) & ~(unit - 1);
+    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, advice);
+}
+#endif
+
+}  // namespace
 
 void VQAdviseLargeBlock(void* block, size_t bytes) {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
-    constexpr uintptr_t kHuge = uintptr_t(1) << 21;
-    if (!block || bytes < 2 * kHuge) return;
-    // Only the whole huge pages inside the block: the advice applies to the
-    // memory range, which the block may share at its ends with other data.
-    uintptr_t begin = (reinterpret_cast<uintptr_t>(block) + kHuge - 1) & ~(kHuge - 1);
-    uintptr_t end = (reinterpret_cast<uintptr_t>(block) + bytes) & ~(kHuge - 1);
-    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+    adviseWholeUnits(block, bytes, uintptr_t(1) << 21, MADV_HUGEPAGE);
+#else
+    (void)block;
+    (void)bytes;
+#endif
+}
+
+void VQAdviseOrdinaryPages(void* block, size_t bytes) {
+#if defined(__linux__) && defined(MADV_NOHUGEPAGE)
+    adviseWholeUnits(block, bytes, uintptr_t(sysconf(_SC_PAGESIZE)), MADV_NOHUGEPAGE);
 #else
     (void)block;
     (void)bytes;

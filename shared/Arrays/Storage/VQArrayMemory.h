@@ -10,6 +10,14 @@
 // small blocks or on systems without them).
 void VQAdviseLargeBlock(void* block, size_t bytes);
 
+// Asks the system to back the untouched block with ordinary pages instead:
+// for a block a read from a file fills at once. Each fresh huge page needs
+// 2 MB of contiguous free memory, which the system may have to compact for
+// (or, in a virtual machine, fetch back from its host) as the read faults
+// it in; ordinary pages come from memory at hand. Measured on an 800 MB
+// read from the page cache: 1.7 to 2.2 s in huge pages against 0.4 s.
+void VQAdviseOrdinaryPages(void* block, size_t bytes);
+
 // new T[count] (uninitialised for plain types) with the hint above, or none.
 template <class T>
 T* VQAllocateBlock(size_t count) {

@@ -5,10 +5,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 
 #include "platform/Files/AtomicFile.h"
+#include "platform/Files/DirectIO.h"
 #include "shared/Support/DataStorage/VQDataFile_FastLookup.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
@@ -350,16 +352,18 @@ std::FILE* VQDataFile::underlyingFile() {
 
 namespace {
 
-// A long run of bytes written for a save goes to the disk piece by piece as
-// it is written: each piece's write-out starts once it is in the file, so
-// the disk works while the rest is copied and the sync at the close waits
-// for the last pieces only.
+// A long run of bytes written for a save goes straight to the disk: its
+// whole blocks are written past the file cache (which would otherwise take
+// as much fresh memory as the run holds, costing more than the disk's own
+// time where memory is handed out slowly), the bytes around them through
+// the stream. Where the file system takes no direct writes, the run goes
+// through the stream piece by piece, each piece's write-out started once it
+// is in the file, so that the disk works while the rest is copied and the
+// sync at the close waits for the last pieces only.
 constexpr int64_t kWriteOutPiece = int64_t(32) << 20;
 
-bool writeHandingOverPieces(std::FILE* file, const char* bytes, int64_t n) {
+bool writeInPieces(std::FILE* file, const char* bytes, int64_t n, off_t at) {
 #if defined(__linux__)
-    off_t at = ::ftello(file);
-    if (at < 0 || std::fflush(file) != 0) return std::fwrite(bytes, 1, size_t(n), file) == size_t(n);
     for (int64_t done = 0; done < n;) {
         const int64_t piece = std::min(kWriteOutPiece, n - done);
         if (std::fwrite(bytes + done, 1, size_t(piece), file) != size_t(piece) || std::fflush(file) != 0) return false;
@@ -369,8 +373,24 @@ bool writeHandingOverPieces(std::FILE* file, const char* bytes, int64_t n) {
     }
     return true;
 #else
+    (void)at;
     return std::fwrite(bytes, 1, size_t(n), file) == size_t(n);
 #endif
+}
+
+bool writeLongRun(std::FILE* file, const char* bytes, int64_t n) {
+    const off_t at = ::ftello(file);
+    if (at < 0 || std::fflush(file) != 0) return std::fwrite(bytes, 1, size_t(n), file) == size_t(n);
+    const platform::DirectSpan span = platform::writeDirectly(::fileno(file), at, bytes, n, kWriteOutPiece);
+    if (span.failed) {
+        errno = span.error;
+        return false;
+    }
+    if (span.to == span.from) return writeInPieces(file, bytes, n, at);
+    const int64_t head = span.from - at, tail = at + n - span.to;
+    return std::fwrite(bytes, 1, size_t(head), file) == size_t(head) && std::fflush(file) == 0 &&
+           ::fseeko(file, off_t(span.to), SEEK_SET) == 0 &&
+           std::fwrite(bytes + (span.to - at), 1, size_t(tail), file) == size_t(tail);
 }
 
 }  // namespace
@@ -379,7 +399,7 @@ bool VQDataFile::writeBytes(const void* bytes, int64_t n) {
     if (n <= 0) return true;
     const bool written =
         theFile_ && (pending_ && n >= 2 * kWriteOutPiece
-                         ? writeHandingOverPieces(theFile_, static_cast<const char*>(bytes), n)
+                         ? writeLongRun(theFile_, static_cast<const char*>(bytes), n)
                          : std::fwrite(bytes, 1, size_t(n), theFile_) == size_t(n));
     if (!written) {
         const std::string why = theFile_ ? std::strerror(errno) : "the file is not open";

@@ -1,6 +1,5 @@
 // Reading values from a binary data file: one seek and one read per value,
 // converted to the machine's byte order and to the element type asked for.
-#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,7 +16,9 @@
 #include "core/Support/QXCheckedConversion.h"
 #include "platform/Compression/TextEncoding.h"
 #include "platform/Files/AtomicFile.h"
+#include "platform/Files/DirectIO.h"
 #include "platform/Threads/Thread.h"
+#include "shared/Arrays/Storage/VQArrayMemory.h"
 #include "shared/Support/Misc/Container/VQContainerIncludes.h"
 #include "shared/Support/DataStorage/VQDataFileBinary.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
@@ -95,29 +96,31 @@ bool preadFully(int fd, uint8_t* into, uint64_t bytes, int64_t offset) {
     return true;
 }
 
-// How many processors this process may run on: a processor-affinity or
-// container limit counts, which hardware_concurrency does not see.
-unsigned usableProcessors() {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (::sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return unsigned(CPU_COUNT(&set));
-    return std::max(1u, std::thread::hardware_concurrency());
-}
-
 // Large values are read by a few threads side by side: the copy out of the
 // page cache (and the first touch of the new container's memory) then runs
-// on several cores instead of one.
+// on several cores instead of one. The memory read into is fresh: it is
+// faulted in as ordinary pages, which the read gets far faster than huge
+// ones. Bytes the file cache does not hold come from the disk straight
+// (a save writes them past the cache), not through new pages of the cache.
+bool readShare(int fd, uint8_t* into, uint64_t bytes, int64_t offset) {
+    return platform::readDirectly(fd, into, int64_t(bytes), offset) || preadFully(fd, into, bytes, offset);
+}
+
+// Four threads however many processors the process may use: a read from
+// the disk waits on it more than it computes, and four reads in flight keep
+// it busier (800 MB read back on two processors in 290 ms against 359 with
+// two threads, medians of four fresh runs).
 bool readLarge(int fd, void* into, uint64_t bytes, int64_t offset) {
     constexpr uint64_t kPiece = 16u << 20;
-    const unsigned hardware = usableProcessors();
-    const unsigned threads = unsigned(std::min<uint64_t>({4u, hardware, bytes / kPiece}));
-    if (threads < 2) return preadFully(fd, static_cast<uint8_t*>(into), bytes, offset);
+    VQAdviseOrdinaryPages(into, size_t(bytes));
+    const unsigned threads = unsigned(std::min<uint64_t>(4u, bytes / kPiece));
+    if (threads < 2) return readShare(fd, static_cast<uint8_t*>(into), bytes, offset);
     const uint64_t share = (bytes / threads + 4095) & ~uint64_t(4095);
     std::atomic<bool> ok{true};
     auto piece = [&](unsigned t) {
         const uint64_t from = t * share;
         if (from >= bytes) return;
-        if (!preadFully(fd, static_cast<uint8_t*>(into) + from, std::min(share, bytes - from), offset + int64_t(from)))
+        if (!readShare(fd, static_cast<uint8_t*>(into) + from, std::min(share, bytes - from), offset + int64_t(from)))
             ok = false;
     };
     std::vector<std::thread> workers;

@@ -26,6 +26,7 @@
 #include "platform/Text/AsciiCase.h"
 #include "platform/Threads/KeptThreads.h"
 #include "platform/Threads/MemoryRoom.h"
+#include "shared/Arrays/Storage/VQArrayMemory.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Support/TaskMonitor/VQProgressCPP.h"
 #include "shared/Utilities/VQBigTextFileStream.h"
@@ -159,23 +160,18 @@ int64_t lineStartAtOrAfter(const char* t, int64_t size, int64_t n) {
     }
 }
 
-// Asks for huge pages for the whole 2 MB pages inside the new, untouched
-// memory [p, p + n): a buffer written once from start to end then costs the
-// system one fault per 2 MB instead of one per 4 kB. Only a hint.
-void adviseHugePages(void* p, size_t n) {
-#if defined(MADV_HUGEPAGE)
-    constexpr uintptr_t huge = uintptr_t(2) << 20;
-    if (n < 2 * huge) return;
-    const uintptr_t start = (reinterpret_cast<uintptr_t>(p) + huge - 1) & ~(huge - 1);
-    const uintptr_t end = (reinterpret_cast<uintptr_t>(p) + n) & ~(huge - 1);
-    if (end > start) ::madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
-#else
-    (void)p;
-    (void)n;
-#endif
-}
+// The new, untouched memory [p, p + n) of a buffer written once from start
+// to end is faulted in as ordinary pages (see VQAdviseOrdinaryPages): huge
+// pages save faults, but each needs 2 MB of contiguous free memory, which
+// costs more to find (or to have handed back) than the faults it saves:
+// the 10 M-row job ran 10 to 20 % faster so, in 9 of 10 rounds taking
+// turns, and a fresh import of 10 M rows 15 to 30 %. Imports repeated in
+// one process, which take back the huge pages the one before freed, lose
+// as much (about 40 % on two cores): a batch job, and a session's first
+// import, are fresh.
+void adviseFreshPages(void* p, size_t n) { VQAdviseOrdinaryPages(p, n); }
 
-// Gives the whole huge pages inside [from, to) of `text` back to the
+// Gives the whole 2 MB ranges inside [from, to) of `text` back to the
 // system and answers where the next range to give back starts. Memory this
 // process gave back is handed out again at a fraction of what fresh memory
 // costs here, so the columns written while the text is read for the last
@@ -191,22 +187,22 @@ int64_t releaseText(char* text, int64_t from, int64_t to) {
     return int64_t(end - base);
 }
 
-// A growing array of plain values; one of some megabytes lies in huge
-// pages of its own (the cells a block keeps would otherwise cost a fault
-// for every 4 kB), a small one in ordinary memory.
+// A growing array of plain values; one of some megabytes lies in memory of
+// its own on 2 MB boundaries (which releasing text and cells works in), a
+// small one in the heap.
 template <class T>
-class HugeArray {
+class GrowingArray {
 public:
-    HugeArray() = default;
-    HugeArray(HugeArray&& o) noexcept { *this = std::move(o); }
-    HugeArray& operator=(HugeArray&& o) noexcept {
+    GrowingArray() = default;
+    GrowingArray(GrowingArray&& o) noexcept { *this = std::move(o); }
+    GrowingArray& operator=(GrowingArray&& o) noexcept {
         std::swap(p_, o.p_);
         std::swap(size_, o.size_);
         std::swap(capacity_, o.capacity_);
         std::swap(step_, o.step_);
         return *this;
     }
-    ~HugeArray() { release(); }
+    ~GrowingArray() { release(); }
 
     bool empty() const { return size_ == 0; }
     size_t size() const { return size_; }
@@ -217,7 +213,7 @@ public:
         const size_t step = n * sizeof(T) >= 2 * kHuge ? kHuge : 64;
         const size_t bytes = (n * sizeof(T) + step - 1) & ~(step - 1);
         T* q = static_cast<T*>(::operator new(bytes, std::align_val_t(step)));
-        if (step == kHuge) adviseHugePages(q, bytes);
+        if (step == kHuge) adviseFreshPages(q, bytes);
         const size_t kept = size_;
         if (kept) std::memcpy(q, p_, kept * sizeof(T));
         release();
@@ -294,8 +290,8 @@ struct KRDelimitedParallelReader::Block {
         double* values = nullptr;  // at the block's first row in the column's arrays (none: texts only)
         uint8_t* codes = nullptr;
         char* flags = nullptr;
-        HugeArray<char> texts;
-        HugeArray<uint32_t> starts;
+        GrowingArray<char> texts;
+        GrowingArray<uint32_t> starts;
 
         void attach(double* v, uint8_t* c, char* f) {
             values = v;
@@ -441,11 +437,11 @@ struct KRDelimitedParallelReader::Direct {
             if (!columns[j]) {
                 auto made = std::make_unique<Arrays>();
                 made->numbers = krcol::makeNumbers(rows);
-                adviseHugePages(made->numbers->mutableDoublePointer(), size_t(rows) * sizeof(double));
+                adviseFreshPages(made->numbers->mutableDoublePointer(), size_t(rows) * sizeof(double));
                 made->decimals = krcol::makeBytes(rows);
-                adviseHugePages(made->decimals->mutableCharPointer(), size_t(rows));
+                adviseFreshPages(made->decimals->mutableCharPointer(), size_t(rows));
                 made->flags = krcol::makeBytes(rows);
-                adviseHugePages(made->flags->mutableCharPointer(), size_t(rows));
+                adviseFreshPages(made->flags->mutableCharPointer(), size_t(rows));
                 columns[j] = std::move(made);
             }
             a = columns[j].get();
@@ -928,7 +924,7 @@ bool KRDelimitedParallelReader::makeRoomForText() {
         return false;
     }
     text_.reset(new char[size_t(size_) + 1]);
-    adviseHugePages(text_.get(), size_t(size_) + 1);
+    adviseFreshPages(text_.get(), size_t(size_) + 1);
     text_[size_t(size_)] = 0;
     return true;
 }
@@ -1419,10 +1415,10 @@ std::vector<KRDelimitedParallelReader::Column> KRDelimitedParallelReader::assemb
     std::vector<char> straight(n, 0);
     for (size_t j = 0; j < n && keepCells_; ++j)
         straight[j] = fixed[j] && j < Direct::kColumns && direct_->columns[j];
-    // The columns' arrays, in huge pages.
-    const auto hugeBytes = [](int64_t count) {
+    // The columns' arrays, in ordinary pages.
+    const auto freshBytes = [](int64_t count) {
         krcol::Bytes b = krcol::makeBytes(count);
-        adviseHugePages(b->mutableCharPointer(), size_t(count));
+        adviseFreshPages(b->mutableCharPointer(), size_t(count));
         return b;
     };
     std::vector<Column> out(n);
@@ -1437,16 +1433,16 @@ std::vector<KRDelimitedParallelReader::Column> KRDelimitedParallelReader::assemb
         }
         if (kinds[j] == CellKind::Numbers) {
             out[j].numbers = krcol::makeNumbers(rows[j]);
-            adviseHugePages(out[j].numbers->mutableDoublePointer(), size_t(rows[j]) * sizeof(double));
-            out[j].flags = hugeBytes(rows[j]);
+            adviseFreshPages(out[j].numbers->mutableDoublePointer(), size_t(rows[j]) * sizeof(double));
+            out[j].flags = freshBytes(rows[j]);
         }
         if (fixed[j]) {
-            out[j].decimals = hugeBytes(rows[j]);
+            out[j].decimals = freshBytes(rows[j]);
             continue;
         }
-        out[j].bytes = hugeBytes(bytes[j]);
+        out[j].bytes = freshBytes(bytes[j]);
         out[j].offsets = krcol::makeOffsets(rows[j] + 1);
-        adviseHugePages(out[j].offsets->mutableIntPointer(), size_t(rows[j] + 1) * sizeof(int32_t));
+        adviseFreshPages(out[j].offsets->mutableIntPointer(), size_t(rows[j] + 1) * sizeof(int32_t));
         out[j].offsets->mutableIntPointer()[rows[j]] = int32_t(bytes[j]);
     }
     // The records are read again, each block on its own thread, and their
@@ -1457,7 +1453,7 @@ std::vector<KRDelimitedParallelReader::Column> KRDelimitedParallelReader::assemb
     // ended anywhere but where the next one begins is a mismatch.
     std::atomic<bool> mismatch{false};
     std::vector<std::atomic<bool>> commas(n);
-    // A huge page across the start of a block holds text of the block
+    // A 2 MB range across the start of a block holds text of the block
     // before too: it is given back once both blocks are written.
     std::mutex joints;
     std::vector<char> written(count, 0);

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstring>
 #include <atomic>
 #include <filesystem>
 #include <stdexcept>
@@ -214,6 +215,41 @@ TEST_F(VQDataFileSavingTest, AnExistingFileOpenedForWritingGrowsAfterItsEntries)
     g->flush();
     EXPECT_EQ(readFile(be), beforeBE);
     EXPECT_TRUE(hasMessageContaining("is stored big-endian"));
+}
+
+// A value of tens of megabytes is written past the file cache and read back
+// from the disk when the cache no longer holds it: its bytes, those around
+// it (an entry before it, a name that leaves it off any block boundary, the
+// index after it) and a second read from the cache all agree.
+TEST_F(VQDataFileSavingTest, ALargeValueSavedAndReadBackFromTheDiskOrTheCacheIsWhole) {
+    const std::string p = path("large.qxbin");
+    std::vector<double> values(9'000'003);
+    for (size_t i = 0; i < values.size(); ++i) values[i] = double(i) * 0.5 - 7.25;
+    {
+        auto f = newFile(p);
+        const double first = 3.5;
+        ASSERT_TRUE(f->writeRawArray(&first, VQBinaryFormat::Double, 1, 1, 1, "first"));
+        ASSERT_TRUE(f->writeRawArray(values.data(), VQBinaryFormat::Double, int64_t(values.size()), 1, 1, "odd name"));
+        f->addIndexBlock();
+        f->closeFile();
+        ASSERT_FALSE(f->writeHasFailed());
+    }
+    for (const bool evicted : {true, false}) {
+        SCOPED_TRACE(evicted ? "from the disk" : "from the cache");
+        if (evicted) {
+            const int fd = ::open(p.c_str(), O_RDONLY);
+            ASSERT_GE(fd, 0);
+            ASSERT_EQ(::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED), 0);
+            ::close(fd);
+        }
+        auto r = openForReading(p);
+        ASSERT_TRUE(r);
+        auto back = r->readDoubleArray("odd name");
+        ASSERT_TRUE(back);
+        ASSERT_EQ(back->length(), int64_t(values.size()));
+        EXPECT_EQ(0, std::memcmp(back->constDoublePointer(), values.data(), values.size() * sizeof(double)));
+        EXPECT_EQ(r->readNumber("first")->doubleValue(), 3.5);
+    }
 }
 
 }  // namespace
