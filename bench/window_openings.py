@@ -8,17 +8,17 @@ file chooser, which File › Open shows, timed the same way. Each opening
 is made RUNS + 1 times (default 5) in one fresh process per core setting,
 on two cores (taskset -c 0,1) and on all: "first" is the first opening in
 the fresh process, "median" the median of the RUNS after it. The slowest
-ten (by the median on all cores) are listed; the goal is 100 ms each on
-all cores.
+are listed first (by the median on all cores); the goal is 100 ms each on
+all cores. The windows the tour reaches through the menu bar's menus by
+the mouse are opened so too, timed from the menu item chosen.
 
     bench/window_openings.py AMBREL
 
 Run from the source folder. Also timed: the graph's axis row's settings,
 which open inside the document window (the frame log's input time of the
 first frame after the click on the row's triangle). Left out: the windows
-the tour reaches only by the mouse through the menu bar's menus or with a
-document of their own (Import Special, the JSON viewer, Search Documents,
-Paste Special and the column merge with their clipboard), the other
+that need a document or clipboard of their own (Import Special, the JSON
+viewer, Paste Special and the column merge with their clipboard), the other
 commands' settings, and the help browser (its web engine has a road of
 its own)."""
 import os
@@ -31,7 +31,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE = os.path.join(HERE, "..")
 sys.path.insert(0, os.path.join(SOURCE, "tests", "ui"))
 from display import Display  # noqa: E402
-from screens import command_rows, shot  # noqa: E402
+from screens import choose, command_rows, shot  # noqa: E402
 
 PROGRAM = os.path.abspath(sys.argv[1])
 RUNS = int(os.environ.get("RUNS", "5"))
@@ -48,6 +48,19 @@ OPENINGS = (
     ("About Ambrel", ["F10", "Left", "Down", "Return"], "About Ambrel", None),
     ("Export Graph (GTK's file chooser)", ["ctrl+shift+e"], "Export Graph", ["Escape"]),
     ("Closing the changed document (alert)", ["ctrl+w"], None, ["Escape"]),
+)
+# The windows the tour opens through the menu bar with the mouse: name, the
+# menu and its row (from 0), the title the window bears. Timed from the menu
+# item chosen (the frame log's user action); each closed by Escape with the
+# pointer over it.
+MENU_OPENINGS = (
+    ("Database Links", "Data", 3, "^Database Links$"),
+    ("Data Store", "Data", 4, "^Data Store$"),
+    ("Group Data-Store Link", "Data", 6, "^Data-Store Link$"),
+    ("Function Library", "Data", 7, "^Function Library$"),
+    ("Cloud Images", "Graph", 1, "^Cloud Images$"),
+    ("Share as Example", "File", 10, "^Share as Example$"),
+    ("Search Documents", "File", 9, "^Search Documents$"),
 )
 # The graph's axis row in the document window's command list: its settings
 # open inside the window, so their time is the frame log's input time of the
@@ -117,20 +130,40 @@ def run(cores):
                     x, y, w, h = d.geometry(window)
                     d.click(x + 314, y + h - 26)
                 time.sleep(0.8)
+        for name, menu, row, title in MENU_OPENINGS:
+            menu_openings(d, log, times, cores, name, menu, row, title)
     finally:
         d.close()
     return times
 
 
+def menu_openings(d, log, times, cores, name, menu, row, title):
+    for _ in range(RUNS + 1):
+        seen = len(openings(log))
+        choose(d, menu, row, d.folder, settle=0)
+        d.wait_for(lambda: len(openings(log)) > seen, 20, f"{name} to open")
+        found = openings(log)[seen]
+        times.setdefault(name, []).append(int(found["first_frame_us"]) / 1000)
+        print(f"{cores or 'all'}: {name}: {times[name][-1]:.1f} ms", flush=True)
+        window = d.wait_window(title)
+        time.sleep(0.8)
+        x, y, w, h = d.geometry(window)
+        # Without a window manager the keys go to the window under the pointer.
+        d.xdotool("mousemove", "--sync", x + 60, y + h - 80)
+        d.key("ctrl+w" if name == "Search Documents" else "Escape")
+        d.wait_for(lambda: not d.windows(title), 10, f"{name} to close")
+        time.sleep(0.5)
+
+
 def main():
     results = {label: run(cores) for label, cores in (("2 cores", "0,1"), ("all cores", None))}
     rows = []
-    for name in [AXIS_SETTINGS] + [opening[0] for opening in OPENINGS]:
+    for name in [AXIS_SETTINGS] + [opening[0] for opening in OPENINGS] + [opening[0] for opening in MENU_OPENINGS]:
         two, every = results["2 cores"][name], results["all cores"][name]
         rows.append((statistics.median(every[1:]), name, two[0], every[0], statistics.median(two[1:])))
     rows.sort(reverse=True)
     print(f"{'window':38} {'first (2 / all) ms':>20} {'median (2 / all) ms':>21}  goal {GOAL_MS} ms on all")
-    for median_all, name, first_two, first_all, median_two in rows[:10]:
+    for median_all, name, first_two, first_all, median_two in rows:
         met = "met" if median_all <= GOAL_MS and first_all <= GOAL_MS else "missed"
         print(f"{name:38} {first_two:9.1f} / {first_all:7.1f} {median_two:10.1f} / {median_all:7.1f}  {met}")
 

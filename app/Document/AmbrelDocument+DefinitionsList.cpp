@@ -20,8 +20,10 @@
 #include "app/Model/Schemes/KRColorScheme.h"
 #include "app/Model/Schemes/KRMarkerScheme.h"
 #include "platform/NotificationCenter/NotificationCenter.h"
+#include "platform/RunLoop/RunLoop.h"
 #include "platform/UI/Application.h"
 #include "platform/UI/TextField.h"
+#include "platform/UI/View.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 namespace {
@@ -280,6 +282,30 @@ void AmbrelDocument::moveVariableOldPlaceNewPlace(int64_t from, int64_t to) {
 
 // ---- the user's actions ----
 
+namespace {
+// The keys typed next go into a new entry's name field, its text selected:
+// the field takes its window's focus now if the list shows the entry's row,
+// else as soon as the list has laid its rows out.
+bool focusNameField(KRVariable& entry) {
+    const std::shared_ptr<platform::TextField>& field = entry.nameField();
+    if (!field) return false;
+    field->selectText();
+    std::shared_ptr<platform::Window> window = field->window();
+    if (!window || window->isClosed() || field->isHiddenOrHasHiddenAncestor()) return false;
+    window->makeFirstResponder(field.get());
+    field->beginEditing();
+    field->selectText();
+    return true;
+}
+
+void typeNameAtOnce(const std::shared_ptr<KRVariable>& entry) {
+    if (focusNameField(*entry)) return;
+    platform::RunLoop::main().perform([weak = std::weak_ptr<KRVariable>(entry)] {
+        if (std::shared_ptr<KRVariable> shown = weak.lock()) focusNameField(*shown);
+    });
+}
+}  // namespace
+
 KRVariable* AmbrelDocument::addDefinitionWithUndo(const std::string& actionName, const std::shared_ptr<KRVariable>& entry,
                                                   bool afterLookedAt) {
     if (!entry) return nullptr;
@@ -288,7 +314,9 @@ KRVariable* AmbrelDocument::addDefinitionWithUndo(const std::string& actionName,
         addVariableAfterSelectionPutAfter(entry, userIsLookingAtVariable());
     else
         addVariableAfterSelection(entry);
-    if (const auto& field = entry->nameField()) field->selectText();
+    // The list lays its rows out now, the new row's name field with it.
+    if (definedObjects_->viewListDefined()) definedObjects_->forceViewReset();
+    typeNameAtOnce(entry);
     setActionNameForUndo(actionName);
     return entry.get();
 }

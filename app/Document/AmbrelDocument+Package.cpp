@@ -132,7 +132,8 @@ void AmbrelDocument::setParametersFromContent(const platform::PropertyList& cont
 namespace {
 const char* const kLayoutKeys[] = {"Large Command Area", "Show Data in Full Screen", "Show Thumbnails",
                                    "Show Definitions",   "Show Graph",               "Window Size",
-                                   "Drawing Size",       "Cached Merge Lists",       "Special Import"};
+                                   "Drawing Size",       "Cached Merge Lists",       "Special Import",
+                                   "Divider Positions"};
 }
 
 void AmbrelDocument::storeLayoutKeys(platform::PropertyList& content) const {

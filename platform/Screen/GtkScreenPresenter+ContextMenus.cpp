@@ -56,7 +56,7 @@ bool GtkScreenPresenter::popUpContextMenu(const std::shared_ptr<Menu>& menu, con
     if (rows.empty()) return false;
     const GraphicsPoint at = locationInWindow.value_or(lastLocation_);
     const double height = gtk_widget_get_height(shown->canvas());
-    const int index = runMenuPopover(*shown, rows, -1, true, {at.x, height - at.y, 1, 1});
+    const int index = runMenuPopover(*shown, rows, -1, {at.x, height - at.y, 1, 1});
     menu->close();
     if (index < 0 || index >= int(rows.size())) return true;
     std::shared_ptr<MenuItem> item = rows[size_t(index)];

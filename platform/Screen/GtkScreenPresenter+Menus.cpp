@@ -31,6 +31,14 @@ bool isTextEditingKey(const std::string& key) {
     return key == "a" || key == "c" || key == "v" || key == "x" || key == "z" || key == "Z";
 }
 
+// Whether the key edits the focused text: Ctrl+Z and Shift+Ctrl+Z in a field
+// editor where nothing was typed go to the document (a name field given the
+// keys at once leaves its row's addition to one Ctrl+Z).
+bool textTakesKey(GtkWidget* focus, const std::string& key) {
+    if (!focus || !isTextEditingKey(key) || !(GTK_IS_TEXT(focus) || GTK_IS_TEXT_VIEW(focus))) return false;
+    return !((key == "z" || key == "Z") && ScreenFieldEditor::isUntouchedEditor(focus));
+}
+
 }  // namespace
 
 void GtkScreenPresenter::setMainMenu(std::shared_ptr<Menu> menu) {
@@ -108,8 +116,7 @@ void GtkScreenPresenter::buildMenu(GMenu* into, Menu& menu) {
                         // In the field editor and a token field's text Ctrl+A, C, V, X and Z edit the text.
                         GtkWidget* focus = gtk_root_get_focus(gtk_widget_get_root(widget));
                         const std::string& key = d->presenter->items_[size_t(d->index)]->keyEquivalent();
-                        if (focus && isTextEditingKey(key) && (GTK_IS_TEXT(focus) || GTK_IS_TEXT_VIEW(focus)))
-                            return FALSE;
+                        if (textTakesKey(focus, key)) return FALSE;
                         RunLoop::main().perform([presenter = d->presenter, index = d->index] {
                             if (ScreenPresenter::shared() == presenter) presenter->chooseAction(index);
                         });
@@ -226,12 +233,12 @@ int GtkScreenPresenter::runPopUpMenu(ScreenWindow& window, PopUpButton& button, 
     for (int i = 0; i < button.numberOfItems(); ++i) items.push_back(button.itemAtIndex(i));
     // The canvas counts y downward from its top.
     const double height = gtk_widget_get_height(window.canvas());
-    return runMenuPopover(window, items, button.indexOfSelectedItem(), button.autoenablesItems(),
+    return runMenuPopover(window, items, button.indexOfSelectedItem(),
                           {inWindow.x, height - (inWindow.y + inWindow.height), inWindow.width, inWindow.height});
 }
 
 int GtkScreenPresenter::runMenuPopover(ScreenWindow& window, const std::vector<std::shared_ptr<MenuItem>>& entries,
-                                       int selected, bool enabledOnly, const GraphicsRect& inCanvas) {
+                                       int selected, const GraphicsRect& inCanvas) {
     struct Choice {
         bool done = false;
         int index = -1;
@@ -242,7 +249,7 @@ int GtkScreenPresenter::runMenuPopover(ScreenWindow& window, const std::vector<s
     gtk_popover_set_has_arrow(GTK_POPOVER(popover), FALSE);
     gtk_popover_set_position(GTK_POPOVER(popover), GTK_POS_BOTTOM);
     GtkWidget* items = menuRows(
-        entries, selected, enabledOnly,
+        entries, selected,
         +[](GtkButton* pressed, void* data) {
             auto* answer = static_cast<Choice*>(data);
             answer->index = menuRowIndex(pressed);

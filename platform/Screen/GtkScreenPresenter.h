@@ -132,7 +132,7 @@ private:
     // The items in a menu over the canvas, pointing at a rectangle of it (y
     // down), until one is picked (its index) or the menu is left (-1).
     int runMenuPopover(ScreenWindow& window, const std::vector<std::shared_ptr<MenuItem>>& items, int selected,
-                       bool enabledOnly, const GraphicsRect& inCanvas);
+                       const GraphicsRect& inCanvas);
     void watchDisplay();
     // The wheel to the views under the pointer (a scroll view, or a view
     // that takes it and the scrolls after it), and what such a gesture hears.

@@ -22,6 +22,9 @@ constexpr const char* kEditorStyle =
 
 ScreenFieldEditor* editorOf(gpointer data) { return static_cast<ScreenFieldEditor*>(data); }
 
+// The editor a text widget belongs to, kept on the widget.
+constexpr const char* kEditorKey = "ambrel-field-editor";
+
 }  // namespace
 
 ScreenFieldEditor::ScreenFieldEditor(GtkWidget* overlay, GtkWidget* canvas, const std::shared_ptr<Window>& window)
@@ -29,6 +32,7 @@ ScreenFieldEditor::ScreenFieldEditor(GtkWidget* overlay, GtkWidget* canvas, cons
     addDisplayStyleOnce(kEditorStyle);
     text_ = gtk_text_new();
     gtk_widget_add_css_class(text_, "ambrel-field-editor");
+    g_object_set_data(G_OBJECT(text_), kEditorKey, this);
     gtk_widget_set_visible(text_, FALSE);
     gtk_overlay_add_overlay(GTK_OVERLAY(overlay_), text_);
     g_signal_connect(text_, "changed", G_CALLBACK(+[](GtkEditable*, gpointer data) { editorOf(data)->textChanged(); }),
@@ -143,6 +147,11 @@ void ScreenFieldEditor::detach() {
     const bool focused = gtk_widget_has_focus(text_);
     gtk_widget_set_visible(text_, FALSE);
     if (focused) gtk_widget_grab_focus(canvas_);
+}
+
+bool ScreenFieldEditor::isUntouchedEditor(GtkWidget* widget) {
+    auto* editor = widget ? static_cast<ScreenFieldEditor*>(g_object_get_data(G_OBJECT(widget), kEditorKey)) : nullptr;
+    return editor && editor->field() && editor->textAtStart_ == gtk_editable_get_text(GTK_EDITABLE(editor->text_));
 }
 
 void ScreenFieldEditor::textChanged() {

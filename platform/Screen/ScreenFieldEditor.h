@@ -44,6 +44,10 @@ public:
     // The editor's place in the overlay (y downward), for the overlay's layout.
     bool placement(int& x, int& y, int& width, int& height) const;
     GtkWidget* widget() const { return text_; }
+    // Whether the widget is a field editor whose text is still the one its
+    // editing began with: nothing typed, so Ctrl+Z and Shift+Ctrl+Z are the
+    // document's undo and redo rather than the text's.
+    static bool isUntouchedEditor(GtkWidget* widget);
 
     // From the text widget's signals.
     void textChanged();

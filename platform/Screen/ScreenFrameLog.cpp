@@ -57,7 +57,14 @@ struct Opening {
 
 }  // namespace
 
+void ScreenFrameLog::windowTitled(const std::string& title) {
+    windowWords_ = title;
+    std::replace(windowWords_.begin(), windowWords_.end(), ' ', '_');
+    windowWords_ = " window=" + (windowWords_.empty() ? std::string("_") : windowWords_);
+}
+
 void ScreenFrameLog::attach(GtkWidget* window, const std::string& title) {
+    windowTitled(title);
     GtkEventController* actionsSeen = gtk_event_controller_legacy_new();
     gtk_event_controller_set_propagation_phase(actionsSeen, GTK_PHASE_CAPTURE);
     g_signal_connect(actionsSeen, "event",
@@ -179,14 +186,16 @@ std::string labelWords(const std::string& label) {
 void ScreenFrameLog::widgetPlaced(const char* kind, int id, bool shown, const GraphicsRect& inCanvas,
                                   const std::string& label) {
     if (!file_) return;
-    std::fprintf(file_, "widget=%s id=%d shown=%d x=%d y=%d w=%d h=%d%s\n", kind, id, shown ? 1 : 0, int(inCanvas.x),
-                 int(inCanvas.y), int(inCanvas.width), int(inCanvas.height), labelWords(label).c_str());
+    std::fprintf(file_, "widget=%s id=%d shown=%d x=%d y=%d w=%d h=%d%s%s\n", kind, id, shown ? 1 : 0, int(inCanvas.x),
+                 int(inCanvas.y), int(inCanvas.width), int(inCanvas.height), labelWords(label).c_str(),
+                 windowWords_.c_str());
 }
 
 void ScreenFrameLog::controlPlaced(int id, bool shown, const GraphicsRect& inCanvas, const std::string& label) {
     if (!file_) return;
-    std::fprintf(file_, "control=canvas id=%d shown=%d x=%d y=%d w=%d h=%d%s\n", id, shown ? 1 : 0, int(inCanvas.x),
-                 int(inCanvas.y), int(inCanvas.width), int(inCanvas.height), labelWords(label).c_str());
+    std::fprintf(file_, "control=canvas id=%d shown=%d x=%d y=%d w=%d h=%d%s%s\n", id, shown ? 1 : 0, int(inCanvas.x),
+                 int(inCanvas.y), int(inCanvas.width), int(inCanvas.height), labelWords(label).c_str(),
+                 windowWords_.c_str());
 }
 
 void ScreenFrameLog::framePainted() {

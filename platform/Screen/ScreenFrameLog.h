@@ -17,7 +17,7 @@
 // logs its first painted frame once,
 //   first_frame_us=<from the latest user action> at_us=<the wall clock then> opened=<title to the line's end>
 // A control's widget over the canvas (ScreenControlWidgets.h) logs
-//   widget=<its GTK type> id=<its number in the window> shown=<1 or 0> x=<left> y=<top> w=<width> h=<height> [label=<its accessibility label, blanks as _>]
+//   widget=<its GTK type> id=<its number in the window> shown=<1 or 0> x=<left> y=<top> w=<width> h=<height> [label=<its accessibility label, blanks as _>] window=<the window's title then, blanks as _>
 // in the canvas's pixels (y downward), each time it is shown at a new place
 // or hidden, and a labelled control the canvas draws itself (a text field
 // not being edited) logs the same fields after control=canvas;
@@ -52,6 +52,8 @@ public:
     // it asking for a frame (a field over the canvas shows it). The log
     // outlives the window.
     void attach(GtkWidget* window, const std::string& title);
+    // The window's title changed: its controls' lines name it so from now on.
+    void windowTitled(const std::string& title);
     // The first painted frame of the window, once it is shown, logged under the title.
     static void watchOpening(GtkWidget* window, const std::string& title);
     // A key or button pressed in a window of the program, or a menu item chosen.
@@ -80,6 +82,8 @@ public:
 private:
 
     std::FILE* file_ = nullptr;
+    // " window=<title>", the end of the lines of the window's controls.
+    std::string windowWords_;
     GdkFrameClock* clock_ = nullptr;
     static constexpr std::int64_t kUnclaimedLapse = 100000;  // microseconds
     std::int64_t unclaimedInput_ = 0;  // an event not yet followed by a redraw request

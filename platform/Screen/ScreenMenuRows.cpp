@@ -28,7 +28,7 @@ GtkWidget* menuPicture(const std::string& name) {
     return area;
 }
 
-GtkWidget* menuRows(const std::vector<std::shared_ptr<MenuItem>>& entries, int selected, bool enabledOnly,
+GtkWidget* menuRows(const std::vector<std::shared_ptr<MenuItem>>& entries, int selected,
                     void (*clicked)(GtkButton* row, void* data), void* data) {
     GtkWidget* rows = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
     for (size_t i = 0; i < entries.size(); ++i) {
@@ -48,7 +48,8 @@ GtkWidget* menuRows(const std::vector<std::shared_ptr<MenuItem>>& entries, int s
         }
         gtk_button_set_has_frame(GTK_BUTTON(row), FALSE);
         gtk_widget_set_halign(gtk_button_get_child(GTK_BUTTON(row)), GTK_ALIGN_START);
-        gtk_widget_set_sensitive(row, item->isEnabled() || !enabledOnly);
+        gtk_widget_set_sensitive(row, item->isEnabled());
+        if (!item->toolTip().empty()) gtk_widget_set_tooltip_text(row, item->toolTip().c_str());
         g_object_set_data(G_OBJECT(row), "ambrel-index", GINT_TO_POINTER(int(i) + 1));
         g_signal_connect(row, "clicked", G_CALLBACK(clicked), data);
         gtk_box_append(GTK_BOX(rows), row);

@@ -2,8 +2,8 @@
 // The rows of a pop-up's or contextual menu's list on the display: a flat
 // GTK button per item, its title after a tick for the selected one, a line
 // for a separator, hidden items left out, an item's picture where it has
-// one and no title; an item its menu disables is
-// insensitive when the menu enables its items itself. Main thread only.
+// one and no title; a disabled item is insensitive, its tool tip (the
+// reason it cannot be chosen) shown over it. Main thread only.
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,7 +16,7 @@ namespace platform {
 class MenuItem;
 
 // A vertical box of the rows; a row clicked calls `clicked` with `data`.
-GtkWidget* menuRows(const std::vector<std::shared_ptr<MenuItem>>& items, int selected, bool enabledOnly,
+GtkWidget* menuRows(const std::vector<std::shared_ptr<MenuItem>>& items, int selected,
                     void (*clicked)(GtkButton* row, void* data), void* data);
 // The index among the items of a clicked row.
 int menuRowIndex(GtkButton* row);

@@ -41,7 +41,7 @@ void makeList(GtkMenuButton* button, gpointer data) {
     GtkWidget* list = gtk_popover_new();
     gtk_popover_set_has_arrow(GTK_POPOVER(list), FALSE);
     gtk_popover_set_child(GTK_POPOVER(list),
-                          menuRows(items, popUp->indexOfSelectedItem(), popUp->autoenablesItems(), itemChosen, shown));
+                          menuRows(items, popUp->indexOfSelectedItem(), itemChosen, shown));
     // The keys go back where they were when the list closes.
     rememberFocus(*shown);
     returnFocusWhenClosed(*shown, list);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/Loading/LazyLibrary.h"
+#include "platform/UI/Event.h"
 #include "platform/UI/WebView.h"
 
 namespace platform {
@@ -21,6 +22,8 @@ struct ScreenWebViews::Bound {
     // start WebKit's own address may still be the page before.
     std::string navigation;
     GdkRectangle place{0, 0, 1, 1};
+    // The widget's key controller (Escape to the window).
+    GtkEventController* keys = nullptr;
 };
 
 namespace {
@@ -120,6 +123,23 @@ void onTitle(GObject* object, GParamSpec*, gpointer data) {
         delegate->webViewDidReceiveTitle(title, true);
 }
 
+// Escape belongs to the window, not to the page (the help browser closes on
+// it): handed to the view's window after the key's own dispatch has ended,
+// since the window may close and take the web view with it.
+gboolean onKeyPressed(GtkEventControllerKey*, guint keyval, guint, GdkModifierType modifiers, gpointer data) {
+    if (keyval != GDK_KEY_Escape || (modifiers & gtk_accelerator_get_default_mod_mask()) != 0) return FALSE;
+    auto* model = new std::weak_ptr<WebView>(static_cast<Bound*>(data)->model);
+    g_idle_add_full(
+        G_PRIORITY_DEFAULT,
+        +[](gpointer held) -> gboolean {
+            if (std::shared_ptr<WebView> view = static_cast<std::weak_ptr<WebView>*>(held)->lock())
+                view->keyDown(Event::key(KeyCode::kEscape, 0, "\x1b"));
+            return G_SOURCE_REMOVE;
+        },
+        model, +[](gpointer held) { delete static_cast<std::weak_ptr<WebView>*>(held); });
+    return TRUE;
+}
+
 gboolean onDecidePolicy(WebKitWebView* view, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
                         gpointer data) {
     auto& bound = *static_cast<Bound*>(data);
@@ -157,6 +177,7 @@ void collectWebViews(const std::shared_ptr<View>& view, std::vector<std::shared_
 void unbind(GtkWidget* overlay, Bound& bound) {
     if (std::shared_ptr<WebView> model = bound.model.lock()) model->setEngine({});
     g_signal_handlers_disconnect_by_data(bound.widget, &bound);
+    if (bound.keys) g_signal_handlers_disconnect_by_data(bound.keys, &bound);
     webKit().stop(asWebView(bound.widget));
     gtk_overlay_remove_overlay(GTK_OVERLAY(overlay), bound.widget);
     g_object_unref(bound.widget);
@@ -200,6 +221,11 @@ void ScreenWebViews::follow(View* root) {
             g_signal_connect(made->widget, "load-failed", G_CALLBACK(onLoadFailed), made.get());
             g_signal_connect(made->widget, "notify::title", G_CALLBACK(onTitle), made.get());
             g_signal_connect(made->widget, "decide-policy", G_CALLBACK(onDecidePolicy), made.get());
+            GtkEventController* keys = gtk_event_controller_key_new();
+            gtk_event_controller_set_propagation_phase(keys, GTK_PHASE_CAPTURE);
+            g_signal_connect(keys, "key-pressed", G_CALLBACK(onKeyPressed), made.get());
+            gtk_widget_add_controller(made->widget, keys);
+            made->keys = keys;
             gtk_overlay_add_overlay(GTK_OVERLAY(overlay_), made->widget);
             bound = made.get();
             bound_.push_back(std::move(made));

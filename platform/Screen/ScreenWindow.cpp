@@ -252,7 +252,10 @@ void ScreenWindow::followAlpha() {
 }
 
 void ScreenWindow::updateTitle() {
-    if (auto model = model_.lock()) gtk_window_set_title(GTK_WINDOW(window_), model->title().c_str());
+    auto model = model_.lock();
+    if (!model) return;
+    gtk_window_set_title(GTK_WINDOW(window_), model->title().c_str());
+    if (frameLog_) frameLog_->windowTitled(model->title());
 }
 
 void ScreenWindow::invalidate(const GraphicsRect& rect) {

@@ -4,6 +4,8 @@
 #include <array>
 #include <cctype>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "platform/UI/Application.h"
 
@@ -15,6 +17,26 @@ constexpr double kUsualPointSize = 10;
 constexpr double kSmallestScale = 0.8, kLargestScale = 2.5;
 // A fitted text is never drawn smaller than this.
 constexpr double kSmallestFittedSize = 6;
+constexpr const char* kEllipsis = "\u2026";
+
+// Where each character of UTF-8 text starts, and the end.
+std::vector<size_t> characterStarts(const std::string& text) {
+    std::vector<size_t> starts;
+    for (size_t i = 0; i < text.size(); ++i)
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) starts.push_back(i);
+    starts.push_back(text.size());
+    return starts;
+}
+
+// The text with `kept` of its characters, the rest replaced by an ellipsis
+// at the end or in the middle (the front keeps the odd one).
+std::string shortened(const std::string& text, const std::vector<size_t>& starts, size_t kept, bool middle) {
+    const size_t count = starts.size() - 1;
+    if (!middle) return text.substr(0, starts[kept]) + kEllipsis;
+    const size_t front = (kept + 1) / 2, back = kept - front;
+    return text.substr(0, starts[front]) + kEllipsis + text.substr(starts[count - back]);
+}
+
 
 struct InterfaceFont {
     std::string family;  // empty: the user font
@@ -124,6 +146,22 @@ GraphicsFont::Ptr Appearance::interfaceFontFitting(const std::string& utf8, doub
     if (advance > width && width > 0) fit = std::min(fit, width / advance);
     if (fit >= 1) return font;
     return font->withSize(std::max(kSmallestFittedSize, std::floor(font->pointSize() * fit * 4) / 4));
+}
+
+std::string Appearance::textFitting(const std::string& utf8, const GraphicsFont& font, double width, bool middle) {
+    auto fits = [&](const std::string& text) { return GraphicsContext::measureText(text, font).width <= width; };
+    if (fits(utf8)) return utf8;
+    const std::vector<size_t> starts = characterStarts(utf8);
+    // The most characters that fit with the ellipsis; none keeps the ellipsis alone.
+    size_t low = 0, high = starts.size() - 1;
+    while (low < high) {
+        const size_t mid = (low + high + 1) / 2;
+        if (fits(shortened(utf8, starts, mid, middle)))
+            low = mid;
+        else
+            high = mid - 1;
+    }
+    return shortened(utf8, starts, low, middle);
 }
 
 void Appearance::resetForTesting() { desktopFont() = InterfaceFont{}; }

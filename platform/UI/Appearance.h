@@ -54,6 +54,9 @@ public:
     // The same, made smaller where needed so that the text's advance fits
     // in `width` and its capitals with descenders in `height`.
     static GraphicsFont::Ptr interfaceFontFitting(const std::string& utf8, double size, double width, double height);
+    // The text whole when it fits `width` in the font, else cut on a
+    // character's boundary at its end (or in its middle) with an ellipsis.
+    static std::string textFitting(const std::string& utf8, const GraphicsFont& font, double width, bool middle = false);
 
     static void resetForTesting();
 };

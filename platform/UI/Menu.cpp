@@ -1,5 +1,6 @@
 #include "platform/UI/Menu.h"
 
+#include "platform/UI/Button.h"
 #include "platform/UI/Presenter.h"
 
 namespace platform {
@@ -91,6 +92,12 @@ void Menu::popUpContextMenu(const std::shared_ptr<Menu>& menu, const View* view,
                             std::optional<GraphicsPoint> locationInWindow) {
     if (!menu) return;
     menu->open();
+    // A button's menu (a gear, an Actions button) opens at the button: below the middle of its bottom
+    // edge, as GTK's menu buttons place theirs.
+    if (const auto* button = dynamic_cast<const Button*>(view); button && !locationInWindow && button->window()) {
+        const GraphicsRect frame = button->convertRectToView(button->bounds(), nullptr);
+        locationInWindow = GraphicsPoint{frame.x + frame.width / 2, frame.y};
+    }
     popUps() = {menu, view, fontSize, locationInWindow};
     if (Presenter* presenter = Presenter::current()) presenter->popUpContextMenu(menu, view, locationInWindow);
 }

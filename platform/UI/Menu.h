@@ -132,7 +132,8 @@ public:
 
     // A context menu popped up for an event over a view, in a font of the
     // size; headless, the last one is kept (the menu opens, so its delegate
-    // fills it). Where it was placed is kept when the caller says.
+    // fills it). Where it was placed is kept when the caller says; a
+    // button's menu placed nowhere opens below the middle of the button's bottom edge.
     struct PopUp {
         std::shared_ptr<Menu> menu;
         const View* view = nullptr;  // identity only

@@ -19,26 +19,6 @@ constexpr double kControlFontSize = 13;
 // its arrow, insets and frame take.
 constexpr double kScreenTitleSize = 11;
 constexpr double kScreenArrowRoom = 34;
-constexpr const char* kEllipsis = "\u2026";
-
-// Where each character of UTF-8 text starts, and the end.
-std::vector<size_t> characterStarts(const std::string& text) {
-    std::vector<size_t> starts;
-    for (size_t i = 0; i < text.size(); ++i)
-        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) starts.push_back(i);
-    starts.push_back(text.size());
-    return starts;
-}
-
-// The text with `kept` of its characters, the rest replaced by an ellipsis
-// at the end or in the middle (the front keeps the odd one).
-std::string shortened(const std::string& text, const std::vector<size_t>& starts, size_t kept, bool middle) {
-    const size_t count = starts.size() - 1;
-    if (!middle) return text.substr(0, starts[kept]) + kEllipsis;
-    const size_t front = (kept + 1) / 2, back = kept - front;
-    return text.substr(0, starts[front]) + kEllipsis + text.substr(starts[count - back]);
-}
-
 }  // namespace
 
 void PopUpButton::setMenu(std::shared_ptr<Menu> menu) {
@@ -97,20 +77,7 @@ std::string PopUpButton::displayedTitle() const {
     if (bounds().width <= 0 || title.empty()) return title;
     GraphicsFont::Ptr font = GraphicsFont::userFont(kControlFontSize);
     if (!font) return title;
-    auto fits = [&](const std::string& text) { return GraphicsContext::measureText(text, *font).width <= room; };
-    if (fits(title)) return title;
-    const std::vector<size_t> starts = characterStarts(title);
-    const bool middle = truncation_ == TitleTruncation::Middle;
-    // The most characters that fit with the ellipsis; none keeps the ellipsis alone.
-    size_t low = 0, high = starts.size() - 1;
-    while (low < high) {
-        const size_t mid = (low + high + 1) / 2;
-        if (fits(shortened(title, starts, mid, middle)))
-            low = mid;
-        else
-            high = mid - 1;
-    }
-    return shortened(title, starts, low, middle);
+    return Appearance::textFitting(title, *font, room, truncation_ == TitleTruncation::Middle);
 }
 
 void PopUpButton::userSelects(int index) {

@@ -11,6 +11,7 @@
 #include "platform/UI/Presenter.h"
 #include "platform/UI/PrintOperation.h"
 #include "platform/UI/ScrollView.h"
+#include "platform/UI/SplitView.h"
 
 namespace platform {
 
@@ -408,6 +409,9 @@ void Window::sendEvent(const Event& event) {
         return;
     }
     if (!hit) return;
+    // A press by a split's divider drags it, over whatever lies at the panes' edges.
+    if (event.type == EventType::LeftMouseDown && !event.has(ModifierFlags::kControl))
+        if (SplitView* split = SplitView::dividerUnder(hit, event.locationInWindow)) hit = split;
     if (event.type == EventType::LeftMouseDown) pressedView_ = heldView(hit, contentView_);
     // A press with the Control key asks for the context menu, as a right press does.
     if (event.type == EventType::RightMouseDown || (event.type == EventType::LeftMouseDown && event.has(ModifierFlags::kControl)))
@@ -418,7 +422,7 @@ void Window::sendEvent(const Event& event) {
 
 bool Window::pressKeepsFocus(GraphicsPoint pointInWindow) const {
     View* hit = contentView_ ? contentView_->hitTest(pointInWindow) : nullptr;
-    return hit && hit->refusesFirstResponder();
+    return hit && (hit->refusesFirstResponder() || SplitView::dividerUnder(hit, pointInWindow));
 }
 
 std::optional<std::string> Window::toolTipAtPoint(GraphicsPoint pointInWindow) const {
@@ -431,7 +435,10 @@ std::optional<std::string> Window::toolTipAtPoint(GraphicsPoint pointInWindow) c
 
 Cursor Window::cursorAtPoint(GraphicsPoint pointInWindow) const {
     if (!contentView_) return Cursor::Arrow;
-    for (View* v = contentView_->hitTest(pointInWindow); v; v = v->superview())
+    View* hit = contentView_->hitTest(pointInWindow);
+    if (SplitView* split = SplitView::dividerUnder(hit, pointInWindow))
+        return *split->cursorAtPoint(split->convertPointFromView(pointInWindow, nullptr));
+    for (View* v = hit; v; v = v->superview())
         if (std::optional<Cursor> cursor = v->cursorAtPoint(v->convertPointFromView(pointInWindow, nullptr)))
             return *cursor;
     return Cursor::Arrow;

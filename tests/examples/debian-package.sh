@@ -1,7 +1,8 @@
 #!/bin/sh
 # The Debian package: cpack makes it in the build folder; unpacked into a
 # temporary root, it holds the three programs, the presentation module they
-# open on a display, their man pages, the examples and the guides, its
+# open on a display, their man pages, the examples and the guides (also as
+# the help browser's pages), its
 # dependencies come from the libraries the programs and the module link and
 # the ones they open when first needed, its "ambrl" runs a gallery template,
 # each man page holds its program's help texts as the program prints them,
@@ -47,6 +48,8 @@ test "$status" -eq 1 && grep -q "ambrel: no display could be opened" "$work/disp
 for file in README.md docs/batch-mode.md docs/gallery.md examples/signal.ambrls examples/gallery/scatter.ambrls; do
   test -s "$root/usr/share/doc/ambrel/$file" || { echo "usr/share/doc/ambrel/$file is missing" >&2; exit 1; }
 done
+# The guides as the help browser reads them without a network.
+/usr/bin/python3 "$source/tests/examples/guide-pages.py" "$root/usr/share/ambrel/Contents/Resources/Help" "$source/docs"
 
 # The packaged launcher on a packaged gallery template.
 gallery=$root/usr/share/doc/ambrel/examples/gallery

@@ -28,6 +28,8 @@ from screens import shot, shot_until, choose, check, all_windows, log_faults  # 
 
 PROGRAM = screens.road_arguments()
 EXPORT_DATA_ROW = 7  # New, Open, Save, Save As, Export Graph, Import Data, Import Special, Export Data
+# The export sheet's format pop-up (its middle, from the window's top) and the window's menu bar.
+FORMAT_Y, MENU_BAR = 62, 26
 
 
 def ink(image, box):
@@ -86,8 +88,8 @@ def save_in_chooser(display, path, title="^Save$"):
 def pick_format(display, under, x, y, item):
     """Clicks the sheet's format pop-up and, once its menu covers the sheet,
     the item (from 0) among the menu's lines of text (dark and new)."""
-    display.click(x + 200, y + 32)
-    area = (x + 90, y + 44, x + 420, y + 300)
+    display.click(x + 200, y + FORMAT_Y)
+    area = (x + 90, y + FORMAT_Y + 12, x + 420, y + 330)
     menu = shot_until(display, "e2-format-menu", lambda i: screens.changed_pixels(i, under, area) > 3000, 15)
     x0, y0, x1, y1 = area
     part, before = menu[y0:y1, x0:x1], under[y0:y1, x0:x1]
@@ -107,7 +109,12 @@ def export_with_options(display):
     before = all_windows(display)
     _, x, y, w, h, first = export_sheet(display)
     # The format pop-up, tab-separated text at first: CSV picked with the mouse.
-    values_line = (x + 110, y + 50, x + w - 10, y + 130)  # below the pop-up
+    values_line = (x + 110, y + FORMAT_Y + 18, x + w - 10, y + FORMAT_Y + 98)  # below the pop-up
+    # The first row in sight below the window's menu bar: the whole height of "Format:" drawn
+    # between the bar and the pop-up's middle line.
+    label = first[y + MENU_BAR:y + FORMAT_Y + 12, x + 20:x + 110].sum(axis=2) < 3 * 120
+    rows = np.where(label.any(axis=1))[0]
+    check(len(rows) >= 8 and rows.min() > 4, f"the first row is cut by the menu bar (its label's ink rows: {rows})")
     pick_format(display, first, x, y, 1)
     picked = shot_until(display, "e3-csv-picked", lambda i: screens.changed_pixels(i, first, values_line) > 50)
     check(screens.changed_pixels(picked, first, values_line) > 50, "the values line did not follow the format")

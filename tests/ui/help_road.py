@@ -5,10 +5,11 @@ through xdotool). First against a help site this test serves itself
 AMBREL_HELP_SITE): Help's F1 opens the help window at the site's page, whose
 title becomes the window's and whose text is drawn in the web area; a
 click on a link follows it, the window's Back and Forward buttons walk
-the history, Ctrl+W closes the window and the document stays. Then the
-help site of a plain installation, which cannot be reached from here: the
-window says so in its own words in place of the page, keeps its plain
-title, closes with Ctrl+W, and the program quits cleanly. Before that, the
+the history, Ctrl+W closes the window and the document stays, and its
+Close button closes it again. Then the help site of a plain installation,
+which cannot be reached from here: the window shows the guides installed
+with the program instead and says so in its bar, a link of one guide opens
+another, Escape closes it, and the program quits cleanly. Before that, the
 Help menu opened and closed by Escape gives the keys back to the window.
 
     help_road.py AMBREL [SHOTS_FOLDER]"""
@@ -35,6 +36,8 @@ SECOND = ("<!doctype html><html><head><title>Second Help Page</title></head>"
 # The window's bar of buttons above its web area, and the Back and Forward buttons on it.
 BAR = 40
 BACK, FORWARD = 48, 136
+# The Close button at the bar's right end: its middle from the window's right edge.
+CLOSE_FROM_RIGHT = 48
 # A window's content starts below its menu bar.
 MENU_BAR = 21
 
@@ -103,10 +106,12 @@ def walk_the_site(display):
     display.key("ctrl+w")
     display.wait_for(lambda: not display.windows("Second Help Page"), 20, "Ctrl+W to close the help window")
     check(display.windows("Untitled"), "the document window went with the help window")
-    # Opened again, it shows the page it was at.
-    open_help(display, "Second Help Page")
-    display.key("ctrl+w")
-    display.wait_for(lambda: not display.windows("Second Help Page"), 20, "Ctrl+W to close the help window again")
+    # Opened again, it shows the page it was at; its Close button closes it.
+    window = open_help(display, "Second Help Page")
+    x, y, w, _ = display.geometry(window)
+    display.settle(1.0)
+    display.click(x + w - CLOSE_FROM_RIGHT, y + MENU_BAR + BAR // 2)
+    display.wait_for(lambda: not display.windows("Second Help Page"), 20, "the Close button to close the help window")
 
 
 def blue_under_title(image, x):
@@ -132,25 +137,63 @@ def escape_leaves_the_bar(display):
     check(not set(all_windows(display)) - before, "a key after Escape went to the menu bar and opened a menu")
 
 
+# The guides' link colour (their style sheet's #1a5fb4), and the height of their bar of guide links.
+LINK = (26, 95, 180)
+GUIDE_BAR = 48
+
+
+def link_below_bar(image, area):
+    """The middle of the first link in a guide's text (below its bar of guide
+    links), else None."""
+    x0, y0, x1, y1 = area
+    part = image[y0 + GUIDE_BAR:y1, x0:x1].astype(int)
+    near = (abs(part[:, :, 0] - LINK[0]) < 30) & (abs(part[:, :, 1] - LINK[1]) < 30) & (abs(part[:, :, 2] - LINK[2]) < 30)
+    ys, xs = np.where(near)
+    if len(ys) < 20:
+        return None
+    first = (ys >= ys.min()) & (ys <= ys.min() + 10)
+    return x0 + int(np.median(xs[first])), y0 + GUIDE_BAR + int(np.median(ys[first]))
+
+
+def follow_guide_link(display, window, shot, title):
+    """A click on the first link of the guide shown opens the guide it names."""
+    area = web_area(display, window)
+    image = screens.shot_until(display, shot, lambda im: link_below_bar(im, area) is not None, seconds=30)
+    at = link_below_bar(image, area)
+    check(at is not None, f"no link is drawn in the guide ({shot})")
+
+    def follow():
+        display.click(*at)
+        time.sleep(1.0)
+        return display.windows(title)
+    display.wait_for(follow, 30, f"the guide {title!r} by its link")
+
+
 def site_out_of_reach(display):
+    """No network: the window shows the guides installed with the program in
+    place of the site, says so in its bar, and a guide's link leads to the
+    other guide; Escape closes it."""
     escape_leaves_the_bar(display)
     before = all_windows(display)
     display.key("F1")
-    window = display.wait_for(lambda: set(display.windows("^Help$")) - before, 60, "the help window")
+    window = display.wait_for(lambda: set(display.windows("^Ambrel Guides$")) - before, 60,
+                              "the installed guides in the help window")
     window = next(iter(window))
     area = web_area(display, window)
-    # The message's two lines where the page would be, on the window's grey (no white page).
     x0, y0, x1, y1 = area
-    lines = (x0, y0 + 30, x1, y0 + 110)
-
-    def says_why(image):
-        return dark(image, lines) > 400 and (image[y0 + 150:y1 - 20, x0:x1].min(axis=2) > 245).mean() < 0.05
-
-    image = screens.shot_until(display, "help-out-of-reach", says_why, seconds=60)
-    check(says_why(image), f"the help window does not say why there is no page ({dark(image, lines)} dark pixels)")
-    check(display.windows("^Help$"), "the window took a title other than its own")
-    display.key("ctrl+w")
-    display.wait_for(lambda: not display.windows("^Help$"), 20, "Ctrl+W to close the help window")
+    # The guides' index: its bar of links on grey and its text on a white page.
+    image = screens.shot_until(display, "help-offline-index", lambda im: dark(im, area) > 2000, seconds=60)
+    check(dark(image, area) > 2000, f"the guides' index is not drawn ({dark(image, area)} dark pixels)")
+    x, y, w, _ = display.geometry(window)
+    notice = (x + 272, y + MENU_BAR, x + w - 100, y + MENU_BAR + BAR)
+    check(dark(image, notice) > 100, f"the bar does not say the site could not be reached ({dark(image, notice)})")
+    follow_guide_link(display, window, "help-offline-index-link", "^The application on a display$")
+    follow_guide_link(display, window, "help-offline-application", "^The batch mode: a user guide$")
+    screens.shot(display, "help-offline-batch-mode")
+    display.click(x + BACK, y + MENU_BAR + BAR // 2)
+    display.wait_for(lambda: display.windows("^The application on a display$"), 30, "Back to the application guide")
+    display.key("Escape")
+    display.wait_for(lambda: not display.windows("^The application on a display$"), 20, "Escape to close the help window")
     check(display.running(), "the program ended with the help window")
 
 

@@ -7,7 +7,8 @@ sheet showing the file's first lines; rules added with the rule blocks'
 buttons and typed into (the header's lines to skip, a search for the tag,
 two number fields and a text field), the preview of the records following
 each one; a number field given a word, the sheet's message in red and the
-preview as it was; Import making the columns in one undo step, read back
+preview as it was; a rule's Actions menu opening at its button; Import
+making the columns in one undo step, read back
 from the document saved with Save As. Then a large file of the same kind:
 its import's progress window shown, closed by its Abort button and, for a
 second import, by its close box, the table unchanged both times.
@@ -215,6 +216,25 @@ def save_as(display, path):
     display.settle(0.5)
 
 
+def actions_menu_at_its_button(display, sheet):
+    """A field rule's Actions button (the lone button of its line in the rule
+    list) opens its menu at the button: the screen changes just below the
+    button, not at the sheet's far corner; Escape closes the menu."""
+    image, _ = shot(display, "14-before-actions")
+    lone = [(y, boxes[0]) for y, boxes in button_lines(image, sheet) if len(boxes) == 1]
+    check(len(lone) >= 2, f"the field rules show {len(lone)} Actions buttons, not three")
+    by, (bx, width) = lone[1]  # the Value field's
+    display.click(bx, by)
+    below = (bx - width // 2 - 100, by + 12, bx + 250, by + 160)
+    opened = shot_until(display, "14-actions-menu", lambda i: screens.changed_pixels(image, i, below) > 800)
+    near = screens.changed_pixels(image, opened, below)
+    corner = screens.changed_pixels(image, opened, (sheet.x, sheet.y + sheet.h - 200, sheet.x + 300, sheet.y + sheet.h))
+    check(near > 800, f"the Actions menu did not open below its button ({near} pixels changed there)")
+    check(corner < 100, f"the Actions menu opened at the sheet's bottom-left corner ({corner} pixels changed there)")
+    display.key("Escape")
+    display.settle(0.8)
+
+
 def road(display):
     work = display.folder
     small = os.path.join(work, "instrument.log")
@@ -255,6 +275,8 @@ def road(display):
     inked = preview_columns_inked(previewed, sheet, 3)
     check(min(inked) > 20, f"the preview does not show the three fields in its columns: {inked}")
     check(red_pixels(previewed, preview_box(sheet)) == 0, "the preview shows a field its rule cannot read (in red)")
+    actions_menu_at_its_button(display, sheet)
+    previewed, _ = shot(display, "11b-after-the-actions-menu")
 
     # A word where the header's lines to skip are counted: refused, with the reason in red.
     header_line = button_lines(previewed, sheet)[0][0]

@@ -285,7 +285,8 @@ SEARCH = (688, 26)
 def gallery_filters(display, gallery, card):
     """A category without templates and a search that finds none empty the
     cards and say so; "All" and a search for a word of the title bring the
-    card back; the list scrolls by the wheel; Escape closes the gallery.
+    card back; the list scrolls by the wheel; Escape closes the gallery, also
+    while typing in its search field.
     The gallery opened again."""
     # Below the first row of cards (the Blank Document card stays).
     empty_text = gallery.box(BLANK_LEFT, CARDS_TOP + CARD_H + 8, gallery.w - 12, gallery.h - MENU_BAR - 60)
@@ -330,6 +331,13 @@ def gallery_filters(display, gallery, card):
     display.wait_for(lambda: not display.windows("^Templates$"), 15, "Escape to close the gallery")
     gallery = Window(display, open_gallery(display))
     card_shown(display, gallery, "t04-opened-again")
+    # Escape while still typing in the search field closes it as well.
+    gallery.click(*SEARCH)
+    display.type("bar")
+    display.key("Escape")
+    display.wait_for(lambda: not display.windows("^Templates$"), 15, "Escape in the search field to close the gallery")
+    gallery = Window(display, open_gallery(display))
+    card_shown(display, gallery, "t04-opened-once-more")
     return gallery
 
 

@@ -276,8 +276,8 @@ def cropping_window(display):
     second = crops_x(saved)
     check(sorted(second) != sorted(first), f"the drag did not change the saved crop ({first})")
     low, high = the_cropped(second, "the dragged end")
-    # The left end stays (within the rounding to a readable value at the new scale).
-    check(high > was_high + 0.2 and abs(low - was_low) < 0.01,
+    # The left end stays (within one step of the rounding to a readable value at the new scale).
+    check(high > was_high + 0.2 and abs(low - was_low) < 0.0101,
           f"the crop went from {was_low},{was_high} to {low},{high}, not wider on the right")
     undo_gives_back(display, saved, first, cropped)
 

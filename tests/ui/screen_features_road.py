@@ -206,7 +206,8 @@ def cursors(display, helper, row):
 
 
 def font_panel(display, work):
-    """Ctrl+T with the label selected: GTK's font chooser; a family typed, picked with the keys."""
+    """Ctrl+T with the label selected: GTK's font chooser; a family typed, picked with the keys; opened
+    again, it starts on the label's font."""
     saved = os.path.join(work, "fonts.ambrl")
     before = all_windows(display)
     display.key("ctrl+t")
@@ -228,6 +229,22 @@ def font_panel(display, work):
     display.settle(0.8)
     save(display, saved, first=False)
     check("LiberationSerif" not in label_font(saved), f"Ctrl+Z did not take the font back: {label_font(saved)}")
+    # Opened again, the chooser starts on the label's font: its row selected in sight at the list's
+    # top, and its Select button keeps the font.
+    font = label_font(saved)
+    display.key("ctrl+t")
+    chooser = display.wait_for(lambda: display.windows("^Fonts$"), 15, "the font chooser again")
+    x, y, w, h = display.geometry(next(iter(chooser)))
+    top_rows = (x + 8, y + 48, x + w - 8, y + 90)
+    opened = screens.shot_until(display, "f09-chooser-on-the-font",
+                                lambda i: screens.accent_pixels(i, top_rows) > 2000, seconds=10)
+    check(screens.accent_pixels(opened, top_rows) > 2000,
+          f"the chooser does not open on a selected face at its list's top ({screens.accent_pixels(opened, top_rows)})")
+    display.click(x + w - 36, y + h - 16)
+    display.wait_for(lambda: not display.windows("^Fonts$"), 10, "the font chooser closed by its Select button")
+    display.settle(0.8)
+    save(display, saved, first=False)
+    check(label_font(saved) == font, f"the chooser did not open on the label's font {font}: {label_font(saved)}")
 
 
 def save(display, path, first):

@@ -98,6 +98,23 @@ def dark_pixels(image, box):
     return int((region.sum(axis=2) < 3 * 90).sum())
 
 
+def ink(image, box):
+    """Marks and lines: darker than 160 in every colour."""
+    x0, y0, x1, y1 = box
+    return int((image[y0:y1, x0:x1] < 160).all(axis=2).sum())
+
+
+def reddish(image, box):
+    """The box's pixels and which of them are reddish: the marks' red and its antialiased edges."""
+    x0, y0, x1, y1 = box
+    part = image[y0:y1, x0:x1].astype(int)
+    return part, (part[:, :, 0] > 120) & (part[:, :, 0] - part[:, :, 1] > 60) & (part[:, :, 0] - part[:, :, 2] > 60)
+
+
+def red(image, box):
+    return int(reddish(image, box)[1].sum())
+
+
 def changed_pixels(a, b, box):
     x0, y0, x1, y1 = box
     return int((np.abs(a[y0:y1, x0:x1] - b[y0:y1, x0:x1]).sum(axis=2) > 30).sum())

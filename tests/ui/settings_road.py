@@ -41,8 +41,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from display import Display  # noqa: E402
 import screens  # noqa: E402
 from screens import (SETTING_LINE, all_windows, changed_pixels, check, choose,  # noqa: E402
-                     choose_points_columns, command_rows, dark_pixels, new_window, pick_from_pop_up, shot,
-                     shot_until, thumbnails)
+                     choose_points_columns, command_rows, dark_pixels, ink, new_window, pick_from_pop_up, red,
+                     reddish, shot, shot_until, thumbnails)
 
 PROGRAM = screens.road_arguments()
 CSV = os.path.join(os.getcwd(), "examples", "measurements.csv")
@@ -70,23 +70,6 @@ def table_row_y(row):
 def graph_box(w, list_top):
     """The graph area: right of the table, above the command list."""
     return (975, 110, w - 10, list_top - 8)
-
-
-def ink(image, box):
-    """Marks and lines: darker than 160 in every colour."""
-    x0, y0, x1, y1 = box
-    return int((image[y0:y1, x0:x1] < 160).all(axis=2).sum())
-
-
-def reddish(image, box):
-    """The box's pixels and which of them are reddish: the marks' red and its antialiased edges."""
-    x0, y0, x1, y1 = box
-    part = image[y0:y1, x0:x1].astype(int)
-    return part, (part[:, :, 0] > 120) & (part[:, :, 0] - part[:, :, 1] > 60) & (part[:, :, 0] - part[:, :, 2] > 60)
-
-
-def red(image, box):
-    return int(reddish(image, box)[1].sum())
 
 
 def tint(image, box):

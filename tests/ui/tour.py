@@ -2,9 +2,15 @@
 """A tour of the program's windows, menus, panels and settings under a real
 X server (Xvfb) with real input (XTEST through xdotool): each is opened the
 way a user opens it (a menu item, its key, a click on a triangle or a
-button), checked to have drawn its controls (ink and several colours in its
-part of the screen, not a blank rectangle), the program's log checked for
+button), judged by what it must show, the program's log checked for
 errors and warnings, and closed again (Escape, its button, Cancel). A
+window is judged by its controls as the program placed them (its frame
+log, AMBREL_FRAME_LOG, tells GTK's widgets over the canvas and the
+labelled fields the canvas draws): each lies inside the window's content
+below its menu bar, and none is drawn over another. A menu, a settings
+pane, a part of a window, or a window the log tells no control of (its
+controls all drawn by the canvas without a label), is judged by its part
+of the screen: ink and several colours, not a blank rectangle. A
 screenshot of each stop goes into the shots folder, which the test prints.
 
     tour.py AMBREL [SHOTS_FOLDER]
@@ -59,6 +65,61 @@ def ink(image, box):
     return dark, colours
 
 
+def frame_log(display):
+    """The frame log the program writes its controls' places to (set before it starts)."""
+    return os.path.join(display.folder, "frames.log")
+
+
+def use_frame_log(display):
+    display.env["AMBREL_FRAME_LOG"] = frame_log(display)
+    return display
+
+
+def shown_controls(display, offset, title):
+    """The controls of the window opened under `title` as the frame log tells
+    them since `offset` (bytes): {(kind, id): (x, y, w, h, label)} of those
+    shown, in the window's content pixels (y downward)."""
+    path, want = frame_log(display), title.replace(" ", "_")
+    if not os.path.exists(path):
+        return {}
+    with open(path, "rb") as f:
+        f.seek(offset)
+        text = f.read().decode(errors="replace")
+    placed = {}
+    for line in text.splitlines():
+        if not line.startswith(("widget=", "control=")):
+            continue
+        fields = dict(item.split("=", 1) for item in line.split() if "=" in item)
+        if fields.get("window") != want:
+            continue
+        key = (line.split("=", 1)[0], fields["id"])
+        placed.pop(key, None)
+        if fields["shown"] == "1":
+            placed[key] = tuple(int(fields[k]) for k in ("x", "y", "w", "h")) + (fields.get("label", ""),)
+    return placed
+
+
+def layout_faults(controls, width, height):
+    """What is wrong with the controls' places in a content of that size: one
+    outside it, or two drawn over each other (more than a border's pixel)."""
+    faults = []
+    boxes = list(controls.values())
+    for x, y, w, h, label in boxes:
+        if w <= 0 or h <= 0:
+            continue
+        if x < -1 or y < -1 or x + w > width + 1 or y + h > height + 1:
+            faults.append(f"{label or 'a control'} at {x},{y} {w}x{h} lies outside the window's {width}x{height}")
+    for i, (x, y, w, h, label) in enumerate(boxes):
+        for x2, y2, w2, h2, label2 in boxes[i + 1:]:
+            across = min(x + w, x2 + w2) - max(x, x2)
+            down = min(y + h, y2 + h2) - max(y, y2)
+            # A field's own two forms (drawn by the canvas, then edited over it) are one control.
+            same = label and label == label2 and abs(x - x2) <= 2 and abs(y - y2) <= 2
+            if across > 1 and down > 1 and not same:
+                faults.append(f"{label or 'a control'} and {label2 or 'another'} are drawn over each other")
+    return faults
+
+
 def changed_box(before, after, margin=0):
     """The box around the pixels that differ between two screenshots, or none."""
     differs = (np.abs(before - after).sum(axis=2) > 30)
@@ -82,6 +143,7 @@ class Tour:
         self.display = display
         self.stops = []
         self.log_seen = 0
+        self.layout_seen = 0
         os.makedirs(SHOTS, exist_ok=True)
 
     def screen(self):
@@ -93,20 +155,26 @@ class Tour:
         fresh, self.log_seen = text[self.log_seen:], len(text)
         return screens.log_faults(fresh)
 
-    def stop(self, name, how, image, box, min_dark=150, min_colours=4, skip_top=0, known_blank=None):
+    def stop(self, name, how, image, box, min_dark=150, min_colours=4, skip_top=0, known_blank=None, window=None):
         """Judges and keeps what the stop shows in the box (below its top
         `skip_top` pixels: a settings row's own band); a fault is noted, not
-        raised. A stop known to draw blank is kept and listed with its
-        reason, not judged."""
+        raised. A stop that is a window of its own (its title given) is
+        judged by its controls' places; another by its ink. A stop known to
+        draw blank is kept and listed with its reason, not judged."""
         fault = None
         if box is None:
             fault = "nothing new appeared on the screen"
         else:
             x0, y0, x1, y1 = box
             Image.fromarray(image[y0:y1, x0:x1].astype(np.uint8)).save(os.path.join(SHOTS, name + ".png"))
-            dark, colours = ink(image, (x0, min(y1, y0 + skip_top), x1, y1))
-            if (dark < min_dark or colours < min_colours) and not known_blank:
-                fault = f"blank: {dark} dark pixels, {colours} colours in {box}"
+            controls = self.window_controls(window) if window else {}
+            if controls and not known_blank:
+                faults = layout_faults(controls, x1 - x0, y1 - y0 - screens.MENU_BAR[1])
+                fault = "; ".join(faults[:3]) if faults else None
+            else:
+                dark, colours = ink(image, (x0, min(y1, y0 + skip_top), x1, y1))
+                if (dark < min_dark or colours < min_colours) and not known_blank:
+                    fault = f"blank: {dark} dark pixels, {colours} colours in {box}"
         errors = self.new_log()
         if errors and not fault:
             fault = "the log says: " + " | ".join(errors[:3])
@@ -114,6 +182,13 @@ class Tour:
         note = fault or (f"known blank: {known_blank}" if known_blank else "")
         print(f"{'ok  ' if not fault else 'FAIL'} {name:28} {how}" + (f": {note}" if note else ""), flush=True)
         return fault is None
+
+    def window_controls(self, title):
+        """The window's controls the frame log placed since the last judged window."""
+        controls = shown_controls(self.display, self.layout_seen, title)
+        path = frame_log(self.display)
+        self.layout_seen = os.path.getsize(path) if os.path.exists(path) else 0
+        return controls
 
     def closed(self):
         """The log checked once the last stop's window has gone: a fault there is the stop's."""
@@ -224,14 +299,16 @@ def menus(tour):
         tour.closed()
 
 
-def panel(tour, name, how, open_it, title, close_keys=("Escape",)):
-    """A window opened by `open_it`, found by its title, judged, and closed by keys."""
+def panel(tour, name, how, open_it, title, close_keys=("Escape",), ours=True):
+    """A window opened by `open_it`, found by its title, judged, and closed by
+    keys. One of GTK's own (`ours` false: a file chooser) has no controls of
+    the program's to judge: its ink is."""
     d = tour.display
     before = all_windows(d)
     open_it()
     box = tour.new_window(before, title=title)
     image = tour.settled(1.0)
-    tour.stop(name, how, image, box, min_dark=500)
+    tour.stop(name, how, image, box, min_dark=500, window=title.strip("^$") if ours else None)
     for key in close_keys:
         d.key(key)
     d.wait_for(lambda: not (set(d.windows(title)) - before), 10, f"the {title} window to close")
@@ -374,8 +451,8 @@ def pre_release_kinds(tour):
     on a display of its own: the scalar field, after the histogram, and the
     colour-ramp legend, after the legends; each added, opened and undone."""
     shown = tour.display
-    d = tour.display = Display()
-    tour.log_seen = 0
+    d = tour.display = use_frame_log(Display())
+    tour.log_seen = tour.layout_seen = 0
     try:
         funclib_road.pre_release_bundle(d)
         d.start([PROGRAM, CSV], cwd=d.folder)
@@ -504,7 +581,7 @@ def data_sheets(tour):
         before = all_windows(d)
         open_it()
         box = tour.new_window(before, title=title)
-        tour.stop(name, how, tour.settled(1.0), box, min_dark=400)
+        tour.stop(name, how, tour.settled(1.0), box, min_dark=400, window=title)
         x0, y0, x1, y1 = box
         # Without a window manager the keys go to the window under the pointer.
         d.xdotool("mousemove", "--sync", x0 + 60, y1 - 60)
@@ -567,7 +644,7 @@ def cloud_windows(tour):
         before = all_windows(d)
         screens.choose(d, menu, row, folder=d.folder)
         box = tour.new_window(before, title=f"^{title}$")
-        tour.stop(name, f"{menu} › {title}…", tour.settled(1.0), box, min_dark=400)
+        tour.stop(name, f"{menu} › {title}…", tour.settled(1.0), box, min_dark=400, window=title)
         x0, y0, x1, y1 = box
         d.xdotool("mousemove", "--sync", x0 + 60, y1 - 80)
         d.key("Escape")
@@ -781,8 +858,8 @@ def look(tour):
             ("look-dark", "GTK_THEME=Adwaita:dark, Edit › Preferences…", {"GTK_THEME": "Adwaita:dark"}, (1600, 1000),
              True),
             ("look-2x", "GDK_SCALE=2, Edit › Preferences…", {"GDK_SCALE": "2"}, (3200, 2000), False)):
-        d = tour.display = Display(*size)
-        tour.log_seen = 0
+        d = tour.display = use_frame_log(Display(*size))
+        tour.log_seen = tour.layout_seen = 0
         try:
             d.env.update(env)
             d.start([PROGRAM, CSV], cwd=d.folder)
@@ -813,7 +890,7 @@ def function_library_and_gallery_import(tour):
     gx, gy, gw, gh = d.geometry(gallery)
     untitled = set(d.windows("^Untitled$"))
     panel(tour, "gallery-import-chooser", "File › New from Template…, Import File…, Escape",
-          lambda: d.click(gx + 72, gy + gh - 26), "^Open$")
+          lambda: d.click(gx + 72, gy + gh - 26), "^Open$", ours=False)
     for window in set(d.windows("^Untitled$")) - untitled:
         x, y, w, h = d.geometry(window)
         d.click(x + w // 2, y + 60)
@@ -824,7 +901,7 @@ def function_library_and_gallery_import(tour):
 def main():
     # The help window, which loads the web engine, has a road of its own
     # (help_road.py): the tour's program keeps the sanitizer's leak check.
-    display = Display()
+    display = use_frame_log(Display())
     started = time.time()
     tour = Tour(display)
     print("screenshots in", SHOTS, flush=True)
@@ -833,12 +910,13 @@ def main():
         window = document_window(tour)
         variables(tour, window)
         menus(tour)
-        panel(tour, "open-chooser", "File › Open… (Ctrl+O), Escape", lambda: display.key("ctrl+o"), "Open")
+        panel(tour, "open-chooser", "File › Open… (Ctrl+O), Escape", lambda: display.key("ctrl+o"), "Open",
+              ours=False)
         import_data(tour, window)
         panel(tour, "save-chooser", "File › Save As… (Shift+Ctrl+S), Escape",
-              lambda: display.key("ctrl+shift+s"), "Save Document")
+              lambda: display.key("ctrl+shift+s"), "Save Document", ours=False)
         panel(tour, "export-graph-chooser", "File › Export Graph… (Shift+Ctrl+E), Return",
-              lambda: display.key("ctrl+shift+e"), "Export Graph", close_keys=("Return",))
+              lambda: display.key("ctrl+shift+e"), "Export Graph", close_keys=("Return",), ours=False)
         # The name it proposed for the unnamed graph of an untitled document.
         display.wait_for(lambda: os.path.exists(os.path.join(display.folder, "Untitled.pdf")), 10,
                          "the graph exported under the proposed name Untitled.pdf")

@@ -5,8 +5,8 @@ input (XTEST through xdotool).
 A number: with the bundled CSV, Data › Add Numerical Parameter adds a row
 below the column list whose top line shows the name field, the red dot (a
 variable without a name is invalid), the lock and the gear, and whose
-"Value" line shows "0". "width" typed into its name field takes the dot
-away. The value field clicked, "7.5" typed and Return pressed: the value
+"Value" line shows "0". "width" typed straight after the menu item goes
+into its name field (which has the keys at once) and takes the dot away. The value field clicked, "7.5" typed and Return pressed: the value
 field shows other ink, and the document saved through the save panel holds
 "7.5" as the value of "width"; Ctrl+Z, saved again, holds "0". The lock
 clicked closes its shackle (darker ink) and the saved document holds the
@@ -117,7 +117,12 @@ def new_document(display, name):
 
 
 def added_row(display, before, pane, name, menu_row):
-    """Chooses the Data menu's row; the box of what it drew in the pane: the new row."""
+    """Chooses the Data menu's row; the box of what it drew in the pane: the new row.
+    A row added before takes the keys in its name field at once: Escape
+    leaves that field first, so that only the new row changes the pane."""
+    display.key("Escape")
+    display.settle(0.5)
+    before, _ = shot(display, name + "-before")
     screens.choose(display, "Data", menu_row, settle=0.5)
     image = shot_until(display, name, lambda i: changed_box_in(before, i, pane) is not None, 10)
     box = changed_box_in(before, image, pane)
@@ -165,8 +170,8 @@ def number_row(display):
     check(dark_ink(added, part(row, GEAR)) > 30, "the row shows no gear")
     check(dark_ink(added, control(row, 0)) > 5, "the Value line shows no value")
 
-    # Named: the dot goes.
-    display.click(*centre(part(row, NAME)))
+    # Named by keys typed straight after the menu item (the name field has
+    # them at once, as the guide says): the dot goes.
     display.type("width")
     display.key("Return")
     named = shot_until(display, "v02-named", lambda i: red_ink(i, part(row, DOT)) == 0, 10)

@@ -140,6 +140,13 @@ void DataDrawingCommand::containingView() {
     }
 }
 
+void DataDrawingCommand::showTitleInRow() {
+    // Group rows keep the titles their kinds give the field.
+    if (!row_ || !row_->nameField || collapserType() != 0) return;
+    const std::string title = commandName();
+    if (row_->nameField->stringValue() != title) row_->nameField->setStringValue(title);
+}
+
 void DataDrawingCommand::loadRowTemplate(Row& row) { layOutRow(row, kRowWidth, true); }
 
 double DataDrawingCommand::settingsAreaHeight() {
@@ -306,7 +313,7 @@ double DataDrawingCommand::addSettingLines(platform::View& area, const std::vect
         auto label = std::make_shared<platform::TextField>();
         label->setFrame({30, y + 2, (control ? controlAt - 4 : width - 10) - 30, kSettingLineHeight - 4});
         label->setEditable(false);
-        label->setStringValue(name);
+        label->setStringValue(KRSettingControls::lineTitle(name));
         // The lines keep to the area's top when the box gives it another height.
         label->setAutoresizingMask(kTop);
         area.addSubview(label);

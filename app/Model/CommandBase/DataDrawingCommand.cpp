@@ -13,6 +13,7 @@
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
 #include "app/Settings/InputControllers/KRImageSaveScope.h"
 #include "app/Settings/InputControllers/KRNumberInputController.h"
+#include "app/Foundation/Utilities/Dependency/KRDocumentLink.h"
 #include "app/Foundation/Utilities/Dependency/KROperationTable.h"
 #include "app/Foundation/Views/KRFloatingArrow.h"
 #include "platform/SystemLog/SystemLog.h"
@@ -54,7 +55,23 @@ std::string DataDrawingCommand::type() const {
     return type_;
 }
 
-std::string DataDrawingCommand::commandName() const { return name_.empty() ? std::string("No name") : name_; }
+std::string DataDrawingCommand::commandName() const { return name_.empty() ? rowTitle() : name_; }
+
+std::string DataDrawingCommand::rowTitle() const { return type(); }
+
+std::string DataDrawingCommand::titleOfKind(const std::string& kind, const std::vector<TitlePart>& parts) {
+    std::string title = kind;
+    for (const TitlePart& part : parts) {
+        std::string names;
+        for (KRColumnSelectorController* selector : part.columns) {
+            const KRColumnLink* column = selector ? selector->selectedColumn() : nullptr;
+            if (!column || column->name().empty()) continue;
+            names += (names.empty() ? "" : ", ") + column->name();
+        }
+        if (!names.empty()) title += std::string(" ") + part.word + " " + names;
+    }
+    return title;
+}
 
 std::string DataDrawingCommand::groupName() const {
     std::string n = commandName();
@@ -406,6 +423,7 @@ void DataDrawingCommand::changeCommentStringWithUndo(const std::string& text) {
 
 void DataDrawingCommand::entryChanged(KRDependencyBase*) {
     clearCachedDrawing();
+    showTitleInRow();
     if (insideDrawing_) insideDrawing_->entryChanged(this);
 }
 

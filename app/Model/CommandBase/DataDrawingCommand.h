@@ -48,6 +48,7 @@ class ToolTipOwner;
 }  // namespace platform
 class AmbrelColumn;
 class KRButtonInputController;
+class KRColumnSelectorController;
 class KRCommandView;
 class KRFontInputController;
 class KRMaskInputController;
@@ -105,8 +106,19 @@ public:
     void setType(std::string type) { type_ = std::move(type); }
     const std::string& name() const override { return name_; }
     void setName(std::string name) { name_ = std::move(name); }
-    // The name as lists show it: "No name" when it has none.
+    // The name as lists show it: the user's name, else the row's title.
     std::string commandName() const override;
+    // The title of an unnamed row, for display only (never stored): the kind
+    // and what it draws ("Histogram of y", "Fit of value against time").
+    virtual std::string rowTitle() const;
+    // A row title: the kind, then each chosen column's name after its word
+    // ("of", "against", "by"); a part without a column is left out, and the
+    // names of one part are joined by commas.
+    struct TitlePart {
+        const char* word;
+        std::vector<KRColumnSelectorController*> columns;
+    };
+    static std::string titleOfKind(const std::string& kind, const std::vector<TitlePart>& parts);
     // commandName, or the type when that is empty.
     std::string groupName() const;
     // 0 a command, 1 a group opener, 2 a group closer.
@@ -411,6 +423,9 @@ public:
     // Builds the row box from the kind's template when there is none (kinds
     // with a panel model of their own build that in a function of this name).
     void containingView();
+    // The row's name field follows the name: an unnamed row's title changes
+    // with the columns it draws.
+    void showTitleInRow();
     bool viewExists() const { return row_ != nullptr; }
     const Row* row() const { return row_.get(); }
     KRCommandView* rowView() const { return row_ ? row_->view.get() : nullptr; }

@@ -29,6 +29,7 @@ public:
     std::string type() const override { return "Canvas Settings"; }
     std::string imageName() const override { return "Canvas"; }
     std::string titleWithoutListPosition() const override { return "Canvas"; }
+    std::string rowTitle() const override { return "Canvas"; }
     std::optional<std::string> helpDocument() const override { return std::string("Settings/Canvas"); }
     bool canBeDragged() const override { return false; }
     int64_t memoryUsed() const override { return 0; }

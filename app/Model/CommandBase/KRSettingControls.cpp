@@ -151,11 +151,16 @@ public:
         context.beginPath();
         context.addRect({box.x + 0.5, box.y + 0.5, box.width - 1, box.height - 1});
         context.strokePath();
-        const platform::GraphicsFont::Ptr font =
-            Appearance::interfaceFontFitting(text(), 11, box.width - 12, box.height);
+        // The text shrinks to fit, never below a size one reads; what is
+        // still too long is cut at its end.
+        constexpr double kReadable = 10;
+        const double room = box.width - 12;
+        platform::GraphicsFont::Ptr font = Appearance::interfaceFontFitting(text(), 11, room, box.height);
         if (!font || text().empty()) return;
+        if (font->pointSize() < kReadable) font = font->withSize(kReadable);
+        const std::string shown = Appearance::textFitting(text(), *font, room);
         context.setFillColor(Appearance::color(InterfaceColor::Text));
-        context.showText(text(), *font, {box.x + 6, box.y + (box.height - 0.7 * font->pointSize()) / 2});
+        context.showText(shown, *font, {box.x + 6, box.y + (box.height - 0.7 * font->pointSize()) / 2});
     }
     void mouseDown(const platform::Event&) override { KRFontButtonSelector::mouseDown(1); }
 };
@@ -504,6 +509,9 @@ std::shared_ptr<platform::View> sliderControl(KRNumberSliderInputController& sli
     constexpr double kField = 60, kWidth = 200;
     std::shared_ptr<platform::View> field = heldOrNew<platform::TextField>(
         slider.valueField(), [&slider](const auto& made) { slider.setValueField(made); });
+    // The line shows the value beside the slider from the start.
+    if (auto* text = dynamic_cast<platform::TextField*>(field.get()); text && text->stringValue().empty())
+        text->setStringValue(slider.shownValueText());
     std::shared_ptr<platform::Slider> knob = slider.slider();
     if (knob) {
         unshown(knob);
@@ -560,6 +568,18 @@ std::shared_ptr<platform::View> controlFor(KRInputController* input) {
     // not know (kept as read, to be written back), a stored value waiting for
     // its input, and the mapping tables, whose rows are a list of their own.
     return nullptr;
+}
+
+std::string lineTitle(const std::string& name) {
+    std::string title;
+    for (size_t i = 0; i < name.size(); ++i) {
+        const char c = name[i];
+        const bool lower = c >= 'a' && c <= 'z', upper = c >= 'A' && c <= 'Z';
+        const bool afterLower = i > 0 && name[i - 1] >= 'a' && name[i - 1] <= 'z';
+        if (upper && afterLower) title += ' ';
+        title += lower && i == 0 ? char(c - 'a' + 'A') : c;
+    }
+    return title;
 }
 
 std::shared_ptr<KRFontSample> fontButton() { return std::make_shared<SettingFontButton>(); }

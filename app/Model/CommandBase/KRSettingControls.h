@@ -20,6 +20,10 @@ namespace KRSettingControls {
 // view that held it); none for a kind that has nothing to show.
 std::shared_ptr<platform::View> controlFor(KRInputController* input);
 
+// The title of a setting's line: its stored name as a user reads it; a key
+// written in camel case ("intervalEndCap") becomes words ("Interval End Cap").
+std::string lineTitle(const std::string& name);
+
 // A font button: the font's name and size in a frame; a press ties it to
 // the font panel (the desktop's font chooser on the screen), whose choice
 // goes to the button's target as its action.

@@ -2,12 +2,12 @@
 // the colour, width, line type and font settings.
 #include <cmath>
 
-#include "app/Model/CommandBase/KRStoredValueInputController.h"
 #include "app/Model/CommandBase/KRStyleSettings.h"
 #include "app/Settings/InputControllers/KRButtonInputController.h"
 #include "app/Settings/InputControllers/KRColorSelectorController.h"
 #include "app/Settings/InputControllers/KRFontInputController.h"
 #include "app/Settings/InputControllers/KRLineStyleInputController.h"
+#include "app/Settings/InputControllers/KRMenuInputController.h"
 #include "shared/Quartz/VQDrawingStyleCurve.h"
 #include "shared/Quartz/VQDrawingStyleFont.h"
 
@@ -40,11 +40,11 @@ std::shared_ptr<VQDrawingStyleCurve> gridLineStyle(const KRStyleSettings& settin
 }  // namespace
 
 std::shared_ptr<VQDrawingStyleCurve> KRStyleSettings::gridStyle() const {
-    return gridLineStyle(*this, static_cast<int64_t>(gridStyle_->numberValue(1)), *gridColor_, gridLineWidth());
+    return gridLineStyle(*this, gridStyle_->whichTagSelected(), *gridColor_, gridLineWidth());
 }
 
 std::shared_ptr<VQDrawingStyleCurve> KRStyleSettings::minorGridStyle() const {
-    return gridLineStyle(*this, static_cast<int64_t>(minorGridStyle_->numberValue(1)), *minorGridColor_,
+    return gridLineStyle(*this, minorGridStyle_->whichTagSelected(), *minorGridColor_,
                          minorGridLineWidth());
 }
 

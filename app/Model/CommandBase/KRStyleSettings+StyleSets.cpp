@@ -2,7 +2,6 @@
 #include <algorithm>
 #include <charconv>
 
-#include "app/Model/CommandBase/KRStoredValueInputController.h"
 #include "app/Model/CommandBase/KRStyleSettings.h"
 #include "app/Model/CommandBase/KRStyleSettingsSingleLine.h"
 #include "app/Settings/InputControllers/KRColorSelectorController.h"

@@ -5,7 +5,6 @@
 
 #include "app/Model/CommandBase/DataDocumentDrawing.h"
 #include "app/Model/CommandBase/KRCanvasSettings.h"
-#include "app/Model/CommandBase/KRStoredValueInputController.h"
 #include "app/Model/CommandBase/KRStyleSettingsSingleLine.h"
 #include "app/Settings/InputControllers/KRButtonInputController.h"
 #include "app/Settings/InputControllers/KRColorSelectorController.h"
@@ -22,6 +21,28 @@
 namespace {
 KRMenuDescription separatorMenu() {
     static const KRMenuDescription menu = KRMenuOf({{std::string("Period"), 1}, {std::string("Comma"), 2}});
+    return menu;
+}
+
+// The line types a grid is drawn in: the built-in patterns (as the line
+// settings number them) and the sheet's own four dash lines.
+KRMenuDescription gridLineMenu() {
+    static const KRMenuDescription menu = KRMenuOf({{std::string("No Grid"), 1},
+                                                    KRMenuEntry::separator(),
+                                                    {std::string("Solid"), 2},
+                                                    {std::string("Sparse Dots"), 3},
+                                                    {std::string("Dots"), 4},
+                                                    {std::string("Long Dashes"), 5},
+                                                    {std::string("Dashes"), 6},
+                                                    {std::string("Dash Dot, Square Ends"), 7},
+                                                    {std::string("Dash Dot"), 8},
+                                                    {std::string("Dash Dot Dot"), 9},
+                                                    {std::string("Dash Dot Dot Dot"), 10},
+                                                    KRMenuEntry::separator(),
+                                                    {std::string("Line 1 of the Style"), 11},
+                                                    {std::string("Line 2 of the Style"), 12},
+                                                    {std::string("Line 3 of the Style"), 13},
+                                                    {std::string("Line 4 of the Style"), 14}});
     return menu;
 }
 
@@ -135,8 +156,10 @@ void KRStyleSettings::makeSettings() {
     gridColor_ = followingLineColor();
     minorGridColor_ = followingLineColor();
     // The line type of a grid: 1 none, 3 and 4 the defaults.
-    gridStyle_ = std::make_shared<KRStoredValueInputController>(platform::PropertyList::integer(3));
-    minorGridStyle_ = std::make_shared<KRStoredValueInputController>(platform::PropertyList::integer(4));
+    gridStyle_ = std::make_shared<KRMenuInputController>(3);
+    minorGridStyle_ = std::make_shared<KRMenuInputController>(4);
+    gridStyle_->setSharedMenuDescription(gridLineMenu());
+    minorGridStyle_->setSharedMenuDescription(gridLineMenu());
     gridWidth_ = std::make_shared<KRNumberInputController>("pen");
     minorGridWidth_ = std::make_shared<KRNumberInputController>("pen");
     tickSize_ = std::make_shared<KRMenuInputController>(2);
@@ -298,8 +321,8 @@ double KRStyleSettings::minorGridLineWidth() const {
     return std::clamp(finiteOr(minorGridWidth_->number(), 0.5), 0.0, 300.0);
 }
 
-bool KRStyleSettings::shouldDrawGrid() const { return gridStyle_->numberValue(1) > 1; }
-bool KRStyleSettings::shouldDrawMinorGrid() const { return minorGridStyle_->numberValue(1) > 1; }
+bool KRStyleSettings::shouldDrawGrid() const { return gridStyle_->whichTagSelected() > 1; }
+bool KRStyleSettings::shouldDrawMinorGrid() const { return minorGridStyle_->whichTagSelected() > 1; }
 
 double KRStyleSettings::boxLineWidth() const {
     double w = finiteOr(axisLineWidth_->number(), 0.5);

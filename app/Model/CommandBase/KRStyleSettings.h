@@ -27,7 +27,6 @@ class KRFontInputController;
 class KRMenuInputController;
 class KRNumberInputController;
 class KRNumberListInputController;
-class KRStoredValueInputController;
 class KRStyleSettingsSingleLine;
 class VQNumberFormatter;
 class VQNumberFormatterBase;
@@ -42,6 +41,7 @@ public:
     std::string type() const override { return "Style Settings"; }
     std::string imageName() const override { return "Style Icon"; }
     std::string titleWithoutListPosition() const override { return "Style"; }
+    std::string rowTitle() const override { return "Style"; }
     std::optional<std::string> helpDocument() const override { return std::string("Settings/Styles"); }
     bool canBeDragged() const override { return false; }
     int64_t memoryUsed() const override { return 0; }
@@ -195,7 +195,7 @@ private:
     std::shared_ptr<KRColorSelectorController> lineColor_, pointColor_, axisColor_;
     std::shared_ptr<KRNumberInputController> lineWidth_, markerSize_, axisLineWidth_;
     std::shared_ptr<KRColorSelectorController> gridColor_, minorGridColor_;
-    std::shared_ptr<KRStoredValueInputController> gridStyle_, minorGridStyle_;
+    std::shared_ptr<KRMenuInputController> gridStyle_, minorGridStyle_;
     std::shared_ptr<KRNumberInputController> gridWidth_, minorGridWidth_;
     std::shared_ptr<KRMenuInputController> tickSize_, tickPlacement_;
     std::shared_ptr<KRButtonInputController> drawMinorTicks_, drawMirroredTicks_, drawIfNoGrids_;

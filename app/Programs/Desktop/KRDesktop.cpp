@@ -97,44 +97,6 @@ void showError(const std::string& message, const std::string& detail) {
     presenter().runAlert(frontWindow(), message, detail, {"OK"});
 }
 
-// The pointer over a split view's divider (and a few points either side,
-// where a press still takes the divider) shows the resize arrows.
-void markDividers(DataDocumentSplit& split) {
-    constexpr double kReach = 3;
-    platform::View& view = *split.view;
-    view.discardCursorRects();
-    const auto& panes = view.subviews();
-    for (size_t i = 0; i + 1 < panes.size(); ++i) {
-        const platform::GraphicsRect a = panes[i]->frame();
-        if (split.sideBySide)
-            view.addCursorRect({a.x + a.width - kReach, 0, split.dividerThickness + 2 * kReach, view.height()},
-                               platform::Cursor::ResizeLeftRight);
-        else
-            view.addCursorRect({0, a.y + a.height - kReach, view.width(), split.dividerThickness + 2 * kReach},
-                               platform::Cursor::ResizeUpDown);
-    }
-}
-
-// What the window's split views do on a display when their size changes:
-// their delegate shares the change between the panes, the outer split first.
-void layOutSplits(DataDocument& shown) {
-    for (DataDocumentSplit* split : {&shown.topSplitView(), &shown.splitForLeft(), &shown.splitForCommands()}) {
-        const auto& panes = split->view->subviews();
-        if (panes.empty()) continue;
-        // The size the panes were laid out for.
-        double along = split->dividerThickness * double(panes.size() - 1), across = 0;
-        for (const auto& pane : panes) {
-            along += split->sideBySide ? pane->width() : pane->height();
-            across = std::max(across, split->sideBySide ? pane->height() : pane->width());
-        }
-        const platform::GraphicsSize old = split->sideBySide ? platform::GraphicsSize{along, across}
-                                                             : platform::GraphicsSize{across, along};
-        if (old.width != split->view->width() || old.height != split->view->height())
-            shown.resizeSubviewsWithOldSize(*split, old);
-        markDividers(*split);
-    }
-}
-
 // The graph area's drawing view on a display: a view of the window's
 // hierarchy that draws it, hands it the presses and keys, and asks to be
 // drawn again when the drawing view asks (which it counts; a timer of the
@@ -427,7 +389,9 @@ void windowDidResize(platform::Window& window) {
     shown->adjustViewsInContentView();
     followFullScreenLayout(*shown);
     placeDefinitionLists(*document, *shown);
-    layOutSplits(*shown);
+    shown->layOutSplits();
+    // The display's first size for the window is laid out as the window was made.
+    shown->finishFirstLayout();
     shown->placeGraphViewOnScreen();
     shown->resetDrawingViewSize();
     placeDrawingView(*document, *shown);
@@ -895,8 +859,14 @@ void startInteractive(VQAmbrelApp& app, platform::RunLoop& loop, const std::vect
     MBDocumentController::setWindowMaker([](AmbrelDocument& document, bool newWindow) {
         DataDocument& shown = DataDocument::openFor(document, newWindow);
         shown.window()->setTitle(titleFor(document));
+        // A divider dragged: the lists and the graph fill their panes anew.
+        shown.setDividerMoved([&document, &shown] {
+            placeDefinitionLists(document, shown);
+            placeDrawingView(document, shown);
+            placeCommandList(document, shown);
+        });
         placeDefinitionLists(document, shown);
-        layOutSplits(shown);
+        shown.layOutSplits();
         shown.placeGraphViewOnScreen();
         placeDrawingView(document, shown);
         placeCommandList(document, shown);

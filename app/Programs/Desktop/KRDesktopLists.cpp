@@ -17,6 +17,7 @@
 #include "platform/UI/Cursor.h"
 #include "platform/UI/Event.h"
 #include "platform/UI/ScrollView.h"
+#include "platform/UI/SplitView.h"
 #include "shared/Support/DragSupport/VQDraggableViewsController.h"
 #include "shared/Support/DragSupport/VQListDragTypes.h"
 #include "shared/Support/ViewList/VQViewList.h"
@@ -80,10 +81,10 @@ void fit(ListPane& pane, const platform::GraphicsRect& frame) {
 void layOut(DefinitionListsHost& host, DataDocument& shown) {
     DataDocumentSplit& split = shown.splitForLeft();
     const double width = split.view->width();
-    const double along = std::max(0.0, split.view->height() - split.dividerThickness);
+    const double along = std::max(0.0, split.view->height() - split.view->dividerThickness());
     const double columns = std::round(along * host.columnsShare);
     fit(host.definitions, {0, 0, width, along - columns});
-    fit(host.columns, {0, along - columns + split.dividerThickness, width, columns});
+    fit(host.columns, {0, along - columns + split.view->dividerThickness(), width, columns});
     // The rows laid out again from the top of the lists' new sizes.
     host.document->dataTable().columnController().forceViewReset();
     host.document->definedObjectsController().forceViewReset();
@@ -91,8 +92,9 @@ void layOut(DefinitionListsHost& host, DataDocument& shown) {
 
 // The divider between the lists: a strip along the top of the definitions
 // list (the divider itself is a single point) that a press takes, and the
-// pointer then carries up and down until the button is let go. Neither
-// list is left less than a row high.
+// pointer then carries up and down until the button is let go, as the
+// split's own divider goes: within the lists' least heights, the lists
+// filling their panes anew after each step.
 class DividerGrip : public platform::View {
 public:
     static constexpr double kHeight = 4;
@@ -107,16 +109,9 @@ public:
     }
 
 private:
-    static constexpr double kLeast = 30;
     void follow(platform::GraphicsPoint inWindow) {
-        auto it = hosts().find(&shown_);
-        if (it == hosts().end()) return;
-        const platform::View& pane = *shown_.splitForLeft().view;
-        const double along = pane.height() - shown_.splitForLeft().dividerThickness;
-        if (along < 2 * kLeast) return;
-        const double definitions = std::clamp(pane.convertPointFromView(inWindow, nullptr).y, kLeast, along - kLeast);
-        it->second.columnsShare = (along - definitions) / along;
-        layOut(it->second, shown_);
+        platform::SplitView& split = *shown_.splitForLeft().view;
+        split.dragDivider(0, std::round(split.convertPointFromView(inWindow, nullptr).y));
     }
     DataDocument& shown_;
 };

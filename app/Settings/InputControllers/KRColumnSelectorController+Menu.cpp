@@ -217,7 +217,8 @@ void KRColumnSelectorController::updateItemBasedOnColumn(MenuItem& item, KRColum
         } else if (reason != item.toolTip()) {
             item.setToolTip(reason);
         }
-        item.setEnabled(true);
+        // Greyed: the pop-up offers what can serve, the reason in the tool tip.
+        item.setEnabled(false);
         return;
     }
     auto* node = dynamic_cast<KRDependencyBase*>(&column);

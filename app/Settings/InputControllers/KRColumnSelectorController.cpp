@@ -82,6 +82,7 @@ bool KRColumnSelectorController::allowColumnReason(KRColumnLink& column, std::st
             why = "Don't allow the row column";
             return false;
         }
+        if (!allowRowNumberColumn_) why = "The row numbers can not be used here";
         return allowRowNumberColumn_;
     }
     if (column.isVariableColumn()) {

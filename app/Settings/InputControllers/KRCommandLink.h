@@ -27,7 +27,7 @@ public:
     virtual std::string type() const = 0;
     // The name the user gave; empty without one.
     virtual const std::string& name() const = 0;
-    // The name as lists show it: "No name" when it has none.
+    // The name as lists show it: the user's name, else what the command is.
     virtual std::string commandName() const = 0;
     // 0 a command, 1 a group opener, 2 a group closer.
     virtual int collapserType() const = 0;

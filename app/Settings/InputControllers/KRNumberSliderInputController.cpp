@@ -61,6 +61,10 @@ std::string KRNumberSliderInputController::formatted(double value) {
     return formatter->convertNumber(value);
 }
 
+std::string KRNumberSliderInputController::shownValueText() const {
+    return contentOfValue_ ? *contentOfValue_ : formatted(currentSliderValue_);
+}
+
 void KRNumberSliderInputController::showValueText(double value) {
     std::string shown = formatted(value);
     if (auto field = valueField_.lock()) field->setStringValue(shown);

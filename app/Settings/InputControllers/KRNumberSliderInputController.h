@@ -34,6 +34,8 @@ public:
     double minValue() const { return minSliderValue_; }
     double maxValue() const { return maxSliderValue_; }
     const std::optional<std::string>& valueString() const { return contentOfValue_; }
+    // What the value field shows: the value text, else the value formatted.
+    std::string shownValueText() const;
     const std::optional<std::string>& rangeString() const { return valueOfRange_; }
     bool sliderIsValid() const { return sliderIsValid_; }
     bool localValidity() const { return sliderIsValid_; }

@@ -7,6 +7,8 @@
 #include <filesystem>
 
 #include "app/Windows/Application/VQAmbrelApp.h"
+#include "app/Windows/Application/VQInstalledGuides.h"
+#include "app/Windows/Application/VQOnlineHelpWindow.h"
 #include "platform/Http/Http.h"
 #include "platform/Settings/Settings.h"
 #include "platform/Workspace/Workspace.h"
@@ -77,11 +79,22 @@ void VQAmbrelApp::displayOnlineHelpPath(const std::string& text) {
 
 std::optional<std::string> VQAmbrelApp::helpName() const { return addressOnSite(kMainSiteSetting, "/Ambrel/Help"); }
 
+bool VQAmbrelApp::showInstalledGuide(const std::string& page) {
+    if (!VQInstalledGuides::folder()) return false;
+    VQOnlineHelpWindow& help = onlineHelpWindow();
+    help.showWindow();
+    return help.showGuides(page);
+}
+
 void VQAmbrelApp::showPage(Page page) {
     switch (page) {
         case Page::Help: return displayOnlinePath(helpName());
-        case Page::DataInputHelp: return displayOnlineHelpPath("DataInput/index.html");
-        case Page::GettingStarted: return displayOnlineHelpPath("FirstTime/index.html");
+        case Page::DataInputHelp:
+            if (showInstalledGuide("application.html#making-a-graph-from-a-csv-file")) return;
+            return displayOnlineHelpPath("DataInput/index.html");
+        case Page::GettingStarted:
+            if (showInstalledGuide("application.html")) return;
+            return displayOnlineHelpPath("FirstTime/index.html");
         case Page::CommandLine: return displayOnlinePath(addressOnSite(kMainSiteSetting, "/Ambrel/CommandLine/index.html"));
         case Page::Community: return displayOnlinePath(addressOnSite(kCommunitySiteSetting, "/ambrel/"));
         case Page::Forum: return displayOnlinePath(addressOnSite(kCommunitySiteSetting, "/ambrel/forums/"));

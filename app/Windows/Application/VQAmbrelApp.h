@@ -73,7 +73,12 @@ public:
     std::optional<std::string> helpName() const;
     enum class Page { Help, DataInputHelp, GettingStarted, CommandLine, Community, Forum, KnowledgeBase, News,
                       VideoChannel };
+    // The program's own pages (getting started, data input) open in the help
+    // browser on the guides installed with the program, the others with the
+    // default application.
     void showPage(Page page);
+    // The help browser at a page of the installed guides; false without them.
+    bool showInstalledGuide(const std::string& page);
     // The resource "Manual.pdf" with the default application; false without it.
     bool showManual() const;
     // "Contents/Resources" of the resource folder: the manual and images.

@@ -1,11 +1,13 @@
 #include "app/Windows/Application/VQOnlineHelpWindow.h"
 
 #include "app/Windows/Application/VQAmbrelApp.h"
+#include "app/Windows/Application/VQInstalledGuides.h"
+#include "platform/UI/Event.h"
 #include "platform/Workspace/Workspace.h"
 
 namespace {
 
-constexpr double kWidth = 960, kHeight = 680, kBar = 40;
+constexpr double kWidth = 960, kHeight = 680, kBar = 40, kButton = 80;
 constexpr const char* kGuides = "The guides are in docs/ of the source and in /usr/share/doc/ambrel/docs.";
 
 std::shared_ptr<platform::Button> barButton(const char* title, const char* action, double x,
@@ -13,13 +15,28 @@ std::shared_ptr<platform::Button> barButton(const char* title, const char* actio
     auto button = std::make_shared<platform::Button>();
     button->setTitle(title);
     button->setBordered(true);
-    button->setFrame({x, kHeight - kBar + 6, 80, 28});
+    button->setFrame({x, kHeight - kBar + 6, kButton, 28});
     button->setAutoresizingMask(platform::AutoresizingMask::kMinYMargin);
     button->setTarget(target);
     button->setAction(action);
     button->setEnabled(false);
     return button;
 }
+
+// The window's face: Escape closes the window, as a browser of help pages does.
+class HelpContent : public platform::View {
+public:
+    explicit HelpContent(platform::Window& window) : window_(window) {}
+    void keyDown(const platform::Event& event) override {
+        if ((event.keyCode == platform::KeyCode::kEscape || event.characters == "\x1b") && event.modifierFlags == 0)
+            window_.close();
+        else
+            platform::View::keyDown(event);
+    }
+
+private:
+    platform::Window& window_;
+};
 
 std::shared_ptr<platform::TextField> messageLine(double y) {
     auto line = std::make_shared<platform::TextField>();
@@ -39,12 +56,24 @@ VQOnlineHelpWindow::VQOnlineHelpWindow(VQAmbrelApp& app) : app_(app), window_(st
 
 void VQOnlineHelpWindow::buildContent() {
     window_->setFrame({0, 0, kWidth, kHeight});
-    auto content = std::make_shared<platform::View>();
+    auto content = std::make_shared<HelpContent>(*window_);
     content->setFrame({0, 0, kWidth, kHeight});
     content->setAutoresizesSubviews(true);
     window_->setContentView(content);
     backButton_ = barButton("Back", "goBack:", 8, this);
     forwardButton_ = barButton("Forward", "goForward:", 96, this);
+    guidesButton_ = barButton("Guides", "showGuides:", 184, this);
+    guidesButton_->setEnabled(VQInstalledGuides::folder().has_value());
+    closeButton_ = barButton("Close", "performClose:", kWidth - kButton - 8, this);
+    closeButton_->setAutoresizingMask(platform::AutoresizingMask::kMinYMargin | platform::AutoresizingMask::kMinXMargin);
+    closeButton_->setEnabled(true);
+    notice_ = std::make_shared<platform::TextField>();
+    notice_->setEditable(false);
+    notice_->setFrame({272, kHeight - kBar + 10, kWidth - 272 - kButton - 24, 20});
+    notice_->setAutoresizingMask(platform::AutoresizingMask::kWidthSizable | platform::AutoresizingMask::kMinYMargin);
+    notice_->setStringValue(noticeText_);
+    notice_->setToolTip(noticeWhy_);
+    notice_->setHidden(noticeText_.empty());
     webView_ = std::make_shared<platform::WebView>();
     webView_->setFrame({0, 0, kWidth, kHeight - kBar});
     webView_->setAutoresizingMask(platform::AutoresizingMask::kWidthSizable |
@@ -53,8 +82,8 @@ void VQOnlineHelpWindow::buildContent() {
     message_ = messageLine(kHeight - kBar - 60);
     guides_ = messageLine(kHeight - kBar - 90);
     guides_->setStringValue(kGuides);
-    for (const auto& view : std::initializer_list<std::shared_ptr<platform::View>>{backButton_, forwardButton_,
-                                                                                  webView_, message_, guides_})
+    for (const auto& view : std::initializer_list<std::shared_ptr<platform::View>>{
+             backButton_, forwardButton_, guidesButton_, notice_, closeButton_, webView_, message_, guides_})
         content->addSubview(view);
 }
 
@@ -87,6 +116,23 @@ void VQOnlineHelpWindow::showFailure(const std::string& message) {
 void VQOnlineHelpWindow::performAction(const std::string& action, platform::ActionSender&) {
     if (action == "goBack:") goBack();
     else if (action == "goForward:") goForward();
+    else if (action == "showGuides:") showGuides();
+    else if (action == "performClose:") window_->close();
+}
+
+bool VQOnlineHelpWindow::showGuides(const std::string& page) {
+    const std::optional<std::string> address = VQInstalledGuides::address(page);
+    if (!address) return false;
+    startLoad(*address, std::nullopt);
+    return true;
+}
+
+void VQOnlineHelpWindow::setNotice(const std::string& text, const std::string& why) {
+    noticeText_ = text;
+    noticeWhy_ = why;
+    notice_->setStringValue(text);
+    notice_->setToolTip(why);
+    notice_->setHidden(text.empty());
 }
 
 bool VQOnlineHelpWindow::loadAddress(const std::string& address) {
@@ -144,6 +190,8 @@ void VQOnlineHelpWindow::didStartProvisionalLoad(const std::string& request, boo
     indicatorAnimating_ = true;
     pendingEntry_.reset();
     showFailure({});
+    // The notice of an unreachable site stays while the guides stand in for it.
+    if (!VQInstalledGuides::holds(request)) setNotice({}, {});
 }
 
 void VQOnlineHelpWindow::didReceiveTitle(const std::string& title, bool mainFrame) {
@@ -174,5 +222,11 @@ void VQOnlineHelpWindow::didFailProvisionalLoad(bool mainFrame, const std::strin
     ownLoadStarting_ = false;
     std::string why = reason.empty() ? std::string("the page did not load") : reason;
     if (why.back() == '.') why.pop_back();
-    showFailure("The online help could not be reached: " + why + ".");
+    // The guides installed with the program stand in for a site out of reach.
+    const bool guidePage = presentURL_ && VQInstalledGuides::holds(*presentURL_);
+    if (!guidePage && showGuides()) {
+        setNotice("The online help could not be reached: the installed guides are shown.", why + ".");
+        return;
+    }
+    showFailure((guidePage ? "The guide could not be shown: " : "The online help could not be reached: ") + why + ".");
 }

@@ -6,8 +6,12 @@
 // the application's rules first (downloads open in the default application,
 // plain "http" becomes "https", the forum's sign-up page is replaced). Only
 // the main frame changes what the window shows. Its content is the back and
-// forward buttons over the web view; when a page cannot be reached the web
-// view gives way to a message saying why. Main thread only.
+// forward buttons over the web view; when the help site cannot be reached
+// the guides installed with the program are shown in its place, with a
+// notice in the bar saying so, and when no page can be shown the web view
+// gives way to a message saying why. The bar's Guides button shows the
+// installed guides at any time, its Close button (and Escape) closes the
+// window. Main thread only.
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,6 +37,9 @@ public:
     bool loadAddress(const std::string& address);
     void goBack();
     void goForward();
+    // Shows a page of the guides installed with the program (their index
+    // unless named); false when they are not installed.
+    bool showGuides(const std::string& page = "index.html");
     // The page shown (or being loaded) again, without a new history entry.
     void reloadWebView();
     // The page of the window in the default browser.
@@ -55,6 +62,12 @@ public:
     platform::WebView& webView() { return *webView_; }
     // What the window says in place of a page that could not be reached; empty while pages show.
     std::string failureMessage() const;
+    // The bar's notice that the guides stand in for the help site, and why
+    // (its tooltip); empty when they do not.
+    const std::string& notice() const { return noticeText_; }
+    const std::string& noticeReason() const { return noticeWhy_; }
+    platform::Button& guidesButton() { return *guidesButton_; }
+    platform::Button& closeButton() { return *closeButton_; }
     bool indicatorAnimating() const { return indicatorAnimating_; }
     const platform::Button& backButton() const { return *backButton_; }
     const platform::Button& forwardButton() const { return *forwardButton_; }
@@ -70,6 +83,8 @@ private:
     void startLoad(const std::string& request, std::optional<size_t> historyEntry);
     void buildContent();
     void showFailure(const std::string& message);
+    // The notice, and why the site could not be reached as its tooltip.
+    void setNotice(const std::string& text, const std::string& why);
 
     // ---- the web view's engine, and the buttons ----
     std::optional<std::string> webViewRequestFor(const std::string& address, bool mainFrame) override;
@@ -88,6 +103,11 @@ private:
     std::shared_ptr<platform::Window> window_;
     std::shared_ptr<platform::Button> backButton_;
     std::shared_ptr<platform::Button> forwardButton_;
+    std::shared_ptr<platform::Button> guidesButton_;
+    std::shared_ptr<platform::Button> closeButton_;
+    std::shared_ptr<platform::TextField> notice_;
+    std::string noticeText_;
+    std::string noticeWhy_;
     std::shared_ptr<platform::WebView> webView_;
     // The failure's two lines: what failed, and where the guides are instead.
     std::shared_ptr<platform::TextField> message_;

@@ -96,6 +96,9 @@ void DataDocument::switchViewsToFullScreen() {
     const double W = content.width(), H = content.height();
     top_.view->removeFromSuperview();
     strip_->removeFromSuperview();
+    // The column and definition lists come back beside the tabbed area when
+    // their button shows them, never over it.
+    if (left_->superview() == &content) left_->removeFromSuperview();
     loadFullScreenViews();
     // The window shows the under-page colour around the floating graph; the
     // command list and the thumbnails let it through.
@@ -107,10 +110,12 @@ void DataDocument::switchViewsToFullScreen() {
     updateTabView();
     // The separate window closes but its flag stays: leaving puts the graph back there.
     if (putGraphInSeparateWindow_ && separate_) separateVisible_ = false;
-    // The graph panel keeps the graph's size as far as the window leaves 40 points.
+    // The graph panel keeps the graph's size as far as the window leaves 40
+    // points, at the bottom right of the screen the window covers (the
+    // window's own frame is still its place out of full screen).
     const GraphicsRect G = scroll_->frame();
     const double w = std::min(G.width, W - 40), h = std::min(G.height, H - 40);
-    const GraphicsRect origin = window_->frame();
+    const GraphicsRect origin = window_->isFullScreen() ? screenFrameOfWindow() : window_->frame();
     panel_->setFrame({W - w - 10 + origin.x, 20 + origin.y, w, h});
     panel_->contentView()->setFrame({0, 0, w, h});
     fill(*panel_->contentView(), scroll_);
@@ -166,6 +171,9 @@ void DataDocument::updateTabView() {
 void DataDocument::switchViewsToStandard() {
     View& content = contentView();
     const double W = content.width(), H = content.height();
+    // The window's way back to its own size is laid out as its first one was.
+    firstLayoutFinished_ = false;
+    resizeGraphWithTopSplitView_ = false;
     windowBackground_ = kWindowBackground;
     commandListDrawsBackground_ = graphListDrawsBackground_ = true;
     if (fullScreen_) fullScreen_->removeFromSuperview();
@@ -176,7 +184,7 @@ void DataDocument::switchViewsToStandard() {
     removeAllPanes(*forCommands_.view);
     // The split views lay out their panes; the full-screen layout's filling goes.
     for (View* pane : {table_.get(), commands_.get(), scroll_.get()}) pane->setAutoresizingMask(0);
-    const double L = W + 1, K = H + 2, t = top_.dividerThickness;
+    const double L = W + 1, K = H + 2, t = top_.view->dividerThickness();
     top_.view->setFrame({0, -1, L, K});
     const GraphicsRect G = scroll_->frame();
     // The graph keeps its width as far as the table keeps 30 points.
@@ -200,7 +208,7 @@ void DataDocument::switchViewsToStandard() {
         separate_->setTitle(currentGraphName());
         separateVisible_ = true;
     } else {
-        const double t2 = forCommands_.dividerThickness;
+        const double t2 = forCommands_.view->dividerThickness();
         const double gh = C.height < G.height + 30 ? C.height - 30 : G.height;
         commands_->setFrame({0, 0, C.width, C.height - gh - t2});
         scroll_->removeFromSuperview();
@@ -313,7 +321,7 @@ void DataDocument::moveGraphIntoSplitView() {
     }
     const GraphicsRect G = scroll_->frame();
     const auto& mainPanes = top_.view->subviews();
-    const double t = top_.dividerThickness, A = top_.view->width();
+    const double t = top_.view->dividerThickness(), A = top_.view->width();
     if (mainPanes.size() == 2) {
         const double right = A < t + G.width ? A - t : G.width;
         if (right != mainPanes[1]->width()) {
@@ -327,7 +335,7 @@ void DataDocument::moveGraphIntoSplitView() {
     }
     scroll_->removeFromSuperview();
     split.addSubview(scroll_);
-    const double H = split.height(), t2 = forCommands_.dividerThickness;
+    const double H = split.height(), t2 = forCommands_.view->dividerThickness();
     double gh = std::min(G.height, H - t2);
     // Below the table the graph leaves the table 30 points.
     if (split.subviews()[0] == table_) gh = std::min(gh, H - t2 - 30);

@@ -35,12 +35,14 @@ void DataDocument::placeGraphViewOnScreen() {
     const platform::GraphicsRect inWindow = scroll_->convertRectToView(scroll_->bounds(), nullptr);
     const platform::GraphicsRect window = window_->frame();
     const double x = window.x + inWindow.x, y = window.y + inWindow.y;
-    platform::GraphicsRect screenFrame = platform::Screen::mainScreen().frame;
+    graphView_->setScreenPlacement(x, y, screenFrameOfWindow());
+}
+
+platform::GraphicsRect DataDocument::screenFrameOfWindow() const {
+    const platform::GraphicsRect window = window_->frame();
     for (const platform::Screen& screen : platform::Screen::screens())
         if (window.x >= screen.frame.x && window.x < screen.frame.x + screen.frame.width &&
-            window.y >= screen.frame.y && window.y < screen.frame.y + screen.frame.height) {
-            screenFrame = screen.frame;
-            break;
-        }
-    graphView_->setScreenPlacement(x, y, screenFrame);
+            window.y >= screen.frame.y && window.y < screen.frame.y + screen.frame.height)
+            return screen.frame;
+    return platform::Screen::mainScreen().frame;
 }

@@ -1,6 +1,7 @@
 // The window a document gets when the application opens it: sized from what
 // the document stored, switched by the application's pointer tools, with the
 // loupe over the graph view of whatever graph is current when it opens.
+#include <algorithm>
 #include <memory>
 #include <variant>
 
@@ -31,13 +32,38 @@ bool hoverOn() {
     return !on || !std::holds_alternative<bool>(*on) || std::get<bool>(*on);
 }
 
+// The most of the screen a window's content may take: the screen's visible
+// frame less the window's own menu bar and frame.
+platform::GraphicsSize roomOnScreen() {
+    constexpr double kWindowChrome = 60;
+    const platform::GraphicsRect visible = platform::Screen::mainScreen().visibleFrame;
+    return {std::max(DataDocument::kMinimumWindowWidth, visible.width),
+            std::max(DataDocument::kMinimumWindowHeight, visible.height - kWindowChrome)};
+}
+
+platform::GraphicsSize within(platform::GraphicsSize size, platform::GraphicsSize room) {
+    return {std::min(size.width, room.width), std::min(size.height, room.height)};
+}
+
+// A window larger than the screen it comes back on takes the screen's room.
+void fitOnScreen(DataDocument& window) {
+    const platform::GraphicsSize now = window.contentSize(), fitted = within(now, roomOnScreen());
+    if (fitted.width == now.width && fitted.height == now.height) return;
+    const platform::GraphicsRect frame = window.mainWindow().frame();
+    window.mainWindow().setFrame({frame.x, frame.y, fitted.width, fitted.height});
+    window.contentView().setFrame({0, 0, fitted.width, fitted.height});
+    window.adjustViewsInContentView();
+}
+
 }  // namespace
 
 DataDocument& DataDocument::openFor(AmbrelDocument& document, bool newWindow) {
     const std::optional<platform::GraphicsSize> stored = storedWindowSize(document.layoutValue("Window Size"));
-    const platform::GraphicsSize size = stored.value_or(platform::GraphicsSize{kMinimumWindowWidth, kMinimumWindowHeight});
+    const platform::GraphicsSize size =
+        within(stored.value_or(platform::GraphicsSize{kMinimumWindowWidth, kMinimumWindowHeight}), roomOnScreen());
     auto model = std::make_unique<DataDocument>(document, size);
     DataDocument& window = *model;
+    window.keepPanesUsable();
     window.setPointerTools([] {
         return PointerTools{.magnificationOn = VQMagnificationWindowDefaults::sharedDefaults().magnificationOn(),
                             .hoverInformationOn = hoverOn()};
@@ -61,6 +87,7 @@ DataDocument& DataDocument::openFor(AmbrelDocument& document, bool newWindow) {
     window.placeGraphView();
     window.placeSpreadsheet();
     window.windowControllerDidLoadNib(newWindow && !stored, platform::Screen::mainScreen().frame.width);
+    fitOnScreen(window);
     document.setWindowModel(std::move(model));
     return window;
 }

@@ -15,8 +15,6 @@ namespace {
 // split views of every window share one toolkit.
 bool roundUpNext = false;
 
-constexpr double kLeftTopMinimum = 80, kLeftBottomMinimum = 140;
-
 // What a pane that fell under its floor takes back from its neighbour: what
 // it lost when it was under the floor already, else up to the floor.
 double takeBack(double before, double now, double floor) {
@@ -30,7 +28,7 @@ void DataDocument::resetRoundingForTesting() { roundUpNext = false; }
 double DataDocument::constrainSplitPosition(const DataDocumentSplit& split, double p, int64_t divider) {
     ++interactiveSizeChanges_;
     if (divider != 0) return p;
-    const double t = split.dividerThickness;
+    const double t = split.view->dividerThickness();
     switch (kindOf(*split.view)) {
     case SplitKind::Left: {
         if (p < kLeftTopMinimum) return kLeftTopMinimum;
@@ -49,7 +47,7 @@ double DataDocument::constrainSplitPosition(const DataDocumentSplit& split, doub
 
 void DataDocument::resizeSubviewsWithOldSize(DataDocumentSplit& split, GraphicsSize oldSize) {
     if (closingScript_) return;
-    View& view = *split.view;
+    platform::SplitView& view = *split.view;
     const double dW = view.width() - oldSize.width, dH = view.height() - oldSize.height;
     if (dW == 0 && dH == 0 && animationStepper_ && animationStepper_()) return;
     ++interactiveSizeChanges_;
@@ -75,6 +73,7 @@ void DataDocument::resizeSubviewsWithOldSize(DataDocumentSplit& split, GraphicsS
     case SplitKind::Other:
         break;
     }
+    split.view->keepPanesWithinLimits();
     // As a split view tells its delegate once its panes are laid out.
     splitViewDidResizeSubviews();
 }
@@ -128,7 +127,7 @@ void DataDocument::resizeCommands(View& first, View& second, double dW, double d
     GraphicsRect a = first.frame(), b = second.frame();
     a.width += dW;
     b.width += dW;
-    if (!resizeGraphWithTopSplitView_) {
+    if (!graphTakesHeight_) {
         // The command list takes the change and gets back up to 50 points.
         const double before = a.height;
         a.height += dH;

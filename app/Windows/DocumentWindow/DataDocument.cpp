@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 
 #include "app/Model/DataTable/Spreadsheet/KRDataTable.h"
 #include "app/Model/DataTable/Spreadsheet/KRDataTableViews.h"
@@ -50,7 +51,8 @@ DataDocument::DataDocument(AmbrelDocument& document, GraphicsSize contentSize)
     forLeft_.view->setFrame({0, 0, 250, contentSize.height});
     left_->addSubview(forLeft_.view);
     top_.view->setFrame({0, 0, contentSize.width, contentSize.height});
-    const double tableWidth = contentSize.width / 3;
+    // Whole points: the dividers fall on the display's pixels.
+    const double tableWidth = std::round(contentSize.width / 3);
     table_->setFrame({0, 0, tableWidth, contentSize.height});
     forCommands_.view->setFrame({tableWidth + 1, 0, contentSize.width - tableWidth - 1, contentSize.height});
     commands_->setFrame({0, 0, forCommands_.view->width(), 150});

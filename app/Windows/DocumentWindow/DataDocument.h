@@ -19,8 +19,10 @@
 
 #include "app/Document/KRDocumentWindowModel.h"
 #include "app/Foundation/Views/KRDrawingViewDelegate.h"
+#include "platform/PropertyList/PropertyList.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/UI/Geometry.h"
+#include "platform/UI/SplitView.h"
 #include "platform/UI/View.h"
 
 class VQMagnificationWindow;
@@ -44,14 +46,13 @@ class MenuItem;
 class UndoManager;
 }
 
-// A split view: its panes are its subviews, in order.
+// A split view of the window: its panes are its subviews, in order.
 struct DataDocumentSplit {
-    std::shared_ptr<platform::View> view = std::make_shared<platform::View>();
-    bool sideBySide = false;  // panes left and right, else one above the other
-    double dividerThickness = 1;
+    explicit DataDocumentSplit(bool sideBySide) { view->setVertical(sideBySide); }
+    std::shared_ptr<platform::SplitView> view = std::make_shared<platform::SplitView>();
 };
 
-class DataDocument : public KRDocumentWindowModel {
+class DataDocument : public KRDocumentWindowModel, private platform::SplitViewDelegate {
 public:
     enum class SplitKind { Top, Left, Commands, Other };
     enum class ListKind { Definitions, Columns, Other };
@@ -89,6 +90,8 @@ public:
     void placeGraphView();
     // The view's size and place on the screen follow the graph area.
     void placeGraphViewOnScreen();
+    // The frame of the screen that holds the window's origin (the main screen's when none does).
+    platform::GraphicsRect screenFrameOfWindow() const;
     // A new document's help notes for new users (the user default "Show Help
     // PostIts"): the table's, the definitions list's and, while it is the
     // only graph, the graph's command list's.
@@ -136,7 +139,8 @@ public:
     bool closingScript() const { return closingScript_; }
     void setClosingScript(bool flag) { closingScript_ = flag; }
     bool resizeGraphWithTopSplitView() const { return resizeGraphWithTopSplitView_; }
-    void setResizeGraphWithTopSplitView(bool flag) { resizeGraphWithTopSplitView_ = flag; }
+    // Both splits' graph panes take the change of size (the command split's too).
+    void setResizeGraphWithTopSplitView(bool flag) { resizeGraphWithTopSplitView_ = graphTakesHeight_ = flag; }
 
     // ---- the split views' delegate ----
     double constrainSplitPosition(const DataDocumentSplit& split, double proposed, int64_t divider);
@@ -144,6 +148,41 @@ public:
     void resizeSubviewsWithOldSize(DataDocumentSplit& split, platform::GraphicsSize oldSize);
     // How often the graph's drawing view was told its size is changing interactively.
     int interactiveSizeChanges() const { return interactiveSizeChanges_; }
+    // The panes of every split follow its size, the outer split first (the
+    // split views' own layout pass, which asks the rules above).
+    void layOutSplits();
+    // The window as the application shows it: no pane goes under its least size: the table (or the command list in its place)
+    // kTablePaneMinimum wide, the graph kGraphPaneMinimumWidth wide and
+    // kGraphPaneMinimumHeight high, the pane above the graph kCommandPaneMinimum high.
+    static constexpr double kTablePaneMinimum = 120, kGraphPaneMinimumWidth = 200, kGraphPaneMinimumHeight = 100,
+                            kCommandPaneMinimum = 50;
+    // The left panel's column list above and its definitions below keep these.
+    static constexpr double kLeftTopMinimum = 80, kLeftBottomMinimum = 140;
+    void keepPanesUsable();
+    // The window's first size on the display laid out as the window was
+    // made (the table and the command list take the change): from then on,
+    // when the graph follows the window (setGraphFollowsWindow), the graph
+    // takes what the window gains or loses in width (the command list what
+    // it gains in height); the dividers go where the document left them
+    // ("Divider Positions"), within the limits. Leaving the full-screen
+    // layout asks for it again (the window's way back to its size is laid
+    // out as its first one was); the dividers come back once.
+    void finishFirstLayout();
+    // Off (the table takes a change of the window's width) unless set.
+    bool graphFollowsWindow() const { return graphFollowsWindow_; }
+    void setGraphFollowsWindow(bool flag) { graphFollowsWindow_ = flag; }
+    bool firstLayoutFinished() const { return firstLayoutFinished_; }
+    // The dividers' positions ("Main", "Commands", "Left": points from the
+    // split's origin), which the document keeps as its "Divider Positions"
+    // (noted after every drag); put back within the panes' limits, anything
+    // of another shape passed over.
+    static constexpr const char* kDividerPositionsKey = "Divider Positions";
+    platform::PropertyList dividerPositions() const;
+    void noteDividerPositions();
+    void restoreDividerPositions(const platform::PropertyList* positions);
+    // Called after the user moved a divider (the panes' contents follow).
+    void setDividerMoved(std::function<void()> moved) { dividerMoved_ = std::move(moved); }
+
     // One animation step (a split that did not change size while a slider
     // animates takes one); none: nothing.
     void setAnimationStepper(std::function<bool()> stepper) { animationStepper_ = std::move(stepper); }
@@ -425,9 +464,19 @@ private:
     std::unique_ptr<KRDataTableViews> spreadsheetViews_;
     void takeDownSpreadsheet();
     bool helpNotesAdded_ = false;
-    DataDocumentSplit top_{.sideBySide = true}, forLeft_, forCommands_;
+    DataDocumentSplit top_{true}, forLeft_{false}, forCommands_{false};
+    std::function<void()> dividerMoved_;
+    bool firstLayoutFinished_ = false, dividersRestored_ = false, graphFollowsWindow_ = false;
+    DataDocumentSplit* splitOf(const platform::SplitView& view);
+    // The split views' delegate.
+    double constrainSplitPosition(platform::SplitView& split, double proposed, size_t divider) override;
+    bool resizeSubviewsWithOldSize(platform::SplitView& split, platform::GraphicsSize oldSize) override;
+    void splitViewDidResizeSubviews(platform::SplitView& split) override;
     bool closingScript_ = false;
     bool resizeGraphWithTopSplitView_ = false;
+    // The command split's share of the flag: a shown window keeps it off, so
+    // the command list takes a change of height and the graph one of width.
+    bool graphTakesHeight_ = false;
     bool animationRunning_ = false;
     platform::RunLoop::Token slide_ = 0;
     int interactiveSizeChanges_ = 0;

@@ -11,7 +11,9 @@
 
 namespace {
 
-constexpr double kWidth = 460, kHeight = 170;
+// The window's menu bar takes the top of its content: the first row starts below it.
+constexpr double kMenuBarRoom = 30;
+constexpr double kWidth = 460, kHeight = 170 + kMenuBarRoom, kTop = kHeight - kMenuBarRoom;
 constexpr uint16_t kReturnKey = 36;
 
 // The sheet's face: Return presses the default button, Escape Cancel.
@@ -48,17 +50,17 @@ KRExportDataSheet::KRExportDataSheet(KRExportDataAccessory& accessory, std::stri
     content->setFrame({0, 0, kWidth, kHeight});
     window_->setContentView(content);
 
-    label(*content, "Format:", 20, kHeight - 40, 90);
-    format_ = platform::addPlacedSubview<platform::PopUpButton>(*content, {115, kHeight - 44, 260, 24});
+    label(*content, "Format:", 20, kTop - 40, 90);
+    format_ = platform::addPlacedSubview<platform::PopUpButton>(*content, {115, kTop - 44, 260, 24});
     platform::PopUpButton& model = accessory_.format();
     for (int i = 0; i < model.numberOfItems(); ++i)
         format_->addItemWithTitle(model.itemAtIndex(i)->title(), model.itemAtIndex(i)->tag());
     format_->setTarget(this);
     format_->setAction("chooseFormat:");
-    label(*content, "Exports:", 20, kHeight - 74, 90);
-    scope_ = label(*content, std::move(scope), 115, kHeight - 74, kWidth - 135);
-    label(*content, "Values:", 20, kHeight - 100, 90);
-    separator_ = label(*content, "", 115, kHeight - 100, kWidth - 135);
+    label(*content, "Exports:", 20, kTop - 74, 90);
+    scope_ = label(*content, std::move(scope), 115, kTop - 74, kWidth - 135);
+    label(*content, "Values:", 20, kTop - 100, 90);
+    separator_ = label(*content, "", 115, kTop - 100, kWidth - 135);
 
     for (auto& [button, title, action, x] : {std::tuple{cancel_, "Cancel", "cancel:", kWidth - 200},
                                              std::tuple{export_, "Export\u2026", "export:", kWidth - 104}}) {

@@ -1,6 +1,7 @@
 #include "app/Windows/TemplateGallery/KRTemplateGalleryWindow.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "app/Settings/Templates/KROpenTemplateController.h"
 #include "app/Settings/Templates/KRTemplateView.h"
@@ -8,6 +9,7 @@
 #include "app/Windows/Panels/KRPanelContent.h"
 #include "app/Windows/TemplateGallery/KRTemplateCardView.h"
 #include "app/Windows/TemplateGallery/KRTemplateCategoryList.h"
+#include "platform/RunLoop/RunLoop.h"
 
 namespace {
 
@@ -20,6 +22,20 @@ constexpr unsigned kTaller = platform::AutoresizingMask::kHeightSizable;
 using platform::GraphicsRect;
 
 std::shared_ptr<platform::TextField> label(const GraphicsRect& frame) { return KRPanelContent::label({}, frame); }
+
+// The search field: Escape while typing in it puts back what it held (as
+// every field does) and closes the gallery, as Escape does outside it.
+class GallerySearchField : public platform::TextField {
+public:
+    explicit GallerySearchField(std::function<void()> escape) : escape_(std::move(escape)) {}
+    bool doCommandBySelector(const std::string& command) override {
+        if (command == "cancelOperation:") escape_();
+        return false;
+    }
+
+private:
+    std::function<void()> escape_;
+};
 
 }  // namespace
 
@@ -42,7 +58,10 @@ void KRTemplateGalleryWindow::build() {
     found_ = label({kListWidth + 2 * kGap, kHeight - 36, 300, 22});
     found_->setAutoresizingMask(kAtTop);
     content_->addSubview(found_);
-    search_ = std::make_shared<platform::TextField>();
+    search_ = std::make_shared<GallerySearchField>([this] {
+        // After the field editor's key: the window goes with the field.
+        platform::RunLoop::main().perform([this] { close(); });
+    });
     search_->setFrame({kWidth - kGap - 240, kHeight - 38, 240, 24});
     search_->setTarget(this);
     search_->setAction("search:");

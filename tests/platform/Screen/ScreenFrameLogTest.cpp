@@ -134,13 +134,18 @@ TEST(ScreenFrameLog, AWidgetLineEndsWithItsLabel) {
         log.widgetPlaced("GtkMenuButton", 3, true, {10, 20, 100, 18}, "Point Size Column");
         log.widgetPlaced("GtkEntry", 4, false, {});
         log.controlPlaced(1, true, {10, 42, 100, 18}, "Default X");
+        // Named by its window's title once it has one, the title's blanks as "_".
+        log.windowTitled("JSON - data.json");
+        log.widgetPlaced("GtkButton", 5, true, {1, 2, 3, 4}, "OK");
     }
     std::ifstream in(path);
-    std::string first, second, third;
+    std::string first, second, third, fourth;
     std::getline(in, first);
     std::getline(in, second);
     std::getline(in, third);
+    std::getline(in, fourth);
     std::filesystem::remove(path);
+    EXPECT_EQ(fourth, "widget=GtkButton id=5 shown=1 x=1 y=2 w=3 h=4 label=OK window=JSON_-_data.json");
     EXPECT_EQ(first, "widget=GtkMenuButton id=3 shown=1 x=10 y=20 w=100 h=18 label=Point_Size_Column");
     EXPECT_EQ(second, "widget=GtkEntry id=4 shown=0 x=0 y=0 w=0 h=0");
     EXPECT_EQ(third, "control=canvas id=1 shown=1 x=10 y=42 w=100 h=18 label=Default_X");

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/UI/Button.h"
 #include "platform/UI/Control.h"
 #include "platform/UI/Event.h"
 #include "platform/UI/Menu.h"
@@ -168,6 +169,35 @@ TEST(PointerEvents, AContextMenuIsShownByThePresenterAndItsChoiceCarriedOut) {
     platform::Menu::popUpContextMenu(menu, &view, 11);
     EXPECT_EQ(platform::Menu::lastPopUp().menu, menu);
     EXPECT_EQ(target.chosen.size(), 1u);
+    platform::Menu::resetForTesting();
+}
+
+TEST(PointerEvents, AButtonsMenuOpensAtTheButtonWhereverThePointerWas) {
+    auto window = std::make_shared<platform::Window>();
+    auto content = std::make_shared<platform::View>();
+    window->setFrame({0, 0, 900, 600});
+    window->setContentView(content);
+    content->setFrame({0, 0, 900, 600});
+    auto box = std::make_shared<platform::View>();
+    box->setFrame({300, 200, 400, 300});
+    content->addSubview(box);
+    auto gear = std::make_shared<platform::Button>();
+    gear->setFrame({350, 120, 24, 20});
+    box->addSubview(gear);
+    auto menu = std::make_shared<platform::Menu>("Actions");
+    platform::Menu::popUpContextMenu(menu, gear.get(), 11);
+    ASSERT_TRUE(platform::Menu::lastPopUp().locationInWindow);
+    EXPECT_EQ(*platform::Menu::lastPopUp().locationInWindow, (platform::GraphicsPoint{662, 320}))
+        << "below the middle of the button's bottom edge, in the window";
+    // A place the caller gives wins; a plain view's menu stays where the pointer is.
+    platform::Menu::popUpContextMenu(menu, gear.get(), 11, platform::GraphicsPoint{5, 6});
+    EXPECT_EQ(*platform::Menu::lastPopUp().locationInWindow, (platform::GraphicsPoint{5, 6}));
+    platform::Menu::popUpContextMenu(menu, box.get(), 11);
+    EXPECT_FALSE(platform::Menu::lastPopUp().locationInWindow);
+    // A button outside any window has no place to open at.
+    platform::Button loose;
+    platform::Menu::popUpContextMenu(menu, &loose, 11);
+    EXPECT_FALSE(platform::Menu::lastPopUp().locationInWindow);
     platform::Menu::resetForTesting();
 }
 

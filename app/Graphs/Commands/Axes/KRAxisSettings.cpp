@@ -6,7 +6,6 @@
 
 #include "app/Model/CommandBase/DataDocumentDrawing.h"
 #include "app/Model/CommandBase/KRCanvasSettings.h"
-#include "app/Model/CommandBase/KRStoredValueInputController.h"
 #include "app/Model/CommandBase/KRStyleSettings.h"
 #include "app/Settings/InputControllers/KRButtonInputController.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
@@ -14,6 +13,7 @@
 #include "app/Settings/InputControllers/KRNumberInputController.h"
 #include "app/Settings/InputControllers/KRNumberListInputController.h"
 #include "app/Settings/InputControllers/KRRangeInputController.h"
+#include "app/Settings/InputControllers/KRRotationInputController.h"
 #include "app/Settings/InputControllers/KRTextInputController.h"
 #include "app/Settings/InputControllers/KRTokenInputController.h"
 #include "shared/Inputs/VQNumberFormatter.h"
@@ -46,7 +46,8 @@ KRAxisSettings::AxisFields makeAxis(bool x, KRDependencyBase* owner) {
     a.thousands = std::make_shared<KRMenuInputController>(1);
     a.formatString = std::make_shared<KRTextInputController>("#.##");
     a.datesTwoLines = std::make_shared<KRButtonInputController>(true);
-    a.labelRotation = std::make_shared<KRStoredValueInputController>(platform::PropertyList::integer(0));
+    // Degrees, as stored (older documents hold whole numbers).
+    a.labelRotation = std::make_shared<KRRotationInputController>(0, -90, 90);
     a.prefix = std::make_shared<KRTextInputController>("");
     a.suffix = std::make_shared<KRTextInputController>("");
     a.drawLabels = std::make_shared<KRButtonInputController>(true);
@@ -323,8 +324,8 @@ std::string KRAxisSettings::xPrefixString() const { return x_.prefix->stringValu
 std::string KRAxisSettings::xSuffixString() const { return x_.suffix->stringValue(); }
 std::string KRAxisSettings::yPrefixString() const { return y_.prefix->stringValue(); }
 std::string KRAxisSettings::ySuffixString() const { return y_.suffix->stringValue(); }
-double KRAxisSettings::xLabelRotation() const { return x_.labelRotation->numberValue(0); }
-double KRAxisSettings::yLabelRotation() const { return y_.labelRotation->numberValue(0); }
+double KRAxisSettings::xLabelRotation() const { return x_.labelRotation->currentAngle(); }
+double KRAxisSettings::yLabelRotation() const { return y_.labelRotation->currentAngle(); }
 
 // ---- cropping ----
 

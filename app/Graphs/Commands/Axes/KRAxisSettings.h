@@ -33,7 +33,7 @@ class KRMenuInputController;
 class KRNumberInputController;
 class KRNumberListInputController;
 class KRRangeInputController;
-class KRStoredValueInputController;
+class KRRotationInputController;
 class KRStyleSettings;
 class KRTextInputController;
 class KRTokenInputController;
@@ -60,7 +60,7 @@ public:
     ~KRAxisSettings() override;
     std::string className() const override { return "KRAxisSettings"; }
     std::string type() const override { return "Main Axis"; }
-    std::string commandName() const override { return "Main Axis"; }
+    std::string rowTitle() const override { return "Axes"; }
     std::string imageName() const override { return "Axis"; }
     std::string titleWithoutListPosition() const override { return "Main Axis"; }
     std::optional<std::string> helpDocument() const override { return std::string("Settings/Axis"); }
@@ -276,7 +276,7 @@ public:
         std::shared_ptr<KRButtonInputController> categoryTicks, automaticCategoryTicks, currencyNegative,
             currencyNegativeRed, datesTwoLines, drawLabels;
         std::shared_ptr<KRTextInputController> formatString, prefix, suffix;
-        std::shared_ptr<KRStoredValueInputController> labelRotation;
+        std::shared_ptr<KRRotationInputController> labelRotation;
     };
     const AxisFields& axis(int which) const { return which == 0 ? x_ : y_; }
 

@@ -9,7 +9,6 @@
 #include "app/Graphs/Commands/KRCartesianGraphLink.h"
 #include "app/Model/CommandBase/DataDocumentDrawing.h"
 #include "app/Model/CommandBase/KRCanvasSettings.h"
-#include "app/Model/CommandBase/KRStoredValueInputController.h"
 #include "app/Model/CommandBase/KRStyleSettings.h"
 #include "app/Settings/InputControllers/KRButtonInputController.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
@@ -18,6 +17,7 @@
 #include "app/Settings/InputControllers/KRNumberInputController.h"
 #include "app/Settings/InputControllers/KRNumberListInputController.h"
 #include "app/Settings/InputControllers/KRRangeInputController.h"
+#include "app/Settings/InputControllers/KRRotationInputController.h"
 #include "app/Settings/InputControllers/KRTextInputController.h"
 #include "app/Settings/InputControllers/KRTokenInputController.h"
 #include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
@@ -68,7 +68,7 @@ int64_t KRSingleAxisCommand::axisNumber() const {
     return isXAxis() ? graph->numberOfXAxis(this) : graph->numberOfYAxis(this);
 }
 
-std::string KRSingleAxisCommand::commandName() const {
+std::string KRSingleAxisCommand::rowTitle() const {
     return (isXAxis() ? "X axis " : "Y axis ") + std::to_string(axisNumber() + 1);
 }
 
@@ -107,7 +107,7 @@ void KRSingleAxisCommand::createForCommandLine() {
         labelWidth_ = std::make_shared<KRMenuInputController>(2);
         labelWidthExactly_ = std::make_shared<KRNumberInputController>("100");
     }
-    labelRotation_ = std::make_shared<KRStoredValueInputController>(platform::PropertyList::integer(0));
+    labelRotation_ = std::make_shared<KRRotationInputController>(0, -90, 90);
     KRAxisTickSettings::make(*this);
     categoryTicks_ = std::make_shared<KRButtonInputController>(true);
     datesTwoLines_ = std::make_shared<KRButtonInputController>(true);
@@ -338,7 +338,7 @@ std::string KRSingleAxisCommand::title() const { return nameField_ ? nameField_-
 
 int64_t KRSingleAxisCommand::numberOfLinesInXTitle() const { return VQDrawingExpressionText::howManyLines(title()); }
 
-double KRSingleAxisCommand::labelRotation() const { return std::clamp(labelRotation_->numberValue(0), -90.0, 90.0); }
+double KRSingleAxisCommand::labelRotation() const { return std::clamp(labelRotation_->currentAngle(), -90.0, 90.0); }
 std::string KRSingleAxisCommand::prefixString() const { return prefix_->stringValue(); }
 std::string KRSingleAxisCommand::suffixString() const { return suffix_->stringValue(); }
 bool KRSingleAxisCommand::shouldDrawLabels() const { return drawLabels_->selected(); }

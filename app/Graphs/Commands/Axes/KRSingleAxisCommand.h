@@ -40,7 +40,7 @@ class KRMenuInputController;
 class KRNumberInputController;
 class KRNumberListInputController;
 class KRRangeInputController;
-class KRStoredValueInputController;
+class KRRotationInputController;
 class KRStyleSettings;
 class KRTextInputController;
 class KRTokenInputController;
@@ -63,7 +63,7 @@ public:
     std::string className() const override { return "KRSingleAxisCommand"; }
     std::string type() const override { return isXAxis() ? "X Axis" : "Y Axis"; }
     bool isXAxis() const override { return whichType_ == 0; }
-    std::string commandName() const override;
+    std::string rowTitle() const override;
     std::string imageName() const override { return "Axis"; }
     // "Extra X axis number %d" with the graph's number of the axis plus one.
     std::string titleWithoutListPosition() const override;
@@ -341,7 +341,7 @@ private:
     std::shared_ptr<KRTextInputController> prefix_, suffix_;
     std::shared_ptr<KRMenuInputController> labelWidth_, labelHeight_;
     std::shared_ptr<KRNumberInputController> labelWidthExactly_, labelHeightExactly_;
-    std::shared_ptr<KRStoredValueInputController> labelRotation_;
+    std::shared_ptr<KRRotationInputController> labelRotation_;
     std::shared_ptr<KRColumnSelectorController> categories_;
     std::shared_ptr<KRButtonInputController> categoryTicks_;
     std::shared_ptr<KRColumnSelectorController> tickLocations_, tickLabels_;

@@ -200,6 +200,12 @@ void KRBarsCommand::variableSelectorCreated(KRVariableSelectorController& select
 
 void KRBarsCommand::userSelectedANewColumn(KRColumnSelectorController& selector) {
     if (&selector == valueFrom_.get() || &selector == widthColumn_.get()) iconChangedFlag_ = true;
+    // An error column chosen while the error style draws none: the error
+    // bars are drawn (medium caps), in the same undo step, so the choice shows.
+    constexpr int32_t kNoError = 1, kMediumCaps = 3;
+    const bool error = &selector == errorPos_.get() || &selector == errorNeg_.get();
+    if (error && selector.selectedColumn() && errorStyle_->whichTagSelected() == kNoError)
+        errorStyle_->setTagRecordUndo(kMediumCaps, true);
 }
 
 bool KRBarsCommand::usesMask() const { return mask_->maskIsDefined(); }
@@ -255,3 +261,7 @@ void KRBarsCommand::changeLineColor(const VQColor& color) {
 void KRBarsCommand::changeFont(const std::shared_ptr<const platform::GraphicsFont>& font) { fontStyle_->setNewFont(font); }
 
 void KRBarsCommand::changeAllFontNames(const std::string& family) { fontStyle_->changeFontName(family); }
+
+std::string KRBarsCommand::rowTitle() const {
+    return titleOfKind("Bar", {{"of", {value_.get()}}, {"at", {location_.get()}}});
+}

@@ -65,6 +65,7 @@ public:
     ~KRBarsCommand() override;
     std::string className() const override { return "KRBarsCommand"; }
     std::string type() const override { return "Bars"; }
+    std::string rowTitle() const override;
     std::optional<std::string> helpDocument() const override { return std::string("Commands/Bar"); }
 
     // ---- settings (KRBarsCommand.cpp) ----
@@ -235,6 +236,8 @@ private:
     // +Cache.cpp
     KRBarsArray arrayOf(KRColumnLink* column, int64_t rows) const;
     KRColumnLink* rowNumberColumn() const;
+    // Without a values column the row's dot says to choose one.
+    void explainMissingValues();
     bool rebuildNeeded(bool xLinear, bool yLinear);
     void readRows();
     void storeGeometry(KRBarsGeometry geometry, bool built);

@@ -230,3 +230,7 @@ bool KRBoxCommand::answers(KROwnerQuestion question) const {
            question == KROwnerQuestion::FormatValue || question == KROwnerQuestion::ValidateMenu ||
            KRDrawingCommand::answers(question);
 }
+
+std::string KRBoxCommand::rowTitle() const {
+    return titleOfKind("Box", {{"of", {values_.get()}}, {"by", {locations_.get()}}});
+}

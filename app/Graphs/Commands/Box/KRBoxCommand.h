@@ -68,6 +68,7 @@ public:
     ~KRBoxCommand() override;
     std::string className() const override { return "KRBoxCommand"; }
     std::string type() const override { return "Box"; }
+    std::string rowTitle() const override;
     std::optional<std::string> helpDocument() const override { return std::string("Commands/Box"); }
     static std::shared_ptr<KRBoxCommand> createNewFor(DataDocumentDrawing* graph);
 

@@ -289,3 +289,7 @@ std::map<std::string, std::string> KRFitCommand::parameterTextsInForce() const {
     texts["Function"] = fit->expression ? formulaText(fit->expression, howManyDigitsInExpression_, false) : "";
     return texts;
 }
+
+std::string KRFitCommand::rowTitle() const {
+    return titleOfKind("Fit", {{"of", {yColumn_.get()}}, {"against", {xColumn_.get()}}});
+}

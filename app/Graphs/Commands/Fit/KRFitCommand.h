@@ -108,6 +108,7 @@ public:
     ~KRFitCommand() override;
     std::string className() const override { return "KRFitCommand"; }
     std::string type() const override { return "Fit"; }
+    std::string rowTitle() const override;
     std::optional<std::string> helpDocument() const override { return std::string("Commands/Fit"); }
 
     // ---- settings (KRFitCommand.cpp) ----

@@ -128,9 +128,9 @@ KRMultidimensionalFitCommandSingleLine* KRMultidimensionalFitCommand::rowAt(int6
     return position >= 0 && position < static_cast<int64_t>(all.size()) ? all[position].get() : nullptr;
 }
 
-std::string KRMultidimensionalFitCommand::commandName() const {
+std::string KRMultidimensionalFitCommand::rowTitle() const {
     const KRColumnLink* y = yColumn_->selectedColumn();
-    if (!y) return "Nothing";
+    if (!y) return "Multivariable Fit";
     std::string names;
     for (const RowPtr& row : rows()) {
         const KRColumnLink* column = row->selectedColumn();

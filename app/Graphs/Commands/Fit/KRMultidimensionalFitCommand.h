@@ -107,7 +107,7 @@ public:
     void finishConnections() override;
     void setDocument(KRDocumentLink* document) override;
     // "Nothing" without a y column; else Y(A,B) over the included rows' named columns.
-    std::string commandName() const override;
+    std::string rowTitle() const override;
     int32_t model() const { return functionType_->whichTagSelected(); }
     bool logarithmic() const;
 

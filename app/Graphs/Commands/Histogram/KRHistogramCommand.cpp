@@ -169,3 +169,7 @@ void KRHistogramCommand::changeFillColor(KRColorWell& control) { fill_->changeFi
 void KRHistogramCommand::addToContextMenu(platform::Menu& menu) {
     if (allowInteractiveChange()) units_->addToContextMenuWithTitle(menu, "Y units");
 }
+
+std::string KRHistogramCommand::rowTitle() const {
+    return titleOfKind("Histogram", {{"of", {data_.get()}}});
+}

@@ -80,6 +80,7 @@ public:
     ~KRHistogramCommand() override;
     std::string className() const override { return "KRHistogramCommand"; }
     std::string type() const override { return "Histogram"; }
+    std::string rowTitle() const override;
     std::optional<std::string> helpDocument() const override { return std::string("Commands/Histogram"); }
     // createNewFor: a command for the graph with its defaults, connected.
     static std::shared_ptr<KRHistogramCommand> createNewFor(DataDocumentDrawing* graph);

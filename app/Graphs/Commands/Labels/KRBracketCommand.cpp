@@ -142,7 +142,7 @@ void KRBracketCommand::entryChangedAlreadySentFor(KRDependencyBase* supplier, KR
 
 int32_t KRBracketCommand::position() const { return positionType_ ? positionType_->whichTagSelected() : 0; }
 
-std::string KRBracketCommand::commandName() const {
+std::string KRBracketCommand::rowTitle() const {
     switch (position()) {
         case kHorizontal: return "Horizontal";
         case kVertical: return "Vertical";
@@ -150,7 +150,7 @@ std::string KRBracketCommand::commandName() const {
         case kRight: return "Right";
         case kAbove: return "Above";
         case kBelow: return "Below";
-        default: return "";
+        default: return "Bracket";
     }
 }
 

@@ -52,7 +52,7 @@ public:
     std::string type() const override { return "Bracket"; }
     std::optional<std::string> helpDocument() const override { return std::string("Commands/Bracket"); }
     // The position's name ("Horizontal" … "Below"); "" for another tag.
-    std::string commandName() const override;
+    std::string rowTitle() const override;
     std::optional<std::string> stringForSpotLight() const override;
 
     // ---- the braces (+Shapes.cpp): none when nothing lies in the clip ----

@@ -181,7 +181,7 @@ void KRLabelCommand::entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVi
 
 std::string KRLabelCommand::labelText() const { return label_ ? label_->stringValue() : std::string(); }
 
-std::string KRLabelCommand::commandName() const {
+std::string KRLabelCommand::rowTitle() const {
     const std::string text = labelText();
     return text.empty() ? std::string("Empty") : text;
 }

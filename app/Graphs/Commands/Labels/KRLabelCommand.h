@@ -73,7 +73,7 @@ public:
     std::string type() const override { return "Label"; }
     std::optional<std::string> helpDocument() const override { return std::string("Commands/Label"); }
     // The label text, or "Empty".
-    std::string commandName() const override;
+    std::string rowTitle() const override;
     std::optional<std::string> stringForSpotLight() const override;
 
     // ---- settings (KRLabelCommand.cpp) ----

@@ -112,3 +112,7 @@ std::optional<KRDerivedColumn> KRPlotCommand::derivedColumnWithName(const std::s
     });
     return answer ? *answer : KRDerivedColumn::circularAnswer();
 }
+
+std::string KRPlotCommand::rowTitle() const {
+    return titleOfKind("Plot", {{"of", {yColumn_.get()}}, {"against", {xColumn_.get()}}});
+}

@@ -83,6 +83,7 @@ public:
     ~KRPlotCommand() override;
     std::string className() const override { return "KRPlotCommand"; }
     std::string type() const override { return "Plot"; }
+    std::string rowTitle() const override;
     std::optional<std::string> helpDocument() const override { return std::string("Commands/Plot"); }
     bool onlyDrawInLoupeTool() const override { return KRDrawingCommand::onlyDrawInLoupeTool(); }
 

@@ -166,9 +166,8 @@ void KRPieCommand::setValueColumnSelectionSelectName(int64_t value, int64_t name
     nameColumn_->setStartingSelection(name);
 }
 
-std::string KRPieCommand::commandName() const {
-    KRColumnLink* column = valueColumn_->selectedColumn();
-    return VQDrawingText::substituteSymbols(column ? column->name() : "Nothing");
+std::string KRPieCommand::rowTitle() const {
+    return VQDrawingText::substituteSymbols(titleOfKind("Pie", {{"of", {valueColumn_.get()}}, {"by", {nameColumn_.get()}}}));
 }
 
 double KRPieCommand::number(KRNumberInputController& input) const {

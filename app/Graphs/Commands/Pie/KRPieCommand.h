@@ -82,7 +82,7 @@ public:
     // The starting value and name columns; -2 selects nothing.
     void setValueColumnSelectionSelectName(int64_t value, int64_t name);
     // The value column's name, "Nothing" without one.
-    std::string commandName() const override;
+    std::string rowTitle() const override;
 
     // ---- the slice data ----
     // Brings the cache up to date; none without a value column.

@@ -314,3 +314,7 @@ int64_t KRPointsCommand::memoryUsed() const {
     if (barTypes_) total += barTypes_->memoryUsed();
     return total;
 }
+
+std::string KRPointsCommand::rowTitle() const {
+    return titleOfKind("Points", {{"of", {y_.get()}}, {"against", {x_.get()}}});
+}

@@ -65,6 +65,7 @@ public:
     ~KRPointsCommand() override;
     std::string className() const override { return "KRPointsCommand"; }
     std::string type() const override { return "Scatter"; }
+    std::string rowTitle() const override;
     std::optional<std::string> helpDocument() const override { return std::string("Commands/Points"); }
     bool allowClickAction() const override { return true; }
     bool onlyDrawInLoupeTool() const override { return KRDrawingCommand::onlyDrawInLoupeTool(); }

@@ -148,7 +148,7 @@ int32_t KRRangeCommand::xKind() const { return xType_ ? xType_->whichTagSelected
 int32_t KRRangeCommand::yKind() const { return yType_ ? yType_->whichTagSelected() : kEverything; }
 bool KRRangeCommand::drawInBottomLayer() const { return drawBelowGrid_ && drawBelowGrid_->selected(); }
 
-std::string KRRangeCommand::commandName() const {
+std::string KRRangeCommand::rowTitle() const {
     const int32_t x = xKind(), y = yKind();
     if (x == kEverything && y == kEverything) return "Everything";
     if (x != kEverything && y != kEverything) return "X and Y range";

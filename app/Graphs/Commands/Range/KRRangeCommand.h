@@ -74,7 +74,7 @@ public:
     std::string className() const override { return "KRRangeCommand"; }
     std::string type() const override { return "Range"; }
     std::optional<std::string> helpDocument() const override { return std::string("Commands/Range"); }
-    std::string commandName() const override;
+    std::string rowTitle() const override;
 
     // The fill menu built in code, with tag 100 "Color Scheme".
     static KRMenuDescription fillMenu();

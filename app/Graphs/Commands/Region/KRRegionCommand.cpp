@@ -54,7 +54,7 @@ KRMenuDescription KRRegionCommand::labelAlignmentMenu() {
 KRRegionCommand::KRRegionCommand() = default;
 KRRegionCommand::~KRRegionCommand() = default;
 
-std::string KRRegionCommand::commandName() const {
+std::string KRRegionCommand::rowTitle() const {
     const std::string text = label_ ? label_->stringValue() : std::string();
     return text.empty() ? std::string("Region") : text;
 }

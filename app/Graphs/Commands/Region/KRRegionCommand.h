@@ -52,7 +52,7 @@ public:
     std::string className() const override { return "KRRegionCommand"; }
     std::string type() const override { return "Region"; }
     std::optional<std::string> helpDocument() const override { return std::string("Commands/Region"); }
-    std::string commandName() const override;
+    std::string rowTitle() const override;
 
     // The menus built in code, shared by all regions (the font's default tag is 4 "Label").
     static KRMenuDescription fillMenu();

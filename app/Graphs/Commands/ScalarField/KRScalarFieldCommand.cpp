@@ -52,9 +52,8 @@ KRMenuDescription valueAlignmentMenu() {
 KRScalarFieldCommand::KRScalarFieldCommand() = default;
 KRScalarFieldCommand::~KRScalarFieldCommand() = default;
 
-std::string KRScalarFieldCommand::commandName() const {
-    KRColumnLink* column = value_ ? value_->selectedColumn() : nullptr;
-    return column ? VQDrawingText::substituteSymbols(column->name()) : std::string("Nothing");
+std::string KRScalarFieldCommand::rowTitle() const {
+    return VQDrawingText::substituteSymbols(titleOfKind("Scalar Field", {{"of", {value_.get()}}}));
 }
 
 const platform::PropertyList& KRScalarFieldCommand::fontStyleMenu() {

@@ -77,7 +77,7 @@ public:
     std::string className() const override { return "KRScalarFieldCommand"; }
     std::string type() const override { return "Scalar Field"; }
     // The name of the "Value" column, "Nothing" without one.
-    std::string commandName() const override;
+    std::string rowTitle() const override;
 
     void createForCommandLine() override;
     void finishConnections() override;

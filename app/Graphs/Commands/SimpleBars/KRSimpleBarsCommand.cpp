@@ -258,3 +258,9 @@ double KRSimpleBarsCommand::betweenBarsValue() const {
     const double v = betweenBars_->number().value_or(0);
     return std::isfinite(v) ? v : 0;
 }
+
+std::string KRSimpleBarsCommand::rowTitle() const {
+    std::vector<KRColumnSelectorController*> values;
+    for (int64_t n = 0, count = int64_t(rows().size()); n < count; ++n) values.push_back(columnNumber(n));
+    return titleOfKind("Bars", {{"of", values}, {"by", {categoryColumn_.get()}}});
+}

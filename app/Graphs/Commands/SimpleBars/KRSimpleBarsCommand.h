@@ -64,6 +64,7 @@ public:
     ~KRSimpleBarsCommand() override;
     std::string className() const override { return "KRSimpleBarsCommand"; }
     std::string type() const override { return "Simple Bars"; }
+    std::string rowTitle() const override;
 
     // ---- settings (KRSimpleBarsCommand.cpp) ----
     static KRMenuDescription barTypeMenu();

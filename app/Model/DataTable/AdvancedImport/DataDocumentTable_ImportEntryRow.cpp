@@ -492,7 +492,11 @@ void DataDocumentTable_ImportEntryRow::performAction(const std::string& action, 
     if (action == "convertColumnToDate:") return void(parent_.convertColumnToDate(item_.get()));
     if (action == "addEntry:") parent_.addMaskEntryAfter(item_.get());
     else if (action == "removeEntry:") parent_.removeMaskEntry(item_.get());
-    else if (action == "gearMenu:") platform::Menu::popUpContextMenu(gearMenu(), view_.get(), 11);
+    else if (action == "gearMenu:") {
+        // At the button pressed (the Actions button of the rule's row).
+        const auto* button = dynamic_cast<const platform::View*>(&sender);
+        platform::Menu::popUpContextMenu(gearMenu(), button ? button : view_.get(), 11);
+    }
     else if (action == kRowSelectFormat) selectFormat(sender.tag());
     else if (action == kRowAddMapping && mapTable_) {
         mapTable_->reloadData();

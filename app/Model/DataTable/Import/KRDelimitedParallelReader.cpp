@@ -842,6 +842,13 @@ bool KRDelimitedParallelReader::runOnThreads(size_t count, float from, float to,
         if (mayStop && progress_->userHasAborted()) stop = true;
     });
     if (outOfMemory) throw std::bad_alloc();
+    // The watch may not have run after the last task ended (it ended while
+    // the watch waited for the lock): the step's end is shown, and a stop
+    // asked for by then is taken before the next step.
+    if (progress_ && !stop) {
+        progress_->updatePercentage(to);
+        if (mayStop && progress_->userHasAborted()) stop = true;
+    }
     const bool all = !stop;
     if (!all) stopped_ = true;
     return all;

@@ -21,7 +21,7 @@ TEST(KRDrawingCommandCache, UnchangedCommandIsReusedUntilCleared) {
     ASSERT_TRUE(a);
     EXPECT_EQ(a, b);
     EXPECT_EQ(c->computations, 1);
-    EXPECT_EQ(a->descriptionString(), std::optional<std::string>("No name"));
+    EXPECT_EQ(a->descriptionString(), std::optional<std::string>("Plot"));  // the unnamed command's title
     // A fresh computation hands both lists on; a reused drawing only its double-click regions.
     EXPECT_EQ(first.doubleClick.size(), 1u);
     EXPECT_EQ(first.hitRects.size(), 1u);

@@ -49,7 +49,10 @@ TEST(DataDocumentDrawing, PositionsCountFromTheFirstDrawingCommand) {
     graph.selectCommandWithEvent(b.get());
     graph.selectCommandWithEvent(nullptr);
     EXPECT_EQ(graph.selectedCommand(), b.get());
-    EXPECT_EQ(a->commandName(), "No name");
+    a->setType("Plot");
+    EXPECT_EQ(a->commandName(), "Plot");  // unnamed: its kind
+    a->setName("Mine");
+    EXPECT_EQ(a->commandName(), "Mine");
 }
 
 TEST(DataDocumentDrawing, TheBaseAndACorruptListAreReported) {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <functional>
 #include <optional>
+#include <map>
 #include <set>
 
 #include "app/Document/KRDocumentToolbar.h"
@@ -13,10 +14,12 @@
 #include "app/Graphs/Graph/DataDocumentDrawingGraph.h"
 #include "app/Model/CommandBase/DataDrawingCommand.h"
 #include "app/Model/CommandBase/KRSettingControls.h"
+#include "app/Model/CommandBase/KRStyleSettings.h"
 #include "app/Settings/InputControllers/KRDateInputController.h"
 #include "app/Settings/InputControllers/KRFileInputController.h"
 #include "app/Settings/InputControllers/KRFontSample.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
+#include "app/Settings/InputControllers/KRNumberSliderInputController.h"
 #include "app/Settings/InputControllers/KRNumberListInputController.h"
 #include "app/Settings/InputControllers/KRPointInputController.h"
 #include "app/Settings/InputControllers/KRRangeInputController.h"
@@ -63,8 +66,9 @@ void eachView(platform::View& view, const std::function<void(platform::View&)>& 
 
 // The names of the setting lines in the open row that have nothing beside their name.
 std::vector<std::string> bareLines(DataDrawingCommand& command, platform::View& settings) {
-    const std::vector<std::string> names = command.objectNames();
-    const std::set<std::string> known(names.begin(), names.end());
+    // A line shows its setting's title.
+    std::map<std::string, std::string> known;
+    for (const std::string& name : command.objectNames()) known.emplace(KRSettingControls::lineTitle(name), name);
     std::vector<std::string> bare;
     eachView(settings, [&](platform::View& view) {
         auto* label = dynamic_cast<platform::TextField*>(&view);
@@ -80,7 +84,7 @@ std::vector<std::string> bareLines(DataDrawingCommand& command, platform::View& 
                 beside = true;
         if (!beside)
             bare.push_back(label->stringValue() + " (" +
-                           std::string(command.objectWithName(label->stringValue())->className()) + ")");
+                           std::string(command.objectWithName(known.at(label->stringValue()))->className()) + ")");
     });
     return bare;
 }
@@ -90,7 +94,9 @@ std::shared_ptr<platform::View> controlOnLine(platform::View& settings, const st
     std::shared_ptr<platform::View> found;
     eachView(settings, [&](platform::View& view) {
         auto* label = dynamic_cast<platform::TextField*>(&view);
-        if (found || !label || label->isEditable() || label->stringValue() != name || !label->superview()) return;
+        if (found || !label || label->isEditable() || label->stringValue() != KRSettingControls::lineTitle(name) ||
+            !label->superview())
+            return;
         const double middle = label->frame().y + label->frame().height / 2;
         for (const auto& other : label->superview()->subviews())
             if (other.get() != label && other->frame().x >= label->frame().x + label->frame().width - 1 &&
@@ -359,6 +365,102 @@ TEST_F(SettingControls, AChangeThroughAControlIsSavedAndUndone) {
         platform::RunLoop::main().drain();
         expectRestored(*command->propertyList(platform::PropertyList()).get(c.setting), *before.get(c.setting));
     }
+}
+
+// The graph's own rows: the axes' label rotation is a field of degrees (a
+// rotation out of range refused), the style sheet's grid lines a pop-up of
+// line types; each change is saved, drawn from, and one Undo takes it back.
+TEST_F(SettingControls, TheAxesRotationAndTheGridStylesHaveControls) {
+    struct Case {
+        const char* type;
+        const char* setting;
+        std::function<void(platform::View&)> operate;
+        platform::PropertyList expected;
+    };
+    const Case cases[] = {
+        {"Main Axis", "X Label Rotation", [](platform::View& c) { type(c, "45"); }, platform::PropertyList::real(45)},
+        {"Main Axis", "Y Label Rotation", [](platform::View& c) { type(c, "-90"); }, platform::PropertyList::real(-90)},
+        {"Style Settings", "Grid Style",
+         [](platform::View& c) {
+             auto* popUp = dynamic_cast<platform::PopUpButton*>(&c);
+             ASSERT_TRUE(popUp);
+             const int at = popUp->menu()->indexOfItemWithTitle("Dashes");
+             ASSERT_GE(at, 0);
+             EXPECT_GE(popUp->menu()->indexOfItemWithTitle("No Grid"), 0);
+             popUp->userSelects(at);
+         },
+         platform::PropertyList::integer(6)},
+        {"Style Settings", "Minor Grid Style",
+         [](platform::View& c) {
+             auto* popUp = dynamic_cast<platform::PopUpButton*>(&c);
+             ASSERT_TRUE(popUp);
+             EXPECT_EQ(popUp->titleOfSelectedItem(), "Dots");  // the stored default, 4
+             popUp->userSelects(popUp->menu()->indexOfItemWithTitle("No Grid"));
+         },
+         platform::PropertyList::integer(1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setting);
+        std::shared_ptr<DataDrawingCommand> command;
+        for (const auto& head : graph->commandList())
+            if (head->type() == c.type) command = head;
+        ASSERT_TRUE(command);
+        command->containingListView();
+        command->setOpen(true);
+        doc->undoManager()->removeAllActions();
+        std::shared_ptr<platform::View> control = controlOnLine(*command->rowView()->viewToToggle(), c.setting);
+        ASSERT_TRUE(control);
+        const platform::PropertyList before = *command->propertyList(platform::PropertyList()).get(c.setting);
+        c.operate(*control);
+        platform::RunLoop::main().drain();
+        EXPECT_EQ(command->propertyList(platform::PropertyList()).get(c.setting)->asReal(), c.expected.asReal());
+        ASSERT_TRUE(doc->undoManager()->canUndo());
+        doc->undoManager()->undo();
+        platform::RunLoop::main().drain();
+        EXPECT_EQ(command->propertyList(platform::PropertyList()).get(c.setting)->asReal(), before.asReal());
+    }
+    auto* style = graph->styleSettingsCommand();
+    ASSERT_TRUE(style);
+    EXPECT_TRUE(style->shouldDrawGrid());
+    style->fillFromPropertyListDataFile(
+        platform::PropertyList::dictionary({{"Grid Style", platform::PropertyList::integer(1)}}), nullptr);
+    EXPECT_FALSE(style->shouldDrawGrid());
+}
+
+// A slider's line shows the value in its field beside the slider as the
+// line is built, before any change.
+TEST_F(SettingControls, EverySliderLineShowsItsValue) {
+    int sliders = 0;
+    std::string empty;
+    for (const std::string& action : addCommandActions()) {
+        std::shared_ptr<DataDrawingCommand> command = add(action);
+        if (!command) continue;
+        const std::shared_ptr<platform::View> settings = command->rowView()->viewToToggle();
+        for (const std::string& name : command->objectNames()) {
+            if (!dynamic_cast<KRNumberSliderInputController*>(command->objectWithName(name))) continue;
+            std::shared_ptr<platform::View> control = controlOnLine(*settings, name);
+            if (!control) continue;
+            platform::TextField* field = nullptr;
+            eachView(*control, [&](platform::View& v) {
+                if (!field) field = dynamic_cast<platform::TextField*>(&v);
+            });
+            ++sliders;
+            if (!field || field->stringValue().empty()) empty += command->className() + ": " + name + "\n";
+        }
+    }
+    EXPECT_GT(sliders, 0);
+    EXPECT_EQ(empty, "");
+}
+
+TEST(SettingControlsTitles, EveryLineTitleIsWordsAUserReads) {
+    const std::pair<const char*, const char*> cases[] = {{"intervalPoint", "Interval Point"},
+                                                         {"intervalEndCap", "Interval End Cap"},
+                                                         {"intervalPoint Option", "Interval Point Option"},
+                                                         {"X Label Rotation", "X Label Rotation"},
+                                                         {"Degree/Radians", "Degree/Radians"},
+                                                         {"X Date Year Format ICU", "X Date Year Format ICU"},
+                                                         {"", ""}};
+    for (const auto& [name, title] : cases) EXPECT_EQ(KRSettingControls::lineTitle(name), title) << name;
 }
 
 // The menus whose items the kinds give: the line's pop-up lists them, by

@@ -563,7 +563,7 @@ struct ColumnMenus : Columns {
 };
 }  // namespace
 
-TEST_F(ColumnMenus, AFlatTableListsEveryColumnOnceWithSeparatorsAndRefusalsInRed) {
+TEST_F(ColumnMenus, AFlatTableListsEveryColumnOnceWithSeparatorsAndRefusalsGreyedWithTheirReason) {
     EXPECT_EQ(titles(), (std::vector<std::string>{"Choose", "-", "Empty"}));
     EXPECT_EQ(popUp->itemAtIndex(0)->tag(), -2);
     EXPECT_EQ(popUp->registeredDraggedTypes(), (std::vector<std::string>{"KRColumn-0", "org.ambrel.column.doc-0"}));
@@ -574,9 +574,11 @@ TEST_F(ColumnMenus, AFlatTableListsEveryColumnOnceWithSeparatorsAndRefusalsInRed
     auto y = numbers("y", {"3"});
     add(KRDataColumnDivider::createEmptyFor(&doc));
     popUp->click(platform::Event());
-    EXPECT_EQ(titles(), (std::vector<std::string>{"Choose", "-", rowNumber + "*", "x", "s*", "d", "-", "y"}));
+    EXPECT_EQ(titles(), (std::vector<std::string>{"Choose", "-", rowNumber + "!*", "x", "s!*", "d", "-", "y"}));
+    // A number setting offers number columns; the others are greyed, their reason the tool tip.
     EXPECT_EQ(popUp->itemAtIndex(4)->toolTip(), "Needs to be a numerical column");
-    EXPECT_TRUE(popUp->itemAtIndex(4)->isEnabled());  // refused, but can be chosen
+    EXPECT_EQ(popUp->itemAtIndex(2)->toolTip(), "The row numbers can not be used here");
+    EXPECT_EQ(popUp->itemAtIndex(3)->toolTip(), "");
     EXPECT_EQ(popUp->itemAtIndex(3)->tag(), 1);
     EXPECT_EQ(popUp->itemAtIndex(3)->action(), "columnSelected:");
     EXPECT_EQ(popUp->indexOfSelectedItem(), 0);
@@ -614,7 +616,7 @@ TEST_F(ColumnMenus, TheChosenColumnsGroupPathIsSpreadOutAndOtherGroupsAreSubmenu
     groupEnd();
     numbers("e", {"1"});
     popUp->click(platform::Event());
-    EXPECT_EQ(titles(), (std::vector<std::string>{"Choose", "-", rowNumber + "*", "x", "s*", "d", "A", "Group of columns",
+    EXPECT_EQ(titles(), (std::vector<std::string>{"Choose", "-", rowNumber + "!*", "x", "s!*", "d", "A", "Group of columns",
                                                   "e"}));
     std::shared_ptr<platform::MenuItem> group = popUp->itemAtIndex(6);
     ASSERT_TRUE(group->submenu());
@@ -624,7 +626,7 @@ TEST_F(ColumnMenus, TheChosenColumnsGroupPathIsSpreadOutAndOtherGroupsAreSubmenu
 
     sel->setSelectedColumn(b.get());
     popUp->click(platform::Event());
-    EXPECT_EQ(titles(), (std::vector<std::string>{"Choose", "-", rowNumber + "*", "x", "s*", "d", "-", "A!",
+    EXPECT_EQ(titles(), (std::vector<std::string>{"Choose", "-", rowNumber + "!*", "x", "s!*", "d", "-", "A!",
                                                   "a/Indent 1", "B/Indent 1!", "b/Indent 2", "C/Indent 1", "-",
                                                   "Group of columns", "e"}));
     EXPECT_EQ(popUp->titleOfSelectedItem(), "b");

@@ -6,7 +6,9 @@
 #include <fstream>
 
 #include "app/Windows/Application/VQAmbrelApp.h"
+#include "app/Windows/Application/VQInstalledGuides.h"
 #include "app/Windows/Application/VQOnlineHelpWindow.h"
+#include "platform/UI/Event.h"
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/GraphicsContext/GraphicsPDFDocument.h"
 #include "platform/ImageIO/ImageIO.h"
@@ -374,4 +376,76 @@ TEST_F(Help, TheHelpWindowDrivesItsWebViewThroughItsRules) {
     ASSERT_TRUE(engine.navigate(engine.loads.back(), "Index"));
     EXPECT_TRUE(window.failureMessage().empty());
     EXPECT_FALSE(window.webView().isHidden());
+}
+
+TEST_F(Help, TheInstalledGuidesStandInForASiteOutOfReach) {
+    fs::create_directories(resources() / "Help");
+    for (const char* page : {"index.html", "application.html", "gallery.html"})
+        std::ofstream(resources() / "Help" / page) << "<html></html>";
+    // The folder's space escaped as a file address has it.
+    const std::string guides = "file://" + (dir / "Ambrel%20Tool.app/Contents/Resources/Help/").string();
+    VQAmbrelApp& app = VQAmbrelApp::createMainApp();
+    VQOnlineHelpWindow& window = app.onlineHelpWindow();
+    platform::WebView& view = window.webView();
+    Engine engine{*view.delegate(), {}};
+    view.setEngine([&](const std::string& address) { engine.loads.push_back(address); });
+    EXPECT_TRUE(window.guidesButton().isEnabled());
+
+    ASSERT_TRUE(window.loadAddress("https://help.maker.test/"));
+    view.delegate()->webViewDidFailProvisionalLoad("Error resolving \u201Chelp.maker.test\u201D", true);
+    ASSERT_EQ(engine.loads.back(), guides + "index.html") << "the guides' index in place of the site";
+    ASSERT_TRUE(engine.navigate(engine.loads.back(), "Ambrel Guides"));
+    EXPECT_TRUE(window.failureMessage().empty());
+    EXPECT_FALSE(window.webView().isHidden());
+    EXPECT_EQ(window.notice(), "The online help could not be reached: the installed guides are shown.");
+    EXPECT_EQ(window.noticeReason(), "Error resolving \u201Chelp.maker.test\u201D.");
+    EXPECT_EQ(window.history(), std::vector<std::string>{guides + "index.html"});
+
+    // A link between guides, and Back: the notice stays while guides are shown.
+    ASSERT_TRUE(engine.navigate(guides + "application.html#variables", "The application on a display"));
+    EXPECT_FALSE(window.notice().empty());
+    window.backButton().click();
+    ASSERT_TRUE(engine.navigate(engine.loads.back(), "Ambrel Guides"));
+    EXPECT_FALSE(window.notice().empty());
+
+    // A guide that cannot be shown is said so, without another round to the index.
+    const size_t loads = engine.loads.size();
+    ASSERT_TRUE(window.showGuides("missing.html"));
+    view.delegate()->webViewDidFailProvisionalLoad("File not found", true);
+    EXPECT_EQ(engine.loads.size(), loads + 1);
+    EXPECT_EQ(window.failureMessage(), "The guide could not be shown: File not found. The guides are in docs/ of the "
+                                       "source and in /usr/share/doc/ambrel/docs.");
+
+    // A page of a site again: the notice goes.
+    ASSERT_TRUE(engine.navigate("http://127.0.0.1:8123/index.html", "Index"));
+    EXPECT_TRUE(window.notice().empty());
+    EXPECT_TRUE(window.failureMessage().empty());
+
+    // The program's own page opens on the guide, in the help browser; the Guides button on the index.
+    opened.clear();
+    app.showPage(VQAmbrelApp::Page::GettingStarted);
+    EXPECT_TRUE(opened.empty()) << "no outside browser for the program's own pages";
+    EXPECT_EQ(engine.loads.back(), guides + "application.html");
+    window.guidesButton().click();
+    EXPECT_EQ(engine.loads.back(), guides + "index.html");
+    // A path out of the folder is no guide.
+    EXPECT_FALSE(VQInstalledGuides::holds(guides + "../Manual.pdf"));
+    EXPECT_TRUE(VQInstalledGuides::holds(guides + "gallery.html"));
+}
+
+TEST_F(Help, TheHelpWindowClosesByItsButtonAndEscape) {
+    VQAmbrelApp& app = VQAmbrelApp::createMainApp();
+    VQOnlineHelpWindow& window = app.onlineHelpWindow();
+    EXPECT_FALSE(window.guidesButton().isEnabled()) << "no guides installed in this bundle";
+    window.showWindow();
+    ASSERT_FALSE(window.window().isClosed());
+    window.closeButton().click();
+    EXPECT_TRUE(window.window().isClosed());
+    window.showWindow();
+    ASSERT_FALSE(window.window().isClosed());
+    window.webView().keyDown(platform::Event::key(platform::KeyCode::kEscape, 0, "\x1b"));
+    EXPECT_TRUE(window.window().isClosed()) << "Escape in the page closes the window";
+    window.showWindow();
+    window.webView().keyDown(platform::Event::key(platform::KeyCode::kEscape, platform::ModifierFlags::kShift, "\x1b"));
+    EXPECT_FALSE(window.window().isClosed()) << "Shift+Escape is no close";
 }

@@ -20,7 +20,9 @@
 #include "platform/UI/Application.h"
 #include "platform/UI/EventQueue.h"
 #include "platform/UI/Menu.h"
+#include "platform/UI/TextField.h"
 #include "platform/Undo/UndoManager.h"
+#include "shared/Support/ViewList/VQViewList.h"
 
 using platform::GraphicsSize;
 
@@ -149,6 +151,32 @@ TEST_F(Forwarding, ColourSpacesConvertTheGraphAndTheSchemesInOneStep) {
         doc->undoManager()->undo();
         EXPECT_EQ(scheme->allLines().front()->colorValue(), VQColor::rgb(1, 0, 0)) << c.action;
     }
+}
+
+// A definition added from the Data menu takes the keys at once: its name
+// field is the window's focus, being edited with its text selected, so
+// the name typed next goes into it.
+TEST_F(Forwarding, ANewDefinitionsNameFieldTakesTheKeysAtOnce) {
+    // The definitions list shown in the window, as the desktop shows it.
+    auto shown = std::make_shared<VQViewList>();
+    shown->setFrame({0, 0, 300, 400});
+    window->window()->contentView()->addSubview(shown);
+    doc->definedObjectsController().connectViewList(shown);
+    for (const char* action : {"addParameterField:", "addParameterSlider:", "addParameterString:"}) {
+        SCOPED_TRACE(action);
+        KRVariable* added = doc->performDefinitionAction(action);
+        ASSERT_TRUE(added);
+        platform::RunLoop::main().drain();
+        const std::shared_ptr<platform::TextField> field = added->nameField();
+        ASSERT_TRUE(field) << "the list shows no row for the new definition";
+        EXPECT_EQ(window->window()->firstResponder(), field.get());
+        EXPECT_TRUE(field->isEditing());
+        EXPECT_TRUE(field->isTextSelected());
+        field->typeText("width");
+        field->endEditing();
+        EXPECT_EQ(field->stringValue(), "width");
+    }
+    doc->definedObjectsController().disconnectViewList();
 }
 
 TEST_F(Forwarding, DeletingRemovesEverySelectedDefinitionWhateverTheOrder) {

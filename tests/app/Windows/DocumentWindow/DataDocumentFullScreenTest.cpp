@@ -7,6 +7,7 @@
 #include "app/Foundation/Shell/KRPreferencesController.h"
 #include "app/Model/Variables/Kinds/KRVariableKinds.h"
 #include "platform/RunLoop/RunLoop.h"
+#include "platform/UI/Screen.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 using platform::GraphicsRect;
@@ -85,14 +86,10 @@ TEST_F(FullScreen, BackFromCoveringTheScreenTheSplitViewsPanesFillTheWindowAgain
     window->togglePrepForFullscreen();
     content.setFrameSize(1000, 700);
     window->adjustViewsInContentView();
-    // The split's delegate shares the change from the size its panes were laid out for.
+    // The split's layout pass asks its delegate to share the change from the
+    // size its panes were laid out for.
     DataDocumentSplit& split = window->topSplitView();
-    double along = split.dividerThickness * double(split.view->subviews().size() - 1), across = 0;
-    for (const auto& pane : split.view->subviews()) {
-        along += pane->width();
-        across = std::max(across, pane->height());
-    }
-    window->resizeSubviewsWithOldSize(split, {along, across});
+    window->layOutSplits();
     // The panes fill the split, side by side, as tall as it is.
     const GraphicsRect area = split.view->frame();
     double x = 0;
@@ -101,9 +98,9 @@ TEST_F(FullScreen, BackFromCoveringTheScreenTheSplitViewsPanesFillTheWindowAgain
         EXPECT_DOUBLE_EQ(frame.x, x);
         EXPECT_EQ(frame.y, 0);
         EXPECT_DOUBLE_EQ(frame.height, area.height);
-        x = frame.x + frame.width + split.dividerThickness;
+        x = frame.x + frame.width + split.view->dividerThickness();
     }
-    EXPECT_DOUBLE_EQ(x - split.dividerThickness, area.width);
+    EXPECT_DOUBLE_EQ(x - split.view->dividerThickness(), area.width);
 }
 
 TEST_F(FullScreen, ThumbnailsAndDefinitionsMoveTheTabbedAreaByTheStripsHeight) {
@@ -215,4 +212,29 @@ TEST_F(FullScreen, ClosingTheSeparateWindowPutsTheGraphBackBelowTheCommandList) 
     for (const auto& m : VQMessageCenter::sharedMessageCenter()->shownAndWaitingMessages())
         said = said || m.shortDescription().find("Inconsistent state") != std::string::npos;
     EXPECT_TRUE(said);
+}
+
+TEST_F(FullScreen, TheListsOnTheLeftNeverStayUnderTheTabbedAreaAndThePanelKeepsToTheScreensCorner) {
+    window->addViewOnLeft();
+    ASSERT_EQ(window->viewOnTheLeft()->superview(), &window->contentView());
+    // The window covers the second screen; its own frame is still its place out of full screen.
+    platform::Screen left, right;
+    left.frame = {0, 0, 1600, 1000};
+    right.frame = {1600, 0, 1920, 1080};
+    right.number = 2;
+    platform::Screen::setScreens({left, right});
+    window->mainWindow().setFrame({1700, 230, 1000, 700});
+    window->togglePrepForFullscreen();
+    window->mainWindow().toggleFullScreen();
+    window->contentView().setFrame({0, 0, 1920, 1080});
+    window->switchViewsToFullScreen();
+    // Left open in the window, the lists come back only by their button, beside the tabs.
+    EXPECT_EQ(window->viewOnTheLeft()->superview(), nullptr) << "not left in the window under the tabbed area";
+    window->toggleDefinitionsInFullScreen(true);
+    EXPECT_EQ(window->viewOnTheLeft()->superview(), window->topViewForFullScreen().get());
+    EXPECT_EQ(window->fullScreenManualTabView()->frame().x, window->viewOnTheLeft()->frame().width);
+    const GraphicsRect panel = window->fullScreenGraphPanel()->frame();
+    EXPECT_EQ(panel.x + panel.width, 1600 + 1920 - 10) << "10 points from the covered screen's right edge";
+    EXPECT_EQ(panel.y, 20) << "20 points above its bottom";
+    platform::Screen::resetForTesting();
 }

@@ -199,7 +199,9 @@ TEST(OpenedDocumentWindow, SetUpPanelsToolbarAndTheDocumentsSidePanel) {
     EXPECT_TRUE(window.toolbar()->allowsUserCustomization && window.toolbar()->autosavesConfiguration);
     EXPECT_TRUE(window.toolbar()->visible && window.toolbar()->smallSize && window.toolbar()->iconAndLabel);
     EXPECT_EQ(window.minimumWindowSize(), (GraphicsSize{500, 370}));
-    EXPECT_EQ(window.contentSize(), (GraphicsSize{1300, 770}));
+    // A new window's 1300 x 770 within the screen's room (its visible frame
+    // less the window's menu bar and frame).
+    EXPECT_EQ(window.contentSize(), (GraphicsSize{1280, 720}));
     EXPECT_EQ(window.definitionsDragTypes(), std::vector<std::string>{"KRParameter"});
     // The table's cells have the keyboard focus first.
     ASSERT_TRUE(window.spreadsheetViews());

@@ -49,6 +49,40 @@ TEST_F(BarsCache, NoBarsWithoutBothColumnsOrWithRowNumbersAsValues) {
     EXPECT_TRUE(command->requiresYFloatAxis());
 }
 
+// A new bar command with only its values chosen draws them at the row
+// numbers; without values its row says what it needs.
+TEST_F(BarsCache, ValuesAloneDrawAtTheRowNumbersAndNoValuesSaysWhy) {
+    update();
+    EXPECT_FALSE(command->cachedPlot());
+    EXPECT_EQ(command->errorExplanation(), std::optional<std::string>("Choose the column of the bars' values in \"Values\""));
+    command->values().setSelectionRecordUndo(numbers("v", {"3", "1", "2"}), false);
+    update();
+    ASSERT_TRUE(command->cachedPlot());
+    EXPECT_EQ(command->errorExplanation(), std::nullopt);
+    const KRBarsGeometry& g = command->geometry();
+    ASSERT_EQ(g.left.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) EXPECT_NEAR((g.left[i] + g.right[i]) / 2, double(i + 1), 1e-12) << i;
+}
+
+// An error column the user picks while the style draws no error bars
+// turns them on; a style chosen before is kept.
+TEST_F(BarsCache, ChoosingAnErrorColumnDrawsTheErrorBars) {
+    bars({"1", "2"}, {"3", "4"});
+    EXPECT_EQ(command->errorStyle().whichTagSelected(), 1);  // "No Error"
+    command->positiveError().setSelectionRecordUndo(numbers("e", {"0.5", "0.5"}), false);
+    command->userSelectedANewColumn(command->positiveError());
+    EXPECT_EQ(command->errorStyle().whichTagSelected(), 3);  // "Medium Caps"
+    command->errorStyle().setTagRecordUndo(5, false);
+    command->negativeError().setSelectionRecordUndo(numbers("n", {"0.1", "0.1"}), false);
+    command->userSelectedANewColumn(command->negativeError());
+    EXPECT_EQ(command->errorStyle().whichTagSelected(), 5);
+    // Another column, or none, leaves the style alone.
+    command->errorStyle().setTagRecordUndo(1, false);
+    command->labels().setSelectionRecordUndo(0, false);
+    command->userSelectedANewColumn(command->labels());
+    EXPECT_EQ(command->errorStyle().whichTagSelected(), 1);
+}
+
 TEST_F(BarsCache, OnlyANewLabelColumnRedrawsWithoutRebuilding) {
     bars({"1", "2"}, {"3", "4"});
     update();

@@ -63,7 +63,7 @@ TEST_F(KRMultidimensionalFitCommandTest, ANewCommandHasOneDrawnRowAndStoresIt) {
     ASSERT_TRUE(list.get("Constants"));
     EXPECT_EQ(list.get("Constants")->size(), 0u);
     EXPECT_FALSE(list.contains("Constant Memory"));
-    EXPECT_EQ(command->commandName(), "Nothing");
+    EXPECT_EQ(command->commandName(), "Multivariable Fit");
     EXPECT_EQ(command->changeParameterName("\u03C3"), "RMSE");
     EXPECT_EQ(command->changeParameterName("s for residual"), "RMSE");
     EXPECT_EQ(command->changeParameterName("R\u00B2"), "R\u00B2");

@@ -122,7 +122,7 @@ TEST_F(BracketSettings, ReadOutsAndRangesFollowThePlacement) {
     EXPECT_TRUE(bracket->numericalValueFor("Y Max")->size() == 0);
     set(bracket->positionType(), 9);
     EXPECT_TRUE(bracket->numericalValueNames().empty());
-    EXPECT_EQ(bracket->commandName(), "");
+    EXPECT_EQ(bracket->commandName(), "Bracket");
 }
 
 TEST_F(BracketSettings, AReadOutAskedForWhileOneIsComputedAnswersCircular) {

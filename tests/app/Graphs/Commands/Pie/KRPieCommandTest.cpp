@@ -97,7 +97,7 @@ TEST_F(Pie, DerivedColumnMasksTheRowsNotDrawn) {
 
 TEST_F(Pie, NothingToDrawWithoutValuesOrWithASumOfZero) {
     EXPECT_FALSE(draw());
-    EXPECT_EQ(command->commandName(), "Nothing");
+    EXPECT_EQ(command->commandName(), "Pie");
     values({"0", "0"});
     EXPECT_FALSE(draw());
     const std::vector<double> p = percentages();

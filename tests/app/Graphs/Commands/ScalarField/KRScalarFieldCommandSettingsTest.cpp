@@ -64,7 +64,7 @@ TEST(ScalarFieldStoredForm, OlderKeysAreConverted) {
 
 TEST_F(FieldFixture, SettingsRoundTripThroughTheRegistry) {
     EXPECT_EQ(command->type(), "Scalar Field");
-    EXPECT_EQ(command->commandName(), "Nothing");
+    EXPECT_EQ(command->commandName(), "Scalar Field");
     uniform("1,2", "4,3", "0.5,2", {"1", "2"}, 2);
     command->includeContouring().setSelectionRecordUndo(true, false);
     command->predefinedRamp().setTagRecordUndo(21, false);

@@ -1,0 +1,168 @@
+#!/usr/bin/python3
+"""The guide's worked roads (docs/application.md, "Worked roads"),
+followed by their own words under a real X server (Xvfb) with real input
+(XTEST through xdotool), each from a CSV file of one's own.
+
+A bar chart with error bars: a CSV file of one's own (a text column "group", the numbers "value" and
+"error") is opened as the program starts; Commands › Bar adds a row at the
+list's foot, opened by its triangle. The graph draws nothing yet; "value"
+picked in the Values pop-up draws the bars at once, before any Position is
+set (the graph's ink grows); "group" picked in Position keeps them drawn;
+"error" picked in Positive Error adds the error bars at once (more ink
+again: red strokes with caps, the error style gone from "No Error" to
+medium caps). The document saved through the save panel holds the three
+columns in the bar's settings.
+
+A box plot by group: Commands › Box, "size" in Values and the text column
+"group" in Locations: the boxes are drawn (the graph's ink grows).
+
+A line plot of several columns with a legend: Commands › Plot twice, each
+row closed before the next is added, X "time" and Y "a", then "b": each
+changes the graph's picture; Commands › Legend draws the legend's entries
+over the graph.
+
+    guide_road.py AMBREL [SCREENSHOT_FOLDER]
+
+Run from the source folder. Screenshots go to the folder when given (to be
+looked at), else to the test's temporary folder."""
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from display import Display  # noqa: E402
+import screens  # noqa: E402
+from screens import (changed_pixels, check, choose, command_rows, dark_pixels, ink, open_command_row,  # noqa: E402
+                     pick_from_pop_up, red, saved_graph_dicts, shot, shot_until, thumbnails)
+
+PROGRAM = screens.road_arguments()
+CSV = "group,value,error\nA,3.1,0.4\nB,5.2,0.6\nC,2.4,0.3\nD,4.0,0.5\n"
+# The Bar among the Commands menu's items (from 0, the group's heading first).
+BAR_ROW = 4
+PLOT_ROW, BOX_ROW, LEGEND_ROW = 1, 13, 24
+# The items of a column pop-up: "#" (the row numbers), then the table's columns.
+GROUP_ITEM, VALUE_ITEM, ERROR_ITEM = 1, 2, 3
+
+
+class Road:
+    """The program started on a CSV file of one's own (written into the
+    display's folder) with a frame log, a new graph added: commands are added
+    through the Commands menu, their rows opened and their lines found."""
+
+    def __init__(self, display, name, text):
+        self.display, self.name = display, name
+        work = display.folder
+        csv = os.path.join(work, name + ".csv")
+        with open(csv, "w") as out:
+            out.write(text)
+        self.log = os.path.join(work, name + "-frames.log")
+        display.env["AMBREL_FRAME_LOG"] = self.log
+        display.start([PROGRAM, csv], cwd=work)
+        self.window = display.wait_window("Untitled")
+        display.settle(2.0)
+        _, _, self.w, self.h = display.geometry(self.window)
+        started = shot_until(display, name + "-00-started", lambda i: dark_pixels(i, (0, 100, 800, self.h)) > 1000)
+        check(dark_pixels(started, (0, 100, 800, self.h)) > 1000, "the table shows no cells of the CSV")
+        choose(display, "Graph", 0)
+        with_graph = shot_until(display, name + "-01-graph-added", lambda i: thumbnails(i) == 2)
+        check(thumbnails(with_graph) == 2, "no new graph")
+        self.graph, self.opened = None, None
+
+    def add(self, menu_row, what):
+        """The command of the Commands menu's row added; its row opened by its
+        triangle: the row and the lines of its settings."""
+        display, w, h = self.display, self.w, self.h
+        if self.opened:
+            # The row opened before is closed by its triangle: the new row shows below it.
+            left, top = self.opened
+            display.click(left + 12, top + 14)
+            display.settle(1.0)
+        before, _ = shot(display, f"{self.name}-{what}-before")
+        listed = len(command_rows(before, w, h))
+        choose(display, "Commands", menu_row)
+        added = shot_until(display, f"{self.name}-{what}-added", lambda i: len(command_rows(i, w, h)) == listed + 1)
+        rows = command_rows(added, w, h)
+        check(len(rows) == listed + 1, f"the {what} command has no row")
+        row = rows[-1]
+        self.graph = (975, 110, w - 10, rows[0][1] - 8)
+        self.opened = (row[0], open_command_row(display, row, f"{self.name}-{what}-row"))
+        return screens.SettingLines(display, self.window, self.log, row[0], (row[0] + 100, h - 60),
+                                    (rows[0][1] + 20, h - 100))
+
+
+def bar_chart_with_error_bars(display):
+    road = Road(display, "g", CSV)
+    # 1. Commands › Bar, its row opened by its triangle.
+    lines = road.add(BAR_ROW, "bar")
+    graph = road.graph
+    empty, _ = shot(display, "g04-nothing-drawn")
+    # 2. Values: the bars are drawn at once, at the row numbers.
+    pick_from_pop_up(display, "g05-values-pop-up", lines.at("Values"), VALUE_ITEM)
+    bars = shot_until(display, "g06-bars-drawn", lambda i: ink(i, graph) > ink(empty, graph) + 400)
+    check(ink(bars, graph) > ink(empty, graph) + 400,
+          f"the bar draws nothing with its values chosen and no position ({ink(bars, graph)} dark pixels, "
+          f"{ink(empty, graph)} before)")
+    # 3. Position: the groups.
+    pick_from_pop_up(display, "g07-position-pop-up", lines.at("Position"), GROUP_ITEM)
+    placed = shot_until(display, "g08-bars-by-group", lambda i: ink(i, graph) > ink(empty, graph) + 400)
+    check(ink(placed, graph) > ink(empty, graph) + 400, "the bars went with the group column as their position")
+    # 4. Positive Error: the error bars are added.
+    pick_from_pop_up(display, "g09-error-pop-up", lines.at("Positive Error"), ERROR_ITEM)
+    errors = shot_until(display, "g10-error-bars", lambda i: red(i, graph) > red(placed, graph) + 60)
+    check(red(errors, graph) > red(placed, graph) + 60,
+          f"no error bars drawn ({red(errors, graph)} red pixels, {red(placed, graph)} without them)")
+    # The saved document holds the three columns in the bar's settings.
+    path = os.path.join(display.folder, "bars.ambrl")
+    screens.save_through_panel(display, "ctrl+s", path)
+    graphs = saved_graph_dicts(path, lambda c: c.get("Type") == "Bars")
+    check(len(graphs) == 1, f"the saved document holds {len(graphs)} bar commands, not 1")
+    for setting, column in (("Values", "value"), ("Position", "group"), ("Positive Error", "error")):
+        check(column in repr(graphs[0].get(setting)), f"the saved {setting} is {graphs[0].get(setting)!r}, not {column}")
+    faults = screens.log_faults(display.program_log())
+    check(not faults, "the program's log tells of faults: " + " | ".join(faults[:3]))
+
+
+def box_plot_by_group(display):
+    """The box plot's road: Commands › Box, Values the measurements,
+    Locations the groups' text column: a box for each of the three groups."""
+    road = Road(display, "b", "group,size\n" + "".join(f"{g},{v}\n" for g, vs in
+                                                       (("A", (3, 4, 5, 6, 9)), ("B", (5, 6, 7, 8, 12)),
+                                                        ("C", (2, 2.5, 3, 4, 6))) for v in vs))
+    lines = road.add(BOX_ROW, "box")
+    empty, _ = shot(display, "b04-nothing-drawn")
+    pick_from_pop_up(display, "b05-values-pop-up", lines.at("Values"), 2)  # "#", group, size
+    pick_from_pop_up(display, "b06-locations-pop-up", lines.at("Locations"), 1)  # group
+    boxes = shot_until(display, "b07-boxes", lambda i: ink(i, road.graph) > ink(empty, road.graph) + 300)
+    check(ink(boxes, road.graph) > ink(empty, road.graph) + 300,
+          f"the box command draws no boxes by group ({ink(boxes, road.graph)} dark pixels, "
+          f"{ink(empty, road.graph)} before)")
+    faults = screens.log_faults(display.program_log())
+    check(not faults, "the program's log tells of faults: " + " | ".join(faults[:3]))
+
+
+def lines_with_a_legend(display):
+    """The line plot's road: a Plot for each of two columns against the time,
+    then Commands › Legend: the legend's entries are drawn in the graph."""
+    road = Road(display, "p", "time,a,b\n" + "".join(f"{t},{t * t % 7},{10 - t}\n" for t in range(10)))
+    drawn = None
+    for n, item in enumerate((2, 3)):  # "#", time, a, b
+        lines = road.add(PLOT_ROW, f"plot{n}")
+        before, _ = shot(display, f"p-plot{n}-empty")
+        pick_from_pop_up(display, f"p-plot{n}-x", lines.at("X"), 1)
+        pick_from_pop_up(display, f"p-plot{n}-y", lines.at("Y"), item)
+        # The graph's picture changes: the new line (and the axes it rescales).
+        drawn = shot_until(display, f"p-plot{n}-drawn", lambda i: changed_pixels(before, i, road.graph) > 300)
+        check(changed_pixels(before, drawn, road.graph) > 300, f"plot {n + 1} draws no line")
+    check(ink(drawn, road.graph) > 600, f"the graph shows {ink(drawn, road.graph)} dark pixels for two lines")
+    choose(display, "Commands", LEGEND_ROW)
+    legend = shot_until(display, "p-legend", lambda i: changed_pixels(drawn, i, road.graph) > 150)
+    check(changed_pixels(drawn, legend, road.graph) > 150, "the legend draws nothing in the graph")
+    faults = screens.log_faults(display.program_log())
+    check(not faults, "the program's log tells of faults: " + " | ".join(faults[:3]))
+
+
+def main():
+    screens.run_steps([bar_chart_with_error_bars, box_plot_by_group, lines_with_a_legend], Display)
+
+
+if __name__ == "__main__":
+    main()
