@@ -15,8 +15,8 @@ const std::vector<const ScreenControlBinding*>& bindings() {
     static const std::vector<const ScreenControlBinding*> all{
         &screenButtonBinding(),           &screenColorWellBinding(),   &screenDatePickerBinding(),
         &screenPathControlBinding(),      &screenPopUpButtonBinding(), &screenProgressIndicatorBinding(),
-        &screenSegmentedControlBinding(), &screenSliderBinding(),      &screenTextFieldBinding(),
-        &screenTextViewBinding(),         &screenTokenFieldBinding(),
+        &screenSegmentedControlBinding(), &screenSliderBinding(),      &screenTabViewBinding(),
+        &screenTextFieldBinding(),        &screenTextViewBinding(),    &screenTokenFieldBinding(),
     };
     return all;
 }
@@ -33,6 +33,8 @@ std::unordered_map<std::type_index, const ScreenControlBinding*>& table() {
 }
 
 }  // namespace
+
+GraphicsRect ScreenControlBinding::partUnderWidget(const View& view) const { return view.bounds(); }
 
 const ScreenControlBinding* screenControlBinding(const View& view) {
     auto& byType = table();

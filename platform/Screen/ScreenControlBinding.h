@@ -49,6 +49,9 @@ public:
     virtual bool widgetTakesKeys() const { return false; }
     // Where the widget lies, from the control's bounds in the canvas (all of them by default).
     virtual GraphicsRect widgetPlace(const GraphicsRect& bounds) const { return bounds; }
+    // The part of the view (its coordinates) the widget covers, which must be
+    // whole in sight for the widget to show: all of it by default.
+    virtual GraphicsRect partUnderWidget(const View& view) const;
 
     // Draws the view's face in its box (the root's coordinates, y upward).
     virtual void drawFace(GraphicsContext& context, View& view, const GraphicsRect& box) const = 0;
@@ -95,6 +98,7 @@ const ScreenControlBinding& screenPopUpButtonBinding();        // ScreenPopUpBut
 const ScreenControlBinding& screenProgressIndicatorBinding();  // ScreenProgressIndicator.cpp
 const ScreenControlBinding& screenSegmentedControlBinding();   // ScreenSegmentedControl.cpp
 const ScreenControlBinding& screenSliderBinding();             // ScreenSlider.cpp
+const ScreenControlBinding& screenTabViewBinding();            // ScreenTabView.cpp
 const ScreenControlBinding& screenTextFieldBinding();          // ScreenTextField.cpp
 const ScreenControlBinding& screenTextViewBinding();           // ScreenTextView.cpp
 const ScreenControlBinding& screenTokenFieldBinding();         // ScreenTokenField.cpp

@@ -19,7 +19,7 @@ namespace platform {
 class ScreenControlBinding;
 class View;
 
-enum class ScreenControlKind { None, Push, Check, Radio, PopUp, Progress, Slider, Segmented, Disclosure, Picture, Well, Date, Path, Token, Text };
+enum class ScreenControlKind { None, Push, Check, Radio, PopUp, Progress, Slider, Segmented, Disclosure, Picture, Well, Date, Path, Token, Text, Tabs };
 
 struct ScreenControlWidgets::Shown {
     ScreenControlWidgets* owner = nullptr;
@@ -72,6 +72,11 @@ void returnFocusWhenClosed(ScreenControlWidgets::Shown& shown, GtkWidget* popove
 // A menu button's popover (a pop-up's list, a date picker's calendar), open
 // or not, goes before the widget: nothing of it calls back.
 void letPopoverGo(ScreenControlWidgets::Shown& shown);
+
+// Of a row of toggle buttons (`shown.segments`: a segmented control's, a tab
+// view's), the selected one pressed and the others not, their handlers
+// (whose data is `shown`) blocked meanwhile.
+void showToggledSegment(ScreenControlWidgets::Shown& shown, int selected);
 
 // A title cut with "…" where the control's frame is narrower than it.
 GtkWidget* titleLabel();

@@ -144,6 +144,16 @@ void returnFocusWhenClosed(ScreenControlWidgets::Shown& shown, GtkWidget* popove
                              &shown);
 }
 
+void showToggledSegment(ScreenControlWidgets::Shown& shown, int selected) {
+    for (size_t i = 0; i < shown.segments.size(); ++i) {
+        GtkToggleButton* button = GTK_TOGGLE_BUTTON(shown.segments[i]);
+        if (bool(gtk_toggle_button_get_active(button)) == (int(i) == selected)) continue;
+        g_signal_handlers_block_matched(button, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, &shown);
+        gtk_toggle_button_set_active(button, int(i) == selected);
+        g_signal_handlers_unblock_matched(button, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, &shown);
+    }
+}
+
 void letPopoverGo(ScreenControlWidgets::Shown& shown) {
     gtk_menu_button_popdown(GTK_MENU_BUTTON(shown.widget));
     gtk_menu_button_set_create_popup_func(GTK_MENU_BUTTON(shown.widget), nullptr, nullptr, nullptr);
@@ -179,7 +189,18 @@ bool wholeInSight(const View& view) {
     return !isEmptyRect(seen) && sameRect(seen, view.bounds());
 }
 
-bool isShownAsWidget(const View& view) { return kindOf(view) != Kind::None && wholeInSight(view); }
+bool isShownAsWidget(const View& view) {
+    const ScreenControlBinding* binding = screenControlBinding(view);
+    if (!binding || binding->widgetKind(view) == Kind::None) return false;
+    // A kind whose widget covers a part of its view (a tab view's strip) needs that part in sight.
+    const GraphicsRect part = binding->partUnderWidget(view);
+    if (sameRect(part, view.bounds())) return wholeInSight(view);
+    const GraphicsRect seen = view.visibleRect();
+    // Within half a point: the conversions through the views above round.
+    constexpr double kSlack = 0.5;
+    return !isEmptyRect(seen) && part.x >= seen.x - kSlack && part.y >= seen.y - kSlack &&
+           maxX(part) <= maxX(seen) + kSlack && maxY(part) <= maxY(seen) + kSlack;
+}
 
 ScreenControlWidgets::ScreenControlWidgets(GtkWidget* overlay, GtkWidget* canvas, Work work, PickColor pickColor,
                                            ScreenFrameLog* log)

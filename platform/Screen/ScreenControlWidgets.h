@@ -14,7 +14,9 @@
 // (ScreenDatePicker.cpp), path controls as a row of their
 // components (ScreenPathControl.cpp), token fields as a one-line text view
 // with their tokens drawn as pills (ScreenTokenField.h), text views as a
-// GtkTextView of several lines (ScreenTextView.cpp), and the buttons whose
+// GtkTextView of several lines (ScreenTextView.cpp), tab views that show
+// their tabs as a strip of toggle buttons (ScreenTabView.cpp),
+// and the buttons whose
 // picture the desktop's icon theme has (help, hide, exclude, plus, minus,
 // play, pause) as a button with that icon (pressed while a hide or exclude
 // button is on). The models stay the truth: each pass of follow() shows

@@ -18,16 +18,6 @@ namespace platform {
 // Named: the files of the display are compiled together.
 namespace segmented_binding {
 
-void showSelected(ScreenControlWidgets::Shown& shown, int selected) {
-    for (size_t i = 0; i < shown.segments.size(); ++i) {
-        GtkToggleButton* button = GTK_TOGGLE_BUTTON(shown.segments[i]);
-        if (bool(gtk_toggle_button_get_active(button)) == (int(i) == selected)) continue;
-        g_signal_handlers_block_matched(button, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, &shown);
-        gtk_toggle_button_set_active(button, int(i) == selected);
-        g_signal_handlers_unblock_matched(button, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, &shown);
-    }
-}
-
 // A segment clicked: the model selects it (userSelects); a click on the
 // selected one leaves it selected.
 void segmentToggled(GtkToggleButton* button, gpointer data) {
@@ -37,7 +27,7 @@ void segmentToggled(GtkToggleButton* button, gpointer data) {
     if (!control) return;
     const int index = GPOINTER_TO_INT(g_object_get_data(G_OBJECT(button), "ambrel-index")) - 1;
     if (!gtk_toggle_button_get_active(button) || index == control->selectedSegment() || !control->isEnabled()) {
-        showSelected(*shown, control->selectedSegment());
+        showToggledSegment(*shown, control->selectedSegment());
         return;
     }
     workOnModel<SegmentedControl>(shown, [index](SegmentedControl& control) {
@@ -84,7 +74,7 @@ protected:
             shown.title = titles;
             makeSegmentButtons(shown, control);
         }
-        showSelected(shown, control.selectedSegment());
+        showToggledSegment(shown, control.selectedSegment());
         gtk_widget_set_sensitive(shown.widget, control.isEnabled());
     }
 

@@ -38,10 +38,12 @@ TEMPLATE = os.path.join(os.getcwd(), "examples", "signal.ambrls")
 # The opened row: its band, then the panel, whose editor square (260 points)
 # lies 8 points below the band, 20 points in from the row's left edge.
 ROW_BAND, EDITOR_TOP, EDITOR_LEFT, EDITOR_SIDE = 28, 8, 20, 260
-# Under it the suggest button, then the setting lines (22 points each) in
-# the command's order: line style, fill style, the two ranges, what a click
-# does, then Background, the sixth.
-BUTTON, BACKGROUND_LINE = 24, 5
+# Under it the suggest button, then the strip of the settings' groups' tabs
+# and the lines (22 points each) of the group shown, in the command's order:
+# the background's is the Fill tab's fourth (under the fill style, its
+# colour and its gradient).
+FREEHAND_GROUPS = ["Data", "Line", "Fill", "Axes"]
+BUTTON, BACKGROUND_LINE = 24, 3
 # At the panel's foot, up from its bottom: a margin, the three cells (XY,
 # Before, After; lines 22 high, each after a title 44 wide), a gap, and the
 # points list (rows 20 high, 8 of them).
@@ -170,6 +172,11 @@ def freehand_drawn(display):
     # Full Backdrop in the Background pop-up: the graph's points drawn under the curve, to trace over.
     lines_top = editor_top + EDITOR_SIDE + 4 + BUTTON + 4
     plain, _ = shot(display, "f07-before-backdrop")
+    # The background is on the Fill tab: the strip of tabs first, then the page's lines.
+    tab = screens.tab_middle(FREEHAND_GROUPS, "Fill")
+    display.click(row[0] + tab[0], lines_top + tab[1])
+    display.settle(0.8)
+    lines_top += screens.strip_height(FREEHAND_GROUPS)
     pick_from_pop_up(display, "f07a-background-menu", (row[0] + 220, lines_top + BACKGROUND_LINE * 22 + 11), 3)
     traced = shot_until(display, "f08-backdrop", lambda i: ink(i, editor) > ink(plain, editor) + 300)
     check(ink(traced, editor) > ink(plain, editor) + 300, "Full Backdrop shows nothing of the graph in the editor")

@@ -355,6 +355,10 @@ def opened_scatter(display, name, shots):
     below = rows[0][1] + 20
     column = opened[below:, w - 10]
     faces = [(below + a, below + b) for a, b in screens.runs((column == 255).all(axis=1), 0) if 10 <= b - a <= 24]
+    # Not the tabs of the settings' groups above them (drawn on the canvas
+    # where the window cuts the row): a tab's face is white left of the
+    # controls' column too, a line's control is not.
+    faces = [(a, b) for a, b in faces if not (opened[(a + b) // 2, row[0] + 150] == 255).all()]
     check(len(faces) > screens.Y_LINE, f"the opened scatter row shows {len(faces)} setting lines")
 
     def pop_up(line):

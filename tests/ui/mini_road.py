@@ -36,6 +36,9 @@ PROGRAM = screens.road_arguments()
 CSV = os.path.join(os.getcwd(), "examples", "measurements.csv")
 # The Commands menu's rows (Group first).
 PLOT_ROW, HISTOGRAM_ROW = 1, 22
+# Their settings' groups, in order.
+PLOT_GROUPS = ["Data", "Markers", "Line", "Fill", "Error bars", "Labels", "Legend", "Axes"]
+HISTOGRAM_GROUPS = ["Data", "Line", "Fill", "Legend", "Axes"]
 # The panel's content: the icon strip, then a line per setting from the top,
 # its name and its control right of it.
 STRIP, LINE, NAME_LEFT, CONTROL_LEFT, CONTROL_WIDTH = 27, 24, 6, 82, 132
@@ -97,11 +100,12 @@ def new_graph_with(display, command_row, name):
     return w, h, rows[-1], (975, 110, w - 10, rows[0][1] - 8), graph
 
 
-def open_row(display, row, name):
+def open_row(display, row, name, groups):
     """Selects the row and opens it by its triangle: a function giving the
-    middle of the control of its setting lines (from 0)."""
+    middle of the control of the lines (from 0) of its first group's page,
+    under the strip of its groups' tabs."""
     top = screens.open_command_row(display, row, name)
-    return lambda n: (row[0] + 230, top + 39 + n * SETTING_LINE)
+    return lambda n: (row[0] + 230, top + screens.first_line_middle(groups) + n * SETTING_LINE)
 
 
 def drawn_point(before, after, box):
@@ -230,7 +234,7 @@ def line_plot_panel(display):
 
 def histogram_panel(display):
     w, h, row, box, _ = new_graph_with(display, HISTOGRAM_ROW, "h01-histogram")
-    line = open_row(display, row, "h02-histogram-row")
+    line = open_row(display, row, "h02-histogram-row", HISTOGRAM_GROUPS)
     empty, _ = shot(display, "h03-empty")
     pick_from_pop_up(display, "h04-data", line(0), 2)  # signal
     drawn = shot_until(display, "h05-bars", lambda i: ink(i, box) > ink(empty, box) + 300)

@@ -12,7 +12,7 @@ into the function. The exclude switch clicked turns red, the hide switch
 too; the document saved through the save panel holds the function's new
 expression and both switches on.
 
-Font line: a text command's row opened by its triangle; its "Font Style"
+Font line: a text command's row opened by its triangle and its Labels tab; its "Font Style"
 line shows the style pop-up and the font button beside it (found as the
 white box that begins right of the line's left edge); the pop-up's title
 (the saved style's) is drawn whole: letters, ending in a letter, not in
@@ -49,6 +49,8 @@ FUNCTION_ROW, TEXT_ROW, POINTS_ROW = 14, 19, 2
 # the exclude and hide switches, the gear and the help button, 18 square.
 EXCLUDE, HIDE, GEAR, HELP = 58, 78, 254, 276
 PART_SIDE = 18
+# The text command's settings' groups (their tabs, in order).
+TEXT_GROUPS = ["Data", "Line", "Fill", "Labels", "Axes"]
 # A setting line's height and where its control begins, from the row's left.
 SETTING_LINE, CONTROL_X = 22, 160
 # The titles of the font styles by their stored tags.
@@ -174,6 +176,10 @@ def font_line(display, scale):
     # Selected and opened: the list scrolls the opened row into sight, its top where its selection mark begins.
     top = screens.open_command_row(display, row, tag, scale)
     display.settle(1.0)
+    # The font style is on the Labels tab.
+    tab = screens.tab_middle(TEXT_GROUPS, "Labels")
+    display.click(row[0] + tab[0] * scale, top + (screens.ROW_BAND + tab[1]) * scale)
+    display.settle(1.0)
     opened, _ = shot(display, f"{tag}-opened")
     control_left = row[0] + CONTROL_X * scale
     control_right = row[2] - 10 * scale
@@ -215,7 +221,7 @@ def font_line_on(image, row, control_left, control_right, scale):
     of it: the (top, bottom, the button's left edge) of the line, or none.
     The button is a white box in a grey frame that begins right of the
     control's left edge (a field's white box begins at the edge)."""
-    first = row[1] + 27 * scale
+    first = row[1] + (27 + screens.strip_height(TEXT_GROUPS)) * scale
     for n in range(40):
         top = first + n * SETTING_LINE * scale
         bottom = top + SETTING_LINE * scale

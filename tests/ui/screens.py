@@ -178,12 +178,54 @@ def selection_pixels(image, box):
     return int((np.abs(image[y0:y1 + 1, x0:x1] - SELECTION).sum(axis=2) < 30).sum())
 
 
-# The settings of an opened command row: one line per setting below the row
-# band, in the order the kind connects them (a points command's X and Y are
-# its 1st and 3rd, each followed by its default), each control from 160
-# points right of the row's left edge.
+# The settings of an opened command row: under the row band the strip of
+# its groups' tabs (Data open first; the tabs side by side from the strip's
+# left, in as many rows of 26 points as the row's 300 points need), and
+# under it one line per setting of the group shown, in the order the kind
+# connects them (a points command's X and Y are its Data group's 1st and
+# 3rd, each followed by its default), each control from 160 points right of
+# the row's left edge.
 SETTING_LINE = 22
+TAB_ROW = 26
+ROW_BAND = 28
 X_LINE, Y_LINE = 0, 2
+# The groups of the points (scatter) command's settings, in their order.
+POINTS_GROUPS = ["Data", "Markers", "Fill", "Error bars", "Labels", "Legend", "Axes"]
+# The row's tab view is read out as "Settings: Data, Markers, ..." (its label in the frame log).
+GROUPS_LABEL = "Settings: "
+
+
+def tab_width(title):
+    """A group's tab's width in points: as the program lays its tabs out."""
+    return max(48, 24 + 7 * len(title))
+
+
+def tab_places(titles, width=300):
+    """Each tab's (left, top, width) in points from the strip's top left: side by side, wrapping to the next row."""
+    places, x, row = [], 0, 0
+    for title in titles:
+        w = tab_width(title)
+        if x > 0 and x + w > width:
+            x, row = 0, row + 1
+        places.append((x, row * TAB_ROW, w))
+        x += w
+    return places
+
+
+def strip_height(titles, width=300):
+    places = tab_places(titles, width)
+    return places[-1][1] + TAB_ROW if len(titles) > 1 else 0
+
+
+def tab_middle(titles, title, width=300):
+    """The middle (x, y) of the titled tab, in points from the strip's top left."""
+    x, y, w = tab_places(titles, width)[titles.index(title)]
+    return x + w // 2, y + TAB_ROW // 2
+
+
+def first_line_middle(titles):
+    """The middle of a page's first line, down from the row box's top: the row band, the strip, half a line."""
+    return ROW_BAND + strip_height(titles) + SETTING_LINE // 2
 
 
 class LabelledWidgets:
@@ -234,7 +276,36 @@ class SettingLines:
             self.display.xdotool("click", 5 if steps > 0 else 4)
         self.display.settle(0.4)
 
-    def at(self, name, dx=230):
+    def groups(self):
+        """The strip of the row's group tabs in sight: its box in the canvas and its titles; None when not in sight."""
+        for label, box in self.widgets.now().items():
+            if label.startswith(GROUPS_LABEL):
+                return box, label[len(GROUPS_LABEL):].split(", ")
+        return None
+
+    def open_group(self, group):
+        """Clicks the group's tab (the list scrolled up until the strip is in
+        sight); nothing for a row whose lines are all of one group (no tabs)."""
+        for _ in range(25):
+            strip = self.groups()
+            if strip:
+                break
+            before = self.widgets.now()
+            self._scroll(-1)
+            if self.widgets.now() == before:
+                break  # the list's top
+        if not strip:
+            return
+        (x, y, w, h), titles = strip
+        check(group in titles, f"no {group!r} tab among {titles}")
+        tx, ty = tab_middle(titles, group, w)
+        self.display.click(*self.window.at(x + tx, y + ty))
+        self.display.settle(0.8)
+
+    def at(self, name, dx=230, group=None):
+        """As above; with a group, its tab opened first."""
+        if group:
+            self.open_group(group)
         top, bottom = self.band
         direction, turned, backing = 1, False, False
         for _ in range(100):
@@ -399,7 +470,7 @@ def choose_points_columns(display, row, list_top, w):
     top = 110 + int(marks[0])
 
     def line(n):
-        return (row[0] + 230, top + 39 + n * SETTING_LINE)
+        return (row[0] + 230, top + first_line_middle(POINTS_GROUPS) + n * SETTING_LINE)
     pick_from_pop_up(display, "03d-y-pop-up-rows", line(Y_LINE), 0)  # the row numbers
     moved = shot_until(display, "03e-points-against-rows", lambda i: changed_pixels(before, i, graph) > 300)
     check(changed_pixels(before, moved, graph) > 300, "the Y pop-up did not move the points")

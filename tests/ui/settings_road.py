@@ -50,8 +50,10 @@ CSV = os.path.join(os.getcwd(), "examples", "measurements.csv")
 # The extra axis among the add-command menu's items (from 0, the group's
 # heading first).
 EXTRA_AXIS_ROW = 23
-# The line plot's line style, among the lines of its panel.
-PLOT_LINE_STYLE_LINE = 2
+# The line plot's groups (their tabs, in order), and its line style among
+# the lines of its Line group.
+PLOT_GROUPS = ["Data", "Markers", "Line", "Fill", "Error bars", "Labels", "Legend", "Axes"]
+PLOT_LINE_STYLE_LINE = 0
 # The pivot among the add-command menu's items, and its settings' foot, up
 # from the row's bottom: a margin, the result table (200 points high, 20 in
 # from the row's left, 10 from its right), a gap, the summary line.
@@ -118,12 +120,12 @@ def settings_road(display):
     box = graph_box(w, rows[0][1])
     drawn, _ = shot(display, "s03-points-drawn")
     lines = screens.SettingLines(display, window, log, row[0], (row[0] + 100, h - 60), (rows[0][1] + 20, h - 100))
-    marker_size(display, lines.at("Point Size"), box, drawn)
-    marker_colour(display, lines.at("Point Color", 180), box)
+    marker_size(display, lines.at("Point Size", group="Markers"), box, drawn)
+    marker_colour(display, lines.at("Point Color", 180, group="Markers"), box)
     saved = os.path.join(work, "settings.ambrl")
     points_settings(display, lines.at, box, saved)
     # The points command's row closed again by its triangle, back at the list's top.
-    lines.at("X")
+    lines.at("X", group="Data")
     display.click(row[0] + 12, top + 14)
     closed = shot_until(display, "s14-points-closed", lambda i: len(command_rows(i, w, h)) == listed + 1, 10)
     line_plot(display, closed, w, h, box, saved)
@@ -349,7 +351,7 @@ def points_settings(display, line, box, saved):
     save(display, saved)
     before = points_of(saved)
     start, _ = shot(display, "s13a-before-settings")
-    at = line("Legend")
+    at = line("Legend", group="Legend")
     display.click(*at)
     display.settle(0.6)
     display.key("ctrl+a")
@@ -361,16 +363,16 @@ def points_settings(display, line, box, saved):
     check(changed_pixels(start, typed, field) > 20, "the legend's field does not show the typed text")
     # Its menu: None, a line, then Create Color Scheme, clicked: a new
     # scheme variable, chosen. The marker scheme's pop-up below is worked by keys.
-    method = line("Point Color Method")
+    method = line("Point Color Method", group="Markers")
     pop_up = (method[0] - 60, method[1] - 9, method[0] + 60, method[1] + 9)
     unpicked, _ = shot(display, "s13c-colour-method-before")
     click_last_item(display, "s13c-colour-method-pop-up", method)
     picked = shot_until(display, "s13d-colour-method-picked", lambda i: changed_pixels(unpicked, i, pop_up) > 20, 10)
     check(changed_pixels(unpicked, picked, pop_up) > 20, "the colour method's pop-up still shows None")
-    pick_last_item(display, "s13e-marker-scheme-pop-up", line("Point Marker Scheme"))
+    pick_last_item(display, "s13e-marker-scheme-pop-up", line("Point Marker Scheme", group="Markers"))
     shot(display, "s13f-marker-scheme-picked")
     # The font button is the right half of the label font's line.
-    display.click(*line("Label Font", 255))
+    display.click(*line("Label Font", 255, group="Labels"))
     chooser = display.wait_for(lambda: display.windows("Fonts"), 15, "the font chooser")
     display.settle(1.0)
     shot(display, "s13g-font-chooser")
@@ -447,7 +449,7 @@ def line_plot(display, closed, w, h, box, saved):
     top = screens.open_command_row(display, row, "s19-plot")
 
     def line(n):
-        return (row[0] + 230, top + 39 + n * SETTING_LINE)
+        return (row[0] + 230, top + screens.first_line_middle(PLOT_GROUPS) + n * SETTING_LINE)
 
     def same(image, reference):
         return changed_pixels(image, reference, box) < 30
@@ -465,7 +467,16 @@ def line_plot(display, closed, w, h, box, saved):
     def same_with_pop_up(image, reference):
         return same(image, reference) and changed_pixels(image, reference, y_pop_up) < 5
     undo_and_redo(display, "s23-plot-y-column", points_only, both, same_with_pop_up)
-    plot_line_style(display, line(PLOT_LINE_STYLE_LINE), box, both, saved)
+    # The line style is on the Line group's page: its tab clicked first.
+    tab = screens.tab_middle(PLOT_GROUPS, "Line")
+    display.click(row[0] + tab[0], top + screens.ROW_BAND + tab[1])
+    display.settle(0.8)
+    on_line_tab, _ = shot(display, "s22b-line-tab")
+    check(changed_pixels(on_line_tab, both, box) < 30, "the Line tab changed the graph")
+    plot_line_style(display, line(PLOT_LINE_STYLE_LINE), box, on_line_tab, saved)
+    tab = screens.tab_middle(PLOT_GROUPS, "Data")
+    display.click(row[0] + tab[0], top + screens.ROW_BAND + tab[1])
+    display.settle(0.5)
     # Closed again, so that the table's cells lie clear of it.
     display.click(row[0] + 12, top + 14)
     display.settle(1.0)
@@ -579,14 +590,14 @@ def rotation_and_axis(display, saved, listed):
     top = screens.open_command_row(display, row, "s29-points")
     shot(display, "s30-points-opened")
     lines = screens.SettingLines(display, window, log, row[0], (row[0] + 100, h - 60), (rows[0][1] + 20, h - 100))
-    at = lines.at("Labels Rotation")
+    at = lines.at("Labels Rotation", group="Labels")
     shown, _ = shot(display, "s31-rotation-before")
     pick_item(display, "s31a-rotation-pop-up", at, shown, 1)  # Rotated Left
     picked, _ = shot(display, "s32-rotation-picked")
     pop_up = (at[0] - 70, at[1] - 9, at[0] + 60, at[1] + 9)
     check(changed_pixels(shown, picked, pop_up) > 20, "the label rotation's pop-up does not show the item picked")
     # Down the list, to the Axis line.
-    at = lines.at("Axis")
+    at = lines.at("Axis", group="Axes")
     shown, _ = shot(display, "s33-axis-before")
     pick_item(display, "s33a-axis-pop-up", at, shown, 1)  # X axis 1, Y axis 2
     moved = shot_until(display, "s34-axis-picked", lambda i: changed_pixels(shown, i, box) > 200)
@@ -606,7 +617,7 @@ def rotation_and_axis(display, saved, listed):
     check(points.get("Axis") == {"Which X": 0, "Which Y": 0} and points.get("Labels Rotation") == 2,
           f"after Ctrl+Z the saved axis is {points.get('Axis')!r}, the rotation {points.get('Labels Rotation')!r}")
     # Back to the top of the list, the points' row closed by its triangle.
-    lines.at("X")
+    lines.at("X", group="Data")
     display.click(row[0] + 12, top + 14)
     closed = shot_until(display, "s36-points-closed", lambda i: len(command_rows(i, w, h)) == len(rows), 10)
     check(len(command_rows(closed, w, h)) == len(rows), "the points' row did not close")
@@ -627,7 +638,7 @@ def extra_axis_format(display, saved, w, h, box, lines_of):
     check(len(rows) == len(listed) + 1, "the extra axis has no row")
     drawn = shot_until(display, "s38a-extra-axis-drawn", lambda i: changed_pixels(added, i, box) == 0, 5)
     screens.open_command_row(display, rows[-1], "s39-extra-axis")
-    at = lines_of(rows[-1]).at("Automatic Format")
+    at = lines_of(rows[-1]).at("Automatic Format", group="Labels")
     shown, _ = shot(display, "s40-format-before")
     check(changed_pixels(drawn, shown, box) < 30, "opening the extra axis's row changed the graph")
     pick_item(display, "s40a-format-pop-up", at, shown, 1)  # Scientific
@@ -695,8 +706,10 @@ def pivot_result_table(display):
     empty, bottom = to_settings_foot(display, "p04-settings-foot", row, over)
     check(dark_pixels(empty, table_box(bottom)) < 20, "the pivot's result table shows cells before any column is chosen")
     # The time column in the Rows pop-up ("Nothing", then the table's columns).
-    lines = screens.SettingLines(display, window, log, row[0], over, (rows[0][1] + 20, h - 100))
-    pick_from_pop_up(display, "p05-rows-pop-up", lines.at("Rows"), 1)
+    # The wheel over the lines above the result table (whose own scroll view takes the wheel at the foot).
+    lines = screens.SettingLines(display, window, log, row[0], (row[0] + 100, rows[0][1] + 60),
+                                 (rows[0][1] + 20, h - 100))
+    pick_from_pop_up(display, "p05-rows-pop-up", lines.at("Rows", group="Data"), 1)
     display.settle(1.0)
     filled, bottom = to_settings_foot(display, "p06-settings-foot", row, over)
     cells = dark_pixels(filled, table_box(bottom))

@@ -150,7 +150,8 @@ void DataDrawingCommand::showTitleInRow() {
 void DataDrawingCommand::loadRowTemplate(Row& row) { layOutRow(row, kRowWidth, true); }
 
 double DataDrawingCommand::settingsAreaHeight() {
-    return static_cast<double>(std::max<size_t>(settingLineNames().size(), 1)) * kSettingLineHeight;
+    const double width = rowView() ? rowView()->width() : kRowWidth;
+    return std::max(groupedLinesHeight(settingGroups(settingLineNames()), width), kSettingLineHeight);
 }
 
 void DataDrawingCommand::layOutRow(Row& row, double width, bool switches) {
@@ -260,11 +261,11 @@ std::shared_ptr<platform::View> DataDrawingCommand::insideToggleView() {
     }
     // Otherwise one line per setting, named as it is saved, with the
     // setting's own control beside its name, in the order the kind
-    // connects them.
+    // connects them, under the groups' tabs.
     // The exclude and hide switches are the row's own icons and have no line.
     const std::vector<std::string> names = settingLineNames();
     auto area = std::make_shared<platform::View>();
-    area->setFrame({0, 0, width, static_cast<double>(std::max<size_t>(names.size(), 1)) * kSettingLineHeight});
+    area->setFrame({0, 0, width, DataDrawingCommand::settingsAreaHeight()});
     if (names.empty()) {
         // A kind whose only settings are the row's switches says so.
         auto note = std::make_shared<platform::TextField>();
@@ -275,7 +276,7 @@ std::shared_ptr<platform::View> DataDrawingCommand::insideToggleView() {
         area->addSubview(note);
         return area;
     }
-    addSettingLines(*area, names, area->height());
+    addGroupedSettingLines(*area, names, area->height());
     return area;
 }
 
@@ -334,7 +335,7 @@ void DataDrawingCommand::showLineNamesOfShownControls() {
 }
 
 std::shared_ptr<platform::View> DataDrawingCommand::settingControl(const std::string& name) {
-    return KRSettingControls::controlFor(objectWithName(name));
+    return KRSettingControls::controlFor(lineInput(name));
 }
 
 bool DataDrawingCommand::isRowSwitch(const std::string& name) const {

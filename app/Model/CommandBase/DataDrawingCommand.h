@@ -23,6 +23,7 @@
 
 #include "app/Model/CommandBase/DataDocumentDrawing.h"
 #include "app/Model/CommandBase/KRDerivedColumn.h"
+#include "app/Model/CommandBase/KRSettingGroups.h"
 #include "app/Settings/InputControllers/KRCommandLink.h"
 #include "app/Settings/InputControllers/KRInputController.h"
 #include "app/Foundation/Utilities/Dependency/KRDependencyBase.h"
@@ -41,6 +42,7 @@ namespace platform {
 class Button;
 class View;
 class Popover;
+class TabView;
 class TextField;
 class ToolTipOwner;
 }  // namespace platform
@@ -470,6 +472,22 @@ public:
     // The settings that have a line of their own: all but the row's
     // switches, in the order the kind connects them.
     std::vector<std::string> settingLineNames();
+    // The groups of the lines of these names, in the groups' order.
+    std::vector<KRSettingGroup> settingGroups(const std::vector<std::string>& names) const;
+    // The group a setting's line is shown in; a kind may place one of its
+    // own elsewhere than its name says.
+    virtual std::string settingGroupOf(const std::string& name) const;
+    // The parts of a setting made of several that get lines of their own
+    // under its line, titled for what they set: a line style's colour and
+    // width ("Line Color", "Line Width" under "Line Style"), a fill's colour
+    // and gradient. None where the kind has a setting of that title itself.
+    std::vector<std::pair<std::string, KRInputController*>> settingPartLines(const std::string& name) const;
+    // The setting, or the part of one, whose line has that name.
+    KRInputController* lineInput(const std::string& name) const;
+    // The tab view of the groups last laid out; none while one group holds every line.
+    std::shared_ptr<platform::TabView> settingGroupTabs() const { return groupTabs_.lock(); }
+    // The group whose tab the user chose last (none: Data, the first).
+    const std::string& shownSettingGroup() const { return *shownGroup_; }
     void disconnectInsideView() override {}
     // The row opens or closes; the list lays its rows out again.
     void toggleDisclosure(KRCommandView& view) override;
@@ -588,11 +606,23 @@ protected:
     // control (settingControl), the fields linked in a key-view chain in
     // their order; answers the y of the last line's bottom edge.
     double addSettingLines(platform::View& area, const std::vector<std::string>& names, double top);
+    // The lines of the names (row switches left out) grouped under their
+    // headings (KRSettingGroups.h): with more than one group, a tab view
+    // with a tab a group, each page holding its group's lines, the tab the
+    // user chose last shown (Data at first), laid from `top` downward; with
+    // one group, its lines as addSettingLines lays them. Answers the y of
+    // the bottom edge.
+    double addGroupedSettingLines(platform::View& area, const std::vector<std::string>& names, double top);
+    // The height the grouped lines take (addGroupedSettingLines).
+    static double groupedLinesHeight(const std::vector<KRSettingGroup>& groups, double width = kRowWidth);
     // A line's name is shown only while its control is: a kind that hides a
     // control (a fill colour for a marker that takes none) calls this after.
     void showLineNamesOfShownControls();
 
 private:
+    std::weak_ptr<platform::TabView> groupTabs_;
+    // Shared with the tab view, which may outlive the command in a list.
+    std::shared_ptr<std::string> shownGroup_ = std::make_shared<std::string>();
     // The names and controls of the lines last added, for the above.
     std::vector<std::pair<std::weak_ptr<platform::View>, std::weak_ptr<platform::View>>> lineNames_;
     // The row goes: its views, which the list may still hold, keep no way

@@ -242,7 +242,7 @@ void KRFitCommand::placeReadoutAndSettingLines() {
     const std::pair<const char*, std::shared_ptr<platform::TextField>> readouts[] = {
         {"Fitted Function", p.functionOutput}, {"Fitted Expression", p.arbitraryFunctionOutput}};
     main.setFrameSize(width, 0);
-    const double lowest = addSettingLines(main, settingLineNames(), -kReadoutHeight * std::size(readouts));
+    const double lowest = addGroupedSettingLines(main, settingLineNames(), -kReadoutHeight * std::size(readouts));
     main.setFrameSize(width, -lowest);
     double top = main.height();
     for (const auto& [name, field] : readouts) {

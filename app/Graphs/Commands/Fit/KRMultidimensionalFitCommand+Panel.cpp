@@ -124,7 +124,7 @@ void KRMultidimensionalFitCommand::placeSettingLines() {
     p.lines = std::make_shared<platform::View>();
     p.lines->setFrameSize(width, 0);
     // The lines go down from the area's top and keep to it as it grows to hold them.
-    p.lines->setFrameSize(width, -addSettingLines(*p.lines, settingLineNames(), 0));
+    p.lines->setFrameSize(width, -addGroupedSettingLines(*p.lines, settingLineNames(), 0));
     p.main->addSubview(p.lines);
     const double change = p.currentSizeOfView + p.lines->height() - p.main->height();
     p.main->setFrameSize(width, p.main->height() + change);

@@ -29,8 +29,6 @@ namespace {
 constexpr platform::GraphicsColor kInvalidText{1, 0, 0, 1};
 constexpr unsigned kTop = platform::AutoresizingMask::kMinYMargin;
 constexpr double kMargin = 8, kButtonHeight = 24, kLabelHeight = 18;
-// How tall the base's setting lines are.
-constexpr double kSettingLine = 22;
 constexpr double kCellHeight = 22, kCellLabel = 44;
 constexpr const char* kCellTitles[3] = {"XY", "Before", "After"};
 // The point table's columns: the point, then its handles.
@@ -104,7 +102,7 @@ void KRFreehandCommand::layOutPanel() {
     const std::vector<std::string> lines = settingLineNames();
     const double listHeight = kPointRowHeight * kListedPoints;
     const double width = view.width();
-    const double height = kMargin + kEditorSide + 4 + kButtonHeight + 4 + kSettingLine * double(lines.size()) + 4 +
+    const double height = kMargin + kEditorSide + 4 + kButtonHeight + 4 + groupedLinesHeight(settingGroups(lines), width) + 4 +
                           kLabelHeight + listHeight + 4 + kCellHeight * double(panel_.cells.size()) + kMargin;
     view.setFrameSize(width, height);
     double y = height - kMargin - kEditorSide;
@@ -117,7 +115,7 @@ void KRFreehandCommand::layOutPanel() {
         shown->setAutoresizingMask(kTop);
         view.addSubview(shown);
     }
-    y = addSettingLines(view, lines, y - 4) - 4 - kLabelHeight;
+    y = addGroupedSettingLines(view, lines, y - 4) - 4 - kLabelHeight;
     auto label = std::make_shared<platform::TextField>();
     label->setEditable(false);
     label->setStringValue("Points (XY, then the Before and After handles)");

@@ -94,7 +94,7 @@ std::shared_ptr<platform::View> KRPlotCommand::insideToggleView() {
         for (const std::string& name : objectNames())
             if (input && objectWithName(name) == input) names.push_back(name);
     platform::View& area = *panelViews_.inside;
-    const double lowest = addSettingLines(area, names, area.height());
+    const double lowest = addGroupedSettingLines(area, names, area.height());
     // The area grows to hold every line; the lines keep to its top.
     if (lowest < 0) area.setFrameSize(area.width(), area.height() - lowest);
     return panelViews_.inside;

@@ -39,8 +39,6 @@ private:
 namespace {
 [[maybe_unused]] const bool kKRPivotCommandPanelInRow = KRKindSettingsPanels::addKind<KRPivotCommand>();
 constexpr unsigned kTop = platform::AutoresizingMask::kMinYMargin;
-// How tall the base's setting lines are.
-constexpr double kSettingLine = 22;
 constexpr double kMargin = 8, kGap = 4, kSummaryHeight = 18, kTableLeft = 20, kTableRight = 10;
 
 // The first list present.
@@ -87,7 +85,9 @@ void KRPivotCommand::containingView() {
         v.information = std::make_shared<platform::TextField>();
         for (auto* pages : {&v.rowSettings, &v.columnSettings}) {
             *pages = std::make_shared<platform::TabView>();
-            for (const char* page : {"Nothing", "String", "Date", "Number"}) (*pages)->addTab(page, page);
+            // Each page holds the grouping lines of its kind of column (layOutPanel).
+            for (const char* page : {"Nothing", "String", "Date", "Number"})
+                (*pages)->addTab(page, page, std::make_shared<platform::View>());
         }
         v.betweenBars = std::make_shared<platform::View>();
         v.colorSchemePicker = KRColorSchemePicker::pickerWithDelegate(twin.get());
@@ -98,16 +98,77 @@ void KRPivotCommand::containingView() {
     DataDrawingCommand::containingView();
 }
 
+namespace {
+// The grouping settings of one side by the page of the kind of column they serve.
+const std::pair<const char*, std::vector<const char*>> kGroupingPages[] = {
+    {"Nothing", {"Nothing Label"}},
+    {"String", {"String Option", "String Column Label", "String Column Display", "String Specified Field"}},
+    {"Date", {"Date Option", "Which Months", "Month Display"}},
+    {"Number",
+     {"Number Option", "Number Bin Width", "Number Column Label", "Number Column Display", "Number Specified List"}},
+};
+constexpr double kPageLines = 5;
+}  // namespace
+
+double KRPivotCommand::groupingPagesHeight() { return kGroupingTitle + kPageLines * 22; }
+
+double KRPivotCommand::layOutGroupingPages(platform::View& view, const std::shared_ptr<platform::TabView>& side,
+                                           const std::string& prefix, double top) {
+    platform::TabView& pages = *side;
+    const double width = view.width();
+    auto title = std::make_shared<platform::TextField>();
+    title->setEditable(false);
+    title->setStringValue(prefix == "Row" ? "Grouping of Rows" : "Grouping of Columns");
+    title->setFrame({10, top - kGroupingTitle + 2, width - 20, kGroupingTitle - 4});
+    title->setAutoresizingMask(kTop);
+    view.addSubview(title);
+    const double height = kPageLines * 22;
+    pages.setFrame({0, top - kGroupingTitle - height, width, height});
+    pages.setAutoresizingMask(kTop | platform::AutoresizingMask::kWidthSizable);
+    view.addSubview(side);
+    for (int i = 0; i < pages.numberOfTabs(); ++i) {
+        const std::shared_ptr<platform::View>& page = pages.tabAtIndex(i).page;
+        if (!page) continue;
+        page->setFrame(pages.contentRect());
+        for (const auto& [kind, suffixes] : kGroupingPages) {
+            if (pages.tabAtIndex(i).identifier != kind) continue;
+            std::vector<std::string> names;
+            for (const char* suffix : suffixes) names.push_back(prefix + " " + suffix);
+            addSettingLines(*page, names, page->height());
+        }
+    }
+    return top - kGroupingTitle - height;
+}
+
+std::vector<std::string> KRPivotCommand::linesOffTheGroupingPages() {
+    std::vector<std::string> lines = settingLineNames();
+    std::erase_if(lines, [](const std::string& name) {
+        for (const char* prefix : {"Row ", "Column "})
+            for (const auto& [kind, suffixes] : kGroupingPages)
+                for (const char* suffix : suffixes)
+                    if (name == std::string(prefix) + suffix) return true;
+        return false;
+    });
+    return lines;
+}
+
 void KRPivotCommand::layOutPanel() {
     if (!panelViews_.view || !panelViews_.information || !panelViews_.tableScroll) return;
     platform::View& view = *panelViews_.view;
-    const std::vector<std::string> lines = settingLineNames();
+    // The grouping settings of each side are on the page of the kind of
+    // column it groups by (adjustViews picks it); the others under their groups' tabs.
+    const std::vector<std::string> lines = linesOffTheGroupingPages();
     const double width = view.width();
-    const double height =
-        kSettingLine * double(lines.size()) + kGap + kSummaryHeight + kGap + kResultTableHeight + kMargin;
+    const double pages = (panelViews_.rowSettings ? groupingPagesHeight() : 0) +
+                         (panelViews_.columnSettings ? groupingPagesHeight() : 0);
+    const double height = groupedLinesHeight(settingGroups(lines), width) + pages + kGap + kSummaryHeight + kGap +
+                          kResultTableHeight + kMargin;
     view.setFrameSize(width, height);
     // The lines start at the panel's top, where the row's plain lines would.
-    double y = addSettingLines(view, lines, height) - kGap - kSummaryHeight;
+    double y = addGroupedSettingLines(view, lines, height);
+    for (const auto& [side, prefix] : {std::pair{panelViews_.rowSettings, "Row"}, std::pair{panelViews_.columnSettings, "Column"}})
+        if (side) y = layOutGroupingPages(view, side, prefix, y);
+    y -= kGap + kSummaryHeight;
     platform::TextField& summary = *panelViews_.information;
     summary.setEditable(false);
     summary.setFrame({kTableLeft, y, width - kTableLeft - kTableRight, kSummaryHeight});

@@ -410,9 +410,18 @@ public:
     std::optional<std::string> formatValueForInput(double value, KRNumberInputController& input) override;
 
 private:
-    // The settings' lines, the summary line and the result table placed in
-    // the panel, from its top down.
+    // The settings' lines, each side's grouping pages, the summary line and
+    // the result table placed in the panel, from its top down.
     void layOutPanel();
+    // A side's grouping pages under their title, from `top` down: each page
+    // holds the lines of the grouping settings of its kind of column, the
+    // page of the side's column shown (adjustViews). Answers the bottom edge.
+    double layOutGroupingPages(platform::View& view, const std::shared_ptr<platform::TabView>& side,
+                               const std::string& prefix, double top);
+    static double groupingPagesHeight();
+    static constexpr double kGroupingTitle = 22;
+    // The setting lines that are on no grouping page.
+    std::vector<std::string> linesOffTheGroupingPages();
     // The result table as wide as its columns and as tall as its rows (at
     // least its scroll view), redrawn.
     void fitTableToRows();

@@ -59,6 +59,16 @@ std::shared_ptr<platform::View> panelOf(Kind& c) {
 std::shared_ptr<platform::View> panelOf(KRHistogramCommand& c) { return c.panel() ? c.panel()->view : nullptr; }
 std::shared_ptr<platform::View> panelOf(KRFitCommand& c) { return c.panel() ? c.panel()->main : nullptr; }
 
+// Every view inside the view (the lines of every group's page), depth first.
+std::vector<platform::View*> viewsWithin(platform::View& view) {
+    std::vector<platform::View*> all;
+    for (const auto& sub : view.subviews()) {
+        all.push_back(sub.get());
+        for (platform::View* inner : viewsWithin(*sub)) all.push_back(inner);
+    }
+    return all;
+}
+
 template <class Kind>
 void expectThePanelIsTheOpenRowsSettings(DataDocumentDrawingGraph& graph) {
     auto c = DataDrawingCommand::createNewFor<Kind>(&graph);
@@ -73,7 +83,8 @@ void expectThePanelIsTheOpenRowsSettings(DataDocumentDrawingGraph& graph) {
     if (panelOf(*c)->subviews().empty()) {
         ASSERT_NE(box->viewToToggle(), nullptr);
         EXPECT_NE(box->viewToToggle(), panelOf(*c));
-        EXPECT_EQ(box->viewToToggle()->subviews().size() >= c->objectNames().size(), true);
+        // Every line is there, on its group's page.
+        EXPECT_GE(viewsWithin(*box->viewToToggle()).size(), c->settingLineNames().size());
         EXPECT_GT(box->height(), KRCommandView::kDefaultClosedHeight);
         return;
     }
@@ -108,10 +119,10 @@ TEST_F(RowFixture, KindsWithPanelsShowThemInTheirOpenRows) {
     // A line per setting: its name, and beside it the setting's pop-up or field where it has one.
     std::multiset<std::string> labels;
     int popUps = 0;
-    for (const auto& view : settings->subviews()) {
-        if (auto* label = dynamic_cast<platform::TextField*>(view.get()); label && !label->isEditable())
+    for (platform::View* view : viewsWithin(*settings)) {
+        if (auto* label = dynamic_cast<platform::TextField*>(view); label && !label->isEditable())
             labels.insert(label->stringValue());
-        if (dynamic_cast<platform::PopUpButton*>(view.get())) ++popUps;
+        if (dynamic_cast<platform::PopUpButton*>(view)) ++popUps;
     }
     // The exclude and hide switches are the row's icons, with no line of their own.
     std::vector<std::string> names = command->objectNames();
@@ -131,7 +142,7 @@ TEST_F(RowFixture, KindsWithPanelsShowThemInTheirOpenRows) {
     // A colour setting shows its well, whose pick is the setting's colour.
     auto* color = dynamic_cast<KRColorSelectorController*>(command->objectWithName("Point Color"));
     ASSERT_TRUE(color && color->colorWell());
-    EXPECT_EQ(color->colorWell()->superview(), settings.get());
+    EXPECT_TRUE(color->colorWell()->isDescendantOf(settings.get()));
     color->colorWell()->userPicksColor({0, 0.5, 1, 1});
     EXPECT_EQ(color->color(), VQColor::rgb(0, 0.5, 1));
     // A yes-or-no setting without a button elsewhere (the row's exclude and
@@ -141,7 +152,7 @@ TEST_F(RowFixture, KindsWithPanelsShowThemInTheirOpenRows) {
         auto* choice = dynamic_cast<KRButtonInputController*>(command->objectWithName(name));
         if (!choice || !choice->button() || choice->button()->imageName() != "Check Box") continue;
         ++checkBoxes;
-        EXPECT_EQ(choice->button()->superview(), settings.get()) << name;
+        EXPECT_TRUE(choice->button()->isDescendantOf(settings.get())) << name;
         const bool was = choice->selected();
         choice->button()->click();
         EXPECT_NE(choice->selected(), was) << name;

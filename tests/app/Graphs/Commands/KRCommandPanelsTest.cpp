@@ -4,6 +4,7 @@
 // their command.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 
 #include "app/Graphs/Commands/Magnify/KRZoomCommand.h"
@@ -155,8 +156,32 @@ TEST_F(PivotPanel, TheResultTableAndSummaryLineOfThePanelFollowTheMatrix) {
     EXPECT_EQ(v.table->drawLineAfter(), model.lineAfterRow > 0 ? model.lineAfterRow : 0);
     ASSERT_TRUE(v.rowSettings && v.columnSettings);
     EXPECT_EQ(v.rowSettings->tabAtIndex(v.rowSettings->indexOfSelectedTab()).identifier, "String");
+    // Each side's grouping pages are in the panel, the page of its column's
+    // kind shown with that kind's lines, the others hidden.
+    auto page = [](platform::TabView& pages, const std::string& kind) {
+        return pages.tabAtIndex(pages.indexOfTabWithIdentifier(kind)).page;
+    };
+    auto holds = [](platform::View& view, const std::string& name) {
+        std::function<bool(const platform::View&)> find = [&](const platform::View& v) {
+            if (auto* label = dynamic_cast<const platform::TextField*>(&v); label && label->stringValue() == name)
+                return true;
+            for (const auto& sub : v.subviews())
+                if (find(*sub)) return true;
+            return false;
+        };
+        return find(view);
+    };
+    for (const auto& pages : {v.rowSettings, v.columnSettings}) EXPECT_TRUE(pages->isDescendantOf(v.view.get()));
+    EXPECT_FALSE(v.rowSettings->showsTabs()) << "the column's kind picks the page, not the user";
+    EXPECT_TRUE(holds(*page(*v.rowSettings, "String"), "Row String Option"));
+    EXPECT_TRUE(holds(*page(*v.rowSettings, "Number"), "Row Number Bin Width"));
+    EXPECT_TRUE(holds(*page(*v.columnSettings, "Date"), "Column Which Months"));
+    EXPECT_FALSE(page(*v.rowSettings, "String")->isHidden());
+    EXPECT_TRUE(page(*v.rowSettings, "Number")->isHidden());
     choose(command->rowsColumn(), numbers("weight", {1, 2, 3, 4}));
     EXPECT_EQ(v.rowSettings->tabAtIndex(v.rowSettings->indexOfSelectedTab()).identifier, "Number");
+    EXPECT_TRUE(page(*v.rowSettings, "String")->isHidden());
+    EXPECT_FALSE(page(*v.rowSettings, "Number")->isHidden());
     choose(command->rowsColumn(), texts("fruit", {"pear", "apple", "pear", "fig"}));
     update();
     command->updateCommandResultNeeded();
@@ -209,13 +234,20 @@ TEST_F(PivotPanel, TheOpenRowShowsTheResultTableInItsScrollViewUnderTheSettingsA
     EXPECT_GE(table.width, panel->width() - 40);
     EXPECT_LE(table.y + table.height, summary.y);
     size_t lines = 0;
+    double settingsHeight = 0;
     for (const std::shared_ptr<platform::View>& shown : panel->subviews()) {
         if (shown == v.tableScroll || shown == v.information) continue;
-        ++lines;
-        EXPECT_GE(shown->frame().y, summary.y + summary.height) << "a setting line under the summary";
+        EXPECT_GE(shown->frame().y, summary.y + summary.height) << "a setting line above the summary";
+        settingsHeight = std::max(settingsHeight, panel->height() - shown->frame().y);
+        // The lines of every group's page (the tabs hold them).
+        std::function<void(const platform::View&)> count = [&](const platform::View& view) {
+            if (auto* label = dynamic_cast<const platform::TextField*>(&view); label && !label->isEditable()) ++lines;
+            for (const auto& sub : view.subviews()) count(*sub);
+        };
+        count(*shown);
     }
     EXPECT_GE(lines, command->settingLineNames().size());
-    EXPECT_GE(panel->height(), 22 * double(command->settingLineNames().size()) + table.height);
+    EXPECT_GE(panel->height(), settingsHeight + summary.height + table.height);
     EXPECT_EQ(v.information->stringValue(), "2 rows and 2 columns, total of 6 rows from table");
     // The table as wide as its columns, its document as tall as its rows (at least the scroll view).
     EXPECT_GE(v.table->frame().width, 71.0 * v.table->numberOfColumns());

@@ -33,6 +33,7 @@
 #include "platform/UI/OpenPanel.h"
 #include "platform/UI/PathControl.h"
 #include "platform/UI/PopUpButton.h"
+#include "platform/UI/TabView.h"
 #include "platform/UI/TextField.h"
 #include "platform/UI/TokenField.h"
 #include "app/Settings/InputControllers/KRAddTokenButton.h"
@@ -222,24 +223,37 @@ TEST_F(SettingControls, EveryMenuLineOffersItsItems) {
 }
 
 // The lines come in the order the kind connects its settings (the columns
-// it draws and their defaults first for the scatter), the base's last; each
-// control is labelled by its line's name for a screen reader.
+// it draws and their defaults first for the scatter), each group's lines in
+// that order on its page, top down; each control is labelled by its line's
+// name for a screen reader.
 TEST_F(SettingControls, TheLinesFollowTheKindsOrderAndNameTheirControls) {
     std::shared_ptr<DataDrawingCommand> command = add("addScatter:");
     ASSERT_TRUE(command);
     const std::shared_ptr<platform::View> settings = command->rowView()->viewToToggle();
-    std::vector<std::pair<double, std::string>> lines;
-    eachView(*settings, [&](platform::View& view) {
-        auto* label = dynamic_cast<platform::TextField*>(&view);
-        if (label && !label->isEditable() && command->objectWithName(label->stringValue()))
-            lines.push_back({-label->frame().y, label->stringValue()});
-    });
-    std::stable_sort(lines.begin(), lines.end());
-    ASSERT_GT(lines.size(), 10u);
-    const std::vector<std::string> first = {lines[0].second, lines[1].second, lines[2].second, lines[3].second,
-                                            lines[4].second};
-    EXPECT_EQ(first, (std::vector<std::string>{"X", "Default X", "Y", "Default Y", "Point Style"}));
-    EXPECT_EQ(lines.back().second, "Magnify Option");
+    const std::shared_ptr<platform::TabView> tabs = command->settingGroupTabs();
+    ASSERT_TRUE(tabs);
+    // The lines of a group's page, top down.
+    auto linesOf = [&](const std::string& group) {
+        std::vector<std::pair<double, std::string>> lines;
+        const int at = tabs->indexOfTabWithIdentifier(group);
+        if (at < 0) return std::vector<std::string>{};
+        eachView(*tabs->tabAtIndex(at).page, [&](platform::View& view) {
+            auto* label = dynamic_cast<platform::TextField*>(&view);
+            if (label && !label->isEditable() && command->objectWithName(label->stringValue()))
+                lines.push_back({-label->frame().y, label->stringValue()});
+        });
+        std::stable_sort(lines.begin(), lines.end());
+        std::vector<std::string> names;
+        for (const auto& line : lines) names.push_back(line.second);
+        return names;
+    };
+    const std::vector<std::string> data = linesOf("Data"), markers = linesOf("Markers");
+    ASSERT_GT(data.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(data.begin(), data.begin() + 4),
+              (std::vector<std::string>{"X", "Default X", "Y", "Default Y"}));
+    EXPECT_EQ(data.back(), "Magnify Option") << "the base's settings last";
+    ASSERT_FALSE(markers.empty());
+    EXPECT_EQ(markers.front(), "Point Style");
     for (const char* name : {"X", "Point Size", "Axis"}) {
         std::shared_ptr<platform::View> control = controlOnLine(*settings, name);
         ASSERT_TRUE(control) << name;

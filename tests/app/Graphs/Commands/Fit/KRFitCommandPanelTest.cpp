@@ -13,6 +13,7 @@
 #include "platform/UI/Menu.h"
 #include "platform/UI/PopUpButton.h"
 #include "platform/UI/Slider.h"
+#include "platform/UI/TabView.h"
 #include "platform/UI/TextField.h"
 #include "platform/UI/View.h"
 #include "shared/Quartz/VQDrawingGroup.h"
@@ -129,6 +130,9 @@ TEST_F(KRFitCommandPanelTest, TheOpenedRowShowsTheFittedFunctionAboveTheSettings
         const platform::GraphicsRect at = view->frame();
         EXPECT_GE(at.y, 0);
         EXPECT_LE(at.y + at.height, area->height());
+        // The settings' lines lie under their groups' tabs: the first one's bottom edge.
+        if (auto tabs = std::dynamic_pointer_cast<platform::TabView>(view))
+            highestLine = std::max(highestLine, at.y + at.height - tabs->stripHeight() - 22);
         auto* label = dynamic_cast<platform::TextField*>(view.get());
         if (!label || label->isEditable() || view == p.functionOutput || view == p.arbitraryFunctionOutput) continue;
         if (label->stringValue() == "Fitted Function") readoutAt = at.y;

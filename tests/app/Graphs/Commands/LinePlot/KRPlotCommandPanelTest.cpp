@@ -11,6 +11,8 @@
 #include "app/Foundation/Views/MBGraphicView.h"
 #include "platform/UI/Menu.h"
 #include "platform/UI/PopUpButton.h"
+#include "platform/UI/TabView.h"
+#include "platform/UI/TextField.h"
 #include "platform/UI/View.h"
 #include "shared/Quartz/Text/VQDrawingExpressionText.h"
 #include "shared/Quartz/VQDrawingPath.h"
@@ -61,49 +63,63 @@ TEST_F(Panel, TheMarkerControlsShowByMarkerType) {
     EXPECT_TRUE(command->lineStyle().needWidth()) << "a hollow box has an outline";
 }
 
+// The settings' labels inside the view, each with its frame in the view's coordinates.
+std::vector<std::pair<platform::TextField*, platform::GraphicsRect>> labelsWithin(platform::View& area,
+                                                                                  platform::View& view) {
+    std::vector<std::pair<platform::TextField*, platform::GraphicsRect>> found;
+    for (const auto& sub : view.subviews()) {
+        if (auto* label = dynamic_cast<platform::TextField*>(sub.get()); label && !label->isEditable())
+            found.emplace_back(label, label->convertRectToView(label->bounds(), &area));
+        for (const auto& inner : labelsWithin(area, *sub)) found.push_back(inner);
+    }
+    return found;
+}
+
 TEST_F(Panel, ThePanelLeadsWithTheColumnLineAndMarkerSettings) {
     const std::shared_ptr<platform::View>& inside = views().inside;
     ASSERT_TRUE(inside);
     // Given the height of the box's settings area, the lines stay at the top.
     inside->setFrameSize(inside->width(), inside->height() + 500);
+    // The Data group's page is open first, the columns leading it.
+    const std::shared_ptr<platform::TabView> tabs = command->settingGroupTabs();
+    ASSERT_TRUE(tabs);
+    ASSERT_EQ(tabs->tabAtIndex(tabs->indexOfSelectedTab()).label, "Data");
     std::vector<std::pair<double, std::string>> labels;
-    for (const auto& view : inside->subviews())
-        if (auto* label = dynamic_cast<platform::TextField*>(view.get()); label && !label->isEditable())
-            labels.emplace_back(-view->frame().y, label->stringValue());
+    for (const auto& [label, at] : labelsWithin(*inside, *tabs->tabAtIndex(0).page))
+        labels.emplace_back(-at.y, label->stringValue());
     std::sort(labels.begin(), labels.end());
     ASSERT_GE(labels.size(), 2u);
     EXPECT_EQ(labels[0].second, "X");
     EXPECT_EQ(labels[1].second, "Y");
-    EXPECT_GT(-labels[0].first, inside->height() - 30) << "the first line is at the top";
+    EXPECT_GT(-labels[0].first, inside->height() - 30 - tabs->stripHeight())
+        << "the first line is at the top, under the tabs";
     // The column pop-ups are the plot's selectors', beside their names.
     for (KRColumnSelectorController* selector : {&command->xColumn(), &command->yColumn()}) {
         ASSERT_TRUE(selector->popUpMenu());
-        EXPECT_EQ(selector->popUpMenu()->superview(), inside.get());
+        EXPECT_TRUE(selector->popUpMenu()->isDescendantOf(inside.get()));
     }
     ASSERT_TRUE(command->pointSize().view());
-    EXPECT_EQ(command->pointSize().view()->superview(), inside.get());
+    EXPECT_TRUE(command->pointSize().view()->isDescendantOf(inside.get()));
 }
 
 TEST_F(Panel, EverySettingOfTheFoldOutPartHasItsLineInsideTheArea) {
     const std::shared_ptr<platform::View>& inside = views().inside;
     ASSERT_TRUE(inside);
     std::vector<std::string> names;
-    for (const auto& view : inside->subviews())
-        if (auto* label = dynamic_cast<platform::TextField*>(view.get()); label && !label->isEditable()) {
-            names.push_back(label->stringValue());
-            EXPECT_GE(view->frame().y, 0) << label->stringValue() << " lies below the area";
-            EXPECT_LE(view->frame().y + view->frame().height, inside->height()) << label->stringValue();
-        }
+    for (const auto& [label, at] : labelsWithin(*inside, *inside)) {
+        names.push_back(label->stringValue());
+        EXPECT_GE(at.y, 0) << label->stringValue() << " lies below the area";
+        EXPECT_LE(at.y + at.height, inside->height()) << label->stringValue();
+    }
     for (const char* name : {"Error Style", "Fill", "Mask", "Labels", "Legend"})
         EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name << " has no line";
     // Each of those lines has its control beside its name.
-    for (const auto& view : inside->subviews()) {
-        auto* label = dynamic_cast<platform::TextField*>(view.get());
-        if (!label || label->isEditable() || label->stringValue() != "Error Style") continue;
-        const bool beside = std::any_of(inside->subviews().begin(), inside->subviews().end(), [&](const auto& other) {
-            return other != view && other->frame().y == view->frame().y && other->frame().x > view->frame().x;
-        });
-        EXPECT_TRUE(beside) << "the error style's line has no control";
+    for (const auto& [label, at] : labelsWithin(*inside, *inside)) {
+        if (label->stringValue() != "Error Style") continue;
+        const auto& beside = label->superview()->subviews();
+        EXPECT_TRUE(std::any_of(beside.begin(), beside.end(), [&](const auto& other) {
+            return other.get() != label && other->frame().y == label->frame().y && other->frame().x > label->frame().x;
+        })) << "the error style's line has no control";
     }
 }
 

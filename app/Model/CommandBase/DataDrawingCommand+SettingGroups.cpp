@@ -1,0 +1,103 @@
+// The settings area's lines under their groups' headings: one tab a group,
+// each page holding its group's lines, so a kind's thirty or sixty settings
+// are a few tabs of a handful of lines, found under the same names for every
+// kind.
+#include <algorithm>
+#include <cstring>
+
+#include "app/Model/CommandBase/DataDrawingCommand.h"
+#include "app/Settings/InputControllers/KRFillStyleInputController.h"
+#include "app/Settings/InputControllers/KRLineStyleInputController.h"
+#include "platform/UI/TabView.h"
+
+namespace {
+constexpr double kGroupedLineHeight = 22;
+}  // namespace
+
+std::string DataDrawingCommand::settingGroupOf(const std::string& name) const { return KRSettingGroups::groupOf(name); }
+
+namespace {
+// What a style's parts are titled by: "Line Style" sets the "Line" colour and width, "Fill Style" the "Fill" colour.
+std::string partTitleBase(const std::string& name) {
+    for (const char* suffix : {" Style", " style"})
+        if (name.size() > std::strlen(suffix) && name.ends_with(suffix)) return name.substr(0, name.size() - std::strlen(suffix));
+    return name;
+}
+}  // namespace
+
+std::vector<std::pair<std::string, KRInputController*>> DataDrawingCommand::settingPartLines(
+    const std::string& name) const {
+    std::vector<std::pair<std::string, KRInputController*>> parts;
+    KRInputController* input = objectWithName(name);
+    auto add = [&](const std::string& title, KRInputController* part) {
+        if (part && !objectWithName(title)) parts.emplace_back(title, part);
+    };
+    if (auto* line = dynamic_cast<KRLineStyleInputController*>(input)) {
+        const std::string base = partTitleBase(name);
+        add(base + " Color", line->lineColorController());
+        add(base + " Width", line->lineWidthController());
+    } else if (auto* fill = dynamic_cast<KRFillStyleInputController*>(input)) {
+        const std::string base = partTitleBase(name);
+        add(base + " Color", &fill->fillColor());
+        add(base + " Gradient", &fill->fillGradient());
+    }
+    return parts;
+}
+
+KRInputController* DataDrawingCommand::lineInput(const std::string& name) const {
+    if (KRInputController* input = objectWithName(name)) return input;
+    for (const std::string& setting : objectNames())
+        for (const auto& [title, part] : settingPartLines(setting))
+            if (title == name) return part;
+    return nullptr;
+}
+
+std::vector<KRSettingGroup> DataDrawingCommand::settingGroups(const std::vector<std::string>& names) const {
+    // Each setting's line, then the lines of its parts.
+    std::vector<std::string> lines;
+    for (const std::string& name : names) {
+        if (isRowSwitch(name)) continue;
+        lines.push_back(name);
+        for (const auto& part : settingPartLines(name)) lines.push_back(part.first);
+    }
+    return KRSettingGroups::grouped(lines, [this](const std::string& name) { return settingGroupOf(name); });
+}
+
+double DataDrawingCommand::groupedLinesHeight(const std::vector<KRSettingGroup>& groups, double width) {
+    const double lines = static_cast<double>(KRSettingGroups::mostLines(groups)) * kGroupedLineHeight;
+    if (groups.size() <= 1) return lines;
+    std::vector<std::string> titles;
+    for (const KRSettingGroup& group : groups) titles.push_back(group.title);
+    return lines + platform::TabView::stripHeight(titles, width);
+}
+
+double DataDrawingCommand::addGroupedSettingLines(platform::View& area, const std::vector<std::string>& names,
+                                                  double top) {
+    const std::vector<KRSettingGroup> groups = settingGroups(names);
+    groupTabs_.reset();
+    if (groups.size() <= 1) return addSettingLines(area, groups.empty() ? names : groups.front().names, top);
+    const double height = groupedLinesHeight(groups, area.width());
+    auto tabs = std::make_shared<platform::TabView>();
+    tabs->setShowsTabs(true);
+    tabs->setFrame({0, top - height, area.width(), height});
+    tabs->setAutoresizingMask(platform::AutoresizingMask::kMinYMargin | platform::AutoresizingMask::kWidthSizable);
+    const double pageHeight = tabs->contentRect().height;
+    for (const KRSettingGroup& group : groups) {
+        auto page = std::make_shared<platform::View>();
+        page->setFrame({0, 0, area.width(), pageHeight});
+        addSettingLines(*page, group.names, pageHeight);
+        tabs->addTab(group.title, group.title, page);
+    }
+    // Read out as what it offers: "Settings: Data, Markers, Line".
+    std::string described = "Settings: ";
+    for (size_t i = 0; i < groups.size(); ++i) described += (i ? ", " : "") + groups[i].title;
+    tabs->setAccessibilityLabel(described);
+    if (const int chosen = tabs->indexOfTabWithIdentifier(*shownGroup_); chosen >= 0) tabs->selectTabAtIndex(chosen);
+    // The user's choice stays while the row is closed and opened again.
+    tabs->setDidSelect([shown = shownGroup_](platform::TabView& view, int index) {
+        *shown = view.tabAtIndex(index).identifier.value_or(std::string());
+    });
+    area.addSubview(tabs);
+    groupTabs_ = tabs;
+    return top - height;
+}

@@ -1,0 +1,279 @@
+// The settings lines of every kind the Commands menu adds, under the same
+// group headings in the same order: with more than one group, a tab a group,
+// Data open first, each line on its group's page, the pages as tall as the
+// longest group; the tab chosen stays when the row is opened again.
+#include "app/Model/CommandBase/KRSettingGroups.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+
+#include "app/Document/KRDocumentToolbar.h"
+#include "app/Foundation/Views/CommandView/KRCommandView.h"
+#include "app/Graphs/Graph/DataDocumentDrawingGraph.h"
+#include "app/Model/CommandBase/DataDrawingCommand.h"
+#include "app/Settings/InputControllers/KRColorSelectorController.h"
+#include "app/Settings/InputControllers/KRColorWell.h"
+#include "app/Settings/InputControllers/KRLineStyleInputController.h"
+#include "platform/Undo/UndoManager.h"
+#include "platform/UI/TabView.h"
+#include "platform/UI/TextField.h"
+#include "tests/app/Document/DocumentTestSupport.h"
+
+namespace setting_groups_test {
+
+TEST(KRSettingGroups, ANameFindsTheGroupAUserLooksIn) {
+    struct Case {
+        const char* name;
+        const char* group;
+    };
+    const Case cases[] = {
+        {"Values", "Data"},           {"Position", "Data"},         {"Mask", "Data"},
+        {"Point Style", "Markers"},   {"Point Fill Color", "Markers"}, {"Marker Size", "Markers"},
+        {"Line Style", "Line"},       {"Line Width", "Line"},       {"Color", "Line"},
+        {"Fill", "Fill"},             {"Fill Color", "Fill"},       {"Gradient Color", "Fill"},
+        {"Positive Error", "Error bars"}, {"Error Color", "Error bars"}, {"Error Fill Color", "Error bars"},
+        {"Labels", "Labels"},         {"Label Font", "Labels"},     {"Label Background", "Labels"},
+        {"Value Formatter", "Labels"}, {"Line Spacing", "Labels"},  {"Legend", "Legend"},
+        {"Legend Title", "Legend"},   {"Include in Legend", "Legend"}, {"X Range", "Axes"},
+        {"Grid Line Style", "Axes"},  {"Tick Size", "Axes"},        {"Y Label Width", "Axes"},
+        {"Starting Point", "Data"},   {"Fit Range Type", "Data"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(KRSettingGroups::groupOf(c.name), c.group) << c.name;
+
+    // The groups in their fixed order, each name in the order given, empty groups left out.
+    const std::vector<KRSettingGroup> groups =
+        KRSettingGroups::grouped({"Legend", "Fill", "Values", "Line Width", "Line Style", "Positions"});
+    EXPECT_EQ(groups, (std::vector<KRSettingGroup>{{"Data", {"Values", "Positions"}},
+                                                   {"Line", {"Line Width", "Line Style"}},
+                                                   {"Fill", {"Fill"}},
+                                                   {"Legend", {"Legend"}}}));
+    EXPECT_EQ(KRSettingGroups::mostLines(groups), 2u);
+    EXPECT_TRUE(KRSettingGroups::grouped({}).empty());
+}
+
+// The add actions of the Commands menu, pre-release kinds included.
+std::vector<std::string> kindsOfTheCommandsMenu() {
+    std::vector<std::string> actions;
+    std::set<std::string> seen;
+    for (const std::string& id : KRDocumentToolbar::allowedItemIdentifiers(true)) {
+        std::optional<KRToolbarItem> tool = KRDocumentToolbar::itemForIdentifier(id, false);
+        if (!tool || tool->action.rfind("add", 0) != 0 || tool->action == "addNewGraph:") continue;
+        if (tool->action == "addCollapser:") continue;
+        if (seen.insert(tool->action).second) actions.push_back(tool->action);
+    }
+    return actions;
+}
+
+void visitViews(platform::View& view, const std::function<void(platform::View&)>& visit) {
+    visit(view);
+    for (const auto& sub : view.subviews()) visitViews(*sub, visit);
+}
+
+// The names of the lines on the page (the labels that name a setting).
+std::vector<std::string> linesOnPage(platform::View& page, const std::set<std::string>& known) {
+    std::vector<std::string> names;
+    visitViews(page, [&](platform::View& view) {
+        auto* label = dynamic_cast<platform::TextField*>(&view);
+        if (label && !label->isEditable() && known.count(label->stringValue())) names.push_back(label->stringValue());
+    });
+    return names;
+}
+
+struct SettingGroups : document_test::Fixture {
+    SettingGroups() {
+        doc = AmbrelDocument::makeEmpty(false);
+        graph = dynamic_cast<DataDocumentDrawingGraph*>(doc->currentGraph());
+    }
+    std::shared_ptr<DataDrawingCommand> add(const std::string& action) {
+        auto command = graph->addCommandForAction(action);
+        if (command) {
+            command->containingListView();
+            command->setOpen(true);
+        }
+        return command;
+    }
+    std::unique_ptr<AmbrelDocument> doc;
+    DataDocumentDrawingGraph* graph = nullptr;
+};
+
+// What is wrong with the open row's groups of the command, if anything.
+std::string groupFaults(DataDrawingCommand& command) {
+    const std::shared_ptr<platform::View> area = command.rowView()->viewToToggle();
+    if (!area) return "no settings area";
+    const std::shared_ptr<platform::TabView> tabs = command.settingGroupTabs();
+    if (!tabs) return {};  // one group: its lines as before
+    std::string faults;
+    if (!tabs->isDescendantOf(area.get())) faults += "tabs not in the open row; ";
+    const std::vector<std::string>& order = KRSettingGroups::titles();
+    size_t last = 0;
+    std::set<std::string> placed;
+    const std::vector<std::string> names = command.objectNames();
+    const std::set<std::string> known(names.begin(), names.end());
+    for (int i = 0; i < tabs->numberOfTabs(); ++i) {
+        const platform::TabView::Tab& tab = tabs->tabAtIndex(i);
+        const auto at = std::find(order.begin(), order.end(), tab.label);
+        if (at == order.end() || size_t(at - order.begin()) < last) faults += "tab out of order: " + tab.label + "; ";
+        last = size_t(at - order.begin());
+        if (!tab.page) {
+            faults += tab.label + " has no page; ";
+            continue;
+        }
+        if (tab.page->frame() != tabs->contentRect()) faults += tab.label + "'s page is not under the strip; ";
+        for (const std::string& line : linesOnPage(*tab.page, known)) {
+            if (!placed.insert(line).second) faults += line + " on two pages; ";
+            if (command.settingGroupOf(line) != tab.label) faults += line + " on the " + tab.label + " page; ";
+        }
+        // Every line lies inside its page.
+        visitViews(*tab.page, [&](platform::View& view) {
+            if (view.superview() != tab.page.get()) return;
+            const platform::GraphicsRect f = view.frame();
+            if (f.y < 0 || f.y + f.height > tab.page->height() + 0.5)
+                faults += tab.label + ": a line outside its page; ";
+        });
+    }
+    if (tabs->indexOfSelectedTab() != 0) faults += "the first group is not open first; ";
+    // No line lies beside the tabs, outside every page (a kind's own pages,
+    // the pivot's grouping pages, hold theirs).
+    visitViews(*area, [&](platform::View& view) {
+        auto* label = dynamic_cast<platform::TextField*>(&view);
+        if (!label || label->isEditable() || !known.count(label->stringValue()) || placed.count(label->stringValue()))
+            return;
+        for (platform::View* up = label->superview(); up && up != area.get(); up = up->superview())
+            if (dynamic_cast<platform::TabView*>(up) && up != tabs.get()) return;
+        faults += label->stringValue() + " on no page; ";
+    });
+    return faults;
+}
+
+}  // namespace setting_groups_test
+
+using namespace setting_groups_test;
+
+TEST_F(SettingGroups, EveryKindShowsItsLinesUnderTheGroupsInOneOrder) {
+    ASSERT_TRUE(graph);
+    const std::vector<std::string> actions = kindsOfTheCommandsMenu();
+    ASSERT_GT(actions.size(), 20u);
+    std::string faults;
+    int tabbed = 0;
+    for (const std::string& action : actions) {
+        std::shared_ptr<DataDrawingCommand> command = add(action);
+        if (!command) continue;
+        if (command->settingGroupTabs()) ++tabbed;
+        if (const std::string wrong = groupFaults(*command); !wrong.empty())
+            faults += command->className() + ": " + wrong + "\n";
+    }
+    EXPECT_EQ(faults, "");
+    EXPECT_GT(tabbed, 15) << "most kinds have settings of several groups";
+}
+
+TEST_F(SettingGroups, TheKindsOfTheGuideShowTheirGroups) {
+    struct Case {
+        const char* action;
+        std::vector<std::string> tabs;
+    };
+    const Case cases[] = {
+        {"addHistogram:", {"Data", "Line", "Fill", "Legend", "Axes"}},
+        {"addBars:", {"Data", "Line", "Fill", "Error bars", "Labels", "Legend", "Axes"}},
+        {"addFit:", {"Data", "Line", "Fill", "Error bars", "Legend", "Axes"}},
+        {"addPlot:", {"Data", "Markers", "Line", "Fill", "Error bars", "Labels", "Legend", "Axes"}},
+        {"addScatter:", {"Data", "Markers", "Fill", "Error bars", "Labels", "Legend", "Axes"}},
+        {"addBox:", {"Data", "Markers", "Line", "Fill", "Error bars", "Labels", "Axes"}},
+        {"addFreehand:", {"Data", "Line", "Fill", "Axes"}},
+    };
+    for (const Case& c : cases) {
+        std::shared_ptr<DataDrawingCommand> command = add(c.action);
+        ASSERT_TRUE(command) << c.action;
+        const std::shared_ptr<platform::TabView> tabs = command->settingGroupTabs();
+        ASSERT_TRUE(tabs) << c.action;
+        std::vector<std::string> titles;
+        for (int i = 0; i < tabs->numberOfTabs(); ++i) titles.push_back(tabs->tabAtIndex(i).label);
+        EXPECT_EQ(titles, c.tabs) << c.action;
+    }
+}
+
+TEST_F(SettingGroups, TheTabChosenStaysWhenTheRowOpensAgain) {
+    std::shared_ptr<DataDrawingCommand> command = add("addHistogram:");
+    ASSERT_TRUE(command && command->settingGroupTabs());
+    std::shared_ptr<platform::TabView> tabs = command->settingGroupTabs();
+    const int fill = tabs->indexOfTabWithIdentifier("Fill");
+    ASSERT_GT(fill, 0);
+    tabs->userSelects(fill);
+    EXPECT_EQ(command->shownSettingGroup(), "Fill");
+    command->setOpen(false);
+    command->setOpen(true);
+    tabs = command->settingGroupTabs();
+    ASSERT_TRUE(tabs);
+    EXPECT_EQ(tabs->tabAtIndex(tabs->indexOfSelectedTab()).label, "Fill");
+    // The box is as tall as the longest group needs, not as all the lines together.
+    const double lines = double(command->settingLineNames().size()) * 22;
+    EXPECT_LT(command->rowView()->viewToToggle()->height(), lines);
+}
+
+// The histogram's, the bars' and the fit's line and fill: their colour and
+// width have lines of their own on the Line and Fill pages, and a colour
+// picked there is the setting's, one undo step.
+TEST_F(SettingGroups, TheLineAndFillGroupsHoldColourAndWidth) {
+    struct Case {
+        const char* action;
+        std::vector<std::string> line, fill;
+    };
+    const Case cases[] = {
+        {"addHistogram:", {"Line Style", "Line Color", "Line Width"}, {"Fill", "Fill Color", "Fill Gradient"}},
+        {"addBars:", {"Line Color", "Line Width"}, {"Fill Color"}},
+        {"addFit:", {"Line Style", "Line Color", "Line Width"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.action);
+        std::shared_ptr<DataDrawingCommand> command = add(c.action);
+        ASSERT_TRUE(command);
+        const std::shared_ptr<platform::TabView> tabs = command->settingGroupTabs();
+        ASSERT_TRUE(tabs);
+        // The names on a page, top down.
+        auto namesOn = [&](const char* group) {
+            std::vector<std::pair<double, std::string>> lines;
+            const int at = tabs->indexOfTabWithIdentifier(group);
+            if (at < 0) return std::vector<std::string>{};
+            visitViews(*tabs->tabAtIndex(at).page, [&](platform::View& view) {
+                auto* label = dynamic_cast<platform::TextField*>(&view);
+                if (label && !label->isEditable() && command->lineInput(label->stringValue()))
+                    lines.push_back({-label->frame().y, label->stringValue()});
+            });
+            std::sort(lines.begin(), lines.end());
+            std::vector<std::string> names;
+            for (const auto& line : lines) names.push_back(line.second);
+            return names;
+        };
+        const std::vector<std::string> line = namesOn("Line"), fill = namesOn("Fill");
+        for (const std::string& name : c.line)
+            EXPECT_NE(std::find(line.begin(), line.end(), name), line.end()) << name << " not on the Line page";
+        for (const std::string& name : c.fill)
+            EXPECT_NE(std::find(fill.begin(), fill.end(), name), fill.end()) << name << " not on the Fill page";
+        // A part's line comes right under its setting's.
+        if (const auto style = std::find(line.begin(), line.end(), "Line Style"); style != line.end()) {
+            ASSERT_LT(style + 1, line.end());
+            EXPECT_EQ(*(style + 1), "Line Color");
+        }
+    }
+
+    // The histogram's line colour picked in its well, then undone.
+    std::shared_ptr<DataDrawingCommand> histogram = add("addHistogram:");
+    auto* style = dynamic_cast<KRLineStyleInputController*>(histogram->objectWithName("Line Style"));
+    ASSERT_TRUE(style && style->lineColorController());
+    KRColorSelectorController& color = *style->lineColorController();
+    ASSERT_EQ(histogram->lineInput("Line Color"), &color);
+    ASSERT_TRUE(color.colorWell()) << "the Line Color line shows the colour's well";
+    EXPECT_TRUE(color.colorWell()->isDescendantOf(histogram->rowView()->viewToToggle().get()));
+    doc->undoManager()->removeAllActions();
+    const std::optional<VQColor> before = style->color();
+    color.colorWell()->userPicksColor({1, 0, 0, 1});
+    ASSERT_TRUE(style->color());
+    EXPECT_EQ(*style->color(), VQColor::rgb(1, 0, 0));
+    doc->undoManager()->undo();
+    EXPECT_EQ(style->color(), before);
+    EXPECT_FALSE(doc->undoManager()->canUndo()) << "one step";
+}
