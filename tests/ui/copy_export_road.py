@@ -109,7 +109,7 @@ def copy_graph_and_cells(display):
     faults = log_faults(display.program_log())
     check(not faults, "the program wrote faults to its log:\n" + "\n".join(faults))
     notes = [line for line in display.program_log().splitlines()
-             if not line.startswith("dbus-daemon[") and line.strip()]
+             if line.strip() and not screens.HARMLESS.search(line)]
     check(not notes, "the program wrote to standard error:\n" + "\n".join(notes))
 
 
