@@ -70,14 +70,14 @@ def group_strips(path):
     shown = {}
     with open(path) as f:
         for line in f:
-            if line.startswith("control="):
+            if line.startswith(("widget=", "control=")):
                 fields = dict(item.split("=", 1) for item in line.split())
-                label = fields.get("label", "").replace("_", " ")
+                key, label = (line.split("=", 1)[0], fields["id"]), fields.get("label", "").replace("_", " ")
                 if fields["shown"] == "1" and label.startswith(screens.GROUPS_LABEL):
                     box = tuple(int(fields[k]) for k in ("x", "y", "w", "h"))
-                    shown[fields["id"]] = (box, label[len(screens.GROUPS_LABEL):].split(", "))
+                    shown[key] = (box, label[len(screens.GROUPS_LABEL):].split(", "))
                 else:
-                    shown.pop(fields["id"], None)
+                    shown.pop(key, None)
     return sorted(shown.values(), key=lambda strip: strip[0][1])
 
 
