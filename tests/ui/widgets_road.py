@@ -64,6 +64,35 @@ def widgets_shown(path):
     return shown
 
 
+def group_strips(path):
+    """The group tab strips the frame log shows whole on the canvas now, top
+    to bottom: ((x, y, w, h), titles) each, in its pixels."""
+    shown = {}
+    with open(path) as f:
+        for line in f:
+            if line.startswith(("widget=", "control=")):
+                fields = dict(item.split("=", 1) for item in line.split())
+                key, label = (line.split("=", 1)[0], fields["id"]), fields.get("label", "").replace("_", " ")
+                if fields["shown"] == "1" and label.startswith(screens.GROUPS_LABEL):
+                    box = tuple(int(fields[k]) for k in ("x", "y", "w", "h"))
+                    shown[key] = (box, label[len(screens.GROUPS_LABEL):].split(", "))
+                else:
+                    shown.pop(key, None)
+    return sorted(shown.values(), key=lambda strip: strip[0][1])
+
+
+def open_tab_in_every_row(display, window, log, group, rows):
+    """The group's tab clicked in each of the `rows` open rows' strips, the
+    lowest first (a page shown above never moves the strips under it)."""
+    strips = display.wait_for(lambda: len(group_strips(log)) == rows and group_strips(log), 10,
+                              f"the {rows} rows' group tabs")
+    for (x, y, w, h), titles in reversed(strips):
+        check(group in titles, f"no {group!r} tab among {titles}")
+        tx, ty = screens.tab_middle(titles, group, w)
+        display.click(*window.at(x + tx, y + ty))
+        display.settle(0.8)
+
+
 def widget_at(path, x, down):
     """The kind of the widget shown over a point of the content (from its top), or None."""
     for name, wx, wy, ww, wh in widgets_shown(path).values():
@@ -485,7 +514,7 @@ def colour_well_picks_through_the_colour_panel(display):
     _, tx, ty, tw, th = open_first_row(display, window, log)
     lines = screens.SettingLines(display, window, log, 0, window.at(tx + 100, ty + 200),
                                  (window.at(0, ty + 40)[1], window.up(0, 80)[1]))
-    lines.at("Axis Color")
+    lines.at("Axis Color", group="Axes")
     wx, wy, ww, wh = display.wait_for(lambda: lines.widgets.now().get("Axis Color"), 10, "the axis colour's well")
     well = window.box(wx, wy, wx + ww, wy + wh)
     graph = window.box(tx, 0, tx + 300, ty - 2)
@@ -739,14 +768,14 @@ def saved_label_text(path):
 
 
 def label_token_field(display, window, log):
-    """The new label command's token field (its first line, "Label") in sight: its place in the window."""
+    """The new label command's token field (its Labels tab's line "Label") in sight: its place in the window."""
     fields = lambda: sorted((w for w in widgets_shown(log).values() if w[0] == "GtkScrolledWindow"),
                             key=lambda w: w[2])
     # A busy program (the sanitizers' build) shows each wheel click late:
     # the list is scrolled by the line's name until the field is in sight.
     lines = screens.SettingLines(display, window, log, 0, window.at(window.w - 200, window.h - 200),
                                  (0, window.up(0, 240)[1]))
-    lines.at("Label")
+    lines.at("Label", group="Labels")
     _, fx, fy, fw, fh = display.wait_for(fields, 20, "the label's token field")[0]
     return fx, fy, fw, fh
 
@@ -912,7 +941,7 @@ def fields_keep_their_edit_under_a_button(display):
     # The label's Specified Rotation field, found by its line's name.
     lines = screens.SettingLines(display, window, log, 0, window.at(window.w - 200, window.h - 200),
                                  (0, window.up(0, 60)[1]))
-    lines.at("Specified Rotation")
+    lines.at("Specified Rotation", group="Data")
     rx, ry, rw, rh = lines.widgets.now()["Specified Rotation"]
     rotation = (rx + 60, ry + rh // 2)
     # The column rows' "…" buttons; the gear the canvas draws lies past the "time" row's.
@@ -1127,6 +1156,8 @@ def drag_between_label_fields(display):
         _, tx, ty, tw, th = triangles()[index]
         display.click(*window.at(tx + tw // 2, ty + th // 2))
         display.settle(1.5)
+    # Each label's text is on its Labels tab.
+    open_tab_in_every_row(display, window, log, "Labels", 2)
     fields = lambda: sorted((w for w in widgets_shown(log).values() if w[0] == "GtkScrolledWindow"),
                             key=lambda w: w[2])
     found = display.wait_for(lambda: len(fields()) == 2 and fields(), 10, "the two labels' token fields")
