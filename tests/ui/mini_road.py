@@ -248,7 +248,9 @@ def histogram_panel(display):
 
     # Smooth: past Line, Steps, Bars, Spaced, Left and Right Half Bars.
     choose_in_pop_up(display, panel, 1, 6, "h07-bar-type")
-    smooth = shot_until(display, "h08-smooth", lambda i: changed_pixels(i, drawn, box) > 500)
+    # The panel shows the kernel width's line once it has drawn again (later than the graph in a slow build).
+    smooth = shot_until(display, "h08-smooth", lambda i: changed_pixels(i, drawn, box) > 500
+                        and ink(i, panel.name_box(2)) > 20)
     check(changed_pixels(smooth, drawn, box) > 500, "Smooth picked in the panel does not redraw the histogram")
     check(ink(smooth, panel.name_box(2)) > 20, "the smooth curve's panel shows no kernel width")
     panel.rest_pointer()

@@ -39,7 +39,13 @@ std::optional<std::string> KRCopyStandardInput(int fd, const std::string& folder
 
 bool KRStandardInputHasDataWaiting(int fd) {
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || !(S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode))) return false;
+    if (::fstat(fd, &info) != 0) return false;
+    // A file redirected in (< data.csv) has data waiting where it has bytes past its offset.
+    if (S_ISREG(info.st_mode)) {
+        const off_t at = ::lseek(fd, 0, SEEK_CUR);
+        return at >= 0 && info.st_size > at;
+    }
+    if (!(S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode))) return false;
     struct pollfd ready {fd, POLLIN, 0};
     if (::poll(&ready, 1, 0) != 1 || !(ready.revents & POLLIN)) return false;
     int waiting = 0;

@@ -141,6 +141,9 @@ TEST_F(BatchProgram, TheTemplatesOwnDataThatAreDrawnAreSaid) {
     // The pipe is given its data before the job looks at it.
     EXPECT_EQ(shell("cat one.csv | (sleep 0.3; " + quoted(launcher) + job + ")", &printed), 0) << printed;
     EXPECT_EQ(printed, "ambrl: The data piped into the job were not read: give \"-\" among the data files to read them\n");
+    // A file redirected in is data given on the standard input too.
+    EXPECT_EQ(shell(quoted(launcher) + job + " < one.csv", &printed), 0) << printed;
+    EXPECT_EQ(printed, "ambrl: The data piped into the job were not read: give \"-\" among the data files to read them\n");
     EXPECT_EQ(shell(quoted(launcher) + " " + quoted(examples / "xy.csv") + job + " < /dev/null", &printed), 0);
     EXPECT_EQ(printed, "");
 }
