@@ -108,7 +108,7 @@ def bar_chart_with_error_bars(display):
     placed = shot_until(display, "g08-bars-by-group", lambda i: ink(i, graph) > ink(empty, graph) + 400)
     check(ink(placed, graph) > ink(empty, graph) + 400, "the bars went with the group column as their position")
     # 4. Positive Error: the error bars are added.
-    pick_from_pop_up(display, "g09-error-pop-up", lines.at("Positive Error"), ERROR_ITEM)
+    pick_from_pop_up(display, "g09-error-pop-up", lines.at("Positive Error", group="Error bars"), ERROR_ITEM)
     errors = shot_until(display, "g10-error-bars", lambda i: red(i, graph) > red(placed, graph) + 60)
     check(red(errors, graph) > red(placed, graph) + 60,
           f"no error bars drawn ({red(errors, graph)} red pixels, {red(placed, graph)} without them)")

@@ -292,7 +292,9 @@ class SettingLines:
                 break
             before = self.widgets.now()
             self._scroll(-1)
-            if self.widgets.now() == before:
+            # With nothing labelled in sight (a stretch of a page without
+            # lines) the log cannot tell a move: only a still line is the top.
+            if before and self.widgets.now() == before:
                 break  # the list's top
         if not strip:
             return
@@ -328,8 +330,8 @@ class SettingLines:
                     return self.left + dx, middle  # the list's end
                 continue
             self._scroll(direction)
-            if not backing and self.widgets.now() == shown:
-                # The list's end: the line lies the other way.
+            if not backing and shown and self.widgets.now() == shown:
+                # The list's end (a line in sight that did not move): the line lies the other way.
                 check(not turned, f"no line named {name!r} in the list")
                 direction, turned = -direction, True
         check(False, f"the line {name!r} never came into sight")
