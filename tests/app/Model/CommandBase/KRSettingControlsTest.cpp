@@ -39,6 +39,7 @@
 #include "app/Settings/InputControllers/KRAddTokenButton.h"
 #include "platform/Undo/UndoManager.h"
 #include "tests/app/Document/DocumentTestSupport.h"
+#include "tests/app/Model/CommandBase/OpenCommandFixture.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -140,19 +141,7 @@ void type(platform::View& control, const std::string& text) {
     field->enter(text);
 }
 
-struct SettingControls : document_test::Fixture {
-    SettingControls() {
-        doc = AmbrelDocument::makeEmpty(false);
-        graph = dynamic_cast<DataDocumentDrawingGraph*>(doc->currentGraph());
-    }
-    std::shared_ptr<DataDrawingCommand> add(const std::string& action) {
-        auto command = graph->addCommandForAction(action);
-        if (command) {
-            command->containingListView();
-            command->setOpen(true);
-        }
-        return command;
-    }
+struct SettingControls : command_base_test::OpenCommandFixture {
     // A new command of the action, its undo steps cleared, and the control on the setting's line.
     std::shared_ptr<platform::View> controlOfNew(const std::string& action, const std::string& setting,
                                                  std::shared_ptr<DataDrawingCommand>& command) {
@@ -174,8 +163,6 @@ struct SettingControls : document_test::Fixture {
         auto* popUp = dynamic_cast<platform::PopUpButton*>(control.get());
         return popUp && popUp->selectedItem() ? popUp->selectedItem()->title() : "no pop-up";
     }
-    std::unique_ptr<AmbrelDocument> doc;
-    DataDocumentDrawingGraph* graph = nullptr;
 };
 
 }  // namespace

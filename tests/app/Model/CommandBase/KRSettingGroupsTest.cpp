@@ -23,6 +23,7 @@
 #include "platform/UI/TabView.h"
 #include "platform/UI/TextField.h"
 #include "tests/app/Document/DocumentTestSupport.h"
+#include "tests/app/Model/CommandBase/OpenCommandFixture.h"
 
 namespace setting_groups_test {
 
@@ -84,21 +85,7 @@ std::vector<std::string> linesOnPage(platform::View& page, const std::set<std::s
     return names;
 }
 
-struct SettingGroups : document_test::Fixture {
-    SettingGroups() {
-        doc = AmbrelDocument::makeEmpty(false);
-        graph = dynamic_cast<DataDocumentDrawingGraph*>(doc->currentGraph());
-    }
-    std::shared_ptr<DataDrawingCommand> add(const std::string& action) {
-        auto command = graph->addCommandForAction(action);
-        if (command) {
-            command->containingListView();
-            command->setOpen(true);
-        }
-        return command;
-    }
-    std::unique_ptr<AmbrelDocument> doc;
-    DataDocumentDrawingGraph* graph = nullptr;
+struct SettingGroups : command_base_test::OpenCommandFixture {
 };
 
 // What is wrong with the open row's groups of the command, if anything.
