@@ -75,6 +75,7 @@ public:
     void viewHiddenChanged(View& view) override;
     void viewSubviewsChanged(View& view) override;
     void viewNeedsDisplay(View& view, const GraphicsRect& rect) override;
+    void viewNeedsBackgroundDisplay(View& view, const GraphicsRect& rect) override;
     void menusChanged() override;
     bool popUpContextMenu(const std::shared_ptr<Menu>& menu, const View* view,
                           std::optional<GraphicsPoint> locationInWindow) override;
