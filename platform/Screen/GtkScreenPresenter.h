@@ -98,6 +98,8 @@ public:
     bool trackedEventsWait() const { return tracking_ > 0 && !tracked_.empty(); }
     // Whether a press's tracking loop waits on its own stack for its next event.
     bool pressWaits() const { return press_.waiting(); }
+    // Whether a press is under way (its tracking loop follows the pointer).
+    bool pressTracked() const { return tracking_ > 0; }
     // The next event of the press under way, for a view's tracking loop.
     bool nextTrackedEvent(std::chrono::steady_clock::duration timeout, std::optional<Event>& event) override;
     // Runs the main run loop until `done` or the window it waits on goes.

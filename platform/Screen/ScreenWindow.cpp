@@ -266,13 +266,15 @@ void ScreenWindow::invalidate(const GraphicsRect& rect) {
     followControlsSoon();
 }
 
+bool ScreenWindow::holdsBackground() const { return wholeDirty_ || !dirty_.empty() || presenter_.pressTracked(); }
+
 void ScreenWindow::invalidateInBackground(const GraphicsRect& rect) {
     if (isEmptyRect(rect)) return;
-    if (wholeDirty_ || !dirty_.empty()) {
-        heldBackground_.push_back(rect);
-        return;
-    }
-    dirty_.push_back(rect);
+    heldBackground_.push_back(rect);
+    if (holdsBackground()) return;
+    // All that is held, in one frame.
+    dirty_.insert(dirty_.end(), heldBackground_.begin(), heldBackground_.end());
+    heldBackground_.clear();
     if (frameLog_) frameLog_->backgroundRedrawRequested();
     gtk_widget_queue_draw(canvas_);
 }
@@ -281,9 +283,10 @@ void ScreenWindow::releaseHeldBackground() {
     if (heldBackground_.empty()) return;
     RunLoop::main().performAfterDelay(
         [this] {
-            std::vector<GraphicsRect> held;
-            held.swap(heldBackground_);
-            for (const GraphicsRect& r : held) invalidateInBackground(r);
+            if (heldBackground_.empty() || holdsBackground()) return;
+            const GraphicsRect last = heldBackground_.back();
+            heldBackground_.pop_back();
+            invalidateInBackground(last);
         },
         RunLoop::Clock::duration::zero(), this);
 }

@@ -88,8 +88,15 @@ public:
     // A rectangle to draw again that shows work finished off the input (a
     // picture made in the background): when another redraw already waits
     // for the next frame, it waits for the frame after that one, so that it
-    // never lengthens an input's frame.
+    // never lengthens an input's frame; during a press it waits for the
+    // press's end, so that no frame of its own keeps the frame clock from
+    // answering the press's next move (it runs a frame a refresh interval).
     void invalidateInBackground(const GraphicsRect& rect);
+    // The background redraws held are asked for once the run loop turns
+    // (after a paint, at a press's end).
+    void releaseHeldBackground();
+    // Whether a background redraw waits now (another redraw is pending, a press is under way).
+    bool holdsBackground() const;
     // The field editor follows the focus, and the web views and the
     // controls' widgets their models, once the run loop next turns (after a
     // change of the views).
@@ -125,8 +132,6 @@ private:
     void rememberFocus(GtkWidget* widget);
     void forgetMenuBarFocus();
     void drawInto(GraphicsContext& context, const std::vector<GraphicsRect>& parts);
-    // After a paint, the background redraws it held are asked for (a later turn).
-    void releaseHeldBackground();
     // Once, after the first frame: one more frame of the whole window from
     // the same pixels, no view drawn (see ScreenWindow.cpp).
     void warmUpSoon();
