@@ -64,7 +64,7 @@ test "$(grep -c '<use xlink:href="#stamp' "$work/scatter.svg")" -eq 12 || { echo
 # entry in data folders of their own, beside a file manager's entry for
 # folders, with the databases that shared-mime-info's and desktop-file-utils'
 # triggers build at install, as GLib reads them (GLib takes an entry only
-# when its program is on PATH).
+# when its program is on PATH), in the messages gio prints untranslated.
 desk=$work/desktop
 mkdir -p "$desk/home" "$desk/config" "$desk/share/mime"
 cp -r "$root/usr/share/mime/packages" "$desk/share/mime/"
@@ -80,7 +80,7 @@ update-desktop-database "$desk/share/applications"
   >"$work/save.log" 2>&1 && test -d "$desk/saved.ambrl" || { echo "no package saved:" >&2; cat "$work/save.log" >&2; exit 1; }
 cp "$gallery/scatter.ambrls" "$desk/saved.ambrls"
 on_desktop() {
-  env -u XDG_CURRENT_DESKTOP PATH="$root/usr/bin:$PATH" XDG_DATA_HOME="$desk/home" XDG_DATA_DIRS="$desk/share" \
+  env -u XDG_CURRENT_DESKTOP LC_ALL=C.UTF-8 PATH="$root/usr/bin:$PATH" XDG_DATA_HOME="$desk/home" XDG_DATA_DIRS="$desk/share" \
     XDG_CONFIG_HOME="$desk/config" XDG_CONFIG_DIRS="$desk/config" "$@"
 }
 expect() {  # what, wanted, found
