@@ -70,7 +70,7 @@ mkdir -p "$desk/home" "$desk/config" "$desk/share/mime"
 cp -r "$root/usr/share/mime/packages" "$desk/share/mime/"
 cp -r "$root/usr/share/applications" "$desk/share/"
 desktop-file-validate "$desk/share/applications/org.ambrel.Ambrel.desktop" >"$work/validate.log" 2>&1 &&
-  ! grep -v ': hint: ' "$work/validate.log" | grep -q . ||
+  ! test -s "$work/validate.log" ||
   { echo "the desktop entry is not valid:" >&2; cat "$work/validate.log" >&2; exit 1; }
 printf '[Desktop Entry]\nType=Application\nName=Files\nExec=ls %%U\nMimeType=inode/directory;\n' \
   >"$desk/share/applications/files.desktop"
