@@ -117,6 +117,25 @@ TEST_F(Titles, ATitleTheUserTypesStays) {
     EXPECT_EQ(titles(), Pair("", "value"));
 }
 
+// The title field's add menu offers the axis's own labels; a label put in
+// through it names the column too, also once the commands are reordered.
+TEST_F(Titles, TheAddMenuPutsTheLabelsBack) {
+    points(time, value);
+    KRTokenInputController& title = *axis.axis(0).title;
+    title.setStringValueRecordUndo("", false);
+    auto menu = title.addTokensMenu();
+    menu->open();
+    std::shared_ptr<platform::MenuItem> entry;
+    for (const auto& item : menu->items())
+        if (item->title() == "X Label") entry = item;
+    ASSERT_TRUE(entry) << ::testing::PrintToString(app_test::menuTitles(*menu));
+    entry->choose();
+    EXPECT_EQ(axis.xLabel(), "time");
+    points(value, value);
+    graph->moveCommandOldPlaceNewPlace(graph->numberOfCommandsInList() - 1, *graph->whereDrawingCommandsStart());
+    EXPECT_EQ(axis.xLabel(), "value") << "the first command is now the new one";
+}
+
 TEST_F(Titles, TheStoredFormKeepsTheTokensAndAnOwnTitle) {
     points(time, value);
     axis.axis(1).title->setStringValueRecordUndo("Height", false);
