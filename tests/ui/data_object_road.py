@@ -6,9 +6,9 @@ input (XTEST through xdotool), on an object wider than its window:
   chosen by their headers and saved with Data › Save Columns as Data
   Object…: the editor's cells show the row numbers at their left and the
   column names along their top, the columns on the right out of sight.
-- The wheel turned sideways over the cells (the horizontal wheel buttons)
-  scrolls them: the first columns' cells change, the row numbers stay
-  drawn at the left edge as they were and the titles' band stays on top.
+- Shift and the wheel turned down over the cells scroll them sideways:
+  the first columns' cells change, the row numbers stay drawn at the left
+  edge as they were and the titles' band stays on top.
 - A click on a cell in sight and End put the cell cursor on the last
   column (still beside the row numbers); typed digits and Return store the
   value there: the cell shows it, and the object saved with Ctrl+S holds
@@ -87,14 +87,16 @@ def cells_scroll_sideways(display):
     check(screens.dark_pixels(opened, titles) > 30, "the cells show no column names")
     right_edge = editor.x + editor.w - 20
 
-    # The horizontal wheel (buttons 6 and 7) over the cells scrolls them to the right.
+    # Shift and the wheel turned down over the cells scroll them to the right.
     cx, cy = (grid.cell(2, 3)[0] + grid.cell(2, 3)[2]) // 2, (grid.cell(2, 3)[1] + grid.cell(2, 3)[3]) // 2
     display.xdotool("mousemove", "--sync", cx, cy)
-    display.xdotool("click", "--repeat", "12", "--delay", "60", 7)
+    display.xdotool("keydown", "shift")
+    display.xdotool("click", "--repeat", "12", "--delay", "60", 5)
+    display.xdotool("keyup", "shift")
     display.settle(1.5)
     scrolled = editor.image("wide-2-scrolled-sideways")
     moved = sum(screens.changed_pixels(opened, scrolled, box) for box in first)
-    check(moved > 100, f"the wheel sideways did not scroll the cells ({moved} pixels changed)")
+    check(moved > 100, f"Shift and the wheel did not scroll the cells sideways ({moved} pixels changed)")
     kept = sum(screens.changed_pixels(opened, scrolled, box) for box in labels)
     check(kept < 10, f"the row numbers did not stay at the left edge ({kept} pixels changed)")
     check(all(screens.dark_pixels(scrolled, box) > 3 for box in labels), "the row numbers are not drawn once scrolled")

@@ -56,7 +56,9 @@ void KRDataObjectCellsController::reload() {
     }
     table_->reloadData();
     table_->sizeToContent();
-    if (const std::optional<KRCellPosition> at = cursor()) placeCursor(int(at->column), at->row);
+    // The cursor keeps its place while the table shrinks and grows again; it is framed inside the table.
+    const std::optional<KRCellPosition> at = cursor();
+    table_->setFramedCell(at ? int(at->column) : -1, at ? at->row : -1);
     table_->setNeedsDisplay();
     if (scroll_) scroll_->setNeedsDisplay();
 }
@@ -65,8 +67,10 @@ void KRDataObjectCellsController::reload() {
 
 std::optional<KRCellPosition> KRDataObjectCellsController::cursor() const {
     const std::optional<KRCellPosition>& at = keys_.position();
-    if (!at) return std::nullopt;
-    return KRCellPosition{at->column + 1, at->row};
+    if (!at || !table_) return std::nullopt;
+    const int64_t columns = table_->numberOfColumns() - 1, rows = table_->numberOfRows();
+    if (columns <= 0 || rows <= 0) return std::nullopt;
+    return KRCellPosition{std::min(at->column, columns - 1) + 1, std::min(at->row, rows - 1)};
 }
 
 void KRDataObjectCellsController::placeCursor(int column, int64_t row) {

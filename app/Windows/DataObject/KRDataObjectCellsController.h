@@ -47,6 +47,8 @@ public:
     void reload();
 
     // ---- the cell cursor (a column of the table, from 1, and a row) ----
+    // Inside the table: a cursor left below a table that shrank is on its
+    // last row, and back on its own row when the table grows again.
     std::optional<KRCellPosition> cursor() const;
     void placeCursor(int column, int64_t row);
 

@@ -129,6 +129,38 @@ TEST(ViewGeometry, AScrollViewAtItsEndLeavesTheWheelToTheViewsAroundIt) {
     EXPECT_TRUE(scroll.canScrollByWheel(wheel(10, 0)));
 }
 
+// Shift turns an up-and-down wheel sideways (down: to the right); a wheel
+// that goes sideways already keeps its way, Shift or not.
+TEST(ViewGeometry, ShiftAndTheWheelScrollSideways) {
+    platform::ScrollView scroll;
+    scroll.setContentSize(100, 50);
+    auto document = std::make_shared<Flipped>();
+    document->setFrameSize(160, 200);
+    scroll.setDocumentView(document);
+    const auto shifted = [](double dx, double dy) {
+        platform::Event e = platform::Event::scrollWheel({10, 10}, dx, dy);
+        e.modifierFlags = platform::ModifierFlags::kShift;
+        return e;
+    };
+    const struct {
+        double dx, dy;
+        platform::GraphicsPoint to;
+    } cases[] = {
+        {0, -15, {15, 0}},  // down: to the right, not down
+        {0, 5, {10, 0}},    // up: back to the left
+        {-20, 0, {30, 0}},  // sideways stays sideways
+        {0, -500, {60, 0}}, // kept inside the document
+    };
+    for (const auto& c : cases) {
+        EXPECT_TRUE(scroll.canScrollByWheel(shifted(c.dx, c.dy))) << c.dx << "," << c.dy;
+        scroll.scrollByWheel(shifted(c.dx, c.dy));
+        const platform::GraphicsRect b = scroll.contentView()->bounds();
+        EXPECT_EQ((platform::GraphicsPoint{b.x, b.y}), c.to) << c.dx << "," << c.dy;
+    }
+    EXPECT_FALSE(scroll.canScrollByWheel(shifted(0, -10))) << "at the right edge, Shift and down move nothing";
+    EXPECT_TRUE(scroll.canScrollByWheel(platform::Event::scrollWheel({10, 10}, 0, -10))) << "down without Shift";
+}
+
 TEST(ViewGeometry, SubviewsFollowTheirSuperviewsSizeByTheirMasks) {
     platform::View panel;
     panel.setFrameSize(200, 40);

@@ -417,7 +417,12 @@ TEST_F(DataObjectWindow, SelectedRowsGoWithDeleteAsOneUndoStep) {
     EXPECT_EQ(cell("x", 0), "2");
     EXPECT_EQ(document.numberOfRows(List::Cells), 2);
     EXPECT_TRUE(cells.selectedRows().empty());
+    // The cursor, left below the rows that remain, is on the last; back on its own row after the undo.
+    EXPECT_EQ(cursor(), std::make_pair(int64_t(1), int64_t(1)));
     document.undoManager().undo();
+    window->refresh();
+    EXPECT_EQ(cursor(), std::make_pair(int64_t(1), int64_t(2)));
+    EXPECT_EQ(table().framedCell(), std::make_pair(1, int64_t(2)));
     EXPECT_EQ(cell("t", 0), "a");
     EXPECT_EQ(cell("t", 2), "c");
     EXPECT_EQ(cell("x", 1), "2");
