@@ -297,7 +297,12 @@ TEST_F(WideDataObjectWindow, ScrolledEitherWayTheRowLabelsAndTitlesStayInSight) 
     const platform::GraphicsRect shown = cells.shownRect();
     ASSERT_EQ(shown.x, 400);
     ASSERT_EQ(shown.y, 5 * rowHeight);
+    // The scroller's drag, which always floats the row labels of a plain table, floats none here.
+    auto& scroller = dynamic_cast<KRScrollForTableView&>(scroll());
+    scroller.scrollerPressed();
+    EXPECT_EQ(cells.rowWindow(), nullptr);
     EXPECT_EQ(KRDataTableRowWindow::openWindowCount(), 0u) << "the labels in sight need no floating window";
+    scroller.scrollerReleased();
     EXPECT_EQ(cells.keptColumnRect(), (platform::GraphicsRect{400, shown.y + rowHeight, 44, shown.height - rowHeight}));
     // What lies under the labels and the titles is theirs.
     EXPECT_EQ(cells.columnAtPoint({410, shown.y + 3 * rowHeight}), 0);
