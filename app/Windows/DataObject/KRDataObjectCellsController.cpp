@@ -4,6 +4,7 @@
 
 #include "app/Model/DataTable/DataSource/KRDataObjectDocument.h"
 #include "app/Model/DataTable/TableViews/KRDataTableView.h"
+#include "platform/UI/Application.h"
 #include "platform/UI/Event.h"
 #include "platform/UI/ScrollView.h"
 #include "platform/UI/TextField.h"
@@ -225,8 +226,9 @@ bool KRDataObjectCellsController::keyDownInTable(KRTableViewBase&, const platfor
     }
     const std::optional<KRCellPosition> at = cursor();
     // Return edits the cursor's cell with its text selected; typing replaces the text.
+    // A cell that takes no typing (an older version's) answers with the beep.
     if (key.keyCode == KeyCode::kReturn && key.modifierFlags == 0 && at) {
-        beginEditing(int(at->column), at->row);
+        if (!beginEditing(int(at->column), at->row)) platform::Application::beep();
         return true;
     }
     if (moveCursorByKey(key)) return true;
@@ -234,7 +236,7 @@ bool KRDataObjectCellsController::keyDownInTable(KRTableViewBase&, const platfor
     if (typed.empty()) return false;
     const std::vector<int64_t> chosen = selectedRows();
     const KRCellPosition cell = at.value_or(KRCellPosition{1, chosen.empty() ? 0 : chosen.front()});
-    beginEditing(int(cell.column), cell.row, typed);
+    if (!beginEditing(int(cell.column), cell.row, typed)) platform::Application::beep();
     return true;
 }
 
