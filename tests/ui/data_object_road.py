@@ -28,7 +28,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import screens  # noqa: E402
 from dataobj_road import PROGRAM, HEADER_Y, Cells, column_x, logged_faults, save_columns, stored_column  # noqa: E402
 from display import Display  # noqa: E402
-from screens import check, shot  # noqa: E402
+from screens import check  # noqa: E402
 
 COLUMNS = 7
 ROWS = 12
