@@ -65,7 +65,7 @@ MENU_OPENINGS = (
 # The graph's axis row in the document window's command list: its settings
 # open inside the window, so their time is the frame log's input time of the
 # first frame after the click on the row's triangle.
-AXIS_SETTINGS = "Main Axis settings (in the window)"
+AXIS_SETTINGS = "Axes row's settings (in the window)"
 
 
 def openings(log):
