@@ -238,12 +238,14 @@ public:
 private:
     // A graph whose canvas fixes its size (a figure's width and height) is
     // laid out and drawn at that size in the middle of the view, the rest
-    // of the view a backdrop; otherwise at the view's size.
+    // of the view a backdrop, when the view has room for it; otherwise at
+    // the view's size (the view does not scroll: a larger page would be cut).
     void followCanvasSize() {
         auto* graph = dynamic_cast<DataDocumentDrawing*>(drawing_.drawingDelegate());
         KRCanvasSettings* canvas = graph && graph->canvasSettingsExists() ? graph->canvasSettingsCommand() : nullptr;
         const auto [w, h] = canvas ? canvas->overwriteSizeWith() : std::pair<double, double>{0, 0};
-        if (w != 0 && h != 0) drawing_.setDrawingSize(w, h);
+        const platform::GraphicsRect room = bounds();
+        if (w != 0 && h != 0 && w <= room.width && h <= room.height) drawing_.setDrawingSize(w, h);
         else if (drawing_.drawSizeSet()) drawing_.setDrawingSize(0, 0);
     }
     // The drawing view drawn into an image of the view's size at the display's scale, which is let go.
