@@ -62,7 +62,7 @@ void DataDocument::keepPanesUsable() {
 void DataDocument::finishFirstLayout() {
     if (firstLayoutFinished_) return;
     firstLayoutFinished_ = true;
-    resizeGraphWithTopSplitView_ = graphFollowsWindow_;
+    setResizeGraphWithTopSplitView(graphFollowsWindow_);
     if (dividersRestored_) return;
     dividersRestored_ = true;
     restoreDividerPositions(document_.layoutValue(kDividerPositionsKey));

@@ -64,6 +64,8 @@ DataDocument& DataDocument::openFor(AmbrelDocument& document, bool newWindow) {
     auto model = std::make_unique<DataDocument>(document, size);
     DataDocument& window = *model;
     window.keepPanesUsable();
+    // The graph, not the table, grows and shrinks with the window.
+    window.setGraphFollowsWindow(true);
     window.setPointerTools([] {
         return PointerTools{.magnificationOn = VQMagnificationWindowDefaults::sharedDefaults().magnificationOn(),
                             .hoverInformationOn = hoverOn()};

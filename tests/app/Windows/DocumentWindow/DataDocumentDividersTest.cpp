@@ -71,34 +71,46 @@ struct Dividers : ::testing::Test {
 
 }  // namespace
 
-TEST_F(Dividers, AWiderWindowWidensTheTableUnlessTheGraphFollowsTheWindow) {
+TEST_F(Dividers, TheGraphFollowsTheWindowUnlessSetNotTo) {
     {
-        DataDocument& window = shown(*doc, true);
-        const double graphWidth = graph(window).width, table = window.viewForTable()->width();
+        DataDocument& window = DataDocument::openFor(*doc, true);
+        window.setGraphFollowsWindow(false);
+        window.layOutSplits();
+        window.finishFirstLayout();
+        const GraphicsSize graphBefore = graph(window);
+        const double table = window.viewForTable()->width(), commands = window.viewForCommands()->height();
         resize(window, 1600, 950);
         EXPECT_EQ(window.viewForTable()->width(), table + 300);
-        EXPECT_EQ(graph(window).width, graphWidth);
+        EXPECT_EQ(window.viewForCommands()->height(), commands + 180);
+        EXPECT_EQ(graph(window), graphBefore);
     }
     doc = AmbrelDocument::makeEmpty(false);
-    DataDocument& window = DataDocument::openFor(*doc, true);
-    window.setGraphFollowsWindow(true);
-    window.layOutSplits();
-    window.finishFirstLayout();
+    DataDocument& window = shown(*doc, true);
+    EXPECT_TRUE(window.graphFollowsWindow());
     ASSERT_EQ(window.contentSize(), (GraphicsSize{1300, 770}));
     const double table = window.viewForTable()->width();
     const GraphicsSize before = graph(window);
-    // Below the strip (90) the split's 682 points: the command list's, the graph's above it.
     // The table took what the window gained over its made size, until it was shown.
     EXPECT_GT(table, before.width);
     const double commands = window.viewForCommands()->height();
     resize(window, 1600, 950);
     EXPECT_EQ(window.viewForTable()->width(), table);
-    EXPECT_EQ(graph(window), (GraphicsSize{before.width + 300, before.height}));
-    EXPECT_EQ(window.viewForCommands()->height(), commands + 180);
-    // Lower than the command list can give: the graph keeps its least height.
+    EXPECT_EQ(window.viewForCommands()->height(), commands);
+    EXPECT_EQ(graph(window), (GraphicsSize{before.width + 300, before.height + 180}));
+    // Back to the shown size: every pane as it was.
+    resize(window, 1300, 770);
+    EXPECT_EQ(graph(window), before);
+    EXPECT_EQ(window.viewForTable()->width(), table);
+    // Lower than the graph can give: the command list gives way, down to its least.
     resize(window, 1600, 300);
-    EXPECT_EQ(window.viewForCommands()->height(), DataDocument::kCommandPaneMinimum);
     EXPECT_GE(graph(window).height, DataDocument::kGraphPaneMinimumHeight);
+    EXPECT_GE(window.viewForCommands()->height(), DataDocument::kCommandPaneMinimum);
+    EXPECT_LT(window.viewForCommands()->height(), commands);
+    // Narrower than the graph can give: the table gives way, down to its least.
+    resize(window, 700, 450);
+    EXPECT_GE(window.viewForTable()->width(), DataDocument::kTablePaneMinimum);
+    EXPECT_GE(graph(window).width, DataDocument::kGraphPaneMinimumWidth);
+    EXPECT_LT(window.viewForTable()->width(), table);
 }
 
 TEST_F(Dividers, ASmallWindowKeepsEveryPaneAtItsLeastAndTheTableInSight) {
