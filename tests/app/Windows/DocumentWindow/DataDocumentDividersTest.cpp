@@ -201,3 +201,46 @@ TEST_F(Dividers, DamagedStoredPositionsArePassedOver) {
     window.restoreDividerPositions(nullptr);
     EXPECT_EQ(mainDivider(window), main);
 }
+
+// The display shows a window's menu bar inside its frame, above the content:
+// the content it gives is the made window less the bar.
+TEST_F(Dividers, ASavedWindowComesBackAsLargeBelowItsMenuBar) {
+    constexpr double kBar = 26;
+    platform::Screen::setMainScreen(platform::Screen{
+        .frame = {0, 0, 1920, 1080}, .visibleFrame = {0, 0, 1920, 1055}, .windowMenuBarHeight = kBar});
+    const auto onDisplay = [](DataDocument& window) {
+        const GraphicsRect made = window.mainWindow().frame();
+        resize(window, made.width, made.height - kBar);
+        window.finishFirstLayout();
+    };
+    DataDocument& window = DataDocument::openFor(*doc, true);
+    // A new window is 1300 x 770 with its menu bar.
+    EXPECT_EQ(window.mainWindow().frame().height, 770);
+    onDisplay(window);
+    resize(window, 1250, 700);
+    fs::create_directories(dir);
+    std::string error;
+    const std::string path = (dir / "sized.ambrl").string();
+    // Saved and opened twice: the content as large each time, never shorter by the bar.
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(doc->writeToPath(path, &error)) << error;
+        std::unique_ptr<AmbrelDocument> read = AmbrelDocument::openDocument(path, &error);
+        ASSERT_NE(read, nullptr) << error;
+        DataDocument& again = DataDocument::openFor(*read, false);
+        EXPECT_EQ(again.mainWindow().frame().height, 700 + kBar);
+        onDisplay(again);
+        EXPECT_EQ(again.contentSize(), (GraphicsSize{1250, 700})) << round;
+        doc = std::move(read);
+    }
+
+    // Kept larger than a smaller screen's room: the content takes the room, the bar above it.
+    doc->setLayoutValue("Window Size", PropertyList::string("{1250, 2000}"));
+    platform::Screen::setMainScreen(platform::Screen{
+        .frame = {0, 0, 1024, 768}, .visibleFrame = {0, 0, 1024, 743}, .windowMenuBarHeight = kBar});
+    DataDocument& small = DataDocument::openFor(*doc, false);
+    const double made = small.mainWindow().frame().height;
+    EXPECT_LE(made, 743);
+    onDisplay(small);
+    EXPECT_EQ(small.contentSize().width, 1024);
+    EXPECT_EQ(small.contentSize().height, made - kBar);
+}
