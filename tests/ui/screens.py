@@ -146,8 +146,11 @@ SELECTION = (44, 87, 255)
 def command_rows(image, w, h):
     """The command rows of the window's command list: boxes right of the
     table whose top and bottom edges are runs of the border colour, more
-    than 150 pixels long, found by their left ends."""
-    region = image[110:h, 250:w]
+    than 150 pixels long, found by their left ends. They are looked for
+    right of x 250 (the left panel's width), or of a narrower table's divider."""
+    divider = table_divider(image, w, h)
+    left = 250 if divider is None else min(250, divider + 1)
+    region = image[110:h, left:w]
     border = (np.abs(region - ROW_BORDER).sum(axis=2) < 12) | (np.abs(region - SELECTION).sum(axis=2) < 12)
     edges = []
     for y in range(region.shape[0]):
@@ -161,7 +164,7 @@ def command_rows(image, w, h):
         if below and not any(abs(y - top) < 3 and abs(a - left) <= 1 for left, top, _, _ in boxes):
             boxes.append((a, y, b, min(e[0] for e in below)))
     # A box's bottom edge paired with the next row's bottom is no row.
-    return [(250 + a, 110 + y, 250 + b, 110 + bottom) for i, (a, y, b, bottom) in enumerate(boxes)
+    return [(left + a, 110 + y, left + b, 110 + bottom) for i, (a, y, b, bottom) in enumerate(boxes)
             if not any(abs(y - o[3]) < 3 for o in boxes[:i])]
 
 
@@ -171,6 +174,8 @@ DIVIDER = (189, 189, 189)
 
 def divider_lines(band, axis):
     """The rows (axis 1) or the columns (axis 0) of the band all in the dividers' colour."""
+    if band.shape[0] == 0 or band.shape[1] == 0:
+        return np.array([], dtype=int)
     return np.where((np.abs(band - DIVIDER).sum(axis=-1) < 6).all(axis=axis))[0]
 
 
