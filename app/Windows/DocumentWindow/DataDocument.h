@@ -176,8 +176,9 @@ public:
     bool firstLayoutFinished() const { return firstLayoutFinished_; }
     // The dividers' positions ("Main", "Commands", "Left": points from the
     // split's origin), which the document keeps as its "Divider Positions"
-    // (noted after every drag); put back within the panes' limits, anything
-    // of another shape passed over.
+    // (noted once the window is first laid out, after every drag and every
+    // change of the window's size); put back within the panes' limits,
+    // anything of another shape passed over.
     static constexpr const char* kDividerPositionsKey = "Divider Positions";
     platform::PropertyList dividerPositions() const;
     void noteDividerPositions();

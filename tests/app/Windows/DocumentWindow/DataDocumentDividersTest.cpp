@@ -204,7 +204,7 @@ TEST_F(Dividers, DamagedStoredPositionsArePassedOver) {
 
 // The display shows a window's menu bar inside its frame, above the content:
 // the content it gives is the made window less the bar.
-TEST_F(Dividers, ASavedWindowComesBackAsLargeBelowItsMenuBar) {
+TEST_F(Dividers, ASavedWindowComesBackAsLargeBelowItsMenuBarWithItsDividers) {
     constexpr double kBar = 26;
     platform::Screen::setMainScreen(platform::Screen{
         .frame = {0, 0, 1920, 1080}, .visibleFrame = {0, 0, 1920, 1055}, .windowMenuBarHeight = kBar});
@@ -218,6 +218,8 @@ TEST_F(Dividers, ASavedWindowComesBackAsLargeBelowItsMenuBar) {
     EXPECT_EQ(window.mainWindow().frame().height, 770);
     onDisplay(window);
     resize(window, 1250, 700);
+    // Never dragged, the dividers are kept as the window shows them.
+    const double main = mainDivider(window), commands = window.splitForCommands().view->positionOfDivider(0);
     fs::create_directories(dir);
     std::string error;
     const std::string path = (dir / "sized.ambrl").string();
@@ -230,6 +232,8 @@ TEST_F(Dividers, ASavedWindowComesBackAsLargeBelowItsMenuBar) {
         EXPECT_EQ(again.mainWindow().frame().height, 700 + kBar);
         onDisplay(again);
         EXPECT_EQ(again.contentSize(), (GraphicsSize{1250, 700})) << round;
+        EXPECT_EQ(mainDivider(again), main) << round;
+        EXPECT_EQ(again.splitForCommands().view->positionOfDivider(0), commands) << round;
         doc = std::move(read);
     }
 
