@@ -68,12 +68,17 @@ void ScreenFrameLog::attach(GtkWidget* window, const std::string& title) {
     GtkEventController* actionsSeen = gtk_event_controller_legacy_new();
     gtk_event_controller_set_propagation_phase(actionsSeen, GTK_PHASE_CAPTURE);
     g_signal_connect(actionsSeen, "event",
-                     G_CALLBACK(+[](GtkEventControllerLegacy*, GdkEvent* event, gpointer) -> gboolean {
+                     G_CALLBACK(+[](GtkEventControllerLegacy*, GdkEvent* event, gpointer data) -> gboolean {
                          const GdkEventType type = gdk_event_get_event_type(event);
                          if (type == GDK_KEY_PRESS || type == GDK_BUTTON_PRESS) noteUserAction();
+                         // A press or release on one of the window's widgets (a button over the
+                         // canvas acts on its release) is input as the canvas's own events are:
+                         // the frame that shows what it did is timed from it.
+                         if (type == GDK_BUTTON_PRESS || type == GDK_BUTTON_RELEASE)
+                             static_cast<ScreenFrameLog*>(data)->inputArrived();
                          return FALSE;
                      }),
-                     nullptr);
+                     this);
     gtk_widget_add_controller(window, actionsSeen);
     watchOpening(window, title);
     g_signal_connect(window, "realize", G_CALLBACK(+[](GtkWidget* widget, gpointer data) {

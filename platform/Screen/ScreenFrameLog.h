@@ -6,7 +6,8 @@
 // where the input time runs from the earliest input event that asked for a
 // redraw (an event followed by a redraw request before the next frame, or
 // the one after it for an event that waits for a press's tracking loop
-// running the run loop nested) to
+// running the run loop nested; a button's press or release on a widget of
+// the window, a control over the canvas among them, counts as one) to
 // the end of the frame clock's paint, the frame handed to the display; a
 // redraw asked for after that frame, before any other input and within half
 // a second of it, is timed from the same input (the input's result drawn in

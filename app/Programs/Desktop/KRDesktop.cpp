@@ -28,6 +28,7 @@
 #include "app/Document/KRGraphListEntry.h"
 #include "app/Programs/Desktop/KRDesktopWindows.h"
 #include "app/Model/CommandBase/DataDocumentDrawing.h"
+#include "app/Model/CommandBase/KRCanvasSettings.h"
 #include "app/Model/DataTable/DataDocumentTable.h"
 #include "app/Model/CommandBase/Presentation/KRPresentationController.h"
 #include "app/Windows/DocumentWindow/DataDocument.h"
@@ -134,6 +135,7 @@ public:
             drawing_.setBackingScaleFactor(scale);
         }
         KRDrawingViewDelegate* graph = drawing_.drawingDelegate();
+        followCanvasSize();
         const bool whole = drawsAllThatShows();
         if (whole && drawing_.graphic()) {
             // An update of the document posted for a later turn (a drag's
@@ -206,6 +208,7 @@ public:
     void follow() {
         // The loupe and the cropping window over the graph.
         if (DataDocument* shown = windowOf(&document_); shown && floaters_.follow(*shown, *this)) setNeedsDisplay();
+        followCanvasSize();
         const int updates = document_.updateGraphicCount();
         const int requests = drawing_.redrawRequests();
         const void* graphic = drawing_.graphic().get();
@@ -233,6 +236,18 @@ public:
     }
 
 private:
+    // A graph whose canvas fixes its size (a figure's width and height) is
+    // laid out and drawn at that size in the middle of the view, the rest
+    // of the view a backdrop, when the view has room for it; otherwise at
+    // the view's size (the view does not scroll: a larger page would be cut).
+    void followCanvasSize() {
+        auto* graph = dynamic_cast<DataDocumentDrawing*>(drawing_.drawingDelegate());
+        KRCanvasSettings* canvas = graph && graph->canvasSettingsExists() ? graph->canvasSettingsCommand() : nullptr;
+        const auto [w, h] = canvas ? canvas->overwriteSizeWith() : std::pair<double, double>{0, 0};
+        const platform::GraphicsRect room = bounds();
+        if (w != 0 && h != 0 && w <= room.width && h <= room.height) drawing_.setDrawingSize(w, h);
+        else if (drawing_.drawSizeSet()) drawing_.setDrawingSize(0, 0);
+    }
     // The drawing view drawn into an image of the view's size at the display's scale, which is let go.
     void drawOffScreen(const platform::GraphicsRect& dirty, double scale) {
         scale = std::max(1.0, scale);
