@@ -105,15 +105,39 @@ ScreenWindow::ScreenWindow(GtkScreenPresenter& presenter, const std::shared_ptr<
     followFocusSoon();
 }
 
-GtkWidget* ScreenWindow::makeMenuBar(GMenuModel* menuBar) {
+GtkWidget* ScreenWindow::menuBarOf(GMenuModel* menuBar, GtkWidget** titles) {
     // A window narrower than the menu bar keeps its size: the bar's end is cut off.
     GtkWidget* bar = gtk_scrolled_window_new();
     gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(bar), GTK_POLICY_EXTERNAL, GTK_POLICY_NEVER);
     gtk_scrolled_window_set_propagate_natural_height(GTK_SCROLLED_WINDOW(bar), TRUE);
-    GtkWidget* titles = gtk_popover_menu_bar_new_from_model(menuBar);
-    gtk_scrolled_window_set_child(GTK_SCROLLED_WINDOW(bar), titles);
+    *titles = gtk_popover_menu_bar_new_from_model(menuBar);
+    gtk_scrolled_window_set_child(GTK_SCROLLED_WINDOW(bar), *titles);
+    return bar;
+}
+
+GtkWidget* ScreenWindow::makeMenuBar(GMenuModel* menuBar) {
+    GtkWidget* titles = nullptr;
+    GtkWidget* bar = menuBarOf(menuBar, &titles);
     watchMenuBarFocus(titles);
     return bar;
+}
+
+double ScreenWindow::menuBarHeight() {
+    GMenu* menu = g_menu_new();
+    GMenu* items = g_menu_new();
+    g_menu_append_submenu(menu, "File", G_MENU_MODEL(items));
+    g_object_unref(items);
+    GtkWidget* window = gtk_window_new();
+    g_object_ref_sink(window);
+    GtkWidget* titles = nullptr;
+    GtkWidget* bar = menuBarOf(G_MENU_MODEL(menu), &titles);
+    gtk_window_set_child(GTK_WINDOW(window), bar);
+    int natural = 0;
+    gtk_widget_measure(bar, GTK_ORIENTATION_VERTICAL, -1, nullptr, &natural, nullptr, nullptr);
+    gtk_window_destroy(GTK_WINDOW(window));
+    g_object_unref(window);
+    g_object_unref(menu);
+    return std::max(0, natural);
 }
 
 GtkWidget* ScreenWindow::makeCanvas() {

@@ -113,7 +113,14 @@ public:
     void canvasResized(int width, int height);
     bool canvasEvent(GdkEvent* event);
 
+    // The height the menu bar of a window takes above its canvas on this
+    // display: a bar of one title laid out as every window's is, measured
+    // in a window never shown.
+    static double menuBarHeight();
+
 private:
+    // The menu bar's titles as every window shows them.
+    static GtkWidget* menuBarOf(GMenuModel* menuBar, GtkWidget** titles);
     // The steps of making the window: the menu bar's titles; the canvas in
     // the overlay (returned) that holds the field editor, the controls'
     // widgets, the web views and the drag image over it; the menus' key
