@@ -22,7 +22,7 @@ if ! /usr/bin/python3 -c 'import contourpy, skimage' 2>/dev/null; then
   "${sudo[@]}" apt-get install -y --no-install-recommends python3-contourpy python3-skimage >/dev/null
 fi
 
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DAMBREL_BENCH=ON -DAMBREL_TESTS=OFF >/dev/null
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" -DAMBREL_BENCH=ON -DAMBREL_TESTS=OFF >/dev/null
 nice cmake --build "$build" -j 4 --target bench_mesh2d_contour >/dev/null
 
 

@@ -10,7 +10,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . bench/fresh-runs.sh
-build=${AMBREL_BENCH_BUILD:-build-bench}
+build=${AMBREL_BENCH_BUILD:-build-bench-release}
 runs=5
 
 if ! grep -q '^AMBREL_BENCH:BOOL=ON' "$build/CMakeCache.txt" 2>/dev/null; then

@@ -11,7 +11,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . bench/fresh-runs.sh
-build=${AMBREL_BENCH_BUILD:-build-bench}
+build=${AMBREL_BENCH_BUILD:-build-bench-release}
 runs=${RUNS:-5}
 csvRows=${CSV_ROWS:-10000000}
 xlsxRows=${XLSX_ROWS:-1000000}

@@ -15,7 +15,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . bench/fresh-runs.sh
-build=${AMBREL_BENCH_BUILD:-build-bench}
+build=${AMBREL_BENCH_BUILD:-build-bench-release}
 
 # A Release build with the flags of the test build (an existing folder keeps its other options).
 if [ -z "${GROUPS_BENCH_NO_BUILD:-}" ]; then

@@ -14,7 +14,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . bench/fresh-runs.sh
-build=${AMBREL_BENCH_BUILD:-build-bench}
+build=${AMBREL_BENCH_BUILD:-build-bench-release}
 runs=${MESHES2D_BENCH_RUNS:-5}
 
 # contourpy and matplotlib from Debian, installed when missing.
@@ -24,7 +24,7 @@ if ! /usr/bin/python3 -c 'import contourpy, matplotlib' 2>/dev/null; then
   "${sudo[@]}" apt-get install -y --no-install-recommends python3-contourpy python3-matplotlib >/dev/null
 fi
 
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DAMBREL_BENCH=ON -DAMBREL_TESTS=OFF >/dev/null
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" -DAMBREL_BENCH=ON -DAMBREL_TESTS=OFF >/dev/null
 nice cmake --build "$build" -j 4 --target bench_structuredmesh2d_contour bench_trimesh2d_raster >/dev/null
 
 reference=(env -u OPENBLAS_CORETYPE -u OPENBLAS_L2_SIZE /usr/bin/python3 bench/python/meshes2d_reference_run.py)

@@ -28,7 +28,7 @@
 # (a build folder configured with -DAMBREL_BENCH=ON, default build-bench).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${AMBREL_BENCH_BUILD:-build-bench}
+build=${AMBREL_BENCH_BUILD:-build-bench-release}
 runs=${PLC_BENCH_RUNS:-5}
 others=${PLC_BENCH_OTHER_RUNS:-$runs}
 slow=${PLC_BENCH_GNUPLOT_PLOTS_RUNS:-1}
