@@ -8,7 +8,7 @@
 # scikit-image). The point counts and checksums are printed so that a reader
 # can see that the lines cover the same crossings (contourpy and Ambrel close
 # loops with a repeated point, which the counts show).
-#   bench/contour_vs_contourpy_skimage.sh   builds into build-bench (or $AMBREL_BENCH_BUILD)
+#   bench/contour_vs_contourpy_skimage.sh   builds into build-bench-release (or $AMBREL_BENCH_BUILD)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . bench/fresh-runs.sh

@@ -5,7 +5,7 @@
 # pandas' to_datetime given the format, on the same texts, in the same run.
 # Each side runs in 5 fresh processes (first run and median), on all
 # processors and on two (taskset -c 0,1).
-#   bench/datastore_dates_vs_pandas.sh   builds into build-bench (or $AMBREL_BENCH_BUILD; a folder
+#   bench/datastore_dates_vs_pandas.sh   builds into build-bench-release (or $AMBREL_BENCH_BUILD; a folder
 #                                        already configured with AMBREL_BENCH=ON is only built in)
 set -euo pipefail
 cd "$(dirname "$0")/.."

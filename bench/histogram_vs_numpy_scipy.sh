@@ -21,7 +21,7 @@
 # relative to the peak, must stay within 1e-6 or the script fails. The bins
 # are exact on both sides; numpy's counts use one thread, Ambrel's the
 # processors of the run.
-#   bench/histogram_vs_numpy_scipy.sh     builds into build-bench (or $AMBREL_BENCH_BUILD)
+#   bench/histogram_vs_numpy_scipy.sh     builds into build-bench-release (or $AMBREL_BENCH_BUILD)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . bench/fresh-runs.sh

@@ -8,7 +8,7 @@
 # outside the time); "first" is the first run, "median" the median of the 5.
 # Ratios below 1: Ambrel faster. The checksums of both sides are printed so
 # that a reader can see they computed the same values.
-#   bench/mesh2d_vs_scipy.sh        builds into build-bench (or $AMBREL_BENCH_BUILD)
+#   bench/mesh2d_vs_scipy.sh        builds into build-bench-release (or $AMBREL_BENCH_BUILD)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . bench/fresh-runs.sh

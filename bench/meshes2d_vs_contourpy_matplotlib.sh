@@ -9,7 +9,7 @@
 # the 5. Ratios below 1: Ambrel faster (targets: at most 1 for contour, 0.1
 # for raster). One run of each side first prints its counts and checksums, so
 # that a reader can see that both computed the same lines and values.
-#   bench/meshes2d_vs_contourpy_matplotlib.sh   builds into build-bench (or $AMBREL_BENCH_BUILD)
+#   bench/meshes2d_vs_contourpy_matplotlib.sh   builds into build-bench-release (or $AMBREL_BENCH_BUILD)
 # MESHES2D_BENCH_RUNS overrides the 5 (matplotlib takes tens of seconds a run).
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -5,7 +5,7 @@
 # ffmpeg writer (libx264) on the same frames. Target: Ambrel at least 5×
 # faster.
 #
-#   bench/movie_vs_matplotlib.sh [folder]   where the movies go (default build-bench/movie-tmp)
+#   bench/movie_vs_matplotlib.sh [folder]   where the movies go (default build-bench-release/movie-tmp)
 #
 # Each on 2 cores (taskset -c 0,1, or the two that MOVIE_BENCH_TWO_CORES
 # names, e.g. "13,14") and on all cores; every run is a fresh

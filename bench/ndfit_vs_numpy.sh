@@ -7,7 +7,7 @@
 # own kernel choice (this machine's two OpenBLAS settings, which slow it, are
 # dropped for its commands). "first" is the first run, "median" the median of
 # the 5. Ratios below 1: Ambrel faster. Target: at most 0.33.
-#   bench/ndfit_vs_numpy.sh        builds into build-bench (or $AMBREL_BENCH_BUILD)
+#   bench/ndfit_vs_numpy.sh        builds into build-bench-release (or $AMBREL_BENCH_BUILD)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . bench/fresh-runs.sh

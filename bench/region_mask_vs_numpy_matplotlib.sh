@@ -9,7 +9,7 @@
 # time). "first" is the first run, "median" the median of the 5. Ratios
 # below 1: Ambrel faster. Targets: at most 1 against numpy, at most 0.2
 # against matplotlib.
-#   bench/region_mask_vs_numpy_matplotlib.sh   builds into build-bench (or $AMBREL_BENCH_BUILD)
+#   bench/region_mask_vs_numpy_matplotlib.sh   builds into build-bench-release (or $AMBREL_BENCH_BUILD)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . bench/fresh-runs.sh

@@ -7,7 +7,7 @@
 # Each side runs 5 times, every run a fresh process (data made outside the
 # time); "first" is the first run, "median" the median of the 5. Ratios below
 # 1: Ambrel faster.
-#   bench/statistics_vs_scipy.sh        builds into build-bench (or $AMBREL_BENCH_BUILD)
+#   bench/statistics_vs_scipy.sh        builds into build-bench-release (or $AMBREL_BENCH_BUILD)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . bench/fresh-runs.sh
