@@ -44,11 +44,12 @@ std::vector<std::string> TabView::labels() const {
 double TabView::stripHeight() const { return showsTabs_ ? stripHeight(labels(), width()) : 0; }
 
 void TabView::addTab(std::optional<std::string> identifier, std::string label, std::shared_ptr<View> page) {
+    const double pageHeight = page ? page->height() : 0;
     if (page) {
         page->setAutoresizingMask(AutoresizingMask::kMinYMargin | AutoresizingMask::kWidthSizable);
         addSubview(page);
     }
-    tabs_.push_back(Tab{std::move(identifier), std::move(label), std::move(page)});
+    tabs_.push_back(Tab{std::move(identifier), std::move(label), std::move(page), pageHeight});
     // The strip may have grown a row: every page under it again.
     for (const Tab& tab : tabs_)
         if (tab.page) tab.page->setFrame(contentRect());
@@ -105,6 +106,35 @@ void TabView::mouseDown(const Event& event) {
 void TabView::showSelectedPage() {
     for (int i = 0; i < numberOfTabs(); ++i)
         if (const std::shared_ptr<View>& page = tabs_[size_t(i)].page) page->setHidden(i != selected_);
+    fitToShownPage();
+}
+
+void TabView::setFitsShownPage(bool flag) {
+    fitsShownPage_ = flag;
+    fitToShownPage();
+}
+
+double TabView::heightShowing(int index) const {
+    if (index < 0 || index >= numberOfTabs()) return 0;
+    return stripHeight() + (fitsShownPage_ ? tabs_[size_t(index)].pageHeight : contentRect().height);
+}
+
+void TabView::fitToShownPage() {
+    if (!fitsShownPage_ || selected_ < 0) return;
+    const GraphicsRect was = frame();
+    const double grown = heightShowing(selected_) - was.height;
+    if (grown == 0) return;
+    // The top edge stays (y grows upward); what lay under the bottom edge follows it.
+    setFrame({was.x, was.y - grown, was.width, was.height + grown});
+    if (View* holder = superview())
+        for (const std::shared_ptr<View>& view : holder->subviews()) {
+            if (view.get() == this) continue;
+            const GraphicsRect place = view->frame();
+            if (place.y + place.height <= was.y + 0.5) view->setFrameOrigin({place.x, place.y - grown});
+        }
+    for (const Tab& tab : tabs_)
+        if (tab.page) tab.page->setFrame(contentRect());
+    if (didResize_) didResize_(*this, grown);
 }
 
 }  // namespace platform

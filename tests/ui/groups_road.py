@@ -12,10 +12,19 @@ the log, the Fill line's control placed), the picture under the strip
 changed; the Data tab clicked brings the data's lines back; the row closed
 and opened again opens on the tab chosen last.
 
+Short pages: the Legend tab clicked, the row's box ends right after the
+page's last line (no stretch as tall as the longest page under it); the
+Data tab clicked again, the box grows to hold the data's lines.
+
 Note popover: the row closed, a function added; its gear menu "Add Note" opens the note beside
 its row's note button, a window of its own of the note's size with a text
 view taking the keys; the typed note stays when Escape closes the popover,
 the saved document holds it, and one Ctrl+Z takes the whole note away.
+
+Naming a row: a double click on the histogram's row title opens it for
+typing; "Rainfall" and Return name the row (its title on the screen, read
+out under its name in the frame log), the saved document's histogram holds
+the name as its legend, and one Ctrl+Z gives the row its title back.
 
     groups_road.py AMBREL [SHOTS_FOLDER]"""
 import os
@@ -35,6 +44,10 @@ HISTOGRAM_GROUPS = ["Data", "Line", "Fill", "Legend", "Axes"]
 # The gear's place in a row (points from its left), and the note popover's size.
 GEAR = 254
 NOTE_SIZE = (320, 120)
+
+
+def saved_histograms(path):
+    return screens.saved_graph_dicts(path, lambda value: "Histogram" in str(value.get("Type", "")))
 
 
 def saved_functions(path):
@@ -88,6 +101,82 @@ def group_tabs(display, window, log, row, top, w, h):
     display.wait_for(lambda: placed("Fill") is not None, 10, "the row opened again on the Fill tab")
     check(placed("Data") is None, "the row opened again shows the Data page")
     return top
+
+
+def row_box(display, name, left, top, w, h):
+    """The screenshot and the box of the command row whose left edge and top are these."""
+    image, _ = shot(display, name)
+    boxes = [b for b in command_rows(image, w, h) if abs(b[0] - left) <= 2 and abs(b[1] - top) <= 3]
+    check(len(boxes) == 1, f"the row at {left},{top} is not to be seen ({command_rows(image, w, h)})")
+    return image, boxes[0]
+
+
+def short_pages(display, window, log, row, top, w, h):
+    """A short group's page is followed by the row's bottom edge, a long one's lines all held."""
+    widgets = screens.LabelledWidgets(log)
+    model = screens.ModelWindow(display, window)
+    label = screens.GROUPS_LABEL + ", ".join(HISTOGRAM_GROUPS)
+    strip = display.wait_for(lambda: widgets.now().get(label), 10, "the settings' tabs in the frame log")
+    sx, sy, sw, sh = strip
+
+    def lowest_line():
+        """The bottom edge (screen) of the lowest control in sight under the strip."""
+        bottoms = [model.at(0, y + ch)[1] for name, (x, y, cw, ch) in widgets.now().items()
+                   if y > sy + sh and not name.startswith(screens.GROUPS_LABEL)]
+        return max(bottoms) if bottoms else None
+
+    def click_tab(title):
+        x, y = tab_middle(HISTOGRAM_GROUPS, title)
+        display.click(*model.at(sx + x, sy + y))
+    click_tab("Data")
+    display.wait_for(lambda: widgets.now().get("Data"), 10, "the Data page")
+    display.settle(0.8)
+    _, (_, _, _, long_bottom) = row_box(display, "g07b-data-page", row[0], top, w, h)
+    click_tab("Legend")
+    display.wait_for(lambda: widgets.now().get("Data") is None and widgets.now().get("Legend"), 10,
+                     "the Legend page")
+    display.settle(0.8)
+    _, (_, _, _, bottom) = row_box(display, "g07c-legend-page", row[0], top, w, h)
+    last = lowest_line()
+    check(last is not None, "the Legend page shows no line")
+    # The page's last line, then its 2 points of margin and the row's border.
+    check(0 <= bottom - last <= 12, f"the row ends at {bottom}, {bottom - last} pixels under its last line at {last}")
+    check(long_bottom - bottom >= 2 * screens.SETTING_LINE,
+          f"the Legend page's row ({bottom}) is not shorter than the Data page's ({long_bottom})")
+    click_tab("Data")
+    display.wait_for(lambda: widgets.now().get("Data"), 10, "the Data page again")
+    display.settle(0.8)
+    _, (_, _, _, again) = row_box(display, "g07d-data-again", row[0], top, w, h)
+    check(abs(again - long_bottom) <= 2, f"back on the Data page the row ends at {again}, not {long_bottom}")
+
+
+def rename_row(display, log, hist_row, w, h):
+    """A double click on the histogram's title, a name typed and Return: the row's name, saved and undone."""
+    widgets = screens.LabelledWidgets(log)
+    before, _ = shot(display, "g13-before-naming")
+    rows = [r for r in command_rows(before, w, h) if abs(r[0] - hist_row[0]) <= 2]
+    check(len(rows) >= 1, "the histogram's row is not to be seen")
+    top = rows[0][1]
+    title = (hist_row[0] + 140, top + 14)
+    display.xdotool("mousemove", "--sync", *title)
+    display.xdotool("click", "--repeat", "2", "--delay", "80", "1")
+    display.settle(0.8)
+    shot(display, "g14-title-editing")
+    display.key("ctrl+a")
+    display.type("Rainfall")
+    display.key("Return")
+    display.wait_for(lambda: widgets.now().get("Rainfall"), 10, "the row read out under its new name")
+    named, _ = shot(display, "g15-row-named")
+    band = (hist_row[0] + 100, top + 4, hist_row[2] - 50, top + 24)
+    check(changed_pixels(before, named, band) > 80, "the row's title on the screen did not change")
+    saved = os.path.join(display.folder, "note.ambrl")
+    screens.saved_by_keys(display, saved, (hist_row[0] + 150, top + 14))
+    legends = [d.get("Legend") for d in saved_histograms(saved)]
+    check(len(legends) == 1 and "Rainfall" in str(legends[0]), f"the saved histogram's legend is {legends}")
+    display.key("ctrl+z")
+    display.wait_for(lambda: widgets.now().get("Histogram of signal"), 10, "the row's title back after Ctrl+Z")
+    undone, _ = shot(display, "g16-name-undone")
+    check(changed_pixels(before, undone, band) < 40, "after Ctrl+Z the row does not show its title as before")
 
 
 def note_popover(display, w, h, hist_row, hist_top):
@@ -164,7 +253,9 @@ def groups_road(display):
     row = rows[-1]
     top = screens.open_command_row(display, row, "g02b-histogram")
     top = group_tabs(display, window, log, row, top, w, h)
+    short_pages(display, window, log, row, top, w, h)
     note_popover(display, w, h, row, top)
+    rename_row(display, log, row, w, h)
     faults = log_faults(display.program_log())
     check(not faults, "the program logged faults:\n" + "\n".join(faults))
 
