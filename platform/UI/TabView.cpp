@@ -51,8 +51,7 @@ void TabView::addTab(std::optional<std::string> identifier, std::string label, s
     }
     tabs_.push_back(Tab{std::move(identifier), std::move(label), std::move(page), pageHeight});
     // The strip may have grown a row: every page under it again.
-    for (const Tab& tab : tabs_)
-        if (tab.page) tab.page->setFrame(contentRect());
+    placePages();
     if (selected_ < 0) selected_ = 0;
     showSelectedPage();
 }
@@ -132,9 +131,20 @@ void TabView::fitToShownPage() {
             const GraphicsRect place = view->frame();
             if (place.y + place.height <= was.y + 0.5) view->setFrameOrigin({place.x, place.y - grown});
         }
-    for (const Tab& tab : tabs_)
-        if (tab.page) tab.page->setFrame(contentRect());
+    placePages();
     if (didResize_) didResize_(*this, grown);
+}
+
+void TabView::placePages() {
+    const GraphicsRect under = contentRect();
+    for (const Tab& tab : tabs_) {
+        if (!tab.page) continue;
+        // A page of its own height hangs from the strip's underside.
+        if (fitsShownPage_)
+            tab.page->setFrame({under.x, under.y + under.height - tab.pageHeight, under.width, tab.pageHeight});
+        else
+            tab.page->setFrame(under);
+    }
 }
 
 }  // namespace platform

@@ -8,7 +8,8 @@
 // userSelects() plays a user's click on a tab: the page is shown and the
 // owner hears of it; a press on the strip is one.
 // A tab view that fits its shown page is as tall as the strip and that page
-// (each page keeps the height it was added with), never as its tallest: on
+// (each page keeps the height it was added with, hanging from the strip's
+// underside), never as its tallest: on
 // a change of tab it keeps its top edge, the views of its superview under
 // its bottom edge follow that edge, and the owner is told how much it grew
 // (less than zero: shrank), to resize what holds it.
@@ -83,6 +84,9 @@ private:
     void showSelectedPage();
     // Fits the tab view to its shown page (fitsShownPage), keeping its top.
     void fitToShownPage();
+    // Every page under the strip: filling the pages' area, or, fitting the
+    // shown page, each as tall as it was added with, from the strip down.
+    void placePages();
     std::vector<std::string> labels() const;
     // Where each tab lies, from the strip's top left (x right, y down a row at a time).
     static std::vector<GraphicsRect> tabPlaces(const std::vector<std::string>& labels, double width);

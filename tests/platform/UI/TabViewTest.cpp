@@ -181,6 +181,9 @@ TEST(TabView, ATabViewFittingItsPageFollowsTheShownPage) {
             EXPECT_DOUBLE_EQ(grown.back(), step.grew);
         }
     }
+    // A hidden page keeps its own height, hanging from the strip's underside.
+    const GraphicsRect under = tabs->contentRect();
+    EXPECT_EQ(tabs->tabAtIndex(1).page->frame(), (GraphicsRect{0, under.y + under.height - 220, 300, 220}));
     EXPECT_DOUBLE_EQ(tabs->heightShowing(7), 0);
 }
 

@@ -110,7 +110,11 @@ std::string groupFaults(DataDrawingCommand& command) {
             faults += tab.label + " has no page; ";
             continue;
         }
-        if (tab.page->frame() != tabs->contentRect()) faults += tab.label + "'s page is not under the strip; ";
+        // Each page hangs from the strip's underside; the one shown fills the area under the strip.
+        const platform::GraphicsRect page = tab.page->frame(), under = tabs->contentRect();
+        if (page.y + page.height != under.y + under.height || page.width != under.width)
+            faults += tab.label + "'s page is not under the strip; ";
+        if (i == tabs->indexOfSelectedTab() && page != under) faults += tab.label + " is shown but does not fill its area; ";
         for (const std::string& line : linesOnPage(*tab.page, known)) {
             if (!placed.insert(line).second) faults += line + " on two pages; ";
             if (command.settingGroupOf(line) != tab.label) faults += line + " on the " + tab.label + " page; ";
