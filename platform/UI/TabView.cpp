@@ -120,19 +120,23 @@ double TabView::heightShowing(int index) const {
 
 void TabView::fitToShownPage() {
     if (!fitsShownPage_ || selected_ < 0) return;
-    const GraphicsRect was = frame();
-    const double grown = heightShowing(selected_) - was.height;
+    const double grown = heightShowing(selected_) - height();
     if (grown == 0) return;
-    // The top edge stays (y grows upward); what lay under the bottom edge follows it.
-    setFrame({was.x, was.y - grown, was.width, was.height + grown});
-    if (View* holder = superview())
-        for (const std::shared_ptr<View>& view : holder->subviews()) {
-            if (view.get() == this) continue;
-            const GraphicsRect place = view->frame();
-            if (place.y + place.height <= was.y + 0.5) view->setFrameOrigin({place.x, place.y - grown});
-        }
+    growKeepingTop(*this, grown);
     placePages();
     if (didResize_) didResize_(*this, grown);
+}
+
+void TabView::growKeepingTop(View& view, double grown) {
+    const GraphicsRect was = view.frame();
+    // The top edge stays (y grows upward); what lay under the bottom edge follows it.
+    view.setFrame({was.x, was.y - grown, was.width, was.height + grown});
+    if (View* holder = view.superview())
+        for (const std::shared_ptr<View>& other : holder->subviews()) {
+            if (other.get() == &view) continue;
+            const GraphicsRect place = other->frame();
+            if (place.y + place.height <= was.y + 0.5) other->setFrameOrigin({place.x, place.y - grown});
+        }
 }
 
 void TabView::placePages() {

@@ -77,6 +77,10 @@ public:
     void userSelects(int index);
     void setDidSelect(std::function<void(TabView&, int)> didSelect) { didSelect_ = std::move(didSelect); }
 
+    // The view grows by `grown` (shrinks, below zero) keeping its top edge,
+    // and the views of its superview under its bottom edge follow that edge.
+    static void growKeepingTop(View& view, double grown);
+
     // A press on a tab of the strip selects it.
     void mouseDown(const Event& event) override;
 

@@ -745,7 +745,14 @@ def open_command_row(display, row, name, scale=1):
     display.click(row[0] + 12 * scale, row[1] + 14 * scale)
     opened = shot_until(display, name + "-opened",
                         lambda i: changed_pixels(before, i, (row[0], row[3], row[2], row[3] + 150 * scale)) > 1500, 10)
-    marks = np.where((np.abs(opened[110 * scale:, row[0] + 100 * scale] - SELECTION).sum(axis=1) < 30))[0]
+    return opened_row_top(opened, row, scale)
+
+
+def opened_row_top(image, row, scale=1):
+    """The top (screen pixels) of the selected, opened row of the list in
+    the screenshot, by its selection mark: a tab showing a shorter page
+    shortens the list, which may then scroll the row down."""
+    marks = np.where((np.abs(image[110 * scale:, row[0] + 100 * scale] - SELECTION).sum(axis=1) < 30))[0]
     check(len(marks) > 0, "the opened row is not to be seen")
     return 110 * scale + int(marks[0])
 

@@ -472,6 +472,8 @@ def line_plot(display, closed, w, h, box, saved):
     display.click(row[0] + tab[0], top + screens.ROW_BAND + tab[1])
     display.settle(0.8)
     on_line_tab, _ = shot(display, "s22b-line-tab")
+    # The Line page is shorter than the Data page: the list may have scrolled the row down.
+    top = screens.opened_row_top(on_line_tab, row)
     check(changed_pixels(on_line_tab, both, box) < 30, "the Line tab changed the graph")
     plot_line_style(display, line(PLOT_LINE_STYLE_LINE), box, on_line_tab, saved)
     tab = screens.tab_middle(PLOT_GROUPS, "Data")

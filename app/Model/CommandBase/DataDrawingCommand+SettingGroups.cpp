@@ -117,13 +117,21 @@ double DataDrawingCommand::addGroupedSettingLines(platform::View& area, const st
 }
 
 void DataDrawingCommand::settingsAreaGrew(platform::View* area, double grown) {
-    if (!area) return;
+    // Up from the area to the row's settings view, each view growing keeping
+    // its top, what lies under it following; the row's box then takes the
+    // settings view's new height. A panel not in a row just grows.
     KRCommandView* row = rowView();
-    if (row && row->viewToToggle().get() == area) {
-        row->changeToggleViewSizeBy(grown);
-        return;
+    for (platform::View* view = area; view; view = view->superview()) {
+        if (row && row->viewToToggle().get() == view) {
+            row->changeToggleViewSizeBy(grown);
+            return;
+        }
+        if (!view->superview()) {
+            view->setFrameSize(view->width(), view->height() + grown);
+            return;
+        }
+        platform::TabView::growKeepingTop(*view, grown);
     }
-    area->setFrameSize(area->width(), area->height() + grown);
 }
 
 void DataDrawingCommand::releaseGroupTabs() {
