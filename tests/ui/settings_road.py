@@ -126,6 +126,8 @@ def settings_road(display):
     points_settings(display, lines.at, box, saved)
     # The points command's row closed again by its triangle, back at the list's top.
     lines.at("X", group="Data")
+    # The pages differ in height, so the list may have scrolled: the row's top found again.
+    top = screens.opened_row_top(shot(display, "s35b-points-data-again")[0], row)
     display.click(row[0] + 12, top + 14)
     closed = shot_until(display, "s14-points-closed", lambda i: len(command_rows(i, w, h)) == listed + 1, 10)
     line_plot(display, closed, w, h, box, saved)
@@ -620,6 +622,8 @@ def rotation_and_axis(display, saved, listed):
           f"after Ctrl+Z the saved axis is {points.get('Axis')!r}, the rotation {points.get('Labels Rotation')!r}")
     # Back to the top of the list, the points' row closed by its triangle.
     lines.at("X", group="Data")
+    # The pages differ in height, so the list may have scrolled: the row's top found again.
+    top = screens.opened_row_top(shot(display, "s35b-points-data-again")[0], row)
     display.click(row[0] + 12, top + 14)
     closed = shot_until(display, "s36-points-closed", lambda i: len(command_rows(i, w, h)) == len(rows), 10)
     check(len(command_rows(closed, w, h)) == len(rows), "the points' row did not close")
