@@ -6,6 +6,7 @@
 
 #include "app/Document/AmbrelDocument.h"
 #include "app/Document/KRGraphGroupOpenBox.h"
+#include "app/Graphs/Commands/Axes/KRAxisSettings.h"
 #include "app/Graphs/Graph/DataDocumentDrawingGraph.h"
 #include "app/Graphs/Polar/DataDocumentDrawingPolar.h"
 #include "app/Model/CommandBase/DataDocumentDrawing.h"
@@ -31,13 +32,17 @@ KRGraphEntry::KRGraphEntry(std::shared_ptr<DataDocumentDrawing> drawing)
     : drawing_(std::move(drawing)), serial_(KRDocumentLink::uniqueSerialNumber()) {}
 
 std::shared_ptr<KRGraphEntry> KRGraphEntry::createForDocument(KRDocumentLink* document) {
-    return std::make_shared<KRGraphEntry>(DataDocumentDrawingGraph::createWithDocument(document));
+    auto graph = DataDocumentDrawingGraph::createWithDocument(document);
+    // A new graph's axes are titled with the columns its first command draws.
+    if (KRAxisSettings* axis = graph->mainAxisCommand()) axis->startWithColumnTitles();
+    return std::make_shared<KRGraphEntry>(graph);
 }
 
 std::shared_ptr<KRGraphEntry> KRGraphEntry::createForStored(KRDocumentLink* document, const platform::PropertyList& stored) {
     if (DataDocumentDrawingPolar::isStoredPolarGraph(stored))
         return std::make_shared<KRGraphEntry>(DataDocumentDrawingPolar::createWithDocument(document));
-    return createForDocument(document);
+    // The stored commands replace the head commands, titles included.
+    return std::make_shared<KRGraphEntry>(DataDocumentDrawingGraph::createWithDocument(document));
 }
 
 std::shared_ptr<KRGraphEntry> KRGraphEntry::createForReading(KRDocumentLink* document,

@@ -71,7 +71,8 @@ class KRGraphEntry : public DataDocumentDrawingProtocol {
 public:
     KRGraphEntry();
     explicit KRGraphEntry(std::shared_ptr<DataDocumentDrawing> drawing);
-    // A graph of the document: a Cartesian graph with its head commands.
+    // A new graph of the document: a Cartesian graph with its head commands,
+    // its axis titles naming the columns of its first command.
     static std::shared_ptr<KRGraphEntry> createForDocument(KRDocumentLink* document);
     // The graph a stored graph is read into: a polar graph when its first
     // command carries "Graph Type" "Polar", else a Cartesian one. Not yet filled.

@@ -1,6 +1,7 @@
 #include "platform/UI/ScrollView.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/UI/Event.h"
 
@@ -45,16 +46,20 @@ ScrollView::ScrollView(std::shared_ptr<ClipView> clip) : clip_(clip ? std::move(
     addSubview(clip_);
 }
 
-void ScrollView::scrollByWheel(const Event& event) {
+GraphicsPoint ScrollView::wheelTarget(const Event& event) const {
+    double dx = event.deltaX, dy = event.deltaY;
+    // Shift turns a wheel that only goes up and down sideways (down: to the
+    // right), as the desktop's own scrolled views do.
+    if (event.has(ModifierFlags::kShift) && dx == 0) std::swap(dx, dy);
     const GraphicsRect b = clip_->bounds();
-    const double dy = clip_->isFlipped() ? -event.deltaY : event.deltaY;
-    clip_->scrollToPoint({b.x - event.deltaX, b.y + dy});
+    return {b.x - dx, b.y + (clip_->isFlipped() ? -dy : dy)};
 }
+
+void ScrollView::scrollByWheel(const Event& event) { clip_->scrollToPoint(wheelTarget(event)); }
 
 bool ScrollView::canScrollByWheel(const Event& event) const {
     const GraphicsRect b = clip_->bounds();
-    const double dy = clip_->isFlipped() ? -event.deltaY : event.deltaY;
-    return clip_->constrainBoundsOrigin({b.x - event.deltaX, b.y + dy}) != GraphicsPoint{b.x, b.y};
+    return clip_->constrainBoundsOrigin(wheelTarget(event)) != GraphicsPoint{b.x, b.y};
 }
 
 void ScrollView::setDocumentView(const std::shared_ptr<View>& view) {

@@ -42,7 +42,8 @@ public:
     // The clip view fills the scroll view.
     void setContentSize(double width, double height);
     // A scroll-wheel event: the document moves by the deltas (up for a
-    // positive y in a flipped document, as the toolkit has it).
+    // positive y in a flipped document, as the toolkit has it); with Shift
+    // an up-and-down wheel moves it sideways.
     virtual void scrollByWheel(const Event& event);
     // Whether the wheel event would move the document: a scroll view at its
     // end in the event's direction (or with a document that fits) leaves the
@@ -52,6 +53,9 @@ public:
     virtual void setScrollerStyle(ScrollerStyle style) { scrollerStyle_ = style; }
 
 private:
+    // Where the wheel event takes the clip view's origin (before it is kept inside the document).
+    GraphicsPoint wheelTarget(const Event& event) const;
+
     std::shared_ptr<ClipView> clip_;
     ScrollerStyle scrollerStyle_ = ScrollerStyle::Overlay;
 };

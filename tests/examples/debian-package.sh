@@ -6,12 +6,13 @@
 # dependencies come from the libraries the programs and the module link and
 # the ones they open when first needed, its "ambrl" runs a gallery template,
 # each man page holds its program's help texts as the program prints them,
-# and lintian finds neither errors nor warnings in it.
+# the desktop types its documents and opens them (but not every folder) in
+# the program, and lintian finds neither errors nor warnings in it.
 # Arguments: the build folder, the source folder.
 set -eu
 build=$1
 source=$2
-for tool in cpack dpkg-deb dpkg-shlibdeps lintian; do
+for tool in cpack dpkg-deb dpkg-shlibdeps lintian gio update-mime-database update-desktop-database desktop-file-validate; do
   command -v $tool >/dev/null || { echo "$tool is missing: run scripts/install-deps --tests" >&2; exit 1; }
 done
 work=$(mktemp -d)
@@ -58,6 +59,46 @@ cd "$work"
   -output "$work/scatter.svg" >"$work/run.log" 2>&1 || { cat "$work/run.log" >&2; exit 1; }
 grep -q '>From the package<' "$work/scatter.svg" || { echo "the title set by -v is not in the picture" >&2; exit 1; }
 test "$(grep -c '<use xlink:href="#stamp' "$work/scatter.svg")" -eq 12 || { echo "not one mark per row" >&2; exit 1; }
+
+# The desktop's view of the documents: the package's MIME types and desktop
+# entry in data folders of their own, beside a file manager's entry for
+# folders, with the databases that shared-mime-info's and desktop-file-utils'
+# triggers build at install, as GLib reads them (GLib takes an entry only
+# when its program is on PATH), in the messages gio prints untranslated.
+desk=$work/desktop
+mkdir -p "$desk/home" "$desk/config" "$desk/share/mime"
+cp -r "$root/usr/share/mime/packages" "$desk/share/mime/"
+cp -r "$root/usr/share/applications" "$desk/share/"
+desktop-file-validate "$desk/share/applications/org.ambrel.Ambrel.desktop" >"$work/validate.log" 2>&1 &&
+  ! test -s "$work/validate.log" ||
+  { echo "the desktop entry is not valid:" >&2; cat "$work/validate.log" >&2; exit 1; }
+printf '[Desktop Entry]\nType=Application\nName=Files\nExec=ls %%U\nMimeType=inode/directory;\n' \
+  >"$desk/share/applications/files.desktop"
+update-mime-database "$desk/share/mime" >/dev/null 2>&1
+update-desktop-database "$desk/share/applications"
+"$root/usr/bin/ambrl" "$gallery/scatter.csv" -script "$gallery/scatter.ambrls" -output "$desk/saved.ambrl" \
+  >"$work/save.log" 2>&1 && test -d "$desk/saved.ambrl" || { echo "no package saved:" >&2; cat "$work/save.log" >&2; exit 1; }
+cp "$gallery/scatter.ambrls" "$desk/saved.ambrls"
+on_desktop() {
+  env -u XDG_CURRENT_DESKTOP LC_ALL=C.UTF-8 PATH="$root/usr/bin:$PATH" XDG_DATA_HOME="$desk/home" XDG_DATA_DIRS="$desk/share" \
+    XDG_CONFIG_HOME="$desk/config" XDG_CONFIG_DIRS="$desk/config" "$@"
+}
+expect() {  # what, wanted, found
+  test "$3" = "$2" || { echo "$1 is \"$3\", not \"$2\"" >&2; exit 1; }
+}
+type_of() { on_desktop gio info -a standard::content-type "$1" | sed -n 's/^ *standard::content-type: //p'; }
+default_for() { on_desktop gio mime "$1" | sed -n '1s/^Default application for .*: //p'; }
+expect "the type of a single-file document" application/x-ambrel-document "$(type_of "$desk/saved.ambrls")"
+for kind in application/x-ambrel-document application/x-ambrel-package; do
+  expect "the default application for $kind" org.ambrel.Ambrel.desktop "$(default_for "$kind")"
+done
+# A package is a folder to the desktop, whatever its name; folders stay the
+# file manager's, and the program is not even offered for them (GLib would
+# make it the handler of every folder where no default is chosen).
+expect "the type of a saved package" inode/directory "$(type_of "$desk/saved.ambrl")"
+expect "the default application for folders" files.desktop "$(default_for inode/directory)"
+on_desktop gio mime inode/directory | grep -q 'org\.ambrel\.Ambrel' &&
+  { echo "the program is registered for every folder (inode/directory)" >&2; exit 1; }
 
 # A man page's section, as the text it shows, against what the program prints.
 page_text() {  # page, topic

@@ -154,7 +154,8 @@ def data_object(display):
     display.settle(1.0)
     typed = editor.image("dataobject-2-cell-typed")
     check(screens.changed_pixels(opened, typed, grid.cell(1, 0)) > 20, "the typed cell shows no change")
-    check(screens.changed_pixels(opened, typed, grid.cell(1, 1)) == 0, "a cell next to the edited one changed")
+    # Return moves the cell cursor to the row below; the cell beside the edited one is as it was.
+    check(screens.changed_pixels(opened, typed, grid.cell(2, 0)) == 0, "a cell next to the edited one changed")
     # The name field takes real typing on Return; Ctrl+Z takes it back, Ctrl+Shift+Z again.
     grid.click_name()
     display.type("Cities of the test")
@@ -244,7 +245,7 @@ class Cells:
         x, _ = editor.at(288 + 44 + 10, 0)
         band = image[editor.y:editor.y + editor.h, x:x + 100]
         rows = np.where((np.abs(band - self.GREY).sum(axis=2) < 6).all(axis=1))[0]
-        check(len(rows) > 0, "the editor shows no cell table")
+        check(len(rows) > 0, f"the editor shows no cell table (window at {editor.x},{editor.y} {editor.w}x{editor.h})")
         self.top = editor.y + int(rows[0])
 
     def cell(self, column, row):

@@ -2,7 +2,8 @@
 """`cmake --install` puts the desktop's entry, the icon and the document
 types where the desktop looks, and the types name the documents' endings:
 the shared MIME database built from the installed package maps `.ambrl`
-and `.ambrls` to them, and the entry opens files of those types and folders.
+and `.ambrls` to them, and the entry opens files of those types but does not
+claim folders.
 The starter templates the template gallery offers are installed where the
 program looks for them beside its folder (share/doc/ambrel), with their
 guide and every picture it names.
@@ -42,10 +43,11 @@ with tempfile.TemporaryDirectory() as prefix:
             failures.append(f"{ending} is not of the type {kind} in the built database")
         if kind not in types:
             failures.append(f"the entry does not open {kind}")
-    # A saved package is a folder, and the desktop gives every folder the
-    # type inode/directory whatever its name: the entry offers to open folders.
-    if "inode/directory" not in types:
-        failures.append("the entry does not offer to open folders (inode/directory), so no package opens in it")
+    # A saved package is a folder, which the desktop types inode/directory
+    # whatever its name; an entry claiming that type becomes the handler of
+    # every folder wherever no default is set for folders.
+    if "inode/directory" in types:
+        failures.append("the entry claims every folder (inode/directory)")
     docs = os.path.join(share, "doc", "ambrel")
     starters = glob.glob(os.path.join(docs, "examples", "gallery", "*.ambrls"))
     if not starters:

@@ -213,8 +213,15 @@ def line_plot_panel(display):
     display.key("ctrl+a")
     display.type("12")
     display.key("Return")
-    bigger = shot_until(display, "m10-size", lambda i: ink(i, box) > ink(marked, box) + 400)
-    check(ink(bigger, box) > ink(marked, box) + 400, "the size typed into the panel does not draw bigger markers")
+    # Size 12 markers outline more than the default ones, though their white
+    # fill now hides more of the line: at least a quarter as much ink again as
+    # the markers themselves added (the plot's size depends on the axis titles,
+    # so the gain is judged against the markers' own ink).
+    markers_ink = ink(marked, box) - ink(drawn, box)
+    grown = lambda i: ink(i, box) - ink(marked, box) > max(150, markers_ink // 4)
+    bigger = shot_until(display, "m10-size", grown)
+    check(grown(bigger), "the size typed into the panel does not draw bigger markers "
+          f"(markers {markers_ink} pixels of ink, the size added {ink(bigger, box) - ink(marked, box)})")
 
     # Ctrl+Z takes the size back, then the marker.
     panel.rest_pointer()

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/Model/DataTable/DataSource/KRDataObjectDocument.h"
-#include "app/Windows/DataObject/KRDataObjectCellsView.h"
+#include "app/Windows/DataObject/KRDataObjectCellsController.h"
 #include "app/Windows/DataObject/KRDataObjectWindow.h"
 #include "app/Windows/DataStore/KRGroupLinkWindow.h"
 #include "app/Windows/DocumentController/MBDocumentController.h"
@@ -180,7 +180,7 @@ bool performInObjectWindow(const platform::Window* key, const std::string& actio
     if (!shown) return false;
     KRDataObjectDocument& document = *shown->document;
     if (action == "undo:" || action == "redo:") {
-        shown->window->cells().endEditingCell();
+        shown->window->cells().cancelEditing();
         action == "undo:" ? document.undoManager().undo() : document.undoManager().redo();
         shown->window->refresh();
     } else if (action == "saveDocument:") {

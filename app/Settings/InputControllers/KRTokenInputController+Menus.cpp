@@ -711,9 +711,13 @@ void KRTokenInputController::selectLabel(int index) {
     KRDependencyBase* owner = usedInside();
     if (auto* command = dynamic_cast<KRCommandLink*>(owner)) {
         KRGraphLink* graph = command->insideDrawing();
-        if (auto at = graph ? graph->locationOfDrawingCommand(command) : std::nullopt) setInteger(token, kCommandNumber, *at);
+        // A head command of the graph (the main axis) has no place among the
+        // drawing commands: its label is asked of the owner, by no number.
+        if (auto at = graph ? graph->locationOfDrawingCommand(command) : std::nullopt) {
+            setInteger(token, kCommandNumber, *at);
+            setInteger(token, kSerialNumber, command->serialNumber());
+        }
         setInteger(token, kDigits, 4);
-        setInteger(token, kSerialNumber, command->serialNumber());
     } else if (ownerIsColumn()) {
         token.set(kColumn, platform::PropertyList::string(labels_[static_cast<size_t>(index)]));
     } else if (!owner) {

@@ -4,16 +4,34 @@
 #include "platform/UI/TextField.h"
 #include "platform/UI/View.h"
 
+namespace {
+// A field whose editing commands its owner may take over.
+class CommandField : public platform::TextField {
+public:
+    explicit CommandField(KRCellFieldEditor::Command command) : command_(std::move(command)) {}
+    bool doCommandBySelector(const std::string& command) override {
+        if (!command_ || !isEditing()) return false;
+        // The owner may take the field away (its text put back): the hook and the text are kept for the call.
+        const KRCellFieldEditor::Command hook = command_;
+        const std::string typed = stringValue();
+        return hook(command, typed);
+    }
+
+private:
+    KRCellFieldEditor::Command command_;
+};
+}  // namespace
+
 KRCellFieldEditor::~KRCellFieldEditor() {
     for (const auto& field : {field_, retired_})
         if (field) field->setTarget(nullptr);
 }
 
 void KRCellFieldEditor::begin(platform::View& host, const platform::GraphicsRect& frame, const std::string& text,
-                              Commit commit) {
+                              Commit commit, Command command, bool caretAtEnd) {
     end();
     commit_ = std::move(commit);
-    field_ = std::make_shared<platform::TextField>();
+    field_ = std::make_shared<CommandField>(std::move(command));
     field_->setFrame(frame);
     field_->setFont(KRDataObjectDocument::tableFont());
     field_->setStringValue(text);
@@ -21,7 +39,8 @@ void KRCellFieldEditor::begin(platform::View& host, const platform::GraphicsRect
     field_->setAction("cellEdited:");
     host.addSubview(field_);
     field_->beginEditing();
-    field_->selectText();
+    if (caretAtEnd) field_->placeCaretAtEnd();
+    else field_->selectText();
     host.setNeedsDisplay();
 }
 

@@ -3,11 +3,12 @@
 #include <charconv>
 #include <set>
 
-#include "app/Windows/DataObject/KRDataObjectCellsView.h"
+#include "app/Windows/DataObject/KRDataObjectCellsController.h"
 #include "app/Windows/DataObject/KRDataObjectEditableList.h"
 #include "app/Windows/DataObject/KRDataObjectTableList.h"
 #include "app/Windows/DataSheets/KRSheetPreview.h"
 #include "app/Windows/Panels/KRPanelContent.h"
+#include "platform/UI/ScrollView.h"
 #include "platform/UI/TextField.h"
 #include "platform/UI/View.h"
 
@@ -41,7 +42,9 @@ KRDataObjectWindow::KRDataObjectWindow(KRDataObjectDocument& document, std::func
       tablesSource_(document, List::Tables),
       structureSource_(document, List::Structure),
       parametersSource_(document, List::Parameters),
-      cellsSource_(document, List::Cells) {
+      cells_(std::make_unique<KRDataObjectCellsController>(document)) {
+    // The cells' scroll view leaves the editor's own first content view for this window's layout.
+    if (const std::shared_ptr<platform::ScrollView>& scroll = cells_->scrollView()) scroll->removeFromSuperview();
     const std::shared_ptr<platform::Window>& shown = document_.window();
     shown->setFrame({0, 0, kWidth, kHeight});
     auto content = std::make_shared<KRPanelContent>(std::move(close));
@@ -69,7 +72,7 @@ KRDataObjectWindow::KRDataObjectWindow(KRDataObjectDocument& document, std::func
     versions_ = list(versionsSource_, {{"Size", "Bytes", 70}, {"Description", "Version", 190}}, titled("Versions", 90));
     top -= 8;
     tables_ = std::make_shared<KRDataObjectTableList>(document_, tablesSource_, [this] {
-        cells_->endEditingCell();
+        cells_->cancelEditing();
         cells_->clearSelection();
         say("");
         refresh();
@@ -100,10 +103,14 @@ KRDataObjectWindow::KRDataObjectWindow(KRDataObjectDocument& document, std::func
     message_ = KRPanelContent::label("", {kListWidth + 28, 8, kWidth - kListWidth - 40, 20});
     message_->setTextColor(platform::TextColor::systemRed());
     content->addSubview(message_);
-    cells_ = std::make_shared<KRDataObjectCellsView>(document_, cellsSource_);
-    cells_->setFrame({kListWidth + 28, 34, kWidth - kListWidth - 40, kHeight - 106});
-    cells_->setAutoresizingMask(Mask::kWidthSizable | Mask::kHeightSizable);
-    content->addSubview(cells_);
+    if (const std::shared_ptr<platform::ScrollView>& scroll = cells_->scrollView()) {
+        const platform::GraphicsRect frame{kListWidth + 28, 34, kWidth - kListWidth - 40, kHeight - 106};
+        scroll->setFrame(frame);
+        scroll->setContentSize(frame.width, frame.height);
+        scroll->contentView()->setAutoresizingMask(Mask::kWidthSizable | Mask::kHeightSizable);
+        scroll->setAutoresizingMask(Mask::kWidthSizable | Mask::kHeightSizable);
+        content->addSubview(scroll);
+    }
     refresh();
 }
 
@@ -124,7 +131,7 @@ void KRDataObjectWindow::refresh() {
     message_->setStringValue(messageText_);
     cells_->reload();
     cellsTitle_->setStringValue("Cells of table " + std::to_string(document_.whichSequenceIsSelected() + 1) +
-                                " (double-click one to edit it, Delete removes the selected rows)");
+                                " (double-click or type to edit, Delete removes the selected rows)");
     document_.window()->contentView()->setNeedsDisplay();
 }
 
@@ -148,7 +155,7 @@ void KRDataObjectWindow::editParameter(const std::string& identifier, int64_t ro
 }
 
 bool KRDataObjectWindow::paste() {
-    cells_->endEditingCell();
+    cells_->cancelEditing();
     const int64_t pasted = document_.paste();
     say(document_.pasteMessage());
     if (pasted) cells_->clearSelection();
@@ -157,7 +164,7 @@ bool KRDataObjectWindow::paste() {
 }
 
 bool KRDataObjectWindow::deleteSelectedRows() {
-    cells_->endEditingCell();
+    cells_->cancelEditing();
     const bool deleted = cells_->deleteSelectedRows();
     say(deleted ? "" : "Select the rows to delete first (a click on a row, Shift or Ctrl and a click for more).");
     refresh();
@@ -165,7 +172,7 @@ bool KRDataObjectWindow::deleteSelectedRows() {
 }
 
 void KRDataObjectWindow::performAction(const std::string& action, platform::ActionSender&) {
-    cells_->endEditingCell();
+    cells_->cancelEditing();
     say("");
     if (action == "nameChanged:") document_.nameChanged(name_->stringValue());
     else if (action == "descriptionChanged:") document_.descriptionChanged(description_->stringValue());

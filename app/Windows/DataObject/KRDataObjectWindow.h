@@ -6,7 +6,9 @@
 // parameters (each cell edited by a double click; a type that is no whole
 // number or an empty name is refused in red) as lists, the cells of the
 // table shown, and buttons that add an empty table, remove the one shown
-// and add a parameter. Paste and Delete come from the menus. Laid into the
+// and add a parameter. Paste and Delete come from the menus. The cells are
+// the editor's cell-based data table in its scroll view, which scrolls
+// both ways with the row numbers and the column names kept in sight. Laid into the
 // editor's own window model, whose title is the editor's display name.
 // Main thread only.
 #include <functional>
@@ -20,7 +22,7 @@ namespace platform {
 class TextField;
 class Window;
 }  // namespace platform
-class KRDataObjectCellsView;
+class KRDataObjectCellsController;
 class KRDataObjectEditableList;
 class KRDataObjectTableList;
 class KRSheetPreview;
@@ -36,7 +38,7 @@ public:
 
     KRDataObjectDocument& document() const { return document_; }
     const std::shared_ptr<platform::Window>& window() const { return document_.window(); }
-    KRDataObjectCellsView& cells() const { return *cells_; }
+    KRDataObjectCellsController& cells() const { return *cells_; }
     KRDataObjectTableList& tables() const { return *tables_; }
     platform::TextField& nameField() const { return *name_; }
     KRDataObjectEditableList& parameters() const { return *parameters_; }
@@ -56,12 +58,12 @@ private:
     void editParameter(const std::string& identifier, int64_t row, const std::string& text);
 
     KRDataObjectDocument& document_;
-    KRDataObjectListSource versionsSource_, tablesSource_, structureSource_, parametersSource_, cellsSource_;
+    KRDataObjectListSource versionsSource_, tablesSource_, structureSource_, parametersSource_;
+    std::unique_ptr<KRDataObjectCellsController> cells_;
     std::shared_ptr<platform::TextField> name_, description_;
     std::shared_ptr<KRSheetPreview> versions_, structure_;
     std::shared_ptr<KRDataObjectTableList> tables_;
     std::shared_ptr<KRDataObjectEditableList> parameters_;
     std::shared_ptr<platform::TextField> cellsTitle_, message_;
     std::string messageText_;
-    std::shared_ptr<KRDataObjectCellsView> cells_;
 };

@@ -24,6 +24,16 @@ struct Flipped : platform::View {
     bool isFlipped() const override { return true; }
 };
 
+// A scroll view of 100 x 50 points over a flipped document of the size.
+std::unique_ptr<platform::ScrollView> scrollOver(double width, double height) {
+    auto scroll = std::make_unique<platform::ScrollView>();
+    scroll->setContentSize(100, 50);
+    auto document = std::make_shared<Flipped>();
+    document->setFrameSize(width, height);
+    scroll->setDocumentView(document);
+    return scroll;
+}
+
 TEST(ViewGeometry, PointsConvertThroughFlippedAndUnflippedViews) {
     auto window = std::make_shared<platform::Window>();
     window->setFrame({100, 50, 300, 200});
@@ -114,11 +124,8 @@ TEST(ViewGeometry, AScrollThatMovesAsksForTheClipViewToBeDrawnAgain) {
 }
 
 TEST(ViewGeometry, AScrollViewAtItsEndLeavesTheWheelToTheViewsAroundIt) {
-    platform::ScrollView scroll;
-    scroll.setContentSize(100, 50);
-    auto document = std::make_shared<Flipped>();
-    document->setFrameSize(160, 50);  // wider than the clip view, as tall
-    scroll.setDocumentView(document);
+    const std::unique_ptr<platform::ScrollView> made = scrollOver(160, 50);  // wider than the clip view, as tall
+    platform::ScrollView& scroll = *made;
     const auto wheel = [](double dx, double dy) { return platform::Event::scrollWheel({10, 10}, dx, dy); };
     EXPECT_FALSE(scroll.canScrollByWheel(wheel(0, -10))) << "nothing to scroll up or down";
     EXPECT_FALSE(scroll.canScrollByWheel(wheel(10, 0))) << "at the left edge already";
@@ -127,6 +134,35 @@ TEST(ViewGeometry, AScrollViewAtItsEndLeavesTheWheelToTheViewsAroundIt) {
     EXPECT_EQ(scroll.contentView()->bounds().x, 60);
     EXPECT_FALSE(scroll.canScrollByWheel(wheel(-10, 0))) << "at the right edge";
     EXPECT_TRUE(scroll.canScrollByWheel(wheel(10, 0)));
+}
+
+// Shift turns an up-and-down wheel sideways (down: to the right); a wheel
+// that goes sideways already keeps its way, Shift or not.
+TEST(ViewGeometry, ShiftAndTheWheelScrollSideways) {
+    const std::unique_ptr<platform::ScrollView> made = scrollOver(160, 200);
+    platform::ScrollView& scroll = *made;
+    const auto shifted = [](double dx, double dy) {
+        platform::Event e = platform::Event::scrollWheel({10, 10}, dx, dy);
+        e.modifierFlags = platform::ModifierFlags::kShift;
+        return e;
+    };
+    const struct {
+        double dx, dy;
+        platform::GraphicsPoint to;
+    } cases[] = {
+        {0, -15, {15, 0}},  // down: to the right, not down
+        {0, 5, {10, 0}},    // up: back to the left
+        {-20, 0, {30, 0}},  // sideways stays sideways
+        {0, -500, {60, 0}}, // kept inside the document
+    };
+    for (const auto& c : cases) {
+        EXPECT_TRUE(scroll.canScrollByWheel(shifted(c.dx, c.dy))) << c.dx << "," << c.dy;
+        scroll.scrollByWheel(shifted(c.dx, c.dy));
+        const platform::GraphicsRect b = scroll.contentView()->bounds();
+        EXPECT_EQ((platform::GraphicsPoint{b.x, b.y}), c.to) << c.dx << "," << c.dy;
+    }
+    EXPECT_FALSE(scroll.canScrollByWheel(shifted(0, -10))) << "at the right edge, Shift and down move nothing";
+    EXPECT_TRUE(scroll.canScrollByWheel(platform::Event::scrollWheel({10, 10}, 0, -10))) << "down without Shift";
 }
 
 TEST(ViewGeometry, SubviewsFollowTheirSuperviewsSizeByTheirMasks) {

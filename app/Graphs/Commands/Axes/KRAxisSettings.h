@@ -249,6 +249,16 @@ public:
     // "doNotCropX:" and "doNotCropY:" are the mini panel's reset button.
     void performAction(const std::string& action, platform::ActionSender& sender) override;
 
+    // ---- titles from the columns (+Titles) ----
+    // A new graph's titles: the tokens "X Label" and "Y Label", answered
+    // below. No undo step, no broadcast; a stored title replaces them.
+    void startWithColumnTitles();
+    // "X Label" and "Y Label": the label of that name of the first shown
+    // command drawn against the main axis that offers it (the name of its x
+    // or y column); the empty text without one. Other names: none.
+    std::vector<std::string> labelsFor(const KRDependencyBase& asker) override;
+    platform::PropertyList labelForTokenName(const std::string& label) override;
+
     // ---- the small axis-settings panel ("Mini Axis Settings", +MiniPanel) ----
     // A double click on the tick labels shows the include field, padding
     // menu and crop field of that axis ("X"; anything else the y axis) and a
@@ -306,6 +316,7 @@ private:
 
     const KRAxisTickCaller& tickCaller() const { return tickCaller_ ? *tickCaller_ : *this; }
 
+    DataDrawingCommand* firstCommandOffering(const std::string& label) const;
     void addAxisMenus(platform::Menu& menu, bool xAxis);
     double xLabelBandHeight() const;
 

@@ -30,6 +30,7 @@ void KRDataObjectDocument::buildWindow() {
         if (!made.table) made.table = std::make_shared<platform::TableView>(cellColumns_);
         if (!made.holder) made.holder = made.table;
         dataContent_ = made.table;
+        dataHolder_ = made.holder;
         dataContent_->setDataSource(this);
         dataContent_->setTarget(this);
         dataContent_->setDoubleAction("doubleClickedOnTable:");

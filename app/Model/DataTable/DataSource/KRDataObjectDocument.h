@@ -73,6 +73,8 @@ public:
     // None before the window is built; its title is the display name.
     const std::shared_ptr<platform::Window>& window() const { return window_; }
     const std::shared_ptr<platform::TableView>& cellTable() const { return dataContent_; }
+    // The view that holds the cell table in the window (its scroll view).
+    const std::shared_ptr<platform::View>& cellTableHolder() const { return dataHolder_; }
     // The cell table and the view that holds it in the window (its scroll
     // view; the table itself when it has none). The data table's own
     // scrolling table registers its maker at start-up; without one the cell
@@ -212,5 +214,6 @@ private:
     std::string pasteMessage_;
     std::shared_ptr<platform::Window> window_;
     std::shared_ptr<platform::TableView> dataContent_;
+    std::shared_ptr<platform::View> dataHolder_;
     platform::UndoManager undo_;
 };

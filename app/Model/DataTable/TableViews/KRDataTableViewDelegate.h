@@ -14,12 +14,15 @@ class KRTableViewBase;
 class DataDocumentTable_Cell;
 class KRDataTableViewNew;
 namespace platform {
+struct Event;
 class TableRowView;
 }
 
 class KRDataTableViewDelegate : public platform::TableViewDataSource {
 public:
-    // Keys the table hands over.
+    // Keys the table hands over. Every key goes to keyDownInTable first;
+    // what it takes the table does not handle.
+    virtual bool keyDownInTable(KRTableViewBase& table, const platform::Event& key) { return false; }
     virtual bool deleteTableSelection(KRTableViewBase& table) { return false; }
     virtual bool hitLeftArrow(KRTableViewBase& table) { return false; }
     virtual bool hitRightArrow(KRTableViewBase& table) { return false; }
@@ -38,6 +41,9 @@ public:
 
     // A cell-based table is about to edit the cell it holds in editColumn()/editRow().
     virtual void startingToEditCell(KRTableViewBase& table) {}
+    // A click the table has handled (the rows chosen), on a cell or beside
+    // the rows (-1).
+    virtual void clickedInTable(KRTableViewBase& table, int column, int64_t row) {}
     // Answers whether it took the double click.
     virtual bool doubleClickInTableForRowColumn(KRTableViewBase& table, int64_t row, int column) { return false; }
     // Whether the delegate answers cell values at all (a table without them

@@ -76,6 +76,8 @@ void KRDecoratedTableView::startedAScroll(int kind) {
         old->setParentToNil();
     }
     if (!enclosingClipView()) return;
+    // A table that keeps its first column in sight shows its row labels already.
+    if (keepsEdgesInSight()) return;
     if (kind == 2 || visibleRect().x != 0) rowWindow_ = KRDataTableRowWindow::createForTable(*this).get();
     prevBounds_ = {};
     observingBounds_ = true;

@@ -7,6 +7,7 @@
 #include "app/Foundation/Views/KRFloatingAlert.h"
 #include "platform/UI/Event.h"
 #include "platform/UI/Geometry.h"
+#include "platform/UI/ScrollView.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 using platform::GraphicsPoint;
@@ -44,36 +45,58 @@ GraphicsRect KRTableViewBase::rectOfRow(int64_t row) const {
     if (row < 0 || row >= numberOfRows()) return {};
     double width = 0;
     for (int c = 0; c < numberOfColumns(); ++c) width += columnWidth(c);
-    return {0, double(row) * rowHeight_, std::max(width, this->width()), rowHeight_};
+    return {0, titleHeight_ + double(row) * rowHeight_, std::max(width, this->width()), rowHeight_};
 }
 
 GraphicsRect KRTableViewBase::rectOfColumn(int column) const {
     if (column < 0 || column >= numberOfColumns()) return {};
     double x = 0;
     for (int c = 0; c < column; ++c) x += columnWidth(c);
-    return {x, 0, columnWidth(column), std::max(height(), double(numberOfRows()) * rowHeight_)};
+    return {x, 0, columnWidth(column), std::max(height(), titleHeight_ + double(numberOfRows()) * rowHeight_)};
 }
 
 GraphicsRect KRTableViewBase::frameOfCellAtColumnRow(int column, int64_t row) const {
     if (row < 0 || row >= numberOfRows()) return {};
     const GraphicsRect c = rectOfColumn(column);
-    return {c.x, double(row) * rowHeight_, c.width, rowHeight_};
+    return {c.x, titleHeight_ + double(row) * rowHeight_, c.width, rowHeight_};
 }
 
 std::pair<int64_t, int64_t> KRTableViewBase::rowsInRect(const GraphicsRect& rect) const {
     if (platform::isEmptyRect(rect) || numberOfRows() == 0) return {0, 0};
-    const int64_t first = std::max<int64_t>(0, int64_t(std::floor(rect.y / rowHeight_)));
-    const int64_t end = std::min<int64_t>(numberOfRows(), int64_t(std::ceil(platform::maxY(rect) / rowHeight_)));
+    const double top = rect.y - titleHeight_, bottom = platform::maxY(rect) - titleHeight_;
+    const int64_t first = std::max<int64_t>(0, int64_t(std::floor(top / rowHeight_)));
+    const int64_t end = std::min<int64_t>(numberOfRows(), int64_t(std::ceil(bottom / rowHeight_)));
     return {first, std::max<int64_t>(0, end - first)};
 }
 
+GraphicsRect KRTableViewBase::shownRect() const {
+    const platform::View* clip = superview();
+    return clip && dynamic_cast<const platform::ScrollView*>(clip->superview()) ? clip->bounds() : bounds();
+}
+
+GraphicsRect KRTableViewBase::keptColumnRect() const {
+    if (!keepsEdgesInSight_ || numberOfColumns() == 0) return {};
+    const GraphicsRect shown = shownRect();
+    return {shown.x, shown.y + titleHeight_, columnWidth(0), std::max(0.0, shown.height - titleHeight_)};
+}
+
+void KRTableViewBase::sizeToContent() {
+    double width = 0;
+    for (int c = 0; c < numberOfColumns(); ++c) width += columnWidth(c);
+    setFrameSize(width, titleHeight_ + double(numberOfRows()) * rowHeight_);
+}
+
 int64_t KRTableViewBase::rowAtPoint(GraphicsPoint point) const {
-    if (point.y < 0) return -1;
-    const auto row = int64_t(std::floor(point.y / rowHeight_));
+    // The titles kept at the top of the part in sight cover the rows under them.
+    const double titlesEnd = (keepsEdgesInSight_ ? shownRect().y : 0) + titleHeight_;
+    if (point.y < titlesEnd || point.y < 0) return -1;
+    const auto row = int64_t(std::floor((point.y - titleHeight_) / rowHeight_));
     return row < numberOfRows() ? row : -1;
 }
 
 int KRTableViewBase::columnAtPoint(GraphicsPoint point) const {
+    const GraphicsRect kept = keptColumnRect();
+    if (!platform::isEmptyRect(kept) && point.x >= kept.x && point.x < platform::maxX(kept)) return 0;
     double x = 0;
     for (int c = 0; c < numberOfColumns(); ++c) {
         if (point.x >= x && point.x < x + columnWidth(c)) return c;
@@ -245,15 +268,14 @@ void KRTableViewBase::mouseDown(const platform::Event& event) {
     const int column = columnAtPoint(p);
     const bool somethingSelected = !selectedRowIndexes().empty() || !selectedColumnIdentifiers().empty();
     const bool held = event.has(platform::ModifierFlags::kCommand) || event.has(platform::ModifierFlags::kShift);
-    if ((row < 0 || column < 0) && somethingSelected && !held) {
-        deselectAll(nullptr);
-        return;
-    }
-    baseMouseDown(column, row, event.modifierFlags);
+    if ((row < 0 || column < 0) && somethingSelected && !held) deselectAll(nullptr);
+    else baseMouseDown(column, row, event.modifierFlags);
+    if (delegate_) delegate_->clickedInTable(*this, column, row);
 }
 
 void KRTableViewBase::keyDown(const platform::Event& event) {
     KRFloatingAlert::removeAlert();
+    if (delegate_ && delegate_->keyDownInTable(*this, event)) return;
     const bool shift = event.has(platform::ModifierFlags::kShift);
     switch (event.keyCode) {
         case platform::KeyCode::kDelete:

@@ -34,6 +34,21 @@ public:
     // ---- geometry ----
     double rowHeight() const { return rowHeight_; }
     void setRowHeight(double height) { rowHeight_ = height > 0 ? height : rowHeight_; }
+    // The band of column titles above the rows (0: none, the rows start at
+    // the top); with `keepsEdgesInSight` the titles stay at the top of the
+    // part in sight and the first column at its left edge while the table
+    // scrolls, as a spreadsheet's titles and row labels do.
+    double titleHeight() const { return titleHeight_; }
+    void setTitleHeight(double height) { titleHeight_ = height > 0 ? height : 0; }
+    bool keepsEdgesInSight() const { return keepsEdgesInSight_; }
+    void setKeepsEdgesInSight(bool flag) { keepsEdgesInSight_ = flag; }
+    // The part of the table in sight (its bounds without a scroll view).
+    platform::GraphicsRect shownRect() const;
+    // The rectangle of the first column's cells while it is kept in sight
+    // (empty otherwise): at the shown part's left edge, below the titles.
+    platform::GraphicsRect keptColumnRect() const;
+    // The frame fits the columns and rows (and the titles above them).
+    void sizeToContent();
     double columnWidth(int column) const;
     void setColumnWidth(int column, double width);
     platform::GraphicsRect rectOfRow(int64_t row) const;
@@ -41,7 +56,8 @@ public:
     platform::GraphicsRect frameOfCellAtColumnRow(int column, int64_t row) const;
     // The rows a rectangle meets (first, count), within the rows there are.
     std::pair<int64_t, int64_t> rowsInRect(const platform::GraphicsRect& rect) const;
-    // -1 beside every row or column.
+    // -1 beside every row or column, and on the titles; a point on the
+    // first column kept in sight is in column 0.
     int64_t rowAtPoint(platform::GraphicsPoint point) const;
     int columnAtPoint(platform::GraphicsPoint point) const;
 
@@ -125,6 +141,8 @@ private:
 
     KRDataTableViewDelegate* delegate_ = nullptr;
     double rowHeight_ = 17;
+    double titleHeight_ = 0;
+    bool keepsEdgesInSight_ = false;
     std::vector<double> widths_;
     std::vector<bool> editable_;
     std::vector<std::string> titles_;

@@ -43,7 +43,13 @@ inline Finished runLimited(const std::vector<std::string>& limits, const std::st
     if (unprivileged) {
         for (const char* name : own) environment.push_back(name + folder.string());
         std::filesystem::permissions(folder, std::filesystem::perms::all);
-        if (::getuid() == 0) all = {"/usr/bin/setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"};
+        // A process limit counts every process of the user, so the job runs as
+        // a user of this test's own: "nobody" is shared with whatever else runs
+        // on the machine (another suite's jobs), which took the job's threads.
+        if (::getuid() == 0) {
+            const std::string user = std::to_string(3'000'000'000u + static_cast<unsigned>(::getpid()));
+            all = {"/usr/bin/setpriv", "--reuid=" + user, "--regid=nogroup", "--clear-groups"};
+        }
     }
     all.push_back("/usr/bin/prlimit");
     all.insert(all.end(), limits.begin(), limits.end());
