@@ -283,6 +283,13 @@ class SettingLines:
                 return box, label[len(GROUPS_LABEL):].split(", ")
         return None
 
+    def row_top(self):
+        """The screen row of the row box's top: the row band over its tabs' strip, which must be in sight."""
+        strip = self.groups()
+        check(strip is not None, "the row's tabs are not in sight")
+        (x, y, w, h), _ = strip
+        return self.window.at(0, y)[1] - ROW_BAND
+
     def open_group(self, group):
         """Clicks the group's tab (the list scrolled up until the strip is in
         sight); nothing for a row whose lines are all of one group (no tabs)."""

@@ -127,7 +127,7 @@ def settings_road(display):
     # The points command's row closed again by its triangle, back at the list's top.
     lines.at("X", group="Data")
     # The pages differ in height, so the list may have scrolled: the row's top found again.
-    top = screens.opened_row_top(shot(display, "s35b-points-data-again")[0], row)
+    top = lines.row_top()
     display.click(row[0] + 12, top + 14)
     closed = shot_until(display, "s14-points-closed", lambda i: len(command_rows(i, w, h)) == listed + 1, 10)
     line_plot(display, closed, w, h, box, saved)
@@ -623,7 +623,7 @@ def rotation_and_axis(display, saved, listed):
     # Back to the top of the list, the points' row closed by its triangle.
     lines.at("X", group="Data")
     # The pages differ in height, so the list may have scrolled: the row's top found again.
-    top = screens.opened_row_top(shot(display, "s35b-points-data-again")[0], row)
+    top = lines.row_top()
     display.click(row[0] + 12, top + 14)
     closed = shot_until(display, "s36-points-closed", lambda i: len(command_rows(i, w, h)) == len(rows), 10)
     check(len(command_rows(closed, w, h)) == len(rows), "the points' row did not close")
