@@ -88,9 +88,19 @@ double DataDrawingCommand::addGroupedSettingLines(platform::View& area, const st
     if (groups.size() <= 1) return addSettingLines(area, groups.empty() ? names : groups.front().names, top);
     auto tabs = std::make_shared<platform::TabView>();
     tabs->setShowsTabs(true);
-    // As tall as the page shown: a short group is followed by what lies under the tabs, not by an empty stretch.
-    tabs->setFitsShownPage(true);
-    tabs->setFrame({0, top, area.width(), 0});
+    // As tall as the page shown: a short group is followed by what lies
+    // under the tabs, not by an empty stretch. A kind that lays its panel
+    // out by fixed heights has the tallest page's height throughout.
+    const bool fits = settingTabsFitTheirPage();
+    tabs->setFitsShownPage(fits);
+    std::vector<std::string> titles;
+    size_t most = 0;
+    for (const KRSettingGroup& group : groups) {
+        titles.push_back(group.title);
+        most = std::max(most, group.names.size());
+    }
+    const double tallest = platform::TabView::stripHeight(titles, area.width()) + double(most) * kGroupedLineHeight;
+    tabs->setFrame({0, top - (fits ? 0 : tallest), area.width(), fits ? 0 : tallest});
     tabs->setAutoresizingMask(platform::AutoresizingMask::kMinYMargin | platform::AutoresizingMask::kWidthSizable);
     for (const KRSettingGroup& group : groups) {
         auto page = std::make_shared<platform::View>();

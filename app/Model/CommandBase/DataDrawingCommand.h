@@ -637,6 +637,10 @@ protected:
                                      const std::string& shown = {});
     // The same for the lines of these names, with the group the user chose last.
     double shownGroupedLinesHeight(const std::vector<std::string>& names, double width = kRowWidth) const;
+    // Whether the grouped lines' tab view is as tall as the page shown (the
+    // default), or as the tallest page, for a kind whose panel is laid out by
+    // fixed heights around it.
+    virtual bool settingTabsFitTheirPage() const { return true; }
     // The grouped lines' tab view changed height with its page: the area
     // holding it (the row's settings area, or a panel) grows by as much.
     void settingsAreaGrew(platform::View* area, double grown);

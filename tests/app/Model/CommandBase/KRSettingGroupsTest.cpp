@@ -249,6 +249,33 @@ TEST_F(SettingGroups, TheBoxFollowsTheHeightOfThePageShown) {
     expectFits("Fill");
 }
 
+// Whatever tab is shown, in every kind and in the graph's own rows (the
+// style sheet's lines sit under its sets' rows), the page's lines lie inside
+// the row's box, right under the tabs.
+TEST_F(SettingGroups, EveryTabsLinesLieInsideTheBox) {
+    std::vector<std::shared_ptr<DataDrawingCommand>> commands(graph->commandList().begin(), graph->commandList().end());
+    for (const std::string& action : kindsOfTheCommandsMenu())
+        if (std::shared_ptr<DataDrawingCommand> command = add(action)) commands.push_back(command);
+    std::string faults;
+    for (const std::shared_ptr<DataDrawingCommand>& command : commands) {
+        command->containingListView();
+        command->setOpen(true);
+        std::shared_ptr<platform::TabView> tabs = command->settingGroupTabs();
+        if (!tabs) continue;
+        KRCommandView& row = *command->rowView();
+        for (int i = tabs->numberOfTabs() - 1; i >= 0; --i) {
+            tabs->userSelects(i);
+            const platform::View& page = *tabs->tabAtIndex(i).page;
+            for (const auto& line : page.subviews()) {
+                const platform::GraphicsRect at = line->convertRectToView(line->bounds(), &row);
+                if (at.y < -0.5 || at.y + at.height > row.height() + 0.5)
+                    faults += command->className() + " " + tabs->tabAtIndex(i).label + "; ";
+            }
+        }
+    }
+    EXPECT_EQ(faults, "");
+}
+
 // The histogram's, the bars' and the fit's line and fill: their colour and
 // width have lines of their own on the Line and Fill pages, and a colour
 // picked there is the setting's, one undo step.
