@@ -14,7 +14,7 @@ the mouse are opened so too, timed from the menu item chosen.
 
     bench/window_openings.py AMBREL
 
-Run from the source folder. Also timed: the graph's axis row's settings,
+Run from the source folder. Also timed: the graph's Axes row's settings,
 which open inside the document window (the frame log's input time of the
 first frame after the click on the row's triangle). Left out: the windows
 that need a document or clipboard of their own (Import Special, the JSON
@@ -65,7 +65,7 @@ MENU_OPENINGS = (
 # The graph's axis row in the document window's command list: its settings
 # open inside the window, so their time is the frame log's input time of the
 # first frame after the click on the row's triangle.
-AXIS_SETTINGS = "Main Axis settings (in the window)"
+AXIS_SETTINGS = "Axes row's settings (in the window)"
 
 
 def openings(log):

@@ -68,12 +68,17 @@ void ScreenFrameLog::attach(GtkWidget* window, const std::string& title) {
     GtkEventController* actionsSeen = gtk_event_controller_legacy_new();
     gtk_event_controller_set_propagation_phase(actionsSeen, GTK_PHASE_CAPTURE);
     g_signal_connect(actionsSeen, "event",
-                     G_CALLBACK(+[](GtkEventControllerLegacy*, GdkEvent* event, gpointer) -> gboolean {
+                     G_CALLBACK(+[](GtkEventControllerLegacy*, GdkEvent* event, gpointer data) -> gboolean {
                          const GdkEventType type = gdk_event_get_event_type(event);
                          if (type == GDK_KEY_PRESS || type == GDK_BUTTON_PRESS) noteUserAction();
+                         // A press or release on one of the window's widgets (a button over the
+                         // canvas acts on its release) is input as the canvas's own events are:
+                         // the frame that shows what it did is timed from it.
+                         if (type == GDK_BUTTON_PRESS || type == GDK_BUTTON_RELEASE)
+                             static_cast<ScreenFrameLog*>(data)->inputArrived();
                          return FALSE;
                      }),
-                     nullptr);
+                     this);
     gtk_widget_add_controller(window, actionsSeen);
     watchOpening(window, title);
     g_signal_connect(window, "realize", G_CALLBACK(+[](GtkWidget* widget, gpointer data) {
@@ -168,6 +173,8 @@ void ScreenFrameLog::redrawRequested() {
     inputHeld_ = false;
 }
 
+void ScreenFrameLog::backgroundRedrawRequested() { background_ = true; }
+
 void ScreenFrameLog::drew(std::int64_t microseconds, int rects) {
     drawMicroseconds_ = microseconds;
     rects_ = rects;
@@ -200,12 +207,16 @@ void ScreenFrameLog::controlPlaced(int id, bool shown, const GraphicsRect& inCan
 
 void ScreenFrameLog::framePainted() {
     if (file_ && (drawMicroseconds_ >= 0 || frameInput_)) {
-        char draw[32] = "-", input[32] = "-";
+        const std::int64_t now = g_get_monotonic_time();
+        char draw[32] = "-", input[32] = "-", after[48] = "";
         if (drawMicroseconds_ >= 0) std::snprintf(draw, sizeof draw, "%lld", static_cast<long long>(drawMicroseconds_));
-        if (frameInput_)
-            std::snprintf(input, sizeof input, "%lld", static_cast<long long>(g_get_monotonic_time() - frameInput_));
-        std::fprintf(file_, "draw_us=%s input_us=%s rects=%d\n", draw, input, drawMicroseconds_ >= 0 ? rects_ : 0);
+        if (frameInput_) std::snprintf(input, sizeof input, "%lld", static_cast<long long>(now - frameInput_));
+        if (!frameInput_ && background_ && answeredInput_ && now - answeredInput_ <= kResultLapse)
+            std::snprintf(after, sizeof after, " after_input_us=%lld", static_cast<long long>(now - answeredInput_));
+        std::fprintf(file_, "draw_us=%s input_us=%s rects=%d%s\n", draw, input, drawMicroseconds_ >= 0 ? rects_ : 0,
+                     after);
     }
+    background_ = false;
     if (frameInput_) answeredInput_ = frameInput_;
     drawMicroseconds_ = -1;
     frameInput_ = 0;

@@ -266,6 +266,52 @@ void ScreenWindow::invalidate(const GraphicsRect& rect) {
     followControlsSoon();
 }
 
+bool ScreenWindow::holdsBackground() const { return wholeDirty_ || !dirty_.empty() || presenter_.pressTracked(); }
+
+void ScreenWindow::invalidateInBackground(const GraphicsRect& rect) {
+    if (isEmptyRect(rect)) return;
+    heldBackground_.push_back(rect);
+    if (holdsBackground()) return;
+    // All that is held, in one frame.
+    dirty_.insert(dirty_.end(), heldBackground_.begin(), heldBackground_.end());
+    heldBackground_.clear();
+    if (frameLog_) frameLog_->backgroundRedrawRequested();
+    gtk_widget_queue_draw(canvas_);
+}
+
+void ScreenWindow::releaseHeldBackground() {
+    if (heldBackground_.empty()) return;
+    RunLoop::main().performAfterDelay(
+        [this] {
+            if (heldBackground_.empty() || holdsBackground()) return;
+            const GraphicsRect last = heldBackground_.back();
+            heldBackground_.pop_back();
+            invalidateInBackground(last);
+        },
+        RunLoop::Clock::duration::zero(), this);
+}
+
+// The first frame that hands the display a large region after the window's
+// first frame takes fresh pages for the toolkit's image of the region and
+// the display's upload (the allocator returns the first frame's to the
+// system): milliseconds of page faults, once. A frame of the whole window
+// made of the same pixels, while the window is at rest, takes them then
+// rather than in the first frame that answers a scroll.
+void ScreenWindow::warmUpSoon() {
+    if (warmedUp_) return;
+    warmedUp_ = true;
+    RunLoop::main().performAfterDelay(
+        [this] {
+            if (!image_ || !tiles_) return;
+            const std::optional<GraphicsContext::DrawnPixels> pixels = image_->drawnPixels();
+            if (!pixels) return;
+            tiles_->reset(*pixels, imageScale_, tiles_->kind());
+            tiles_->update(*pixels, {});
+            gtk_widget_queue_draw(canvas_);
+        },
+        RunLoop::Clock::duration::zero(), this);
+}
+
 void ScreenWindow::invalidateAll() {
     wholeDirty_ = true;
     dirty_.clear();
@@ -388,6 +434,8 @@ void ScreenWindow::paint(GtkSnapshot* snapshot) {
         }
     }
     if (tiles_) tiles_->append(snapshot);
+    if (paints_ > 0) warmUpSoon();
+    releaseHeldBackground();
 }
 
 bool ScreenWindow::canvasEvent(GdkEvent* event) {

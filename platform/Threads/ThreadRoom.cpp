@@ -55,7 +55,7 @@ int threadsLeft() {
 
 WorkerThreadShares workerThreadShares(int left) {
     if (left < 0) return {};
-    const int room = std::max(0, left - kLibraryThreadReserve);
+    const int room = std::max(0, left - kLibraryThreadReserve - kEndingThreadMargin);
     return {room - room / 2, room / 2};
 }
 

@@ -9,6 +9,11 @@ namespace platform {
 // Threads kept for the libraries: the font library starts one to configure
 // the fonts and two for each new font it matches, which can overlap.
 constexpr int kLibraryThreadReserve = 4;
+// Threads kept for the program's own that have ended but are still counted:
+// the system counts a thread until it is released, a moment after its work
+// is done, so a pool that starts the next one at once briefly holds two. One
+// for each of the two pools (workerThreadShares).
+constexpr int kEndingThreadMargin = 2;
 
 // Threads the user can still start now; -1 without a limit (or for root,
 // whom the limit does not bind).

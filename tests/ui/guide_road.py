@@ -72,11 +72,7 @@ class Road:
         triangle: the row and the lines of its settings. The screen before
         the command is kept as `before`."""
         display, w, h = self.display, self.w, self.h
-        if self.opened:
-            # The row opened before is closed by its triangle: the new row shows below it.
-            left, top = self.opened
-            display.click(left + 12, top + 14)
-            display.settle(1.0)
+        self.close_opened()
         before, _ = shot(display, f"{self.name}-{what}-before")
         self.before = before
         listed = len(command_rows(before, w, h))
@@ -84,8 +80,28 @@ class Road:
         added = shot_until(display, f"{self.name}-{what}-added", lambda i: len(command_rows(i, w, h)) == listed + 1)
         rows = command_rows(added, w, h)
         check(len(rows) == listed + 1, f"the {what} command has no row")
-        row = rows[-1]
-        self.graph = (975, 110, w - 10, rows[0][1] - 8)
+        return self.open(rows, rows[-1], what)
+
+    def open_row(self, index, what):
+        """The row at the index (from 0, the list's order: the graph's own
+        rows first) opened by its triangle, the row opened before closed:
+        the lines of its settings."""
+        self.close_opened()
+        rows = command_rows(shot(self.display, f"{self.name}-{what}-rows")[0], self.w, self.h)
+        check(len(rows) > index, f"the command list shows {len(rows)} rows, not more than {index}")
+        return self.open(rows, rows[index], what)
+
+    def close_opened(self):
+        if self.opened:
+            # The row opened before is closed by its triangle: the rows below it move up.
+            left, top = self.opened
+            self.display.click(left + 12, top + 14)
+            self.display.settle(1.0)
+            self.opened = None
+
+    def open(self, rows, row, what):
+        display, h = self.display, self.h
+        self.graph = (975, 110, self.w - 10, rows[0][1] - 8)
         self.opened = (row[0], open_command_row(display, row, f"{self.name}-{what}-row"))
         return screens.SettingLines(display, self.window, self.log, row[0], (row[0] + 100, h - 60),
                                     (rows[0][1] + 20, h - 100))

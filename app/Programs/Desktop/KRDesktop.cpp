@@ -28,6 +28,7 @@
 #include "app/Document/KRGraphListEntry.h"
 #include "app/Programs/Desktop/KRDesktopWindows.h"
 #include "app/Model/CommandBase/DataDocumentDrawing.h"
+#include "app/Model/CommandBase/KRCanvasSettings.h"
 #include "app/Model/DataTable/DataDocumentTable.h"
 #include "app/Model/CommandBase/Presentation/KRPresentationController.h"
 #include "app/Windows/DocumentWindow/DataDocument.h"
@@ -121,7 +122,10 @@ public:
         platform::NotificationCenter::defaultCenter().addObserver(
             this, "MBForceViewReset", &document_, [this](const platform::Notification&) { followNow(); });
     }
-    ~GraphAreaView() override { platform::NotificationCenter::defaultCenter().removeObserver(this); }
+    ~GraphAreaView() override {
+        platform::NotificationCenter::defaultCenter().removeObserver(this);
+        platform::RunLoop::main().cancelPrevious(this);
+    }
 
     void drawRect(platform::GraphicsContext& context, const platform::GraphicsRect& dirty) override {
         const bool outer = std::exchange(drawingNow_, true);
@@ -134,6 +138,7 @@ public:
             drawing_.setBackingScaleFactor(scale);
         }
         KRDrawingViewDelegate* graph = drawing_.drawingDelegate();
+        followCanvasSize();
         const bool whole = drawsAllThatShows();
         if (whole && drawing_.graphic()) {
             // An update of the document posted for a later turn (a drag's
@@ -151,7 +156,7 @@ public:
         if (graph && (relayOut_ || !drawing_.graphic())) {
             relayOut_ = false;
             graph->createGraphic(drawing_.drawingSize(), 1.0, true, nullptr, nullptr, nullptr);
-            refreshHover(document_);
+            refreshHoverAfterFrame();
             laidOut = true;
         }
         // A new layout's first drawing fills what its later drawings take
@@ -160,11 +165,26 @@ public:
         // in a frame of its own.
         if (laidOut) drawOffScreen(dirty, scale);
         drawing_.drawRect(context, VQRect{dirty.x, dirty.y, dirty.width, dirty.height});
-        drawHoverBubble(context, *this, document_);
+        if (!hoverWaits_) drawHoverBubble(context, *this, document_);
         if (DataDocument* shown = windowOf(&document_)) floaters_.draw(context, *shown, *this);
         // What this drawing showed is not asked for again.
         if (whole) noteSeen();
         drawingNow_ = outer;
+    }
+    // A new layout's hover bubble searches the drawn points again (a
+    // million of them take milliseconds): that is done once the frame that
+    // shows the layout is painted, and the bubble is drawn in a frame of its
+    // own; the old layout's bubble, which points at where the graph was, is
+    // not drawn meanwhile.
+    void refreshHoverAfterFrame() {
+        if (hoverWaits_) return;
+        hoverWaits_ = true;
+        platform::RunLoop::main().performAfterDelay(
+            [this] {
+                hoverWaits_ = false;
+                if (refreshHover(document_)) setNeedsBackgroundDisplay();
+            },
+            platform::RunLoop::Clock::duration::zero(), this);
     }
     void mouseDown(const platform::Event& event) override {
         placeInWindow();
@@ -206,6 +226,7 @@ public:
     void follow() {
         // The loupe and the cropping window over the graph.
         if (DataDocument* shown = windowOf(&document_); shown && floaters_.follow(*shown, *this)) setNeedsDisplay();
+        followCanvasSize();
         const int updates = document_.updateGraphicCount();
         const int requests = drawing_.redrawRequests();
         const void* graphic = drawing_.graphic().get();
@@ -233,6 +254,18 @@ public:
     }
 
 private:
+    // A graph whose canvas fixes its size (a figure's width and height) is
+    // laid out and drawn at that size in the middle of the view, the rest
+    // of the view a backdrop, when the view has room for it; otherwise at
+    // the view's size (the view does not scroll: a larger page would be cut).
+    void followCanvasSize() {
+        auto* graph = dynamic_cast<DataDocumentDrawing*>(drawing_.drawingDelegate());
+        KRCanvasSettings* canvas = graph && graph->canvasSettingsExists() ? graph->canvasSettingsCommand() : nullptr;
+        const auto [w, h] = canvas ? canvas->overwriteSizeWith() : std::pair<double, double>{0, 0};
+        const platform::GraphicsRect room = bounds();
+        if (w != 0 && h != 0 && w <= room.width && h <= room.height) drawing_.setDrawingSize(w, h);
+        else if (drawing_.drawSizeSet()) drawing_.setDrawingSize(0, 0);
+    }
     // The drawing view drawn into an image of the view's size at the display's scale, which is let go.
     void drawOffScreen(const platform::GraphicsRect& dirty, double scale) {
         scale = std::max(1.0, scale);
@@ -263,6 +296,7 @@ private:
     KRSize seenSize_;
     bool relayOut_ = true;
     bool drawingNow_ = false;
+    bool hoverWaits_ = false;  // a new layout's bubble is searched after the frame
     KRGraphAreaFloaters floaters_{drawing_};
 };
 

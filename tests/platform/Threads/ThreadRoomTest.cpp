@@ -1,9 +1,11 @@
 // The cap on the program's own running threads that keeps room for the
 // libraries' threads under a process limit.
 #include "platform/Threads/Thread.h"
+#include "platform/Threads/ThreadRoom.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <future>
 #include <system_error>
 
@@ -44,6 +46,21 @@ TEST(ThreadRoom, AtMostTheCappedNumberOfStartedThreadsRunAtOnce) {
     std::thread a = platform::Thread::start([] {}), b = platform::Thread::start([] {});
     a.join();
     b.join();
+}
+
+// Under a limit the program's two pools together never take the libraries'
+// reserve nor the room of threads still counted after their end; without a
+// limit nothing is capped.
+TEST(ThreadRoom, TheSharesLeaveTheLibrariesAndEndingThreadsTheirRoom) {
+    EXPECT_EQ(platform::workerThreadShares(-1).started, -1);
+    EXPECT_EQ(platform::workerThreadShares(-1).chunks, -1);
+    const int kept = platform::kLibraryThreadReserve + platform::kEndingThreadMargin;
+    for (int left = 0; left <= 64; ++left) {
+        const auto shares = platform::workerThreadShares(left);
+        EXPECT_GE(shares.started, 0) << left;
+        EXPECT_GE(shares.chunks, 0) << left;
+        EXPECT_EQ(shares.started + shares.chunks, std::max(0, left - kept)) << left;
+    }
 }
 
 }  // namespace thread_room_test_file
