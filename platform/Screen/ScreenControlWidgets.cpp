@@ -318,10 +318,11 @@ void ScreenControlWidgets::noteDrawn(const View& view) {
     if (!drawn.number) drawn.number = ++made;
     const bool visible = wholeInSight(view);
     const GraphicsRect place = visible ? inCanvas(view) : GraphicsRect{};
-    if (visible == drawn.visible && place == drawn.placed) return;
+    if (visible == drawn.visible && place == drawn.placed && view.accessibilityLabel() == drawn.label) return;
     drawn.visible = visible;
     drawn.placed = place;
-    log_->controlPlaced(drawn.number, visible, place, view.accessibilityLabel());
+    drawn.label = view.accessibilityLabel();
+    log_->controlPlaced(drawn.number, visible, place, drawn.label);
 }
 
 void ScreenControlWidgets::remove(const View* key) {

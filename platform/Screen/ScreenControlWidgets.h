@@ -129,6 +129,7 @@ private:
         int number = 0;
         bool visible = false;
         GraphicsRect placed;
+        std::string label;  // logged again when it changes (a row renamed)
     };
     void noteDrawn(const View& view);
     // The view's bounds in the canvas's pixels (y downward), rounded.

@@ -44,14 +44,14 @@ std::vector<std::string> TabView::labels() const {
 double TabView::stripHeight() const { return showsTabs_ ? stripHeight(labels(), width()) : 0; }
 
 void TabView::addTab(std::optional<std::string> identifier, std::string label, std::shared_ptr<View> page) {
+    const double pageHeight = page ? page->height() : 0;
     if (page) {
         page->setAutoresizingMask(AutoresizingMask::kMinYMargin | AutoresizingMask::kWidthSizable);
         addSubview(page);
     }
-    tabs_.push_back(Tab{std::move(identifier), std::move(label), std::move(page)});
+    tabs_.push_back(Tab{std::move(identifier), std::move(label), std::move(page), pageHeight});
     // The strip may have grown a row: every page under it again.
-    for (const Tab& tab : tabs_)
-        if (tab.page) tab.page->setFrame(contentRect());
+    placePages();
     if (selected_ < 0) selected_ = 0;
     showSelectedPage();
 }
@@ -105,6 +105,50 @@ void TabView::mouseDown(const Event& event) {
 void TabView::showSelectedPage() {
     for (int i = 0; i < numberOfTabs(); ++i)
         if (const std::shared_ptr<View>& page = tabs_[size_t(i)].page) page->setHidden(i != selected_);
+    fitToShownPage();
+}
+
+void TabView::setFitsShownPage(bool flag) {
+    fitsShownPage_ = flag;
+    fitToShownPage();
+}
+
+double TabView::heightShowing(int index) const {
+    if (index < 0 || index >= numberOfTabs()) return 0;
+    return stripHeight() + (fitsShownPage_ ? tabs_[size_t(index)].pageHeight : contentRect().height);
+}
+
+void TabView::fitToShownPage() {
+    if (!fitsShownPage_ || selected_ < 0) return;
+    const double grown = heightShowing(selected_) - height();
+    if (grown == 0) return;
+    growKeepingTop(*this, grown);
+    placePages();
+    if (didResize_) didResize_(*this, grown);
+}
+
+void TabView::growKeepingTop(View& view, double grown) {
+    const GraphicsRect was = view.frame();
+    // The top edge stays (y grows upward); what lay under the bottom edge follows it.
+    view.setFrame({was.x, was.y - grown, was.width, was.height + grown});
+    if (View* holder = view.superview())
+        for (const std::shared_ptr<View>& other : holder->subviews()) {
+            if (other.get() == &view) continue;
+            const GraphicsRect place = other->frame();
+            if (place.y + place.height <= was.y + 0.5) other->setFrameOrigin({place.x, place.y - grown});
+        }
+}
+
+void TabView::placePages() {
+    const GraphicsRect under = contentRect();
+    for (const Tab& tab : tabs_) {
+        if (!tab.page) continue;
+        // A page of its own height hangs from the strip's underside.
+        if (fitsShownPage_)
+            tab.page->setFrame({under.x, under.y + under.height - tab.pageHeight, under.width, tab.pageHeight});
+        else
+            tab.page->setFrame(under);
+    }
 }
 
 }  // namespace platform

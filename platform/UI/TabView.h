@@ -7,6 +7,12 @@
 // does not (the default) is switched by its owner alone.
 // userSelects() plays a user's click on a tab: the page is shown and the
 // owner hears of it; a press on the strip is one.
+// A tab view that fits its shown page is as tall as the strip and that page
+// (each page keeps the height it was added with, hanging from the strip's
+// underside), never as its tallest: on
+// a change of tab it keeps its top edge, the views of its superview under
+// its bottom edge follow that edge, and the owner is told how much it grew
+// (less than zero: shrank), to resize what holds it.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -23,6 +29,7 @@ public:
         std::optional<std::string> identifier;  // none: an identifier that is not a text
         std::string label;
         std::shared_ptr<View> page;  // none: a tab that shows nothing of its own
+        double pageHeight = 0;       // the page's height when it was added
     };
     // A row of tabs in the strip along the top, in points.
     static constexpr double kTabRowHeight = 26;
@@ -35,6 +42,13 @@ public:
     const Tab& tabAtIndex(int index) const { return tabs_.at(static_cast<size_t>(index)); }
     // The index of the tab with that identifier; -1 for none.
     int indexOfTabWithIdentifier(const std::string& identifier) const;
+
+    bool fitsShownPage() const { return fitsShownPage_; }
+    void setFitsShownPage(bool flag);
+    // The strip and the tab's page (the page's own height in a tab view
+    // that fits its shown page, else the pages' area); 0 for no tab's index.
+    double heightShowing(int index) const;
+    void setDidResize(std::function<void(TabView&, double grown)> didResize) { didResize_ = std::move(didResize); }
 
     bool showsTabs() const { return showsTabs_; }
     void setShowsTabs(bool flag) { showsTabs_ = flag; }
@@ -63,11 +77,20 @@ public:
     void userSelects(int index);
     void setDidSelect(std::function<void(TabView&, int)> didSelect) { didSelect_ = std::move(didSelect); }
 
+    // The view grows by `grown` (shrinks, below zero) keeping its top edge,
+    // and the views of its superview under its bottom edge follow that edge.
+    static void growKeepingTop(View& view, double grown);
+
     // A press on a tab of the strip selects it.
     void mouseDown(const Event& event) override;
 
 private:
     void showSelectedPage();
+    // Fits the tab view to its shown page (fitsShownPage), keeping its top.
+    void fitToShownPage();
+    // Every page under the strip: filling the pages' area, or, fitting the
+    // shown page, each as tall as it was added with, from the strip down.
+    void placePages();
     std::vector<std::string> labels() const;
     // Where each tab lies, from the strip's top left (x right, y down a row at a time).
     static std::vector<GraphicsRect> tabPlaces(const std::vector<std::string>& labels, double width);
@@ -76,7 +99,9 @@ private:
     int selected_ = -1;
     int changes_ = 0;
     bool showsTabs_ = false;
+    bool fitsShownPage_ = false;
     std::function<void(TabView&, int)> didSelect_;
+    std::function<void(TabView&, double)> didResize_;
 };
 
 }  // namespace platform

@@ -340,6 +340,13 @@ class SettingLines:
                 return box, label[len(GROUPS_LABEL):].split(", ")
         return None
 
+    def row_top(self):
+        """The screen row of the row box's top: the row band over its tabs' strip, which must be in sight."""
+        strip = self.groups()
+        check(strip is not None, "the row's tabs are not in sight")
+        (x, y, w, h), _ = strip
+        return self.window.at(0, y)[1] - ROW_BAND
+
     def open_group(self, group):
         """Clicks the group's tab (the list scrolled up until the strip is in
         sight); nothing for a row whose lines are all of one group (no tabs)."""
@@ -802,7 +809,14 @@ def open_command_row(display, row, name, scale=1):
     display.click(row[0] + 12 * scale, row[1] + 14 * scale)
     opened = shot_until(display, name + "-opened",
                         lambda i: changed_pixels(before, i, (row[0], row[3], row[2], row[3] + 150 * scale)) > 1500, 10)
-    marks = np.where((np.abs(opened[110 * scale:, row[0] + 100 * scale] - SELECTION).sum(axis=1) < 30))[0]
+    return opened_row_top(opened, row, scale)
+
+
+def opened_row_top(image, row, scale=1):
+    """The top (screen pixels) of the selected, opened row of the list in
+    the screenshot, by its selection mark: a tab showing a shorter page
+    shortens the list, which may then scroll the row down."""
+    marks = np.where((np.abs(image[110 * scale:, row[0] + 100 * scale] - SELECTION).sum(axis=1) < 30))[0]
     check(len(marks) > 0, "the opened row is not to be seen")
     return 110 * scale + int(marks[0])
 

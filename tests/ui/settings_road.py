@@ -126,6 +126,8 @@ def settings_road(display):
     points_settings(display, lines.at, box, saved)
     # The points command's row closed again by its triangle, back at the list's top.
     lines.at("X", group="Data")
+    # The pages differ in height, so the list may have scrolled: the row's top found again.
+    top = lines.row_top()
     display.click(row[0] + 12, top + 14)
     closed = shot_until(display, "s14-points-closed", lambda i: len(command_rows(i, w, h)) == listed + 1, 10)
     line_plot(display, closed, w, h, box, saved)
@@ -472,6 +474,8 @@ def line_plot(display, closed, w, h, box, saved):
     display.click(row[0] + tab[0], top + screens.ROW_BAND + tab[1])
     display.settle(0.8)
     on_line_tab, _ = shot(display, "s22b-line-tab")
+    # The Line page is shorter than the Data page: the list may have scrolled the row down.
+    top = screens.opened_row_top(on_line_tab, row)
     check(changed_pixels(on_line_tab, both, box) < 30, "the Line tab changed the graph")
     plot_line_style(display, line(PLOT_LINE_STYLE_LINE), box, on_line_tab, saved)
     tab = screens.tab_middle(PLOT_GROUPS, "Data")
@@ -618,6 +622,8 @@ def rotation_and_axis(display, saved, listed):
           f"after Ctrl+Z the saved axis is {points.get('Axis')!r}, the rotation {points.get('Labels Rotation')!r}")
     # Back to the top of the list, the points' row closed by its triangle.
     lines.at("X", group="Data")
+    # The pages differ in height, so the list may have scrolled: the row's top found again.
+    top = lines.row_top()
     display.click(row[0] + 12, top + 14)
     closed = shot_until(display, "s36-points-closed", lambda i: len(command_rows(i, w, h)) == len(rows), 10)
     check(len(command_rows(closed, w, h)) == len(rows), "the points' row did not close")

@@ -18,6 +18,7 @@
 #include "platform/Pasteboard/Pasteboard.h"
 #include "platform/UI/Button.h"
 #include "platform/UI/Dragging.h"
+#include "platform/UI/Event.h"
 #include "platform/UI/PopUpButton.h"
 #include "platform/UI/TextField.h"
 #include "shared/Support/DragSupport/VQDragView.h"
@@ -75,6 +76,43 @@ private:
     std::shared_ptr<Menus> menus_ = std::make_shared<Menus>();
 };
 
+// The row's title: a double click on it edits the command's name in place
+// (for a kind that takes one); Return or leaving the field renames the
+// command, Escape keeps the name it had. A single press is the row's own
+// (select, drag).
+class RowTitleField : public platform::TextField, public platform::TextFieldDelegate {
+public:
+    void setCommand(DataDrawingCommand* command) { command_ = command; }
+    void mouseDown(const platform::Event& event) override {
+        if (event.clickCount == 2 && !isEditable() && command_ && command_->canBeRenamed()) {
+            startRenaming();
+            return;
+        }
+        platform::TextField::mouseDown(event);
+    }
+    void startRenaming() {
+        setEditable(true);
+        setDelegate(this);
+        shownBefore_ = command_->commandName();
+        setStringValue(shownBefore_);
+        beginEditing();
+        selectText();
+    }
+    void controlTextDidEndEditing(platform::TextField&) override {
+        setDelegate(nullptr);
+        setEditable(false);
+        DataDrawingCommand* command = command_;
+        if (!command) return;
+        // The title taken as it was shown names nothing new.
+        if (stringValue() == shownBefore_ || !command->renameFromRow(stringValue()))
+            setStringValue(command->commandName());
+    }
+
+private:
+    DataDrawingCommand* command_ = nullptr;
+    std::string shownBefore_;
+};
+
 std::shared_ptr<platform::Button> rowButton(const platform::GraphicsRect& frame, const char* image, unsigned mask) {
     auto button = std::make_shared<platform::Button>();
     button->setFrame(frame);
@@ -126,6 +164,8 @@ void DataDrawingCommand::containingView() {
         view.setDisclosureTriangle(row.disclosure);
     }
     if (row.nameField && row.nameField->stringValue().empty()) row.nameField->setStringValue(commandName());
+    // Read out by what it says.
+    if (row.nameField) row.nameField->setAccessibilityLabel(row.nameField->stringValue());
     addClickIndicator(row);
     iconChanged_ = true;
     view.setOpen(toggleIsOpen_);
@@ -142,16 +182,17 @@ void DataDrawingCommand::containingView() {
 
 void DataDrawingCommand::showTitleInRow() {
     // Group rows keep the titles their kinds give the field.
-    if (!row_ || !row_->nameField || collapserType() != 0) return;
+    if (!row_ || !row_->nameField || collapserType() != 0 || row_->nameField->isEditing()) return;
     const std::string title = commandName();
     if (row_->nameField->stringValue() != title) row_->nameField->setStringValue(title);
+    row_->nameField->setAccessibilityLabel(title);
 }
 
 void DataDrawingCommand::loadRowTemplate(Row& row) { layOutRow(row, kRowWidth, true); }
 
 double DataDrawingCommand::settingsAreaHeight() {
     const double width = rowView() ? rowView()->width() : kRowWidth;
-    return std::max(groupedLinesHeight(settingGroups(settingLineNames()), width), kSettingLineHeight);
+    return std::max(shownGroupedLinesHeight(settingLineNames(), width), kSettingLineHeight);
 }
 
 void DataDrawingCommand::layOutRow(Row& row, double width, bool switches) {
@@ -174,7 +215,9 @@ void DataDrawingCommand::layOutRow(Row& row, double width, bool switches) {
         row.exclude = rowButton({58, 5, 18, 18}, "Exclude", kTop);
         row.hide = rowButton({78, 5, 18, 18}, "Hide", kTop);
     }
-    row.nameField = std::make_shared<platform::TextField>();
+    auto title = std::make_shared<RowTitleField>();
+    title->setCommand(this);
+    row.nameField = std::move(title);
     row.nameField->setFrame({nameAt, 5, width - nameAt - 50, 18});
     row.nameField->setEditable(false);
     auto gear = std::make_shared<RowGearButton>();
@@ -245,6 +288,7 @@ void DataDrawingCommand::releaseRow() {
     for (const auto& button : {row_->disclosure, row_->help, row_->note, row_->exclude, row_->hide, row_->clickIndicator})
         if (button) button->setTarget(nullptr);
     if (auto* gear = dynamic_cast<RowGearButton*>(row_->gear.get())) gear->setCommand(nullptr);
+    if (auto* title = dynamic_cast<RowTitleField*>(row_->nameField.get())) title->setCommand(nullptr);
     if (row_->view) row_->view->setDrawingCommand(nullptr);
     row_.reset();
 }
@@ -313,14 +357,16 @@ double DataDrawingCommand::addSettingLines(platform::View& area, const std::vect
         auto label = std::make_shared<platform::TextField>();
         label->setFrame({30, y + 2, (control ? controlAt - 4 : width - 10) - 30, kSettingLineHeight - 4});
         label->setEditable(false);
-        label->setStringValue(KRSettingControls::lineTitle(name));
+        const std::string title = settingLineTitle(name);
+        label->setStringValue(title);
         // The lines keep to the area's top when the box gives it another height.
         label->setAutoresizingMask(kTop);
         area.addSubview(label);
         if (control) {
             control->setFrame({controlAt, y + 2, width - controlAt - 10, kSettingLineHeight - 4});
             control->setAutoresizingMask(kTop);
-            control->setAccessibilityLabel(name);
+            // Read out by its name, or by the title a kind gives it in words of its own.
+            control->setAccessibilityLabel(title == KRSettingControls::lineTitle(name) ? name : title);
             area.addSubview(control);
             lineNames_.emplace_back(label, control);
         }
@@ -332,6 +378,10 @@ double DataDrawingCommand::addSettingLines(platform::View& area, const std::vect
 void DataDrawingCommand::showLineNamesOfShownControls() {
     std::erase_if(lineNames_, [](const auto& line) { return line.first.expired() || line.second.expired(); });
     for (const auto& [name, control] : lineNames_) name.lock()->setHidden(control.lock()->isHidden());
+}
+
+std::string DataDrawingCommand::settingLineTitle(const std::string& name) const {
+    return KRSettingControls::lineTitle(name);
 }
 
 std::shared_ptr<platform::View> DataDrawingCommand::settingControl(const std::string& name) {
@@ -440,3 +490,10 @@ platform::View* DataDrawingCommand::trackedRowView() { return rowView(); }
 platform::View* DataDrawingCommand::trackedPointView() { return row_ ? row_->iconView.get() : nullptr; }
 
 std::shared_ptr<platform::TextField> DataDrawingCommand::listNameField() { return row_ ? row_->nameField : nullptr; }
+
+bool DataDrawingCommand::startRenamingInRow() {
+    auto* title = row_ ? dynamic_cast<RowTitleField*>(row_->nameField.get()) : nullptr;
+    if (!title || !canBeRenamed() || title->isEditable()) return false;
+    title->startRenaming();
+    return true;
+}

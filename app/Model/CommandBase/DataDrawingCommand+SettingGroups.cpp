@@ -8,6 +8,7 @@
 #include "app/Model/CommandBase/DataDrawingCommand.h"
 #include "app/Settings/InputControllers/KRFillStyleInputController.h"
 #include "app/Settings/InputControllers/KRLineStyleInputController.h"
+#include "app/Foundation/Views/CommandView/KRCommandView.h"
 #include "platform/UI/TabView.h"
 
 namespace {
@@ -63,27 +64,47 @@ std::vector<KRSettingGroup> DataDrawingCommand::settingGroups(const std::vector<
     return KRSettingGroups::grouped(lines, [this](const std::string& name) { return settingGroupOf(name); });
 }
 
-double DataDrawingCommand::groupedLinesHeight(const std::vector<KRSettingGroup>& groups, double width) {
-    const double lines = static_cast<double>(KRSettingGroups::mostLines(groups)) * kGroupedLineHeight;
+double DataDrawingCommand::groupedLinesHeight(const std::vector<KRSettingGroup>& groups, double width,
+                                              const std::string& shown) {
+    if (groups.empty()) return 0;
+    const auto shownGroup = std::find_if(groups.begin(), groups.end(),
+                                         [&shown](const KRSettingGroup& group) { return group.title == shown; });
+    const KRSettingGroup& group = shownGroup == groups.end() ? groups.front() : *shownGroup;
+    const double lines = static_cast<double>(group.names.size()) * kGroupedLineHeight;
     if (groups.size() <= 1) return lines;
     std::vector<std::string> titles;
-    for (const KRSettingGroup& group : groups) titles.push_back(group.title);
+    for (const KRSettingGroup& each : groups) titles.push_back(each.title);
     return lines + platform::TabView::stripHeight(titles, width);
+}
+
+double DataDrawingCommand::shownGroupedLinesHeight(const std::vector<std::string>& names, double width) const {
+    return groupedLinesHeight(settingGroups(names), width, *shownGroup_);
 }
 
 double DataDrawingCommand::addGroupedSettingLines(platform::View& area, const std::vector<std::string>& names,
                                                   double top) {
     const std::vector<KRSettingGroup> groups = settingGroups(names);
-    groupTabs_.reset();
+    releaseGroupTabs();
     if (groups.size() <= 1) return addSettingLines(area, groups.empty() ? names : groups.front().names, top);
-    const double height = groupedLinesHeight(groups, area.width());
     auto tabs = std::make_shared<platform::TabView>();
     tabs->setShowsTabs(true);
-    tabs->setFrame({0, top - height, area.width(), height});
+    // As tall as the page shown: a short group is followed by what lies
+    // under the tabs, not by an empty stretch. A kind that lays its panel
+    // out by fixed heights has the tallest page's height throughout.
+    const bool fits = settingTabsFitTheirPage();
+    tabs->setFitsShownPage(fits);
+    std::vector<std::string> titles;
+    size_t most = 0;
+    for (const KRSettingGroup& group : groups) {
+        titles.push_back(group.title);
+        most = std::max(most, group.names.size());
+    }
+    const double tallest = platform::TabView::stripHeight(titles, area.width()) + double(most) * kGroupedLineHeight;
+    tabs->setFrame({0, top - (fits ? 0 : tallest), area.width(), fits ? 0 : tallest});
     tabs->setAutoresizingMask(platform::AutoresizingMask::kMinYMargin | platform::AutoresizingMask::kWidthSizable);
-    const double pageHeight = tabs->contentRect().height;
     for (const KRSettingGroup& group : groups) {
         auto page = std::make_shared<platform::View>();
+        const double pageHeight = static_cast<double>(group.names.size()) * kGroupedLineHeight;
         page->setFrame({0, 0, area.width(), pageHeight});
         addSettingLines(*page, group.names, pageHeight);
         tabs->addTab(group.title, group.title, page);
@@ -98,6 +119,32 @@ double DataDrawingCommand::addGroupedSettingLines(platform::View& area, const st
         *shown = view.tabAtIndex(index).identifier.value_or(std::string());
     });
     area.addSubview(tabs);
+    // Another page shown: the area, and the row holding it, follow the tab view's new height.
+    // (The command lets go of the tab view when it goes: releaseGroupTabs.)
+    tabs->setDidResize([this](platform::TabView& view, double grown) { settingsAreaGrew(view.superview(), grown); });
     groupTabs_ = tabs;
-    return top - height;
+    return top - tabs->height();
+}
+
+void DataDrawingCommand::settingsAreaGrew(platform::View* area, double grown) {
+    // Up from the area to the row's settings view, each view growing keeping
+    // its top, what lies under it following; the row's box then takes the
+    // settings view's new height. A panel not in a row just grows.
+    KRCommandView* row = rowView();
+    for (platform::View* view = area; view; view = view->superview()) {
+        if (row && row->viewToToggle().get() == view) {
+            row->changeToggleViewSizeBy(grown);
+            return;
+        }
+        if (!view->superview()) {
+            view->setFrameSize(view->width(), view->height() + grown);
+            return;
+        }
+        platform::TabView::growKeepingTop(*view, grown);
+    }
+}
+
+void DataDrawingCommand::releaseGroupTabs() {
+    if (std::shared_ptr<platform::TabView> tabs = groupTabs_.lock()) tabs->setDidResize(nullptr);
+    groupTabs_.reset();
 }

@@ -13,6 +13,7 @@
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
 #include "app/Settings/InputControllers/KRImageSaveScope.h"
 #include "app/Settings/InputControllers/KRNumberInputController.h"
+#include "app/Settings/InputControllers/KRTokenInputController.h"
 #include "app/Foundation/Utilities/Dependency/KRDocumentLink.h"
 #include "app/Foundation/Utilities/Dependency/KROperationTable.h"
 #include "app/Foundation/Views/KRFloatingArrow.h"
@@ -20,6 +21,7 @@
 #include "platform/Text/AsciiCase.h"
 #include "platform/Undo/UndoManager.h"
 #include "shared/Quartz/VQDrawingGroup.h"
+#include "shared/Quartz/Text/VQDrawingText.h"
 #include "shared/Support/DragSupport/VQDragImage.h"
 #include "shared/Support/DragSupport/VQDraggableEntry.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
@@ -43,6 +45,7 @@ const KROperationTable<DataDrawingCommand>& operations() {
 DataDrawingCommand::DataDrawingCommand() : serialNumber_(KRDocumentLink::uniqueSerialNumber()) {}
 
 DataDrawingCommand::~DataDrawingCommand() {
+    releaseGroupTabs();
     releaseRow();
     for (const auto& input : allObjects_)
         if (input && input->usedInside() == this) input->setUsedInside(nullptr);
@@ -55,7 +58,42 @@ std::string DataDrawingCommand::type() const {
     return type_;
 }
 
-std::string DataDrawingCommand::commandName() const { return name_.empty() ? rowTitle() : name_; }
+std::string DataDrawingCommand::commandName() const {
+    if (!name_.empty()) return name_;
+    const std::string given = givenName();
+    return given.empty() ? rowTitle() : given;
+}
+
+namespace {
+// The setting whose text names the command in lists and in the graph's legend.
+constexpr const char* kLegendKey = "Legend";
+
+KRTokenInputController* legendText(const DataDrawingCommand& command) {
+    return dynamic_cast<KRTokenInputController*>(command.objectWithName(kLegendKey));
+}
+}  // namespace
+
+std::string DataDrawingCommand::givenName() const {
+    KRTokenInputController* legend = legendText(*this);
+    if (!legend || !kindsLegend_ || legend->tokensToReturn() == *kindsLegend_) return {};
+    return VQDrawingText::substituteSymbols(legend->stringValue());
+}
+
+bool DataDrawingCommand::canBeRenamed() const { return legendText(*this) && kindsLegend_; }
+
+bool DataDrawingCommand::renameFromRow(const std::string& text) {
+    KRTokenInputController* legend = legendText(*this);
+    if (!legend || !kindsLegend_) return false;
+    if (text.empty()) {
+        if (legend->tokensToReturn() == *kindsLegend_) return false;
+        legend->setObjectValueRecordUndo(*kindsLegend_, true);
+    } else {
+        if (text == givenName()) return false;
+        legend->setStringValueRecordUndo(text, true);
+    }
+    showTitleInRow();
+    return true;
+}
 
 std::string DataDrawingCommand::rowTitle() const { return type(); }
 
@@ -148,6 +186,8 @@ bool DataDrawingCommand::connectWithName(const KRInputController::Ptr& input, co
     input->setUsedInside(this);
     objectByName_[name] = input.get();
     allObjects_.push_back(input);
+    if (name == kLegendKey)
+        if (auto* legend = dynamic_cast<KRTokenInputController*>(input.get())) kindsLegend_ = legend->tokensToReturn();
     input->finishConnections();
     return true;
 }

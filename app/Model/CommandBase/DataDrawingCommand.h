@@ -108,6 +108,20 @@ public:
     void setName(std::string name) { name_ = std::move(name); }
     // The name as lists show it: the user's name, else the row's title.
     std::string commandName() const override;
+    // The name the user gave the command: its "Legend" text (the name the
+    // graph's legend shows, rendered), once it differs from the text the
+    // kind starts with; empty while it does not, or for a kind without one.
+    std::string givenName() const;
+    // Whether the command takes a name from its row (it has a "Legend" text).
+    bool canBeRenamed() const;
+    // The user renames the command in its row: the "Legend" text becomes the
+    // text, one undo step, saved with the document; an empty text gives the
+    // kind's own text back (and the row its title). False when the kind
+    // takes no name, or the name is the one it has.
+    bool renameFromRow(const std::string& text);
+    // The row's title opened for editing the name, as a double click on it
+    // does; false without a row or for a kind that takes no name.
+    bool startRenamingInRow();
     // The title of an unnamed row, for display only (never stored): the kind
     // and what it draws ("Histogram of y", "Fit of value against time").
     virtual std::string rowTitle() const;
@@ -605,6 +619,9 @@ protected:
     // first line's top edge) downward: the name, and beside it the setting's
     // control (settingControl), the fields linked in a key-view chain in
     // their order; answers the y of the last line's bottom edge.
+    // The title of a setting's line: its name in words (KRSettingControls::lineTitle);
+    // a kind whose stored name says something else gives its own.
+    virtual std::string settingLineTitle(const std::string& name) const;
     double addSettingLines(platform::View& area, const std::vector<std::string>& names, double top);
     // The lines of the names (row switches left out) grouped under their
     // headings (KRSettingGroups.h): with more than one group, a tab view
@@ -613,13 +630,27 @@ protected:
     // one group, its lines as addSettingLines lays them. Answers the y of
     // the bottom edge.
     double addGroupedSettingLines(platform::View& area, const std::vector<std::string>& names, double top);
-    // The height the grouped lines take (addGroupedSettingLines).
-    static double groupedLinesHeight(const std::vector<KRSettingGroup>& groups, double width = kRowWidth);
+    // The height the grouped lines take (addGroupedSettingLines) with the
+    // group of that title shown (the first when none has it): the tabs'
+    // strip and that group's lines.
+    static double groupedLinesHeight(const std::vector<KRSettingGroup>& groups, double width = kRowWidth,
+                                     const std::string& shown = {});
+    // The same for the lines of these names, with the group the user chose last.
+    double shownGroupedLinesHeight(const std::vector<std::string>& names, double width = kRowWidth) const;
+    // Whether the grouped lines' tab view is as tall as the page shown (the
+    // default), or as the tallest page, for a kind whose panel is laid out by
+    // fixed heights around it.
+    virtual bool settingTabsFitTheirPage() const { return true; }
+    // The grouped lines' tab view changed height with its page: the area
+    // holding it (the row's settings area, or a panel) grows by as much.
+    void settingsAreaGrew(platform::View* area, double grown);
     // A line's name is shown only while its control is: a kind that hides a
     // control (a fill colour for a marker that takes none) calls this after.
     void showLineNamesOfShownControls();
 
 private:
+    // The grouped lines' tab view no longer tells this command of its height.
+    void releaseGroupTabs();
     std::weak_ptr<platform::TabView> groupTabs_;
     // Shared with the tab view, which may outlive the command in a list.
     std::shared_ptr<std::string> shownGroup_ = std::make_shared<std::string>();
@@ -632,6 +663,9 @@ private:
     KRDependencyTrackers trackers_{*this};
     std::string type_;
     std::string name_;
+    // The "Legend" text as the kind connected it (its tokens), before a
+    // document or the user changed it.
+    std::optional<platform::PropertyList::Array> kindsLegend_;
     DataDocumentDrawing* insideDrawing_ = nullptr;
 
     std::map<std::string, KRInputController*> objectByName_;

@@ -484,6 +484,24 @@ std::shared_ptr<platform::View> fillStyleControl(KRFillStyleInputController& fil
     return popUp;
 }
 
+// A gradient's kind by name: the type menu's presets are pictures with no
+// title, which a line's pop-up has no room for.
+std::shared_ptr<platform::View> gradientControl(KRColorGradientSelectorController& gradient) {
+    KRMenuInputController& type = gradient.gradientType();
+    using Gradient = KRColorGradientSelectorController;
+    return KRSettingControls::choicePopUp(
+        [] {
+            return KRSettingControls::Choices{{"Preset Gradient 1", Gradient::kPresetDark},
+                                              {"Preset Gradient 2", Gradient::kPresetBlue},
+                                              {"2 Colors", Gradient::kTwoColors},
+                                              {"3 Colors", Gradient::kThreeColors}};
+        },
+        [&type] { return type.whichTagSelected(); },
+        [&type](int tag) {
+            if (tag != type.whichTagSelected()) type.setTagRecordUndo(tag, true);
+        });
+}
+
 // The settings made of several settings show the one that chooses among the others.
 std::shared_ptr<platform::View> compositeControl(KRInputController* input) {
     if (auto* line = dynamic_cast<KRLineStyleInputController*>(input)) return lineStyleControl(*line);
@@ -496,8 +514,7 @@ std::shared_ptr<platform::View> compositeControl(KRInputController* input) {
     // A mask shows the column its first test reads; the tests' details are in its own lines.
     if (auto* mask = dynamic_cast<KRMaskInputController*>(input)) return columnControl(mask->firstMaskColumn());
     if (auto* font = dynamic_cast<KRFontInputController*>(input)) return fontControl(*font);
-    if (auto* gradient = dynamic_cast<KRColorGradientSelectorController*>(input))
-        return menuControl(gradient->gradientType());
+    if (auto* gradient = dynamic_cast<KRColorGradientSelectorController*>(input)) return gradientControl(*gradient);
     if (auto* pattern = dynamic_cast<KRPatternInputController*>(input)) return menuControl(pattern->patternType());
     if (auto* definition = dynamic_cast<KRLineStyleDefinition*>(input)) return menuControl(definition->mainMenu());
     return nullptr;

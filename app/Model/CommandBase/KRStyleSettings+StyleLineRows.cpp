@@ -20,6 +20,9 @@ std::shared_ptr<platform::View> KRStyleSettings::insideToggleView() {
     insideView_->setFrame({0, 0, lines->width(), lines->height() + kSetHeight * static_cast<double>(lines_.size())});
     linesView_ = lines;
     setsView_ = std::make_shared<platform::View>();
+    // Both keep to the top when the lines' tab view shows a page of another height.
+    for (const auto& part : {setsView_, linesView_})
+        part->setAutoresizingMask(platform::AutoresizingMask::kMinYMargin | platform::AutoresizingMask::kWidthSizable);
     insideView_->addSubview(setsView_);
     insideView_->addSubview(linesView_);
     layOutStyleLines();

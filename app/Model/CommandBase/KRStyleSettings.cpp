@@ -19,6 +19,9 @@
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 namespace {
+// The key the axis line's width is stored under in documents.
+constexpr const char* kAxisLineWidthKey = "Axis Line Color";
+
 KRMenuDescription separatorMenu() {
     static const KRMenuDescription menu = KRMenuOf({{std::string("Period"), 1}, {std::string("Comma"), 2}});
     return menu;
@@ -183,6 +186,10 @@ void KRStyleSettings::createForCommandLine() {
     thousandSeparator_->setTagNoNotification(grouped == "1 000" ? 2 : 1);
 }
 
+std::string KRStyleSettings::settingLineTitle(const std::string& name) const {
+    return name == kAxisLineWidthKey ? "Axis Line Width" : DataDrawingCommand::settingLineTitle(name);
+}
+
 void KRStyleSettings::finishConnections() {
     static const char* fontKeys[5] = {"Main Font Style", "Title Font Style", "Axis Font Style", "Label Font Style",
                                       "User Font Style"};
@@ -221,7 +228,8 @@ void KRStyleSettings::finishConnections() {
     connectWithName(localization_, "Language");
     connectWithName(axisColor_, "Axis Color");
     axisLineWidth_->setParameterUsingInput("pen", lineWidth_.get());
-    connectWithName(axisLineWidth_, "Axis Line Color");
+    // Stored under "Axis Line Color", as documents have it; the number is the axis line's width.
+    connectWithName(axisLineWidth_, kAxisLineWidthKey);
     // One active style set with an empty name.
     lines_.clear();
     auto first = newLine();

@@ -177,6 +177,8 @@ public:
 
 protected:
     double settingsAreaHeight() override;
+    // "Axis Line Color" holds the axis line's width (the key files have it under).
+    std::string settingLineTitle(const std::string& name) const override;
 
 private:
     void makeSettings();

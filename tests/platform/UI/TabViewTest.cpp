@@ -131,4 +131,60 @@ TEST(TabView, WithoutItsTabsShownThePagesFillItAndTheStripTakesNoPress) {
     EXPECT_TRUE(p.told.empty());
 }
 
+// A tab view that fits its shown page: as tall as the strip and that page,
+// its top kept on a change of tab, what lies under it following its bottom
+// edge, and the owner told by how much it grew or shrank.
+TEST(TabView, ATabViewFittingItsPageFollowsTheShownPage) {
+    auto window = std::make_shared<platform::Window>();
+    auto root = std::make_shared<platform::View>();
+    window->setContentView(root);
+    root->setFrame({0, 0, 300, 400});
+    auto tabs = std::make_shared<TabView>();
+    tabs->setShowsTabs(true);
+    tabs->setFitsShownPage(true);
+    tabs->setFrame({0, 350, 300, 0});  // its top at 350
+    const double heights[] = {44, 220, 22};
+    for (int i = 0; i < 3; ++i) {
+        auto page = std::make_shared<platform::View>();
+        page->setFrame({0, 0, 300, heights[i]});
+        tabs->addTab("page " + std::to_string(i), "P" + std::to_string(i), page);
+    }
+    root->addSubview(tabs);
+    auto below = std::make_shared<platform::View>(), above = std::make_shared<platform::View>();
+    below->setFrame({0, 350 - 26 - 44 - 30, 300, 30});  // right under the tab view
+    above->setFrame({0, 360, 300, 30});
+    root->addSubview(below);
+    root->addSubview(above);
+    std::vector<double> grown;
+    tabs->setDidResize([&grown](TabView&, double by) { grown.push_back(by); });
+    EXPECT_EQ(tabs->frame(), (GraphicsRect{0, 350 - 26 - 44, 300, 26 + 44}));
+    struct Step {
+        int tab;
+        double height, grew;
+    };
+    for (const Step& step : {Step{1, 26 + 220, 176}, Step{2, 26 + 22, -198}, Step{2, 26 + 22, 0}, Step{0, 26 + 44, 22}}) {
+        const size_t told = grown.size();
+        tabs->userSelects(step.tab);
+        const GraphicsRect now = tabs->frame();
+        EXPECT_DOUBLE_EQ(now.y + now.height, 350) << "the top edge stays, tab " << step.tab;
+        EXPECT_DOUBLE_EQ(now.height, step.height) << step.tab;
+        EXPECT_DOUBLE_EQ(tabs->heightShowing(step.tab), step.height);
+        EXPECT_EQ(tabs->contentRect().height, step.height - 26);
+        EXPECT_EQ(tabs->tabAtIndex(step.tab).page->frame(), tabs->contentRect());
+        // The view under the tabs sits right under them; the one above stays.
+        EXPECT_DOUBLE_EQ(below->frame().y + below->frame().height, now.y) << step.tab;
+        EXPECT_DOUBLE_EQ(above->frame().y, 360);
+        if (step.grew == 0) {
+            EXPECT_EQ(grown.size(), told) << "an unchanged height tells nothing";
+        } else {
+            ASSERT_EQ(grown.size(), told + 1);
+            EXPECT_DOUBLE_EQ(grown.back(), step.grew);
+        }
+    }
+    // A hidden page keeps its own height, hanging from the strip's underside.
+    const GraphicsRect under = tabs->contentRect();
+    EXPECT_EQ(tabs->tabAtIndex(1).page->frame(), (GraphicsRect{0, under.y + under.height - 220, 300, 220}));
+    EXPECT_DOUBLE_EQ(tabs->heightShowing(7), 0);
+}
+
 }  // namespace TabViewTest

@@ -106,9 +106,10 @@ void KRCommandView::addToggleView() {
         toggleViewCreatedOnTheFly_ = true;
         heightOfToggleView_ = heightOfToggleViewOriginally_;
         heightWhenOpen_ = heightWhenOpenOriginally_;
-        // A panel taller than the box's settings area gets its height: the
-        // box never cuts off what a kind's panel shows.
-        if (const double more = viewToToggle_->height() - heightOfToggleView_; more > 0) {
+        // The box takes the height of what it shows: it never cuts off what
+        // a kind's panel shows, nor leaves an empty stretch under a shorter one
+        // (a settings tab whose page is short).
+        if (const double more = viewToToggle_->height() - heightOfToggleView_; more != 0 && viewToToggle_->height() > 0) {
             heightOfToggleView_ += more;
             heightWhenOpen_ += more;
             if (toggleOpen_) resizeBox(heightWhenOpen_);

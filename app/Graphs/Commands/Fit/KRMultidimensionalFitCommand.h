@@ -108,6 +108,8 @@ public:
     void setDocument(KRDocumentLink* document) override;
     // "Nothing" without a y column; else Y(A,B) over the included rows' named columns.
     std::string rowTitle() const override;
+    // Its panel places the rows, the lines and the function by fixed heights.
+    bool settingTabsFitTheirPage() const override { return false; }
     int32_t model() const { return functionType_->whichTagSelected(); }
     bool logarithmic() const;
 

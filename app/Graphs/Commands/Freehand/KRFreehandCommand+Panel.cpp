@@ -102,7 +102,7 @@ void KRFreehandCommand::layOutPanel() {
     const std::vector<std::string> lines = settingLineNames();
     const double listHeight = kPointRowHeight * kListedPoints;
     const double width = view.width();
-    const double height = kMargin + kEditorSide + 4 + kButtonHeight + 4 + groupedLinesHeight(settingGroups(lines), width) + 4 +
+    const double height = kMargin + kEditorSide + 4 + kButtonHeight + 4 + shownGroupedLinesHeight(lines, width) + 4 +
                           kLabelHeight + listHeight + 4 + kCellHeight * double(panel_.cells.size()) + kMargin;
     view.setFrameSize(width, height);
     double y = height - kMargin - kEditorSide;

@@ -95,8 +95,8 @@ std::shared_ptr<platform::View> KRPlotCommand::insideToggleView() {
             if (input && objectWithName(name) == input) names.push_back(name);
     platform::View& area = *panelViews_.inside;
     const double lowest = addGroupedSettingLines(area, names, area.height());
-    // The area grows to hold every line; the lines keep to its top.
-    if (lowest < 0) area.setFrameSize(area.width(), area.height() - lowest);
+    // The area is as tall as its lines (the group shown); the lines keep to its top.
+    area.setFrameSize(area.width(), area.height() - lowest);
     return panelViews_.inside;
 }
 

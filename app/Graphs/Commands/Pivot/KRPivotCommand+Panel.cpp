@@ -161,7 +161,7 @@ void KRPivotCommand::layOutPanel() {
     const double width = view.width();
     const double pages = (panelViews_.rowSettings ? groupingPagesHeight() : 0) +
                          (panelViews_.columnSettings ? groupingPagesHeight() : 0);
-    const double height = groupedLinesHeight(settingGroups(lines), width) + pages + kGap + kSummaryHeight + kGap +
+    const double height = shownGroupedLinesHeight(lines, width) + pages + kGap + kSummaryHeight + kGap +
                           kResultTableHeight + kMargin;
     view.setFrameSize(width, height);
     // The lines start at the panel's top, where the row's plain lines would.

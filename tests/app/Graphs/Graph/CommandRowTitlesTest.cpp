@@ -14,6 +14,7 @@
 #include "app/Graphs/Commands/Pie/KRPieCommand.h"
 #include "app/Graphs/Commands/SimpleBars/KRSimpleBarsCommand.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
+#include "platform/UI/Event.h"
 #include "platform/UI/TextField.h"
 #include "tests/app/Graphs/Commands/Points/KRPointsCommandTestSupport.h"
 
@@ -112,6 +113,7 @@ TEST_F(RowTitles, AnUnnamedRowShowsItsKindAndWhatItDraws) {
 TEST_F(RowTitles, TheRowFollowsTheColumnsAndAUsersNameReplacesTheTitle) {
     auto fit = add<KRFitCommand>();
     fit->containingListView();
+    doc.undo.removeAllActions();
     std::shared_ptr<platform::TextField> field = fit->listNameField();
     ASSERT_TRUE(field);
     EXPECT_EQ(field->stringValue(), "Fit");
@@ -123,6 +125,70 @@ TEST_F(RowTitles, TheRowFollowsTheColumnsAndAUsersNameReplacesTheTitle) {
     fit->showTitleInRow();
     EXPECT_EQ(fit->commandName(), "Calibration");
     EXPECT_EQ(field->stringValue(), "Calibration");
+}
+
+// A double click on the title opens it for the name; the name is the
+// command's legend text (the graph's legend says it too), one undo step,
+// written with the command and read back.
+TEST_F(RowTitles, ANameGivenInTheRowIsShownUndoneAndSaved) {
+    auto histogram = add<KRHistogramCommand>();
+    histogram->data().setSelectedColumn(column(value));
+    histogram->containingListView();
+    doc.undo.removeAllActions();
+    std::shared_ptr<platform::TextField> field = histogram->listNameField();
+    ASSERT_TRUE(field);
+    ASSERT_TRUE(histogram->canBeRenamed());
+    EXPECT_EQ(histogram->givenName(), "");  // the kind's own legend names nothing
+    platform::Event twice{};
+    twice.type = platform::EventType::LeftMouseDown;
+    twice.clickCount = 2;
+    field->mouseDown(twice);
+    ASSERT_TRUE(field->isEditing());
+    EXPECT_EQ(field->stringValue(), "Histogram of value");
+    field->enter("Rainfall \\alpha");
+    EXPECT_FALSE(field->isEditable());
+    EXPECT_EQ(field->stringValue(), "Rainfall \u03b1");
+    EXPECT_EQ(histogram->commandName(), "Rainfall \u03b1");
+    EXPECT_EQ(histogram->legendName(), "Rainfall \\alpha");
+    // Saved and read into a new command, the name stays.
+    const platform::PropertyList stored = histogram->propertyList(platform::PropertyList());
+    auto reopened = add<KRHistogramCommand>();
+    reopened->fillFromPropertyListDataFile(stored, nullptr);
+    EXPECT_EQ(reopened->commandName(), "Rainfall \u03b1");
+    // One undo step gives the kind's title back, in the row too.
+    doc.undo.undo();
+    EXPECT_EQ(histogram->commandName(), "Histogram of value");
+    EXPECT_EQ(field->stringValue(), "Histogram of value");
+    EXPECT_FALSE(doc.undo.canUndo());
+}
+
+TEST_F(RowTitles, EscapeOrAnUnchangedTitleNamesNothingAndAnEmptyNameGivesTheTitleBack) {
+    auto fit = add<KRFitCommand>();
+    fit->yColumn().setSelectedColumn(column(value));
+    fit->containingListView();
+    doc.undo.removeAllActions();
+    std::shared_ptr<platform::TextField> field = fit->listNameField();
+    ASSERT_TRUE(fit->startRenamingInRow());
+    field->typeText("Calibration");
+    field->performEditingCommand("cancelOperation:");
+    EXPECT_EQ(fit->commandName(), "Fit of value");
+    EXPECT_FALSE(doc.undo.canUndo());
+    ASSERT_TRUE(fit->startRenamingInRow());
+    field->enter("Fit of value");  // the title as shown is no name
+    EXPECT_EQ(fit->givenName(), "");
+    EXPECT_FALSE(doc.undo.canUndo());
+    ASSERT_TRUE(fit->startRenamingInRow());
+    field->enter("Calibration");
+    EXPECT_EQ(field->stringValue(), "Calibration");
+    ASSERT_TRUE(fit->startRenamingInRow());
+    field->enter("");
+    EXPECT_EQ(fit->commandName(), "Fit of value");
+    EXPECT_EQ(field->stringValue(), "Fit of value");
+    // The graph's own rows take no name from theirs.
+    for (const auto& c : graph->commandList())
+        if (c->type() == "Style Settings") {
+            EXPECT_FALSE(c->canBeRenamed());
+        }
 }
 
 TEST_F(RowTitles, TheGraphsOwnRowsSayStyleAndAxes) {

@@ -16,7 +16,10 @@
 #include "app/Model/CommandBase/KRSettingControls.h"
 #include "app/Model/CommandBase/KRStyleSettings.h"
 #include "app/Settings/InputControllers/KRDateInputController.h"
+#include "app/Settings/InputControllers/KRColorGradientSelectorController.h"
+#include "app/Settings/InputControllers/KRColorWell.h"
 #include "app/Settings/InputControllers/KRFileInputController.h"
+#include "app/Settings/InputControllers/KRFillStyleInputController.h"
 #include "app/Settings/InputControllers/KRFontSample.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
 #include "app/Settings/InputControllers/KRNumberSliderInputController.h"
@@ -29,6 +32,7 @@
 #include "platform/PropertyList/PropertyListJSON.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/UI/Event.h"
+#include "platform/UI/Button.h"
 #include "platform/UI/FontPanel.h"
 #include "platform/UI/OpenPanel.h"
 #include "platform/UI/PathControl.h"
@@ -322,6 +326,15 @@ TEST_F(SettingControls, AChangeThroughAControlIsSavedAndUndone) {
         {"addScalarField:", "Display Include Grid", pickAnother},
         {"addScatter:", "Label Formatter", pickAnother},
         {"addExtraAxis:", "Label Rotation", [](platform::View& c) { type(c, "45"); }},
+        {"addHistogram:", "Smooth Per Bin",
+         [](platform::View& c) {
+             auto* box = dynamic_cast<platform::Button*>(&c);
+             ASSERT_TRUE(box);
+             EXPECT_EQ(box->imageName(), "Check Box");
+             EXPECT_EQ(box->state(), platform::Button::kOff);
+             box->click();
+             EXPECT_EQ(box->state(), platform::Button::kOn);
+         }},
         {"addScatter:", "Label Font",
          [](platform::View& c) {
              KRFontSample* button = nullptr;
@@ -412,6 +425,71 @@ TEST_F(SettingControls, TheAxesRotationAndTheGridStylesHaveControls) {
     style->fillFromPropertyListDataFile(
         platform::PropertyList::dictionary({{"Grid Style", platform::PropertyList::integer(1)}}), nullptr);
     EXPECT_FALSE(style->shouldDrawGrid());
+}
+
+// The fill's gradient line offers the gradient's kinds by name (its type
+// menu's presets are pictures without a title); the choice is the fill's,
+// saved and undone.
+TEST_F(SettingControls, TheFillGradientOffersItsKindsByName) {
+    std::shared_ptr<DataDrawingCommand> command;
+    std::shared_ptr<platform::View> control = controlOfNew("addHistogram:", "Fill Gradient", command);
+    ASSERT_TRUE(command && control);
+    auto* popUp = dynamic_cast<platform::PopUpButton*>(control.get());
+    ASSERT_TRUE(popUp);
+    std::vector<std::string> titles;
+    for (int i = 0; i < popUp->numberOfItems(); ++i) titles.push_back(popUp->itemAtIndex(i)->title());
+    EXPECT_EQ(titles, (std::vector<std::string>{"Preset Gradient 1", "Preset Gradient 2", "2 Colors", "3 Colors"}));
+    auto* fill = dynamic_cast<KRFillStyleInputController*>(command->objectWithName("Fill"));
+    ASSERT_TRUE(fill);
+    KRMenuInputController& kind = fill->fillGradient().gradientType();
+    EXPECT_EQ(popUp->selectedTag(), kind.whichTagSelected());
+    const int before = kind.whichTagSelected();
+    const int other = before == KRColorGradientSelectorController::kThreeColors ? 0 : 3;
+    popUp->userSelects(other);
+    EXPECT_EQ(kind.whichTagSelected(), popUp->itemAtIndex(other)->tag());
+    ASSERT_TRUE(doc->undoManager()->canUndo());
+    doc->undoManager()->undo();
+    EXPECT_EQ(kind.whichTagSelected(), before);
+    popUp->drawRect(*platform::GraphicsContext::createBitmap(10, 10, 10, 10), {});
+    EXPECT_EQ(popUp->selectedTag(), before) << "the pop-up shows the undone choice";
+    // Chosen again, the choice is saved and read back.
+    popUp->userSelects(other);
+    const platform::PropertyList saved = command->propertyList(platform::PropertyList());
+    auto reread = graph->addCommandForAction("addHistogram:");
+    ASSERT_TRUE(reread);
+    reread->fillFromPropertyListDataFile(saved, nullptr);
+    auto* readFill = dynamic_cast<KRFillStyleInputController*>(reread->objectWithName("Fill"));
+    ASSERT_TRUE(readFill);
+    EXPECT_EQ(readFill->fillGradient().gradientType().whichTagSelected(), popUp->itemAtIndex(other)->tag());
+}
+
+// The style sheet's "Axis Line Color" holds the axis line's width (the key
+// documents have it under): its line says so and takes a number, which
+// the style draws the axes with.
+TEST_F(SettingControls, TheStylesAxisLineWidthIsANumberUnderItsStoredKey) {
+    DataDrawingCommand* style = graph->styleSettingsCommand();
+    ASSERT_TRUE(style);
+    style->containingListView();
+    style->setOpen(true);
+    doc->undoManager()->removeAllActions();
+    platform::View& settings = *style->rowView()->viewToToggle();
+    EXPECT_FALSE(controlOnLine(settings, "Axis Line Color")) << "no line under the stored key's words";
+    std::shared_ptr<platform::View> control = controlOnLine(settings, "Axis Line Width");
+    ASSERT_TRUE(control);
+    EXPECT_EQ(control->accessibilityLabel(), "Axis Line Width");
+    type(*control, "2.5");
+    platform::RunLoop::main().drain();
+    const platform::PropertyList list = style->propertyList(platform::PropertyList());
+    const platform::PropertyList* stored = list.get("Axis Line Color");
+    ASSERT_TRUE(stored);
+    EXPECT_DOUBLE_EQ(graph->styleSettingsCommand()->boxLineWidth(), 2.5);
+    EXPECT_NE(platform::PropertyListJSON::toJSON(*stored).find("2.5"), std::string::npos)
+        << platform::PropertyListJSON::toJSON(*stored);
+    // A colour well sits on the axis colour's line.
+    EXPECT_TRUE(dynamic_cast<KRColorWell*>(controlOnLine(settings, "Axis Color").get()));
+    ASSERT_TRUE(doc->undoManager()->canUndo());
+    doc->undoManager()->undo();
+    EXPECT_DOUBLE_EQ(graph->styleSettingsCommand()->boxLineWidth(), 0.5);
 }
 
 // A slider's line shows the value in its field beside the slider as the

@@ -1,7 +1,7 @@
 // The settings lines of every kind the Commands menu adds, under the same
 // group headings in the same order: with more than one group, a tab a group,
 // Data open first, each line on its group's page, the pages as tall as the
-// longest group; the tab chosen stays when the row is opened again.
+// group shown; the tab chosen stays when the row is opened again.
 #include "app/Model/CommandBase/KRSettingGroups.h"
 
 #include <gtest/gtest.h>
@@ -110,7 +110,11 @@ std::string groupFaults(DataDrawingCommand& command) {
             faults += tab.label + " has no page; ";
             continue;
         }
-        if (tab.page->frame() != tabs->contentRect()) faults += tab.label + "'s page is not under the strip; ";
+        // Each page hangs from the strip's underside; the one shown fills the area under the strip.
+        const platform::GraphicsRect page = tab.page->frame(), under = tabs->contentRect();
+        if (page.y + page.height != under.y + under.height || page.width != under.width)
+            faults += tab.label + "'s page is not under the strip; ";
+        if (i == tabs->indexOfSelectedTab() && page != under) faults += tab.label + " is shown but does not fill its area; ";
         for (const std::string& line : linesOnPage(*tab.page, known)) {
             if (!placed.insert(line).second) faults += line + " on two pages; ";
             if (command.settingGroupOf(line) != tab.label) faults += line + " on the " + tab.label + " page; ";
@@ -199,6 +203,77 @@ TEST_F(SettingGroups, TheTabChosenStaysWhenTheRowOpensAgain) {
     // The box is as tall as the longest group needs, not as all the lines together.
     const double lines = double(command->settingLineNames().size()) * 22;
     EXPECT_LT(command->rowView()->viewToToggle()->height(), lines);
+}
+
+// The row's box is as tall as the page shown: a short group's page is not
+// followed by an empty stretch; a longer one's lines are all in the box,
+// the tabs at the top of the settings area throughout; opened again, the box
+// fits the page the row opens on.
+TEST_F(SettingGroups, TheBoxFollowsTheHeightOfThePageShown) {
+    std::shared_ptr<DataDrawingCommand> command = add("addHistogram:");
+    ASSERT_TRUE(command && command->settingGroupTabs());
+    KRCommandView& row = *command->rowView();
+    auto lines = [&](const char* group) {
+        for (const KRSettingGroup& g : command->settingGroups(command->settingLineNames()))
+            if (g.title == group) return double(g.names.size()) * 22;
+        return 0.0;
+    };
+    const double band = row.height() - row.viewToToggle()->height();
+    auto expectFits = [&](const char* group) {
+        SCOPED_TRACE(group);
+        const std::shared_ptr<platform::TabView> tabs = command->settingGroupTabs();
+        ASSERT_TRUE(tabs);
+        const platform::View& area = *row.viewToToggle();
+        EXPECT_EQ(tabs->tabAtIndex(tabs->indexOfSelectedTab()).label, group);
+        EXPECT_DOUBLE_EQ(area.height(), platform::TabView::kTabRowHeight + lines(group));
+        EXPECT_DOUBLE_EQ(row.height(), band + area.height());
+        EXPECT_DOUBLE_EQ(tabs->frame().y + tabs->frame().height, area.height()) << "the tabs at the area's top";
+        EXPECT_DOUBLE_EQ(tabs->frame().y, 0) << "nothing under the page";
+        // Every line of the page shown lies inside the box.
+        const platform::View& page = *tabs->tabAtIndex(tabs->indexOfSelectedTab()).page;
+        for (const auto& line : page.subviews()) {
+            const platform::GraphicsRect at = line->convertRectToView(line->bounds(), &row);
+            EXPECT_GE(at.y, 0);
+            EXPECT_LE(at.y + at.height, row.height());
+        }
+    };
+    ASSERT_GT(lines("Data"), lines("Legend") + 44);
+    expectFits("Data");
+    for (const char* group : {"Legend", "Data", "Fill"}) {
+        const std::shared_ptr<platform::TabView> tabs = command->settingGroupTabs();
+        tabs->userSelects(tabs->indexOfTabWithIdentifier(group));
+        expectFits(group);
+    }
+    command->setOpen(false);
+    command->setOpen(true);
+    expectFits("Fill");
+}
+
+// Whatever tab is shown, in every kind and in the graph's own rows (the
+// style sheet's lines sit under its sets' rows), the page's lines lie inside
+// the row's box, right under the tabs.
+TEST_F(SettingGroups, EveryTabsLinesLieInsideTheBox) {
+    std::vector<std::shared_ptr<DataDrawingCommand>> commands(graph->commandList().begin(), graph->commandList().end());
+    for (const std::string& action : kindsOfTheCommandsMenu())
+        if (std::shared_ptr<DataDrawingCommand> command = add(action)) commands.push_back(command);
+    std::string faults;
+    for (const std::shared_ptr<DataDrawingCommand>& command : commands) {
+        command->containingListView();
+        command->setOpen(true);
+        std::shared_ptr<platform::TabView> tabs = command->settingGroupTabs();
+        if (!tabs) continue;
+        KRCommandView& row = *command->rowView();
+        for (int i = tabs->numberOfTabs() - 1; i >= 0; --i) {
+            tabs->userSelects(i);
+            const platform::View& page = *tabs->tabAtIndex(i).page;
+            for (const auto& line : page.subviews()) {
+                const platform::GraphicsRect at = line->convertRectToView(line->bounds(), &row);
+                if (at.y < -0.5 || at.y + at.height > row.height() + 0.5)
+                    faults += command->className() + " " + tabs->tabAtIndex(i).label + "; ";
+            }
+        }
+    }
+    EXPECT_EQ(faults, "");
 }
 
 // The histogram's, the bars' and the fit's line and fill: their colour and
