@@ -103,7 +103,6 @@ DataDocument& DataDocument::openFor(AmbrelDocument& document, bool newWindow) {
     window.placeGraphView();
     window.placeSpreadsheet();
     window.windowControllerDidLoadNib(newWindow && !stored, platform::Screen::mainScreen().frame.width);
-    if (!newWindow && !stored) window.takeNewWindowSize(platform::Screen::mainScreen().frame.width);
     fitOnScreen(window);
     document.setWindowModel(std::move(model));
     return window;

@@ -122,9 +122,6 @@ public:
     // The window's size for a new document: 1300 x 770 at its origin when
     // the screen is wider than 1200 points; the left panel opens.
     void setUpNewWindow(double screenWidth);
-    // That size alone, for a document that keeps none (as the batch tool
-    // writes them), before the window is shown.
-    void takeNewWindowSize(double screenWidth);
     // The window of a document opened in the application, handed to the
     // document: the stored window size or, for a new window, the main
     // screen's; the loupe and hover switches of the application; the loupe

@@ -202,27 +202,6 @@ TEST_F(Dividers, DamagedStoredPositionsArePassedOver) {
     EXPECT_EQ(mainDivider(window), main);
 }
 
-// A document that keeps no window size (as the batch tool writes them) opens
-// at a new window's size where the screen has room, not at the least one,
-// and within a small screen.
-TEST_F(Dividers, ADocumentWithoutAStoredSizeOpensAtANewWindowsSize) {
-    ASSERT_EQ(doc->layoutValue("Window Size"), nullptr);
-    DataDocument& wide = shown(*doc, false);
-    EXPECT_EQ(wide.mainWindow().frame().width, 1300);
-    EXPECT_EQ(wide.mainWindow().frame().height, 770);
-    // Laid out as a new window is: the same graph, the table wider by the
-    // left panel a new window opens.
-    std::unique_ptr<AmbrelDocument> fresh = AmbrelDocument::makeEmpty(false);
-    DataDocument& made = shown(*fresh, true);
-    EXPECT_EQ(graph(wide), graph(made));
-    EXPECT_GT(wide.viewForTable()->width(), made.viewForTable()->width());
-    std::unique_ptr<AmbrelDocument> other = AmbrelDocument::makeEmpty(false);
-    platform::Screen::setMainScreen(platform::Screen{.frame = {0, 0, 1024, 768}, .visibleFrame = {0, 0, 1024, 743}});
-    DataDocument& narrow = shown(*other, false);
-    EXPECT_EQ(narrow.mainWindow().frame().width, DataDocument::kMinimumWindowWidth);
-    EXPECT_EQ(narrow.mainWindow().frame().height, DataDocument::kMinimumWindowHeight);
-}
-
 // The display shows a window's menu bar inside its frame, above the content:
 // the content it gives is the made window less the bar.
 TEST_F(Dividers, ASavedWindowComesBackAsLargeBelowItsMenuBarWithItsDividers) {
