@@ -478,6 +478,8 @@ public:
     // The settings area shown while the row is open: the base lists the
     // command's settings by name, one line each.
     std::shared_ptr<platform::View> insideToggleView() override;
+    // The settings view is laid out to the tab page in sight.
+    bool insideViewFitsWhatItShows() const override { return true; }
     // The control of the named setting in the settings view
     // (KRSettingControls: its pop-up, field, well, check box or font button).
     std::shared_ptr<platform::View> settingControl(const std::string& name);

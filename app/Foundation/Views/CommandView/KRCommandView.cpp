@@ -109,7 +109,9 @@ void KRCommandView::addToggleView() {
         // The box takes the height of what it shows: it never cuts off what
         // a kind's panel shows, nor leaves an empty stretch under a shorter one
         // (a settings tab whose page is short).
-        if (const double more = viewToToggle_->height() - heightOfToggleView_; more != 0 && viewToToggle_->height() > 0) {
+        const bool fits = command_ && command_->insideViewFitsWhatItShows();
+        if (const double more = viewToToggle_->height() - heightOfToggleView_;
+            more > 0 || (fits && more < 0 && viewToToggle_->height() > 0)) {
             heightOfToggleView_ += more;
             heightWhenOpen_ += more;
             if (toggleOpen_) resizeBox(heightWhenOpen_);

@@ -18,6 +18,10 @@ public:
     // ---- the settings view ----
     // Built at each opening when the row has none of its own; none adds nothing.
     virtual std::shared_ptr<platform::View> insideToggleView() { return nullptr; }
+    // Whether the view built is as tall as what it shows (its settings laid
+    // out to the page in sight): the box then takes its height, lower too.
+    // Otherwise a lower view is given the box's remembered height.
+    virtual bool insideViewFitsWhatItShows() const { return false; }
     // The view built by insideToggleView is about to be dropped.
     virtual void disconnectInsideView() {}
     // The disclosure triangle was pressed: the command decides. By default
