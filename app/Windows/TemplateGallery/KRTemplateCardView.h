@@ -41,7 +41,12 @@ public:
 private:
     std::shared_ptr<KRTemplateView> card_;
     std::function<void()> blankOpener_;
+    // The kept picture is being made after this frame.
+    bool pictureAsked_ = false;
     void drawGear(platform::GraphicsContext& context) const;
+    void drawPicture(platform::GraphicsContext& context, const platform::GraphicsRect& frame);
+    // Pixels a point of the display the card is shown on (1 off screen).
+    double pictureScale() const;
     void drawBlankPage(platform::GraphicsContext& context, const platform::GraphicsRect& page) const;
     void open();
 
