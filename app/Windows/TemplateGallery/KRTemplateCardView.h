@@ -5,6 +5,9 @@
 // pre-release builds a gear at the card's bottom left pops up the curator's
 // menu (the source document, the categories, withdrawing the template).
 // The Blank Document card shows an empty page and opens a new document.
+// On the screen the picture is copied from the one kept at the display's
+// scale (KRTemplatePictureCache), which a card's first drawing leaves to the
+// turn of the run loop after that frame.
 #include <functional>
 #include <memory>
 #include <string>
