@@ -19,7 +19,7 @@ dir=${1:-$build/arraycontainer-tmp}
 mkdir -p "$dir"
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAMBREL_BENCH=ON -DAMBREL_TESTS=OFF >/dev/null
-cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" --target bench_arraycontainer >/dev/null
+cmake --build "$build" -j 4 --target bench_arraycontainer >/dev/null
 bench="$build/bench/bench_arraycontainer"
 
 script="$dir/numpy_bench.py"

@@ -8,7 +8,7 @@
 # scikit-image). The point counts and checksums are printed so that a reader
 # can see that the lines cover the same crossings (contourpy and Ambrel close
 # loops with a repeated point, which the counts show).
-#   bench/contour_vs_contourpy_skimage.sh   builds into build-bench (or $AMBREL_BENCH_BUILD)
+#   bench/contour_vs_contourpy_skimage.sh   builds into build-bench-release (or $AMBREL_BENCH_BUILD)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . bench/fresh-runs.sh
@@ -22,7 +22,7 @@ if ! /usr/bin/python3 -c 'import contourpy, skimage' 2>/dev/null; then
   "${sudo[@]}" apt-get install -y --no-install-recommends python3-contourpy python3-skimage >/dev/null
 fi
 
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DAMBREL_BENCH=ON -DAMBREL_TESTS=OFF >/dev/null
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" -DAMBREL_BENCH=ON -DAMBREL_TESTS=OFF >/dev/null
 nice cmake --build "$build" -j 4 --target bench_mesh2d_contour >/dev/null
 
 

@@ -5,12 +5,12 @@
 # pandas' to_datetime given the format, on the same texts, in the same run.
 # Each side runs in 5 fresh processes (first run and median), on all
 # processors and on two (taskset -c 0,1).
-#   bench/datastore_dates_vs_pandas.sh   builds into build-bench (or $AMBREL_BENCH_BUILD; a folder
+#   bench/datastore_dates_vs_pandas.sh   builds into build-bench-release (or $AMBREL_BENCH_BUILD; a folder
 #                                        already configured with AMBREL_BENCH=ON is only built in)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . bench/fresh-runs.sh
-build=${AMBREL_BENCH_BUILD:-build-bench}
+build=${AMBREL_BENCH_BUILD:-build-bench-release}
 runs=5
 
 if ! grep -q '^AMBREL_BENCH:BOOL=ON' "$build/CMakeCache.txt" 2>/dev/null; then

@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 build=${AMBREL_BENCH_BUILD:-build-bench}
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAMBREL_BENCH=ON -DAMBREL_TESTS=OFF >/dev/null
-cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" --target bench_dates >/dev/null
+cmake --build "$build" -j 4 --target bench_dates >/dev/null
 
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT

@@ -7,11 +7,11 @@
 # float64 columns; xlsxwriter: two Python lists) and stop it when the file is
 # written (ours: also synced and renamed into place). First run and median of
 # 5, on 2 cores (taskset -c 0,1) and on all.
-#   bench/export_vs_pandas_xlsxwriter.sh   builds into build-bench (or $AMBREL_BENCH_BUILD)
+#   bench/export_vs_pandas_xlsxwriter.sh   builds into build-bench-release (or $AMBREL_BENCH_BUILD)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . bench/fresh-runs.sh
-build=${AMBREL_BENCH_BUILD:-build-bench}
+build=${AMBREL_BENCH_BUILD:-build-bench-release}
 runs=${RUNS:-5}
 csvRows=${CSV_ROWS:-10000000}
 xlsxRows=${XLSX_ROWS:-1000000}

@@ -12,7 +12,7 @@ python=/usr/bin/python3
 sizes=(2000 20000 100000)
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAMBREL_BENCH=ON -DAMBREL_TESTS=OFF >/dev/null
-cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" --target bench_expression_parse >/dev/null
+cmake --build "$build" -j 4 --target bench_expression_parse >/dev/null
 bench="$build/bench/bench_expression_parse"
 
 # real_time in ms of one benchmark (the median row when repeated), and the

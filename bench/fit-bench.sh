@@ -7,8 +7,8 @@ fitBench() {
     local reference=$1 module=$2 check=$3
     shift 3
     local cases=("$@")
-    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DAMBREL_BENCH=ON -DAMBREL_TESTS=OFF >/dev/null
-    cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" --target bench_fit >/dev/null
+    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" -DAMBREL_BENCH=ON -DAMBREL_TESTS=OFF >/dev/null
+    cmake --build "$build" -j 4 --target bench_fit >/dev/null
 
     data=$(mktemp -d)
     trap 'rm -rf "$data"' EXIT

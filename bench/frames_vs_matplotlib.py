@@ -26,7 +26,11 @@ tests/ui/settings_road.py does).
 
 RUNS runs per side and cores (default 5); "first" is the first run's median
 frame, "median" the median over the runs of each run's median frame; "max"
-the slowest frame of all runs. PERF=FILE records `perf record -g` of the
+the slowest frame of all runs. A frame that shows only work finished in the
+background (the graph list thumbnail's new picture, a new layout's hover
+bubble: the frame log's after_input_us) answers no input: the zoom's and
+pan's are listed apart, as "background frames, after", ms after the input
+they follow. PERF=FILE records `perf record -g` of the
 program during one more pan or wheel scroll (on all cores) into FILE.pan or
 FILE.table."""
 import os
@@ -90,6 +94,18 @@ def frames(log_path, start_line):
     return found
 
 
+def background_frames(log_path, start_line):
+    """When the frames that showed only background work (the graph list thumbnail's new picture, the hover
+    bubble of a new layout) were painted, ms after the input last answered: no input's frame, listed apart."""
+    found = []
+    with open(log_path) as f:
+        for line in f.readlines()[start_line:]:
+            fields = dict(item.split("=", 1) for item in line.split())
+            if "after_input_us" in fields:
+                found.append(int(fields["after_input_us"]) / 1000)
+    return found
+
+
 def line_count(path):
     with open(path) as f:
         return sum(1 for _ in f)
@@ -135,6 +151,7 @@ def pan_run(display, cores, document, log_path, perf=None):
     zoomed = shot_until(display, "zoomed", lambda i: changed_pixels(screen, i, box) > 1500)
     display.settle(1.0)
     zoom = frames(log_path, mark)
+    zoom_late = background_frames(log_path, mark)
     zoomed, _ = shot(display, "zoomed")
     labels = x_axis_row(zoomed, box) + 12
     cx = x0 + gw // 2
@@ -147,17 +164,21 @@ def pan_run(display, cores, document, log_path, perf=None):
             time.sleep(0.05)
         display.xdotool("mouseup", 1)
 
-    pan = measured(display, log_path, perf, drag_labels, "the pan (is the graph zoomed?)")
-    return zoom, pan, box
+    late = []
+    pan = measured(display, log_path, perf, drag_labels, "the pan (is the graph zoomed?)", late)
+    return zoom, pan, box, zoom_late + late
 
 
-def measured(display, log_path, perf, act, what):
-    """The frames the input of act asked for (perf recording the program meanwhile when asked)."""
+def measured(display, log_path, perf, act, what, late=None):
+    """The frames the input of act asked for (perf recording the program meanwhile when asked); the
+    background frames after them into late, when given."""
     recorder = start_perf(display, perf)
     mark = line_count(log_path)
     act()
     display.settle(1.0)
     found = frames(log_path, mark)
+    if late is not None:
+        late.extend(background_frames(log_path, mark))
     stop_perf(recorder)
     display.close()
     if not found:
@@ -221,7 +242,6 @@ def typing_run(display, cores, log_path):
     """Digits typed into the marker size's field, one key every 80 ms."""
     saved = sys.argv
     sys.argv = [saved[0], PROGRAM]
-    import settings_road as road  # noqa: E402  (its walk through the menus and the settings)
     import screens
     sys.argv = saved
     screens.SHOTS = None
@@ -239,10 +259,9 @@ def typing_run(display, cores, log_path):
     row = rows[-1]
     display.click((row[0] + row[2]) // 2, (row[1] + row[3]) // 2)
     display.settle(1.0)
-    top = screens.choose_points_columns(display, row, rows[0][1], w)
-    road.scroll_list(display, row[0] + 100, h - 60, road.SCROLL_STEPS)
-    at = (row[0] + 230, top + 39 + road.POINT_SIZE_LINE * screens.SETTING_LINE - 40 * road.SCROLL_STEPS)
-    display.click(*at)
+    screens.choose_points_columns(display, row, rows[0][1], w)
+    lines = screens.SettingLines(display, window, log_path, row[0], (row[0] + 100, h - 60), (rows[0][1] + 20, h - 100))
+    display.click(*lines.at("Point Size", group="Markers"))
     display.settle(1.0)
 
     def type_digits():
@@ -291,18 +310,20 @@ def main():
         with open(script, "w") as f:
             f.write(MATPLOTLIB)
         for cores in (TWO_CORES, all_cores):
-            zooms, pans, draws, mpl = [], [], [], []
+            zooms, pans, draws, mpl, lates = [], [], [], [], []
             for _ in range(RUNS):
-                zoom, pan, box = on_display((1400, 900), pan_run, cores, document, log)
+                zoom, pan, box, late = on_display((1400, 900), pan_run, cores, document, log)
                 if not zoom:
                     raise SystemExit("the dragged rectangle drew no frame the input asked for")
                 zooms.append([t for _, t in zoom])
                 pans.append([t for _, t in pan])
                 draws.append([d for d, _ in pan])
+                lates.append(late or [0.0])
                 mpl.append(matplotlib_run(script, csv, cores, box)[1:])
             summary("ambrel zoom, input to frame", cores, zooms)
             summary("ambrel pan, input to frame", cores, pans)
             summary("ambrel pan, drawing", cores, draws)
+            summary("background frames, after", cores, lates)
             summary("matplotlib pan, draw()", cores, mpl)
         if os.environ.get("PERF"):
             on_display((1400, 900), pan_run, all_cores, document, log, os.environ["PERF"] + ".pan")

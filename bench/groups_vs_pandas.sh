@@ -8,14 +8,14 @@
 # columns' values are read once after the append. Each side is timed on all
 # processors and on two (taskset -c 0,1); each reports its first run in a
 # fresh process and the median of 5.
-#   bench/groups_vs_pandas.sh        builds into build-bench (or $AMBREL_BENCH_BUILD)
+#   bench/groups_vs_pandas.sh        builds into build-bench-release (or $AMBREL_BENCH_BUILD)
 #   GROUPS_BENCH_NO_BUILD=1          runs the bench binary already in that build folder
 #   GROUPS_BENCH_TWO_CORES=13,14     the two processors of the 2-core figures (default 0,1)
 #   GROUPS_BENCH_SETS="two"          only the 2-core figures (default "all two")
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . bench/fresh-runs.sh
-build=${AMBREL_BENCH_BUILD:-build-bench}
+build=${AMBREL_BENCH_BUILD:-build-bench-release}
 
 # A Release build with the flags of the test build (an existing folder keeps its other options).
 if [ -z "${GROUPS_BENCH_NO_BUILD:-}" ]; then

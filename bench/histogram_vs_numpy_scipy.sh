@@ -21,7 +21,7 @@
 # relative to the peak, must stay within 1e-6 or the script fails. The bins
 # are exact on both sides; numpy's counts use one thread, Ambrel's the
 # processors of the run.
-#   bench/histogram_vs_numpy_scipy.sh     builds into build-bench (or $AMBREL_BENCH_BUILD)
+#   bench/histogram_vs_numpy_scipy.sh     builds into build-bench-release (or $AMBREL_BENCH_BUILD)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . bench/fresh-runs.sh
@@ -29,7 +29,7 @@ build=${AMBREL_BENCH_BUILD:-build-bench-release}
 runs=5
 
 [ -f "$build/CMakeCache.txt" ] ||
-    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DAMBREL_BENCH=ON -DAMBREL_TESTS=OFF >/dev/null
+    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" -DAMBREL_BENCH=ON -DAMBREL_TESTS=OFF >/dev/null
 nice cmake --build "$build" -j 4 --target bench_histogram >/dev/null
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }

@@ -19,7 +19,7 @@ trap 'rm -rf "$work"' EXIT
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAMBREL_BENCH=ON -DAMBREL_TESTS=OFF \
       -DAMBREL_HEADER_CHECK=OFF >/dev/null
-cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" --target bench_leaves >/dev/null
+cmake --build "$build" -j 4 --target bench_leaves >/dev/null
 
 /usr/bin/python3 - "$work/points.bin" "$work/noise.npy" <<'PY'
 import sys, numpy as np

@@ -8,14 +8,14 @@
 # outside the time); "first" is the first run, "median" the median of the 5.
 # Ratios below 1: Ambrel faster. The checksums of both sides are printed so
 # that a reader can see they computed the same values.
-#   bench/mesh2d_vs_scipy.sh        builds into build-bench (or $AMBREL_BENCH_BUILD)
+#   bench/mesh2d_vs_scipy.sh        builds into build-bench-release (or $AMBREL_BENCH_BUILD)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . bench/fresh-runs.sh
 build=${AMBREL_BENCH_BUILD:-build-bench-release}
 runs=5
 
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DAMBREL_BENCH=ON -DAMBREL_TESTS=OFF >/dev/null
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" -DAMBREL_BENCH=ON -DAMBREL_TESTS=OFF >/dev/null
 nice cmake --build "$build" -j 4 --target bench_mesh2d >/dev/null
 
 

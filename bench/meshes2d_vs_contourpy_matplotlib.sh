@@ -9,12 +9,12 @@
 # the 5. Ratios below 1: Ambrel faster (targets: at most 1 for contour, 0.1
 # for raster). One run of each side first prints its counts and checksums, so
 # that a reader can see that both computed the same lines and values.
-#   bench/meshes2d_vs_contourpy_matplotlib.sh   builds into build-bench (or $AMBREL_BENCH_BUILD)
+#   bench/meshes2d_vs_contourpy_matplotlib.sh   builds into build-bench-release (or $AMBREL_BENCH_BUILD)
 # MESHES2D_BENCH_RUNS overrides the 5 (matplotlib takes tens of seconds a run).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . bench/fresh-runs.sh
-build=${AMBREL_BENCH_BUILD:-build-bench}
+build=${AMBREL_BENCH_BUILD:-build-bench-release}
 runs=${MESHES2D_BENCH_RUNS:-5}
 
 # contourpy and matplotlib from Debian, installed when missing.
@@ -24,7 +24,7 @@ if ! /usr/bin/python3 -c 'import contourpy, matplotlib' 2>/dev/null; then
   "${sudo[@]}" apt-get install -y --no-install-recommends python3-contourpy python3-matplotlib >/dev/null
 fi
 
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DAMBREL_BENCH=ON -DAMBREL_TESTS=OFF >/dev/null
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" -DAMBREL_BENCH=ON -DAMBREL_TESTS=OFF >/dev/null
 nice cmake --build "$build" -j 4 --target bench_structuredmesh2d_contour bench_trimesh2d_raster >/dev/null
 
 reference=(env -u OPENBLAS_CORETYPE -u OPENBLAS_L2_SIZE /usr/bin/python3 bench/python/meshes2d_reference_run.py)

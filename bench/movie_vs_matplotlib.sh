@@ -5,7 +5,7 @@
 # ffmpeg writer (libx264) on the same frames. Target: Ambrel at least 5×
 # faster.
 #
-#   bench/movie_vs_matplotlib.sh [folder]   where the movies go (default build-bench/movie-tmp)
+#   bench/movie_vs_matplotlib.sh [folder]   where the movies go (default build-bench-release/movie-tmp)
 #
 # Each on 2 cores (taskset -c 0,1, or the two that MOVIE_BENCH_TWO_CORES
 # names, e.g. "13,14") and on all cores; every run is a fresh
@@ -15,7 +15,7 @@
 # describing every frame) is printed beside it, and "total" is both.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${AMBREL_BENCH_BUILD:-build-bench}
+build=${AMBREL_BENCH_BUILD:-build-bench-release}
 runs=${MOVIE_BENCH_RUNS:-5}
 dir=${1:-$build/movie-tmp}
 mkdir -p "$dir"
@@ -28,7 +28,7 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
         -DAMBREL_TESTS=OFF -DAMBREL_HEADER_CHECK=OFF >/dev/null
 fi
 # MOVIE_BENCH_NO_BUILD=1 takes the program as built (while another build runs in the folder).
-[ -n "${MOVIE_BENCH_NO_BUILD:-}" ] || cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" --target bench_movie >/dev/null
+[ -n "${MOVIE_BENCH_NO_BUILD:-}" ] || cmake --build "$build" -j 4 --target bench_movie >/dev/null
 bench="$build/bench/bench_movie"
 
 median() { sort -n | awk '{ a[NR] = $1 } END { print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2 }'; }

@@ -7,15 +7,15 @@
 # own kernel choice (this machine's two OpenBLAS settings, which slow it, are
 # dropped for its commands). "first" is the first run, "median" the median of
 # the 5. Ratios below 1: Ambrel faster. Target: at most 0.33.
-#   bench/ndfit_vs_numpy.sh        builds into build-bench (or $AMBREL_BENCH_BUILD)
+#   bench/ndfit_vs_numpy.sh        builds into build-bench-release (or $AMBREL_BENCH_BUILD)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . bench/fresh-runs.sh
 build=${AMBREL_BENCH_BUILD:-build-bench-release}
 runs=5
 
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DAMBREL_BENCH=ON -DAMBREL_TESTS=OFF >/dev/null
-cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" --target bench_ndfit >/dev/null
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" -DAMBREL_BENCH=ON -DAMBREL_TESTS=OFF >/dev/null
+cmake --build "$build" -j 4 --target bench_ndfit >/dev/null
 
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT

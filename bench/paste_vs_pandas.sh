@@ -8,12 +8,12 @@
 # Both sides start from the text (or the texts) in memory; making them is
 # outside the time. Each is timed on all processors and on two (taskset -c
 # 0,1) and reports its first run and the median of 5.
-#   bench/paste_vs_pandas.sh [paste|replace]   builds into build-bench (or
+#   bench/paste_vs_pandas.sh [paste|replace]   builds into build-bench-release (or
 #   $AMBREL_BENCH_BUILD); with an argument only that operation is timed
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . bench/fresh-runs.sh
-build=${AMBREL_BENCH_BUILD:-build-bench}
+build=${AMBREL_BENCH_BUILD:-build-bench-release}
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" -DAMBREL_BENCH=ON -DAMBREL_TESTS=OFF >/dev/null
 cmake --build "$build" -j 4 --target bench_paste >/dev/null

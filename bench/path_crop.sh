@@ -11,7 +11,7 @@ runs=${PATH_BENCH_RUNS:-5}
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAMBREL_BENCH=ON -DAMBREL_TESTS=OFF \
       -DAMBREL_HEADER_CHECK=OFF >/dev/null
-cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" --target bench_path >/dev/null
+cmake --build "$build" -j 4 --target bench_path >/dev/null
 
 report() {  # $1: label, rest: command prefix
   local label=$1

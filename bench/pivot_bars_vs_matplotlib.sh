@@ -14,7 +14,7 @@
 #   bench/pivot_bars_vs_matplotlib.sh [categories [series]]   (default 2000 20)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${AMBREL_BENCH_BUILD:-build-bench}
+build=${AMBREL_BENCH_BUILD:-build-bench-release}
 runs=${PIVOTBARS_BENCH_RUNS:-5}
 mplruns=${PIVOTBARS_BENCH_MPL_RUNS:-$runs}
 categories=${1:-2000}

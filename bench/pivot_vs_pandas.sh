@@ -6,14 +6,14 @@
 # bench/python/pivot_pandas_run.py). Each side runs 5 times, every run a fresh
 # process (data read outside the time); "first" is the first run, "median"
 # the median of the 5. Ratios below 1: Ambrel faster. Target: at most 0.33.
-#   bench/pivot_vs_pandas.sh        builds into build-bench (or $AMBREL_BENCH_BUILD)
+#   bench/pivot_vs_pandas.sh        builds into build-bench-release (or $AMBREL_BENCH_BUILD)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . bench/fresh-runs.sh
 build=${AMBREL_BENCH_BUILD:-build-bench-release}
 runs=5
 
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DAMBREL_BENCH=ON -DAMBREL_TESTS=OFF >/dev/null
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" -DAMBREL_BENCH=ON -DAMBREL_TESTS=OFF >/dev/null
 nice cmake --build "$build" -j 4 --target bench_pivot >/dev/null
 
 # pandas from Debian, installed when missing.

@@ -25,10 +25,10 @@
 # "all"), PLC_BENCH_TOOLS (default "ambrel matplotlib gnuplot") the tools;
 # a ratio is printed only when its tools ran.
 # PLC_BENCH_NO_BUILD=1 uses the program already built in $AMBREL_BENCH_BUILD
-# (a build folder configured with -DAMBREL_BENCH=ON, default build-bench).
+# (a build folder configured with -DAMBREL_BENCH=ON, default build-bench-release).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${AMBREL_BENCH_BUILD:-build-bench}
+build=${AMBREL_BENCH_BUILD:-build-bench-release}
 runs=${PLC_BENCH_RUNS:-5}
 others=${PLC_BENCH_OTHER_RUNS:-$runs}
 slow=${PLC_BENCH_GNUPLOT_PLOTS_RUNS:-1}

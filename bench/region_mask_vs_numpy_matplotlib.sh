@@ -9,15 +9,15 @@
 # time). "first" is the first run, "median" the median of the 5. Ratios
 # below 1: Ambrel faster. Targets: at most 1 against numpy, at most 0.2
 # against matplotlib.
-#   bench/region_mask_vs_numpy_matplotlib.sh   builds into build-bench (or $AMBREL_BENCH_BUILD)
+#   bench/region_mask_vs_numpy_matplotlib.sh   builds into build-bench-release (or $AMBREL_BENCH_BUILD)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . bench/fresh-runs.sh
 build=${AMBREL_BENCH_BUILD:-build-bench-release}
 runs=5
 
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DAMBREL_BENCH=ON -DAMBREL_TESTS=OFF >/dev/null
-cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" --target bench_region_mask >/dev/null
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" -DAMBREL_BENCH=ON -DAMBREL_TESTS=OFF >/dev/null
+cmake --build "$build" -j 4 --target bench_region_mask >/dev/null
 
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT

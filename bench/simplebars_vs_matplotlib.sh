@@ -14,7 +14,7 @@
 #   bench/simplebars_vs_matplotlib.sh [categories [series]]   (default 10000 10)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${AMBREL_BENCH_BUILD:-build-bench}
+build=${AMBREL_BENCH_BUILD:-build-bench-release}
 runs=${SIMPLEBARS_BENCH_RUNS:-5}
 mplruns=${SIMPLEBARS_BENCH_MPL_RUNS:-$runs}
 categories=${1:-10000}

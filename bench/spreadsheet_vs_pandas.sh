@@ -25,7 +25,7 @@ two_cores=${SPREADSHEET_BENCH_CORES:-0,1}
 
 if [ -z "${SPREADSHEET_BENCH_NO_BUILD:-}" ]; then
     cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAMBREL_BENCH=ON -DAMBREL_TESTS=OFF >/dev/null
-    cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" --target bench_spreadsheet >/dev/null
+    cmake --build "$build" -j 4 --target bench_spreadsheet >/dev/null
 fi
 bench="$build/bench/bench_spreadsheet"
 

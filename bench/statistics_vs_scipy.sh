@@ -7,14 +7,14 @@
 # Each side runs 5 times, every run a fresh process (data made outside the
 # time); "first" is the first run, "median" the median of the 5. Ratios below
 # 1: Ambrel faster.
-#   bench/statistics_vs_scipy.sh        builds into build-bench (or $AMBREL_BENCH_BUILD)
+#   bench/statistics_vs_scipy.sh        builds into build-bench-release (or $AMBREL_BENCH_BUILD)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . bench/fresh-runs.sh
 build=${AMBREL_BENCH_BUILD:-build-bench-release}
 runs=5
 
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DAMBREL_BENCH=ON -DAMBREL_TESTS=OFF >/dev/null
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" -DAMBREL_BENCH=ON -DAMBREL_TESTS=OFF >/dev/null
 nice cmake --build "$build" -j 4 --target bench_statistics >/dev/null
 
 # numpy with its own kernel choice: the two OpenBLAS settings of this machine

@@ -8,11 +8,11 @@
 # read_csv(sys.stdin.buffer, header=None), one float column. Each on all
 # processors and on two (taskset -c 0,1): the first run in a fresh process
 # and the median of 5.
-#   bench/streaming_vs_pandas.sh     builds into build-bench (or $AMBREL_BENCH_BUILD)
+#   bench/streaming_vs_pandas.sh     builds into build-bench-release (or $AMBREL_BENCH_BUILD)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . bench/fresh-runs.sh
-build=${AMBREL_BENCH_BUILD:-build-bench}
+build=${AMBREL_BENCH_BUILD:-build-bench-release}
 
 # A Release build with the flags of the test build (an existing folder keeps its other options).
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" -DAMBREL_BENCH=ON >/dev/null

@@ -17,7 +17,7 @@ build=${AMBREL_BENCH_BUILD:-build-bench-release}
 runs=5
 source bench/fresh-runs.sh
 
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DAMBREL_BENCH=ON -DAMBREL_TESTS=OFF >/dev/null
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" -DAMBREL_BENCH=ON -DAMBREL_TESTS=OFF >/dev/null
 nice cmake --build "$build" -j 4 --target bench_surface3d >/dev/null
 
 echo "numpy $(/usr/bin/python3 -c 'import numpy; print(numpy.__version__)'), VTK $(/usr/bin/python3 -c 'import vtk; print(vtk.vtkVersion.GetVTKVersion())')"

@@ -2,18 +2,19 @@
 # A 1-million-row, 10-column xlsx workbook (made by openpyxl: a title row,
 # then numbers) read into columns, against pandas read_excel (openpyxl) in
 # the same run. Each side runs in a fresh process and reports its first run
-# and the median of 5, on all processors and on two (taskset -c 0,1).
+# and the median of 5 (pandas: of $XLSX_BENCH_PANDAS_RUNS, default 5, a minute or
+# more each), on all processors and on two (taskset -c 0,1).
 #   ours:   KRConvertXLSDocument: the members unpacked and parsed, every
 #           cell into its column's texts, names and voted types
 #   pandas: pd.read_excel(path, engine="openpyxl") into a DataFrame
-#   bench/xlsx_vs_pandas.sh [rows]   builds into build-bench (or $AMBREL_BENCH_BUILD)
+#   bench/xlsx_vs_pandas.sh [rows]   builds into build-bench-release (or $AMBREL_BENCH_BUILD)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . bench/fresh-runs.sh
-build=${AMBREL_BENCH_BUILD:-build-bench}
+build=${AMBREL_BENCH_BUILD:-build-bench-release}
 rows=${1:-1000000}
 
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DAMBREL_BENCH=ON -DAMBREL_TESTS=OFF >/dev/null
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" -DAMBREL_BENCH=ON -DAMBREL_TESTS=OFF >/dev/null
 cmake --build "$build" -j 4 --target bench_xlsx >/dev/null
 
 data=$(mktemp -d)
@@ -37,11 +38,11 @@ ours() {
 }
 
 pandas() {
-  "$@" /usr/bin/python3 - "$data/book.xlsx" "$rows" <<'PY'
+  "$@" /usr/bin/python3 - "$data/book.xlsx" "$rows" "${XLSX_BENCH_PANDAS_RUNS:-5}" <<'PY'
 import statistics, sys, time
 import pandas as pd
 times = []
-for _ in range(5):
+for _ in range(int(sys.argv[3])):
     start = time.perf_counter()
     frame = pd.read_excel(sys.argv[1], engine="openpyxl")
     times.append((time.perf_counter() - start) * 1e3)

@@ -229,6 +229,7 @@ void GtkScreenPresenter::trackPress(std::function<void()> work, const std::share
         if (ScreenWindow* shown = still ? windowOf(*still) : nullptr) {
             if (pressed) shown->followCursor(shown->pointer());
             shown->fieldEditor().follow();
+            shown->releaseHeldBackground();
         }
         validateMenus();
     };

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/Screen/GtkScreenPresenter.h"
+#include "platform/Screen/ScreenWindow.h"
 #include "platform/Screen/ScreenX11.h"
 #include "platform/UI/Application.h"
 #include "platform/UI/Screen.h"
@@ -53,6 +54,7 @@ void GtkScreenPresenter::noteScreens() {
     const std::vector<GdkRectangle> areas = monitorAreas(display);
     if (areas.empty()) return;
     const GdkRectangle& main = areas.front();
+    const double menuBar = ScreenWindow::menuBarHeight();
     std::vector<Screen> screens;
     for (size_t i = 0; i < areas.size(); ++i) {
         const GdkRectangle& a = areas[i];
@@ -60,6 +62,7 @@ void GtkScreenPresenter::noteScreens() {
         screen.number = static_cast<int64_t>(i) + 1;
         screen.frame = {double(a.x), double(main.y + main.height - (a.y + a.height)), double(a.width), double(a.height)};
         screen.visibleFrame = screen.frame;
+        screen.windowMenuBarHeight = menuBar;
         screens.push_back(screen);
     }
     logScreens(screens);

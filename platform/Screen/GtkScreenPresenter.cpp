@@ -230,6 +230,10 @@ void GtkScreenPresenter::viewNeedsDisplay(View& view, const GraphicsRect& rect) 
     if (ScreenWindow* shown = windowOfView(view)) shown->invalidate(view.convertRectToView(rect, nullptr));
 }
 
+void GtkScreenPresenter::viewNeedsBackgroundDisplay(View& view, const GraphicsRect& rect) {
+    if (ScreenWindow* shown = windowOfView(view)) shown->invalidateInBackground(view.convertRectToView(rect, nullptr));
+}
+
 void GtkScreenPresenter::menusChanged() {
     if (mainMenu_) setMainMenu(mainMenu_);
 }

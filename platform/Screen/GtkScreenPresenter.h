@@ -75,6 +75,7 @@ public:
     void viewHiddenChanged(View& view) override;
     void viewSubviewsChanged(View& view) override;
     void viewNeedsDisplay(View& view, const GraphicsRect& rect) override;
+    void viewNeedsBackgroundDisplay(View& view, const GraphicsRect& rect) override;
     void menusChanged() override;
     bool popUpContextMenu(const std::shared_ptr<Menu>& menu, const View* view,
                           std::optional<GraphicsPoint> locationInWindow) override;
@@ -97,6 +98,8 @@ public:
     bool trackedEventsWait() const { return tracking_ > 0 && !tracked_.empty(); }
     // Whether a press's tracking loop waits on its own stack for its next event.
     bool pressWaits() const { return press_.waiting(); }
+    // Whether a press is under way (its tracking loop follows the pointer).
+    bool pressTracked() const { return tracking_ > 0; }
     // The next event of the press under way, for a view's tracking loop.
     bool nextTrackedEvent(std::chrono::steady_clock::duration timeout, std::optional<Event>& event) override;
     // Runs the main run loop until `done` or the window it waits on goes.

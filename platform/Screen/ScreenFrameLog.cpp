@@ -173,6 +173,8 @@ void ScreenFrameLog::redrawRequested() {
     inputHeld_ = false;
 }
 
+void ScreenFrameLog::backgroundRedrawRequested() { background_ = true; }
+
 void ScreenFrameLog::drew(std::int64_t microseconds, int rects) {
     drawMicroseconds_ = microseconds;
     rects_ = rects;
@@ -205,12 +207,16 @@ void ScreenFrameLog::controlPlaced(int id, bool shown, const GraphicsRect& inCan
 
 void ScreenFrameLog::framePainted() {
     if (file_ && (drawMicroseconds_ >= 0 || frameInput_)) {
-        char draw[32] = "-", input[32] = "-";
+        const std::int64_t now = g_get_monotonic_time();
+        char draw[32] = "-", input[32] = "-", after[48] = "";
         if (drawMicroseconds_ >= 0) std::snprintf(draw, sizeof draw, "%lld", static_cast<long long>(drawMicroseconds_));
-        if (frameInput_)
-            std::snprintf(input, sizeof input, "%lld", static_cast<long long>(g_get_monotonic_time() - frameInput_));
-        std::fprintf(file_, "draw_us=%s input_us=%s rects=%d\n", draw, input, drawMicroseconds_ >= 0 ? rects_ : 0);
+        if (frameInput_) std::snprintf(input, sizeof input, "%lld", static_cast<long long>(now - frameInput_));
+        if (!frameInput_ && background_ && answeredInput_ && now - answeredInput_ <= kResultLapse)
+            std::snprintf(after, sizeof after, " after_input_us=%lld", static_cast<long long>(now - answeredInput_));
+        std::fprintf(file_, "draw_us=%s input_us=%s rects=%d%s\n", draw, input, drawMicroseconds_ >= 0 ? rects_ : 0,
+                     after);
     }
+    background_ = false;
     if (frameInput_) answeredInput_ = frameInput_;
     drawMicroseconds_ = -1;
     frameInput_ = 0;

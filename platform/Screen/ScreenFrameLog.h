@@ -11,7 +11,10 @@
 // the end of the frame clock's paint, the frame handed to the display; a
 // redraw asked for after that frame, before any other input and within half
 // a second of it, is timed from the same input (the input's result drawn in
-// a later turn of the run loop). A key
+// a later turn of the run loop). A frame that shows only work finished in
+// the background (a thumbnail's picture, ScreenWindow::invalidateInBackground)
+// answers no input: it logs input_us=- and, after rects, after_input_us=<from
+// the input last answered, within half a second>. A key
 // pressed in the window always asks for a frame (a field over the canvas
 // shows it); a frame without a drawing of the canvas logs draw_us=-.
 // A window opening (one of ours or a GTK dialog such as the file chooser)
@@ -72,6 +75,8 @@ public:
     // the move that draws): it asked for nothing, and lapses now.
     void inputTaken();
     void redrawRequested();
+    // A redraw that shows work finished in the background, no input's answer.
+    void backgroundRedrawRequested();
     void drew(std::int64_t microseconds, int rects);
     void widgetPlaced(const char* kind, int id, bool shown, const GraphicsRect& inCanvas, const std::string& label = {});
     // A labelled control the canvas draws itself, logged the same way as
@@ -92,6 +97,7 @@ private:
     std::int64_t frameInput_ = 0;      // the earliest event the next frame answers
     static constexpr std::int64_t kResultLapse = 500000;  // microseconds
     std::int64_t answeredInput_ = 0;   // the event the last frame answered, no other since
+    bool background_ = false;          // the next frame shows background work
     std::int64_t drawMicroseconds_ = -1;
     int rects_ = 0;
 };

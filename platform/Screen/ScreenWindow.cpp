@@ -105,15 +105,39 @@ ScreenWindow::ScreenWindow(GtkScreenPresenter& presenter, const std::shared_ptr<
     followFocusSoon();
 }
 
-GtkWidget* ScreenWindow::makeMenuBar(GMenuModel* menuBar) {
+GtkWidget* ScreenWindow::menuBarOf(GMenuModel* menuBar, GtkWidget** titles) {
     // A window narrower than the menu bar keeps its size: the bar's end is cut off.
     GtkWidget* bar = gtk_scrolled_window_new();
     gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(bar), GTK_POLICY_EXTERNAL, GTK_POLICY_NEVER);
     gtk_scrolled_window_set_propagate_natural_height(GTK_SCROLLED_WINDOW(bar), TRUE);
-    GtkWidget* titles = gtk_popover_menu_bar_new_from_model(menuBar);
-    gtk_scrolled_window_set_child(GTK_SCROLLED_WINDOW(bar), titles);
+    *titles = gtk_popover_menu_bar_new_from_model(menuBar);
+    gtk_scrolled_window_set_child(GTK_SCROLLED_WINDOW(bar), *titles);
+    return bar;
+}
+
+GtkWidget* ScreenWindow::makeMenuBar(GMenuModel* menuBar) {
+    GtkWidget* titles = nullptr;
+    GtkWidget* bar = menuBarOf(menuBar, &titles);
     watchMenuBarFocus(titles);
     return bar;
+}
+
+double ScreenWindow::menuBarHeight() {
+    GMenu* menu = g_menu_new();
+    GMenu* items = g_menu_new();
+    g_menu_append_submenu(menu, "File", G_MENU_MODEL(items));
+    g_object_unref(items);
+    GtkWidget* window = gtk_window_new();
+    g_object_ref_sink(window);
+    GtkWidget* titles = nullptr;
+    GtkWidget* bar = menuBarOf(G_MENU_MODEL(menu), &titles);
+    gtk_window_set_child(GTK_WINDOW(window), bar);
+    int natural = 0;
+    gtk_widget_measure(bar, GTK_ORIENTATION_VERTICAL, -1, nullptr, &natural, nullptr, nullptr);
+    gtk_window_destroy(GTK_WINDOW(window));
+    g_object_unref(window);
+    g_object_unref(menu);
+    return std::max(0, natural);
 }
 
 GtkWidget* ScreenWindow::makeCanvas() {
@@ -266,6 +290,52 @@ void ScreenWindow::invalidate(const GraphicsRect& rect) {
     followControlsSoon();
 }
 
+bool ScreenWindow::holdsBackground() const { return wholeDirty_ || !dirty_.empty() || presenter_.pressTracked(); }
+
+void ScreenWindow::invalidateInBackground(const GraphicsRect& rect) {
+    if (isEmptyRect(rect)) return;
+    heldBackground_.push_back(rect);
+    if (holdsBackground()) return;
+    // All that is held, in one frame.
+    dirty_.insert(dirty_.end(), heldBackground_.begin(), heldBackground_.end());
+    heldBackground_.clear();
+    if (frameLog_) frameLog_->backgroundRedrawRequested();
+    gtk_widget_queue_draw(canvas_);
+}
+
+void ScreenWindow::releaseHeldBackground() {
+    if (heldBackground_.empty()) return;
+    RunLoop::main().performAfterDelay(
+        [this] {
+            if (heldBackground_.empty() || holdsBackground()) return;
+            const GraphicsRect last = heldBackground_.back();
+            heldBackground_.pop_back();
+            invalidateInBackground(last);
+        },
+        RunLoop::Clock::duration::zero(), this);
+}
+
+// The first frame that hands the display a large region after the window's
+// first frame takes fresh pages for the toolkit's image of the region and
+// the display's upload (the allocator returns the first frame's to the
+// system): milliseconds of page faults, once. A frame of the whole window
+// made of the same pixels, while the window is at rest, takes them then
+// rather than in the first frame that answers a scroll.
+void ScreenWindow::warmUpSoon() {
+    if (warmedUp_) return;
+    warmedUp_ = true;
+    RunLoop::main().performAfterDelay(
+        [this] {
+            if (!image_ || !tiles_) return;
+            const std::optional<GraphicsContext::DrawnPixels> pixels = image_->drawnPixels();
+            if (!pixels) return;
+            tiles_->reset(*pixels, imageScale_, tiles_->kind());
+            tiles_->update(*pixels, {});
+            gtk_widget_queue_draw(canvas_);
+        },
+        RunLoop::Clock::duration::zero(), this);
+}
+
 void ScreenWindow::invalidateAll() {
     wholeDirty_ = true;
     dirty_.clear();
@@ -388,6 +458,8 @@ void ScreenWindow::paint(GtkSnapshot* snapshot) {
         }
     }
     if (tiles_) tiles_->append(snapshot);
+    if (paints_ > 0) warmUpSoon();
+    releaseHeldBackground();
 }
 
 bool ScreenWindow::canvasEvent(GdkEvent* event) {

@@ -85,6 +85,18 @@ public:
     // A rectangle of the window (window coordinates, y upward) to draw again.
     void invalidate(const GraphicsRect& rect);
     void invalidateAll();
+    // A rectangle to draw again that shows work finished off the input (a
+    // picture made in the background): when another redraw already waits
+    // for the next frame, it waits for the frame after that one, so that it
+    // never lengthens an input's frame; during a press it waits for the
+    // press's end, so that no frame of its own keeps the frame clock from
+    // answering the press's next move (it runs a frame a refresh interval).
+    void invalidateInBackground(const GraphicsRect& rect);
+    // The background redraws held are asked for once the run loop turns
+    // (after a paint, at a press's end).
+    void releaseHeldBackground();
+    // Whether a background redraw waits now (another redraw is pending, a press is under way).
+    bool holdsBackground() const;
     // The field editor follows the focus, and the web views and the
     // controls' widgets their models, once the run loop next turns (after a
     // change of the views).
@@ -101,7 +113,14 @@ public:
     void canvasResized(int width, int height);
     bool canvasEvent(GdkEvent* event);
 
+    // The height the menu bar of a window takes above its canvas on this
+    // display: a bar of one title laid out as every window's is, measured
+    // in a window never shown.
+    static double menuBarHeight();
+
 private:
+    // The menu bar's titles as every window shows them.
+    static GtkWidget* menuBarOf(GMenuModel* menuBar, GtkWidget** titles);
     // The steps of making the window: the menu bar's titles; the canvas in
     // the overlay (returned) that holds the field editor, the controls'
     // widgets, the web views and the drag image over it; the menus' key
@@ -120,6 +139,9 @@ private:
     void rememberFocus(GtkWidget* widget);
     void forgetMenuBarFocus();
     void drawInto(GraphicsContext& context, const std::vector<GraphicsRect>& parts);
+    // Once, after the first frame: one more frame of the whole window from
+    // the same pixels, no view drawn (see ScreenWindow.cpp).
+    void warmUpSoon();
 
     GtkScreenPresenter& presenter_;
     std::weak_ptr<Window> model_;
@@ -139,10 +161,12 @@ private:
     int imageWidth_ = 0, imageHeight_ = 0, imageScale_ = 0;
     std::vector<GraphicsRect> dirty_;
     bool wholeDirty_ = true;
+    std::vector<GraphicsRect> heldBackground_;  // background redraws waiting for the next frame to be painted
     // Where the pointer was last over the canvas (its coordinates, y down).
     GraphicsPoint pointer_;
     PinchSteps pinch_;
     int paints_ = 0;
+    bool warmedUp_ = false;
     // Where the window was before it covered the screen by itself.
     std::optional<GraphicsRect> windowedPlace_;
     std::string cursorShown_ = "default";

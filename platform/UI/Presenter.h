@@ -39,6 +39,10 @@ public:
     virtual void viewSubviewsChanged(View& view) {}
     // The rectangle is in the view's coordinates.
     virtual void viewNeedsDisplay(View& view, const GraphicsRect& rect) {}
+    // The same for a redraw that shows work finished off the input (a
+    // picture made in the background): a presenter may paint it later than
+    // the input's frame. By default it is an ordinary redraw.
+    virtual void viewNeedsBackgroundDisplay(View& view, const GraphicsRect& rect) { viewNeedsDisplay(view, rect); }
     virtual void menusChanged() {}
     // A view's tracking loop asks for the next event of a press and none is
     // posted: a presenter showing that press sets the display's next event

@@ -15,6 +15,9 @@ struct Screen {
     GraphicsRect visibleFrame{0, 0, 1920, 1055};
     // The device number ("NSScreenNumber" of its device description).
     int64_t number = 1;
+    // The height of the menu bar a window shows at its top on this display,
+    // inside the window's frame and above its content view (0 headless).
+    double windowMenuBarHeight = 0;
 
     // Posted on the default notification centre when screens come, go or move.
     static constexpr const char* kDidChangeScreenParametersNotification =

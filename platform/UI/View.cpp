@@ -119,6 +119,12 @@ void View::setNeedsDisplayInRect(const GraphicsRect& rect) {
     if (Presenter* presenter = Presenter::current()) presenter->viewNeedsDisplay(*this, rect);
 }
 
+void View::setNeedsBackgroundDisplay() {
+    const GraphicsRect rect = bounds();
+    dirtyRects_.push_back(rect);
+    if (Presenter* presenter = Presenter::current()) presenter->viewNeedsBackgroundDisplay(*this, rect);
+}
+
 bool View::isDescendantOf(const View* view) const {
     for (const View* v = this; v; v = v->superview_)
         if (v == view) return true;

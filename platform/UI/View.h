@@ -132,6 +132,10 @@ public:
     void setNeedsDisplay() { setNeedsDisplayInRect(bounds()); }
     // A presenter showing the view hears of the request too.
     void setNeedsDisplayInRect(const GraphicsRect& rect);
+    // The whole view to draw again to show work finished in the background,
+    // no answer to an input: the presenter paints it in a frame of its own,
+    // never in the one an input already waits for.
+    void setNeedsBackgroundDisplay();
     // What was asked to be redrawn since the last clear.
     const std::vector<GraphicsRect>& dirtyRects() const { return dirtyRects_; }
     void clearDirtyRects() { dirtyRects_.clear(); }

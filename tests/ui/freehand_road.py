@@ -94,15 +94,22 @@ def saved_ranges(path):
 
 def freehand_drawn(display):
     window, _, _ = screens.filled_document(display, PROGRAM, CSV, TEMPLATE, "f00-started")
-    # Room for the command list under the graph.
+    # The window made larger gives the graph the room; its lower divider
+    # dragged up gives the command list under it room for the row's settings,
+    # the table's divider dragged right leaves the graph about as wide as the
+    # editor's backdrop shows it well.
     display.xdotool("windowsize", "--sync", window, 1300, 900)
     display.xdotool("windowmove", "--sync", window, 0, 0)
     display.settle(2.0)
     x, y, w, h = display.geometry(window)
-    before = shot_until(display, "f00a-resized", lambda i: len(command_rows(i, w, h)) > 0)
+    screens.room_for_commands(display, w, h, 560, "f00a-room-for-commands")
+    screens.widen_table(display, w, h, w - 330, "f00a-table-widened")
+    before = shot_until(display, "f00b-resized", lambda i: len(command_rows(i, w, h)) > 0)
     listed = command_rows(before, w, h)
+    table = screens.table_divider(before, w, h)
+    check(table is not None, "no divider between the table and the graph")
     # The graph's area: right of the table, above the command list.
-    graph = (x + 975, y + 110, x + w - 10, listed[0][1] - 8)
+    graph = (x + table + 10, y + 110, x + w - 10, listed[0][1] - 8)
     choose(display, "Commands", -1)
     added = shot_until(display, "f01-added", lambda i: len(command_rows(i, w, h)) == len(listed) + 1)
     rows = command_rows(added, w, h)

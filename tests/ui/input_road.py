@@ -388,8 +388,11 @@ def opened_with_rows(display, name, shot_name):
     display.start([PROGRAM, path], cwd=display.folder)
     window = display.wait_window(name + ".ambrl")
     display.xdotool("windowsize", "--sync", window, 1300, 900)
+    display.xdotool("windowmove", "--sync", window, 0, 0)
     display.settle(1.5)
     x, y, w, h = display.geometry(window)
+    # The graph took the height the window gained: its lower divider dragged up gives it to the command list.
+    screens.room_for_commands(display, w, h, 560, shot_name + "-room-for-commands")
     before = saved_command_types(path)[0]
     listed = shot_until(display, shot_name, lambda i: len(command_rows(i, w, h)) >= len(before) - 1)
     rows = command_rows(listed, w, h)
@@ -446,6 +449,7 @@ def commands_between_document_windows(display):
     display.xdotool("windowmove", "--sync", rw, 910, 0)
     display.settle(1.5)
     x, y, w, h = display.geometry(lw)
+    screens.room_for_commands(display, w, h, 560, "50a-room-for-commands")
     before_left, before_right = saved_command_types(left), saved_command_types(right)
 
     # The graph card of each window: the first in its strip, below the menu bar.

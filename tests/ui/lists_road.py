@@ -341,6 +341,11 @@ def opened_scatter(display, name, shots):
     path = template_document(display, name)
     check(scatter_columns(path) == ("time", "signal"), f"the template's scatter: {scatter_columns(path)}")
     w, h = SIZE
+    # The parts sized as a user makes room for the rows and the table's
+    # cells: the graph's lower divider up, the table's divider right up to
+    # the graph's least width.
+    screens.room_for_commands(display, w, h, 560, f"{shots}-room-for-commands")
+    screens.widen_table(display, w, h, w - 210, f"{shots}-table-widened")
     listed = shot_until(display, f"{shots}-command-rows", lambda i: len(command_rows(i, w, h)) >= 4)
     rows = command_rows(listed, w, h)
     row = rows[-1]  # the scatter's

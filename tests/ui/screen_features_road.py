@@ -535,10 +535,13 @@ def command_dragged_to_another_graph(display):
     check(len(before_types) == 2, f"the document has {len(before_types)} graphs, not two")
     display.start([PROGRAM, filled], cwd=work)
     window = display.wait_window("filled.ambrl")
-    # Tall enough to list the head commands' rows and the plotting command's below them.
+    # Larger, and the graph's lower divider dragged up: the command list
+    # tall enough to list the head commands' rows and the plotting command's below them.
     display.xdotool("windowsize", "--sync", window, 1300, 900)
+    display.xdotool("windowmove", "--sync", window, 0, 0)
     display.settle(1.0)
     x, y, w, h = display.geometry(window)
+    screens.room_for_commands(display, w, h, 560, "d00a-room-for-commands")
     rows_wanted = len(before_types[0]) - 1
     screen = shot_until(display, "d00-two-graphs",
                         lambda i: len(card_centres(i)) == 2 and len(command_rows(i, w, h)) >= rows_wanted)

@@ -146,8 +146,11 @@ SELECTION = (44, 87, 255)
 def command_rows(image, w, h):
     """The command rows of the window's command list: boxes right of the
     table whose top and bottom edges are runs of the border colour, more
-    than 150 pixels long, found by their left ends."""
-    region = image[110:h, 250:w]
+    than 150 pixels long, found by their left ends. They are looked for
+    right of x 250 (the left panel's width), or of a narrower table's divider."""
+    divider = table_divider(image, w, h)
+    left = 250 if divider is None else min(250, divider + 1)
+    region = image[110:h, left:w]
     border = (np.abs(region - ROW_BORDER).sum(axis=2) < 12) | (np.abs(region - SELECTION).sum(axis=2) < 12)
     edges = []
     for y in range(region.shape[0]):
@@ -161,8 +164,62 @@ def command_rows(image, w, h):
         if below and not any(abs(y - top) < 3 and abs(a - left) <= 1 for left, top, _, _ in boxes):
             boxes.append((a, y, b, min(e[0] for e in below)))
     # A box's bottom edge paired with the next row's bottom is no row.
-    return [(250 + a, 110 + y, 250 + b, 110 + bottom) for i, (a, y, b, bottom) in enumerate(boxes)
+    return [(left + a, 110 + y, left + b, 110 + bottom) for i, (a, y, b, bottom) in enumerate(boxes)
             if not any(abs(y - o[3]) < 3 for o in boxes[:i])]
+
+
+# The split views' dividers: lines of this colour between the window's parts.
+DIVIDER = (189, 189, 189)
+
+
+def divider_lines(band, axis):
+    """The rows (axis 1) or the columns (axis 0) of the band all in the dividers' colour."""
+    if band.shape[0] == 0 or band.shape[1] == 0:
+        return np.array([], dtype=int)
+    return np.where((np.abs(band - DIVIDER).sum(axis=-1) < 6).all(axis=axis))[0]
+
+
+def commands_divider(image, w, h):
+    """The y of the divider between the graph and its command list of a
+    document window at the screen's top left, w x h: the first divider row
+    below the graph strip across the panes' right end (where the graph, at
+    least 200 points wide, always is)."""
+    rows = divider_lines(image[120:h - 2, w - 190:w - 10], 1)
+    return 120 + int(rows[0]) if len(rows) else None
+
+
+def table_divider(image, w, h):
+    """The x of the divider between the table and the graph of a document
+    window at the screen's top left: the rightmost divider column left of
+    the graph's least width (a left panel's edge lies farther left)."""
+    columns = divider_lines(image[160:h - 40, 20:w - 200], 0)
+    return 20 + int(columns[-1]) if len(columns) else None
+
+
+def drag_divider(display, name, find, press, to, along):
+    """A divider found by `find` on a screenshot dragged by real input from
+    `press` (its place given the divider's) to `to`, where it must follow;
+    the screenshot after."""
+    image, _ = shot(display, name + "-before")
+    at = find(image)
+    check(at is not None, f"no divider to drag ({name})")
+    x0, y0 = press(at)
+    display.drag(x0, y0, to if along == "x" else x0, to if along == "y" else y0)
+    moved = shot_until(display, name, lambda i: abs((find(i) or -100) - to) <= 3)
+    check(abs((find(moved) or -100) - to) <= 3, f"the divider did not follow the drag to {to}: at {find(moved)} ({name})")
+    return moved
+
+
+def room_for_commands(display, w, h, height, name):
+    """The divider between the graph and its command list dragged, as a
+    user makes room for the list's rows, until the list below it is about
+    `height` points high (the window at the screen's top left, w x h)."""
+    return drag_divider(display, name, lambda i: commands_divider(i, w, h), lambda y: (w - 100, y), h - 1 - height, "y")
+
+
+def widen_table(display, w, h, x, name):
+    """The divider between the table and the graph dragged to x (the window at the screen's top left, w x h)."""
+    return drag_divider(display, name, lambda i: table_divider(i, w, h), lambda d: (d + 2, (h + 160) // 2), x, "x")
 
 
 def accent_pixels(image, box):

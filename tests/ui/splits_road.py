@@ -6,10 +6,11 @@ A new document's window is 1300 x 770 (its menu bar included), its graph
 332 x 219 points at the top right. The divider between the table and the graph, pressed a point or
 two beside it and dragged, moves with the pointer; dragged past its limit
 it stops there (the table keeps its least width, the command list below the
-graph its least height). The window made larger gives the table the width
-it gained and the command list the height; made small (1000 x 600) it keeps the table and the graph at their
-least sizes. A document made by the batch mode, its table divider dragged
-and saved with Ctrl+S, opened again shows its divider where it was left.
+graph its least height). The window made larger gives the graph the width
+and the height it gained, the table and the command list keep theirs; made
+small (1000 x 600) it keeps the table and the graph at their least sizes. A
+document made by the batch mode, its table divider dragged and saved with
+Ctrl+S, opened again is as large as it was left, its dividers where they were.
 The dividers are found on the screenshots as the lines of the split views'
 divider colour.
 
@@ -110,6 +111,7 @@ def kept_with_the_document(display):
     display.xdotool("windowsize", "--sync", window, 1300, 800)
     display.settle(2)
     x0, y0, w, h = display.geometry(window)
+    check((w, h) == (1300, 800), f"the document's window is {w} x {h}, not the 1300 x 800 it was made")
     right, bottom = x0 + w, y0 + h
     opened = settled_layout(display, "s10-document", right, bottom, lambda l: l.graph[1] > 100, "the document's graph",
                             0)
@@ -124,8 +126,9 @@ def kept_with_the_document(display):
     display.start([PROGRAM, path], cwd=display.folder)
     window = display.wait_window("sized.ambrl")
     display.settle(2)
-    # Its own place and size again (the window's menu bar is not part of the size kept).
+    # As large as it was left: the size kept is its content's, below the menu bar.
     x0, y0, w, h = display.geometry(window)
+    check((w, h) == (1300, 800), f"the document opened again is {w} x {h}, not the 1300 x 800 it was saved at")
     again = settled_layout(display, "s12-document-opened-again", x0 + w, y0 + h, lambda l: l.graph[1] > 100,
                            "the document opened again shows no graph", 0)
     check(near(again.x, moved.x) and near(again.commands, moved.commands),
@@ -175,19 +178,20 @@ def main():
                              lambda l: l.y > up.y, "the command list's divider did not move down")
         check(near(low.commands, COMMANDS_LEAST, 3), f"the divider went past the command list's limit: {low}")
 
-        # The window made larger: the table takes the width it gained, the command list the height.
+        # The window made larger: the graph takes the width and the height it gained.
         display.xdotool("windowsize", window, 1600, 950)
         grown = settled_layout(display, "s05-window-larger", x0 + 1600, y0 + 950,
-                               lambda l: l.table > low.table + 250, "the window's parts did not follow its size")
-        check(near(grown.table, low.table + 300, 3) and near(grown.graph[0], low.graph[0], 3),
-              f"the table did not take the 300 points of width the window gained: {low} then {grown}")
-        check(near(grown.commands, low.commands + 180, 3) and near(grown.graph[1], low.graph[1], 3),
-              f"the command list did not take the 180 points of height the window gained: {low} then {grown}")
+                               lambda l: l.graph[0] > low.graph[0] + 250 and l.graph[1] > low.graph[1] + 150,
+                               "the graph did not grow with the window")
+        check(near(grown.graph[0], low.graph[0] + 300, 3) and near(grown.graph[1], low.graph[1] + 180, 3),
+              f"the graph did not take the 300 x 180 points the window gained: {low} then {grown}")
+        check(near(grown.table, low.table, 3) and near(grown.commands, low.commands, 3),
+              f"the table or the command list changed with the window: {low} then {grown}")
 
         # Small: every part keeps its least size, the table is still there.
         display.xdotool("windowsize", window, 1000, 600)
         small = settled_layout(display, "s06-window-small", x0 + 1000, y0 + 600,
-                               lambda l: l.table < grown.table, "the window did not become small")
+                               lambda l: l.graph[0] < grown.graph[0], "the window did not become small")
         check(small.table >= TABLE_LEAST - 2, f"the small window hides the table: {small}")
         check(small.graph[0] >= GRAPH_LEAST - 2, f"the small window's graph is under its least width: {small}")
         check(small.commands >= COMMANDS_LEAST - 3, f"the small window's command list is under its least: {small}")

@@ -1054,6 +1054,7 @@ def token_field_in_the_dark_look(display):
             display.xdotool("windowmove", "--sync", shown, 0, 0)
             display.settle(2.0)
             window = screens.ModelWindow(display, shown)
+            shot(display, "w69-opened-dark")
             # The row was saved open: it is shown open again, its settings below it.
             _, tx, ty, tw, th = display.wait_for(lambda: row_widgets(log), 15, "the label's row")["triangle"]
             display.wait_for(lambda: [w for w in widgets_shown(log).values() if w[2] > ty + th + 4], 15,
@@ -1141,6 +1142,8 @@ def drag_between_label_fields(display):
     display.xdotool("windowsize", "--sync", shown, 1300, 1900)
     display.xdotool("windowmove", "--sync", shown, 0, 0)
     display.settle(2.0)
+    # The graph took the height the window gained: its lower divider dragged up gives it to the command list.
+    screens.room_for_commands(display, 1300, 1900, 1500, "w80-room-for-commands")
     window = screens.ModelWindow(display, shown)
     screens.choose(display, "Graph", 0)
     display.settle(1.5)

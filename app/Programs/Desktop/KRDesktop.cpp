@@ -122,7 +122,10 @@ public:
         platform::NotificationCenter::defaultCenter().addObserver(
             this, "MBForceViewReset", &document_, [this](const platform::Notification&) { followNow(); });
     }
-    ~GraphAreaView() override { platform::NotificationCenter::defaultCenter().removeObserver(this); }
+    ~GraphAreaView() override {
+        platform::NotificationCenter::defaultCenter().removeObserver(this);
+        platform::RunLoop::main().cancelPrevious(this);
+    }
 
     void drawRect(platform::GraphicsContext& context, const platform::GraphicsRect& dirty) override {
         const bool outer = std::exchange(drawingNow_, true);
@@ -153,7 +156,7 @@ public:
         if (graph && (relayOut_ || !drawing_.graphic())) {
             relayOut_ = false;
             graph->createGraphic(drawing_.drawingSize(), 1.0, true, nullptr, nullptr, nullptr);
-            refreshHover(document_);
+            refreshHoverAfterFrame();
             laidOut = true;
         }
         // A new layout's first drawing fills what its later drawings take
@@ -162,11 +165,26 @@ public:
         // in a frame of its own.
         if (laidOut) drawOffScreen(dirty, scale);
         drawing_.drawRect(context, VQRect{dirty.x, dirty.y, dirty.width, dirty.height});
-        drawHoverBubble(context, *this, document_);
+        if (!hoverWaits_) drawHoverBubble(context, *this, document_);
         if (DataDocument* shown = windowOf(&document_)) floaters_.draw(context, *shown, *this);
         // What this drawing showed is not asked for again.
         if (whole) noteSeen();
         drawingNow_ = outer;
+    }
+    // A new layout's hover bubble searches the drawn points again (a
+    // million of them take milliseconds): that is done once the frame that
+    // shows the layout is painted, and the bubble is drawn in a frame of its
+    // own; the old layout's bubble, which points at where the graph was, is
+    // not drawn meanwhile.
+    void refreshHoverAfterFrame() {
+        if (hoverWaits_) return;
+        hoverWaits_ = true;
+        platform::RunLoop::main().performAfterDelay(
+            [this] {
+                hoverWaits_ = false;
+                if (refreshHover(document_)) setNeedsBackgroundDisplay();
+            },
+            platform::RunLoop::Clock::duration::zero(), this);
     }
     void mouseDown(const platform::Event& event) override {
         placeInWindow();
@@ -278,6 +296,7 @@ private:
     KRSize seenSize_;
     bool relayOut_ = true;
     bool drawingNow_ = false;
+    bool hoverWaits_ = false;  // a new layout's bubble is searched after the frame
     KRGraphAreaFloaters floaters_{drawing_};
 };
 

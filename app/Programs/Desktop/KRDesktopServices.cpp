@@ -155,12 +155,13 @@ bool followHover(platform::View& area, KRDrawingView& drawing, AmbrelDocument& d
     return state() != before;
 }
 
-void refreshHover(AmbrelDocument& document) {
+bool refreshHover(AmbrelDocument& document) {
     DataDocument* shown = documentWindowOf(&document);
     KRHoverWindow* hover = shown ? shown->hoverWindow() : nullptr;
-    if (!hover) return;
+    if (!hover) return false;
     const auto [x, y] = platform::Application::mouseLocation();
     hover->recreateGraphic({x, y});
+    return true;
 }
 
 void drawHoverBubble(platform::GraphicsContext& context, platform::View& area, AmbrelDocument& document) {

@@ -50,7 +50,7 @@ void keepDocumentsOfLostDisplay(VQAmbrelApp& app);
 bool followHover(platform::View& area, KRDrawingView& drawing, AmbrelDocument& document,
                  const platform::Event* moved);
 // The graph was laid out again under a pointer at rest: the bubble is asked
-// again for where the pointer last was.
-void refreshHover(AmbrelDocument& document);
+// again for where the pointer last was; false when no bubble is shown.
+bool refreshHover(AmbrelDocument& document);
 // The hover bubble drawn over the graph area (the area's coordinates).
 void drawHoverBubble(platform::GraphicsContext& context, platform::View& area, AmbrelDocument& document);

@@ -47,6 +47,8 @@ void DataDocument::layOutSplits() {
     // their panes as they were for the window it comes back to.
     if (closingScript_ || inFullScreenMode_) return;
     for (DataDocumentSplit* split : {&top_, &forLeft_, &forCommands_}) split->view->adjustSubviews();
+    // The document keeps the dividers as the window shows them, dragged or not.
+    if (firstLayoutFinished_) noteDividerPositions();
 }
 
 void DataDocument::keepPanesUsable() {
@@ -62,10 +64,11 @@ void DataDocument::keepPanesUsable() {
 void DataDocument::finishFirstLayout() {
     if (firstLayoutFinished_) return;
     firstLayoutFinished_ = true;
-    resizeGraphWithTopSplitView_ = graphFollowsWindow_;
+    setResizeGraphWithTopSplitView(graphFollowsWindow_);
     if (dividersRestored_) return;
     dividersRestored_ = true;
     restoreDividerPositions(document_.layoutValue(kDividerPositionsKey));
+    noteDividerPositions();
 }
 
 PropertyList DataDocument::dividerPositions() const {
@@ -80,8 +83,11 @@ PropertyList DataDocument::dividerPositions() const {
 
 void DataDocument::noteDividerPositions() { document_.setLayoutValue(kDividerPositionsKey, dividerPositions()); }
 
-void DataDocument::restoreDividerPositions(const PropertyList* positions) {
-    if (!positions || !positions->isDictionary()) return;
+void DataDocument::restoreDividerPositions(const PropertyList* stored) {
+    if (!stored || !stored->isDictionary()) return;
+    // A copy: the layout pass notes the positions it leaves in the document, over the stored ones.
+    const PropertyList kept = *stored;
+    const PropertyList* positions = &kept;
     layOutSplits();
     const std::pair<const char*, DataDocumentSplit*> splits[] = {
         {"Main", &top_}, {"Commands", &forCommands_}, {"Left", &forLeft_}};

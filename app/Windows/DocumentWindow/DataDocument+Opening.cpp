@@ -45,9 +45,25 @@ platform::GraphicsSize within(platform::GraphicsSize size, platform::GraphicsSiz
     return {std::min(size.width, room.width), std::min(size.height, room.height)};
 }
 
+// The room for the whole window: its content's and the menu bar the display
+// shows above the content, inside the window.
+platform::GraphicsSize windowRoomOnScreen() {
+    const platform::GraphicsSize room = roomOnScreen();
+    return {room.width, room.height + platform::Screen::mainScreen().windowMenuBarHeight};
+}
+
+// The size a window is made at, its menu bar included: a stored size is its
+// content's (what "Window Size" keeps), so the window is made taller by its
+// menu bar and its content comes back as it was kept; none: the least size.
+platform::GraphicsSize madeWindowSize(const std::optional<platform::GraphicsSize>& stored) {
+    if (!stored) return within({DataDocument::kMinimumWindowWidth, DataDocument::kMinimumWindowHeight}, windowRoomOnScreen());
+    const platform::GraphicsSize content = within(*stored, roomOnScreen());
+    return {content.width, content.height + platform::Screen::mainScreen().windowMenuBarHeight};
+}
+
 // A window larger than the screen it comes back on takes the screen's room.
 void fitOnScreen(DataDocument& window) {
-    const platform::GraphicsSize now = window.contentSize(), fitted = within(now, roomOnScreen());
+    const platform::GraphicsSize now = window.contentSize(), fitted = within(now, windowRoomOnScreen());
     if (fitted.width == now.width && fitted.height == now.height) return;
     const platform::GraphicsRect frame = window.mainWindow().frame();
     window.mainWindow().setFrame({frame.x, frame.y, fitted.width, fitted.height});
@@ -59,11 +75,11 @@ void fitOnScreen(DataDocument& window) {
 
 DataDocument& DataDocument::openFor(AmbrelDocument& document, bool newWindow) {
     const std::optional<platform::GraphicsSize> stored = storedWindowSize(document.layoutValue("Window Size"));
-    const platform::GraphicsSize size =
-        within(stored.value_or(platform::GraphicsSize{kMinimumWindowWidth, kMinimumWindowHeight}), roomOnScreen());
-    auto model = std::make_unique<DataDocument>(document, size);
+    auto model = std::make_unique<DataDocument>(document, madeWindowSize(stored));
     DataDocument& window = *model;
     window.keepPanesUsable();
+    // The graph, not the table, grows and shrinks with the window.
+    window.setGraphFollowsWindow(true);
     window.setPointerTools([] {
         return PointerTools{.magnificationOn = VQMagnificationWindowDefaults::sharedDefaults().magnificationOn(),
                             .hoverInformationOn = hoverOn()};
@@ -87,6 +103,7 @@ DataDocument& DataDocument::openFor(AmbrelDocument& document, bool newWindow) {
     window.placeGraphView();
     window.placeSpreadsheet();
     window.windowControllerDidLoadNib(newWindow && !stored, platform::Screen::mainScreen().frame.width);
+    if (!newWindow && !stored) window.takeNewWindowSize(platform::Screen::mainScreen().frame.width);
     fitOnScreen(window);
     document.setWindowModel(std::move(model));
     return window;

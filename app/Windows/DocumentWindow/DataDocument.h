@@ -122,6 +122,9 @@ public:
     // The window's size for a new document: 1300 x 770 at its origin when
     // the screen is wider than 1200 points; the left panel opens.
     void setUpNewWindow(double screenWidth);
+    // That size alone, for a document that keeps none (as the batch tool
+    // writes them), before the window is shown.
+    void takeNewWindowSize(double screenWidth);
     // The window of a document opened in the application, handed to the
     // document: the stored window size or, for a new window, the main
     // screen's; the loupe and hover switches of the application; the loupe
@@ -162,20 +165,23 @@ public:
     // The window's first size on the display laid out as the window was
     // made (the table and the command list take the change): from then on,
     // when the graph follows the window (setGraphFollowsWindow), the graph
-    // takes what the window gains or loses in width (the command list what
-    // it gains in height); the dividers go where the document left them
+    // takes what the window gains or loses in width and in height (down to
+    // its least size, then the table and the command list give way); the
+    // dividers go where the document left them
     // ("Divider Positions"), within the limits. Leaving the full-screen
     // layout asks for it again (the window's way back to its size is laid
     // out as its first one was); the dividers come back once.
     void finishFirstLayout();
-    // Off (the table takes a change of the window's width) unless set.
+    // On for every window the application opens (openFor); off, the table
+    // takes a change of the window's width and the command list one of its height.
     bool graphFollowsWindow() const { return graphFollowsWindow_; }
     void setGraphFollowsWindow(bool flag) { graphFollowsWindow_ = flag; }
     bool firstLayoutFinished() const { return firstLayoutFinished_; }
     // The dividers' positions ("Main", "Commands", "Left": points from the
     // split's origin), which the document keeps as its "Divider Positions"
-    // (noted after every drag); put back within the panes' limits, anything
-    // of another shape passed over.
+    // (noted once the window is first laid out, after every drag and every
+    // change of the window's size); put back within the panes' limits,
+    // anything of another shape passed over.
     static constexpr const char* kDividerPositionsKey = "Divider Positions";
     platform::PropertyList dividerPositions() const;
     void noteDividerPositions();

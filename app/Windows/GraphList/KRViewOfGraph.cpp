@@ -140,7 +140,7 @@ void KRViewOfGraph::setBitmap(KRThumbnailResult result) {
     updateWhileComputing_ = false;
     contentBasedOnViewSize_ = {result.myFrame.width, result.myFrame.height};
     waitingForRedraw_ = true;
-    requestRedisplay();
+    requestRedisplay(true);
 }
 
 void KRViewOfGraph::displayIfNeeded() {
@@ -215,12 +215,13 @@ void KRViewOfGraph::startDrawing() {
     setNeedsDisplay();
 }
 
-void KRViewOfGraph::requestRedisplay() {
+void KRViewOfGraph::requestRedisplay(bool inBackground) {
     if (ignoreDrawing_) {
         redrawPendingBecauseOfChange_ = true;
         return;
     }
-    setNeedsDisplay();
+    if (inBackground) setNeedsBackgroundDisplay();
+    else setNeedsDisplay();
 }
 
 // ---- hover ----

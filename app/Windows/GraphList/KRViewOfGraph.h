@@ -116,7 +116,9 @@ public:
     bool ignoreDrawing() const { return ignoreDrawing_; }
     bool redrawPendingBecauseOfChange() const { return redrawPendingBecauseOfChange_; }
     // Marks the view for redisplay, or only notes it while drawing is suspended.
-    void requestRedisplay();
+    // A picture handed back from the thumbnail queue is shown in a frame of
+    // its own (inBackground), never in the frame that answers an input.
+    void requestRedisplay(bool inBackground = false);
 
     // ---- hover ----
     void updateTrackingAreas();

@@ -124,6 +124,44 @@ TEST(ScreenFrameLog, ARedrawAfterTheInputsFrameIsTimedFromThatInput) {
     EXPECT_EQ(inputs[2], "-") << "past half a second";
 }
 
+// A frame that shows only work finished in the background (a thumbnail's
+// picture) answers no input: it is logged with input_us=- and how long after
+// the input it came; a later redraw of the input's result in the same frame
+// still times it from the input.
+TEST(ScreenFrameLog, ABackgroundFrameIsNoInputsFrame) {
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("frame-log-background-" + std::to_string(getpid()) + ".txt");
+    {
+        platform::ScreenFrameLog log(path.string());
+        log.backgroundRedrawRequested();  // before any input: no time after one
+        log.drew(50, 1);
+        log.framePainted();
+        log.inputArrived();
+        log.redrawRequested();
+        log.drew(100, 1);
+        log.framePainted();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        log.backgroundRedrawRequested();
+        log.drew(200, 1);
+        log.framePainted();
+        log.backgroundRedrawRequested();
+        log.redrawRequested();
+        log.drew(300, 2);
+        log.framePainted();
+    }
+    std::vector<std::string> lines;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    std::filesystem::remove(path);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0], "draw_us=50 input_us=- rects=1");
+    EXPECT_EQ(lines[1].find("input_us=-"), std::string::npos);
+    ASSERT_EQ(lines[2].rfind("draw_us=200 input_us=- rects=1 after_input_us=", 0), 0u) << lines[2];
+    EXPECT_GE(std::stoll(lines[2].substr(lines[2].find("after_input_us=") + 15)), 20000);
+    EXPECT_EQ(lines[3].find("input_us=-"), std::string::npos) << "the input's late result: " << lines[3];
+    EXPECT_EQ(lines[3].find("after_input_us"), std::string::npos);
+}
+
 // A widget's line, and a control the canvas draws, names its control by its label, its
 // blanks written as "_" so that the line stays words of key=value.
 TEST(ScreenFrameLog, AWidgetLineEndsWithItsLabel) {

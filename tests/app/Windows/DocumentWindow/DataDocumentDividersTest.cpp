@@ -71,34 +71,46 @@ struct Dividers : ::testing::Test {
 
 }  // namespace
 
-TEST_F(Dividers, AWiderWindowWidensTheTableUnlessTheGraphFollowsTheWindow) {
+TEST_F(Dividers, TheGraphFollowsTheWindowUnlessSetNotTo) {
     {
-        DataDocument& window = shown(*doc, true);
-        const double graphWidth = graph(window).width, table = window.viewForTable()->width();
+        DataDocument& window = DataDocument::openFor(*doc, true);
+        window.setGraphFollowsWindow(false);
+        window.layOutSplits();
+        window.finishFirstLayout();
+        const GraphicsSize graphBefore = graph(window);
+        const double table = window.viewForTable()->width(), commands = window.viewForCommands()->height();
         resize(window, 1600, 950);
         EXPECT_EQ(window.viewForTable()->width(), table + 300);
-        EXPECT_EQ(graph(window).width, graphWidth);
+        EXPECT_EQ(window.viewForCommands()->height(), commands + 180);
+        EXPECT_EQ(graph(window), graphBefore);
     }
     doc = AmbrelDocument::makeEmpty(false);
-    DataDocument& window = DataDocument::openFor(*doc, true);
-    window.setGraphFollowsWindow(true);
-    window.layOutSplits();
-    window.finishFirstLayout();
+    DataDocument& window = shown(*doc, true);
+    EXPECT_TRUE(window.graphFollowsWindow());
     ASSERT_EQ(window.contentSize(), (GraphicsSize{1300, 770}));
     const double table = window.viewForTable()->width();
     const GraphicsSize before = graph(window);
-    // Below the strip (90) the split's 682 points: the command list's, the graph's above it.
     // The table took what the window gained over its made size, until it was shown.
     EXPECT_GT(table, before.width);
     const double commands = window.viewForCommands()->height();
     resize(window, 1600, 950);
     EXPECT_EQ(window.viewForTable()->width(), table);
-    EXPECT_EQ(graph(window), (GraphicsSize{before.width + 300, before.height}));
-    EXPECT_EQ(window.viewForCommands()->height(), commands + 180);
-    // Lower than the command list can give: the graph keeps its least height.
+    EXPECT_EQ(window.viewForCommands()->height(), commands);
+    EXPECT_EQ(graph(window), (GraphicsSize{before.width + 300, before.height + 180}));
+    // Back to the shown size: every pane as it was.
+    resize(window, 1300, 770);
+    EXPECT_EQ(graph(window), before);
+    EXPECT_EQ(window.viewForTable()->width(), table);
+    // Lower than the graph can give: the command list gives way, down to its least.
     resize(window, 1600, 300);
-    EXPECT_EQ(window.viewForCommands()->height(), DataDocument::kCommandPaneMinimum);
     EXPECT_GE(graph(window).height, DataDocument::kGraphPaneMinimumHeight);
+    EXPECT_GE(window.viewForCommands()->height(), DataDocument::kCommandPaneMinimum);
+    EXPECT_LT(window.viewForCommands()->height(), commands);
+    // Narrower than the graph can give: the table gives way, down to its least.
+    resize(window, 700, 450);
+    EXPECT_GE(window.viewForTable()->width(), DataDocument::kTablePaneMinimum);
+    EXPECT_GE(graph(window).width, DataDocument::kGraphPaneMinimumWidth);
+    EXPECT_LT(window.viewForTable()->width(), table);
 }
 
 TEST_F(Dividers, ASmallWindowKeepsEveryPaneAtItsLeastAndTheTableInSight) {
@@ -188,4 +200,72 @@ TEST_F(Dividers, DamagedStoredPositionsArePassedOver) {
     window.restoreDividerPositions(&notADictionary);
     window.restoreDividerPositions(nullptr);
     EXPECT_EQ(mainDivider(window), main);
+}
+
+// A document that keeps no window size (as the batch tool writes them) opens
+// at a new window's size where the screen has room, not at the least one,
+// and within a small screen.
+TEST_F(Dividers, ADocumentWithoutAStoredSizeOpensAtANewWindowsSize) {
+    ASSERT_EQ(doc->layoutValue("Window Size"), nullptr);
+    DataDocument& wide = shown(*doc, false);
+    EXPECT_EQ(wide.mainWindow().frame().width, 1300);
+    EXPECT_EQ(wide.mainWindow().frame().height, 770);
+    // Laid out as a new window is: the same graph, the table wider by the
+    // left panel a new window opens.
+    std::unique_ptr<AmbrelDocument> fresh = AmbrelDocument::makeEmpty(false);
+    DataDocument& made = shown(*fresh, true);
+    EXPECT_EQ(graph(wide), graph(made));
+    EXPECT_GT(wide.viewForTable()->width(), made.viewForTable()->width());
+    std::unique_ptr<AmbrelDocument> other = AmbrelDocument::makeEmpty(false);
+    platform::Screen::setMainScreen(platform::Screen{.frame = {0, 0, 1024, 768}, .visibleFrame = {0, 0, 1024, 743}});
+    DataDocument& narrow = shown(*other, false);
+    EXPECT_EQ(narrow.mainWindow().frame().width, DataDocument::kMinimumWindowWidth);
+    EXPECT_EQ(narrow.mainWindow().frame().height, DataDocument::kMinimumWindowHeight);
+}
+
+// The display shows a window's menu bar inside its frame, above the content:
+// the content it gives is the made window less the bar.
+TEST_F(Dividers, ASavedWindowComesBackAsLargeBelowItsMenuBarWithItsDividers) {
+    constexpr double kBar = 26;
+    platform::Screen::setMainScreen(platform::Screen{
+        .frame = {0, 0, 1920, 1080}, .visibleFrame = {0, 0, 1920, 1055}, .windowMenuBarHeight = kBar});
+    const auto onDisplay = [](DataDocument& window) {
+        const GraphicsRect made = window.mainWindow().frame();
+        resize(window, made.width, made.height - kBar);
+        window.finishFirstLayout();
+    };
+    DataDocument& window = DataDocument::openFor(*doc, true);
+    // A new window is 1300 x 770 with its menu bar.
+    EXPECT_EQ(window.mainWindow().frame().height, 770);
+    onDisplay(window);
+    resize(window, 1250, 700);
+    // Never dragged, the dividers are kept as the window shows them.
+    const double main = mainDivider(window), commands = window.splitForCommands().view->positionOfDivider(0);
+    fs::create_directories(dir);
+    std::string error;
+    const std::string path = (dir / "sized.ambrl").string();
+    // Saved and opened twice: the content as large each time, never shorter by the bar.
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(doc->writeToPath(path, &error)) << error;
+        std::unique_ptr<AmbrelDocument> read = AmbrelDocument::openDocument(path, &error);
+        ASSERT_NE(read, nullptr) << error;
+        DataDocument& again = DataDocument::openFor(*read, false);
+        EXPECT_EQ(again.mainWindow().frame().height, 700 + kBar);
+        onDisplay(again);
+        EXPECT_EQ(again.contentSize(), (GraphicsSize{1250, 700})) << round;
+        EXPECT_EQ(mainDivider(again), main) << round;
+        EXPECT_EQ(again.splitForCommands().view->positionOfDivider(0), commands) << round;
+        doc = std::move(read);
+    }
+
+    // Kept larger than a smaller screen's room: the content takes the room, the bar above it.
+    doc->setLayoutValue("Window Size", PropertyList::string("{1250, 2000}"));
+    platform::Screen::setMainScreen(platform::Screen{
+        .frame = {0, 0, 1024, 768}, .visibleFrame = {0, 0, 1024, 743}, .windowMenuBarHeight = kBar});
+    DataDocument& small = DataDocument::openFor(*doc, false);
+    const double made = small.mainWindow().frame().height;
+    EXPECT_LE(made, 743);
+    onDisplay(small);
+    EXPECT_EQ(small.contentSize().width, 1024);
+    EXPECT_EQ(small.contentSize().height, made - kBar);
 }

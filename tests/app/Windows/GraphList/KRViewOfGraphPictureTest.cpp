@@ -11,6 +11,7 @@
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/ImageIO/ImageIO.h"
 #include "platform/RunLoop/RunLoop.h"
+#include "platform/UI/Presenter.h"
 #include "tests/support/MainLoopWait.h"
 #include "shared/Quartz/VQDrawingPathShapes.h"
 #include "shared/Quartz/VQDrawingStyleCurve.h"
@@ -92,6 +93,41 @@ TEST_F(StripFixture, AChangeDuringARunLeadsToExactlyOneMoreComputation) {
     t->checkForUpdate();
     t->displayIfNeeded();
     EXPECT_EQ(queue->added, 3);
+}
+
+// Which redraws a thumbnail asks its presenter for.
+struct RedrawRecorder : platform::Presenter {
+    explicit RedrawRecorder(const platform::View* watched) : watched(watched), before(current()) { setCurrent(this); }
+    ~RedrawRecorder() override { setCurrent(before); }
+    void viewNeedsDisplay(platform::View& view, const platform::GraphicsRect&) override { ordinary += &view == watched; }
+    void viewNeedsBackgroundDisplay(platform::View& view, const platform::GraphicsRect&) override {
+        background += &view == watched;
+    }
+    const platform::View* watched;
+    platform::Presenter* before;
+    int ordinary = 0, background = 0;
+};
+
+// A change asks for an ordinary redraw (the input's frame shows the picture
+// the thumbnail has); the new picture, handed back by the queue, asks for a
+// background redraw, which the screen paints in a frame of its own.
+TEST_F(StripFixture, AHandedBackPictureIsShownInABackgroundRedraw) {
+    makeDocument("A");
+    auto t = thumbnail(0);
+    ASSERT_TRUE(t);
+    t->displayIfNeeded();
+    queue->runAll();
+    t->displayIfNeeded();
+    RedrawRecorder recorder(t.get());
+    t->updateGraphic();
+    EXPECT_EQ(recorder.ordinary, 1);
+    EXPECT_EQ(recorder.background, 0);
+    t->displayIfNeeded();
+    ASSERT_TRUE(t->computationIsPending());
+    ASSERT_TRUE(queue->runOne());
+    EXPECT_TRUE(t->bitmapUpToDate());
+    EXPECT_EQ(recorder.ordinary, 1) << "the picture is no input's answer";
+    EXPECT_EQ(recorder.background, 1);
 }
 
 TEST_F(StripFixture, SuspendedDrawingRedrawsOnceWhenResumed) {
