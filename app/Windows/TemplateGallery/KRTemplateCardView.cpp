@@ -124,8 +124,9 @@ double KRTemplateCardView::pictureScale() const {
 }
 
 // On the screen the picture kept at the display's scale is copied; one not
-// made yet is drawn after this frame (the cards show first), then the card
-// again. Elsewhere (a document, a bitmap) the template's graph is drawn.
+// made yet is drawn after this frame (the cards show first, a changed
+// picture its record's earlier one meanwhile), then the card again.
+// Elsewhere (a document, a bitmap) the template's graph is drawn.
 void KRTemplateCardView::drawPicture(platform::GraphicsContext& context, const platform::GraphicsRect& frame) {
     if (!context.isDrawingToScreen()) {
         context.saveGState();
@@ -135,10 +136,9 @@ void KRTemplateCardView::drawPicture(platform::GraphicsContext& context, const p
         return;
     }
     const double scale = pictureScale();
-    if (platform::GraphicsContext* kept = KRTemplatePictureCache::shared().picture(card_, scale)) {
-        context.drawLayer(*kept, frame, true);
-        return;
-    }
+    KRTemplatePictureCache& cache = KRTemplatePictureCache::shared();
+    if (platform::GraphicsContext* kept = cache.picture(card_, scale)) return context.drawLayer(*kept, frame, true);
+    if (platform::GraphicsContext* earlier = cache.earlier(card_, scale)) context.drawLayer(*earlier, frame, true);
     if (pictureAsked_) return;
     pictureAsked_ = true;
     platform::RunLoop::main().performAfterDelay(

@@ -10,17 +10,30 @@ KRTemplatePictureCache& KRTemplatePictureCache::shared() {
     return *cache;
 }
 
-platform::GraphicsContext* KRTemplatePictureCache::picture(const std::shared_ptr<KRTemplateView>& model,
-                                                           double scale) const {
+const KRTemplatePictureCache::Kept* KRTemplatePictureCache::keptFor(const std::shared_ptr<KRTemplateView>& model,
+                                                                    double scale) const {
     if (!model) return nullptr;
     const auto found = kept_.find(model.get());
     if (found == kept_.end()) return nullptr;
     const Kept& kept = found->second;
     // A model made where a gone one was is another model.
-    if (kept.model.lock() != model || kept.scale != scale) return nullptr;
+    if (kept.model.lock() != model || kept.scale != scale || kept.record != model->entry()) return nullptr;
+    return &kept;
+}
+
+platform::GraphicsContext* KRTemplatePictureCache::picture(const std::shared_ptr<KRTemplateView>& model,
+                                                           double scale) const {
+    const Kept* kept = keptFor(model, scale);
+    if (!kept) return nullptr;
     MBGraphicView& view = model->previewImage();
-    if (view.graphicOutOfDate() || view.redrawRequests() != kept.requests) return nullptr;
-    return kept.picture.get();
+    if (view.graphicOutOfDate() || view.redrawRequests() != kept->requests) return nullptr;
+    return kept->picture.get();
+}
+
+platform::GraphicsContext* KRTemplatePictureCache::earlier(const std::shared_ptr<KRTemplateView>& model,
+                                                           double scale) const {
+    const Kept* kept = keptFor(model, scale);
+    return kept ? kept->picture.get() : nullptr;
 }
 
 platform::GraphicsContext* KRTemplatePictureCache::make(const std::shared_ptr<KRTemplateView>& model, double scale) {
@@ -38,7 +51,7 @@ platform::GraphicsContext* KRTemplatePictureCache::make(const std::shared_ptr<KR
     // The view brings its picture up to date as it draws.
     view.drawRect(*picture, {0, 0, size.width, size.height});
     Kept& kept = kept_[model.get()];
-    kept = {model, view.redrawRequests(), scale, std::move(picture)};
+    kept = {model, model->entry(), view.redrawRequests(), scale, std::move(picture)};
     return kept.picture.get();
 }
 

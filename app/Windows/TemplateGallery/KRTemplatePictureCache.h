@@ -22,6 +22,10 @@ public:
     // The picture kept for the model as it looks now, at `scale` pixels a
     // point; none when it was not made or has changed since.
     platform::GraphicsContext* picture(const std::shared_ptr<KRTemplateView>& model, double scale) const;
+    // The picture kept for the model's record at the scale, even if the
+    // model has changed it since (a thumbnail's slide before the next):
+    // what a card shows until the new one is made. None for another record.
+    platform::GraphicsContext* earlier(const std::shared_ptr<KRTemplateView>& model, double scale) const;
     // Draws the model's picture at the scale, keeps it and gives it; none
     // when no bitmap of that size can be made.
     platform::GraphicsContext* make(const std::shared_ptr<KRTemplateView>& model, double scale);
@@ -31,11 +35,13 @@ public:
 private:
     struct Kept {
         std::weak_ptr<KRTemplateView> model;
+        const void* record = nullptr;
         int requests = 0;
         double scale = 1;
         std::unique_ptr<platform::GraphicsContext> picture;
     };
     void dropGone();
+    const Kept* keptFor(const std::shared_ptr<KRTemplateView>& model, double scale) const;
 
     std::map<const KRTemplateView*, Kept> kept_;
 };

@@ -100,15 +100,19 @@ TEST_F(PictureCache, AChangedPictureOrAGoneModelIsNotKept) {
     platform::GraphicsContext* kept = cache.make(model, 1);
     ASSERT_NE(kept, nullptr);
     EXPECT_EQ(cache.picture(model, 1), kept);
-    // Another record on the same card: its picture, not the one kept.
+    // Another record on the same card: its picture, not the one kept, not even meanwhile.
     model->setEntry(green.get(), {});
     EXPECT_EQ(cache.picture(model, 1), nullptr);
+    EXPECT_EQ(cache.earlier(model, 1), nullptr);
     kept = cache.make(model, 1);
     ASSERT_NE(kept, nullptr);
     EXPECT_GT(colourAt(*kept, 90, 60)[1], 150);
-    // The model says its picture changed (a thumbnail's next slide).
+    // The model says its picture changed (a thumbnail's next slide): the
+    // record's earlier picture stands in until the new one is made.
     model->graphicChanged();
     EXPECT_EQ(cache.picture(model, 1), nullptr);
+    EXPECT_EQ(cache.earlier(model, 1), kept);
+    EXPECT_EQ(cache.earlier(model, 2), nullptr);
     ASSERT_NE(cache.make(model, 1), nullptr);
     EXPECT_EQ(cache.size(), 1u);
     // A model gone takes its picture with it, even if another is made at its address.
