@@ -13,7 +13,9 @@ all cores. The windows the tour reaches through the menu bar's menus by
 the mouse are opened so too, timed from the menu item chosen.
 
     bench/window_openings.py AMBREL
+    ONLY="Template gallery" bench/window_openings.py AMBREL
 
+ONLY, a list of names separated by commas, times those windows alone.
 Run from the source folder. Also timed: the graph's Axes row's settings,
 which open inside the document window (the frame log's input time of the
 first frame after the click on the row's triangle). Left out: the windows
@@ -37,6 +39,11 @@ PROGRAM = os.path.abspath(sys.argv[1])
 RUNS = int(os.environ.get("RUNS", "5"))
 CSV = os.path.join(SOURCE, "examples", "measurements.csv")
 GOAL_MS = 100
+ONLY = [name.strip() for name in os.environ.get("ONLY", "").split(",") if name.strip()]
+
+
+def timed(name):
+    return not ONLY or name in ONLY
 # name, keys that open it, the title its window bears, keys that close it.
 OPENINGS = (
     ("Open (GTK's file chooser)", ["ctrl+o"], "Open", ["Escape"]),
@@ -109,8 +116,11 @@ def run(cores):
         d.start(argv, cwd=d.folder)
         document = d.wait_window("Untitled")
         time.sleep(3)
-        axis_settings(d, log, document, times, cores)
+        if timed(AXIS_SETTINGS):
+            axis_settings(d, log, document, times, cores)
         for name, keys, title, close in OPENINGS:
+            if not timed(name):
+                continue
             for _ in range(RUNS + 1):
                 seen = len(openings(log))
                 for key in keys:
@@ -131,7 +141,8 @@ def run(cores):
                     d.click(x + 314, y + h - 26)
                 time.sleep(0.8)
         for name, menu, row, title in MENU_OPENINGS:
-            menu_openings(d, log, times, cores, name, menu, row, title)
+            if timed(name):
+                menu_openings(d, log, times, cores, name, menu, row, title)
     finally:
         d.close()
     return times
@@ -158,7 +169,8 @@ def menu_openings(d, log, times, cores, name, menu, row, title):
 def main():
     results = {label: run(cores) for label, cores in (("2 cores", "0,1"), ("all cores", None))}
     rows = []
-    for name in [AXIS_SETTINGS] + [opening[0] for opening in OPENINGS] + [opening[0] for opening in MENU_OPENINGS]:
+    names = [AXIS_SETTINGS] + [opening[0] for opening in OPENINGS] + [opening[0] for opening in MENU_OPENINGS]
+    for name in filter(timed, names):
         two, every = results["2 cores"][name], results["all cores"][name]
         rows.append((statistics.median(every[1:]), name, two[0], every[0], statistics.median(two[1:])))
     rows.sort(reverse=True)

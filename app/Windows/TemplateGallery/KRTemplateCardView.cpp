@@ -1,15 +1,20 @@
 #include "app/Windows/TemplateGallery/KRTemplateCardView.h"
 
+#include <algorithm>
+#include <chrono>
 #include <iterator>
 
 #include "app/Settings/Templates/KRTemplateEntry.h"
 #include "app/Settings/Templates/KRTemplateView.h"
+#include "app/Windows/TemplateGallery/KRTemplatePictureCache.h"
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/GraphicsContext/GraphicsFont.h"
 #include "platform/UI/Appearance.h"
 #include "platform/UI/ButtonImages.h"
 #include "platform/UI/Event.h"
 #include "platform/UI/Menu.h"
+#include "platform/UI/Presenter.h"
+#include "platform/RunLoop/RunLoop.h"
 
 namespace {
 
@@ -51,6 +56,7 @@ KRTemplateCardView::KRTemplateCardView(std::shared_ptr<KRTemplateView> card) : c
 }
 
 KRTemplateCardView::~KRTemplateCardView() {
+    platform::RunLoop::main().cancelPrevious(this);
     open_->setTarget(nullptr);
     gear_->setTarget(nullptr);
 }
@@ -102,16 +108,46 @@ void KRTemplateCardView::drawRect(platform::GraphicsContext& context, const plat
         return;
     }
     if (!card_) return;
-    context.saveGState();
-    context.translateCTM(pictureX, pictureY);
-    card_->previewImage().drawRect(context, {0, 0, kPictureWidth, kPictureHeight});
-    context.restoreGState();
+    drawPicture(context, {pictureX, pictureY, kPictureWidth, kPictureHeight});
     lineOfText(context, title(), 12, pictureY - 18, width(), Appearance::color(InterfaceColor::Text));
     std::string about = card_->categoryName().stringValue();
     const std::string& age = card_->timeStamp().stringValue();
     if (!age.empty()) about = about.empty() ? age : about + " \u00B7 " + age;
     lineOfText(context, about, 10, pictureY - 34, width(), Appearance::color(InterfaceColor::SecondaryText));
     if (!gear_->isHidden()) drawGear(context);
+}
+
+double KRTemplateCardView::pictureScale() const {
+    const std::shared_ptr<platform::Window> shownIn = window();
+    const platform::Presenter* presenter = platform::Presenter::current();
+    return shownIn && presenter ? std::max(1.0, presenter->backingScaleFactor(*shownIn)) : 1.0;
+}
+
+// On the screen the picture kept at the display's scale is copied; one not
+// made yet is drawn after this frame (the cards show first, a changed
+// picture its record's earlier one meanwhile), then the card again.
+// Elsewhere (a document, a bitmap) the template's graph is drawn.
+void KRTemplateCardView::drawPicture(platform::GraphicsContext& context, const platform::GraphicsRect& frame) {
+    if (!context.isDrawingToScreen()) {
+        context.saveGState();
+        context.translateCTM(frame.x, frame.y);
+        card_->previewImage().drawRect(context, {0, 0, frame.width, frame.height});
+        context.restoreGState();
+        return;
+    }
+    const double scale = pictureScale();
+    KRTemplatePictureCache& cache = KRTemplatePictureCache::shared();
+    if (platform::GraphicsContext* kept = cache.picture(card_, scale)) return context.drawLayer(*kept, frame, true);
+    if (platform::GraphicsContext* earlier = cache.earlier(card_, scale)) context.drawLayer(*earlier, frame, true);
+    if (pictureAsked_) return;
+    pictureAsked_ = true;
+    platform::RunLoop::main().performAfterDelay(
+        [this, scale] {
+            pictureAsked_ = false;
+            if (card_) KRTemplatePictureCache::shared().make(card_, scale);
+            setNeedsDisplay();
+        },
+        std::chrono::milliseconds(0), this);
 }
 
 // A white sheet with a folded corner, in the frame the templates' pictures take.

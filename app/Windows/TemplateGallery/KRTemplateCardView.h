@@ -5,6 +5,9 @@
 // pre-release builds a gear at the card's bottom left pops up the curator's
 // menu (the source document, the categories, withdrawing the template).
 // The Blank Document card shows an empty page and opens a new document.
+// On the screen the picture is copied from the one kept at the display's
+// scale (KRTemplatePictureCache), which a card's first drawing leaves to the
+// turn of the run loop after that frame.
 #include <functional>
 #include <memory>
 #include <string>
@@ -41,7 +44,12 @@ public:
 private:
     std::shared_ptr<KRTemplateView> card_;
     std::function<void()> blankOpener_;
+    // The kept picture is being made after this frame.
+    bool pictureAsked_ = false;
     void drawGear(platform::GraphicsContext& context) const;
+    void drawPicture(platform::GraphicsContext& context, const platform::GraphicsRect& frame);
+    // Pixels a point of the display the card is shown on (1 off screen).
+    double pictureScale() const;
     void drawBlankPage(platform::GraphicsContext& context, const platform::GraphicsRect& page) const;
     void open();
 

@@ -37,6 +37,22 @@ private:
     std::function<void()> escape_;
 };
 
+// The list of cards, which lays them out again whenever its frame changes
+// (the window's menu bar taking its height as the window is first laid
+// out, before the first frame), keeping the cards it has.
+class CardScrollView : public platform::ScrollView {
+public:
+    explicit CardScrollView(std::function<void()> resized) : resized_(std::move(resized)) {}
+
+protected:
+    void frameDidChange(const platform::GraphicsRect& oldFrame) override {
+        if (oldFrame.width != width() || oldFrame.height != height()) resized_();
+    }
+
+private:
+    std::function<void()> resized_;
+};
+
 }  // namespace
 
 void KRTemplateGalleryWindow::build() {
@@ -47,7 +63,7 @@ void KRTemplateGalleryWindow::build() {
     categories_->setAutoresizingMask(kTaller);
     content_->addSubview(categories_);
     const platform::GraphicsRect cards{kListWidth + 2 * kGap, kBottom, kWidth - kListWidth - 3 * kGap, listHeight};
-    cardScroll_ = std::make_shared<platform::ScrollView>();
+    cardScroll_ = std::make_shared<CardScrollView>([this] { layOutCards(); });
     cardScroll_->setFrame(cards);
     cardScroll_->setAutoresizingMask(kTaller);
     cardArea_ = std::make_shared<platform::View>();
@@ -118,8 +134,7 @@ std::string KRTemplateGalleryWindow::emptyListText() const {
 std::string KRTemplateGalleryWindow::listSignature() const {
     return std::to_string(gallery_->fileListReloads()) + "/" + std::to_string(gallery_->numberOfFileRows()) + "/" +
            std::to_string(gallery_->selectedCategoryRow().value_or(-1)) + "/" + gallery_->searchResultLabel() + "/" +
-           std::to_string(gallery_->checkingExamplesOnServer()) + "/" + std::to_string(gallery_->numberOfCategoryRows()) +
-           "/" + std::to_string(gallery_->fileListScrollsToTop()) + "/" + std::to_string(cardScroll_->height());
+           std::to_string(gallery_->numberOfCategoryRows()) + "/" + std::to_string(gallery_->fileListScrollsToTop());
 }
 
 std::string KRTemplateGalleryWindow::lookSignature() const {
@@ -131,20 +146,11 @@ std::string KRTemplateGalleryWindow::lookSignature() const {
     return made;
 }
 
-// The Blank Document card first, then the cards of the templates, in rows of
-// as many as the list is wide, the first row at the top; the list is
-// scrolled back to it.
-void KRTemplateGalleryWindow::placeCards() {
+// The Blank Document card first, then the cards of the templates.
+void KRTemplateGalleryWindow::makeCards() {
     for (const auto& card : cards_) card->removeFromSuperview();
     cards_.clear();
-    const double visibleWidth = cardScroll_->width(), visibleHeight = cardScroll_->height();
-    const int columns = std::max(1, int((visibleWidth + kGap) / (KRTemplateCardView::kWidth + kGap)));
     const int64_t count = gallery_->numberOfFileRows() + 1;
-    const int64_t rows = (count + columns - 1) / columns;
-    const double height =
-        std::max(visibleHeight, double(rows) * (KRTemplateCardView::kHeight + kGap) - kGap);
-    cardArea_->setFrame({0, 0, visibleWidth, height});
-    cardScroll_->setContentSize(visibleWidth, visibleHeight);
     for (int64_t i = 0; i < count; ++i) {
         std::shared_ptr<KRTemplateCardView> card;
         if (i == 0) {
@@ -154,11 +160,26 @@ void KRTemplateGalleryWindow::placeCards() {
         } else {
             continue;
         }
-        const int64_t column = i % columns, row = i / columns;
-        card->setFrameOrigin({double(column) * (KRTemplateCardView::kWidth + kGap),
-                              height - double(row + 1) * KRTemplateCardView::kHeight - double(row) * kGap});
         cardArea_->addSubview(card);
         cards_.push_back(card);
+    }
+    layOutCards();
+}
+
+// The cards in rows of as many as the list is wide, the first row at the
+// top; the list is scrolled back to it.
+void KRTemplateGalleryWindow::layOutCards() {
+    if (!cardArea_) return;
+    const double visibleWidth = cardScroll_->width(), visibleHeight = cardScroll_->height();
+    const int columns = std::max(1, int((visibleWidth + kGap) / (KRTemplateCardView::kWidth + kGap)));
+    const int64_t rows = (int64_t(cards_.size()) + columns - 1) / columns;
+    const double height = std::max(visibleHeight, double(rows) * (KRTemplateCardView::kHeight + kGap) - kGap);
+    cardArea_->setFrame({0, 0, visibleWidth, height});
+    cardScroll_->setContentSize(visibleWidth, visibleHeight);
+    for (size_t i = 0; i < cards_.size(); ++i) {
+        const int64_t column = int64_t(i) % columns, row = int64_t(i) / columns;
+        cards_[i]->setFrameOrigin({double(column) * (KRTemplateCardView::kWidth + kGap),
+                                   height - double(row + 1) * KRTemplateCardView::kHeight - double(row) * kGap});
     }
     cardScroll_->contentView()->scrollToPoint({0, height - visibleHeight});
 }
@@ -166,13 +187,15 @@ void KRTemplateGalleryWindow::placeCards() {
 void KRTemplateGalleryWindow::follow() {
     if (!gallery_ || !window_ || window_->isClosed()) return;
     if (const std::string list = listSignature(); list != shownList_) {
-        placeCards();
-        found_->setStringValue(gallery_->searchResultLabel());
-        empty_->setStringValue(emptyListText());
-        empty_->setHidden(gallery_->numberOfFileRows() > 0);
+        makeCards();
         shownList_ = list;
         shownLook_.clear();
     }
+    // The texts follow the example service's answer too, which leaves the cards as they are.
+    if (const std::string found = gallery_->searchResultLabel(); found_->stringValue() != found)
+        found_->setStringValue(found);
+    if (const std::string empty = emptyListText(); empty_->stringValue() != empty) empty_->setStringValue(empty);
+    if (const bool none = gallery_->numberOfFileRows() == 0; empty_->isHidden() == none) empty_->setHidden(!none);
     if (const std::string look = lookSignature(); look != shownLook_) {
         for (const auto& card : cards_) card->follow();
         shownLook_ = lookSignature();

@@ -46,7 +46,8 @@ public:
 
 private:
     void build();
-    void placeCards();
+    void makeCards();
+    void layOutCards();
     void openBlankDocument();
     // What the list shows (its records, category, search), and how it looks
     // (the cards' pictures and texts).
