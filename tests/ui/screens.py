@@ -132,10 +132,14 @@ def near(mask, radius=1):
 
 
 def thumbnails(image, scale=1):
-    """The graphs in the strip along the window's top: the white cards across
-    the middle of the strip, each wider than 60 points."""
-    row = image[72 * scale, :1300 * scale]
-    return sum(1 for a, b in runs((row > 245).all(axis=1), 2 * scale) if b - a > 60 * scale)
+    """The graphs in the strip along the window's top: its white cards, each
+    wider than 60 points, counted on the row of the strip that crosses the
+    most (a card's picture, axis titles and all, can leave no wide white run
+    across its middle, but its margin above or below the picture is white)."""
+    def cards(y):
+        row = image[y * scale, :1300 * scale]
+        return sum(1 for a, b in runs((row > 245).all(axis=1), 2 * scale) if b - a > 60 * scale)
+    return max(cards(y) for y in range(28, 112, 2))
 
 
 # A command row's border and its selection mark (the row boxes' colours).
