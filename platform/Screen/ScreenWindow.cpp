@@ -295,7 +295,11 @@ bool ScreenWindow::holdsBackground() const { return wholeDirty_ || !dirty_.empty
 void ScreenWindow::invalidateInBackground(const GraphicsRect& rect) {
     if (isEmptyRect(rect)) return;
     heldBackground_.push_back(rect);
-    if (holdsBackground()) return;
+    showHeldBackground();
+}
+
+void ScreenWindow::showHeldBackground() {
+    if (heldBackground_.empty() || holdsBackground()) return;
     // All that is held, in one frame.
     dirty_.insert(dirty_.end(), heldBackground_.begin(), heldBackground_.end());
     heldBackground_.clear();
@@ -305,14 +309,7 @@ void ScreenWindow::invalidateInBackground(const GraphicsRect& rect) {
 
 void ScreenWindow::releaseHeldBackground() {
     if (heldBackground_.empty()) return;
-    RunLoop::main().performAfterDelay(
-        [this] {
-            if (heldBackground_.empty() || holdsBackground()) return;
-            const GraphicsRect last = heldBackground_.back();
-            heldBackground_.pop_back();
-            invalidateInBackground(last);
-        },
-        RunLoop::Clock::duration::zero(), this);
+    RunLoop::main().performAfterDelay([this] { showHeldBackground(); }, RunLoop::Clock::duration::zero(), this);
 }
 
 // The first frame that hands the display a large region after the window's

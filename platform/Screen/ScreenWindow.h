@@ -97,6 +97,8 @@ public:
     void releaseHeldBackground();
     // Whether a background redraw waits now (another redraw is pending, a press is under way).
     bool holdsBackground() const;
+    // What is held, asked for in one frame unless it must wait still.
+    void showHeldBackground();
     // The field editor follows the focus, and the web views and the
     // controls' widgets their models, once the run loop next turns (after a
     // change of the views).
