@@ -204,7 +204,9 @@ def drag_divider(display, name, find, press, to, along):
     """A divider found by `find` on a screenshot dragged by real input from
     `press` (its place given the divider's) to `to`, where it must follow;
     the screenshot after."""
-    image, _ = shot(display, name + "-before")
+    # The window may still be drawing what the last input changed (a loaded
+    # machine takes its time): the divider is looked for until it shows.
+    image = shot_until(display, name + "-before", lambda i: find(i) is not None, 10)
     at = find(image)
     check(at is not None, f"no divider to drag ({name})")
     x0, y0 = press(at)
