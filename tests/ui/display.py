@@ -72,7 +72,10 @@ class Display:
                        "-config", config, "-configdir", os.path.join(self.folder, "xorg.conf.d"),
                        "-logfile", os.path.join(self.folder, "xorg.log")]
         else:
-            command = ["Xvfb", "-displayfd", str(write), "-nolisten", "tcp", "-screen", "0", f"{width}x{height}x24"]
+            # -noreset: a server that resets when its last client leaves (our
+            # readiness probe) turns away the clients that come during the reset.
+            command = ["Xvfb", "-displayfd", str(write), "-nolisten", "tcp", "-noreset",
+                       "-screen", "0", f"{width}x{height}x24"]
         self.server = subprocess.Popen(command, pass_fds=(write,), stdout=subprocess.DEVNULL,
                                        stderr=open(os.path.join(self.folder, "xvfb.log"), "w"))
         os.close(write)

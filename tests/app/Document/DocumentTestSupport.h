@@ -2,6 +2,7 @@
 // A document with real columns, variables and graphs, in a scratch folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -37,9 +38,10 @@ struct Fixture : ::testing::Test {
         VQDataFileFormats::registerAll();
         KRVariableKinds::registerBuiltIn();
         platform::RunLoop::main().drain();
-        folder = std::filesystem::temp_directory_path() /
-                 ("ambrel-doc-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        // A parameterised test's name holds a slash ("Name/3"): one folder, not two.
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '-');
+        folder = std::filesystem::temp_directory_path() / ("ambrel-doc-" + std::to_string(::getpid()) + "-" + name);
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
     }
