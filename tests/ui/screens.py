@@ -769,11 +769,15 @@ def run_steps(steps, display_class):
         steps = [s for s in steps if s.__name__ in chosen.split(",")]
     for step in steps:
         for attempt in (1, 2):
+            began = time.time()
             fault, log = run_step(step, display_class)
             if fault is None:
                 print(f"ok   {step.__name__}" + (" (second try)" if attempt == 2 else ""), flush=True)
                 break
             print(f"FAIL {step.__name__}: {fault}", flush=True)
+            kept = keep_failed_shots(f"{step.__name__}-{attempt}", began)
+            if kept:
+                print(f"     its screenshots: {kept}", flush=True)
             if log:
                 print(f"---- the program's log (its end) ----\n{log[-4000:]}\n----", flush=True)
             if attempt == 2 or any(report in log for report in SANITIZER_REPORTS):
@@ -781,6 +785,25 @@ def run_steps(steps, display_class):
                 break
             print(f"     {step.__name__} once more on a fresh display", flush=True)
     sys.exit(1 if failures else 0)
+
+
+def keep_failed_shots(name, since):
+    """The screenshots a failed try took (those written since it began) copied
+    into SHOTS/failed-tries/NAME, where a second try does not write over them;
+    answers that folder (none without a screenshots folder or screenshots)."""
+    import shutil
+    if not SHOTS or not os.path.isdir(SHOTS):
+        return None
+    taken = [f for f in os.listdir(SHOTS)
+             if f.endswith(".png") and os.path.getmtime(os.path.join(SHOTS, f)) >= since - 1]
+    if not taken:
+        return None
+    folder = os.path.join(SHOTS, "failed-tries", name)
+    shutil.rmtree(folder, ignore_errors=True)
+    os.makedirs(folder)
+    for f in taken:
+        shutil.copy2(os.path.join(SHOTS, f), folder)
+    return folder
 
 
 def run_step(step, display_class):
