@@ -88,8 +88,35 @@ def choose(display, menu, row, folder=None, settle=1.0, scale=1):
     lines = runs((dark > 0) & (light > 30 * scale), 3 * scale)
     check(len(lines) > row, f"the {menu} menu shows {len(lines)} items, not more than {row}")
     a, b = lines[row]
-    display.click(left + 20 * scale, top + (a + b) // 2)
+    point_at_menu_row(display, image, (left + 20 * scale, top + (a + b) // 2),
+                      (left + 4 * scale, top + a, left + 150 * scale, top + b))
+    display.xdotool("click", 1)
     display.settle(settle)
+
+
+def point_at_menu_row(display, menu, at, band, seconds=10):
+    """The pointer put on a row of an open menu (its screenshot `menu` taken
+    with the pointer elsewhere), once the menu shows the row under it in its
+    hover shade. A menu that has just opened on a busy machine can miss the
+    pointer's arrival, and a pointer that stays still brings no other: the
+    row neither lights nor opens its submenu on a click. A row that has not
+    lit a second after the pointer came has it moved by a pixel, as a hand
+    on the mouse does, and again each second until it lights."""
+    x, y = at
+    began = time.time()
+    moved = began
+    display.xdotool("mousemove", "--sync", x, y)
+    while True:
+        image = np.asarray(display.screenshot(os.path.join(display.folder, "menu-row.png")), dtype=np.int16)
+        if changed_pixels(menu, image, band) > 100:
+            return
+        now = time.time()
+        check(now - began < seconds, f"the menu's row at {at} does not light under the pointer")
+        if now - moved > 1.0:
+            x += 1 if x == at[0] else -1
+            display.xdotool("mousemove", "--sync", x, y)
+            moved = now
+        time.sleep(0.1)
 
 
 def dark_pixels(image, box):
