@@ -88,27 +88,37 @@ def choose(display, menu, row, folder=None, settle=1.0, scale=1):
     lines = runs((dark > 0) & (light > 30 * scale), 3 * scale)
     check(len(lines) > row, f"the {menu} menu shows {len(lines)} items, not more than {row}")
     a, b = lines[row]
-    point_at_menu_row(display, image, (left + 20 * scale, top + (a + b) // 2),
-                      (left + 4 * scale, top + a, left + 150 * scale, top + b))
+    # The row's shade shows in the strip just above its text.
+    point_at_menu_row(display, (left + 20 * scale, top + (a + b) // 2),
+                      (left + 4 * scale, top + a - 4 * scale, left + 60 * scale, top + a - scale))
     display.xdotool("click", 1)
     display.settle(settle)
 
 
-def point_at_menu_row(display, menu, at, band, seconds=10):
-    """The pointer put on a row of an open menu (its screenshot `menu` taken
-    with the pointer elsewhere), once the menu shows the row under it in its
-    hover shade. A menu that has just opened on a busy machine can miss the
-    pointer's arrival, and a pointer that stays still brings no other: the
-    row neither lights nor opens its submenu on a click. A row that has not
-    lit a second after the pointer came has it moved by a pixel, as a hand
-    on the mouse does, and again each second until it lights."""
+def lit_row(image, band):
+    """Whether a menu's row shows the hover shade: most of the band is light
+    but not the menu's white face."""
+    x0, y0, x1, y1 = band
+    part = image[y0:y1, x0:x1]
+    return bool(((part.min(axis=2) > 200) & (part.max(axis=2) < 250)).mean() > 0.5)
+
+
+def point_at_menu_row(display, at, band, seconds=10):
+    """The pointer put on a row of an open menu, once the menu shows the row
+    under it in its hover shade (the band given lit, not white): on a busy
+    machine a click that comes before the row has lit can leave the row
+    unlit and its submenu unshown (its window left a pixel wide) until the
+    pointer moves again. A row that has not lit a second after the pointer
+    came has it moved by a pixel, as a hand on the mouse does, and again
+    each second until it lights."""
     x, y = at
+    seconds *= float(os.environ.get("AMBREL_UI_WAIT_SCALE", "2"))  # as Display.wait_for's
     began = time.time()
     moved = began
     display.xdotool("mousemove", "--sync", x, y)
     while True:
         image = np.asarray(display.screenshot(os.path.join(display.folder, "menu-row.png")), dtype=np.int16)
-        if changed_pixels(menu, image, band) > 100:
+        if lit_row(image, band):
             return
         now = time.time()
         check(now - began < seconds, f"the menu's row at {at} does not light under the pointer")
