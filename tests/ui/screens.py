@@ -232,8 +232,9 @@ def commands_divider(image, w, h):
 def table_divider(image, w, h):
     """The x of the divider between the table and the graph of a document
     window at the screen's top left: the rightmost divider column left of
-    the graph's least width (a left panel's edge lies farther left)."""
-    columns = divider_lines(image[160:h - 40, 20:w - 200], 0)
+    the graph's least width or at it (a window that opens with its graph
+    that narrow has it there; a left panel's edge lies farther left)."""
+    columns = divider_lines(image[160:h - 40, 20:w - 199], 0)
     return 20 + int(columns[-1]) if len(columns) else None
 
 
