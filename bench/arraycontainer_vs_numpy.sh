@@ -71,5 +71,6 @@ report() {  # $1: label, $2: the taskset prefix (empty for all cores)
 }
 
 echo "numpy $(/usr/bin/python3 -c 'import numpy; print(numpy.__version__)'); ratio below 1: Ambrel faster"
-report "2 cores (taskset -c 0,1)" "taskset -c 0,1"
+two=${AMBREL_BENCH_CORES:-0,1}
+report "2 cores (taskset -c $two)" "taskset -c $two"
 report "all $(nproc) cores" ""

@@ -12,9 +12,10 @@
 # sitting goes on.
 #
 # Anchors that take half a minute or more a run (matplotlib on 100,000 bars,
-# 40,000 grouped bars or a million triangles, pandas on a large workbook, the
-# third-party plotters) run fewer times than Ambrel; the counts are set below
-# and each row's log repeats them.
+# 40,000 grouped bars, 10 M line points or a million triangles, pandas on a
+# large workbook) run fewer times than Ambrel, once where they are many times
+# slower than the target asks; the counts are set below and each row's log
+# repeats them.
 #
 # BATCH_START_BEFORE names the earlier build's ambrel for the Batch start row
 # (it is skipped, and says so, without it); the display rows time the Release
@@ -98,10 +99,10 @@ rows=(
     "pivot|bench/pivot_vs_pandas.sh"
     "bars|env BARS_BENCH_MPL_RUNS=3 bench/bars_vs_matplotlib.sh"
     "simple-bars|env SIMPLEBARS_BENCH_MPL_RUNS=1 bench/simplebars_vs_matplotlib.sh"
-    "plots-lines-connection|env PLC_BENCH_OTHER_RUNS=3 bench/plots_lines_connection_vs_matplotlib_gnuplot.sh"
-    "workbooks|env XLSX_BENCH_PANDAS_RUNS=3 bench/xlsx_vs_pandas.sh"
+    "plots-lines-connection|env PLC_BENCH_OTHER_RUNS=1 bench/plots_lines_connection_vs_matplotlib_gnuplot.sh"
+    "workbooks|env XLSX_BENCH_PANDAS_RUNS=1 bench/xlsx_vs_pandas.sh"
     "paste-replace|bench/paste_vs_pandas.sh"
-    "pivot-bars|env PIVOTBARS_BENCH_MPL_RUNS=3 bench/pivot_bars_vs_matplotlib.sh"
+    "pivot-bars|env PIVOTBARS_BENCH_MPL_RUNS=1 bench/pivot_bars_vs_matplotlib.sh"
     "special-leaves|env LEAVES_BENCH_RUNS=3 bench/leaves_vs_matplotlib.sh"
     "array-container|bench/arraycontainer_vs_numpy.sh"
     "box|bench/box_vs_pandas.sh"

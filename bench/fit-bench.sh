@@ -21,7 +21,7 @@ fitBench() {
              "$module $(/usr/bin/python3 "$reference" "$what" "$data" | cut -d' ' -f2-) ($check)"
     done
     printf '%-7s %-6s %10s %10s %10s %10s %8s %8s\n' fit cores "first ms" "ref first" "median ms" "ref median" "first" "median"
-    for cores in "0,1" "all"; do
+    for cores in "${AMBREL_BENCH_CORES:-0,1}" "all"; do
         local pin=()
         [ "$cores" = all ] || pin=(taskset -c "$cores")
         for what in "${cases[@]}"; do

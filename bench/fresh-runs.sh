@@ -34,7 +34,7 @@ compareOnCores() {
     local -n ourCommand=$1 referenceCommand=$2
     local cores of om rf rm
     printf '%-6s %10s %10s %10s %10s %8s %8s\n' cores "first ms" "ref first" "median ms" "ref median" "first" "median"
-    for cores in "0,1" "all"; do
+    for cores in "${AMBREL_BENCH_CORES:-0,1}" "all"; do
         local pin=()
         [ "$cores" = all ] || pin=(taskset -c "$cores")
         read -r of om < <(measure "${pin[@]}" "${ourCommand[@]}")

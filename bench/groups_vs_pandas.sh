@@ -23,7 +23,7 @@ if [ -z "${GROUPS_BENCH_NO_BUILD:-}" ]; then
   cmake --build "$build" -j 4 --target bench_groups >/dev/null
 fi
 [ -x "$build/bench/bench_groups" ] || { echo "no $build/bench/bench_groups (build it, or leave GROUPS_BENCH_NO_BUILD unset)" >&2; exit 1; }
-twoCores=${GROUPS_BENCH_TWO_CORES:-0,1}
+twoCores=${GROUPS_BENCH_TWO_CORES:-${AMBREL_BENCH_CORES:-0,1}}
 
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT

@@ -19,7 +19,7 @@ cd "$(dirname "$0")/.."
 build=${AMBREL_BENCH_BUILD:-build-bench}
 runs=${IMPORT_BENCH_RUNS:-5}
 records=${1:-10000000}
-two=${IMPORT_BENCH_TWO_CORES:-0,1}
+two=${IMPORT_BENCH_TWO_CORES:-${AMBREL_BENCH_CORES:-0,1}}
 [[ $two =~ ^[0-9]+,[0-9]+$ ]] || { echo "IMPORT_BENCH_TWO_CORES must name two processors: $two" >&2; exit 2; }
 [[ $records =~ ^[0-9]+$ ]] || { echo "records must be a count: $records" >&2; exit 2; }
 

@@ -50,7 +50,7 @@ print(f"{(time.perf_counter() - start) * 1e3:.1f}")')")
 
 printf '%-6s %10s %10s %11s %11s %10s %10s\n' "cores" "ours 1st" "ours med" "pandas 1st" "pandas med" "1st ratio" "med ratio"
 for cores in all two; do
-  if [ "$cores" = two ]; then run=(taskset -c 0,1); else run=(); fi
+  if [ "$cores" = two ]; then run=(taskset -c "${AMBREL_BENCH_CORES:-0,1}"); else run=(); fi
   read -r of om < <(ours "${run[@]}")
   read -r pf pm < <(pandas "${run[@]}")
   printf '%-6s %10s %10s %11s %11s %10s %10s\n' "$cores" "$of" "$om" "$pf" "$pm" "$(ratio "$of" "$pf")" "$(ratio "$om" "$pm")"

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/GraphicsContext/GraphicsContext.h"
+#include "platform/Threads/ParallelParts.h"
 #include "shared/Quartz/VQDrawingContext.h"
 #include "shared/Quartz/VQDrawingGeometry.h"
 #include "shared/Quartz/VQDrawingGroup.h"
@@ -16,6 +17,26 @@ namespace {
 const float* pointsOf(const VQFloatArrayContainer& c) {
     const FloatArray* a = c.floatArrayPointer();
     return a && !a->IsEmpty() ? a->Pointer() : nullptr;
+}
+
+// Copies per part when the uses of a stamp are written on several threads:
+// each formats two numbers a copy, and the parts are joined in order after.
+constexpr long kSVGCopiesPerPart = 20000;
+
+// The SVG uses of copies from … to−1, one line each; copies off the page's
+// numbers (not finite) are left out.
+void appendSVGUses(std::string& out, const std::string& use, const float* v, long from, long to, _Point2D shift,
+                   double shiftYBy, double height) {
+    out.reserve(out.size() + static_cast<size_t>(to - from) * (use.size() + 24));
+    for (long i = from; i < to; ++i) {
+        const double x = v[2 * i] - shift.x, y = shiftYBy - (v[2 * i + 1] - shift.y) - height;
+        if (!std::isfinite(x) || !std::isfinite(y)) continue;
+        out += use;
+        out += VQDrawingNumber(x);
+        out += "\" y=\"";
+        out += VQDrawingNumber(y);
+        out += "\"/>\n";
+    }
 }
 
 // The offsets mapped by (fx·x, fy·y) in a new array.
@@ -156,15 +177,17 @@ void VQDrawingRepeated::addToSVGStream(std::string& stream, const std::string& i
     stream += inner + "</g>\n" + indent + "</defs>\n";
     const float* v = pointsOf(*offsets_);
     const std::string use = indent + "<use xlink:href=\"#" + id + "\" x=\"";
-    for (long i = 0; i < n; ++i) {
-        const double x = v[2 * i] - shift_.x, y = shiftYBy - (v[2 * i + 1] - shift_.y) - size_.y;
-        if (!std::isfinite(x) || !std::isfinite(y)) continue;
-        stream += use;
-        stream += VQDrawingNumber(x);
-        stream += "\" y=\"";
-        stream += VQDrawingNumber(y);
-        stream += "\"/>\n";
-    }
+    const int parts = platform::partsFor(n, kSVGCopiesPerPart);
+    if (parts <= 1) return appendSVGUses(stream, use, v, 0, n, shift_, shiftYBy, size_.y);
+    std::vector<std::string> pieces(static_cast<size_t>(parts));
+    platform::runInParts(parts, [&](int part) {
+        appendSVGUses(pieces[static_cast<size_t>(part)], use, v, n * part / parts, n * (part + 1) / parts, shift_,
+                      shiftYBy, size_.y);
+    });
+    size_t total = stream.size();
+    for (const std::string& piece : pieces) total += piece.size();
+    stream.reserve(total);
+    for (const std::string& piece : pieces) stream += piece;
 }
 
 VQRect VQDrawingRepeated::computeBoundingRectangle() const {

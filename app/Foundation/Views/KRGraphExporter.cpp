@@ -83,12 +83,16 @@ bool KRGraphExporter::writeFile(const Path& path, const std::optional<Bytes>& by
 }
 
 bool KRGraphExporter::save(const Path& path, const std::optional<Bytes>& bytes) const {
-    if (!bytes || memoryRanOut_) {
+    return bytes ? saveWhole(path, bytes->data(), bytes->size()) : saveWhole(path, nullptr, 0, false);
+}
+
+bool KRGraphExporter::saveWhole(const Path& path, const void* data, size_t n, bool made) const {
+    if (!made || memoryRanOut_) {
         if (failure_.empty()) failure_ = "the drawing could not be turned into the file's format";
         return false;
     }
     failure_.clear();
-    return writeFile(path, bytes, &failure_);
+    return platform::AtomicFile::writeWhole(path.string(), data, n, &failure_);
 }
 
 std::optional<KRGraphExporter::Bytes> KRGraphExporter::pageData(const VQDrawingGroup::Ptr& drawing, KRSize S,
@@ -146,7 +150,7 @@ bool KRGraphExporter::saveEPSWithPreview(const Path& path) const {
     return false;
 }
 
-std::optional<KRGraphExporter::Bytes> KRGraphExporter::svgData() const {
+std::optional<std::string> KRGraphExporter::svgText() const {
     if (!isCartesian()) return std::nullopt;
     auto drawing = graphFor("SVG", 1);
     if (memoryRanOut_) return std::nullopt;
@@ -154,11 +158,21 @@ std::optional<KRGraphExporter::Bytes> KRGraphExporter::svgData() const {
     if (drawing) drawing = drawing->removeEmptyGroups();
     // Everything empty still makes a (blank) page of the drawing size.
     if (!drawing) drawing = VQDrawingGroup::create();
-    const std::string text = drawing->svgForm(source_.drawingSize.width, source_.drawingSize.height);
-    return Bytes(text.begin(), text.end());
+    return drawing->svgForm(source_.drawingSize.width, source_.drawingSize.height);
 }
 
-bool KRGraphExporter::saveSVG(const Path& path) const { return save(path, svgData()); }
+std::optional<KRGraphExporter::Bytes> KRGraphExporter::svgData() const {
+    std::optional<std::string> text = svgText();
+    if (!text) return std::nullopt;
+    return Bytes(text->begin(), text->end());
+}
+
+// The text is written as it stands: a file of many markers runs to megabytes,
+// and a copy of them costs as much again in fresh memory.
+bool KRGraphExporter::saveSVG(const Path& path) const {
+    const std::optional<std::string> text = svgText();
+    return text ? saveWhole(path, text->data(), text->size()) : saveWhole(path, nullptr, 0, false);
+}
 
 std::optional<platform::PropertyList> KRGraphExporter::qxgFileForm() const {
     if (!hasScreenDrawing()) return std::nullopt;

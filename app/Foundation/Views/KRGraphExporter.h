@@ -79,6 +79,7 @@ public:
     bool saveEPSWithPreview(const Path& path) const;
     // UTF-8 SVG; none unless the delegate is a Cartesian graph.
     std::optional<Bytes> svgData() const;
+    std::optional<std::string> svgText() const;
     bool saveSVG(const Path& path) const;
     // The qxg file {"Size", "Graphic"} of the drawing on the screen (laid
     // out again for "QXG" for a Cartesian graph magnified on its view); false
@@ -139,6 +140,8 @@ public:
     static bool writeFile(const Path& path, const std::optional<Bytes>& bytes, std::string* error = nullptr);
     // The same for this exporter's outputs: why a write failed is kept.
     bool save(const Path& path, const std::optional<Bytes>& bytes) const;
+    // As save, from n bytes at data; made false: the output could not be made.
+    bool saveWhole(const Path& path, const void* data, size_t n, bool made = true) const;
     // Why the last output was not written: the system's reason (a full disk,
     // a missing folder), a bitmap over the pixel limit, memory that ran out
     // (also while the graph was laid out, when a command or the whole drawing

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <string>
 #include <vector>
 
+#include "platform/Threads/ParallelParts.h"
 #include "shared/Quartz/VQDrawingGroup.h"
 #include "shared/Quartz/VQDrawingPathShapes.h"
 #include "shared/Quartz/VQDrawingQXG.h"
@@ -128,4 +131,29 @@ TEST(VQDrawingRepeated, DerivedFormsAndDescriptions) {
     platform::PropertyList badSize = *entry;
     badSize.set("Size", platform::PropertyList::string("{nan, 4}"));
     EXPECT_EQ(VQDrawingRepeated::createFromQXG(badSize, nullptr), nullptr);
+}
+
+// Many copies are written on several threads and joined: the text is the one
+// a single thread writes, every copy once, in order, and an offset that is
+// not a number still leaves its copy out.
+TEST(VQDrawingRepeated, SVGOfManyCopiesIsTheSameOnOneThreadOrSeveral) {
+    std::vector<_Point2D> at;
+    for (int i = 0; i < 70001; ++i) at.push_back({i % 400 + 0.25 * (i % 4), i / 400 + 0.5});
+    at[35000].x = std::numeric_limits<double>::quiet_NaN();
+    auto holder = VQDrawingGroup::createWithDrawingObject(cloud(at));
+    const std::string several = holder->svgForm(400, 200);
+    std::string one;
+    {
+        const platform::OnePartScope onePart;
+        one = holder->svgForm(400, 200);
+    }
+    EXPECT_EQ(several, one);
+    size_t uses = 0, last = 0;
+    for (size_t p = 0; (p = several.find("<use xlink:href=\"#stamp\"", p)) != std::string::npos; ++p) ++uses, last = p;
+    EXPECT_EQ(uses, at.size() - 1);
+    // The first copy at (0, 0.5) and the last at (0, 175.5): x − 2, 200 − (y − 2) − 4.
+    const std::string first = "<use xlink:href=\"#stamp\" x=\"-2\" y=\"197.5\"/>\n";
+    const std::string lastLine = "<use xlink:href=\"#stamp\" x=\"-2\" y=\"22.5\"/>\n";
+    EXPECT_EQ(several.find("<use xlink:href=\"#stamp\""), several.find(first));
+    EXPECT_EQ(several.compare(last, lastLine.size(), lastLine), 0) << several.substr(last, 60);
 }
