@@ -222,6 +222,10 @@ def column_settings_open(display):
     check(saved.get("Number Format") == 51, f"the saved time column's format: {saved.get('Number Format')}")
 
     display.click(TRIANGLE_X, (time_row[0] + time_row[1]) // 2)
+    # The pointer then leaves the list, as it was away when the list was first
+    # shot: left over the triangle it gives it the hover shade (reached after
+    # the theme's fade, so a busy machine that moves the rows back late shows it).
+    display.xdotool("mousemove", "--sync", 700, 500)
     # The list is drawn again in parts: on a busy machine the rows move back before the last of it.
     list_box = (0, PANEL[1], PANEL[2], 400)
     closed = shot_until(display, "34-time-settings-closed",

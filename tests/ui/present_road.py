@@ -82,13 +82,18 @@ def submenu_item(display, menu, row, item_row, name):
     check(len(lines) > row, f"the {menu} menu shows {len(lines)} items")
     a, b = lines[row]
     y = MENU_BAR[1] + 6 + (a + b) // 2
-    display.click(left + 20, y)
-    display.settle(0.8)
-    opened, _ = shot(display, f"{name}-submenu")
+    # Clicked once it lights under the pointer (screens.point_at_menu_row tells why).
+    text_top = MENU_BAR[1] + 6 + a
+    screens.point_at_menu_row(display, (left + 20, y), (left + 4, text_top - 4, left + 60, text_top - 1))
+    display.xdotool("click", 1)
     # The submenu opens beside the menu, its rows from the item's height down.
     right = left + 8 + int(np.where((image[y, left:] > 240).all(axis=1))[0].max())
-    strip = opened[y - 15:y + 100, right + 10:right + 200]
-    rows = runs(((strip.sum(axis=2) < 3 * 170).sum(axis=1) > 0) & ((strip.min(axis=2) > 220).sum(axis=1) > 30), 3)
+
+    def submenu_rows(opened):
+        strip = opened[y - 15:y + 100, right + 10:right + 200]
+        return runs(((strip.sum(axis=2) < 3 * 170).sum(axis=1) > 0) & ((strip.min(axis=2) > 220).sum(axis=1) > 30), 3)
+    opened = shot_until(display, f"{name}-submenu", lambda i: len(submenu_rows(i)) > item_row, 10)
+    rows = submenu_rows(opened)
     check(len(rows) > item_row, f"the submenu shows {len(rows)} items")
     a, b = rows[item_row]
     display.click(right + 40, y - 15 + (a + b) // 2)

@@ -88,8 +88,45 @@ def choose(display, menu, row, folder=None, settle=1.0, scale=1):
     lines = runs((dark > 0) & (light > 30 * scale), 3 * scale)
     check(len(lines) > row, f"the {menu} menu shows {len(lines)} items, not more than {row}")
     a, b = lines[row]
-    display.click(left + 20 * scale, top + (a + b) // 2)
+    # The row's shade shows in the strip just above its text.
+    point_at_menu_row(display, (left + 20 * scale, top + (a + b) // 2),
+                      (left + 4 * scale, top + a - 4 * scale, left + 60 * scale, top + a - scale))
+    display.xdotool("click", 1)
     display.settle(settle)
+
+
+def lit_row(image, band):
+    """Whether a menu's row shows the hover shade: most of the band is light
+    but not the menu's white face."""
+    x0, y0, x1, y1 = band
+    part = image[y0:y1, x0:x1]
+    return bool(((part.min(axis=2) > 200) & (part.max(axis=2) < 250)).mean() > 0.5)
+
+
+def point_at_menu_row(display, at, band, seconds=10):
+    """The pointer put on a row of an open menu, once the menu shows the row
+    under it in its hover shade (the band given lit, not white): on a busy
+    machine a click that comes before the row has lit can leave the row
+    unlit and its submenu unshown (its window left a pixel wide) until the
+    pointer moves again. A row that has not lit a second after the pointer
+    came has it moved by a pixel, as a hand on the mouse does, and again
+    each second until it lights."""
+    x, y = at
+    seconds *= float(os.environ.get("AMBREL_UI_WAIT_SCALE", "2"))  # as Display.wait_for's
+    began = time.time()
+    moved = began
+    display.xdotool("mousemove", "--sync", x, y)
+    while True:
+        image = np.asarray(display.screenshot(os.path.join(display.folder, "menu-row.png")), dtype=np.int16)
+        if lit_row(image, band):
+            return
+        now = time.time()
+        check(now - began < seconds, f"the menu's row at {at} does not light under the pointer")
+        if now - moved > 1.0:
+            x += 1 if x == at[0] else -1
+            display.xdotool("mousemove", "--sync", x, y)
+            moved = now
+        time.sleep(0.1)
 
 
 def dark_pixels(image, box):
@@ -195,8 +232,9 @@ def commands_divider(image, w, h):
 def table_divider(image, w, h):
     """The x of the divider between the table and the graph of a document
     window at the screen's top left: the rightmost divider column left of
-    the graph's least width (a left panel's edge lies farther left)."""
-    columns = divider_lines(image[160:h - 40, 20:w - 200], 0)
+    the graph's least width or at it (a window that opens with its graph
+    that narrow has it there; a left panel's edge lies farther left)."""
+    columns = divider_lines(image[160:h - 40, 20:w - 199], 0)
     return 20 + int(columns[-1]) if len(columns) else None
 
 
@@ -769,11 +807,15 @@ def run_steps(steps, display_class):
         steps = [s for s in steps if s.__name__ in chosen.split(",")]
     for step in steps:
         for attempt in (1, 2):
+            began = time.time()
             fault, log = run_step(step, display_class)
             if fault is None:
                 print(f"ok   {step.__name__}" + (" (second try)" if attempt == 2 else ""), flush=True)
                 break
             print(f"FAIL {step.__name__}: {fault}", flush=True)
+            kept = keep_failed_shots(f"{step.__name__}-{attempt}", began)
+            if kept:
+                print(f"     its screenshots: {kept}", flush=True)
             if log:
                 print(f"---- the program's log (its end) ----\n{log[-4000:]}\n----", flush=True)
             if attempt == 2 or any(report in log for report in SANITIZER_REPORTS):
@@ -781,6 +823,25 @@ def run_steps(steps, display_class):
                 break
             print(f"     {step.__name__} once more on a fresh display", flush=True)
     sys.exit(1 if failures else 0)
+
+
+def keep_failed_shots(name, since):
+    """The screenshots a failed try took (those written since it began) copied
+    into SHOTS/failed-tries/NAME, where a second try does not write over them;
+    answers that folder (none without a screenshots folder or screenshots)."""
+    import shutil
+    if not SHOTS or not os.path.isdir(SHOTS):
+        return None
+    taken = [f for f in os.listdir(SHOTS)
+             if f.endswith(".png") and os.path.getmtime(os.path.join(SHOTS, f)) >= since - 1]
+    if not taken:
+        return None
+    folder = os.path.join(SHOTS, "failed-tries", name)
+    shutil.rmtree(folder, ignore_errors=True)
+    os.makedirs(folder)
+    for f in taken:
+        shutil.copy2(os.path.join(SHOTS, f), folder)
+    return folder
 
 
 def run_step(step, display_class):
