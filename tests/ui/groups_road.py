@@ -208,8 +208,9 @@ def rename_row(display, log, hist_row, w, h):
     display.type("Rainfall")
     display.key("Return")
     display.wait_for(lambda: widgets.now().get("Rainfall"), 10, "the row read out under its new name")
-    named, _ = shot(display, "g15-row-named")
     band = (hist_row[0] + 100, top + 4, hist_row[2] - 50, top + 24)
+    # The name is read out as the model takes it; the row's repaint follows.
+    named = shot_until(display, "g15-row-named", lambda i: changed_pixels(before, i, band) > 80)
     check(changed_pixels(before, named, band) > 80, "the row's title on the screen did not change")
     saved = os.path.join(display.folder, "note.ambrl")
     screens.saved_by_keys(display, saved, (hist_row[0] + 150, top + 14))
@@ -217,7 +218,7 @@ def rename_row(display, log, hist_row, w, h):
     check(len(legends) == 1 and "Rainfall" in str(legends[0]), f"the saved histogram's legend is {legends}")
     display.key("ctrl+z")
     display.wait_for(lambda: widgets.now().get("Histogram of signal"), 10, "the row's title back after Ctrl+Z")
-    undone, _ = shot(display, "g16-name-undone")
+    undone = shot_until(display, "g16-name-undone", lambda i: changed_pixels(before, i, band) < 40)
     check(changed_pixels(before, undone, band) < 40, "after Ctrl+Z the row does not show its title as before")
 
 
