@@ -93,9 +93,11 @@ def axis_settings(d, log, window, times, cores):
     rows = command_rows(shot(d, "rows")[0], w, h)
     if not rows:
         raise AssertionError("the command list shows no rows")
-    # The row opened takes the first row's place, the others below it.
     for _ in range(RUNS + 1):
-        for opening, row in ((True, rows[-1]), (False, rows[0])):
+        for opening in (True, False):
+            # The last row is opened; the row closed is the open one, the tallest,
+            # wherever the list has put it.
+            row = rows[-1] if opening else max(command_rows(shot(d, "opened")[0], w, h), key=lambda r: r[3] - r[1])
             seen = len(frames(log))
             d.click(row[0] + 12, row[1] + 14)
             answered = lambda: [f for f in frames(log)[seen:] if f["input_us"] != "-" and f["draw_us"] != "-"]

@@ -122,10 +122,16 @@ FORMATS = ("PDF", "SVG", "EPS", "PNG", "TIFF", "JPEG")
 
 
 def pick(display, at, index, name):
-    """Opens the pop-up and picks its item by the keys (the list opens on its first item)."""
+    """Opens the pop-up and picks its item by the keys (the list opens on its first item),
+    once the list shows: keys sent before it opens would go to the chooser."""
+    closed, _ = shot(display, name + "-closed")
+    x, y = at
+    h, w = closed.shape[:2]
+    around = (max(x - 150, 0), max(y - 150, 0), min(x + 150, w), min(y + 150, h))
     display.click(*at)
-    display.settle(0.8)
-    shot(display, name)
+    opened = screens.shot_until(display, name, lambda i: screens.changed_pixels(closed, i, around) > 200)
+    check(screens.changed_pixels(closed, opened, around) > 200, f"the pop-up at {at} did not open")
+    display.settle(0.3)
     for _ in range(index):
         display.key("Down")
     display.key("Return")
