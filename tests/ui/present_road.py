@@ -83,9 +83,7 @@ def submenu_item(display, menu, row, item_row, name):
     a, b = lines[row]
     y = MENU_BAR[1] + 6 + (a + b) // 2
     # Clicked once it lights under the pointer (screens.point_at_menu_row tells why).
-    text_top = MENU_BAR[1] + 6 + a
-    screens.point_at_menu_row(display, (left + 20, y), (left + 4, text_top - 4, left + 60, text_top - 1))
-    display.xdotool("click", 1)
+    screens.click_menu_row(display, left, MENU_BAR[1] + 6, (a, b))
     # The submenu opens beside the menu, its rows from the item's height down.
     right = left + 8 + int(np.where((image[y, left:] > 240).all(axis=1))[0].max())
 

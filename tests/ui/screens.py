@@ -87,12 +87,18 @@ def choose(display, menu, row, folder=None, settle=1.0, scale=1):
     light = (column.min(axis=2) > 220).sum(axis=1)
     lines = runs((dark > 0) & (light > 30 * scale), 3 * scale)
     check(len(lines) > row, f"the {menu} menu shows {len(lines)} items, not more than {row}")
-    a, b = lines[row]
-    # The row's shade shows in the strip just above its text.
+    click_menu_row(display, left, top, lines[row], scale)
+    display.settle(settle)
+
+
+def click_menu_row(display, left, top, row, scale=1):
+    """Clicks a row of an open menu (its text's lines `row` from `top`, the
+    menu's left edge at `left`) once it lights under the pointer; its shade
+    shows in the strip just above its text."""
+    a, b = row
     point_at_menu_row(display, (left + 20 * scale, top + (a + b) // 2),
                       (left + 4 * scale, top + a - 4 * scale, left + 60 * scale, top + a - scale))
     display.xdotool("click", 1)
-    display.settle(settle)
 
 
 def lit_row(image, band):

@@ -83,16 +83,18 @@ bool KRGraphExporter::writeFile(const Path& path, const std::optional<Bytes>& by
 }
 
 bool KRGraphExporter::save(const Path& path, const std::optional<Bytes>& bytes) const {
-    return bytes ? saveWhole(path, bytes->data(), bytes->size()) : saveWhole(path, nullptr, 0, false);
+    return bytes ? saveWhole(path, bytes->data(), bytes->size()) : notMade();
 }
 
-bool KRGraphExporter::saveWhole(const Path& path, const void* data, size_t n, bool made) const {
-    if (!made || memoryRanOut_) {
-        if (failure_.empty()) failure_ = "the drawing could not be turned into the file's format";
-        return false;
-    }
+bool KRGraphExporter::saveWhole(const Path& path, const void* data, size_t n) const {
+    if (memoryRanOut_) return notMade();
     failure_.clear();
     return platform::AtomicFile::writeWhole(path.string(), data, n, &failure_);
+}
+
+bool KRGraphExporter::notMade() const {
+    if (failure_.empty()) failure_ = "the drawing could not be turned into the file's format";
+    return false;
 }
 
 std::optional<KRGraphExporter::Bytes> KRGraphExporter::pageData(const VQDrawingGroup::Ptr& drawing, KRSize S,
@@ -171,7 +173,7 @@ std::optional<KRGraphExporter::Bytes> KRGraphExporter::svgData() const {
 // and a copy of them costs as much again in fresh memory.
 bool KRGraphExporter::saveSVG(const Path& path) const {
     const std::optional<std::string> text = svgText();
-    return text ? saveWhole(path, text->data(), text->size()) : saveWhole(path, nullptr, 0, false);
+    return text ? saveWhole(path, text->data(), text->size()) : notMade();
 }
 
 std::optional<platform::PropertyList> KRGraphExporter::qxgFileForm() const {

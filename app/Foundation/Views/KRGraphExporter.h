@@ -140,8 +140,8 @@ public:
     static bool writeFile(const Path& path, const std::optional<Bytes>& bytes, std::string* error = nullptr);
     // The same for this exporter's outputs: why a write failed is kept.
     bool save(const Path& path, const std::optional<Bytes>& bytes) const;
-    // As save, from n bytes at data; made false: the output could not be made.
-    bool saveWhole(const Path& path, const void* data, size_t n, bool made = true) const;
+    // As save, from n bytes at data.
+    bool saveWhole(const Path& path, const void* data, size_t n) const;
     // Why the last output was not written: the system's reason (a full disk,
     // a missing folder), a bitmap over the pixel limit, memory that ran out
     // (also while the graph was laid out, when a command or the whole drawing
@@ -152,6 +152,8 @@ public:
     const KRGraphExportSource& source() const { return source_; }
 
 private:
+    // False, with the reason kept unless one is kept already: the output could not be made.
+    bool notMade() const;
     // A drawing the delegate made for one destination and scale.
     struct LaidOut {
         std::string destination;  // empty: none (the drawing on the screen)

@@ -86,13 +86,12 @@ void DataDocument::noteDividerPositions() { document_.setLayoutValue(kDividerPos
 void DataDocument::restoreDividerPositions(const PropertyList* stored) {
     if (!stored || !stored->isDictionary()) return;
     // A copy: the layout pass notes the positions it leaves in the document, over the stored ones.
-    const PropertyList kept = *stored;
-    const PropertyList* positions = &kept;
+    const PropertyList positions = *stored;
     layOutSplits();
     const std::pair<const char*, DataDocumentSplit*> splits[] = {
         {"Main", &top_}, {"Commands", &forCommands_}, {"Left", &forLeft_}};
     for (const auto& [name, split] : splits) {
-        const PropertyList* value = positions->get(name);
+        const PropertyList* value = positions.get(name);
         if (!value || !value->isNumber()) continue;
         const double p = value->asReal();
         if (!std::isfinite(p) || p < 0 || p > kFarthestPosition) continue;
