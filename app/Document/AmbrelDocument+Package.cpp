@@ -28,6 +28,7 @@
 #include "app/Document/AmbrelDocumentCreateQuickLook.h"
 #include "app/Document/KRAnimationControls.h"
 #include "app/Document/KRDocumentFiles.h"
+#include "app/Foundation/SerialRemap/KRForeignListScope.h"
 #include "app/Graphs/Polar/DataDocumentDrawingPolar.h"
 #include "app/Model/Variables/KRVariable.h"
 #include "app/Model/Variables/Kinds/KRParameterSlider.h"
@@ -599,6 +600,8 @@ bool AmbrelDocument::writeToPathOfType(const std::string& path, const std::strin
 }
 
 bool AmbrelDocument::readFromPath(const std::string& path, std::string* error) {
+    // Whatever process wrote the file, its identity numbers are not ours.
+    const KRForeignListScope foreign;
     std::error_code ec;
     if (fs::path(path).extension() == ".ambrlticket") return readWorkTicket(path, error);
     bool read;
@@ -651,6 +654,7 @@ platform::PropertyList AmbrelDocument::propertyListForCommandsAndVariables() {
 
 void AmbrelDocument::setCommandsAndVariablesFromProperty(const platform::PropertyList& list) {
     if (!list.isDictionary()) return;
+    const KRForeignListScope foreign;
     beingRead_ = true;
     readLayoutKeys(list);
     setParametersFromContent(list);
