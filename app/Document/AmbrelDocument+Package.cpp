@@ -28,6 +28,7 @@
 #include "app/Document/AmbrelDocumentCreateQuickLook.h"
 #include "app/Document/KRAnimationControls.h"
 #include "app/Document/KRDocumentFiles.h"
+#include "app/Foundation/SerialRemap/KRDocumentSaveScope.h"
 #include "app/Foundation/SerialRemap/KRForeignListScope.h"
 #include "app/Graphs/Polar/DataDocumentDrawingPolar.h"
 #include "app/Model/Variables/KRVariable.h"
@@ -578,6 +579,7 @@ bool AmbrelDocument::writeToPathOfType(const std::string& path, const std::strin
                       operation == SaveOperation::AutosaveAs;
     // The preview renders on its own thread while the document writes.
     handOverPreviewDrawing();
+    const KRDocumentSaveScope saving;
     bool ok;
     if (type == "Ambrel File" || type == "ambrls") {
         ok = KRDocumentSingleFile::write(*this, path, error);

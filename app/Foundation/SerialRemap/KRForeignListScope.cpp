@@ -1,14 +1,14 @@
 #include "app/Foundation/SerialRemap/KRForeignListScope.h"
 
 namespace {
-int& depth() {
-    static int open = 0;
+int& foreignListDepth() {
+    thread_local int open = 0;
     return open;
 }
 }  // namespace
 
-KRForeignListScope::KRForeignListScope() { ++depth(); }
+KRForeignListScope::KRForeignListScope() { ++foreignListDepth(); }
 
-KRForeignListScope::~KRForeignListScope() { --depth(); }
+KRForeignListScope::~KRForeignListScope() { --foreignListDepth(); }
 
-bool KRForeignListScope::active() { return depth() > 0; }
+bool KRForeignListScope::active() { return foreignListDepth() > 0; }

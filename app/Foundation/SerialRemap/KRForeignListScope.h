@@ -4,8 +4,7 @@
 // in through the embedding classes), the identity serial numbers they carry
 // name nothing in this process: a column numbered 605 there is some other
 // column here, or none. References read inside a scope are resolved by their
-// positions and names instead. Scopes nest; main thread only, like the
-// reading itself.
+// positions and names instead. Scopes nest; one flag for each thread.
 class KRForeignListScope {
 public:
     KRForeignListScope();

@@ -94,6 +94,10 @@ void DataDrawingCommand::setDragAndDrop() {
 void DataDrawingCommand::setErrorExplanation(const std::optional<std::string>& text) {
     if (text == errorExplanation_) return;
     errorExplanation_ = text;
+    showExplanationInRow(explanationShown());
+}
+
+void DataDrawingCommand::showExplanationInRow(const std::optional<std::string>& text) {
     if (!row_) return;
     if (text) {
         row_->hasDot = true;
@@ -104,7 +108,8 @@ void DataDrawingCommand::setErrorExplanation(const std::optional<std::string>& t
 }
 
 void DataDrawingCommand::mouseDownInDot() {
-    if (errorExplanation_) KRFloatingAlert::createAlertWithStringForView(*errorExplanation_, nullptr);
+    if (const std::optional<std::string>& shown = explanationShown())
+        KRFloatingAlert::createAlertWithStringForView(*shown, nullptr);
 }
 
 // ---- menus ----

@@ -46,7 +46,7 @@ public:
                 return "The result from the command will not be drawn, but it will affect ranges or space around the "
                        "axis.  Making it look like it is there but just not visible.";
             case kHelpTip: return "Bring up the detailed help page for this command.";
-            case kDotTip: return command_.errorExplanation().value_or(std::string());
+            case kDotTip: return command_.explanationShown().value_or(std::string());
             case kNoteTip: return command_.comment().value_or(std::string());
             default: return {};
         }
@@ -172,10 +172,10 @@ void DataDrawingCommand::containingView() {
     setDragAndDrop();
     row.noteButton = comment_ && !comment_->empty();
     placeNoteButton();
-    if (errorExplanation_) {
+    if (const std::optional<std::string>& shown = explanationShown()) {
         row.hasDot = true;
         row.dotImage = "RedDot";
-        row.dotToolTip = *errorExplanation_;
+        row.dotToolTip = *shown;
         addDotView();
     }
 }

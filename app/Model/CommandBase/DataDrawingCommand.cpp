@@ -464,11 +464,15 @@ void DataDrawingCommand::changeCommentStringWithUndo(const std::string& text) {
 void DataDrawingCommand::entryChanged(KRDependencyBase*) {
     clearCachedDrawing();
     showTitleInRow();
+    // A column chosen where a stored one was missing takes its dot away.
+    if (storedReferenceProblem_) showStoredReferenceProblems();
     if (insideDrawing_) insideDrawing_->entryChanged(this);
 }
 
 void DataDrawingCommand::establishDependencyConnections() {
     for (const auto& input : allObjects_) input->establishDependencyConnections();
+    sayStoredReferencesRepointed();
+    showStoredReferenceProblems();
 }
 
 void DataDrawingCommand::drawingCommandsWereReordered() {

@@ -521,6 +521,16 @@ public:
     void setErrorExplanation(const std::optional<std::string>& text);
     bool hasErrorExplanation() const { return errorExplanation_.has_value(); }
     const std::optional<std::string>& errorExplanation() const { return errorExplanation_; }
+    // What the dot shows: the explanation of the drawing, else what the
+    // stored settings named and the document lacks.
+    const std::optional<std::string>& explanationShown() const {
+        return errorExplanation_ ? errorExplanation_ : storedReferenceProblem_;
+    }
+    // "the Points command" or "the Points command "name"", for messages.
+    std::string describedForMessages() const;
+    // Each column setting read from a stored list whose column is not drawn:
+    // "its setting "X" names column 42, and the table has 6".
+    std::vector<std::string> storedReferenceProblems();
     // A click on the dot shows the explanation in a floating alert.
     void mouseDownInDot();
     // The note button of the row follows the row's note flag.
@@ -685,6 +695,10 @@ private:
     bool locked_ = false;
     std::optional<std::string> comment_;
     std::optional<std::string> errorExplanation_;
+    std::optional<std::string> storedReferenceProblem_;
+    void showStoredReferenceProblems();
+    void sayStoredReferencesRepointed();
+    void showExplanationInRow(const std::optional<std::string>& text);
     std::unique_ptr<Row> row_;
     std::unique_ptr<MBCommentController> controllerForComment_;
 };

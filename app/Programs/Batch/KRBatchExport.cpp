@@ -12,7 +12,6 @@
 #include "app/Foundation/Views/KRGraphExporter.h"
 #include "app/Model/CommandBase/DataDocumentDrawing.h"
 #include "app/Model/CommandBase/DataDrawingCommand.h"
-#include "app/Settings/InputControllers/KRColumnSelectorController.h"
 #include "platform/Text/AsciiCase.h"
 #include "shared/VQExpression/Expression/VQExpression.h"
 
@@ -132,15 +131,10 @@ std::vector<std::string> KRBatchProblemsOfCurrentGraph(AmbrelDocument& document)
     if (!graph) return problems;
     for (const auto& command : graph->commandList()) {
         if (!command) continue;
-        std::string which = "the " + command->type() + " command";
-        if (!command->name().empty()) which += " \"" + command->name() + "\"";
+        const std::string which = command->describedForMessages();
         if (command->hasErrorExplanation()) problems.push_back(which + ": " + *command->errorExplanation());
         // A stored column reference that found no column leaves its part of the graph out.
-        for (const auto& input : command->allObjects())
-            if (auto* selector = dynamic_cast<KRColumnSelectorController*>(input.get());
-                selector && selector->lostItsStoredColumn())
-                problems.push_back(which + ": the column of its setting \"" + command->nameForObject(*selector) +
-                                   "\" is not in the table");
+        for (const std::string& problem : command->storedReferenceProblems()) problems.push_back(which + ": " + problem);
     }
     return problems;
 }

@@ -4,6 +4,8 @@
 #include <limits>
 
 #include "app/Settings/InputControllers/KRCommandLink.h"
+#include "app/Foundation/SerialRemap/KRDocumentSaveScope.h"
+#include "app/Foundation/SerialRemap/KRForeignListScope.h"
 #include "app/Foundation/SerialRemap/KRPropertyListGroup.h"
 #include "app/Foundation/Utilities/Dependency/KROperationTable.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
@@ -266,6 +268,9 @@ void KRColumnSelectorController::setSelectedColumnWithoutUndo(KRColumnLink* colu
 
 void KRColumnSelectorController::setSelectionRecordUndo(int64_t index, bool recordUndo) {
     if (index == whichColumnSelected_) return;
+    // A choice replaces what the stored reference named.
+    storedPosition_.reset();
+    lostReason_.reset();
     updateViews();
     if (recordUndo) recordUndoWithMethodArgument("setSelection:", platform::PropertyList::integer(whichColumnSelected_));
     whichColumnSelected_ = static_cast<int32_t>(index);
@@ -406,10 +411,78 @@ KRColumnLink* KRColumnSelectorController::resolveFromRobustReference(const platf
     return nullptr;
 }
 
+KRColumnLink* KRColumnSelectorController::resolveForeignReference(const platform::PropertyList& reference) {
+    // Another process's serial numbers name other columns here: the group
+    // path, then the position with the name, then the name alone.
+    const platform::PropertyList* columnName = reference.get("Column Name");
+    std::optional<std::string> name =
+        columnName && columnName->isString() ? std::optional(columnName->asString()) : std::nullopt;
+    if (const platform::PropertyList* groups = reference.get("Group Hierarchy"); groups && groups->isArray() && name) {
+        std::vector<std::string> path;
+        for (const auto& g : groups->asArray()) path.push_back(g.asString());
+        if (KRColumnLink* c = resolveByGroupPath(path, *name)) return c;
+    }
+    const platform::PropertyList* number = reference.get("Number");
+    if (!number || !number->isNumber() || number->asInteger() < 0) return nullptr;
+    const int64_t n = number->asInteger();
+    KRColumnLink* atPosition = entryAt(n);
+    if (!name) return atPosition && atPosition->collapserType() == 0 ? atPosition : nullptr;
+    if (atPosition && atPosition->collapserType() == 0 && atPosition->name() == *name) return atPosition;
+    KRDataTableLink* t = table();
+    for (int64_t i = 0; t && i < t->numberOfColumns(); ++i) {
+        KRColumnLink* e = entryAt(i);
+        if (!e || e->collapserType() != 0 || e->name() != *name) continue;
+        repointedNote_ = "named the column \"" + *name + "\" as column " + std::to_string(n) +
+                         ", where the table now has " +
+                         (atPosition && !atPosition->name().empty() ? "\"" + atPosition->name() + "\""
+                                                                    : std::string("no column of that name")) +
+                         "; it draws \"" + *name + "\", column " + std::to_string(i);
+        return e;
+    }
+    return nullptr;
+}
+
+int64_t KRColumnSelectorController::dataColumnCount() {
+    KRDataTableLink* t = table();
+    int64_t count = 0;
+    for (int64_t i = 1; t && i < t->numberOfColumns(); ++i)
+        if (KRColumnLink* e = entryAt(i); e && e->collapserType() == 0) ++count;
+    return count;
+}
+
+std::string KRColumnSelectorController::lostReasonFor(const platform::PropertyList* reference) {
+    const platform::PropertyList* columnName = reference ? reference->get("Column Name") : nullptr;
+    const int64_t n = storedPosition_.value_or(kNothing);
+    if (columnName && columnName->isString())
+        return "names the column \"" + columnName->asString() + "\" (column " + std::to_string(n) +
+               "), which is not in the table";
+    KRDataTableLink* t = table();
+    if (!t || n >= t->numberOfColumns())
+        return "names column " + std::to_string(n) + ", and the table has " + std::to_string(dataColumnCount());
+    return "names column " + std::to_string(n) + ", which is not a column of data";
+}
+
+std::optional<std::string> KRColumnSelectorController::storedReferenceProblem() {
+    // A column that the filter refuses stays chosen and shows why in the
+    // menu; only a reference that found no column at all is a problem here.
+    if (!storedPosition_ || whichColumnSelected_ != kNothing) return std::nullopt;
+    return lostReason_;
+}
+
+std::optional<std::string> KRColumnSelectorController::takeRepointedNote() {
+    std::optional<std::string> note = std::move(repointedNote_);
+    repointedNote_.reset();
+    return note;
+}
+
 // ---- Saving and linking ------------------------------------------------------------
 
 platform::PropertyList KRColumnSelectorController::propertyList(const platform::PropertyList& context) {
-    bool copy = context.isNone() || (context.isDictionary() && context.contains("For a Dictionary"));
+    // Copies (the clipboard, undo records, cloned graphs) carry the robust
+    // reference; a document being written the bare position, which means the
+    // same in the process that reads it.
+    const bool copy = context.isDictionary() ? context.contains("For a Dictionary")
+                                             : context.isNone() && !KRDocumentSaveScope::active();
     if (!copy) return platform::PropertyList::integer(whichColumnSelected_ < 0 ? kNothing : whichColumnSelected_);
     platform::PropertyList reference = platform::PropertyList::dictionary();
     reference.set("Number", platform::PropertyList::integer(whichColumnSelected_ < 0 ? kNothing : whichColumnSelected_));
@@ -419,11 +492,15 @@ platform::PropertyList KRColumnSelectorController::propertyList(const platform::
 
 void KRColumnSelectorController::setFromPropertyList(const platform::PropertyList& value) {
     selectedColumnIsAllowedUpToDate_ = false;
-    lostStoredColumn_ = referenceNamedAColumn_ = false;
+    lostReason_.reset();
+    repointedNote_.reset();
+    storedPosition_.reset();
+    foreignReference_ = KRForeignListScope::active();
     if (value.isNone()) return;
     if (value.isNumber()) {
         int64_t n = value.asInteger();
         whichColumnSelected_ = n < 0 ? kNothing : n;
+        if (n >= 0) storedPosition_ = n;
         viewsNeedToBeUpdated_ = true;
         requestedInfo_.reset();
         requestedSerialNumber_.reset();
@@ -439,7 +516,7 @@ void KRColumnSelectorController::setFromPropertyList(const platform::PropertyLis
     const platform::PropertyList* number = value.get("Number");
     if (!number || !number->isNumber()) return;
     int64_t n = number->asInteger();
-    referenceNamedAColumn_ = n >= 0;
+    if (n >= 0) storedPosition_ = n;
     if (n == kNothing) requestedInfo_.reset();
     const platform::PropertyList* serial = value.get("Serial");
     requestedSerialNumber_ = serial && serial->isNumber() ? std::optional(serial->asInteger()) : std::nullopt;
@@ -451,7 +528,13 @@ void KRColumnSelectorController::establishDependencyConnections() {
     if (hasBeenEstablished_) return;
     hasBeenEstablished_ = true;
     disconnectHeldColumn();
-    if (requestedInfo_ || requestedSerialNumber_) {
+    const std::optional<platform::PropertyList> reference = requestedInfo_;
+    if (requestedInfo_ && foreignReference_) {
+        KRColumnLink* resolved = resolveForeignReference(*requestedInfo_);
+        whichColumnSelected_ = resolved ? positionOf(resolved) : kNothing;
+        requestedInfo_.reset();
+        requestedSerialNumber_.reset();
+    } else if (requestedInfo_ || requestedSerialNumber_) {
         KRColumnLink* resolved = requestedInfo_ ? resolveFromRobustReference(*requestedInfo_) : nullptr;
         if (requestedSerialNumber_) {
             int64_t p = resolved ? positionOf(resolved) : kNothing;
@@ -464,7 +547,6 @@ void KRColumnSelectorController::establishDependencyConnections() {
         } else {
             whichColumnSelected_ = kNothing;
         }
-        lostStoredColumn_ = referenceNamedAColumn_ && whichColumnSelected_ == kNothing;
         requestedInfo_.reset();
         requestedSerialNumber_.reset();
     }
@@ -473,6 +555,8 @@ void KRColumnSelectorController::establishDependencyConnections() {
         setSelectedColumnFromWhichColumn();
     else
         whichColumnSelected_ = kNothing;
+    if (storedPosition_ && whichColumnSelected_ == kNothing)
+        lostReason_ = lostReasonFor(reference ? &*reference : nullptr);
     updateViews();
     updateMenu();
 }

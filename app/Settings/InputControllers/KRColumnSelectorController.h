@@ -109,7 +109,15 @@ public:
     // Whether the column a stored reference named was not found when the
     // reference was resolved (so nothing is selected where the document
     // had a column), until another reference is read or a column chosen.
-    bool lostItsStoredColumn() const { return lostStoredColumn_ && whichColumnSelected_ == kNothing; }
+    bool lostItsStoredColumn() const { return lostReason_ && whichColumnSelected_ == kNothing; }
+    // Why the column a stored setting named was not found, as the end of a
+    // sentence about the setting ("names column 42, and the table has 6");
+    // none when it was found, the setting named nothing, or the user has
+    // chosen since.
+    std::optional<std::string> storedReferenceProblem();
+    // A stored reference whose position and name disagreed was resolved by
+    // its name: what was re-pointed, for the owner to say; taken once.
+    std::optional<std::string> takeRepointedNote();
     bool hasBeenEstablished() const { return hasBeenEstablished_; }
     void addRobustReferenceToDictionary(KRColumnLink* column, platform::PropertyList& dictionary);
     KRColumnLink* resolveFromRobustReference(const platform::PropertyList& reference);
@@ -225,6 +233,9 @@ private:
     void showAlertsAfterChoice();
     std::vector<std::string> groupPathOf(int64_t position);
     KRColumnLink* resolveByGroupPath(const std::vector<std::string>& path, const std::string& name);
+    KRColumnLink* resolveForeignReference(const platform::PropertyList& reference);
+    int64_t dataColumnCount();
+    std::string lostReasonFor(const platform::PropertyList* reference);
 
     std::shared_ptr<platform::PopUpButton> popUpMenu_;
     std::shared_ptr<platform::Menu> contextMenu_;
@@ -249,8 +260,13 @@ private:
     std::optional<platform::PropertyList> requestedInfo_;
     std::optional<int64_t> requestedSerialNumber_;
     bool hasBeenEstablished_ = false;
-    bool referenceNamedAColumn_ = false;  // the stored reference read last had a position
-    bool lostStoredColumn_ = false;
+    // What the stored reference read last named: its position (none when it
+    // named nothing) and whether another process wrote it (its serial
+    // number then names nothing here).
+    std::optional<int64_t> storedPosition_;
+    bool foreignReference_ = false;
+    std::optional<std::string> lostReason_;
+    std::optional<std::string> repointedNote_;
     KRNoticeFollowing documentNotices_{
         this,
         {KRDocumentNotice::ColumnsWereReordered, KRDocumentNotice::UpdateAllColumnMenus,

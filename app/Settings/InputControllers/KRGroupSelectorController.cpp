@@ -1,6 +1,7 @@
 #include "app/Settings/InputControllers/KRGroupSelectorController.h"
 
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
+#include "app/Foundation/SerialRemap/KRDocumentSaveScope.h"
 #include "app/Foundation/Utilities/Dependency/KROperationTable.h"
 #include "platform/Undo/UndoManager.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
@@ -105,7 +106,8 @@ void KRGroupSelectorController::groupSelected(int64_t tag) {
 }
 
 platform::PropertyList KRGroupSelectorController::propertyList(const platform::PropertyList& context) {
-    if (!context.isNone()) return platform::PropertyList::integer(whichColumnSelected_);
+    // A document being written keeps the position alone, as any save context asks.
+    if (!context.isNone() || KRDocumentSaveScope::active()) return platform::PropertyList::integer(whichColumnSelected_);
     platform::PropertyList list = platform::PropertyList::dictionary();
     list.set("Number", platform::PropertyList::integer(whichColumnSelected_));
     if (selectedGroup_ && !selectedGroup_->name().empty())

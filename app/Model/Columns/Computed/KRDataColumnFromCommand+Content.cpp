@@ -48,12 +48,17 @@ void KRDataColumnFromCommand::bringCacheUpToDate() {
     readAgainWhileReading_ = false;
     clearContent();
     DataDrawingCommand* source = command();
+    // Before its command is found the column has nothing to keep.
+    if (!source) upToDate_ = false;
     const std::string name = propertyName();
     auto keep = source ? source->weak_from_this().lock() : nullptr;
     const std::vector<std::string> names = offeredNames();
     if (source && !name.empty() && std::find(names.begin(), names.end(), name) != names.end()) {
         const KRDerivedColumn::Info info = source->derivedColumnInfoForName(name);
         const std::optional<KRDerivedColumn> record = source->derivedColumnWithName(name);
+        // A command that cannot answer yet (a document being read asks its
+        // columns before the graphs have drawn) is asked again next time.
+        if (!record) upToDate_ = false;
         if (record && record->circular) {
             circular_ = true;
         } else if (record) {

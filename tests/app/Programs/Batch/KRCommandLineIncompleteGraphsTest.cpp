@@ -83,15 +83,22 @@ TEST_F(IncompleteGraphs, EachReasonIsSaidAndFailsTheJobWhileThePictureIsWritten)
          },
          {"The stored mask is not a list of mask lines and was not read; the command masks no rows",
           "was not read as it was saved"}},
-        {"a column reference with a position but no serial number",
+        {"a column position past the table",
+         {"points"},
+         [](IncompleteGraphs& t, const fs::path& p) {
+             t.editCommand(p, "Scatter", [](PL& c) { c.set("X", PL::integer(42)); });
+         },
+         {"ambrl: The graph \"Sales\" was not drawn whole:\n",
+          "ambrl:     the Scatter command: its setting \"X\" names column 42, and the table has 2\n"}},
+        {"a column reference whose name no column has",
          {"points"},
          [](IncompleteGraphs& t, const fs::path& p) {
              t.editCommand(p, "Scatter", [](PL& c) {
-                 c.set("X", PL::dictionary({{"Number", PL::integer(1)}, {"Column Name", PL::string("x")}}));
+                 c.set("Y", PL::dictionary({{"Number", PL::integer(2)}, {"Column Name", PL::string("od600")}}));
              });
          },
-         {"ambrl: The graph \"Sales\" was not drawn whole:\n",
-          "ambrl:     the Scatter command: the column of its setting \"X\" is not in the table\n"}},
+         {"ambrl:     the Scatter command: its setting \"Y\" names the column \"od600\" (column 2), which is "
+          "not in the table\n"}},
         {"a region whose range has no finite end",
          {"points", "region"},
          [](IncompleteGraphs& t, const fs::path& p) {

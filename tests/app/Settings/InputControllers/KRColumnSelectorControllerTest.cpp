@@ -18,6 +18,8 @@
 #include "app/Model/DataTable/DataDocumentTable.h"
 #include "app/Model/DataTable/Spreadsheet/KRDataTable.h"
 #include "app/Model/DataTable/Spreadsheet/KRDataTableViews.h"
+#include "app/Foundation/SerialRemap/KRDocumentSaveScope.h"
+#include "app/Foundation/SerialRemap/KRForeignListScope.h"
 #include "app/Foundation/SerialRemap/KRPropertyListGroup.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "app/Foundation/Views/KRFloatingAlert.h"
@@ -351,6 +353,80 @@ TEST_F(Columns, ResolvingACopiedReference) {
     // A bare number is the index itself.
     sel->setFromPropertyList(platform::PropertyList::integer(11));
     EXPECT_EQ(sel->storedIndex(), 11);
+}
+
+TEST_F(Columns, ADocumentBeingWrittenKeepsTheBarePosition) {
+    auto sel = selector();
+    sel->setSelectedColumn(x.get());
+    EXPECT_TRUE(sel->propertyList(platform::PropertyList()).isDictionary()) << "a copy inside the program";
+    {
+        const KRDocumentSaveScope saving;
+        EXPECT_EQ(sel->propertyList(platform::PropertyList()), platform::PropertyList::integer(1));
+        // The clipboard's form stays the reference, even while a save runs.
+        EXPECT_TRUE(sel->propertyList(copyOptions()).isDictionary());
+    }
+    EXPECT_TRUE(sel->propertyList(platform::PropertyList()).isDictionary());
+}
+
+TEST_F(Columns, AReferenceFromAnotherProcessIsResolvedByPositionAndName) {
+    // # x s d m [G: n] m2, and a serial number that names another column here.
+    auto m = numbers("m", {"1"});   // 4
+    groupStart("G");                // 5
+    auto n = numbers("n", {"2"});   // 6
+    groupEnd();                     // 7
+    auto m2 = numbers("m", {"3"});  // 8
+    auto reference = [](int64_t number, std::optional<int64_t> serial, std::vector<std::string> groups,
+                        const char* name) {
+        platform::PropertyList r = platform::PropertyList::dictionary();
+        r.set("Number", platform::PropertyList::integer(number));
+        if (serial) r.set("Serial", platform::PropertyList::integer(*serial));
+        if (!groups.empty()) {
+            platform::PropertyList g = platform::PropertyList::array();
+            for (auto& e : groups) g.push(platform::PropertyList::string(e));
+            r.set("Group Hierarchy", g);
+        }
+        if (name) r.set("Column Name", platform::PropertyList::string(name));
+        return r;
+    };
+    struct Case {
+        const char* what;
+        platform::PropertyList stored;
+        int64_t position;                    // -2: nothing
+        std::optional<std::string> problem;  // what the owner is told
+        bool repointed;
+    } cases[] = {
+        {"the position and the name, whatever the serial", reference(8, x->columnSerialNumber(), {}, "m"), 8, {}, false},
+        {"no serial at all", reference(4, std::nullopt, {}, "m"), 4, {}, false},
+        {"the group path", reference(2, std::nullopt, {"G"}, "n"), 6, {}, false},
+        {"a name at another position wins", reference(1, std::nullopt, {}, "n"), 6, {}, true},
+        {"no name: the position alone", reference(3, std::nullopt, {}, nullptr), 3, {}, false},
+        {"a name no column has", reference(1, x->columnSerialNumber(), {}, "zz"), -2,
+         "names the column \"zz\" (column 1), which is not in the table", false},
+        {"nothing stays nothing", reference(-2, std::nullopt, {}, nullptr), -2, {}, false},
+        {"a bare position past the table", platform::PropertyList::integer(42), -2,
+         "names column 42, and the table has 6", false},
+        {"a bare position of a group start", platform::PropertyList::integer(5), -2,
+         "names column 5, which is not a column of data", false},
+    };
+    std::shared_ptr<KRColumnSelectorController> sel;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        sel = selector(c.what);  // as a document's selectors are, each read once
+        {
+            const KRForeignListScope foreign;
+            sel->setFromPropertyList(c.stored);
+        }
+        sel->establishDependencyConnections();
+        EXPECT_EQ(sel->storedIndex(), c.position);
+        EXPECT_EQ(sel->storedReferenceProblem(), c.problem);
+        EXPECT_EQ(sel->takeRepointedNote().has_value(), c.repointed);
+    }
+    // The user's choice replaces what the stored reference named.
+    sel->setSelectedColumn(x.get());
+    EXPECT_EQ(sel->storedReferenceProblem(), std::nullopt);
+    (void)m;
+    (void)n;
+    (void)m2;
 }
 
 TEST_F(Columns, DroppedColumnsMatchedByName) {

@@ -1,0 +1,18 @@
+#pragma once
+// While a document is written to a file (saved, saved to, autosaved, written
+// by the batch mode), the lists its objects give are read back by other
+// processes: references are written in their saved forms (positions), never
+// as the identity numbers of this process, which belong to copies inside the
+// running program (the clipboard, undo records, cloned graphs). Owners pass
+// no save context to their inputs while saving, as they do for those copies;
+// this scope tells the two apart. Scopes nest; one flag for each thread.
+class KRDocumentSaveScope {
+public:
+    KRDocumentSaveScope();
+    ~KRDocumentSaveScope();
+    KRDocumentSaveScope(const KRDocumentSaveScope&) = delete;
+    KRDocumentSaveScope& operator=(const KRDocumentSaveScope&) = delete;
+
+    // Whether this thread is writing a document now.
+    static bool active();
+};

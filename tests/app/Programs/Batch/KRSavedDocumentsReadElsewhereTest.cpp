@@ -1,0 +1,255 @@
+// A saved document means what it meant when saved in whatever process opens
+// it: the test draws its graphs here, saves the document in both forms, and
+// the program, run as a process of its own, draws them again from the file,
+// pixel for pixel the same. The writer's identity numbers are pushed away
+// from a fresh process's (a wide table made and thrown away first, columns
+// added, removed and moved before the save), so that a reference resolved by
+// an identity number of the writer would find another column in the reader.
+// Documents written the older way, with identity numbers in every column
+// reference, are read by their positions and names.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+
+#include "app/Graphs/Commands/Histogram/KRHistogramCommand.h"
+#include "app/Model/Columns/Computed/KRDataColumnExpression.h"
+#include "app/Programs/Batch/KRBatchExport.h"
+#include "app/Settings/InputControllers/KRMaskInputController.h"
+#include "app/Settings/InputControllers/KRNumberInputController.h"
+#include "app/Settings/InputControllers/KRRangeInputController.h"
+#include "platform/ImageIO/ImageIO.h"
+#include "platform/PropertyList/PropertyListCodec.h"
+#include "tests/app/Document/BatchTestSupport.h"
+#include "tests/app/Document/GalleryTemplates.h"
+#include "tests/support/TestSupport.h"
+
+namespace fs = std::filesystem;
+using PL = platform::PropertyList;
+using gallery_templates::apply;
+
+namespace {
+
+struct ReadElsewhere : document_test::BatchFixture {
+    void SetUp() override {
+        const char* path = std::getenv("AMBREL_PROGRAM");
+        ASSERT_TRUE(path) << "set AMBREL_PROGRAM to the built ambrel program (ctest sets it)";
+        program = path;
+    }
+
+    // A table as a growth experiment gives it, after a wide table this
+    // process made and threw away, with a column added, one removed and one
+    // moved: time_h od600_wt od600_wt_sd od600_mut od600_mut_sd temp_C.
+    std::unique_ptr<AmbrelDocument> growthTable() {
+        {
+            auto wide = AmbrelDocument::makeEmpty(false);
+            for (int i = 0; i < 600; ++i) numbers(*wide, "w" + std::to_string(i), {"1"});
+            wide->disconnectBeforeClosing();
+        }
+        auto doc = AmbrelDocument::makeEmpty(false);
+        numbers(*doc, "temp_C", {"30", "30.5", "31", "31", "30.5", "30", "30", "31"});
+        numbers(*doc, "scratch", {"0"});
+        numbers(*doc, "time_h", {"0", "1", "2", "3", "4", "5", "6", "7"});
+        numbers(*doc, "od600_wt", {"0.05", "0.09", "0.18", "0.35", "0.62", "0.90", "1.10", "1.18"});
+        numbers(*doc, "od600_wt_sd", {"0.01", "0.01", "0.02", "0.03", "0.04", "0.05", "0.05", "0.06"});
+        numbers(*doc, "od600_mut", {"0.05", "0.07", "0.12", "0.20", "0.33", "0.50", "0.68", "0.80"});
+        numbers(*doc, "od600_mut_sd", {"0.01", "0.01", "0.01", "0.02", "0.03", "0.03", "0.04", "0.05"});
+        DataDocumentTable& table = doc->dataTable();
+        table.removeColumnNumber(2);   // scratch
+        table.moveColumnFromTo(1, 6);  // temp_C to the end
+        EXPECT_EQ(columnNames(*doc), (std::vector<std::string>{"time_h", "od600_wt", "od600_wt_sd", "od600_mut",
+                                                               "od600_mut_sd", "temp_C"}));
+        return doc;
+    }
+
+    static DataDrawingCommand& add(DataDocumentDrawingGraph& graph, const std::string& kind,
+                                   std::vector<gallery_templates::Setting> settings, AmbrelDocument& doc) {
+        std::shared_ptr<DataDrawingCommand> command = graph.addCommandWithType(kind);
+        if (!command) throw std::runtime_error("no command kind " + kind);
+        for (const auto& s : settings) apply(doc, *command, s);
+        return *command;
+    }
+
+    // Every graph of the document drawn here, flagged and named g0, g1, ...
+    // (the names the batch mode gives the pictures of flagged graphs).
+    std::vector<fs::path> drawHere(AmbrelDocument& doc, const fs::path& into) {
+        fs::create_directories(into);
+        std::vector<fs::path> pictures;
+        for (int64_t i = 0; i < doc.numberOfGraphs(); ++i) {
+            doc.changeNameFor(doc.graphNumber(i), "g" + std::to_string(i));
+            doc.setGraphFlagged(i, true);
+        }
+        for (int64_t i = 0; i < doc.numberOfGraphs(); ++i) {
+            doc.selectGraphNumber(i, true);
+            const fs::path png = into / ("g" + std::to_string(i) + ".png");
+            std::string error;
+            EXPECT_TRUE(KRBatchExportCurrentGraph(doc, png.string(), "png",
+                                                  KRBatchExportOptionsFromSwitches({}, KRBatchDrawingSize(doc)),
+                                                  &error))
+                << error;
+            pictures.push_back(png);
+        }
+        return pictures;
+    }
+
+    // The program, in a process of its own, draws the flagged graphs of the file.
+    int drawElsewhere(const fs::path& document, const fs::path& into, std::string* printed) {
+        const auto result = ambrel_test::run("'" + program + "' -cmdline -script '" + document.string() +
+                                             "' -flagged '" + into.string() + "' -format png");
+        *printed = result.output;
+        return WIFEXITED(result.status) ? WEXITSTATUS(result.status) : -1;
+    }
+
+    static std::shared_ptr<platform::BitmapImage> pixels(const fs::path& png) {
+        std::ifstream in(png, std::ios::binary);
+        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+        return bytes.empty() ? nullptr : platform::ImageIO::decode(bytes);
+    }
+
+    void expectTheSamePictures(const std::vector<fs::path>& here, const fs::path& elsewhere) {
+        for (const fs::path& picture : here) {
+            SCOPED_TRACE(picture.filename().string());
+            const auto mine = pixels(picture);
+            const auto theirs = pixels(elsewhere / picture.filename());
+            ASSERT_TRUE(mine && theirs) << "a picture is missing or not a PNG";
+            ASSERT_EQ(mine->pixelsWide(), theirs->pixelsWide());
+            ASSERT_EQ(mine->pixelsHigh(), theirs->pixelsHigh());
+            ASSERT_EQ(mine->bytesPerRow(), theirs->bytesPerRow());
+            EXPECT_EQ(std::memcmp(mine->bitmapData(), theirs->bitmapData(),
+                                  size_t(mine->bytesPerRow() * mine->pixelsHigh())),
+                      0)
+                << "the graph is drawn otherwise in another process";
+        }
+    }
+
+    std::string program;
+};
+
+TEST_F(ReadElsewhere, EveryGraphIsDrawnTheSameByAnotherProcessInBothForms) {
+    auto doc = growthTable();
+    // An expression column over two others, read by a command.
+    auto ratio = KRDataColumnExpression::createEmptyFor(doc.get());
+    ratio->setName("ratio");
+    doc->dataTable().appendColumnRecordUndo(ratio, false);
+    ratio->setExpressionStringDuringCreation("od600_mut/od600_wt");
+    doc->dataTable().performUpdateColumnExpressions();
+    example_templates::textVariable(*doc, "strain", "wild type");
+
+    DataDocumentDrawingGraph* first = example_templates::graphAt(*doc, 0);
+    example_templates::dress(*first, "time_h", "<Parameter>strain</Parameter>");
+    add(*first, "plot", {{"X", "time_h"}, {"Y", "od600_wt"}, {"Error Style", "2"}, {"Positive Y Error", "od600_wt_sd"}},
+        *doc);
+    DataDrawingCommand& mutant = add(*first, "points", {{"X", "time_h"}, {"Y", "od600_mut"}}, *doc);
+    // Only the rows after the first hour.
+    auto* mask = dynamic_cast<KRMaskInputController*>(mutant.objectWithName("Mask"));
+    ASSERT_TRUE(mask);
+    mask->firstMaskColumn().setSelectedColumnWithoutUndo(doc->dataTable().columnWithName("time_h"));
+    mask->firstMaskType().setTagRecordUndo(1, false);
+    mask->firstMaskRange().setRangeStringRecordUndo("1.5,10", false);
+    add(*first, "fit", {{"X", "time_h"}, {"Y", "od600_mut"}}, *doc);
+
+    doc->addNewGraph(false, true);
+    DataDocumentDrawingGraph* second = example_templates::graphAt(*doc, 1);
+    example_templates::dress(*second, "ratio", "count");
+    auto* histogram = dynamic_cast<KRHistogramCommand*>(&add(*second, "histogram", {{"Data", "ratio"}}, *doc));
+    ASSERT_TRUE(histogram);
+    histogram->spacing().setTagRecordUndo(2, false);
+    histogram->stepSize().setNumberStringRecordUndo("0.1", false);
+    histogram->updateDataXLinearYLinear(true, true);
+    // Its bins as "From Command" columns, drawn in a third graph.
+    histogram->appendDataColumns();
+    doc->addNewGraph(false, true);
+    DataDocumentDrawingGraph* third = example_templates::graphAt(*doc, 2);
+    example_templates::dress(*third, "Location", "Value");
+    add(*third, "plot", {{"X", "Location"}, {"Y", "Value"}}, *doc);
+    add(*third, "points", {{"X", "time_h"}, {"Y", "temp_C"}}, *doc);
+
+    const std::vector<fs::path> here = drawHere(*doc, folder / "here");
+    for (const char* file : {"growth.ambrl", "growth.ambrls"}) {
+        SCOPED_TRACE(file);
+        std::string error;
+        ASSERT_TRUE(doc->writeToPath((folder / file).string(), &error)) << error;
+        const fs::path elsewhere = folder / (std::string(file) + "-elsewhere");
+        std::string printed;
+        EXPECT_EQ(drawElsewhere(folder / file, elsewhere, &printed), 0) << printed;
+        EXPECT_EQ(printed, "");
+        expectTheSamePictures(here, elsewhere);
+    }
+    doc->disconnectBeforeClosing();
+}
+
+// The older form of a document: every column reference a dictionary with the
+// writer's identity number. Numbers that name other columns in the reading
+// process do not move the references, which follow their names.
+TEST_F(ReadElsewhere, ReferencesWithTheWritersIdentityNumbersFollowTheirNames) {
+    auto doc = growthTable();
+    DataDocumentDrawingGraph* graph = example_templates::graphAt(*doc, 0);
+    add(*graph, "points", {{"X", "time_h"}, {"Y", "od600_wt"}}, *doc);
+    const std::vector<fs::path> here = drawHere(*doc, folder / "here");
+    const fs::path package = folder / "older.ambrl";
+    std::string error;
+    ASSERT_TRUE(doc->writeToPath(package.string(), &error)) << error;
+    doc->disconnectBeforeClosing();
+
+    auto rewrite = [&](const std::function<PL(int64_t position)>& form) {
+        const fs::path graphPath = package / graphFile(package, 0);
+        auto stored = platform::PropertyListCodec::readFile(graphPath);
+        ASSERT_TRUE(stored);
+        for (PL& command : *stored->get("Commands")->mutableArray())
+            for (const char* setting : {"X", "Y"})
+                if (const PL* position = command.get(setting); position && position->isInteger())
+                    command.set(setting, form(position->asInteger()));
+        ASSERT_TRUE(platform::PropertyListCodec::writeFile(graphPath, *stored));
+    };
+    const std::vector<std::string> names = {"#", "time_h", "od600_wt", "od600_wt_sd", "od600_mut", "od600_mut_sd",
+                                            "temp_C"};
+    // Identity numbers 1 to 8: the ones a fresh process gives its first columns.
+    for (int64_t shift : {0, 1, 2, 3, 5, 6, 7}) {
+        SCOPED_TRACE("serial shift " + std::to_string(shift));
+        rewrite([&](int64_t position) {
+            PL reference = PL::dictionary();
+            reference.set("Number", PL::integer(position));
+            reference.set("Serial", PL::integer(position + shift));
+            reference.set("Column Name", PL::string(names.at(size_t(position))));
+            return reference;
+        });
+        std::string printed;
+        const fs::path elsewhere = folder / ("shift" + std::to_string(shift));
+        EXPECT_EQ(drawElsewhere(package, elsewhere, &printed), 0) << printed;
+        EXPECT_EQ(printed, "");
+        expectTheSamePictures(here, elsewhere);
+        rewrite([](int64_t) { return PL(); });  // back to positions for the next form
+    }
+}
+
+// A position and a name that disagree (a file edited by hand, columns moved by
+// another writer): the name wins, and the job says which setting it moved
+// and fails, as for any list not read as it was saved.
+TEST_F(ReadElsewhere, APositionAndANameThatDisagreeFollowTheNameAndSaySo) {
+    auto doc = growthTable();
+    DataDocumentDrawingGraph* graph = example_templates::graphAt(*doc, 0);
+    add(*graph, "points", {{"X", "time_h"}, {"Y", "od600_wt"}}, *doc);
+    const std::vector<fs::path> here = drawHere(*doc, folder / "here");
+    const fs::path package = folder / "moved.ambrl";
+    std::string error;
+    ASSERT_TRUE(doc->writeToPath(package.string(), &error)) << error;
+    doc->disconnectBeforeClosing();
+    const fs::path graphPath = package / graphFile(package, 0);
+    auto stored = platform::PropertyListCodec::readFile(graphPath);
+    ASSERT_TRUE(stored);
+    for (PL& command : *stored->get("Commands")->mutableArray())
+        if (command.contains("Y") && command.get("Y")->isInteger())
+            command.set("Y", PL::dictionary({{"Number", PL::integer(6)}, {"Column Name", PL::string("od600_wt")}}));
+    ASSERT_TRUE(platform::PropertyListCodec::writeFile(graphPath, *stored));
+
+    std::string printed;
+    const fs::path elsewhere = folder / "elsewhere";
+    EXPECT_EQ(drawElsewhere(package, elsewhere, &printed), 1) << printed;
+    EXPECT_NE(printed.find("its setting \"Y\" named the column \"od600_wt\" as column 6, where the table now has "
+                           "\"temp_C\"; it draws \"od600_wt\", column 2, by its name"),
+              std::string::npos)
+        << printed;
+    expectTheSamePictures(here, elsewhere);
+}
+
+}  // namespace
