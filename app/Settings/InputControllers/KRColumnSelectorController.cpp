@@ -491,12 +491,14 @@ platform::PropertyList KRColumnSelectorController::propertyList(const platform::
 }
 
 void KRColumnSelectorController::setFromPropertyList(const platform::PropertyList& value) {
+    // A list without this setting leaves it as it is, with what its last
+    // stored reference named.
+    if (value.isNone()) return;
     selectedColumnIsAllowedUpToDate_ = false;
     lostReason_.reset();
     repointedNote_.reset();
     storedPosition_.reset();
     foreignReference_ = KRForeignListScope::active();
-    if (value.isNone()) return;
     if (value.isNumber()) {
         int64_t n = value.asInteger();
         whichColumnSelected_ = n < 0 ? kNothing : n;
