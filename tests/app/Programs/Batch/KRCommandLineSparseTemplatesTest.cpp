@@ -1,0 +1,219 @@
+// Templates that store only the keys they need (older documents, templates
+// written by hand or by another program): every command kind stored as its
+// "Type" and its columns, the graph's own settings as their "Type" alone,
+// opens without a message with every other setting at its default and is
+// drawn by the batch mode with status 0.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <set>
+
+#include "app/Graphs/Commands/ScalarField/KRScalarFieldCommand.h"
+#include "app/Graphs/Graph/DataDocumentDrawingGraph.h"
+#include "app/Graphs/Graph/KRCommandRegistry.h"
+#include "app/Settings/InputControllers/KRColumnSelectorController.h"
+#include "platform/PropertyList/PropertyListCodec.h"
+#include "tests/app/Document/BatchTestSupport.h"
+#include "tests/app/Document/ExampleTemplates.h"
+#include "tests/support/TestSupport.h"
+
+namespace fs = std::filesystem;
+using PL = platform::PropertyList;
+
+namespace {
+
+struct SparseTemplates : document_test::BatchFixture {
+    // A table of four number columns and one of texts, and the default graph.
+    std::unique_ptr<AmbrelDocument> tableDocument() {
+        auto doc = AmbrelDocument::makeEmpty(false);
+        numbers(*doc, "x", {"1", "2", "3", "4", "5", "6"});
+        numbers(*doc, "y", {"2", "5", "3", "6", "4", "7"});
+        numbers(*doc, "z", {"0.5", "1", "0.7", "1.2", "0.9", "1.1"});
+        numbers(*doc, "w", {"3", "1", "4", "1", "5", "9"});
+        texts(*doc, "name", {"a", "b", "c", "d", "e", "f"});
+        return doc;
+    }
+    // The kind's column settings by position, as a hand-written template
+    // names them: the text column for labels and names, the number columns
+    // in turn for the others; a setting that takes neither is left out.
+    static PL columnsOf(const std::string& kind, AmbrelDocument& doc) {
+        PL columns = PL::dictionary();
+        auto command = KRCommandRegistry::shared().create(kind, example_templates::graphAt(doc, 0));
+        if (!command) return columns;
+        int64_t next = 1;
+        for (const std::string& name : command->objectNames()) {
+            auto* selector = dynamic_cast<KRColumnSelectorController*>(command->objectWithName(name));
+            if (!selector) continue;
+            const bool text = name.find("Label") != std::string::npos || name.find("Name") != std::string::npos;
+            const int64_t place = text ? 5 : (next++ - 1) % 4 + 1;
+            AmbrelColumn* column = doc.dataTable().columnNumber(place);
+            selector->setSelectedColumnWithoutUndo(column);
+            if (selector->selectedColumn() == column) columns.set(name, PL::integer(place));
+        }
+        command->setDocument(nullptr);
+        return columns;
+    }
+    // The graph's commands replaced by `commands`, each as written here.
+    static void storeCommands(const fs::path& package, const PL& commands) {
+        const fs::path graphPlist = package / graphFile(package, 0);
+        auto stored = platform::PropertyListCodec::readFile(graphPlist);
+        ASSERT_TRUE(stored && stored->isDictionary()) << graphPlist;
+        PL graph = *stored;
+        graph.set("Commands", commands);
+        ASSERT_TRUE(platform::PropertyListCodec::writeFile(graphPlist, graph));
+    }
+    static PL typeOnly(const std::string& type) { return PL::dictionary({{"Type", PL::string(type)}}); }
+    // The graph's own settings, stored as their type alone, then `entries`.
+    static PL topCommandsAnd(const std::vector<PL>& entries) {
+        PL commands = PL::array();
+        for (const char* type : {"Style Settings", "Canvas Settings", "Main Axis"}) commands.push(typeOnly(type));
+        for (const PL& e : entries) commands.push(e);
+        return commands;
+    }
+    static std::string bytesOf(const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+};
+
+// A value in one line: texts and numbers as they are, anything else as its XML body.
+std::string shown(const PL* value) {
+    if (!value) return "(absent)";
+    if (value->isString()) return "\"" + value->asString() + "\"";
+    std::string xml = platform::PropertyListCodec::toXML(*value);
+    const size_t start = xml.find("<plist version=\"1.0\">");
+    if (start != std::string::npos) xml = xml.substr(start + 22);
+    std::string line;
+    for (char c : xml)
+        if (c != '\n' && c != '\t') line += c;
+    return line.substr(0, line.rfind("</plist>"));
+}
+
+// Settings that an older list without them meant otherwise than their
+// default, and that reading derives for such a list, by the command's type:
+// minor ticks came later (none before), so did the box's middle-point
+// choice (the mean), the extra axis's conversion kind (a ratio), the line
+// command's extent (between its ends) and the contour options of the field
+// (no smoothing, values as in the older form); an error column named without
+// an error type is the older form of error bars from that column.
+const std::map<std::string, std::set<std::string>>& derivedForOlderLists() {
+    static const std::map<std::string, std::set<std::string>> derived = {
+        {"Main Axis", {"X Minor Ticks Values", "Y Minor Ticks Values"}},
+        {"X Axis", {"X Minor Ticks Values"}},
+        {"Y Axis", {"Y Minor Ticks Values"}},
+        {"Box", {"intervalPoint Option"}},
+        {"Extra Axis", {"Unit Conversion"}},
+        {"Lines", {"Extent"}},
+        {"Scalar Field", {"Contour Value Option", "Cubic Before Contouring"}},
+        {"Plot", {"X Error Type", "Y Error Type"}},
+        {"Scatter", {"X Error Type", "Y Error Type"}},
+        {"Bars", {"Error Type"}},
+    };
+    return derived;
+}
+
+// What a command read from a sparse list holds that a command of its kind
+// made with its defaults does not (the stored keys and the settings derived
+// for older lists set aside), one key a line.
+std::string differencesFromDefaults(DataDrawingCommand& read, const std::string& kind, DataDocumentDrawingGraph& graph,
+                                    const PL& stored) {
+    static const std::set<std::string> none;
+    auto it = derivedForOlderLists().find(read.type());
+    const std::set<std::string>& derived = it == derivedForOlderLists().end() ? none : it->second;
+    auto fresh = KRCommandRegistry::shared().create(kind, &graph);
+    if (!fresh) return "no fresh command of its kind\n";
+    const PL context = PL::dictionary({{"For a Dictionary", PL::boolean(true)}});
+    const PL got = read.propertyList(context);
+    const PL wanted = fresh->propertyList(context);
+    fresh->setDocument(nullptr);
+    std::string out;
+    std::set<std::string> keys;
+    for (const std::string& k : got.keys()) keys.insert(k);
+    for (const std::string& k : wanted.keys()) keys.insert(k);
+    for (const std::string& k : keys) {
+        if (stored.contains(k) || derived.count(k)) continue;
+        const PL* a = got.get(k);
+        const PL* b = wanted.get(k);
+        if (a && b && *a == *b) continue;
+        out += "  \"" + k + "\": read " + shown(a) + ", default " + shown(b) + "\n";
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST_F(SparseTemplates, EveryKindStoredAsItsTypeAndColumnsOpensAtItsDefaultsAndDraws) {
+    // The empty graph's picture, which a kind that draws must not give.
+    auto empty = tableDocument();
+    const fs::path emptyPackage = saveTemplateAndClose(*empty, "empty.ambrl");
+    storeCommands(emptyPackage, topCommandsAnd({}));
+    std::string printed;
+    ASSERT_EQ(runBatchJob({"-script", emptyPackage.string(), "-output", (folder / "empty.png").string()}, &printed), 0) << printed;
+    ASSERT_EQ(printed, "");
+    const std::string emptyPNG = bytesOf(folder / "empty.png");
+    ASSERT_FALSE(emptyPNG.empty());
+
+    // The graph's own settings are read in every case; a group's markers come in pairs.
+    const std::set<std::string> topKinds = {"Style Settings", "Canvas Settings", "Main Axis"};
+    // Kinds whose defaults draw nothing until given more than columns (see KRCommandLineCommandKindsTest).
+    const std::set<std::string> drawsNothing = {"Zoom",   "Anchored Image", "Freehand", "Function", "Legend",
+                                                "Plots",  "Text Block",     "X Axis",   "Y Axis",   "Open",
+                                                "Close"};
+    std::string faults;
+    int checked = 0;
+    for (const std::string& kind : KRCommandRegistry::shared().kinds()) {
+        if (topKinds.count(kind) || kind == "Close") continue;
+        ++checked;
+        auto doc = tableDocument();
+        const PL columns = columnsOf(kind, *doc);
+        PL entry = columns;
+        entry.set("Type", PL::string(kind));
+        // The table's rows are scattered points: the field takes them by the layout for those.
+        if (kind == "Scalar Field") entry.set("Layout", PL::integer(KRScalarFieldCommand::kLayoutScattered));
+        std::string name = kind;
+        for (char& c : name)
+            if (c == ' ') c = '_';
+        const fs::path package = saveTemplateAndClose(*doc, name + ".ambrl");
+        std::vector<PL> entries{entry};
+        if (kind == "Open") entries.push_back(typeOnly("Close"));
+        storeCommands(package, topCommandsAnd(entries));
+
+        app_test::clearMessages();
+        std::string error;
+        auto read = AmbrelDocument::openDocument(package.string(), &error);
+        if (!read) {
+            faults += kind + ": not opened: " + error + "\n";
+            continue;
+        }
+        for (const std::string& m : app_test::messages()) faults += kind + ": message \"" + m + "\"\n";
+        DataDocumentDrawingGraph* graph = example_templates::graphAt(*read, 0);
+        const auto& list = graph->commandList();
+        if (list.size() != 3 + entries.size()) {
+            faults += kind + ": " + std::to_string(list.size()) + " commands read\n";
+        } else {
+            for (size_t i = 0; i < list.size(); ++i) {
+                const std::string type = i < 3 ? list[i]->type() : entries[i - 3].get("Type")->asString();
+                const std::string diff = differencesFromDefaults(*list[i], type, *graph, i < 3 ? typeOnly(type) : entries[i - 3]);
+                if (!diff.empty()) faults += kind + ", " + list[i]->type() + " not at its defaults:\n" + diff;
+            }
+            for (const std::string& key : columns.keys()) {
+                auto* selector = dynamic_cast<KRColumnSelectorController*>(list[3]->objectWithName(key));
+                const int64_t place = columns.get(key)->asInteger();
+                if (!selector || selector->selectedColumn() != read->dataTable().columnNumber(place))
+                    faults += kind + ": \"" + key + "\" is not column " + std::to_string(place) + "\n";
+            }
+        }
+        read->disconnectBeforeClosing();
+
+        const fs::path output = folder / (name + ".png");
+        const int status = runBatchJob({"-script", package.string(), "-output", output.string()}, &printed);
+        if (status != 0 || !printed.empty())
+            faults += kind + ": batch status " + std::to_string(status) + ", printed:\n" + printed;
+        const std::string picture = bytesOf(output);
+        if (picture.empty()) faults += kind + ": no picture\n";
+        if (!drawsNothing.count(kind) && picture == emptyPNG) faults += kind + ": the empty graph's picture\n";
+    }
+    EXPECT_GT(checked, 30);
+    EXPECT_EQ(faults, "");
+}
