@@ -2,9 +2,12 @@
 // written by hand or by another program): every command kind stored as its
 // "Type" and its columns, the graph's own settings as their "Type" alone,
 // opens without a message with every other setting at its default and is
-// drawn by the batch mode with status 0.
+// drawn by the batch mode with status 0, in the test's process and as the
+// program run from the command line.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <set>
@@ -216,4 +219,40 @@ TEST_F(SparseTemplates, EveryKindStoredAsItsTypeAndColumnsOpensAtItsDefaultsAndD
     }
     EXPECT_GT(checked, 30);
     EXPECT_EQ(faults, "");
+}
+
+// A template written by hand with only the keys each command needs, run by
+// the program as a user runs it: the job ends with status 0, says nothing
+// and writes the graph, which is not the empty one.
+TEST_F(SparseTemplates, AHandWrittenTemplateOfFewKeysIsDrawnByTheProgram) {
+    const char* program = std::getenv("AMBREL_PROGRAM");
+    ASSERT_TRUE(program) << "run through ctest, which names the program";
+    const auto column = [](const char* name, int64_t place) { return std::pair{std::string(name), PL::integer(place)}; };
+    const auto command = [](const char* type, PL::Dictionary columns) {
+        PL entry = PL::dictionary(std::move(columns));
+        entry.set("Type", PL::string(type));
+        return entry;
+    };
+    auto doc = tableDocument();
+    const fs::path empty = saveTemplateAndClose(*doc, "empty.ambrl");
+    storeCommands(empty, topCommandsAnd({}));
+    doc = tableDocument();
+    const fs::path few = saveTemplateAndClose(*doc, "few.ambrl");
+    storeCommands(few, topCommandsAnd({command("Plot", {column("X", 1), column("Y", 2)}),
+                                       command("Scatter", {column("X", 1), column("Y", 3)}),
+                                       command("Bars", {column("Values", 4)}),
+                                       command("Fit", {column("X", 1), column("Y", 2)}),
+                                       command("Label", {})}));
+    const auto draw = [&](const fs::path& package, const std::string& picture) {
+        const auto result = ambrel_test::run("'" + std::string(program) + "' -cmdline -script '" + package.string() +
+                                             "' -output '" + (folder / picture).string() + "' 2>&1");
+        EXPECT_TRUE(WIFEXITED(result.status) && WEXITSTATUS(result.status) == 0) << package << ":\n" << result.output;
+        EXPECT_EQ(result.output, "") << package;
+        return bytesOf(folder / picture);
+    };
+    const std::string emptyPicture = draw(empty, "empty.png");
+    const std::string picture = draw(few, "few.png");
+    EXPECT_FALSE(emptyPicture.empty());
+    EXPECT_FALSE(picture.empty());
+    EXPECT_NE(picture, emptyPicture);
 }
