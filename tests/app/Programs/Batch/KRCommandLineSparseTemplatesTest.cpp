@@ -13,6 +13,7 @@
 #include <set>
 
 #include "app/Graphs/Commands/ScalarField/KRScalarFieldCommand.h"
+#include "app/Graphs/DerivedVariables/KRDerivedVariableKinds.h"
 #include "app/Graphs/Graph/DataDocumentDrawingGraph.h"
 #include "app/Graphs/Graph/KRCommandRegistry.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
@@ -255,4 +256,60 @@ TEST_F(SparseTemplates, AHandWrittenTemplateOfFewKeysIsDrawnByTheProgram) {
     EXPECT_FALSE(emptyPicture.empty());
     EXPECT_FALSE(picture.empty());
     EXPECT_NE(picture, emptyPicture);
+}
+
+// The computed columns and the variables of a template, each stored as its
+// "Type" and name alone (a date with its seconds): the document opens without a message with all of
+// them, and the batch mode draws it with status 0.
+TEST_F(SparseTemplates, ColumnsAndVariablesStoredAsTheirTypeAndNameOpenWithoutAMessage) {
+    KRDerivedVariableKinds::registerBuiltIn();
+    const auto named = [](const std::string& type, const std::string& name) {
+        return PL::dictionary({{"Type", PL::string(type)}, {"Name", PL::string(name)}});
+    };
+    const std::vector<std::string> columnKinds = {"Expression",   "String Expression", "Number from String",
+                                                  "From Command", "Plot Action",       "Map Text",
+                                                  "Masked Column", "Redirected Column"};
+    const std::vector<std::string> parameterKinds = {
+        "Value",         "String",           "Slider",           "Date",         "Value from Command",
+        "Current Time",  "Number Expression", "String from Menu", "Value from Column", "Text from Column",
+        "Paired t-Test", "Two sample t-Test", "One sample t-Test", "Number From DataFile", "Text From DataFile"};
+    auto doc = tableDocument();
+    const fs::path package = saveTemplateAndClose(*doc, "definitions.ambrl");
+    auto content = platform::PropertyListCodec::readFile(package / "Content.plist");
+    ASSERT_TRUE(content && content->get("Columns") && content->get("Parameters"));
+    PL columns = *content->get("Columns");
+    for (size_t i = 0; i < columnKinds.size(); ++i) columns.push(named(columnKinds[i], "c" + std::to_string(i)));
+    content->set("Columns", columns);
+    PL variables = PL::array();
+    for (size_t i = 0; i < parameterKinds.size(); ++i) {
+        PL variable = named(parameterKinds[i], "v" + std::to_string(i));
+        // A date reads nothing, its name included, without its seconds.
+        if (parameterKinds[i] == "Date") variable.set("Seconds", PL::real(0));
+        variables.push(std::move(variable));
+    }
+    variables.push(named("Text Set from Column", "set"));
+    variables.push(typeOnly("Text Block"));
+    variables.push(typeOnly("Open Collapser"));
+    variables.push(typeOnly("Close Collapser"));
+    PL parameters = *content->get("Parameters");
+    parameters.set("List", variables);
+    content->set("Parameters", parameters);
+    ASSERT_TRUE(platform::PropertyListCodec::writeFile(package / "Content.plist", *content));
+
+    app_test::clearMessages();
+    std::string error;
+    auto read = AmbrelDocument::openDocument(package.string(), &error);
+    ASSERT_TRUE(read) << error;
+    EXPECT_EQ(app_test::messages(), std::vector<std::string>{});
+    for (size_t i = 0; i < columnKinds.size(); ++i)
+        EXPECT_TRUE(read->dataTable().columnWithName("c" + std::to_string(i))) << columnKinds[i];
+    for (size_t i = 0; i < parameterKinds.size(); ++i)
+        EXPECT_TRUE(read->variableWithName("v" + std::to_string(i))) << parameterKinds[i];
+    EXPECT_EQ(read->definedObjects().size(), variables.size());
+    read->disconnectBeforeClosing();
+
+    std::string printed;
+    EXPECT_EQ(runBatchJob({"-script", package.string(), "-output", (folder / "definitions.png").string()}, &printed), 0)
+        << printed;
+    EXPECT_EQ(printed, "");
 }
