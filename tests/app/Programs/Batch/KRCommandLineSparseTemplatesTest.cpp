@@ -222,8 +222,8 @@ TEST_F(SparseTemplates, EveryKindStoredAsItsTypeAndColumnsOpensAtItsDefaultsAndD
     EXPECT_EQ(faults, "");
 }
 
-// A template written by hand with only the keys each command needs, run by
-// the program as a user runs it: the job ends with status 0, says nothing
+// Templates written by hand with only the keys each command needs, a
+// Cartesian and a polar graph, run by the program as a user runs them: the job ends with status 0, says nothing
 // and writes the graph, which is not the empty one.
 TEST_F(SparseTemplates, AHandWrittenTemplateOfFewKeysIsDrawnByTheProgram) {
     const char* program = std::getenv("AMBREL_PROGRAM");
@@ -244,6 +244,15 @@ TEST_F(SparseTemplates, AHandWrittenTemplateOfFewKeysIsDrawnByTheProgram) {
                                        command("Bars", {column("Values", 4)}),
                                        command("Fit", {column("X", 1), column("Y", 2)}),
                                        command("Label", {})}));
+    // A polar graph of the same few keys: the mark of the style sheet, the plot's columns, a group and a text.
+    doc = tableDocument();
+    const fs::path polar = saveTemplateAndClose(*doc, "polar.ambrl");
+    PL polarCommands = PL::array();
+    polarCommands.push(PL::dictionary({{"Type", PL::string("Style Settings")}, {"Graph Type", PL::string("Polar")}}));
+    for (const PL& entry : {typeOnly("Canvas Settings"), typeOnly("Main Axis"), typeOnly("Open"),
+                            command("Plot", {column("X", 1), column("Y", 2)}), typeOnly("Close"), typeOnly("Text Block")})
+        polarCommands.push(entry);
+    storeCommands(polar, polarCommands);
     const auto draw = [&](const fs::path& package, const std::string& picture) {
         const auto result = ambrel_test::run("'" + std::string(program) + "' -cmdline -script '" + package.string() +
                                              "' -output '" + (folder / picture).string() + "' 2>&1");
@@ -256,11 +265,15 @@ TEST_F(SparseTemplates, AHandWrittenTemplateOfFewKeysIsDrawnByTheProgram) {
     EXPECT_FALSE(emptyPicture.empty());
     EXPECT_FALSE(picture.empty());
     EXPECT_NE(picture, emptyPicture);
+    const std::string polarPicture = draw(polar, "polar.png");
+    EXPECT_FALSE(polarPicture.empty());
+    EXPECT_NE(polarPicture, emptyPicture);
 }
 
 // The computed columns and the variables of a template, each stored as its
-// "Type" and name alone (a date with its seconds): the document opens without a message with all of
-// them, and the batch mode draws it with status 0.
+// "Type" and name alone (a date with its seconds): the document opens
+// without a message with all of them, and the batch mode draws it with
+// status 0.
 TEST_F(SparseTemplates, ColumnsAndVariablesStoredAsTheirTypeAndNameOpenWithoutAMessage) {
     KRDerivedVariableKinds::registerBuiltIn();
     const auto named = [](const std::string& type, const std::string& name) {
