@@ -20,6 +20,7 @@
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "tests/app/Document/BatchTestSupport.h"
 #include "tests/app/Document/ExampleTemplates.h"
+#include "tests/app/Programs/Batch/CommandKindsTable.h"
 #include "tests/support/TestSupport.h"
 
 namespace fs = std::filesystem;
@@ -29,32 +30,12 @@ namespace {
 
 struct SparseTemplates : document_test::BatchFixture {
     // A table of four number columns and one of texts, and the default graph.
-    std::unique_ptr<AmbrelDocument> tableDocument() {
-        auto doc = AmbrelDocument::makeEmpty(false);
-        numbers(*doc, "x", {"1", "2", "3", "4", "5", "6"});
-        numbers(*doc, "y", {"2", "5", "3", "6", "4", "7"});
-        numbers(*doc, "z", {"0.5", "1", "0.7", "1.2", "0.9", "1.1"});
-        numbers(*doc, "w", {"3", "1", "4", "1", "5", "9"});
-        texts(*doc, "name", {"a", "b", "c", "d", "e", "f"});
-        return doc;
-    }
-    // The kind's column settings by position, as a hand-written template
-    // names them: the text column for labels and names, the number columns
-    // in turn for the others; a setting that takes neither is left out.
+    static std::unique_ptr<AmbrelDocument> tableDocument() { return command_kinds::tableDocument(); }
+    // The kind's column settings by position, as a hand-written template names them.
     static PL columnsOf(const std::string& kind, AmbrelDocument& doc) {
-        PL columns = PL::dictionary();
         auto command = KRCommandRegistry::shared().create(kind, example_templates::graphAt(doc, 0));
-        if (!command) return columns;
-        int64_t next = 1;
-        for (const std::string& name : command->objectNames()) {
-            auto* selector = dynamic_cast<KRColumnSelectorController*>(command->objectWithName(name));
-            if (!selector) continue;
-            const bool text = name.find("Label") != std::string::npos || name.find("Name") != std::string::npos;
-            const int64_t place = text ? 5 : (next++ - 1) % 4 + 1;
-            AmbrelColumn* column = doc.dataTable().columnNumber(place);
-            selector->setSelectedColumnWithoutUndo(column);
-            if (selector->selectedColumn() == column) columns.set(name, PL::integer(place));
-        }
+        if (!command) return PL::dictionary();
+        PL columns = command_kinds::chooseColumns(*command, doc);
         command->setDocument(nullptr);
         return columns;
     }
