@@ -60,6 +60,12 @@ struct SparseTemplates : document_test::BatchFixture {
         std::ifstream in(p, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
+    // A template of the kind stored as its type and columns (and an opener's
+    // close marker), opened and drawn; what went wrong, empty when nothing
+    // did. A picture equal to `emptyPNG` (when given) is a fault.
+    std::string faultsOfKind(const std::string& kind, const std::string& emptyPNG);
+    // What the document read from `package` holds otherwise than `entries` at their defaults.
+    std::string faultsOfReading(const fs::path& package, const std::vector<PL>& entries);
 };
 
 // A value in one line: texts and numbers as they are, anything else as its XML body.
@@ -126,6 +132,60 @@ std::string differencesFromDefaults(DataDrawingCommand& read, const std::string&
     return out;
 }
 
+std::string SparseTemplates::faultsOfReading(const fs::path& package, const std::vector<PL>& entries) {
+    app_test::clearMessages();
+    std::string error;
+    auto read = AmbrelDocument::openDocument(package.string(), &error);
+    if (!read) return "not opened: " + error + "\n";
+    std::string faults;
+    for (const std::string& m : app_test::messages()) faults += "message \"" + m + "\"\n";
+    DataDocumentDrawingGraph* graph = example_templates::graphAt(*read, 0);
+    const auto& list = graph->commandList();
+    if (list.size() != 3 + entries.size()) {
+        faults += std::to_string(list.size()) + " commands read\n";
+    } else {
+        for (size_t i = 0; i < list.size(); ++i) {
+            const PL stored = i < 3 ? typeOnly(list[i]->type()) : entries[i - 3];
+            const std::string diff = differencesFromDefaults(*list[i], stored.get("Type")->asString(), *graph, stored);
+            if (!diff.empty()) faults += list[i]->type() + " not at its defaults:\n" + diff;
+        }
+        const PL& stored = entries.front();
+        for (const std::string& key : stored.keys()) {
+            auto* selector = dynamic_cast<KRColumnSelectorController*>(list[3]->objectWithName(key));
+            const int64_t place = stored.get(key)->asInteger(-1);
+            if (selector && selector->selectedColumn() != read->dataTable().columnNumber(place))
+                faults += "\"" + key + "\" is not column " + std::to_string(place) + "\n";
+        }
+    }
+    read->disconnectBeforeClosing();
+    return faults;
+}
+
+std::string SparseTemplates::faultsOfKind(const std::string& kind, const std::string& emptyPNG) {
+    auto doc = tableDocument();
+    PL entry = columnsOf(kind, *doc);
+    entry.set("Type", PL::string(kind));
+    // The table's rows are scattered points: the field takes them by the layout for those.
+    if (kind == "Scalar Field") entry.set("Layout", PL::integer(KRScalarFieldCommand::kLayoutScattered));
+    std::string name = kind;
+    for (char& c : name)
+        if (c == ' ') c = '_';
+    const fs::path package = saveTemplateAndClose(*doc, name + ".ambrl");
+    std::vector<PL> entries{entry};
+    if (kind == "Open") entries.push_back(typeOnly("Close"));
+    storeCommands(package, topCommandsAnd(entries));
+
+    std::string faults = faultsOfReading(package, entries);
+    const fs::path output = folder / (name + ".png");
+    std::string printed;
+    const int status = runBatchJob({"-script", package.string(), "-output", output.string()}, &printed);
+    if (status != 0 || !printed.empty()) faults += "batch status " + std::to_string(status) + ", printed:\n" + printed;
+    const std::string picture = bytesOf(output);
+    if (picture.empty()) faults += "no picture\n";
+    if (!emptyPNG.empty() && picture == emptyPNG) faults += "the empty graph's picture\n";
+    return faults.empty() ? faults : kind + ":\n" + faults;
+}
+
 }  // namespace
 
 TEST_F(SparseTemplates, EveryKindStoredAsItsTypeAndColumnsOpensAtItsDefaultsAndDraws) {
@@ -134,82 +194,38 @@ TEST_F(SparseTemplates, EveryKindStoredAsItsTypeAndColumnsOpensAtItsDefaultsAndD
     const fs::path emptyPackage = saveTemplateAndClose(*empty, "empty.ambrl");
     storeCommands(emptyPackage, topCommandsAnd({}));
     std::string printed;
-    ASSERT_EQ(runBatchJob({"-script", emptyPackage.string(), "-output", (folder / "empty.png").string()}, &printed), 0) << printed;
+    ASSERT_EQ(runBatchJob({"-script", emptyPackage.string(), "-output", (folder / "empty.png").string()}, &printed), 0)
+        << printed;
     ASSERT_EQ(printed, "");
     const std::string emptyPNG = bytesOf(folder / "empty.png");
     ASSERT_FALSE(emptyPNG.empty());
 
-    // The graph's own settings are read in every case; a group's markers come in pairs.
-    const std::set<std::string> topKinds = {"Style Settings", "Canvas Settings", "Main Axis"};
+    // The graph's own settings are read in every case, a group's close marker with its opener.
+    const std::set<std::string> readWithOthers = {"Style Settings", "Canvas Settings", "Main Axis", "Close"};
     // Kinds whose defaults draw nothing until given more than columns (see KRCommandLineCommandKindsTest).
-    const std::set<std::string> drawsNothing = {"Zoom",   "Anchored Image", "Freehand", "Function", "Legend",
-                                                "Plots",  "Text Block",     "X Axis",   "Y Axis",   "Open",
-                                                "Close"};
+    const std::set<std::string> drawsNothing = {"Zoom",  "Anchored Image", "Freehand", "Function", "Legend",
+                                                "Plots", "Text Block",     "X Axis",   "Y Axis",   "Open"};
     std::string faults;
     int checked = 0;
     for (const std::string& kind : KRCommandRegistry::shared().kinds()) {
-        if (topKinds.count(kind) || kind == "Close") continue;
+        if (readWithOthers.count(kind)) continue;
         ++checked;
-        auto doc = tableDocument();
-        const PL columns = columnsOf(kind, *doc);
-        PL entry = columns;
-        entry.set("Type", PL::string(kind));
-        // The table's rows are scattered points: the field takes them by the layout for those.
-        if (kind == "Scalar Field") entry.set("Layout", PL::integer(KRScalarFieldCommand::kLayoutScattered));
-        std::string name = kind;
-        for (char& c : name)
-            if (c == ' ') c = '_';
-        const fs::path package = saveTemplateAndClose(*doc, name + ".ambrl");
-        std::vector<PL> entries{entry};
-        if (kind == "Open") entries.push_back(typeOnly("Close"));
-        storeCommands(package, topCommandsAnd(entries));
-
-        app_test::clearMessages();
-        std::string error;
-        auto read = AmbrelDocument::openDocument(package.string(), &error);
-        if (!read) {
-            faults += kind + ": not opened: " + error + "\n";
-            continue;
-        }
-        for (const std::string& m : app_test::messages()) faults += kind + ": message \"" + m + "\"\n";
-        DataDocumentDrawingGraph* graph = example_templates::graphAt(*read, 0);
-        const auto& list = graph->commandList();
-        if (list.size() != 3 + entries.size()) {
-            faults += kind + ": " + std::to_string(list.size()) + " commands read\n";
-        } else {
-            for (size_t i = 0; i < list.size(); ++i) {
-                const std::string type = i < 3 ? list[i]->type() : entries[i - 3].get("Type")->asString();
-                const std::string diff = differencesFromDefaults(*list[i], type, *graph, i < 3 ? typeOnly(type) : entries[i - 3]);
-                if (!diff.empty()) faults += kind + ", " + list[i]->type() + " not at its defaults:\n" + diff;
-            }
-            for (const std::string& key : columns.keys()) {
-                auto* selector = dynamic_cast<KRColumnSelectorController*>(list[3]->objectWithName(key));
-                const int64_t place = columns.get(key)->asInteger();
-                if (!selector || selector->selectedColumn() != read->dataTable().columnNumber(place))
-                    faults += kind + ": \"" + key + "\" is not column " + std::to_string(place) + "\n";
-            }
-        }
-        read->disconnectBeforeClosing();
-
-        const fs::path output = folder / (name + ".png");
-        const int status = runBatchJob({"-script", package.string(), "-output", output.string()}, &printed);
-        if (status != 0 || !printed.empty())
-            faults += kind + ": batch status " + std::to_string(status) + ", printed:\n" + printed;
-        const std::string picture = bytesOf(output);
-        if (picture.empty()) faults += kind + ": no picture\n";
-        if (!drawsNothing.count(kind) && picture == emptyPNG) faults += kind + ": the empty graph's picture\n";
+        faults += faultsOfKind(kind, drawsNothing.count(kind) ? std::string() : emptyPNG);
     }
     EXPECT_GT(checked, 30);
     EXPECT_EQ(faults, "");
 }
 
 // Templates written by hand with only the keys each command needs, a
-// Cartesian and a polar graph, run by the program as a user runs them: the job ends with status 0, says nothing
-// and writes the graph, which is not the empty one.
+// Cartesian and a polar graph, run by the program as a user runs them: each
+// job ends with status 0, says nothing and writes the graph, which is not
+// the empty one.
 TEST_F(SparseTemplates, AHandWrittenTemplateOfFewKeysIsDrawnByTheProgram) {
     const char* program = std::getenv("AMBREL_PROGRAM");
     ASSERT_TRUE(program) << "run through ctest, which names the program";
-    const auto column = [](const char* name, int64_t place) { return std::pair{std::string(name), PL::integer(place)}; };
+    const auto column = [](const char* name, int64_t place) {
+        return std::pair{std::string(name), PL::integer(place)};
+    };
     const auto command = [](const char* type, PL::Dictionary columns) {
         PL entry = PL::dictionary(std::move(columns));
         entry.set("Type", PL::string(type));
@@ -223,15 +239,15 @@ TEST_F(SparseTemplates, AHandWrittenTemplateOfFewKeysIsDrawnByTheProgram) {
     storeCommands(few, topCommandsAnd({command("Plot", {column("X", 1), column("Y", 2)}),
                                        command("Scatter", {column("X", 1), column("Y", 3)}),
                                        command("Bars", {column("Values", 4)}),
-                                       command("Fit", {column("X", 1), column("Y", 2)}),
-                                       command("Label", {})}));
+                                       command("Fit", {column("X", 1), column("Y", 2)}), command("Label", {})}));
     // A polar graph of the same few keys: the mark of the style sheet, the plot's columns, a group and a text.
     doc = tableDocument();
     const fs::path polar = saveTemplateAndClose(*doc, "polar.ambrl");
     PL polarCommands = PL::array();
     polarCommands.push(PL::dictionary({{"Type", PL::string("Style Settings")}, {"Graph Type", PL::string("Polar")}}));
-    for (const PL& entry : {typeOnly("Canvas Settings"), typeOnly("Main Axis"), typeOnly("Open"),
-                            command("Plot", {column("X", 1), column("Y", 2)}), typeOnly("Close"), typeOnly("Text Block")})
+    for (const PL& entry :
+         {typeOnly("Canvas Settings"), typeOnly("Main Axis"), typeOnly("Open"),
+          command("Plot", {column("X", 1), column("Y", 2)}), typeOnly("Close"), typeOnly("Text Block")})
         polarCommands.push(entry);
     storeCommands(polar, polarCommands);
     const auto draw = [&](const fs::path& package, const std::string& picture) {
@@ -260,13 +276,24 @@ TEST_F(SparseTemplates, ColumnsAndVariablesStoredAsTheirTypeAndNameOpenWithoutAM
     const auto named = [](const std::string& type, const std::string& name) {
         return PL::dictionary({{"Type", PL::string(type)}, {"Name", PL::string(name)}});
     };
-    const std::vector<std::string> columnKinds = {"Expression",   "String Expression", "Number from String",
-                                                  "From Command", "Plot Action",       "Map Text",
+    const std::vector<std::string> columnKinds = {"Expression",    "String Expression", "Number from String",
+                                                  "From Command",  "Plot Action",       "Map Text",
                                                   "Masked Column", "Redirected Column"};
-    const std::vector<std::string> parameterKinds = {
-        "Value",         "String",           "Slider",           "Date",         "Value from Command",
-        "Current Time",  "Number Expression", "String from Menu", "Value from Column", "Text from Column",
-        "Paired t-Test", "Two sample t-Test", "One sample t-Test", "Number From DataFile", "Text From DataFile"};
+    const std::vector<std::string> parameterKinds = {"Value",
+                                                     "String",
+                                                     "Slider",
+                                                     "Date",
+                                                     "Value from Command",
+                                                     "Current Time",
+                                                     "Number Expression",
+                                                     "String from Menu",
+                                                     "Value from Column",
+                                                     "Text from Column",
+                                                     "Paired t-Test",
+                                                     "Two sample t-Test",
+                                                     "One sample t-Test",
+                                                     "Number From DataFile",
+                                                     "Text From DataFile"};
     auto doc = tableDocument();
     const fs::path package = saveTemplateAndClose(*doc, "definitions.ambrl");
     auto content = platform::PropertyListCodec::readFile(package / "Content.plist");
