@@ -183,6 +183,8 @@ void KRMaskInputController::keepUnknownKeys(const PropertyList& value) {
 }
 
 void KRMaskInputController::setFromPropertyList(const PropertyList& value) {
+    // A list that stores no mask leaves the mask as it is (a new command's masks no rows).
+    if (value.isNone()) return;
     if (!value.isDictionary()) {
         // A mask stored as anything else (a text, a number) cannot be read: said, not dropped silently.
         VQMessageCenter::addMessage("The stored mask is not a list of mask lines and was not read; the command masks no rows");

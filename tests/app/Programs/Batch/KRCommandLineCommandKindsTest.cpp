@@ -11,7 +11,6 @@
 
 #include "app/Graphs/Graph/DataDocumentDrawingGraph.h"
 #include "app/Graphs/Graph/KRCommandRegistry.h"
-#include "app/Settings/InputControllers/KRColumnSelectorController.h"
 #include "app/Settings/InputControllers/KRFillStyleInputController.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
 #include "app/Programs/Batch/KRBatchImport.h"
@@ -21,6 +20,7 @@
 #include "tests/app/Document/BatchTestSupport.h"
 #include "tests/app/Document/DocumentTestSupport.h"
 #include "tests/app/Document/ExampleTemplates.h"
+#include "tests/app/Programs/Batch/CommandKindsTable.h"
 
 namespace fs = std::filesystem;
 
@@ -71,25 +71,13 @@ struct CommandKinds : document_test::BatchFixture {
     int checked = 0;
     // A table of four number columns and one of texts, a graph of one command.
     std::unique_ptr<AmbrelDocument> documentWith(const Variant* variant) {
-        auto doc = AmbrelDocument::makeEmpty(false);
-        numbers(*doc, "x", {"1", "2", "3", "4", "5", "6"});
-        numbers(*doc, "y", {"2", "5", "3", "6", "4", "7"});
-        numbers(*doc, "z", {"0.5", "1", "0.7", "1.2", "0.9", "1.1"});
-        numbers(*doc, "w", {"3", "1", "4", "1", "5", "9"});
-        texts(*doc, "name", {"a", "b", "c", "d", "e", "f"});
+        auto doc = command_kinds::tableDocument();
         if (!variant) return doc;
         DataDocumentDrawingGraph* graph = example_templates::graphAt(*doc, 0);
         auto command = graph->addCommandForAction(addAction(variant->kind));
         EXPECT_TRUE(command) << variant->kind;
         if (!command) return doc;
-        int64_t next = 1;
-        for (const std::string& name : command->objectNames()) {
-            auto* selector = dynamic_cast<KRColumnSelectorController*>(command->objectWithName(name));
-            if (!selector) continue;
-            const bool text = name.find("Label") != std::string::npos || name.find("Name") != std::string::npos;
-            const int64_t place = text ? 5 : (next++ - 1) % 4 + 1;
-            selector->setSelectedColumnWithoutUndo(doc->dataTable().columnNumber(place));
-        }
+        command_kinds::chooseColumns(*command, *doc);
         for (const Setting& s : variant->settings) {
             KRInputController* input = command->objectWithName(s.name);
             using PL = platform::PropertyList;

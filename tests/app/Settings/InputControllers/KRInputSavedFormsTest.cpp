@@ -1,7 +1,9 @@
 // The saved forms of the date, fill, font, line-style, row mask, variable,
 // marker-scheme, file, slider, rotation, dynamic-menu and segmented inputs: written as an XML property list, Python's
 // plistlib reads every key with the kind and value we wrote, and the list
-// read back restores an input that saves exactly the same list again.
+// read back restores an input that saves exactly the same list again. The
+// restored input then read from nothing (its owner's list lacks its key)
+// keeps what it holds and says nothing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -136,6 +138,16 @@ void checkSavedForms(const std::vector<SavedForm>& cases) {
     }
 }
 
+// The input read from nothing, as its owner reads it when the stored list
+// lacks its key: it keeps its value and says nothing.
+void expectKeptWithoutAValue(KRInputController& input) {
+    const platform::PropertyList before = input.propertyList(platform::PropertyList());
+    const size_t messages = app_test::messages().size();
+    input.setFromPropertyList(platform::PropertyList());
+    EXPECT_EQ(show(input.propertyList(platform::PropertyList())), show(before));
+    EXPECT_EQ(app_test::messages().size(), messages);
+}
+
 // A variable of one result type.
 class TypedVariable : public KRVariable {
 public:
@@ -163,6 +175,7 @@ struct StyleForms : style_test::StyleFixture {
                     auto target = inPlot(fresh(), name + " restored");
                     target->setFromPropertyList(back);
                     target->establishDependencyConnections();
+                    expectKeptWithoutAValue(*target);
                     return target->propertyList(platform::PropertyList());
                 },
                 std::move(keys)};
@@ -305,6 +318,7 @@ TEST_F(MaskForms, TheRowMaskSavesWhatPlistlibReadsAndRestoresItExactly) {
         auto target = make(name);
         target->setFromPropertyList(back);
         target->establishDependencyConnections();
+        expectKeptWithoutAValue(*target);
         EXPECT_TRUE(target->maskIsDefined());
         EXPECT_EQ(target->maskColumnName(), "x");
         return target;
