@@ -35,10 +35,11 @@ void KRBoxCommand::containingView() {
     twin->panel_ = std::move(panel);
     // The fill's type menu, whose choice shows the scheme picker.
     KRGiveInputViews(twin->fillType_->fillStyle());
-    // The two marker menus of the panel, filled from their settings' menu.
+    // The two marker menus of the panel, listing every marker type.
     for (KRMenuInputController* markers : {twin->pointType_.get(), twin->intervalPoint_.get()}) {
         auto popUp = std::make_shared<platform::PopUpButton>();
-        markers->copyMenuItemsInto(*popUp->menu());
+        for (int32_t type = 1; type <= KRPointsMarkers::kLastMarkerType; ++type)
+            popUp->menu()->addItem(platform::MenuItem::create(KRPointsMarkers::titleForType(type), type));
         markers->setPopUpMenu(popUp);
     }
     moveUIFrom(twin.get());
