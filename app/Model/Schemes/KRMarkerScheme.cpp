@@ -4,19 +4,8 @@
 
 #include "app/Foundation/Utilities/Dependency/KRDocumentLink.h"
 #include "app/Model/Schemes/KRSchemeRowControls.h"
-#include "shared/Quartz/VQMarkerTypes.h"
+#include "app/Settings/InputControllers/KRMarkerMenus.h"
 #include "shared/Support/Misc/Container/VQIntArrayContainer.h"
-
-namespace {
-
-// Styles drawn without a border.
-bool hasNoBorder(int32_t style) {
-    for (int32_t s : {3, 5, 7, 9, 23})
-        if (s == style) return true;
-    return false;
-}
-
-} // namespace
 
 KRMarkerScheme::~KRMarkerScheme() = default;
 
@@ -65,7 +54,7 @@ bool KRMarkerScheme::containsFill() const {
 
 bool KRMarkerScheme::containsBorder() const {
     for (int32_t style : markerList())
-        if (!hasNoBorder(style)) return true;
+        if (!vqmarkers::borderlessType(style)) return true;
     return false;
 }
 
@@ -127,7 +116,7 @@ std::vector<KRVariable::RowLine> KRMarkerScheme::rowLines() {
     int number = 0;
     for (const KRMarkerSchemeSingleLine::Ptr& line : allLines()) {
         lines.push_back({KRSchemeRowControls::lineName(line->titleValue(), ++number),
-                         KRSchemeRowControls::choicePopUp(line->pointStyle(), KRSchemeRowControls::markerMenu())});
+                         KRSchemeRowControls::choicePopUp(line->pointStyle(), KRMarkerMenu(vqmarkers::kPointsMenu))});
         lines.push_back({"  Matches", KRSchemeRowControls::ruleControls(*line, nullptr, 0)});
     }
     return lines;

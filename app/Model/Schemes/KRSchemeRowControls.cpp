@@ -225,17 +225,6 @@ KRMenuDescription ruleKindMenu() {
     return kinds;
 }
 
-KRMenuDescription markerMenu() {
-    static const KRMenuDescription markers = KRMenuOf(
-        {{"No Point", 1}, KRMenuEntry::separator(), {"Circle", 2}, {"Solid Circle", 3}, {"Triangle", 4},
-         {"Solid Triangle", 5}, {"Triangle Down", 16}, {"Solid Triangle Down", 17}, {"Triangle Left", 18},
-         {"Solid Triangle Left", 19}, {"Triangle Right", 20}, {"Solid Triangle Right", 21}, {"Box", 6},
-         {"Solid Box", 7}, {"Left Box", 12}, {"Right Box", 13}, {"Up Box", 14}, {"Down Box", 15}, {"Diamond", 8},
-         {"Solid Diamond", 9}, {"Star", 22}, {"Filled Star", 23}, {"Plus", 10}, {"Cross", 11}, {"Horizontal", 24},
-         {"Vertical", 25}, {"Pentagon", 35}, {"Hexagon", 36}, {"Asterisk", 38}});
-    return markers;
-}
-
 std::shared_ptr<platform::PopUpButton> choicePopUp(KRMenuInputController& menu, KRMenuDescription items) {
     menu.setMenuDescription(std::move(items));
     auto popUp = std::make_shared<platform::PopUpButton>();

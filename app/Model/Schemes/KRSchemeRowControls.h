@@ -34,8 +34,6 @@ namespace KRSchemeRowControls {
 std::string lineName(const std::string& title, int number);
 // The kinds of a rule, by their tags: a value, the four ranges, a pattern.
 KRMenuDescription ruleKindMenu();
-// The marker styles by their numbers.
-KRMenuDescription markerMenu();
 // The choice's pop-up with the items given (they become the setting's).
 std::shared_ptr<platform::PopUpButton> choicePopUp(KRMenuInputController& menu, KRMenuDescription items);
 // The setting's field.

@@ -6,6 +6,7 @@
 #include "app/Graphs/Commands/Markers/KRPointsMarkers.h"
 #include "app/Settings/InputControllers/KRButtonInputController.h"
 #include "app/Settings/InputControllers/KRColorSelectorController.h"
+#include "app/Settings/InputControllers/KRMarkerMenus.h"
 #include "app/Settings/InputControllers/KRNumberInputController.h"
 #include "app/Settings/InputControllers/KRPattern.h"
 #include "app/Settings/InputControllers/KRPatternInputController.h"
@@ -46,23 +47,7 @@ KRCustomLegendCommandEntryMarker::KRCustomLegendCommandEntryMarker()
 }
 KRCustomLegendCommandEntryMarker::~KRCustomLegendCommandEntryMarker() = default;
 
-KRMenuDescription KRCustomLegendCommandEntryMarker::pointStyleMenu() {
-    static const auto menu = [] {
-        const KRMenuEntry sep = KRMenuEntry::separator();
-        return KRMenuOf({
-            {"Circle", 2}, {"Solid Circle", 3}, {"Right", 28}, {"Bottom", 29}, {"Left", 30}, {"Top", 31},
-            {"15", 32}, {"45", 33}, {"60", 34}, sep,
-            {"Triangle", 4}, {"Solid Triangle", 5}, {"Triangle Down", 16}, {"Solid Triangle Down", 17},
-            {"Triangle Left", 18}, {"Solid Triangle Left", 19}, {"Triangle Right", 20}, {"Solid Triangle Right", 21},
-            sep,
-            {"Box", 6}, {"Solid Box", 7}, {"Left Box", 12}, {"Right Box", 13}, {"Up Box", 14}, {"Down Box", 15},
-            sep,
-            {"Diamond", 8}, {"Solid Diamond", 9}, {"Pentagon", 35}, {"Hexagon", 36}, {"Star", 22},
-            {"Filled Star", 23}, {"Plus", 10}, {"Cross", 11}, {"Asterisk", 38}, {"Asterisk heavy", 37},
-            {"Horizontal", 24}, {"Vertical", 25}, {"Male", 26}, {"Female", 27}});
-    }();
-    return menu;
-}
+KRMenuDescription KRCustomLegendCommandEntryMarker::pointStyleMenu() { return KRMarkerMenu(vqmarkers::kLegendMenu); }
 
 void KRCustomLegendCommandEntryMarker::finishConnections() {
     pointStyle_->setMenuDescription(pointStyleMenu());
@@ -85,9 +70,7 @@ std::shared_ptr<VQDrawingBasic> KRCustomLegendCommandEntryMarker::imageForLegend
 bool KRCustomLegendCommandEntryMarker::hidesFillColor(int32_t tag) { return vqmarkers::takesNoFillColor(tag); }
 
 bool KRCustomLegendCommandEntryMarker::hidesLineWidth(int32_t tag) {
-    for (int32_t t : {3, 5, 7, 9, 23})
-        if (t == tag) return true;
-    return false;
+    return vqmarkers::borderlessType(tag);
 }
 
 void KRCustomLegendCommandEntryMarker::updatePointStyleVisibility() {

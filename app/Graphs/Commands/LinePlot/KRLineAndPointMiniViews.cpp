@@ -59,6 +59,6 @@ void KRLineAndPointMiniViews::followMarker(int64_t marker) const {
 
 void KRLineStyleFollowsMarker(KRLineStyleInputController& line, int64_t marker) {
     line.setNeedColor(marker != 1);
-    const bool solidOrNone = marker == 1 || marker == 3 || marker == 5 || marker == 7 || marker == 9 || marker == 23;
+    const bool solidOrNone = marker == vqmarkers::kNoPoint || vqmarkers::borderlessType(marker);
     line.setNeedWidth(line.lineStyleSpecified() || !solidOrNone);
 }

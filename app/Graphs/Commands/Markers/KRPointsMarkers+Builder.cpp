@@ -18,6 +18,7 @@
 #include "shared/Variables/2D/Containers/VQContainerPointCollection2D.h"
 
 using namespace kr_markers;
+using vqmarkers::Outline;
 
 namespace {
 
@@ -57,7 +58,8 @@ void addParts(VQDrawingGroup& group, const MarkerStyles& st, std::shared_ptr<VQD
 
 // One admitted point of a tag drawn as vector leaves one marker at a time.
 void addVectorMarker(VQDrawingGroup& group, int64_t type, double x, double y, double s, const MarkerStyles& st) {
-    if (type == 26 || type == 27) {
+    const Outline outlineKind = vqmarkers::outlineOf(type);
+    if (outlineKind == Outline::Symbol) {
         platform::GraphicsPath outline;
         addSymbolLines(outline, type, x, y, s);
         std::shared_ptr<VQDrawingPath> fill;
@@ -69,11 +71,11 @@ void addVectorMarker(VQDrawingGroup& group, int64_t type, double x, double y, do
         addParts(group, st, fill, nullptr, VQDrawingPathFromCGPath::createWithCGPath(outline));
         return;
     }
-    if (type >= 28 && type <= 34) {
+    if (outlineKind == Outline::Wedge || outlineKind == Outline::Disc) {
         platform::GraphicsPath circle;
         addCircle(circle, x, y, s);
         auto circleLeaf = VQDrawingPathFromCGPath::createWithCGPath(circle);
-        if (type == 34) {
+        if (outlineKind == Outline::Disc) {
             addParts(group, st, nullptr, circleLeaf, VQDrawingPathFromCGPath::createWithCGPath(circle));
             return;
         }
@@ -105,11 +107,11 @@ void addVectorMarker(VQDrawingGroup& group, int64_t type, double x, double y, do
              VQDrawingPathFromObj::createFromPath(container));
 }
 
-// Tags 24 and 25: one leaf per chunk holding every admitted segment.
+// The bars (horizontal and vertical): one leaf per chunk holding every admitted segment.
 void addChunkLeaf(VQDrawingGroup& group, int64_t type, const std::vector<double>& xs, const std::vector<double>& ys,
                   const std::vector<double>& sizes, const MarkerStyles& st) {
     if (xs.empty() || !st.drawOutline) return;
-    if (type == 24) {
+    if (type == vqmarkers::kHorizontal) {
         auto a = VQDoubleArrayContainer::createArrayOfSizeMN(4, xs.size());
         double* d = a->mutableDoublePointer();
         for (size_t i = 0; i < xs.size(); ++i) {
@@ -163,13 +165,14 @@ KRPointsMarkers::Group vectorMarkers(const KRPointsMarkers::Points& points, int6
     const PointCollection2D c = points->pointCollection();
     const long n = c.Length();
     auto group = VQDrawingGroup::createWithCapacity(static_cast<size_t>(n));
-    if (type < 4 || type > KRPointsMarkers::kLastMarkerType) return group;
+    const Outline outlineKind = vqmarkers::outlineOf(type);
+    if (outlineKind == Outline::Nothing || outlineKind == Outline::Circle) return group;
     const _Point2D* pts = c.Points().Pointer();
     DoubleArray values;
     if (radius) values = radius->doubleArray();
     const double k = 2 * scale * kInvSqrtPi;
     const double x0 = r.x - 0.001, x1 = r.x + r.width + 0.001, y0 = r.y - 0.001, y1 = r.y + r.height + 0.001;
-    const bool chunked = type == 24 || type == 25;
+    const bool chunked = outlineKind == Outline::Bar;
     if (!radius && !chunked) return stampedMarkers(pts, n, type, size, st, x0, x1, y0, y1);
     std::vector<double> xs, ys, sizes;
     for (long start = 0; start < n; start += KRPointsMarkers::kChunk) {
@@ -209,7 +212,7 @@ KRPointsMarkers::Group KRPointsMarkers::createPoints(const Points& points, int64
         group = VQDrawingGroup::createWithCapacity(2);
     } else if (points->numberOfPoints() >= maximumPointNumber()) {
         group = rasterizedPoints(points, line, drawRect, caller, bitmapScale);
-    } else if (type == 2 || type == 3) {
+    } else if (vqmarkers::outlineOf(type) == Outline::Circle) {
         group = createCircles(points, type, size, radius, scale, sizeIsRadius, line, fill, drawRect, allowLayers);
     } else {
         MarkerStyles st;

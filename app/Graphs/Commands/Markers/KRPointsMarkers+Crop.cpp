@@ -42,12 +42,13 @@ std::shared_ptr<VQDrawingPath> KRPointsMarkers::createCropForFillPoints(const Po
     DoubleArray values;
     if (radius) values = radius->doubleArray();
     const double Lx = r.x - 0.001, Ly = r.y - 0.001, Ux = r.x + r.width + 0.001, Uy = r.y + r.height + 0.001;
-    const bool signedSize = type == 8 || type == 9;
+    // The diamonds keep the sign of a per-point size: a negative one leaves the point out.
+    const bool signedSize = type == vqmarkers::kDiamond || type == vqmarkers::kSolidDiamond;
     // Only sizes below 300 get a loop (below), so only they count here; an
     // infinite or NaN size must not reach the conversion to int.
     const int fixedCircle =
         size > 0 && size < 300 ? std::max(6, static_cast<int>(std::ceil(std::numbers::pi * size / 2))) : 6;
-    const bool symbols = type == 26 || type == 27;
+    const bool symbols = vqmarkers::outlineOf(type) == vqmarkers::Outline::Symbol;
     const auto& outline = outlineOffsets(type);
     LoopPath loops;
     platform::GraphicsPath cg;

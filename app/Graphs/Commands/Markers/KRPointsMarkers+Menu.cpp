@@ -14,14 +14,6 @@
 
 namespace {
 
-constexpr const char* kTitles[] = {"No Point", "Circle", "Solid Circle", "Triangle", "Solid Triangle", "Box",
-                                   "Solid Box", "Diamond", "Solid Diamond", "Plus", "Cross", "Left Box",
-                                   "Right Box", "Up Box", "Down Box", "Triangle Down", "Solid Triangle Down",
-                                   "Triangle Left", "Solid Triangle Left", "Triangle Right", "Solid Triangle Right",
-                                   "Star", "Filled Star", "Horizontal", "Vertical", "Male", "Female", "Right",
-                                   "Bottom", "Left", "Top", "15", "45", "60", "Pentagon", "Hexagon",
-                                   "Asterisk heavy", "Asterisk"};
-
 // The pictures live for the process; built on the main thread only, the
 // lock keeps a stray caller from another thread safe all the same.
 std::mutex gCacheLock;
@@ -30,9 +22,13 @@ std::map<int64_t, std::shared_ptr<const KRMarkerMenuImage>>& cachedImages() {
     return *cache;
 }
 
+// The symbols reach past their circle: drawn smaller, with a finer line.
+bool isSymbol(int64_t type) { return vqmarkers::outlineOf(type) == vqmarkers::Outline::Symbol; }
+
 KRPointsMarkers::Group drawingFor(int64_t type, const VQColor& stroke, double width, const VQColor& fill) {
-    const bool symbol = type == 26 || type == 27;
-    auto at = VQContainerPointCollection2D::createWithOnePoint({6, type == 27 ? 8.0 : 6.0});
+    const bool symbol = isSymbol(type);
+    // The female symbol's stem hangs below its circle.
+    auto at = VQContainerPointCollection2D::createWithOnePoint({6, type == vqmarkers::kFemale ? 8.0 : 6.0});
     auto g = KRPointsMarkers::createPoints(at, type, symbol ? 5 : 10, nullptr, 1, true, true,
                                            VQDrawingStyleCurve::createWithColor(stroke, width),
                                            VQDrawingStyleCurve::fillWithColor(fill), VQRect{0, 0, 12, 12}, 1, nullptr);
@@ -41,17 +37,13 @@ KRPointsMarkers::Group drawingFor(int64_t type, const VQColor& stroke, double wi
 
 } // namespace
 
-bool KRPointsMarkers::typeHasFill(int64_t t) {
-    return t >= 2 && t <= kLastMarkerType && !vqmarkers::takesNoFillColor(t);
-}
+bool KRPointsMarkers::typeHasFill(int64_t t) { return vqmarkers::hasFillType(t); }
 
-bool KRPointsMarkers::typeHasLine(int64_t t) {
-    return t == 2 || t == 4 || t == 6 || t == 8 || (t >= 10 && t <= 16) || t == 18 || t == 20 || t == 22 ||
-           (t >= 24 && t <= 33) || (t >= 35 && t <= 37);
-}
+bool KRPointsMarkers::typeHasLine(int64_t t) { return vqmarkers::hasLineType(t); }
 
 std::string KRPointsMarkers::titleForType(int64_t t) {
-    return t >= 1 && t <= kLastMarkerType ? kTitles[t - 1] : std::string();
+    const vqmarkers::MarkerType* type = vqmarkers::markerType(t);
+    return type ? type->title : std::string();
 }
 
 std::string KRPointsMarkers::menuImageName(int64_t type) { return "KRPointsMarker-" + std::to_string(type); }
@@ -61,7 +53,7 @@ std::shared_ptr<const KRMarkerMenuImage> KRPointsMarkers::menuImageForType(int64
     auto& cache = cachedImages();
     auto found = cache.find(type);
     if (found != cache.end()) return found->second;
-    const bool symbol = type == 26 || type == 27;
+    const bool symbol = isSymbol(type);
     auto image = std::make_shared<KRMarkerMenuImage>();
     image->light = drawingFor(type, VQColor::grey(0), symbol ? 1 : 2, VQColor::grey(1));
     image->dark = drawingFor(type, VQColor::grey(1), 1, VQColor::grey(0));

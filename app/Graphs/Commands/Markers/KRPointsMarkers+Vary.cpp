@@ -44,19 +44,21 @@ void addOneMarker(VQDrawingGroup& g, int64_t type, double x, double y, double s,
     Style solid = line ? line->overwriteFill(true) : nullptr;
     const bool outlineDrawn = line && (line->fillCurve() || line->lineWidth() > 0);
     std::shared_ptr<VQDrawingPath> fillPart, solidPart, outline;
-    if (type < 2 || type > KRPointsMarkers::kLastMarkerType || type == 2 || type == 3) {
+    const vqmarkers::Outline kind = vqmarkers::outlineOf(type);
+    // No marker, an unknown tag and the circles all draw a circle here.
+    if (kind == vqmarkers::Outline::Nothing || kind == vqmarkers::Outline::Circle) {
         outline = VQDrawingPathCircle::createWithCenter({x, y}, s / 2);
         fillPart = VQDrawingPathCircle::createWithCenter({x, y}, s / 2);
-    } else if (type == 26 || type == 27) {
+    } else if (kind == vqmarkers::Outline::Symbol) {
         VQBezierPath b;
         addSymbolLines(b.path, type, x, y, s);
         outline = VQDrawingPathBezier::withPath(b);
         fillPart = VQDrawingPathCircle::createWithCenter({x, y}, s / 2);
-    } else if (type >= 28 && type <= 34) {
+    } else if (kind == vqmarkers::Outline::Wedge || kind == vqmarkers::Outline::Disc) {
         platform::GraphicsPath circle;
         addCircle(circle, x, y, s);
         outline = VQDrawingPathFromCGPath::createWithCGPath(circle);
-        if (type == 34) {
+        if (kind == vqmarkers::Outline::Disc) {
             solidPart = VQDrawingPathFromCGPath::createWithCGPath(circle);
         } else {
             fillPart = VQDrawingPathFromCGPath::createWithCGPath(circle);
@@ -66,9 +68,9 @@ void addOneMarker(VQDrawingGroup& g, int64_t type, double x, double y, double s,
         }
     } else {
         LoopPath path;
-        if (type == 24) {
+        if (type == vqmarkers::kHorizontal) {
             path.segment(x - s / 2, y, x + s / 2, y);
-        } else if (type == 25) {
+        } else if (type == vqmarkers::kVertical) {
             path.segment(x, y - s / 2, x, y + s / 2);
         } else if (!outlineOffsets(type).empty()) {
             path.closedLoop(x, y, s, outlineOffsets(type));
@@ -134,7 +136,7 @@ KRPointsMarkers::Group KRPointsMarkers::createPointsVarying(
             const int entry = typeIndex(j);
             if (entry < 0) continue;
             // An entry beyond the list draws the first marker kind there is: a circle.
-            type = static_cast<size_t>(entry) < markerList.size() ? markerList[entry] : 2;
+            type = static_cast<size_t>(entry) < markerList.size() ? markerList[entry] : vqmarkers::kCircle;
         }
         const int64_t index = numbered ? numbers(j) : j;
         Style fill = fillColor ? styleForIndex(fillStyle, fillColor, index) : fillStyle;

@@ -19,6 +19,7 @@
 
 #include "shared/Classes/VQBoundingRange.h"
 #include "shared/Classes/VQRect.h"
+#include "shared/Quartz/VQMarkerTypes.h"
 #include "shared/Support/Misc/Container/VQColor.h"
 
 class KRPointsMarkersMapping;
@@ -69,7 +70,7 @@ public:
     using Style = std::shared_ptr<VQDrawingStyleCurve>;
     using Group = std::shared_ptr<VQDrawingGroup>;
 
-    static constexpr int kLastMarkerType = 38;
+    static constexpr int kLastMarkerType = vqmarkers::kLastTag;
     static constexpr int kChunk = 2000;  // points per chunk of the single-segment markers
     static constexpr int64_t kMaxVaryingPoints = 3'000'000;
 

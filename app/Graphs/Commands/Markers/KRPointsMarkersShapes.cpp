@@ -4,9 +4,12 @@
 #include <numbers>
 
 #include "shared/Arrays/DoubleArray/DoubleArray.h"
+#include "shared/Quartz/VQMarkerTypes.h"
 #include "shared/Variables/2D/Containers/VQContainerPath2D.h"
 
 namespace kr_markers {
+
+using namespace vqmarkers;
 
 void LoopPath::reserve(size_t columns) {
     x_.reserve(columns);
@@ -77,19 +80,19 @@ std::vector<_Point2D> polar(const std::vector<double>& degrees, const std::vecto
 }
 
 const std::vector<_Point2D> kNone;
-const std::vector<_Point2D> kTriangle{{-kT, -0.25}, {kT, -0.25}, {0, 0.5}};
-const std::vector<_Point2D> kBox{{-0.5, -0.5}, {0.5, -0.5}, {0.5, 0.5}, {-0.5, 0.5}};
-const std::vector<_Point2D> kDiamond{{0, -0.5}, {0.5, 0}, {0, 0.5}, {-0.5, 0}};
-const std::vector<_Point2D> kTriangleDown{{kT, 0.25}, {-kT, 0.25}, {0, -0.5}};
-const std::vector<_Point2D> kTriangleLeft{{-0.5, 0}, {0.25, -kT}, {0.25, kT}};
-const std::vector<_Point2D> kTriangleRight{{0.5, 0}, {-0.25, kT}, {-0.25, -kT}};
-const std::vector<_Point2D> kStar = polar({18, 54, 90, 126, 162, 198, 234, 270, 306, 342}, {0.5, kStarInner});
-const std::vector<_Point2D> kPentagon = polar({90, 162, 234, 306, 18}, {0.5});
-const std::vector<_Point2D> kHexagon = polar({0, 60, 120, 180, 240, 300}, {0.5});
+const std::vector<_Point2D> kTriangleOutline{{-kT, -0.25}, {kT, -0.25}, {0, 0.5}};
+const std::vector<_Point2D> kBoxOutline{{-0.5, -0.5}, {0.5, -0.5}, {0.5, 0.5}, {-0.5, 0.5}};
+const std::vector<_Point2D> kDiamondOutline{{0, -0.5}, {0.5, 0}, {0, 0.5}, {-0.5, 0}};
+const std::vector<_Point2D> kTriangleDownOutline{{kT, 0.25}, {-kT, 0.25}, {0, -0.5}};
+const std::vector<_Point2D> kTriangleLeftOutline{{-0.5, 0}, {0.25, -kT}, {0.25, kT}};
+const std::vector<_Point2D> kTriangleRightOutline{{0.5, 0}, {-0.25, kT}, {-0.25, -kT}};
+const std::vector<_Point2D> kStarOutline = polar({18, 54, 90, 126, 162, 198, 234, 270, 306, 342}, {0.5, kStarInner});
+const std::vector<_Point2D> kPentagonOutline = polar({90, 162, 234, 306, 18}, {0.5});
+const std::vector<_Point2D> kHexagonOutline = polar({0, 60, 120, 180, 240, 300}, {0.5});
 
-const std::vector<_Point2D> kPlus{{0, -0.5}, {0, 0.5}, {-0.5, 0}, {0.5, 0}};
-const std::vector<_Point2D> kCross{{-kA, -kA}, {kA, kA}, {kA, -kA}, {-kA, kA}};
-const std::vector<_Point2D> kAsteriskHeavy{{-kT, -0.25}, {kT, 0.25}, {kT, -0.25}, {-kT, 0.25}, {0, -0.5}, {0, 0.5}};
+const std::vector<_Point2D> kPlusSegments{{0, -0.5}, {0, 0.5}, {-0.5, 0}, {0.5, 0}};
+const std::vector<_Point2D> kCrossSegments{{-kA, -kA}, {kA, kA}, {kA, -kA}, {-kA, kA}};
+const std::vector<_Point2D> kAsteriskHeavySegments{{-kT, -0.25}, {kT, 0.25}, {kT, -0.25}, {-kT, 0.25}, {0, -0.5}, {0, 0.5}};
 std::vector<_Point2D> asterisk() {
     std::vector<_Point2D> out;
     for (const auto& p : polar({90, 162, 234, 306, 18}, {0.5})) {
@@ -98,41 +101,41 @@ std::vector<_Point2D> asterisk() {
     }
     return out;
 }
-const std::vector<_Point2D> kAsterisk = asterisk();
+const std::vector<_Point2D> kAsteriskSegments = asterisk();
 
 } // namespace
 
 const std::vector<_Point2D>& outlineOffsets(int64_t type) {
     switch (type) {
-    case 4: case 5: return kTriangle;
-    case 6: case 7: case 12: case 13: case 14: case 15: return kBox;
-    case 8: case 9: return kDiamond;
-    case 16: case 17: return kTriangleDown;
-    case 18: case 19: return kTriangleLeft;
-    case 20: case 21: return kTriangleRight;
-    case 22: case 23: return kStar;
-    case 35: return kPentagon;
-    case 36: return kHexagon;
+    case kTriangle: case kSolidTriangle: return kTriangleOutline;
+    case kBox: case kSolidBox: case kLeftBox: case kRightBox: case kUpBox: case kDownBox: return kBoxOutline;
+    case kDiamond: case kSolidDiamond: return kDiamondOutline;
+    case kTriangleDown: case kSolidTriangleDown: return kTriangleDownOutline;
+    case kTriangleLeft: case kSolidTriangleLeft: return kTriangleLeftOutline;
+    case kTriangleRight: case kSolidTriangleRight: return kTriangleRightOutline;
+    case kStar: case kFilledStar: return kStarOutline;
+    case kPentagon: return kPentagonOutline;
+    case kHexagon: return kHexagonOutline;
     default: return kNone;
     }
 }
 
 const std::vector<_Point2D>& segmentOffsets(int64_t type) {
     switch (type) {
-    case 10: return kPlus;
-    case 11: return kCross;
-    case 37: return kAsteriskHeavy;
-    case 38: return kAsterisk;
+    case kPlus: return kPlusSegments;
+    case kCross: return kCrossSegments;
+    case kAsteriskHeavy: return kAsteriskHeavySegments;
+    case kAsterisk: return kAsteriskSegments;
     default: return kNone;
     }
 }
 
 std::vector<_Point2D> halfRectangleOffsets(int64_t type) {
     switch (type) {
-    case 12: return {{-0.5, -0.5}, {0, -0.5}, {0, 0.5}, {-0.5, 0.5}};
-    case 13: return {{0, -0.5}, {0.5, -0.5}, {0.5, 0.5}, {0, 0.5}};
-    case 14: return {{-0.5, 0}, {0.5, 0}, {0.5, 0.5}, {-0.5, 0.5}};
-    case 15: return {{-0.5, -0.5}, {0.5, -0.5}, {0.5, 0}, {-0.5, 0}};
+    case kLeftBox: return {{-0.5, -0.5}, {0, -0.5}, {0, 0.5}, {-0.5, 0.5}};
+    case kRightBox: return {{0, -0.5}, {0.5, -0.5}, {0.5, 0.5}, {0, 0.5}};
+    case kUpBox: return {{-0.5, 0}, {0.5, 0}, {0.5, 0.5}, {-0.5, 0.5}};
+    case kDownBox: return {{-0.5, -0.5}, {0.5, -0.5}, {0.5, 0}, {-0.5, 0}};
     default: return {};
     }
 }
@@ -143,7 +146,7 @@ void addCircle(platform::GraphicsPath& path, double x, double y, double s) {
 
 void addSymbolLines(platform::GraphicsPath& path, int64_t type, double x, double y, double s) {
     addCircle(path, x, y, s);
-    if (type == 26) {
+    if (type == kMale) {
         const double a = 0.35355339059327373 * s, tip = 1.0606601717798212 * s;
         path.moveTo(x + a, y + a);
         path.lineTo(x + tip, y + tip);
@@ -163,10 +166,12 @@ void addWedge(platform::GraphicsPath& path, int64_t type, double x, double y, do
     struct Wedge {
         double sx, sy, start, end;
     };
+    // Right, bottom, left, top, 15 and 45, in tag order.
     static const Wedge table[] = {{0, -0.5, -90, 90},  {-0.5, 0, -180, 0}, {0, 0.5, -270, -90},
                                   {0.5, 0, 0, 180},    {0, 0, 0, 90},      {0, 0, 180, 90}};
-    if (type < 28 || type > 33) return;
-    const Wedge& w = table[type - 28];
+    static_assert(std::size(table) == kWedge45 - kWedgeRight + 1);
+    if (vqmarkers::outlineOf(type) != vqmarkers::Outline::Wedge) return;
+    const Wedge& w = table[type - kWedgeRight];
     double end = w.end;
     // Counter-clockwise from start to end: an end below the start goes round.
     if (end < w.start) end += 360;

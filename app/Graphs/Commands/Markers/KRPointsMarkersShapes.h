@@ -39,19 +39,19 @@ private:
     std::vector<double> x_, y_;
 };
 
-// The closed outline of tags 4–9, 12–23, 35 and 36 as offsets times the
-// size (counter-clockwise); empty for the other tags.
+// The closed outline of the polygons and half boxes as offsets times the
+// size (counter-clockwise); empty for the other types.
 const std::vector<_Point2D>& outlineOffsets(int64_t type);
-// The open segments of tags 10, 11, 37 and 38 (pairs of points, times the size).
+// The open segments of the plus, the cross and the asterisks (pairs of points, times the size).
 const std::vector<_Point2D>& segmentOffsets(int64_t type);
-// The solid half rectangle of tags 12–15 as a closed outline; empty otherwise.
+// The solid half rectangle of the half boxes as a closed outline; empty otherwise.
 std::vector<_Point2D> halfRectangleOffsets(int64_t type);
 
 // The circle of diameter s (the ellipse in its square).
 void addCircle(platform::GraphicsPath& path, double x, double y, double s);
-// The circle and the open lines of tags 26 ("Male") and 27 ("Female").
+// The circle and the open lines of the symbols (male and female).
 void addSymbolLines(platform::GraphicsPath& path, int64_t type, double x, double y, double s);
-// The solid wedge of tags 28–33.
+// The solid sector of the wedges.
 void addWedge(platform::GraphicsPath& path, int64_t type, double x, double y, double s);
 
 // The size of a marker from a per-point value.

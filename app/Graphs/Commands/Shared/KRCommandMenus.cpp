@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "app/Graphs/Commands/Markers/KRPointsMarkers.h"
 #include "app/Settings/InputControllers/KRLabelFormatter.h"
+#include "app/Settings/InputControllers/KRMarkerMenus.h"
 
 namespace {
 const KRMenuEntry kSep = KRMenuEntry::separator();
@@ -28,37 +28,7 @@ KRMenuDescription KRCommandMenus::lineStyleMenu() {
     return m;
 }
 
-KRMenuDescription KRCommandMenus::pointStyleMenu() {
-    static const auto m = KRMenuOf({{"No Point", 1},
-                                    kSep,
-                                    {"Circle", 2},
-                                    {"Solid Circle", 3},
-                                    {"Triangle", 4},
-                                    {"Solid Triangle", 5},
-                                    {"Triangle Down", 16},
-                                    {"Solid Triangle Down", 17},
-                                    {"Triangle Left", 18},
-                                    {"Solid Triangle Left", 19},
-                                    {"Triangle Right", 20},
-                                    {"Solid Triangle Right", 21},
-                                    {"Box", 6},
-                                    {"Solid Box", 7},
-                                    {"Left Box", 12},
-                                    {"Right Box", 13},
-                                    {"Up Box", 14},
-                                    {"Down Box", 15},
-                                    {"Diamond", 8},
-                                    {"Solid Diamond", 9},
-                                    {"Star", 22},
-                                    {"Filled Star", 23},
-                                    {"Plus", 10},
-                                    {"Cross", 11},
-                                    {"Horizontal", 24},
-                                    {"Vertical", 25},
-                                    {"Male", 26},
-                                    {"Female", 27}});
-    return m;
-}
+KRMenuDescription KRCommandMenus::pointStyleMenu() { return KRMarkerMenu(vqmarkers::kPlotMenu); }
 
 KRMenuDescription KRCommandMenus::fillMenu() {
     static const auto m =
@@ -71,23 +41,7 @@ KRMenuDescription KRCommandMenus::connectionsMenu() {
     return m;
 }
 
-KRMenuDescription KRCommandMenus::sharedPointStyle() {
-    static const KRMenuDescription menu = [] {
-        auto entries = std::make_shared<std::vector<KRMenuEntry>>();
-        const std::vector<std::vector<int32_t>> groups = {
-            {1},
-            {2, 3, 28, 29, 30, 31, 32, 33, 34},
-            {4, 5, 16, 17, 18, 19, 20, 21},
-            {6, 7, 12, 13, 14, 15},
-            {8, 9, 35, 36, 22, 23, 10, 11, 38, 37, 24, 25, 26, 27}};
-        for (size_t g = 0; g < groups.size(); ++g) {
-            if (g > 0) entries->push_back(KRMenuEntry::separator());
-            for (int32_t tag : groups[g]) entries->push_back({KRPointsMarkers::titleForType(tag), tag});
-        }
-        return KRMenuDescription(entries);
-    }();
-    return menu;
-}
+KRMenuDescription KRCommandMenus::sharedPointStyle() { return KRMarkerMenu(vqmarkers::kPointsMenu); }
 
 KRMenuDescription KRCommandMenus::labelFontMenu() {
     static const KRMenuDescription menu = KRMenuOf({

@@ -139,6 +139,10 @@ TEST_F(SchemeRowFixture, AMarkerSchemesRowShowsEachRulesMarkerAndChangesIt) {
     auto [marker, box] = popUpWithItem(*row, "Solid Box");
     ASSERT_TRUE(marker);
     EXPECT_EQ(marker->selectedTag(), 2) << "a new rule's circle";
+    // Every marker type a scheme may store is offered: the wedges, "60", the symbols and both asterisks too.
+    EXPECT_EQ(marker->menu()->numberOfItems(), 42);
+    for (const char* title : {"Right", "60", "Asterisk heavy", "Male", "Female"})
+        EXPECT_EQ(popUpWithItem(*row, title).first, marker) << title;
     doc.undo.removeAllActions();
     marker->userSelects(box);
     EXPECT_EQ(scheme->markerList(), std::vector<int32_t>{7});

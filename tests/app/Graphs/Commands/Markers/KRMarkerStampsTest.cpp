@@ -79,14 +79,15 @@ TEST(KRMarkerStamps, EveryTypeStampsThePixelsOfItsMarkersDrawnOneByOne) {
     const auto inside = fill(VQColor::rgb(1, 0.7, 0.2));
     const auto translucent = line(1.2, VQColor::rgb(0.8, 0, 0.1, 0.5));
     for (int64_t type = 2; type <= KRPointsMarkers::kLastMarkerType; ++type) {
-        if (type == 24 || type == 25) continue;  // bars: one path per chunk, never stamped
+        // Bars: one path per chunk, never stamped.
+        if (vqmarkers::outlineOf(type) == vqmarkers::Outline::Bar) continue;
         using Styles = std::pair<KRPointsMarkers::Style, KRPointsMarkers::Style>;
         for (const auto& [l, f] : {Styles{outline, inside}, Styles{outline, nullptr}, Styles{translucent, nullptr}}) {
             auto stamped = markersAt(at, type, l, f);
             ASSERT_TRUE(stamped) << type;
             // Translucent circles without a fill stay one outline path, which
             // is not their copies one over another.
-            if (type == 2 && !f && l == translucent) continue;
+            if (type == vqmarkers::kCircle && !f && l == translucent) continue;
             EXPECT_TRUE(holdsStamps(stamped)) << type;
             std::vector<KRPointsMarkers::Group> oneByOne;
             for (const _Point2D& p : at) oneByOne.push_back(markersAt({p}, type, l, f));

@@ -47,8 +47,10 @@ TEST(KRPointsMarkersBuilder, OutlineGeometry) {
         int64_t type;
         size_t vertices;
         double inner;
-    } rings[] = {{4, 3, 0}, {16, 3, 0}, {18, 3, 0}, {20, 3, 0}, {8, 4, 0}, {35, 5, 0}, {36, 6, 0},
-                 {22, 10, 0.19098300562505255}};
+    } rings[] = {{vqmarkers::kTriangle, 3, 0},      {vqmarkers::kTriangleDown, 3, 0},
+                 {vqmarkers::kTriangleLeft, 3, 0},  {vqmarkers::kTriangleRight, 3, 0},
+                 {vqmarkers::kDiamond, 4, 0},       {vqmarkers::kPentagon, 5, 0},
+                 {vqmarkers::kHexagon, 6, 0},       {vqmarkers::kStar, 10, 0.19098300562505255}};
     for (const auto& c : rings) {
         auto loop = unitOutline(c.type);
         ASSERT_EQ(loop.size(), c.vertices + 1) << c.type;
@@ -105,7 +107,8 @@ TEST(KRPointsMarkersBuilder, StylesPerTag) {
     ASSERT_EQ(stamps->object()->count(), 1u);
     EXPECT_TRUE(std::static_pointer_cast<VQDrawingPath>(stamps->object()->objectAtIndex(0))->curveStyle()->fillCurve());
     // Tags that take no fill ignore it; with only a fill nothing is drawn.
-    for (int64_t type : {10, 24, 25, 37, 38}) {
+    for (int64_t type : {vqmarkers::kPlus, vqmarkers::kHorizontal, vqmarkers::kVertical, vqmarkers::kAsteriskHeavy,
+                         vqmarkers::kAsterisk}) {
         EXPECT_EQ(build(type, 4, nullptr, fill()), nullptr) << type;
         auto g = build(type, 4, line(), fill());
         ASSERT_EQ(g->count(), 1u) << type;

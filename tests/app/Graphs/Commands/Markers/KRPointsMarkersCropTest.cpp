@@ -21,7 +21,8 @@ std::vector<std::vector<_Point2D>> crop(const KRPointsMarkers::Points& p, int64_
 } // namespace
 
 TEST(KRPointsMarkersCrop, LineOnlyTypesAndEmptyInputGiveNone) {
-    for (int64_t type : {10, 11, 24, 25, 34, 37, 38})
+    for (int64_t type : {vqmarkers::kPlus, vqmarkers::kCross, vqmarkers::kHorizontal, vqmarkers::kVertical,
+                         vqmarkers::kDisc60, vqmarkers::kAsteriskHeavy, vqmarkers::kAsterisk})
         EXPECT_EQ(KRPointsMarkers::createCropForFillPoints(points({{5, 5}}), type, 4, nullptr, 1, kRect, 1, nullptr),
                   nullptr)
             << type;

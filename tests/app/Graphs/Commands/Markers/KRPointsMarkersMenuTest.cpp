@@ -1,4 +1,5 @@
 #include "app/Graphs/Commands/Markers/KRPointsMarkers.h"
+#include "app/Graphs/Commands/Markers/KRPointsMarkersShapes.h"
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/UI/Menu.h"
 #include "platform/UI/MenuPictures.h"
@@ -23,6 +24,52 @@ TEST(KRPointsMarkersMenu, FlagsMatchTheTable) {
     EXPECT_EQ(KRPointsMarkers::titleForType(23), "Filled Star");
     EXPECT_EQ(KRPointsMarkers::titleForType(38), "Asterisk");
     EXPECT_EQ(KRPointsMarkers::titleForType(39), "");
+}
+
+namespace {
+
+// The path leaves of a drawing, its groups opened.
+void pathLeaves(const VQDrawingBasic::Ptr& node, std::vector<std::shared_ptr<VQDrawingPath>>& out) {
+    if (auto group = std::dynamic_pointer_cast<VQDrawingGroup>(node)) {
+        for (size_t i = 0; i < group->count(); ++i) pathLeaves(group->objectAtIndex(i), out);
+    } else if (auto path = std::dynamic_pointer_cast<VQDrawingPath>(node)) {
+        out.push_back(path);
+    }
+}
+
+} // namespace
+
+// Each row of the marker table is drawn as its outline and inside say.
+TEST(KRPointsMarkersMenu, EveryTypeIsDrawnAsTheTableSays) {
+    using vqmarkers::Outline;
+    for (const vqmarkers::MarkerType& type : vqmarkers::markerTypes()) {
+        const Outline o = type.outline;
+        EXPECT_EQ(!kr_markers::outlineOffsets(type.tag).empty(), o == Outline::Polygon || o == Outline::HalfBox)
+            << type.title;
+        EXPECT_EQ(!kr_markers::segmentOffsets(type.tag).empty(), o == Outline::Segments) << type.title;
+        EXPECT_EQ(!kr_markers::halfRectangleOffsets(type.tag).empty(), o == Outline::HalfBox) << type.title;
+        EXPECT_EQ(KRPointsMarkers::titleForType(type.tag), type.title);
+        // Drawn with a line style only, size 10 at (50, 50).
+        auto g = KRPointsMarkers::createPoints(points({{50, 50}}), type.tag, 10, nullptr, 1, true, false, line(),
+                                               nullptr, VQRect{0, 0, 100, 100}, 1, nullptr);
+        ASSERT_TRUE(g) << type.title;
+        std::vector<std::shared_ptr<VQDrawingPath>> leaves;
+        pathLeaves(g, leaves);
+        if (o == Outline::Nothing) {
+            EXPECT_TRUE(leaves.empty()) << type.title;
+            continue;
+        }
+        ASSERT_FALSE(leaves.empty()) << type.title;
+        // A part filled with the line colour: the solid types and the shapes with a solid part.
+        bool solidPart = false;
+        for (const auto& leaf : leaves) solidPart = solidPart || leaf->curveStyle()->fillCurve();
+        const bool solidShape = o == Outline::HalfBox || o == Outline::Wedge || o == Outline::Disc;
+        EXPECT_EQ(solidPart, type.inside == vqmarkers::Inside::Solid || solidShape) << type.title;
+        // Only the symbols reach well past the marker's size (the box allows for the line's joins).
+        const VQRect b = g->boundingRectangle();
+        const double reach = std::max({50 - b.x, 50 - b.y, b.x + b.width - 50, b.y + b.height - 50});
+        EXPECT_EQ(reach > 8, o == Outline::Symbol) << type.title << " reaches " << reach;
+    }
 }
 
 TEST(KRPointsMarkersMenu, PicturesReplaceTitles) {

@@ -31,8 +31,11 @@ std::shared_ptr<VQDrawingGroup> markerSheet() {
     const auto inside = fill(VQColor::rgb(1, 0.7, 0.2));
     for (int k = 0; k < KRPointsMarkers::kLastMarkerType; ++k) {
         const _Point2D c = cellCentre(k);
-        auto at = points({{c.x, k == 26 ? c.y + 5 : c.y}});
-        auto g = KRPointsMarkers::createPoints(at, k + 1, k == 25 || k == 26 ? 10 : 16, nullptr, 1, true, false,
+        const int64_t type = k + 1;
+        // The symbols reach past their circle: smaller, the female one raised by its stem.
+        const bool symbol = vqmarkers::outlineOf(type) == vqmarkers::Outline::Symbol;
+        auto at = points({{c.x, type == vqmarkers::kFemale ? c.y + 5 : c.y}});
+        auto g = KRPointsMarkers::createPoints(at, type, symbol ? 10 : 16, nullptr, 1, true, false,
                                                stroke, inside, sheet->groupFrame(), 1, nullptr);
         if (g) sheet->addObject(g);
     }
