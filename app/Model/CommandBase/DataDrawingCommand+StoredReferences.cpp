@@ -1,11 +1,11 @@
 // What the command's stored settings named and this document does not have:
-// a column past the table, a name no column has, a column of a kind the
-// setting cannot take. The batch mode fails a job for these, and the
+// a column past the table, a name no column has, a command no graph has. The batch mode fails a job for these, and the
 // command's row shows them, so that a graph drawn without what it was
 // saved with is never taken for the graph that was saved.
 #include "app/Model/CommandBase/DataDrawingCommand.h"
 
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
+#include "app/Settings/InputControllers/KRDrawingCommandSelector.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 namespace {
@@ -29,11 +29,14 @@ std::vector<std::string> DataDrawingCommand::storedReferenceProblems() {
     std::vector<std::string> problems;
     for (const auto& input : allObjects_) {
         if (!input) continue;
-        eachColumnSetting(*input, nameForObject(*input), [&](KRColumnSelectorController& selector,
-                                                             const std::string& setting) {
+        const std::string setting = nameForObject(*input);
+        eachColumnSetting(*input, setting, [&](KRColumnSelectorController& selector, const std::string& name) {
             if (std::optional<std::string> problem = selector.storedReferenceProblem())
-                problems.push_back("its setting \"" + setting + "\" " + *problem);
+                problems.push_back("its setting \"" + name + "\" " + *problem);
         });
+        if (auto* commands = dynamic_cast<KRDrawingCommandSelector*>(input.get()))
+            if (const std::optional<std::string>& problem = commands->storedReferenceProblem())
+                problems.push_back("its setting \"" + setting + "\" " + *problem);
     }
     return problems;
 }

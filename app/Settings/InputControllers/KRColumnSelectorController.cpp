@@ -422,9 +422,11 @@ KRColumnLink* KRColumnSelectorController::resolveForeignReference(const platform
         for (const auto& g : groups->asArray()) path.push_back(g.asString());
         if (KRColumnLink* c = resolveByGroupPath(path, *name)) return c;
     }
+    // A reference of another writer may name its column without a position.
     const platform::PropertyList* number = reference.get("Number");
-    if (!number || !number->isNumber() || number->asInteger() < 0) return nullptr;
-    const int64_t n = number->asInteger();
+    const bool hasPosition = number && number->isNumber();
+    if (hasPosition && number->asInteger() < 0) return nullptr;
+    const int64_t n = hasPosition ? number->asInteger() : kNothing;
     KRColumnLink* atPosition = entryAt(n);
     if (!name) return atPosition && atPosition->collapserType() == 0 ? atPosition : nullptr;
     if (atPosition && atPosition->collapserType() == 0 && atPosition->name() == *name) return atPosition;
@@ -432,6 +434,7 @@ KRColumnLink* KRColumnSelectorController::resolveForeignReference(const platform
     for (int64_t i = 0; t && i < t->numberOfColumns(); ++i) {
         KRColumnLink* e = entryAt(i);
         if (!e || e->collapserType() != 0 || e->name() != *name) continue;
+        if (!hasPosition) return e;
         repointedNote_ = "named the column \"" + *name + "\" as column " + std::to_string(n) +
                          ", where the table now has " +
                          (atPosition && !atPosition->name().empty() ? "\"" + atPosition->name() + "\""
@@ -454,8 +457,8 @@ std::string KRColumnSelectorController::lostReasonFor(const platform::PropertyLi
     const platform::PropertyList* columnName = reference ? reference->get("Column Name") : nullptr;
     const int64_t n = storedPosition_.value_or(kNothing);
     if (columnName && columnName->isString())
-        return "names the column \"" + columnName->asString() + "\" (column " + std::to_string(n) +
-               "), which is not in the table";
+        return "names the column \"" + columnName->asString() + "\"" +
+               (n >= 0 ? " (column " + std::to_string(n) + ")" : std::string()) + ", which is not in the table";
     KRDataTableLink* t = table();
     if (!t || n >= t->numberOfColumns())
         return "names column " + std::to_string(n) + ", and the table has " + std::to_string(dataColumnCount());
@@ -516,7 +519,13 @@ void KRColumnSelectorController::setFromPropertyList(const platform::PropertyLis
     }
     requestedInfo_ = value;
     const platform::PropertyList* number = value.get("Number");
-    if (!number || !number->isNumber()) return;
+    if (!number || !number->isNumber()) {
+        // Another writer's reference by the column's name alone.
+        if (const platform::PropertyList* name = value.get("Column Name");
+            foreignReference_ && name && name->isString())
+            storedPosition_ = kNothing;
+        return;
+    }
     int64_t n = number->asInteger();
     if (n >= 0) storedPosition_ = n;
     if (n == kNothing) requestedInfo_.reset();

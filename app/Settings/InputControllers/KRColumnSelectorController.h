@@ -261,8 +261,8 @@ private:
     std::optional<int64_t> requestedSerialNumber_;
     bool hasBeenEstablished_ = false;
     // What the stored reference read last named: its position (none when it
-    // named nothing) and whether another process wrote it (its serial
-    // number then names nothing here).
+    // named nothing, -2 for a name alone) and whether another process wrote
+    // it (its serial number then names nothing here).
     std::optional<int64_t> storedPosition_;
     bool foreignReference_ = false;
     std::optional<std::string> lostReason_;

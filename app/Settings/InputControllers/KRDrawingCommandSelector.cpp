@@ -1,5 +1,6 @@
 #include "app/Settings/InputControllers/KRDrawingCommandSelector.h"
 
+#include "app/Foundation/SerialRemap/KRForeignListScope.h"
 #include "app/Foundation/SerialRemap/KRPropertyListGroup.h"
 #include "app/Settings/InputControllers/KRCommandLink.h"
 #include "app/Settings/InputControllers/KRDrawingCommandSelectorMenu.h"
@@ -70,6 +71,7 @@ void KRDrawingCommandSelector::changeSelection(KRCommandLink* command, const pla
     if (!undoReference.isNone()) recordUndoWithMethodArgument("setGraphAndCommand:", undoReference);
     unlink();
     requestedInfo_.reset();
+    lostReason_.reset();
     link(command);
     tellOwner(previous);
     thisControllerChanged();
@@ -242,9 +244,13 @@ void KRDrawingCommandSelector::setFromPropertyList(const platform::PropertyList&
         requestedInfo_ = reference;
     } else if (value.isDictionary()) {
         requestedInfo_ = value;
+        // Another process's serial number would name another command here, or none.
+        foreignReference_ = KRForeignListScope::active();
+        if (foreignReference_) requestedInfo_->remove("Serial Number");
     } else {
         return;
     }
+    lostReason_.reset();
     unlink();
 }
 
@@ -256,8 +262,23 @@ void KRDrawingCommandSelector::establishDependencyConnections() {
     if (allowAllCommands_)
         if (const platform::PropertyList* g = requestedInfo_->get("Graph"); g && g->isNumber() && g->asInteger() >= 0)
             if (!documentGraphAt(g->asInteger())) return;
-    link(resolve(*requestedInfo_));
+    KRCommandLink* found = resolve(*requestedInfo_);
+    link(found);
+    if (std::string why = found ? std::string() : lostReasonFor(*requestedInfo_); !why.empty()) lostReason_ = why;
     requestedInfo_.reset();
+}
+
+std::string KRDrawingCommandSelector::lostReasonFor(const platform::PropertyList& reference) {
+    // The places as stored, the graphs and commands counted from 0.
+    const platform::PropertyList* c = numberAt(reference, "Command");
+    const platform::PropertyList* l = numberAt(reference, "Location");
+    const platform::PropertyList* g = numberAt(reference, "Graph");
+    const std::string graph =
+        g && g->asInteger() >= 0 ? " of the graph at place " + std::to_string(g->asInteger()) : std::string(" of its graph");
+    if (c && c->asInteger() >= 0)
+        return "names the command at place " + std::to_string(c->asInteger()) + graph + ", which has none there";
+    if (l) return "names the entry at place " + std::to_string(l->asInteger()) + graph + ", which has none there";
+    return {};
 }
 
 KRGraphLink* KRDrawingCommandSelector::documentGraphAt(int64_t position) {

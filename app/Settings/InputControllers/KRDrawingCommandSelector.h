@@ -92,6 +92,11 @@ public:
     // Keeps a dictionary or a number for the resolution; drops the choice.
     void setFromPropertyList(const platform::PropertyList& value) override;
     void establishDependencyConnections() override;
+    // Why the command a stored reference named was not found, as the end of
+    // a sentence about the setting ("names the command at place 9 of its
+    // graph, which has none there"); none when it was found, named nothing,
+    // or a choice was made since.
+    const std::optional<std::string>& storedReferenceProblem() const { return lostReason_; }
     void setDocument(KRDocumentLink* document) override;
     // The chosen command leaves its graph: the choice goes, with undo.
     void removingDrawingCommand(KRCommandLink& command) override;
@@ -166,6 +171,11 @@ private:
     bool allowAllCommands_ = false;
     bool allowCircular_ = false;
     std::optional<platform::PropertyList> requestedInfo_;
+    // The reference came from a list another process wrote: its serial
+    // number names no command here.
+    bool foreignReference_ = false;
+    std::optional<std::string> lostReason_;
+    std::string lostReasonFor(const platform::PropertyList& reference);
     KRNoticeFollowing notices_{this, {KRDocumentNotice::RemovingDrawingCommand, KRDocumentNotice::RemovingGraph}};
     std::shared_ptr<KRDrawingCommandSelectorMenu> selectionMenu_;
     bool menuNeedsToBeUpdated_ = false;

@@ -99,6 +99,13 @@ TEST_F(IncompleteGraphs, EachReasonIsSaidAndFailsTheJobWhileThePictureIsWritten)
          },
          {"ambrl:     the Scatter command: its setting \"Y\" names the column \"od600\" (column 2), which is "
           "not in the table\n"}},
+        {"a command reference that finds no command",
+         {"points", "region"},
+         [](IncompleteGraphs& t, const fs::path& p) {
+             t.editCommand(p, "Region", [](PL& c) { c.set("Crop With", PL::dictionary({{"Command", PL::integer(9)}})); });
+         },
+         {"ambrl:     the Region command: its setting \"Crop With\" names the command at place 9 of its graph, "
+          "which has none there\n"}},
         {"a region whose range has no finite end",
          {"points", "region"},
          [](IncompleteGraphs& t, const fs::path& p) {
