@@ -34,13 +34,16 @@ bool PasteboardTransfer::unarchiveInto(Pasteboard& pasteboard, const Pasteboard:
     if (!archived || !archived->isDictionary()) return false;
     const PropertyList* writer = archived->get(kWriter);
     const PropertyList* payloads = archived->get(kPayloads);
-    if (!writer || !writer->isString() || writer->asString().empty() || !payloads || !payloads->isArray())
-        return false;
+    // Names are texts a property list stores as they are (no NUL, well-formed UTF-8).
+    const auto name = [](const PropertyList* text) {
+        return text && text->isString() && !text->asString().empty() && PropertyListCodec::isStorableText(text->asString());
+    };
+    if (!name(writer) || !payloads || !payloads->isArray()) return false;
     std::vector<std::pair<std::string, Pasteboard::Bytes>> read;
     for (const PropertyList& entry : payloads->asArray()) {
         const PropertyList* type = entry.isDictionary() ? entry.get(kType) : nullptr;
         const PropertyList* data = entry.isDictionary() ? entry.get(kData) : nullptr;
-        if (!type || !type->isString() || type->asString().empty() || !data || !data->isData()) return false;
+        if (!name(type) || !data || !data->isData()) return false;
         if (data->asData().size() > Pasteboard::kMaxPayloadBytes) return false;
         read.emplace_back(type->asString(), data->asData());
     }

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 
 #include "platform/PropertyList/PropertyListCodec.h"
@@ -35,6 +36,13 @@ std::string tokenOfAChild() {
 }
 
 Pasteboard::Bytes archived(const PropertyList& value) { return platform::PropertyListCodec::toBinary(value); }
+
+// The bytes with the last character of the first `text` in them replaced by `byte`.
+Pasteboard::Bytes spoilt(Pasteboard::Bytes bytes, const std::string& text, uint8_t byte) {
+    const auto at = std::search(bytes.begin(), bytes.end(), text.begin(), text.end());
+    if (at != bytes.end()) *(at + long(text.size()) - 1) = byte;
+    return at == bytes.end() ? Pasteboard::Bytes() : bytes;
+}
 
 }  // namespace
 
@@ -110,8 +118,16 @@ TEST(PasteboardTransfer, AnEmptyPasteboardHasNoArchiveAndDamagedOnesChangeNothin
                                                                                           PropertyList::string("x"))})))},
         {"a payload without a type", archived(archive(writer, PropertyList::array({good, payload(PropertyList::string(""),
                                                                                                 PropertyList::data(Pasteboard::Bytes{2}))})))},
+        // Names that no property list can store again (written, then spoilt).
+        {"a type that is not UTF-8",
+         spoilt(archived(archive(writer, PropertyList::array({payload(PropertyList::string("abX"),
+                                                                      PropertyList::data(Pasteboard::Bytes{2}))}))),
+                "abX", 0xBF)},
+        {"a writer that is not UTF-8",
+         spoilt(archived(archive(PropertyList::string("1-Y"), PropertyList::array({good}))), "1-Y", 0xFF)},
     };
     for (const Case& c : cases) {
+        ASSERT_FALSE(c.bytes.empty()) << c.what;
         Pasteboard board("board");
         board.declareTypes({"kept"});
         board.setStringForType("as it was", "kept");
