@@ -176,13 +176,16 @@ void ScreenClipboard::readArchive(GdkClipboard* clipboard, uint64_t read) {
                 +[](GObject* target, GAsyncResult* spliced, gpointer data) {
                     std::unique_ptr<PendingRead> pending(static_cast<PendingRead*>(data));
                     GOutputStream* whole = G_OUTPUT_STREAM(target);
-                    const bool complete = g_output_stream_splice_finish(whole, spliced, nullptr) >= 0;
+                    // A read cut short gives nothing (its stream may not be closed).
+                    if (g_output_stream_splice_finish(whole, spliced, nullptr) < 0 || !g_output_stream_is_closed(whole)) {
+                        g_object_unref(whole);
+                        return;
+                    }
                     GBytes* bytes = g_memory_output_stream_steal_as_bytes(G_MEMORY_OUTPUT_STREAM(whole));
                     g_object_unref(whole);
                     gsize size = 0;
                     const auto* start = static_cast<const uint8_t*>(g_bytes_get_data(bytes, &size));
-                    if (complete && pending->clipboard == liveClipboard() &&
-                        pending->read == pending->clipboard->reads_)
+                    if (pending->clipboard == liveClipboard() && pending->read == pending->clipboard->reads_)
                         pending->clipboard->tookArchive(Pasteboard::Bytes(start, start + size));
                     g_bytes_unref(bytes);
                 },
