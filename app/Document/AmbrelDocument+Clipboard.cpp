@@ -1,13 +1,16 @@
 // Cut, copy, paste and delete of the document window: they act on the
 // commands selected in the current graph, else on the selected definitions,
 // else on the table. Definitions go between documents as
-// "MBParameterClipboard".
+// "MBParameterClipboard", a copied graph as kGraphClipboardType. What another
+// running copy of the program copied is read as another process's lists.
 #include <algorithm>
+#include <optional>
 
 #include "app/Model/DataTable/DataDocumentTable.h"
 #include "app/Document/AmbrelDocument.h"
 #include "app/Graphs/Graph/DataDocumentDrawingGraph.h"
 #include "app/Model/CommandBase/DataDrawingCommand.h"
+#include "app/Foundation/SerialRemap/KRForeignListScope.h"
 #include "app/Foundation/SerialRemap/KRPropertyListGroup.h"
 #include "app/Model/Variables/KRVariableRegistry.h"
 #include "app/Foundation/Views/KRDrawingView.h"
@@ -129,11 +132,45 @@ void AmbrelDocument::cutSelection() {
     setActionNameForUndo("Cut");
 }
 
-void AmbrelDocument::paste() {
+namespace {
+constexpr const char* kCopiedGraph = "Graph";
+constexpr const char* kCopiedAdditional = "Additional";
+}  // namespace
+
+bool AmbrelDocument::addCurrentGraphToClipboard() {
+    DataDocumentDrawingProtocol* graph = currentEntry();
+    if (!graph || !graph->drawsInCanvas()) return false;
+    const platform::PropertyList copied = platform::PropertyList::dictionary(
+        {{kCopiedGraph, graph->propertyList(false)}, {kCopiedAdditional, graph->additionalProperties()}});
+    return platform::Pasteboard::generalPasteboard()->setPropertyListForType(copied, kGraphClipboardType);
+}
+
+bool AmbrelDocument::pasteGraph(const std::vector<uint8_t>& data) {
+    const std::optional<platform::PropertyList> copied = platform::PropertyListCodec::fromData(data);
+    const platform::PropertyList* stored = copied && copied->isDictionary() ? copied->get(kCopiedGraph) : nullptr;
+    if (!stored || !stored->isDictionary()) return false;
+    const platform::PropertyList* additional = copied->get(kCopiedAdditional);
+    const std::optional<int64_t> current = locationOfGraphOrGroup(currentEntry());
+    StreamScope stream(*this);
+    insertGraphFromStored(current ? *current + 1 : numberOfGraphs(), *stored,
+                          additional && additional->isDictionary() ? *additional : *stored);
+    setActionNameForUndo("Paste Graph");
+    return true;
+}
+
+void AmbrelDocument::paste(bool intoGraphList) {
     if (isReadOnly()) return;
     auto pasteboard = platform::Pasteboard::generalPasteboard();
     const auto types = pasteboard->types();
     const auto holds = [&](const std::string& type) { return std::find(types.begin(), types.end(), type) != types.end(); };
+    // The serial numbers in another process's lists name nothing here.
+    std::optional<KRForeignListScope> foreign;
+    if (pasteboard->writtenByAnotherProcess()) foreign.emplace();
+    if (intoGraphList && holds(kGraphClipboardType)) {
+        const auto data = pasteboard->dataForType(kGraphClipboardType);
+        if (!data || !pasteGraph(*data)) platform::Application::beep();
+        return;
+    }
     if (holds(kCommandClipboardType)) {
         auto* graph = dynamic_cast<DataDocumentDrawingGraph*>(currentGraph());
         if (!graph) return platform::Application::beep();

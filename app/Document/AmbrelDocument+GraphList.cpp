@@ -150,25 +150,30 @@ KRGraphEntry* AmbrelDocument::cloneThisGraph(DataDocumentDrawingProtocol* source
         return nullptr;
     }
     StreamScope stream(*this);
-    const platform::PropertyList copied = source->propertyList(false);
-    auto graph = makeGraph(false, &copied);
-    insertEntries(*at + 1, {graph});
+    KRGraphEntry* graph = insertGraphFromStored(*at + 1, source->propertyList(false), source->additionalProperties());
+    setActionNameForUndo("Clone Graph");
+    return graph;
+}
+
+KRGraphEntry* AmbrelDocument::insertGraphFromStored(int64_t at, const platform::PropertyList& stored,
+                                                    const platform::PropertyList& additional) {
+    auto graph = makeGraph(false, &stored);
+    insertEntries(at, {graph});
     // References between the copied commands follow them to the copies.
     const bool ownMap = !KRPropertyListGroup::globalDefined();
     KRPropertyListGroup::startGlobal();
     const bool wasRead = beingRead_;
     beingRead_ = true;
-    graph->fillFromPropertyList(copied);
-    graph->setAdditionalProperties(source->additionalProperties());
+    graph->fillFromPropertyList(stored);
+    graph->setAdditionalProperties(additional);
     beingRead_ = wasRead;
     graph->establishDependencyConnections();
     updateAllOutOfDateMenus();
     graph->updateNonGeometricCommands();
     if (ownMap) KRPropertyListGroup::stopUsingGlobal();
-    registerDocumentUndo("removeGraphNumberForUndo:", platform::PropertyList::integer(*at + 1));
-    selectGraphNumber(*at + 1, true);
+    registerDocumentUndo("removeGraphNumberForUndo:", platform::PropertyList::integer(at));
+    selectGraphNumber(at, true);
     setListOfGraphsNeedsToBeUpdated();
-    setActionNameForUndo("Clone Graph");
     return graph.get();
 }
 

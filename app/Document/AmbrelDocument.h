@@ -454,6 +454,11 @@ public:
     KRGraphEntry* addNewGraphAfterThis(DataDocumentDrawingProtocol* graph);
     // A copy after the graph, with its name and flag, made current ("Clone Graph").
     KRGraphEntry* cloneThisGraph(DataDocumentDrawingProtocol* graph);
+    // A graph of the stored form (with its name and flag) inserted at the
+    // position and made current, references between its commands following
+    // them; no stream or action name of its own.
+    KRGraphEntry* insertGraphFromStored(int64_t at, const platform::PropertyList& stored,
+                                        const platform::PropertyList& additional);
     KRGraphEntry* cloneGraph() { return isReadOnly() ? nullptr : cloneThisGraph(currentEntry()); }
     // A graph made to hold pictures of other graphs ("Add Composite Graph"):
     // after the current one, with its style, no frame, grid, margins or axis
@@ -780,6 +785,10 @@ public:
     // binary property-list array of their stored forms, in list order.
     static constexpr const char* kParameterClipboardType = "MBParameterClipboard";
     static constexpr const char* kCommandClipboardType = "MBCommandClipboard-Command";
+    // Copy Graph puts the current graph itself beside its pictures: a binary
+    // property list of the graph's stored form, which a paste into the list
+    // of graphs makes a graph of.
+    static constexpr const char* kGraphClipboardType = "MBGraphClipboard";
     // The stored forms a payload holds; elements that are not dictionaries
     // are left out and counted in *skipped. None when it is no array.
     static std::optional<std::vector<platform::PropertyList>> parameterClipboardEntries(const std::vector<uint8_t>& data,
@@ -791,7 +800,15 @@ public:
     void copySelection();
     void cutSelection();
     void deleteSelectedEntries();
-    void paste();
+    // What another running copy of the program put on the clipboard is read
+    // as lists of another process (KRForeignListScope): its references are
+    // resolved by position and name. With `intoGraphList` (the user works in
+    // the list of graphs) a copied graph becomes a new graph after the
+    // current one; elsewhere its picture goes into the current graph.
+    void paste(bool intoGraphList = false);
+    // The current graph on the general pasteboard as kGraphClipboardType,
+    // after the pictures already there; false without a graph.
+    bool addCurrentGraphToClipboard();
     // The graph's context menu item "(x,y) = (1.5,2)" puts "1.5,2" on the
     // pasteboard as plain text; a title too short to hold a coordinate puts nothing.
     void copyCoordinate(const std::string& itemTitle);
@@ -805,6 +822,9 @@ public:
 private:
     // The graph of an empty document, when the document has no graph yet.
     void addDefaultGraphIfNone();
+    // A graph copied as kGraphClipboardType after the current one, as one
+    // undoable step; false for data that holds no graph.
+    bool pasteGraph(const std::vector<uint8_t>& data);
 
     friend class KRDocumentPackage;
     friend class KRDocumentSingleFile;

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <random>
+
+#include <unistd.h>
 
 #include "platform/Pasteboard/PasteboardWriting.h"
 #include "platform/PropertyList/PropertyListCodec.h"
@@ -80,9 +83,37 @@ const Pasteboard::Entry* Pasteboard::find(const std::string& type) const {
     return nullptr;
 }
 
+const std::string& Pasteboard::processToken() {
+    // The process number alone may come again after the process ended; a
+    // random part keeps two processes apart that had the same number. A
+    // process forked from this one draws its own.
+    static std::mutex lock;
+    static pid_t owner = 0;
+    static std::string token;
+    std::lock_guard<std::mutex> guard(lock);
+    if (owner != ::getpid()) {
+        owner = ::getpid();
+        std::random_device device;
+        std::uniform_int_distribution<uint64_t> draw;
+        token = std::to_string(owner) + "-" + std::to_string(draw(device));
+    }
+    return token;
+}
+
+std::string Pasteboard::writer() const {
+    std::lock_guard<std::mutex> guard(lock_);
+    return writer_.empty() ? processToken() : writer_;
+}
+
+void Pasteboard::markWrittenBy(std::string token) {
+    std::lock_guard<std::mutex> guard(lock_);
+    writer_ = token == processToken() ? std::string() : std::move(token);
+}
+
 int64_t Pasteboard::declareTypes(const std::vector<std::string>& types) {
     std::lock_guard<std::mutex> guard(lock_);
     entries_.clear();
+    writer_.clear();
     for (const auto& t : types)
         if (!find(t)) entries_.push_back(Entry{t, std::nullopt});
     return ++changeCount_;

@@ -51,6 +51,17 @@ public:
     const std::string& name() const { return name_; }
     bool isDragPasteboard() const { return name_ == kDragName; }
 
+    // A token that names this process among the program's running copies:
+    // the same for the life of the process, unlike any other's.
+    static const std::string& processToken();
+    // The token of the process that wrote the contents: this process's own
+    // unless they were read from another running copy (markWrittenBy).
+    std::string writer() const;
+    bool writtenByAnotherProcess() const { return writer() != processToken(); }
+    // Names the process that wrote the present contents; the next
+    // declaration of types makes them this process's own again.
+    void markWrittenBy(std::string token);
+
     // Drops every payload and declares the types (in order of preference,
     // duplicates dropped); answers the new change count.
     int64_t declareTypes(const std::vector<std::string>& types);
@@ -93,6 +104,8 @@ private:
     mutable std::mutex lock_;
     std::vector<Entry> entries_;
     int64_t changeCount_ = 0;
+    // Empty: this process.
+    std::string writer_;
 };
 
 }  // namespace platform

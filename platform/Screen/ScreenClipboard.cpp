@@ -10,6 +10,7 @@
 #include "platform/ImageIO/BitmapImage.h"
 #include "platform/ImageIO/ImageIO.h"
 #include "platform/Pasteboard/Pasteboard.h"
+#include "platform/Pasteboard/PasteboardTransfer.h"
 
 namespace platform {
 
@@ -66,6 +67,16 @@ void ScreenClipboard::follow() {
     GdkDisplay* display = gdk_display_get_default();
     if (!display) return;
     GdkContentProvider* content = contentForOtherPrograms(*pasteboard);
+    // Another running copy of the program reads the whole pasteboard in its own form.
+    if (std::optional<Pasteboard::Bytes> archived = PasteboardTransfer::archive(*pasteboard)) {
+        GdkContentProvider* own = providerOf(PasteboardTransfer::kMimeType, *archived);
+        if (content) {
+            GdkContentProvider* both[] = {own, content};
+            content = gdk_content_provider_new_union(both, 2);
+        } else {
+            content = own;
+        }
+    }
     if (!content) return;
     gdk_clipboard_set_content(gdk_display_get_clipboard(display), content);
     g_object_unref(content);
@@ -116,6 +127,9 @@ void ScreenClipboard::changed(GdkClipboard* clipboard, ScreenClipboard* self) {
     const bool picture = gdk_content_formats_contain_mime_type(formats, "image/png");
     // Whatever the program copied before is no longer what the user copied last.
     self->took("", "");
+    // Another running copy's contents come whole, in every form it wrote.
+    if (gdk_content_formats_contain_mime_type(formats, PasteboardTransfer::kMimeType))
+        return self->readArchive(clipboard, read);
     if (text)
         gdk_clipboard_read_text_async(
             clipboard, nullptr,
@@ -143,6 +157,49 @@ void ScreenClipboard::changed(GdkClipboard* clipboard, ScreenClipboard* self) {
                 g_bytes_unref(png);
             },
             new PendingRead{self, read});
+}
+
+void ScreenClipboard::readArchive(GdkClipboard* clipboard, uint64_t read) {
+    static const char* types[] = {PasteboardTransfer::kMimeType, nullptr};
+    gdk_clipboard_read_async(
+        clipboard, types, G_PRIORITY_DEFAULT, nullptr,
+        +[](GObject* source, GAsyncResult* result, gpointer data) {
+            std::unique_ptr<PendingRead> pending(static_cast<PendingRead*>(data));
+            GInputStream* stream = gdk_clipboard_read_finish(GDK_CLIPBOARD(source), result, nullptr, nullptr);
+            if (!stream) return;
+            GOutputStream* whole = g_memory_output_stream_new_resizable();
+            g_output_stream_splice_async(
+                whole, stream,
+                static_cast<GOutputStreamSpliceFlags>(G_OUTPUT_STREAM_SPLICE_CLOSE_SOURCE |
+                                                      G_OUTPUT_STREAM_SPLICE_CLOSE_TARGET),
+                G_PRIORITY_DEFAULT, nullptr,
+                +[](GObject* target, GAsyncResult* spliced, gpointer data) {
+                    std::unique_ptr<PendingRead> pending(static_cast<PendingRead*>(data));
+                    GOutputStream* whole = G_OUTPUT_STREAM(target);
+                    // A read cut short gives nothing (its stream may not be closed).
+                    if (g_output_stream_splice_finish(whole, spliced, nullptr) < 0 || !g_output_stream_is_closed(whole)) {
+                        g_object_unref(whole);
+                        return;
+                    }
+                    GBytes* bytes = g_memory_output_stream_steal_as_bytes(G_MEMORY_OUTPUT_STREAM(whole));
+                    g_object_unref(whole);
+                    gsize size = 0;
+                    const auto* start = static_cast<const uint8_t*>(g_bytes_get_data(bytes, &size));
+                    if (pending->clipboard == liveClipboard() && pending->read == pending->clipboard->reads_)
+                        pending->clipboard->tookArchive(Pasteboard::Bytes(start, start + size));
+                    g_bytes_unref(bytes);
+                },
+                pending.release());
+            g_object_unref(stream);
+        },
+        new PendingRead{this, read});
+}
+
+void ScreenClipboard::tookArchive(const Pasteboard::Bytes& bytes) {
+    std::shared_ptr<Pasteboard> pasteboard = Pasteboard::generalPasteboard();
+    if (!PasteboardTransfer::unarchiveInto(*pasteboard, bytes)) return;
+    offered_ = pasteboard->changeCount();
+    if (taken_) taken_();
 }
 
 void ScreenClipboard::took(const std::string& type, const std::string& bytes) {

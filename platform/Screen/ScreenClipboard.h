@@ -3,21 +3,24 @@
 // Whenever the pasteboard's contents changed, the types other programs read
 // are offered in their own names (PDF, PNG, TIFF, SVG and text; a TIFF
 // picture is offered as PNG too); contents of no such type leave the
-// clipboard as it was. Whenever another program takes the clipboard, what it
-// holds is read into the pasteboard: text as plain text, a PNG picture as
-// the pasteboard's PNG type; anything else empties the pasteboard, so that
-// a paste never brings back what the program copied before. Main thread only.
+// clipboard as it was. The whole pasteboard is offered besides in the
+// program's own form, which another running copy of the program reads.
+// Whenever another program takes the clipboard, what it holds is read into
+// the pasteboard: another copy's own form whole (marked as that process's
+// contents), else text as plain text, a PNG picture as the pasteboard's PNG
+// type; anything else empties the pasteboard, so that a paste never brings
+// back what the program copied before. Main thread only.
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 
+#include "platform/Pasteboard/Pasteboard.h"
+
 typedef struct _GdkClipboard GdkClipboard;
 typedef struct _GdkContentProvider GdkContentProvider;
 
 namespace platform {
-
-class Pasteboard;
 
 class ScreenClipboard {
 public:
@@ -41,6 +44,9 @@ private:
     static void changed(GdkClipboard* clipboard, ScreenClipboard* self);
     // What another program's clipboard held, now on the general pasteboard.
     void took(const std::string& type, const std::string& bytes);
+    // Another running copy's whole pasteboard, read for the change numbered `read`.
+    void readArchive(GdkClipboard* clipboard, uint64_t read);
+    void tookArchive(const Pasteboard::Bytes& bytes);
 
     int64_t offered_ = -1;
     GdkClipboard* watched_ = nullptr;

@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <optional>
 #include <utility>
 
 #include "app/Model/CommandBase/DataDrawingCommand.h"
+#include "app/Foundation/SerialRemap/KRForeignListScope.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
 #include "app/Settings/InputControllers/KRFontInputController.h"
 #include "app/Settings/InputControllers/KRMaskInputController.h"
@@ -333,6 +335,9 @@ bool DataDrawingCommand::pasteSettingsInto(bool hasSetting, const char* type, co
     if (!hasSetting || (doc && doc->isReadOnly())) return false;
     std::optional<platform::PropertyList> list = pastedSettings(type);
     if (!list) return false;
+    // Settings another running copy copied name its objects by numbers of that process.
+    std::optional<KRForeignListScope> foreign;
+    if (platform::Pasteboard::generalPasteboard()->writtenByAnotherProcess()) foreign.emplace();
     startingAnUndoStream();
     apply(*list);
     if (platform::UndoManager* undo = undoManager()) undo->setActionName(actionName);

@@ -47,7 +47,7 @@ std::vector<std::string> splitFormats(const std::string& list) {
 // Whether the batch mode writes an output of this ending: a document, or a
 // format it takes that has a writer.
 bool canWrite(const std::string& ending) {
-    if (ending == "ambrl") return true;
+    if (ending == "ambrl" || ending == "ambrls") return true;
     const KRExportFormat* format = KRExportFormats::forCommandLine(ending, false);
     return format && format->writer;
 }
@@ -416,9 +416,11 @@ int runJob(const std::vector<std::string>& args, const std::string& currentDirec
         failed = !KRBatchExportFlagged(*document, job, folder, out) || failed;
     } else {
         std::string output = *job.output();
-        if (KRLoweredEnding(output) == "ambrl") {
+        if (const std::string ending = KRLoweredEnding(output); ending == "ambrl" || ending == "ambrls") {
+            // The package, or the single file, whatever the ending's case.
             std::string error;
-            if (!document->writeToPath(output, &error)) {
+            if (!document->writeToPathOfType(output, ending == "ambrls" ? "Ambrel File" : "Ambrel Document",
+                                             AmbrelDocument::SaveOperation::SaveTo, &error)) {
                 out << "ambrl: The document could not be saved to \"" << output << "\": " << error << "\n";
                 failed = true;
             }

@@ -18,7 +18,7 @@ std::string KRLoweredEnding(const std::string& path) {
 }
 
 bool KRIsAcceptedOutputEnding(const std::string& ending) {
-    return ending == "ambrl" || KRExportFormats::forCommandLine(ending, false) != nullptr;
+    return ending == "ambrl" || ending == "ambrls" || KRExportFormats::forCommandLine(ending, false) != nullptr;
 }
 
 namespace {
@@ -56,7 +56,8 @@ struct Reader {
     void bare(const std::string& argument) {
         std::string path = absolute(argument);
         std::string ending = KRLoweredEnding(path);
-        if (ending == "ambrl") {
+        // A document named without -script is the template, in either form.
+        if (ending == "ambrl" || ending == "ambrls") {
             if (job.templatePath) return;
             job.templatePath = path;
             testRead(path);

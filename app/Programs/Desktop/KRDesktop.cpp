@@ -797,7 +797,8 @@ void performMenuItem(platform::MenuItem& entry) {
             platform::Application::beep();
     } else if (action == "paste:") {
         // The document chooses among what the pasteboard holds: the table, the graph or the lists.
-        pasteWithMessage(*document, {nullptr, showError});
+        const DataDocument* shown = windowOf(document);
+        pasteWithMessage(*document, {nullptr, showError}, shown && shown->graphListIsWorkedIn(keyWindow));
     } else if (action == "addNewGraph:") {
         document->addNewGraph();
     } else if (isVariableAction(action)) {

@@ -142,13 +142,13 @@ void installDynamicMenus(DynamicMenuActions actions) { DynamicMenus::shared().ac
 
 bool followDynamicMenus() { return DynamicMenus::shared().follow(); }
 
-void pasteWithMessage(AmbrelDocument& document, const DynamicMenuActions& actions) {
+void pasteWithMessage(AmbrelDocument& document, const DynamicMenuActions& actions, bool intoGraphList) {
     // The window's own answer for Paste: whether the clipboard holds a kind the document takes.
     DataDocument* shown = documentWindowOf(&document);
     auto probe = platform::MenuItem::createWithAction("Paste", nullptr, "paste:");
     const bool usable = !shown || shown->validateMenuItem(*probe).value_or(true);
     const int beeps = platform::Application::beepCount();
-    document.paste();
+    document.paste(intoGraphList);
     // A kind it takes may still beep without a fault (a paste over selected
     // rows that opens the column merge sheet): only a clipboard of no such kind is told.
     if (usable || platform::Application::beepCount() == beeps || !actions.showError) return;

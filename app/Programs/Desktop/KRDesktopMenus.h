@@ -33,4 +33,5 @@ bool followDynamicMenus();
 // Edit > Paste in the document: what the clipboard holds is pasted, and a
 // clipboard that holds nothing of a kind the document takes is told in an
 // alert that names the kinds it does take, besides the beep.
-void pasteWithMessage(AmbrelDocument& document, const DynamicMenuActions& actions);
+// With `intoGraphList` the user works in the list of graphs.
+void pasteWithMessage(AmbrelDocument& document, const DynamicMenuActions& actions, bool intoGraphList = false);

@@ -130,7 +130,8 @@ bool DataDocument::performForwardedAction(platform::MenuItem& item) {
         action == "copyOpaqueTIFFOnly:") {
         const KRDrawingView* view = graph ? graph->drawingViewOfGraph() : nullptr;
         if (!view) return false;
-        if (action == "copyFigure:") return view->copy();
+        // The graph itself goes with its pictures, for a paste into a list of graphs.
+        if (action == "copyFigure:") return view->copy() && document_.addCurrentGraphToClipboard();
         if (action == "copyPDFOnly:") return view->copyPDFOnly();
         if (action == "copyTIFFOnly:") return view->copyTIFFOnly();
         return view->copyOpaqueTIFFOnly();

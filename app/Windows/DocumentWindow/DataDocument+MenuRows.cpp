@@ -31,14 +31,21 @@ bool DataDocument::currentGraphHasPicture() const {
     return view && view->graphic() != nullptr;
 }
 
-bool DataDocument::graphIsWorkedIn(const platform::Window* keyWindow) const {
+bool DataDocument::worksIn(const platform::Window* keyWindow, const platform::View* area) const {
     // Only this document's own window is asked: the key window given may be
     // one already closed and gone, so it is compared, never followed.
     if (!window_ || window_.get() != keyWindow) return false;
-    // The graph area's pane, which holds the view the graph draws into.
-    const platform::View* area = scrollForDrawView().get();
     const platform::View* working = window_->workingView();
     return area && working && (working == area || working->isDescendantOf(area));
+}
+
+bool DataDocument::graphIsWorkedIn(const platform::Window* keyWindow) const {
+    // The graph area's pane, which holds the view the graph draws into.
+    return worksIn(keyWindow, scrollForDrawView().get());
+}
+
+bool DataDocument::graphListIsWorkedIn(const platform::Window* keyWindow) const {
+    return worksIn(keyWindow, strip_.get());
 }
 
 std::optional<bool> DataDocument::validateWindowItem(const std::string& action, platform::MenuItem& item) {

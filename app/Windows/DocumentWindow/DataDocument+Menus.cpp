@@ -127,6 +127,7 @@ std::optional<bool> DataDocument::validateMenuItem(platform::MenuItem& item) {
     if (action == "selectPreviousGraph:") return document_.canSelectPreviousGraph();
     if (action == "paste:")
         return pasteboardHolds({DataDocumentTable::kColumnDataType, "MBCommandClipboard-Command",
+                                AmbrelDocument::kGraphClipboardType,
                                 "MBParameterClipboard", "QXDataColumns", KRDrawingView::kFileNamesType,
                                 KRDrawingView::kGraphicType, KRDrawingView::kTIFFType, "Apple PNG pasteboard type",
                                 KRDrawingView::kPDFType, DataDocumentTable::kTabularTextType,

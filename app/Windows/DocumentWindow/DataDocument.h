@@ -322,6 +322,8 @@ public:
     // window, when it is the key window: the Edit menu's Copy then copies
     // the graph. The key window is only compared with this one's.
     bool graphIsWorkedIn(const platform::Window* keyWindow) const;
+    // The same for the list of graphs: a paste there makes a copied graph a graph.
+    bool graphListIsWorkedIn(const platform::Window* keyWindow) const;
     // The drawing view of the current graph; none without a graph.
     KRDrawingView* currentDrawView() const;
     // The menu actions the window carries out itself: the table's imports and export,
@@ -449,6 +451,8 @@ public:
     void preferredScrollerStyleChanged();
 
 private:
+    // Whether the view the user works in is the area or inside it, in this key window.
+    bool worksIn(const platform::Window* keyWindow, const platform::View* area) const;
     bool magnifierWanted();
     void dropBoth();
     bool somethingSelected();

@@ -76,6 +76,28 @@ TEST_F(BatchProgram, PipedDataAreTheDataOfAMinus) {
     EXPECT_FALSE(fs::exists(folder / "none.png"));
 }
 
+// A document written by one job is read by the next, another process: the
+// single file and the package draw the graph that the first job drew.
+TEST_F(BatchProgram, ADocumentWrittenByOneJobDrawsTheSameGraphInTheNext) {
+    const std::string data = " " + quoted(examples / "measurements.csv");
+    const std::string script = " -script " + quoted(examples / "signal.ambrls");
+    std::string printed;
+    ASSERT_EQ(shell(quoted(launcher) + data + script + " -output direct.png", &printed), 0) << printed;
+    const std::string drawn = bytesOf(folder / "direct.png");
+    ASSERT_FALSE(drawn.empty());
+    for (const char* name : {"saved.ambrls", "SAVED.AMBRLS", "saved.ambrl"}) {
+        SCOPED_TRACE(name);
+        const bool single = std::string(name) != "saved.ambrl";
+        ASSERT_EQ(shell(quoted(launcher) + data + script + " -output " + name, &printed), 0) << printed;
+        EXPECT_EQ(printed, "");
+        EXPECT_TRUE(single ? fs::is_regular_file(folder / name) : fs::is_directory(folder / name));
+        fs::remove(folder / "again.png");
+        ASSERT_EQ(shell(quoted(launcher) + " -script " + name + " -output again.png", &printed), 0) << printed;
+        EXPECT_EQ(printed, "");
+        EXPECT_TRUE(bytesOf(folder / "again.png") == drawn) << "the graph read back is drawn otherwise";
+    }
+}
+
 // Jobs that cannot do what they were asked: a graph whose command draws
 // nothing from the data given, and switch values that cannot be used. Each
 // says why on the standard output, nothing on the standard error, and ends

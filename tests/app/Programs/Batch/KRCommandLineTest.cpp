@@ -161,13 +161,19 @@ TEST(CommandLineArguments, TemplatesDataOutputsAndSwitches) {
 }
 
 TEST(CommandLineArguments, OutputEndingsAreTheTableOfFormatsAndTheDocument) {
-    for (const char* ending : {"pdf", "eps", "svg", "qxg", "tiff", "tif", "jpg", "jpeg", "mov", "png", "ambrl"})
+    for (const char* ending :
+         {"pdf", "eps", "svg", "qxg", "tiff", "tif", "jpg", "jpeg", "mov", "png", "ambrl", "ambrls"})
         EXPECT_TRUE(KRIsAcceptedOutputEnding(ending)) << ending;
-    for (const char* ending : {"jp2", "doc", "", "PDF", "ambrls"}) EXPECT_FALSE(KRIsAcceptedOutputEnding(ending)) << ending;
+    for (const char* ending : {"jp2", "doc", "", "PDF"}) EXPECT_FALSE(KRIsAcceptedOutputEnding(ending)) << ending;
     // A bare name with an accepted ending is the output, even a movie; others are data.
     auto job = readArgs({"t.ambrl", "clip.MOV", "picture.jp2"});
     EXPECT_EQ(job.impliedOutput, "/work/clip.MOV");
     EXPECT_EQ(job.dataFiles, std::vector<std::string>{"/work/picture.jp2"});
+    // A bare document in either form is the template, never data or the output.
+    job = readArgs({"t.ambrls", "data.csv", "g.png"});
+    EXPECT_EQ(job.templatePath, "/work/t.ambrls");
+    EXPECT_EQ(job.dataFiles, std::vector<std::string>{"/work/data.csv"});
+    EXPECT_EQ(job.impliedOutput, "/work/g.png");
 }
 
 TEST(CommandLineArguments, VariablesAndColourSchemes) {

@@ -91,6 +91,28 @@ TEST_F(MenuRows, TheGraphIsWorkedInAfterAPressInItOnlyInItsOwnKeyWindow) {
     auto other = std::make_shared<platform::Window>();
     EXPECT_FALSE(window->graphIsWorkedIn(other.get()));
     EXPECT_FALSE(window->graphIsWorkedIn(nullptr));
+    EXPECT_FALSE(window->graphListIsWorkedIn(&own));
+}
+
+// A paste goes into the list of graphs after a press in the strip, and
+// into the graph again after a press there.
+TEST_F(MenuRows, TheListOfGraphsIsWorkedInAfterAPressInTheStrip) {
+    platform::Window& own = *window->window();
+    const auto press = [&own](const platform::View& view) {
+        const platform::GraphicsRect inWindow = view.convertRectToView(view.bounds(), nullptr);
+        const platform::GraphicsPoint at{inWindow.x + inWindow.width - 5, inWindow.y + inWindow.height / 2};
+        own.sendEvent(platform::Event::mouse(platform::EventType::LeftMouseDown, at));
+        own.sendEvent(platform::Event::mouse(platform::EventType::LeftMouseUp, at));
+    };
+    ASSERT_NE(window->thumbnailStrip(), nullptr);
+    ASSERT_NE(window->scrollForDrawView(), nullptr);
+    press(*window->thumbnailStrip());
+    EXPECT_TRUE(window->graphListIsWorkedIn(&own));
+    EXPECT_FALSE(window->graphIsWorkedIn(&own));
+    EXPECT_FALSE(window->graphListIsWorkedIn(std::make_shared<platform::Window>().get()));
+    press(*window->scrollForDrawView());
+    EXPECT_FALSE(window->graphListIsWorkedIn(&own));
+    EXPECT_TRUE(window->graphIsWorkedIn(&own));
 }
 
 TEST_F(MenuRows, FlaggedExportAndTheArchiveFollowTheGraphListAndTheFile) {
