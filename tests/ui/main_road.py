@@ -11,7 +11,8 @@ file chooser, the saved file holding both graphs and the points command and
 read again by the batch mode; a new document with Ctrl+N; quitting with
 unsaved changes asks, Cancel keeps the program and its windows, Don't Save
 quits with status 0; the saved document opened again with its graphs, its
-table scrolled by the wheel. A saved document's graph on the screen is compared
+graph drawn pixel for pixel as before the save, its table scrolled by the
+wheel. A saved document's graph on the screen is compared
 with the same graph exported as PNG at the same size, on a display of
 scale 1 and of scale 2 (GDK_SCALE), then zoomed with a dragged rectangle
 and the zoom undone; the graph exported through the menu's panel as PNG
@@ -111,6 +112,10 @@ def main_road(display):
     check(dark_pixels(selected, inside) >= dark_pixels(with_points, inside) - 5,
           "the selected row lost its triangle or name")
     choose_points_columns(display, row, rows[0][1], w)
+    # The graph as it is drawn before the save, to be found again when the
+    # document is opened by another process.
+    graph = (row[0], 110, w - 10, rows[0][1] - 8)
+    drawn, _ = shot(display, "03h-before-save")
 
     # Save with Ctrl+S: the file chooser takes a whole path in its name field.
     saved = os.path.join(work, "saved.ambrl")
@@ -154,8 +159,12 @@ def main_road(display):
     # Opened again (as the file manager opens it): the same document, its two graphs.
     display.start([PROGRAM, saved], cwd=work)
     window = display.wait_window("saved.ambrl")
-    again = shot_until(display, "06-reopened", lambda i: thumbnails(i) == 2)
+    again = shot_until(display, "06-reopened", lambda i: thumbnails(i) == 2 and changed_pixels(drawn, i, graph) == 0)
     check(thumbnails(again) == 2, "the reopened document does not show its two graphs")
+    # Another process draws the same columns: the graph pixel for pixel as before the save.
+    check(display.geometry(window)[2:] == (w, h), "the reopened window is not the size it was saved at")
+    check(changed_pixels(drawn, again, graph) == 0,
+          f"the reopened graph differs from the saved one in {changed_pixels(drawn, again, graph)} pixels")
     # The wheel over the table scrolls it: other rows come into the window.
     x, y, w, h = display.geometry(window)
     display.xdotool("mousemove", "--sync", 330, h // 2)
