@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "app/Settings/InputControllers/KRInputController.h"
+#include "app/Settings/InputControllers/KRStoredReferences.h"
 #include "app/Settings/InputControllers/KRVariableEntry.h"
 #include "app/Foundation/Views/KRFloatingAlert.h"
 #include "platform/Workspace/Workspace.h"
@@ -207,6 +209,15 @@ void KRVariable::parametersAddedOrRemoved() {
 void KRVariable::establishDependencyConnections() {
     for (auto& e : allObjects_)
         if (e.entry) e.entry->establishDependencyConnections();
+    // What the stored settings named and the document lacks is said once, as
+    // the variable's value is computed without it.
+    for (auto& e : allObjects_) {
+        auto* input = dynamic_cast<KRInputController*>(e.node.get());
+        if (!input) continue;
+        const std::string which = "The variable \"" + nameOfVariable_ + "\": its setting \"" + nameForTarget(*input) + "\" ";
+        for (const std::string& note : KRTakeRepointedNotesOf(*input)) VQMessageCenter::addMessage(which + note + ", by its name");
+        for (const std::string& problem : KRStoredReferenceProblemsOf(*input)) VQMessageCenter::addMessage(which + problem);
+    }
 }
 
 void KRVariable::replacedColumnWithColumn(KRColumnLink* oldColumn, KRColumnLink* newColumn) {

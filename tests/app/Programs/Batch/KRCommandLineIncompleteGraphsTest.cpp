@@ -8,7 +8,10 @@
 #include <functional>
 #include <sstream>
 
+#include "app/Graphs/DerivedVariables/KRDerivedVariableKinds.h"
+#include "app/Graphs/DerivedVariables/KRParameterNumberFromColumn.h"
 #include "app/Graphs/Graph/DataDocumentDrawingGraph.h"
+#include "app/Settings/InputControllers/KRColumnSelectorController.h"
 #include "app/Programs/Batch/KRBatchImport.h"
 #include "app/Programs/Batch/KRCommandLine.h"
 #include "platform/PropertyList/PropertyListCodec.h"
@@ -127,3 +130,35 @@ TEST_F(IncompleteGraphs, EachReasonIsSaidAndFailsTheJobWhileThePictureIsWritten)
         EXPECT_TRUE(fs::exists(folder / "g.png"));
     }
 }
+
+// A variable whose stored column is not in the table is computed without it:
+// the job names the variable and the setting and fails.
+TEST_F(IncompleteGraphs, AVariableWhoseColumnIsNotThereFailsTheJob) {
+    KRDerivedVariableKinds::registerBuiltIn();
+    auto doc = AmbrelDocument::makeEmpty(false);
+    auto x = numbers(*doc, "x", {"1", "2", "3", "4"});
+    numbers(*doc, "y", {"3", "1", "4", "1"});
+    example_templates::draw(*example_templates::graphAt(*doc, 0), *doc, "points", 1, 2);
+    auto largest = KRParameterNumberFromColumn::createValueFor(doc.get());
+    largest->setVariableName("largest");
+    doc->addDefinition(largest);
+    static_cast<KRColumnSelectorController*>(largest->objectWithName("Column"))->setSelectedColumnWithoutUndo(x.get());
+    const fs::path templatePath = saveTemplateAndClose(*doc, "t.ambrl");
+    std::string printed;
+    ASSERT_EQ(batch(templatePath, &printed), 0) << printed;
+
+    auto content = platform::PropertyListCodec::readFile(templatePath / "Content.plist");
+    ASSERT_TRUE(content);
+    bool edited = false;
+    PL* parameters = content->get("Parameters");
+    PL* list = parameters ? parameters->get("List") : nullptr;
+    ASSERT_TRUE(list && list->mutableArray());
+    for (PL& v : *list->mutableArray())
+        if (v.contains("Column")) v.set("Column", PL::integer(42)), edited = true;
+    ASSERT_TRUE(edited) << "the stored variable has no \"Column\"";
+    ASSERT_TRUE(platform::PropertyListCodec::writeFile(templatePath / "Content.plist", *content));
+    EXPECT_EQ(batch(templatePath, &printed), 1) << printed;
+    EXPECT_TRUE(says(printed, "The variable \"largest\": its setting \"Column\" names column 42, and the table has 2"))
+        << printed;
+}
+

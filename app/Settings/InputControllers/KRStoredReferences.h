@@ -1,0 +1,16 @@
+#pragma once
+// What the references a setting was read with named and the document does
+// not have, for the setting and the settings inside it (a mask's lines): a
+// column past the table, a name no column has, a command a graph does not
+// have. Each text ends a sentence about the setting ("names column 42, and
+// the table has 6"). The owners (commands, variables) say these where the
+// user looks: the batch job fails, the command's row shows its dot.
+#include <string>
+#include <vector>
+
+class KRInputController;
+
+std::vector<std::string> KRStoredReferenceProblemsOf(KRInputController& input);
+// The references read by their names where their positions named other
+// columns ("named the column "x" as column 6, ..."), taken once.
+std::vector<std::string> KRTakeRepointedNotesOf(KRInputController& input);
