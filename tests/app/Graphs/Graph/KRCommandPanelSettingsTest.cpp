@@ -27,10 +27,6 @@ namespace {
 // The kinds whose row has no panel of its own to take controls over into.
 const std::set<std::string> kKindsWithoutPanel = {"Close",   "Connection", "Lines",     "Main Axis",
                                                    "Scatter", "Open",       "Text Block"};
-// The graph's style and canvas take over only the controls of their own
-// settings; those of the settings they share with every graph live in
-// their style lines and canvas views.
-const std::set<std::string> kKindsMovingSomeSettings = {"Canvas Settings", "Style Settings"};
 
 // A control for each setting of a kind that takes one in a panel; false for
 // the settings this cannot make one for.
@@ -70,7 +66,6 @@ TEST(KRCommandPanelSettings, EveryKindMovesAndLetsGoOfItsNamedSettingsButThoseIt
     std::set<std::string> withoutPanel;
     for (const std::string& type : KRCommandRegistry::shared().kinds()) {
         SCOPED_TRACE(type);
-        if (kKindsMovingSomeSettings.count(type)) continue;
         auto command = KRCommandRegistry::shared().create(type, graph.get());
         auto twin = KRCommandRegistry::shared().create(type, graph.get());
         ASSERT_TRUE(command && twin);
