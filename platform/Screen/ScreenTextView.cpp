@@ -24,8 +24,7 @@
 
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/GraphicsContext/GraphicsFont.h"
-#include "platform/Screen/ScreenControlBinding.h"
-#include "platform/Screen/ScreenControlFaces.h"
+#include "platform/Screen/ScreenEditedText.h"
 #include "platform/UI/Appearance.h"
 #include "platform/UI/TextView.h"
 
@@ -34,14 +33,8 @@ namespace platform {
 // Named: the files of the display are compiled together.
 namespace text_view_widget {
 
-// The widget of one view: its text view and buffer; `shown` goes to none
-// when the control's widget goes, so that nothing called back later reaches it.
-struct TextViewShown {
-    ScreenControlWidgets::Shown* shown = nullptr;
-    GtkWidget* text = nullptr;
-    GtkTextBuffer* buffer = nullptr;
-    // The buffer set from the model, not edited by the user.
-    bool building = false;
+// The widget of one view, with the style class of the font it shows.
+struct TextViewShown : ScreenEditedText {
     std::string fontClass;
 };
 
@@ -49,8 +42,12 @@ constexpr const char* kStateKey = "ambrel-text-view";
 // The size of the text when the model has no font.
 constexpr double kSystemFontSize = 13;
 
+// What the handlers are given.
+TextViewShown& stateFrom(gpointer data) { return static_cast<TextViewShown&>(*static_cast<ScreenEditedText*>(data)); }
+
 TextViewShown* stateOf(GtkWidget* widget) {
-    return static_cast<TextViewShown*>(g_object_get_data(G_OBJECT(widget), kStateKey));
+    gpointer data = g_object_get_data(G_OBJECT(widget), kStateKey);
+    return data ? &stateFrom(data) : nullptr;
 }
 
 // The user's work on the view, through the window, as a press on a control runs it.
@@ -125,14 +122,7 @@ std::string bufferText(GtkTextBuffer* buffer) {
 
 // The model's selection in the buffer.
 void selectAsModel(TextViewShown& state, const TextView& view) {
-    const TextView::Range range = view.selectedRange();
-    GtkTextIter start, end, shownStart, shownEnd;
-    gtk_text_buffer_get_selection_bounds(state.buffer, &shownStart, &shownEnd);
-    if (textIterOffset(&shownStart) == range.location && textIterOffset(&shownEnd) == range.location + range.length)
-        return;
-    gtk_text_buffer_get_iter_at_offset(state.buffer, &start, int(range.location));
-    gtk_text_buffer_get_iter_at_offset(state.buffer, &end, int(range.location + range.length));
-    gtk_text_buffer_select_range(state.buffer, &end, &start);
+    selectInBuffer(state.buffer, view.selectedRange().location, view.selectedRange().length);
 }
 
 // The buffer as the model holds it: its text, and its caret while it has the keys.
@@ -158,7 +148,7 @@ void giveKeys(TextViewShown& state, const TextView& view) {
 
 // Typed, pasted or dropped text, before the buffer takes it.
 void inserted(GtkTextBuffer*, GtkTextIter* at, char* text, int length, gpointer data) {
-    auto& state = *static_cast<TextViewShown*>(data);
+    auto& state = stateFrom(data);
     if (state.building) return;
     const size_t place = textIterOffset(at);
     std::string typed(text, length < 0 ? std::strlen(text) : size_t(length));
@@ -167,7 +157,7 @@ void inserted(GtkTextBuffer*, GtkTextIter* at, char* text, int length, gpointer 
 
 // A range deleted (Backspace, Delete, a cut), before the buffer loses it.
 void deleted(GtkTextBuffer*, GtkTextIter* start, GtkTextIter* end, gpointer data) {
-    auto& state = *static_cast<TextViewShown*>(data);
+    auto& state = stateFrom(data);
     if (state.building) return;
     const size_t from = textIterOffset(start), to = textIterOffset(end);
     if (to <= from) return;
@@ -176,25 +166,13 @@ void deleted(GtkTextBuffer*, GtkTextIter* start, GtkTextIter* end, gpointer data
 
 // The caret or the selection moved: the model's selection follows.
 void marked(GtkTextBuffer* buffer, const GtkTextIter*, GtkTextMark* mark, gpointer data) {
-    auto& state = *static_cast<TextViewShown*>(data);
-    if (state.building) return;
-    if (mark != gtk_text_buffer_get_insert(buffer) && mark != gtk_text_buffer_get_selection_bound(buffer)) return;
-    std::shared_ptr<View> keep;
-    TextView* view = shownModel<TextView>(state.shown, keep);
-    if (!view) return;
-    GtkTextIter start, end;
-    gtk_text_buffer_get_selection_bounds(buffer, &start, &end);
-    view->setSelectedRange({textIterOffset(&start), textIterOffset(&end) - textIterOffset(&start)});
-}
-
-void leave(TextViewShown& state) {
-    if (GtkWidget* canvas = canvasUnder(state.shown->widget)) gtk_widget_grab_focus(canvas);
+    modelSelectionFollows<TextView>(stateFrom(data), buffer, mark);
 }
 
 // Ctrl+Z and Shift+Ctrl+Z take back and do again the view's own typing;
 // Tab and Escape leave it. Return goes on to the text view: a new line.
 gboolean keyPressed(GtkEventControllerKey*, guint key, guint, GdkModifierType modifiers, gpointer data) {
-    auto& state = *static_cast<TextViewShown*>(data);
+    auto& state = stateFrom(data);
     if (!state.shown) return FALSE;
     if ((key == GDK_KEY_z || key == GDK_KEY_Z) && (modifiers & GDK_CONTROL_MASK)) {
         const bool again = (modifiers & GDK_SHIFT_MASK) || key == GDK_KEY_Z;
@@ -204,25 +182,25 @@ gboolean keyPressed(GtkEventControllerKey*, guint key, guint, GdkModifierType mo
         return TRUE;
     }
     if (key == GDK_KEY_Tab || key == GDK_KEY_KP_Tab || key == GDK_KEY_ISO_Left_Tab || key == GDK_KEY_Escape) {
-        leave(state);
+        leaveEditedText(state);
         return TRUE;
     }
     return FALSE;
 }
 
 void focusEntered(GtkEventControllerFocus*, gpointer data) {
-    work(*static_cast<TextViewShown*>(data), [](TextView& view) {
+    work(stateFrom(data), [](TextView& view) {
         if (view.isEditable()) view.beginEditing();
     });
 }
 
 void focusLeft(GtkEventControllerFocus*, gpointer data) {
-    work(*static_cast<TextViewShown*>(data), [](TextView& view) { view.endEditing(); });
+    work(stateFrom(data), [](TextView& view) { view.endEditing(); });
 }
 
 // Mapped (the popover's window shown): a view that is its window's focus takes the keys.
 void mapped(GtkWidget*, gpointer data) {
-    auto& state = *static_cast<TextViewShown*>(data);
+    auto& state = stateFrom(data);
     std::shared_ptr<View> keep;
     if (TextView* view = shownModel<TextView>(state.shown, keep); view && wantsKeys(*view)) giveKeys(state, *view);
 }
@@ -236,26 +214,13 @@ void makeTextView(ScreenControlWidgets::Shown& shown) {
     state->shown = &shown;
     state->text = modelTextView(true, 4, 3);
     state->buffer = gtk_text_view_get_buffer(GTK_TEXT_VIEW(state->text));
-    gtk_widget_add_css_class(state->text, "ambrel-text-view");
-    g_object_set_data_full(G_OBJECT(state->text), kStateKey, state,
-                           +[](gpointer data) { delete static_cast<TextViewShown*>(data); });
-    g_signal_connect(state->buffer, "insert-text", G_CALLBACK(inserted), state);
-    g_signal_connect(state->buffer, "delete-range", G_CALLBACK(deleted), state);
-    g_signal_connect_after(state->buffer, "mark-set", G_CALLBACK(marked), state);
-    g_signal_connect(state->text, "map", G_CALLBACK(mapped), state);
-    GtkEventController* keys = gtk_event_controller_key_new();
-    gtk_event_controller_set_propagation_phase(keys, GTK_PHASE_CAPTURE);
-    g_signal_connect(keys, "key-pressed", G_CALLBACK(keyPressed), state);
-    gtk_widget_add_controller(state->text, keys);
-    GtkEventController* focus = gtk_event_controller_focus_new();
-    g_signal_connect(focus, "enter", G_CALLBACK(focusEntered), state);
-    g_signal_connect(focus, "leave", G_CALLBACK(focusLeft), state);
-    gtk_widget_add_controller(state->text, focus);
-    shown.widget = gtk_scrolled_window_new();
-    gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(shown.widget), GTK_POLICY_NEVER, GTK_POLICY_AUTOMATIC);
-    gtk_scrolled_window_set_child(GTK_SCROLLED_WINDOW(shown.widget), state->text);
-    gtk_widget_add_css_class(shown.widget, "ambrel-text-view");
-    g_object_set_data(G_OBJECT(shown.widget), kStateKey, state);
+    g_object_set_data_full(G_OBJECT(state->text), kStateKey, static_cast<ScreenEditedText*>(state),
+                           +[](gpointer data) { delete &text_view_widget::stateFrom(data); });
+    g_signal_connect(state->text, "map", G_CALLBACK(mapped), static_cast<ScreenEditedText*>(state));
+    wrapEditedText(shown, *state,
+                   {G_CALLBACK(inserted), G_CALLBACK(deleted), G_CALLBACK(marked), G_CALLBACK(keyPressed),
+                    G_CALLBACK(focusEntered), G_CALLBACK(focusLeft)},
+                   "ambrel-text-view", true, kStateKey);
 }
 
 void showTextView(ScreenControlWidgets::Shown& shown, TextView& view) {
@@ -299,36 +264,13 @@ void drawTextViewFace(GraphicsContext& context, TextView& view, const GraphicsRe
     context.restoreGState();
 }
 
-// Named: the files of the display are compiled together.
-namespace text_view_binding {
-
-class ScreenTextViewBinding final : public ScreenControlBindingOf<TextView> {
-public:
-    // Its text takes the keys while it is edited.
-    bool widgetTakesKeys() const override { return true; }
-    void forgetWidget(ScreenControlWidgets::Shown& shown) const override { forgetTextView(shown); }
-
-protected:
-    ScreenControlKind kindOf(const TextView&) const override { return ScreenControlKind::Text; }
-    void make(ScreenControlWidgets::Shown& shown, TextView&) const override { makeTextView(shown); }
-    void show(ScreenControlWidgets::Shown& shown, TextView& view) const override { showTextView(shown, view); }
-
-    void face(GraphicsContext& context, TextView& view, const GraphicsRect& box) const override {
-        drawFramedBox(context, box);
-        drawTextViewFace(context, view, box);
-    }
-
-    // Its text is the widget's: the press brings it into full view, where that shows.
-    bool pressed(TextView& view, const ScreenPressAt&) const override {
-        if (view.isEditable()) view.scrollRectToVisible(view.bounds());
-        return true;
-    }
-};
-
-}  // namespace text_view_binding
+// A press on the face of an editable view brings it into full view.
+bool textViewOpensOnPress(const TextView& view) { return view.isEditable(); }
 
 const ScreenControlBinding& screenTextViewBinding() {
-    static const text_view_binding::ScreenTextViewBinding binding;
+    static const ScreenEditedTextBinding<TextView, ScreenControlKind::Text, makeTextView, showTextView, forgetTextView,
+                                         drawTextViewFace, textViewOpensOnPress>
+        binding;
     return binding;
 }
 

@@ -11,8 +11,7 @@
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/GraphicsContext/GraphicsFont.h"
 #include "platform/Pasteboard/Pasteboard.h"
-#include "platform/Screen/ScreenControlBinding.h"
-#include "platform/Screen/ScreenControlFaces.h"
+#include "platform/Screen/ScreenEditedText.h"
 #include "platform/Screen/ScreenEvents.h"
 #include "platform/UI/Appearance.h"
 #include "platform/UI/Application.h"
@@ -25,14 +24,8 @@ namespace platform {
 
 namespace {
 
-// The widget of one field: its text view and buffer; `shown` goes to none
-// when the control's widget goes, so that nothing called back later reaches it.
-struct TokenFieldShown {
-    ScreenControlWidgets::Shown* shown = nullptr;
-    GtkWidget* text = nullptr;
-    GtkTextBuffer* buffer = nullptr;
-    // The buffer set from the model, not edited by the user.
-    bool building = false;
+// The widget of one field, with what its tokens' presses and menus hold.
+struct TokenFieldShown : ScreenEditedText {
     // A token's menu is up: the keys it takes leave the edit going.
     bool menuOpen = false;
     // A token's left press under way (where it began, in the label's
@@ -58,8 +51,14 @@ constexpr const char* kPillStyle =
     " min-height: 0; }"
     " label.ambrel-token-plain { padding: 0 1px; }";
 
+// What the handlers are given.
+TokenFieldShown& stateFrom(gpointer data) {
+    return static_cast<TokenFieldShown&>(*static_cast<ScreenEditedText*>(data));
+}
+
 TokenFieldShown* stateOf(GtkWidget* widget) {
-    return static_cast<TokenFieldShown*>(g_object_get_data(G_OBJECT(widget), kStateKey));
+    gpointer data = g_object_get_data(G_OBJECT(widget), kStateKey);
+    return data ? &stateFrom(data) : nullptr;
 }
 
 // The user's work on the field while it is enabled, through the window, as a press on a control runs it.
@@ -104,7 +103,7 @@ std::optional<size_t> tokenAt(const TokenField& field, size_t position) {
 
 // Typed, pasted or dropped text, before the buffer takes it.
 void inserted(GtkTextBuffer*, GtkTextIter* at, char* text, int length, gpointer data) {
-    auto& state = *static_cast<TokenFieldShown*>(data);
+    auto& state = stateFrom(data);
     if (state.building) return;
     const size_t place = textIterOffset(at);
     std::string typed(text, length < 0 ? std::strlen(text) : size_t(length));
@@ -116,7 +115,7 @@ void inserted(GtkTextBuffer*, GtkTextIter* at, char* text, int length, gpointer 
 
 // A range deleted (a token with it, by Backspace or Delete), before the buffer loses it.
 void deleted(GtkTextBuffer*, GtkTextIter* start, GtkTextIter* end, gpointer data) {
-    auto& state = *static_cast<TokenFieldShown*>(data);
+    auto& state = stateFrom(data);
     if (state.building) return;
     const size_t from = textIterOffset(start), to = textIterOffset(end);
     if (to <= from) return;
@@ -128,20 +127,12 @@ void deleted(GtkTextBuffer*, GtkTextIter* start, GtkTextIter* end, gpointer data
 
 // Tokens come from the model only: a pasted one is not taken (its text is).
 void anchorInserted(GtkTextBuffer* buffer, GtkTextIter*, GtkTextChildAnchor*, gpointer data) {
-    if (!static_cast<TokenFieldShown*>(data)->building) g_signal_stop_emission_by_name(buffer, "insert-child-anchor");
+    if (!stateFrom(data).building) g_signal_stop_emission_by_name(buffer, "insert-child-anchor");
 }
 
 // The caret or the selection moved: the model's selection follows.
 void marked(GtkTextBuffer* buffer, const GtkTextIter*, GtkTextMark* mark, gpointer data) {
-    auto& state = *static_cast<TokenFieldShown*>(data);
-    if (state.building) return;
-    if (mark != gtk_text_buffer_get_insert(buffer) && mark != gtk_text_buffer_get_selection_bound(buffer)) return;
-    std::shared_ptr<View> keep;
-    TokenField* field = shownModel<TokenField>(state.shown, keep);
-    if (!field) return;
-    GtkTextIter start, end;
-    gtk_text_buffer_get_selection_bounds(buffer, &start, &end);
-    field->setSelectedRange({textIterOffset(&start), textIterOffset(&end) - textIterOffset(&start)});
+    modelSelectionFollows<TokenField>(stateFrom(data), buffer, mark);
 }
 
 // Copied or cut: the model's own pasteboard forms of the selection (its
@@ -162,27 +153,23 @@ void copied(GtkTextView* view, TokenFieldShown& state, bool cut) {
 // A paste of what this program copied goes through the model (its tokens
 // with it); another program's text GTK inserts as typed text.
 void pasted(GtkTextView* view, gpointer data) {
-    auto& state = *static_cast<TokenFieldShown*>(data);
+    auto& state = stateFrom(data);
     if (!state.shown || !gdk_clipboard_is_local(gtk_widget_get_clipboard(GTK_WIDGET(view)))) return;
     bool taken = false;
     work(state, [&taken](TokenField& edited) { taken = edited.paste(*Pasteboard::generalPasteboard()); });
     if (taken) g_signal_stop_emission_by_name(view, "paste-clipboard");
 }
 
-void leave(TokenFieldShown& state) {
-    if (GtkWidget* canvas = canvasUnder(state.shown->widget)) gtk_widget_grab_focus(canvas);
-}
-
 // Return is the field's command; Tab leaves it; Escape leaves it with the
 // contents from before the edit; Ctrl+Z and Shift+Ctrl+Z take back and do
 // again the typing of the edit, as in a text field.
 gboolean keyPressed(GtkEventControllerKey*, guint key, guint, GdkModifierType modifiers, gpointer data) {
-    auto& state = *static_cast<TokenFieldShown*>(data);
+    auto& state = stateFrom(data);
     if (!state.shown) return FALSE;
     // Escape in a token's drag ends it, dropping nothing; the edit goes on.
     if (key == GDK_KEY_Escape && DragSession::heldDragSource()) {
         DragSession::heldDragEvent(Event::key(KeyCode::kEscape));
-        if (!state.focusBeforeDrag) leave(state);
+        if (!state.focusBeforeDrag) leaveEditedText(state);
         return TRUE;
     }
     if ((key == GDK_KEY_z || key == GDK_KEY_Z) && (modifiers & GDK_CONTROL_MASK)) {
@@ -195,19 +182,19 @@ gboolean keyPressed(GtkEventControllerKey*, guint key, guint, GdkModifierType mo
         return TRUE;
     }
     if (key == GDK_KEY_Tab || key == GDK_KEY_KP_Tab || key == GDK_KEY_ISO_Left_Tab) {
-        leave(state);
+        leaveEditedText(state);
         return TRUE;
     }
     if (key == GDK_KEY_Escape) {
         work(state, [](TokenField& field) { field.doCommand("cancelOperation:"); });
-        leave(state);
+        leaveEditedText(state);
         return TRUE;
     }
     return FALSE;
 }
 
 void focusEntered(GtkEventControllerFocus*, gpointer data) {
-    work(*static_cast<TokenFieldShown*>(data), [](TokenField& field) { field.beginEditing(); });
+    work(stateFrom(data), [](TokenField& field) { field.beginEditing(); });
 }
 
 // Whether a menu popped up over the canvas has the keys.
@@ -219,7 +206,7 @@ bool menuUpOver(GtkWidget* canvas) {
 }
 
 void focusLeft(GtkEventControllerFocus*, gpointer data) {
-    auto& state = *static_cast<TokenFieldShown*>(data);
+    auto& state = stateFrom(data);
     // A menu's keys (a token's, the add-token button's) leave the edit going: a token chosen goes in at the caret.
     if (state.menuOpen || !state.shown || menuUpOver(canvasUnder(state.shown->widget))) return;
     work(state, [](TokenField& field) { field.endEditing(); });
@@ -273,7 +260,7 @@ unsigned pressFlags(GtkGesture* gesture) {
 // token's menu at the release) or a drag; any other button's press pops
 // the menu up at once.
 void tokenPressBegan(GtkGestureDrag* gesture, double x, double y, gpointer data) {
-    auto& state = *static_cast<TokenFieldShown*>(data);
+    auto& state = stateFrom(data);
     GtkWidget* label = gtk_event_controller_get_widget(GTK_EVENT_CONTROLLER(gesture));
     auto* anchor = static_cast<GtkTextChildAnchor*>(g_object_get_data(G_OBJECT(label), "ambrel-anchor"));
     if (!state.shown || !anchor || gtk_text_child_anchor_get_deleted(anchor)) return;
@@ -319,7 +306,7 @@ void startTokenDrag(TokenFieldShown& state, GtkWidget* label, GraphicsPoint poin
 }
 
 void tokenPressMoved(GtkGestureDrag* gesture, double dx, double dy, gpointer data) {
-    auto& state = *static_cast<TokenFieldShown*>(data);
+    auto& state = stateFrom(data);
     if (!state.pressHeld) return;
     GtkWidget* label = gtk_event_controller_get_widget(GTK_EVENT_CONTROLLER(gesture));
     const double x = state.pressX + dx, y = state.pressY + dy;
@@ -335,7 +322,7 @@ void tokenPressMoved(GtkGestureDrag* gesture, double dx, double dy, gpointer dat
 
 // Let go: a click pops the token's menu up; a drag drops where it is.
 void tokenPressEnded(GtkGestureDrag* gesture, double dx, double dy, gpointer data) {
-    auto& state = *static_cast<TokenFieldShown*>(data);
+    auto& state = stateFrom(data);
     if (!state.pressHeld) return;
     state.pressHeld = false;
     GtkWidget* label = gtk_event_controller_get_widget(GTK_EVENT_CONTROLLER(gesture));
@@ -353,11 +340,11 @@ void tokenPressEnded(GtkGestureDrag* gesture, double dx, double dy, gpointer dat
         });
     DragSession::cancelHeldDrag();
     // The keys go back to the window when the drag took them (the document's undo is at hand).
-    if (!state.focusBeforeDrag && state.shown) leave(state);
+    if (!state.focusBeforeDrag && state.shown) leaveEditedText(state);
 }
 
 void tokenPressCancelled(GtkGesture*, GdkEventSequence*, gpointer data) {
-    auto& state = *static_cast<TokenFieldShown*>(data);
+    auto& state = stateFrom(data);
     if (state.pressDragging) DragSession::cancelHeldDrag();
     state.pressHeld = false;
     state.pressDragging = false;
@@ -369,10 +356,10 @@ GtkWidget* tokenLabel(TokenFieldShown& state, const std::string& shown, bool asT
     g_object_set_data(G_OBJECT(label), "ambrel-anchor", anchor);
     GtkGesture* press = gtk_gesture_drag_new();
     gtk_gesture_single_set_button(GTK_GESTURE_SINGLE(press), 0);
-    g_signal_connect(press, "drag-begin", G_CALLBACK(tokenPressBegan), &state);
-    g_signal_connect(press, "drag-update", G_CALLBACK(tokenPressMoved), &state);
-    g_signal_connect(press, "drag-end", G_CALLBACK(tokenPressEnded), &state);
-    g_signal_connect(press, "cancel", G_CALLBACK(tokenPressCancelled), &state);
+    g_signal_connect(press, "drag-begin", G_CALLBACK(tokenPressBegan), static_cast<ScreenEditedText*>(&state));
+    g_signal_connect(press, "drag-update", G_CALLBACK(tokenPressMoved), static_cast<ScreenEditedText*>(&state));
+    g_signal_connect(press, "drag-end", G_CALLBACK(tokenPressEnded), static_cast<ScreenEditedText*>(&state));
+    g_signal_connect(press, "cancel", G_CALLBACK(tokenPressCancelled), static_cast<ScreenEditedText*>(&state));
     gtk_widget_add_controller(label, GTK_EVENT_CONTROLLER(press));
     gtk_widget_set_cursor_from_name(label, "pointer");
     return label;
@@ -380,14 +367,7 @@ GtkWidget* tokenLabel(TokenFieldShown& state, const std::string& shown, bool asT
 
 // The model's selection in the buffer.
 void selectAsModel(TokenFieldShown& state, const TokenField& field) {
-    const TokenField::Range range = field.selectedRange();
-    GtkTextIter start, end, shownStart, shownEnd;
-    gtk_text_buffer_get_selection_bounds(state.buffer, &shownStart, &shownEnd);
-    if (textIterOffset(&shownStart) == range.location && textIterOffset(&shownEnd) == range.location + range.length)
-        return;
-    gtk_text_buffer_get_iter_at_offset(state.buffer, &start, int(range.location));
-    gtk_text_buffer_get_iter_at_offset(state.buffer, &end, int(range.location + range.length));
-    gtk_text_buffer_select_range(state.buffer, &end, &start);
+    selectInBuffer(state.buffer, field.selectedRange().location, field.selectedRange().length);
 }
 
 // The text view stands a token's pill on the text's baseline; lowered by
@@ -471,37 +451,24 @@ void makeTokenField(ScreenControlWidgets::Shown& shown) {
     // One line, scrolled along to the caret.
     state->text = modelTextView(false, 3, 0);
     state->buffer = gtk_text_view_get_buffer(GTK_TEXT_VIEW(state->text));
-    gtk_widget_add_css_class(state->text, "ambrel-token-field");
-    g_object_set_data_full(G_OBJECT(state->text), kStateKey, state,
-                           +[](gpointer data) { delete static_cast<TokenFieldShown*>(data); });
-    g_signal_connect(state->buffer, "insert-text", G_CALLBACK(inserted), state);
-    g_signal_connect(state->buffer, "delete-range", G_CALLBACK(deleted), state);
-    g_signal_connect(state->buffer, "insert-child-anchor", G_CALLBACK(anchorInserted), state);
-    g_signal_connect_after(state->buffer, "mark-set", G_CALLBACK(marked), state);
+    auto* data = static_cast<ScreenEditedText*>(state);
+    g_object_set_data_full(G_OBJECT(state->text), kStateKey, data, +[](gpointer data) { delete &stateFrom(data); });
+    g_signal_connect(state->buffer, "insert-child-anchor", G_CALLBACK(anchorInserted), data);
     g_signal_connect(state->text, "copy-clipboard",
                      G_CALLBACK(+[](GtkTextView* view, gpointer data) {
-                         copied(view, *static_cast<TokenFieldShown*>(data), false);
+                         copied(view, stateFrom(data), false);
                      }),
-                     state);
+                     data);
     g_signal_connect(state->text, "cut-clipboard",
                      G_CALLBACK(+[](GtkTextView* view, gpointer data) {
-                         copied(view, *static_cast<TokenFieldShown*>(data), true);
+                         copied(view, stateFrom(data), true);
                      }),
-                     state);
-    g_signal_connect(state->text, "paste-clipboard", G_CALLBACK(pasted), state);
-    GtkEventController* keys = gtk_event_controller_key_new();
-    gtk_event_controller_set_propagation_phase(keys, GTK_PHASE_CAPTURE);
-    g_signal_connect(keys, "key-pressed", G_CALLBACK(keyPressed), state);
-    gtk_widget_add_controller(state->text, keys);
-    GtkEventController* focus = gtk_event_controller_focus_new();
-    g_signal_connect(focus, "enter", G_CALLBACK(focusEntered), state);
-    g_signal_connect(focus, "leave", G_CALLBACK(focusLeft), state);
-    gtk_widget_add_controller(state->text, focus);
-    shown.widget = gtk_scrolled_window_new();
-    gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(shown.widget), GTK_POLICY_EXTERNAL, GTK_POLICY_NEVER);
-    gtk_scrolled_window_set_child(GTK_SCROLLED_WINDOW(shown.widget), state->text);
-    gtk_widget_add_css_class(shown.widget, "ambrel-token-field");
-    g_object_set_data(G_OBJECT(shown.widget), kStateKey, state);
+                     data);
+    g_signal_connect(state->text, "paste-clipboard", G_CALLBACK(pasted), data);
+    wrapEditedText(shown, *state,
+                   {G_CALLBACK(inserted), G_CALLBACK(deleted), G_CALLBACK(marked), G_CALLBACK(keyPressed),
+                    G_CALLBACK(focusEntered), G_CALLBACK(focusLeft)},
+                   "ambrel-token-field", false, kStateKey);
 }
 
 void showTokenField(ScreenControlWidgets::Shown& shown, TokenField& field) {
@@ -569,36 +536,13 @@ void drawTokenFieldFace(GraphicsContext& context, TokenField& field, const Graph
     context.restoreGState();
 }
 
-// Named: the files of the display are compiled together.
-namespace token_field_binding {
-
-class ScreenTokenFieldBinding final : public ScreenControlBindingOf<TokenField> {
-public:
-    // Its text takes the keys while it is edited.
-    bool widgetTakesKeys() const override { return true; }
-    void forgetWidget(ScreenControlWidgets::Shown& shown) const override { forgetTokenField(shown); }
-
-protected:
-    ScreenControlKind kindOf(const TokenField&) const override { return ScreenControlKind::Token; }
-    void make(ScreenControlWidgets::Shown& shown, TokenField&) const override { makeTokenField(shown); }
-    void show(ScreenControlWidgets::Shown& shown, TokenField& field) const override { showTokenField(shown, field); }
-
-    void face(GraphicsContext& context, TokenField& field, const GraphicsRect& box) const override {
-        drawFramedBox(context, box);
-        drawTokenFieldFace(context, field, box);
-    }
-
-    // Its text is the widget's: the press brings it into full view, where that shows.
-    bool pressed(TokenField& field, const ScreenPressAt&) const override {
-        if (field.isEnabled()) field.scrollRectToVisible(field.bounds());
-        return true;
-    }
-};
-
-}  // namespace token_field_binding
+// A press on the face of an enabled field brings it into full view.
+bool tokenFieldOpensOnPress(const TokenField& field) { return field.isEnabled(); }
 
 const ScreenControlBinding& screenTokenFieldBinding() {
-    static const token_field_binding::ScreenTokenFieldBinding binding;
+    static const ScreenEditedTextBinding<TokenField, ScreenControlKind::Token, makeTokenField, showTokenField,
+                                         forgetTokenField, drawTokenFieldFace, tokenFieldOpensOnPress>
+        binding;
     return binding;
 }
 

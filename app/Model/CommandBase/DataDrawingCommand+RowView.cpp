@@ -7,7 +7,6 @@
 #include <utility>
 
 #include "app/Model/CommandBase/DataDrawingCommand.h"
-#include "app/Model/CommandBase/KRKindSettingsPanels.h"
 #include "app/Model/CommandBase/KRSettingControls.h"
 #include "app/Settings/InputControllers/KRButtonInputController.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
@@ -297,7 +296,7 @@ std::shared_ptr<platform::View> DataDrawingCommand::insideToggleView() {
     const double width = rowView() ? rowView()->width() : kRowWidth;
     // A kind's own panel once it holds its controls; a panel model without
     // views yet would show an empty area, so the lines below stand in for it.
-    if (std::shared_ptr<platform::View> panel = KRKindSettingsPanels::panelFor(*this);
+    if (std::shared_ptr<platform::View> panel = settingsPanel();
         panel && !panel->subviews().empty()) {
         // The box gives it the settings area's height.
         panel->setFrame({0, 0, width, panel->height()});

@@ -197,6 +197,25 @@ public:
     // All names in plain text order.
     std::vector<std::string> objectNames() const;
     const std::vector<KRInputController::Ptr>& allObjects() const { return allObjects_; }
+
+    // ---- the kind's settings panel ----
+    // The panel the open row shows in place of one line per setting, made on
+    // first use; none for kinds without a panel of their own.
+    virtual std::shared_ptr<platform::View> settingsPanel() { return nullptr; }
+    // The named settings a panel takes over from its twin and lets go of:
+    // all but the row's switches and those the kind keeps out, in the order
+    // they were connected. A setting added with a name is in it by itself.
+    std::vector<std::string> panelSettingNames() const;
+    // The named settings whose controls live outside the kind's panel (none
+    // here); the panel neither takes nor lets go of theirs.
+    virtual std::vector<std::string> settingsOutsidePanel() const { return {}; }
+    // Each panel setting takes over the controls of the twin's setting of
+    // the same name, when that holds any.
+    void movePanelSettingsFrom(const DataDrawingCommand& twin) { moveSettingsFrom(twin, panelSettingNames()); }
+    void disconnectPanelSettings() { disconnectSettings(panelSettingNames()); }
+    // The same for some of them, for a panel shown in parts.
+    void moveSettingsFrom(const DataDrawingCommand& twin, const std::vector<std::string>& names);
+    void disconnectSettings(const std::vector<std::string>& names);
     // The row mask (the setting "Mask"), none for kinds without one.
     KRMaskInputController* maskController() const;
     // The first font setting in connection order, none for kinds without one.

@@ -112,7 +112,7 @@ void KRCanvasSettingsGraph::moveUIFrom(KRDependencyBase* other) {
         VQMessageCenter::seriousErrorMessage("Wrong type - " + className());
         return;
     }
-    if (stackChoice() && twin->stackChoice()) stackChoice()->moveUIFrom(twin->stackChoice().get());
+    movePanelSettingsFrom(*twin);
     auto x = std::move(twin->splitXButton_);
     auto y = std::move(twin->splitYButton_);
     twin->splitXButton_.reset();
@@ -125,6 +125,7 @@ void KRCanvasSettingsGraph::moveUIFrom(KRDependencyBase* other) {
 void KRCanvasSettingsGraph::disconnectUI() {
     splitXButton_.reset();
     splitYButton_.reset();
+    disconnectPanelSettings();
     KRCanvasSettings::disconnectUI();
 }
 

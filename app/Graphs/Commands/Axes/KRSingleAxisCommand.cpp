@@ -177,47 +177,6 @@ void KRSingleAxisCommand::finishConnections() {
     KRDrawingCommand::finishConnections();
 }
 
-std::vector<KRInputController::Ptr> KRSingleAxisCommand::settingsInOrder() const {
-    std::vector<KRInputController::Ptr> all{linOrLog_,
-                                            nameField_,
-                                            relativeSize_,
-                                            drawLabels_,
-                                            include_,
-                                            crop_,
-                                            padRange_,
-                                            spaceBefore_,
-                                            spaceBeforeInPixels_,
-                                            prefix_,
-                                            suffix_,
-                                            labelWidth_,
-                                            labelWidthExactly_,
-                                            labelHeight_,
-                                            labelHeightExactly_,
-                                            labelRotation_,
-                                            categories_,
-                                            categoryTicks_,
-                                            tickLocations_,
-                                            tickLabels_,
-                                            tickChoice_,
-                                            tickStride_,
-                                            tickValues_,
-                                            minorTickMarksValues_,
-                                            radDeg_,
-                                            currencyFormat_,
-                                            currencyNegativeParenthesis_,
-                                            currencyNegativeRed_,
-                                            datesTwoLines_,
-                                            automaticCategoryTicks_,
-                                            automaticFormat_,
-                                            automaticEngineeringUnits_,
-                                            automaticThousandsOptions_,
-                                            automaticFormatString_};
-    // The side only matters for a y axis.
-    if (!isXAxis()) all.push_back(sideSelector_);
-    std::erase(all, nullptr);
-    return all;
-}
-
 void KRSingleAxisCommand::setDocument(KRDocumentLink* document) {
     if (KRDocumentLink* old = this->document()) old->removeListenerForSelector(this, KRDocumentNotice::UpdateViewIfNeeded);
     if (document) document->addListenerForSelector(this, KRDocumentNotice::UpdateViewIfNeeded);
@@ -230,15 +189,13 @@ void KRSingleAxisCommand::moveUIFrom(KRDependencyBase* other) {
         VQMessageCenter::seriousErrorMessage("Wrong type - " + (other ? other->className() : std::string("nil")));
         return;
     }
-    const auto mine = settingsInOrder();
-    const auto theirs = twin->settingsInOrder();
-    for (size_t i = 0; i < mine.size() && i < theirs.size(); ++i) mine[i]->moveUIFrom(theirs[i].get());
+    movePanelSettingsFrom(*twin);
     if (labelHeightExactly_) labelHeightExactly_->setParameters(KRCanvasSettings::knownLengthConstants());
     updateIfNeeded();
 }
 
 void KRSingleAxisCommand::disconnectUI() {
-    for (const auto& setting : settingsInOrder()) setting->disconnectUI();
+    disconnectPanelSettings();
 }
 
 void KRSingleAxisCommand::entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) {

@@ -325,7 +325,6 @@ private:
                       double length, bool isInteger, double fontSize);
     VQBoundingRange dataRangeOfAxis() const;
     void setAutomaticFormat(VQAxis& axis) const;
-    std::vector<KRInputController::Ptr> settingsInOrder() const;
     void addCategoryColumnMenu(platform::Menu& menu);
 
     int32_t whichType_ = 0;  // 0 x axis, 1 y axis

@@ -214,20 +214,11 @@ void KRStyleSettingsGraph::moveUIFrom(KRDependencyBase* other) {
         VQMessageCenter::seriousErrorMessage("Wrong type - " + className());
         return;
     }
-    gridXOrY_->moveUIFrom(twin->gridXOrY_.get());
-    minorGridXOrY_->moveUIFrom(twin->minorGridXOrY_.get());
-    drawBoxStyle_->moveUIFrom(twin->drawBoxStyle_.get());
-    axisOffsetSize_->moveUIFrom(twin->axisOffsetSize_.get());
-    axisPosition_->moveUIFrom(twin->axisPosition_.get());
-    axisOffsetSpecified_->moveUIFrom(twin->axisOffsetSpecified_.get());
+    movePanelSettingsFrom(*twin);
 }
 
 void KRStyleSettingsGraph::disconnectUI() {
-    const std::initializer_list<KRDependencyBase*> inputs = {gridXOrY_.get(),     minorGridXOrY_.get(),
-                                                             drawBoxStyle_.get(), axisOffsetSize_.get(),
-                                                             axisPosition_.get(), axisOffsetSpecified_.get()};
-    for (KRDependencyBase* input : inputs)
-        if (input) input->disconnectUI();
+    disconnectPanelSettings();
     KRStyleSettings::disconnectUI();
 }
 

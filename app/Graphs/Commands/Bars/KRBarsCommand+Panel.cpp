@@ -3,7 +3,6 @@
 // show only while error bars are drawn) and the mini panel with the line
 // style, the bar type and the fill.
 #include "app/Graphs/Commands/Bars/KRBarsCommand.h"
-#include "app/Model/CommandBase/KRKindSettingsPanels.h"
 #include "app/Settings/InputControllers/KRButtonInputController.h"
 #include "app/Settings/InputControllers/KRColorSelectorController.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
@@ -21,24 +20,9 @@
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 namespace {
-// The row of a bars command shows this panel while open.
-[[maybe_unused]] const bool kKRBarsCommandPanelInRow = KRKindSettingsPanels::addKind<KRBarsCommand>();
-}  // namespace
-
-namespace {
 // The height of the two error views together.
 constexpr double kErrorViewsHeight = 24;
 }  // namespace
-
-// Every setting that shows in the settings panel.
-static std::vector<KRDependencyBase*> panelInputs(const KRBarsCommand& c) {
-    return {&c.widthColumn(), &c.widthValue(), &c.barTypeMenu(), &c.spacedBarWidth(), &c.barOffset(),
-            &c.position(), &c.values(), &c.fromValues(), &c.fromValue(), &c.labelFormatter(), &c.labels(),
-            &c.fontStyle(), &c.labelPlacement(), &c.labelRotation(), &c.legendController(), &c.colorFrom(),
-            &c.colorScheme(), &c.negativeColor(), &c.positiveColor(), &c.mask(), &c.lineStyle(),
-            &c.includeBottom(), &c.fill(), &c.errorStyle(), &c.negativeError(), &c.positiveError(),
-            &c.errorColor(), &c.errorBarSize(), &c.errorType()};
-}
 
 void KRBarsCommand::updateErrorView() {
     if (!errorView_ || !errorView2_) return;
@@ -73,8 +57,7 @@ void KRBarsCommand::moveUIFrom(KRDependencyBase* other) {
         return;
     }
     if (twin == this) return;
-    const std::vector<KRDependencyBase*> mine = panelInputs(*this), theirs = panelInputs(*twin);
-    for (size_t i = 0; i < mine.size(); ++i) mine[i]->moveUIFrom(theirs[i]);
+    movePanelSettingsFrom(*twin);
     panelView_ = std::move(twin->panelView_);
     errorView_ = std::move(twin->errorView_);
     errorView2_ = std::move(twin->errorView2_);
@@ -90,7 +73,7 @@ void KRBarsCommand::moveUIFrom(KRDependencyBase* other) {
 }
 
 void KRBarsCommand::disconnectUI() {
-    for (KRDependencyBase* input : panelInputs(*this)) input->disconnectUI();
+    disconnectPanelSettings();
     panelView_.reset();
     errorView_.reset();
     errorView2_.reset();
@@ -133,4 +116,9 @@ void KRBarsCommand::disconnectFromMiniView() {
     barType_->connectToMini(nullptr);
     fill_->fillStyle().connectToMini(nullptr);
     miniViews_.reset();
+}
+
+std::shared_ptr<platform::View> KRBarsCommand::settingsPanel() {
+    containingView();
+    return panelView();
 }

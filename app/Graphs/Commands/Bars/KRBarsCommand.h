@@ -219,6 +219,7 @@ public:
     void disconnectFromMiniView() override;
     const std::optional<MiniViews>& miniViews() const { return miniViews_; }
     void containingView();
+    std::shared_ptr<platform::View> settingsPanel() override;
     // The panel once made; its row shows it while open.
     const std::shared_ptr<platform::View>& panelView() const { return panelView_; }
     bool panelExists() const { return panelView_ != nullptr; }

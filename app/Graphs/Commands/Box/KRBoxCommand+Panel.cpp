@@ -59,9 +59,7 @@ void KRBoxCommand::moveUIFrom(KRDependencyBase* other) {
     }
     // Every setting takes over its controls; the marker menus then show
     // the markers' pictures instead of their names.
-    KRMoveInputViews(*this, *twin);
-    if (KRMenuInputController& theirs = twin->fillType_->fillStyle(); theirs.hasConnectedUI() && !fillType_->fillStyle().hasConnectedUI())
-        fillType_->fillStyle().moveUIFrom(&theirs);
+    movePanelSettingsFrom(*twin);
     for (KRMenuInputController* markers : {intervalPoint_.get(), pointType_.get()})
         if (markers->popUpMenu()) KRPointsMarkers::substituteItemsInPointMenu(markers->popUpMenu()->menu().get());
     // The scheme picker shows only while "Fill" is filled by scheme.
@@ -78,7 +76,8 @@ void KRBoxCommand::moveUIFrom(KRDependencyBase* other) {
 
 void KRBoxCommand::disconnectUI() {
     fullTableUpToDate_ = false;
-    KRDisconnectInputViews(*this);
+    disconnectPanelSettings();
+    // The fill lets go of its controls but not of its type's pop-up.
     fillType_->fillStyle().disconnectUI();
     panel_.reset();
     DataDrawingCommand::disconnectUI();

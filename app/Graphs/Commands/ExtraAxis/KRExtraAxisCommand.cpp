@@ -270,14 +270,14 @@ void KRExtraAxisCommand::moveUIFrom(KRDependencyBase* other) {
         return;
     }
     if (twin == this) return;
-    KRMoveInputViews(*this, *twin);
+    movePanelSettingsFrom(*twin);
     updateViews();
     axisNumberDisplayed_ = 0;
     updateAxisIcon();
 }
 
 void KRExtraAxisCommand::disconnectUI() {
-    KRDisconnectInputViews(*this);
+    disconnectPanelSettings();
     KRDrawingCommand::disconnectUI();
 }
 

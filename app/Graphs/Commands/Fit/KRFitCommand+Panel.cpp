@@ -9,7 +9,6 @@
 #include "app/Graphs/Commands/Shared/KRCommandInputViews.h"
 #include "app/Graphs/Commands/Shared/KRFilledShape.h"
 #include "app/Foundation/Views/CommandView/KRCommandView.h"
-#include "app/Model/CommandBase/KRKindSettingsPanels.h"
 #include "app/Settings/InputControllers/KRButtonInputController.h"
 #include "app/Settings/InputControllers/KRColorSelectorController.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
@@ -35,28 +34,13 @@
 #include "shared/Quartz/VQDrawingPathQuartz.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
-namespace {
 // The row of a fit command shows the main part of its panel while open.
-[[maybe_unused]] const bool kKRFitCommandPanelInRow = KRKindSettingsPanels::add([](DataDrawingCommand& command) {
-    auto* kind = dynamic_cast<KRFitCommand*>(&command);
-    if (!kind) return std::shared_ptr<platform::View>();
-    kind->containingView();
-    return kind->panel()->main;
-});
-}  // namespace
+std::shared_ptr<platform::View> KRFitCommand::settingsPanel() {
+    containingView();
+    return panel()->main;
+}
 
 namespace {
-
-std::vector<KRDependencyBase*> panelInputs(KRFitCommand& c) {
-    return {&c.xColumn(),          &c.yColumn(),          &c.weightColumn(),       &c.lineStyle(),
-            &c.functionType(),     &c.fitRangeInterval(), &c.fitRangeType(),       &c.displayRangeInterval(),
-            &c.displayRangeInclude(), &c.displayRangeType(), &c.legend(),          &c.removeOutliers(),
-            &c.outlierDistance(),  &c.gaussianOffset(),   &c.numberOfPeaks(),      &c.peakType(),
-            &c.valueErrorType(),   &c.sumOfEntries(),     &c.polynomialOrder(),    &c.digitsInExpression(),
-            &c.smoothingOptionLOESS(), &c.smoothLOESSRadius(), &c.smoothLOESSRadiusSlider(),
-            &c.arbitraryExpression(), &c.guessStyle(),    &c.drawGuess(),          &c.fillType().fillStyle(),
-            &c.confidencePercentage(), &c.confidenceLineStyle(), &c.confidenceOption(), &c.maskController()};
-}
 
 // Shows or hides an area above the main one: the main area moves by its
 // height and the row's detail area grows or shrinks by it. Whether it was
@@ -264,8 +248,7 @@ void KRFitCommand::moveUIFrom(KRDependencyBase* other) {
     auto* twin = KRPanelTwin(*this, other);
     if (!twin) return;
     if (twin == this) return;
-    const std::vector<KRDependencyBase*> mine = panelInputs(*this), theirs = panelInputs(*twin);
-    for (size_t i = 0; i < mine.size(); ++i) mine[i]->moveUIFrom(theirs[i]);
+    movePanelSettingsFrom(*twin);
     panel_ = std::move(twin->panel_);
     if (!panel_) return;
     retarget(*panel_, *this);
@@ -289,7 +272,9 @@ void KRFitCommand::moveUIFrom(KRDependencyBase* other) {
 }
 
 void KRFitCommand::disconnectUI() {
-    for (KRDependencyBase* input : panelInputs(*this)) input->disconnectUI();
+    disconnectPanelSettings();
+    // The fill lets go of its controls but not of its type's pop-up.
+    fillType_->fillStyle().disconnectUI();
     if (panel_ && panel_->constantsList) specifiedFunctionController_->disconnectViewList();
     panel_.reset();
 }

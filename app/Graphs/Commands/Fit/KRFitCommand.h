@@ -538,6 +538,7 @@ public:
     static constexpr double kExpressionAreaHeight = 150, kConfidenceAreaHeight = 70, kResidualAreaHeight = 160;
     // Made on first use from a fresh twin whose controls the command takes over.
     void containingView();
+    std::shared_ptr<platform::View> settingsPanel() override;
     bool panelExists() const { return panel_ != nullptr; }
     const Panel* panel() const { return panel_.get(); }
     // The height of each readout of the fitted function above the settings' lines.

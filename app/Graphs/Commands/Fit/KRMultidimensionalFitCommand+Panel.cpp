@@ -13,7 +13,6 @@
 #include "app/Graphs/Commands/Fit/KRMultidimensionalFitCommand.h"
 #include "app/Graphs/Commands/Fit/KRMultidimensionalFitCommandSingleLine.h"
 #include "app/Graphs/Commands/Markers/KRPointsMarkers.h"
-#include "app/Model/CommandBase/KRKindSettingsPanels.h"
 #include "app/Settings/InputControllers/KRColorSelectorController.h"
 #include "app/Settings/InputControllers/KRColorWell.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
@@ -28,14 +27,6 @@
 #include "shared/Support/ViewList/VQViewList.h"
 
 namespace {
-// The row of the command shows this panel while open.
-[[maybe_unused]] const bool kKRMultidimensionalFitCommandPanelInRow = KRKindSettingsPanels::add([](DataDrawingCommand& command) {
-    auto* kind = dynamic_cast<KRMultidimensionalFitCommand*>(&command);
-    if (!kind) return std::shared_ptr<platform::View>();
-    kind->containingView();
-    return kind->panel()->view;
-});
-
 std::string tokenNameOf(KRColumnLink* column) { return column ? column->displayNameForToken() : std::string(); }
 
 std::string groupNameOf(KRColumnLink* column) {
@@ -90,7 +81,7 @@ void KRMultidimensionalFitCommand::containingView() {
 void KRMultidimensionalFitCommand::moveUIFrom(KRDependencyBase* other) {
     auto* twin = KRPanelTwin(*this, other);
     if (!twin || twin == this) return;
-    KRMoveInputViews(*this, *twin);
+    movePanelSettingsFrom(*twin);
     panel_ = std::move(twin->panel_);
     if (!panel_) return;
     Panel& p = *panel_;
@@ -134,7 +125,7 @@ void KRMultidimensionalFitCommand::placeSettingLines() {
 }
 
 void KRMultidimensionalFitCommand::disconnectUI() {
-    KRDisconnectInputViews(*this);
+    disconnectPanelSettings();
     dragController_->disconnectViewList();
     specifiedFunctionController_->disconnectViewList();
     panel_.reset();
@@ -295,4 +286,10 @@ platform::PropertyList KRMultidimensionalFitCommand::labelForTokenName(const std
     if (!fitResult_) return PL::string("");
     if (std::optional<double> value = valueOfName(name)) return PL::real(*value);
     return PL();
+}
+
+// The row of the command shows this panel while open.
+std::shared_ptr<platform::View> KRMultidimensionalFitCommand::settingsPanel() {
+    containingView();
+    return panel()->view;
 }

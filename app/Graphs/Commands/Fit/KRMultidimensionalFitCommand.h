@@ -299,6 +299,7 @@ public:
     };
     static constexpr double kMainHeight = 250, kSpecifiedHeight = 120, kRowHeight = 26;
     void containingView();
+    std::shared_ptr<platform::View> settingsPanel() override;
     bool panelExists() const { return panel_ != nullptr; }
     const Panel* panel() const { return panel_.get(); }
     void moveUIFrom(KRDependencyBase* other) override;

@@ -14,7 +14,6 @@
 #include "app/Graphs/Commands/Freehand/KRFreehandCommand.h"
 #include "app/Graphs/Commands/Freehand/KRFreehandEditorView.h"
 #include "app/Graphs/Commands/Shared/KRSettingsPanelTwin.h"
-#include "app/Model/CommandBase/KRKindSettingsPanels.h"
 #include "app/Foundation/Views/MBGraphicView.h"
 #include "app/Settings/InputControllers/KRRangeInputController.h"
 #include "app/Model/DataTable/TableViews/KRDataTableView.h"
@@ -25,7 +24,6 @@
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 namespace {
-[[maybe_unused]] const bool kKRFreehandCommandPanelInRow = KRKindSettingsPanels::addKind<KRFreehandCommand>();
 constexpr platform::GraphicsColor kInvalidText{1, 0, 0, 1};
 constexpr unsigned kTop = platform::AutoresizingMask::kMinYMargin;
 constexpr double kMargin = 8, kButtonHeight = 24, kLabelHeight = 18;
@@ -222,7 +220,7 @@ void KRFreehandCommand::setPanelView(std::shared_ptr<platform::View> view) { pan
 void KRFreehandCommand::moveUIFrom(KRDependencyBase* other) {
     auto* twin = KRPanelTwin(*this, other);
     if (!twin || twin == this) return;
-    KRMoveInputViews(*this, *twin);
+    movePanelSettingsFrom(*twin);
     if (twin->panel_.editor && twin->panel_.editor->trackingArea()) {
         VQMessageCenter::seriousErrorMessage("Need to remove");
         twin->panel_.editor->removeTrackingArea();
@@ -256,7 +254,7 @@ void KRFreehandCommand::moveUIFrom(KRDependencyBase* other) {
 }
 
 void KRFreehandCommand::disconnectUI() {
-    KRDisconnectInputViews(*this);
+    disconnectPanelSettings();
     if (panel_.table) {
         panel_.table->setDelegate(nullptr);
         panel_.table->setTarget(nullptr);
@@ -289,4 +287,9 @@ void KRFreehandCommand::performAction(const std::string& action, platform::Actio
 void KRFreehandCommand::panelFollowsRows() {
     fitTableToRows();
     if (panel_.editor) panel_.editor->graphicChanged();
+}
+
+std::shared_ptr<platform::View> KRFreehandCommand::settingsPanel() {
+    containingView();
+    return panelView();
 }

@@ -177,6 +177,7 @@ public:
     // suggest button, made once from a fresh twin whose controls this
     // command takes over.
     void containingView();
+    std::shared_ptr<platform::View> settingsPanel() override;
     const std::shared_ptr<platform::View>& panelView() const { return panel_.view; }
     void setPanelView(std::shared_ptr<platform::View> view);
     bool panelExists() const { return panel_.view != nullptr; }

@@ -5,7 +5,6 @@
 #include "app/Graphs/Commands/Function/KRFunctionCommand.h"
 #include "app/Graphs/Commands/Function/KRFunctionSingleConstant.h"
 #include "app/Graphs/Commands/Shared/KRCommandInputViews.h"
-#include "app/Model/CommandBase/KRKindSettingsPanels.h"
 #include "app/Settings/InputControllers/KRFillStyleInputController.h"
 #include "app/Settings/InputControllers/KRFunctionInputController.h"
 #include "app/Settings/InputControllers/KRLineStyleInputController.h"
@@ -15,11 +14,6 @@
 #include "platform/UI/PopUpButton.h"
 #include "platform/UI/TextField.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
-
-namespace {
-// The row of a function command shows this panel while open.
-[[maybe_unused]] const bool kKRFunctionCommandPanelInRow = KRKindSettingsPanels::addKind<KRFunctionCommand>();
-}  // namespace
 
 namespace {
 // The height of an empty list of rows, which is hidden.
@@ -82,14 +76,7 @@ void KRFunctionCommand::moveUIFrom(KRDependencyBase* other) {
     auto* twin = KRPanelTwin(*this, other);
     if (!twin) return;
     if (twin == this) return;
-    function_->moveUIFrom(twin->function_.get());
-    fillFromFunction_->moveUIFrom(twin->fillFromFunction_.get());
-    range_->moveUIFrom(twin->range_.get());
-    cropY_->moveUIFrom(twin->cropY_.get());
-    includeInY_->moveUIFrom(twin->includeInY_.get());
-    legend_->moveUIFrom(twin->legend_.get());
-    lineStyle_->moveUIFrom(twin->lineStyle_.get());
-    fill_->fillStyle().moveUIFrom(&twin->fill_->fillStyle());
+    movePanelSettingsFrom(*twin);
     panelView_ = std::move(twin->panelView_);
     specifiedFunctionView_ = std::move(twin->specifiedFunctionView_);
     toggleViewHeight_ = twin->toggleViewHeight_;
@@ -99,10 +86,9 @@ void KRFunctionCommand::moveUIFrom(KRDependencyBase* other) {
 }
 
 void KRFunctionCommand::disconnectUI() {
-    for (KRDependencyBase* input : std::initializer_list<KRDependencyBase*>{
-             function_.get(), fillFromFunction_.get(), range_.get(), cropY_.get(), includeInY_.get(), legend_.get(),
-             lineStyle_.get(), &fill_->fillStyle()})
-        input->disconnectUI();
+    disconnectPanelSettings();
+    // The fill lets go of its controls but not of its type's pop-up.
+    fill_->fillStyle().disconnectUI();
     for (const ConstantPtr& row : constants()) row->clearView();
     panelView_.reset();
     specifiedFunctionView_.reset();
@@ -120,4 +106,9 @@ void KRFunctionCommand::changeViewHeightBy(platform::View& view, double h) {
     if (before == kEmptyListHeight) change += kListMargin;
     if (now == kEmptyListHeight) change -= kListMargin;
     toggleViewHeight_ += change;
+}
+
+std::shared_ptr<platform::View> KRFunctionCommand::settingsPanel() {
+    containingView();
+    return panelView();
 }

@@ -2,7 +2,6 @@
 // twin whose controls the command takes over, with the statistics table
 // whose data source is the command) and its compact row in the command list.
 #include "app/Graphs/Commands/Histogram/KRHistogramCommand.h"
-#include "app/Model/CommandBase/KRKindSettingsPanels.h"
 #include "app/Settings/InputControllers/KRButtonInputController.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
 #include "app/Settings/InputControllers/KRColumnSelectorMenu.h"
@@ -19,15 +18,11 @@
 #include "platform/UI/TextField.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
-namespace {
 // The row of a histogram command shows the main part of its panel while open.
-[[maybe_unused]] const bool kKRHistogramCommandPanelInRow = KRKindSettingsPanels::add([](DataDrawingCommand& command) {
-    auto* kind = dynamic_cast<KRHistogramCommand*>(&command);
-    if (!kind) return std::shared_ptr<platform::View>();
-    kind->containingView();
-    return kind->panel()->view;
-});
-}  // namespace
+std::shared_ptr<platform::View> KRHistogramCommand::settingsPanel() {
+    containingView();
+    return panel()->view;
+}
 
 void KRHistogramCommand::containingView() {
     if (panelExists()) return;
@@ -56,33 +51,7 @@ void KRHistogramCommand::moveUIFrom(KRDependencyBase* other) {
     if (twin == this) return;
     panel_ = std::move(twin->panel_);
     twin->panel_.reset();
-    const std::pair<KRColumnSelectorController*, KRColumnSelectorController*> columns[] = {
-        {data_.get(), twin->data_.get()}, {weight_.get(), twin->weight_.get()},
-        {hoverNames_.get(), twin->hoverNames_.get()}};
-    for (auto [mine, theirs] : columns) mine->moveUIFrom(theirs);
-    const std::pair<KRInputController*, KRInputController*> inputs[] = {
-        {&fill_->fillStyle(), &twin->fill_->fillStyle()},
-        {lineStyle_.get(), twin->lineStyle_.get()},
-        {barType_.get(), twin->barType_.get()},
-        {spacedBarWidth_.get(), twin->spacedBarWidth_.get()},
-        {orientation_.get(), twin->orientation_.get()},
-        {spacing_.get(), twin->spacing_.get()},
-        {stepSize_.get(), twin->stepSize_.get()},
-        {cropValues_.get(), twin->cropValues_.get()},
-        {units_.get(), twin->units_.get()},
-        {cdf_.get(), twin->cdf_.get()},
-        {legend_.get(), twin->legend_.get()},
-        {widthOption_.get(), twin->widthOption_.get()},
-        {dateStep_.get(), twin->dateStep_.get()},
-        {widthSlider_.get(), twin->widthSlider_.get()},
-        {widthField_.get(), twin->widthField_.get()},
-        {probabilityLineStyle_.get(), twin->probabilityLineStyle_.get()},
-        {probabilityLines_.get(), twin->probabilityLines_.get()},
-        {clipProbabilityLines_.get(), twin->clipProbabilityLines_.get()},
-        {smoothPerBin_.get(), twin->smoothPerBin_.get()},
-    };
-    for (auto [mine, theirs] : inputs)
-        if (theirs->hasConnectedUI()) mine->moveUIFrom(theirs);
+    movePanelSettingsFrom(*twin);
     updateLineView();
     updateMiniTab();
     iconChangedFlag_ = true;
@@ -90,13 +59,9 @@ void KRHistogramCommand::moveUIFrom(KRDependencyBase* other) {
 }
 
 void KRHistogramCommand::disconnectUI() {
-    for (KRColumnSelectorController* c : {data_.get(), weight_.get(), hoverNames_.get()}) c->disconnectUI();
-    for (KRDependencyBase* input : std::initializer_list<KRDependencyBase*>{
-             &fill_->fillStyle(), lineStyle_.get(), barType_.get(), spacedBarWidth_.get(), orientation_.get(),
-             spacing_.get(), stepSize_.get(), cropValues_.get(), units_.get(), cdf_.get(), legend_.get(),
-             widthOption_.get(), dateStep_.get(), widthSlider_.get(), widthField_.get(), probabilityLineStyle_.get(),
-             probabilityLines_.get(), clipProbabilityLines_.get(), smoothPerBin_.get()})
-        input->disconnectUI();
+    disconnectPanelSettings();
+    // The fill lets go of its controls but not of its type's pop-up.
+    fill_->fillStyle().disconnectUI();
     panel_.reset();
 }
 

@@ -321,6 +321,7 @@ public:
         bool lineViewShown = true;
     };
     void containingView();
+    std::shared_ptr<platform::View> settingsPanel() override;
     bool panelExists() const { return panel_.has_value(); }
     const std::optional<Panel>& panel() const { return panel_; }
     // "Wrong type - %@" for a template of another kind.

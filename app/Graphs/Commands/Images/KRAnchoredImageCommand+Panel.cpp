@@ -6,7 +6,6 @@
 
 #include "app/Graphs/Commands/Images/KRAnchoredImageCommand.h"
 #include "app/Graphs/Commands/Shared/KRCommandInputViews.h"
-#include "app/Model/CommandBase/KRKindSettingsPanels.h"
 #include "app/Settings/InputControllers/KRImageView.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
 #include "platform/UI/Menu.h"
@@ -14,8 +13,6 @@
 #include "platform/UI/View.h"
 
 namespace {
-// The row of an anchored image shows this panel while open.
-[[maybe_unused]] const bool kKRAnchoredImageCommandPanelInRow = KRKindSettingsPanels::addKind<KRAnchoredImageCommand>();
 
 // The crop editor's scroll view.
 constexpr double kEditorWidth = 260, kEditorHeight = 180;
@@ -68,7 +65,7 @@ void KRAnchoredImageCommand::containingView() {
 void KRAnchoredImageCommand::moveUIFrom(KRDependencyBase* other) {
     auto* twin = KRPanelTwin(*this, other);
     if (!twin || twin == this) return;
-    KRMoveInputViews(*this, *twin);
+    movePanelSettingsFrom(*twin);
     panelView_ = std::move(twin->panelView_);
     imageWell_ = std::move(twin->imageWell_);
     if (imageWell_) {
@@ -80,7 +77,7 @@ void KRAnchoredImageCommand::moveUIFrom(KRDependencyBase* other) {
 }
 
 void KRAnchoredImageCommand::disconnectUI() {
-    KRDisconnectInputViews(*this);
+    disconnectPanelSettings();
     if (imageWell_) imageWell_->setTarget(nullptr);
     imageWell_.reset();
     panelView_.reset();
@@ -95,4 +92,9 @@ bool KRAnchoredImageCommand::settingShown(const std::string& key) const {
     if (!panelExists()) return false;
     const KRInputController* input = objectWithName(key);
     return input && input->hasConnectedUI();
+}
+
+std::shared_ptr<platform::View> KRAnchoredImageCommand::settingsPanel() {
+    containingView();
+    return panelView();
 }

@@ -180,6 +180,7 @@ public:
     // Made on first use from a fresh twin whose controls the command takes
     // over, with the image well and the crop editor in its scroll view.
     void containingView();
+    std::shared_ptr<platform::View> settingsPanel() override;
     const std::shared_ptr<platform::View>& panelView() const { return panelView_; }
     bool panelExists() const { return panelView_ != nullptr; }
     const std::shared_ptr<KRImageView>& imageWell() const { return imageWell_; }

@@ -2,18 +2,12 @@
 // use from a fresh twin whose controls the bracket takes over.
 #include "app/Graphs/Commands/Labels/KRBracketCommand.h"
 #include "app/Graphs/Commands/Shared/KRCommandInputViews.h"
-#include "app/Model/CommandBase/KRKindSettingsPanels.h"
 #include "app/Settings/InputControllers/KRNumberInputController.h"
 #include "app/Settings/InputControllers/KRPointInputController.h"
 #include "app/Settings/InputControllers/KRRangeInputController.h"
 #include "platform/UI/PopUpButton.h"
 #include "platform/UI/TextField.h"
 #include "platform/UI/View.h"
-
-namespace {
-// The row of a bracket command shows this panel while open.
-[[maybe_unused]] const bool kKRBracketCommandPanelInRow = KRKindSettingsPanels::addKind<KRBracketCommand>();
-}  // namespace
 
 void KRBracketCommand::containingView() {
     if (panelExists()) return;
@@ -44,17 +38,22 @@ void KRBracketCommand::containingView() {
 void KRBracketCommand::moveUIFrom(KRDependencyBase* other) {
     auto* twin = KRPanelTwin(*this, other);
     if (!twin || twin == this) return;
-    KRMoveInputViews(*this, *twin);
+    movePanelSettingsFrom(*twin);
     panelView_ = std::move(twin->panelView_);
     iconChangedFlag_ = true;
     updateIcon();
 }
 
 void KRBracketCommand::disconnectUI() {
-    KRDisconnectInputViews(*this);
+    disconnectPanelSettings();
     panelView_.reset();
 }
 
 void KRBracketCommand::clearView() {
     if (panelExists()) disconnectUI();
+}
+
+std::shared_ptr<platform::View> KRBracketCommand::settingsPanel() {
+    containingView();
+    return panelView();
 }

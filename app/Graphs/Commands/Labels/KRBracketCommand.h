@@ -137,6 +137,7 @@ public:
     // ---- the settings panel (+Panel.cpp) ----
     // "Bracket Command": made on first use from a fresh twin.
     void containingView();
+    std::shared_ptr<platform::View> settingsPanel() override;
     // The panel once made; its row shows it while open.
     const std::shared_ptr<platform::View>& panelView() const { return panelView_; }
     bool panelExists() const { return panelView_ != nullptr; }

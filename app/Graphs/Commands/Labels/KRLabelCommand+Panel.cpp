@@ -6,7 +6,6 @@
 #include "app/Graphs/Commands/Shared/KRCommandInputViews.h"
 #include "app/Graphs/Commands/Labels/KRLabelCommand.h"
 #include "app/Model/CommandBase/DataDocumentDrawing.h"
-#include "app/Model/CommandBase/KRKindSettingsPanels.h"
 #include "app/Settings/InputControllers/KRColorSelectorController.h"
 #include "app/Settings/InputControllers/KRColorSelectorView.h"
 #include "app/Settings/InputControllers/KRFontInputController.h"
@@ -17,11 +16,6 @@
 #include "platform/UI/TextField.h"
 #include "platform/UI/View.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
-
-namespace {
-// The row of a label command shows this panel while open.
-[[maybe_unused]] const bool kKRLabelCommandPanelInRow = KRKindSettingsPanels::addKind<KRLabelCommand>();
-}  // namespace
 
 namespace {
 // A pop-up with the menu's items, the current one selected.
@@ -94,7 +88,7 @@ void KRLabelCommand::moveUIFrom(KRDependencyBase* other) {
     auto* twin = KRPanelTwin(*this, other);
     if (!twin) return;
     if (twin == this) return;
-    KRMoveInputViews(*this, *twin);
+    movePanelSettingsFrom(*twin);
     panelView_ = std::move(twin->panelView_);
     setAllButton_ = std::move(twin->setAllButton_);
     if (setAllButton_) {
@@ -106,7 +100,7 @@ void KRLabelCommand::moveUIFrom(KRDependencyBase* other) {
 }
 
 void KRLabelCommand::disconnectUI() {
-    KRDisconnectInputViews(*this);
+    disconnectPanelSettings();
     if (setAllButton_ && setAllButton_->target() == this) setAllButton_->setTarget(nullptr);
     setAllButton_.reset();
     panelView_.reset();
@@ -114,4 +108,9 @@ void KRLabelCommand::disconnectUI() {
 
 void KRLabelCommand::clearView() {
     if (panelExists()) disconnectUI();
+}
+
+std::shared_ptr<platform::View> KRLabelCommand::settingsPanel() {
+    containingView();
+    return panelView();
 }

@@ -258,6 +258,7 @@ public:
     const std::optional<MiniViews>& miniViews() const { return miniViews_; }
     // The settings panel "Label Command": made on first use from a fresh twin.
     void containingView();
+    std::shared_ptr<platform::View> settingsPanel() override;
     // The panel once made; its row shows it while open.
     const std::shared_ptr<platform::View>& panelView() const { return panelView_; }
     bool panelExists() const { return panelView_ != nullptr; }

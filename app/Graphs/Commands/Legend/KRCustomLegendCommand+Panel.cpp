@@ -4,7 +4,6 @@
 #include "app/Graphs/Commands/Shared/KRCommandInputViews.h"
 #include "app/Graphs/Commands/Legend/KRCustomLegendCommand.h"
 #include "app/Graphs/Commands/Legend/KRCustomLegendCommandEntrySources.h"
-#include "app/Model/CommandBase/KRKindSettingsPanels.h"
 #include "app/Settings/InputControllers/KRVariableLink.h"
 #include "app/Settings/InputControllers/KRVariableSelectorController.h"
 #include "platform/UI/Button.h"
@@ -12,11 +11,6 @@
 #include "platform/UI/PopUpButton.h"
 #include "platform/UI/View.h"
 #include "shared/Support/ViewList/VQViewList.h"
-
-namespace {
-// The row of a customlegend command shows this panel while open.
-[[maybe_unused]] const bool kKRCustomLegendCommandPanelInRow = KRKindSettingsPanels::addKind<KRCustomLegendCommand>();
-}  // namespace
 
 namespace {
 // The add actions of the pop-up's items 2 to 7, in that order.
@@ -50,7 +44,7 @@ void KRCustomLegendCommand::moveUIFrom(KRDependencyBase* other) {
     if (!twin || twin == this) return;
     listHeight_ = 4;
     viewGrowth_ = 0;
-    KRMoveInputViews(*this, *twin);
+    movePanelSettingsFrom(*twin);
     panelView_ = std::move(twin->panelView_);
     addEntryPopUp_ = std::move(twin->addEntryPopUp_);
     if (addEntryPopUp_)
@@ -74,7 +68,7 @@ void KRCustomLegendCommand::moveUIFrom(KRDependencyBase* other) {
 void KRCustomLegendCommand::disconnectUI() {
     if (entries_) entries_->disconnectViewList();
     viewList_.reset();
-    KRDisconnectInputViews(*this);
+    disconnectPanelSettings();
     for (const auto& button : buttons_)
         if (button->target() == this) button->setTarget(nullptr);
     buttons_.clear();
@@ -125,4 +119,9 @@ bool KRCustomLegendCommand::handleCommandDrag(const KRRowDrop& drop) {
     adjustView();
     reportChange();
     return true;
+}
+
+std::shared_ptr<platform::View> KRCustomLegendCommand::settingsPanel() {
+    containingView();
+    return panelView();
 }

@@ -92,6 +92,7 @@ public:
 
     // ---- the settings view (+Panel.cpp) ----
     void containingView();
+    std::shared_ptr<platform::View> settingsPanel() override;
     // The panel once made; its row shows it while open.
     const std::shared_ptr<platform::View>& panelView() const { return panelView_; }
     bool viewExists() const { return panelView_ != nullptr; }

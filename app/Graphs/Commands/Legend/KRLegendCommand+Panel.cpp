@@ -3,22 +3,17 @@
 // its item in the graph's context menu.
 #include "app/Graphs/Commands/Shared/KRCommandInputViews.h"
 #include "app/Graphs/Commands/Legend/KRLegendCommand.h"
-#include "app/Model/CommandBase/KRKindSettingsPanels.h"
 #include "app/Settings/InputControllers/KRFontInputController.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
 #include "platform/UI/View.h"
 
-namespace {
 // The row of an automatic legend shows this panel while open (a legend
 // built by hand has its own).
-[[maybe_unused]] const bool kKRLegendCommandPanelInRow = KRKindSettingsPanels::add(
-    [](DataDrawingCommand& command) -> std::shared_ptr<platform::View> {
-        auto* legend = dynamic_cast<KRLegendCommand*>(&command);
-        if (!legend || !legend->choosesEntries()) return nullptr;
-        legend->containingView();
-        return legend->legendPanelView();
-    });
-}  // namespace
+std::shared_ptr<platform::View> KRLegendCommand::settingsPanel() {
+    if (!choosesEntries()) return nullptr;
+    containingView();
+    return legendPanelView();
+}
 
 void KRLegendCommand::containingView() {
     if (legendPanel_) return;
@@ -32,12 +27,12 @@ void KRLegendCommand::containingView() {
 void KRLegendCommand::moveUIFrom(KRDependencyBase* other) {
     auto* twin = KRPanelTwin(*this, other);
     if (!twin || twin == this) return;
-    KRMoveInputViews(*this, *twin);
+    movePanelSettingsFrom(*twin);
     legendPanel_ = std::move(twin->legendPanel_);
 }
 
 void KRLegendCommand::disconnectUI() {
-    KRDisconnectInputViews(*this);
+    disconnectPanelSettings();
     legendPanel_.reset();
     // The row of the command list lets go of its controls too.
     DataDrawingCommand::disconnectUI();

@@ -101,6 +101,7 @@ public:
 
     // ---- the settings view and the context menu (+Panel.cpp) ----
     void containingView();
+    std::shared_ptr<platform::View> settingsPanel() override;
     const std::shared_ptr<platform::View>& legendPanelView() const { return legendPanel_; }
     void moveUIFrom(KRDependencyBase* other) override;
     void disconnectUI() override;

@@ -2,6 +2,8 @@
 // and fold-out parts (made on a fresh twin whose controls this command takes
 // over), which controls show for which marker and error style, and the
 // 32 × 32 icon drawn from the settings (the sample shared with the polar plot).
+#include <algorithm>
+
 #include "app/Graphs/Commands/LinePlot/KRPlotCommand.h"
 #include "app/Graphs/Commands/LinePlot/KRPlotIconSample.h"
 
@@ -32,20 +34,22 @@
 
 // ---- the settings in the two parts ----
 
-std::vector<KRDependencyBase*> KRPlotCommand::topInputs() const {
-    return {xColumn_.get(), yColumn_.get(), lineStyle_.get(), pointStyle_.get(), pointSize_.get(), pointColor_.get()};
+std::vector<std::string> KRPlotCommand::topSettingNames() {
+    return {"X", "Y", "Line Style", "Point Style", "Point Size", "Point Fill Color"};
 }
 
-std::vector<KRDependencyBase*> KRPlotCommand::insideInputs() const {
-    return {fillType_.get(),       fillMethod_.get(),      betweenY_.get(),       betweenX_.get(),
-            betweenYAxis_.get(),   legend_.get(),          legendPosition_.get(), errorStyle_.get(),
-            errorColor_.get(),     errorFillColor_.get(),  errorBarSize_.get(),   errorNegX_.get(),
-            errorPosX_.get(),      errorNegY_.get(),       errorPosY_.get(),      errorXType_.get(),
-            errorYType_.get(),     offset_.get(),          crop_.get(),           labelFormatter_.get(),
-            labels_.get(),         labelsOffset_.get(),    labelBackground_.get(), labelFont_.get(),
-            stepType_.get(),       lineType_.get(),        lineJoin_.get(),       splineType_.get(),
-            bridgeGaps_.get(),     showInHover_.get(),     connectionType_.get(), mask_.get(),
-            sparsifyPointOption_.get(), sparsifyPointStride_.get()};
+std::vector<std::string> KRPlotCommand::insideSettingNames() const {
+    const std::vector<std::string> top = topSettingNames();
+    std::vector<std::string> names = panelSettingNames();
+    std::erase_if(names, [&](const std::string& name) { return std::find(top.begin(), top.end(), name) != top.end(); });
+    return names;
+}
+
+std::vector<std::string> KRPlotCommand::settingsOutsidePanel() const {
+    std::vector<std::string> names;
+    for (const char* name : {"Axis", "Magnify Option", "Crop With"})
+        if (objectWithName(name)) names.push_back(name);
+    return names;
 }
 
 // ---- attaching and detaching ----
@@ -87,12 +91,8 @@ std::shared_ptr<platform::View> KRPlotCommand::insideToggleView() {
     // The settings of the top part (the columns, the line and the markers)
     // lead the panel, the fold-out part's (fills, error bars, labels, the
     // line's shape, the mask) follow, each on a line with its control.
-    std::vector<KRDependencyBase*> shown = topInputs();
-    for (KRDependencyBase* input : insideInputs()) shown.push_back(input);
-    std::vector<std::string> names;
-    for (KRDependencyBase* input : shown)
-        for (const std::string& name : objectNames())
-            if (input && objectWithName(name) == input) names.push_back(name);
+    std::vector<std::string> names = topSettingNames();
+    for (const std::string& name : insideSettingNames()) names.push_back(name);
     platform::View& area = *panelViews_.inside;
     const double lowest = addGroupedSettingLines(area, names, area.height());
     // The area is as tall as its lines (the group shown); the lines keep to its top.
@@ -109,8 +109,7 @@ KRPlotCommand* KRPlotCommand::twinFrom(KRDependencyBase* other) const {
 
 void KRPlotCommand::moveInputs(KRPlotCommand& twin, bool top, bool inside) {
     if (top) {
-        const std::vector<KRDependencyBase*> mine = topInputs(), theirs = twin.topInputs();
-        for (size_t i = 0; i < mine.size(); ++i) mine[i]->moveUIFrom(theirs[i]);
+        moveSettingsFrom(twin, topSettingNames());
         if (const auto& popUp = pointStyle_->popUpMenu())
             KRPointsMarkers::substituteItemsInPointMenu(popUp->menu().get());
         PanelViews& from = twin.panelViews_;
@@ -119,8 +118,7 @@ void KRPlotCommand::moveInputs(KRPlotCommand& twin, bool top, bool inside) {
         panelViews_.pointFillColor = std::move(from.pointFillColor);
     }
     if (inside) {
-        const std::vector<KRDependencyBase*> mine = insideInputs(), theirs = twin.insideInputs();
-        for (size_t i = 0; i < mine.size(); ++i) mine[i]->moveUIFrom(theirs[i]);
+        moveSettingsFrom(twin, insideSettingNames());
         PanelViews& from = twin.panelViews_;
         panelViews_.inside = std::move(from.inside);
         panelViews_.errorView = std::move(from.errorView);
@@ -159,7 +157,7 @@ void KRPlotCommand::moveUIInsideToggleFrom(KRDependencyBase* other) {
 }
 
 void KRPlotCommand::disconnectInsideView() {
-    for (KRDependencyBase* input : insideInputs()) input->disconnectUI();
+    disconnectSettings(insideSettingNames());
     panelViews_.viewWhenPointSelected.reset();
     panelViews_.errorView.reset();
     panelViews_.errorView2.reset();
@@ -168,7 +166,7 @@ void KRPlotCommand::disconnectInsideView() {
 }
 
 void KRPlotCommand::disconnectUI() {
-    for (KRDependencyBase* input : topInputs()) input->disconnectUI();
+    disconnectSettings(topSettingNames());
     disconnectInsideView();
     panelViews_ = PanelViews{};
     // The icon view belongs to the row and goes with it.

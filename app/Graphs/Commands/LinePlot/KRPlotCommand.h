@@ -362,6 +362,8 @@ public:
     // The row's top part (x, y, line and marker settings) and its fold-out
     // part (everything else), made on a fresh twin whose controls move here.
     void containingView();
+    // The drawing-command settings every kind has stay out of its panel.
+    std::vector<std::string> settingsOutsidePanel() const override;
     std::shared_ptr<platform::View> insideToggleView() override;
     // The controls of all, the top or the inside settings taken over from
     // another plot ("Wrong type - ..." for another kind).
@@ -459,8 +461,10 @@ private:
     void addClosestRow(platform::PropertyList& result, _Point2D p, const Box2D& box, bool pointHit);
 
     // +Panel.cpp
-    std::vector<KRDependencyBase*> topInputs() const;
-    std::vector<KRDependencyBase*> insideInputs() const;
+    // The settings of the row's top band (the columns, the line and the
+    // markers); the fold-out part has the panel's others.
+    static std::vector<std::string> topSettingNames();
+    std::vector<std::string> insideSettingNames() const;
     static std::shared_ptr<KRPlotCommand> panelTwin();
     KRPlotCommand* twinFrom(KRDependencyBase* other) const;
     void moveInputs(KRPlotCommand& twin, bool top, bool inside);

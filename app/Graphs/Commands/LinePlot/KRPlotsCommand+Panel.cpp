@@ -6,17 +6,11 @@
 #include "app/Graphs/Commands/Shared/KRCommandInputViews.h"
 #include "app/Graphs/Commands/LinePlot/KRPlotSingleController.h"
 #include "app/Graphs/Commands/LinePlot/KRPlotsCommand.h"
-#include "app/Model/CommandBase/KRKindSettingsPanels.h"
 #include "platform/UI/PopUpButton.h"
 #include "platform/UI/View.h"
 #include "shared/Support/DragSupport/VQDraggableViewsController.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Support/ViewList/VQViewList.h"
-
-namespace {
-// The row of a Plots command shows this panel while open.
-[[maybe_unused]] const bool kKRPlotsCommandPanelInRow = KRKindSettingsPanels::addKind<KRPlotsCommand>();
-}  // namespace
 
 void KRPlotsCommand::containingView() {
     if (panelExists()) return;
@@ -42,7 +36,7 @@ void KRPlotsCommand::moveUIFrom(KRDependencyBase* other) {
     pointDetailView_ = std::move(twin->pointDetailView_);
     panelView_ = std::move(twin->panelView_);
     if (viewListForEntries_) lineList().connectViewList(viewListForEntries_);
-    KRMoveInputViews(*this, *twin);
+    movePanelSettingsFrom(*twin);
     currentSizeOfView_ = kRowHeight;
     markIconChanged();
     updateIcon();
@@ -63,7 +57,7 @@ void KRPlotsCommand::disconnectUI() {
     lineDetailView_.reset();
     pointDetailView_.reset();
     panelView_.reset();
-    KRDisconnectInputViews(*this);
+    disconnectPanelSettings();
     DataDrawingCommand::disconnectUI();
 }
 
@@ -76,4 +70,9 @@ void KRPlotsCommand::adjustView() {
     // The row list takes the height of its rows.
     const double wanted = kRowHeight * double(std::max<int64_t>(1, numberOfRows()));
     if (wanted != currentSizeOfView_) currentSizeOfView_ = wanted;
+}
+
+std::shared_ptr<platform::View> KRPlotsCommand::settingsPanel() {
+    containingView();
+    return panelView();
 }

@@ -198,6 +198,7 @@ public:
     static constexpr double kRowHeight = 26;
     // Made on first use from a fresh twin whose views the command takes over.
     void containingView();
+    std::shared_ptr<platform::View> settingsPanel() override;
     // "Wrong type - KRPlotsCommand" for a twin of another kind.
     void moveUIFrom(KRDependencyBase* other) override;
     void disconnectUI() override;

@@ -11,7 +11,6 @@
 #include "app/Graphs/Commands/Shared/KRStoredValueCheck.h"
 #include "app/Model/CommandBase/DataDocumentDrawing.h"
 #include "app/Model/CommandBase/KRCanvasSettings.h"
-#include "app/Model/CommandBase/KRKindSettingsPanels.h"
 #include "app/Model/CommandBase/KRStyleSettings.h"
 #include "app/Settings/InputControllers/KRButtonInputController.h"
 #include "app/Settings/InputControllers/KRColorSelectorController.h"
@@ -27,11 +26,6 @@
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Support/ViewList/VQViewList.h"
 #include "shared/Variables/2D/Containers/VQContainerPoint2D.h"
-
-namespace {
-// The row of a multiplelines command shows this panel while open.
-[[maybe_unused]] const bool kKRMultipleLinesCommandPanelInRow = KRKindSettingsPanels::addKind<KRMultipleLinesCommand>();
-}  // namespace
 
 namespace {
 
@@ -354,8 +348,7 @@ void KRMultipleLinesCommand::moveUIFrom(KRDependencyBase* other) {
     outlineView_ = std::move(twin->outlineView_);
     panelView_ = std::move(twin->panelView_);
     if (placementButton_) placementButton_->setTarget(this);
-    for (const auto& input : allObjects())
-        if (KRInputController* theirs = twin->objectWithName(nameForObject(*input))) input->moveUIFrom(theirs);
+    movePanelSettingsFrom(*twin);
     background_->fillStyle().setViewForTag(outlineView_, 100);
     // The view holds one row; the others make it taller.
     resetLinesInView();
@@ -371,7 +364,7 @@ void KRMultipleLinesCommand::moveUIFrom(KRDependencyBase* other) {
 
 void KRMultipleLinesCommand::disconnectUI() {
     lineList().disconnectViewList();
-    for (const auto& input : allObjects()) input->disconnectUI();
+    disconnectPanelSettings();
     if (placementButton_ && placementButton_->target() == this) placementButton_->setTarget(nullptr);
     viewList_.reset();
     placementButton_.reset();
@@ -387,4 +380,9 @@ void KRMultipleLinesCommand::clearView() {
 
 void KRMultipleLinesCommand::lineCountChanged(int64_t before, int64_t count) {
     if (panelExists()) toggleViewHeight_ += kRowHeight * static_cast<double>(count - before);
+}
+
+std::shared_ptr<platform::View> KRMultipleLinesCommand::settingsPanel() {
+    containingView();
+    return panelView();
 }

@@ -228,6 +228,7 @@ public:
 
     // ---- the settings panel (KRMultipleLinesCommand.cpp) ----
     void containingView();
+    std::shared_ptr<platform::View> settingsPanel() override;
     // The panel once made; its row shows it while open.
     const std::shared_ptr<platform::View>& panelView() const { return panelView_; }
     bool panelExists() const { return panelView_ != nullptr; }

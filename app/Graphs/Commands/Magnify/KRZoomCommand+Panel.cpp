@@ -3,10 +3,5 @@
 // shown by its row while open.
 #include "app/Graphs/Commands/Shared/KRSettingsPanelTwin.h"
 #include "app/Graphs/Commands/Magnify/KRZoomCommand.h"
-#include "app/Model/CommandBase/KRKindSettingsPanels.h"
-
-namespace {
-[[maybe_unused]] const bool kKRZoomCommandPanelInRow = KRKindSettingsPanels::addKind<KRZoomCommand>();
-}  // namespace
 
 template class KRTwinPanelCommand<KRZoomCommand, KRDrawingCommand>;

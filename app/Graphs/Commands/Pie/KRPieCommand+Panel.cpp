@@ -4,7 +4,6 @@
 #include "app/Graphs/Commands/Shared/KRClickOptionRows.h"
 #include "app/Graphs/Commands/Shared/KRCommandInputViews.h"
 #include "app/Graphs/Commands/Pie/KRPieCommand.h"
-#include "app/Model/CommandBase/KRKindSettingsPanels.h"
 #include "app/Settings/InputControllers/KRButtonInputController.h"
 #include "app/Settings/InputControllers/KRVariableSelectorController.h"
 #include "app/Settings/InputControllers/KRVariableSelectorMenu.h"
@@ -12,11 +11,6 @@
 #include "platform/UI/Button.h"
 #include "platform/UI/PopUpButton.h"
 #include "platform/UI/View.h"
-
-namespace {
-// The row of a pie command shows this panel while open.
-[[maybe_unused]] const bool kKRPieCommandPanelInRow = KRKindSettingsPanels::addKind<KRPieCommand>();
-}  // namespace
 
 void KRPieCommand::containingView() {
     if (panelExists()) return;
@@ -32,14 +26,14 @@ void KRPieCommand::containingView() {
 void KRPieCommand::moveUIFrom(KRDependencyBase* other) {
     auto* twin = KRPanelTwin(*this, other);
     if (!twin || twin == this) return;
-    KRMoveInputViews(*this, *twin);
+    movePanelSettingsFrom(*twin);
     panelView_ = std::move(twin->panelView_);
     colorSchemePicker_ = std::move(twin->colorSchemePicker_);
     if (colorSchemePicker_) colorSchemePicker_->setController(this);
 }
 
 void KRPieCommand::disconnectUI() {
-    KRDisconnectInputViews(*this);
+    disconnectPanelSettings();
     if (colorSchemePicker_) colorSchemePicker_->setController(nullptr);
     colorSchemePicker_.reset();
     panelView_.reset();
@@ -66,4 +60,9 @@ void KRPieCommand::disconnectViewForClickOptions() {
     for (const auto& variable : {overwriteRowNumberVariable_, overwriteNameVariable_, overwriteLabelVariable_})
         variable->disconnectUI();
     clickOptionsView_.reset();
+}
+
+std::shared_ptr<platform::View> KRPieCommand::settingsPanel() {
+    containingView();
+    return panelView();
 }

@@ -127,6 +127,7 @@ public:
     std::shared_ptr<platform::View> viewForPopOver() const override { return clickOptionsView_; }
     // ---- the settings view (+Panel.cpp): made on first use from a fresh twin ----
     void containingView();
+    std::shared_ptr<platform::View> settingsPanel() override;
     const std::shared_ptr<platform::View>& panelView() const { return panelView_; }
     bool panelExists() const { return panelView_ != nullptr; }
     void moveUIFrom(KRDependencyBase* other) override;

@@ -10,7 +10,6 @@
 #include <set>
 
 #include "app/Graphs/Commands/Shared/KRSettingsPanelTwin.h"
-#include "app/Model/CommandBase/KRKindSettingsPanels.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
 #include "app/Settings/InputControllers/KRPatternInputController.h"
@@ -37,7 +36,6 @@ private:
 };
 
 namespace {
-[[maybe_unused]] const bool kKRPivotCommandPanelInRow = KRKindSettingsPanels::addKind<KRPivotCommand>();
 constexpr unsigned kTop = platform::AutoresizingMask::kMinYMargin;
 constexpr double kMargin = 8, kGap = 4, kSummaryHeight = 18, kTableLeft = 20, kTableRight = 10;
 
@@ -197,7 +195,7 @@ void KRPivotCommand::fitTableToRows() {
 void KRPivotCommand::moveUIFrom(KRDependencyBase* other) {
     auto* twin = KRPanelTwin(*this, other);
     if (!twin || twin == this) return;
-    KRMoveInputViews(*this, *twin);
+    movePanelSettingsFrom(*twin);
     for (int n = 1; n <= 6; ++n)
         if (auto* menu = dynamic_cast<KRMenuInputController*>(objectWithName("Pattern Type " + std::to_string(n))))
             KRPatternInputController::createIconsFor(menu->popUpMenu().get());
@@ -214,7 +212,7 @@ void KRPivotCommand::moveUIFrom(KRDependencyBase* other) {
 }
 
 void KRPivotCommand::disconnectUI() {
-    KRDisconnectInputViews(*this);
+    disconnectPanelSettings();
     if (panelViews_.table) panelViews_.table->setDelegate(nullptr);
     for (const auto& picker : {panelViews_.colorSchemePicker, panelViews_.gradientColorSchemePicker})
         if (picker) picker->setController(nullptr);
@@ -303,4 +301,9 @@ void KRPivotCommand::adjustViews() {
         for (int i = 0; i < pages->numberOfTabs(); ++i)
             if (pages->tabAtIndex(i).identifier == *page && pages->indexOfSelectedTab() != i) pages->selectTabAtIndex(i);
     }
+}
+
+std::shared_ptr<platform::View> KRPivotCommand::settingsPanel() {
+    containingView();
+    return panelView();
 }

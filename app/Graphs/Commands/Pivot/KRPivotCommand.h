@@ -256,6 +256,7 @@ public:
     // a display the settings' lines lead the panel, the summary line and the
     // result table, in its scroll view, follow at its foot.
     void containingView();
+    std::shared_ptr<platform::View> settingsPanel() override;
     struct PanelViews {
         std::shared_ptr<platform::View> view;
         std::shared_ptr<KRDataTableView> table;

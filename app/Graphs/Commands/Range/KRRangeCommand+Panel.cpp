@@ -4,7 +4,6 @@
 // scheme entry.
 #include "app/Graphs/Commands/Shared/KRCommandInputViews.h"
 #include "app/Graphs/Commands/Range/KRRangeCommand.h"
-#include "app/Model/CommandBase/KRKindSettingsPanels.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
 #include "app/Settings/InputControllers/KRColumnSelectorMenu.h"
 #include "app/Settings/InputControllers/KRFillStyleInputController.h"
@@ -13,11 +12,6 @@
 #include "platform/UI/TabView.h"
 #include "platform/UI/TextField.h"
 #include "platform/UI/View.h"
-
-namespace {
-// The row of a range command shows this panel while open.
-[[maybe_unused]] const bool kKRRangeCommandPanelInRow = KRKindSettingsPanels::addKind<KRRangeCommand>();
-}  // namespace
 
 namespace {
 // The mask tabs: the row mask for intervals from columns, none otherwise.
@@ -47,16 +41,7 @@ void KRRangeCommand::containingView() {
 void KRRangeCommand::moveUIFrom(KRDependencyBase* other) {
     auto* twin = KRPanelTwin(*this, other);
     if (!twin || twin == this) return;
-    // The column menus first: they are handed over as they are.
-    const std::pair<KRColumnSelectorController*, KRColumnSelectorController*> columns[] = {
-        {xStart_.get(), twin->xStart_.get()}, {xEnd_.get(), twin->xEnd_.get()},
-        {yStart_.get(), twin->yStart_.get()}, {yEnd_.get(), twin->yEnd_.get()},
-        {colorBasedOn_.get(), twin->colorBasedOn_.get()}};
-    for (auto [mine, theirs] : columns) mine->moveUIFrom(theirs);
-    // The fill's type menu first: the fill itself hands over nothing.
-    if (KRMenuInputController& theirs = twin->fillType_->fillStyle(); theirs.hasConnectedUI())
-        fillType_->fillStyle().moveUIFrom(&theirs);
-    KRMoveInputViews(*this, *twin);
+    movePanelSettingsFrom(*twin);
     panelView_ = std::move(twin->panelView_);
     viewForMask_ = std::move(twin->viewForMask_);
     viewForColorPicker_ = std::move(twin->viewForColorPicker_);
@@ -67,10 +52,9 @@ void KRRangeCommand::moveUIFrom(KRDependencyBase* other) {
 }
 
 void KRRangeCommand::disconnectUI() {
-    KRDisconnectInputViews(*this);
+    disconnectPanelSettings();
+    // The fill lets go of its controls but not of its type's pop-up.
     fillType_->fillStyle().disconnectUI();
-    for (KRColumnSelectorController* c : {xStart_.get(), xEnd_.get(), yStart_.get(), yEnd_.get(), colorBasedOn_.get()})
-        c->disconnectUI();
     panelView_.reset();
     viewForMask_.reset();
     viewForColorPicker_.reset();
@@ -84,4 +68,9 @@ void KRRangeCommand::updateMaskTab() {
     if (!viewForMask_) return;
     const int tab = xKind() == kColumns || yKind() == kColumns ? kColumnTab : kConstantTab;
     if (viewForMask_->indexOfSelectedTab() != tab) viewForMask_->selectTabAtIndex(tab);
+}
+
+std::shared_ptr<platform::View> KRRangeCommand::settingsPanel() {
+    containingView();
+    return panelView();
 }

@@ -191,6 +191,7 @@ public:
     // over, with the mask tabs ("Column", "Constant") and the colour-scheme
     // view that the fill menu shows for tag 100.
     void containingView();
+    std::shared_ptr<platform::View> settingsPanel() override;
     // The panel once made; its row shows it while open.
     const std::shared_ptr<platform::View>& panelView() const { return panelView_; }
     bool panelExists() const { return panelView_ != nullptr; }

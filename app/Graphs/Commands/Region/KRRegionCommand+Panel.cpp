@@ -4,17 +4,11 @@
 #include "app/Graphs/Commands/Shared/KRCommandInputViews.h"
 #include "app/Graphs/Commands/Region/KRRegionCommand.h"
 #include "app/Graphs/Commands/Region/KRRegionCommand_SingleMask.h"
-#include "app/Model/CommandBase/KRKindSettingsPanels.h"
 #include "app/Settings/InputControllers/KRFillStyleInputController.h"
 #include "app/Settings/InputControllers/KRRangeInputController.h"
 #include "platform/UI/TextField.h"
 #include "platform/UI/View.h"
 #include "shared/Support/ViewList/VQViewList.h"
-
-namespace {
-// The row of a region command shows this panel while open.
-[[maybe_unused]] const bool kKRRegionCommandPanelInRow = KRKindSettingsPanels::addKind<KRRegionCommand>();
-}  // namespace
 
 namespace {
 // The list keeps this much room on either side of its rows.
@@ -37,9 +31,7 @@ void KRRegionCommand::containingView() {
 void KRRegionCommand::moveUIFrom(KRDependencyBase* other) {
     auto* twin = KRPanelTwin(*this, other);
     if (!twin || twin == this) return;
-    // The fill's type menu first: the fill itself hands over nothing.
-    if (twin->fill_->fillStyle().hasConnectedUI()) fill_->fillStyle().moveUIFrom(&twin->fill_->fillStyle());
-    KRMoveInputViews(*this, *twin);
+    movePanelSettingsFrom(*twin);
     panelView_ = std::move(twin->panelView_);
     viewListForEntries_ = std::move(twin->viewListForEntries_);
     currentSizeOfView_ = 0;
@@ -57,7 +49,8 @@ void KRRegionCommand::moveUIFrom(KRDependencyBase* other) {
 void KRRegionCommand::disconnectUI() {
     if (hasLineList()) lineList().disconnectViewList();
     viewListForEntries_.reset();
-    KRDisconnectInputViews(*this);
+    disconnectPanelSettings();
+    // The fill lets go of its controls but not of its type's pop-up.
     fill_->fillStyle().disconnectUI();
     panelView_.reset();
     currentSizeOfView_ = 0;
@@ -79,4 +72,9 @@ void KRRegionCommand::adjustView() {
     if (panelView_)
         panelView_->setFrameSize(panelView_->frame().width, panelView_->frame().height + height - currentSizeOfView_);
     currentSizeOfView_ = height;
+}
+
+std::shared_ptr<platform::View> KRRegionCommand::settingsPanel() {
+    containingView();
+    return panelView();
 }

@@ -184,6 +184,7 @@ public:
     // Made on first use from a fresh twin whose controls and mask-row list
     // the command takes over; the rows show in that list.
     void containingView();
+    std::shared_ptr<platform::View> settingsPanel() override;
     bool panelExists() const { return panelView_ != nullptr; }
     void moveUIFrom(KRDependencyBase* other) override;
     void disconnectUI() override;

@@ -369,13 +369,6 @@ void KRColorRampLegendCommand::applyNumberFormat(VQAxis& axis) const {
 
 // ---- the panel and the icon ----
 
-std::vector<KRDependencyBase*> KRColorRampLegendCommand::panelInputs() const {
-    return {legendName_.get(),   sourceOfColorRamp_.get(), whichDrawingCommand_.get(), legendPosition_.get(),
-            spaceForText_.get(), offset_.get(),            thickness_.get(),           axisRange_.get(),
-            exactSpace_.get(),   automaticFormat_.get(),   automaticEngineeringUnits_.get(),
-            automaticThousandsOptions_.get(), tickMarkFont_.get()};
-}
-
 void KRColorRampLegendCommand::containingView() {
     if (panelExists()) return;
     auto twin = std::make_shared<KRColorRampLegendCommand>();
@@ -389,7 +382,7 @@ void KRColorRampLegendCommand::moveUIFrom(KRDependencyBase* other) {
     auto* twin = KRPanelTwin(*this, other);
     if (!twin) return;
     if (twin == this) return;
-    KRMoveInputViews(panelInputs(), twin->panelInputs());
+    movePanelSettingsFrom(*twin);
     iconView_ = std::move(twin->iconView_);
     if (!iconView_) return;
     iconView_->setDelegate(this);
@@ -399,7 +392,7 @@ void KRColorRampLegendCommand::moveUIFrom(KRDependencyBase* other) {
 }
 
 void KRColorRampLegendCommand::disconnectUI() {
-    KRDisconnectInputViews(panelInputs());
+    disconnectPanelSettings();
     if (iconView_) iconView_->setDelegate(nullptr);
     iconView_.reset();
     KRDrawingCommand::disconnectUI();

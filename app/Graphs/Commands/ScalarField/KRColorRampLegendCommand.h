@@ -107,7 +107,6 @@ private:
     std::shared_ptr<KRNumberInputController> exactSpace_, offset_, thickness_;
     std::shared_ptr<KRRangeInputController> axisRange_;
     std::shared_ptr<KRFontInputController> tickMarkFont_;
-    std::vector<KRDependencyBase*> panelInputs() const;
     std::shared_ptr<MBGraphicView> iconView_;
     // What the icon was last drawn from.
     KRColorRamp::Ptr iconBasedOnRamp_;

@@ -49,22 +49,6 @@ std::shared_ptr<platform::View> viewOfHeight(double height) {
 }
 }  // namespace
 
-std::vector<KRDependencyBase*> KRScalarFieldCommand::panelInputs() {
-    return {layout_.get(), colVsRow_.get(), uniformOrigin_.get(), uniformSize_.get(), uniformStep_.get(),
-            interpolationOption_.get(), refineGrid_.get(), contourValueOption_.get(), contourValuesColumn_.get(),
-            contourValuesList_.get(), contourValueStride_.get(), contourLineStyle_.get(), contourFont_.get(),
-            cubicBeforeContouring_.get(), contourDrawValuesTextOption_.get(), contourDrawValuesTextStride_.get(),
-            contourLabelSpacing_.get(), contourValueFormatter_.get(), contourValueFormatString_.get(),
-            contourValueWidth_.get(), contourValueBorderColor_.get(), includeColoring_.get(), includeGrid_.get(),
-            includeValues_.get(), includeContouring_.get(), gridLineStyle_.get(), valuesFont_.get(),
-            valueOffset_.get(), valueAlignment_.get(), valueFormatterOption_.get(), valueFormatterPrefix_.get(),
-            valueFormatterSuffix_.get(), valueFormatterString_.get(), valueBorderWidth_.get(),
-            valueBorderColor_.get(), displayColoring_.get(), displayIncludeGrid_.get(), displayIncludeValues_.get(),
-            displayIncludeContouring_.get(), x_.get(), xOrder_.get(), y_.get(), yOrder_.get(), xList_.get(),
-            yList_.get(), xyListType_.get(), value_.get(), mask_.get(), ramp_.get(), predefinedRamp_.get(),
-            predefinedRampRange_.get()};
-}
-
 void KRScalarFieldCommand::containingView() {
     if (panel_) return;
     auto twin = std::make_shared<KRScalarFieldCommand>();
@@ -89,7 +73,7 @@ void KRScalarFieldCommand::moveUIFrom(KRDependencyBase* other) {
     auto* twin = KRPanelTwin(*this, other);
     if (!twin) return;
     if (twin == this) return;
-    KRMoveInputViews(panelInputs(), twin->panelInputs());
+    movePanelSettingsFrom(*twin);
     panel_ = std::move(twin->panel_);
     if (!panel_) return;
     const bool open[4] = {coloringOpen_, gridOpen_, valuesOpen_, contouringOpen_};
@@ -107,7 +91,7 @@ void KRScalarFieldCommand::moveUIFrom(KRDependencyBase* other) {
 }
 
 void KRScalarFieldCommand::disconnectUI() {
-    KRDisconnectInputViews(panelInputs());
+    disconnectPanelSettings();
     if (panel_ && panel_->icon) panel_->icon->setDelegate(nullptr);
     panel_.reset();
     KRDrawingCommand::disconnectUI();

@@ -324,7 +324,6 @@ public:
     static std::shared_ptr<VQDrawingGroup> rampSwatch(int32_t tag);
 
 private:
-    std::vector<KRDependencyBase*> panelInputs();
     bool maskViewShown();
     // A layer is drawn when switched on and its "Display …" choice allows
     // it: 2 only outside magnified boxes, 3 only inside them.

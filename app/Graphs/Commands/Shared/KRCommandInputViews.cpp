@@ -10,29 +10,6 @@
 
 #include "app/Model/CommandBase/DataDrawingCommand.h"
 
-void KRMoveInputViews(DataDrawingCommand& to, const DataDrawingCommand& from) {
-    for (const std::string& name : to.objectNames())
-        if (KRInputController* mine = to.objectWithName(name))
-            // Inputs the twin made no controls for have nothing to hand over.
-            if (KRInputController* theirs = from.objectWithName(name); theirs && theirs->hasConnectedUI())
-                mine->moveUIFrom(theirs);
-}
-
-void KRMoveInputViews(const std::vector<KRDependencyBase*>& to, const std::vector<KRDependencyBase*>& from) {
-    for (size_t i = 0; i < to.size() && i < from.size(); ++i)
-        if (to[i] && from[i]) to[i]->moveUIFrom(from[i]);
-}
-
-void KRDisconnectInputViews(const std::vector<KRDependencyBase*>& inputs) {
-    for (KRDependencyBase* input : inputs)
-        if (input) input->disconnectUI();
-}
-
-void KRDisconnectInputViews(DataDrawingCommand& command) {
-    for (const std::string& name : command.objectNames())
-        if (KRInputController* input = command.objectWithName(name)) input->disconnectUI();
-}
-
 void KRGiveInputViews(KRInputController& input) {
     if (auto* menu = dynamic_cast<KRMenuInputController*>(&input)) {
         auto popUp = std::make_shared<platform::PopUpButton>();

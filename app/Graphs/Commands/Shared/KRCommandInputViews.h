@@ -1,9 +1,6 @@
 #pragma once
-// A command's settings panel is the views of its named inputs: a fresh
-// twin's views move over input by input, and let go the same way.
-#include <string>
-#include <vector>
-
+// The controls a fresh twin of a command gets for its named inputs, which
+// the shown command then takes over (DataDrawingCommand::movePanelSettingsFrom).
 #include "app/Settings/InputControllers/KRMenuInputController.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
@@ -11,13 +8,6 @@ class DataDrawingCommand;
 class KRDependencyBase;
 class KRInputController;
 
-// Only the inputs whose twin holds controls move.
-void KRMoveInputViews(DataDrawingCommand& to, const DataDrawingCommand& from);
-void KRDisconnectInputViews(DataDrawingCommand& command);
-// The same for a command that lists its panel's inputs itself, the twin's
-// list in the same order; an empty place is passed over.
-void KRMoveInputViews(const std::vector<KRDependencyBase*>& to, const std::vector<KRDependencyBase*>& from);
-void KRDisconnectInputViews(const std::vector<KRDependencyBase*>& inputs);
 // Fresh controls for a twin's input: a pop-up for a menu, a field for a
 // number, point or text; other kinds keep none.
 void KRGiveInputViews(KRInputController& input);

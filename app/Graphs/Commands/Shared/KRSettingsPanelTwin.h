@@ -50,14 +50,14 @@ void KRTwinPanelCommand<Self, Base>::moveUIFrom(KRDependencyBase* other) {
     Self& self = static_cast<Self&>(*this);
     auto* twin = KRPanelTwin(self, other);
     if (!twin || twin == &self) return;
-    KRMoveInputViews(self, *twin);
+    self.movePanelSettingsFrom(*twin);
     panelView_ = std::move(twin->panelView_);
     self.takeOverViews(*twin);
 }
 
 template <class Self, class Base>
 void KRTwinPanelCommand<Self, Base>::disconnectUI() {
-    KRDisconnectInputViews(*this);
+    this->disconnectPanelSettings();
     static_cast<Self&>(*this).letGoOfViews();
     panelView_.reset();
     Base::disconnectUI();

@@ -18,6 +18,10 @@ class KRTwinPanelCommand : public Base {
 public:
     // Makes the panel from a twin when there is none yet, then shows it.
     void containingView();
+    std::shared_ptr<platform::View> settingsPanel() override {
+        containingView();
+        return panelView_;
+    }
     const std::shared_ptr<platform::View>& panelView() const { return panelView_; }
     void setPanelView(std::shared_ptr<platform::View> view) { panelView_ = std::move(view); }
     bool panelExists() const { return panelView_ != nullptr; }

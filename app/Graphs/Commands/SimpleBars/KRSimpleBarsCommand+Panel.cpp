@@ -7,7 +7,6 @@
 #include "app/Graphs/Commands/Shared/KRCommandInputViews.h"
 #include "app/Graphs/Commands/SimpleBars/KRSimpleBarsCommand.h"
 #include "app/Graphs/Commands/SimpleBars/KRSimpleBarsSingleController.h"
-#include "app/Model/CommandBase/KRKindSettingsPanels.h"
 #include "app/Settings/InputControllers/KRColorSelectorController.h"
 #include "app/Settings/InputControllers/KRColorWell.h"
 #include "app/Settings/InputControllers/KRPattern.h"
@@ -17,8 +16,6 @@
 #include "shared/Support/ViewList/VQViewList.h"
 
 namespace {
-// The row of a simple bars command shows this panel while open.
-[[maybe_unused]] const bool kKRSimpleBarsCommandPanelInRow = KRKindSettingsPanels::addKind<KRSimpleBarsCommand>();
 // The height of one bar row in the list when the panel is new.
 constexpr double kFirstListHeight = 26;
 // The pattern shown by a "Pattern Type" item: black lines on white.
@@ -58,7 +55,7 @@ void KRSimpleBarsCommand::moveUIFrom(KRDependencyBase* other) {
     widthAndColorForLine_ = std::move(twin->widthAndColorForLine_);
     panelView_ = std::move(twin->panelView_);
     if (viewListForEntries_) lineList().connectViewList(viewListForEntries_);
-    KRMoveInputViews(*this, *twin);
+    movePanelSettingsFrom(*twin);
     currentSizeOfView_ = kFirstListHeight;
     // Each "Pattern Type" item shows the pattern its tag stands for.
     for (const auto& type : pattTypes_)
@@ -85,7 +82,7 @@ void KRSimpleBarsCommand::disconnectUI() {
     betweenBarsView_.reset();
     widthAndColorForLine_.reset();
     panelView_.reset();
-    KRDisconnectInputViews(*this);
+    disconnectPanelSettings();
     // The row of the command list lets go of its controls too.
     DataDrawingCommand::disconnectUI();
 }
@@ -105,4 +102,9 @@ void KRSimpleBarsCommand::doubleClickForTile(const KRSimpleBarsSingleController&
 
 void KRSimpleBarsCommand::clearView() {
     if (panelExists() || viewExists()) disconnectUI();
+}
+
+std::shared_ptr<platform::View> KRSimpleBarsCommand::settingsPanel() {
+    containingView();
+    return panelView();
 }

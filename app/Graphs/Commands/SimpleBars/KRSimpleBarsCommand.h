@@ -237,6 +237,7 @@ public:
     // ---- the settings panel (+Panel.cpp) ----
     // Made on first use from a fresh twin whose views the command takes over.
     void containingView();
+    std::shared_ptr<platform::View> settingsPanel() override;
     const std::shared_ptr<platform::View>& panelView() const { return panelView_; }
     bool panelExists() const { return panelView_ != nullptr; }
     void moveUIFrom(KRDependencyBase* other) override;

@@ -2,13 +2,7 @@
 // from a fresh twin whose controls the command takes over.
 #include "app/Graphs/Commands/Shared/KRCommandInputViews.h"
 #include "app/Graphs/Commands/Stock/KRStockCommand.h"
-#include "app/Model/CommandBase/KRKindSettingsPanels.h"
 #include "platform/UI/View.h"
-
-namespace {
-// The row of a stock command shows this panel while open.
-[[maybe_unused]] const bool kKRStockCommandPanelInRow = KRKindSettingsPanels::addKind<KRStockCommand>();
-}  // namespace
 
 void KRStockCommand::containingView() {
     if (panelExists()) return;
@@ -22,15 +16,20 @@ void KRStockCommand::containingView() {
 void KRStockCommand::moveUIFrom(KRDependencyBase* other) {
     auto* twin = KRPanelTwin(*this, other);
     if (!twin || twin == this) return;
-    KRMoveInputViews(*this, *twin);
+    movePanelSettingsFrom(*twin);
     panelView_ = std::move(twin->panelView_);
 }
 
 void KRStockCommand::disconnectUI() {
-    KRDisconnectInputViews(*this);
+    disconnectPanelSettings();
     panelView_.reset();
 }
 
 void KRStockCommand::clearView() {
     if (panelExists()) disconnectUI();
+}
+
+std::shared_ptr<platform::View> KRStockCommand::settingsPanel() {
+    containingView();
+    return panelView();
 }

@@ -123,6 +123,7 @@ public:
     // ---- the settings view (+Panel.cpp) ----
     // Made on first use from a fresh twin whose controls the command takes over.
     void containingView();
+    std::shared_ptr<platform::View> settingsPanel() override;
     // The panel once made; its row shows it while open.
     const std::shared_ptr<platform::View>& panelView() const { return panelView_; }
     bool panelExists() const { return panelView_ != nullptr; }

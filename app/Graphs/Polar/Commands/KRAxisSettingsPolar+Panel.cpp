@@ -4,12 +4,7 @@
 #include "app/Graphs/Polar/Commands/KRAxisSettingsPolar.h"
 
 #include "app/Graphs/Commands/Shared/KRSettingsPanelTwin.h"
-#include "app/Model/CommandBase/KRKindSettingsPanels.h"
 #include "platform/UI/Button.h"
-
-namespace {
-[[maybe_unused]] const bool kKRAxisSettingsPolarPanelInRow = KRKindSettingsPanels::addKind<KRAxisSettingsPolar>();
-}  // namespace
 
 template class KRTwinPanelCommand<KRAxisSettingsPolar, DataDrawingCommand>;
 

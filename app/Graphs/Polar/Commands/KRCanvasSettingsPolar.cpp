@@ -4,10 +4,5 @@
 #include "app/Graphs/Polar/Commands/KRCanvasSettingsPolar.h"
 
 #include "app/Graphs/Commands/Shared/KRSettingsPanelTwin.h"
-#include "app/Model/CommandBase/KRKindSettingsPanels.h"
-
-namespace {
-[[maybe_unused]] const bool kKRCanvasSettingsPolarPanelInRow = KRKindSettingsPanels::addKind<KRCanvasSettingsPolar>();
-}  // namespace
 
 template class KRTwinPanelCommand<KRCanvasSettingsPolar, KRCanvasSettings>;

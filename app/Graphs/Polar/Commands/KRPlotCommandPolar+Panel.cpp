@@ -11,7 +11,6 @@
 #include "app/Graphs/Commands/Shared/KRCommandMenus.h"
 #include "app/Graphs/Polar/Commands/KRPlotCommandPolar.h"
 #include "app/Model/CommandBase/DataDocumentDrawing.h"
-#include "app/Model/CommandBase/KRKindSettingsPanels.h"
 #include "app/Settings/InputControllers/KRColorSelectorController.h"
 #include "app/Settings/InputControllers/KRColorSelectorView.h"
 #include "app/Settings/InputControllers/KRColorWell.h"
@@ -34,9 +33,6 @@
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 namespace {
-
-[[maybe_unused]] const bool kKRPlotCommandPolarPanelInRow = KRKindSettingsPanels::addKind<KRPlotCommandPolar>();
-
 
 void showUnless(const std::shared_ptr<platform::View>& view, bool hidden) {
     if (view && view->isHidden() != hidden) view->setHidden(hidden);
@@ -79,7 +75,7 @@ void KRPlotCommandPolar::makeIconView() {
 void KRPlotCommandPolar::moveUIFrom(KRDependencyBase* other) {
     KRPlotCommandPolar* twin = KRPanelTwin(*this, other);
     if (!twin || twin == this) return;
-    KRMoveInputViews(*this, *twin);
+    movePanelSettingsFrom(*twin);
     if (const auto& popUp = pointStyle_->popUpMenu()) KRPointsMarkers::substituteItemsInPointMenu(popUp->menu().get());
     PanelViews& from = twin->panelViews_;
     panelViews_.panel = std::move(from.panel);
@@ -97,7 +93,7 @@ void KRPlotCommandPolar::moveUIFrom(KRDependencyBase* other) {
 }
 
 void KRPlotCommandPolar::disconnectUI() {
-    KRDisconnectInputViews(*this);
+    disconnectPanelSettings();
     panelViews_ = PanelViews{};
     // The icon view belongs to the row and goes with it.
     iconView_.reset();
@@ -217,4 +213,9 @@ double KRPlotCommandPolar::plotValueAtXLocation(double) {
 bool KRPlotCommandPolar::addToContextMenuIfPointMatches(platform::Menu&, _Point2D) {
     VQMessageCenter::addMessage(std::nullopt);
     return false;
+}
+
+std::shared_ptr<platform::View> KRPlotCommandPolar::settingsPanel() {
+    containingView();
+    return panelView();
 }

@@ -151,6 +151,7 @@ public:
     // The panel "Polar Plot", made once from a fresh twin whose controls
     // this command takes over; then the row.
     void containingView();
+    std::shared_ptr<platform::View> settingsPanel() override;
     const std::shared_ptr<platform::View>& panelView() const { return panelViews_.panel; }
     bool panelExists() const { return panelViews_.panel != nullptr; }
     // Only from another polar plot ("Wrong type - KRPlotCommandPolar" otherwise).

@@ -4,10 +4,5 @@
 #include "app/Graphs/Polar/Commands/KRStyleSettingsPolar.h"
 
 #include "app/Graphs/Commands/Shared/KRSettingsPanelTwin.h"
-#include "app/Model/CommandBase/KRKindSettingsPanels.h"
-
-namespace {
-[[maybe_unused]] const bool kKRStyleSettingsPolarPanelInRow = KRKindSettingsPanels::addKind<KRStyleSettingsPolar>();
-}  // namespace
 
 template class KRTwinPanelCommand<KRStyleSettingsPolar, KRStyleSettings>;

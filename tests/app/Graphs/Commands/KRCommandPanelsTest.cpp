@@ -8,7 +8,6 @@
 #include <set>
 
 #include "app/Graphs/Commands/Magnify/KRZoomCommand.h"
-#include "app/Model/CommandBase/KRKindSettingsPanels.h"
 #include "app/Model/DataTable/TableViews/KRDataTableView.h"
 #include "app/Model/DataTable/TableViews/KRScrollForTableView.h"
 #include "app/Settings/InputControllers/KRColorSelectorController.h"
@@ -45,7 +44,7 @@ std::vector<std::vector<std::string>> shownCells(KRDataTableView& table) {
 TEST_F(FreehandPanel, TheMagnifyPanelIsTakenOverAndLetGo) {
     auto zoom = KRZoomCommand::createNewFor(graph.get());
     graph->appendCommand(zoom);
-    std::shared_ptr<platform::View> panel = KRKindSettingsPanels::panelFor(*zoom);
+    std::shared_ptr<platform::View> panel = zoom->settingsPanel();
     ASSERT_TRUE(panel);
     EXPECT_EQ(panel, zoom->panelView());
     EXPECT_TRUE(zoom->lineColor().hasConnectedUI());
@@ -64,7 +63,7 @@ TEST_F(FreehandPanel, TheMagnifyPanelIsTakenOverAndLetGo) {
 
 TEST_F(FreehandPanel, ThePointTableAndTheEditorViewReadTheCommand) {
     rows({row({{"XY", "1,2"}}), row({{"XY", "bad"}})});
-    ASSERT_TRUE(KRKindSettingsPanels::panelFor(*freehand));
+    ASSERT_TRUE(freehand->settingsPanel());
     const auto& p = freehand->panel();
     ASSERT_TRUE(p.table && p.editor && p.suggest);
     EXPECT_EQ(p.table->columnIdentifiers(), (std::vector<std::string>{"XY", "Before", "After"}));
@@ -133,7 +132,7 @@ TEST_F(FreehandPanel, ThePointTableAndTheEditorViewReadTheCommand) {
 }
 
 TEST_F(PivotPanel, TheResultTableAndSummaryLineOfThePanelFollowTheMatrix) {
-    ASSERT_TRUE(KRKindSettingsPanels::panelFor(*command));
+    ASSERT_TRUE(command->settingsPanel());
     const auto& v = command->panelViews();
     ASSERT_TRUE(v.table && v.information && v.colorSchemePicker && v.gradientColorSchemePicker);
     EXPECT_EQ(v.colorSchemePicker->controller(), command.get());

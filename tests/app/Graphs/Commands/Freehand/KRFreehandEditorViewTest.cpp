@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "app/Graphs/Commands/Freehand/KRFreehandEditorView.h"
-#include "app/Model/CommandBase/KRKindSettingsPanels.h"
 #include "app/Model/DataTable/TableViews/KRDataTableView.h"
 #include "app/Model/DataTable/TableViews/KRScrollForTableView.h"
 #include "app/Settings/InputControllers/KRRangeInputController.h"
@@ -29,7 +28,7 @@ struct EditorOnScreen : freehand_test::FreehandFixture {
     EditorOnScreen() {
         freehand->xRange().setRangeStringRecordUndo("0,26", false);
         freehand->yRange().setRangeStringRecordUndo("0,26", false);
-        panel = KRKindSettingsPanels::panelFor(*freehand);
+        panel = freehand->settingsPanel();
         view = freehand->panel().editorView.get();
         platform::EventTracking::resetForTesting();
     }

@@ -6,7 +6,6 @@
 #include "app/Graphs/Polar/Commands/KRAxisSettingsPolar.h"
 #include "app/Graphs/Polar/Commands/KRCanvasSettingsPolar.h"
 #include "app/Graphs/Polar/Commands/KRStyleSettingsPolar.h"
-#include "app/Model/CommandBase/KRKindSettingsPanels.h"
 #include "app/Settings/InputControllers/KRColorSelectorView.h"
 #include "app/Settings/InputControllers/KRFillStyleInputController.h"
 #include "app/Settings/InputControllers/KRMiniPanel.h"
@@ -41,10 +40,10 @@ TEST_F(PolarPanels, EveryPolarKindShowsItsOwnPanelInItsRow) {
     auto plot = plotOf(1, 2);
     for (DataDrawingCommand* c : std::initializer_list<DataDrawingCommand*>{
              &head<KRStyleSettingsPolar>(0), &head<KRCanvasSettingsPolar>(1), &axis(), plot.get()}) {
-        std::shared_ptr<platform::View> panel = KRKindSettingsPanels::panelFor(*c);
+        std::shared_ptr<platform::View> panel = c->settingsPanel();
         ASSERT_TRUE(panel) << c->className();
         EXPECT_GT(panel->height(), 0) << c->className();
-        EXPECT_EQ(KRKindSettingsPanels::panelFor(*c), panel) << c->className() << ": made once";
+        EXPECT_EQ(c->settingsPanel(), panel) << c->className() << ": made once";
     }
     EXPECT_TRUE(menu(head<KRStyleSettingsPolar>(0), "Grid Theta and/or R").popUpMenu());
     EXPECT_TRUE(menu(axis(), "Periodicity").popUpMenu());
@@ -69,7 +68,7 @@ TEST_F(PolarPanels, PanelsMoveOnlyFromTheirOwnClassAndGoAgain) {
         app_test::clearMessages();
         c.command->moveUIFrom(c.other);
         EXPECT_TRUE(app_test::received(c.message)) << c.message;
-        EXPECT_FALSE(KRKindSettingsPanels::panelFor(*c.other) == nullptr);
+        EXPECT_FALSE(c.other->settingsPanel() == nullptr);
     }
     // Every control and view goes with disconnectUI; clearView does the same.
     axis().disconnectUI();
