@@ -19,6 +19,7 @@
 #include "app/Settings/InputControllers/KRNumberInputController.h"
 #include "app/Settings/InputControllers/KRRangeInputController.h"
 #include "platform/ImageIO/ImageIO.h"
+#include "platform/Pasteboard/Pasteboard.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "tests/app/Document/BatchTestSupport.h"
 #include "tests/app/Document/GalleryTemplates.h"
@@ -250,6 +251,52 @@ TEST_F(ReadElsewhere, APositionAndANameThatDisagreeFollowTheNameAndSaySo) {
               std::string::npos)
         << printed;
     expectTheSamePictures(here, elsewhere);
+}
+
+// Commands and a graph copied from one document and pasted into another of
+// this process whose table holds the same columns in another order: the
+// pasted references follow the columns' names, and the graph is drawn as
+// in the first document.
+TEST_F(ReadElsewhere, CommandsAndGraphsPastedIntoAnotherDocumentDrawTheSame) {
+    platform::Pasteboard::resetForTesting();
+    auto from = growthTable();
+    DataDocumentDrawingGraph* graph = example_templates::graphAt(*from, 0);
+    add(*graph, "plot", {{"X", "time_h"}, {"Y", "od600_wt"}}, *from);
+    add(*graph, "points", {{"X", "time_h"}, {"Y", "od600_mut"}}, *from);
+    const std::vector<fs::path> here = drawHere(*from, folder / "here");
+
+    auto to = AmbrelDocument::makeEmpty(false);
+    numbers(*to, "od600_mut", {"0.05", "0.07", "0.12", "0.20", "0.33", "0.50", "0.68", "0.80"});
+    numbers(*to, "temp_C", {"30", "30.5", "31", "31", "30.5", "30", "30", "31"});
+    numbers(*to, "od600_wt", {"0.05", "0.09", "0.18", "0.35", "0.62", "0.90", "1.10", "1.18"});
+    numbers(*to, "time_h", {"0", "1", "2", "3", "4", "5", "6", "7"});
+
+    // The two commands, each selected and copied, pasted into the other document's graph.
+    std::vector<DataDrawingCommand*> drawn;
+    for (const auto& command : graph->commandList())
+        if (command->type() == "Plot" || command->type() == "Scatter") drawn.push_back(command.get());
+    ASSERT_EQ(drawn.size(), 2u);
+    for (DataDrawingCommand* command : drawn) {
+        graph->selectCommandWithEvent(command);
+        from->copySelection();
+        to->paste(false);
+    }
+    ASSERT_EQ(example_templates::graphAt(*to, 0)->commandList().size(), graph->commandList().size());
+    const std::vector<fs::path> pasted = drawHere(*to, folder / "pasted");
+    expectTheSamePictures({here[0]}, folder / "pasted");
+
+    // The whole graph copied and pasted into the other document's list of graphs.
+    ASSERT_TRUE(from->addCurrentGraphToClipboard());
+    to->paste(true);
+    ASSERT_EQ(to->numberOfGraphs(), 2);
+    // The pasted graph is the second: its picture compared with the first document's.
+    const std::vector<fs::path> graphs = drawHere(*to, folder / "graph-pasted");
+    fs::create_directories(folder / "second");
+    fs::copy_file(graphs[1], folder / "second" / "g0.png");
+    expectTheSamePictures({here[0]}, folder / "second");
+    (void)pasted;
+    from->disconnectBeforeClosing();
+    to->disconnectBeforeClosing();
 }
 
 }  // namespace
