@@ -106,8 +106,12 @@ std::optional<std::string> KRInstalledTemplates::root() {
     }
     std::error_code ec;
     const fs::path program = fs::read_symlink("/proc/self/exe", ec);
-    if (ec) return std::nullopt;
-    return rootBeside(program.string());
+    std::optional<std::string> found = ec ? std::nullopt : rootBeside(program.string());
+#ifdef AMBREL_CONFIGURED_SOURCE_DIR
+    // A build made outside the sources (cmake -B ~/build) finds them where it was configured.
+    if (!found && holdsGallery(AMBREL_CONFIGURED_SOURCE_DIR)) found = AMBREL_CONFIGURED_SOURCE_DIR;
+#endif
+    return found;
 }
 
 void KRInstalledTemplates::setRootForTesting(std::optional<std::string> root) {

@@ -191,6 +191,8 @@ void KROpenTemplateController::reloadFromServer() {
         recheck_ = true;
         return;
     }
+    // Without a service there is nothing to wait for: the starters show at once.
+    if (serviceAddress().empty()) return;
     checking_ = true;
     const std::string url = serviceAddress() + "scripts/Examples.php?since=" +
                             std::to_string(static_cast<long long>(std::llround(timeStamp_))) + appIDAddition();
