@@ -84,6 +84,8 @@ int MBDocumentController::autosaveDocuments() {
     int failed = 0;
     for (AmbrelDocument* document : documents()) {
         if (!document->hasUnautosavedChanges() || !document->isDocumentEdited()) continue;
+        // A background import writing into its table, a read under way: the next turn.
+        if (document->isReadOnly() || document->beingRead() || document->closingScript()) continue;
         std::string error;
         const bool told = std::count(autosaveFailureTold_.begin(), autosaveFailureTold_.end(), document) > 0;
         if (autosaveDocument(*document, &error)) {

@@ -28,6 +28,7 @@
 #include "platform/Settings/Settings.h"
 #include "shared/Support/DataStorage/Formats/VQDataFileFormats.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
+#include "tests/support/TestSupport.h"
 
 extern char** environ;
 
@@ -81,12 +82,12 @@ struct Autosave : ::testing::Test {
                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir / "support");
-        ::setenv("XDG_DATA_HOME", (dir / "support").c_str(), 1);
+        data.emplace("XDG_DATA_HOME", (dir / "support").string());
     }
     ~Autosave() override {
         Controller::resetForTesting();
         platform::RunLoop::main().drain();
-        ::unsetenv("XDG_DATA_HOME");
+        data.reset();
         platform::Settings::resetForTesting();
         fs::remove_all(dir);
     }
@@ -104,6 +105,7 @@ struct Autosave : ::testing::Test {
     }
     std::vector<Entry> entries() const { return KRAutosaveFolder(folder()).entries(); }
     fs::path dir;
+    std::optional<ambrel_test::ScopedEnvironment> data;
 };
 
 TEST_F(Autosave, ChangedDocumentsAreWrittenAsideEveryDelayAndTheirOwnFilesStayAsTheyWere) {
@@ -231,6 +233,19 @@ TEST_F(Autosave, AnAutosaveThatCannotBeWrittenIsToldOnceUntilOneSucceeds) {
     EXPECT_EQ(told(), 2);
 }
 
+TEST_F(Autosave, ADocumentABackgroundImportWritesIntoWaitsForTheNextTurn) {
+    start();
+    AmbrelDocument* document = controller().openUntitledDocumentAndDisplay(false, nullptr);
+    addVariable(*document, "changed");
+    document->banChanges();
+    EXPECT_EQ(controller().autosaveDocuments(), 0);
+    EXPECT_TRUE(entries().empty());
+    EXPECT_TRUE(document->hasUnautosavedChanges());
+    document->allowChangesAgain();
+    EXPECT_EQ(controller().autosaveDocuments(), 0);
+    EXPECT_EQ(entries().size(), 1u);
+}
+
 TEST_F(Autosave, TheAutosavesOfARunningProgramAreNotOfferedThoseOfOneThatEndedAre) {
     start();
     AmbrelDocument* document = controller().openUntitledDocumentAndDisplay(false, nullptr);
@@ -310,10 +325,11 @@ TEST_F(Autosave, AnotherProcessReopensTheAutosavesOfAKilledOneWithTheirChanges) 
     std::vector<char*> argv;
     for (std::string& a : arguments) argv.push_back(a.data());
     argv.push_back(nullptr);
-    ::setenv(kWriterFolder, dir.c_str(), 1);
     pid_t writer = 0;
-    ASSERT_EQ(::posix_spawn(&writer, self.c_str(), nullptr, nullptr, argv.data(), environ), 0);
-    ::unsetenv(kWriterFolder);
+    {
+        const ambrel_test::ScopedEnvironment place(kWriterFolder, dir.string());
+        ASSERT_EQ(::posix_spawn(&writer, self.c_str(), nullptr, nullptr, argv.data(), environ), 0);
+    }
     int status = 0;
     ASSERT_EQ(::waitpid(writer, &status, 0), writer);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the writer ended otherwise: " << status;
