@@ -17,6 +17,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/Document/AmbrelDocument.h"
@@ -325,11 +326,15 @@ TEST_F(Autosave, AnotherProcessReopensTheAutosavesOfAKilledOneWithTheirChanges) 
     std::vector<char*> argv;
     for (std::string& a : arguments) argv.push_back(a.data());
     argv.push_back(nullptr);
+    // Its environment names the folder, and no report file of this run's to write over.
+    std::vector<std::string> variables = {std::string(kWriterFolder) + "=" + dir.string()};
+    for (char** v = environ; *v; ++v)
+        if (std::string_view(*v).rfind("GTEST_OUTPUT=", 0) != 0) variables.emplace_back(*v);
+    std::vector<char*> envp;
+    for (std::string& v : variables) envp.push_back(v.data());
+    envp.push_back(nullptr);
     pid_t writer = 0;
-    {
-        const ambrel_test::ScopedEnvironment place(kWriterFolder, dir.string());
-        ASSERT_EQ(::posix_spawn(&writer, self.c_str(), nullptr, nullptr, argv.data(), environ), 0);
-    }
+    ASSERT_EQ(::posix_spawn(&writer, self.c_str(), nullptr, nullptr, argv.data(), envp.data()), 0);
     int status = 0;
     ASSERT_EQ(::waitpid(writer, &status, 0), writer);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the writer ended otherwise: " << status;
