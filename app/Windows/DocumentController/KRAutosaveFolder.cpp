@@ -15,6 +15,7 @@
 #include "platform/Digest/UUID.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "platform/Workspace/Workspace.h"
+#include "shared/Support/Errors/VQMessageCenter.h"
 
 namespace fs = std::filesystem;
 using platform::PropertyList;
@@ -80,10 +81,13 @@ std::optional<KRAutosaveFolder::Entry> entryFrom(const std::string& name, const 
     return entry;
 }
 
-std::vector<KRAutosaveFolder::Entry> readIndex(const std::string& file) {
+// The index's entries; none when there is a file that is no index.
+std::optional<std::vector<KRAutosaveFolder::Entry>> readIndex(const std::string& file) {
     std::vector<KRAutosaveFolder::Entry> found;
+    std::error_code ec;
+    if (!fs::exists(file, ec)) return found;
     std::optional<PropertyList> index = platform::PropertyListCodec::readFile(file);
-    if (!index || !index->isDictionary()) return found;
+    if (!index || !index->isDictionary()) return std::nullopt;
     for (const auto& [name, list] : index->entries())
         if (std::optional<KRAutosaveFolder::Entry> entry = entryFrom(name, list)) found.push_back(*entry);
     return found;
@@ -169,7 +173,18 @@ bool KRAutosaveFolder::changeIndex(Change change, std::string* error) {
         if (error) *error = systemError("The autosave index in \"" + folder_ + "\" could not be locked", errno);
         return false;
     }
-    std::vector<Entry> entries = readIndex(indexFile());
+    std::optional<std::vector<Entry>> read = readIndex(indexFile());
+    if (!read) {
+        // Kept for a look, not written over: the autosaves it named stay in the folder.
+        const std::string aside = (fs::path(folder_) / ("Autosaves damaged " + platform::makeUUIDString() + ".plist")).string();
+        std::error_code ec;
+        fs::rename(indexFile(), aside, ec);
+        VQMessageCenter::addMessageLongVersion("The index of the autosaved documents was damaged",
+                                               "It was put aside as \"" + aside + "\" and a new one begun; the "
+                                               "documents it named are still in \"" + folder_ + "\".");
+        read.emplace();
+    }
+    std::vector<Entry> entries = std::move(*read);
     change(entries);
     if (!writeIndex(indexFile(), entries)) {
         if (error) *error = "The autosave index \"" + indexFile() + "\" could not be written.";
@@ -196,7 +211,9 @@ void KRAutosaveFolder::remove(const std::string& name) {
     fs::remove_all(pathOf(name), ec);
 }
 
-std::vector<KRAutosaveFolder::Entry> KRAutosaveFolder::entries() const { return readIndex(indexFile()); }
+std::vector<KRAutosaveFolder::Entry> KRAutosaveFolder::entries() const {
+    return readIndex(indexFile()).value_or(std::vector<Entry>());
+}
 
 bool KRAutosaveFolder::sessionRuns(const std::string& session) const {
     if (session == session_) return true;

@@ -294,6 +294,26 @@ TEST_F(Autosave, NamesInTheIndexAreNeverPaths) {
     EXPECT_TRUE(fs::exists(dir / "outside.ambrl"));
 }
 
+TEST_F(Autosave, ADamagedIndexIsPutAsideAndTold) {
+    fs::create_directories(folder());
+    std::ofstream(fs::path(folder()) / "Autosaves.plist") << "<plist><dict><key>cut";
+    start();
+    AmbrelDocument* document = controller().openUntitledDocumentAndDisplay(false, nullptr);
+    addVariable(*document, "changed");
+    std::string error;
+    ASSERT_TRUE(controller().autosaveDocument(*document, &error)) << error;
+    EXPECT_EQ(entries().size(), 1u);
+    int aside = 0;
+    for (const auto& file : fs::directory_iterator(folder()))
+        aside += file.path().filename().string().rfind("Autosaves damaged ", 0) == 0 &&
+                 contents(file.path()) == "<plist><dict><key>cut";
+    EXPECT_EQ(aside, 1);
+    bool told = false;
+    for (const auto& e : VQMessageCenter::sharedMessageCenter()->shownAndWaitingMessages())
+        told |= e.shortDescription() == "The index of the autosaved documents was damaged";
+    EXPECT_TRUE(told);
+}
+
 // The writer's part of the next test, run in a process of its own: a titled
 // and an untitled document changed and autosaved by the timer, then the
 // process killed as a crash kills it.
