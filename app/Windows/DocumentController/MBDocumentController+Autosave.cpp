@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "app/Document/AmbrelDocument.h"
+#include "app/Foundation/Utilities/Dependency/KRDependencyBase.h"
 #include "platform/NotificationCenter/NotificationCenter.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/Settings/Settings.h"
@@ -81,6 +82,8 @@ void MBDocumentController::stopAutosaving() {
 }
 
 int MBDocumentController::autosaveDocuments() {
+    // A modal panel runs the loop in the middle of a change: the next turn.
+    if (KRDependencyBase::expectingChanges()) return 0;
     int failed = 0;
     for (AmbrelDocument* document : documents()) {
         if (!document->hasUnautosavedChanges() || !document->isDocumentEdited()) continue;

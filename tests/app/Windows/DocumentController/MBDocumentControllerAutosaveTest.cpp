@@ -234,15 +234,21 @@ TEST_F(Autosave, AnAutosaveThatCannotBeWrittenIsToldOnceUntilOneSucceeds) {
     EXPECT_EQ(told(), 2);
 }
 
-TEST_F(Autosave, ADocumentABackgroundImportWritesIntoWaitsForTheNextTurn) {
+TEST_F(Autosave, ADocumentInTheMiddleOfAChangeWaitsForTheNextTurn) {
     start();
     AmbrelDocument* document = controller().openUntitledDocumentAndDisplay(false, nullptr);
     addVariable(*document, "changed");
+    // A background import writing into its table.
     document->banChanges();
     EXPECT_EQ(controller().autosaveDocuments(), 0);
     EXPECT_TRUE(entries().empty());
     EXPECT_TRUE(document->hasUnautosavedChanges());
     document->allowChangesAgain();
+    // An undo step under way (a modal alert in its middle runs the loop).
+    document->startingAnUndoStream();
+    EXPECT_EQ(controller().autosaveDocuments(), 0);
+    EXPECT_TRUE(entries().empty());
+    document->endingAnUndoStream();
     EXPECT_EQ(controller().autosaveDocuments(), 0);
     EXPECT_EQ(entries().size(), 1u);
 }
