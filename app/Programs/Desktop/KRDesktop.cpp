@@ -97,7 +97,7 @@ std::string titleFor(const AmbrelDocument& document) {
 }
 
 // The title bar's: an edited document's name after an asterisk, as the
-// desktop marks work not yet saved.
+// desktop marks work its file does not hold yet (autosaved aside or not).
 std::string windowTitleFor(const AmbrelDocument& document) {
     return (document.isDocumentEdited() ? "*" : "") + titleFor(document);
 }
