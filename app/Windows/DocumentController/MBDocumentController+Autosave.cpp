@@ -86,7 +86,12 @@ int MBDocumentController::autosaveDocuments() {
     if (KRDependencyBase::expectingChanges()) return 0;
     int failed = 0;
     for (AmbrelDocument* document : documents()) {
-        if (!document->hasUnautosavedChanges() || !document->isDocumentEdited()) continue;
+        // Its file holds all of it again (a revert to it, say): nothing to keep aside.
+        if (!document->isDocumentEdited()) {
+            discardAutosave(*document);
+            continue;
+        }
+        if (!document->hasUnautosavedChanges()) continue;
         // A background import writing into its table, a read under way: the next turn.
         if (document->isReadOnly() || document->beingRead() || document->closingScript()) continue;
         std::string error;

@@ -193,6 +193,18 @@ TEST_F(Autosave, ASaveACloseWithoutChangesAndChangesThrownAwayTakeTheAutosaveAwa
         EXPECT_TRUE(entries().empty()) << int(ending);
         EXPECT_FALSE(fs::exists(autosave)) << int(ending);
     }
+    // Reverted to its file: the next turn lets its autosave go.
+    {
+        AmbrelDocument* reverted = open(own);
+        addVariable(*reverted, "changed");
+        std::string error;
+        ASSERT_TRUE(controller().autosaveDocument(*reverted, &error)) << error;
+        ASSERT_TRUE(reverted->revertToContentsOfPath(own.string(), &error)) << error;
+        EXPECT_FALSE(reverted->isDocumentEdited());
+        EXPECT_EQ(controller().autosaveDocuments(), 0);
+        EXPECT_TRUE(entries().empty());
+        controller().closeDocument(reverted);
+    }
     // A save to another file leaves the document's changes unsaved, and autosaved.
     AmbrelDocument* document = open(own);
     addVariable(*document, "changed");
