@@ -128,9 +128,11 @@ public:
     // The session ends: what is still autosaved is offered at the next start.
     void stopAutosaving();
     bool autosaving() const { return autosaves_ != nullptr; }
-    // Every document with changes not yet autosaved, autosaved now; a
-    // failure is told once (in the message centre) until one succeeds again.
-    // Answers how many failed.
+    // Every document with changes not yet autosaved, autosaved now, unless a
+    // change is under way (it waits for the next turn, as a document that is
+    // read-only or being read does); one whose file holds all of it again
+    // lets its autosave go. A failure is told once (in the message centre)
+    // until one succeeds again. Answers how many failed.
     int autosaveDocuments();
     bool autosaveDocument(AmbrelDocument& document, std::string* error);
     // The user threw the document's changes away: its autosave goes too.
