@@ -146,6 +146,8 @@ bool KRAutosaveFolder::open(std::string* error) {
             locked.st_dev == named.st_dev) {
             session_ = session;
             sessionLock_ = fd;
+            // What programs that ended left half done goes now.
+            changeIndex([](std::vector<Entry>&) {}, nullptr);
             return true;
         }
         ::close(fd);
@@ -175,13 +177,7 @@ bool KRAutosaveFolder::changeIndex(Change change, std::string* error) {
     }
     std::optional<std::vector<Entry>> read = readIndex(indexFile());
     if (!read) {
-        // Kept for a look, not written over: the autosaves it named stay in the folder.
-        const std::string aside = (fs::path(folder_) / ("Autosaves damaged " + platform::makeUUIDString() + ".plist")).string();
-        std::error_code ec;
-        fs::rename(indexFile(), aside, ec);
-        VQMessageCenter::addMessageLongVersion("The index of the autosaved documents was damaged",
-                                               "It was put aside as \"" + aside + "\" and a new one begun; the "
-                                               "documents it named are still in \"" + folder_ + "\".");
+        putDamagedIndexAside();
         read.emplace();
     }
     std::vector<Entry> entries = std::move(*read);
@@ -190,7 +186,7 @@ bool KRAutosaveFolder::changeIndex(Change change, std::string* error) {
         if (error) *error = "The autosave index \"" + indexFile() + "\" could not be written.";
         return false;
     }
-    removeEndedSessions(entries);
+    removeLeftovers(entries);
     return true;
 }
 
@@ -234,14 +230,37 @@ std::vector<KRAutosaveFolder::Entry> KRAutosaveFolder::leftBehind() const {
     return found;
 }
 
-void KRAutosaveFolder::removeEndedSessions(const std::vector<Entry>& kept) const {
-    std::set<std::string> named;
-    for (const Entry& entry : kept) named.insert(entry.session);
+void KRAutosaveFolder::putDamagedIndexAside() const {
+    // Kept for a look, not written over, with the autosaves nobody can tell
+    // apart any more; a program still running enters its own again at its next autosave.
+    const fs::path aside = fs::path(folder_) / ("Damaged index " + platform::makeUUIDString());
     std::error_code ec;
+    fs::create_directory(aside, ec);
+    fs::rename(indexFile(), aside / kIndexName, ec);
+    for (const fs::directory_entry& file : fs::directory_iterator(folder_, ec))
+        if (plainName(file.path().filename().string(), kPackageEnding))
+            fs::rename(file.path(), aside / file.path().filename(), ec);
+    VQMessageCenter::addMessageLongVersion("The index of the autosaved documents was damaged",
+                                           "It was put aside with the autosaves it named in \"" + aside.string() +
+                                               "\", and a new one begun.");
+}
+
+void KRAutosaveFolder::removeLeftovers(const std::vector<Entry>& kept) const {
+    std::set<std::string> sessions, packages;
+    for (const Entry& entry : kept) {
+        sessions.insert(entry.session);
+        packages.insert(entry.name);
+    }
+    std::error_code ec;
+    std::vector<fs::path> gone;
     for (const fs::directory_entry& file : fs::directory_iterator(folder_, ec)) {
         const std::string name = file.path().filename().string();
+        // A first autosave is entered before it is written: a package no
+        // entry names is one whose entry went while it was being removed.
+        if (plainName(name, kPackageEnding) && !packages.count(name)) gone.push_back(file.path());
         if (!plainName(name, kSessionEnding)) continue;
         const std::string session = name.substr(0, name.size() - std::strlen(kSessionEnding));
-        if (!named.count(session) && !sessionRuns(session)) fs::remove(file.path(), ec);
+        if (!sessions.count(session) && !sessionRuns(session)) gone.push_back(file.path());
     }
+    for (const fs::path& path : gone) fs::remove_all(path, ec);
 }

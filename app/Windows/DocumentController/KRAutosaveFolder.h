@@ -59,8 +59,9 @@ public:
 private:
     template <typename Change>
     bool changeIndex(Change change, std::string* error);
-    // Session files of ended sessions that no entry names any more go.
-    void removeEndedSessions(const std::vector<Entry>& kept) const;
+    // Packages no entry names and the files of ended sessions no entry names go.
+    void removeLeftovers(const std::vector<Entry>& kept) const;
+    void putDamagedIndexAside() const;
     std::string indexFile() const;
 
     std::string folder_;

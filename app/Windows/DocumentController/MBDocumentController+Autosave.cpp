@@ -120,18 +120,18 @@ bool MBDocumentController::autosaveDocument(AmbrelDocument& document, std::strin
     const bool first = kept.empty() || kept.parent_path() != fs::path(autosaves_->folder());
     const std::string name = first ? autosaves_->newName() : kept.filename().string();
     const std::optional<std::string> original = fileOf(document);
-    const Entry entry{name, original, titleOf(original), secondsNow(), {}};
-    // A first autosave is entered before it is written: a program that dies
-    // while writing leaves a package the index names (or none), never one
-    // nobody knows of. A later one replaces its package whole or not at all.
-    if (first && !autosaves_->record(entry, error)) return false;
+    // Entered before it is written: a program that dies while writing leaves
+    // a package the index names (or none), never one nobody knows of, which
+    // the folder would take for a leftover. A later autosave replaces its
+    // package whole or not at all; a first one that fails leaves nothing.
+    if (!autosaves_->record(Entry{name, original, titleOf(original), secondsNow(), {}}, error)) return false;
     const std::string path = autosaves_->pathOf(name);
     if (!document.writeToPathOfType(path, kAmbrelDocument, AmbrelDocument::SaveOperation::AutosaveElsewhere, error)) {
         if (first) autosaves_->remove(name);
         return false;
     }
     document.setAutosavedContentsPath(path);
-    return first || autosaves_->record(entry, error);
+    return true;
 }
 
 void MBDocumentController::discardAutosave(AmbrelDocument& document) {

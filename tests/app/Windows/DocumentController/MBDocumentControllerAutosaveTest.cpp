@@ -289,6 +289,26 @@ TEST_F(Autosave, TheAutosavesOfARunningProgramAreNotOfferedThoseOfOneThatEndedAr
     EXPECT_FALSE(fs::exists(another.pathOf(found[0].name)));
 }
 
+TEST_F(Autosave, PackagesNoEntryNamesAndEndedSessionsAreLeftoversThatGo) {
+    start();
+    AmbrelDocument* document = controller().openUntitledDocumentAndDisplay(false, nullptr);
+    addVariable(*document, "changed");
+    std::string error;
+    ASSERT_TRUE(controller().autosaveDocument(*document, &error)) << error;
+    controller().stopAutosaving();  // its session ended, its entry kept
+    const fs::path place = folder();
+    fs::create_directories(place / "unnamed.ambrl");
+    std::ofstream(place / "gone-1.session") << "";
+    std::ofstream(place / "notes.txt") << "not ours to judge";
+    start();
+    EXPECT_FALSE(fs::exists(place / "unnamed.ambrl"));
+    EXPECT_FALSE(fs::exists(place / "gone-1.session"));
+    EXPECT_TRUE(fs::exists(place / "notes.txt"));
+    const std::vector<Entry> found = controller().recoverableDocuments();
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_TRUE(fs::is_directory(place / found[0].name));
+}
+
 TEST_F(Autosave, NamesInTheIndexAreNeverPaths) {
     fs::create_directories(folder());
     std::ofstream(dir / "outside.ambrl") << "the user's";
@@ -312,8 +332,8 @@ TEST_F(Autosave, NamesInTheIndexAreNeverPaths) {
     EXPECT_TRUE(fs::exists(dir / "outside.ambrl"));
 }
 
-TEST_F(Autosave, ADamagedIndexIsPutAsideAndTold) {
-    fs::create_directories(folder());
+TEST_F(Autosave, ADamagedIndexIsPutAsideWithItsAutosavesAndTold) {
+    fs::create_directories(fs::path(folder()) / "named-by-it.ambrl");
     std::ofstream(fs::path(folder()) / "Autosaves.plist") << "<plist><dict><key>cut";
     start();
     AmbrelDocument* document = controller().openUntitledDocumentAndDisplay(false, nullptr);
@@ -323,8 +343,9 @@ TEST_F(Autosave, ADamagedIndexIsPutAsideAndTold) {
     EXPECT_EQ(entries().size(), 1u);
     int aside = 0;
     for (const auto& file : fs::directory_iterator(folder()))
-        aside += file.path().filename().string().rfind("Autosaves damaged ", 0) == 0 &&
-                 contents(file.path()) == "<plist><dict><key>cut";
+        aside += file.path().filename().string().rfind("Damaged index ", 0) == 0 &&
+                 contents(file.path() / "Autosaves.plist") == "<plist><dict><key>cut" &&
+                 fs::is_directory(file.path() / "named-by-it.ambrl");
     EXPECT_EQ(aside, 1);
     bool told = false;
     for (const auto& e : VQMessageCenter::sharedMessageCenter()->shownAndWaitingMessages())
