@@ -104,6 +104,17 @@ struct Autosave : ::testing::Test {
         EXPECT_NE(document, nullptr) << error;
         return document;
     }
+    // A new untitled document with a change.
+    AmbrelDocument* changedUntitled() {
+        AmbrelDocument* document = controller().openUntitledDocumentAndDisplay(false, nullptr);
+        EXPECT_NE(document, nullptr);
+        if (document) addVariable(*document, "changed");
+        return document;
+    }
+    void autosave(AmbrelDocument& document) {
+        std::string error;
+        EXPECT_TRUE(controller().autosaveDocument(document, &error)) << error;
+    }
     std::vector<Entry> entries() const { return KRAutosaveFolder(folder()).entries(); }
     fs::path dir;
     std::optional<ambrel_test::ScopedEnvironment> data;
@@ -217,8 +228,8 @@ TEST_F(Autosave, ASaveACloseWithoutChangesAndChangesThrownAwayTakeTheAutosaveAwa
 
 TEST_F(Autosave, AnAutosaveThatCannotBeWrittenIsToldOnceUntilOneSucceeds) {
     start();
-    AmbrelDocument* document = controller().openUntitledDocumentAndDisplay(false, nullptr);
-    addVariable(*document, "changed");
+    AmbrelDocument* document = changedUntitled();
+    ASSERT_NE(document, nullptr);
     // Its autosave's place is taken by a plain file.
     const fs::path blocked = fs::path(folder()) / "blocked.ambrl";
     std::ofstream(blocked) << "not a package";
@@ -248,8 +259,8 @@ TEST_F(Autosave, AnAutosaveThatCannotBeWrittenIsToldOnceUntilOneSucceeds) {
 
 TEST_F(Autosave, ADocumentInTheMiddleOfAChangeWaitsForTheNextTurn) {
     start();
-    AmbrelDocument* document = controller().openUntitledDocumentAndDisplay(false, nullptr);
-    addVariable(*document, "changed");
+    AmbrelDocument* document = changedUntitled();
+    ASSERT_NE(document, nullptr);
     // A background import writing into its table.
     document->banChanges();
     EXPECT_EQ(controller().autosaveDocuments(), 0);
@@ -267,10 +278,10 @@ TEST_F(Autosave, ADocumentInTheMiddleOfAChangeWaitsForTheNextTurn) {
 
 TEST_F(Autosave, TheAutosavesOfARunningProgramAreNotOfferedThoseOfOneThatEndedAre) {
     start();
-    AmbrelDocument* document = controller().openUntitledDocumentAndDisplay(false, nullptr);
-    addVariable(*document, "changed");
+    AmbrelDocument* document = changedUntitled();
+    ASSERT_NE(document, nullptr);
+    autosave(*document);
     std::string error;
-    ASSERT_TRUE(controller().autosaveDocument(*document, &error)) << error;
     KRAutosaveFolder another(folder());
     ASSERT_TRUE(another.open(&error)) << error;
     EXPECT_TRUE(another.leftBehind().empty());
@@ -291,10 +302,9 @@ TEST_F(Autosave, TheAutosavesOfARunningProgramAreNotOfferedThoseOfOneThatEndedAr
 
 TEST_F(Autosave, PackagesNoEntryNamesAndEndedSessionsAreLeftoversThatGo) {
     start();
-    AmbrelDocument* document = controller().openUntitledDocumentAndDisplay(false, nullptr);
-    addVariable(*document, "changed");
-    std::string error;
-    ASSERT_TRUE(controller().autosaveDocument(*document, &error)) << error;
+    AmbrelDocument* document = changedUntitled();
+    ASSERT_NE(document, nullptr);
+    autosave(*document);
     controller().stopAutosaving();  // its session ended, its entry kept
     const fs::path place = folder();
     fs::create_directories(place / "unnamed.ambrl");
@@ -336,10 +346,9 @@ TEST_F(Autosave, ADamagedIndexIsPutAsideWithItsAutosavesAndTold) {
     fs::create_directories(fs::path(folder()) / "named-by-it.ambrl");
     std::ofstream(fs::path(folder()) / "Autosaves.plist") << "<plist><dict><key>cut";
     start();
-    AmbrelDocument* document = controller().openUntitledDocumentAndDisplay(false, nullptr);
-    addVariable(*document, "changed");
-    std::string error;
-    ASSERT_TRUE(controller().autosaveDocument(*document, &error)) << error;
+    AmbrelDocument* document = changedUntitled();
+    ASSERT_NE(document, nullptr);
+    autosave(*document);
     EXPECT_EQ(entries().size(), 1u);
     int aside = 0;
     for (const auto& file : fs::directory_iterator(folder()))
