@@ -10,9 +10,10 @@ the CSV's cells and both graphs, marked as changed. Quitting with Don't Save
 throws the changes away: the autosave goes with them.
 
 A saved document changed and killed in the same way: its own file is not
-touched by the autosave; reopened from the offer it is that file's document
-again, marked as changed, and Ctrl+S writes the change into the file, after
-which nothing is left autosaved and the program quits without asking.
+touched by the autosave; started again with that file, the program offers
+it first, and reopened from the offer it is that file's document again (in
+one window), marked as changed; Ctrl+S writes the change into the file,
+after which nothing is left autosaved and the program quits without asking.
 
     autosave_road.py AMBREL [SCREENSHOT_FOLDER]
 
@@ -107,10 +108,10 @@ def killed(display):
     display.settle(0.5)
 
 
-def offered_and_reopened(display, name, listed, title):
-    """The next start offers the documents before any of them opens; Return reopens them."""
+def offered_and_reopened(display, name, listed, title, files=()):
+    """The next start (with the files) offers the documents before any of them opens; Return reopens them."""
     before = all_windows(display)
-    display.start([PROGRAM], cwd=display.folder)
+    display.start([PROGRAM, *files], cwd=display.folder)
     _, ax, ay, aw, ah = wait_new_window(display, before, 30, "the offer of the recovered document")
     display.settle(1.0)
     offer, _ = shot(display, name)
@@ -170,10 +171,13 @@ def titled_recovered(display):
           len(os.listdir(os.path.join(own, "Graphs"))) == graphs, "the autosave wrote over the user's file")
     killed(display)
 
-    window = offered_and_reopened(display, "07-saved-offer", "\u2022 filled.ambrl (", "filled.ambrl")
+    # Started again with the file, as the file manager opens it: the offer first, then one window of the file.
+    window = offered_and_reopened(display, "07-saved-offer", "\u2022 filled.ambrl (", "filled.ambrl", [own])
     x, y, w, h = display.geometry(window)
     reopened = shot_until(display, "08-saved-reopened", lambda i: thumbnails(i) == graphs + 1)
     check(thumbnails(reopened) == graphs + 1, "the reopened document does not show the graph added")
+    display.settle(1.0)
+    check(len(display.windows("filled.ambrl")) == 1, "the file opened beside its reopened document")
     # Ctrl+S saves into the document's own file: the change is there, the mark and the autosave go.
     saved_by_keys(display, own, (x + w // 2, y + h // 2))
     check(len(os.listdir(os.path.join(own, "Graphs"))) == graphs + 1, "the save did not write the graph added")

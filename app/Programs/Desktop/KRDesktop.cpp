@@ -955,7 +955,9 @@ void startInteractive(VQAmbrelApp& app, platform::RunLoop& loop, const std::vect
     std::string why;
     if (!controller().startAutosaving(loop, &why)) showError("Documents will not be autosaved.", why);
     offerRecoveredDocuments();
-    for (const std::string& file : files) openFile(file);
+    // A file reopened from its autosave is open already, with its changes.
+    for (const std::string& file : files)
+        if (std::error_code ec; !controller().documentForURL(fs::absolute(file, ec).string())) openFile(file);
     if (!controller().documents().empty()) return;
     // A start without documents: an untitled one, or the template gallery
     // when the preferences ask for it (a choice there makes the document).
