@@ -13,7 +13,7 @@ set(AMBREL_TEST_COSTS
   ui_main_road 62 ui_mini_road 60 ui_widgets_road 310 ui_export_sheets_road 52 ui_path_control_road 40
   platform_spreadsheet 47
   platform_formatters 43 ui_launch_gallery_road 40 ui_freehand_road 35 ui_guide_road 60 ui_guide_figures_road 70 ui_splits_road 30
-  ui_copy_export_road 60 ui_keyboard_road 60 ui_data_object_road 20 ui_two_copies_road 30)
+  ui_copy_export_road 60 ui_keyboard_road 60 ui_data_object_road 20 ui_two_copies_road 30 ui_autosave_road 40)
 
 # Gives the tests of the calling directory their costs.
 function(ambrel_test_costs)

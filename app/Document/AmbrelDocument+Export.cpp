@@ -153,7 +153,7 @@ bool AmbrelDocument::addGraphPicturesToDrag(KRGraphEntry& graph, platform::Paste
 std::optional<AmbrelDocument::SharedArchive> AmbrelDocument::shareAsZipArchive() {
     if (filePath_.empty()) return std::nullopt;
     // The archive holds what the user sees: unsaved changes are saved first.
-    if (hasUnautosavedChanges()) {
+    if (isDocumentEdited()) {
         std::string error;
         if (!saveDocument(&error)) {
             VQMessageCenter::addMessage("The document was not shared: it could not be saved first. " + error);

@@ -591,9 +591,13 @@ bool AmbrelDocument::writeToPathOfType(const std::string& path, const std::strin
         });
     }
     if (!ok) return false;
+    // What the file written holds: the document's own file after a save, a
+    // save as or an autosave in place (which writes over it); every save but
+    // a save to another file leaves nothing unautosaved.
     if (operation == SaveOperation::Save || operation == SaveOperation::SaveAs ||
-        operation == SaveOperation::AutosaveInPlace || operation == SaveOperation::AutosaveAs)
-        editsSinceSave_ = 0;
+        operation == SaveOperation::AutosaveInPlace)
+        savedChangeCount_ = changeCount_;
+    if (operation != SaveOperation::SaveTo) autosavedChangeCount_ = changeCount_;
     if (operation == SaveOperation::SaveAs) filePath_ = path;
     const bool changed = operation == SaveOperation::Save || operation == SaveOperation::AutosaveAs;
     platform::NotificationCenter::defaultCenter().post(
@@ -618,8 +622,17 @@ bool AmbrelDocument::readFromPath(const std::string& path, std::string* error) {
         read = KRDocumentSingleFile::read(*this, path, error);
     }
     // What was just read is what the file holds.
-    if (read) editsSinceSave_ = 0;
+    if (read) savedChangeCount_ = autosavedChangeCount_ = changeCount_;
     return read;
+}
+
+void AmbrelDocument::noteRecoveredFrom(const std::string& autosave, const std::optional<std::string>& original) {
+    filePath_ = original.value_or(std::string());
+    fileNameOpenedByCommandLine_.clear();
+    autosavedContentsPath_ = autosave;
+    autosavedChangeCount_ = changeCount_;
+    // No count the document reaches again: edited until it is saved.
+    savedChangeCount_ = changeCount_ - 1;
 }
 
 std::unique_ptr<AmbrelDocument> AmbrelDocument::openDocument(const std::string& path, std::string* error) {

@@ -193,7 +193,7 @@ KRAmbrelExampleController::Source AmbrelDocument::exampleSource() {
 
 // What is shared is the file: changes not yet in it are saved first.
 void AmbrelDocument::saveBeforeSharing() {
-    if (!filePath_.empty() && hasUnautosavedChanges()) {
+    if (!filePath_.empty() && isDocumentEdited()) {
         std::string error;
         if (!saveDocument(&error)) VQMessageCenter::addMessage("Could not save the document before sharing it: " + error);
     }

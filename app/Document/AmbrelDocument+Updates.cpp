@@ -43,7 +43,7 @@ void AmbrelDocument::endingAnUndoStream() {
             VQMessageCenter::seriousErrorMessage("called endingAnUndoStream without startingAnUndoStream");
     } else {
         endStackRecorded_ = true;
-        ++editsSinceSave_;
+        ++changeCount_;
     }
     updateContentThatNeedsComputation();
     platform::UndoManager* m = documentUndoManager();

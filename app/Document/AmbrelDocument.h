@@ -105,14 +105,26 @@ public:
     bool allowChange() const { return !isReadOnly(); }
     void updateChangeCountDone() override {
         ++changesDone_;
-        ++editsSinceSave_;
+        ++changeCount_;
     }
     // How many changes outside the undo steps were noted.
     int changesDone() const { return changesDone_; }
-    // Whether the document changed (an undo step, undo and redo included, or
-    // a change noted outside them) since it was last saved or autosaved in
-    // place; a save to another file leaves it as it is.
-    bool hasUnautosavedChanges() const { return editsSinceSave_ > 0; }
+    // Whether the document holds changes (an undo step, undo and redo
+    // included, or a change noted outside them) that its own file does not:
+    // since it was read, saved or saved as. A save to another file and an
+    // autosave aside leave it as it is; a document recovered from its
+    // autosave is edited until it is saved. The title's mark shows it.
+    bool isDocumentEdited() const { return changeCount_ != savedChangeCount_; }
+    // Whether it changed since it was last saved or autosaved (anywhere).
+    bool hasUnautosavedChanges() const { return changeCount_ != autosavedChangeCount_; }
+    // Where its latest autosave is kept (none: it has none); the document
+    // controller keeps it.
+    const std::string& autosavedContentsPath() const { return autosavedContentsPath_; }
+    void setAutosavedContentsPath(const std::string& path) { autosavedContentsPath_ = path; }
+    // The document was read from its autosave at `autosave`: it is the
+    // document of `original` again (none: untitled), with changes its file
+    // does not hold, and nothing that its autosave lacks.
+    void noteRecoveredFrom(const std::string& autosave, const std::optional<std::string>& original);
     void banChanges() { ++writeLock_; }
     void allowChangesAgain();
     void shouldIgnoreChanges() { ignoreChanges_ = true; }
@@ -919,7 +931,11 @@ private:
     std::string uuid_;
     int32_t writeLock_ = 0;
     int changesDone_ = 0;
-    int64_t editsSinceSave_ = 0;
+    // Every change counts once; the counts its file and its autosave hold.
+    int64_t changeCount_ = 0;
+    int64_t savedChangeCount_ = 0;
+    int64_t autosavedChangeCount_ = 0;
+    std::string autosavedContentsPath_;
     bool ignoreChanges_ = false;
     bool closingScript_ = false;
     bool beingRead_ = false;

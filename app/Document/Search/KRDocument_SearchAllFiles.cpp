@@ -90,8 +90,13 @@ PropertyList KRDocument_SearchAllFiles::knownRecords(const std::optional<Propert
     return *cache;
 }
 
+// The program's own documents (the template, autosaves, recovered copies)
+// live in the application-support folder, as the libraries' do: not among
+// the user's.
 bool KRDocument_SearchAllFiles::insideLibrary(const std::string& path) const {
-    return startsWith(path, (fs::path(home_) / "Library").string() + "/");
+    if (startsWith(path, (fs::path(home_) / "Library").string() + "/")) return true;
+    const std::optional<std::string> support = platform::Workspace::applicationSupportFolder();
+    return support && startsWith(path, (fs::path(*support) / "Ambrel").string() + "/");
 }
 
 // Every document below the home folder; a package is not looked into, links

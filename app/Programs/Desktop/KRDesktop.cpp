@@ -97,9 +97,9 @@ std::string titleFor(const AmbrelDocument& document) {
 }
 
 // The title bar's: an edited document's name after an asterisk, as the
-// desktop marks work not yet saved.
+// desktop marks work its file does not hold yet (autosaved aside or not).
 std::string windowTitleFor(const AmbrelDocument& document) {
-    return (document.hasUnautosavedChanges() ? "*" : "") + titleFor(document);
+    return (document.isDocumentEdited() ? "*" : "") + titleFor(document);
 }
 
 void showError(const std::string& message, const std::string& detail) {
@@ -614,13 +614,13 @@ VQAmbrelApp::UnsavedChoice reviewUnsaved(AmbrelDocument& document) {
 }
 
 void closeDocument(AmbrelDocument& document) {
-    if (document.hasUnautosavedChanges()) {
+    if (document.isDocumentEdited()) {
         switch (reviewUnsaved(document)) {
             case VQAmbrelApp::UnsavedChoice::Cancel: return;
             case VQAmbrelApp::UnsavedChoice::Save:
                 if (!saveDocument(document, false)) return;
                 break;
-            case VQAmbrelApp::UnsavedChoice::Discard: break;
+            case VQAmbrelApp::UnsavedChoice::Discard: controller().discardAutosave(document); break;
         }
     }
     closeDataSheets(document);
@@ -675,6 +675,24 @@ bool isJSONFile(const std::string& path) {
     std::string ending = fs::path(path).extension().string();
     std::transform(ending.begin(), ending.end(), ending.begin(), [](unsigned char c) { return char(std::tolower(c)); });
     return ending == ".json";
+}
+
+// The autosaves a program that died left behind, offered before anything
+// opens (the alert's words go to the log too, as every alert's): reopened
+// with their changes, kept for the next start, or thrown away.
+void offerRecoveredDocuments() {
+    const std::vector<KRAutosaveFolder::Entry> found = controller().recoverableDocuments();
+    if (found.empty()) return;
+    const MBDocumentController::RecoveryOffer offer = MBDocumentController::recoveryOffer(found);
+    std::cerr << "ambrel: " << offer.message << " " << offer.information << "\n";
+    const int answer = presenter().runAlert(nullptr, offer.message, offer.information, offer.buttons);
+    if (answer == MBDocumentController::RecoveryOffer::Discard) return controller().discardRecoveredDocuments(found);
+    if (answer != MBDocumentController::RecoveryOffer::Reopen) return;
+    std::vector<std::string> failures;
+    controller().reopenRecoveredDocuments(found, &failures);
+    std::string reasons;
+    for (const std::string& failure : failures) reasons += (reasons.empty() ? "" : "\n") + failure;
+    if (!failures.empty()) showError("Not every document could be reopened.", reasons);
 }
 
 // A data object (a folder) opens in its own editor's window.
@@ -935,7 +953,12 @@ void startInteractive(VQAmbrelApp& app, platform::RunLoop& loop, const std::vect
     app.applicationDidFinishLaunching(*menu);
     screen.setMainMenu(menu);
     installDynamicMenus({openFile, showError});
-    for (const std::string& file : files) openFile(file);
+    std::string why;
+    if (!controller().startAutosaving(loop, &why)) showError("Documents will not be autosaved.", why);
+    offerRecoveredDocuments();
+    // A file reopened from its autosave is open already, with its changes.
+    for (const std::string& file : files)
+        if (std::error_code ec; !controller().documentForURL(fs::absolute(file, ec).string())) openFile(file);
     if (!controller().documents().empty()) return;
     // A start without documents: an untitled one, or the template gallery
     // when the preferences ask for it (a choice there makes the document).
@@ -970,6 +993,8 @@ void stopInteractive() {
         if (DataDocument* shown = windowOf(document)) shown->window()->close();
         controller().closeDocument(document);
     }
+    // What was closed with changes nobody reviewed stays autosaved for the next start.
+    controller().stopAutosaving();
     stopScreenPresenter();
     runningApp = nullptr;
     runningLoop = nullptr;

@@ -23,11 +23,13 @@ bool VQAmbrelApp::applicationShouldTerminate() {
     // A snapshot: a review may close documents.
     const std::vector<AmbrelDocument*> documents = MBDocumentController::sharedDocumentController().documents();
     for (AmbrelDocument* document : documents) {
-        if (!document->hasUnautosavedChanges()) continue;
+        if (!document->isDocumentEdited()) continue;
         // Nobody to ask: nothing is thrown away unasked.
         if (!unsavedReview_) return false;
         switch (unsavedReview_(*document)) {
-            case UnsavedChoice::Discard: break;
+            case UnsavedChoice::Discard:
+                MBDocumentController::sharedDocumentController().discardAutosave(*document);
+                break;
             case UnsavedChoice::Cancel: return false;
             case UnsavedChoice::Save: {
                 std::string error;
@@ -77,6 +79,8 @@ VQAmbrelApp::UnsavedChoice VQAmbrelApp::keepUnsavedChanges(AmbrelDocument& docum
                                     "kept in \"" + folder.string() + "\". " + (ec ? ec.message() : error));
         return UnsavedChoice::Cancel;
     }
+    // Kept where the user is told: its autosave is not offered again.
+    MBDocumentController::sharedDocumentController().discardAutosave(document);
     VQMessageCenter::addMessage("An untitled document with unsaved changes was kept as \"" + path.string() + "\".");
     return UnsavedChoice::Discard;
 }

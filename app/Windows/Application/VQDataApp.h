@@ -36,8 +36,10 @@ public:
     static bool runningOn1014OrLater() { return true; }
     // The desktop's dark appearance.
     static bool usingDarkMode() { return platform::Application::usingDarkMode(); }
-    // Documents are saved in place.
-    static bool shouldSaveInPlace() { return true; }
+    // Whether documents are autosaved in place: never here. The document
+    // controller autosaves them aside, in the user's autosave folder; only a
+    // save writes a document's own file.
+    static bool shouldSaveInPlace() { return false; }
     static std::string nameOfTempDirectory();
 
     // The program's resource folder: set by the program at start (from where

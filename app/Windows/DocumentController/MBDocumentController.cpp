@@ -75,7 +75,7 @@ MBDocumentController::MBDocumentController() {
                     recent_.push_back(entry.asString());
 }
 
-MBDocumentController::~MBDocumentController() = default;
+MBDocumentController::~MBDocumentController() { stopAutosaving(); }
 
 // ---- kinds and formats ----
 
@@ -268,6 +268,7 @@ AmbrelDocument* MBDocumentController::openUntitledDocumentAndDisplay(bool displa
 }
 
 void MBDocumentController::closeDocument(AmbrelDocument* document) {
+    if (document && isOpen(document)) autosaveOnClose(*document);
     std::erase_if(documents_, [&](const auto& d) { return d.get() == document; });
     if (current_ == document) current_ = documents_.empty() ? nullptr : documents_.back().get();
 }

@@ -5,6 +5,7 @@
 // from the user's template, chooses the default save format and keeps the
 // recent-documents list, which template openings stay out of. The open
 // documents belong to it until they are closed. Main thread only.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -12,10 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "app/Windows/DocumentController/KRAutosaveFolder.h"
 #include "platform/UI/Control.h"
 
 namespace platform {
 class Menu;
+class RunLoop;
 }
 class AmbrelDocument;
 class KRDataObjectDocument;
@@ -107,6 +110,52 @@ public:
     using WindowMaker = std::function<void(AmbrelDocument& document, bool newWindow)>;
     static void setWindowMaker(WindowMaker maker);
 
+    // ---- autosaving (MBDocumentController+Autosave.cpp) ----
+    // Once started, every autosaving delay the open documents with changes
+    // not yet autosaved are written aside into the user's autosave folder
+    // (KRAutosaveFolder), titled and untitled alike, through the document's
+    // own writer; their own files are never touched. An autosave goes when
+    // its document is saved, closed without changes or its changes are
+    // thrown away; the autosaves of a program that died are offered at the
+    // next start. The delay is the user default "Autosaving Delay" in
+    // seconds (the display tests shorten it), kAutosavingDelay when it is
+    // unset or not positive.
+    static double autosavingDelay();
+    // In `folder` (none: the user's); false, with the reason, when the
+    // folder cannot be used (nothing is autosaved then).
+    bool startAutosaving(platform::RunLoop& loop, std::string* error,
+                         const std::optional<std::string>& folder = std::nullopt);
+    // The session ends: what is still autosaved is offered at the next start.
+    void stopAutosaving();
+    bool autosaving() const { return autosaves_ != nullptr; }
+    // Every document with changes not yet autosaved, autosaved now, unless a
+    // change is under way (it waits for the next turn, as a document that is
+    // read-only or being read does); one whose file holds all of it again
+    // lets its autosave go. A failure is told once (in the message centre)
+    // until one succeeds again. Answers how many failed.
+    int autosaveDocuments();
+    bool autosaveDocument(AmbrelDocument& document, std::string* error);
+    // The user threw the document's changes away: its autosave goes too.
+    void discardAutosave(AmbrelDocument& document);
+    // The autosaves programs that died left behind, oldest first (none
+    // before autosaving started).
+    std::vector<KRAutosaveFolder::Entry> recoverableDocuments() const;
+    // Each opened from its autosave and shown, as the document of its own
+    // file (or untitled) with the changes its file lacks, its autosave kept
+    // as this program's. One that cannot be read is left where it is, its
+    // reason in *failures.
+    std::vector<AmbrelDocument*> reopenRecoveredDocuments(const std::vector<KRAutosaveFolder::Entry>& entries,
+                                                          std::vector<std::string>* failures);
+    void discardRecoveredDocuments(const std::vector<KRAutosaveFolder::Entry>& entries);
+    // What the program asks about them: the heading, the list of documents
+    // and the buttons, in the order of the answers.
+    struct RecoveryOffer {
+        enum Answer { Reopen = 0, NotNow = 1, Discard = 2 };
+        std::string message, information;
+        std::vector<std::string> buttons;
+    };
+    static RecoveryOffer recoveryOffer(const std::vector<KRAutosaveFolder::Entry>& entries);
+
     // A menu "Ambrel" with "New File" (action "newDocument:", aimed at the controller).
     std::shared_ptr<platform::Menu> applicationDockMenu();
     void performAction(const std::string& action, platform::ActionSender& sender) override;
@@ -124,6 +173,10 @@ private:
     AmbrelDocument* openThroughTheFramework(const std::string& path, std::string* error);
     AmbrelDocument* openTableFile(const std::string& path, bool spreadsheet, std::string* error);
     void saveRecentDocuments() const;
+    // A document closes: without changes its autosave goes; with changes
+    // nobody reviewed, its autosave stays to be offered again.
+    void autosaveOnClose(AmbrelDocument& document);
+    void documentWasSaved(const void* object);
 
     std::vector<std::unique_ptr<AmbrelDocument>> documents_;
     struct OpenDataObject {
@@ -136,4 +189,8 @@ private:
     std::map<std::string, std::string> bookmarkForFiles_;
     bool ignoreNewDocuments_ = false;
     bool templateGalleryRequested_ = false;
+    std::unique_ptr<KRAutosaveFolder> autosaves_;
+    platform::RunLoop* autosaveLoop_ = nullptr;
+    uint64_t autosaveTimer_ = 0;
+    std::vector<const AmbrelDocument*> autosaveFailureTold_;
 };

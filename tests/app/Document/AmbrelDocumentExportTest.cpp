@@ -144,16 +144,16 @@ TEST_F(DocumentExport, UnsavedChangesAreSavedBeforeTheArchiveIsMade) {
     ASSERT_TRUE(AmbrelDocument::makeEmpty(false)->writeToPath(package.string(), &error)) << error;
     auto opened = AmbrelDocument::openDocument(package.string(), &error);
     ASSERT_TRUE(opened) << error;
-    EXPECT_FALSE(opened->hasUnautosavedChanges());
+    EXPECT_FALSE(opened->isDocumentEdited());
     opened->startingAnUndoStream();
     opened->createNumberVariable("added", nullptr);
     opened->endingAnUndoStream();
-    EXPECT_TRUE(opened->hasUnautosavedChanges());
+    EXPECT_TRUE(opened->isDocumentEdited());
     ASSERT_TRUE(opened->writeToPath((folder / "Copy.ambrl").string(), &error)) << error;
-    EXPECT_TRUE(opened->hasUnautosavedChanges());
+    EXPECT_TRUE(opened->isDocumentEdited());
 
     ASSERT_TRUE(opened->shareAsZipArchive());
-    EXPECT_FALSE(opened->hasUnautosavedChanges());
+    EXPECT_FALSE(opened->isDocumentEdited());
     auto reread = AmbrelDocument::openDocument(package.string(), &error);
     ASSERT_TRUE(reread) << error;
     EXPECT_NE(reread->parameterWithNameRelativeTo("added", nullptr), nullptr);

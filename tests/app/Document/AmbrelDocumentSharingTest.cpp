@@ -177,10 +177,10 @@ TEST_F(DocumentSharing, AnExampleWithUnsavedChangesIsSavedBeforeItIsShared) {
     block->setStringVersion("Index text");
     doc->dataTable().insertColumnsAt({block}, 0, false);
     doc->updateChangeCountDone();
-    ASSERT_TRUE(doc->hasUnautosavedChanges());
+    ASSERT_TRUE(doc->isDocumentEdited());
     EXPECT_EQ(doc->stringForExampleIndex(), std::optional<std::string>("Index text"));
     ASSERT_TRUE(doc->shareAsExampleFile());
-    EXPECT_FALSE(doc->hasUnautosavedChanges());
+    EXPECT_FALSE(doc->isDocumentEdited());
     auto again = AmbrelDocument::openDocument(file, &error);
     ASSERT_TRUE(again) << error;
     EXPECT_EQ(again->stringForExampleIndex(), std::optional<std::string>("Index text"));

@@ -233,6 +233,26 @@ TEST_F(SearchTest, ResultTableMovesInsertsAndRemovesRows) {
     EXPECT_EQ(search->resultCell("Path", 0), "file://" + (home / "d1.ambrl").string());
 }
 
+TEST_F(SearchTest, TheProgramsOwnDocumentsInTheSupportFolderAreNotTheUsers) {
+    const fs::path support = home / ".local/share";
+    const ambrel_test::ScopedEnvironment data("XDG_DATA_HOME", support.string());
+    writeNoted(home / "mine.ambrl", "mine");
+    writeNoted(support / "Ambrel/Autosave/0c1d.ambrl", "autosaved");
+    writeNoted(support / "Other/theirs.ambrl", "another program's");
+    search->bringWindowToFront();
+    ASSERT_TRUE(pumpUntil([&] { return search->ready(); }));
+    EXPECT_EQ(names(*search), (std::vector<std::string>{"theirs.ambrl", "mine.ambrl"}));
+    // An autosave written aside is announced as a new document: it is not listed either.
+    writeNoted(support / "Ambrel/Autosave/5e6f.ambrl", "autosaved again");
+    writeNoted(home / "new.ambrl", "new");
+    auto& center = platform::NotificationCenter::defaultCenter();
+    using Info = std::map<std::string, std::string>;
+    center.post("KRDocumentSaved", nullptr, Info{{"New URL", (support / "Ambrel/Autosave/5e6f.ambrl").string()}});
+    center.post("KRDocumentSaved", nullptr, Info{{"New URL", (home / "new.ambrl").string()}});
+    ASSERT_TRUE(pumpUntil([&] { return search->everyFileAvailable().size() == 3; }));
+    EXPECT_EQ(names(*search), (std::vector<std::string>{"theirs.ambrl", "mine.ambrl", "new.ambrl"}));
+}
+
 TEST_F(SearchTest, SavesAndMovesWhileTheWindowIsShown) {
     writeNoted(home / "old.ambrl", "first words");
     writeNoted(home / "Library/lib.ambrl", "never");

@@ -67,7 +67,7 @@ TEST_F(DesktopRequests, AHandedFileOpensAsAShownDocumentAndAMissingOneSaysWhy) {
     const std::vector<AmbrelDocument*> open = MBDocumentController::sharedDocumentController().documents();
     ASSERT_EQ(open.size(), 1u);
     EXPECT_EQ(open[0]->documentFilePath(), package);
-    EXPECT_FALSE(open[0]->hasUnautosavedChanges());
+    EXPECT_FALSE(open[0]->isDocumentEdited());
 
     EXPECT_FALSE(app.applicationOpenFile((folder / "Gone.ambrl").string()));
     EXPECT_FALSE(app_test::messages().empty());
@@ -95,19 +95,19 @@ TEST_F(DesktopRequests, QuittingReviewsOnlyDocumentsWithUnsavedChanges) {
     EXPECT_TRUE(reviewed.empty());
 
     edit(*busy);
-    ASSERT_TRUE(busy->hasUnautosavedChanges());
+    ASSERT_TRUE(busy->isDocumentEdited());
     EXPECT_FALSE(app.applicationShouldTerminate());
     EXPECT_EQ(reviewed, std::vector<std::string>{"Busy.ambrl"});
     review(VQAmbrelApp::UnsavedChoice::Discard);
     EXPECT_TRUE(app.applicationShouldTerminate());
-    EXPECT_TRUE(busy->hasUnautosavedChanges());
+    EXPECT_TRUE(busy->isDocumentEdited());
     app.setUnsavedReview(nullptr);
     EXPECT_FALSE(app.applicationShouldTerminate());  // no one to ask: nothing thrown away
 
     // Saving: the change reaches the file and the program may quit.
     review(VQAmbrelApp::UnsavedChoice::Save);
     EXPECT_TRUE(app.applicationShouldTerminate());
-    EXPECT_FALSE(busy->hasUnautosavedChanges());
+    EXPECT_FALSE(busy->isDocumentEdited());
     std::string error;
     auto reread = AmbrelDocument::openDocument(busy->documentFilePath(), &error);
     ASSERT_TRUE(reread) << error;
@@ -156,7 +156,7 @@ TEST_F(DesktopRequests, WithoutWindowsUnsavedChangesAreSavedOrKeptNeverDropped) 
     fs::remove(recovered);
 
     EXPECT_TRUE(app.applicationShouldTerminate());
-    EXPECT_FALSE(own->hasUnautosavedChanges());
+    EXPECT_FALSE(own->isDocumentEdited());
     std::vector<fs::path> kept;
     for (const auto& item : fs::directory_iterator(recovered)) kept.push_back(item.path());
     ASSERT_EQ(kept.size(), 1u);
