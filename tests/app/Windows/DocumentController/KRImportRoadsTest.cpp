@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "app/Model/Columns/AmbrelColumn.h"
 #include "app/Model/DataTable/DataDocumentTable.h"
@@ -16,11 +15,8 @@
 #include "app/Model/DataTable/Import/KRTableImporter.h"
 #include "app/Document/AmbrelDocument.h"
 #include "app/Windows/DocumentController/MBDocumentController.h"
-#include "app/Model/Variables/Kinds/KRVariableKinds.h"
-#include "platform/RunLoop/RunLoop.h"
-#include "platform/Settings/Settings.h"
-#include "shared/Support/DataStorage/Formats/VQDataFileFormats.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
+#include "tests/app/Windows/DocumentController/ControllerTestSupport.h"
 
 namespace fs = std::filesystem;
 using Controller = MBDocumentController;
@@ -60,19 +56,8 @@ const std::vector<Case>& cases() {
     return all;
 }
 
-struct ImportRoads : ::testing::Test {
-    ImportRoads() {
-        VQMessageCenter::resetForTesting();
-        VQDataFileFormats::registerAll();
-        KRVariableKinds::registerBuiltIn();
-        platform::Settings::resetForTesting();
-        dir = fs::temp_directory_path() / ("ambrel-import-roads-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir / "support");
-        const char* old = std::getenv("XDG_DATA_HOME");
-        oldData = old ? std::optional<std::string>(old) : std::nullopt;
-        ::setenv("XDG_DATA_HOME", (dir / "support").c_str(), 1);
-        Controller::resetForTesting();
+struct ImportRoads : controller_test::Fixture {
+    ImportRoads() : Fixture("ambrel-import-roads-") {
         const char* data = std::getenv("AMBREL_TEST_DATA");
         const fs::path root = data ? fs::path(data) : fs::current_path();
         for (const Case& c : cases()) {
@@ -86,16 +71,6 @@ struct ImportRoads : ::testing::Test {
                 std::ofstream(path, std::ios::binary) << c.bytes;
             }
         }
-    }
-    ~ImportRoads() override {
-        Controller::resetForTesting();
-        platform::RunLoop::main().drain();
-        if (oldData)
-            ::setenv("XDG_DATA_HOME", oldData->c_str(), 1);
-        else
-            ::unsetenv("XDG_DATA_HOME");
-        platform::Settings::resetForTesting();
-        fs::remove_all(dir);
     }
     static std::string refusal(const Case& c) {
         return "The file \"" + std::string(c.name) + "\" is not a text file: nothing was imported from it.";
@@ -119,9 +94,6 @@ struct ImportRoads : ::testing::Test {
         return *document;
     }
     std::string path(const Case& c) const { return (dir / c.name).string(); }
-
-    fs::path dir;
-    std::optional<std::string> oldData;
 };
 
 }  // namespace

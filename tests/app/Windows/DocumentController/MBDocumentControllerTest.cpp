@@ -26,14 +26,12 @@
 #include "app/Windows/DocumentWindow/DataDocument.h"
 #include "app/Settings/TemplateMenus/MBScriptTemplateController.h"
 #include "app/Settings/Templates/KROpenTemplateController.h"
-#include "app/Model/Variables/Kinds/KRVariableKinds.h"
-#include "platform/RunLoop/RunLoop.h"
 #include "platform/Settings/Settings.h"
 #include "platform/UI/Menu.h"
 #include "platform/UI/OpenPanel.h"
-#include "shared/Support/DataStorage/Formats/VQDataFileFormats.h"
 #include "shared/Support/DataStorage/VQDataFile.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
+#include "tests/app/Windows/DocumentController/ControllerTestSupport.h"
 #include "tests/platform/Spreadsheet/WorkbookFixtures.h"
 
 namespace fs = std::filesystem;
@@ -41,31 +39,8 @@ using Controller = MBDocumentController;
 
 namespace {
 
-struct DocumentController : ::testing::Test {
-    DocumentController() {
-        VQMessageCenter::resetForTesting();
-        VQDataFileFormats::registerAll();
-        KRVariableKinds::registerBuiltIn();
-        platform::Settings::resetForTesting();
-        dir = fs::temp_directory_path() / ("ambrel-controller-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir / "support");
-        const char* old = std::getenv("XDG_DATA_HOME");
-        oldData = old ? std::optional<std::string>(old) : std::nullopt;
-        ::setenv("XDG_DATA_HOME", (dir / "support").c_str(), 1);
-        Controller::resetForTesting();
-    }
-    ~DocumentController() override {
-        Controller::resetForTesting();
-        platform::RunLoop::main().drain();
-        if (oldData)
-            ::setenv("XDG_DATA_HOME", oldData->c_str(), 1);
-        else
-            ::unsetenv("XDG_DATA_HOME");
-        platform::Settings::resetForTesting();
-        fs::remove_all(dir);
-    }
+struct DocumentController : controller_test::Fixture {
+    DocumentController() : Fixture("ambrel-controller-") {}
     fs::path write(const std::string& name, const std::string& text) {
         std::ofstream(dir / name) << text;
         return dir / name;
@@ -76,8 +51,6 @@ struct DocumentController : ::testing::Test {
             if (!c->isRowNumberColumn()) out.push_back(c->collapserType() == 2 ? "end" : c->name().value_or(""));
         return out;
     }
-    fs::path dir;
-    std::optional<std::string> oldData;
 };
 
 }  // namespace
