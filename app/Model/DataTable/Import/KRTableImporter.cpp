@@ -200,7 +200,11 @@ bool KRTableImporter::importAllOverwriteColumnsStartAddingColumnBinaryColumnsWri
                 keep(*positions);
             return true;
         }
-        default: break;
+        case R::MATLABFile:
+        case R::BinaryDataFile:  // read above
+        case R::DelimitedText:
+        case R::JSON:
+        case R::RichText: break;
     }
     if (format.userConverterFirst) {
         // A converter of the user's for this ending reads the file before it is taken as delimited text.
@@ -494,7 +498,12 @@ bool KRTableImporter::importAllOverwriteRows(const std::string& path, const Inde
             return !columns || columns->empty() || overwriteRowsWithColumns(rows, *columns);
         }
         case R::DataObject: reportUnsupported(path); return true;
-        default: break;
+        case R::Workbook:
+        case R::MATLABFile:
+        case R::BinaryDataFile:
+        case R::DelimitedText:
+        case R::JSON:
+        case R::RichText: break;
     }
     if (format.reader == R::Workbook) {
         // The sheets' columns only carry their values to the rows.
