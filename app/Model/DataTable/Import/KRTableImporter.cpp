@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <fstream>
 #include <numeric>
-#include <set>
 #include <sstream>
 
 #include "app/Model/DataTable/AdvancedImport/DataDocumentTable_Import.h"
@@ -28,7 +27,6 @@
 #include "app/Foundation/Views/KRFloatingAlert.h"
 #include "app/Foundation/XLS/KRConvertXLSDocument.h"
 #include "platform/Files/SpecialFile.h"
-#include "platform/Text/AsciiCase.h"
 #include "platform/UI/Application.h"
 #include "platform/UI/OpenPanel.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
@@ -86,7 +84,7 @@ bool KRTableImporter::importPortionOfBinary(const std::string& path, bool) {
     return portionSheet().open(path);
 }
 
-// ---- files by their ending -------------------------------------------------------------------
+// ---- files by their format -------------------------------------------------------------------
 
 // A pipe, a socket or a device: said, and nothing read.
 bool KRTableImporter::refusedAsSpecialFile(const std::string& path) {
