@@ -10,6 +10,7 @@
 //
 // A new reader of another program's documents is one file (its converter)
 // and one row here naming it.
+#include <optional>
 #include <string>
 #include <vector>
 
