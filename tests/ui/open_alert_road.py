@@ -6,11 +6,15 @@ its reason once (the alert's words are in the program's log too) and closes
 with Return; the program never blocks on the FIFO (a
 new document opens with Ctrl+N at once after it), opens no document window
 for the FIFO, and the untitled document stays.
+Data files named on the command line open as the Import action reads them:
+a MATLAB, a netCDF and a QIF file each a new document holding its columns,
+and a picture, which nothing reads, one alert in the words of the import.
 
     open_alert_road.py AMBREL [SCREENSHOT_FOLDER]
 
 Run from the source folder."""
 import os
+import shutil
 import subprocess
 import sys
 import time
@@ -119,8 +123,30 @@ def damaged_from_the_chooser(display):
     shot(display, "04-after-the-damaged-document")
 
 
+def data_files_on_the_command_line(display):
+    work = display.folder
+    shutil.copy(os.path.join(SOURCE, "tests", "data", "shared", "matlab", "scipy.mat"), os.path.join(work, "m4.mat"))
+    shutil.copy(os.path.join(SOURCE, "tests", "data", "real", "netcdf", "example_1.nc"), os.path.join(work, "nc3.nc"))
+    with open(os.path.join(work, "bank.qif"), "w") as f:
+        f.write("!Type:Bank\nD01/02/2020\nPGrocer\nT-12.50\n^\n")
+    with open(os.path.join(work, "photo.png"), "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10")
+    display.start([PROGRAM, "m4.mat", "nc3.nc", "bank.qif", "photo.png"], cwd=work)
+    display.wait_for(lambda: len(display.windows(r"^\*?Untitled")) == 3, 60, "a new document for each data file")
+    display.wait_for(lambda: alerts_in_log(display, "photo.png"), 30, "the alert of the picture")
+    display.settle(2.0)
+    shot(display, "05-data-files-on-the-command-line")
+    said = alerts_in_log(display, "photo.png")
+    check(len(said) == 1, f"the picture gave {len(said)} alerts: {said}")
+    check(said[0].count("is not a text file: nothing was imported from it") == 1,
+          f"the picture is not refused in the import's words: {said[0]}")
+    check("Could not import" not in display.program_log(), "a data file opened an empty document")
+    documents = display.windows(r"^\*?Untitled")
+    check(len(documents) == 3, f"{len(documents)} documents, not one for each data file")
+
+
 def main():
-    screens.run_steps([fifo_from_the_chooser, damaged_from_the_chooser], Display)
+    screens.run_steps([fifo_from_the_chooser, damaged_from_the_chooser, data_files_on_the_command_line], Display)
 
 
 if __name__ == "__main__":

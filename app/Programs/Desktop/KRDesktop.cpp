@@ -30,6 +30,7 @@
 #include "app/Model/CommandBase/DataDocumentDrawing.h"
 #include "app/Model/CommandBase/KRCanvasSettings.h"
 #include "app/Model/DataTable/DataDocumentTable.h"
+#include "app/Model/DataTable/ImportFormats/KRImportFormats.h"
 #include "app/Model/CommandBase/Presentation/KRPresentationController.h"
 #include "app/Windows/DocumentWindow/DataDocument.h"
 #include "app/Windows/DocumentWindow/KRDocumentGraphView.h"
@@ -671,11 +672,7 @@ void exportCurrentGraph(AmbrelDocument& document) {
 }
 
 // A JSON file opens in its viewer; other files as documents.
-bool isJSONFile(const std::string& path) {
-    std::string ending = fs::path(path).extension().string();
-    std::transform(ending.begin(), ending.end(), ending.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return ending == ".json";
-}
+bool isJSONFile(const std::string& path) { return KRImportFormats::byName(path).reader == KRImportReader::JSON; }
 
 // The autosaves a program that died left behind, offered before anything
 // opens (the alert's words go to the log too, as every alert's): reopened

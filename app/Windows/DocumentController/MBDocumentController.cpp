@@ -7,6 +7,7 @@
 #include "app/Model/DataTable/DataSource/KRDataObjectDocument.h"
 #include "app/Model/DataTable/DataDocumentTable.h"
 #include "app/Model/DataTable/Import/KRTableImporter.h"
+#include "app/Model/DataTable/ImportFormats/KRImportFormats.h"
 #include "app/Model/DataTable/Spreadsheet/KRDataTable.h"
 #include "app/Document/AmbrelDocument.h"
 #include "app/Document/Search/KRDocument_SearchAllFiles.h"
@@ -15,7 +16,6 @@
 #include "platform/Files/SpecialFile.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "platform/Settings/Settings.h"
-#include "platform/Text/AsciiCase.h"
 #include "platform/UI/Menu.h"
 #include "platform/Workspace/Workspace.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
@@ -29,10 +29,7 @@ std::unique_ptr<MBDocumentController>& sharedSlot() {
     return controller;
 }
 
-std::string endingOf(const std::string& path) {
-    std::string ending = fs::path(platform::asciiLowercase(path)).extension().string();
-    return ending.empty() ? ending : ending.substr(1);
-}
+using Opening = KRImportOpening;
 
 std::optional<fs::path> supportFile(const char* name) {
     auto folder = platform::Workspace::applicationSupportFolder();
@@ -80,14 +77,15 @@ MBDocumentController::~MBDocumentController() { stopAutosaving(); }
 // ---- kinds and formats ----
 
 std::optional<std::string> MBDocumentController::typeForContentsOfURL(const std::string& path) {
-    const std::string ending = endingOf(path);
-    if (ending == "ambrl" || ending == "vesk") return std::string(kPackageType);
-    if (ending == "ambrls") return std::string(kSingleFileType);
-    if (ending == "csv" || ending == "qxtable" || ending == "xls" || ending == "xlsx") return std::string(kAmbrelDocument);
-    if (ending == "ambrlticket") return std::string(kTicketType);
-    if (ending == "dobject") return std::string(kDataStoreType);
-    std::error_code ec;
-    if (fs::is_regular_file(fs::path(path) / "DataObject.plist", ec)) return std::string(kDataStoreType);
+    switch (KRImportFormats::of(path).opening) {
+        case Opening::Package: return std::string(kPackageType);
+        case Opening::SingleFile: return std::string(kSingleFileType);
+        case Opening::Ticket: return std::string(kTicketType);
+        case Opening::DataObject: return std::string(kDataStoreType);
+        case Opening::Columns:
+        case Opening::Import: return std::string(kAmbrelDocument);
+        case Opening::Refused: break;
+    }
     return std::nullopt;
 }
 
@@ -136,7 +134,7 @@ AmbrelDocument* MBDocumentController::openThroughTheFramework(const std::string&
         return nullptr;
     }
     if (!type) {
-        if (error) *error = "The file \"" + path + "\" is not a kind of document this program opens.";
+        if (error) *error = refusal(path);
         return nullptr;
     }
     AmbrelDocument* document = adopt(AmbrelDocument::openDocument(path, error), true, false);
@@ -151,32 +149,48 @@ AmbrelDocument* MBDocumentController::openDocumentWithContentsOfURL(const std::s
         if (error) *error = "The file \"" + path + "\" could not be opened: " + platform::kSpecialFileReason;
         return nullptr;
     }
-    const std::string ending = endingOf(path);
-    if (typeForContentsOfURL(path) == std::optional<std::string>(kDataStoreType)) {
-        if (openDataObjectWithContentsOfURL(path, error)) addInfoForFile(path);
-        return nullptr;
+    const KRImportFormat& format = KRImportFormats::of(path);
+    switch (format.opening) {
+        case Opening::DataObject:
+            if (openDataObjectWithContentsOfURL(path, error)) addInfoForFile(path);
+            return nullptr;
+        case Opening::Package:
+        case Opening::SingleFile: {
+            AmbrelDocument* document = openThroughTheFramework(path, error);
+            if (document) addInfoForFile(path);
+            return document;
+        }
+        case Opening::Import: return openDataFile(path, error);
+        case Opening::Columns: return openTableFile(path, format.reader == KRImportReader::Workbook, error);
+        case Opening::Ticket:
+        case Opening::Refused: break;
     }
-    if (ending == "ambrl" || ending == "vesk" || ending == "ambrls") {
-        AmbrelDocument* document = openThroughTheFramework(path, error);
-        if (document) addInfoForFile(path);
-        return document;
-    }
-    if (ending == "csv") {
-        AmbrelDocument* document = openUntitledDocumentAndDisplay(true, error);
-        if (!document) return nullptr;
-        KRTableImporter importer(document->dataTable());
-        importer.importFileWithNameBinary(path, false);
-        if (document->dataTable().numberOfColumns() <= 1) reportFailedImport(path, importer.lastFailure());
-        return document;
-    }
-    if (ending == "qxtable" || ending == "xlsx" || ending == "xls") return openTableFile(path, ending != "qxtable", error);
     // Anything else (work tickets among them) stays out of the recent list.
     return openDocumentWithURL(path, error);
 }
 
+std::string MBDocumentController::refusal(const std::string& path) {
+    return KRTableImporter::refusalOf(path).value_or("The file \"" + path +
+                                                     "\" is not a kind of document this program opens.");
+}
+
+AmbrelDocument* MBDocumentController::openDataFile(const std::string& path, std::string* error) {
+    // Refused as every import road refuses it, before a document is made for it.
+    if (std::optional<std::string> refused = KRTableImporter::refusalOf(path)) {
+        if (error) *error = *refused;
+        return nullptr;
+    }
+    AmbrelDocument* document = openUntitledDocumentAndDisplay(true, error);
+    if (!document) return nullptr;
+    KRTableImporter importer(document->dataTable());
+    importer.importFileWithNameBinary(path, false);
+    if (document->dataTable().numberOfColumns() <= 1) reportFailedImport(path, importer.lastFailure());
+    return document;
+}
+
 AmbrelDocument* MBDocumentController::openDocumentWithURL(const std::string& path, std::string* error) {
-    const std::string ending = endingOf(path);
-    if (ending == "ambrl" || ending == "vesk" || ending == "dobject") return openThroughTheFramework(path, error);
+    const Opening opening = KRImportFormats::of(path).opening;
+    if (opening == Opening::Package || opening == Opening::DataObject) return openThroughTheFramework(path, error);
     ignoreNewDocuments_ = true;
     AmbrelDocument* document = openThroughTheFramework(path, error);
     ignoreNewDocuments_ = false;

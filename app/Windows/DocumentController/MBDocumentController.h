@@ -1,7 +1,8 @@
 #pragma once
-// The application's document controller: it tells the kind of a file from
-// its ending, opens documents and data files (a data file opens as a new
-// untitled document with the data imported), makes new untitled documents
+// The application's document controller: it tells the kind of a file by the
+// table of import formats, opens documents and data files (a data file opens
+// as a new untitled document with the data imported, as the Import action
+// reads it: the two take the same files), makes new untitled documents
 // from the user's template, chooses the default save format and keeps the
 // recent-documents list, which template openings stay out of. The open
 // documents belong to it until they are closed. Main thread only.
@@ -40,8 +41,10 @@ public:
     MBDocumentController(const MBDocumentController&) = delete;
     MBDocumentController& operator=(const MBDocumentController&) = delete;
 
-    // By the lower-cased ending; a folder holding "DataObject.plist" is a
-    // data-store document; none for anything else.
+    // By the table of import formats: the program's documents and tickets,
+    // a data-store document (also any folder holding "DataObject.plist"),
+    // kAmbrelDocument for every data file the import reads; none for a kind
+    // of file the program does not read.
     static std::optional<std::string> typeForContentsOfURL(const std::string& path);
     // "Default File Format": 0 (or none) the package, 1 the single file;
     // any other value the framework's default, the package.
@@ -49,7 +52,9 @@ public:
     static std::string displayNameForType(const std::string& type);
 
     // Opens a document, or a data file as a new untitled document with its
-    // data imported; none (with *error) when nothing could be opened.
+    // data imported; none (with *error) when nothing could be opened. A file
+    // the import refuses (a kind nothing reads, binary data under a text
+    // name) is refused with the import's message and opens no document.
     AmbrelDocument* openDocumentWithContentsOfURL(const std::string& path, bool display, std::string* error);
     // A data-store object (a ".dobject" folder, or any folder holding
     // "DataObject.plist") opens in its own editor, kept beside the documents
@@ -172,6 +177,8 @@ private:
     AmbrelDocument* adopt(std::unique_ptr<AmbrelDocument> document, bool display, bool newWindow);
     AmbrelDocument* openThroughTheFramework(const std::string& path, std::string* error);
     AmbrelDocument* openTableFile(const std::string& path, bool spreadsheet, std::string* error);
+    AmbrelDocument* openDataFile(const std::string& path, std::string* error);
+    static std::string refusal(const std::string& path);
     void saveRecentDocuments() const;
     // A document closes: without changes its autosave goes; with changes
     // nobody reviewed, its autosave stays to be offered again.

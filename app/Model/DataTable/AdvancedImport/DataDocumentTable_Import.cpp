@@ -2,25 +2,18 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cctype>
 #include <filesystem>
 
 #include "app/Model/DataTable/AdvancedImport/DataDocumentTable_ImportItemRegistry.h"
 #include "app/Model/DataTable/AdvancedImport/DataDocumentTable_ImportSingleFile.h"
 #include "app/Model/DataTable/AdvancedImport/DataDocumentTable_Import_Container.h"
 #include "app/Foundation/XLS/KRXLSDocument.h"
+#include "app/Model/DataTable/ImportFormats/KRImportFormats.h"
 #include "platform/UI/PopUpButton.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Utilities/VQBigTextFileStream.h"
 
 namespace {
-
-std::string loweredEnding(const std::string& name) {
-    std::string ending = std::filesystem::path(name).extension().string();
-    if (!ending.empty()) ending.erase(0, 1);
-    std::transform(ending.begin(), ending.end(), ending.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return ending;
-}
 
 std::string withoutEnding(const std::string& name) {
     return name.substr(0, name.size() - std::filesystem::path(name).extension().string().size());
@@ -73,11 +66,11 @@ DataDocumentTable_Import* DataDocumentTable_Import::existingControllerOf(const D
 
 std::string DataDocumentTable_Import::trimFileName(const std::string& name) {
     std::string out = name;
-    if (loweredEnding(out) == "gz") out = withoutEnding(out);
-    static const char* const kShortened[] = {"txt", "csv", "xls", "xlsx", "xltx", "xltm"};
-    const std::string ending = loweredEnding(out);
-    for (const char* e : kShortened)
-        if (ending == e) return withoutEnding(out);
+    if (KRImportFormats::loweredEnding(out) == "gz") out = withoutEnding(out);
+    // The endings of the tables of text this sheet reads: delimited text and workbooks.
+    const KRImportFormat* format = KRImportFormats::namedBy(KRImportFormats::loweredEnding(out));
+    if (format && (format == &KRImportFormats::delimitedText() || format->reader == KRImportReader::Workbook))
+        return withoutEnding(out);
     return out;
 }
 

@@ -1,7 +1,6 @@
 #include "app/Model/DataTable/AdvancedImport/DataDocumentTable_ImportSingleFile.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
@@ -14,6 +13,7 @@
 #include "app/Model/DataTable/AdvancedImport/DataDocumentTable_Parser.h"
 #include "app/Model/DataTable/AdvancedImport/DataDocumentTable_SubHeaderCheck.h"
 #include "app/Foundation/XLS/KRXLSDocument.h"
+#include "app/Model/DataTable/ImportFormats/KRImportFormats.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Utilities/VQBigTextFileStream.h"
 
@@ -37,10 +37,7 @@ DataDocumentTable_ImportSingleFile::DataDocumentTable_ImportSingleFile(std::shar
     : myTask_(std::move(task)), delegate_(delegate) {}
 
 bool DataDocumentTable_ImportSingleFile::isWorkbookPath(const std::string& path) {
-    std::string ending = std::filesystem::path(path).extension().string();
-    if (!ending.empty()) ending.erase(0, 1);
-    std::transform(ending.begin(), ending.end(), ending.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return ending == "xls" || ending == "xlsx" || ending == "xltx" || ending == "xltm";
+    return KRImportFormats::byName(path).reader == KRImportReader::Workbook;
 }
 
 std::shared_ptr<VQBigTextFileStream> DataDocumentTable_ImportSingleFile::openStream() {

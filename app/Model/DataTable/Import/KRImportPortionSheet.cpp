@@ -8,7 +8,7 @@
 #include "app/Model/DataTable/Import/KRImportLines.h"
 #include "app/Model/DataTable/Import/KRProgressBarScope.h"
 #include "app/Model/DataTable/Import/KRTableImporter.h"
-#include "platform/Text/AsciiCase.h"
+#include "app/Model/DataTable/ImportFormats/KRImportFormats.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 namespace {
@@ -16,10 +16,7 @@ namespace {
 // From this many lines on, the import shows its progress bar.
 constexpr size_t kProgressFromLines = 3001;
 
-bool isRichText(const std::string& path) {
-    const std::string e = platform::asciiLowercase(std::filesystem::path(path).extension().string());
-    return e == ".rtf" || e == ".rtfd";
-}
+bool isRichText(const std::string& path) { return KRImportFormats::byName(path).reader == KRImportReader::RichText; }
 
 }  // namespace
 

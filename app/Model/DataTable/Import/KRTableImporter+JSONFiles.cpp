@@ -2,12 +2,13 @@
 // per key, as a pasted JSON table gives it), anything else is refused with
 // a message; it is never read as delimited text, which would make columns
 // of brackets and braces. Binary data is refused here too, in the words
-// every import road uses.
+// every import road uses, and so is every kind of file nothing here reads.
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "app/Model/DataTable/DataDocumentTable.h"
+#include "app/Model/DataTable/ImportFormats/KRImportFormats.h"
 #include "app/Model/DataTable/Import/KRImportLines.h"
 #include "app/Model/DataTable/Import/KRNewColumnKind.h"
 #include "app/Model/DataTable/Import/KRTableImporter.h"
@@ -62,10 +63,25 @@ bool KRTableImporter::saidNotText(const std::string& why, const std::string& pat
     return true;
 }
 
+std::optional<std::string> KRTableImporter::refusalOf(const std::string& path) {
+    const KRImportFormat& format = KRImportFormats::of(path);
+    bool refused = format.reader == KRImportReader::None;
+    if (!refused && format.isPlainText() && format.reader != KRImportReader::RichText) {
+        std::string why;
+        refused = !KRImportFileLines::open(path, &why) && why == KRImportFileLines::kNotText;
+    }
+    if (!refused) return std::nullopt;
+    return VQBigTextFileStream::notATextFileMessage(nameOf(path));
+}
+
+void KRTableImporter::refuseUnreadable(const std::string& path) {
+    failure_ = KRImportFileLines::kNotText;
+    saidNotText(failure_, path);
+}
+
 std::optional<std::optional<KRTableImporter::IndexSet>> KRTableImporter::importJSONFile(
-    const std::string& path, const std::string& ending, const std::optional<IndexSet>& targets,
-    int64_t startAddingColumn, bool recordUndo) {
-    const bool named = ending == "json";
+    const std::string& path, bool named, const std::optional<IndexSet>& targets, int64_t startAddingColumn,
+    bool recordUndo) {
     const char first = firstCharacter(path);
     if (!named && first != '[' && first != '{') return std::nullopt;
     const std::string name = nameOf(path);

@@ -1,16 +1,14 @@
-// The documents of other programs into the table: Plot, netCDF and QIF files
-// by their ending, Cricket Graph documents by their first bytes. Their
-// columns go through the table's insert operation like a workbook's; the
-// text form of Cricket Graph files goes through the line import.
+// The documents of other programs into the table, each read by the
+// converter its format's row names (Plot, netCDF and QIF files by their
+// ending, Cricket Graph documents by their first bytes). Their columns go
+// through the table's insert operation like a workbook's; the text form of
+// Cricket Graph files goes through the line import.
 #include <filesystem>
 
 #include "app/Model/DataTable/DataDocumentTable.h"
 #include "app/Model/DataTable/Import/KRTableImporter.h"
+#include "app/Model/DataTable/ImportFormats/KRImportFormats.h"
 #include "app/Model/DataTable/KRColumnDescriptionList.h"
-#include "app/Model/DataTable/OtherDocuments/KRConvertCricketGraphDocument.h"
-#include "app/Model/DataTable/OtherDocuments/KRConvertNetCDFDocument.h"
-#include "app/Model/DataTable/OtherDocuments/KRConvertPlotDocument.h"
-#include "app/Model/DataTable/OtherDocuments/KRConvertQIFDocument.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
@@ -54,32 +52,15 @@ bool holdsNothing(const KRImportedColumns& imported) {
 
 }  // namespace
 
-bool KRTableImporter::isOtherDocument(const std::string& path, const std::string& e) {
-    return e == "plot" || e == "nc" || e == "qif" || KRIsCricketGraphDocument(path);
-}
-
-std::optional<KRImportedColumns> KRTableImporter::otherDocumentColumns(const std::string& path, const std::string& e) {
-    std::string why;
-    std::optional<KRImportedColumns> imported;
-    if (e == "plot") {
-        imported = KRConvertPlotDocument(path, &why);
-        if (!imported && why.empty()) why = "it is no Plot document that can be read";
-    } else if (e == "nc") {
-        imported = KRConvertNetCDFDocument(path);
-        // Its values go into binary columns.
-        if (imported) imported->binary = true;
-        else why = "it does not open as a netCDF file";
-    } else if (e == "qif") {
-        imported = KRConvertQIFDocument(path);
-        if (!imported) why = "it cannot be read as text";
-    } else {
-        imported = KRConvertCricketGraphDocument(path);
-        if (!imported) {
-            failure_ = "it is a graph file, not a data file";
-            VQMessageCenter::addMessageLongVersion("Only support CricketGraph data files",
-                                                   "The file \"" + fileNameOf(path) + "\" is a graph file, not a data file.");
-            return std::nullopt;
-        }
+std::optional<KRImportedColumns> KRTableImporter::otherDocumentColumns(const std::string& path,
+                                                                      const KRImportFormat& format) {
+    if (!format.converter) return std::nullopt;
+    KRImportReading reading = format.converter(path);
+    std::optional<KRImportedColumns> imported = std::move(reading.columns);
+    std::string why = std::move(reading.why);
+    if (!imported && reading.said) {
+        failure_ = why;
+        return std::nullopt;
     }
     if (imported && holdsNothing(*imported)) {
         imported.reset();
@@ -102,11 +83,11 @@ std::optional<KRImportedColumns> KRTableImporter::otherDocumentColumns(const std
 }
 
 std::optional<KRTableImporter::IndexSet> KRTableImporter::importOtherDocument(const std::string& path,
-                                                                              const std::string& e,
+                                                                              const KRImportFormat& format,
                                                                               const std::optional<IndexSet>& targets,
                                                                               int64_t startInserting,
                                                                               bool selectColumns, bool recordUndo) {
-    auto imported = otherDocumentColumns(path, e);
+    auto imported = otherDocumentColumns(path, format);
     if (!imported) return std::nullopt;
     if (imported->lines) {
         std::vector<std::string> lines = std::move(*imported->lines);
@@ -118,9 +99,9 @@ std::optional<KRTableImporter::IndexSet> KRTableImporter::importOtherDocument(co
     return positions;
 }
 
-std::optional<std::vector<KRTableImporter::ColumnPtr>> KRTableImporter::otherDocumentAsColumns(const std::string& path,
-                                                                                              const std::string& e) {
-    auto imported = otherDocumentColumns(path, e);
+std::optional<std::vector<KRTableImporter::ColumnPtr>> KRTableImporter::otherDocumentAsColumns(
+    const std::string& path, const KRImportFormat& format) {
+    auto imported = otherDocumentColumns(path, format);
     if (!imported) return std::nullopt;
     if (imported->lines) return columnsOfLines(*imported->lines, nullptr);
     std::vector<ColumnPtr> columns;

@@ -1,22 +1,23 @@
-// Whole files into the table, the reader chosen by the file's ending:
-// delimited text (plain, gzip or UTF-16) and RTF text through the line
-// import, binary and MATLAB data files by variable, workbooks sheet by
+// Whole files into the table, the reader chosen by the table of import
+// formats: delimited text (plain, gzip or UTF-16) and RTF text through the
+// line import, binary and MATLAB data files by variable, workbooks sheet by
 // sheet, the documents of other programs (Plot, netCDF, QIF, Cricket Graph)
-// by their readers, data objects as a group linked to them (elsewhere they
-// answer with a message saying they cannot be imported there).
+// by their converters, data objects as a group linked to them (elsewhere
+// they answer with a message saying they cannot be imported there); a kind
+// of file nothing reads is refused on every road with the one message.
 #include "app/Model/DataTable/Import/KRTableImporter.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <numeric>
-#include <set>
 #include <sstream>
 
 #include "app/Model/DataTable/AdvancedImport/DataDocumentTable_Import.h"
 #include "app/Model/Columns/KRDataColumnCollapser.h"
 #include "app/Model/DataTable/DataDocumentTable.h"
 #include "app/Model/DataTable/DataSource/DSObject.h"
+#include "app/Model/DataTable/ImportFormats/KRImportFormats.h"
 #include "app/Model/DataTable/KRColumnDescriptionList.h"
 #include "app/Model/DataTable/Import/KRImportPortionSheet.h"
 #include "app/Model/DataTable/Import/KRProgressBarScope.h"
@@ -26,32 +27,18 @@
 #include "app/Foundation/Views/KRFloatingAlert.h"
 #include "app/Foundation/XLS/KRConvertXLSDocument.h"
 #include "platform/Files/SpecialFile.h"
-#include "platform/Text/AsciiCase.h"
 #include "platform/UI/Application.h"
 #include "platform/UI/OpenPanel.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 namespace {
 
-std::string loweredEnding(const std::string& path) {
-    std::string ending = std::filesystem::path(path).extension().string();
-    if (!ending.empty()) ending.erase(0, 1);
-    return platform::asciiLowercase(ending);
-}
+using R = KRImportReader;
 
 std::string fileName(const std::string& path) { return std::filesystem::path(path).filename().string(); }
 
-bool isSpreadsheet(const std::string& e) { return e == "xls" || e == "xlsx" || e == "xltx" || e == "xltm"; }
-bool isBinaryData(const std::string& e) { return e == "mat" || e == "qxbin"; }
-bool isRichTextEnding(const std::string& e) { return e == "rtf" || e == "rtfd"; }
-bool isDataObject(const std::string& path, const std::string& e) {
-    if (e == "dobject") return true;
-    std::error_code ec;
-    return e.empty() && std::filesystem::is_directory(path, ec) &&
-           std::filesystem::exists(std::filesystem::path(path) / "DataObject.plist", ec);
-}
-// Kinds of files whose readers are not part of this program yet.
-bool isUnsupported(const std::string& path, const std::string& e) { return isDataObject(path, e); }
+bool isDataFile(R reader) { return reader == R::MATLABFile || reader == R::BinaryDataFile; }
+// Data objects are read into the table only as a group linked to them.
 void reportUnsupported(const std::string& path) {
     VQMessageCenter::addMessageLongVersion(
         "The file \"" + fileName(path) + "\" can't be imported into the table",
@@ -89,10 +76,15 @@ KRTableImporter::~KRTableImporter() = default;
 KRImportPortionSheet& KRTableImporter::portionSheet() const { return KRImportPortionSheet::portionSheetOf(table_); }
 
 bool KRTableImporter::importPortionOfBinary(const std::string& path, bool) {
-    return !refusedAsSpecialFile(path) && portionSheet().open(path);
+    if (refusedAsSpecialFile(path)) return false;
+    if (!KRImportFormats::of(path).text) {
+        refuseUnreadable(path);
+        return false;
+    }
+    return portionSheet().open(path);
 }
 
-// ---- files by their ending -------------------------------------------------------------------
+// ---- files by their format -------------------------------------------------------------------
 
 // A pipe, a socket or a device: said, and nothing read.
 bool KRTableImporter::refusedAsSpecialFile(const std::string& path) {
@@ -104,37 +96,41 @@ bool KRTableImporter::refusedAsSpecialFile(const std::string& path) {
 
 std::optional<KRTableImporter::IndexSet> KRTableImporter::overwriteByImportingFileOverwriteColumnsSingleSheet(
     const std::string& path, const std::optional<IndexSet>& targets, const std::optional<std::string>& sheet) {
-    const std::string ending = loweredEnding(path);
     failure_.clear();
     cut_ = false;
     if (platform::isSpecialFile(path)) {
         failure_ = platform::kSpecialFileReason;
         return std::nullopt;
     }
-    if (isBinaryData(ending)) {
-        auto written = importBinaryFileOverwriteColumns(path, targets);
-        if (!written && failure_.empty()) failure_ = "it holds no number vectors this program can read";
-        return written;
-    }
-    if (isSpreadsheet(ending)) return importWorkbook(path, targets, sheet, true, false, false, nullptr);
-    if (isOtherDocument(path, ending)) {
-        const std::optional<IndexSet> overwrite = targets ? targets : std::optional<IndexSet>(IndexSet{});
-        return importOtherDocument(path, ending, overwrite, -1, false, false);
-    }
-    // A table file and a data object join the table as the Import action
-    // adds them, as a linked group after the table's columns; the targets
-    // keep their data.
-    if (ending == "qxtable") {
-        auto written = importTableFile(path, -1);
-        if (!written && failure_.empty()) failure_ = "it holds no table this program can read";
-        return written;
-    }
-    if (isDataObject(path, ending)) return importDataObject(path);
+    const KRImportFormat& format = KRImportFormats::of(path);
     // No targets given means "fill the columns that are open"; an empty set
     // given by the caller means every column is taken, so new ones are added.
     const std::optional<IndexSet> overwrite = targets ? targets : std::optional<IndexSet>(IndexSet{});
+    switch (format.reader) {
+        case R::None: refuseUnreadable(path); return std::nullopt;
+        case R::MATLABFile:
+        case R::BinaryDataFile: {
+            auto written = importBinaryFileOverwriteColumns(path, targets);
+            if (!written && failure_.empty()) failure_ = "it holds no number vectors this program can read";
+            return written;
+        }
+        case R::Workbook: return importWorkbook(path, targets, sheet, true, false, false, nullptr);
+        case R::OtherDocument: return importOtherDocument(path, format, overwrite, -1, false, false);
+        // A table file and a data object join the table as the Import action
+        // adds them, as a linked group after the table's columns; the targets
+        // keep their data.
+        case R::TableFile: {
+            auto written = importTableFile(path, -1);
+            if (!written && failure_.empty()) failure_ = "it holds no table this program can read";
+            return written;
+        }
+        case R::DataObject: return importDataObject(path);
+        case R::DelimitedText:
+        case R::JSON:
+        case R::RichText: break;
+    }
     std::optional<IndexSet> written;
-    if (isRichTextEnding(ending)) {
+    if (format.reader == R::RichText) {
         auto lines = richTextLines(path);
         if (!lines) {
             failure_ = "it is no RTF text that can be read";
@@ -142,7 +138,7 @@ std::optional<KRTableImporter::IndexSet> KRTableImporter::overwriteByImportingFi
         }
         written = insertLines(*lines, true, overwrite, -1, false, false, false, nullptr);
     } else {
-        if (auto json = importJSONFile(path, ending, overwrite, -1, false)) return *json;
+        if (auto json = importJSONFile(path, format.reader == R::JSON, overwrite, -1, false)) return *json;
         std::string why;
         auto source = KRImportFileLines::open(path, &why);
         if (!source) {
@@ -159,44 +155,56 @@ std::optional<KRTableImporter::IndexSet> KRTableImporter::overwriteByImportingFi
 bool KRTableImporter::importAllOverwriteColumnsStartAddingColumnBinaryColumnsWritten(
     const std::string& path, const std::optional<IndexSet>& targets, int64_t startAddingColumn, bool binary,
     IndexSet* written) {
-    const std::string ending = loweredEnding(path);
-    if (isBinaryData(ending)) {
+    const KRImportFormat& format = KRImportFormats::of(path);
+    if (isDataFile(format.reader)) {
         auto positions = importBinaryFileOverwriteColumns(path, targets);
         if (positions && written) written->insert(written->end(), positions->begin(), positions->end());
         return true;
     }
     failure_.clear();
     cut_ = false;
-    if (ending == "qxtable") {
-        auto positions = importTableFile(path, startAddingColumn);
-        if (positions && written) written->insert(written->end(), positions->begin(), positions->end());
-        return positions.has_value();
-    }
-    if (isSpreadsheet(ending)) {
-        // A workbook that gives nothing says why; it is no failure that opens the portion sheet.
-        IndexSet positions;
-        if (!importWorkbook(path, targets, std::nullopt, binary, true, true, &positions, startAddingColumn))
-            VQMessageCenter::addMessageLongVersion("The file \"" + fileName(path) + "\" could not be imported",
-                                                   "Nothing was read from the workbook: " + failure_ + ".");
+    const auto keep = [written](const IndexSet& positions) {
         if (written) written->insert(written->end(), positions.begin(), positions.end());
-        return true;
+    };
+    switch (format.reader) {
+        // Refused with its message: the portion sheet cannot read it either.
+        case R::None: refuseUnreadable(path); return true;
+        case R::TableFile: {
+            auto positions = importTableFile(path, startAddingColumn);
+            if (positions) keep(*positions);
+            return positions.has_value();
+        }
+        case R::Workbook: {
+            // A workbook that gives nothing says why; it is no failure that opens the portion sheet.
+            IndexSet positions;
+            if (!importWorkbook(path, targets, std::nullopt, binary, true, true, &positions, startAddingColumn))
+                VQMessageCenter::addMessageLongVersion("The file \"" + fileName(path) + "\" could not be imported",
+                                                       "Nothing was read from the workbook: " + failure_ + ".");
+            keep(positions);
+            return true;
+        }
+        case R::OtherDocument: {
+            // A document that gives nothing says why; the portion sheet cannot read it either.
+            auto positions = importOtherDocument(path, format, targets, startAddingColumn, true, true);
+            if (positions) keep(*positions);
+            return true;
+        }
+        case R::DataObject: {
+            auto positions = importDataObject(path);
+            if (!positions)
+                VQMessageCenter::addMessageLongVersion("The file \"" + fileName(path) + "\" could not be imported",
+                                                       "It is no data object holding a table.");
+            else
+                keep(*positions);
+            return true;
+        }
+        case R::MATLABFile:
+        case R::BinaryDataFile:  // read above
+        case R::DelimitedText:
+        case R::JSON:
+        case R::RichText: break;
     }
-    if (isOtherDocument(path, ending)) {
-        // A document that gives nothing says why; the portion sheet cannot read it either.
-        auto positions = importOtherDocument(path, ending, targets, startAddingColumn, true, true);
-        if (positions && written) written->insert(written->end(), positions->begin(), positions->end());
-        return true;
-    }
-    if (isDataObject(path, ending)) {
-        auto positions = importDataObject(path);
-        if (!positions)
-            VQMessageCenter::addMessageLongVersion("The file \"" + fileName(path) + "\" could not be imported",
-                                                   "It is no data object holding a table.");
-        else if (written)
-            written->insert(written->end(), positions->begin(), positions->end());
-        return true;
-    }
-    if (!isRichTextEnding(ending)) {
+    if (format.userConverterFirst) {
         // A converter of the user's for this ending reads the file before it is taken as delimited text.
         if (auto list = DataDocumentTable_Import::importSpecialControllerOf(table_).convertFileUsingMatch(path)) {
             IndexSet positions;
@@ -209,12 +217,12 @@ bool KRTableImporter::importAllOverwriteColumnsStartAddingColumnBinaryColumnsWri
     std::optional<IndexSet> positions;
     KRProgressBarScope bar(fileSize(path) > kProgressFromBytes ? "Importing " + fileName(path) : "");
     try {
-        if (isRichTextEnding(ending)) {
+        if (format.reader == R::RichText) {
             auto lines = richTextLines(path);
             if (!lines) return false;
             positions = insertLines(*lines, true, targets, startAddingColumn, false, true, true, bar.progress());
         } else {
-            if (auto json = importJSONFile(path, ending, targets, startAddingColumn, true)) {
+            if (auto json = importJSONFile(path, format.reader == R::JSON, targets, startAddingColumn, true)) {
                 if (*json && written) written->insert(written->end(), (*json)->begin(), (*json)->end());
                 return true;
             }
@@ -307,8 +315,8 @@ void KRTableImporter::importFileWithNameBinary(const std::string& path, bool bin
     if (document) document->endingAnUndoStream();
     // Rows from part of a file make a table that looks whole: said, as the batch mode says it.
     if (done && cut_) VQMessageCenter::addMessage("The file \"" + path + "\" was not read to its end: " + failure_);
-    // The user picks the lines to import by hand.
-    if (!done) importPortionOfBinary(path, binary);
+    // The user picks the lines of a text to import by hand.
+    if (!done && KRImportFormats::of(path).text) importPortionOfBinary(path, binary);
 }
 
 // ---- menu actions -----------------------------------------------------------------------------
@@ -325,12 +333,6 @@ std::shared_ptr<platform::Window> windowOf(DataDocumentTable& table) {
     return document ? document->window() : nullptr;
 }
 
-std::string lowerEnding(const std::string& path) {
-    std::string ending = platform::asciiLowercase(std::filesystem::path(path).extension().string());
-    if (!ending.empty()) ending.erase(0, 1);
-    return ending;
-}
-
 }  // namespace
 
 void KRTableImporter::importFile() {
@@ -343,11 +345,8 @@ void KRTableImporter::importFile() {
 }
 
 bool KRTableImporter::portionPanelShouldEnablePath(const std::string& path) {
-    // Files whose lines mean nothing as text: workbooks, documents, archives, pictures, movies.
-    static const std::set<std::string> kNotText = {"xlsx", "xls", "qxtable", "pelk", "ambrl", "ambrls",
-                                                   "nc",   "mp4", "zip",     "qxbin", "tiff", "tif",
-                                                   "gif",  "jpg", "jpeg",    "png",   "dmg"};
-    return !kNotText.contains(lowerEnding(path));
+    // Not files whose lines mean nothing as text: workbooks, documents, archives, pictures, movies.
+    return KRImportFormats::byName(path).text;
 }
 
 void KRTableImporter::importFilePortion() {
@@ -356,9 +355,7 @@ void KRTableImporter::importFilePortion() {
     panel->setShouldEnablePath(&KRTableImporter::portionPanelShouldEnablePath);
     panel->beginSheetForWindow(windowOf(table_), [&table = table_](platform::OpenPanel& chosen, int code) {
         if (code != platform::OpenPanel::kOK || chosen.filenames().empty()) return;
-        const std::string& path = chosen.filenames().front();
-        static const std::set<std::string> kRefused = {"xlsx", "xls", "qxtable", "nc", "ambrl", "ambrls"};
-        if (!kRefused.contains(lowerEnding(path))) KRTableImporter(table).importPortionOfBinary(path, false);
+        KRTableImporter(table).importPortionOfBinary(chosen.filenames().front(), false);
     });
 }
 
@@ -413,25 +410,34 @@ std::optional<KRTableImporter::IndexSet> KRTableImporter::importTableFile(const 
 std::optional<std::vector<KRTableImporter::ColumnPtr>> KRTableImporter::convertFileContentToColumnsAddFileGroup(
     const std::string& path, bool addFileGroup) {
     KRDocumentLink* document = table_.document();
-    const std::string ending = loweredEnding(path);
-    if (ending == "qxtable") return getColumnsDataTable(path, document);
-    if (ending == "qxbin") return getColumnsQXBin(path, document);
-    std::optional<std::vector<ColumnPtr>> other;
-    if (isOtherDocument(path, ending) && !(other = otherDocumentAsColumns(path, ending))) return std::nullopt;
-    if (isUnsupported(path, ending)) {
-        reportUnsupported(path);
-        return std::nullopt;
-    }
+    const KRImportFormat& format = KRImportFormats::of(path);
     std::vector<ColumnPtr> columns;
-    if (other) {
-        columns = std::move(*other);
-    } else if (isSpreadsheet(ending) || ending == "mat") {
-        auto list = isSpreadsheet(ending) ? workbookColumnList(path, std::nullopt) : getColumnsFromBinaryFile(path);
-        if (!list) return std::nullopt;
-        if (auto descriptions = KRColumnDescriptionList::fromPropertyList(*list))
-            table_.addColumnsAndHeadersToList(*descriptions, columns);
-    } else {
-        std::optional<std::vector<std::string>> lines = linesOfFile(path, ending);
+    switch (format.reader) {
+        case R::None: refuseUnreadable(path); return std::nullopt;
+        case R::TableFile: return getColumnsDataTable(path, document);
+        case R::BinaryDataFile: return getColumnsQXBin(path, document);
+        case R::DataObject: reportUnsupported(path); return std::nullopt;
+        case R::OtherDocument: {
+            auto other = otherDocumentAsColumns(path, format);
+            if (!other) return std::nullopt;
+            columns = std::move(*other);
+            break;
+        }
+        case R::Workbook:
+        case R::MATLABFile: {
+            auto list = format.reader == R::Workbook ? workbookColumnList(path, std::nullopt)
+                                                     : getColumnsFromBinaryFile(path);
+            if (!list) return std::nullopt;
+            if (auto descriptions = KRColumnDescriptionList::fromPropertyList(*list))
+                table_.addColumnsAndHeadersToList(*descriptions, columns);
+            break;
+        }
+        case R::DelimitedText:
+        case R::JSON:
+        case R::RichText: break;
+    }
+    if (format.isPlainText()) {
+        std::optional<std::vector<std::string>> lines = linesOfFile(path, format.reader == R::RichText);
         if (!lines || lines->empty()) return std::nullopt;
         columns = columnsOfTextFile(*lines, path, document);
         if (columns.empty()) return std::nullopt;
@@ -445,9 +451,8 @@ std::optional<std::vector<KRTableImporter::ColumnPtr>> KRTableImporter::convertF
     return columns;
 }
 
-std::optional<std::vector<std::string>> KRTableImporter::linesOfFile(const std::string& path,
-                                                                     const std::string& ending) {
-    if (isRichTextEnding(ending)) return richTextLines(path);
+std::optional<std::vector<std::string>> KRTableImporter::linesOfFile(const std::string& path, bool richText) {
+    if (richText) return richTextLines(path);
     std::string why;
     auto source = KRImportFileLines::open(path, &why);
     if (!source) {
@@ -463,9 +468,9 @@ std::optional<std::vector<std::string>> KRTableImporter::linesOfFile(const std::
 // ---- a file over rows ------------------------------------------------------------------------
 
 std::vector<KRTableImporter::ColumnPtr> KRTableImporter::columnsOfFile(const std::string& path,
-                                                                       const std::string& ending) {
-    if (isBinaryData(ending)) return columnsOfDataFile(path);
-    std::optional<std::vector<std::string>> lines = linesOfFile(path, ending);
+                                                                       const KRImportFormat& format) {
+    if (isDataFile(format.reader)) return columnsOfDataFile(path);
+    std::optional<std::vector<std::string>> lines = linesOfFile(path, format.reader == R::RichText);
     if (!lines || lines->empty()) return {};
     return columnsOfLines(*lines, nullptr);
 }
@@ -482,17 +487,23 @@ std::vector<KRTableImporter::ColumnPtr> KRTableImporter::columnsOfLines(std::vec
 }
 
 bool KRTableImporter::importAllOverwriteRows(const std::string& path, const IndexSet& rows) {
-    const std::string ending = loweredEnding(path);
-    if (ending == "qxtable") return false;
-    if (isOtherDocument(path, ending)) {
-        auto columns = otherDocumentAsColumns(path, ending);
-        return !columns || columns->empty() || overwriteRowsWithColumns(rows, *columns);
+    const KRImportFormat& format = KRImportFormats::of(path);
+    switch (format.reader) {
+        case R::None: refuseUnreadable(path); return true;
+        case R::TableFile: return false;
+        case R::OtherDocument: {
+            auto columns = otherDocumentAsColumns(path, format);
+            return !columns || columns->empty() || overwriteRowsWithColumns(rows, *columns);
+        }
+        case R::DataObject: reportUnsupported(path); return true;
+        case R::Workbook:
+        case R::MATLABFile:
+        case R::BinaryDataFile:
+        case R::DelimitedText:
+        case R::JSON:
+        case R::RichText: break;
     }
-    if (isUnsupported(path, ending)) {
-        reportUnsupported(path);
-        return true;
-    }
-    if (isSpreadsheet(ending)) {
+    if (format.reader == R::Workbook) {
         // The sheets' columns only carry their values to the rows.
         auto list = workbookColumnList(path, std::nullopt);
         auto descriptions = list ? KRColumnDescriptionList::fromPropertyList(*list) : std::nullopt;
@@ -502,13 +513,13 @@ bool KRTableImporter::importAllOverwriteRows(const std::string& path, const Inde
         table_.addColumnsAndHeadersToList(KRColumnDescriptionList::flat(std::move(*flat)), columns);
         return columns.empty() || overwriteRowsWithColumns(rows, columns);
     }
-    if (!isRichTextEnding(ending))
+    if (format.userConverterFirst)
         if (auto list = DataDocumentTable_Import::importSpecialControllerOf(table_).convertFileUsingMatch(path)) {
             std::vector<ColumnPtr> columns;
             table_.addColumnsAndHeadersToList(*list, columns);
             return columns.empty() || overwriteRowsWithColumns(rows, columns);
         }
-    const std::vector<ColumnPtr> columns = columnsOfFile(path, ending);
+    const std::vector<ColumnPtr> columns = columnsOfFile(path, format);
     if (columns.empty()) return false;
     return overwriteRowsWithColumns(rows, columns);
 }

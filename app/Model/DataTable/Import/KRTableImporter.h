@@ -1,8 +1,9 @@
 #pragma once
 // The import into a document's data table: text lines (a paste or a text
-// file read forward), whole files chosen by their ending (delimited text,
-// plain, gzip or UTF-16; RTF text; binary and MATLAB data files), and rows
-// of a file over rows of the table. A line import finds or makes its target
+// file read forward), whole files by the reader the table of import formats
+// gives them (delimited text, plain, gzip or UTF-16; RTF text; binary and
+// MATLAB data files; workbooks; other programs' documents), and rows of a
+// file over rows of the table. A line import finds or makes its target
 // columns, reads the records (a large plain file on every processor),
 // hands each column its cells in one piece and says in its report what it
 // could not take as it was.
@@ -23,6 +24,7 @@ class AmbrelColumn;
 class DataDocumentTable;
 class KRDocumentLink;
 class KRImportPortionSheet;
+struct KRImportFormat;
 class VQDataFile;
 class VQProgress;
 
@@ -68,6 +70,10 @@ public:
     // After a text file did not open: binary data is said with the message
     // every import road gives (true), anything else is left to the caller.
     static bool saidNotText(const std::string& why, const std::string& path);
+    // The one message with which every road refuses a file before anything
+    // is imported: a kind of file that nothing here reads, or a file read as
+    // text that holds binary data; none when the file is for its reader.
+    static std::optional<std::string> refusalOf(const std::string& path);
     bool lastImportWasCut() const { return cut_; }
 
     // ---- files ----
@@ -76,7 +82,7 @@ public:
     // undo; the positions written, or none when nothing was read.
     std::optional<IndexSet> overwriteByImportingFileOverwriteColumnsSingleSheet(
         const std::string& path, const std::optional<IndexSet>& targets, const std::optional<std::string>& sheet);
-    // A dropped or chosen file, by its ending (an ending that a converter of
+    // A dropped or chosen file, by its format (an ending that a converter of
     // the table's Import Special controller names is read by that converter
     // before other text); true when the file was dealt
     // with (also when refused with a message), false when nothing was read.
@@ -98,11 +104,12 @@ public:
     // comes after the columns written last (inside an empty group, before
     // its end). Nothing in a read-only document.
     void importFilesIntoGroup(const std::vector<std::string>& paths, AmbrelColumn& group);
-    // A file nothing could be read from opens the portion sheet.
+    // A text file nothing could be read from opens the portion sheet.
     void importFileWithNameBinary(const std::string& path, bool binary);
     // Shows the file's lines on the portion sheet so that the user picks
     // the lines to import; false (the sheet stays closed) for a read-only
-    // document or a file that cannot be read.
+    // document or a file that cannot be read (a kind of file whose lines
+    // mean nothing as text is refused with the one message).
     bool importPortionOfBinary(const std::string& path, bool binary);
     // The table's portion sheet (one per table: it outlives the importer that opened it).
     KRImportPortionSheet& portionSheet() const;
@@ -160,22 +167,18 @@ public:
                                            bool selectColumns, bool recordUndo, IndexSet* written,
                                            int64_t startInserting = -1);
 
-    // ---- other programs' documents ----
-    // Whether the file is a document of another program this importer reads:
-    // a Plot document, a netCDF or QIF file (by ending), or a Cricket Graph
-    // document (by content).
-    static bool isOtherDocument(const std::string& path, const std::string& loweredEnding);
+    // ---- other programs' documents (read by their format's converter) ----
     // Its columns, or none with the reason kept as the last failure and a
     // message naming the file (the table untouched).
-    std::optional<KRImportedColumns> otherDocumentColumns(const std::string& path, const std::string& loweredEnding);
+    std::optional<KRImportedColumns> otherDocumentColumns(const std::string& path, const KRImportFormat& format);
     // Its columns into the targets and new columns (text lines as
     // tab-separated text); none when nothing was read.
-    std::optional<IndexSet> importOtherDocument(const std::string& path, const std::string& loweredEnding,
+    std::optional<IndexSet> importOtherDocument(const std::string& path, const KRImportFormat& format,
                                                 const std::optional<IndexSet>& targets,
                                                 int64_t startInserting, bool selectColumns, bool recordUndo);
     // Its columns as ready columns (nothing enters the table).
     std::optional<std::vector<ColumnPtr>> otherDocumentAsColumns(const std::string& path,
-                                                                 const std::string& loweredEnding);
+                                                                 const KRImportFormat& format);
 
     // ---- a file's content as ready columns ----
     // The columns a file makes (files dropped on the column list, table
@@ -199,6 +202,8 @@ private:
     // last (from `start` while there are no targets); the positions written.
     IndexSet importFilesOver(const std::vector<std::string>& paths, IndexSet remaining, int64_t start);
     bool refusedAsSpecialFile(const std::string& path);
+    // A kind of file nothing here reads: said with the one message, kept as the last failure.
+    void refuseUnreadable(const std::string& path);
     std::optional<IndexSet> runLineImport(KRImportLineSource& source, bool firstLineCanBeTitles,
                                           const std::optional<IndexSet>& overwriteColumns, int64_t startAddingColumn,
                                           bool allowAddingColumns, bool knownToBeTab, bool recordUndo,
@@ -206,20 +211,20 @@ private:
     static std::vector<ColumnPtr> columnsOfTextFile(std::vector<std::string>& lines, const std::string& path,
                                                     KRDocumentLink* document);
     // The columns a file's rows make (none when nothing was read), for importAllOverwriteRows.
-    static std::vector<ColumnPtr> columnsOfFile(const std::string& path, const std::string& ending);
+    static std::vector<ColumnPtr> columnsOfFile(const std::string& path, const KRImportFormat& format);
     // A data file's number vectors as binary columns named after them.
     static std::vector<ColumnPtr> columnsOfDataFile(const std::string& path);
     // A data file of a known format that opens as valid; none, with a beep, otherwise.
     static std::shared_ptr<VQDataFile> openDataFile(const std::string& path);
-    // A data file that holds JSON (by its ending, or a text that begins with
+    // A data file that holds JSON (named so, or a text that begins with
     // "[" or "{" and parses whole): an array of records is imported as its
     // columns; other JSON is refused with a message naming the file. None:
     // the file is no JSON and is read as delimited text.
-    std::optional<std::optional<IndexSet>> importJSONFile(const std::string& path, const std::string& ending,
+    std::optional<std::optional<IndexSet>> importJSONFile(const std::string& path, bool named,
                                                           const std::optional<IndexSet>& targets,
                                                           int64_t startAddingColumn, bool recordUndo);
     // Every line of a text or rich-text file; none when it cannot be read.
-    static std::optional<std::vector<std::string>> linesOfFile(const std::string& path, const std::string& ending);
+    static std::optional<std::vector<std::string>> linesOfFile(const std::string& path, bool richText);
 
     DataDocumentTable& table_;
     KRImportReport report_;

@@ -1,6 +1,7 @@
 #include "app/Model/DataTable/Paste/DataDocumentTable_ImportExcel.h"
 
 #include "app/Model/DataTable/Paste/KRTablePaste.h"
+#include "app/Model/DataTable/ImportFormats/KRImportFormats.h"
 #include "app/Foundation/XLS/KRXLSDocument.h"
 #include "app/Foundation/XLS/KRXLSheetView.h"
 #include "app/Foundation/XLS/KRXLSheetViewScroller.h"
@@ -62,7 +63,7 @@ void DataDocumentTable_ImportExcel::importExcelSheet() {
     KRDocumentLink* document = table_.document();
     if (!document || document->isReadOnly()) return;
     auto panel = platform::OpenPanel::openPanel();
-    panel->setAllowedFileTypes({"xls", "xlsx"});
+    panel->setAllowedFileTypes(KRImportFormats::endingsOf(KRImportReader::Workbook));
     panel->setAllowsMultipleSelection(false);
     panel->beginSheetForWindow(document->window(), [this](platform::OpenPanel& chosen, int code) {
         if (code == platform::OpenPanel::kOK && !chosen.filenames().empty())

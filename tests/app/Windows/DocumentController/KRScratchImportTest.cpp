@@ -2,53 +2,23 @@
 // document that holds nothing but the imported columns.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <unistd.h>
-
 #include "app/Model/Columns/AmbrelColumn.h"
 #include "app/Model/DataTable/DataDocumentTable.h"
 #include "app/Document/AmbrelDocument.h"
 #include "app/Windows/DocumentController/KRScratchImport.h"
 #include "app/Windows/DocumentController/MBDocumentController.h"
 #include "app/Foundation/Utilities/KRAmbrelScratch.h"
-#include "app/Model/Variables/Kinds/KRVariableKinds.h"
-#include "platform/RunLoop/RunLoop.h"
-#include "platform/Settings/Settings.h"
 #include "platform/Undo/UndoManager.h"
-#include "shared/Support/DataStorage/Formats/VQDataFileFormats.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
-
-namespace fs = std::filesystem;
+#include "tests/app/Windows/DocumentController/ControllerTestSupport.h"
 
 namespace {
 
-struct ScratchImport : ::testing::Test {
-    ScratchImport() {
-        VQMessageCenter::resetForTesting();
-        VQDataFileFormats::registerAll();
-        KRVariableKinds::registerBuiltIn();
-        platform::Settings::resetForTesting();
-        dir = fs::temp_directory_path() / ("ambrel-scratch-import-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        const char* old = std::getenv("XDG_DATA_HOME");
-        oldData = old ? std::optional<std::string>(old) : std::nullopt;
-        ::setenv("XDG_DATA_HOME", dir.c_str(), 1);
-        MBDocumentController::resetForTesting();
-        KRAmbrelScratch::resetForTesting();
-    }
+struct ScratchImport : controller_test::Fixture {
+    ScratchImport() : Fixture("ambrel-scratch-import-") { KRAmbrelScratch::resetForTesting(); }
     ~ScratchImport() override {
         KRAmbrelScratch::setImportDestination(nullptr);
         KRAmbrelScratch::resetForTesting();
-        MBDocumentController::resetForTesting();
-        platform::RunLoop::main().drain();
-        if (oldData)
-            ::setenv("XDG_DATA_HOME", oldData->c_str(), 1);
-        else
-            ::unsetenv("XDG_DATA_HOME");
-        platform::Settings::resetForTesting();
-        fs::remove_all(dir);
     }
     static std::vector<std::string> columnNames(AmbrelDocument& doc) {
         std::vector<std::string> out;
@@ -56,8 +26,6 @@ struct ScratchImport : ::testing::Test {
             if (!c->isRowNumberColumn()) out.push_back(c->name().value_or(""));
         return out;
     }
-    fs::path dir;
-    std::optional<std::string> oldData;
 };
 
 }  // namespace

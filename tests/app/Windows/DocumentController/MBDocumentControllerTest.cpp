@@ -26,14 +26,12 @@
 #include "app/Windows/DocumentWindow/DataDocument.h"
 #include "app/Settings/TemplateMenus/MBScriptTemplateController.h"
 #include "app/Settings/Templates/KROpenTemplateController.h"
-#include "app/Model/Variables/Kinds/KRVariableKinds.h"
-#include "platform/RunLoop/RunLoop.h"
 #include "platform/Settings/Settings.h"
 #include "platform/UI/Menu.h"
 #include "platform/UI/OpenPanel.h"
-#include "shared/Support/DataStorage/Formats/VQDataFileFormats.h"
 #include "shared/Support/DataStorage/VQDataFile.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
+#include "tests/app/Windows/DocumentController/ControllerTestSupport.h"
 #include "tests/platform/Spreadsheet/WorkbookFixtures.h"
 
 namespace fs = std::filesystem;
@@ -41,31 +39,8 @@ using Controller = MBDocumentController;
 
 namespace {
 
-struct DocumentController : ::testing::Test {
-    DocumentController() {
-        VQMessageCenter::resetForTesting();
-        VQDataFileFormats::registerAll();
-        KRVariableKinds::registerBuiltIn();
-        platform::Settings::resetForTesting();
-        dir = fs::temp_directory_path() / ("ambrel-controller-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir / "support");
-        const char* old = std::getenv("XDG_DATA_HOME");
-        oldData = old ? std::optional<std::string>(old) : std::nullopt;
-        ::setenv("XDG_DATA_HOME", (dir / "support").c_str(), 1);
-        Controller::resetForTesting();
-    }
-    ~DocumentController() override {
-        Controller::resetForTesting();
-        platform::RunLoop::main().drain();
-        if (oldData)
-            ::setenv("XDG_DATA_HOME", oldData->c_str(), 1);
-        else
-            ::unsetenv("XDG_DATA_HOME");
-        platform::Settings::resetForTesting();
-        fs::remove_all(dir);
-    }
+struct DocumentController : controller_test::Fixture {
+    DocumentController() : Fixture("ambrel-controller-") {}
     fs::path write(const std::string& name, const std::string& text) {
         std::ofstream(dir / name) << text;
         return dir / name;
@@ -76,13 +51,11 @@ struct DocumentController : ::testing::Test {
             if (!c->isRowNumberColumn()) out.push_back(c->collapserType() == 2 ? "end" : c->name().value_or(""));
         return out;
     }
-    fs::path dir;
-    std::optional<std::string> oldData;
 };
 
 }  // namespace
 
-TEST_F(DocumentController, TheKindOfAFileComesFromItsEnding) {
+TEST_F(DocumentController, TheKindOfAFileComesFromTheTableOfImportFormats) {
     fs::create_directories(dir / "store.thing");
     write("store.thing/DataObject.plist", "<plist/>");
     fs::create_directories(dir / "plain.thing");
@@ -91,8 +64,13 @@ TEST_F(DocumentController, TheKindOfAFileComesFromItsEnding) {
         {"a.AmbrlS", Controller::kSingleFileType},   {"a.CSV", std::string("Ambrel Document")},
         {"a.qxtable", std::string("Ambrel Document")}, {"a.xlsx", std::string("Ambrel Document")},
         {"a.ambrlticket", std::string("Ambrel Ticket")}, {"a.dobject", std::string("DataStore Document")},
-        {dir / "store.thing", std::string("DataStore Document")}, {dir / "plain.thing", std::nullopt},
-        {"a.txt", std::nullopt},
+        {dir / "store.thing", std::string("DataStore Document")},
+        // Every data file the import reads opens as a new document with it imported, a folder of no
+        // known kind too (the import says why it gives nothing); a kind nothing reads opens nothing.
+        {dir / "plain.thing", std::string("Ambrel Document")}, {"a.txt", std::string("Ambrel Document")},
+        {"a.mat", std::string("Ambrel Document")}, {"a.NC", std::string("Ambrel Document")},
+        {"a.qif", std::string("Ambrel Document")}, {"a.xltm", std::string("Ambrel Document")},
+        {"a.png", std::nullopt}, {"a.zip", std::nullopt},
     };
     for (const auto& [path, type] : cases) EXPECT_EQ(Controller::typeForContentsOfURL(path.string()), type) << path;
 }
@@ -171,7 +149,7 @@ TEST_F(DocumentController, NewDocumentsStartAsUntitledCopiesOfTheTemplate) {
     EXPECT_EQ(controller.documents().size(), 3u);
 }
 
-TEST_F(DocumentController, DocumentsEnterTheRecentListButTicketsAndUnknownFilesDoNot) {
+TEST_F(DocumentController, DocumentsEnterTheRecentListButTicketsAndDataFilesDoNot) {
     Controller& controller = Controller::sharedDocumentController();
     const std::string saved = (dir / "kept.ambrl").string();
     std::string error;
@@ -181,8 +159,9 @@ TEST_F(DocumentController, DocumentsEnterTheRecentListButTicketsAndUnknownFilesD
     EXPECT_EQ(controller.recentDocuments(), std::vector<std::string>{saved});
     EXPECT_EQ(controller.documentForURL(saved), opened);
     EXPECT_EQ(controller.documentForURL((dir / "other.ambrl").string()), nullptr);
-    EXPECT_EQ(controller.openDocumentWithContentsOfURL(write("notes.txt", "hello").string(), true, &error), nullptr);
-    EXPECT_NE(error.find("notes.txt"), std::string::npos);
+    EXPECT_NE(controller.openDocumentWithContentsOfURL(write("notes.txt", "x\n1\n").string(), true, &error), nullptr);
+    EXPECT_EQ(controller.openDocumentWithContentsOfURL(write("photo.png", "\x89PNG").string(), true, &error), nullptr);
+    EXPECT_EQ(error, "The file \"photo.png\" is not a text file: nothing was imported from it.");
     EXPECT_EQ(controller.recentDocuments().size(), 1u);
     controller.stopPuttingEntriesInRecentMenu();
     controller.noteNewRecentDocument("/elsewhere.ambrl");

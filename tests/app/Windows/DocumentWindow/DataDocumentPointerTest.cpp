@@ -291,7 +291,7 @@ TEST(OpenedWindow, TheImportAndExportItemsOpenTheirPanelsOnTheWindow) {
         EXPECT_EQ(panel->sheetWindow(), doc->window()) << action;
         EXPECT_EQ(panel->allowsMultipleSelection(), std::string(action) == "importSpecial:") << action;
         if (std::string(action) == "importExcelSheet:") {
-            EXPECT_EQ(panel->allowedFileTypes(), (std::vector<std::string>{"xls", "xlsx"}));
+            EXPECT_EQ(panel->allowedFileTypes(), (std::vector<std::string>{"xlsx", "xls", "xltx", "xltm"}));
         }
         panel->userCancels();
     }

@@ -146,7 +146,7 @@ TEST_F(ImportExcel, TheMenuActionAsksForOneWorkbookAndOpensTheSheetForIt) {
     sheet.importExcelSheet();
     auto panel = platform::OpenPanel::shownSheet();
     ASSERT_TRUE(panel);
-    EXPECT_EQ(panel->allowedFileTypes(), (Cells{"xls", "xlsx"}));
+    EXPECT_EQ(panel->allowedFileTypes(), (Cells{"xlsx", "xls", "xltx", "xltm"}));
     EXPECT_FALSE(panel->allowsMultipleSelection());
     panel->userChooses({(books / "book.xlsx").string()});
     EXPECT_TRUE(sheet.isOpen());
