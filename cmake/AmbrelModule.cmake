@@ -90,25 +90,69 @@ function(ambrel_module name)
   set_property(GLOBAL APPEND PROPERTY AMBREL_MODULES_${layer} ${name})
 
   if(AMBREL_TESTS)
-    if(NOT AMBREL_MODULE_TESTS)
-      ambrel_tests_skipped_by_asan(tsrcs ${tsrcs})
-    endif()
-    if(tsrcs)
-      add_executable(test_${name} ${tsrcs})
-      target_link_libraries(test_${name} PRIVATE ${name} ${M_TEST_DEPS} ambrel_testsupport GTest::gmock)
-      ambrel_test_optimisation(test_${name})
-      target_precompile_headers(test_${name} REUSE_FROM ambrel_testsupport)
-      ambrel_test_batches(test_${name})
-      add_test(NAME ${name} COMMAND test_${name})
-      set_tests_properties(${name} PROPERTIES
-        WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}/tests/data
-        ENVIRONMENT "XDG_DATA_HOME=${CMAKE_BINARY_DIR}/testhome;AMBREL_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data;AMBREL_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
-      if(M_FONTS)
-        set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT
-                     "FONTCONFIG_FILE=${PROJECT_SOURCE_DIR}/tests/data/fonts/fonts.conf")
-      endif()
-    endif()
+    _ambrel_test_program(${name} "${M_FONTS}" "${tsrcs}" ${name} ${M_TEST_DEPS})
   endif()
+endfunction()
+
+# A test program of tests that no one module's program holds: those that
+# need several modules of one level together (the command families drawn in
+# one graph, say), which would otherwise make each of those modules' own
+# programs link all the others.
+#
+#   ambrel_test_program(<name> DIR <folder under tests/> DEPS <modules>... [FONTS])
+#
+# The program is test_<name>, the test <name>, run as a module's.
+function(ambrel_test_program name)
+  cmake_parse_arguments(P "FONTS" "DIR" "DEPS" ${ARGN})
+  if(NOT AMBREL_TESTS)
+    return()
+  endif()
+  file(GLOB tsrcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${P_DIR}/*.cpp)
+  _ambrel_test_program(${name} "${P_FONTS}" "${tsrcs}" ${P_DEPS})
+endfunction()
+
+# test_<name> of the sources, linking the libraries given, registered as the
+# test <name> with the environment every test program runs in.
+function(_ambrel_test_program name fonts tsrcs)
+  if(NOT AMBREL_MODULE_TESTS)
+    ambrel_tests_skipped_by_asan(tsrcs ${tsrcs})
+  endif()
+  if(NOT tsrcs)
+    return()
+  endif()
+  add_executable(test_${name} ${tsrcs})
+  target_link_libraries(test_${name} PRIVATE ${ARGN} ambrel_testsupport GTest::gmock)
+  ambrel_test_optimisation(test_${name})
+  target_precompile_headers(test_${name} REUSE_FROM ambrel_testsupport)
+  ambrel_test_batches(test_${name})
+  add_test(NAME ${name} COMMAND test_${name})
+  set_tests_properties(${name} PROPERTIES
+    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}/tests/data
+    ENVIRONMENT "XDG_DATA_HOME=${CMAKE_BINARY_DIR}/testhome;AMBREL_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data;AMBREL_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  if(fonts)
+    set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT
+                 "FONTCONFIG_FILE=${PROJECT_SOURCE_DIR}/tests/data/fonts/fonts.conf")
+  endif()
+endfunction()
+
+# A library of test helpers that several modules' test programs share: the
+# sources of one folder under tests/ (not a module's mirrored test folder),
+# linked with what the helpers use. It stands below the tests that use it: a
+# test program links it through TEST_DEPS, and it links none of the modules
+# whose tests use it, so that one module's tests never drag another module in
+# through a helper.
+#
+#   ambrel_test_support(<name> DIR <folder under tests/> DEPS <modules>...)
+function(ambrel_test_support name)
+  cmake_parse_arguments(S "" "DIR" "DEPS" ${ARGN})
+  if(NOT AMBREL_TESTS)
+    return()
+  endif()
+  file(GLOB srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${S_DIR}/*.cpp)
+  add_library(${name} STATIC ${srcs})
+  target_link_libraries(${name} PUBLIC ${S_DEPS} ambrel_testsupport GTest::gmock)
+  ambrel_test_optimisation(${name})
+  target_precompile_headers(${name} REUSE_FROM ambrel_testsupport)
 endfunction()
 
 # Of the test files given, those that hold a test AddressSanitizer leaves out
