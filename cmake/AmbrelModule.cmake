@@ -126,13 +126,46 @@ function(_ambrel_test_program name fonts tsrcs)
   target_precompile_headers(test_${name} REUSE_FROM ambrel_testsupport)
   ambrel_test_batches(test_${name})
   add_test(NAME ${name} COMMAND test_${name})
-  set_tests_properties(${name} PROPERTIES
-    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}/tests/data
-    ENVIRONMENT "XDG_DATA_HOME=${CMAKE_BINARY_DIR}/testhome;AMBREL_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data;AMBREL_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  set_tests_properties(${name} PROPERTIES WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}/tests/data)
+  set_property(GLOBAL APPEND PROPERTY AMBREL_TEST_PROGRAMS ${name})
+  ambrel_test_environment(${name}
+    "XDG_DATA_HOME=${CMAKE_BINARY_DIR}/testhome"
+    "AMBREL_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data"
+    "AMBREL_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
   if(fonts)
-    set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT
-                 "FONTCONFIG_FILE=${PROJECT_SOURCE_DIR}/tests/data/fonts/fonts.conf")
+    ambrel_test_environment(${name} "FONTCONFIG_FILE=${PROJECT_SOURCE_DIR}/tests/data/fonts/fonts.conf")
   endif()
+endfunction()
+
+# Variables a module's test runs with (VAR=value each): ctest sets them, and
+# the test program knows them too (ambrel_write_test_environments), so that
+# it runs by hand from any folder as it does under ctest; a variable the
+# caller has set wins. A later value of a variable wins over an earlier one.
+function(ambrel_test_environment name)
+  set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT ${ARGN})
+  set_property(GLOBAL APPEND PROPERTY AMBREL_TEST_ENVIRONMENT_${name} ${ARGN})
+endfunction()
+
+# Gives every test program its environment as a table of "VAR=value" texts
+# (ambrelTestEnvironment, read by tests/support/TestMain.cpp): written by the
+# build once every program and variable is known, each in its own small file
+# so that no test file is compiled with a path of this build in it.
+function(ambrel_write_test_environments)
+  get_property(programs GLOBAL PROPERTY AMBREL_TEST_PROGRAMS)
+  foreach(name IN LISTS programs)
+    get_property(vars GLOBAL PROPERTY AMBREL_TEST_ENVIRONMENT_${name})
+    set(rows "")
+    foreach(v IN LISTS vars)
+      string(REPLACE "\\" "\\\\" v "${v}")
+      string(REPLACE "\"" "\\\"" v "${v}")
+      string(APPEND rows "    \"${v}\",\n")
+    endforeach()
+    set(out ${CMAKE_BINARY_DIR}/generated/test_${name}_environment.cpp)
+    file(GENERATE OUTPUT ${out} CONTENT
+         "// Written by the build (cmake/AmbrelModule.cmake): the variables test_${name} runs with.\nextern const char* const ambrelTestEnvironment[];\nconst char* const ambrelTestEnvironment[] = {\n${rows}    nullptr,\n};\n")
+    target_sources(test_${name} PRIVATE ${out})
+    set_source_files_properties(${out} TARGET_DIRECTORY test_${name} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  endforeach()
 endfunction()
 
 # A library of test helpers that several modules' test programs share: the

@@ -404,7 +404,7 @@ TEST(DataDocumentDrawingGraph, ReadersTakeCommandOrABareArray) {
 
 TEST(DataDocumentDrawingGraph, FuzzSeedsAreReadAndWrittenAgain) {
     const char* source = std::getenv("AMBREL_SOURCE_DIR");
-    ASSERT_TRUE(source);
+    ASSERT_TRUE(source) << "AMBREL_SOURCE_DIR is not set: it names the source tree";
     int seeds = 0;
     for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(source) / "fuzz/corpus/graph_fuzz")) {
         auto plist = platform::PropertyListCodec::readFile(entry.path());

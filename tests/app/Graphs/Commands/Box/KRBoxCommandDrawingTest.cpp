@@ -177,7 +177,7 @@ TEST_F(BoxDrawing, FuzzSeedsReadAndDraw) {
     doc.addNumbers({1, 1, 2, 2});
     doc.addTexts({"a", "b", "a", "c"});
     const char* source = std::getenv("AMBREL_SOURCE_DIR");
-    ASSERT_TRUE(source);
+    ASSERT_TRUE(source) << "AMBREL_SOURCE_DIR is not set: it names the source tree";
     int seeds = 0;
     for (const char* name : {"box-old-keys.plist", "box-display-types.plist", "box-wrong-kinds.plist"}) {
         SCOPED_TRACE(name);

@@ -108,7 +108,7 @@ TEST_F(LegendFixture, FuzzSeedsReadAndDraw) {
     for (int k = 0; k < 16; ++k) cells.push_back(std::to_string(k % 5));
     const int64_t values = numbers("v", cells);
     const char* source = std::getenv("AMBREL_SOURCE_DIR");
-    ASSERT_TRUE(source);
+    ASSERT_TRUE(source) << "AMBREL_SOURCE_DIR is not set: it names the source tree";
     int fields = 0, legends = 0;
     for (const char* name : {"scalar-field-old-keys.plist", "scalar-field-uniform.plist",
                              "scalar-field-wrong-kinds.plist", "color-ramp-legends.plist"}) {
