@@ -74,11 +74,11 @@ TEST_F(LegendFixture, UprightBarHoldsOneSamplePerPoint) {
     uniform("0,0", "2,2", "1", {"1", "2", "3", "4"});
     auto made = legend();
     ASSERT_TRUE(made);
-    auto info = bars_test::window(0, 1, 0, 1);
+    auto info = command_test::squareInfo(0, 1, 0, 1);
     info->setStartOfAreaToTheRight(110);
     KRDrawingScratch scratch;
     auto drawing = made->computeDrawingObjectForScale(info, scratch);
-    auto bitmaps = bars_test::all<VQDrawingBitmap>(drawing);
+    auto bitmaps = drawing_test::all<VQDrawingBitmap>(drawing);
     ASSERT_EQ(bitmaps.size(), 1u);
     EXPECT_EQ(bitmaps[0]->pixelHeight(), 100);
     EXPECT_EQ(bitmaps[0]->pixelWidth(), 1);
@@ -86,7 +86,7 @@ TEST_F(LegendFixture, UprightBarHoldsOneSamplePerPoint) {
     EXPECT_DOUBLE_EQ(bitmaps[0]->drawInside().width, 20);
     // Flat below the graph: one sample per point across.
     made->legendPosition().setTagRecordUndo(KRColorRampLegendCommand::kBelow, false);
-    bitmaps = bars_test::all<VQDrawingBitmap>(made->computeDrawingObjectForScale(info, scratch));
+    bitmaps = drawing_test::all<VQDrawingBitmap>(made->computeDrawingObjectForScale(info, scratch));
     ASSERT_EQ(bitmaps.size(), 1u);
     EXPECT_EQ(bitmaps[0]->pixelWidth(), 100);
     EXPECT_EQ(bitmaps[0]->pixelHeight(), 1);

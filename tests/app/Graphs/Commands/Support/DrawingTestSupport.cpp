@@ -38,6 +38,17 @@ std::shared_ptr<VQ1DAdezDrawingInfo> windowInfo(double x0, double x1, double y0,
     return info;
 }
 
+std::shared_ptr<VQ1DAdezDrawingInfo> squareInfo(double x0, double x1, double y0, double y1) {
+    auto info = std::make_shared<VQ1DAdezDrawingInfo>();
+    info->setXLinearShiftScale(-x0, 100 / (x1 - x0));
+    info->setYLinearShiftScale(-y0, 100 / (y1 - y0));
+    info->setBoundingBox(Box2D{x0, x1, y0, y1, 0});
+    info->setGraphRegion(VQRect{0, 0, 100, 100});
+    info->setDrawRegion(VQRect{0, 0, 100, 100});
+    info->setPrepareForScale(1);
+    return info;
+}
+
 Points pointsOf(const VQContainerPlot1D& curve) {
     Points p;
     const DoubleArray X = curve.plotPointer()->X(), F = curve.plotPointer()->F();

@@ -24,6 +24,9 @@ std::shared_ptr<VQ1DAdezDrawingInfo> linearInfo(double x0, double x1, double y0,
 std::shared_ptr<VQ1DAdezDrawingInfo> windowInfo(double x0, double x1, double y0, double y1, bool xLinear = true,
                                                 bool yLinear = true);
 
+// Data [x0, x1] x [y0, y1] onto the region (0, 0, 100, 100).
+std::shared_ptr<VQ1DAdezDrawingInfo> squareInfo(double x0, double x1, double y0, double y1);
+
 // Every node of the tree of type T, depth first; a run of labels stands for its text nodes.
 template <class T>
 std::vector<std::shared_ptr<T>> nodesOf(const VQDrawingBasic::Ptr& node) {

@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -11,6 +12,7 @@
 #include "app/Foundation/Views/KRGraphExporter.h"
 #include "app/Graphs/Graph/DataDocumentDrawingGraph.h"
 #include "platform/PropertyList/PropertyListCodec.h"
+#include "tests/app/Foundation/Views/ViewsTestSupport.h"
 
 namespace command_test {
 
@@ -78,6 +80,55 @@ std::shared_ptr<platform::BitmapImage> renderedThroughSVG(DataDocumentDrawingGra
     auto image = platform::ImageIO::decodeFile(dir / "graph.png");
     EXPECT_TRUE(image);
     return image ? image->opaqueCopyOnWhite() : nullptr;
+}
+
+void compareWithReference(const platform::BitmapImage& image, const std::string& folder, const std::string& name,
+                                 const char* writeVariable) {
+    const auto path = ambrel_test::dataDir() / "app" / folder / name;
+    auto png = platform::ImageIO::encodePNG(image);
+    ASSERT_TRUE(png);
+    if (std::getenv(writeVariable)) {
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png->data()), png->size());
+    }
+    auto reference = platform::ImageIO::decodeFile(path);
+    ASSERT_TRUE(reference) << path << " is missing";
+    ASSERT_EQ(reference->pixelsWide(), image.pixelsWide());
+    ASSERT_EQ(reference->pixelsHigh(), image.pixelsHigh());
+    int differing = 0;
+    for (int y = 0; y < image.pixelsHigh(); ++y)
+        for (int x = 0; x < image.pixelsWide(); ++x) {
+            uint8_t a[4], b[4];
+            image.rgbaAt(x, y, a);
+            reference->rgbaAt(x, y, b);
+            for (int c = 0; c < 4; ++c)
+                if (std::abs(a[c] - b[c]) > 24) {
+                    ++differing;
+                    break;
+                }
+        }
+    // Anti-aliasing and text may differ by a shade between library versions; shapes may not.
+    EXPECT_LE(differing, image.pixelsWide() * image.pixelsHigh() / 200);
+    if (differing > image.pixelsWide() * image.pixelsHigh() / 200) {
+        auto out = ambrel_test::freshDir(folder) / name;
+        std::ofstream(out, std::ios::binary).write(reinterpret_cast<const char*>(png->data()), png->size());
+        ADD_FAILURE() << "current picture: " << out;
+    }
+}
+
+void compareChartWithReference(DataDocumentDrawingGraph& graph, const std::string& folder, const std::string& name,
+                                      const char* writeVariable) {
+    KRGraphExporter exporter(KRGraphExportSource::ofGraph(&graph, KRSize{300, 200}));
+    const auto svg = exporter.svgData();
+    ASSERT_TRUE(svg);
+    const auto dir = ambrel_test::freshDir(folder + "-svg");
+    views_test::save(dir / "graph.svg", *svg);
+    const auto result = ambrel_test::run("/usr/bin/rsvg-convert -w 300 -h 200 -b white -o " + (dir / "graph.png").string() +
+                                         " " + (dir / "graph.svg").string());
+    ASSERT_EQ(result.status, 0) << result.output;
+    auto image = platform::ImageIO::decodeFile(dir / "graph.png");
+    ASSERT_TRUE(image);
+    compareWithReference(*image, folder, name, writeVariable);
 }
 
 }  // namespace command_test

@@ -35,4 +35,15 @@ std::string exact(double v);
 // A graph exported as SVG and rendered at w x h pixels, on white; none when a step fails.
 std::shared_ptr<platform::BitmapImage> renderedThroughSVG(DataDocumentDrawingGraph* graph, KRSize size, int w, int h);
 
+// Compares a picture with tests/data/app/<folder>/<name> (a shade of
+// difference allowed for anti-aliasing and text, shapes not); with the
+// variable `writeVariable` set, writes the reference first.
+void compareWithReference(const platform::BitmapImage& image, const std::string& folder, const std::string& name,
+                          const char* writeVariable);
+
+// The graph exported as SVG (300 x 200 points), rendered by rsvg-convert and
+// compared with tests/data/app/<folder>/<name>.
+void compareChartWithReference(DataDocumentDrawingGraph& graph, const std::string& folder, const std::string& name,
+                               const char* writeVariable);
+
 }  // namespace command_test
