@@ -90,25 +90,102 @@ function(ambrel_module name)
   set_property(GLOBAL APPEND PROPERTY AMBREL_MODULES_${layer} ${name})
 
   if(AMBREL_TESTS)
-    if(NOT AMBREL_MODULE_TESTS)
-      ambrel_tests_skipped_by_asan(tsrcs ${tsrcs})
-    endif()
-    if(tsrcs)
-      add_executable(test_${name} ${tsrcs})
-      target_link_libraries(test_${name} PRIVATE ${name} ${M_TEST_DEPS} ambrel_testsupport GTest::gmock)
-      ambrel_test_optimisation(test_${name})
-      target_precompile_headers(test_${name} REUSE_FROM ambrel_testsupport)
-      ambrel_test_batches(test_${name})
-      add_test(NAME ${name} COMMAND test_${name})
-      set_tests_properties(${name} PROPERTIES
-        WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}/tests/data
-        ENVIRONMENT "XDG_DATA_HOME=${CMAKE_BINARY_DIR}/testhome;AMBREL_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data;AMBREL_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
-      if(M_FONTS)
-        set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT
-                     "FONTCONFIG_FILE=${PROJECT_SOURCE_DIR}/tests/data/fonts/fonts.conf")
-      endif()
-    endif()
+    _ambrel_test_program(${name} "${M_FONTS}" "${tsrcs}" ${name} ${M_TEST_DEPS})
   endif()
+endfunction()
+
+# A test program of tests that no one module's program holds: those that
+# need several modules of one level together (the command families drawn in
+# one graph, say), which would otherwise make each of those modules' own
+# programs link all the others.
+#
+#   ambrel_test_program(<name> DIR <folder under tests/> DEPS <modules>... [FONTS])
+#
+# The program is test_<name>, the test <name>, run as a module's.
+function(ambrel_test_program name)
+  cmake_parse_arguments(P "FONTS" "DIR" "DEPS" ${ARGN})
+  if(NOT AMBREL_TESTS)
+    return()
+  endif()
+  file(GLOB tsrcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${P_DIR}/*.cpp)
+  _ambrel_test_program(${name} "${P_FONTS}" "${tsrcs}" ${P_DEPS})
+endfunction()
+
+# test_<name> of the sources, linking the libraries given, registered as the
+# test <name> with the environment every test program runs in.
+function(_ambrel_test_program name fonts tsrcs)
+  if(NOT AMBREL_MODULE_TESTS)
+    ambrel_tests_skipped_by_asan(tsrcs ${tsrcs})
+  endif()
+  if(NOT tsrcs)
+    return()
+  endif()
+  add_executable(test_${name} ${tsrcs})
+  target_link_libraries(test_${name} PRIVATE ${ARGN} ambrel_testsupport GTest::gmock)
+  ambrel_test_optimisation(test_${name})
+  target_precompile_headers(test_${name} REUSE_FROM ambrel_testsupport)
+  ambrel_test_batches(test_${name})
+  add_test(NAME ${name} COMMAND test_${name})
+  set_tests_properties(${name} PROPERTIES WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}/tests/data)
+  set_property(GLOBAL APPEND PROPERTY AMBREL_TEST_PROGRAMS ${name})
+  ambrel_test_environment(${name}
+    "XDG_DATA_HOME=${CMAKE_BINARY_DIR}/testhome"
+    "AMBREL_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data"
+    "AMBREL_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  if(fonts)
+    ambrel_test_environment(${name} "FONTCONFIG_FILE=${PROJECT_SOURCE_DIR}/tests/data/fonts/fonts.conf")
+  endif()
+endfunction()
+
+# Variables a module's test runs with (VAR=value each): ctest sets them, and
+# the test program knows them too (ambrel_write_test_environments), so that
+# it runs by hand from any folder as it does under ctest; a variable the
+# caller has set wins. A later value of a variable wins over an earlier one.
+function(ambrel_test_environment name)
+  set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT ${ARGN})
+  set_property(GLOBAL APPEND PROPERTY AMBREL_TEST_ENVIRONMENT_${name} ${ARGN})
+endfunction()
+
+# Gives every test program its environment as a table of "VAR=value" texts
+# (ambrelTestEnvironment, read by tests/support/TestMain.cpp): written by the
+# build once every program and variable is known, each in its own small file
+# so that no test file is compiled with a path of this build in it.
+function(ambrel_write_test_environments)
+  get_property(programs GLOBAL PROPERTY AMBREL_TEST_PROGRAMS)
+  foreach(name IN LISTS programs)
+    get_property(vars GLOBAL PROPERTY AMBREL_TEST_ENVIRONMENT_${name})
+    set(rows "")
+    foreach(v IN LISTS vars)
+      string(REPLACE "\\" "\\\\" v "${v}")
+      string(REPLACE "\"" "\\\"" v "${v}")
+      string(APPEND rows "    \"${v}\",\n")
+    endforeach()
+    set(out ${CMAKE_BINARY_DIR}/generated/test_${name}_environment.cpp)
+    file(GENERATE OUTPUT ${out} CONTENT
+         "// Written by the build (cmake/AmbrelModule.cmake): the variables test_${name} runs with.\nextern const char* const ambrelTestEnvironment[];\nconst char* const ambrelTestEnvironment[] = {\n${rows}    nullptr,\n};\n")
+    target_sources(test_${name} PRIVATE ${out})
+    set_source_files_properties(${out} TARGET_DIRECTORY test_${name} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  endforeach()
+endfunction()
+
+# A library of test helpers that several modules' test programs share: the
+# sources of one folder under tests/ (not a module's mirrored test folder),
+# linked with what the helpers use. It stands below the tests that use it: a
+# test program links it through TEST_DEPS, and it links none of the modules
+# whose tests use it, so that one module's tests never drag another module in
+# through a helper.
+#
+#   ambrel_test_support(<name> DIR <folder under tests/> DEPS <modules>...)
+function(ambrel_test_support name)
+  cmake_parse_arguments(S "" "DIR" "DEPS" ${ARGN})
+  if(NOT AMBREL_TESTS)
+    return()
+  endif()
+  file(GLOB srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${S_DIR}/*.cpp)
+  add_library(${name} STATIC ${srcs})
+  target_link_libraries(${name} PUBLIC ${S_DEPS} ambrel_testsupport GTest::gmock)
+  ambrel_test_optimisation(${name})
+  target_precompile_headers(${name} REUSE_FROM ambrel_testsupport)
 endfunction()
 
 # Of the test files given, those that hold a test AddressSanitizer leaves out

@@ -5,7 +5,7 @@
 # suite waiting on one of them at its end. ctest's own record of the last
 # run replaces these figures once there is one.
 set(AMBREL_TEST_COSTS
-  ui_tour 300 ui_dataobj_road 246 app_batchprogram 158 app_document 67
+  ui_tour 300 ui_dataobj_road 246 app_batchprogram 158 app_commandfamilies 80 app_document 67
   ui_import_special_road 155 ui_screen_features_road 142 ui_data_sheets_road 134
   ui_funclib_road 130 app_tableimport 122 ui_settings_road 120 platform_graphics 94
   ui_present_road 93 ui_input_road 87 ui_rows_road 82 app_advancedimport 80

@@ -67,9 +67,9 @@ VQAmbrelApp* runningApp = nullptr;
 
 MBDocumentController& controller() { return MBDocumentController::sharedDocumentController(); }
 
-platform::ScreenPresenter& presenter() { return *screenPresenter(); }
+platform::ScreenPresenter& presenter() { return *KRDesktopPresenter::screenPresenter(); }
 
-DataDocument* windowOf(AmbrelDocument* document) { return documentWindowOf(document); }
+DataDocument* windowOf(AmbrelDocument* document) { return KRDesktopServices::documentWindowOf(document); }
 
 AmbrelDocument* documentOf(const platform::Window& window) {
     for (AmbrelDocument* document : controller().documents())
@@ -134,8 +134,8 @@ public:
         // out for the view's size, as the view's drawing pass asks it to.
         // Lines keep to the display's pixels (half a point on a display of scale 2).
         double scale = 1;
-        if (std::shared_ptr<platform::Window> shownIn = window(); shownIn && screenPresenter()) {
-            scale = screenPresenter()->backingScaleFactor(*shownIn);
+        if (std::shared_ptr<platform::Window> shownIn = window(); shownIn && KRDesktopPresenter::screenPresenter()) {
+            scale = KRDesktopPresenter::screenPresenter()->backingScaleFactor(*shownIn);
             drawing_.setBackingScaleFactor(scale);
         }
         KRDrawingViewDelegate* graph = drawing_.drawingDelegate();
@@ -166,7 +166,7 @@ public:
         // in a frame of its own.
         if (laidOut) drawOffScreen(dirty, scale);
         drawing_.drawRect(context, VQRect{dirty.x, dirty.y, dirty.width, dirty.height});
-        if (!hoverWaits_) drawHoverBubble(context, *this, document_);
+        if (!hoverWaits_) KRDesktopServices::drawHoverBubble(context, *this, document_);
         if (DataDocument* shown = windowOf(&document_)) floaters_.draw(context, *shown, *this);
         // What this drawing showed is not asked for again.
         if (whole) noteSeen();
@@ -183,7 +183,7 @@ public:
         platform::RunLoop::main().performAfterDelay(
             [this] {
                 hoverWaits_ = false;
-                if (refreshHover(document_)) setNeedsBackgroundDisplay();
+                if (KRDesktopServices::refreshHover(document_)) setNeedsBackgroundDisplay();
             },
             platform::RunLoop::Clock::duration::zero(), this);
     }
@@ -217,10 +217,10 @@ public:
     void mouseEntered(const platform::Event& event) override { mouseMoved(event); }
     void mouseMoved(const platform::Event& event) override {
         placeInWindow();
-        if (followHover(*this, drawing_, document_, &event)) setNeedsDisplay();
+        if (KRDesktopServices::followHover(*this, drawing_, document_, &event)) setNeedsDisplay();
     }
     void mouseExited(const platform::Event&) override {
-        if (followHover(*this, drawing_, document_, nullptr)) setNeedsDisplay();
+        if (KRDesktopServices::followHover(*this, drawing_, document_, nullptr)) setNeedsDisplay();
     }
     // Asks to be drawn again after an update of the document, a redraw the
     // drawing view asked for, or another graphic or size.
@@ -431,8 +431,8 @@ void windowDidResize(platform::Window& window) {
     DataDocument* shown = windowOf(document);
     if (!shown) return;
     shown->adjustViewsInContentView();
-    followFullScreenLayout(*shown);
-    placeDefinitionLists(*document, *shown);
+    KRDesktopScreen::followFullScreenLayout(*shown);
+    KRDesktopLists::placeDefinitionLists(*document, *shown);
     shown->layOutSplits();
     // The display's first size for the window is laid out as the window was made.
     shown->finishFirstLayout();
@@ -528,20 +528,27 @@ std::vector<std::shared_ptr<platform::MenuItem>> addCommandItems(bool preRelease
 std::shared_ptr<platform::Menu> makeMainMenu(bool preRelease) {
     auto menu = std::make_shared<platform::Menu>("Ambrel");
     menu->addItem(submenu("File", 0,
-                          {item("New", "newDocument:", "n", &controller()), item("Open…", "openDocument:", "o"),
-                           platform::MenuItem::separatorItem(), item("Save", "saveDocument:", "s"),
-                           item("Save As…", "saveDocumentAs:", "S"), item("Export Graph…", "exportGraphic:", "E"),
-                           platform::MenuItem::separatorItem(), item("Import Data…", "importFile:", "i"),
+                          {item("New", "newDocument:", "n", &controller()),
+                           item("Open…", "openDocument:", "o"),
+                           platform::MenuItem::separatorItem(),
+                           item("Save", "saveDocument:", "s"),
+                           item("Save As…", "saveDocumentAs:", "S"),
+                           item("Export Graph…", "exportGraphic:", "E"),
+                           platform::MenuItem::separatorItem(),
+                           item("Import Data…", "importFile:", "i"),
                            item("Import Special…", "importSpecial:", "I"),
                            item("Export Data…", "exportData:"),
                            item("New from Template…", "newFromTemplate:", "N"),
                            item("Search Documents…", "showDocumentSearch:", "f"),
                            item("Share as Example…", "shareAsExampleFile:"),
-                           item("Open Data Object…", "openDataObject:"), item("Open 3D Scene…", "openScene:"),
-                           openRecentMenuItem(),
+                           item("Open Data Object…", "openDataObject:"),
+                           item("Open 3D Scene…", "openScene:"),
+                           KRDesktopMenus::openRecentMenuItem(),
                            platform::MenuItem::separatorItem(),
-                           item("Print…", "printDocument:", "p"), platform::MenuItem::separatorItem(),
-                           item("Close", "performClose:", "w"), item("Quit", "terminate:", "q")}));
+                           item("Print…", "printDocument:", "p"),
+                           platform::MenuItem::separatorItem(),
+                           item("Close", "performClose:", "w"),
+                           item("Quit", "terminate:", "q")}));
     menu->addItem(submenu("Edit", 0,
                           {item("Undo", "undo:", "z"), item("Redo", "redo:", "Z"),
                            platform::MenuItem::separatorItem(), item("Copy", "copy:", "c"),
@@ -565,7 +572,7 @@ std::shared_ptr<platform::Menu> makeMainMenu(bool preRelease) {
             // Beside the loupe, above the full-screen item that ends the menu.
             menu->items().back()->submenu()->insertItemAtIndex(entry, 2);
         }
-    menu->addItem(windowMenuItem());
+    menu->addItem(KRDesktopMenus::windowMenuItem());
     // F1, as the desktop has it (the toolkit's function-key character U+F704).
     menu->addItem(submenu("Help", 0,
                           {item("Ambrel Help", "showHelp:", "\uF704"), platform::MenuItem::separatorItem(),
@@ -628,7 +635,7 @@ void closeDocument(AmbrelDocument& document) {
     if (DataDocument* shown = windowOf(&document)) {
         takeOutDrawingView(*shown);
         takeOutCommandList(*shown);
-        takeOutDefinitionLists(*shown);
+        KRDesktopLists::takeOutDefinitionLists(*shown);
         shown->window()->close();
     }
     controller().closeDocument(&document);
@@ -637,7 +644,7 @@ void closeDocument(AmbrelDocument& document) {
 }
 
 void quit() {
-    if (!reviewObjectWindowsBeforeQuit()) return;
+    if (!KRDesktopObjectWindows::reviewObjectWindowsBeforeQuit()) return;
     if (runningApp && runningApp->applicationShouldTerminate() && runningLoop) runningLoop->stop();
 }
 
@@ -700,12 +707,12 @@ bool isDataObject(const std::string& path) {
 void openWithPanel() {
     std::optional<std::string> path = presenter().runOpenPanel(frontWindow(), "Open", {});
     if (!path) return;
-    if (isJSONFile(*path)) return showJSONViewerOnScreen(*path);
+    if (isJSONFile(*path)) return KRDesktopWindows::showJSONViewerOnScreen(*path);
     if (isDataObject(*path)) {
-        showDataObjectOnScreen(*path);
+        KRDesktopObjectWindows::showDataObjectOnScreen(*path);
         return;
     }
-    openReporting(frontWindow(), *path, [&path](std::string* error) {
+    KRDesktopServices::openReporting(frontWindow(), *path, [&path](std::string* error) {
         return controller().openDocumentWithContentsOfURL(*path, true, error) != nullptr;
     });
 }
@@ -714,12 +721,12 @@ void openWithPanel() {
 void openFile(const std::string& file) {
     std::error_code ec;
     const std::string path = fs::absolute(file, ec).string();
-    if (isJSONFile(path)) return showJSONViewerOnScreen(path);
+    if (isJSONFile(path)) return KRDesktopWindows::showJSONViewerOnScreen(path);
     if (isDataObject(path)) {
-        showDataObjectOnScreen(path);
+        KRDesktopObjectWindows::showDataObjectOnScreen(path);
         return;
     }
-    openReporting(frontWindow(), file, [&](std::string* error) {
+    KRDesktopServices::openReporting(frontWindow(), file, [&](std::string* error) {
         return controller().openDocumentWithContentsOfURL(ec ? file : path, true, error) != nullptr;
     });
 }
@@ -736,9 +743,9 @@ void performMenuItem(platform::MenuItem& entry) {
         return;
     }
     const std::string& action = entry.action();
-    if (action == "openDataObject:") return openDataObjectWithPanel(frontWindow());
-    if (action == "openScene:") return openSceneWithPanel(frontWindow());
-    if (performInObjectWindow(keyWindow, action)) return;
+    if (action == "openDataObject:") return KRDesktopObjectWindows::openDataObjectWithPanel(frontWindow());
+    if (action == "openScene:") return KRDesktopObjectWindows::openSceneWithPanel(frontWindow());
+    if (KRDesktopObjectWindows::performInObjectWindow(keyWindow, action)) return;
     // Close closes Import Special's sheet or progress window (a Cancel, an Abort).
     if (platform::Window* shownWindow = KRImportSpecialScreen::closableWindow(keyWindow); shownWindow && action == "performClose:")
         return shownWindow->close();
@@ -749,14 +756,15 @@ void performMenuItem(platform::MenuItem& entry) {
     }
     // Printing goes through the desktop's print dialog.
     if (action == "printDocument:") {
-        if (AmbrelDocument* document = controller().currentDocument()) printCurrentGraph(*document, frontWindow());
+        if (AmbrelDocument* document = controller().currentDocument())
+            KRDesktopServices::printCurrentGraph(*document, frontWindow());
         return;
     }
     // A data export asks for its options first, then for the file.
     if (action == "exportData:")
         if (AmbrelDocument* document = controller().currentDocument())
             if (DataDocument* shown = windowOf(document); shown && shown->validateMenuItem(entry).value_or(true))
-                return showExportDataSheetOnScreen(*document, entry.title());
+                return KRDesktopWindows::showExportDataSheetOnScreen(*document, entry.title());
     if (action == "showPreferences:") return KRPreferencesWindow::shared().show();
     if (action == "showFunctionLibrary:") return KRFunctionLibraryWindow::shared().show();
     if (action == "newFromTemplate:") return KRTemplateGalleryWindow::shared().show();
@@ -772,28 +780,30 @@ void performMenuItem(platform::MenuItem& entry) {
         });
     if (action == "showDatabaseLinks:")
         return KRDatabaseLinksWindow::shared().show(fs::path(VQDataApp::libraryFolder()) / "DatabaseLink.php");
-    if (action == "performClose:" && (closeSettingsWindow(keyWindow) || closeCloudWindow(keyWindow))) return;
-    if (action == "bringUpCloudWindow:" && runningApp) return showCloudImagesOnScreen(*runningApp);
+    if (action == "performClose:" && (closeSettingsWindow(keyWindow) || KRDesktopCloud::closeCloudWindow(keyWindow)))
+        return;
+    if (action == "bringUpCloudWindow:" && runningApp) return KRDesktopCloud::showCloudImagesOnScreen(*runningApp);
     if (action == "shareAsExampleFile:")
-        if (AmbrelDocument* document = controller().currentDocument()) return showShareExampleOnScreen(*document);
+        if (AmbrelDocument* document = controller().currentDocument())
+            return KRDesktopCloud::showShareExampleOnScreen(*document);
     if (runningApp && runningApp->sendToFrontDocument(entry)) return;
     if (action == "openDocument:") return openWithPanel();
     if (action == "terminate:") return quit();
     if (action == "orderFrontStandardAboutPanel:") {
-        if (runningApp) showAboutWindowOnScreen(*runningApp);
+        if (runningApp) KRDesktopWindows::showAboutWindowOnScreen(*runningApp);
         return;
     }
     if (action == "showHelp:") {
-        if (runningApp) showHelpWindowOnScreen(*runningApp);
+        if (runningApp) KRDesktopWindows::showHelpWindowOnScreen(*runningApp);
         return;
     }
-    if (action == "showDocumentSearch:") return showDocumentSearchOnScreen();
+    if (action == "showDocumentSearch:") return KRDesktopWindows::showDocumentSearchOnScreen();
     // Close, in a window of no document (the help browser), closes that window.
     if (platform::Window* help = helpWindowShown(); help && action == "performClose:" && keyWindow == help) {
         help->close();
         return;
     }
-    if (action == "performClose:" && closeApplicationWindow(keyWindow)) return;
+    if (action == "performClose:" && KRDesktopWindows::closeApplicationWindow(keyWindow)) return;
     AmbrelDocument* document = controller().currentDocument();
     if (!document) return;
     if (action == "saveDocument:" || action == "saveDocumentAs:") {
@@ -813,7 +823,8 @@ void performMenuItem(platform::MenuItem& entry) {
     } else if (action == "paste:") {
         // The document chooses among what the pasteboard holds: the table, the graph or the lists.
         const DataDocument* shown = windowOf(document);
-        pasteWithMessage(*document, {nullptr, showError}, shown && shown->graphListIsWorkedIn(keyWindow));
+        KRDesktopMenus::pasteWithMessage(*document, {nullptr, showError},
+                                         shown && shown->graphListIsWorkedIn(keyWindow));
     } else if (action == "addNewGraph:") {
         document->addNewGraph();
     } else if (isVariableAction(action)) {
@@ -821,13 +832,13 @@ void performMenuItem(platform::MenuItem& entry) {
     } else if (isAddCommand(action)) {
         document->performAddCommandAction(action);
     } else if (action == "orderFrontFontPanel:") {
-        showFontPanel(*document);
+        KRDesktopScreen::showFontPanel(*document);
     } else if (DataDocument* shown = windowOf(document); shown && action == "togglePrepForFullscreen:") {
-        toggleFullScreen(*shown);
+        KRDesktopScreen::toggleFullScreen(*shown);
     } else if (DataDocument* shown = windowOf(document)) {
         shown->performMenuAction(entry);
         // An import or a data export begins a sheet of the models: the file chooser.
-        runModelSheets();
+        KRDesktopWindows::runModelSheets();
     }
     // The action may have closed the document (Close): only one still open has sheets to follow.
     const std::vector<AmbrelDocument*> open = controller().documents();
@@ -836,7 +847,8 @@ void performMenuItem(platform::MenuItem& entry) {
 
 bool validateMenuItem(platform::MenuItem& entry) {
     if (entry.target()) return entry.isEnabled();
-    if (std::optional<bool> answer = validateInObjectWindow(keyWindow, entry.action())) return *answer;
+    if (std::optional<bool> answer = KRDesktopObjectWindows::validateInObjectWindow(keyWindow, entry.action()))
+        return *answer;
     if (runningApp)
         if (std::optional<bool> answer = runningApp->validateMenuItem(entry)) return *answer;
     const std::string& action = entry.action();
@@ -855,7 +867,7 @@ bool validateMenuItem(platform::MenuItem& entry) {
     if (!document) return false;
     DataDocument* shown = windowOf(document);
     if (isVariableAction(action)) return !document->isReadOnly();
-    if (action == "orderFrontFontPanel:") return canShowFontPanel(*document);
+    if (action == "orderFrontFontPanel:") return KRDesktopScreen::canShowFontPanel(*document);
     // Paste says why when nothing of what the clipboard holds can be used.
     if (action == "paste:") return !document->isReadOnly();
     // The item's title says what it does on this desktop.
@@ -876,9 +888,9 @@ bool validateMenuItem(platform::MenuItem& entry) {
 
 }  // namespace
 
-bool openInteractiveDisplay(std::string* reason) { return openScreenDisplay(reason); }
+bool KRDesktop::openDisplay(std::string* reason) { return KRDesktopPresenter::openScreenDisplay(reason); }
 
-void startInteractive(VQAmbrelApp& app, platform::RunLoop& loop, const std::vector<std::string>& files) {
+void KRDesktop::start(VQAmbrelApp& app, platform::RunLoop& loop, const std::vector<std::string>& files) {
     runningApp = &app;
     runningLoop = &loop;
     platform::ScreenPresenter::Handlers handlers;
@@ -889,15 +901,17 @@ void startInteractive(VQAmbrelApp& app, platform::RunLoop& loop, const std::vect
         if (AmbrelDocument* document = documentOf(window)) controller().documentBecameKey(document);
     };
     handlers.windowDidResize = windowDidResize;
-    handlers.filesDropped = dropCheckedFiles;
+    handlers.filesDropped = KRDesktopServices::dropCheckedFiles;
     handlers.displayLost = [] {
-        if (runningApp) keepDocumentsOfLostDisplay(*runningApp);
+        if (runningApp) KRDesktopServices::keepDocumentsOfLostDisplay(*runningApp);
     };
     handlers.windowShouldClose = [](platform::Window& window) {
-        if (closeObjectWindow(window)) return;
+        if (KRDesktopObjectWindows::closeObjectWindow(window)) return;
         if (AmbrelDocument* document = documentOf(window)) return closeDocument(*document);
         for (AmbrelDocument* document : controller().documents())
-            if (DataDocument* shown = windowOf(document); shown && graphPanelCloseRequested(*shown, window)) return;
+            if (DataDocument* shown = windowOf(document);
+                shown && KRDesktopScreen::graphPanelCloseRequested(*shown, window))
+                return;
         window.close();
     };
     handlers.isDocumentFolder = [](const std::string& folder) {
@@ -908,23 +922,23 @@ void startInteractive(VQAmbrelApp& app, platform::RunLoop& loop, const std::vect
     };
     handlers.windowShouldExitFullScreen = [](platform::Window& window) {
         DataDocument* shown = windowOf(documentOf(window));
-        if (shown && shown->inFullScreenMode()) toggleFullScreen(*shown);
+        if (shown && shown->inFullScreenMode()) KRDesktopScreen::toggleFullScreen(*shown);
         else if (window.isFullScreen()) window.toggleFullScreen();
     };
-    platform::ScreenPresenter& screen = startScreenPresenter(std::move(handlers));
+    platform::ScreenPresenter& screen = KRDesktopPresenter::startScreenPresenter(std::move(handlers));
     KRImportSpecialScreen::install();
     KRFunctionLibraryWindow::install();
-    installCloudWindows(app);
+    KRDesktopCloud::installCloudWindows(app);
     graphAreaTimer = loop.scheduleTimer(std::chrono::milliseconds(15), [] {
         for (auto& [shown, host] : graphAreas()) host->follow();
         for (auto& [shown, host] : commandLists()) {
             followCurrentGraph(host);
             keepListInView(*host.scroll);
         }
-        runModelSheets();
-        followObjectWindows();
+        KRDesktopWindows::runModelSheets();
+        KRDesktopObjectWindows::followObjectWindows();
         followDocumentTitles();
-        followDynamicMenus();
+        KRDesktopMenus::followDynamicMenus();
         for (AmbrelDocument* document : controller().documents()) followDataSheets(*document);
         blankDocumentWhenGalleryClosedEmpty();
     }, true);
@@ -935,11 +949,11 @@ void startInteractive(VQAmbrelApp& app, platform::RunLoop& loop, const std::vect
         shown.window()->setTitle(windowTitleFor(document));
         // A divider dragged: the lists and the graph fill their panes anew.
         shown.setDividerMoved([&document, &shown] {
-            placeDefinitionLists(document, shown);
+            KRDesktopLists::placeDefinitionLists(document, shown);
             placeDrawingView(document, shown);
             placeCommandList(document, shown);
         });
-        placeDefinitionLists(document, shown);
+        KRDesktopLists::placeDefinitionLists(document, shown);
         shown.layOutSplits();
         shown.placeGraphViewOnScreen();
         placeDrawingView(document, shown);
@@ -949,7 +963,7 @@ void startInteractive(VQAmbrelApp& app, platform::RunLoop& loop, const std::vect
     auto menu = makeMainMenu(VQAmbrelApp::thisIsABetaVersion());
     app.applicationDidFinishLaunching(*menu);
     screen.setMainMenu(menu);
-    installDynamicMenus({openFile, showError});
+    KRDesktopMenus::installDynamicMenus({openFile, showError});
     std::string why;
     if (!controller().startAutosaving(loop, &why)) showError("Documents will not be autosaved.", why);
     offerRecoveredDocuments();
@@ -967,22 +981,22 @@ void startInteractive(VQAmbrelApp& app, platform::RunLoop& loop, const std::vect
     if (!controller().openUntitledDocumentAndDisplay(true, &error)) showError("No document could be made.", error);
 }
 
-void stopInteractive() {
+void KRDesktop::stop() {
     if (runningLoop && graphAreaTimer) runningLoop->cancel(graphAreaTimer);
     graphAreaTimer = 0;
     for (auto& [shown, host] : graphAreas()) host->removeFromSuperview();
     graphAreas().clear();
-    closeApplicationWindows();
-    closeObjectWindows();
+    KRDesktopWindows::closeApplicationWindows();
+    KRDesktopObjectWindows::closeObjectWindows();
     KRPreferencesWindow::shared().close();
     KRTemplateGalleryWindow::shared().close();
     KRDatabaseLinksWindow::shared().close();
     KRDataStoreWindow::shared().close();
     KRFunctionLibraryWindow::shared().close();
-    closeCloudWindows();
+    KRDesktopCloud::closeCloudWindows();
     closeAllDataSheets();
     while (!commandLists().empty()) takeOutCommandList(const_cast<DataDocument&>(*commandLists().begin()->first));
-    takeOutAllDefinitionLists();
+    KRDesktopLists::takeOutAllDefinitionLists();
     // The documents go while the program still runs: what their windows
     // drew holds drawing state of this thread, which ends before the
     // controller's own end at exit.
@@ -992,7 +1006,7 @@ void stopInteractive() {
     }
     // What was closed with changes nobody reviewed stays autosaved for the next start.
     controller().stopAutosaving();
-    stopScreenPresenter();
+    KRDesktopPresenter::stopScreenPresenter();
     runningApp = nullptr;
     runningLoop = nullptr;
 }

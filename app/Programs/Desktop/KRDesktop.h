@@ -14,13 +14,16 @@ namespace platform {
 class RunLoop;
 }
 
-// Opens the display; false when there is none (*reason empty: none named)
-// or it cannot be shown on (the reason in *reason).
-bool openInteractiveDisplay(std::string* reason);
-// Shows the application's windows on the display, starts autosaving, offers
-// the documents a program that died left autosaved, and opens the files
-// (none, and nothing reopened: an untitled document). The loop stops when the
-// user quits or closes the last window.
-void startInteractive(VQAmbrelApp& app, platform::RunLoop& loop, const std::vector<std::string>& files);
-// Takes the windows off the display.
-void stopInteractive();
+class KRDesktop {
+public:
+    // Opens the display; false when there is none (*reason empty: none named)
+    // or it cannot be shown on (the reason in *reason).
+    static bool openDisplay(std::string* reason);
+    // Shows the application's windows on the display, starts autosaving,
+    // offers the documents a program that died left autosaved, and opens the
+    // files (none, and nothing reopened: an untitled document). The loop
+    // stops when the user quits or closes the last window.
+    static void start(VQAmbrelApp& app, platform::RunLoop& loop, const std::vector<std::string>& files);
+    // Takes the windows off the display.
+    static void stop();
+};

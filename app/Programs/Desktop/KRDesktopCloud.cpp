@@ -6,23 +6,25 @@
 #include "app/Windows/Cloud/KRShareExampleWindow.h"
 #include "app/Windows/DocumentController/MBDocumentController.h"
 
-void installCloudWindows(VQAmbrelApp& app) {
-    KRAmbrelCloudController::setWindowShower([&app] { showCloudImagesOnScreen(app); });
+void KRDesktopCloud::installCloudWindows(VQAmbrelApp& app) {
+    KRAmbrelCloudController::setWindowShower([&app] { KRDesktopCloud::showCloudImagesOnScreen(app); });
 }
 
-void showCloudImagesOnScreen(VQAmbrelApp& app) {
+void KRDesktopCloud::showCloudImagesOnScreen(VQAmbrelApp& app) {
     KRCloudImagesWindow::shared().show(app.cloudController(), [] {
         return MBDocumentController::sharedDocumentController().currentDocument();
     });
 }
 
-void showShareExampleOnScreen(AmbrelDocument& document) { KRShareExampleWindow::shared().show(document); }
+void KRDesktopCloud::showShareExampleOnScreen(AmbrelDocument& document) {
+    KRShareExampleWindow::shared().show(document);
+}
 
-bool closeCloudWindow(const platform::Window* window) {
+bool KRDesktopCloud::closeCloudWindow(const platform::Window* window) {
     return KRCloudImagesWindow::shared().closeIfShownAs(window) || KRShareExampleWindow::shared().closeIfShownAs(window);
 }
 
-void closeCloudWindows() {
+void KRDesktopCloud::closeCloudWindows() {
     KRAmbrelCloudController::setWindowShower(nullptr);
     KRCloudImagesWindow::shared().close();
     KRShareExampleWindow::shared().close();

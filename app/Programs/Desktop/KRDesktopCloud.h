@@ -10,11 +10,14 @@ namespace platform {
 class Window;
 }  // namespace platform
 
-// Makes the cloud image service's "view images" open the window on the display.
-void installCloudWindows(VQAmbrelApp& app);
-void showCloudImagesOnScreen(VQAmbrelApp& app);
-void showShareExampleOnScreen(AmbrelDocument& document);
-// Closes the window when it is one of these and shown (false otherwise).
-bool closeCloudWindow(const platform::Window* window);
-// Takes them off the display; uploads under way stop.
-void closeCloudWindows();
+class KRDesktopCloud {
+public:
+    // Makes the cloud image service's "view images" open the window on the display.
+    static void installCloudWindows(VQAmbrelApp& app);
+    static void showCloudImagesOnScreen(VQAmbrelApp& app);
+    static void showShareExampleOnScreen(AmbrelDocument& document);
+    // Closes the window when it is one of these and shown (false otherwise).
+    static bool closeCloudWindow(const platform::Window* window);
+    // Takes them off the display; uploads under way stop.
+    static void closeCloudWindows();
+};

@@ -133,7 +133,7 @@ void fitGrip(ListPane& definitions) {
 
 }  // namespace
 
-void placeDefinitionLists(AmbrelDocument& document, DataDocument& shown) {
+void KRDesktopLists::placeDefinitionLists(AmbrelDocument& document, DataDocument& shown) {
     DataDocumentSplit& split = shown.splitForLeft();
     platform::View& pane = *split.view;
     auto [at, made] = hosts().try_emplace(&shown);
@@ -161,7 +161,7 @@ void placeDefinitionLists(AmbrelDocument& document, DataDocument& shown) {
     layOut(host, shown);
 }
 
-void takeOutDefinitionLists(DataDocument& shown) {
+void KRDesktopLists::takeOutDefinitionLists(DataDocument& shown) {
     auto it = hosts().find(&shown);
     if (it == hosts().end()) return;
     DefinitionListsHost& host = it->second;
@@ -174,6 +174,6 @@ void takeOutDefinitionLists(DataDocument& shown) {
     hosts().erase(it);
 }
 
-void takeOutAllDefinitionLists() {
-    while (!hosts().empty()) takeOutDefinitionLists(const_cast<DataDocument&>(*hosts().begin()->first));
+void KRDesktopLists::takeOutAllDefinitionLists() {
+    while (!hosts().empty()) KRDesktopLists::takeOutDefinitionLists(const_cast<DataDocument&>(*hosts().begin()->first));
 }

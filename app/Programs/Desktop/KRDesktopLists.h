@@ -8,8 +8,11 @@
 class AmbrelDocument;
 class DataDocument;
 
-// Puts the two lists into the pane (once) and fits them to its size.
-void placeDefinitionLists(AmbrelDocument& document, DataDocument& shown);
-// Disconnects the lists from the document and takes them out of the pane.
-void takeOutDefinitionLists(DataDocument& shown);
-void takeOutAllDefinitionLists();
+class KRDesktopLists {
+public:
+    // Puts the two lists into the pane (once) and fits them to its size.
+    static void placeDefinitionLists(AmbrelDocument& document, DataDocument& shown);
+    // Disconnects the lists from the document and takes them out of the pane.
+    static void takeOutDefinitionLists(DataDocument& shown);
+    static void takeOutAllDefinitionLists();
+};

@@ -31,7 +31,7 @@ Listed listedNow() {
     Listed now;
     now.recent = MBDocumentController::sharedDocumentController().recentDocuments();
     for (AmbrelDocument* document : MBDocumentController::sharedDocumentController().documents())
-        if (DataDocument* shown = documentWindowOf(document))
+        if (DataDocument* shown = KRDesktopServices::documentWindowOf(document))
             now.windows.emplace_back(document, shown->window()->title());
     now.current = MBDocumentController::sharedDocumentController().currentDocument();
     return now;
@@ -123,7 +123,7 @@ private:
     void bringToFront(const AmbrelDocument* document) {
         for (AmbrelDocument* open : MBDocumentController::sharedDocumentController().documents())
             if (open == document)
-                if (DataDocument* shown = documentWindowOf(open)) {
+                if (DataDocument* shown = KRDesktopServices::documentWindowOf(open)) {
                     shown->window()->orderFront();
                     MBDocumentController::sharedDocumentController().documentBecameKey(open);
                 }
@@ -134,17 +134,20 @@ private:
 
 }  // namespace
 
-std::shared_ptr<platform::MenuItem> openRecentMenuItem() { return DynamicMenus::shared().recentItem; }
+std::shared_ptr<platform::MenuItem> KRDesktopMenus::openRecentMenuItem() { return DynamicMenus::shared().recentItem; }
 
-std::shared_ptr<platform::MenuItem> windowMenuItem() { return DynamicMenus::shared().windowItem; }
+std::shared_ptr<platform::MenuItem> KRDesktopMenus::windowMenuItem() { return DynamicMenus::shared().windowItem; }
 
-void installDynamicMenus(DynamicMenuActions actions) { DynamicMenus::shared().actions = std::move(actions); }
+void KRDesktopMenus::installDynamicMenus(DynamicMenuActions actions) {
+    DynamicMenus::shared().actions = std::move(actions);
+}
 
-bool followDynamicMenus() { return DynamicMenus::shared().follow(); }
+bool KRDesktopMenus::followDynamicMenus() { return DynamicMenus::shared().follow(); }
 
-void pasteWithMessage(AmbrelDocument& document, const DynamicMenuActions& actions, bool intoGraphList) {
+void KRDesktopMenus::pasteWithMessage(AmbrelDocument& document, const DynamicMenuActions& actions,
+                                      bool intoGraphList) {
     // The window's own answer for Paste: whether the clipboard holds a kind the document takes.
-    DataDocument* shown = documentWindowOf(&document);
+    DataDocument* shown = KRDesktopServices::documentWindowOf(&document);
     auto probe = platform::MenuItem::createWithAction("Paste", nullptr, "paste:");
     const bool usable = !shown || shown->validateMenuItem(*probe).value_or(true);
     const int beeps = platform::Application::beepCount();

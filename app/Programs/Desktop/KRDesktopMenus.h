@@ -22,16 +22,20 @@ struct DynamicMenuActions {
     std::function<void(const std::string& message, const std::string& detail)> showError;
 };
 
-// Made the first time; the same items each time after.
-std::shared_ptr<platform::MenuItem> openRecentMenuItem();
-std::shared_ptr<platform::MenuItem> windowMenuItem();
-void installDynamicMenus(DynamicMenuActions actions);
-// Fills the two menus again when the recent list, the open documents, their
-// windows' titles or the document in front changed; true when it did.
-bool followDynamicMenus();
+class KRDesktopMenus {
+public:
+    // Made the first time; the same items each time after.
+    static std::shared_ptr<platform::MenuItem> openRecentMenuItem();
+    static std::shared_ptr<platform::MenuItem> windowMenuItem();
+    static void installDynamicMenus(DynamicMenuActions actions);
+    // Fills the two menus again when the recent list, the open documents, their
+    // windows' titles or the document in front changed; true when it did.
+    static bool followDynamicMenus();
 
-// Edit > Paste in the document: what the clipboard holds is pasted, and a
-// clipboard that holds nothing of a kind the document takes is told in an
-// alert that names the kinds it does take, besides the beep.
-// With `intoGraphList` the user works in the list of graphs.
-void pasteWithMessage(AmbrelDocument& document, const DynamicMenuActions& actions, bool intoGraphList = false);
+    // Edit > Paste in the document: what the clipboard holds is pasted, and a
+    // clipboard that holds nothing of a kind the document takes is told in an
+    // alert that names the kinds it does take, besides the beep.
+    // With `intoGraphList` the user works in the list of graphs.
+    static void pasteWithMessage(AmbrelDocument& document, const DynamicMenuActions& actions,
+                                 bool intoGraphList = false);
+};

@@ -76,7 +76,7 @@ bool save(ShownDataObject& shown) {
     KRDataObjectDocument& document = *shown.document;
     const std::shared_ptr<DSObject>& object = document.object();
     if (!object || !object->url() || !document.writeToURL(object->url()->where)) {
-        alertOnScreen(document.window().get(), "The data object could not be saved.", "");
+        KRDesktopPresenter::alertOnScreen(document.window().get(), "The data object could not be saved.", "");
         return false;
     }
     shown.window->refresh();
@@ -91,7 +91,7 @@ void forget(KRDataObjectDocument* document) {
 bool closeAsked(ShownDataObject& shown) {
     KRDataObjectDocument& document = *shown.document;
     if (document.isDocumentEdited()) {
-        platform::ScreenPresenter* screen = screenPresenter();
+        platform::ScreenPresenter* screen = KRDesktopPresenter::screenPresenter();
         const int answer = screen ? screen->runAlert(document.window().get(),
                                                      "Do you want to save the changes made to the data object \u201C" +
                                                          document.displayName() + "\u201D?",
@@ -115,12 +115,13 @@ void closeDataObject(KRDataObjectDocument* document) {
 
 }  // namespace
 
-bool showDataObjectOnScreen(const std::string& path) {
+bool KRDesktopObjectWindows::showDataObjectOnScreen(const std::string& path) {
     std::string error;
     KRDataObjectDocument* document =
         MBDocumentController::sharedDocumentController().openDataObjectWithContentsOfURL(path, &error);
     if (!document) {
-        alertOnScreen(nullptr, "\u201C" + fs::path(path).filename().string() + "\u201D could not be opened.", error);
+        KRDesktopPresenter::alertOnScreen(
+            nullptr, "\u201C" + fs::path(path).filename().string() + "\u201D could not be opened.", error);
         return false;
     }
     ShownDataObject& shown = windowFor(*document);
@@ -129,26 +130,27 @@ bool showDataObjectOnScreen(const std::string& path) {
     return true;
 }
 
-void openDataObjectWithPanel(platform::Window* parent) {
-    platform::ScreenPresenter* screen = screenPresenter();
+void KRDesktopObjectWindows::openDataObjectWithPanel(platform::Window* parent) {
+    platform::ScreenPresenter* screen = KRDesktopPresenter::screenPresenter();
     if (!screen) return;
-    if (std::optional<std::string> path = screen->runOpenFolderPanel(parent, "Open Data Object")) showDataObjectOnScreen(*path);
+    if (std::optional<std::string> path = screen->runOpenFolderPanel(parent, "Open Data Object"))
+        KRDesktopObjectWindows::showDataObjectOnScreen(*path);
 }
 
-void openSceneWithPanel(platform::Window* parent) {
-    platform::ScreenPresenter* screen = screenPresenter();
+void KRDesktopObjectWindows::openSceneWithPanel(platform::Window* parent) {
+    platform::ScreenPresenter* screen = KRDesktopPresenter::screenPresenter();
     if (!screen) return;
     std::optional<std::string> path = screen->runOpenPanel(parent, "Open 3D Scene", {"qxbin"});
     if (!path) return;
     std::string error;
     std::unique_ptr<KRSceneWindow> scene = KRSceneWindow::openFile(*path, &error);
-    if (!scene) return alertOnScreen(parent, "The 3D scene could not be opened.", error);
+    if (!scene) return KRDesktopPresenter::alertOnScreen(parent, "The 3D scene could not be opened.", error);
     std::erase_if(scenes(), [](const auto& shown) { return shown->window()->isClosed(); });
     scenes().push_back(std::move(scene));
     scenes().back()->window()->orderFront();
 }
 
-void followObjectWindows() {
+void KRDesktopObjectWindows::followObjectWindows() {
     for (KRDataObjectDocument* document : MBDocumentController::sharedDocumentController().dataObjectDocuments())
         windowFor(*document);
     std::vector<KRDataObjectDocument*> gone;
@@ -170,7 +172,7 @@ bool isApplicationAction(const std::string& action) {
 }
 }  // namespace
 
-bool performInObjectWindow(const platform::Window* key, const std::string& action) {
+bool KRDesktopObjectWindows::performInObjectWindow(const platform::Window* key, const std::string& action) {
     if (isApplicationAction(action)) return false;
     if (KRSceneWindow* scene = sceneIn(key)) {
         if (action == "performClose:") scene->performClose(key);
@@ -196,7 +198,8 @@ bool performInObjectWindow(const platform::Window* key, const std::string& actio
     return true;
 }
 
-std::optional<bool> validateInObjectWindow(const platform::Window* key, const std::string& action) {
+std::optional<bool> KRDesktopObjectWindows::validateInObjectWindow(const platform::Window* key,
+                                                                   const std::string& action) {
     if (isApplicationAction(action)) return std::nullopt;
     if (sceneIn(key)) return action == "performClose:";
     ShownDataObject* shown = dataObjectIn(key);
@@ -210,7 +213,7 @@ std::optional<bool> validateInObjectWindow(const platform::Window* key, const st
     return action == "performClose:";
 }
 
-bool closeObjectWindow(const platform::Window& window) {
+bool KRDesktopObjectWindows::closeObjectWindow(const platform::Window& window) {
     if (KRSceneWindow* scene = sceneIn(&window)) {
         scene->performClose(&window);
         return true;
@@ -221,7 +224,7 @@ bool closeObjectWindow(const platform::Window& window) {
     return true;
 }
 
-bool reviewObjectWindowsBeforeQuit() {
+bool KRDesktopObjectWindows::reviewObjectWindowsBeforeQuit() {
     std::vector<KRDataObjectDocument*> edited;
     for (const ShownDataObject& shown : dataObjects())
         if (shown.document->isDocumentEdited()) edited.push_back(shown.document);
@@ -234,7 +237,7 @@ bool reviewObjectWindowsBeforeQuit() {
     return true;
 }
 
-void closeObjectWindows() {
+void KRDesktopObjectWindows::closeObjectWindows() {
     std::vector<KRDataObjectDocument*> open;
     for (const ShownDataObject& shown : dataObjects()) open.push_back(shown.document);
     for (KRDataObjectDocument* document : open) closeDataObject(document);

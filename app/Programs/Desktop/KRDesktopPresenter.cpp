@@ -19,7 +19,7 @@ const platform::ScreenEntry* entry = nullptr;
 
 }  // namespace
 
-bool openScreenDisplay(std::string* reason) {
+bool KRDesktopPresenter::openScreenDisplay(std::string* reason) {
     if (!entry) {
         if (!platform::Workspace::displayNamed()) {
             if (reason) reason->clear();
@@ -42,17 +42,19 @@ bool openScreenDisplay(std::string* reason) {
     return entry->openDisplay(reason);
 }
 
-platform::ScreenPresenter* screenPresenter() { return entry ? entry->shared() : nullptr; }
+platform::ScreenPresenter* KRDesktopPresenter::screenPresenter() { return entry ? entry->shared() : nullptr; }
 
-platform::ScreenPresenter& startScreenPresenter(platform::ScreenPresenter::Handlers handlers) {
+platform::ScreenPresenter& KRDesktopPresenter::startScreenPresenter(platform::ScreenPresenter::Handlers handlers) {
     return entry->start(std::move(handlers));
 }
 
-void stopScreenPresenter() {
+void KRDesktopPresenter::stopScreenPresenter() {
     if (entry) entry->stop();
 }
 
-void alertOnScreen(platform::Window* parent, const std::string& message, const std::string& detail) {
+void KRDesktopPresenter::alertOnScreen(platform::Window* parent, const std::string& message,
+                                       const std::string& detail) {
     std::cerr << "ambrel: " << message << (detail.empty() ? "" : " " + detail) << "\n";
-    if (platform::ScreenPresenter* screen = screenPresenter()) screen->runAlert(parent, message, detail, {"OK"});
+    if (platform::ScreenPresenter* screen = KRDesktopPresenter::screenPresenter())
+        screen->runAlert(parent, message, detail, {"OK"});
 }

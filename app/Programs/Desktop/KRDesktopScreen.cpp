@@ -29,13 +29,13 @@ std::vector<DataDrawingCommand*> fontTakers(AmbrelDocument& document) {
 
 }  // namespace
 
-void toggleFullScreen(DataDocument& shown) {
+void KRDesktopScreen::toggleFullScreen(DataDocument& shown) {
     shown.togglePrepForFullscreen();
     shown.window()->toggleFullScreen();
     followGraphPanel(shown);
 }
 
-void followFullScreenLayout(DataDocument& shown) {
+void KRDesktopScreen::followFullScreenLayout(DataDocument& shown) {
     if (!shown.inFullScreenMode()) return;
     platform::Window* panel = shown.fullScreenGraphPanel();
     const platform::GraphicsRect before = panel ? panel->frame() : platform::GraphicsRect{};
@@ -45,16 +45,16 @@ void followFullScreenLayout(DataDocument& shown) {
     followGraphPanel(shown);
 }
 
-bool graphPanelCloseRequested(DataDocument& shown, platform::Window& window) {
+bool KRDesktopScreen::graphPanelCloseRequested(DataDocument& shown, platform::Window& window) {
     if (shown.fullScreenGraphPanel() != &window) return false;
     shown.graphPanelClosed();
     window.orderOut();
     return true;
 }
 
-bool canShowFontPanel(AmbrelDocument& document) { return !fontTakers(document).empty(); }
+bool KRDesktopScreen::canShowFontPanel(AmbrelDocument& document) { return !fontTakers(document).empty(); }
 
-void showFontPanel(AmbrelDocument& document) {
+void KRDesktopScreen::showFontPanel(AmbrelDocument& document) {
     std::vector<DataDrawingCommand*> takers = fontTakers(document);
     if (takers.empty()) return;
     platform::FontPanel& panel = platform::FontPanel::shared();

@@ -43,15 +43,15 @@ std::optional<std::string> unreadable(const std::string& path) {
 
 }  // namespace
 
-DataDocument* documentWindowOf(AmbrelDocument* document) {
+DataDocument* KRDesktopServices::documentWindowOf(AmbrelDocument* document) {
     return document ? dynamic_cast<DataDocument*>(document->windowModel()) : nullptr;
 }
 
 // ---- printing ------------------------------------------------------------------------------------
 
-void printCurrentGraph(AmbrelDocument& document, platform::Window* window) {
+void KRDesktopServices::printCurrentGraph(AmbrelDocument& document, platform::Window* window) {
     auto* graph = dynamic_cast<KRDrawingViewDelegate*>(document.currentGraph());
-    platform::ScreenPresenter* screen = screenPresenter();
+    platform::ScreenPresenter* screen = KRDesktopPresenter::screenPresenter();
     if (!graph || !screen) return platform::Application::beep();
     std::shared_ptr<KRPrintingView> view = KRPrintingView::forGraph(graph, document.printedGraphSize());
     // The graph's page is drawn on its own and placed on the paper the
@@ -73,16 +73,16 @@ void printCurrentGraph(AmbrelDocument& document, platform::Window* window) {
     bool cancelled = false;
     std::string error;
     if (!screen->runPrintOperation(window, job, &cancelled, &error))
-        alertOnScreen(window, "The graph was not printed.", error);
+        KRDesktopPresenter::alertOnScreen(window, "The graph was not printed.", error);
 }
 
 // ---- drops -----------------------------------------------------------------------------------------
 
-void dropCheckedFiles(platform::Window& window, const std::vector<std::string>& files,
-                      const std::function<bool()>& drop) {
+void KRDesktopServices::dropCheckedFiles(platform::Window& window, const std::vector<std::string>& files,
+                                         const std::function<bool()>& drop) {
     for (const std::string& file : files)
         if (std::optional<std::string> why = unreadable(file))
-            return alertOnScreen(&window, quoted(file) + " could not be read.", *why);
+            return KRDesktopPresenter::alertOnScreen(&window, quoted(file) + " could not be read.", *why);
     // What the views report while they take the files is the user's to see.
     std::vector<std::string> reported;
     VQMessageCenter::setEcho([&reported](const VQPostedMessage& message) { reported.push_back(message.text); });
@@ -90,13 +90,17 @@ void dropCheckedFiles(platform::Window& window, const std::vector<std::string>& 
     VQMessageCenter::setEcho(nullptr);
     std::string detail;
     for (const std::string& line : reported) detail += (detail.empty() ? "" : "\n") + line;
-    if (!reported.empty()) alertOnScreen(&window, "The dropped files could not all be imported.", detail);
-    else if (!taken) alertOnScreen(&window, "Nothing here takes the dropped files.", "Drop data files onto the table.");
+    if (!reported.empty())
+        KRDesktopPresenter::alertOnScreen(&window, "The dropped files could not all be imported.", detail);
+    else if (!taken)
+        KRDesktopPresenter::alertOnScreen(&window, "Nothing here takes the dropped files.",
+                                          "Drop data files onto the table.");
 }
 
 // ---- opening ----------------------------------------------------------------------------------------
 
-bool openReporting(platform::Window* window, const std::string& file, const std::function<bool(std::string*)>& open) {
+bool KRDesktopServices::openReporting(platform::Window* window, const std::string& file,
+                                      const std::function<bool(std::string*)>& open) {
     // A document or a ticket read otherwise than it was saved makes other
     // graphs than the saved ones; a data file's import keeps its own report.
     const std::optional<std::string> type = MBDocumentController::typeForContentsOfURL(file);
@@ -114,14 +118,15 @@ bool openReporting(platform::Window* window, const std::string& file, const std:
         if (std::find(lines.begin(), lines.end(), line) == lines.end()) lines.push_back(line);
     std::string detail;
     for (const std::string& line : lines) detail += (detail.empty() ? "" : "\n") + line;
-    if (!opened) alertOnScreen(window, quoted(file) + " could not be opened.", detail);
-    else if (!detail.empty()) alertOnScreen(window, quoted(file) + " was not opened whole.", detail);
+    if (!opened) KRDesktopPresenter::alertOnScreen(window, quoted(file) + " could not be opened.", detail);
+    else if (!detail.empty())
+        KRDesktopPresenter::alertOnScreen(window, quoted(file) + " was not opened whole.", detail);
     return opened;
 }
 
 // ---- the display going away ---------------------------------------------------------------------------
 
-void keepDocumentsOfLostDisplay(VQAmbrelApp& app) {
+void KRDesktopServices::keepDocumentsOfLostDisplay(VQAmbrelApp& app) {
     VQMessageCenter::setEcho([](const VQPostedMessage& message) { std::cerr << "ambrel: " << message.text << "\n"; });
     app.setUnsavedReview(&VQAmbrelApp::keepUnsavedChanges);
     if (!app.applicationShouldTerminate()) std::cerr << "ambrel: not every unsaved document could be kept.\n";
@@ -130,9 +135,9 @@ void keepDocumentsOfLostDisplay(VQAmbrelApp& app) {
 
 // ---- the hover readout ------------------------------------------------------------------------------
 
-bool followHover(platform::View& area, KRDrawingView& drawing, AmbrelDocument& document,
-                 const platform::Event* moved) {
-    DataDocument* shown = documentWindowOf(&document);
+bool KRDesktopServices::followHover(platform::View& area, KRDrawingView& drawing, AmbrelDocument& document,
+                                    const platform::Event* moved) {
+    DataDocument* shown = KRDesktopServices::documentWindowOf(&document);
     if (!shown) return false;
     const auto state = [shown] {
         KRHoverWindow* hover = shown->hoverWindow();
@@ -155,8 +160,8 @@ bool followHover(platform::View& area, KRDrawingView& drawing, AmbrelDocument& d
     return state() != before;
 }
 
-bool refreshHover(AmbrelDocument& document) {
-    DataDocument* shown = documentWindowOf(&document);
+bool KRDesktopServices::refreshHover(AmbrelDocument& document) {
+    DataDocument* shown = KRDesktopServices::documentWindowOf(&document);
     KRHoverWindow* hover = shown ? shown->hoverWindow() : nullptr;
     if (!hover) return false;
     const auto [x, y] = platform::Application::mouseLocation();
@@ -164,8 +169,9 @@ bool refreshHover(AmbrelDocument& document) {
     return true;
 }
 
-void drawHoverBubble(platform::GraphicsContext& context, platform::View& area, AmbrelDocument& document) {
-    DataDocument* shown = documentWindowOf(&document);
+void KRDesktopServices::drawHoverBubble(platform::GraphicsContext& context, platform::View& area,
+                                        AmbrelDocument& document) {
+    DataDocument* shown = KRDesktopServices::documentWindowOf(&document);
     KRHoverWindow* hover = shown ? shown->hoverWindow() : nullptr;
     if (!hover || !hover->cachedDrawContent()) return;
     const platform::GraphicsPoint origin = area.convertPointToView({0, 0}, nullptr);

@@ -113,14 +113,14 @@ std::shared_ptr<platform::Window> makeAboutWindow(VQAmbrelApp& app) {
 
 }  // namespace
 
-void showAboutWindowOnScreen(VQAmbrelApp& app) {
+void KRDesktopWindows::showAboutWindowOnScreen(VQAmbrelApp& app) {
     AboutWindow& shown = about();
     if (!shown.window || shown.window->isClosed()) shown.window = makeAboutWindow(app);
     app.aboutWindow().makeKeyAndOrderFront();
     shown.window->orderFront();
 }
 
-void showHelpWindowOnScreen(VQAmbrelApp& app) {
+void KRDesktopWindows::showHelpWindowOnScreen(VQAmbrelApp& app) {
     VQOnlineHelpWindow& help = app.onlineHelpWindow();
     help.showWindow();
     if (!help.presentURL()) help.loadAddress(VQHelpSite::homeAddress());
@@ -180,14 +180,14 @@ void closeSearchWindow() {
 
 }  // namespace
 
-void showJSONViewerOnScreen(const std::string& path) {
+void KRDesktopWindows::showJSONViewerOnScreen(const std::string& path) {
     std::vector<std::shared_ptr<KRJSONViewerWindow>>& windows = jsonWindows();
     std::erase_if(windows, [](const auto& shown) { return shown->window()->isClosed(); });
     windows.push_back(KRJSONViewerWindow::openFile(path));
     windows.back()->window()->orderFront();
 }
 
-void showDocumentSearchOnScreen() {
+void KRDesktopWindows::showDocumentSearchOnScreen() {
     SearchWindowShown& shown = searchWindow();
     if (shown.window && !shown.window->window()->isClosed()) return shown.window->window()->orderFront();
     closeSearchWindow();
@@ -208,8 +208,8 @@ void showDocumentSearchOnScreen() {
     }, true);
 }
 
-void showExportDataSheetOnScreen(AmbrelDocument& document, const std::string& menuTitle) {
-    DataDocument* shown = documentWindowOf(&document);
+void KRDesktopWindows::showExportDataSheetOnScreen(AmbrelDocument& document, const std::string& menuTitle) {
+    DataDocument* shown = KRDesktopServices::documentWindowOf(&document);
     if (!shown) return;
     std::unique_ptr<KRExportDataSheet>& sheet = exportDataSheet();
     if (sheet && !sheet->window()->isClosed()) return sheet->window()->orderFront();
@@ -219,15 +219,15 @@ void showExportDataSheetOnScreen(AmbrelDocument& document, const std::string& me
             // the sheet's window go.
             platform::RunLoop::main().perform([&document] {
                 if (!stillOpen(&document)) return;
-                if (DataDocument* window = documentWindowOf(&document)) window->exportData();
-                runModelSheets();
+                if (DataDocument* window = KRDesktopServices::documentWindowOf(&document)) window->exportData();
+                KRDesktopWindows::runModelSheets();
             });
         });
     sheet->window()->orderFront();
 }
 
-void runModelSheets() {
-    platform::ScreenPresenter* screen = screenPresenter();
+void KRDesktopWindows::runModelSheets() {
+    platform::ScreenPresenter* screen = KRDesktopPresenter::screenPresenter();
     static bool running = false;
     if (!screen || running) return;
     running = true;
@@ -249,7 +249,7 @@ void runModelSheets() {
     running = false;
 }
 
-bool closeApplicationWindow(const void* window) {
+bool KRDesktopWindows::closeApplicationWindow(const void* window) {
     std::vector<std::shared_ptr<platform::Window>> shown;
     if (about().window) shown.push_back(about().window);
     for (const auto& json : jsonWindows()) shown.push_back(json->window());
@@ -263,7 +263,7 @@ bool closeApplicationWindow(const void* window) {
     return false;
 }
 
-void closeApplicationWindows() {
+void KRDesktopWindows::closeApplicationWindows() {
     AboutWindow& shown = about();
     if (shown.window) shown.window->close();
     shown.window.reset();

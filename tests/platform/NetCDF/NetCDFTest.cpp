@@ -143,7 +143,7 @@ TEST_F(NetCDFTest, ClassicNamesLongerThanTheLibraryHoldsAreRefused) {
 // fault ends the child and this process gets the reason.
 TEST_F(NetCDFTest, DamagedNetCDF4FileEndsOnlyItsReader) {
     const char* source = std::getenv("AMBREL_SOURCE_DIR");
-    ASSERT_NE(source, nullptr);
+    ASSERT_NE(source, nullptr) << "AMBREL_SOURCE_DIR is not set: it names the source tree";
     const fs::path damaged = fs::path(source) / "fuzz/library-faults/hdf5-H5HG_read-overlap.nc";
     ASSERT_TRUE(fs::exists(damaged));
     std::string why;

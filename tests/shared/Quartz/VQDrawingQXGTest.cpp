@@ -284,7 +284,7 @@ TEST(VQDrawingQXG, ArchivedColoursAndCatalogueColours) {
 TEST(VQDrawingQXG, DescriptionsWrittenByPythonAreRead) {
     // The fuzz seeds are written with Python's plistlib and hand-assembled archives.
     const char* source = std::getenv("AMBREL_SOURCE_DIR");
-    ASSERT_TRUE(source);
+    ASSERT_TRUE(source) << "AMBREL_SOURCE_DIR is not set: it names the source tree";
     const std::filesystem::path seeds = std::filesystem::path(source) / "fuzz/corpus/drawing_fuzz";
     for (const char* name : {"qxg_xml", "qxg_binary"}) {
         auto read = VQDrawingReadQXGFile(seeds / name);
@@ -310,7 +310,7 @@ TEST(VQDrawingQXG, DescriptionsWrittenByPythonAreRead) {
 TEST(VQDrawingQXG, SpecialLeavesWrittenByPythonAreRead) {
     // The leaves seed: six good leaves, then five of a wrong shape that are skipped.
     const char* source = std::getenv("AMBREL_SOURCE_DIR");
-    ASSERT_TRUE(source);
+    ASSERT_TRUE(source) << "AMBREL_SOURCE_DIR is not set: it names the source tree";
     auto read = VQDrawingReadQXGFile(std::filesystem::path(source) / "fuzz/corpus/drawing_fuzz/qxg_leaves");
     ASSERT_TRUE(read);
     const std::vector<std::string> kinds = {"VQDrawingCubicBezier", "VQDrawingRepeated", "VQDrawingGradient",

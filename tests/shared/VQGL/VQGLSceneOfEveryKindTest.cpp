@@ -123,7 +123,7 @@ TEST(VQGLSceneOfEveryKind, ReadsBackKindForKindAndSoDoesTheFuzzSeed) {
     EXPECT_EQ(kinds(*read), kinds(scene));
 
     const char* source = std::getenv("AMBREL_SOURCE_DIR");
-    ASSERT_TRUE(source);
+    ASSERT_TRUE(source) << "AMBREL_SOURCE_DIR is not set: it names the source tree";
     const fs::path seed = fs::path(source) / "fuzz/corpus/scene/every-kind.qxbin";
     if (std::getenv("AMBREL_WRITE_SCENE_SEED")) fs::copy_file(path, seed, fs::copy_options::overwrite_existing);
     const auto seedFile = VQDataFile::openFileName(seed.string());

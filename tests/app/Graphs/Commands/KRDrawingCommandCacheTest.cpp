@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/Graphs/Commands/KRCallerCache.h"
-#include "tests/app/Graphs/Commands/DrawingCommandTestSupport.h"
+#include "tests/app/Graphs/Commands/Support/DrawingCommandTestSupport.h"
 
 namespace {
 using graph_test::CommandFixture;

@@ -2,7 +2,7 @@
 
 #include "shared/Inputs/VQNumberFormatter.h"
 #include "tests/app/Graphs/Graph/CartesianTestSupport.h"
-#include "tests/app/Graphs/Commands/DrawingCommandTestSupport.h"
+#include "tests/app/Graphs/Commands/Support/DrawingCommandTestSupport.h"
 
 namespace {
 using graph_test::CommandFixture;

@@ -16,7 +16,7 @@
 #include "shared/Support/DragSupport/VQDragView.h"
 #include "shared/Support/DragSupport/VQDraggableViewsController.h"
 #include "shared/Support/ViewList/VQViewList.h"
-#include "tests/app/Graphs/Commands/DrawingCommandTestSupport.h"
+#include "tests/app/Graphs/Commands/Support/DrawingCommandTestSupport.h"
 
 namespace {
 using graph_test::CommandFixture;

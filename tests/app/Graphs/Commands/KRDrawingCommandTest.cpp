@@ -4,7 +4,7 @@
 
 #include "app/Graphs/Commands/KRAxisSelectorController.h"
 #include "app/Settings/InputControllers/KRButtonInputController.h"
-#include "tests/app/Graphs/Commands/DrawingCommandTestSupport.h"
+#include "tests/app/Graphs/Commands/Support/DrawingCommandTestSupport.h"
 
 namespace {
 using graph_test::CommandFixture;

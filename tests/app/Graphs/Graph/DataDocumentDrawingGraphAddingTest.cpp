@@ -251,11 +251,11 @@ TEST_F(AddActionFixture, AnAddActionPlacesAndPrefillsItsCommand) {
     EXPECT_TRUE(graph->canAddCommandForAction("addScatter:"));
     EXPECT_TRUE(graph->canAddCommandForAction("addPlot:"));
     {
-        ScopedMissingKind noStock("Stock");
-        EXPECT_FALSE(graph->canAddCommandForAction("addStock:"));  // no stock command registered
-        EXPECT_FALSE(graph->addCommandForAction("addStock:"));
+        ScopedMissingKind noLabel("Label");
+        EXPECT_FALSE(graph->canAddCommandForAction("addLabel:"));  // no label command registered
+        EXPECT_FALSE(graph->addCommandForAction("addLabel:"));
     }
-    EXPECT_TRUE(graph->canAddCommandForAction("addStock:"));
+    EXPECT_TRUE(graph->canAddCommandForAction("addLabel:"));
     EXPECT_FALSE(graph->canAddCommandForAction("addSomething:"));
 
     auto last = DataDrawingCommand::createNewFor<KRPointsCommand>(graph.get());

@@ -404,7 +404,7 @@ TEST(DataDocumentDrawingGraph, ReadersTakeCommandOrABareArray) {
 
 TEST(DataDocumentDrawingGraph, FuzzSeedsAreReadAndWrittenAgain) {
     const char* source = std::getenv("AMBREL_SOURCE_DIR");
-    ASSERT_TRUE(source);
+    ASSERT_TRUE(source) << "AMBREL_SOURCE_DIR is not set: it names the source tree";
     int seeds = 0;
     for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(source) / "fuzz/corpus/graph_fuzz")) {
         auto plist = platform::PropertyListCodec::readFile(entry.path());
@@ -419,39 +419,6 @@ TEST(DataDocumentDrawingGraph, FuzzSeedsAreReadAndWrittenAgain) {
         ++seeds;
     }
     EXPECT_GE(seeds, 4);
-}
-
-// Older histograms carried their text block inside; reading them puts a
-// text command right after each, while the list is still being completed.
-TEST(DataDocumentDrawingGraph, CompanionsMadeWhileReadingFollowTheirCommands) {
-    auto histogram = [](const char* text) {
-        platform::PropertyList entry = platform::PropertyList::dictionary({{"Text", platform::PropertyList::string(text)}});
-        return platform::PropertyList::dictionary(
-            {{"Type", platform::PropertyList::string("Histogram")},
-             {"Description", platform::PropertyList::array({entry})}});
-    };
-    platform::PropertyList commands = platform::PropertyList::array();
-    for (const char* head : {"Style Settings", "Canvas Settings", "Main Axis"})
-        commands.push(platform::PropertyList::dictionary({{"Type", platform::PropertyList::string(head)}}));
-    const std::vector<const char*> texts{"first", "second", "third", "fourth", "fifth"};
-    for (const char* text : texts) commands.push(histogram(text));
-    GraphDocument doc;
-    auto graph = std::make_shared<DataDocumentDrawingGraph>();
-    graph->setDocument(&doc);
-    graph->fillFromPropertyList(platform::PropertyList::dictionary({{"Command", commands}}), std::nullopt);
-    std::vector<std::string> types, expected{"Style Settings", "Canvas Settings", "Main Axis"};
-    for (const auto& c : graph->commandList()) types.push_back(c->type());
-    for (size_t i = 0; i < texts.size(); ++i) {
-        expected.push_back("Histogram");
-        expected.push_back("Multiple Lines");
-    }
-    EXPECT_EQ(types, expected);
-    ASSERT_EQ(graph->commandList().size(), 13u);
-    const platform::PropertyList last = graph->commandList()[12]->propertyList(platform::PropertyList());
-    const platform::PropertyList* lines = last.get("Lines");
-    ASSERT_TRUE(lines);
-    EXPECT_EQ(lines->at(0)->at(0)->get("Text")->asString(), "fifth");
-    graph->setDocument(nullptr);
 }
 
 }  // namespace data_document_drawing_graph_test_file

@@ -10,7 +10,7 @@
 #include "app/Settings/InputControllers/KRDrawingCommandSelector.h"
 #include "app/Settings/InputControllers/KRRangeInputController.h"
 #include "shared/Quartz/VQDrawingPathShapes.h"
-#include "tests/app/Graphs/Commands/DrawingCommandTestSupport.h"
+#include "tests/app/Graphs/Commands/Support/DrawingCommandTestSupport.h"
 #include "tests/app/Graphs/Graph/DrawingNodesTestSupport.h"
 
 namespace {

@@ -452,7 +452,7 @@ TEST_F(Masks, TheFuzzSeedsReadComputeAndSaveAgain) {
     numbers("longer", std::vector<std::string>(40, "1"));
     texts("words", {"abc", "x", "abc"});
     const char* source = std::getenv("AMBREL_SOURCE_DIR");
-    ASSERT_TRUE(source);
+    ASSERT_TRUE(source) << "AMBREL_SOURCE_DIR is not set: it names the source tree";
     int seeds = 0;
     for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(source) / "fuzz/corpus/mask_fuzz")) {
         SCOPED_TRACE(entry.path().string());

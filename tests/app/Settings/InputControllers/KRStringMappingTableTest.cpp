@@ -227,7 +227,7 @@ TEST_F(StringTable, DeleteCutCopyAndPasteRows) {
 // back into the same keys, values and map.
 TEST_F(StringTable, TheFuzzSeedsReadSaveAgainAndPaste) {
     const char* source = std::getenv("AMBREL_SOURCE_DIR");
-    ASSERT_TRUE(source);
+    ASSERT_TRUE(source) << "AMBREL_SOURCE_DIR is not set: it names the source tree";
     auto again = connect(std::make_shared<KRStringMappingTable>(), "Again");
     auto endsInAnEmptyRow = [](const KRStringMappingTable& t) {
         return !t.rows().empty() && !t.rows().back().contains("Key") && !t.rows().back().contains("Value");

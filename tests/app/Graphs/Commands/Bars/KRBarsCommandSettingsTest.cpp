@@ -14,7 +14,7 @@
 #include "app/Settings/InputControllers/KRTokenInputController.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "platform/UI/View.h"
-#include "tests/app/Graphs/Commands/DrawingCommandTestSupport.h"
+#include "tests/app/Graphs/Commands/Support/DrawingCommandTestSupport.h"
 #include "tests/app/Graphs/Commands/Bars/KRBarsCommandTestSupport.h"
 #include "tests/shared/Arrays/VQContainerTestSupport.h"
 

@@ -21,7 +21,7 @@
 #include "shared/Variables/2D/Containers/VQContainerPath2D.h"
 #include "shared/Variables/2D/Path2D/Path2D.h"
 #include "tests/app/Graphs/Commands/Box/KRBoxCommandTestSupport.h"
-#include "tests/app/Graphs/Commands/Function/KRFunctionCommandTestSupport.h"
+#include "tests/app/Graphs/Commands/Support/ReferenceTestSupport.h"
 #include "tests/app/Foundation/Views/ViewsTestSupport.h"
 
 using box_test::BoxFixture;
@@ -35,7 +35,7 @@ using box_test::loopsOf;
 // The outline path of the first glyph (the last path node that is not filled).
 std::shared_ptr<VQDrawingPathFromObj> outlineOf(const VQDrawingBasic::Ptr& drawing) {
     std::shared_ptr<VQDrawingPathFromObj> found;
-    for (const auto& node : plot_test::nodesOf<VQDrawingPathFromObj>(drawing))
+    for (const auto& node : command_test::nodesOf<VQDrawingPathFromObj>(drawing))
         if (node->curveStyle() && !node->curveStyle()->fillCurve()) found = node;
     return found;
 }
@@ -48,7 +48,7 @@ TEST_F(BoxDrawing, BoxWhiskersCrossMarksAndMedian) {
     auto command = add(doc.addNumbers({40, 1, 2, 3, 4, 5, 6, 7}));
     update(*command);
     KRDrawingScratch scratch;
-    const auto info = plot_test::linearInfo(0, 2, 0, 50);
+    const auto info = command_test::linearInfo(0, 2, 0, 50);
     auto drawing = command->computeDrawingObjectForScale(info, scratch);
     ASSERT_TRUE(drawing);
     auto outline = outlineOf(drawing);
@@ -70,17 +70,17 @@ TEST_F(BoxDrawing, BoxWhiskersCrossMarksAndMedian) {
         }
     EXPECT_EQ(outline->curveStyle()->lineWidth(), 1);
     // 40 is an extreme outlier: one marker group after the outline; none with "Draw Outliers" off.
-    const size_t withOutliers = drawing->children().empty() ? 0 : plot_test::nodesOf<VQDrawingGroup>(drawing).size();
+    const size_t withOutliers = drawing->children().empty() ? 0 : command_test::nodesOf<VQDrawingGroup>(drawing).size();
     command->drawOutliers().setSelectionRecordUndo(false, false);
     update(*command);
     auto without = command->computeDrawingObjectForScale(info, scratch);
-    EXPECT_LT(plot_test::nodesOf<VQDrawingGroup>(without).size(), withOutliers);
+    EXPECT_LT(command_test::nodesOf<VQDrawingGroup>(without).size(), withOutliers);
 }
 
 TEST_F(BoxDrawing, FlatBoxHorizontalGlyphsAndWhiskerChoices) {
     auto command = add(doc.addNumbers({1, 5, 5, 5, 5, 9}));
     KRDrawingScratch scratch;
-    const auto info = plot_test::linearInfo(0, 2, 0, 10);
+    const auto info = command_test::linearInfo(0, 2, 0, 10);
     update(*command);
     auto loops = loopsOf(*outlineOf(command->computeDrawingObjectForScale(info, scratch)));
     // Q1 = Q3 = 5: the box is one segment; 1 and 9 are outliers, so no whiskers; the median line.
@@ -100,7 +100,7 @@ TEST_F(BoxDrawing, FlatBoxHorizontalGlyphsAndWhiskerChoices) {
     // Horizontal glyphs swap the two coordinates of every point.
     setTag(command->xOrY(), 2);
     update(*command);
-    const auto sideways = plot_test::linearInfo(0, 10, 0, 2);
+    const auto sideways = command_test::linearInfo(0, 10, 0, 2);
     loops = loopsOf(*outlineOf(command->computeDrawingObjectForScale(sideways, scratch)));
     EXPECT_NEAR(loops[0][0].first, 200, 1e-9);
     EXPECT_NEAR(loops[0][0].second, 112.5, 1e-9);
@@ -113,11 +113,11 @@ TEST_F(BoxDrawing, OffsetFillAndCrop) {
     command->fillType().fillColor().setColorRecordUndo(VQColor::rgb(0, 0, 1), false);
     update(*command);
     KRDrawingScratch scratch;
-    auto drawing = command->computeDrawingObjectForScale(plot_test::linearInfo(0, 3, 0, 10), scratch);
+    auto drawing = command->computeDrawingObjectForScale(command_test::linearInfo(0, 3, 0, 10), scratch);
     ASSERT_TRUE(drawing);
     std::vector<double> medianCentres;
     int filled = 0;
-    for (const auto& node : plot_test::nodesOf<VQDrawingPathFromObj>(drawing)) {
+    for (const auto& node : command_test::nodesOf<VQDrawingPathFromObj>(drawing)) {
         if (node->curveStyle()->fillCurve()) {
             ++filled;
             continue;
@@ -131,7 +131,7 @@ TEST_F(BoxDrawing, OffsetFillAndCrop) {
     EXPECT_NEAR(medianCentres[1], 2.25 * 400 / 3, 1e-9);
     // Inside the region: not cropped; reaching outside: one cropped child.
     EXPECT_FALSE(drawing->croppingPath());
-    auto reaching = command->computeDrawingObjectForScale(plot_test::linearInfo(0, 3, 2, 4), scratch);
+    auto reaching = command->computeDrawingObjectForScale(command_test::linearInfo(0, 3, 2, 4), scratch);
     ASSERT_TRUE(reaching);
     EXPECT_TRUE(reaching->croppingPath());
     EXPECT_EQ(reaching->groupFrame(), VQRectMake(0, 0, 400, 300));
@@ -156,9 +156,9 @@ TEST_F(BoxDrawing, RendersThroughSVG) {
     ASSERT_TRUE(graph->createGraphicForScale(KRSize{400, 300}, 1, true, nullptr, nullptr));
     const auto drawn = graph->lastDrawInfo()->objectAtIJ(0, 0);
     ASSERT_TRUE(drawn);
-    auto png = function_test::renderedThroughSVG(graph.get(), KRSize{400, 300}, 400, 300);
+    auto png = command_test::renderedThroughSVG(graph.get(), KRSize{400, 300}, 400, 300);
     ASSERT_TRUE(png);
-    auto colour = [&](double x, double y) { return function_test::pixelAtData(*png, *drawn, x, y, 300); };
+    auto colour = [&](double x, double y) { return command_test::pixelAtData(*png, *drawn, x, y, 300); };
     // Inside each box (group 1 from 1.5 to 3.5, group 2 from 5.5 to 7.5) blue, between them white.
     for (auto [x, y] : {std::pair{0.9, 3.0}, std::pair{2.1, 6.7}}) {
         const auto inside = colour(x, y);
@@ -177,7 +177,7 @@ TEST_F(BoxDrawing, FuzzSeedsReadAndDraw) {
     doc.addNumbers({1, 1, 2, 2});
     doc.addTexts({"a", "b", "a", "c"});
     const char* source = std::getenv("AMBREL_SOURCE_DIR");
-    ASSERT_TRUE(source);
+    ASSERT_TRUE(source) << "AMBREL_SOURCE_DIR is not set: it names the source tree";
     int seeds = 0;
     for (const char* name : {"box-old-keys.plist", "box-display-types.plist", "box-wrong-kinds.plist"}) {
         SCOPED_TRACE(name);
@@ -216,9 +216,9 @@ TEST_F(BoxDrawing, NumberFormatsAndTheMedianNumber) {
     auto texts = [&] {
         update(*command);
         KRDrawingScratch scratch;
-        auto drawing = command->computeDrawingObjectForScale(plot_test::linearInfo(0, 2, 0, 10), scratch);
+        auto drawing = command->computeDrawingObjectForScale(command_test::linearInfo(0, 2, 0, 10), scratch);
         size_t n = 0;
-        for (const auto& g : plot_test::nodesOf<VQDrawingGroup>(drawing)) n += g->children().size();
+        for (const auto& g : command_test::nodesOf<VQDrawingGroup>(drawing)) n += g->children().size();
         return n;
     };
     setTag(command->numberFormat(), 53);

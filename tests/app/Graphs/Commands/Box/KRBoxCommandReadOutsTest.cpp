@@ -49,7 +49,7 @@ std::vector<int> maskOf(const KRDerivedColumn& c) {
 // y in [0, 50]: 200 units per location, 6 per value; boxes 0.5 wide.
 struct BoxHover : BoxFixture {
     std::shared_ptr<KRBoxCommand> command;
-    std::shared_ptr<VQ1DAdezDrawingInfo> info = plot_test::linearInfo(0, 2, 0, 50);
+    std::shared_ptr<VQ1DAdezDrawingInfo> info = command_test::linearInfo(0, 2, 0, 50);
     BoxHover() {
         const int64_t values = doc.addNumbers({4, 4, 4, 4, 40, 1, 2, 3, 4, 5, 6, 7});
         const int64_t at = doc.addNumbers({0.8, 0.8, 0.8, 0.8, 1, 1, 1, 1, 1, 1, 1, 1});
@@ -107,7 +107,7 @@ TEST_F(BoxHover, BoxWhiskerEndsAndOutliersByDistance) {
 TEST_F(BoxHover, SidewaysBoxesUseTheirOwnSerials) {
     setTag(command->xOrY(), 2);
     update(*command);
-    const auto sideways = plot_test::linearInfo(0, 50, 0, 2);  // 8 units per value, 150 per location
+    const auto sideways = command_test::linearInfo(0, 50, 0, 2);  // 8 units per value, 150 per location
     auto inside = command->hoverInfoForPoint({4 * 8, 150}, 100, *sideways);
     EXPECT_EQ(text(inside, "Serial"), serial("X", {1}));
     EXPECT_EQ(text(inside, "Point"), "{36, 150}");

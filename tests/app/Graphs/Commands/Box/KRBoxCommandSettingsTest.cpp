@@ -9,7 +9,7 @@
 #include "app/Settings/InputControllers/KRNumberListInputController.h"
 #include "app/Foundation/Views/KRFloatingAlert.h"
 #include "tests/app/Graphs/Commands/Box/KRBoxCommandTestSupport.h"
-#include "tests/app/Graphs/Commands/Function/KRFunctionCommandTestSupport.h"
+#include "tests/app/Graphs/Commands/Support/ReferenceTestSupport.h"
 
 using box_test::BoxFixture;
 
@@ -47,7 +47,7 @@ TEST_F(BoxSettings, StoredFormRoundTripsThroughPlistlib) {
     setTag(command->boxTypeMenu(), KRBoxCommand::kInterval);
     setText(command->width(), "0.8");
     setTag(command->intervalMethod(), 2);
-    const std::string read = function_test::readByPython(
+    const std::string read = command_test::readByPython(
         command->propertyList(platform::PropertyList()),
         "print(d['Type'], d['Box Type'], d['intervalMethod'], d['Width'], d['Whisker Locations'])\n");
     EXPECT_EQ(read, "Box 11 2 0.8 2.5%,10%,90%,97.5%\n");
@@ -60,7 +60,7 @@ TEST_F(BoxSettings, StoredFormRoundTripsThroughPlistlib) {
 }
 
 TEST_F(BoxSettings, OlderKeysAreConverted) {
-    const platform::PropertyList old = function_test::writtenByPython(
+    const platform::PropertyList old = command_test::writtenByPython(
         "d = {'Type': 'Box', 'Fill Style': 2, 'Fill Color': {'Type': 0}, 'Mask': 3, 'Mask Type': 2,\n"
         "     'Mask Range': '1,2', 'Violin Max': '2', 'Probability Maximum': '0.5'}\n");
     const platform::PropertyList converted = KRBoxCommand::convertOlderKeys(old);
@@ -101,14 +101,14 @@ TEST_F(BoxSettings, OlderIntervalOptions) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dictionary);
         auto command = KRBoxCommand::createNewFor(graph.get());
-        command->fillFromPropertyListDataFile(function_test::writtenByPython(std::string("d = ") + c.dictionary + "\n"),
+        command->fillFromPropertyListDataFile(command_test::writtenByPython(std::string("d = ") + c.dictionary + "\n"),
                                               nullptr);
         EXPECT_EQ(command->intervalPointOption().whichTagSelected(), c.option);
         EXPECT_EQ(command->intervalPoint().whichTagSelected(), c.marker);
     }
     auto odd = KRBoxCommand::createNewFor(graph.get());
     odd->fillFromPropertyListDataFile(
-        function_test::writtenByPython("d = {'intervalMethod': 'one', 'Box Type': 'x', 'Width': 7}\n"), nullptr);
+        command_test::writtenByPython("d = {'intervalMethod': 'one', 'Box Type': 'x', 'Width': 7}\n"), nullptr);
     EXPECT_EQ(odd->boxType(), KRBoxCommand::kBoxAndWhisker);
     EXPECT_EQ(odd->intervalMethod().whichTagSelected(), 4);
 }

@@ -11,7 +11,8 @@
 #include "shared/Quartz/VQDrawingPathFromObj.h"
 #include "shared/Variables/2D/Containers/VQContainerPath2D.h"
 #include "shared/Variables/2D/Path2D/Path2D.h"
-#include "tests/app/Graphs/Commands/LinePlot/KRPlotCommandTestSupport.h"
+#include "tests/app/Graphs/Commands/Support/DrawingTestSupport.h"
+#include "tests/app/Graphs/Commands/Support/TableTestDocument.h"
 
 namespace box_test {
 
@@ -54,7 +55,7 @@ struct BoxFixture : ::testing::Test {
         input.setNumberStringRecordUndo(text, false);
     }
 
-    plot_test::PlotDocument doc;
+    command_test::TableTestDocument doc;
     std::shared_ptr<DataDocumentDrawingGraph> graph = doc.addGraph();
 };
 

@@ -11,7 +11,7 @@
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
 #include "shared/Variables/1D/Plot1D/VQContainerPlot1D.h"
 #include "tests/app/Graphs/Commands/Box/KRBoxTestSupport.h"
-#include "tests/app/Graphs/Commands/Function/KRFunctionCommandTestSupport.h"
+#include "tests/app/Graphs/Commands/Support/ReferenceTestSupport.h"
 
 using box_test::arrayOf;
 
@@ -91,7 +91,7 @@ TEST(KRBoxHistogram, CountsAgreeWithNumpy) {
     for (double v : x) script << v << ",";
     script << "])\nedges = " << h.minValue << " + " << h.stride << " * np.arange(" << h.bins.size() + 1
            << ")\nfor c in np.histogram(x, bins=edges)[0]: print(c)\n";
-    const std::vector<double> counts = function_test::pythonNumbers(script.str());
+    const std::vector<double> counts = command_test::pythonNumbers(script.str());
     ASSERT_EQ(counts.size(), h.bins.size());
     for (size_t i = 0; i < counts.size(); ++i) EXPECT_EQ(double(h.bins[i]), counts[i]) << i;
 }

@@ -20,7 +20,7 @@
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
 #include "shared/Variables/1D/Plot1D/VQContainerPlot1D.h"
 #include "tests/app/Graphs/Commands/Box/KRBoxCommandTestSupport.h"
-#include "tests/app/Graphs/Commands/Function/KRFunctionCommandTestSupport.h"
+#include "tests/app/Graphs/Commands/Support/ReferenceTestSupport.h"
 #include "tests/app/Foundation/Views/ViewsTestSupport.h"
 
 using box_test::BoxFixture;
@@ -32,7 +32,7 @@ namespace {
 
 std::vector<std::shared_ptr<VQDrawingPathFromObj>> pathsOf(const VQDrawingBasic::Ptr& drawing, bool filled) {
     std::vector<std::shared_ptr<VQDrawingPathFromObj>> out;
-    for (const auto& node : plot_test::nodesOf<VQDrawingPathFromObj>(drawing))
+    for (const auto& node : command_test::nodesOf<VQDrawingPathFromObj>(drawing))
         if (node->curveStyle() && node->curveStyle()->fillCurve() == filled) out.push_back(node);
     return out;
 }
@@ -67,7 +67,7 @@ KRBoxKernel kernelOf(const std::vector<double>& f, const std::vector<char>& mask
 TEST_F(BoxGlyphs, HistogramStepOutline) {
     auto command = add(doc.addNumbers({1, 2, 3, 4, 5, 6, 7}));
     update(*command);
-    const auto info = plot_test::linearInfo(0, 2, 0, 10);
+    const auto info = command_test::linearInfo(0, 2, 0, 10);
     const KRBoxGroupEntry& entry = command->cachedInformationPerBins()[0];
     const std::vector<int64_t> bins{1, 4, 2};
     auto glyph = command->histogramStartStrideBinsMaximumBinCountEntryLocationIsProbabilityInfo(0, 1, &bins, 4, entry,
@@ -114,7 +114,7 @@ TEST_F(BoxGlyphs, HistogramStepOutline) {
 TEST_F(BoxGlyphs, HistogramOnLogarithmicLocations) {
     auto command = add(doc.addNumbers({1, 2, 3}));
     update(*command, false, true);
-    auto info = plot_test::linearInfo(1, 10, 0, 10);
+    auto info = command_test::linearInfo(1, 10, 0, 10);
     info->setXLogarithmicShiftScale(0, 100);
     const std::vector<int64_t> bins{2, 1};
     auto glyph = command->histogramStartStrideBinsMaximumBinCountEntryLocationIsProbabilityInfo(
@@ -148,7 +148,7 @@ TEST_F(BoxGlyphs, PointsNeedAVisibleLineColour) {
     setTag(command->boxTypeMenu(), KRBoxCommand::kPoints);
     update(*command);
     KRDrawingScratch scratch;
-    const auto info = plot_test::linearInfo(0, 2, 0, 10);
+    const auto info = command_test::linearInfo(0, 2, 0, 10);
     auto drawn = command->computeDrawingObjectForScale(info, scratch);
     ASSERT_TRUE(drawn);
     EXPECT_FALSE(drawn->isEmpty());
@@ -182,7 +182,7 @@ TEST_F(BoxGlyphs, PointColoursByRow) {
 TEST_F(BoxGlyphs, IntervalCapsAndMarker) {
     auto command = add(doc.addNumbers({1, 2, 3}));
     update(*command);
-    const auto info = plot_test::linearInfo(0, 2, 0, 10);
+    const auto info = command_test::linearInfo(0, 2, 0, 10);
     struct Case {
         int32_t cap;
         std::vector<Loop> loops;
@@ -223,7 +223,7 @@ TEST_F(BoxGlyphs, IntervalCapsAndMarker) {
 
     // Cross caps on a logarithmic location axis with w = 4 span L/2 to 2L.
     setText(command->width(), "4");
-    auto logInfo = plot_test::linearInfo(1, 100, 0, 10);
+    auto logInfo = command_test::linearInfo(1, 100, 0, 10);
     logInfo->setXLogarithmicShiftScale(0, 100);
     setTag(command->intervalEndCap(), 4);
     const auto loops = loopsOf(*std::dynamic_pointer_cast<VQDrawingPathFromObj>(
@@ -263,7 +263,7 @@ TEST(BoxShapes, PiecesOfSignificantDensity) {
     // Nothing significant: empty along an explicit mapping, the interquartile line through the information.
     const KRBoxKernel flat = kernelOf({0, 0.001, 0.001, 0}, std::vector<char>(4, 0));
     EXPECT_TRUE(KRBoxCommand::convertPlotToViolinAlongXDirectionScaleLinearYScaleShiftScale(flat, 0, 1, true, 0, 1)->isEmpty());
-    const auto info = plot_test::linearInfo(0, 2, 0, 10);
+    const auto info = command_test::linearInfo(0, 2, 0, 10);
     loops = loopsOf(*KRBoxCommand::convertPlotToViolinDirectionCenterScaleYFallbackInfo(
         flat, true, 200, 1, VQBoundingRange{2, 4, false, true}, *info));
     ASSERT_EQ(loops.size(), 1u);
@@ -301,7 +301,7 @@ TEST_F(BoxGlyphs, ViolinWidthsFollowAnIndependentKernelSum) {
     setText(command->width(), "0.8");
     setTag(command->boxTypeMenu(), KRBoxCommand::kViolin);
     update(*command);
-    const auto info = plot_test::linearInfo(0, 3, -3, 11);
+    const auto info = command_test::linearInfo(0, 3, -3, 11);
     KRDrawingScratch scratch;
     auto drawing = command->computeDrawingObjectForScale(info, scratch);
     ASSERT_TRUE(drawing);
@@ -331,7 +331,7 @@ TEST_F(BoxGlyphs, ViolinWidthsFollowAnIndependentKernelSum) {
     for (const auto& p : points) (p[0] == 0 ? values0 : values1) += VQAsciiFormat::formatG(p[1], 17) + ",";
     script += "for v in f(groups[0], np.array([" + values0 + "])): print(v)\n";
     script += "for v in f(groups[1], np.array([" + values1 + "])): print(v)\n";
-    const std::vector<double> numbers = function_test::pythonNumbers(script);
+    const std::vector<double> numbers = command_test::pythonNumbers(script);
     ASSERT_EQ(numbers.size(), 1 + points.size());
     const double P = command->overallCache().pdfMax;
     // The largest density of the groups, found on the kernel's grid of a tenth of the width.
@@ -352,7 +352,7 @@ TEST_F(BoxGlyphs, ViolinAndSmoothWidths) {
     auto command = add(doc.addNumbers({5, 5, 5, 5, 5, 5, 0, 4, 8}), doc.addNumbers({1, 1, 1, 1, 1, 1, 2, 2, 2}));
     setText(command->kernelWidth(), "0.3");
     setText(command->width(), "0.8");
-    const auto info = plot_test::linearInfo(0, 3, -2, 14);  // 400/3 units per location
+    const auto info = command_test::linearInfo(0, 3, -2, 14);  // 400/3 units per location
     KRDrawingScratch scratch;
     // Each glyph's outline extent along the location axis.
     auto extent = [&](int32_t type) {
@@ -413,9 +413,9 @@ TEST_F(BoxGlyphs, ViolinsRenderThroughSVG) {
     ASSERT_TRUE(graph->createGraphicForScale(KRSize{400, 300}, 1, true, nullptr, nullptr));
     const auto drawn = graph->lastDrawInfo()->objectAtIJ(0, 0);
     ASSERT_TRUE(drawn);
-    auto png = function_test::renderedThroughSVG(graph.get(), KRSize{400, 300}, 400, 300);
+    auto png = command_test::renderedThroughSVG(graph.get(), KRSize{400, 300}, 400, 300);
     ASSERT_TRUE(png);
-    auto colour = [&](double x, double y) { return function_test::pixelAtData(*png, *drawn, x, y, 300); };
+    auto colour = [&](double x, double y) { return command_test::pixelAtData(*png, *drawn, x, y, 300); };
     for (double y : {1.3, 9.3}) {
         const auto inside = colour(1, y);
         EXPECT_GT(inside[2], 200) << y;
@@ -433,7 +433,7 @@ TEST_F(BoxGlyphs, MagnifiedRedrawOfShapes) {
     setTag(command->xOrY(), 2);  // horizontal: values along x
     setTag(command->boxTypeMenu(), KRBoxCommand::kViolin);
     update(*command, false, true);
-    auto info = plot_test::linearInfo(1, 40, 0, 2);
+    auto info = command_test::linearInfo(1, 40, 0, 2);
     info->setXLogarithmicShiftScale(0, 400 / std::log(40.0));
     KRDrawingScratch scratch;
     auto drawing = command->computeDrawingObjectForScale(info, scratch);
@@ -478,7 +478,7 @@ TEST_F(BoxGlyphs, MagnifiedSmoothTowardsSmallerCoordinates) {
     setText(command->kernelWidth(), "0.5");
     setTag(command->boxTypeMenu(), KRBoxCommand::kSmoothDown);
     update(*command);
-    const auto info = plot_test::linearInfo(0, 2, -2, 8);
+    const auto info = command_test::linearInfo(0, 2, -2, 8);
     KRDrawingScratch scratch;
     auto glyph = std::dynamic_pointer_cast<VQDrawingGroup>(command->computeDrawingObjectForScale(info, scratch)->children()[0]);
     auto redraw = std::dynamic_pointer_cast<KRBoxCommand_HighQuality_Smooth>(glyph->higherQualityCallback());
@@ -511,9 +511,9 @@ TEST_F(BoxGlyphs, HistogramRendersThroughSVG) {
     ASSERT_TRUE(graph->createGraphicForScale(KRSize{400, 300}, 1, true, nullptr, nullptr));
     const auto drawn = graph->lastDrawInfo()->objectAtIJ(0, 0);
     ASSERT_TRUE(drawn);
-    auto png = function_test::renderedThroughSVG(graph.get(), KRSize{400, 300}, 400, 300);
+    auto png = command_test::renderedThroughSVG(graph.get(), KRSize{400, 300}, 400, 300);
     ASSERT_TRUE(png);
-    auto colour = [&](double x, double y) { return function_test::pixelAtData(*png, *drawn, x, y, 300); };
+    auto colour = [&](double x, double y) { return command_test::pixelAtData(*png, *drawn, x, y, 300); };
     // Bin 2 holds 3 values (the full width 1), bin 1 one value (a third of it).
     EXPECT_GT(colour(1.9, 2)[2], 200);
     EXPECT_LT(colour(1.9, 2)[0], 60);

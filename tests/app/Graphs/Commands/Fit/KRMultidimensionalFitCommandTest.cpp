@@ -477,7 +477,7 @@ TEST_F(KRMultidimensionalFitCommandTest, RowAndConstantChangesAreUndone) {
 TEST_F(KRMultidimensionalFitCommandTest, DamagedStoredFormsReadAsDefaults) {
     numbers("y", {1, 2, 3, 5}), numbers("u", {0.5, 1, 1.5, 2});
     const char* source = std::getenv("AMBREL_SOURCE_DIR");
-    ASSERT_TRUE(source);
+    ASSERT_TRUE(source) << "AMBREL_SOURCE_DIR is not set: it names the source tree";
     for (const char* seed : {"ndfit-wrong-kinds.plist", "ndfit-expression.plist"}) {
         std::ifstream in(std::filesystem::path(source) / "fuzz/corpus/graph_fuzz" / seed);
         ASSERT_TRUE(in.good()) << seed;

@@ -10,7 +10,7 @@
 #include "app/Graphs/Commands/Freehand/KRFreehandCommand.h"
 #include "app/Settings/InputControllers/KRLineStyleInputController.h"
 #include "app/Settings/InputControllers/KRNumberInputController.h"
-#include "tests/app/Graphs/Commands/DrawingCommandTestSupport.h"
+#include "tests/app/Graphs/Commands/Support/DrawingCommandTestSupport.h"
 
 namespace freehand_test {
 

@@ -11,12 +11,13 @@
 
 #include "app/Graphs/Commands/Histogram/KRHistogramBins.h"
 #include "shared/Support/Misc/VQCalendar.h"
-#include "tests/app/Graphs/Commands/Function/KRFunctionCommandTestSupport.h"
+#include "tests/app/Graphs/Commands/Support/DrawingTestSupport.h"
+#include "tests/app/Graphs/Commands/Support/ReferenceTestSupport.h"
 
 namespace {
 
-using function_test::exact;
-using function_test::pythonNumbers;
+using command_test::exact;
+using command_test::pythonNumbers;
 
 struct Request {
     std::vector<double> values, weights;

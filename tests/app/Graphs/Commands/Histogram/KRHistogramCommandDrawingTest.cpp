@@ -53,7 +53,7 @@ struct HistogramDrawing : HistogramFixture {
         KRDrawingScratch scratch;
         return c.computeDrawingObjectForScale(info, scratch);
     }
-    std::shared_ptr<VQ1DAdezDrawingInfo> info = plot_test::linearInfo(0, 4, 0, 3);
+    std::shared_ptr<VQ1DAdezDrawingInfo> info = command_test::linearInfo(0, 4, 0, 3);
 };
 
 TEST_F(HistogramDrawing, FillUnderTheLineAboveAndAMagnifiedRedraw) {
@@ -218,9 +218,9 @@ TEST_F(HistogramDrawing, EveryBarTypeRendersThroughSVG) {
         ASSERT_TRUE(graph->createGraphicForScale(KRSize{400, 300}, 1, true, nullptr, nullptr));
         const auto drawn = graph->lastDrawInfo()->objectAtIJ(0, 0);
         ASSERT_TRUE(drawn);
-        auto png = function_test::renderedThroughSVG(graph.get(), KRSize{400, 300}, 400, 300);
+        auto png = command_test::renderedThroughSVG(graph.get(), KRSize{400, 300}, 400, 300);
         ASSERT_TRUE(png);
-        auto colour = [&](double x, double y) { return function_test::pixelAtData(*png, *drawn, x, y, 300); };
+        auto colour = [&](double x, double y) { return command_test::pixelAtData(*png, *drawn, x, y, 300); };
         const auto inside = colour(c.insideX, c.insideY);
         EXPECT_LT(inside[0], 60);
         EXPECT_LT(inside[1], 60);

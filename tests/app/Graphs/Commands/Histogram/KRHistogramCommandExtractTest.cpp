@@ -9,11 +9,11 @@
 #include "app/Settings/InputControllers/KRLineStyleInputController.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
 #include "app/Settings/InputControllers/KRNumberInputController.h"
-#include "tests/app/Graphs/Commands/Points/KRPointsCommandTestSupport.h"
+#include "tests/app/Graphs/Commands/Support/DataTableFixture.h"
 
 namespace {
 
-struct HistogramExtract : points_test::PointsFixture {
+struct HistogramExtract : command_test::DataTableFixture {
     std::shared_ptr<KRHistogramCommand> histogram(const std::vector<std::string>& cells) {
         auto h = KRHistogramCommand::createNewFor(graph.get());
         graph->appendCommand(h);

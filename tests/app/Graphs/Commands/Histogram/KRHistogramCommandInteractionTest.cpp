@@ -65,7 +65,7 @@ TEST_F(HistogramInteraction, HoverShowsTheRangeAndTheGroupedCount) {
     values.insert(values.end(), {0, 0, 2});
     auto command = centred(values);
     ASSERT_TRUE(command->binRectangles());
-    const auto info = plot_test::linearInfo(-0.5, 2.5, 0, 1300);
+    const auto info = command_test::linearInfo(-0.5, 2.5, 0, 1300);
     auto record = command->hoverInfoForPoint({200, 100}, 0, *info);
     EXPECT_EQ(text(record, "Info"), "[0.5,1.5)\ncount = " + VQNumberFormatter::convertToLocalizedCount(1234));
     EXPECT_EQ(text(record, "Stop searching"), "YES");
@@ -86,7 +86,7 @@ TEST_F(HistogramInteraction, HoverShowsTheRangeAndTheGroupedCount) {
 
 TEST_F(HistogramInteraction, AnchorNearTheRightEdgeStaysInsideTheBar) {
     auto command = centred({0, 1, 2, 2});
-    const auto info = plot_test::linearInfo(-0.5, 2.1, 0, 3);  // the last bar spans x 307.7 to 461.5
+    const auto info = command_test::linearInfo(-0.5, 2.1, 0, 3);  // the last bar spans x 307.7 to 461.5
     auto record = command->hoverInfoForPoint({390, 20}, 0, *info);
     EXPECT_EQ(text(record, "Point"), "{380, 100}");  // the right margin of 20
 }
@@ -102,7 +102,7 @@ TEST_F(HistogramInteraction, HoverNamesStopAtTheCap) {
     command->stepSize().setNumberStringRecordUndo("1", false);
     setTag(command->barType(), KRHistogramCommand::kSeparate);
     update(*command);
-    const auto info = plot_test::linearInfo(-0.5, 1.5, 0, 160);
+    const auto info = command_test::linearInfo(-0.5, 1.5, 0, 160);
     const std::string info1 = text(command->hoverInfoForPoint({300, 50}, 0, *info), "Info");
     const size_t lines = size_t(std::count(info1.begin(), info1.end(), '\n')) + 1;
     EXPECT_EQ(lines, 2u + 100 + 1) << info1;
@@ -142,7 +142,7 @@ TEST_F(HistogramInteraction, CalendarBinsReadAsDates) {
         update(*command);
         ASSERT_TRUE(command->binRectangles()) << c.range << " " << command->reasonForBinFailure();
         const auto& r = (*command->binRectangles())[0];
-        const auto info = plot_test::linearInfo(r[0], r[1], 0, 4);
+        const auto info = command_test::linearInfo(r[0], r[1], 0, 4);
         const std::string got = text(command->hoverInfoForPoint({200, 20}, 0, *info), "Info");
         EXPECT_EQ(got.substr(0, got.find('\n')), c.range);
         auto location = command->derivedColumnWithName("Location");
@@ -245,7 +245,7 @@ TEST_F(HistogramInteraction, RowsBehindABarAndTheMenus) {
 
 TEST_F(HistogramInteraction, ContextMenuOfTheBarUnderThePointer) {
     auto command = centred({2, 0, 1, 2, 1, 2});
-    const auto info = plot_test::linearInfo(-0.5, 2.5, 0, 4);
+    const auto info = command_test::linearInfo(-0.5, 2.5, 0, 4);
     KRDrawingScratch scratch;
     command->computeDrawingObjectForScale(info, scratch);
     command->setLastInfo(info);
@@ -265,7 +265,7 @@ TEST_F(HistogramInteraction, ContextMenuOfTheBarUnderThePointer) {
 TEST_F(HistogramInteraction, StatisticsGoToTheScratchPad) {
     KRAmbrelScratch::resetForTesting();
     auto command = centred({2, 0, 1, 2, 1, 2});
-    const auto info = plot_test::linearInfo(-0.5, 2.5, 0, 4);
+    const auto info = command_test::linearInfo(-0.5, 2.5, 0, 4);
     KRDrawingScratch scratch;
     command->computeDrawingObjectForScale(info, scratch);
     command->setLastInfo(info);
@@ -300,7 +300,7 @@ TEST_F(HistogramInteraction, LineHitTestAndSliders) {
     setTag(command->barType(), KRHistogramCommand::kLine);
     update(*command);
     ASSERT_TRUE(command->cachedPlot());
-    const auto info = plot_test::linearInfo(-0.5, 2.5, 0, 3);
+    const auto info = command_test::linearInfo(-0.5, 2.5, 0, 3);
     // The line through the bin tops (0, 1), (1, 2), (2, 3): on a point, between two, away from it.
     EXPECT_TRUE(command->lineIsHitNear({info->transformX(1), info->transformY(2) + 3}, *info));
     EXPECT_TRUE(command->lineIsHitNear({info->transformX(1.5), info->transformY(2.5) + 2}, *info));
@@ -348,7 +348,7 @@ TEST_F(HistogramInteraction, DoubleClickOnTheLineOpensTheMiniPanel) {
     command->stepSize().setNumberStringRecordUndo("1", false);
     setTag(command->barType(), KRHistogramCommand::kLine);
     update(*command);
-    const auto info = plot_test::linearInfo(-0.5, 2.5, 0, 3);
+    const auto info = command_test::linearInfo(-0.5, 2.5, 0, 3);
     // Without a drawing on the screen nothing is hit.
     EXPECT_FALSE(command->handleDoubleClickAtScale({info->transformX(1), info->transformY(2)}, 1));
     command->setLastInfo(info);

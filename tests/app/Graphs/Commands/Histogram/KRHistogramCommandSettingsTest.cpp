@@ -1,6 +1,6 @@
 // The histogram as a holder of settings: its stored form as Python's
 // plistlib reads and writes it, older forms (line, fill and mask keys, an
-// image fill, a text block that becomes a companion command), stored values
+// image fill), stored values
 // of the wrong kind or with unknown tags, what a change of each setting
 // drops, the editing hints and the compact row.
 #include <gtest/gtest.h>
@@ -25,16 +25,16 @@
 namespace {
 
 using namespace histogram_test;
-using function_test::runPython;
+using command_test::runPython;
 
 struct HistogramSettings : HistogramFixture {
     // The command's stored form written as XML and read back by plistlib.
     std::string readByPython(KRHistogramCommand& c, const std::string& script) {
-        return function_test::readByPython(c.propertyList(), script);
+        return command_test::readByPython(c.propertyList(), script);
     }
     // A command read from the stored form a Python script writes with plistlib.
     std::shared_ptr<KRHistogramCommand> writtenByPython(const std::string& script) {
-        return read(function_test::writtenByPython(script));
+        return read(command_test::writtenByPython(script));
     }
     std::shared_ptr<KRHistogramCommand> read(const platform::PropertyList& list) {
         auto command = std::dynamic_pointer_cast<KRHistogramCommand>(
@@ -92,48 +92,6 @@ print(type(m).__name__, d['Line Style']['Type'], d['Fill']['Type'])
 print(sorted(k for k in ('Line Color', 'Fill Style', 'Fill Color', 'Mask Type', 'Mask Value') if k in d))
 )"),
               "dict 3 3\n[]\n");
-}
-
-TEST_F(HistogramSettings, AnOldTextBlockBecomesAMultipleLinesCommandAfterTheHistogram) {
-    auto command = writtenByPython(R"(
-d = {'Type': 'Histogram', 'Description Alignment': 4, 'Description Font': {'Font': 2}, 'Hide': True,
-     'Description': [{'Text': 'Mean '}, {'Parameter': 'x'}, {'Text': 'Median'}]}
-)");
-    ASSERT_TRUE(command->storedForUpdate().isDictionary());
-    const auto before = graph->commandList().size();
-    command->updateIfNeeded();
-    ASSERT_EQ(graph->commandList().size(), before + 1);
-    const auto position = graph->numberOfCommand(command.get());
-    ASSERT_TRUE(position);
-    auto text = std::dynamic_pointer_cast<DataDrawingCommand>(graph->commandList()[static_cast<size_t>(*position + 1)]);
-    ASSERT_TRUE(text);
-    EXPECT_EQ(text->type(), "Multiple Lines");
-    const platform::PropertyList stored = text->propertyList(platform::PropertyList());
-    const platform::PropertyList* lines = stored.get("Lines");
-    ASSERT_TRUE(lines && lines->size() == 1);
-    const platform::PropertyList& entries = *lines->at(0);
-    ASSERT_EQ(entries.size(), 3u);
-    const int64_t number = *graph->locationOfDrawingCommand(command.get());
-    EXPECT_EQ(entries.at(0)->get("Command Number")->asInteger(), number);
-    EXPECT_FALSE(entries.at(1)->contains("Command Number")) << "an entry naming a parameter is copied as it was";
-    EXPECT_EQ(entries.at(2)->get("Command Number")->asInteger(), number);
-    EXPECT_EQ(stored.get("Alignment")->asInteger(), 3);
-    EXPECT_EQ(stored.get("Inside Anchor")->asInteger(), 4);
-    const platform::PropertyList* font = stored.get("Font Style");
-    ASSERT_TRUE(font && font->isDictionary() && font->get("Font"));
-    EXPECT_EQ(font->get("Font")->asInteger(), 2) << platform::PropertyListCodec::toXML(*font);
-    EXPECT_TRUE(stored.get("Hide")->asBool());
-    EXPECT_FALSE(command->storedForUpdate().isDictionary()) << "taken once";
-    command->updateIfNeeded();
-    EXPECT_EQ(graph->commandList().size(), before + 1);
-
-    auto plain = writtenByPython("d = {'Type': 'Histogram', 'Description': [{'Text': 'n'}]}\n");
-    plain->updateIfNeeded();
-    auto second = graph->commandList()[static_cast<size_t>(*graph->numberOfCommand(plain.get()) + 1)];
-    const platform::PropertyList list = second->propertyList(platform::PropertyList());
-    EXPECT_EQ(list.get("Alignment")->asInteger(), 1);
-    // Without an old alignment the block keeps its own default anchor, not the old one.
-    EXPECT_NE(list.get("Inside Anchor")->asInteger(), 4);
 }
 
 TEST_F(HistogramSettings, AnOldImageFillReadsAsNoFillAndIsWrittenBack) {

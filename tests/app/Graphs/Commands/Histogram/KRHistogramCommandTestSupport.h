@@ -10,24 +10,18 @@
 #include <string>
 #include <vector>
 
-#include "app/Model/Columns/KRDataColumnDate.h"
 #include "app/Graphs/Commands/Histogram/KRHistogramCommand.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
 #include "app/Settings/InputControllers/KRLineStyleInputController.h"
 #include "app/Settings/InputControllers/KRNumberInputController.h"
 #include "shared/Variables/1D/Plot1D/VQContainerPlot1D.h"
-#include "tests/app/Graphs/Commands/Function/KRFunctionCommandTestSupport.h"
-#include "tests/app/Graphs/Commands/LinePlot/KRPlotCommandTestSupport.h"
+#include "tests/app/Graphs/Commands/Support/DrawingTestSupport.h"
+#include "tests/app/Graphs/Commands/Support/ReferenceTestSupport.h"
+#include "tests/app/Graphs/Commands/Support/TableTestDocument.h"
 
 namespace histogram_test {
 
-class HistogramDocument : public plot_test::PlotDocument {
-public:
-    int64_t addDates(const std::vector<std::string>& texts) {
-        columns.columns.push_back(KRDataColumnDate::createFromListForDocument(texts, this));
-        return int64_t(columns.columns.size()) - 1;
-    }
-};
+using HistogramDocument = command_test::TableTestDocument;
 
 struct HistogramFixture : ::testing::Test {
     HistogramFixture() { app_test::clearMessages(); }
@@ -54,8 +48,8 @@ struct HistogramFixture : ::testing::Test {
 };
 
 // The points of a plot (headers left out), and its segment lengths.
-using function_test::Points;
-using function_test::pointsOf;
+using command_test::Points;
+using command_test::pointsOf;
 inline std::vector<long> segmentLengths(const VQContainerPlot1D& plot) {
     std::vector<long> lengths;
     const DoubleArray a = plot.plotPointer()->data();
@@ -67,7 +61,7 @@ inline std::vector<long> segmentLengths(const VQContainerPlot1D& plot) {
     return lengths;
 }
 
-using function_test::exact;
-using function_test::pythonNumbers;
+using command_test::exact;
+using command_test::pythonNumbers;
 
 }  // namespace histogram_test

@@ -14,12 +14,13 @@
 #include "app/Foundation/Calculations/KRSmoothStructure.h"
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
 #include "shared/Variables/1D/Plot1D/VQContainerPlot1D.h"
-#include "tests/app/Graphs/Commands/Function/KRFunctionCommandTestSupport.h"
+#include "tests/app/Graphs/Commands/Support/DrawingTestSupport.h"
+#include "tests/app/Graphs/Commands/Support/ReferenceTestSupport.h"
 
 namespace {
 
-using function_test::Points;
-using function_test::pointsOf;
+using command_test::Points;
+using command_test::pointsOf;
 
 std::shared_ptr<VQDoubleArrayContainer> container(const std::vector<double>& v) {
     MutableDoubleArray a(static_cast<long>(v.size()), 1, 1);

@@ -40,7 +40,7 @@
 #include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
 #include "shared/Quartz/VQDrawingGroup.h"
 #include "tests/app/Graphs/Commands/Images/AnchoredImageTestSupport.h"
-#include "tests/app/Graphs/Commands/DrawingCommandTestSupport.h"
+#include "tests/app/Graphs/Commands/Support/DrawingCommandTestSupport.h"
 
 namespace fs = std::filesystem;
 using PL = platform::PropertyList;

@@ -18,7 +18,7 @@
 #include "app/Settings/InputControllers/KRRangeInputController.h"
 #include "shared/Quartz/Text/VQDrawingExpressionText.h"
 #include "shared/Quartz/VQDrawingPathShapes.h"
-#include "tests/app/Graphs/Commands/DrawingCommandTestSupport.h"
+#include "tests/app/Graphs/Commands/Support/DrawingCommandTestSupport.h"
 
 namespace {
 

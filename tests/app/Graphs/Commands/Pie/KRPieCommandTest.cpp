@@ -260,7 +260,7 @@ namespace {
 // write back what they read: older legend keys in their current form.
 TEST_F(Pie, LegendAndPieSeedsReadDrawAndWriteBack) {
     const char* source = std::getenv("AMBREL_SOURCE_DIR");
-    ASSERT_TRUE(source);
+    ASSERT_TRUE(source) << "AMBREL_SOURCE_DIR is not set: it names the source tree";
     numbers("a", {"1", "2", "3"});
     numbers("b", {"4", "5", "6"});
     texts("c", {"x", "y", "z"});

@@ -26,57 +26,16 @@
 #include "shared/Support/Misc/Container/VQFloatArrayContainer.h"
 #include "shared/Variables/2D/Containers/VQContainerPath2D.h"
 #include "shared/Variables/2D/Containers/VQContainerPointCollection2D.h"
-#include "tests/app/Graphs/Graph/GraphTestSupport.h"
+#include "tests/app/Graphs/Commands/Support/DataTableFixture.h"
 
 namespace points_test {
 
-class PointsDocument : public graph_test::GraphDocument {
-public:
-    PointsDocument() : dataTable(this) {}
-    ~PointsDocument() override {
-        graphs.clear();
-        dataTable.setDocument(nullptr);
-    }
-    KRDataTableLink* table() override { return &dataTable; }
-    bool commandLine() const override { return onCommandLine; }
-    void sendNotice(KRDocumentNotice notice, const std::function<void(KRDocumentListener&)>& send) override {
-        auto list = listeners[notice];
-        for (auto* l : list) send(*l);
-    }
-    // A text column at the end of the table; answers its position.
-    int64_t appendTexts(const std::string& name, const std::vector<std::string>& cells) {
-        auto c = KRDataColumnString::createFromListForDocument(cells, this);
-        c->setName(name);
-        const int64_t position = dataTable.numberOfColumns();
-        dataTable.addDataColumnAtLocation(c, position);
-        return position;
-    }
-    DataDocumentTable dataTable;
-    bool onCommandLine = false;
-};
+// The document of the points tests: the real data table.
+using PointsDocument = command_test::DataTableTestDocument;
 
-struct PointsFixture : ::testing::Test {
-    PointsFixture() {
-        app_test::clearMessages();
-        KRDependencyBase::resetForTesting();
-        KRDependencyBase::setShouldExpectChanges(true);
-        platform::RunLoop::main().drain();
-        graph = doc.addGraph();
-        command = DataDrawingCommand::createNewFor<KRPointsCommand>(graph.get());
-    }
-    ~PointsFixture() override { platform::RunLoop::main().drain(); }
+struct PointsFixture : command_test::DataTableFixture {
+    PointsFixture() { command = DataDrawingCommand::createNewFor<KRPointsCommand>(graph.get()); }
 
-    // A number column at the end of the table; its position is the table's column count before.
-    int64_t numbers(const std::string& name, const std::vector<std::string>& cells) {
-        auto c = KRDataColumnSpecified::createFromListForDocument(cells, &doc);
-        c->setName(name);
-        const int64_t position = doc.dataTable.numberOfColumns();
-        doc.dataTable.addDataColumnAtLocation(c, position);
-        return position;
-    }
-    int64_t texts(const std::string& name, const std::vector<std::string>& cells) {
-        return doc.appendTexts(name, cells);
-    }
     KRInputController& setting(const std::string& name) { return *command->objectWithName(name); }
     KRColumnSelectorController& column(const std::string& name) {
         return dynamic_cast<KRColumnSelectorController&>(setting(name));
@@ -103,8 +62,6 @@ struct PointsFixture : ::testing::Test {
         return out;
     }
 
-    PointsDocument doc;
-    std::shared_ptr<DataDocumentDrawingGraph> graph;
     std::shared_ptr<KRPointsCommand> command;
 };
 

@@ -93,8 +93,8 @@ TEST_F(RegionFixture, CropAndMaskRowsTakeTheirKindsAsTheGraphMakesThem) {
         const char* kind;
         bool crops, masks;
     };
-    const Case cases[] = {{"Range", true, false},  {"Region", true, false},    {"Scatter", false, true},
-                          {"Plot", false, true},   {"Histogram", false, false}, {"Function", false, false}};
+    const Case cases[] = {{"Range", true, false}, {"Region", true, false},    {"Scatter", false, true},
+                          {"Plot", false, true},  {"Function", false, false}};
     KRRegionCommand_SingleMask& row = *region->masks()[0];
     for (const Case& c : cases) {
         std::shared_ptr<DataDrawingCommand> made = KRCommandRegistry::shared().create(c.kind, graph.get());

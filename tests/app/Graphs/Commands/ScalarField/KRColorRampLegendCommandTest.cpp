@@ -74,11 +74,11 @@ TEST_F(LegendFixture, UprightBarHoldsOneSamplePerPoint) {
     uniform("0,0", "2,2", "1", {"1", "2", "3", "4"});
     auto made = legend();
     ASSERT_TRUE(made);
-    auto info = bars_test::window(0, 1, 0, 1);
+    auto info = command_test::squareInfo(0, 1, 0, 1);
     info->setStartOfAreaToTheRight(110);
     KRDrawingScratch scratch;
     auto drawing = made->computeDrawingObjectForScale(info, scratch);
-    auto bitmaps = bars_test::all<VQDrawingBitmap>(drawing);
+    auto bitmaps = drawing_test::all<VQDrawingBitmap>(drawing);
     ASSERT_EQ(bitmaps.size(), 1u);
     EXPECT_EQ(bitmaps[0]->pixelHeight(), 100);
     EXPECT_EQ(bitmaps[0]->pixelWidth(), 1);
@@ -86,7 +86,7 @@ TEST_F(LegendFixture, UprightBarHoldsOneSamplePerPoint) {
     EXPECT_DOUBLE_EQ(bitmaps[0]->drawInside().width, 20);
     // Flat below the graph: one sample per point across.
     made->legendPosition().setTagRecordUndo(KRColorRampLegendCommand::kBelow, false);
-    bitmaps = bars_test::all<VQDrawingBitmap>(made->computeDrawingObjectForScale(info, scratch));
+    bitmaps = drawing_test::all<VQDrawingBitmap>(made->computeDrawingObjectForScale(info, scratch));
     ASSERT_EQ(bitmaps.size(), 1u);
     EXPECT_EQ(bitmaps[0]->pixelWidth(), 100);
     EXPECT_EQ(bitmaps[0]->pixelHeight(), 1);
@@ -108,7 +108,7 @@ TEST_F(LegendFixture, FuzzSeedsReadAndDraw) {
     for (int k = 0; k < 16; ++k) cells.push_back(std::to_string(k % 5));
     const int64_t values = numbers("v", cells);
     const char* source = std::getenv("AMBREL_SOURCE_DIR");
-    ASSERT_TRUE(source);
+    ASSERT_TRUE(source) << "AMBREL_SOURCE_DIR is not set: it names the source tree";
     int fields = 0, legends = 0;
     for (const char* name : {"scalar-field-old-keys.plist", "scalar-field-uniform.plist",
                              "scalar-field-wrong-kinds.plist", "color-ramp-legends.plist"}) {

@@ -95,27 +95,27 @@ TEST(ScalarFieldImage, DenseMeshIsAveraged) {
 
 TEST_F(FieldFixture, ColourLayerIsReusedUntilTheViewChanges) {
     uniform("0,0", "3,3", "1", {"1", "2", "3", "4", "5", "6", "7", "8", "9"});
-    auto info = bars_test::window(-0.5, 2.5, -0.5, 2.5);
-    auto first = bars_test::all<VQDrawingBitmap>(draw(info));
+    auto info = command_test::squareInfo(-0.5, 2.5, -0.5, 2.5);
+    auto first = drawing_test::all<VQDrawingBitmap>(draw(info));
     ASSERT_EQ(first.size(), 1u);
-    auto second = bars_test::all<VQDrawingBitmap>(draw(info));
+    auto second = drawing_test::all<VQDrawingBitmap>(draw(info));
     ASSERT_EQ(second.size(), 1u);
     EXPECT_EQ(first[0], second[0]);
     EXPECT_EQ(command->bitmapPaintCount(), 1);
-    draw(bars_test::window(0, 2, 0, 2));
+    draw(command_test::squareInfo(0, 2, 0, 2));
     EXPECT_EQ(command->bitmapPaintCount(), 2);
     // The image is cropped to the graph region.
     auto group = draw(info);
-    auto layers = bars_test::all<VQDrawingGroup>(group);
+    auto layers = drawing_test::all<VQDrawingGroup>(group);
     EXPECT_TRUE(std::any_of(layers.begin(), layers.end(), [](const auto& g) { return g->croppingPath() != nullptr; }));
 }
 
 TEST_F(FieldFixture, LogarithmicAxisPaintsTheMeshInDrawingUnits) {
     uniform("0,0", "11,2", "1", std::vector<std::string>(22, "1"));
-    auto info = bars_test::window(1, 10, -0.5, 1.5);
+    auto info = command_test::squareInfo(1, 10, -0.5, 1.5);
     info->setXLogarithmicShiftScale(0, 100 / std::log(10.0));  // ln(x)·scale: 1 at 0, 10 at 100
     command->updateCacheXLinearYLinear(false, true);
-    auto bitmaps = bars_test::all<VQDrawingBitmap>(draw(info));
+    auto bitmaps = drawing_test::all<VQDrawingBitmap>(draw(info));
     ASSERT_EQ(bitmaps.size(), 1u);
     // Sampled at three per point over the visible part of the moved mesh.
     EXPECT_GT(bitmaps[0]->pixelWidth(), 250);
@@ -128,12 +128,12 @@ TEST_F(FieldFixture, DiscreteColourMapSaysItDrawsNoImage) {
     auto map = KRColorMapDiscrete::createColorMapDiscreteFor(&doc);
     command->rampVariable().setVariableRecordUndo(map.get(), false);
     ASSERT_TRUE(std::dynamic_pointer_cast<KRColorMapDiscreteColors>(command->ramp()));
-    auto drawing = draw(bars_test::window(-0.5, 1.5, -0.5, 1.5));
-    EXPECT_TRUE(bars_test::all<VQDrawingBitmap>(drawing).empty());
+    auto drawing = draw(command_test::squareInfo(-0.5, 1.5, -0.5, 1.5));
+    EXPECT_TRUE(drawing_test::all<VQDrawingBitmap>(drawing).empty());
     ASSERT_TRUE(command->errorExplanation());
     EXPECT_NE(command->errorExplanation()->find("discrete"), std::string::npos);
     command->rampVariable().setVariableRecordUndo(nullptr, false);
-    draw(bars_test::window(-0.5, 1.5, -0.5, 1.5));
+    draw(command_test::squareInfo(-0.5, 1.5, -0.5, 1.5));
     EXPECT_FALSE(command->errorExplanation());
 }
 
@@ -199,7 +199,7 @@ TEST_F(FieldFixture, ContoursAreDrawnWithTheLineStyle) {
     command->includeContouring().setSelectionRecordUndo(true, false);
     command->contourValueOption().setTagRecordUndo(2, false);
     command->contourValuesList().setStringValueRecordUndo("1.5,2.5", false);
-    auto paths = bars_test::all<VQDrawingPathFromObj>(draw(bars_test::window(-0.5, 2.5, -0.5, 2.5)));
+    auto paths = drawing_test::all<VQDrawingPathFromObj>(draw(command_test::squareInfo(-0.5, 2.5, -0.5, 2.5)));
     // Two contour lines (the colour layer's crop is not a child).
     EXPECT_EQ(paths.size(), 2u);
 }
@@ -214,9 +214,9 @@ TEST_F(FieldFixture, ContoursOnALogarithmicAxisAreMovedIntoItsUnitsAndCutAtZero)
     command->includeContouring().setSelectionRecordUndo(true, false);
     command->contourValueOption().setTagRecordUndo(2, false);
     command->contourValuesList().setStringValueRecordUndo("0.5,4.5", false);
-    auto info = bars_test::window(1, 10, -0.5, 1.5);
+    auto info = command_test::squareInfo(1, 10, -0.5, 1.5);
     info->setXLogarithmicShiftScale(0, 100 / std::log(10.0));  // 1 at 0, 10 at 100
-    auto paths = bars_test::all<VQDrawingPathFromObj>(draw(info));
+    auto paths = drawing_test::all<VQDrawingPathFromObj>(draw(info));
     // The line at 0.5 lies left of the graph; the one at 4.5 at 100·log10(4.5).
     ASSERT_EQ(paths.size(), 1u);
     const auto& path = paths[0]->path();
@@ -236,7 +236,7 @@ TEST_F(FieldFixture, ContourPointLimitIsReported) {
     command->includeContouring().setSelectionRecordUndo(true, false);
     command->contourValueOption().setTagRecordUndo(2, false);
     command->contourValuesList().setStringValueRecordUndo("0.1,0.2,0.3,0.4,0.5,0.6,0.7,0.8,0.9", false);
-    draw(bars_test::window(0, 799, 0, 799));
+    draw(command_test::squareInfo(0, 799, 0, 799));
     EXPECT_TRUE(command->cache().contours.truncated);
     EXPECT_LT(command->cache().contours.contours.size(), 9u);
     ASSERT_TRUE(command->errorExplanation());
@@ -257,7 +257,7 @@ TEST(ScalarFieldRefinement, FactorsFollowTheCellSize) {
     const auto mesh = meshOf(3, 3);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scale);
-        auto info = bars_test::window(0, 2, 0, 2);
+        auto info = command_test::squareInfo(0, 2, 0, 2);
         info->setXLinearShiftScale(0, c.scale);
         info->setYLinearShiftScale(0, c.scale);
         auto refined = std::dynamic_pointer_cast<VQContainerMesh2D>(
@@ -271,7 +271,7 @@ TEST(ScalarFieldRefinement, FactorsFollowTheCellSize) {
         EXPECT_EQ(long(refined->n()), c.n);
     }
     // Bilinear values between the nodes.
-    auto info = bars_test::window(0, 2, 0, 2);
+    auto info = command_test::squareInfo(0, 2, 0, 2);
     info->setXLinearShiftScale(0, 1);
     info->setYLinearShiftScale(0, 1);
     auto refined = std::dynamic_pointer_cast<VQContainerMesh2D>(KRScalarFieldCommand::refineMesh(mesh, false, false, *info));
@@ -281,7 +281,7 @@ TEST(ScalarFieldRefinement, FactorsFollowTheCellSize) {
 }
 
 TEST(ScalarFieldRefinement, MeshWithoutNodesAlongAnAxisIsLeftAsItIs) {
-    auto info = bars_test::window(0, 2, 0, 2);
+    auto info = command_test::squareInfo(0, 2, 0, 2);
     for (auto mesh : {meshOf(0, 3), meshOf(3, 0)}) {
         EXPECT_EQ(KRScalarFieldCommand::refineMesh(mesh, false, false, *info), mesh);
         EXPECT_EQ(KRScalarFieldCommand::refineMesh(mesh, true, false, *info), mesh);

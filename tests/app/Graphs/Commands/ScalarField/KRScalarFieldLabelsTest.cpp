@@ -38,22 +38,22 @@ TEST(ScalarFieldLabels, LabelsFollowTheLineAndReadUpright) {
     for (const Case& c : cases) {
         auto group = KRScalarFieldCommand::labelledContour(polyline(c.points), "12", font, 0, std::nullopt, line, 0, 100);
         ASSERT_TRUE(group);
-        const auto texts = bars_test::all<VQDrawingExpressionText>(group);
+        const auto texts = drawing_test::all<VQDrawingExpressionText>(group);
         ASSERT_FALSE(texts.empty());
         for (const auto& t : texts) EXPECT_NEAR(t->rotation(), c.angle, 1e-9);
-        EXPECT_EQ(bars_test::all<VQDrawingPathFromObj>(group).size(), 1u);
+        EXPECT_EQ(drawing_test::all<VQDrawingPathFromObj>(group).size(), 1u);
     }
     // With a border an outline copy comes first; without a line style only labels.
     auto bordered = KRScalarFieldCommand::labelledContour(polyline({{0, 0}, {300, 0}}), "12", font, 3,
                                                           VQColor::rgb(1, 1, 1), nullptr, 0, 100);
     ASSERT_TRUE(bordered);
-    EXPECT_TRUE(bars_test::all<VQDrawingPathFromObj>(bordered).empty());
-    EXPECT_EQ(bars_test::all<VQDrawingExpressionText>(bordered).size() % 2, 0u);
+    EXPECT_TRUE(drawing_test::all<VQDrawingPathFromObj>(bordered).empty());
+    EXPECT_EQ(drawing_test::all<VQDrawingExpressionText>(bordered).size() % 2, 0u);
     // A loop shorter than the minimum length: drawn whole, no label.
     auto shortLoop = KRScalarFieldCommand::labelledContour(polyline({{0, 0}, {30, 0}}), "12", font, 0, std::nullopt,
                                                            line, 50, 100);
     ASSERT_TRUE(shortLoop);
-    EXPECT_TRUE(bars_test::all<VQDrawingExpressionText>(shortLoop).empty());
+    EXPECT_TRUE(drawing_test::all<VQDrawingExpressionText>(shortLoop).empty());
 }
 
 TEST_F(FieldFixture, EveryKthContourIsLabelled) {
@@ -79,18 +79,18 @@ TEST_F(FieldFixture, EveryKthContourIsLabelled) {
         EXPECT_EQ(command->contourLabelStride(), c.k) << c.option << " " << c.stride;
     }
     command->contourDrawValuesTextOption().setTagRecordUndo(2, false);
-    auto labelled = bars_test::all<VQDrawingExpressionText>(draw(bars_test::window(0, 4, 0, 4)));
+    auto labelled = drawing_test::all<VQDrawingExpressionText>(draw(command_test::squareInfo(0, 4, 0, 4)));
     EXPECT_FALSE(labelled.empty());
     // A spacing of 0 draws the contours without labels.
     spacing->setNumberStringRecordUndo("0", false);
-    auto drawing = draw(bars_test::window(0, 4, 0, 4));
-    EXPECT_TRUE(bars_test::all<VQDrawingExpressionText>(drawing).empty());
-    EXPECT_EQ(bars_test::all<VQDrawingPathFromObj>(drawing).size(), 4u);
+    auto drawing = draw(command_test::squareInfo(0, 4, 0, 4));
+    EXPECT_TRUE(drawing_test::all<VQDrawingExpressionText>(drawing).empty());
+    EXPECT_EQ(drawing_test::all<VQDrawingPathFromObj>(drawing).size(), 4u);
 }
 
 TEST_F(FieldFixture, HoverNamesTheNearestNode) {
     uniform("0,0", "3,2", "1", {"1", "2", "3", "4", "5.25", "6"});
-    auto info = bars_test::window(-0.5, 2.5, -0.5, 1.5);
+    auto info = command_test::squareInfo(-0.5, 2.5, -0.5, 1.5);
     info->setAxisRect(VQRect{0, 0, 100, 100});
     command->updateCacheXLinearYLinear(true, true);
     // Data (1.1, 0.9) is nearest node (1, 1).

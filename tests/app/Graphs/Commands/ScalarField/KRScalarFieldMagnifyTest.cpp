@@ -30,7 +30,7 @@ void rampAlongX(FieldFixture& f) {
 std::shared_ptr<VQDrawingGroup> drawIn(FieldFixture& f, bool magnified) {
     KRDrawingScratch scratch;
     scratch.fromMagnifyCommand = magnified;
-    return f.command->computeDrawingObjectForScale(bars_test::window(0, 4, 0, 4), scratch);
+    return f.command->computeDrawingObjectForScale(command_test::squareInfo(0, 4, 0, 4), scratch);
 }
 
 TEST_F(FieldFixture, DisplayChoicesPutLayersInTheGraphTheMagnifiedBoxOrBoth) {
@@ -56,15 +56,15 @@ TEST_F(FieldFixture, DisplayChoicesPutLayersInTheGraphTheMagnifiedBoxOrBoth) {
         coloring.setTagRecordUndo(c.coloring, false);
         contouring.setTagRecordUndo(c.contouring, false);
         auto drawing = drawIn(*this, c.magnified);
-        EXPECT_EQ(bars_test::all<VQDrawingBitmap>(drawing).size(), c.bitmaps);
-        EXPECT_EQ(bars_test::all<VQDrawingPathFromObj>(drawing).size(), c.lines);
+        EXPECT_EQ(drawing_test::all<VQDrawingBitmap>(drawing).size(), c.bitmaps);
+        EXPECT_EQ(drawing_test::all<VQDrawingPathFromObj>(drawing).size(), c.lines);
     }
 }
 
 // The contour groups of a drawing: those carrying the contour redraw.
 std::vector<std::shared_ptr<KRScalarField_MagnifyContour>> contourRedraws(const std::shared_ptr<VQDrawingGroup>& g) {
     std::vector<std::shared_ptr<KRScalarField_MagnifyContour>> out;
-    for (const auto& group : bars_test::all<VQDrawingGroup>(g))
+    for (const auto& group : drawing_test::all<VQDrawingGroup>(g))
         if (auto redraw = std::dynamic_pointer_cast<KRScalarField_MagnifyContour>(group->higherQualityCallback()))
             out.push_back(redraw);
     return out;
@@ -84,7 +84,7 @@ TEST_F(FieldFixture, MagnifiedContoursAreLabelledAnewAtTheSameSizeAndSpacing) {
     ASSERT_EQ(redraws.size(), 2u);
     ASSERT_TRUE(redraws[0]->settings().drawString);
     EXPECT_FALSE(redraws[1]->settings().drawString) << "the unlabelled contour is redrawn as a line";
-    const auto labelsInGraph = bars_test::all<VQDrawingExpressionText>(normal);
+    const auto labelsInGraph = drawing_test::all<VQDrawingExpressionText>(normal);
     ASSERT_FALSE(labelsInGraph.empty());
     const double fontSize = labelsInGraph[0]->style()->fontSize();
 
@@ -92,7 +92,7 @@ TEST_F(FieldFixture, MagnifiedContoursAreLabelledAnewAtTheSameSizeAndSpacing) {
     const VQRect box{0, 0, 100, 100};
     auto magnified = std::dynamic_pointer_cast<VQDrawingGroup>(redraws[0]->scaleBy(4, {37.5, 50}, {50, 50}, box));
     ASSERT_TRUE(magnified);
-    const auto labels = bars_test::all<VQDrawingExpressionText>(magnified);
+    const auto labels = drawing_test::all<VQDrawingExpressionText>(magnified);
     // Labels keep their spacing in points: as many or more on the enlarged line, as far apart.
     EXPECT_GE(labels.size(), labelsInGraph.size());
     auto smallestGap = [](const std::vector<std::shared_ptr<VQDrawingExpressionText>>& texts) {
@@ -114,12 +114,12 @@ TEST_F(FieldFixture, MagnifiedContoursAreLabelledAnewAtTheSameSizeAndSpacing) {
     // The plain contour: a line of the same style at its magnified place (2.5 → 62.5 → 50 + 25·4).
     auto plain = std::dynamic_pointer_cast<VQDrawingGroup>(redraws[1]->scaleBy(4, {50, 50}, {50, 50}, box));
     ASSERT_TRUE(plain);
-    const auto lines = bars_test::all<VQDrawingPathFromObj>(plain);
+    const auto lines = drawing_test::all<VQDrawingPathFromObj>(plain);
     ASSERT_EQ(lines.size(), 1u);
     const Path2D& p = lines[0]->path()->path2D();
     ASSERT_GT(p.NumberOfPoints(), 0);
     EXPECT_NEAR(p.Points()(0).x, 100, 1e-6);
-    EXPECT_TRUE(bars_test::all<VQDrawingExpressionText>(plain).empty());
+    EXPECT_TRUE(drawing_test::all<VQDrawingExpressionText>(plain).empty());
     // Nothing of the line in the box: an empty group.
     auto away = std::dynamic_pointer_cast<VQDrawingGroup>(redraws[0]->scaleBy(4, {90, 50}, {50, 50}, box));
     ASSERT_TRUE(away);
@@ -152,7 +152,7 @@ TEST(ScalarFieldImage, MagnifiedViewsRedrawFromTheFullResolutionBitmap) {
         ASSERT_TRUE(wrapper);
         auto sharp = std::dynamic_pointer_cast<VQDrawHighQuality2D_NSBitmap>(wrapper->higherQualityCallback());
         ASSERT_TRUE(sharp);
-        const auto bitmaps = bars_test::all<VQDrawingBitmap>(wrapper);
+        const auto bitmaps = drawing_test::all<VQDrawingBitmap>(wrapper);
         ASSERT_EQ(bitmaps.size(), 1u);
         EXPECT_EQ(bitmaps[0]->pixelWidth(), c.shown);
         EXPECT_EQ(sharp->bitmap()->pixelsWide(), c.kept);

@@ -92,7 +92,7 @@ TEST_F(MeshColumnFixture, AUniformMeshColumnIsTheFieldAndFollowsTheTimeSteps) {
     EXPECT_EQ(field_test::nodeValue(*mesh, 2, 1), 12);
     EXPECT_DOUBLE_EQ(mesh->xzero(), 1);
     ASSERT_TRUE(command->cache().grid.uniformGrid) << "its grid is the field's grid";
-    EXPECT_EQ(bars_test::all<VQDrawingBitmap>(draw(bars_test::window(0.5, 3.5, 0.5, 2.5))).size(), 1u);
+    EXPECT_EQ(drawing_test::all<VQDrawingBitmap>(draw(command_test::squareInfo(0.5, 3.5, 0.5, 2.5))).size(), 1u);
     // No other selector takes it.
     command->x().setSelectionRecordUndo(positions[0], false);
     EXPECT_FALSE(command->x().selectedColumn());
@@ -115,18 +115,18 @@ TEST_F(MeshColumnFixture, ATriangleMeshIsColouredOnLinearAndLogarithmicAxes) {
     ASSERT_TRUE(ramp) << "the predefined ramp over the triangle mesh's values";
 
     // Linear axes: sampled over the visible square at three per point, painted at every drawing.
-    auto info = bars_test::window(0, 10, 1, 11);
-    auto bitmaps = bars_test::all<VQDrawingBitmap>(draw(info));
+    auto info = command_test::squareInfo(0, 10, 1, 11);
+    auto bitmaps = drawing_test::all<VQDrawingBitmap>(draw(info));
     ASSERT_EQ(bitmaps.size(), 1u);
     EXPECT_GE(bitmaps[0]->pixelWidth(), 300);
     draw(info);
     EXPECT_EQ(command->bitmapPaintCount(), 0) << "triangle meshes keep no image";
 
     // A logarithmic y axis from 1 to 11: the points move into drawing units; the image covers the region.
-    auto logInfo = bars_test::window(0, 10, 1, 11);
+    auto logInfo = command_test::squareInfo(0, 10, 1, 11);
     logInfo->setYLogarithmicShiftScale(0, 100 / std::log(11.0));
     command->updateCacheXLinearYLinear(true, false);
-    bitmaps = bars_test::all<VQDrawingBitmap>(draw(logInfo));
+    bitmaps = drawing_test::all<VQDrawingBitmap>(draw(logInfo));
     ASSERT_EQ(bitmaps.size(), 1u);
     const VQRect r = bitmaps[0]->drawInside();
     EXPECT_LT(r.y, 1);

@@ -98,12 +98,12 @@ TEST_F(FieldFixture, TheIconIsASmallPictureOfTheField) {
     command->updateMBGraphicView(view);
     ASSERT_TRUE(view.graphic());
     EXPECT_EQ(view.groupRect().width, KRScalarFieldCommand::kIconSize);
-    const auto bitmaps = bars_test::all<VQDrawingBitmap>(view.graphic());
+    const auto bitmaps = drawing_test::all<VQDrawingBitmap>(view.graphic());
     ASSERT_EQ(bitmaps.size(), 1u);
     // The widened box of the mesh fills the icon.
     EXPECT_NEAR(bitmaps[0]->drawInside().x, 0, 1e-9);
     EXPECT_NEAR(bitmaps[0]->drawInside().width, 128, 1e-9);
-    const auto lines = bars_test::all<VQDrawingPathFromObj>(view.graphic());
+    const auto lines = drawing_test::all<VQDrawingPathFromObj>(view.graphic());
     ASSERT_FALSE(lines.empty()) << "the contour at 4";
     EXPECT_EQ(lines[0]->curveStyle()->lineWidth(), 1);
     // A change of the ramp marks the icon; telling the view clears the mark.
@@ -135,7 +135,7 @@ TEST(ScalarFieldPanel, PredefinedRampItemsShowTheirRampInsteadOfATitle) {
     EXPECT_EQ(swatch, KRScalarFieldCommand::rampSwatch(20)) << "made once and shared";
     EXPECT_EQ(swatch->groupFrame().width, 72);
     EXPECT_EQ(swatch->groupFrame().height, 14);
-    const auto bitmaps = bars_test::all<VQDrawingBitmap>(swatch);
+    const auto bitmaps = drawing_test::all<VQDrawingBitmap>(swatch);
     ASSERT_EQ(bitmaps.size(), 1u);
     EXPECT_EQ(bitmaps[0]->pixelWidth(), 101);
     EXPECT_EQ(bitmaps[0]->drawInside().x, 0.5);
@@ -168,7 +168,7 @@ TEST_F(FieldFixture, TheLegendsIconAndNumberFormat) {
     MBGraphicView view(32, 32);
     legend->updateMBGraphicView(view);
     ASSERT_TRUE(view.graphic());
-    auto bitmaps = bars_test::all<VQDrawingBitmap>(view.graphic());
+    auto bitmaps = drawing_test::all<VQDrawingBitmap>(view.graphic());
     ASSERT_EQ(bitmaps.size(), 1u);
     EXPECT_EQ(bitmaps[0]->drawInside().x, 10.5);  // upright
     EXPECT_EQ(bitmaps[0]->pixelHeight(), 28);
@@ -177,7 +177,7 @@ TEST_F(FieldFixture, TheLegendsIconAndNumberFormat) {
     EXPECT_EQ(view.graphic(), drawn) << "same ramp and direction: not redrawn";
     legend->legendPosition().setTagRecordUndo(KRColorRampLegendCommand::kBelow, false);
     legend->updateMBGraphicView(view);
-    bitmaps = bars_test::all<VQDrawingBitmap>(view.graphic());
+    bitmaps = drawing_test::all<VQDrawingBitmap>(view.graphic());
     ASSERT_EQ(bitmaps.size(), 1u);
     EXPECT_EQ(bitmaps[0]->drawInside().x, 1.5);
     EXPECT_EQ(bitmaps[0]->pixelWidth(), 28);

@@ -7,6 +7,7 @@
 #include "app/Settings/InputControllers/KRMenuInputController.h"
 #include "app/Settings/InputControllers/KRNumberInputController.h"
 #include "app/Foundation/Views/KRGraphExporter.h"
+#include "tests/app/Foundation/Views/ViewsTestSupport.h"
 #include "tests/app/Graphs/Commands/ScalarField/KRScalarFieldTestSupport.h"
 
 namespace {
@@ -46,7 +47,7 @@ TEST_F(FieldRendering, AFieldWithItsLegendRendersLikeItsReference) {
                               Chart{"field-legend-below.png", KRColorRampLegendCommand::kBelow}}) {
         SCOPED_TRACE(chart.name);
         setUpField(chart.position);
-        bars_test::compareChartWithReference(*graph, "scalarfield", chart.name, "AMBREL_WRITE_FIELD_REFERENCES");
+        command_test::compareChartWithReference(*graph, "scalarfield", chart.name, "AMBREL_WRITE_FIELD_REFERENCES");
         // The next chart starts from the field alone.
         graph->removeCommandAtIndexRecordUndo(int64_t(graph->commandList().size()) - 1);
     }

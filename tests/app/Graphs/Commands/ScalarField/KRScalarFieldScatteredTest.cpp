@@ -113,14 +113,14 @@ TEST_F(FieldFixture, ScatteredPointsMakeAFieldTheColumnListsCannot) {
     columnLists(asTexts(s.x), asTexts(s.y), asTexts(s.v));
     // Every row its own x and y: the column lists build a grid with one value per row and column,
     // and the drawing says so.
-    draw(bars_test::window(0, 10000, 0, 10000));
+    draw(command_test::squareInfo(0, 10000, 0, 10000));
     ASSERT_TRUE(command->errorExplanation());
     EXPECT_NE(command->errorExplanation()->find("Scattered Points"), std::string::npos);
 
     command->layout().setTagRecordUndo(KRScalarFieldCommand::kLayoutScattered, false);
     const std::shared_ptr<VQContainerMesh2D> mesh = uniformMesh();
     ASSERT_TRUE(mesh);
-    EXPECT_TRUE(draw(bars_test::window(0, 10000, 0, 10000)));
+    EXPECT_TRUE(draw(command_test::squareInfo(0, 10000, 0, 10000)));
     EXPECT_FALSE(command->errorExplanation());
     const VQBoundingBox2D box = mesh->boundingBox2D();
     EXPECT_NEAR(box.xmin, *std::min_element(s.x.begin(), s.x.end()), 2 * mesh->dx());  // the nodes within the hull
@@ -149,7 +149,7 @@ TEST_F(FieldFixture, AGridWithSomeNodesMissingIsNoError) {
     // Three of four nodes of a 2 x 2 grid and a full second cell beside them.
     columnLists({"0", "1", "0", "1", "2", "2"}, {"0", "0", "1", "1", "0", "1"}, {"1", "2", "3", "4", "5", "6"});
     ASSERT_TRUE(uniformMesh());
-    EXPECT_TRUE(draw(bars_test::window(0, 2, 0, 1)));
+    EXPECT_TRUE(draw(command_test::squareInfo(0, 2, 0, 1)));
     EXPECT_FALSE(command->errorExplanation());
 }
 

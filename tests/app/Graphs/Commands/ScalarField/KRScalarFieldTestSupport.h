@@ -8,17 +8,27 @@
 #include <vector>
 
 #include "app/Graphs/Commands/ScalarField/KRScalarFieldCommand.h"
+#include "app/Model/Columns/KRDataColumnSpecified.h"
+#include "app/Model/Columns/KRDataColumnString.h"
+#include "app/Settings/InputControllers/KRColumnSelectorController.h"
+#include "app/Settings/InputControllers/KRMaskInputController.h"
+#include "app/Settings/InputControllers/KRMenuInputController.h"
+#include "app/Settings/InputControllers/KRNumberInputController.h"
 #include "app/Settings/InputControllers/KRButtonInputController.h"
 #include "app/Settings/InputControllers/KRNumberListInputController.h"
 #include "app/Settings/InputControllers/KRPointInputController.h"
 #include "shared/Variables/2D/Mesh2D/VQContainerMesh2D.h"
 #include "shared/Variables/2D/Mesh2DGrid/VQContainerMesh2DGrid.h"
 #include "shared/Variables/2D/StructuredMesh2D/VQContainerStructuredMesh2D.h"
-#include "tests/app/Graphs/Commands/Bars/KRBarsCommandTestSupport.h"
+#include "tests/app/Graphs/Commands/Markers/KRPointsMarkersTestSupport.h"
+#include "tests/app/Graphs/Commands/Support/CommandFixture.h"
+#include "tests/app/Graphs/Commands/Support/DrawingTestSupport.h"
+#include "tests/app/Graphs/Commands/Support/ReferenceTestSupport.h"
+#include "tests/app/Graphs/Graph/DrawingNodesTestSupport.h"
 
 namespace field_test {
 
-struct FieldFixture : bars_test::CommandFixture<KRScalarFieldCommand> {
+struct FieldFixture : command_test::CommandFixture<KRScalarFieldCommand> {
     // Layout 6 of nx x ny nodes from the origin with the steps and the values.
     void uniform(const std::string& origin, const std::string& size, const std::string& steps,
                  const std::vector<std::string>& values, int colVsRow = 1) {

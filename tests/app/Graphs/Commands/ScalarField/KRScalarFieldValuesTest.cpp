@@ -24,7 +24,7 @@ struct FieldValuesFixture : FieldFixture {
         command->includeColoring().setSelectionRecordUndo(false, false);
     }
     std::vector<std::shared_ptr<VQDrawingExpressionText>> texts(const std::shared_ptr<VQDrawingGroup>& drawing) {
-        return bars_test::all<VQDrawingExpressionText>(drawing);
+        return drawing_test::all<VQDrawingExpressionText>(drawing);
     }
     KRTextInputController& textSetting(const char* name) {
         return *dynamic_cast<KRTextInputController*>(command->objectWithName(name));
@@ -45,7 +45,7 @@ TEST_F(FieldValuesFixture, ValueTextsAreThinnedToAboutAThousand) {
     dynamic_cast<KRNumberInputController*>(command->objectWithName("Value Border Width"))->setNumberStringRecordUndo("0", false);
     for (const Case c : {Case{100, 850}, Case{30, 900}}) {
         square(c.n);
-        EXPECT_EQ(texts(draw(bars_test::window(-0.5, c.n - 0.5, -0.5, c.n - 0.5))).size(), c.texts) << c.n;
+        EXPECT_EQ(texts(draw(command_test::squareInfo(-0.5, c.n - 0.5, -0.5, c.n - 0.5))).size(), c.texts) << c.n;
     }
 }
 
@@ -56,7 +56,7 @@ TEST_F(FieldValuesFixture, PrefixAndSuffixSurroundEachValue) {
     textSetting("Value Formatter Suffix").setStringValueRecordUndo(" K", false);
     menuSetting("Value Formatter Option").setTagRecordUndo(51, false);  // one digit after the separator
     std::vector<std::string> written;
-    for (const auto& text : texts(draw(bars_test::window(-0.5, 1.5, -0.5, 1.5)))) written.push_back(text->stringToCreate());
+    for (const auto& text : texts(draw(command_test::squareInfo(-0.5, 1.5, -0.5, 1.5)))) written.push_back(text->stringToCreate());
     EXPECT_NE(std::find(written.begin(), written.end(), "T=3.0 K"), written.end());
     EXPECT_EQ(written.size(), 8u);  // each with its white border copy
 }
@@ -66,7 +66,7 @@ TEST_F(FieldValuesFixture, AlignmentMirrorsTheOffset) {
     command->includeValues().setSelectionRecordUndo(true, false);
     menuSetting("Value Alignment").setTagRecordUndo(6, false);  // left, below
     dynamic_cast<KRPointInputController*>(command->objectWithName("Value Offset"))->setPointStringRecordUndo("5,5", false);
-    const auto written = texts(draw(bars_test::window(-1, 1, -1, 1)));
+    const auto written = texts(draw(command_test::squareInfo(-1, 1, -1, 1)));
     ASSERT_EQ(written.size(), 2u);
     // The node at the region's centre (50, 50): the text 5 points left and below.
     EXPECT_DOUBLE_EQ(written[0]->whereToDraw().x, 45);
@@ -76,10 +76,10 @@ TEST_F(FieldValuesFixture, AlignmentMirrorsTheOffset) {
 TEST_F(FieldValuesFixture, GridLinesOfUniformAndTriangleMeshes) {
     square(3);
     command->includeGrid().setSelectionRecordUndo(true, false);
-    auto info = bars_test::window(-0.5, 2.5, -0.5, 2.5);
-    auto paths = bars_test::all<VQDrawingPathFromObj>(draw(info));
+    auto info = command_test::squareInfo(-0.5, 2.5, -0.5, 2.5);
+    auto paths = drawing_test::all<VQDrawingPathFromObj>(draw(info));
     ASSERT_EQ(paths.size(), 1u);
-    EXPECT_EQ(bars_test::loopsOf(paths[0]).size(), 6u);  // three lines each way
+    EXPECT_EQ(markers_test::loops(paths[0]).size(), 6u);  // three lines each way
 
     // One triangle: its wire frame is drawn, not only built.
     ArrayOf<_Point2D> points(3);
@@ -94,7 +94,7 @@ TEST_F(FieldValuesFixture, GridLinesOfUniformAndTriangleMeshes) {
         VQContainerTriangularMesh2D::createWithObject(VQTriangularMesh2D(VQTriangularGrid2D(points, corners), values));
     auto frame = std::dynamic_pointer_cast<VQDrawingPathFromObj>(command->computeGridLines(*info, triangles));
     ASSERT_TRUE(frame);
-    EXPECT_FALSE(bars_test::loopsOf(frame).empty());
+    EXPECT_FALSE(markers_test::loops(frame).empty());
 }
 
 }  // namespace

@@ -198,7 +198,7 @@ TEST_F(SimpleBarsSettings, ClickActionVariablesAndAnUnusedPatternWidthAreNotPass
 
 TEST_F(SimpleBarsSettings, SpacingSettingsDropTheGeometryAndTheTypeRelaysThePanel) {
     bars({{"1", "2"}, {"3", "4"}});
-    ASSERT_TRUE(draw(window(0, 4, 0, 10)));
+    ASSERT_TRUE(draw(squareInfo(0, 4, 0, 10)));
     ASSERT_TRUE(command->geometry());
     command->lineColor().setColorRecordUndo(VQColor::rgb(0, 0, 1), false);
     EXPECT_TRUE(command->geometry()) << "colours keep the geometry";

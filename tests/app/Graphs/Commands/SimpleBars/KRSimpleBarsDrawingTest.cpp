@@ -24,7 +24,7 @@ using namespace simplebars_test;
 
 // Data [x0, x1] x [y0, y1] onto (0, 0, 100, 100), the axis region the same.
 std::shared_ptr<VQ1DAdezDrawingInfo> region(double x0, double x1, double y0, double y1) {
-    auto info = window(x0, x1, y0, y1);
+    auto info = squareInfo(x0, x1, y0, y1);
     info->setAxisRegion(VQRect{0, 0, 100, 100});
     info->setAxisRect(VQRect{0, 0, 100, 100});
     return info;
@@ -282,7 +282,7 @@ TEST_F(SimpleBarsDrawing, ChartsExportAsSVGThatRendersLikeTheirReferences) {
         SCOPED_TRACE(chart.name);
         type(chart.barType);
         command->style().setTagRecordUndo(chart.style, false);
-        bars_test::compareChartWithReference(*graph, "simplebars", chart.name, "AMBREL_WRITE_SIMPLEBARS_REFERENCES");
+        command_test::compareChartWithReference(*graph, "simplebars", chart.name, "AMBREL_WRITE_SIMPLEBARS_REFERENCES");
     }
 }
 

@@ -8,6 +8,7 @@
 #include "tests/app/Graphs/Commands/SimpleBars/KRSimpleBarsTestSupport.h"
 
 #include "app/Foundation/Utilities/Dependency/KRColumnDragSource.h"
+#include "app/Graphs/Commands/KRUnknownCommand.h"
 #include "app/Settings/InputControllers/KRButtonInputController.h"
 #include "app/Settings/InputControllers/KRColorSelectorController.h"
 #include "app/Settings/InputControllers/KRColorWell.h"
@@ -279,9 +280,9 @@ TEST_F(SimpleBarsInteraction, TheSettingsPanelTakesOverATwinsViews) {
             EXPECT_TRUE(item->representedObject().has_value()) << item->title();
         }
 
-    // A twin of another kind is refused.
+    // A twin of another kind (the placeholder of an unknown one) is refused.
     app_test::clearMessages();
-    auto stranger = DataDrawingCommand::createNewFor<KRBarsCommand>(graph.get());
+    auto stranger = DataDrawingCommand::createNewFor<KRUnknownCommand>(graph.get());
     command->moveUIFrom(stranger.get());
     ASSERT_FALSE(app_test::messages().empty());
     EXPECT_EQ(app_test::messages().back(), "Wrong type - KRSimpleBarsCommand");

@@ -11,16 +11,21 @@
 #include "app/Graphs/Commands/SimpleBars/KRSimpleBarsCommand.h"
 #include "app/Graphs/Commands/SimpleBars/KRSimpleBarsSingleController.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
+#include "app/Settings/InputControllers/KRMaskInputController.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
 #include "app/Settings/InputControllers/KRNumberInputController.h"
-#include "tests/app/Graphs/Commands/Bars/KRBarsCommandTestSupport.h"
+#include "tests/app/Graphs/Commands/Markers/KRPointsMarkersTestSupport.h"
+#include "tests/app/Graphs/Commands/Support/CommandFixture.h"
+#include "tests/app/Graphs/Commands/Support/DrawingTestSupport.h"
+#include "tests/app/Graphs/Commands/Support/ReferenceTestSupport.h"
+#include "tests/app/Graphs/Graph/DrawingNodesTestSupport.h"
 
 namespace simplebars_test {
 
-using bars_test::all;
-using bars_test::window;
+using drawing_test::all;
+using command_test::squareInfo;
 
-struct SimpleBarsFixture : bars_test::CommandFixture<KRSimpleBarsCommand> {
+struct SimpleBarsFixture : command_test::CommandFixture<KRSimpleBarsCommand> {
     KRColumnLink* column(int64_t position) { return doc.dataTable.columnNumber(position); }
     // One bar row per list of cells, the first in the row the command starts with.
     void bars(const std::vector<std::vector<std::string>>& series) {

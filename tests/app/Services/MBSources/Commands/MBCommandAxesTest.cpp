@@ -1,5 +1,7 @@
 // The axes and ranges of a command wrapper, the lists it gives of its
 // entries, its detailed description and the wrapper as another's delegate.
+// (The values a command publishes are the histogram's: tests/app/Graphs/
+// CommandFamilies/MBPublishedValuesTest.cpp.)
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -63,7 +65,7 @@ TEST_F(MBCommandAxesTest, RangesAreThoseOfTheDrawnDataOrdered) {
     plot->setXAxisYAxis(1, 1);  // detached: nothing
 }
 
-TEST_F(MBCommandAxesTest, ListsOfEntriesAndPublishedValues) {
+TEST_F(MBCommandAxesTest, ListsOfEntries) {
     auto plot = controller->createPlotCommand();
     const auto selectors = plot->columnSelectors();
     EXPECT_TRUE(std::is_sorted(selectors.begin(), selectors.end()));
@@ -73,14 +75,6 @@ TEST_F(MBCommandAxesTest, ListsOfEntriesAndPublishedValues) {
     EXPECT_EQ(selectors.size(), expected);
     EXPECT_NE(std::find(selectors.begin(), selectors.end(), "X"), selectors.end());
     EXPECT_EQ(std::find(selectors.begin(), selectors.end(), "Line Style"), selectors.end());
-
-    auto histogram = controller->createHistogramCommand();
-    const auto names = histogram->propertyNames();
-    ASSERT_FALSE(names.empty());
-    EXPECT_EQ(histogram->valueForProperty(names.front()), histogram->command()->numericalValueFor(names.front()));
-    controller->removeDrawingCommand(histogram);
-    EXPECT_TRUE(histogram->propertyNames().empty());
-    EXPECT_EQ(histogram->valueForProperty(names.front()), std::nullopt);
 }
 
 TEST_F(MBCommandAxesTest, DetailedDescriptionOneLinePerEntry) {

@@ -200,53 +200,6 @@ TEST_F(MBCommandWrappersTest, PointsAccessorsAndTheirRefusals) {
     EXPECT_TRUE(points->rowsInXRangeYRange({5, 0}, {0, 5}).empty());
 }
 
-TEST_F(MBCommandWrappersTest, TheFactoryGivesEachKindItsWrapper) {
-    auto graph = controller->currentGraph();
-    const std::pair<const char*, std::function<bool(const std::shared_ptr<MBCommand>&)>> kinds[] = {
-        {"Bar", [](auto w) { return std::dynamic_pointer_cast<MBBarCommand>(w) != nullptr; }},
-        {"Box", [](auto w) { return std::dynamic_pointer_cast<MBBoxCommand>(w) != nullptr; }},
-        {"Histogram", [](auto w) { return std::dynamic_pointer_cast<MBHistogramCommand>(w) != nullptr; }},
-        {"Fit", [](auto w) { return std::dynamic_pointer_cast<MBFitCommand>(w) != nullptr; }},
-        {"Function", [](auto w) { return std::dynamic_pointer_cast<MBFunctionCommand>(w) != nullptr; }},
-        {"Range", [](auto w) { return std::dynamic_pointer_cast<MBRangeCommand>(w) != nullptr; }},
-        {"Label", [](auto w) { return std::dynamic_pointer_cast<MBLabelCommand>(w) != nullptr; }},
-        {"Multiple Lines", [](auto w) { return std::dynamic_pointer_cast<MBTextCommand>(w) != nullptr; }},
-        {"Text Block", [](auto w) { return typeid(*w) == typeid(MBCommand); }},
-        {"ND Fit", [](auto w) { return typeid(*w) == typeid(MBCommand); }},
-    };
-    for (const auto& [name, isExpected] : kinds) {
-        auto wrapper = graph->addDrawingCommandWithType(name);
-        ASSERT_NE(wrapper, nullptr) << name;
-        EXPECT_TRUE(isExpected(wrapper)) << name;
-        EXPECT_TRUE(isExpected(controller->commandFrom(wrapper->command().get()))) << name;
-    }
-}
-
-TEST_F(MBCommandWrappersTest, RangesAndWidthsWrittenAsText) {
-    auto function = as<MBFunctionCommand>(controller->createFunctionCommand());
-    function->setRange({1, 2.5});
-    EXPECT_EQ(function->getStringForEntry("Range"), "1,2.5");
-    function->setRange({2.5, 1});  // the ends in the given order
-    EXPECT_EQ(function->getStringForEntry("Range"), "2.5,1");
-    function->setCropY({0.1, 1e-13});
-    EXPECT_EQ(function->getStringForEntry("Crop Y"), "0.1,1e-13");
-
-    auto histogram = as<MBHistogramCommand>(controller->createHistogramCommand());
-    histogram->setSmoothGaussianWidthValue(0.25);
-    EXPECT_EQ(histogram->getStringForEntry("Width Field"), "0.25");
-    histogram->setHistogramType(2);
-    EXPECT_EQ(histogram->selectedTagForEntry("Bar Type"), 2);
-
-    auto box = as<MBBoxCommand>(controller->addDrawingCommandWithType("Box"));
-    box->setLineWidth(3);
-    box->setLineColor(VQColor::rgb(0, 0.5, 0));
-    EXPECT_EQ(box->getNumberForEntry("Line Width"), 3);
-    EXPECT_EQ(box->getColorForEntry("Line Color"), VQColor::rgb(0, 0.5, 0));
-    EXPECT_EQ(box->line(), nullptr);  // no line style input
-    EXPECT_NE(box->fill(), nullptr);
-    EXPECT_TRUE(reports().empty()) << reports().front();
-}
-
 struct RangeDelegate : MBCommandDelegate {
     bool allow = true;
     int xChanges = 0;

@@ -266,7 +266,7 @@ TEST_F(VQnetcdfFileTest, ClosedFilesAndDamagedFiles) {
 // child process: opening and reading it ends that child and gives a message.
 TEST_F(VQnetcdfFileTest, DamagedNetCDF4FileGivesAMessage) {
     const char* source = std::getenv("AMBREL_SOURCE_DIR");
-    ASSERT_NE(source, nullptr);
+    ASSERT_NE(source, nullptr) << "AMBREL_SOURCE_DIR is not set: it names the source tree";
     const std::string damaged = (fs::path(source) / "fuzz/library-faults/hdf5-H5HG_read-overlap.nc").string();
     if (auto f = VQnetcdfFile::createWithFile(damaged, true, false)) {
         for (const auto& e : f->variables()) f->readDoubleArray(e->shortName(), {0, 0, 0});

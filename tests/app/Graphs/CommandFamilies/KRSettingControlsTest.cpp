@@ -43,7 +43,7 @@
 #include "app/Settings/InputControllers/KRAddTokenButton.h"
 #include "platform/Undo/UndoManager.h"
 #include "tests/app/Document/DocumentTestSupport.h"
-#include "tests/app/Model/CommandBase/OpenCommandFixture.h"
+#include "tests/app/Graphs/CommandFamilies/OpenCommandFixture.h"
 #include "tests/support/TestSupport.h"
 
 namespace {

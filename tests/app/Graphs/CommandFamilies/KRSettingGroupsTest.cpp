@@ -23,7 +23,7 @@
 #include "platform/UI/TabView.h"
 #include "platform/UI/TextField.h"
 #include "tests/app/Document/DocumentTestSupport.h"
-#include "tests/app/Model/CommandBase/OpenCommandFixture.h"
+#include "tests/app/Graphs/CommandFamilies/OpenCommandFixture.h"
 
 namespace setting_groups_test {
 

@@ -20,7 +20,7 @@
 #include "tests/app/Document/BatchTestSupport.h"
 #include "tests/app/Document/DocumentTestSupport.h"
 #include "tests/app/Document/ExampleTemplates.h"
-#include "tests/app/Programs/Batch/CommandKindsTable.h"
+#include "tests/app/Graphs/CommandFamilies/CommandKindsTable.h"
 
 namespace fs = std::filesystem;
 

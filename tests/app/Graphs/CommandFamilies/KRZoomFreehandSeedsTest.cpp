@@ -15,7 +15,7 @@ namespace {
 
 TEST(ZoomFreehandSeeds, EveryGraphReadsDrawsAndWritesAgain) {
     const char* source = std::getenv("AMBREL_SOURCE_DIR");
-    ASSERT_TRUE(source);
+    ASSERT_TRUE(source) << "AMBREL_SOURCE_DIR is not set: it names the source tree";
     const std::filesystem::path seeds = std::filesystem::path(source) / "fuzz/corpus/graph_fuzz";
     struct Seed {
         const char* file;
