@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <fstream>
 
 #include "app/Graphs/Commands/Histogram/KRHistogramCommand.h"
@@ -123,6 +124,15 @@ struct ReadElsewhere : document_test::BatchFixture {
         }
     }
 
+    // Each stored command of the package's first graph, edited in place.
+    void editCommands(const fs::path& package, const std::function<void(PL&)>& edit) {
+        const fs::path graphPath = package / graphFile(package, 0);
+        auto stored = platform::PropertyListCodec::readFile(graphPath);
+        ASSERT_TRUE(stored);
+        for (PL& command : *stored->get("Commands")->mutableArray()) edit(command);
+        ASSERT_TRUE(platform::PropertyListCodec::writeFile(graphPath, *stored));
+    }
+
     std::string program;
 };
 
@@ -193,14 +203,11 @@ TEST_F(ReadElsewhere, ReferencesWithTheWritersIdentityNumbersFollowTheirNames) {
     doc->disconnectBeforeClosing();
 
     auto rewrite = [&](const std::function<PL(int64_t position)>& form) {
-        const fs::path graphPath = package / graphFile(package, 0);
-        auto stored = platform::PropertyListCodec::readFile(graphPath);
-        ASSERT_TRUE(stored);
-        for (PL& command : *stored->get("Commands")->mutableArray())
+        editCommands(package, [&](PL& command) {
             for (const char* setting : {"X", "Y"})
                 if (const PL* position = command.get(setting); position && position->isInteger())
                     command.set(setting, form(position->asInteger()));
-        ASSERT_TRUE(platform::PropertyListCodec::writeFile(graphPath, *stored));
+        });
     };
     const std::vector<std::string> names = {"#", "time_h", "od600_wt", "od600_wt_sd", "od600_mut", "od600_mut_sd",
                                             "temp_C"};
@@ -235,13 +242,10 @@ TEST_F(ReadElsewhere, APositionAndANameThatDisagreeFollowTheNameAndSaySo) {
     std::string error;
     ASSERT_TRUE(doc->writeToPath(package.string(), &error)) << error;
     doc->disconnectBeforeClosing();
-    const fs::path graphPath = package / graphFile(package, 0);
-    auto stored = platform::PropertyListCodec::readFile(graphPath);
-    ASSERT_TRUE(stored);
-    for (PL& command : *stored->get("Commands")->mutableArray())
+    editCommands(package, [](PL& command) {
         if (command.contains("Y") && command.get("Y")->isInteger())
             command.set("Y", PL::dictionary({{"Number", PL::integer(6)}, {"Column Name", PL::string("od600_wt")}}));
-    ASSERT_TRUE(platform::PropertyListCodec::writeFile(graphPath, *stored));
+    });
 
     std::string printed;
     const fs::path elsewhere = folder / "elsewhere";

@@ -133,6 +133,20 @@ struct Columns : ::testing::Test {
         o.set("For a Dictionary", platform::PropertyList::boolean(true));
         return o;
     }
+    // A copied reference as a selector writes it, each key only when given.
+    static platform::PropertyList reference(std::optional<int64_t> number, std::optional<int64_t> serial,
+                                            std::vector<std::string> groups, const char* name) {
+        platform::PropertyList r = platform::PropertyList::dictionary();
+        if (number) r.set("Number", platform::PropertyList::integer(*number));
+        if (serial) r.set("Serial", platform::PropertyList::integer(*serial));
+        if (!groups.empty()) {
+            platform::PropertyList g = platform::PropertyList::array();
+            for (auto& e : groups) g.push(platform::PropertyList::string(e));
+            r.set("Group Hierarchy", g);
+        }
+        if (name) r.set("Column Name", platform::PropertyList::string(name));
+        return r;
+    }
     static platform::PropertyList saveOptions() {
         platform::PropertyList o = platform::PropertyList::dictionary();
         o.set("Wrapper", platform::PropertyList::string("/tmp/doc.ambrl"));
@@ -303,19 +317,6 @@ TEST_F(Columns, ResolvingACopiedReference) {
     groupEnd();                          // 10
     auto top = numbers("m", {"4"});      // 11
     auto sel = selector();
-    auto reference = [](std::optional<int64_t> number, std::optional<int64_t> serial,
-                        std::vector<std::string> groups, const char* name) {
-        platform::PropertyList r = platform::PropertyList::dictionary();
-        if (number) r.set("Number", platform::PropertyList::integer(*number));
-        if (serial) r.set("Serial", platform::PropertyList::integer(*serial));
-        if (!groups.empty()) {
-            platform::PropertyList g = platform::PropertyList::array();
-            for (auto& e : groups) g.push(platform::PropertyList::string(e));
-            r.set("Group Hierarchy", g);
-        }
-        if (name) r.set("Column Name", platform::PropertyList::string(name));
-        return r;
-    };
     const int64_t missing = 999999;
     struct Case {
         const char* what;
@@ -375,19 +376,6 @@ TEST_F(Columns, AReferenceFromAnotherProcessIsResolvedByPositionAndName) {
     auto n = numbers("n", {"2"});   // 6
     groupEnd();                     // 7
     auto m2 = numbers("m", {"3"});  // 8
-    auto reference = [](int64_t number, std::optional<int64_t> serial, std::vector<std::string> groups,
-                        const char* name) {
-        platform::PropertyList r = platform::PropertyList::dictionary();
-        r.set("Number", platform::PropertyList::integer(number));
-        if (serial) r.set("Serial", platform::PropertyList::integer(*serial));
-        if (!groups.empty()) {
-            platform::PropertyList g = platform::PropertyList::array();
-            for (auto& e : groups) g.push(platform::PropertyList::string(e));
-            r.set("Group Hierarchy", g);
-        }
-        if (name) r.set("Column Name", platform::PropertyList::string(name));
-        return r;
-    };
     struct Case {
         const char* what;
         platform::PropertyList stored;
