@@ -331,10 +331,16 @@ def definition_rows(display):
 
 
 def scatter_columns(path):
-    """The saved scatter command's X and Y column names."""
+    """The saved scatter command's X and Y column names: a saved document
+    holds the columns' places in its list of columns (0 the row numbers)."""
     scatter = screens.saved_graph_dicts(path, lambda d: d.get("Type") == "Scatter")
     check(len(scatter) == 1, f"the saved document holds {len(scatter)} scatter commands")
-    return tuple(scatter[0].get(key, {}).get("Column Name") for key in ("X", "Y"))
+    names = [c.get("Name") for c in content_of(path).get("Columns", [])]
+
+    def name_at(place):
+        check(isinstance(place, int), f"a saved column setting is {place!r}, not a place in the list of columns")
+        return names[place] if 0 <= place < len(names) else None
+    return tuple(name_at(scatter[0].get(key, -2)) for key in ("X", "Y"))
 
 
 def opened_scatter(display, name, shots):
