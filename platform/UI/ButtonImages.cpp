@@ -166,13 +166,21 @@ void clickAction(GraphicsContext& context, bool, bool enabled) {
     context.strokePath();
 }
 
+// The dot of a row whose command or entry could not do all it was asked:
+// red, filled, the whole box.
+void redDot(GraphicsContext& context, bool, bool) {
+    context.setFillColor(red());
+    circle(context, 8, 8, 7.5);
+    context.fillPath();
+}
+
 using Painter = std::function<void(GraphicsContext&, bool on, bool enabled)>;
 
 const std::map<std::string, Painter>& painters() {
     static const std::map<std::string, Painter> all{
         {"Gear", gear},          {"Exclude", exclude},           {"Hide", hide},
         {"Help", help},          {"MBCommentOff", note},         {"GotoColumn", goToColumn},
-        {"ClickAction", clickAction},
+        {"ClickAction", clickAction}, {"RedDot", redDot},
         {"MBCommentOn", [](GraphicsContext& c, bool, bool enabled) { note(c, true, enabled); }},
     };
     return all;

@@ -9,11 +9,14 @@ for the FIFO, and the untitled document stays.
 Data files named on the command line open as the Import action reads them:
 a MATLAB, a netCDF and a QIF file each a new document holding its columns,
 and a picture, which nothing reads, one alert in the words of the import.
+A saved document whose command names a column the table does not have
+shows the red dot on that command's row.
 
     open_alert_road.py AMBREL [SCREENSHOT_FOLDER]
 
 Run from the source folder."""
 import os
+import plistlib
 import shutil
 import subprocess
 import sys
@@ -145,8 +148,42 @@ def data_files_on_the_command_line(display):
     check(len(documents) == 3, f"{len(documents)} documents, not one for each data file")
 
 
+def lost_column_on_the_row(display):
+    """A saved document whose scatter names a column past the table (as a
+    file edited by hand may): opened, the scatter's row shows the red dot
+    of a command that did not draw what it was saved with."""
+    work = display.folder
+    package = os.path.join(work, "lost.ambrl")
+    subprocess.run([PROGRAM, "-cmdline", os.path.join(SOURCE, "examples", "measurements.csv"), "-script",
+                    os.path.join(SOURCE, "examples", "signal.ambrls"), "-output", package],
+                   cwd=work, check=True, capture_output=True, env=display.env, timeout=120)
+    graphs = os.path.join(package, "Graphs")
+    for name in os.listdir(graphs):
+        with open(os.path.join(graphs, name), "rb") as f:
+            stored = plistlib.load(f)
+        for command in stored.get("Commands", []):
+            if command.get("Type") == "Scatter":
+                command["X"] = 42
+        with open(os.path.join(graphs, name), "wb") as f:
+            plistlib.dump(stored, f, fmt=plistlib.FMT_BINARY)
+    display.start([PROGRAM, package], cwd=work)
+    window = display.wait_window("lost.ambrl")
+    w, h = 1300, 880
+    display.xdotool("windowsize", "--sync", window, w, h)
+    display.xdotool("windowmove", "--sync", window, 0, 0)
+    display.settle(2.0)
+    screens.room_for_commands(display, w, h, 300, "06a-room-for-rows")
+    listed = screens.shot_until(display, "06-lost-column", lambda i: len(screens.command_rows(i, w, h)) == 4)
+    rows = screens.command_rows(listed, w, h)
+    check(len(rows) == 4, f"the command list shows {len(rows)} rows, not the template's four")
+    dots = [screens.red(listed, row) for row in rows]
+    check(dots[-1] > 20, f"the scatter's row shows no red dot: {dots}")
+    check(all(d < 5 for d in dots[:-1]), f"a row of a whole command shows red: {dots}")
+
+
 def main():
-    screens.run_steps([fifo_from_the_chooser, damaged_from_the_chooser, data_files_on_the_command_line], Display)
+    screens.run_steps([fifo_from_the_chooser, damaged_from_the_chooser, data_files_on_the_command_line,
+                       lost_column_on_the_row], Display)
 
 
 if __name__ == "__main__":

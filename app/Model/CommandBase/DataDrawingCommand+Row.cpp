@@ -101,12 +101,13 @@ void DataDrawingCommand::setErrorExplanation(const std::optional<std::string>& t
 
 void DataDrawingCommand::showExplanationInRow(const std::optional<std::string>& text) {
     if (!row_) return;
+    row_->dotImage = text ? kRedDot : "";
+    row_->dotToolTip = text.value_or("");
     if (text) {
         row_->hasDot = true;
         addDotView();
     }
-    row_->dotImage = text ? kRedDot : "";
-    row_->dotToolTip = text.value_or("");
+    showDotImage();
 }
 
 void DataDrawingCommand::mouseDownInDot() {
@@ -267,6 +268,8 @@ void DataDrawingCommand::performAction(const std::string& action, platform::Acti
         selectAllColumnsFromContextMenu();
     } else if (action == "addNote:") {
         addNote();
+    } else if (action == "mouseDownInDot:") {
+        mouseDownInDot();
     } else if (action == "toggleNodePopUp:") {
         toggleNodePopUp();
     } else if (action == "toggleDisclosure:") {

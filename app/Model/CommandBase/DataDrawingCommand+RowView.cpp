@@ -235,13 +235,22 @@ void DataDrawingCommand::layOutRow(Row& row, double width, bool switches) {
 }
 
 void DataDrawingCommand::addDotView() {
-    if (!row_ || row_->dotView) return;
-    auto dot = std::make_shared<platform::View>();
-    dot->setFrame({2, row_->view->height() - 9, 7, 7});
-    dot->setAutoresizingMask(kTop);
-    tip(*dot, row_->toolTips.get(), kDotTip);
-    row_->view->addSubview(dot);
-    row_->dotView = std::move(dot);
+    if (!row_) return;
+    if (!row_->dotView) {
+        // A click on the dot shows its explanation in a floating alert.
+        auto dot = rowButton({2, row_->view->height() - 9, 7, 7}, "", kTop);
+        dot->setTarget(this);
+        dot->setAction("mouseDownInDot:");
+        tip(*dot, row_->toolTips.get(), kDotTip);
+        row_->view->addSubview(dot);
+        row_->dotView = std::move(dot);
+    }
+    showDotImage();
+}
+
+void DataDrawingCommand::showDotImage() {
+    if (!row_) return;
+    if (auto* dot = dynamic_cast<platform::Button*>(row_->dotView.get())) dot->setImageName(row_->dotImage);
 }
 
 void DataDrawingCommand::placeNoteButton() {

@@ -554,8 +554,10 @@ public:
     void mouseDownInDot();
     // The note button of the row follows the row's note flag.
     void placeNoteButton();
-    // The error dot, added to the row when an explanation arrives.
+    // The error dot, added to the row when an explanation arrives; it shows
+    // the row's dot image (none once the explanation is gone).
     void addDotView();
+    void showDotImage();
     // The click-action indicator beside the gear, for kinds that offer click actions.
     void addClickIndicator(Row& row);
 
