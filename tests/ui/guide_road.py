@@ -134,7 +134,8 @@ def bar_chart_with_error_bars(display):
     graphs = saved_graph_dicts(path, lambda c: c.get("Type") == "Bars")
     check(len(graphs) == 1, f"the saved document holds {len(graphs)} bar commands, not 1")
     for setting, column in (("Values", "value"), ("Position", "group"), ("Positive Error", "error")):
-        check(column in repr(graphs[0].get(setting)), f"the saved {setting} is {graphs[0].get(setting)!r}, not {column}")
+        saved = screens.saved_column_at(path, graphs[0].get(setting))
+        check(saved == column, f"the saved {setting} is {graphs[0].get(setting)!r} ({saved}), not {column}")
     faults = screens.log_faults(display.program_log())
     check(not faults, "the program's log tells of faults: " + " | ".join(faults[:3]))
 

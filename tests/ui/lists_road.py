@@ -335,12 +335,7 @@ def scatter_columns(path):
     holds the columns' places in its list of columns (0 the row numbers)."""
     scatter = screens.saved_graph_dicts(path, lambda d: d.get("Type") == "Scatter")
     check(len(scatter) == 1, f"the saved document holds {len(scatter)} scatter commands")
-    names = [c.get("Name") for c in content_of(path).get("Columns", [])]
-
-    def name_at(place):
-        check(isinstance(place, int), f"a saved column setting is {place!r}, not a place in the list of columns")
-        return names[place] if 0 <= place < len(names) else None
-    return tuple(name_at(scatter[0].get(key, -2)) for key in ("X", "Y"))
+    return tuple(screens.saved_column_at(path, scatter[0].get(key)) for key in ("X", "Y"))
 
 
 def opened_scatter(display, name, shots):

@@ -566,6 +566,16 @@ def saved_graph_dicts(path, keep):
     return found
 
 
+def saved_column_at(path, place):
+    """The name of the column a saved document's setting names: a saved
+    document holds the column's place in its list of columns (0 the row
+    numbers); None for a place outside it or a setting that is no place."""
+    import plistlib
+    with open(os.path.join(path, "Content.plist"), "rb") as f:
+        names = [c.get("Name") for c in plistlib.load(f).get("Columns", [])]
+    return names[place] if isinstance(place, int) and 0 <= place < len(names) else None
+
+
 def choose_points_columns(display, row, list_top, w):
     """Opens the points command's row by its triangle, which a new command
     fills with the table's first two number columns ("time" and "signal",
