@@ -87,4 +87,40 @@ TEST(XLSCellKinds, DatesFollowTheDateSystemAndTextColumnsKeepIsoDatesAndExactNum
     }
 }
 
+// A spreadsheet program's own workbook part: the date system on the workbook's
+// workbookPr, and a second, namespaced workbookPr of an extension after it
+// that says nothing of dates. openpyxl writes the cells; the part is replaced.
+const char* kProgramSaved1904 = R"(
+import datetime, openpyxl, zipfile
+wb = openpyxl.Workbook()
+wb.epoch = openpyxl.utils.datetime.CALENDAR_MAC_1904
+ws = wb.active
+ws.append(["when", "n"])
+ws.append([datetime.date(2016, 5, 23), 1])
+ws.append([datetime.date(2000, 2, 29), 2])
+wb.save("plain.xlsx")
+part = """<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
+<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships" xmlns:mc="http://schemas.openxmlformats.org/markup-compatibility/2006" mc:Ignorable="x15" xmlns:x15="http://schemas.microsoft.com/office/spreadsheetml/2010/11/main">
+<fileVersion appName="xl" lastEdited="7" lowestEdited="7" rupBuild="22228"/>
+<workbookPr date1904="1" defaultThemeVersion="166925"/>
+<bookViews><workbookView xWindow="0" yWindow="460" windowWidth="28800" windowHeight="17540"/></bookViews>
+<sheets><sheet name="Sheet" sheetId="1" r:id="rId1"/></sheets>
+<calcPr calcId="191029"/>
+<extLst><ext uri="{140A7094-0E35-4892-8432-C4D2E57EDEB5}" xmlns:x15="http://schemas.microsoft.com/office/spreadsheetml/2010/11/main"><x15:workbookPr chartTrackingRefBase="1"/></ext><ext uri="{B58B0392-4F1F-4190-BB64-5DF3571DCE5F}" xmlns:x14="http://schemas.microsoft.com/office/spreadsheetml/2009/9/main"><x14:workbookPr defaultImageDpi="220"/></ext></extLst>
+</workbook>"""
+with zipfile.ZipFile("plain.xlsx") as source, zipfile.ZipFile("saved.xlsx", "w", zipfile.ZIP_DEFLATED) as out:
+    for item in source.infolist():
+        data = source.read(item.filename)
+        out.writestr(item, part if item.filename == "xl/workbook.xml" else data)
+)";
+
+TEST(XLSCellKinds, TheDateSystemIsTheWorkbooksOwnNotAnExtensionsOne) {
+    ambrel_test::WorkbookFolder folder;
+    ASSERT_TRUE(folder.python(kProgramSaved1904));
+    const auto columns = columnsOf(folder / "saved.xlsx");
+    ASSERT_EQ(columns.size(), 2u);
+    EXPECT_EQ(columns[0], (Column{"when", "Date", {dayText(16944), dayText(11016)}}));
+    EXPECT_EQ(columns[1], (Column{"n", "Number", {"1", "2"}}));
+}
+
 }  // namespace
