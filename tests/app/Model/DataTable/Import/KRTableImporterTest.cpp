@@ -287,6 +287,16 @@ TEST_F(Import, JSONDataFilesAreTablesOrRefused) {
     EXPECT_EQ(cells(*table().columnNumber(2)), (Strings{"1.5", "2"}));
     table().removeAllColumns();
 
+    // The columns stand in the order the records name their keys, as a
+    // template that takes them from the left expects them.
+    ASSERT_TRUE(importer().overwriteByImportingFileOverwriteColumnsSingleSheet(
+        file("export.json", "[\n  {\"zeta\": 3, \"alpha\": \"a\", \"mid\": 0.5},\n"
+                            "  {\"alpha\": \"b\", \"zeta\": 4, \"extra\": 1, \"mid\": 1.5}\n]\n"),
+        std::nullopt, std::nullopt));
+    EXPECT_EQ(names(), (Strings{"#", "zeta", "alpha", "mid", "extra"}));
+    EXPECT_EQ(contents(), (std::vector<Strings>{{"3", "4"}, {"a", "b"}, {"0.5", "1.5"}, {"", "1"}}));
+    table().removeAllColumns();
+
     for (const auto& [name, text, why] :
          {std::tuple{"config.json", "{\"a\": [1, 2]}", "it holds JSON that is not a table"},
           {"broken.json", "[{\"a\": 1", "it is not valid JSON"},

@@ -238,10 +238,10 @@ TEST_F(Paste, JSONWrittenByPythonPastesAsColumns) {
     ASSERT_FALSE(json.empty()) << "python3 did not run";
     text(json);
     ASSERT_TRUE(paster.paste());
-    EXPECT_EQ(names(), (Names{"#", "name", "x"}));
-    EXPECT_EQ(cells(*table().columnNumber(1)), (Cells{"café", "a\tb", ""}));
-    EXPECT_TRUE(table().columnNumber(2)->isNumberColumn());
-    EXPECT_EQ(table().columnNumber(2)->valueAtRow(1), -2e-300);
+    EXPECT_EQ(names(), (Names{"#", "x", "name"}));  // in the order of the records
+    EXPECT_EQ(cells(*table().columnNumber(2)), (Cells{"café", "a\tb", ""}));
+    EXPECT_TRUE(table().columnNumber(1)->isNumberColumn());
+    EXPECT_EQ(table().columnNumber(1)->valueAtRow(1), -2e-300);
 }
 }  // namespace
 
