@@ -45,7 +45,7 @@ TEST(XLSCellKinds, FormulaResultsOfAnXlsWorkbookAreItsValues) {
         EXPECT_EQ(columns[0], (Column{"x", "Number", {"1", "2", "3", "4", "5", "6", "date"}}));
         // Four numbers (a date among them) against two texts: a number column;
         // the error is a missing value, the date the same day in either system.
-        EXPECT_EQ(columns[1], (Column{"y", "Number", {"2.5", "two \u00e4", "1", "", "-1e-300", "", dayText(0)}}));
+        EXPECT_EQ(columns[1], (Column{"y", "Number", {"2.5", "two \u00e4", "1", "", "-1e-300", "", "1970-01-01"}}));
     }
 }
 
@@ -95,9 +95,10 @@ import datetime, openpyxl, zipfile
 wb = openpyxl.Workbook()
 wb.epoch = openpyxl.utils.datetime.CALENDAR_MAC_1904
 ws = wb.active
-ws.append(["when", "n"])
-ws.append([datetime.date(2016, 5, 23), 1])
-ws.append([datetime.date(2000, 2, 29), 2])
+ws.append(["when", "n", "mixed"])
+ws.append([datetime.date(2016, 5, 23), 1, 5])
+ws.append([datetime.date(2000, 2, 29), 2, datetime.date(2016, 5, 23)])
+ws.append([datetime.date(2000, 3, 1), 3, 6])
 wb.save("plain.xlsx")
 part = """<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
 <workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships" xmlns:mc="http://schemas.openxmlformats.org/markup-compatibility/2006" mc:Ignorable="x15" xmlns:x15="http://schemas.microsoft.com/office/spreadsheetml/2010/11/main">
@@ -118,9 +119,11 @@ TEST(XLSCellKinds, TheDateSystemIsTheWorkbooksOwnNotAnExtensionsOne) {
     ambrel_test::WorkbookFolder folder;
     ASSERT_TRUE(folder.python(kProgramSaved1904));
     const auto columns = columnsOf(folder / "saved.xlsx");
-    ASSERT_EQ(columns.size(), 2u);
-    EXPECT_EQ(columns[0], (Column{"when", "Date", {dayText(16944), dayText(11016)}}));
-    EXPECT_EQ(columns[1], (Column{"n", "Number", {"1", "2"}}));
+    ASSERT_EQ(columns.size(), 3u);
+    EXPECT_EQ(columns[0], (Column{"when", "Date", {dayText(16944), dayText(11016), dayText(11017)}}));
+    EXPECT_EQ(columns[1], (Column{"n", "Number", {"1", "2", "3"}}));
+    // A date among numbers is written in ISO form, as the text of a number column.
+    EXPECT_EQ(columns[2], (Column{"mixed", "Number", {"5", "2016-05-23", "6"}}));
 }
 
 }  // namespace
