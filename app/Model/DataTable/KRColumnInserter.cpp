@@ -120,6 +120,18 @@ void KRColumnInserter::insertWaitingColumns() {
     waiting_.clear();
 }
 
+void KRColumnInserter::remake(size_t k, const KRColumnDescription& d) {
+    if (placed_[k].target) return;
+    ColumnPtr fresh = newColumnFor(d);
+    const auto waiting = std::find(waiting_.begin(), waiting_.end(), placed_[k].column);
+    if (waiting != waiting_.end()) {
+        *waiting = fresh;
+        placed_[k].column = fresh;
+        return;
+    }
+    replaceWith(k, fresh);
+}
+
 // ---- filling ---------------------------------------------------------------------------------
 
 void KRColumnInserter::replaceWith(size_t k, const ColumnPtr& fresh) {
