@@ -312,6 +312,12 @@ TEST_F(Import, ThousandsGroupsAreNumbers) {
     ASSERT_TRUE(lines({"amount\tm", "1.234\t1", "12.345.678\t2", "1.000,5\t3"}, IndexSet{1}));
     const std::vector<double> reverse{1.234, 12345678, 1000.5};
     for (size_t r = 0; r < reverse.size(); ++r) EXPECT_EQ(table().columnNumber(1)->valueAtRow(int64_t(r)), reverse[r]) << r;
+    table().removeAllColumns();
+    // ... and they make a new column a number column.
+    ASSERT_TRUE(lines({"betrag;n", "1.234,5;1", "12.345.678;2", "2.000,25;3"}));
+    EXPECT_EQ(table().columnNumber(1)->type(), "Ascii");
+    EXPECT_EQ(table().columnNumber(1)->valueAtRow(0), 1234.5);
+    EXPECT_EQ(table().columnNumber(1)->valueAtRow(2), 2000.25);
 }
 
 // Binary data under a text ending is refused on the batch road and the
