@@ -122,7 +122,8 @@ std::string resolveTarget(const std::string& partFolder, const std::string& targ
 }
 
 void WorkbookHandler::start(std::string_view name, const char** attributes) {
-    if (name == "workbookPr") {
+    const int depth = depth_++;
+    if (name == "workbookPr" && depth == 1) {
         const char* v = attribute(attributes, "date1904");
         date1904 = v && (std::strcmp(v, "1") == 0 || std::strcmp(v, "true") == 0);
     } else if (name == "sheet") {

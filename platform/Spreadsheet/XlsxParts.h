@@ -35,7 +35,13 @@ public:
     std::vector<SheetEntry> sheets;
     bool date1904 = false;
     void start(std::string_view name, const char** attributes) override;
-    void end(std::string_view) override {}
+    void end(std::string_view) override { --depth_; }
+
+private:
+    // Elements open around the current one: the date system is the
+    // workbook's own workbookPr (a child of the root), not the
+    // namespaced ones that extensions carry further down.
+    int depth_ = 0;
 };
 
 class SharedStringsHandler : public XmlHandler {

@@ -136,10 +136,10 @@ KRXLSCellFlags flagsOfCell(const platform::Spreadsheet::Sheet& sheet, const Cell
 }
 
 // The entry of one cell (none for an empty place); a text that cannot be
-// decoded, an error and a cell without a value give the default. In a text
-// column a date is written in ISO form; numbers are written exactly.
+// decoded, an error and a cell without a value give the default. Outside a
+// date column a date is written in ISO form; numbers are written exactly.
 std::string entryOfCell(const platform::Spreadsheet::Sheet& sheet, const Cell* cell, bool dateFrom1904,
-                        bool isDate, bool textColumn, const std::string& defaultText) {
+                        bool isDate, bool dateColumn, const std::string& defaultText) {
     switch (cell ? cell->type : CellType::Empty) {
     case CellType::Empty:
     case CellType::Blank:
@@ -155,7 +155,7 @@ std::string entryOfCell(const platform::Spreadsheet::Sheet& sheet, const Cell* c
         return cell->value != 0 ? "1" : "0";
     case CellType::Number:
         if (!isDate) return exactText(cell->value);
-        return textColumn ? isoDateText(cell->value, dateFrom1904) : dateText(cell->value, dateFrom1904);
+        return dateColumn ? dateText(cell->value, dateFrom1904) : isoDateText(cell->value, dateFrom1904);
     }
     return defaultText;
 }
@@ -167,7 +167,7 @@ std::string readStringEntry(const platform::Spreadsheet::Sheet& sheet, int row, 
     const Cell* cell = sheet.cell(row, column);
     flags = flagsOfCell(sheet, cell, isDate);
     if (!flags.isNumber && !flags.isText) return defaultText;
-    return entryOfCell(sheet, cell, dateFrom1904, isDate, false, defaultText);
+    return entryOfCell(sheet, cell, dateFrom1904, isDate, true, defaultText);
 }
 
 namespace {
@@ -206,7 +206,7 @@ ConvertedColumn convertColumn(const platform::Spreadsheet::Sheet& sheet, const p
     for (const auto& [r, cell] : cells) {
         const size_t index = size_t(r - header.firstData);
         if (index >= keep) break;
-        std::string entry = entryOfCell(sheet, cell, from1904, book.isDateCell(*cell), type == "String", none);
+        std::string entry = entryOfCell(sheet, cell, from1904, book.isDateCell(*cell), type == "Date", none);
         if (!entry.empty()) strings[index] = PropertyList::string(std::move(entry));
     }
     std::string name;

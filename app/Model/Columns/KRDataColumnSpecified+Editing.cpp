@@ -29,9 +29,58 @@ bool evaluatesToNumber(const std::string& text, double* out = nullptr) {
     if (out) *out = r.doubleValue();
     return true;
 }
+bool digitAt(std::string_view s, size_t at) { return at < s.size() && s[at] >= '0' && s[at] <= '9'; }
+
+// A number written in thousands groups: one to three digits, then at least
+// one `group` mark each followed by three digits, then an optional
+// fraction after `decimal` ("1,234", "-12,345,678", "1,000.5").
+bool groupedNumber(std::string_view s, char group, char decimal) {
+    size_t p = s.size() > 0 && (s[0] == '-' || s[0] == '+') ? 1 : 0;
+    const size_t start = p;
+    while (digitAt(s, p)) ++p;
+    if (p == start || p - start > 3 || p >= s.size() || s[p] != group) return false;
+    while (p < s.size() && s[p] == group) {
+        if (!digitAt(s, p + 1) || !digitAt(s, p + 2) || !digitAt(s, p + 3)) return false;
+        p += 4;
+    }
+    if (p < s.size() && s[p] == decimal) {
+        ++p;
+        while (digitAt(s, p)) ++p;
+    }
+    return p == s.size();
+}
+
+// The plain form of a number written with thousands separators or, where
+// the locale writes them, a decimal comma; empty for any other text.
+std::string numberWrittenAnotherWay(const std::string& text, char separator) {
+    if (text.find(',') == std::string::npos) return std::string();
+    std::string converted;
+    const size_t comma = text.find(','), point = text.find('.');
+    if (separator == '.' || (point != std::string::npos && point > comma)) {
+        converted = KRDataColumnSpecified::removeThousandsCommaSeparators(text);
+    } else {
+        converted = text;
+        eraseAll(converted, '.');
+        std::replace(converted.begin(), converted.end(), ',', '.');
+    }
+    return converted == text ? std::string() : converted;
+}
+
 }  // namespace
 
 // ---- clean-up of imported text ------------------------------------------------------------
+
+std::string KRDataColumnSpecified::withoutThousandsGroups(const std::string& text) {
+    std::string plain = text;
+    if (groupedNumber(text, ',', '.')) {
+        eraseAll(plain, ',');
+    } else if (groupedNumber(text, '.', ',') && (text.find(',') != std::string::npos || text.find('.') != text.rfind('.'))) {
+        // Groups of points before a decimal comma; "1.234" alone is the decimal number.
+        eraseAll(plain, '.');
+        std::replace(plain.begin(), plain.end(), ',', '.');
+    }
+    return plain;
+}
 
 std::string KRDataColumnSpecified::cleanImportedText(const std::string& input, char separator) {
     std::string text = input;
@@ -59,7 +108,7 @@ std::string KRDataColumnSpecified::cleanImportedText(const std::string& input, c
             if (v.isNumber() && v.doubleValue() > 0) text = "-" + text.substr(1, text.size() - 2);
         }
     }
-    return text;
+    return withoutThousandsGroups(text);
 }
 
 std::string KRDataColumnSpecified::removeThousandsCommaSeparators(const std::string& text) {
@@ -130,6 +179,8 @@ void KRDataColumnSpecified::setStringFromStructure(KRColSetStringStruct& edit) {
     if (edit.imported) {
         text = cleanImportedText(text, decimalSeparator());
         bytes = nullptr;
+        // Imported cells are data, unless the user made this a column of formulas.
+        if (howManyCachedExpressions_ == 0) setCellsAreData(true);
     }
     Strings& list = *stringVersionList_;
     if (row < int64_t(list.size())) {
@@ -159,7 +210,20 @@ void KRDataColumnSpecified::setStringFromStructure(KRColSetStringStruct& edit) {
         found = true;
     }
     dropFormulaAt(row);
-    if (!found) {
+    if (!found && cellsAreData_ && !edit.imported && VQExpression::createFromString(text)) {
+        // A formula the user types: the column reads its cells as formulas from now on.
+        setCellsAreData(false);
+        bringNumbersUpToDate();
+        return;
+    }
+    if (!found && cellsAreData_) {
+        // A number written with thousands separators or a decimal comma, else no value.
+        const std::string converted = numberWrittenAnotherWay(text, decimalSeparator());
+        const bool number = !converted.empty() && KRReadWholeNumber(converted, x);
+        v[row] = number ? x : kNaN;
+        m[row] = number ? 1 : 0;
+        if (number) list[size_t(row)] = converted;
+    } else if (!found) {
         auto formula = VQExpression::createFromString(text);
         if (!formula) {
             v[row] = kNaN;
@@ -172,25 +236,9 @@ void KRDataColumnSpecified::setStringFromStructure(KRColSetStringStruct& edit) {
         } else {
             // A list of plain numbers: how a number with thousands separators
             // or a decimal comma parses.
-            std::string converted;
-            const char separator = decimalSeparator();
-            if (separator == '.') {
-                if (text.find(',') != std::string::npos) {
-                    std::string cleaned = removeThousandsCommaSeparators(text);
-                    if (cleaned != text) converted = cleaned;
-                }
-            } else if (text.find(',') != std::string::npos) {
-                size_t comma = text.find(','), point = text.find('.');
-                if (point == std::string::npos || point < comma) {
-                    converted = text;
-                    eraseAll(converted, '.');
-                    std::replace(converted.begin(), converted.end(), ',', '.');
-                } else {
-                    converted = removeThousandsCommaSeparators(text);
-                }
-            }
+            const std::string converted = numberWrittenAnotherWay(text, decimalSeparator());
             double number;
-            if (!converted.empty() && converted != text && evaluatesToNumber(converted, &number)) {
+            if (!converted.empty() && evaluatesToNumber(converted, &number)) {
                 v = numberVersion_->mutableDoublePointer();
                 m = whichEntriesToInclude_->mutableCharPointer();
                 v[row] = number;
@@ -312,6 +360,7 @@ void KRDataColumnSpecified::replaceDataWithJoinedTextsAndNumbers(const std::shar
 }
 
 void KRDataColumnSpecified::takeImportedCells(const KRImportedCells& cells) {
+    cellsAreData_ = true;
     if (cells.decimals)
         replaceDataWithFixedDecimals(cells.numbers, cells.flags, cells.decimals);
     else if (cells.numbers)

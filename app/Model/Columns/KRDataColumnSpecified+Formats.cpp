@@ -108,11 +108,24 @@ void KRDataColumnSpecified::setFormat(const platform::PropertyList& state) {
     updateFormatters();
 }
 
+namespace {
+const char* const kCellsAreData = "Cells Are Data";
+}  // namespace
+
 void KRDataColumnSpecified::setFromPropertyList(const platform::PropertyList& list) {
     AmbrelColumn::setFromPropertyList(list);
+    const platform::PropertyList* data = list.get(kCellsAreData);
+    setCellsAreData(data && data->isBoolean() && data->asBool());
     if (const platform::PropertyList* old = list.get("Format"); old && old->isDictionary()) setFormat(*old);
     updateFormatters();
     updateViews();
+}
+
+platform::PropertyList KRDataColumnSpecified::propertyListDescription(const KRSaveInfo* info) {
+    platform::PropertyList p = AmbrelColumn::propertyListDescription(info);
+    // Only where set: a list without the key is a column that reads formulas.
+    if (cellsAreData_) p.set(kCellsAreData, platform::PropertyList::boolean(true));
+    return p;
 }
 
 void KRDataColumnSpecified::entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) {

@@ -26,7 +26,9 @@ using PendingFormulas = std::vector<std::pair<int64_t, VQExpression::Ptr>>;
 // A new row's text: a plain number, or a formula that gives a number by
 // itself, is valid at once; a formula that needs the column's other values
 // waits until every row is in place.
-void readAddedText(const std::string& text, int64_t pos, double* v, char* m, PendingFormulas& pending) {
+// A column whose cells are data (`formulas` false) reads no formula.
+void readAddedText(const std::string& text, int64_t pos, double* v, char* m, PendingFormulas& pending,
+                   bool formulas) {
     if (text.empty()) return;
     double x;
     if (KRReadWholeNumber(text, x)) {
@@ -34,6 +36,7 @@ void readAddedText(const std::string& text, int64_t pos, double* v, char* m, Pen
         m[pos] = 1;
         return;
     }
+    if (!formulas) return;
     auto formula = VQExpression::createFromString(text);
     if (!formula) return;
     if (VQExprValue r = formula->evaluateNumber(); r.isNumber()) {
@@ -113,7 +116,7 @@ void KRDataColumnSpecified::addRowIndicesWithStrings(const KRIndexSet& rows, con
             if (!formulas.empty() && f < int64_t(cachedExpressions_.size())) formulas[size_t(pos)] = cachedExpressions_[size_t(f)];
             continue;
         }
-        readAddedText(list[size_t(pos)], pos, v, mask, newFormulas);
+        readAddedText(list[size_t(pos)], pos, v, mask, newFormulas, !cellsAreData_);
     }
     numberVersion_ = nv;
     whichEntriesToInclude_ = nm;
@@ -139,7 +142,7 @@ KRDataColumnSpecified::PendingFormulas KRDataColumnSpecified::appendTextsAt(int6
     for (int64_t pos = before; pos < numberOfRows_; ++pos) {
         v[pos] = kNaN;
         mask[pos] = 0;
-        readAddedText(list[size_t(pos)], pos, v, mask, newFormulas);
+        readAddedText(list[size_t(pos)], pos, v, mask, newFormulas, !cellsAreData_);
     }
     if (!cachedExpressions_.empty()) cachedExpressions_.resize(size_t(numberOfRows_));
     return newFormulas;

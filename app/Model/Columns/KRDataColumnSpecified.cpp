@@ -328,6 +328,8 @@ KRDataColumnSpecified::Recognised KRDataColumnSpecified::recognise(std::string_v
         if (text == "\xE2\x88\x9E") return {INFINITY, true, nullptr};
         if (text == "-\xE2\x88\x9E") return {-INFINITY, true, nullptr};
     }
+    // Data are never evaluated: a cell that is no number has no value.
+    if (cellsAreData_) return {kNaN, false, nullptr};
     auto& cache = *static_cast<VQExpression::ExpressionCache*>(cachePointer);
     std::string copy(text);
     double number = kNaN;
@@ -376,6 +378,13 @@ void readPlainNumbersAtOnce(const char* b, const int32_t* o, int64_t n, double* 
 }
 
 }  // namespace
+
+void KRDataColumnSpecified::setCellsAreData(bool data) {
+    if (data == cellsAreData_) return;
+    cellsAreData_ = data;
+    // Every cell is read again the other way on the next read.
+    numberVersionUpToDate_ = false;
+}
 
 void KRDataColumnSpecified::recomputeFromList(int64_t keptRows) {
     numberVersionUpToDate_ = true;

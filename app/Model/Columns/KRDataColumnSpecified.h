@@ -138,6 +138,12 @@ public:
     };
     std::optional<ReadNumbers> numbersReadFromTexts();
     const std::map<std::string, int>& parametersUsed() const { return parametersUsed_; }
+    // Cells an import or a paste gave the column are data: while this is
+    // set, a cell that is no number is kept as its text without a value and
+    // is never evaluated as a formula. A formula the user types makes the
+    // column a formula column again. Saved with the column's settings.
+    bool cellsAreData() const { return cellsAreData_; }
+    void setCellsAreData(bool data);
     void entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) override;
 
     // ---- formats and units ----
@@ -145,6 +151,7 @@ public:
     platform::PropertyList formatState();
     void setFormat(const platform::PropertyList& state);
     void setFromPropertyList(const platform::PropertyList& list) override;
+    platform::PropertyList propertyListDescription(const KRSaveInfo* info) override;
     bool currencyFormat() const { return currencyFormat_; }
     int64_t whichCurrency() const { return whichCurrency_; }
     KRMenuInputController* formatSelector() const { return formatSelector_.get(); }
@@ -215,6 +222,11 @@ public:
     // separators of amounts, accounting negatives in parentheses. The decimal
     // separator decides whether "," in an amount separates thousands.
     static std::string cleanImportedText(const std::string& text, char decimalSeparator);
+    // A number in thousands groups as the column reads it, whatever the
+    // locale: "1,234.5" is "1234.5", and so is "1.234,5" (groups of points
+    // before a decimal comma; "1.234" alone is a decimal number). Any other
+    // text as it is.
+    static std::string withoutThousandsGroups(const std::string& text);
     bool answersOperation(const std::string& operation) const override;
     bool performOperation(const std::string& operation, const platform::PropertyList& argument) override;
 
@@ -319,4 +331,5 @@ private:
     std::shared_ptr<platform::View> viewForDisplay_;
     std::shared_ptr<platform::View> viewForUnits_;
     bool needToRecomputeExpressions_ = false;
+    bool cellsAreData_ = false;
 };

@@ -2,7 +2,9 @@
 // nested list in braces as computer-algebra programs write them.
 #include <algorithm>
 #include <charconv>
-#include <map>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "app/Model/DataTable/DataDocumentTable.h"
 #include "platform/PropertyList/PropertyListJSON.h"
@@ -44,19 +46,21 @@ std::optional<platform::PropertyList> DataDocumentTable::parseJSONTable(const st
     std::optional<platform::PropertyList> parsed = platform::PropertyListJSON::fromJSON(text);
     if (!parsed || !parsed->isArray()) return std::nullopt;
     const platform::PropertyList::Array& records = parsed->asArray();
-    // Each key's cells, one per record (empty where a record lacks the key).
-    std::map<std::string, std::vector<const platform::PropertyList*>> byKey;
+    // Each key's cells, one per record (empty where a record lacks the key),
+    // the keys in the order the records first name them: the first
+    // record's order, then each new key where it first appears.
+    std::vector<std::pair<std::string, std::vector<const platform::PropertyList*>>> byKey;
+    std::unordered_map<std::string, size_t> keyAt;
     for (size_t row = 0; row < records.size(); ++row) {
         if (!records[row].isDictionary()) return std::nullopt;
         for (const auto& [key, value] : records[row].entries()) {
-            auto& cells = byKey[key];
-            cells.resize(records.size(), nullptr);
-            cells[row] = &value;
+            const auto [at, added] = keyAt.try_emplace(key, byKey.size());
+            if (added) byKey.emplace_back(key, std::vector<const platform::PropertyList*>(records.size(), nullptr));
+            byKey[at->second].second[row] = &value;
         }
     }
     platform::PropertyList list = platform::PropertyList::array();
     for (auto& [key, cells] : byKey) {
-        cells.resize(records.size(), nullptr);
         bool numbers = true;
         platform::PropertyList strings = platform::PropertyList::array();
         for (const platform::PropertyList* cell : cells) {

@@ -120,6 +120,18 @@ void KRColumnInserter::insertWaitingColumns() {
     waiting_.clear();
 }
 
+void KRColumnInserter::remake(size_t k, const KRColumnDescription& d) {
+    if (placed_[k].target) return;
+    ColumnPtr fresh = newColumnFor(d);
+    const auto waiting = std::find(waiting_.begin(), waiting_.end(), placed_[k].column);
+    if (waiting != waiting_.end()) {
+        *waiting = fresh;
+        placed_[k].column = fresh;
+        return;
+    }
+    replaceWith(k, fresh);
+}
+
 // ---- filling ---------------------------------------------------------------------------------
 
 void KRColumnInserter::replaceWith(size_t k, const ColumnPtr& fresh) {
@@ -155,8 +167,12 @@ void KRColumnInserter::fill(size_t k, const KRColumnDescription& d) {
 
 void KRColumnInserter::fillFromTexts(size_t k, const KRColumnDescription& d) {
     // Texts aimed at a column of another kind make it a text column when
-    // binary columns are wanted; packed texts then never meet a binary column.
-    if (options_.createBinaryColumns && !takesTexts(*placed_[k].column))
+    // the columns keep their kinds: packed texts then never meet a binary
+    // column, and texts described as texts are not read as numbers or dates.
+    const AmbrelColumn& target = *placed_[k].column;
+    const bool otherKind = d.type == "String" ? target.importedCellForm() != KRImportedCellForm::Texts
+                                              : !takesTexts(target);
+    if (options_.createBinaryColumns && otherKind)
         replaceWith(k, KRDataColumnString::createEmptyFor(table_.document()));
     AmbrelColumn& column = *placed_[k].column;
     if (takesTexts(column)) {

@@ -161,6 +161,29 @@ std::string_view withoutAmountSigns(std::string_view s) {
     return s;
 }
 
+// Thousands groups of points before a decimal comma ("1.234,5",
+// "12.345.678"), the other way of writing "1,234.5"; a single group without
+// a comma ("1.234") is the decimal number.
+bool pointGroupedNumber(std::string_view s) {
+    size_t p = s.size() > 0 && (s[0] == '-' || s[0] == '+') ? 1 : 0;
+    const size_t lead = digits(s, p);
+    if (lead < 1 || lead > 3) return false;
+    int groups = 0;
+    while (p + 3 < s.size() && s[p] == '.' && digit(s[p + 1]) && digit(s[p + 2]) && digit(s[p + 3]) &&
+           (p + 4 == s.size() || !digit(s[p + 4]))) {
+        p += 4;
+        ++groups;
+    }
+    if (groups == 0) return false;
+    bool comma = false;
+    if (p < s.size() && s[p] == ',') {
+        ++p;
+        comma = digits(s, p) > 0;
+        if (!comma) return false;
+    }
+    return p == s.size() && (comma || groups > 1);
+}
+
 }  // namespace
 
 bool KRColumnKindGuess::isMissingMarker(std::string_view cell) {
@@ -175,6 +198,7 @@ bool KRColumnKindGuess::isMissingMarker(std::string_view cell) {
 
 bool KRColumnKindGuess::isPlainNumber(std::string_view cell) {
     const std::string_view s = withoutAmountSigns(trimmed(cell));
+    if (pointGroupedNumber(s)) return true;
     size_t p = 0;
     if (p < s.size() && (s[p] == '+' || s[p] == '-')) ++p;
     size_t mantissa = digits(s, p);

@@ -43,8 +43,9 @@ public:
 
     static bool isMissingMarker(std::string_view cell);
     // A plain number: digits with an optional sign, point, exponent and
-    // thousands groups ("1,234.5"), or an amount as the number columns read
-    // it ("$1,234.50", "-$5", "(5)"); never a formula.
+    // thousands groups ("1,234.5", or "1.234,5" and "12.345.678" the other
+    // way round), or an amount as the number columns read it ("$1,234.50",
+    // "-$5", "(5)"); never a formula.
     static bool isPlainNumber(std::string_view cell);
     // The common date form the cell is written in, None for no date.
     static DateForm dateFormOf(std::string_view cell);

@@ -101,13 +101,13 @@ bool KRImportColumnSink::packedHoldsComma() const {
 
 // ---- the report ----------------------------------------------------------------------------
 
-// A cell written with a decimal comma ("1,5") may pass as a formula; it is named too.
+// The cells the column holds as texts without a value (an imported cell is
+// data, never a formula); one written with a decimal comma ("1,5") says so.
 void KRImportColumnSink::noteValuesThatAreNotNumbers(KRImportReport& report) const {
     if (form_ == KRImportedCellForm::Texts) return noteDecimalCommaTexts(report);
     // Cells joined without texts are all numbers or empty.
     const bool dates = form_ == KRImportedCellForm::DateTexts;
     if ((form_ != KRImportedCellForm::NumberTexts && !dates) || (joined_ && !joinedBytes_)) return;
-    if (!dates) noteCellsReadAsFormulas(report);
     auto mask = column_->whichAreIncluded();
     const char* m = krcol::chars(mask);
     const int64_t known = krcol::lengthOf(mask);
@@ -148,44 +148,6 @@ void KRImportColumnSink::noteValuesThatAreNotNumbers(KRImportReport& report) con
     if (found.count == 0) return;
     found.column = column_->name().value_or(std::string());
     found.dates = dates;
-    report.notNumbers.push_back(std::move(found));
-}
-
-namespace {
-
-// An operator right after a digit ("1949-01-01", "25-34", "1/1/85"), which
-// a number column reads as arithmetic; an exponent's sign follows a letter.
-bool holdsArithmetic(const char* text) {
-    for (const char* p = text; *p; ++p)
-        if (p != text && (*p == '-' || *p == '+' || *p == '/' || *p == '*' || *p == '^') && p[-1] >= '0' &&
-            p[-1] <= '9')
-            return true;
-    return false;
-}
-
-}  // namespace
-
-// A number column reads a cell that is no plain number as a formula: an
-// imported date or range then stands as a number nobody wrote, which the
-// report names.
-void KRImportColumnSink::noteCellsReadAsFormulas(KRImportReport& report) const {
-    auto mask = column_->whichAreIncluded();
-    const char* m = krcol::chars(mask);
-    const int64_t rows = std::min<int64_t>(startCount() - 1, krcol::lengthOf(mask));
-    const char* all = packed();
-    const int32_t* o = starts();
-    KRImportReport::NotNumbers found;
-    for (int64_t r = 0; r < rows; ++r) {
-        const char* text = all + o[r];
-        if (!m[r] || !holdsArithmetic(text) || KRColumnKindGuess::isPlainNumber(text)) continue;
-        if (found.count++ == 0) {
-            found.firstRow = r;
-            found.example = text;
-        }
-    }
-    if (found.count == 0) return;
-    found.column = column_->name().value_or(std::string());
-    found.formulas = true;
     report.notNumbers.push_back(std::move(found));
 }
 

@@ -52,7 +52,6 @@ private:
     int64_t startCount() const;
     bool packedHoldsComma() const;
     void noteDecimalCommaTexts(KRImportReport& report) const;
-    void noteCellsReadAsFormulas(KRImportReport& report) const;
 
     std::shared_ptr<AmbrelColumn> column_;
     int64_t position_ = 0;

@@ -183,14 +183,6 @@ std::vector<std::string> KRImportReport::descriptions() const {
                       " values of the first data row (first on line " + std::to_string(firstRaggedLine + 1) +
                       "); missing values were left empty.");
     for (const auto& column : notNumbers) {
-        if (column.formulas) {
-            out.push_back(std::to_string(column.count) + " value(s) in column \"" + column.column +
-                          "\" are no plain numbers but were read as formulas (first on row " +
-                          std::to_string(column.firstRow + 1) + ": \"" + column.example +
-                          "\"): a date or a range written so is not the number it shows; make the column a date "
-                          "or text column, or write the cells as plain numbers.");
-            continue;
-        }
         std::string line = std::to_string(column.count) + " value(s) in column \"" + column.column +
                            "\" were not read as " + (column.dates ? "dates" : "numbers") + " (first on row " + std::to_string(column.firstRow + 1) + ": \"" +
                            column.example + "\"); they were kept as typed";

@@ -102,12 +102,13 @@ private:
 };
 
 // Whether a cell imported into a number column may be changed by the
-// column's clean-up of imported text (currency signs, parentheses, tabs).
-// Asked of every cell of a large file, so it is inline.
+// column's clean-up of imported text (currency signs, parentheses, tabs,
+// thousands groups). Asked of every cell of a large file, so it is inline.
 inline bool KRImportCellMayNeedCleaning(std::string_view value) {
     if (value.empty()) return false;
     const auto c = static_cast<unsigned char>(value[0]);
-    return c == '\t' || c == '$' || c == '(' || c == 0xC2 || c == 0xE2 || (c == '-' && value.size() > 1 && value[1] == '$');
+    return c == '\t' || c == '$' || c == '(' || c == 0xC2 || c == 0xE2 || (c == '-' && value.size() > 1 && value[1] == '$') ||
+           value.find(',') != std::string_view::npos || (value.size() > 4 && value.find('.') != value.rfind('.'));
 }
 
 // The separators a line is split at.
@@ -143,7 +144,6 @@ struct KRImportReport {
         std::string example;
         bool decimalComma = false;
         bool dates = false;  // a date column: the cells were not read as dates
-        bool formulas = false;  // the cells are no numbers but were read as formulas ("1949-01-01")
     };
     std::vector<NotNumbers> notNumbers;
     bool byteOrderMarkDropped = false;

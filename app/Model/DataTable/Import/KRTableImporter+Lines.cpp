@@ -135,6 +135,10 @@ private:
     // be written, else a new column of the kind the records read ahead give
     // it (past them, the kind of its first value).
     void addSink(const std::string& firstValue);
+    // A new column whose first records held no value takes the kind of its
+    // cells, all of them read: made again of that kind and given the cells.
+    // False when it stays a text column.
+    bool decideFromAllCells(size_t k, const KRImportedCells& cells);
     IndexSet handOverCellsAndTitles();
 
     DataDocumentTable& table_;
@@ -157,6 +161,9 @@ private:
     int64_t leadingSkipped_ = 0;       // comment and blank lines before the first record
     bool tookTitles_ = false;
     std::vector<KRNewColumnKind::Decided> kinds_;  // of the new columns, by value index
+    // Value indexes whose records read ahead held no value: text columns
+    // until all their cells are read.
+    std::vector<bool> undecided_;
     std::vector<std::string> titles_;
     std::vector<KRImportColumnSink> sinks_;
     std::string failure_;
@@ -267,6 +274,7 @@ void LineImport::decideKinds() {
         cells.clear();
         for (const auto& r : ahead_) cells.push_back(j < r.values.size() ? trimmed(r.values[j]) : std::string());
         kinds_.push_back(KRNewColumnKind::forCells(cells));
+        undecided_.push_back(kinds_.back().guess.looked == 0);
     }
 }
 
@@ -353,10 +361,36 @@ bool LineImport::nextRecord() {
 
 void LineImport::addSink(const std::string& firstValue) {
     const size_t j = sinks_.size();
-    const KRColumnDescription description =
+    KRColumnDescription description =
         j < kinds_.size() ? kinds_[j].description : KRNewColumnKind::forCells({trimmed(firstValue)}).description;
+    if (j < undecided_.size() && undecided_[j]) {
+        description = KRColumnDescription();
+        description.type = "String";
+    }
     const size_t k = inserter_->place(description);
     sinks_.emplace_back(inserter_->columnOf(k), inserter_->positionOf(k));
+}
+
+bool LineImport::decideFromAllCells(size_t k, const KRImportedCells& cells) {
+    if (!cells.bytes || !cells.offsets || inserter_->isTarget(k)) return false;
+    const char* b = cells.bytes->constCharPointer();
+    const int32_t* o = cells.offsets->constIntPointer();
+    const int64_t rows = cells.offsets->length() - 1;
+    std::vector<std::string> texts;
+    texts.reserve(size_t(std::max<int64_t>(rows, 0)));
+    for (int64_t r = 0; r < rows; ++r) texts.emplace_back(b + o[r]);
+    std::vector<std::string> seen;
+    for (const std::string& t : texts) {
+        if (KRColumnKindGuess::isMissingMarker(t)) continue;
+        seen.push_back(trimmed(t));
+        if (seen.size() >= KRColumnKindGuess::kSampleCells) break;
+    }
+    const KRNewColumnKind::Decided decided = KRNewColumnKind::forCells(seen);
+    if (decided.description.type == "String") return false;
+    inserter_->remake(k, decided.description);
+    sinks_[k] = KRImportColumnSink(inserter_->columnOf(k), inserter_->positionOf(k));
+    for (int64_t r = 0; r < rows; ++r) sinks_[k].add(r, texts[size_t(r)]);
+    return true;
 }
 
 // ---- the records -----------------------------------------------------------------------------
@@ -449,6 +483,12 @@ KRDelimitedParallelReader::Outcome LineImport::readInParallel(std::unique_ptr<KR
         return Outcome::Refused;
     }
     for (size_t j = 0; j < sinks_.size() && j < joined.size(); ++j) {
+        // Gathered again by a column of the kind all its cells give.
+        if (j < undecided_.size() && undecided_[j] && decideFromAllCells(j, joined[j]))
+            if (auto cells = sinks_[j].gatheredCells()) {
+                inserter_->fillWithImportedCells(j, *cells);
+                continue;
+            }
         sinks_[j].noteJoined(joined[j]);
         inserter_->fillWithImportedCells(j, joined[j]);
     }
@@ -535,7 +575,10 @@ IndexSet LineImport::handOverCellsAndTitles() {
     if (request_.allowAddingColumns && !report_.aborted && records_.separator() != KRImportSeparator::Blanks)
         while (sinks_.size() < titles_.size()) addSink(std::string());
     for (size_t k = 0; k < sinks_.size(); ++k) {
-        if (auto cells = sinks_[k].gatheredCells()) inserter_->fillWithImportedCells(k, *cells);
+        auto cells = sinks_[k].gatheredCells();
+        if (cells && k < undecided_.size() && undecided_[k] && decideFromAllCells(k, *cells))
+            cells = sinks_[k].gatheredCells();
+        if (cells) inserter_->fillWithImportedCells(k, *cells);
         if (k < titles_.size()) inserter_->setTitle(k, titles_[k]);
     }
     IndexSet written = inserter_->finish(request_.selectInsertedColumns);

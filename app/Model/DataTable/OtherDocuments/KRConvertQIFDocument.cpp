@@ -79,6 +79,10 @@ std::optional<KRImportedColumns> KRConvertQIFBytes(std::string_view bytes) {
     result.headers = {"Date", "Description", "Amount"};
     result.columns = {std::move(dates), std::move(payees), std::move(amounts)};
     result.masks.resize(3);
+    // The three are texts as the file writes them, wherever they go: a
+    // number or date column they fill (a template's) becomes a text column
+    // rather than reading "01/15/2020" as a division or a payee as nothing.
+    result.binary = true;
     return result;
 }
 

@@ -18,7 +18,8 @@ struct KRImportedColumns {
     std::vector<std::string> headers;
     std::vector<Content> columns;
     std::vector<std::vector<uint8_t>> masks;  // one per column
-    // The numbers want binary columns.
+    // The columns keep their kinds: numbers go into binary columns and
+    // texts into text columns, replacing the columns of another kind they fill.
     bool binary = false;
     // The text form: lines to import as tab-separated text, titles first.
     std::optional<std::vector<std::string>> lines;

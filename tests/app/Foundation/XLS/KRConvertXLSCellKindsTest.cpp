@@ -45,7 +45,7 @@ TEST(XLSCellKinds, FormulaResultsOfAnXlsWorkbookAreItsValues) {
         EXPECT_EQ(columns[0], (Column{"x", "Number", {"1", "2", "3", "4", "5", "6", "date"}}));
         // Four numbers (a date among them) against two texts: a number column;
         // the error is a missing value, the date the same day in either system.
-        EXPECT_EQ(columns[1], (Column{"y", "Number", {"2.5", "two \u00e4", "1", "", "-1e-300", "", dayText(0)}}));
+        EXPECT_EQ(columns[1], (Column{"y", "Number", {"2.5", "two \u00e4", "1", "", "-1e-300", "", "1970-01-01"}}));
     }
 }
 
@@ -85,6 +85,45 @@ TEST(XLSCellKinds, DatesFollowTheDateSystemAndTextColumnsKeepIsoDatesAndExactNum
                                       {"2007-01-01", "n/a", "1234.567890123456", "2024-01-31 12:30:00", "later",
                                        "123456789.1234568", "x", "y"}}));
     }
+}
+
+// A spreadsheet program's own workbook part: the date system on the workbook's
+// workbookPr, and a second, namespaced workbookPr of an extension after it
+// that says nothing of dates. openpyxl writes the cells; the part is replaced.
+const char* kProgramSaved1904 = R"(
+import datetime, openpyxl, zipfile
+wb = openpyxl.Workbook()
+wb.epoch = openpyxl.utils.datetime.CALENDAR_MAC_1904
+ws = wb.active
+ws.append(["when", "n", "mixed"])
+ws.append([datetime.date(2016, 5, 23), 1, 5])
+ws.append([datetime.date(2000, 2, 29), 2, datetime.date(2016, 5, 23)])
+ws.append([datetime.date(2000, 3, 1), 3, 6])
+wb.save("plain.xlsx")
+part = """<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
+<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships" xmlns:mc="http://schemas.openxmlformats.org/markup-compatibility/2006" mc:Ignorable="x15" xmlns:x15="http://schemas.microsoft.com/office/spreadsheetml/2010/11/main">
+<fileVersion appName="xl" lastEdited="7" lowestEdited="7" rupBuild="22228"/>
+<workbookPr date1904="1" defaultThemeVersion="166925"/>
+<bookViews><workbookView xWindow="0" yWindow="460" windowWidth="28800" windowHeight="17540"/></bookViews>
+<sheets><sheet name="Sheet" sheetId="1" r:id="rId1"/></sheets>
+<calcPr calcId="191029"/>
+<extLst><ext uri="{140A7094-0E35-4892-8432-C4D2E57EDEB5}" xmlns:x15="http://schemas.microsoft.com/office/spreadsheetml/2010/11/main"><x15:workbookPr chartTrackingRefBase="1"/></ext><ext uri="{B58B0392-4F1F-4190-BB64-5DF3571DCE5F}" xmlns:x14="http://schemas.microsoft.com/office/spreadsheetml/2009/9/main"><x14:workbookPr defaultImageDpi="220"/></ext></extLst>
+</workbook>"""
+with zipfile.ZipFile("plain.xlsx") as source, zipfile.ZipFile("saved.xlsx", "w", zipfile.ZIP_DEFLATED) as out:
+    for item in source.infolist():
+        data = source.read(item.filename)
+        out.writestr(item, part if item.filename == "xl/workbook.xml" else data)
+)";
+
+TEST(XLSCellKinds, TheDateSystemIsTheWorkbooksOwnNotAnExtensionsOne) {
+    ambrel_test::WorkbookFolder folder;
+    ASSERT_TRUE(folder.python(kProgramSaved1904));
+    const auto columns = columnsOf(folder / "saved.xlsx");
+    ASSERT_EQ(columns.size(), 3u);
+    EXPECT_EQ(columns[0], (Column{"when", "Date", {dayText(16944), dayText(11016), dayText(11017)}}));
+    EXPECT_EQ(columns[1], (Column{"n", "Number", {"1", "2", "3"}}));
+    // A date among numbers is written in ISO form, as the text of a number column.
+    EXPECT_EQ(columns[2], (Column{"mixed", "Number", {"5", "2016-05-23", "6"}}));
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ TEST_F(ImportedCells, EachKindTakesTextsInItsFormAndDropsItsOldCells) {
     };
     const std::vector<Case> cases = {
         {"numbers", [&] { return doc.add(KRDataColumnSpecified::createFromListForDocument({"9", "9", "9", "9"}, &doc)); },
-         KRImportedCellForm::NumberTexts, {"1", "", "x", "2.5", "2*3"}, {1, 0, 0, 1, 1}},
+         KRImportedCellForm::NumberTexts, {"1", "", "x", "2.5", "2*3"}, {1, 0, 0, 1, 0}},  // data, never formulas
         {"texts", [&] { return doc.add(KRDataColumnString::createFromListForDocument({"o", "l", "d", "!"}, &doc)); },
          KRImportedCellForm::Texts, {"a", "", "b c"}, {}},
         {"dates", [&] { return doc.add(KRDataColumnDate::createEmptyFor(&doc)); }, KRImportedCellForm::DateTexts,

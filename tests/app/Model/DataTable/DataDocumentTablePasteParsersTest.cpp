@@ -12,7 +12,7 @@ std::vector<std::string> stringsOf(const platform::PropertyList& column) {
 
 }  // namespace
 
-TEST(PasteParsers, JSONRecordsBecomeOneColumnPerKeyInKeyOrder) {
+TEST(PasteParsers, JSONRecordsBecomeOneColumnPerKeyInTheOrderOfTheRecords) {
     auto table = DataDocumentTable::parseJSONTable(
         " \n [ {\"name\": \"x\", \"value\": 1.5, \"id\": 3},\n"
         "   {\"value\": -2, \"name\": \"y\", \"flag\": true},\n"
@@ -25,14 +25,15 @@ TEST(PasteParsers, JSONRecordsBecomeOneColumnPerKeyInKeyOrder) {
         names.push_back(c.get("Name")->asString());
         types.push_back(c.get("Type")->asString());
     }
-    EXPECT_EQ(names, (std::vector<std::string>{"flag", "id", "list", "name", "value"}));
+    // The first record's keys in its order, then each new key where it first appears.
+    EXPECT_EQ(names, (std::vector<std::string>{"name", "value", "id", "flag", "list"}));
     // Numbers (with missing and null cells) make number columns, anything else text.
-    EXPECT_EQ(types, (std::vector<std::string>{"String", "Number", "String", "String", "Number"}));
-    EXPECT_EQ(stringsOf(list[0]), (std::vector<std::string>{"", "true", ""}));
-    EXPECT_EQ(stringsOf(list[1]), (std::vector<std::string>{"3", "", ""}));
-    EXPECT_EQ(stringsOf(list[2]), (std::vector<std::string>{"", "", "[1,2]"}));
-    EXPECT_EQ(stringsOf(list[3]), (std::vector<std::string>{"x", "y", "z"}));
-    EXPECT_EQ(stringsOf(list[4]), (std::vector<std::string>{"1.5", "-2", ""}));
+    EXPECT_EQ(types, (std::vector<std::string>{"String", "Number", "Number", "String", "String"}));
+    EXPECT_EQ(stringsOf(list[0]), (std::vector<std::string>{"x", "y", "z"}));
+    EXPECT_EQ(stringsOf(list[1]), (std::vector<std::string>{"1.5", "-2", ""}));
+    EXPECT_EQ(stringsOf(list[2]), (std::vector<std::string>{"3", "", ""}));
+    EXPECT_EQ(stringsOf(list[3]), (std::vector<std::string>{"", "true", ""}));
+    EXPECT_EQ(stringsOf(list[4]), (std::vector<std::string>{"", "", "[1,2]"}));
 }
 
 TEST(PasteParsers, TextsThatAreNotARecordArrayAreLeftToTheOtherReaders) {

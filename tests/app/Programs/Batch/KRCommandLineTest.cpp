@@ -527,3 +527,25 @@ TEST_F(BatchRun, AMinusReadsTheDataFromTheStandardInput) {
     // After "--" a "-" is a file of that name.
     EXPECT_EQ(readArgs({"--", "-"}).dataFiles, std::vector<std::string>{"/work/-"});
 }
+
+TEST_F(BatchRun, ABankStatementFillsTheTemplatesNumberColumnsAsTexts) {
+    // A statement as a finance program exports it: dates, amounts with
+    // thousands groups, payees, and codes the table does not take.
+    std::ofstream(folder / "bank.qif") << "!Type:Bank\nD01/15/2020\nT-12.50\nPCoffee Shop\nN1001\n^\n"
+                                          "D01/31/2020\nT1,250.00\nPSalary\nMJanuary\n^\n";
+    ASSERT_EQ(run({"bank.qif", "-script", path("t.ambrl"), "-output", path("bank.ambrl")}), 0) << out.str();
+    std::string error;
+    auto saved = AmbrelDocument::openDocument(path("bank.ambrl"), &error);
+    ASSERT_TRUE(saved) << error;
+    const auto all = saved->dataTable().allColumns();
+    const std::vector<int> shown = KRBatchImportableColumns(*saved);
+    ASSERT_GE(shown.size(), 3u);
+    const std::vector<std::vector<std::string>> expected = {
+        {"01/15/2020", "01/31/2020"}, {"Coffee Shop", "Salary"}, {"-12.50", "1250.00"}};
+    for (size_t i = 0; i < expected.size(); ++i) {
+        AmbrelColumn* column = all.at(size_t(shown[i]));
+        EXPECT_EQ(column->type(), "String") << i;
+        EXPECT_EQ(cells(column), expected[i]) << i;
+    }
+    saved->disconnectBeforeClosing();
+}

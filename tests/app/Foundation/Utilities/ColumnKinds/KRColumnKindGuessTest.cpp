@@ -64,12 +64,12 @@ TEST(KRColumnKindGuess, ColumnsOfRealCells) {
 
 TEST(KRColumnKindGuess, PlainNumbersAreNeitherFormulasNorDates) {
     for (const char* yes : {"0", "-1.5", "+.5", "1e-3", "6.02E23", "1,234,567.89", " 42 ", "$1,234.50", "-$5", "(5)",
-                            "\xE2\x82\xAC 12"}) {
+                            "\xE2\x82\xAC 12", "1.234,5", "-12.345.678", "1.000,25"}) {
         SCOPED_TRACE(yes);
         EXPECT_TRUE(Guess::isPlainNumber(yes));
     }
     for (const char* no : {"e", "1949-01-01", "1/1/85", "25-34", "1,23", "1,2345", "2*3", "0x10", "$", "(x)", "1e", "",
-                           "inf", "1.2.3"}) {
+                           "inf", "1.2.3", "1.23,4", "1.234.5", "1.234,", "12.3456,7"}) {
         SCOPED_TRACE(no);
         EXPECT_FALSE(Guess::isPlainNumber(no));
     }

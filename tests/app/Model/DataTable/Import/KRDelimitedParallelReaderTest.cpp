@@ -338,6 +338,32 @@ TEST_F(ParallelImport, NewColumnsTakeTheKindsOfTheirFirstCells) {
     EXPECT_EQ(import(path), expected);
 }
 
+// Columns whose first several hundred cells are missing take the kind of
+// the cells that follow, read line by line and on threads alike: dates stay
+// dates (never arithmetic), numbers numbers and words texts.
+TEST_F(ParallelImport, ColumnsThatStartMissingTakeTheKindOfTheirLaterCells) {
+    std::string text = "id,when,amount,note,empty\n";
+    for (int i = 0; i < 600; ++i) {
+        const bool late = i >= 450;
+        const std::string day = "2016-05-" + std::to_string(10 + i % 19);
+        text += std::to_string(i) + "," + (late ? day : std::string(i % 2 ? "NA" : "")) + "," +
+                (late ? std::to_string(i) + ".5" : "") + "," + (late ? "note " + std::to_string(i) : "") + ",\n";
+    }
+    const auto path = file("late.csv", text);
+    sequential();
+    const Snapshot expected = import(path);
+    ASSERT_EQ(expected.columns.size(), 5u);
+    EXPECT_EQ(expected.columns[1].rfind("KRDataColumnDate \"when\"", 0), 0u) << expected.columns[1].substr(0, 80);
+    EXPECT_EQ(expected.columns[2].rfind("KRDataColumnSpecified \"amount\"", 0), 0u) << expected.columns[2].substr(0, 80);
+    EXPECT_EQ(expected.columns[3].rfind("KRDataColumnString \"note\"", 0), 0u) << expected.columns[3].substr(0, 80);
+    // A column without any value stays what it was: a number column.
+    EXPECT_EQ(expected.columns[4].rfind("KRDataColumnSpecified \"empty\"", 0), 0u) << expected.columns[4].substr(0, 80);
+    EXPECT_NE(expected.columns[1].find("2016-05-10"), std::string::npos) << expected.columns[1].substr(0, 200);
+    EXPECT_TRUE(expected.report.empty()) << ::testing::PrintToString(expected.report);
+    parallel({1000, 4000}, 3);
+    EXPECT_EQ(import(path), expected);
+}
+
 TEST_F(ParallelImport, RandomTextsOfTheAwkwardBytesGiveTheLineByLineResult) {
     // Short texts drawn from the bytes that matter (quotes, separators, line
     // ends, spaces, a multi-byte character and bytes that are no UTF-8),

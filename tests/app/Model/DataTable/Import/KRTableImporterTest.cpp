@@ -8,6 +8,7 @@
 
 #include "app/Model/Columns/KRColumnArrays.h"
 #include "app/Model/Columns/KRDataColumnBinary.h"
+#include "app/Model/Columns/KRDataColumnSpecified.h"
 #include "app/Model/DataTable/Import/KRImportLines.h"
 #include "app/Model/DataTable/Import/KRTableImporter.h"
 #include "app/Foundation/Views/KRFloatingAlert.h"
@@ -226,28 +227,97 @@ TEST_F(Import, CellsAgainstTheColumnsKindAreCounted) {
               lines.end());
 }
 
-// A number column that is given dates or ranges reads them as arithmetic
-// (1949-01-01 as 1947): the report names those cells, and only those; plain
-// numbers, exponents and negative numbers pass unnamed.
-TEST_F(Import, CellsANumberColumnReadsAsFormulasAreNamed) {
+// An imported cell is data: a number column given dates, ranges, names of
+// constants or arithmetic keeps them as their texts without a value (never
+// 1949-01-01 as 1947, e as 2.718 or 2*3 as 6) and the report counts them;
+// plain numbers, exponents, amounts and thousands groups are numbers.
+TEST_F(Import, CellsAreDataNeverFormulas) {
+    const Strings cells{"1949-01-01", "25-34", "e", "pi", "2*3", "1e-5", "-5", "7", "(1234)", "$4"};
+    auto check = [&](AmbrelColumn& column, const std::string& name) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(column.type(), "Ascii");
+        for (size_t r = 0; r < 5; ++r) {
+            EXPECT_FALSE(column.valueAtRow(int64_t(r))) << cells[r];
+            EXPECT_EQ(column.stringVersionForRow(int64_t(r)).value_or(""), cells[r]);
+        }
+        const std::vector<double> numbers{1e-5, -5, 7, -1234, 4};
+        for (size_t r = 0; r < numbers.size(); ++r) EXPECT_EQ(column.valueAtRow(int64_t(r + 5)), numbers[r]) << r;
+        const KRImportReport& report = importer().lastImportReport();
+        ASSERT_EQ(report.notNumbers.size(), 1u);
+        EXPECT_EQ(report.notNumbers[0].count, 5);
+        EXPECT_EQ(report.notNumbers[0].example, "1949-01-01");
+        const auto said = report.descriptions();
+        ASSERT_EQ(said.size(), 1u);
+        EXPECT_NE(said[0].find("5 value(s) in column \"" + name + "\" were not read as numbers"), std::string::npos)
+            << said[0];
+        EXPECT_EQ(said[0].find("decimal comma"), std::string::npos) << said[0];
+    };
+    // Into a number column the table has (a template's).
     numbers("x", {"0"});
-    ASSERT_TRUE(lines({"month", "1949-01-01", "25-34", "1e-5", "-5", "7", "1/1/85"}, IndexSet{1}));
-    const KRImportReport& report = importer().lastImportReport();
-    ASSERT_EQ(report.notNumbers.size(), 1u);
-    EXPECT_TRUE(report.notNumbers[0].formulas);
-    EXPECT_EQ(report.notNumbers[0].count, 3);
-    EXPECT_EQ(report.notNumbers[0].firstRow, 0);
-    EXPECT_EQ(report.notNumbers[0].example, "1949-01-01");
-    const auto said = report.descriptions();
-    ASSERT_EQ(said.size(), 1u);
-    EXPECT_NE(said[0].find("3 value(s) in column \"month\" are no plain numbers but were read as formulas"),
-              std::string::npos)
-        << said[0];
+    Strings text{"month"};
+    text.insert(text.end(), cells.begin(), cells.end());
+    ASSERT_TRUE(lines(text, IndexSet{1}));
+    check(*table().columnNumber(1), "month");
     table().removeAllColumns();
 
-    numbers("x", {"0"});
-    ASSERT_TRUE(lines({"n", "1", "-2.5", "3e+2", "$4"}, IndexSet{1}));
+    // A new column that the numbers make a number column, the cells among forty numbers.
+    Strings many{"n"};
+    many.insert(many.end(), cells.begin(), cells.end());
+    for (int i = 0; i < 40; ++i) many.push_back(std::to_string(i));
+    ASSERT_TRUE(lines(many));
+    check(*table().columnNumber(1), "n");
+    // The cells stay data in the saved form: reading the column's settings
+    // back reads no formula either.
+    auto& column = dynamic_cast<KRDataColumnSpecified&>(*table().columnNumber(1));
+    EXPECT_TRUE(column.cellsAreData());
+    auto copy = KRDataColumnSpecified::createEmptyFor(nullptr);
+    copy->setFromCopyInfo(column.versionForCopy());
+    EXPECT_FALSE(copy->valueAtRow(3));  // "pi"
+    EXPECT_EQ(copy->valueAtRow(8), -1234);
+    // A formula the user types makes it a formula column.
+    KRColSetStringStruct edit;
+    edit.string = "2*4";
+    edit.row = 0;
+    column.setStringFromStructure(edit);
+    EXPECT_FALSE(column.cellsAreData());
+    EXPECT_EQ(column.valueAtRow(0), 8);
+}
+
+// Thousands groups are numbers, whatever the user's locale (the tests run
+// in one that writes decimal commas): commas before a decimal point, and
+// points before a decimal comma; a cell that is no number either way is
+// named for what it is.
+TEST_F(Import, ThousandsGroupsAreNumbers) {
+    ASSERT_TRUE(lines({"amount,n", "\"1,234\",1", "\"12,345,678\",2", "\"1,000.5\",3", "\"-2,500\",4", "7,5"}));
+    AmbrelColumn& amount = *table().columnNumber(1);
+    EXPECT_EQ(amount.type(), "Ascii");
+    const std::vector<double> expected{1234, 12345678, 1000.5, -2500, 7};
+    for (size_t r = 0; r < expected.size(); ++r) EXPECT_EQ(amount.valueAtRow(int64_t(r)), expected[r]) << r;
     EXPECT_TRUE(importer().lastImportReport().notNumbers.empty());
+    table().removeAllColumns();
+
+    // "1,5" and "12,34" are no groups of three: a decimal comma, said so.
+    Strings text{"v"};
+    for (int i = 0; i < 20; ++i) text.push_back(std::to_string(i));
+    text.push_back("\"1,5\"");
+    ASSERT_TRUE(lines(text));
+    const KRImportReport& report = importer().lastImportReport();
+    ASSERT_EQ(report.notNumbers.size(), 1u);
+    EXPECT_TRUE(report.notNumbers[0].decimalComma);
+    table().removeAllColumns();
+
+    // Groups of points before a decimal comma, into a number column; a
+    // single point is the decimal number it reads as.
+    numbers("x", {"0"});
+    ASSERT_TRUE(lines({"amount\tm", "1.234\t1", "12.345.678\t2", "1.000,5\t3"}, IndexSet{1}));
+    const std::vector<double> reverse{1.234, 12345678, 1000.5};
+    for (size_t r = 0; r < reverse.size(); ++r) EXPECT_EQ(table().columnNumber(1)->valueAtRow(int64_t(r)), reverse[r]) << r;
+    table().removeAllColumns();
+    // ... and they make a new column a number column.
+    ASSERT_TRUE(lines({"betrag;n", "1.234,5;1", "12.345.678;2", "2.000,25;3"}));
+    EXPECT_EQ(table().columnNumber(1)->type(), "Ascii");
+    EXPECT_EQ(table().columnNumber(1)->valueAtRow(0), 1234.5);
+    EXPECT_EQ(table().columnNumber(1)->valueAtRow(2), 2000.25);
 }
 
 // Binary data under a text ending is refused on the batch road and the
@@ -285,6 +355,16 @@ TEST_F(Import, JSONDataFilesAreTablesOrRefused) {
     EXPECT_EQ(names(), (Strings{"#", "day", "n"}));
     EXPECT_EQ(table().columnNumber(1)->type(), "Date");
     EXPECT_EQ(cells(*table().columnNumber(2)), (Strings{"1.5", "2"}));
+    table().removeAllColumns();
+
+    // The columns stand in the order the records name their keys, as a
+    // template that takes them from the left expects them.
+    ASSERT_TRUE(importer().overwriteByImportingFileOverwriteColumnsSingleSheet(
+        file("export.json", "[\n  {\"zeta\": 3, \"alpha\": \"a\", \"mid\": 0.5},\n"
+                            "  {\"alpha\": \"b\", \"zeta\": 4, \"extra\": 1, \"mid\": 1.5}\n]\n"),
+        std::nullopt, std::nullopt));
+    EXPECT_EQ(names(), (Strings{"#", "zeta", "alpha", "mid", "extra"}));
+    EXPECT_EQ(contents(), (std::vector<Strings>{{"3", "4"}, {"a", "b"}, {"0.5", "1.5"}, {"", "1"}}));
     table().removeAllColumns();
 
     for (const auto& [name, text, why] :

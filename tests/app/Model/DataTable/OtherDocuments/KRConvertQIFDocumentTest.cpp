@@ -29,7 +29,7 @@ TEST(QIF, RecordsBecomeRowsOfDateDescriptionAndAmount) {
         EXPECT_EQ(texts(*r, 0), c.dates) << c.name;
         EXPECT_EQ(texts(*r, 1), c.payees) << c.name;
         EXPECT_EQ(texts(*r, 2), c.amounts) << c.name;
-        EXPECT_FALSE(r->binary);
+        EXPECT_TRUE(r->binary) << c.name;  // texts that stay texts wherever they go
     }
 }
 

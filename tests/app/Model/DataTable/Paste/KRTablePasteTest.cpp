@@ -230,6 +230,21 @@ TEST_F(Paste, PasteSpecialIsRefusedForALockedTargetOrAReadOnlyDocument) {
     EXPECT_EQ(cells(*a), (Cells{"5"}));
 }
 
+// Pasted cells are data: among numbers, "e", "pi" and "2*3" are kept as
+// their texts without a value, never evaluated.
+TEST_F(Paste, PastedCellsAreNeverFormulas) {
+    std::string rows = "v\n";
+    for (int i = 1; i <= 30; ++i) rows += std::to_string(i) + "\n";
+    rows += "e\npi\n2*3\n";
+    text(rows);
+    ASSERT_TRUE(paster.paste());
+    AmbrelColumn& v = *table().columnNumber(1);
+    EXPECT_TRUE(v.isNumberColumn());
+    EXPECT_EQ(v.valueAtRow(29), 30);
+    for (int64_t r : {30, 31, 32}) EXPECT_FALSE(v.valueAtRow(r)) << v.stringVersionForRow(r).value_or("");
+    EXPECT_EQ(cells(v).back(), "2*3");
+}
+
 TEST_F(Paste, JSONWrittenByPythonPastesAsColumns) {
     const std::string json = table_test::runPython(
         "import json\n"
@@ -238,10 +253,10 @@ TEST_F(Paste, JSONWrittenByPythonPastesAsColumns) {
     ASSERT_FALSE(json.empty()) << "python3 did not run";
     text(json);
     ASSERT_TRUE(paster.paste());
-    EXPECT_EQ(names(), (Names{"#", "name", "x"}));
-    EXPECT_EQ(cells(*table().columnNumber(1)), (Cells{"café", "a\tb", ""}));
-    EXPECT_TRUE(table().columnNumber(2)->isNumberColumn());
-    EXPECT_EQ(table().columnNumber(2)->valueAtRow(1), -2e-300);
+    EXPECT_EQ(names(), (Names{"#", "x", "name"}));  // in the order of the records
+    EXPECT_EQ(cells(*table().columnNumber(2)), (Cells{"café", "a\tb", ""}));
+    EXPECT_TRUE(table().columnNumber(1)->isNumberColumn());
+    EXPECT_EQ(table().columnNumber(1)->valueAtRow(1), -2e-300);
 }
 }  // namespace
 
