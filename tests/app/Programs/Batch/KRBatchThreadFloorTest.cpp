@@ -147,9 +147,8 @@ TEST(BatchThreadFloor, JobsOfOneUserStartedTogetherEndWithTheirOutputOrAMessage)
     const LimitedJobs jobs;
     ASSERT_NO_FATAL_FAILURE(jobs.check());
     const fs::path folder = ambrel_test::freshDir("batch-thread-floor-together");
-    const fs::path data = folder / "rows.csv";
+    const fs::path data = folder / "rows.csv", script = fs::path(jobs.source) / "examples" / "signal.ambrls";
     ASSERT_NO_FATAL_FAILURE(writeRows(data, 1'000'000));
-    const fs::path script = fs::path(jobs.source) / "examples" / "signal.ambrls";
     for (int limit : {16, 24, 48, 64, 128, 256}) {
         for (int count : {4, 8}) {
             std::vector<ambrel_test::Started> started;
