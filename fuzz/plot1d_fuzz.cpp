@@ -1,6 +1,8 @@
 // The readers of one-dimensional plots: the plain text form, and a plot
 // array as it is stored in a data file (whose header counts come from the
 // file), followed by the operations that walk the segments of what was read.
+// The readers and operations post messages (a text form that cannot be read,
+// plots that cannot be subtracted): every input ends by forgetting them.
 //   first byte 0: the bytes after it are a text form;
 //   otherwise:    the bytes after it are doubles, read as a 2-row array and
 //                 handed to the plot constructors (the stored form).
@@ -8,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "fuzz/FuzzMessages.h"
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
 #include "shared/Variables/1D/Plot1D/FindCubicRoots.h"
 #include "shared/Variables/1D/Plot1D/Plot1DAlgorithms.h"
@@ -48,24 +51,29 @@ void Exercise(const VQContainerPlot1D::Ptr& c, double a, double b) {
     FindCubicRoots(a, b, a - b, a + b, r1, r2, r3);
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size < 1) return 0;
+void ReadAndExercise(const uint8_t* data, size_t size) {
     if (data[0] == 0) {
         FILE* f = fmemopen(const_cast<uint8_t*>(data + 1), size - 1, "r");
-        if (!f) return 0;
+        if (!f) return;
         auto c = VQContainerPlot1D::createFromTextFile(f);
         std::fclose(f);
         Exercise(c, 0.5, 2);
-        return 0;
+        return;
     }
     const long n = static_cast<long>((size - 1) / sizeof(double)) / 2;
-    if (n < 1) return 0;
+    if (n < 1) return;
     MutableDoubleArray a(2, n, 1);
     std::memcpy(a.Pointer(), data + 1, static_cast<size_t>(2 * n) * sizeof(double));
     const double lo = a.Pointer()[0], hi = a.Pointer()[2 * n - 1];
     Exercise(VQContainerPlot1D::createFromObject(Plot1D(a)), lo, hi);
     Exercise(VQContainerPlot1D::createFromObject(Plot1D(a, true)), hi, lo);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 1) return 0;
+    ReadAndExercise(data, size);
+    ambrel_fuzz::forgetMessages();
     return 0;
 }

@@ -9,9 +9,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 
+#include "platform/Threads/ParallelParts.h"
 #include "platform/Threads/Thread.h"
+#include "platform/Threads/ThreadReservations.h"
 
 namespace platform {
 namespace {
@@ -34,23 +37,43 @@ long threadsOfProcessOf(const char* pid, uid_t uid) {
 
 // Every thread of every process whose real user is `uid`, as the limit counts them.
 long threadsOfUser(uid_t uid) {
-    DIR* proc = ::opendir("/proc");
-    if (!proc) return 1;
     long count = 0;
-    while (const dirent* entry = ::readdir(proc))
-        if (std::isdigit(static_cast<unsigned char>(entry->d_name[0]))) count += threadsOfProcessOf(entry->d_name, uid);
-    ::closedir(proc);
+    for (const auto& [pid, threads] : threadsByProcessOf(uid)) count += threads;
     return std::max(count, 1L);
+}
+
+// The process limit that binds this process; none without one (or for root).
+std::optional<long> processLimit() {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NPROC, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY || ::getuid() == 0)
+        return std::nullopt;
+    return static_cast<long>(std::min<rlim_t>(limit.rlim_cur, rlim_t(1) << 30));
 }
 
 }  // namespace
 
+std::map<pid_t, long> threadsByProcessOf(uid_t uid) {
+    std::map<pid_t, long> threads;
+    DIR* proc = ::opendir("/proc");
+    if (!proc) return threads;
+    while (const dirent* entry = ::readdir(proc)) {
+        if (!std::isdigit(static_cast<unsigned char>(entry->d_name[0]))) continue;
+        if (const long count = threadsOfProcessOf(entry->d_name, uid); count > 0)
+            threads[pid_t(std::strtol(entry->d_name, nullptr, 10))] = count;
+    }
+    ::closedir(proc);
+    return threads;
+}
+
 int threadsLeft() {
-    rlimit limit{};
-    const uid_t uid = ::getuid();
-    if (::getrlimit(RLIMIT_NPROC, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY || uid == 0) return -1;
-    const long left = static_cast<long>(limit.rlim_cur) - threadsOfUser(uid);
+    const std::optional<long> limit = processLimit();
+    if (!limit) return -1;
+    const long left = *limit - threadsOfUser(::getuid());
     return static_cast<int>(std::clamp(left, 0L, 1L << 30));
+}
+
+int threadsWanted() {
+    return kLibraryThreadReserve + kEndingThreadMargin + kBackgroundThreads + 2 * processorsAvailable();
 }
 
 WorkerThreadShares workerThreadShares(int left) {
@@ -59,8 +82,17 @@ WorkerThreadShares workerThreadShares(int left) {
     return {room - room / 2, room / 2};
 }
 
+int takeThreadRoom() {
+    const std::optional<long> limit = processLimit();
+    if (!limit) return -1;
+    if (const std::optional<std::string> folder = ThreadReservations::userFolder())
+        if (const std::optional<int> taken = ThreadReservations::take(*folder, *limit, threadsWanted())) return *taken;
+    // Without the user's folder only what is left now can be known.
+    return std::min(threadsLeft(), threadsWanted());
+}
+
 int fitThreadsToProcessLimit() {
-    const int left = threadsLeft();
+    const int left = takeThreadRoom();
     if (left >= 0) Thread::limitRunning(workerThreadShares(left).started);
     return left;
 }

@@ -4,6 +4,10 @@
 // user). The drawing libraries start threads of their own while text is laid
 // out (font configuration, font matching) and end the process when the
 // system refuses one; the program keeps a few for them by capping its own.
+#include <sys/types.h>
+
+#include <map>
+
 namespace platform {
 
 // Threads kept for the libraries: the font library starts one to configure
@@ -15,9 +19,24 @@ constexpr int kLibraryThreadReserve = 4;
 // for each of the two pools (workerThreadShares).
 constexpr int kEndingThreadMargin = 2;
 
+// Threads kept for the program's queues and background tasks (previews,
+// clean-ups) beside its two pools.
+constexpr int kBackgroundThreads = 4;
+
+// The threads of each process whose real user is `uid`.
+std::map<pid_t, long> threadsByProcessOf(uid_t uid);
 // Threads the user can still start now; -1 without a limit (or for root,
 // whom the limit does not bind).
 int threadsLeft();
+// The most threads the program uses beside its main one: a worker a
+// processor in each of its two pools, the libraries' reserve, the ending
+// margin and the background threads.
+int threadsWanted();
+// Takes this process's room under the limit among the processes of its user
+// (ThreadReservations), so that jobs started together never count the same
+// threads: the threads it may start, at most threadsWanted(); -1 without a
+// limit. Where the user's folder cannot be used, what threadsLeft() leaves.
+int takeThreadRoom();
 // The program's own worker threads under a limit that leaves `left` threads
 // (negative: none, and no cap): the libraries' reserve kept, the rest split
 // between the threads of Thread::start (drawing in parts, queues) and the
@@ -27,8 +46,8 @@ struct WorkerThreadShares {
     int chunks = -1;
 };
 WorkerThreadShares workerThreadShares(int left);
-// Caps the threads of Thread::start at their share of what threadsLeft()
-// leaves; without a limit nothing changes. Answers threadsLeft(), whose
+// Caps the threads of Thread::start at their share of the room taken
+// (takeThreadRoom); without a limit nothing changes. Answers the room, whose
 // chunk share (workerThreadShares) the caller gives the chunk workers.
 // Called once, before any thread starts.
 int fitThreadsToProcessLimit();

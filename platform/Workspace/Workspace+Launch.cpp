@@ -29,7 +29,7 @@ bool Workspace::displayNamed() {
 
 bool Workspace::launchThisProgram(const std::vector<std::string>& arguments,
                                   const std::vector<std::pair<std::string, std::string>>& environment,
-                                  std::string* error) {
+                                  std::string* error, int* child) {
     GError* failure = nullptr;
     gchar* program = g_file_read_link("/proc/self/exe", &failure);
     if (!program) {
@@ -42,9 +42,12 @@ bool Workspace::launchThisProgram(const std::vector<std::string>& arguments,
     argv.push_back(nullptr);
     gchar** envp = g_get_environ();
     for (const auto& [name, value] : environment) envp = g_environ_setenv(envp, name.c_str(), value.c_str(), TRUE);
+    const int reaping = child ? G_SPAWN_DO_NOT_REAP_CHILD : 0;
+    GPid startedChild = 0;
     const gboolean started = g_spawn_async(
-        nullptr, argv.data(), envp, GSpawnFlags(G_SPAWN_STDIN_FROM_DEV_NULL | G_SPAWN_STDOUT_TO_DEV_NULL),
-        +[](gpointer) { setsid(); }, nullptr, nullptr, &failure);
+        nullptr, argv.data(), envp, GSpawnFlags(G_SPAWN_STDIN_FROM_DEV_NULL | G_SPAWN_STDOUT_TO_DEV_NULL | reaping),
+        +[](gpointer) { setsid(); }, nullptr, child ? &startedChild : nullptr, &failure);
+    if (started && child) *child = startedChild;
     g_strfreev(envp);
     g_free(program);
     if (!started) {

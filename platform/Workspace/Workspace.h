@@ -68,9 +68,11 @@ public:
     // environment with `environment` added, apart from this process: its
     // own session, no terminal input, not waited for, living on when this
     // process ends. False when it could not be started (*error says why).
+    // With `child` the started process's id is given there and it is left to
+    // the caller to wait for (waitpid), which may then learn how it ended.
     static bool launchThisProgram(const std::vector<std::string>& arguments,
                                   const std::vector<std::pair<std::string, std::string>>& environment,
-                                  std::string* error);
+                                  std::string* error, int* child = nullptr);
 
     // None when neither $XDG_DATA_HOME nor $HOME names an absolute folder.
     static std::optional<std::string> applicationSupportFolder();

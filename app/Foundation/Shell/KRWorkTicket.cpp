@@ -1,5 +1,6 @@
 #include "app/Foundation/Shell/KRWorkTicket.h"
 
+#include "app/Foundation/Shell/KRWorkTicketHandOff.h"
 #include "platform/Digest/UUID.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "platform/Workspace/Workspace.h"
@@ -49,7 +50,11 @@ int KRWorkTicket::openFile(const std::string& folder, const platform::PropertyLi
         return -1;
     }
     if (!platform::Workspace::openFileWithApplication(path, "Ambrel")) {
-        if (error) *error = "the interactive application could not be started with it (it is shown on a display: DISPLAY or WAYLAND_DISPLAY names none)";
+        const std::optional<std::string> failure = KRTakeHandOffFailure();
+        if (error)
+            *error = failure ? *failure
+                             : "the interactive application could not be started with it (it is shown on a display: "
+                               "DISPLAY or WAYLAND_DISPLAY names none)";
         return -1;
     }
     return 1;

@@ -2,13 +2,15 @@
 
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <iostream>
 #include <optional>
+#include <thread>
 
 #include "platform/Workspace/Workspace.h"
 
@@ -48,6 +50,36 @@ bool isAHandOffFolder(const fs::path& folder) {
     return ::lstat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::getuid();
 }
 
+// Why the last hand-off failed, until it is taken.
+std::optional<std::string>& handOffFailure() {
+    static std::optional<std::string> failure;
+    return failure;
+}
+
+// How long the started application is watched for taking the ticket; one
+// still running then takes it when it gets to it.
+constexpr auto kTicketWatch = std::chrono::seconds(60);
+
+// Watches the started application until it has taken the ticket (it removes
+// the ticket's folder once it opened it) or has ended without: then why.
+std::optional<std::string> endedBeforeTakingTheTicket(int child, const fs::path& folder) {
+    const auto until = std::chrono::steady_clock::now() + kTicketWatch;
+    while (std::chrono::steady_clock::now() < until) {
+        std::error_code ec;
+        if (!fs::exists(folder, ec)) return std::nullopt;
+        int status = 0;
+        if (::waitpid(child, &status, WNOHANG) == child) {
+            if (!fs::exists(folder, ec)) return std::nullopt;
+            return "the interactive application ended before it opened the job (" +
+                   (WIFEXITED(status) ? "status " + std::to_string(WEXITSTATUS(status))
+                                      : "signal " + std::to_string(WTERMSIG(status))) +
+                   ")";
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 void KRInstallTicketHandOff() {
@@ -55,13 +87,25 @@ void KRInstallTicketHandOff() {
         if (application != "Ambrel" || !platform::Workspace::displayNamed()) return false;
         const std::optional<std::string> moved = moveOutOfTheArea(path);
         if (!moved) return false;
+        const fs::path folder = fs::path(*moved).parent_path();
         std::string error;
-        if (platform::Workspace::launchThisProgram({"--", *moved}, {{kHandedJob, *moved}}, &error)) return true;
-        std::cout << "ambrl: " << error << "\n";
+        int child = -1;
+        if (platform::Workspace::launchThisProgram({"--", *moved}, {{kHandedJob, *moved}}, &error, &child)) {
+            const std::optional<std::string> ended = endedBeforeTakingTheTicket(child, folder);
+            if (!ended) return true;
+            error = *ended;
+        }
+        handOffFailure() = error;
         std::error_code ec;
-        fs::remove_all(fs::path(*moved).parent_path(), ec);
+        fs::remove_all(folder, ec);
         return false;
     });
+}
+
+std::optional<std::string> KRTakeHandOffFailure() {
+    std::optional<std::string> failure;
+    failure.swap(handOffFailure());
+    return failure;
 }
 
 void KRForgetHandedTicket(const std::vector<std::string>& opened) {

@@ -15,6 +15,7 @@
 #include "app/Graphs/Commands/KRUnknownCommand.h"
 #include "app/Graphs/Graph/KRCommandRegistry.h"
 #include "app/Graphs/Graph/KRGraphColumnRules.h"
+#include "app/Model/CommandBase/KRCommandKindNames.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
 #include "app/Settings/InputControllers/KRDrawingCommandSelector.h"
 #include "platform/PropertyList/PropertyListCodec.h"
@@ -100,7 +101,6 @@ struct AddAction {
     const char* type;
     Placement placement;
     SetUp setUp;
-    const char* undoName;
 };
 
 // The actions that add one command; the kinds a build does not have are
@@ -109,35 +109,35 @@ const std::map<std::string, AddAction>& addActions() {
     using P = Placement;
     using S = SetUp;
     static const std::map<std::string, AddAction> actions = {
-        {"addPlot:", {"Plot", P::AfterSelection, S::ColumnsRuleA, "Add Plot"}},
-        {"addScatter:", {"Scatter", P::AfterSelection, S::ColumnsRuleA, "Add Points"}},
-        {"addPlots:", {"Plots", P::AfterSelection, S::None, "Add Plots"}},
-        {"addSimpleBars:", {"Simple Bars", P::AfterSelection, S::None, "Add Bars"}},
-        {"addBars:", {"Bars", P::AfterSelection, S::None, "Add Bar"}},
-        {"addHistogram:", {"Histogram", P::AfterSelection, S::None, "Add Histogram"}},
-        {"addLines:", {"Lines", P::AfterSelection, S::None, "Add Lines"}},
-        {"addPie:", {"Pie", P::AfterSelection, S::PieColumns, "Add Pie"}},
-        {"addBox:", {"Box", P::AfterSelection, S::None, "Add Box"}},
-        {"addAnalysis:", {"Pivot", P::AfterSelection, S::PivotColumns, "Add Pivot"}},
-        {"addFit:", {"Fit", P::AfterSelection, S::None, "Add Fit"}},
-        {"addFunction:", {"Function", P::AfterSelection, S::None, "Add Function"}},
-        {"addRange:", {"Range", P::AfterSelection, S::None, "Add Range"}},
-        {"addRegion:", {"Region", P::AfterSelection, S::None, "Add Region"}},
-        {"addZoom:", {"Zoom", P::AfterSelection, S::None, "Add Magnification"}},
-        {"addFreehand:", {"Freehand", P::AfterSelection, S::None, "Add Freehand"}},
-        {"addLabel:", {"Label", P::AfterSelection, S::None, "Add Label"}},
-        {"addBracket:", {"Bracket", P::AfterSelection, S::None, "Add Bracket"}},
-        {"addMultipleLines:", {"Multiple Lines", P::AfterSelection, S::None, "Add Text"}},
-        {"addConnection:", {"Connection", P::AfterSelection, S::None, "Add Connection"}},
-        {"addNDFitBars:", {"ND Fit", P::AfterSelection, S::None, "Add Multivariable Fit"}},
-        {"addScalarField:", {"Scalar Field", P::AfterSelection, S::None, "Add Scalar Field"}},
-        {"addStock:", {"Stock", P::AfterSelection, S::None, "Add Stocks"}},
-        {"addAnchoredImage:", {"Anchored Image", P::AfterSelection, S::None, "Add Graphic"}},
-        {"addExtraAxis:", {"Extra Axis", P::AfterSelection, S::None, "Add Extra Axis"}},
-        {"addLegend:", {"Legend", P::AfterAnchor, S::None, "Add Legend"}},
-        {"addCustomLegend:", {"Custom Legend", P::AfterAnchor, S::None, "Add Custom Legend"}},
-        {"addColorRampLegend:", {"Color Ramp Legend", P::AfterAnchor, S::RampLegend, "Add Color Ramp Legend"}},
-        {"addTextBlock:", {"Text Block", P::AfterAnchor, S::None, "Add Text Description"}},
+        {"addPlot:", {"Plot", P::AfterSelection, S::ColumnsRuleA}},
+        {"addScatter:", {"Scatter", P::AfterSelection, S::ColumnsRuleA}},
+        {"addPlots:", {"Plots", P::AfterSelection, S::None}},
+        {"addSimpleBars:", {"Simple Bars", P::AfterSelection, S::None}},
+        {"addBars:", {"Bars", P::AfterSelection, S::None}},
+        {"addHistogram:", {"Histogram", P::AfterSelection, S::None}},
+        {"addLines:", {"Lines", P::AfterSelection, S::None}},
+        {"addPie:", {"Pie", P::AfterSelection, S::PieColumns}},
+        {"addBox:", {"Box", P::AfterSelection, S::None}},
+        {"addAnalysis:", {"Pivot", P::AfterSelection, S::PivotColumns}},
+        {"addFit:", {"Fit", P::AfterSelection, S::None}},
+        {"addFunction:", {"Function", P::AfterSelection, S::None}},
+        {"addRange:", {"Range", P::AfterSelection, S::None}},
+        {"addRegion:", {"Region", P::AfterSelection, S::None}},
+        {"addZoom:", {"Zoom", P::AfterSelection, S::None}},
+        {"addFreehand:", {"Freehand", P::AfterSelection, S::None}},
+        {"addLabel:", {"Label", P::AfterSelection, S::None}},
+        {"addBracket:", {"Bracket", P::AfterSelection, S::None}},
+        {"addMultipleLines:", {"Multiple Lines", P::AfterSelection, S::None}},
+        {"addConnection:", {"Connection", P::AfterSelection, S::None}},
+        {"addNDFitBars:", {"ND Fit", P::AfterSelection, S::None}},
+        {"addScalarField:", {"Scalar Field", P::AfterSelection, S::None}},
+        {"addStock:", {"Stock", P::AfterSelection, S::None}},
+        {"addAnchoredImage:", {"Anchored Image", P::AfterSelection, S::None}},
+        {"addExtraAxis:", {"Extra Axis", P::AfterSelection, S::None}},
+        {"addLegend:", {"Legend", P::AfterAnchor, S::None}},
+        {"addCustomLegend:", {"Custom Legend", P::AfterAnchor, S::None}},
+        {"addColorRampLegend:", {"Color Ramp Legend", P::AfterAnchor, S::RampLegend}},
+        {"addTextBlock:", {"Text Block", P::AfterAnchor, S::None}},
     };
     return actions;
 }
@@ -234,7 +234,8 @@ std::shared_ptr<DataDrawingCommand> DataDocumentDrawingGraph::addCommandForActio
     if (a.setUp == SetUp::RampLegend) setUpRampLegend(*command, *this);
     command->updateIfNeeded();
     if (doc)
-        if (platform::UndoManager* undo = doc->undoManager()) undo->setActionName(a.undoName);
+        if (platform::UndoManager* undo = doc->undoManager())
+            undo->setActionName("Add " + KRNameOfCommandKind(a.type));
     return command;
 }
 

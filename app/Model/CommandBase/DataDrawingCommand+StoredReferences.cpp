@@ -5,11 +5,12 @@
 // the graph that was saved.
 #include "app/Model/CommandBase/DataDrawingCommand.h"
 
+#include "app/Model/CommandBase/KRCommandKindNames.h"
 #include "app/Settings/InputControllers/KRStoredReferences.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 std::string DataDrawingCommand::describedForMessages() const {
-    std::string which = "the " + type() + " command";
+    std::string which = "the " + KRNameOfCommandKind(type()) + " command";
     if (!name().empty()) which += " \"" + name() + "\"";
     return which;
 }

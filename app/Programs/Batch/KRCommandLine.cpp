@@ -9,6 +9,7 @@
 #include "app/Document/KRGraphListEntry.h"
 #include "app/Model/CommandBase/DataDocumentDrawing.h"
 #include "app/Model/DataTable/DataDocumentTable.h"
+#include "app/Foundation/Views/KRExportSize.h"
 #include "app/Programs/Batch/KRBatchExport.h"
 #include "app/Programs/Batch/KRBatchImport.h"
 #include "app/Programs/Batch/KRBatchMessages.h"
@@ -293,9 +294,12 @@ std::unique_ptr<AmbrelDocument> KROpenGraphDocument(const KRCommandLineArguments
             continue;
         }
         error.clear();
+        const int64_t saidBefore = KRBatchMessages::messagesPrintedByAllJobs();
         auto filled = KRBatchImportFile(*document, path, open, sheet, &error);
         if (!filled) {
-            out << "ambrl: " << file << " could not be imported: " << error << "\n";
+            // The import's own alert ("… is not a text file …") has said why already: said once.
+            if (KRBatchMessages::messagesPrintedByAllJobs() == saidBefore)
+                out << "ambrl: " << file << " could not be imported: " << error << "\n";
             faults->import = true;
             continue;
         }
@@ -316,12 +320,17 @@ std::unique_ptr<AmbrelDocument> KROpenGraphDocument(const KRCommandLineArguments
     if (!faults->import) sayColumnsKept(*document, open, sources, out);
     const bool minusGiven = std::find(job.dataFiles.begin(), job.dataFiles.end(),
                                       KRCommandLineArguments::kStandardInput) != job.dataFiles.end();
-    if (!minusGiven && KRStandardInputHasDataWaiting(0))
+    // Data waiting on the standard input of a job that names its data files
+    // are not the job's: a loop over a list (while read f; … done < list)
+    // hands every job the rest of the list.
+    if (!minusGiven && job.dataFiles.empty() && KRStandardInputHasDataWaiting(0))
         out << "ambrl: The data piped into the job were not read: give \"-\" among the data files to read them\n";
     auto width = job.switchValue("width");
     auto height = job.switchValue("height");
     if (width || height) {
-        auto [w, h] = KRBatchDrawingSize(*document);
+        // A graph read without a view has no size of its own: the side not
+        // given is the one every export takes then.
+        auto [w, h] = KRDrawingSizeOrDefault(KRBatchDrawingSize(*document));
         if (width) w = KRLeadingFloat(*width);
         if (height) h = KRLeadingFloat(*height);
         if (DataDocumentDrawing* graph = document->currentGraph()) graph->setDrawingViewSize(w, h);

@@ -35,7 +35,7 @@ struct Case {
     std::string what;
     std::string kind;  // the command's type
     std::function<void(DataDrawingCommand&, AmbrelDocument&)> set;
-    std::string said;  // after "the <kind> command: "; empty when it draws whole
+    std::string said;  // after "the <name> command: "; empty when it draws whole
 };
 
 // The name a graph adds a command of that kind by.
@@ -44,6 +44,18 @@ std::string typeName(const std::string& kind) {
     if (kind == "Bars") return "bar";
     if (kind == "ND Fit") return "multivariable fit";
     return platform::asciiLowercase(kind);
+}
+
+// The name messages give a command of that kind: the word of the menu
+// item that adds it, where that is not its stored type.
+std::string nameInMessages(const std::string& kind) {
+    if (kind == "Analysis") return "Pivot";
+    if (kind == "ND Fit") return "Multivariable Fit";
+    if (kind == "Scatter") return "Points";
+    if (kind == "Bars") return "Bar";
+    if (kind == "Simple Bars") return "Bars";
+    if (kind == "Stock") return "Stocks";
+    return kind;
 }
 
 void choose(DataDrawingCommand& command, AmbrelDocument& doc, const std::string& setting, int64_t place) {
@@ -242,7 +254,8 @@ TEST_F(DrawingProblems, EachCommandThatDrawsLessSaysWhyAndFailsTheJob) {
             continue;
         }
         EXPECT_EQ(status, 1) << printed;
-        const std::string head = "ambrl: The graph \"Sales\" was not drawn whole:\nambrl:     the " + c.kind + " command: ";
+        const std::string head = "ambrl: The graph \"Sales\" was not drawn whole:\nambrl:     the " +
+                                 nameInMessages(c.kind) + " command: ";
         EXPECT_EQ(printed.rfind(head, 0), 0u) << printed;
         EXPECT_NE(printed.find(head + c.said), std::string::npos) << printed;
     }

@@ -142,6 +142,29 @@ TEST_F(BatchFailures, DataFilesNotReadWholeAreReportedWithTheReason) {
     }
 }
 
+// A file that is no table says its reason once: the import's alert is the
+// job's message, not repeated by the batch mode's own.
+TEST_F(BatchFailures, AFileThatIsNoTableSaysItsReasonOnce) {
+    std::string binary(4096, '\0');
+    for (size_t i = 0; i < binary.size(); ++i) binary[i] = char((i * 131 + 7) % 256);
+    struct Case {
+        fs::path data;
+        std::string reason;
+    } cases[] = {
+        {write("noise.dat", binary), "is not a text file"},
+        {write("object.json", "{\"a\": {\"b\": 1}}"), "JSON that is not a table"},
+        {write("lists.json", "[[1, 2], [3, 4]]"), "JSON that is not a table"},
+    };
+    for (const auto& c : cases) {
+        std::string printed;
+        EXPECT_EQ(job(c.data, folder / "out.png", &printed), 1) << c.data;
+        size_t said = 0;
+        for (size_t at = printed.find(c.reason); at != std::string::npos; at = printed.find(c.reason, at + 1)) ++said;
+        EXPECT_EQ(said, 1u) << printed;
+        EXPECT_FALSE(fs::exists(folder / "out.png"));
+    }
+}
+
 // Every file under `root` (or the file itself) with its bytes.
 std::map<std::string, std::string> snapshot(const fs::path& root) {
     std::map<std::string, std::string> files;
@@ -291,7 +314,10 @@ TEST_F(BatchFailures, CompressedTextPastTheMemoryLimitIsRefused) {
     ASSERT_NE(status, -1);
     ASSERT_TRUE(WIFEXITED(status)) << "the job was ended by signal " << WTERMSIG(status);
     EXPECT_EQ(WEXITSTATUS(status), 1) << printed;
-    EXPECT_TRUE(contains(printed, "could not be imported: nothing could be read from it: ")) << printed;
+    // The import's alert says why (once) and that nothing was imported.
+    EXPECT_TRUE(contains(printed, "nothing was imported") ||
+                contains(printed, "could not be imported: nothing could be read from it: "))
+        << printed;
     EXPECT_TRUE(contains(printed, "too large") || contains(printed, "not enough memory")) << printed;
 }
 

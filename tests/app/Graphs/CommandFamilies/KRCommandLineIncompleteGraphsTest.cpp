@@ -92,7 +92,7 @@ TEST_F(IncompleteGraphs, EachReasonIsSaidAndFailsTheJobWhileThePictureIsWritten)
              t.editCommand(p, "Scatter", [](PL& c) { c.set("X", PL::integer(42)); });
          },
          {"ambrl: The graph \"Sales\" was not drawn whole:\n",
-          "ambrl:     the Scatter command: its setting \"X\" names column 42, and the table has 2\n"}},
+          "ambrl:     the Points command: its setting \"X\" names column 42, and the table has 2\n"}},
         {"a column reference whose name no column has",
          {"points"},
          [](IncompleteGraphs& t, const fs::path& p) {
@@ -100,7 +100,7 @@ TEST_F(IncompleteGraphs, EachReasonIsSaidAndFailsTheJobWhileThePictureIsWritten)
                  c.set("Y", PL::dictionary({{"Number", PL::integer(2)}, {"Column Name", PL::string("od600")}}));
              });
          },
-         {"ambrl:     the Scatter command: its setting \"Y\" names the column \"od600\" (column 2), which is "
+         {"ambrl:     the Points command: its setting \"Y\" names the column \"od600\" (column 2), which is "
           "not in the table\n"}},
         {"a command reference that finds no command",
          {"points", "region"},

@@ -118,7 +118,7 @@ TEST_F(BatchProgram, AJobThatDrawsLessOrCannotUseASwitchSaysWhyAndFails) {
          "\"reaction_ms\" has a finite number, so nothing was drawn\n",
          true},
         {"text.csv" + scatter,
-         "ambrl: The graph \"scatter\" was not drawn whole:\nambrl:     the Scatter command: None of the 2 rows of "
+         "ambrl: The graph \"scatter\" was not drawn whole:\nambrl:     the Points command: None of the 2 rows of "
          "\"x\" and \"y\" has a finite number in each column, so nothing was drawn\n",
          true},
         {data + histogram + " -width abc", "ambrl: The switch -width needs a number above 0, not \"abc\"\n", false},
@@ -168,4 +168,31 @@ TEST_F(BatchProgram, TheTemplatesOwnDataThatAreDrawnAreSaid) {
     EXPECT_EQ(printed, "ambrl: The data piped into the job were not read: give \"-\" among the data files to read them\n");
     EXPECT_EQ(shell(quoted(launcher) + " " + quoted(examples / "xy.csv") + job + " < /dev/null", &printed), 0);
     EXPECT_EQ(printed, "");
+    // A loop over a list of data files hands each job the rest of the list on
+    // its standard input, from a file or a pipe: that is not the job's data.
+    std::ofstream(folder / "list.txt") << "one.csv\none.csv\n";
+    const std::string each = "while read f; do " + quoted(launcher) + " \"$f\" \"$f\"" + job + " || echo failed; done";
+    EXPECT_EQ(shell(each + " < list.txt", &printed), 0) << printed;
+    EXPECT_EQ(printed, "");
+    EXPECT_EQ(shell("cat list.txt | (sleep 0.3; " + each + ")", &printed), 0) << printed;
+    EXPECT_EQ(printed, "");
+}
+
+// A job without output is handed to the application on the display; where
+// the display named answers nobody the application ends before it takes the
+// ticket: the job fails with the reason and leaves no ticket behind.
+TEST_F(BatchProgram, AHandOffWhoseApplicationEndsAtOnceFailsAndLeavesNoTicket) {
+    fs::create_directories(folder / "system-tmp");
+    const std::string job = quoted(launcher) + " -script " + quoted(examples / "signal.ambrls") + " " +
+                            quoted(examples / "measurements.csv");
+    std::string printed;
+    EXPECT_EQ(shell("(env -u WAYLAND_DISPLAY DISPLAY=:97 GDK_BACKEND=x11 TMPDIR=" + quoted(folder / "system-tmp") +
+                        " " + job + " 2>stderr.txt)",
+                    &printed),
+              255);
+    EXPECT_EQ(printed, "ambrl: The job could not be handed to Ambrel: the interactive application ended before it "
+                       "opened the job (status 1)\n");
+    // The application's own reason reaches the job's standard error.
+    EXPECT_NE(bytesOf(folder / "stderr.txt").find("no display could be opened"), std::string::npos);
+    EXPECT_TRUE(fs::is_empty(folder / "system-tmp")) << "a ticket was left behind";
 }

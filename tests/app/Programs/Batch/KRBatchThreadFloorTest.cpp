@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "tests/app/Programs/Batch/LimitedRun.h"
 #include "tests/support/TestSupport.h"
@@ -67,6 +69,16 @@ void expectOutputOrRefusal(const ambrel_test::Finished& done, const fs::path& ou
     EXPECT_FALSE(fs::exists(output)) << where;
 }
 
+// A table of `rows` rows of time and signal that every user may read.
+void writeRows(const fs::path& data, int rows) {
+    std::FILE* f = std::fopen(data.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs("time,signal\n", f);
+    for (int i = 0; i < rows; ++i) std::fprintf(f, "%d.%02d,%d\n", i / 4, (i % 4) * 25, i % 997);
+    ASSERT_EQ(std::fclose(f), 0);
+    fs::permissions(data, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+}
+
 // The example job into a bitmap, a page and a document, as an unprivileged
 // user, from a limit that leaves no thread to one that leaves plenty; the
 // font library's thread start ended the process at 2 before.
@@ -108,14 +120,7 @@ TEST(BatchThreadFloor, LongJobsUnderAProcessLimitEndWithTheirOutputOrAMessage) {
     const char* source = jobs.source;
     const fs::path folder = ambrel_test::freshDir("batch-thread-floor-long");
     const fs::path data = folder / "rows.csv";
-    {
-        std::FILE* f = std::fopen(data.c_str(), "w");
-        ASSERT_NE(f, nullptr);
-        std::fputs("time,signal\n", f);
-        for (int i = 0; i < 10'000'000; ++i) std::fprintf(f, "%d.%02d,%d\n", i / 4, (i % 4) * 25, i % 997);
-        ASSERT_EQ(std::fclose(f), 0);
-    }
-    fs::permissions(data, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    ASSERT_NO_FATAL_FAILURE(writeRows(data, 10'000'000));
     const fs::path script = fs::path(source) / "examples" / "signal.ambrls";
     bool ranOne = false;
     for (int limit : {2, 5, 6, 7, 9, 13, 20, 32, 64}) {
@@ -129,6 +134,50 @@ TEST(BatchThreadFloor, LongJobsUnderAProcessLimitEndWithTheirOutputOrAMessage) {
         ranOne = ranOne || done.status == 0;
     }
     EXPECT_TRUE(ranOne) << "every limit was refused";
+}
+
+// Jobs of one user started together under one limit, as a batch of them run
+// in parallel: each measured the same room at its start and took it all, and
+// the font library's thread start ended two to four of eight by a signal.
+// Each must end with its picture or the refusal; with room for all, all run.
+TEST(BatchThreadFloor, JobsOfOneUserStartedTogetherEndWithTheirOutputOrAMessage) {
+#ifdef THREAD_FLOOR_TEST_LEAK_CHECKED
+    GTEST_SKIP() << "run by the uninstrumented build";
+#endif
+    const LimitedJobs jobs;
+    ASSERT_NO_FATAL_FAILURE(jobs.check());
+    const fs::path folder = ambrel_test::freshDir("batch-thread-floor-together");
+    const fs::path data = folder / "rows.csv", script = fs::path(jobs.source) / "examples" / "signal.ambrls";
+    ASSERT_NO_FATAL_FAILURE(writeRows(data, 1'000'000));
+    for (int limit : {16, 24, 48, 64, 128, 256}) {
+        for (int count : {4, 8}) {
+            std::vector<ambrel_test::Started> started;
+            std::vector<fs::path> outputs;
+            for (int job = 0; job < count; ++job) {
+                const fs::path own = folder / ("job" + std::to_string(job));
+                fs::create_directories(own);
+                outputs.push_back(own / "graph.png");
+                fs::remove_all(outputs.back());
+                started.push_back(ambrel_test::startLimited(
+                    {"--nproc=" + std::to_string(limit)}, jobs.program,
+                    {"-cmdline", data.string(), "-script", script.string(), "-output", outputs.back().string()}, own,
+                    true));
+            }
+            int ran = 0;
+            for (int job = 0; job < count; ++job) {
+                const auto done = ambrel_test::finishLimited(started[size_t(job)]);
+                const std::string where = std::to_string(count) + " jobs under " + std::to_string(limit) +
+                                          " processes, job " + std::to_string(job) + ": " + done.printed;
+                expectOutputOrRefusal(done, outputs[size_t(job)], where);
+                ran += done.status == 0;
+            }
+            if (limit >= 256 && ::getuid() == 0) {
+                EXPECT_EQ(ran, count) << "jobs refused with room for all under " << limit << " processes";
+            }
+        }
+    }
+    // The user of these runs is the test's own: its folder of taken room goes with it.
+    if (::getuid() == 0) fs::remove_all("/tmp/ambrel-threads-" + ambrel_test::unprivilegedUser());
 }
 
 }  // namespace kr_batch_thread_floor_test_file

@@ -293,6 +293,20 @@ TEST_F(BatchRun, DataFilesFillTheOpenColumnsInTurnThenVariablesAndExport) {
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->pixelsWide(), 600);
     EXPECT_EQ(picture->pixelsHigh(), 301);
+    // One side given: the other is the graph's own (the template read without
+    // a view has none, and takes the size every export takes then).
+    struct OneSide {
+        const char* name;
+        const char* value;
+        int wide, high;
+    };
+    for (const OneSide& side : {OneSide{"-width", "300", 300, 200}, OneSide{"-height", "120", 400, 120}}) {
+        EXPECT_EQ(run({"a.csv", "b.csv", "-script", path("t.ambrl"), side.name, side.value, "one.png"}), 0) << out.str();
+        const auto one = platform::ImageIO::decodeFile(folder / "one.png");
+        ASSERT_TRUE(one) << side.name;
+        EXPECT_EQ(one->pixelsWide(), side.wide) << side.name;
+        EXPECT_EQ(one->pixelsHigh(), side.high) << side.name;
+    }
 
     EXPECT_EQ(run({"a.csv", "b.csv", "-script", path("t.ambrl"), "-v", "b=2", "-v", "a=3", "-output", path("doc.ambrl")}), 0)
         << out.str();

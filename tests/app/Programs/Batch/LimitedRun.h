@@ -26,9 +26,21 @@ struct Finished {
     std::string printed;
 };
 
-inline Finished runLimited(const std::vector<std::string>& limits, const std::string& program,
-                           const std::vector<std::string>& args, const std::filesystem::path& folder,
-                           bool unprivileged = false) {
+// A run started and not yet waited for: its process and the file of what it printed.
+struct Started {
+    pid_t child = -1;
+    std::filesystem::path said;
+};
+
+// The user a test's unprivileged runs take: one of its own, the same for
+// every run of the test process.
+inline std::string unprivilegedUser() {
+    return std::to_string(3'000'000'000u + static_cast<unsigned>(::getpid()));
+}
+
+inline Started startLimited(const std::vector<std::string>& limits, const std::string& program,
+                            const std::vector<std::string>& args, const std::filesystem::path& folder,
+                            bool unprivileged = false) {
     const std::filesystem::path said = folder / "said.txt";
     std::vector<std::string> all;
     std::vector<std::string> environment;
@@ -46,10 +58,8 @@ inline Finished runLimited(const std::vector<std::string>& limits, const std::st
         // A process limit counts every process of the user, so the job runs as
         // a user of this test's own: "nobody" is shared with whatever else runs
         // on the machine (another suite's jobs), which took the job's threads.
-        if (::getuid() == 0) {
-            const std::string user = std::to_string(3'000'000'000u + static_cast<unsigned>(::getpid()));
-            all = {"/usr/bin/setpriv", "--reuid=" + user, "--regid=nogroup", "--clear-groups"};
-        }
+        if (::getuid() == 0)
+            all = {"/usr/bin/setpriv", "--reuid=" + unprivilegedUser(), "--regid=nogroup", "--clear-groups"};
     }
     all.push_back("/usr/bin/prlimit");
     all.insert(all.end(), limits.begin(), limits.end());
@@ -65,21 +75,32 @@ inline Finished runLimited(const std::vector<std::string>& limits, const std::st
     posix_spawn_file_actions_addopen(&actions, 1, said.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
     posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-    pid_t child = -1;
-    Finished done;
-    const int started = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
+    Started run{-1, said};
+    if (posix_spawn(&run.child, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) run.child = -1;
     posix_spawn_file_actions_destroy(&actions);
-    if (started != 0) return done;
+    return run;
+}
+
+// Waits for a started run to end.
+inline Finished finishLimited(const Started& run) {
+    Finished done;
+    if (run.child < 0) return done;
     int status = 0;
-    if (waitpid(child, &status, 0) != child) return done;
+    if (waitpid(run.child, &status, 0) != run.child) return done;
     done.signalled = WIFSIGNALED(status);
     done.signal = done.signalled ? WTERMSIG(status) : 0;
     done.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream in(said);
+    std::ifstream in(run.said);
     std::ostringstream text;
     text << in.rdbuf();
     done.printed = text.str();
     return done;
+}
+
+inline Finished runLimited(const std::vector<std::string>& limits, const std::string& program,
+                           const std::vector<std::string>& args, const std::filesystem::path& folder,
+                           bool unprivileged = false) {
+    return finishLimited(startLimited(limits, program, args, folder, unprivileged));
 }
 
 }  // namespace ambrel_test
