@@ -15,6 +15,7 @@
 #include "app/Graphs/Commands/KRUnknownCommand.h"
 #include "app/Graphs/Graph/KRCommandRegistry.h"
 #include "app/Graphs/Graph/KRGraphColumnRules.h"
+#include "app/Graphs/Graph/KRSeriesStyle.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
 #include "app/Settings/InputControllers/KRDrawingCommandSelector.h"
 #include "platform/PropertyList/PropertyListCodec.h"
@@ -231,6 +232,7 @@ std::shared_ptr<DataDrawingCommand> DataDocumentDrawingGraph::addCommandForActio
     if (a.setUp == SetUp::PivotColumns && table) setUpPivotColumns(*command, *table);
     if (a.setUp == SetUp::PieColumns && table) setUpPieColumns(*command, *table);
     command->adaptToGraph(*this);
+    KRSeriesStyle::styleNewSeries(*command, *this);
     if (a.setUp == SetUp::RampLegend) setUpRampLegend(*command, *this);
     command->updateIfNeeded();
     if (doc)
