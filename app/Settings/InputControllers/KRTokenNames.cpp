@@ -19,9 +19,9 @@ bool labelIsAName(const std::string& label) {
     // "X Label", "Theta Label", "Y Group", "Values Group", "Y Group Parent", ...
     for (std::string_view end : {" Label", " Group", " Group Parent"})
         if (endsWith(label, end)) return true;
-    static constexpr std::array<std::string_view, 14> names = {
-        "Values", "Locations", "Labels", "Values From", "Fill From", "Date", "Column Name",
-        "Lower",  "Upper",     "X1",     "Y1",          "X2",        "Y2",   "Mask"};
+    static constexpr std::array<std::string_view, 16> names = {
+        "Values", "Locations", "Labels", "Values From", "Fill From", "Date",       "Column Name", "Lower",
+        "Upper",  "X1",        "Y1",     "X2",          "Y2",        "Mask",       "Point Size",  "Color"};
     for (std::string_view name : names)
         if (label == name) return true;
     return false;
