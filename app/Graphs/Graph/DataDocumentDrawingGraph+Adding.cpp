@@ -15,6 +15,7 @@
 #include "app/Graphs/Commands/KRUnknownCommand.h"
 #include "app/Graphs/Graph/KRCommandRegistry.h"
 #include "app/Graphs/Graph/KRGraphColumnRules.h"
+#include "app/Graphs/Graph/KRSeriesStyle.h"
 #include "app/Model/CommandBase/KRCommandKindNames.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
 #include "app/Settings/InputControllers/KRDrawingCommandSelector.h"
@@ -95,7 +96,7 @@ std::shared_ptr<DataDrawingCommand> DataDocumentDrawingGraph::newCommandOfType(c
 namespace {
 
 enum class Placement { AfterSelection, AfterAnchor };
-enum class SetUp { None, ColumnsRuleA, PivotColumns, RampLegend, PieColumns };
+enum class SetUp { None, ColumnsRuleA, PivotColumns, RampLegend, PieColumns, FirstColumnAsData, FirstColumnAsValues };
 
 struct AddAction {
     const char* type;
@@ -114,8 +115,8 @@ const std::map<std::string, AddAction>& addActions() {
         {"addPlots:", {"Plots", P::AfterSelection, S::None}},
         {"addSimpleBars:", {"Simple Bars", P::AfterSelection, S::None}},
         {"addBars:", {"Bars", P::AfterSelection, S::None}},
-        {"addHistogram:", {"Histogram", P::AfterSelection, S::None}},
-        {"addLines:", {"Lines", P::AfterSelection, S::None}},
+        {"addHistogram:", {"Histogram", P::AfterSelection, S::FirstColumnAsData}},
+        {"addLines:", {"Lines", P::AfterSelection, S::FirstColumnAsValues}},
         {"addPie:", {"Pie", P::AfterSelection, S::PieColumns}},
         {"addBox:", {"Box", P::AfterSelection, S::None}},
         {"addAnalysis:", {"Pivot", P::AfterSelection, S::PivotColumns}},
@@ -182,6 +183,16 @@ void setUpColumnsRuleA(DataDrawingCommand& command, KRDataTableLink& table) {
     for (int64_t at : choice.deselect) table.deselectColumn(at);
 }
 
+// The first selected column becomes the setting's column, and is deselected;
+// without a selection the setting stays empty.
+void setUpFirstColumn(DataDrawingCommand& command, KRDataTableLink& table, const char* setting) {
+    const std::vector<int64_t> selected = table.selectedColumnNumbers();
+    if (selected.empty()) return;
+    if (auto* column = dynamic_cast<KRColumnSelectorController*>(command.objectWithName(setting)))
+        column->setSelectionRecordUndo(selected.front(), false);
+    table.deselectColumn(selected.front());
+}
+
 // The selected number column gives the slices, the selected text column their names.
 void setUpPieColumns(DataDrawingCommand& command, KRDataTableLink& table) {
     const KRColumnChoice choice = KRGraphColumnRules::pie(selectedColumns(table));
@@ -218,6 +229,10 @@ std::shared_ptr<DataDrawingCommand> DataDocumentDrawingGraph::addCommandForActio
     const AddAction& a = it->second;
     if (!KRCommandRegistry::shared().knows(a.type)) return nullptr;
     const DataDrawingCommand* anchor = selectedCommand();
+    KRDataTableLink* table = doc ? doc->table() : nullptr;
+    // The columns the user selected are read first: placing the command
+    // clears the document's selections.
+    const std::vector<int64_t> selection = table ? table->selectedColumnNumbers() : std::vector<int64_t>{};
     UndoStream stream(doc);
     std::shared_ptr<DataDrawingCommand> command = KRCommandRegistry::shared().create(a.type, this);
     if (!command) return nullptr;
@@ -226,11 +241,18 @@ std::shared_ptr<DataDrawingCommand> DataDocumentDrawingGraph::addCommandForActio
     else
         finishCommandAndPutAfterCommand(command, anchor);
     giveAxisCounts(*command);
-    KRDataTableLink* table = doc ? doc->table() : nullptr;
+    const bool takesColumns = a.setUp == SetUp::ColumnsRuleA || a.setUp == SetUp::PivotColumns ||
+                              a.setUp == SetUp::PieColumns || a.setUp == SetUp::FirstColumnAsData ||
+                              a.setUp == SetUp::FirstColumnAsValues;
+    // The set-up takes its columns and deselects those it names; the others stay selected.
+    if (table && takesColumns) table->selectColumnNumbers(selection);
     if (a.setUp == SetUp::ColumnsRuleA && table) setUpColumnsRuleA(*command, *table);
     if (a.setUp == SetUp::PivotColumns && table) setUpPivotColumns(*command, *table);
     if (a.setUp == SetUp::PieColumns && table) setUpPieColumns(*command, *table);
+    if (a.setUp == SetUp::FirstColumnAsData && table) setUpFirstColumn(*command, *table, "Data");
+    if (a.setUp == SetUp::FirstColumnAsValues && table) setUpFirstColumn(*command, *table, "Values");
     command->adaptToGraph(*this);
+    KRSeriesStyle::styleNewSeries(*command, *this);
     if (a.setUp == SetUp::RampLegend) setUpRampLegend(*command, *this);
     command->updateIfNeeded();
     if (doc)

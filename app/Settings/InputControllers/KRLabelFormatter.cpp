@@ -105,7 +105,9 @@ void KRLabelFormatter::finishConnections() {
     if (!prepend_) prepend_ = std::make_shared<KRTextInputController>("");
     if (!append_) append_ = std::make_shared<KRTextInputController>("");
     if (!formatString_) formatString_ = std::make_shared<KRTextInputController>("0.#");
-    if (includeTextFormatter_ && !textFormattingOption_) textFormattingOption_ = std::make_shared<KRMenuInputController>(1);
+    // A new label of a text column draws the cells as typed (literal text);
+    // a stored label keeps the form it was saved with.
+    if (includeTextFormatter_ && !textFormattingOption_) textFormattingOption_ = std::make_shared<KRMenuInputController>(2);
     if (includeDateFormatter_ && !displayFormatSelector_) {
         displayFormatSelector_ = std::make_shared<KRMenuInputController>(1);
         icuOutputFormat_ = std::make_shared<KRTextInputController>("H:mm:ss");
@@ -171,8 +173,10 @@ int KRLabelFormatter::typeOfColumn() const {
 
 std::shared_ptr<KRLabelFormatterInstance> KRLabelFormatter::formatter() {
     int type = typeOfColumn();
-    if (type == KRLabelFormatterInstance::kTextColumn && textFormattingOption_ &&
-        textFormattingOption_->whichTagSelected() == 2)
+    // Cells of a text column are the user's texts: literal unless the
+    // label's "Text Format" asks for formatted text.
+    if (type == KRLabelFormatterInstance::kTextColumn &&
+        (!textFormattingOption_ || textFormattingOption_->whichTagSelected() == 2))
         return std::make_shared<KRLabelFormatterInstanceRawString>();
     KRLabelFormatterInstance::Formatters formatters{theNumberFormatter_, currencyFormatter_, theFormatStringFormatter_,
                                                     displayFormatter_};

@@ -7,6 +7,7 @@
 #include "app/Settings/InputControllers/KRCommandLink.h"
 #include "app/Settings/InputControllers/KRStyleInputSource.h"
 #include "app/Settings/InputControllers/KRTokenInputController.h"
+#include "app/Settings/InputControllers/KRTokenNames.h"
 #include "app/Foundation/Utilities/KRDateConverters.h"
 #include "app/Settings/InputControllers/KRVariableLink.h"
 #include "platform/SystemLog/SystemLog.h"
@@ -726,6 +727,7 @@ void KRTokenInputController::selectLabel(int index) {
     }
     if (KRTokenQuestions(owner).propertyIsANumber(labels_[static_cast<size_t>(index)]).value_or(false))
         setInteger(token, kDigits, 4);
+    KRTokenNames::drawNameAsTyped(token);
     insertTokenWithActionName(token, std::nullopt);
 }
 
@@ -741,6 +743,7 @@ void KRTokenInputController::selectLabelInCommand(int tag) {
     setInteger(token, kCommandNumber, position);
     setInteger(token, kDigits, 4);
     setInteger(token, kSerialNumber, c->serialNumber());
+    KRTokenNames::drawNameAsTyped(token);
     insertTokenWithActionName(token, std::nullopt);
 }
 

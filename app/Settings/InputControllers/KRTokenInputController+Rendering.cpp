@@ -10,6 +10,7 @@
 #include "app/Settings/InputControllers/KRCommandLink.h"
 #include "app/Settings/InputControllers/KRStyleInputSource.h"
 #include "app/Settings/InputControllers/KRTokenInputController.h"
+#include "app/Settings/InputControllers/KRTokenNames.h"
 #include "app/Foundation/Utilities/KRDateConverters.h"
 #include "app/Settings/InputControllers/KRVariableLink.h"
 #include "platform/Formatters/PlatformDateFormatter.h"
@@ -283,6 +284,7 @@ KRTokenInputController::Tokens KRTokenInputController::tokenizeUsedInsideInInit(
         platform::PropertyList token = platform::PropertyList::dictionary();
         token.set(kLabel, platform::PropertyList::string(label));
         if (asker.propertyIsANumber(label).value_or(false)) token.set(kDigits, platform::PropertyList::integer(4));
+        KRTokenNames::drawNameAsTyped(token);
         out.push_back(std::move(token));
         rest.remove_prefix(close + kLabelClose.size());
     }

@@ -9,6 +9,7 @@
 #include "app/Model/CommandBase/DataDocumentDrawing.h"
 #include "app/Foundation/Utilities/Dependency/KRDocumentLink.h"
 #include "shared/Inputs/VQNumberFormatter.h"
+#include "shared/Quartz/Text/VQDrawingExpressionText.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 namespace {
@@ -30,8 +31,13 @@ std::vector<double> halfwayTicks(double min, double max, int64_t start, int64_t 
     return ticks;
 }
 
+// The category names are the user's data, drawn as typed: "q_1" is not "q"
+// with a subscript.
 VQAxis::Ptr categoryAxis(bool xAxis, const std::vector<double>& ticks, const std::vector<double>& positions,
-                         const std::vector<std::string>& texts) {
+                         const std::vector<std::string>& names) {
+    std::vector<std::string> texts;
+    texts.reserve(names.size());
+    for (const std::string& name : names) texts.push_back(VQDrawingExpressionText::escapeMarkup(name));
     if (xAxis) return VQAxis::initCategories(ticks, positions, texts);
     return VQAxis::initWithMajorLabelPositionsLabelsMinor(ticks, positions, texts, std::nullopt);
 }

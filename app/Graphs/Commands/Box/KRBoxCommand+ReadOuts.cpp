@@ -18,6 +18,7 @@
 #include "app/Settings/InputControllers/KRNumberInputController.h"
 #include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
 #include "shared/Inputs/VQNumberFormatter.h"
+#include "shared/Quartz/Text/VQDrawingExpressionText.h"
 #include "shared/Support/DataStorage/VQAsciiFormat.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
@@ -376,7 +377,8 @@ std::optional<KRDerivedColumn> KRBoxCommand::derivedColumnWithName(const std::st
 std::string KRBoxCommand::legendName() const {
     KRColumnLink* column = values_->heldColumn();
     if (!column) return "Box Plot (No column)";
-    return "Box Plot for \"" + column->displayNameForToken() + "\"";
+    // The legend typesets its entries; the column's name is drawn as typed.
+    return "Box Plot for \"" + VQDrawingExpressionText::escapeMarkup(column->displayNameForToken()) + "\"";
 }
 
 platform::PropertyList KRBoxCommand::labelForTokenName(const std::string& label) {

@@ -151,10 +151,14 @@ std::string KRPieCommand::labelText(int64_t row, int32_t D, const std::vector<do
         return first + second;
     };
     KRColumnLink* names = nameColumn_->selectedColumn();
-    const std::string name = names ? names->stringVersionForRow(row).value_or("") : "";
+    // The slices' names and literal labels are the user's texts: drawn as typed.
+    const std::string name =
+        names ? VQDrawingExpressionText::escapeMarkup(names->stringVersionForRow(row).value_or("")) : "";
     std::string label, value, percent;
-    if (KRColumnLink* labels = labelColumn_->selectedColumn(); labels && formatters.label)
+    if (KRColumnLink* labels = labelColumn_->selectedColumn(); labels && formatters.label) {
         label = formatters.label->stringForColumnRow(*labels, row);
+        if (!formatters.label->useFormat()) label = VQDrawingExpressionText::escapeMarkup(label);
+    }
     if (KRColumnLink* values = valueColumn_->selectedColumn(); values && formatters.value)
         value = formatters.value->stringForColumnRow(*values, row);
     if (D == 4 || D == 8 || D == 9) {

@@ -19,6 +19,7 @@
 #include "app/Settings/InputControllers/KRNumberInputController.h"
 #include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
 #include "shared/Quartz/VQDrawingGroup.h"
+#include "shared/Quartz/Text/VQDrawingExpressionText.h"
 
 namespace {
 
@@ -79,7 +80,10 @@ std::optional<std::vector<std::shared_ptr<KRLegendItem>>> KRPieCommand::legendCo
     const int64_t shown = std::min<int64_t>(static_cast<int64_t>(cache->indices.size()), kMostLegendEntries);
     for (int64_t i = 0; i < shown; ++i) {
         const std::string name = names->stringVersionForRow(cache->indices[static_cast<size_t>(i)]).value_or("");
-        if (!name.empty()) entries.push_back(std::make_shared<KRPieCommandLegendEntry>(name, fillColorForNumber(i)));
+        // The legend typesets its entries; a slice's name is drawn as typed.
+        if (!name.empty())
+            entries.push_back(std::make_shared<KRPieCommandLegendEntry>(VQDrawingExpressionText::escapeMarkup(name),
+                                                                        fillColorForNumber(i)));
     }
     return entries;
 }

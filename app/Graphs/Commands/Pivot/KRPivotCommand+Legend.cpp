@@ -17,6 +17,7 @@
 #include "shared/Quartz/VQDrawingPath.h"
 #include "shared/Quartz/VQDrawingStyleCurve.h"
 #include "shared/Quartz/VQDrawingTwoColorNoise.h"
+#include "shared/Quartz/Text/VQDrawingExpressionText.h"
 
 namespace {
 constexpr const char* kFillColor = "Fill Color";
@@ -51,8 +52,10 @@ std::string KRPivotCommand::legendName() const {
 std::optional<std::vector<std::shared_ptr<KRLegendItem>>> KRPivotCommand::legendControllers() {
     std::vector<std::shared_ptr<KRLegendItem>> entries;
     const std::vector<std::string> names = valueNames().value_or(std::vector<std::string>{});
+    // The names are the data's own texts: the legend, which typesets, draws them as typed.
     for (size_t i = 0; i < names.size(); ++i)
-        entries.push_back(KRPivotCommandLegendEntry::createForCommandNameNumber(this, names[i], static_cast<int64_t>(i)));
+        entries.push_back(KRPivotCommandLegendEntry::createForCommandNameNumber(
+            this, VQDrawingExpressionText::escapeMarkup(names[i]), static_cast<int64_t>(i)));
     // Listed in the reading order of the series of one category.
     const int32_t t = barType_->whichTagSelected();
     const bool acrossX = t == 1 || t == 12 || t == 13;

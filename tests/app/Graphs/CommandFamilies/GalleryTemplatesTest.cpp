@@ -174,6 +174,32 @@ TEST_F(Gallery, TheUsersOwnDataFillTheTemplate) {
     EXPECT_EQ(count(groups[0], "<circle"), 2 * 2);
 }
 
+// Names with "_" and "^" in the user's data are drawn as typed: the legend
+// of column names, category labels, a pivot's legend of the data's values,
+// the slices' names and their legend, the bars' labels from a text column. Each is one <text> element holding the name, never
+// split into a raised or lowered smaller piece.
+TEST_F(Gallery, TheUsersNamesAreDrawnAsTyped) {
+    struct Case {
+        const char* templateName;
+        const char* csv;
+        std::vector<std::string> texts;
+    } cases[] = {
+        {"grouped-bars", "quarter,solar_pv,coal^2\nq_1,3,4\nq^2,5,6\n", {">solar_pv<", ">coal^2<", ">q_1<", ">q^2<"}},
+        {"pivot-bars", "region,product,sales\nnorth_x,tea_pv,3\nnorth_x,coal^2,5\n", {">tea_pv<", ">coal^2<", ">north_x<"}},
+        {"pie", "source,share_pct\nsolar_pv,30\ncoal^2,70\n", {">solar_pv, 30<", ">coal^2, 70<", ">solar_pv<", ">coal^2<"}},
+        {"bars", "language,speakers_m\ntime_h,3\nod600_wt,5\n", {">time_h<", ">od600_wt<"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.templateName);
+        ASSERT_FALSE(ownData(c.templateName, c.csv).empty());
+        const std::string svg = readFile(folder / (std::string(c.templateName) + ".svg"));  // the axes too
+        for (const std::string& text : c.texts) EXPECT_TRUE(contains(svg, text)) << text << "\n" << svg;
+        // The texts are 12 points; a sub- or superscript would be smaller.
+        for (size_t at = svg.find("font-size=\""); at != std::string::npos; at = svg.find("font-size=\"", at + 1))
+            EXPECT_GE(std::stod(svg.substr(at + 11)), 12.0) << svg.substr(at, 80);
+    }
+}
+
 // The fit's readout is a label of the fitted constants: with the user's
 // data on a line it reads that line.
 TEST_F(Gallery, TheFitsReadoutFollowsTheData) {

@@ -7,6 +7,11 @@
 #include "app/Graphs/Commands/Axes/KRStyleSettingsGraph.h"
 #include "app/Graphs/Graph/DataDocumentDrawingGraph.h"
 #include "app/Graphs/Graph/KRGraphColumnRules.h"
+#include "app/Graphs/Graph/KRSeriesStyle.h"
+#include "app/Model/CommandBase/KRStyleSettings.h"
+#include "app/Settings/InputControllers/KRColorSelectorController.h"
+#include "app/Settings/InputControllers/KRLineStyleInputController.h"
+#include "app/Settings/InputControllers/KRMenuInputController.h"
 #include "app/Graphs/Collapser/KRCollapserCommand.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "tests/app/Graphs/Graph/CartesianTestSupport.h"
@@ -293,4 +298,59 @@ TEST_F(AddActionFixture, AnAddActionPlacesAndPrefillsItsCommand) {
 
     doc.readOnly = true;
     EXPECT_FALSE(graph->addCommandForAction("addScatter:"));
+}
+
+// A second series from the menus is told apart from the first: it follows
+// the next of the style sheet's line colours that no command follows (its
+// points, line and error bars) and takes the next open marker; the first
+// keeps its defaults, and a command read from a file is left as stored.
+TEST_F(AddActionFixture, ANewSeriesTakesTheNextNumberedColourAndMarker) {
+    auto colorOf = [](const DataDrawingCommand& c, const char* name) {
+        return dynamic_cast<KRColorSelectorController*>(c.objectWithName(name))->colorType();
+    };
+    auto markerOf = [](const DataDrawingCommand& c) {
+        return dynamic_cast<KRMenuInputController*>(c.objectWithName("Point Style"))->whichTagSelected();
+    };
+    // The fixture's own points command is the first series, stored black with circles.
+    const int32_t black = colorOf(*command, "Point Color");
+    EXPECT_TRUE(black < KRSeriesStyle::kFirstLineColor ||
+                black >= KRSeriesStyle::kFirstLineColor + KRSeriesStyle::kLineColors);
+    auto second = graph->addCommandForAction("addScatter:");
+    ASSERT_TRUE(second);
+    EXPECT_EQ(colorOf(*second, "Point Color"), KRSeriesStyle::kFirstLineColor);
+    EXPECT_EQ(colorOf(*second, "Error Color"), KRSeriesStyle::kFirstLineColor);
+    EXPECT_EQ(markerOf(*second), 6);  // a box after the circles
+    EXPECT_EQ(colorOf(*command, "Point Color"), black) << "the first series keeps its colour";
+    // The drawn colour is the style sheet's "Color 1".
+    auto* points = dynamic_cast<KRColorSelectorController*>(second->objectWithName("Point Color"));
+    EXPECT_EQ(points->color(), graph->styleSettingsCommand()->colorNumber(1)->color());
+
+    // A plot after them takes the next colour for its line too; it keeps drawing no markers.
+    auto plot = graph->addCommandForAction("addPlot:");
+    ASSERT_TRUE(plot);
+    auto* line = dynamic_cast<KRLineStyleInputController*>(plot->objectWithName("Line Style"));
+    EXPECT_EQ(line->lineColorController()->colorType(), KRSeriesStyle::kFirstLineColor + 1);
+    EXPECT_EQ(colorOf(*plot, "Error Color"), KRSeriesStyle::kFirstLineColor + 1);
+    EXPECT_EQ(markerOf(*plot), 1);
+
+    // A colour the user set on a series is in use and passed over.
+    dynamic_cast<KRColorSelectorController*>(command->objectWithName("Point Color"))
+        ->setColorTypeRecordUndo(KRSeriesStyle::kFirstLineColor + 2, false);
+    auto fourth = graph->addCommandForAction("addScatter:");
+    ASSERT_TRUE(fourth);
+    EXPECT_EQ(colorOf(*fourth, "Point Color"), KRSeriesStyle::kFirstLineColor + 3);
+}
+
+TEST(SeriesStyle, TheNextColourAndMarker) {
+    using namespace KRSeriesStyle;
+    const int32_t c1 = kFirstLineColor;
+    EXPECT_EQ(nextLineColor({}, 1), c1);
+    EXPECT_EQ(nextLineColor({c1, c1 + 2}, 2), c1 + 1);
+    std::set<int32_t> all;
+    for (int32_t k = 0; k < kLineColors; ++k) all.insert(c1 + k);
+    EXPECT_EQ(nextLineColor(all, 7), c1) << "all taken: round again";
+    EXPECT_EQ(nextLineColor(all, 8), c1 + 1);
+    EXPECT_EQ(markerForSeries(0), 2);
+    EXPECT_EQ(markerForSeries(1), 6);
+    EXPECT_EQ(markerForSeries(7), 2);
 }

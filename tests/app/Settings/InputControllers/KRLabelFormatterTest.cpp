@@ -180,11 +180,12 @@ TEST_F(Labels, TextColumnsAndNoColumn) {
     auto snapshot = formatter->formatter();
     EXPECT_EQ(snapshot->currentType(), KRLabelFormatterInstance::kTextColumn);
     EXPECT_EQ(row(0), "snake_case_name");
-    EXPECT_TRUE(snapshot->useFormat());
-    set("Text Format", platform::PropertyList::integer(2));
-    auto raw = formatter->formatter();
-    EXPECT_FALSE(raw->useFormat());
-    EXPECT_EQ(raw->stringForNumber(3), "");
+    // A new label draws the cells as typed; "Text Format" 1 has them typeset.
+    EXPECT_FALSE(snapshot->useFormat());
+    EXPECT_EQ(snapshot->stringForNumber(3), "");
+    set("Text Format", platform::PropertyList::integer(1));
+    auto formatted = formatter->formatter();
+    EXPECT_TRUE(formatted->useFormat());
     EXPECT_EQ(row(0), "snake_case_name");
 
     selector->setSelectedColumn(nullptr);
@@ -199,7 +200,7 @@ TEST_F(Labels, SettingsAndOlderDocuments) {
     EXPECT_EQ(saved.get("Number")->asInteger(), 1);
     EXPECT_EQ(saved.get("Number Format")->asString(), "0.#");
     EXPECT_EQ(saved.get("ICU Output")->asString(), "H:mm:ss");
-    EXPECT_EQ(saved.get("Text Format")->asInteger(), 1);
+    EXPECT_EQ(saved.get("Text Format")->asInteger(), 2);
     EXPECT_FALSE(saved.contains("Localization"));
 
     platform::PropertyList older = platform::PropertyList::dictionary();

@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "app/Settings/InputControllers/KRTokenNames.h"
 #include "tests/app/Settings/InputControllers/TokenTestSupport.h"
 
 using namespace token_test;
@@ -201,4 +202,37 @@ TEST(TokenFormats, MapsAreExpressionsInXAlone) {
     for (const char* bad : {"2", "x*y", "a", "(", "f(x)"})
         EXPECT_EQ(KRTokenInputController::mapValueBasedOn(3, token({{"Map", text(bad)}})), std::nullopt) << bad;
     EXPECT_TRUE(std::isnan(*KRTokenInputController::mapValueBasedOn(-1, token({{"Map", text("log(x)")}}))));
+}
+
+// A label that names a column is drawn as typed: the token made for it from
+// markup or from the menu carries "Ignore _ and ^", so the name's "_" and
+// "^" reach the typesetter escaped; a label that is not a name (a fit's
+// formula) keeps its markup, and so does the user's own text around it.
+TEST_F(Rendering, NamesOfColumnsAreDrawnAsTypedAndOtherLabelsKeepTheirMarkup) {
+    plot->values["Y Label"] = text("od600_wt");
+    plot->values["X Group"] = text("coal^2");
+    plot->values["Display"] = text("y = x^2");
+    struct Case {
+        const char* markup;
+        const char* rendered;
+    } cases[] = {
+        {"<Label>Y Label</Label>", "od600\\_wt"},
+        {"<Label>X Group</Label>", "coal\\^2"},
+        {"<Label>Display</Label>", "y = x^2"},
+        {"x_1 of <Label>Y Label</Label>", "x_1 of od600\\_wt"},
+    };
+    for (const auto& c : cases) {
+        const auto list = KRTokenInputController::tokenizeUsedInsideInInit(c.markup, plot.get(), true);
+        EXPECT_EQ(render(list), c.rendered) << c.markup;
+    }
+    // The user may untick it: a stored token without it is typeset.
+    EXPECT_EQ(render({token({{"Label", text("Y Label")}})}), "od600_wt");
+}
+
+TEST(TokenNames, TheLabelsThatNameColumns) {
+    for (const char* name : {"X Label", "Theta Label", "Y Group", "Values Group", "Y Group Parent", "Values", "Labels",
+                             "Column Name", "Date", "X1"})
+        EXPECT_TRUE(KRTokenNames::labelIsAName(name)) << name;
+    for (const char* other : {"Display", "Function", "X String", "Slope", "Label", "Group", ""})
+        EXPECT_FALSE(KRTokenNames::labelIsAName(other)) << other;
 }

@@ -75,6 +75,22 @@ TEST_F(Titles, TheFirstCommandsColumnsTitleTheAxesAndFollowTheirNames) {
     EXPECT_EQ(titles(), Pair("seconds", "pressure"));
 }
 
+// Names with "_" and "^" are the user's, drawn as typed: each title is one
+// text of the whole name, not a name cut into a lowered or raised script.
+TEST_F(Titles, NamesWithUnderscoresAndCaretsAreDrawnAsTyped) {
+    const int64_t hours = numbers("time_h", {"0", "1", "2", "3"});
+    const int64_t wt = numbers("od600_wt^2", {"0.1", "0.2", "0.4", "0.8"});
+    points(hours, wt);
+    const std::vector<std::string> drawn = svgTexts();
+    EXPECT_TRUE(has(drawn, "time_h")) << ::testing::PrintToString(drawn);
+    EXPECT_TRUE(has(drawn, "od600_wt^2")) << ::testing::PrintToString(drawn);
+    EXPECT_FALSE(has(drawn, "time") || has(drawn, "h") || has(drawn, "od600")) << ::testing::PrintToString(drawn);
+    // Markup the user types into a title field is typeset: "x_1" is x with a subscript 1.
+    axis.axis(0).title->setStringValueRecordUndo("x_1", false);
+    const std::vector<std::string> typed = svgTexts();
+    EXPECT_TRUE(has(typed, "x") && !has(typed, "x_1")) << ::testing::PrintToString(typed);
+}
+
 TEST_F(Titles, HiddenCommandsAndCommandsOnOtherAxesAreSkipped) {
     graph->appendCommand(KRSingleAxisCommand::createNewXFor(graph.get()));
     const int64_t other = numbers("other", {"1", "2", "3", "4"});

@@ -81,7 +81,7 @@ print(d['Residual Visible'], 'Constant Memory' in d, d['Magnify Option'])
 )");
     EXPECT_EQ(stored,
               "Fit 1 1 -\u221E,\u221E 1\n"
-              "0,1 0 [{'Label': 'Y Label'}, ' = ', {'Label': 'Display'}]\n"
+              "0,1 0 [{'Label': 'Y Label', 'Text Expression': 'Ignore _ and ^'}, ' = ', {'Label': 'Display'}]\n"
               "False False 1 1 1\n"
               "1.5\u03C3 1,x^2 5 6\n"
               "3 0.3width 0.1 a+b*x^2 2\n"

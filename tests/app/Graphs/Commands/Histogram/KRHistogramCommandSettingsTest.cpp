@@ -68,7 +68,8 @@ print(d['Legend'], sorted(k for k in ('Data', 'Weight', 'Hover Names', 'Mask', '
 )");
     EXPECT_EQ(stored,
               "Histogram 2 1 1 1 1 1 1\n1 0.9 0.5 0.05 ''\n-\u221E,\u221E True 2 2\n152 169 234\n"
-              "['Histogram of ', {'Label': 'Column Name'}] ['Data', 'Hover Names', 'Mask', 'Probability Line style', "
+              "['Histogram of ', {'Label': 'Column Name', 'Text Expression': 'Ignore _ and ^'}] "
+              "['Data', 'Hover Names', 'Mask', 'Probability Line style', "
               "'Weight']\n");
     EXPECT_EQ(command->legendName(), "Histogram of Heights") << "the token stands for the data column's name";
     command->data().setSelectionRecordUndo(-1, false);

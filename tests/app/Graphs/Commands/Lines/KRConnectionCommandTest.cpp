@@ -417,7 +417,7 @@ TEST_F(ConnectionFixture, RawTextLabelsAreShownAsTheyStand) {
         for (const auto& text : nodesOf<VQDrawingExpressionText>(p->drawingFor(*identity()))) raw.push_back(text->isRaw());
         return raw;
     };
-    EXPECT_EQ(rawness(), (std::vector<bool>{false, false}));
-    formatter->textFormattingOption()->setTagRecordUndo(2, false);
     EXPECT_EQ(rawness(), (std::vector<bool>{true, true}));
+    formatter->textFormattingOption()->setTagRecordUndo(1, false);
+    EXPECT_EQ(rawness(), (std::vector<bool>{false, false}));
 }

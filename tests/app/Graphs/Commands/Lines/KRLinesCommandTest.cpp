@@ -496,9 +496,9 @@ TEST_F(LinesFixture, RawTextLabelsAreShownAsTheyStand) {
         for (const auto& text : nodesOf<VQDrawingExpressionText>(p->drawingFor(*info))) raw.push_back(text->isRaw());
         return raw;
     };
-    EXPECT_EQ(rawness(), (std::vector<bool>{false, false})) << "texts are typeset by default";
-    formatter->textFormattingOption()->setTagRecordUndo(2, false);
-    EXPECT_EQ(rawness(), (std::vector<bool>{true, true}));
+    EXPECT_EQ(rawness(), (std::vector<bool>{true, true})) << "cells are drawn as typed by default";
+    formatter->textFormattingOption()->setTagRecordUndo(1, false);
+    EXPECT_EQ(rawness(), (std::vector<bool>{false, false}));
 }
 
 }  // namespace kr_lines_command_test_file
