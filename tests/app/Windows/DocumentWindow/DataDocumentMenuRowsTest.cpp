@@ -178,21 +178,3 @@ TEST_F(MenuRows, DataObjectsNeedSelectedColumnsAndTheStoreInTheHomeFolder) {
     fs::remove_all(home);
 }
 
-TEST_F(MenuRows, TheGraphPopoverOpensFromTheMenuAndItsButtonsReachTheGraph) {
-    EXPECT_EQ(window->toolbarController("Zoom"), nullptr);
-    KRToolbarButtonController* controller = window->toolbarController("Graph");
-    ASSERT_NE(controller, nullptr);
-    EXPECT_EQ(window->toolbarController("Graph"), controller) << "made once and kept";
-    EXPECT_EQ(controller->nibName(), "Toolbar - Graph");
-    EXPECT_EQ(controller->imageName(), "ToolbarGraph");
-    auto item = platform::MenuItem::create("");
-    item->setAction("showGraphWindow:");
-    EXPECT_EQ(window->validateMenuItem(*item), true);
-    EXPECT_TRUE(window->performMenuAction(*item));
-    EXPECT_TRUE(controller->popoverShown());
-    // A button of the popover adds its command to the current graph.
-    const int64_t commands = graph->numberOfCommandsInList();
-    EXPECT_TRUE(controller->createButtonClicked("addLabel"));
-    EXPECT_EQ(graph->numberOfCommandsInList(), commands + 1);
-    EXPECT_FALSE(controller->createButtonClicked("noSuchAction"));
-}

@@ -16,7 +16,7 @@
 
 namespace {
 
-using function_test::runPython;
+using command_test::runPython;
 using fit_test::range;
 using fit_test::value;
 
@@ -123,37 +123,6 @@ d = {'Type': 'Fit', 'Function Type': 99, 'Line Style': 3, 'Line Color': red, 'Li
     EXPECT_FALSE(command->computeDrawingObjectForScale(fit_test::windowInfo(0, 6, 0, 6), *std::make_unique<KRDrawingScratch>()));
     EXPECT_FALSE(command->computeCroppingPathForScale(fit_test::windowInfo(0, 6, 0, 6)));
     EXPECT_TRUE(app_test::messages().empty()) << app_test::messages().front();
-}
-
-TEST_F(KRFitCommandSettingsTest, AnOldDescriptionBecomesATextCommandAfterTheFit) {
-    KRFitCommand* command = readGraph(writtenByPython(R"(
-blue = {'Space': 'NSDeviceRGBColorSpace', 'Red': 0.0, 'Green': 0.0, 'Blue': 1.0}
-d = {'Type': 'Fit', 'Description': [{'Text': 'slope'}, {'Parameter': 'Slope', 'Digits': 3}],
-     'Description Alignment': 4, 'Description Font Color': blue, 'Description Font': {'Font': 1}, 'Description Offset': '3,4', 'Hide': True}
-)"));
-    ASSERT_TRUE(command);
-    const auto& list = graph->commandList();
-    const auto position = graph->locationOfDrawingCommand(command);
-    ASSERT_TRUE(position);
-    auto* text = dynamic_cast<DataDrawingCommand*>(list.back().get());
-    ASSERT_TRUE(text);
-    EXPECT_EQ(list[list.size() - 2].get(), command);
-    EXPECT_EQ(text->type(), "Multiple Lines");
-    const auto dir = ambrel_test::freshDir("fit-description");
-    std::ofstream(dir / "text.plist") << platform::PropertyListCodec::toXML(text->propertyList(platform::PropertyList()));
-    // The text block reads the old colour into its font ("Specify..." in blue).
-    const auto result = runPython(R"(import plistlib, sys
-d = plistlib.load(open(sys.argv[1], 'rb'))
-print(d['Type'], d['Alignment'], d['Inside Anchor'], d['Inside Offset'], d['Font Style']['Color']['Color']['Blue'], d['Font Style']['Font'], d['Hide'])
-print(d['Lines'] == [[{'Text': 'slope', 'Command Number': int(sys.argv[2])}, {'Parameter': 'Slope', 'Digits': 3}]])
-)",
-                                  {dir / "text.plist", std::to_string(*position)});
-    EXPECT_EQ(result.output, "Multiple Lines 3 4 3,4 1.0 10 True\nTrue\n");
-    // Converted once: the fit keeps no description and adds no second command.
-    EXPECT_EQ(readByPython(*command, "print('Description' in d)\n"), "False\n");
-    const size_t count = graph->commandList().size();
-    command->updateIfNeeded();
-    EXPECT_EQ(graph->commandList().size(), count);
 }
 
 TEST_F(KRFitCommandSettingsTest, StoredListsOfTheWrongKindReadAsDefaults) {

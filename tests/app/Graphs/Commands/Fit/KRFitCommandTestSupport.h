@@ -32,19 +32,24 @@
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
 #include "shared/Support/Misc/Container/VQIntArrayContainer.h"
 #include "shared/Variables/1D/Plot1D/VQContainerPlot1D.h"
-#include "tests/app/Graphs/Commands/Function/KRFunctionCommandTestSupport.h"
-#include "tests/app/Graphs/Commands/Points/KRPointsCommandTestSupport.h"
+#include "tests/app/Graphs/Commands/Support/DrawingTestSupport.h"
+#include "tests/app/Graphs/Commands/Support/ReferenceTestSupport.h"
+#include "shared/Quartz/VQDrawingGroup.h"
+#include "shared/Quartz/VQDrawingPathFromObj.h"
+#include "shared/Variables/2D/Containers/VQContainerPath2D.h"
+#include "shared/Variables/2D/Containers/VQContainerPointCollection2D.h"
+#include "tests/app/Graphs/Commands/Support/DataTableFixture.h"
 #include "tests/app/Graphs/Graph/GraphTestSupport.h"
 #include "tests/support/TestSupport.h"
 
 namespace fit_test {
 
-using function_test::exact;
-using function_test::pointsOf;
-using function_test::windowInfo;
+using command_test::exact;
+using command_test::pointsOf;
+using command_test::windowInfo;
 
 // The points command tests' document: a data table and graphs.
-using FitDocument = points_test::PointsDocument;
+using FitDocument = command_test::DataTableTestDocument;
 
 // The value of a published number of a result (NaN when it is missing or a text).
 inline double value(const KRFitResult& fit, const std::string& name) {
