@@ -12,39 +12,9 @@
 #include "tests/app/Graphs/Commands/Points/KRPointsCommandTestSupport.h"
 
 namespace {
-using cartesian_test::GraphFixture;
-using cartesian_test::StandInCommand;
 
-// A stand-in command registered under a stored type while it lives.
-class ScopedKind {
-public:
-    explicit ScopedKind(std::string type) : type_(std::move(type)) {
-        old_ = KRCommandRegistry::shared().replaceKind(type_, [t = type_](DataDocumentDrawing* g) {
-            auto c = DataDrawingCommand::createNewFor<StandInCommand>(g);
-            c->setName(t);
-            return c;
-        });
-    }
-    ~ScopedKind() { KRCommandRegistry::shared().replaceKind(type_, old_); }
+using cartesian_test::ScopedMissingKind;
 
-private:
-    std::string type_;
-    KRCommandRegistry::Factory old_;
-};
-
-// A kind taken out of the registry while the object lives.
-class ScopedMissingKind {
-public:
-    explicit ScopedMissingKind(std::string type)
-        : type_(std::move(type)), old_(KRCommandRegistry::shared().replaceKind(type_, nullptr)) {}
-    ~ScopedMissingKind() { KRCommandRegistry::shared().replaceKind(type_, old_); }
-
-private:
-    std::string type_;
-    KRCommandRegistry::Factory old_;
-};
-
-namespace {
 struct AddActionFixture : points_test::PointsFixture {
     AddActionFixture() {
         graph->appendCommand(command);
@@ -54,7 +24,6 @@ struct AddActionFixture : points_test::PointsFixture {
     }
     int64_t x = 0, y = 0, z = 0;
 };
-}  // namespace
 
 // The menu's add actions: the kind the action names, placed after the
 // command the user looks at, pre-filled from the selected table columns,

@@ -18,40 +18,13 @@
 #include "platform/UI/Event.h"
 #include "platform/UI/Menu.h"
 #include "platform/UI/View.h"
+#include "tests/app/Windows/DocumentWindow/MenuRowsTestSupport.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct MenuRows : ::testing::Test {
-    MenuRows() {
-        KRVariableKinds::registerBuiltIn();
-        KRPreferencesController::sharedPreferences().resetForTesting();
-        doc = AmbrelDocument::makeEmpty(false);
-        window = std::make_unique<DataDocument>(*doc, platform::GraphicsSize{1000, 700});
-        window->adjustViewsInContentView();
-        a = KRDataColumnSpecified::createFromListForDocument({"1", "2"}, doc.get());
-        b = KRDataColumnSpecified::createFromListForDocument({"3", "4"}, doc.get());
-        doc->dataTable().insertColumnsAt({a, b}, 1, false);
-        graph = dynamic_cast<DataDocumentDrawingGraph*>(doc->currentGraph());
-    }
-    ~MenuRows() override {
-        if (graph) graph->setDrawView(nullptr);
-        window.reset();
-        platform::RunLoop::main().drain();
-    }
-    std::optional<bool> validate(const std::string& action, platform::MenuItem* into = nullptr) {
-        auto item = platform::MenuItem::create("");
-        item->setAction(action);
-        platform::MenuItem& used = into ? *into : *item;
-        used.setAction(action);
-        return window->validateMenuItem(used);
-    }
-    std::unique_ptr<AmbrelDocument> doc;
-    std::unique_ptr<DataDocument> window;
-    std::shared_ptr<KRDataColumnSpecified> a, b;
-    DataDocumentDrawingGraph* graph = nullptr;
-};
+struct MenuRows : document_window_test::MenuRowsFixture {};
 
 }  // namespace
 

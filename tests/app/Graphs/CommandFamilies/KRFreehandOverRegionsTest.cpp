@@ -11,40 +11,7 @@
 #include "app/Settings/InputControllers/KRRangeInputController.h"
 #include "tests/app/Graphs/Commands/Freehand/KRFreehandTestSupport.h"
 
-namespace {
-
 using freehand_test::PL;
-using freehand_test::row;
-
-// An editor 100 points square over data 0 … 10: one data unit is 10 points.
-struct Editor : freehand_test::FreehandFixture {
-    Editor() {
-        freehand->xRange().setRangeStringRecordUndo("0,10", false);
-        freehand->yRange().setRangeStringRecordUndo("0,10", false);
-        freehand->setEditorViewSize(100, 100);
-    }
-    // A press, moves and the release as one gesture; whether the press was taken.
-    bool gesture(_Point2D press, std::vector<_Point2D> moves = {}, PL* data = nullptr) {
-        PL local = PL::dictionary();
-        PL& d = data ? *data : local;
-        d = PL::dictionary();
-        bool taken = false;
-        doc.inStream([&] {
-            taken = freehand->mouseDownAtExtraData(press, d);
-            bool first = true;
-            for (_Point2D m : moves) {
-                freehand->mouseMovedExtraData(m, first, d);
-                first = false;
-            }
-            if (taken) freehand->mouseUpWithData(d);
-        });
-        return taken;
-    }
-    std::string xy(int64_t i) { return freehand->objectValueForColumnRow("XY", i); }
-    size_t count() { return freehand->tableContent().size(); }
-};
-
-}  // namespace
 
 TEST(FreehandInAGraph, BackdropRedrawsOnlyWhatChanged) {
     graph_test::GraphDocument doc;

@@ -24,32 +24,6 @@
 
 namespace {
 
-using graph_test::CountingCommand;
-
-struct ZoomFixture : graph_test::CommandFixture, ::testing::Test {
-    ZoomFixture() {
-        zoom = KRZoomCommand::createNewFor(graph.get());
-        graph->appendCommand(zoom);
-    }
-    void number(KRNumberInputController& input, const std::string& text) { input.setNumberStringRecordUndo(text, false); }
-    void ranges(const std::string& x, const std::string& y) {
-        zoom->xRange().setRangeStringRecordUndo(x, false);
-        zoom->yRange().setRangeStringRecordUndo(y, false);
-    }
-    // The destination box at the bottom left corner of the region, offset (ox, oy).
-    void destination(int ox, int oy, int w, int h) {
-        zoom->anchorType().setTagRecordUndo(3, false);
-        zoom->offset().setPointStringRecordUndo(std::to_string(ox) + "," + std::to_string(oy), false);
-        number(zoom->zoomWidth(), std::to_string(w));
-        number(zoom->zoomHeight(), std::to_string(h));
-    }
-    std::shared_ptr<VQDrawingGroup> draw(const std::shared_ptr<VQ1DAdezDrawingInfo>& info, KRCallerCache* cache = nullptr) {
-        KRClickRegions regions;
-        return zoom->drawingObjectForScale(info, 1, regions, cache);
-    }
-    std::shared_ptr<KRZoomCommand> zoom;
-};
-
 // The first group with the label, searched depth first.
 std::shared_ptr<VQDrawingGroup> child(const std::shared_ptr<VQDrawingGroup>& g, const std::string& label) {
     if (!g) return nullptr;

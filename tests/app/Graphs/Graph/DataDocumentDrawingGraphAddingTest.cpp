@@ -14,6 +14,7 @@
 
 namespace {
 using cartesian_test::GraphFixture;
+using cartesian_test::ScopedMissingKind;
 using cartesian_test::StandInCommand;
 
 // A stand-in command registered under a stored type while it lives.
@@ -27,18 +28,6 @@ public:
         });
     }
     ~ScopedKind() { KRCommandRegistry::shared().replaceKind(type_, old_); }
-
-private:
-    std::string type_;
-    KRCommandRegistry::Factory old_;
-};
-
-// A kind taken out of the registry while the object lives.
-class ScopedMissingKind {
-public:
-    explicit ScopedMissingKind(std::string type)
-        : type_(std::move(type)), old_(KRCommandRegistry::shared().replaceKind(type_, nullptr)) {}
-    ~ScopedMissingKind() { KRCommandRegistry::shared().replaceKind(type_, old_); }
 
 private:
     std::string type_;

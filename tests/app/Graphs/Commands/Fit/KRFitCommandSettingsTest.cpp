@@ -32,38 +32,7 @@ KRFitSingleConstant* rowNamed(const KRFitCommand& c, const std::string& name) {
     return nullptr;
 }
 
-struct KRFitCommandSettingsTest : fit_test::FitFixture {
-    std::string readByPython(KRFitCommand& c, const std::string& script) {
-        const auto dir = ambrel_test::freshDir("fit-stored");
-        std::ofstream(dir / "command.plist") << platform::PropertyListCodec::toXML(c.propertyList());
-        const auto result = runPython("import plistlib, sys\nd = plistlib.load(open(sys.argv[1], 'rb'))\n" + script,
-                                      {dir / "command.plist"});
-        EXPECT_EQ(result.status, 0) << result.output;
-        return result.output;
-    }
-    // The commands of a graph read from the list a Python script writes with
-    // plistlib (the head commands first, then `d`).
-    platform::PropertyList writtenByPython(const std::string& script) {
-        const auto dir = ambrel_test::freshDir("fit-old");
-        const auto result = runPython(
-            "import plistlib, sys\n" + script +
-                "head = [{'Type': 'Style Settings'}, {'Type': 'Canvas Settings'}, {'Type': 'Main Axis'}]\n"
-                "plistlib.dump({'Command': head + [d]}, open(sys.argv[1], 'wb'), fmt=plistlib.FMT_XML)\n",
-            {dir / "old.plist"});
-        EXPECT_EQ(result.status, 0) << result.output;
-        std::ifstream in(dir / "old.plist");
-        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        auto list = platform::PropertyListCodec::fromXML(text);
-        EXPECT_TRUE(list);
-        return list ? *list : platform::PropertyList::dictionary();
-    }
-    KRFitCommand* readGraph(const platform::PropertyList& list) {
-        graph->fillFromPropertyList(list, std::nullopt);
-        for (const auto& c : graph->commandList())
-            if (auto* fit = dynamic_cast<KRFitCommand*>(c.get())) return fit;
-        return nullptr;
-    }
-};
+struct KRFitCommandSettingsTest : fit_test::StoredFormFixture {};
 
 TEST_F(KRFitCommandSettingsTest, ANewCommandStoresItsDefaults) {
     auto command = std::dynamic_pointer_cast<KRFitCommand>(KRCommandRegistry::shared().create("Fit", graph.get()));

@@ -10,6 +10,8 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
+#include <iterator>
+#include <optional>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -27,6 +29,7 @@
 #include "app/Settings/InputControllers/KRNumberListInputController.h"
 #include "app/Settings/InputControllers/KRRangeInputController.h"
 #include "app/Settings/InputControllers/KRTextInputController.h"
+#include "platform/PropertyList/PropertyListCodec.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
@@ -160,5 +163,26 @@ inline std::vector<double> range(double from, double to, double step = 1) {
     for (double x = from; x <= to + 1e-12; x += step) v.push_back(x);
     return v;
 }
+
+// A fit read from a graph's stored form: the form a Python script writes with
+// plistlib and the fit's own stored form read back by one.
+struct StoredFormFixture : FitFixture {
+    std::string readByPython(KRFitCommand& c, const std::string& script) {
+        return command_test::readByPython(c.propertyList(), script);
+    }
+    // The commands of a graph read from the list a Python script writes with
+    // plistlib (the head commands first, then `d`).
+    platform::PropertyList writtenByPython(const std::string& script) {
+        return command_test::writtenByPython(
+            script + "head = [{'Type': 'Style Settings'}, {'Type': 'Canvas Settings'}, {'Type': 'Main Axis'}]\n"
+                     "d = {'Command': head + [d]}\n");
+    }
+    KRFitCommand* readGraph(const platform::PropertyList& list) {
+        graph->fillFromPropertyList(list, std::nullopt);
+        for (const auto& c : graph->commandList())
+            if (auto* fit = dynamic_cast<KRFitCommand*>(c.get())) return fit;
+        return nullptr;
+    }
+};
 
 }  // namespace fit_test
