@@ -6,6 +6,7 @@
 // form, so that a test can tell copies apart.
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "app/Graphs/Commands/KRDrawingCommand.h"
 #include "app/Graphs/Commands/KRLayoutAxis.h"
@@ -149,5 +150,17 @@ inline const KRTrackingArea* trackingAreaOfType(const KRDrawingView& view, int64
         if (area.info.get("Type") && area.info.get("Type")->asInteger() == type) found = &area;
     return found;
 }
+
+// A kind taken out of the registry while the object lives.
+class ScopedMissingKind {
+public:
+    explicit ScopedMissingKind(std::string type)
+        : type_(std::move(type)), old_(KRCommandRegistry::shared().replaceKind(type_, nullptr)) {}
+    ~ScopedMissingKind() { KRCommandRegistry::shared().replaceKind(type_, old_); }
+
+private:
+    std::string type_;
+    KRCommandRegistry::Factory old_;
+};
 
 }  // namespace cartesian_test

@@ -10,6 +10,9 @@
 #include "app/Graphs/Graph/KRSelectionBand.h"
 #include "tests/app/Graphs/Graph/GraphTestSupport.h"
 
+// Its own scope: the test program compiles this file together with others.
+namespace kr_graph_double_click_test_file {
+
 namespace {
 
 class Stub : public KRDrawingCommand {
@@ -185,3 +188,5 @@ TEST(KRSelectionBand, CropDragInYIsClippedToTheGraphRegion) {
 }
 
 }  // namespace
+
+}  // namespace kr_graph_double_click_test_file

@@ -13,14 +13,17 @@
 #include "app/Settings/InputControllers/KRNumberInputController.h"
 #include "app/Settings/InputControllers/KRRangeInputController.h"
 #include "app/Settings/InputControllers/KRRotationInputController.h"
-#include "tests/app/Graphs/Commands/Labels/KRLabelCommandTestSupport.h"
+#include "tests/app/Graphs/Commands/Support/PlotRectTestSupport.h"
+#include "tests/app/Graphs/Graph/GraphTestSupport.h"
 
 namespace {
 
-using namespace label_test;
+using namespace command_test;
 using P = platform::PropertyList;
 
-struct ExtraAxis : LabelFixture {
+struct ExtraAxis : ::testing::Test {
+    ExtraAxis() { app_test::clearMessages(); }
+
     std::shared_ptr<KRExtraAxisCommand> addAxis() {
         auto axis = std::dynamic_pointer_cast<KRExtraAxisCommand>(KRCommandRegistry::shared().create("Extra Axis", graph.get()));
         EXPECT_TRUE(axis) << "the registry makes the real command, not a placeholder";
@@ -44,6 +47,9 @@ struct ExtraAxis : LabelFixture {
     static bool contains(const std::vector<std::string>& v, const std::string& s) {
         return std::find(v.begin(), v.end(), s) != v.end();
     }
+
+    graph_test::GraphDocument doc;
+    std::shared_ptr<DataDocumentDrawingGraph> graph = doc.addGraph();
 };
 
 TEST_F(ExtraAxis, ConversionsFromGraphToAxisValues) {

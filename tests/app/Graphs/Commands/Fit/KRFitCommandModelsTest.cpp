@@ -203,7 +203,7 @@ TEST(KRFitCommandPolynomialTest, AgreesWithNumpyPolyfitPlainAndWeighted) {
         xs += fit_test::exact(x[i]) + ",", ys += fit_test::exact(y[i]) + ",", ws += fit_test::exact(w[i]) + ",";
     }
     // numpy weights multiply the residuals: √w for a fit that minimises Σw·r².
-    const auto reference = function_test::pythonNumbers(
+    const auto reference = command_test::pythonNumbers(
         "import numpy as np\nx=np.array([" + xs + "]);y=np.array([" + ys + "]);w=np.array([" + ws +
         "])\nfor c in np.polyfit(x,y,5)[::-1]: print(repr(float(c)))\n"
         "for c in np.polyfit(x,y,5,w=np.sqrt(w))[::-1]: print(repr(float(c)))\n");

@@ -16,7 +16,7 @@
 
 namespace {
 
-using function_test::runPython;
+using command_test::runPython;
 using fit_test::range;
 using fit_test::value;
 
@@ -32,38 +32,7 @@ KRFitSingleConstant* rowNamed(const KRFitCommand& c, const std::string& name) {
     return nullptr;
 }
 
-struct KRFitCommandSettingsTest : fit_test::FitFixture {
-    std::string readByPython(KRFitCommand& c, const std::string& script) {
-        const auto dir = ambrel_test::freshDir("fit-stored");
-        std::ofstream(dir / "command.plist") << platform::PropertyListCodec::toXML(c.propertyList());
-        const auto result = runPython("import plistlib, sys\nd = plistlib.load(open(sys.argv[1], 'rb'))\n" + script,
-                                      {dir / "command.plist"});
-        EXPECT_EQ(result.status, 0) << result.output;
-        return result.output;
-    }
-    // The commands of a graph read from the list a Python script writes with
-    // plistlib (the head commands first, then `d`).
-    platform::PropertyList writtenByPython(const std::string& script) {
-        const auto dir = ambrel_test::freshDir("fit-old");
-        const auto result = runPython(
-            "import plistlib, sys\n" + script +
-                "head = [{'Type': 'Style Settings'}, {'Type': 'Canvas Settings'}, {'Type': 'Main Axis'}]\n"
-                "plistlib.dump({'Command': head + [d]}, open(sys.argv[1], 'wb'), fmt=plistlib.FMT_XML)\n",
-            {dir / "old.plist"});
-        EXPECT_EQ(result.status, 0) << result.output;
-        std::ifstream in(dir / "old.plist");
-        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        auto list = platform::PropertyListCodec::fromXML(text);
-        EXPECT_TRUE(list);
-        return list ? *list : platform::PropertyList::dictionary();
-    }
-    KRFitCommand* readGraph(const platform::PropertyList& list) {
-        graph->fillFromPropertyList(list, std::nullopt);
-        for (const auto& c : graph->commandList())
-            if (auto* fit = dynamic_cast<KRFitCommand*>(c.get())) return fit;
-        return nullptr;
-    }
-};
+struct KRFitCommandSettingsTest : fit_test::StoredFormFixture {};
 
 TEST_F(KRFitCommandSettingsTest, ANewCommandStoresItsDefaults) {
     auto command = std::dynamic_pointer_cast<KRFitCommand>(KRCommandRegistry::shared().create("Fit", graph.get()));
@@ -123,37 +92,6 @@ d = {'Type': 'Fit', 'Function Type': 99, 'Line Style': 3, 'Line Color': red, 'Li
     EXPECT_FALSE(command->computeDrawingObjectForScale(fit_test::windowInfo(0, 6, 0, 6), *std::make_unique<KRDrawingScratch>()));
     EXPECT_FALSE(command->computeCroppingPathForScale(fit_test::windowInfo(0, 6, 0, 6)));
     EXPECT_TRUE(app_test::messages().empty()) << app_test::messages().front();
-}
-
-TEST_F(KRFitCommandSettingsTest, AnOldDescriptionBecomesATextCommandAfterTheFit) {
-    KRFitCommand* command = readGraph(writtenByPython(R"(
-blue = {'Space': 'NSDeviceRGBColorSpace', 'Red': 0.0, 'Green': 0.0, 'Blue': 1.0}
-d = {'Type': 'Fit', 'Description': [{'Text': 'slope'}, {'Parameter': 'Slope', 'Digits': 3}],
-     'Description Alignment': 4, 'Description Font Color': blue, 'Description Font': {'Font': 1}, 'Description Offset': '3,4', 'Hide': True}
-)"));
-    ASSERT_TRUE(command);
-    const auto& list = graph->commandList();
-    const auto position = graph->locationOfDrawingCommand(command);
-    ASSERT_TRUE(position);
-    auto* text = dynamic_cast<DataDrawingCommand*>(list.back().get());
-    ASSERT_TRUE(text);
-    EXPECT_EQ(list[list.size() - 2].get(), command);
-    EXPECT_EQ(text->type(), "Multiple Lines");
-    const auto dir = ambrel_test::freshDir("fit-description");
-    std::ofstream(dir / "text.plist") << platform::PropertyListCodec::toXML(text->propertyList(platform::PropertyList()));
-    // The text block reads the old colour into its font ("Specify..." in blue).
-    const auto result = runPython(R"(import plistlib, sys
-d = plistlib.load(open(sys.argv[1], 'rb'))
-print(d['Type'], d['Alignment'], d['Inside Anchor'], d['Inside Offset'], d['Font Style']['Color']['Color']['Blue'], d['Font Style']['Font'], d['Hide'])
-print(d['Lines'] == [[{'Text': 'slope', 'Command Number': int(sys.argv[2])}, {'Parameter': 'Slope', 'Digits': 3}]])
-)",
-                                  {dir / "text.plist", std::to_string(*position)});
-    EXPECT_EQ(result.output, "Multiple Lines 3 4 3,4 1.0 10 True\nTrue\n");
-    // Converted once: the fit keeps no description and adds no second command.
-    EXPECT_EQ(readByPython(*command, "print('Description' in d)\n"), "False\n");
-    const size_t count = graph->commandList().size();
-    command->updateIfNeeded();
-    EXPECT_EQ(graph->commandList().size(), count);
 }
 
 TEST_F(KRFitCommandSettingsTest, StoredListsOfTheWrongKindReadAsDefaults) {

@@ -10,6 +10,8 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
+#include <iterator>
+#include <optional>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -27,24 +29,30 @@
 #include "app/Settings/InputControllers/KRNumberListInputController.h"
 #include "app/Settings/InputControllers/KRRangeInputController.h"
 #include "app/Settings/InputControllers/KRTextInputController.h"
+#include "platform/PropertyList/PropertyListCodec.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
 #include "shared/Support/Misc/Container/VQIntArrayContainer.h"
 #include "shared/Variables/1D/Plot1D/VQContainerPlot1D.h"
-#include "tests/app/Graphs/Commands/Function/KRFunctionCommandTestSupport.h"
-#include "tests/app/Graphs/Commands/Points/KRPointsCommandTestSupport.h"
+#include "tests/app/Graphs/Commands/Support/DrawingTestSupport.h"
+#include "tests/app/Graphs/Commands/Support/ReferenceTestSupport.h"
+#include "shared/Quartz/VQDrawingGroup.h"
+#include "shared/Quartz/VQDrawingPathFromObj.h"
+#include "shared/Variables/2D/Containers/VQContainerPath2D.h"
+#include "shared/Variables/2D/Containers/VQContainerPointCollection2D.h"
+#include "tests/app/Graphs/Commands/Support/DataTableFixture.h"
 #include "tests/app/Graphs/Graph/GraphTestSupport.h"
 #include "tests/support/TestSupport.h"
 
 namespace fit_test {
 
-using function_test::exact;
-using function_test::pointsOf;
-using function_test::windowInfo;
+using command_test::exact;
+using command_test::pointsOf;
+using command_test::windowInfo;
 
 // The points command tests' document: a data table and graphs.
-using FitDocument = points_test::PointsDocument;
+using FitDocument = command_test::DataTableTestDocument;
 
 // The value of a published number of a result (NaN when it is missing or a text).
 inline double value(const KRFitResult& fit, const std::string& name) {
@@ -155,5 +163,26 @@ inline std::vector<double> range(double from, double to, double step = 1) {
     for (double x = from; x <= to + 1e-12; x += step) v.push_back(x);
     return v;
 }
+
+// A fit read from a graph's stored form: the form a Python script writes with
+// plistlib and the fit's own stored form read back by one.
+struct StoredFormFixture : FitFixture {
+    std::string readByPython(KRFitCommand& c, const std::string& script) {
+        return command_test::readByPython(c.propertyList(), script);
+    }
+    // The commands of a graph read from the list a Python script writes with
+    // plistlib (the head commands first, then `d`).
+    platform::PropertyList writtenByPython(const std::string& script) {
+        return command_test::writtenByPython(
+            script + "head = [{'Type': 'Style Settings'}, {'Type': 'Canvas Settings'}, {'Type': 'Main Axis'}]\n"
+                     "d = {'Command': head + [d]}\n");
+    }
+    KRFitCommand* readGraph(const platform::PropertyList& list) {
+        graph->fillFromPropertyList(list, std::nullopt);
+        for (const auto& c : graph->commandList())
+            if (auto* fit = dynamic_cast<KRFitCommand*>(c.get())) return fit;
+        return nullptr;
+    }
+};
 
 }  // namespace fit_test

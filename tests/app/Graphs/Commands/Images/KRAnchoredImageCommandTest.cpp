@@ -13,7 +13,6 @@
 #include "app/Graphs/Commands/Images/KRAnchoredImageCommand.h"
 #include "app/Graphs/Commands/Images/KRAnchoredImageCommandQR.h"
 #include "app/Settings/InputControllers/KRGraphSelectorController.h"
-#include "app/Graphs/Commands/Labels/KRLabelCommand.h"
 #include "app/Graphs/Graph/KRCommandRegistry.h"
 #include "app/Settings/InputControllers/KRButtonInputController.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
@@ -667,20 +666,3 @@ TEST_F(CropEditorFixture, AClickOutsideTheCropRemovesIt) {
     EXPECT_EQ(text("Crop Y"), "-∞,∞");
 }
 
-TEST_F(AnchoredImageFixture, AnOlderCropAndArrowAreCompletedOnceTheImageIsKnown) {
-    auto png = platform::ImageIO::encodePNG(*bitmap(200, 40));
-    PL older = PL::dictionary({{"Type", PL::string("Graphic")},
-                               {"Arrow Type", PL::integer(3)},
-                               {"Anchor Type", PL::integer(2)},
-                               {"Image", PL::dictionary({{"Data - Image", PL::data(*png)},
-                                                         {"Size", PL::string("{200, 40}")},
-                                                         {"Crop", PL::string("{{0.25, 0}, {0.5, 1}}")}})}});
-    auto other = doc.addGraph();
-    graph_test::readGraph(*other, {older});
-    auto read = graph_test::firstOf<KRAnchoredImageCommand>(*other);
-    ASSERT_TRUE(read);
-    read->updateIfNeeded();
-    EXPECT_EQ(read->range("Crop X").currentString(), "50,150");
-    EXPECT_EQ(read->range("Crop Y").currentString(), "-∞,∞");
-    EXPECT_TRUE(graph_test::firstOf<KRLabelCommand>(*other));
-}

@@ -232,7 +232,7 @@ TEST_F(BracketDrawing, ABraceExportedAsSVGIsDrawnWhereItsPiecesLie) {
     set(bracket->horizontalPixelOffset(), "20");
     set(bracket->lineWidth(), "3");
     bracket->lineColor().setColorRecordUndo(VQColor::rgb(0.8, 0, 0), false);
-    auto png = function_test::renderedThroughSVG(graph.get(), KRSize{400, 300}, 400, 300);
+    auto png = command_test::renderedThroughSVG(graph.get(), KRSize{400, 300}, 400, 300);
     ASSERT_TRUE(png);
     const auto& drawn = bracket->lastInfo();
     ASSERT_TRUE(drawn);

@@ -10,7 +10,8 @@
 #include "app/Graphs/Commands/Labels/KRBracketCommand.h"
 #include "app/Graphs/Commands/Labels/KRBracketPieces.h"
 #include "shared/Quartz/VQDrawingPathQuartz.h"
-#include "tests/app/Graphs/Commands/Function/KRFunctionCommandTestSupport.h"
+#include "tests/app/Graphs/Commands/Support/DrawingTestSupport.h"
+#include "tests/app/Graphs/Commands/Support/ReferenceTestSupport.h"
 
 namespace {
 
@@ -149,7 +150,7 @@ TEST(KRBracketPieces, TheBraceAsSVGReadsBackThroughAnIndependentParser) {
                                      << body << "</svg>\n";
     // The parser walks the d attribute command by command and prints the end of each piece in drawing
     // coordinates (y turned back up), with the piece's letter.
-    const auto result = function_test::runPython(R"(import re, sys, xml.etree.ElementTree as ET
+    const auto result = command_test::runPython(R"(import re, sys, xml.etree.ElementTree as ET
 d = ET.parse(sys.argv[1]).getroot()[0].get('d')
 tokens = re.findall(r'[MLCQz]|-?[0-9.]+(?:e-?[0-9]+)?', d)
 sizes = {'M': 1, 'L': 1, 'C': 3, 'Q': 2, 'z': 0}

@@ -24,32 +24,12 @@
 #include "shared/Quartz/Text/VQDrawingExpressionText.h"
 #include "shared/Quartz/VQDrawingGroup.h"
 #include "shared/Quartz/VQDrawingPathQuartz.h"
-#include "tests/app/Graphs/Commands/Function/KRFunctionCommandTestSupport.h"
+#include "tests/app/Graphs/Commands/Support/PlotRectTestSupport.h"
+#include "tests/app/Graphs/Commands/Support/DrawingTestSupport.h"
+#include "tests/app/Graphs/Commands/Support/ReferenceTestSupport.h"
 #include "tests/app/Graphs/Graph/GraphTestSupport.h"
 
 namespace label_test {
-
-// Data x in [x0, x1] and y in [y0, y1] onto the plot rectangle (50, 40, 300, 200).
-inline std::shared_ptr<VQ1DAdezDrawingInfo> plotInfo(double x0 = 0, double x1 = 10, double y0 = 0, double y1 = 10) {
-    auto info = std::make_shared<VQ1DAdezDrawingInfo>();
-    const VQRect plot{50, 40, 300, 200};
-    info->setGraphRegion(plot);
-    info->setAxisRegion(plot);
-    info->setDrawRegion(VQRect{0, 0, 400, 300});
-    info->setAxisRect(plot);
-    // d = (v + s)·k: x0 lands on 50, x1 on 350.
-    const double kx = 300 / (x1 - x0), ky = 200 / (y1 - y0);
-    info->setXLinearShiftScale(50 / kx - x0, kx);
-    info->setYLinearShiftScale(40 / ky - y0, ky);
-    info->setBoundingBox(Box2D{x0, x1, y0, y1, 0});
-    info->setYCoordinateForXAxis(40);
-    info->setXCoordinateForYAxis(50);
-    info->setDestinationIsResolutionIndependentResolutionScale(false, 1);
-    info->setPrepareForScale(1);
-    info->setDrawingToScreen(true);
-    info->setFinalScale(1);
-    return info;
-}
 
 struct LabelFixture : ::testing::Test {
     LabelFixture() { app_test::clearMessages(); }
@@ -74,66 +54,12 @@ struct LabelFixture : ::testing::Test {
     std::shared_ptr<DataDocumentDrawingGraph> graph = doc.addGraph();
 };
 
-// The path leaves of a drawing tree, in order.
-inline void collectBezier(const VQDrawingBasic::Ptr& node, std::vector<std::shared_ptr<VQDrawingPathBezier>>& out) {
-    if (auto path = std::dynamic_pointer_cast<VQDrawingPathBezier>(node)) out.push_back(path);
-    if (auto group = std::dynamic_pointer_cast<VQDrawingGroup>(node))
-        for (const auto& child : group->children()) collectBezier(child, out);
-}
-inline std::vector<std::shared_ptr<VQDrawingPathBezier>> beziersOf(const VQDrawingBasic::Ptr& node) {
-    std::vector<std::shared_ptr<VQDrawingPathBezier>> out;
-    collectBezier(node, out);
-    return out;
-}
-
-// The text leaves of a drawing tree, in order.
-inline std::vector<std::shared_ptr<VQDrawingExpressionText>> textsOf(const VQDrawingBasic::Ptr& node) {
-    std::vector<std::shared_ptr<VQDrawingExpressionText>> out;
-    std::function<void(const VQDrawingBasic::Ptr&)> walk = [&](const VQDrawingBasic::Ptr& n) {
-        if (auto t = std::dynamic_pointer_cast<VQDrawingExpressionText>(n)) out.push_back(t);
-        if (auto g = std::dynamic_pointer_cast<VQDrawingGroup>(n))
-            for (const auto& c : g->children()) walk(c);
-    };
-    walk(node);
-    return out;
-}
-
-// A command's stored form written as XML and read back by plistlib: what the script prints.
-inline std::string readByPython(DataDrawingCommand& command, const std::string& script) {
-    const auto dir = ambrel_test::freshDir("stored-command");
-    std::ofstream(dir / "command.plist")
-        << platform::PropertyListCodec::toXML(command.propertyList(platform::PropertyList()));
-    const auto result = function_test::runPython(
-        "import plistlib, sys\nd = plistlib.load(open(sys.argv[1], 'rb'))\n" + script, {dir / "command.plist"});
-    EXPECT_EQ(result.status, 0) << result.output;
-    return result.output;
-}
-
-// The list `d` a script writes with plistlib ("red" is a colour it may use).
-inline platform::PropertyList writtenByPython(const std::string& script) {
-    const auto dir = ambrel_test::freshDir("stored-old");
-    const auto result = function_test::runPython(
-        "import plistlib, sys\nred = {'Space': 'NSDeviceRGBColorSpace', 'Red': 1.0, 'Green': 0.0, 'Blue': 0.0}\n" +
-            script + "plistlib.dump(d, open(sys.argv[1], 'wb'), fmt=plistlib.FMT_XML)\n",
-        {dir / "old.plist"});
-    EXPECT_EQ(result.status, 0) << result.output;
-    std::ifstream in(dir / "old.plist");
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    auto list = platform::PropertyListCodec::fromXML(text);
-    EXPECT_TRUE(list);
-    return list ? *list : platform::PropertyList::dictionary();
-}
-
-// A command of the graph made through the registry from a stored list.
-template <class T>
-std::shared_ptr<T> readCommand(DataDocumentDrawingGraph& graph, const std::string& type, const platform::PropertyList& list) {
-    auto command = std::dynamic_pointer_cast<T>(KRCommandRegistry::shared().create(type, &graph));
-    EXPECT_TRUE(command);
-    if (!command) return nullptr;
-    command->fillFromPropertyListDataFile(list, nullptr);
-    graph.appendCommand(command);
-    command->establishDependencyConnections();
-    return command;
-}
+// The helpers of drawing onto the plot rectangle and of stored forms.
+using command_test::beziersOf;
+using command_test::plotInfo;
+using command_test::readByPython;
+using command_test::readCommand;
+using command_test::textsOf;
+using command_test::writtenByPython;
 
 }  // namespace label_test

@@ -9,7 +9,8 @@
 
 #include "app/Model/CommandBase/KRStyleSettings.h"
 #include "shared/Inputs/VQNumberFormatter.h"
-#include "tests/app/Graphs/Commands/Function/KRFunctionCommandTestSupport.h"
+#include "tests/app/Graphs/Commands/Support/DrawingTestSupport.h"
+#include "tests/app/Graphs/Commands/Support/ReferenceTestSupport.h"
 #include "tests/app/Graphs/Commands/Labels/KRLabelCommandTestSupport.h"
 
 // Its own scope: the test program compiles this file together with others.
@@ -98,8 +99,8 @@ TEST_F(LabelTokens, TimeSpansReadAsPythonsDatetimeShowsThemInUTC) {
                                        40 * 86400 - 1, 40 * 86400, 400 * 86400, 14600.4 * 86400, 14601 * 86400,
                                        1e9, 123456.789};
     std::string list;
-    for (double a : spans) list += function_test::exact(a) + ",";
-    const auto result = function_test::runPython(
+    for (double a : spans) list += command_test::exact(a) + ",";
+    const auto result = command_test::runPython(
         "import math\nfrom datetime import datetime, timezone\n"
         "def clock(a):\n"
         "    return datetime.fromtimestamp(a, timezone.utc)\n"

@@ -22,16 +22,17 @@
 #include "shared/Quartz/VQDrawingPathCollections.h"
 #include "shared/Quartz/VQDrawingPathFromObj.h"
 #include "shared/Variables/2D/Containers/VQContainerPath2D.h"
-#include "tests/app/Graphs/Commands/LinePlot/KRPlotCommandTestSupport.h"
+#include "tests/app/Graphs/Commands/Support/DrawingTestSupport.h"
+#include "tests/app/Graphs/Commands/Support/TableTestDocument.h"
 
-using plot_test::nodesOf;
+using command_test::nodesOf;
 
 namespace {
 using PL = platform::PropertyList;
 
 // Data drawn one to one onto a 400 × 300 region at the origin (linear axes).
 std::shared_ptr<VQ1DAdezDrawingInfo> identity(bool xLinear = true) {
-    auto info = plot_test::linearInfo(0, 400, 0, 300);
+    auto info = command_test::linearInfo(0, 400, 0, 300);
     if (!xLinear) info->setXLogarithmicShiftScale(0, 1);
     return info;
 }
@@ -56,7 +57,7 @@ struct ConnectionFixture : ::testing::Test {
     }
     std::string explanation() { return command->errorExplanation().value_or(""); }
 
-    plot_test::PlotDocument doc;
+    command_test::TableTestDocument doc;
     std::shared_ptr<DataDocumentDrawingGraph> graph = doc.addGraph();
     std::shared_ptr<KRConnectionCommand> command;
 };

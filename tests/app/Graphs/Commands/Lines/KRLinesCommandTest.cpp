@@ -31,13 +31,14 @@
 #include "shared/Quartz/Text/VQDrawingExpressionText.h"
 #include "shared/Quartz/VQDrawingPathFromObj.h"
 #include "shared/Variables/2D/Containers/VQContainerPath2D.h"
-#include "tests/app/Graphs/Commands/LinePlot/KRPlotCommandTestSupport.h"
+#include "tests/app/Graphs/Commands/Support/DrawingTestSupport.h"
+#include "tests/app/Graphs/Commands/Support/TableTestDocument.h"
 
 // Its own scope: the test program compiles this file together with others.
 namespace kr_lines_command_test_file {
 
-using plot_test::linearInfo;
-using plot_test::nodesOf;
+using command_test::linearInfo;
+using command_test::nodesOf;
 
 namespace {
 constexpr double kInf = std::numeric_limits<double>::infinity();
@@ -63,7 +64,7 @@ struct LinesFixture : ::testing::Test {
         return loops;
     }
 
-    plot_test::PlotDocument doc;
+    command_test::TableTestDocument doc;
     std::shared_ptr<DataDocumentDrawingGraph> graph = doc.addGraph();
     std::shared_ptr<KRLinesCommand> command;
 };

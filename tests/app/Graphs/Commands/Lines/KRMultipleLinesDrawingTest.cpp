@@ -20,7 +20,7 @@ namespace kr_multiple_lines_drawing_test_file {
 namespace {
 
 using namespace text_test;
-using label_test::textsOf;
+using command_test::textsOf;
 
 
 struct TextDrawing : TextFixture {

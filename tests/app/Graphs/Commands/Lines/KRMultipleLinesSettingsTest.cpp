@@ -15,10 +15,10 @@ using PL = platform::PropertyList;
 
 struct TextSettings : TextFixture {
     std::shared_ptr<KRMultipleLinesCommand> writtenByPython(const std::string& script) {
-        return read(label_test::writtenByPython(script));
+        return read(command_test::writtenByPython(script));
     }
     std::shared_ptr<KRMultipleLinesCommand> read(const PL& list) {
-        return label_test::readCommand<KRMultipleLinesCommand>(*graph, "Multiple Lines", list);
+        return command_test::readCommand<KRMultipleLinesCommand>(*graph, "Multiple Lines", list);
     }
     KRLineSpacing spacing(KRMultipleLinesCommand& c) {
         return KRLineSpacing::spacingInformationSpacingTagExact(*c.fontStyle().drawingStyle(),
@@ -33,7 +33,7 @@ TEST_F(TextSettings, ANewCommandHasOneLineAndItsDefaultsUnderTheirKeys) {
     ASSERT_TRUE(c);
     EXPECT_EQ(c->helpDocument(), "Commands/Text");
     EXPECT_EQ(texts(*c), std::vector<std::string>{"Text"});
-    EXPECT_EQ(label_test::readByPython(*c, R"(
+    EXPECT_EQ(command_test::readByPython(*c, R"(
 print(d['Type'], d['Lines'], d['Position'], d['Alignment'], d['Inside Anchor'], d['Inside Offset'], d['Inside Coordinate'])
 print(d['Inside Coordinate Alignment'], d['Left/Right Anchor'], d['Left/Right X Offset'], d['Left/Right Y Offset'])
 print(d['Top/Bottom Anchor'], d['Top/Bottom X Offset'], d['Top/Bottom Y Offset'], d['X Value'], d['Y Value'])

@@ -17,11 +17,11 @@
 #include "app/Settings/InputControllers/KRNumberInputController.h"
 #include "app/Settings/InputControllers/KRPointInputController.h"
 #include "app/Settings/InputControllers/KRTokenInputController.h"
-#include "tests/app/Graphs/Commands/Labels/KRLabelCommandTestSupport.h"
+#include "tests/app/Graphs/Commands/Support/PlotRectTestSupport.h"
 
 namespace text_test {
 
-using label_test::plotInfo;
+using command_test::plotInfo;
 
 struct TextFixture : ::testing::Test {
     TextFixture() { app_test::clearMessages(); }

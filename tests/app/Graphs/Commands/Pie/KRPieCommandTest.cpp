@@ -7,12 +7,23 @@
 #include <numbers>
 
 #include "tests/app/AppTestSupport.h"
-#include "tests/app/Graphs/Commands/Bars/KRBarsCommandTestSupport.h"
+#include "tests/app/Graphs/Commands/Support/CommandFixture.h"
+#include "tests/app/Graphs/Commands/Support/DrawingTestSupport.h"
+#include "tests/app/Graphs/Commands/Support/ReferenceTestSupport.h"
+#include "tests/app/Graphs/Graph/DrawingNodesTestSupport.h"
+#include "tests/app/Foundation/Views/ViewsTestSupport.h"
+#include "tests/support/TestSupport.h"
+#include "app/Foundation/Views/KRGraphExporter.h"
+#include "platform/ImageIO/ImageIO.h"
+#include "shared/Quartz/VQDrawingPathFromObj.h"
+#include "shared/Variables/2D/Containers/VQContainerPath2D.h"
 
-#include "app/Graphs/Commands/Legend/KRLegendCommand.h"
 #include "app/Graphs/Commands/Pie/KRPieCommand.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "app/Settings/InputControllers/KRButtonInputController.h"
+#include "app/Settings/InputControllers/KRColumnSelectorController.h"
+#include "app/Settings/InputControllers/KRMenuInputController.h"
+#include "app/Settings/InputControllers/KRNumberInputController.h"
 #include "app/Settings/InputControllers/KRColorSelectorController.h"
 #include "app/Settings/InputControllers/KRMaskInputController.h"
 #include "app/Settings/InputControllers/KRPointInputController.h"
@@ -31,9 +42,9 @@ namespace kr_pie_command_test_file {
 
 namespace {
 
-using bars_test::all;
+using drawing_test::all;
 
-struct Pie : bars_test::CommandFixture<KRPieCommand> {
+struct Pie : command_test::CommandFixture<KRPieCommand> {
     void values(const std::vector<std::string>& cells) {
         command->valueColumn().setSelectionRecordUndo(numbers("v", cells), false);
     }
@@ -258,39 +269,6 @@ namespace {
 
 // The stored graphs of the fuzz corpus (written by plistlib) read, draw, and
 // write back what they read: older legend keys in their current form.
-TEST_F(Pie, LegendAndPieSeedsReadDrawAndWriteBack) {
-    const char* source = std::getenv("AMBREL_SOURCE_DIR");
-    ASSERT_TRUE(source) << "AMBREL_SOURCE_DIR is not set: it names the source tree";
-    numbers("a", {"1", "2", "3"});
-    numbers("b", {"4", "5", "6"});
-    texts("c", {"x", "y", "z"});
-    int legends = 0, pies = 0;
-    for (const char* name : {"legend-older.plist", "legend-placements.plist", "legend-wrong-kinds.plist",
-                             "pie-choices.plist", "pie-wrong-kinds.plist"}) {
-        SCOPED_TRACE(name);
-        auto plist = platform::PropertyListCodec::readFile(std::filesystem::path(source) / "fuzz/corpus/graph_fuzz" / name);
-        ASSERT_TRUE(plist);
-        auto read = doc.addGraph();
-        read->fillFromPropertyList(*plist, std::nullopt);
-        for (const auto& c : read->commandList()) {
-            if (auto legend = std::dynamic_pointer_cast<KRLegendCommand>(c)) {
-                ++legends;
-                EXPECT_GE(legend->layout().whichTagSelected(), 1);
-                if (std::string(name) == "legend-older.plist") {
-                    const platform::PropertyList written = legend->propertyList();
-                    const platform::PropertyList* border = written.get("Border Style");
-                    ASSERT_TRUE(border && border->isDictionary());
-                    EXPECT_FALSE(written.get("Background Style"));
-                }
-            }
-            if (std::dynamic_pointer_cast<KRPieCommand>(c)) ++pies;
-        }
-        EXPECT_TRUE(read->createGraphicForScale(KRSize{400, 300}, 1, true, nullptr, nullptr));
-    }
-    EXPECT_EQ(legends, 12);
-    EXPECT_EQ(pies, 7);
-}
-
 TEST_F(Pie, TheAddActionTakesTheSelectedValueAndNameColumns) {
     const int64_t name = texts("n", {"a", "b"}), value = numbers("v", {"1", "2"});
     doc.dataTable.selectColumnNumbers({name, value});

@@ -56,13 +56,13 @@ struct PivotBars : PivotFixture {
 
 TEST_F(PivotBars, TheGeometryIsKeptAndRebuiltForTheAxisKind) {
     KRDrawingScratch scratch;
-    EXPECT_FALSE(draw(function_test::windowInfo(0, 4, 0, 4))) << "no result yet";
+    EXPECT_FALSE(draw(command_test::windowInfo(0, 4, 0, 4))) << "no result yet";
     counts();
-    ASSERT_TRUE(draw(function_test::windowInfo(0, 4, 0, 4)));
+    ASSERT_TRUE(draw(command_test::windowInfo(0, 4, 0, 4)));
     const int64_t first = command->cacheNumberForRectangles();
-    ASSERT_TRUE(draw(function_test::windowInfo(0, 4, 0, 8)));
+    ASSERT_TRUE(draw(command_test::windowInfo(0, 4, 0, 8)));
     EXPECT_EQ(command->cacheNumberForRectangles(), first) << "a redraw maps the kept geometry";
-    ASSERT_TRUE(draw(function_test::windowInfo(0.1, 1000, 0, 4, false)));
+    ASSERT_TRUE(draw(command_test::windowInfo(0.1, 1000, 0, 4, false)));
     EXPECT_EQ(command->cacheNumberForRectangles(), first + 1) << "a logarithmic category axis rebuilds it";
     EXPECT_TRUE(command->geometryDomainLog());
 
@@ -73,7 +73,7 @@ TEST_F(PivotBars, TheGeometryIsKeptAndRebuiltForTheAxisKind) {
     EXPECT_FALSE(command->geometry());
     command->combinedWidth().setNumberStringRecordUndo("0", false);
     update();
-    EXPECT_FALSE(draw(function_test::windowInfo(0, 4, 0, 4))) << "a combined width of 0 draws nothing";
+    EXPECT_FALSE(draw(command_test::windowInfo(0, 4, 0, 4))) << "a combined width of 0 draws nothing";
 }
 
 TEST_F(PivotBars, OneLogarithmicMappingForBarsLabelsAndAxisRange) {
@@ -81,7 +81,7 @@ TEST_F(PivotBars, OneLogarithmicMappingForBarsLabelsAndAxisRange) {
     menu("Number Formatter", 15);
     const VQBoundingRange axis = command->domainRangeXLinearYLinear(false, true);
     ASSERT_TRUE(axis.couldBeFound);
-    auto info = function_test::windowInfo(axis.minR, axis.maxR, 0, 4, false);
+    auto info = command_test::windowInfo(axis.minR, axis.maxR, 0, 4, false);
     auto drawing = draw(info);
     ASSERT_TRUE(drawing);
     // The bars span the axis range exactly: the first starts at its start, the last ends at its end.
@@ -148,13 +148,13 @@ TEST_F(PivotBars, LabelFormatsAndSuffix) {
     choose(command->valuesColumn(), numbers("v", {0, -2}));
     update();
     menu("Number Formatter", 50);
-    auto labels = all<VQDrawingExpressionText>(draw(function_test::windowInfo(0, 3, -4, 4)));
+    auto labels = all<VQDrawingExpressionText>(draw(command_test::windowInfo(0, 3, -4, 4)));
     ASSERT_EQ(labels.size(), 2u);
     // The negative bar's label (placement 3) lies below its end.
     const VQRect below = labels[1]->boundingRectangle();
-    EXPECT_LT(below.y + below.height, function_test::windowInfo(0, 3, -4, 4)->transformY(-2));
+    EXPECT_LT(below.y + below.height, command_test::windowInfo(0, 3, -4, 4)->transformY(-2));
     menu("Number Formatter", 1);
-    EXPECT_TRUE(all<VQDrawingExpressionText>(draw(function_test::windowInfo(0, 3, -4, 4))).empty());
+    EXPECT_TRUE(all<VQDrawingExpressionText>(draw(command_test::windowInfo(0, 3, -4, 4))).empty());
 }
 
 TEST_F(PivotBars, FillStylesMakeTheirNodes) {
@@ -166,7 +166,7 @@ TEST_F(PivotBars, FillStylesMakeTheirNodes) {
     for (const Case c : {Case{10, "gradient"}, Case{6, "noise"}, Case{20, "pattern"}}) {
         SCOPED_TRACE(c.what);
         menu("Style", c.style);
-        auto drawing = draw(function_test::windowInfo(0, 4, 0, 4));
+        auto drawing = draw(command_test::windowInfo(0, 4, 0, 4));
         if (c.style == 10) {
             EXPECT_EQ(all<VQDrawingGradient>(drawing).size(), 1u);
         } else if (c.style == 6) {
@@ -177,7 +177,7 @@ TEST_F(PivotBars, FillStylesMakeTheirNodes) {
     }
     // With the value axis at the graph's edge the open outline is used: no base lines.
     menu("Style", 1);
-    auto info = function_test::windowInfo(0, 4, 0, 4);
+    auto info = command_test::windowInfo(0, 4, 0, 4);
     size_t points = 0;
     for (const auto& p : all<VQDrawingPathFromObj>(draw(info)))
         if (p->curveStyle() && !p->curveStyle()->fillCurve()) points += static_cast<size_t>(p->path()->numberOfPoints());
@@ -207,7 +207,7 @@ TEST_F(PivotBars, ManyBarsIntoPixelsAreDrawnInRunsWithoutLosingAny) {
     };
     const auto sum = [](const std::vector<long>& v) { return std::accumulate(v.begin(), v.end(), 0L); };
 
-    auto pixels = function_test::windowInfo(0, 601, 0, 8);
+    auto pixels = command_test::windowInfo(0, 601, 0, 8);
     const auto inPixels = all<VQDrawingPathFromObj>(draw(pixels));
     const std::vector<long> fills = loops(inPixels, true), outlines = loops(inPixels, false);
     EXPECT_EQ(fills, (std::vector<long>{256, 256, 88}));
@@ -215,7 +215,7 @@ TEST_F(PivotBars, ManyBarsIntoPixelsAreDrawnInRunsWithoutLosingAny) {
     EXPECT_EQ(outlines.size(), 3u);
 
     command->clearOutlineCache();
-    auto vector = function_test::windowInfo(0, 601, 0, 8);
+    auto vector = command_test::windowInfo(0, 601, 0, 8);
     vector->setDestinationIsResolutionIndependentResolutionScale(true, 1);
     const auto inVector = all<VQDrawingPathFromObj>(draw(vector));
     EXPECT_EQ(loops(inVector, true), (std::vector<long>{600}));

@@ -74,7 +74,7 @@ struct PivotClicks : PivotFixture {
     }
     // Draws into a 3 × 10 window and clicks in the screen point of the graph point.
     bool clickAt(double x, double y, PL& hit) {
-        auto info = function_test::windowInfo(0, 3, 0, 10);
+        auto info = command_test::windowInfo(0, 3, 0, 10);
         KRDrawingScratch scratch;
         command->setLastInfo(info);
         if (!command->computeDrawingObjectForScale(info, scratch)) return false;

@@ -23,8 +23,13 @@
 #include "platform/UI/View.h"
 #include "shared/Inputs/VQNumberFormatter.h"
 #include "tests/app/AppTestSupport.h"
-#include "tests/app/Graphs/Commands/Function/KRFunctionCommandTestSupport.h"
-#include "tests/app/Graphs/Commands/Points/KRPointsCommandTestSupport.h"
+#include "tests/app/Graphs/Commands/Support/DrawingTestSupport.h"
+#include "tests/app/Graphs/Commands/Support/ReferenceTestSupport.h"
+#include "shared/Quartz/VQDrawingGroup.h"
+#include "shared/Quartz/VQDrawingPathFromObj.h"
+#include "shared/Variables/2D/Containers/VQContainerPath2D.h"
+#include "shared/Variables/2D/Containers/VQContainerPointCollection2D.h"
+#include "tests/app/Graphs/Commands/Support/DataTableFixture.h"
 #include "tests/app/Graphs/Commands/Pivot/KRPivotTestSupport.h"
 
 namespace pivot_test {
@@ -90,7 +95,7 @@ struct PivotFixture : ::testing::Test {
     }
     int64_t numbers(const std::string& name, const Doubles& cells) {
         Strings list;
-        for (double v : cells) list.push_back(std::isnan(v) ? std::string() : function_test::exact(v));
+        for (double v : cells) list.push_back(std::isnan(v) ? std::string() : command_test::exact(v));
         return place(KRDataColumnSpecified::createFromListForDocument(list, &doc), name);
     }
     void choose(KRColumnSelectorController& selector, int64_t position) { selector.setSelectionRecordUndo(position, false); }

@@ -227,7 +227,7 @@ TEST_F(PivotResult, HoverTextsAndTheRowsBehindACell) {
     choose(command->rowsColumn(), texts("r", {"A", "A", "B", "B"}));
     choose(command->columnsColumn(), texts("c", {"X", "X", "X", "Y"}));
     update();
-    auto info = function_test::windowInfo(0, 3, 0, 10);
+    auto info = command_test::windowInfo(0, 3, 0, 10);
     ASSERT_TRUE(draw(info));
     // Category A (x 0.55 to 1.45) holds X left and Y right; X's bar of A is the left one.
     const _Point2D inside{info->transformX(0.8), info->transformY(1)};

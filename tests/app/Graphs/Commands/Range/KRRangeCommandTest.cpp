@@ -21,18 +21,19 @@
 #include "app/Model/Schemes/KRColorSchemeSingleLine.h"
 #include "shared/Quartz/VQDrawingPathFromObj.h"
 #include "shared/Variables/2D/Containers/VQContainerPath2D.h"
-#include "tests/app/Graphs/Commands/Points/KRPointsCommandTestSupport.h"
+#include "tests/app/Graphs/Commands/Support/DataTableFixture.h"
+#include "tests/app/Graphs/Commands/Support/DrawingTestSupport.h"
 
 namespace {
 
-struct RangeFixture : points_test::PointsFixture {
+struct RangeFixture : command_test::DataTableFixture {
     RangeFixture() {
         range = DataDrawingCommand::createNewFor<KRRangeCommand>(graph.get());
         graph->appendCommand(range);
     }
     // Data [0, 10] on both axes onto (0, 0, 100, 100); the axis region adds 20 below and left.
     static std::shared_ptr<VQ1DAdezDrawingInfo> info() {
-        auto i = points_test::tenByTen();
+        auto i = command_test::squareInfo(0, 10, 0, 10);
         i->setAxisRegion(VQRect{-20, -20, 120, 120});
         i->setStartOfXTitles(-30);
         i->setStartOfYTitles(-40);

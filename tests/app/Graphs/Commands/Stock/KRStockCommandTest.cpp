@@ -19,8 +19,9 @@
 #include "shared/Quartz/VQDrawingPathCollections.h"
 #include "shared/Quartz/VQDrawingPathFromObj.h"
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
-#include "tests/app/Graphs/Commands/Labels/KRLabelCommandTestSupport.h"
-#include "tests/app/Graphs/Commands/LinePlot/KRPlotCommandTestSupport.h"
+#include "tests/app/Graphs/Commands/Support/PlotRectTestSupport.h"
+#include "tests/app/Graphs/Commands/Support/DrawingTestSupport.h"
+#include "tests/app/Graphs/Commands/Support/TableTestDocument.h"
 #include "tests/app/Graphs/Commands/Markers/KRPointsMarkersTestSupport.h"
 
 // Its own scope: the test program compiles this file together with others.
@@ -31,7 +32,7 @@ namespace {
 using PL = platform::PropertyList;
 constexpr double kInf = INFINITY;
 
-using plot_test::nodesOf;
+using command_test::nodesOf;
 
 std::vector<std::array<double, 4>> segmentsOf(const VQDrawingBasic::Ptr& node) {
     std::vector<std::array<double, 4>> out;
@@ -83,9 +84,9 @@ struct StockFixture : ::testing::Test {
     }
     std::shared_ptr<VQDrawingGroup> draw(KRStockCommand& s) { return s.drawingFor(info); }
 
-    plot_test::PlotDocument doc;
+    command_test::TableTestDocument doc;
     std::shared_ptr<DataDocumentDrawingGraph> graph = doc.addGraph();
-    std::shared_ptr<VQ1DAdezDrawingInfo> info = label_test::plotInfo();  // (x, y) at (50 + 30x, 40 + 20y)
+    std::shared_ptr<VQ1DAdezDrawingInfo> info = command_test::plotInfo();  // (x, y) at (50 + 30x, 40 + 20y)
 };
 
 TEST_F(StockFixture, TheCacheKeepsRowsWithADateALowAndAHigh) {
@@ -140,7 +141,7 @@ TEST_F(StockFixture, CandlesticksFillRisingAndFallingBoxesAroundTheLowHighLine) 
 
 TEST_F(StockFixture, OnAYAxisRunningDownwardsTheLowHighLinesStillShow) {
     auto s = stock();
-    info = label_test::plotInfo(0, 10, 10, 0);  // y = 10 at the bottom, 0 at the top
+    info = command_test::plotInfo(0, 10, 10, 0);  // y = 10 at the bottom, 0 at the top
     const auto segments = segmentsOf(draw(*s));
     ASSERT_EQ(segments.size(), 4u);
     expectNear(segments[0], {80, 140, 80, 220}, "day 1 from its high 5 (140) to its low 1 (220)");
@@ -263,7 +264,7 @@ TEST_F(StockFixture, TokensSettingsAndTheStoredForm) {
     EXPECT_EQ(s->rangeOfSliderFor(s->markerSize()).minR, 4);
     EXPECT_TRUE(KRCommandRegistry::shared().knows("Stock"));
     auto fresh = DataDrawingCommand::createNewFor<KRStockCommand>(graph.get());
-    EXPECT_EQ(label_test::readByPython(*fresh, R"(
+    EXPECT_EQ(command_test::readByPython(*fresh, R"(
 print(d['Type'], d['Legend'], d['Line Width'], d['Marker Size'], d['Marker Width'], d['Marker Width Type'], d['Drawing Type'])
 print(d['Fill Positive']['Which'], d['Fill Negative']['Which'], d['Line Color']['Which'])
 )"),

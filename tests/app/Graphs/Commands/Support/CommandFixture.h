@@ -8,6 +8,7 @@
 
 #include "app/Model/Columns/AmbrelColumn.h"
 #include "app/Model/Columns/KRDataColumnDate.h"
+#include "app/Model/CommandBase/DataDrawingCommand.h"
 #include "tests/app/Graphs/Commands/Support/DataTableFixture.h"
 
 namespace command_test {

@@ -49,7 +49,9 @@ std::string readByPython(const platform::PropertyList& stored, const std::string
 
 platform::PropertyList writtenByPython(const std::string& script) {
     const auto dir = ambrel_test::freshDir("older-form");
-    const auto result = runPython("import plistlib, sys\n" + script +
+    const auto result = runPython("import plistlib, sys\n"
+                                  "red = {'Space': 'NSDeviceRGBColorSpace', 'Red': 1.0, 'Green': 0.0, 'Blue': 0.0}\n" +
+                                      script +
                                       "plistlib.dump(d, open(sys.argv[1], 'wb'), fmt=plistlib.FMT_XML)\n",
                                   {dir / "old.plist"});
     EXPECT_EQ(result.status, 0) << result.output;

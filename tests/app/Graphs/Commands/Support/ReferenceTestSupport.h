@@ -26,7 +26,7 @@ std::vector<double> pythonNumbers(const std::string& script);
 // A stored form written as XML and read back by plistlib as d; what the script prints.
 std::string readByPython(const platform::PropertyList& stored, const std::string& script);
 
-// The stored form d that a Python script writes with plistlib.
+// The stored form d that a Python script writes with plistlib ("red" is a colour it may use).
 platform::PropertyList writtenByPython(const std::string& script);
 
 // The shortest text that reads back as the value (for scripts).

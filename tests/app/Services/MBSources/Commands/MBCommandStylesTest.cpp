@@ -212,19 +212,6 @@ TEST_F(MBCommandStylesTest, TokenPatternAndLineStyleControlsFollowTheirSettings)
     }
 }
 
-// A function input takes a host field like the text inputs do.
-TEST_F(MBCommandStylesTest, AFunctionFieldFollowsItsSetting) {
-    auto function = controller->createFunctionCommand();
-    ASSERT_NE(function, nullptr);
-    auto field = std::make_shared<platform::TextField>();
-    ASSERT_TRUE(function->connectFieldToEntry(field, "Function"));
-    EXPECT_EQ(input<KRFunctionInputController>(function, "Function")->field(), field);
-    ASSERT_TRUE(function->setStringForEntry("sin(x)", "Function"));
-    EXPECT_EQ(field->stringValue(), "sin(x)");
-    EXPECT_TRUE(function->hasConnectedUI());
-    EXPECT_TRUE(reports().empty());
-}
-
 TEST_F(MBCommandStylesTest, OldLineEntriesBindTheLineStyleAndColumnMenusAreTakenEitherWay) {
     const std::string advice =
         " In 2.0, the line style mechanism changed.  Use connectLineStyleMenu:color:width:toEntry: instead to set a line "
