@@ -1,0 +1,143 @@
+// Graphs whose commands are given data or settings they cannot draw from:
+// fits of too few or degenerate points, settings whose text cannot be read,
+// series without a number, ranges and polar plots over columns without a
+// finite number. Each template stores only the keys its command needs; each
+// job names the graph, the command and the reason, and ends with status 1.
+// The same templates with good data or settings draw whole: status 0,
+// nothing said.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "platform/PropertyList/PropertyListCodec.h"
+#include "tests/app/Document/BatchTestSupport.h"
+
+namespace fs = std::filesystem;
+using PL = platform::PropertyList;
+
+namespace {
+
+struct DegenerateData : document_test::BatchFixture {
+    // A column of the table: its name and cells, numbers unless `text`.
+    struct Column {
+        std::string name;
+        std::vector<std::string> cells;
+        bool text = false;
+    };
+
+    struct Case {
+        std::string what;
+        std::vector<Column> table;
+        std::vector<PL> commands;       // below the graph's own settings
+        std::string said;               // empty: the graph is whole
+        bool polar = false;
+    };
+
+    static PL command(const std::string& type, PL::Dictionary keys = {}) {
+        PL entry = PL::dictionary(std::move(keys));
+        entry.set("Type", PL::string(type));
+        return entry;
+    }
+    static std::pair<std::string, PL> key(const std::string& name, int64_t value) { return {name, PL::integer(value)}; }
+    static std::pair<std::string, PL> key(const std::string& name, const char* value) { return {name, PL::string(value)}; }
+    static std::pair<std::string, PL> key(const std::string& name, PL value) { return {name, std::move(value)}; }
+
+    // A fit of y against x (columns 1 and 2) by the model of that tag, with more keys.
+    static PL fit(int64_t model, PL::Dictionary more = {}) {
+        more.push_back(key("X", 1));
+        more.push_back(key("Y", 2));
+        more.push_back(key("Function Type", model));
+        return command("Fit", std::move(more));
+    }
+
+    static inline const std::vector<std::string> kX = {"1", "2", "3", "4", "5", "6"};
+    static inline const std::vector<std::string> kY = {"2", "5", "3", "6", "4", "7"};
+    static Column x(std::vector<std::string> cells = kX) { return {"x", std::move(cells)}; }
+    static Column y(std::vector<std::string> cells = kY) { return {"y", std::move(cells)}; }
+    static Column words(const std::string& name = "name") { return {name, {"a", "b", "c", "d", "e", "f"}, true}; }
+    using Table = std::vector<Column>;
+
+    fs::path saveTemplate(const Case& c) {
+        auto doc = AmbrelDocument::makeEmpty(false);
+        for (const Column& column : c.table)
+            if (column.text) texts(*doc, column.name, column.cells);
+            else numbers(*doc, column.name, column.cells);
+        doc->changeNameFor(doc->graphNumber(0), "Sales");
+        const fs::path package = saveTemplateAndClose(*doc, "t.ambrl");
+        PL commands = PL::array();
+        PL style = command("Style Settings");
+        if (c.polar) style.set("Graph Type", PL::string("Polar"));
+        commands.push(style);
+        commands.push(command("Canvas Settings"));
+        commands.push(command("Main Axis"));
+        for (const PL& entry : c.commands) commands.push(entry);
+        const fs::path graph = package / graphFile(package, 0);
+        auto stored = platform::PropertyListCodec::readFile(graph);
+        EXPECT_TRUE(stored && stored->isDictionary()) << graph;
+        if (!stored) return package;
+        stored->set("Commands", commands);
+        EXPECT_TRUE(platform::PropertyListCodec::writeFile(graph, *stored));
+        return package;
+    }
+    // What is wrong with the job of that case, empty when it went as it should.
+    std::string faultsOf(const Case& c) {
+        const fs::path package = saveTemplate(c);
+        std::string printed;
+        fs::remove(folder / "g.png");
+        const int status = runBatchJob({"-script", package.string(), "-output", (folder / "g.png").string()}, &printed);
+        std::string faults;
+        if (c.said.empty()) {
+            if (status != 0 || !printed.empty()) faults = "status " + std::to_string(status) + ", said:\n" + printed;
+        } else {
+            if (status != 1) faults += "status " + std::to_string(status) + "\n";
+            if (printed.find("The graph \"Sales\" was not drawn whole") == std::string::npos ||
+                printed.find(c.said) == std::string::npos)
+                faults += "said:\n" + printed + "wanted: " + c.said + "\n";
+            if (!fs::exists(folder / "g.png")) faults += "no picture\n";
+        }
+        return faults.empty() ? faults : c.what + ": " + faults;
+    }
+    void check(const std::vector<Case>& cases) {
+        std::string faults;
+        for (const Case& c : cases) faults += faultsOf(c);
+        EXPECT_EQ(faults, "");
+    }
+};
+
+}  // namespace
+
+TEST_F(DegenerateData, FitsThatCannotBeMadeSaySo) {
+    // Tags of the fit models.
+    enum { linear = 1, quadratic = 2, cubic = 3, polynomial = 5, scale = 6, exponential = 10, power = 11,
+           loess = 20, arbitrary = 30, gaussian = 40 };
+    const Table oneRow = {x({"1"}), y({"2"})};
+    const Table oneX = {x({"3", "3", "3", "3"}), y({"1", "2", "4", "8"})};
+    const Table allFive = {x(), y({"5", "5", "5", "5", "5", "5"})};
+    check({
+        {"a linear fit of good points", {x(), y()}, {fit(linear)}, ""},
+        {"an exponential fit of all-equal y", allFive, {fit(exponential)}, ""},
+        {"a scale fit of one x over a display range", oneX, {fit(scale, {key("Display Range Type", 2),
+                                                                          key("Display Range Interval", "0,5")})}, ""},
+        {"a quadratic fit of one row", oneRow, {fit(quadratic)},
+         "the Fit command: A quadratic fit needs points at 3 different x or more, and these are at 1 x (1 point with "
+         "finite x and y)"},
+        {"a cubic fit of one row", oneRow, {fit(cubic)}, "A cubic fit needs points at 4 different x or more"},
+        {"a polynomial fit of one row", oneRow, {fit(polynomial)},
+         "A polynomial fit of order 5 needs points at 6 different x or more, and these are at 1 x"},
+        {"a linear fit of points that share one x", oneX, {fit(linear)},
+         "A linear fit needs points at 2 different x or more, and these are at 1 x (4 points with finite x and y)"},
+        {"a cubic fit of points that share one x", oneX, {fit(cubic)}, "A cubic fit needs points at 4 different x"},
+        {"a scale fit of points that share one x", oneX, {fit(scale)},
+         "the Fit command: Every point is at the same x: the curve has no width to be drawn over"},
+        {"an arbitrary fit of points that share one x", oneX, {fit(arbitrary, {key("Expression", "a*x+b")})},
+         "A fit of \"a*x+b\" needs points at 2 different x or more"},
+        {"an exponential fit of one point repeated", {x({"2", "2", "2"}), y({"5", "5", "5"})}, {fit(exponential)},
+         "An exponential fit needs points at 2 different x or more"},
+        {"an arbitrary fit that does not converge",
+         {x({"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}), y({"2", "5", "3", "6", "4", "7", "5", "8", "6", "9"})}, {fit(arbitrary, {key("Expression", "a*exp(b*x*x*x)")})},
+         "the Fit command: The fit of \"a*exp(b*x*x*x)\" did not converge"},
+        {"a power fit of one row", oneRow, {fit(power)}, "A power fit needs points at 2 different x or more"},
+        {"a gaussian fit of one x", oneX, {fit(gaussian)}, "the Fit command: "},
+        {"a smoothing fit of one x", oneX, {fit(loess)}, "the Fit command: "},
+    });
+}
