@@ -141,3 +141,27 @@ TEST_F(DegenerateData, FitsThatCannotBeMadeSaySo) {
         {"a smoothing fit of one x", oneX, {fit(loess)}, "the Fit command: "},
     });
 }
+
+TEST_F(DegenerateData, PartsOfAGraphThatCannotBeDrawnSaySo) {
+    check({
+        {"a histogram of a good step", {x()},
+         {command("Histogram", {key("Data", 1), key("Spacing", 2), key("Step Size", "1")})}, ""},
+        {"a histogram's step of 0, unused by the automatic spacing", {x()},
+         {command("Histogram", {key("Data", 1), key("Step Size", "0")})}, ""},
+        {"a histogram step of 0", {x()}, {command("Histogram", {key("Data", 1), key("Spacing", 2), key("Step Size", "0")})},
+         "the Histogram command: The \"Step Size\" must be a number above 0"},
+        {"a histogram step that cannot be read", {x()},
+         {command("Histogram", {key("Data", 1), key("Spacing", 3), key("Step Size", "q,(")})},
+         "the Histogram command: The \"Step Size\" must be a number above 0"},
+        {"a label anchor that cannot be read", {x()}, {command("Label", {key("Anchor", "q,(")})},
+         "the Label command: The anchor \"q,(\" cannot be used: it is not a formula that can be read"},
+        {"a text block offset that cannot be read", {x()},
+         {command("Multiple Lines", {key("Inside Offset", "q,(")})},
+         "the Multiple Lines command: The offset \"q,(\" cannot be used"},
+        {"contour values that cannot be read", {x(), y(), {"z", {"1", "2", "3", "4", "5", "7"}}},
+         {command("Scalar Field", {key("X", 1), key("Y", 2), key("Value", 3), key("Layout", 8),
+                                   key("Include Contouring", PL::boolean(true)), key("Contour Value Option", 2),
+                                   key("Contour Values List", "q,(")})},
+         "the Scalar Field command: The list of contour values \"q,(\" cannot be used"},
+    });
+}
