@@ -165,3 +165,19 @@ TEST_F(DegenerateData, PartsOfAGraphThatCannotBeDrawnSaySo) {
          "the Scalar Field command: The list of contour values \"q,(\" cannot be used"},
     });
 }
+
+TEST_F(DegenerateData, EverySeriesOfGroupedAndStackedBarsIsDrawn) {
+    const auto bars = [](int64_t type) {
+        PL series = PL::array();
+        series.push(PL::dictionary({key("Column", 1)}));
+        series.push(PL::dictionary({key("Column", 2)}));
+        return command("Simple Bars", {key("Bar Type", type), key("Columns", series)});
+    };
+    check({
+        {"grouped bars of two number columns", {x(), y()}, {bars(1)}, ""},
+        {"grouped bars whose second column has no number", {x(), y({"nan", "", "nan", "", "nan", ""})}, {bars(1)},
+         "the Simple Bars command: None of the 5 rows of \"y\" has a finite number, so its bars are left out"},
+        {"stacked bars whose second column has no number", {x(), y({"", "", "", "", "", ""})}, {bars(11)},
+         "the Simple Bars command: The column \"y\" is empty, so its bars are left out"},
+    });
+}
