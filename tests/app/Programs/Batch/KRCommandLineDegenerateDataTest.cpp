@@ -181,3 +181,14 @@ TEST_F(DegenerateData, EverySeriesOfGroupedAndStackedBarsIsDrawn) {
          "the Simple Bars command: The column \"y\" is empty, so its bars are left out"},
     });
 }
+
+TEST_F(DegenerateData, PolarPlotsWithoutAFiniteRadiusSaySo) {
+    const PL plot = command("Plot", {key("X", 1), key("Y", 2)});
+    check({
+        {"a polar plot of numbers", {x(), y()}, {plot}, "", true},
+        {"a polar plot over a radius of no numbers", {x(), y({"nan", "", "nan", "", "nan", "x"})}, {plot},
+         "the Plot command: None of the 6 rows of \"x\" and \"y\" has a finite number in each column", true},
+        {"a polar plot over infinite radii", {x(), y({"inf", "inf", "nan", "inf", "inf", "inf"})}, {plot},
+         "the Plot command: None of the 6 rows of \"x\" and \"y\" has a finite number in each column", true},
+    });
+}
