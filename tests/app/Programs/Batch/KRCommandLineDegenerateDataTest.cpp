@@ -7,7 +7,6 @@
 // nothing said.
 #include <gtest/gtest.h>
 
-#include <map>
 
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "tests/app/Document/BatchTestSupport.h"
@@ -190,5 +189,15 @@ TEST_F(DegenerateData, PolarPlotsWithoutAFiniteRadiusSaySo) {
          "the Plot command: None of the 6 rows of \"x\" and \"y\" has a finite number in each column", true},
         {"a polar plot over infinite radii", {x(), y({"inf", "inf", "nan", "inf", "inf", "inf"})}, {plot},
          "the Plot command: None of the 6 rows of \"x\" and \"y\" has a finite number in each column", true},
+    });
+}
+
+TEST_F(DegenerateData, PieValuesBelowZeroAreSaid) {
+    check({
+        {"a pie of values of 0 and above", {x({"3", "0", "2"})}, {command("Pie", {key("Values", 1)})}, ""},
+        {"a pie of one value below 0", {x({"3", "-1", "2"})}, {command("Pie", {key("Values", 1)})},
+         "the Pie command: 1 of the values of \"x\" is below 0 and has no slice"},
+        {"a pie of values all below 0", {x({"-3", "-1", "-2"})}, {command("Pie", {key("Values", 1)})},
+         "the Pie command: 3 of the values of \"x\" are below 0 and have no slice"},
     });
 }
