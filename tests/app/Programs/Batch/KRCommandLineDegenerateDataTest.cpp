@@ -192,6 +192,18 @@ TEST_F(DegenerateData, PolarPlotsWithoutAFiniteRadiusSaySo) {
     });
 }
 
+// A scattered field with half its values missing is drawn from the rows that have one.
+TEST_F(DegenerateData, AScatteredFieldOfHalfItsValuesIsDrawn) {
+    std::vector<std::string> xs, ys, vs;
+    for (int i = 0; i < 30; ++i) {
+        xs.push_back(std::to_string(i % 6));
+        ys.push_back(std::to_string(i / 6));
+        vs.push_back(i % 2 ? "" : std::to_string(i * i % 7));
+    }
+    const PL field = command("Scalar Field", {key("X", 1), key("Y", 2), key("Value", 3), key("Layout", 8)});
+    check({{"a scattered field of 15 finite values in 30 rows", {x(xs), y(ys), {"v", vs}}, {field}, ""}});
+}
+
 TEST_F(DegenerateData, PieValuesBelowZeroAreSaid) {
     check({
         {"a pie of values of 0 and above", {x({"3", "0", "2"})}, {command("Pie", {key("Values", 1)})}, ""},
