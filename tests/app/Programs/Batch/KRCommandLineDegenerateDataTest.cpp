@@ -7,9 +7,14 @@
 // nothing said.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
 
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "tests/app/Document/BatchTestSupport.h"
+#include "tests/support/TestSupport.h"
 
 namespace fs = std::filesystem;
 using PL = platform::PropertyList;
@@ -213,3 +218,61 @@ TEST_F(DegenerateData, PieValuesBelowZeroAreSaid) {
          "the Pie command: 3 of the values of \"x\" are below 0 and have no slice"},
     });
 }
+
+// A range alone in its graph or beside a plot, over columns or an interval.
+TEST_F(DegenerateData, RangesThatCannotBeDrawnSaySo) {
+    const auto overColumns = [](int64_t start, int64_t end) {
+        return command("Range", {key("X Type", 4), key("X Start", start), key("X End", end)});
+    };
+    const PL unreadable = command("Range", {key("X Type", 2), key("Xmin Xmax", "q,(")});
+    const PL plot = command("Plot", {key("X", 1), key("Y", 2)});
+    const Table numbers = {x(), y()};
+    const Table noNumbers = {{"lo", {"nan", "inf", "-inf", "nan", "inf", "nan"}}, {"hi", {"inf", "nan", "inf", "", "nan", "inf"}}};
+    const std::string none = "the Range command: None of the 6 rows of \"lo\" and \"hi\" has a finite number in each column";
+    check({
+        {"a range over two number columns", numbers, {overColumns(1, 2)}, ""},
+        {"a range over columns of no finite number", noNumbers, {overColumns(1, 2)}, none},
+        {"a range over columns of no finite number beside a plot", {x(), y(), noNumbers[0], noNumbers[1]},
+         {plot, overColumns(3, 4)}, none},
+        {"an interval that cannot be read, alone", numbers, {unreadable},
+         "the Range command: The x range \"q,(\" cannot be used: it is not a formula that can be read"},
+        {"an interval that cannot be read, beside a plot", numbers, {plot, unreadable},
+         "the Range command: The x range \"q,(\" cannot be used: it is not a formula that can be read"},
+    });
+}
+
+// The program run from the command line as a user runs it: a graph that
+// lacks a part says which command and why on its error output and exits
+// with status 1, with its picture; a whole one exits 0 and says nothing.
+TEST_F(DegenerateData, TheProgramSaysWhichCommandAndWhyAndFails) {
+    const char* program = std::getenv("AMBREL_PROGRAM");
+    ASSERT_TRUE(program) << "run through ctest, which names the program";
+    PL series = PL::array();
+    series.push(PL::dictionary({key("Column", 1)}));
+    series.push(PL::dictionary({key("Column", 2)}));
+    const Case cases[] = {
+        {"a whole graph", {x(), y()}, {fit(1), command("Simple Bars", {key("Bar Type", 1), key("Columns", series)})}, ""},
+        {"a fit that does not converge",
+         {x({"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}), y({"2", "5", "3", "6", "4", "7", "5", "8", "6", "9"})},
+         {fit(30, {key("Expression", "a*exp(b*x*x*x)")})},
+         "ambrl:     the Fit command: The fit of \"a*exp(b*x*x*x)\" did not converge"},
+        {"stacked bars of an empty series", {x(), y({"", "", ""})},
+         {command("Simple Bars", {key("Bar Type", 11), key("Columns", series)})},
+         "ambrl:     the Simple Bars command: The column \"y\" is empty, so its bars are left out"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path package = saveTemplate(c);
+        const fs::path picture = folder / "g.png";
+        fs::remove(picture);
+        const auto result = ambrel_test::run("'" + std::string(program) + "' -cmdline -script '" + package.string() +
+                                             "' -output '" + picture.string() + "' 2>&1");
+        ASSERT_TRUE(WIFEXITED(result.status)) << result.output;
+        EXPECT_EQ(WEXITSTATUS(result.status), c.said.empty() ? 0 : 1) << result.output;
+        if (c.said.empty()) EXPECT_EQ(result.output, "");
+        else EXPECT_NE(result.output.find("The graph \"Sales\" was not drawn whole:\n" + c.said), std::string::npos)
+                 << result.output;
+        EXPECT_GT(fs::file_size(picture), 0u);
+    }
+}
+
