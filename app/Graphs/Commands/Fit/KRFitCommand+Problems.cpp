@@ -9,6 +9,7 @@
 #include "app/Graphs/Commands/Fit/KRFitSingleConstant.h"
 #include "app/Graphs/Commands/Shared/KRNoNumbersExplanation.h"
 #include "app/Graphs/Commands/Shared/KRSettingProblem.h"
+#include "app/Settings/InputControllers/KRButtonInputController.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
 #include "app/Settings/InputControllers/KRMaskInputController.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
@@ -72,6 +73,9 @@ std::optional<std::string> KRFitCommand::whyPointsCannotBeFitted() {
         case kExponential: needed = 2, name = "exponential"; break;
         case kPower: needed = 2, name = "power"; break;
         case kScale: needed = 1, name = "scale"; break;
+        case kLOESS: needed = 2, name = "smoothing"; break;
+        case kGaussian: needed = gaussianOffset_->selected() ? 4 : 3, name = "Gaussian"; break;
+        case kPeaks: needed = 3, name = "fit of peaks"; break;
         case kArbitrary: {
             for (const ConstantPtr& row : constants()) needed += row->optimized() ? 1 : 0;
             needed = std::max<int64_t>(needed, 1), name = "fit of \"" + arbitraryExpression_->stringValue() + "\"";

@@ -113,7 +113,7 @@ struct DegenerateData : document_test::BatchFixture {
 TEST_F(DegenerateData, FitsThatCannotBeMadeSaySo) {
     // Tags of the fit models.
     enum { linear = 1, quadratic = 2, cubic = 3, polynomial = 5, scale = 6, exponential = 10, power = 11,
-           loess = 20, arbitrary = 30, gaussian = 40 };
+           loess = 20, arbitrary = 30, gaussian = 40, peaks = 41 };
     const Table oneRow = {x({"1"}), y({"2"})};
     const Table oneX = {x({"3", "3", "3", "3"}), y({"1", "2", "4", "8"})};
     const Table allFive = {x(), y({"5", "5", "5", "5", "5", "5"})};
@@ -141,8 +141,12 @@ TEST_F(DegenerateData, FitsThatCannotBeMadeSaySo) {
          {x({"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}), y({"2", "5", "3", "6", "4", "7", "5", "8", "6", "9"})}, {fit(arbitrary, {key("Expression", "a*exp(b*x*x*x)")})},
          "the Fit command: The fit of \"a*exp(b*x*x*x)\" did not converge"},
         {"a power fit of one row", oneRow, {fit(power)}, "A power fit needs points at 2 different x or more"},
-        {"a gaussian fit of one x", oneX, {fit(gaussian)}, "the Fit command: "},
-        {"a smoothing fit of one x", oneX, {fit(loess)}, "the Fit command: "},
+        {"a gaussian fit of one x", oneX, {fit(gaussian)}, "A Gaussian fit needs points at 3 different x or more"},
+        {"a gaussian fit with an offset of three x", {x({"1", "2", "3"}), y({"1", "4", "1"})},
+         {fit(gaussian, {key("Gaussian Offset", PL::boolean(true))})},
+         "A Gaussian fit needs points at 4 different x or more, and these are at 3 different x"},
+        {"a smoothing fit of one x", oneX, {fit(loess)}, "A smoothing fit needs points at 2 different x or more"},
+        {"a fit of peaks of one row", oneRow, {fit(peaks)}, "A fit of peaks needs points at 3 different x or more"},
     });
 }
 
@@ -275,4 +279,3 @@ TEST_F(DegenerateData, TheProgramSaysWhichCommandAndWhyAndFails) {
         EXPECT_GT(fs::file_size(picture), 0u);
     }
 }
-
