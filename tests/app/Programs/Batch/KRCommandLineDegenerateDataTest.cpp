@@ -174,6 +174,29 @@ TEST_F(DegenerateData, PartsOfAGraphThatCannotBeDrawnSaySo) {
     });
 }
 
+// Number settings whose text cannot be read: their part is drawn at the
+// default or not at all, and the command says which setting.
+TEST_F(DegenerateData, NumberSettingsThatCannotBeReadSaySo) {
+    const PL plot = command("Plot", {key("X", 1), key("Y", 2)});
+    const std::string unreadable = "\"q,(\" cannot be used: it is not a formula that can be read";
+    check({
+        {"a region of readable ranges", {x(), y()}, {plot, command("Region", {key("X Range", "1,2")})}, ""},
+        {"a region's range", {x(), y()}, {plot, command("Region", {key("X Range", "q,(")})},
+         "the Region command: The x range " + unreadable},
+        {"a plot's offset", {x(), y()}, {command("Plot", {key("X", 1), key("Y", 2), key("Offset", "q,(")})},
+         "the Plot command: The offset " + unreadable},
+        {"bars of readable settings", {x(), y()},
+         {command("Bars", {key("Values", 1), key("Width Value", "0.5"), key("From Value", "1")})}, ""},
+        {"a bar width", {x(), y()}, {command("Bars", {key("Values", 1), key("Width Value", "q,(")})},
+         "the Bars command: The bar width " + unreadable},
+        {"the bars' start value", {x(), y()}, {command("Bars", {key("Values", 1), key("From Value", "q,(")})},
+         "the Bars command: The start value of the bars " + unreadable},
+        {"a label's x position", {x(), y()},
+         {plot, command("Label", {key("Arrow Location", 3), key("Arrow X - X pos", "q,(")})},
+         "the Label command: The x position " + unreadable},
+    });
+}
+
 TEST_F(DegenerateData, EverySeriesOfGroupedAndStackedBarsIsDrawn) {
     const auto bars = [](int64_t type) {
         PL series = PL::array();
