@@ -95,7 +95,7 @@ void KRHistogramCommand::updateBins() {
     totalCount_ = bins_->totalCount;
     cache_.binWidth = bins_->binWidth;
     (orientation_->whichTagSelected() == 1 ? yRange_ : xRange_) = bins_->countRange;
-    setErrorExplanation(reasonForBinFailure_.empty() ? std::nullopt : std::optional<std::string>(reasonForBinFailure_));
+    setErrorExplanation(reasonForBinFailure_.empty() ? cropProblem() : std::optional<std::string>(reasonForBinFailure_));
 }
 
 void KRHistogramCommand::updatePlot() {

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "app/Graphs/Commands/Shared/KRNoNumbersExplanation.h"
+#include "app/Graphs/Commands/Shared/KRSettingProblem.h"
 #include "app/Graphs/Commands/Histogram/KRHistogramCommand.h"
 #include "app/Graphs/Commands/Shared/KRSelectedColumnSerial.h"
 #include "app/Foundation/Calculations/MBStatisticsFunctions.h"
@@ -156,7 +157,7 @@ bool KRHistogramCommand::collectValues(KRColumnLink& column) {
     std::string leftOutBy = cropOn || maskFlags ? "inside its crop range and mask" : "";
     if (!valueLinear) leftOutBy += std::string(leftOutBy.empty() ? "" : " ") + "above 0 on a logarithmic axis";
     setErrorExplanation(kept.empty() && N > 0 ? std::optional<std::string>(KRNoNumbersExplanation(N, {&column}, leftOutBy))
-                                              : std::nullopt);
+                                              : cropProblem());
     cache_.values = arrayOf(kept);
     cachedLocationOfValues_ = std::move(rows);
     dropBins();
@@ -251,3 +252,6 @@ double KRHistogramCommand::computeGaussianWidth() {
     const std::optional<double> w = widthField_->numberOverwriteParameters(&width);
     return w ? *w : 0.1 * r;
 }
+
+std::optional<std::string> KRHistogramCommand::cropProblem() const { return KRSettingProblem(*cropValues_, "crop range"); }
+

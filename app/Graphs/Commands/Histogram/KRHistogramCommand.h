@@ -171,6 +171,8 @@ public:
 
     // ---- bins, plot and ranges (+Plot.cpp) ----
     void updateBins();
+    // Why the crop range cannot be read (every value is then counted); none when it can.
+    std::optional<std::string> cropProblem() const;
     // The binning the command's settings ask for over its values.
     KRHistogramBinRequest binRequest() const;
     void updatePlot();
