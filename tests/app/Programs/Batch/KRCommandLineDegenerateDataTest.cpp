@@ -241,6 +241,22 @@ TEST_F(DegenerateData, AScatteredFieldOfHalfItsValuesIsDrawn) {
     check({{"a scattered field of 15 finite values in 30 rows", {x(xs), y(ys), {"v", vs}}, {field}, ""}});
 }
 
+// A field on a grid of given origin, size and step: each must be readable, the step not 0.
+TEST_F(DegenerateData, AUniformGridThatCannotBeMadeSaysSo) {
+    const auto field = [](const char* step) {
+        return command("Scalar Field", {key("Value", 1), key("Layout", 6), key("Uniform Size", "3,2"),
+                                        key("Unifor Step", step)});
+    };
+    const Table values = {{"v", {"1", "2", "3", "4", "5", "7"}}};
+    check({
+        {"a grid of step 1", values, {field("1")}, ""},
+        {"a grid step that cannot be read", values, {field("q,(")},
+         "the Scalar Field command: The grid step \"q,(\" cannot be used"},
+        {"a grid step of 0", values, {field("0")},
+         "the Scalar Field command: The grid step must be a finite number other than 0"},
+    });
+}
+
 TEST_F(DegenerateData, PieValuesBelowZeroAreSaid) {
     check({
         {"a pie of values of 0 and above", {x({"3", "0", "2"})}, {command("Pie", {key("Values", 1)})}, ""},
