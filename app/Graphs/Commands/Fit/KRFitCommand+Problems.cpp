@@ -13,6 +13,7 @@
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
 #include "app/Settings/InputControllers/KRMaskInputController.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
+#include "app/Settings/InputControllers/KRNumberInputController.h"
 #include "app/Settings/InputControllers/KRRangeInputController.h"
 #include "app/Settings/InputControllers/KRTextInputController.h"
 #include "shared/Inputs/VQNumberFormatter.h"
@@ -119,9 +120,15 @@ std::optional<std::string> KRFitCommand::drawingProblem() {
     const int64_t points = xyPoints_->length() / stride;
     if (points == 0) {
         const bool narrowed = maskController_->maskIsDefined() || fitRangeType_->whichTagSelected() == 2;
-        return KRNoNumbersExplanation(rowsForPoints_, {xColumn_->selectedColumn(), yColumn_->selectedColumn()},
-                                      narrowed ? "inside its mask and fit range" : "");
+        return KRNoNumbersExplanation(
+            rowsForPoints_, {xColumn_->selectedColumn(), yColumn_->selectedColumn(), weightColumn_->selectedColumn()},
+            narrowed ? "inside its mask and fit range" : "");
     }
+    // Numbers the fit is made with that cannot be read: the fit stands at their defaults.
+    if (model() == kPolynomial)
+        if (auto why = KRSettingProblem(*polynomialOrder_, "polynomial order")) return why;
+    if (removeOutliers_->selected())
+        if (auto why = KRSettingProblem(*outlierDistance_, "outlier distance")) return why;
     if (!fitResult_) return std::nullopt;
     if (fitResult_->failed) return whyFitFailed(points);
     const KRFitResult& fit = fitResult_->inForce();

@@ -147,6 +147,16 @@ TEST_F(DegenerateData, FitsThatCannotBeMadeSaySo) {
          "A Gaussian fit needs points at 4 different x or more, and these are at 3 different x"},
         {"a smoothing fit of one x", oneX, {fit(loess)}, "A smoothing fit needs points at 2 different x or more"},
         {"a fit of peaks of one row", oneRow, {fit(peaks)}, "A fit of peaks needs points at 3 different x or more"},
+        {"a fit of weights that are no numbers", {x(), y(), {"w", {"nan", "nan", "", "nan", "nan", "nan"}}},
+         {fit(linear, {key("Weight", 3)})},
+         "None of the 6 rows of \"x\", \"y\" and \"w\" has a finite number in each column"},
+        {"a fit without outliers at the default distance", {x(), y()}, {fit(linear, {key("Remove Outliers", PL::boolean(true))})},
+         ""},
+        {"an outlier distance that cannot be read", {x(), y()},
+         {fit(linear, {key("Remove Outliers", PL::boolean(true)), key("Outlier Distance", "q,(")})},
+         "the Fit command: The outlier distance \"q,(\" cannot be used"},
+        {"a polynomial order that cannot be read", {x(), y()}, {fit(polynomial, {key("Polynomial Order", "q,(")})},
+         "the Fit command: The polynomial order \"q,(\" cannot be used"},
     });
 }
 
