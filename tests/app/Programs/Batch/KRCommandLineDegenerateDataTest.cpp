@@ -219,6 +219,20 @@ TEST_F(DegenerateData, NumberSettingsThatCannotBeReadSaySo) {
     });
 }
 
+TEST_F(DegenerateData, StockMarksOfAColumnWithoutANumberSaySo) {
+    const auto stock = [](PL::Dictionary more) {
+        more.insert(more.end(), {key("Date", 1), key("Low Value", 2), key("High Value", 3)});
+        return command("Stock", std::move(more));
+    };
+    const Table table = {x(), {"low", {"1", "2", "3", "4", "5", "6"}}, {"high", {"3", "4", "5", "6", "7", "8"}},
+                         {"open", {"2", "3", "4", "5", "6", "7"}}, {"close", {"nan", "", "nan", "nan", "", "nan"}}};
+    check({
+        {"stock of opens", table, {stock({key("Open Value", 4)})}, ""},
+        {"stock of closes that are no numbers", table, {stock({key("Open Value", 4), key("Close Value", 5)})},
+         "the Stock command: None of the 6 drawn rows has a finite number in \"close\", so no close mark was drawn"},
+    });
+}
+
 TEST_F(DegenerateData, EverySeriesOfGroupedAndStackedBarsIsDrawn) {
     const auto bars = [](int64_t type) {
         PL series = PL::array();
