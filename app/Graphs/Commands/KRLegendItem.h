@@ -2,6 +2,7 @@
 // What an automatic legend asks of each thing it lists: a drawing command,
 // or a row object that a command lists in its place (a bar series, a pie
 // slice, one line of a multi-line plot). Items are compared by identity.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,9 +26,23 @@ public:
     virtual std::optional<std::string> legendNameWithStructure() { return std::nullopt; }
     // What a double click on the entry's text opens; none: nothing.
     virtual KRDependencyBase* legendDoubleClickController() const { return nullptr; }
+    // The legend rows the item stands for: more than one for the row that
+    // counts the entries left out ("and 81 more").
+    virtual int64_t entriesCounted() const { return 1; }
     // The sample drawn inside the rectangle; none: no sample.
     virtual std::shared_ptr<VQDrawingGroup> drawLegendInto(const VQRect& rect, const VQDrawingInfo* info, double scale,
                                                            const platform::PropertyList& information) {
         return nullptr;
     }
+};
+
+// The last row of a list cut short: how many entries it leaves out.
+class KRLegendEntriesLeftOut : public KRLegendItem {
+public:
+    explicit KRLegendEntriesLeftOut(int64_t n) : n_(n) {}
+    std::string legendName() const override { return "and " + std::to_string(n_) + " more"; }
+    int64_t entriesCounted() const override { return n_; }
+
+private:
+    int64_t n_;
 };

@@ -6,6 +6,7 @@
 
 #include "app/Graphs/Commands/Bars/KRBarsCommand.h"
 #include "app/Graphs/Commands/Shared/KRNoNumbersExplanation.h"
+#include "app/Graphs/Commands/Shared/KRSettingProblem.h"
 #include "app/Settings/InputControllers/KRButtonInputController.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
 #include "app/Settings/InputControllers/KRFillStyleInputController.h"
@@ -215,6 +216,17 @@ void KRBarsCommand::readRows() {
         setErrorExplanation(KRNoNumbersExplanation(
             m, {location->isStringColumn() && !location->isNumberColumn() ? nullptr : location, values},
             mask ? "inside its mask" : ""));
+    else
+        setErrorExplanation(unreadableSetting(rows.stairs));
+}
+
+std::optional<std::string> KRBarsCommand::unreadableSetting(bool stairs) const {
+    std::vector<std::pair<const KRNumberInputController*, const char*>> used;
+    if (!valueFrom_->selectedColumn()) used.push_back({fromValue_.get(), "start value of the bars"});
+    if (!stairs) used.insert(used.end(), {{widthValue_.get(), "bar width"}, {barOffset_.get(), "bar offset"}});
+    for (const auto& [setting, what] : used)
+        if (std::optional<std::string> why = KRSettingProblem(*setting, what)) return why;
+    return std::nullopt;
 }
 
 void KRBarsCommand::storeGeometry(KRBarsGeometry geometry, bool built) {

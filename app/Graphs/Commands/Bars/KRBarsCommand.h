@@ -241,6 +241,8 @@ private:
     void explainMissingValues();
     bool rebuildNeeded(bool xLinear, bool yLinear);
     void readRows();
+    // Why a number setting the bars use cannot be read (its value then stands at its default).
+    std::optional<std::string> unreadableSetting(bool stairs) const;
     void storeGeometry(KRBarsGeometry geometry, bool built);
     KRVariable* colorVariable() const;
     KRBarsFill fillKind() const;

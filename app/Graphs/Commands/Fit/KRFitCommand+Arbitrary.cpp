@@ -4,6 +4,7 @@
 // that the fit cannot leave the range; a constant that ends up where its
 // bound would serve as well is reported as exactly the bound. Standard
 // errors are published only for unweighted fits.
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
@@ -42,6 +43,17 @@ std::vector<double> valuesAt(const VQExpression::Ptr& e, const ArrayPtr& x) {
     const ArrayPtr a = VQExprValueDoubleContainer(v);
     if (!a) return {};
     return std::vector<double>(a->constDoublePointer(), a->constDoublePointer() + a->length());
+}
+
+// A fit ended where every constant, the distance to the points and the
+// model at every point are finite numbers; otherwise it ran away.
+bool converged(const VQExpression::Ptr& model, const Values& values, const ArrayPtr& x, std::optional<double> fnorm) {
+    if (!fnorm || !std::isfinite(*fnorm)) return false;
+    for (const auto& [name, value] : values)
+        if (!std::isfinite(value)) return false;
+    const std::vector<double> f = valuesAt(model, x);
+    if (f.size() != static_cast<size_t>(x->length())) return false;
+    return std::all_of(f.begin(), f.end(), [](double v) { return std::isfinite(v); });
 }
 
 // The transform that keeps a constant inside [lo, hi], written in the
@@ -243,6 +255,13 @@ KRFitCommand::ResultPtr KRFitCommand::fitArbitrary(const ArrayPtr& points) {
     std::set<std::string> atBound = snapOntoBounds(plain, xValues, ranges, numberIn(warnings, "fnorm").value_or(NAN), values);
 
     result->expression = withValues(plain, values);
+    if (!converged(result->expression, values, xValues, numberIn(warnings, "fnorm"))) {
+        clearRows();
+        result->failed = true;
+        result->whyFailed = "The fit of \"" + arbitraryExpression_->stringValue() +
+                            "\" did not converge: its constants or its values at the points are not finite";
+        return result;
+    }
     for (const auto& [name, value] : values) result->setParameter(name, value);
     result->display = displayOf(result->expression);
     for (const ConstantPtr& row : rows) {

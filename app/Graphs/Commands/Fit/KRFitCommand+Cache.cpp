@@ -275,8 +275,10 @@ void KRFitCommand::updateFunction() {
         return;
     }
     const int order = polynomialOrderForFit();
-    ResultPtr result = fitModel(xyPoints_, xyBreaks_, order);
+    const std::optional<std::string> degenerate = whyPointsCannotBeFitted();
+    ResultPtr result = degenerate ? nullptr : fitModel(xyPoints_, xyBreaks_, order);
     if (!result) result = KRFitResult::failedResult();
+    if (degenerate) result->whyFailed = *degenerate;
     result->xyUsedForFit = xyPoints_;
     result->originalLocation = rowNumberForPoints_;
     fitResult_ = result;

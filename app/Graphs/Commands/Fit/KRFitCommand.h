@@ -259,6 +259,9 @@ public:
     // ---- what it could not draw (+Problems.cpp) ----
     std::optional<std::string> drawingProblem();
     std::optional<std::string> whyFitFailed(int64_t points);
+    // Why the points cannot determine the model (too few different x), or
+    // give the curve no width to be drawn over; checked before fitting.
+    std::optional<std::string> whyPointsCannotBeFitted();
     std::optional<std::string> whyArbitraryFitFailed();
     void entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) override;
     // A change the command announces itself (constant rows added or removed): a refit.

@@ -44,6 +44,7 @@ struct KRFitResult {
     // ---- what every fit fills ----
     std::string display;                                // the formula shown, or why there is none
     bool failed = false;
+    std::string whyFailed;                              // when known: why no model was fitted
     VQExpression::Ptr expression;                       // the model in x, fitted values inserted
     std::map<std::string, KRFitValue> parameterValues;  // published by name
     std::optional<int64_t> numberOfParameters;          // the fitted parameters (degrees of freedom)

@@ -205,9 +205,14 @@ KRHistogramBins KRHistogramBinning::numberBins(const KRHistogramBinRequest& r) {
     KRHistogramBins bins;
     bins.kind = KRHistogramBins::Kind::Number;
     double step;
-    if ((r.spacing == 2 || r.spacing == 3) && r.stepSize) {
-        step = std::isfinite(*r.stepSize) ? std::fabs(*r.stepSize) : 1;
-        if (step == 0) return bins;  // nothing to bin, and nothing wrong
+    if (r.spacing == 2 || r.spacing == 3) {
+        // Bins of a chosen width: the width must be a number other than 0.
+        step = r.stepSize && std::isfinite(*r.stepSize) ? std::fabs(*r.stepSize) : 0;
+        if (step == 0) {
+            fail(bins, "The \"Step Size\" must be a number above 0");
+            bins.counts = std::vector<double>();
+            return bins;
+        }
     } else {
         step = automaticStep(r.count, r.hi - r.lo);
         if (step == 0) step = 1;

@@ -95,7 +95,7 @@ void KRHistogramCommand::updateBins() {
     totalCount_ = bins_->totalCount;
     cache_.binWidth = bins_->binWidth;
     (orientation_->whichTagSelected() == 1 ? yRange_ : xRange_) = bins_->countRange;
-    setErrorExplanation(reasonForBinFailure_.empty() ? std::nullopt : std::optional<std::string>(reasonForBinFailure_));
+    setErrorExplanation(reasonForBinFailure_.empty() ? settingProblem() : std::optional<std::string>(reasonForBinFailure_));
 }
 
 void KRHistogramCommand::updatePlot() {
@@ -136,6 +136,7 @@ void KRHistogramCommand::updatePlot() {
 void KRHistogramCommand::updateSmoothPlot() {
     if (!cache_.values) return;
     const DoubleArray& values = *cache_.values;
+    if (!values.IsEmpty()) setErrorExplanation(settingProblem());
     const KRHistogramGeometry::Curve curve = KRHistogramGeometry::smoothCurve(
         values.Pointer(), cache_.weights ? cache_.weights->Pointer() : nullptr, values.Length(),
         cache_.combinedWeight.value_or(0), computeGaussianWidth(), xminAfterCrop_, xmaxAfterCrop_,

@@ -6,11 +6,13 @@
 #include <cmath>
 
 #include "app/Graphs/Commands/Shared/KRNoNumbersExplanation.h"
+#include "app/Graphs/Commands/Shared/KRSettingProblem.h"
 #include "app/Graphs/Commands/Histogram/KRHistogramCommand.h"
 #include "app/Graphs/Commands/Shared/KRSelectedColumnSerial.h"
 #include "app/Foundation/Calculations/MBStatisticsFunctions.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
 #include "app/Settings/InputControllers/KRMaskInputController.h"
+#include "app/Settings/InputControllers/KRMenuInputController.h"
 #include "app/Settings/InputControllers/KRNumberInputController.h"
 #include "app/Settings/InputControllers/KRNumberListInputController.h"
 #include "app/Settings/InputControllers/KRNumberSliderInputController.h"
@@ -156,7 +158,7 @@ bool KRHistogramCommand::collectValues(KRColumnLink& column) {
     std::string leftOutBy = cropOn || maskFlags ? "inside its crop range and mask" : "";
     if (!valueLinear) leftOutBy += std::string(leftOutBy.empty() ? "" : " ") + "above 0 on a logarithmic axis";
     setErrorExplanation(kept.empty() && N > 0 ? std::optional<std::string>(KRNoNumbersExplanation(N, {&column}, leftOutBy))
-                                              : std::nullopt);
+                                              : settingProblem());
     cache_.values = arrayOf(kept);
     cachedLocationOfValues_ = std::move(rows);
     dropBins();
@@ -251,3 +253,11 @@ double KRHistogramCommand::computeGaussianWidth() {
     const std::optional<double> w = widthField_->numberOverwriteParameters(&width);
     return w ? *w : 0.1 * r;
 }
+
+std::optional<std::string> KRHistogramCommand::settingProblem() const {
+    if (std::optional<std::string> why = KRSettingProblem(*cropValues_, "crop range")) return why;
+    if (barType_->whichTagSelected() == kSmooth && widthOption_->whichTagSelected() == 2)
+        return KRSettingProblem(*widthField_, "smoothing width");
+    return std::nullopt;
+}
+

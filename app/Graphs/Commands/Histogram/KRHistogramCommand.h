@@ -171,6 +171,9 @@ public:
 
     // ---- bins, plot and ranges (+Plot.cpp) ----
     void updateBins();
+    // Why a setting the counting uses cannot be read: the crop range (every
+    // value is then counted) or a smoothing width (a tenth of the span is taken).
+    std::optional<std::string> settingProblem() const;
     // The binning the command's settings ask for over its values.
     KRHistogramBinRequest binRequest() const;
     void updatePlot();

@@ -8,6 +8,7 @@
 
 #include "app/Graphs/Commands/Labels/KRLabelCommand.h"
 #include "app/Graphs/Commands/Labels/KRLabelCommand_HighQuality.h"
+#include "app/Graphs/Commands/Shared/KRSettingProblem.h"
 #include "app/Settings/InputControllers/KRColorSelectorController.h"
 #include "app/Settings/InputControllers/KRFontInputController.h"
 #include "app/Settings/InputControllers/KRNumberInputController.h"
@@ -249,7 +250,27 @@ bool KRLabelCommand::isCornerNote() const {
     return end >= kTopRight && end <= kBottomRight && lineStyle_->whichTagSelected() == kNoLine;
 }
 
+std::optional<std::string> KRLabelCommand::whyNotPlaced() const {
+    const int32_t location = arrowLocationType_->whichTagSelected();
+    std::vector<std::pair<const KRExpressionInputController*, const char*>> used;
+    if (location == kAtAnchor) {
+        const int32_t end = endType_->whichTagSelected();
+        if (!isCornerNote()) used.push_back({anchor_.get(), "anchor"});
+        if (end == kEndOffset) used.push_back({offset_.get(), "offset"});
+        else if (end == kEndCoordinate) used.push_back({endPoint_.get(), "end point"});
+        else if (end != kEndAtTip) used.push_back({endOffset_.get(), "corner offset"});
+    } else if (location >= 3 && location <= 5) {
+        used = {{arrowX_Xpos_.get(), "x position"}, {arrowX_Ypos_.get(), "y position"}, {arrowX_Offset_.get(), "offset"}};
+    } else if (location >= 6 && location <= 8) {
+        used = {{arrowY_Xpos_.get(), "x position"}, {arrowY_Ypos_.get(), "y position"}, {arrowY_Offset_.get(), "offset"}};
+    }
+    for (const auto& [setting, what] : used)
+        if (std::optional<std::string> why = KRSettingProblem(*setting, what)) return why;
+    return std::nullopt;
+}
+
 void KRLabelCommand::updateDataXLinearYLinear(bool, bool) {
+    setErrorExplanation(whyNotPlaced());
     // A corner note keeps its place in the plot whatever the axes: it asks them for nothing.
     rangeAnchor_ = isCornerNote() ? std::nullopt : anchorPoint();
     rangeEnd_ = endType_->whichTagSelected() == kEndCoordinate ? pointOf(*endPoint_) : std::nullopt;

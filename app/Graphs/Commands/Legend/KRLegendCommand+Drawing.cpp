@@ -38,34 +38,24 @@ Layout KRLegendCommand::sizeOfIcon(double s) const {
 
 Layout KRLegendCommand::sizeOfFrame(double s) const { return sizeOfFrameFor(controllersByColumn(), s); }
 
-namespace {
-// The last row of a legend cut short: how many entries it leaves out.
-class KRLegendEntriesLeftOut : public KRLegendItem {
-public:
-    explicit KRLegendEntriesLeftOut(size_t n) : n_(n) {}
-    std::string legendName() const override { return "and " + std::to_string(n_) + " more"; }
-
-private:
-    size_t n_;
-};
-}  // namespace
-
 std::vector<KRLegendCommand::Column> KRLegendCommand::entriesWithin(std::vector<Column> columns, double height,
                                                                     double s) const {
     if (!(height > 0) || sizeOfFrameFor(columns, s).height <= height) return columns;
-    size_t leftOut = 0;
+    int64_t leftOut = 0;
     auto longest = [&] {
         return std::max_element(columns.begin(), columns.end(),
                                 [](const Column& a, const Column& b) { return a.size() < b.size(); });
     };
-    // Room for the entries that stay and the row that counts the others.
-    while (longest()->size() > 1 && sizeOfFrameFor(columns, s).height > height) {
+    // A row that already counts entries left out counts them again when it goes.
+    auto dropLast = [&] {
+        const Element& last = longest()->back();
+        leftOut += last.empty() || !last.front() ? 1 : last.front()->entriesCounted();
         longest()->pop_back();
-        ++leftOut;
-    }
+    };
+    // Room for the entries that stay and the row that counts the others.
+    while (longest()->size() > 1 && sizeOfFrameFor(columns, s).height > height) dropLast();
     if (leftOut == 0) return columns;
-    longest()->pop_back();
-    ++leftOut;
+    dropLast();
     longest()->push_back({std::make_shared<KRLegendEntriesLeftOut>(leftOut)});
     return columns;
 }

@@ -10,6 +10,7 @@
 #include "app/Graphs/Commands/KRCartesianGraphLink.h"
 #include "app/Graphs/Commands/LinePlot/KRPlotLineBuilder.h"
 #include "app/Graphs/Commands/Shared/KRNoNumbersExplanation.h"
+#include "app/Graphs/Commands/Shared/KRSettingProblem.h"
 #include "app/Graphs/Commands/Shared/KRSelectedColumnSerial.h"
 #include "app/Settings/InputControllers/KRButtonInputController.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
@@ -94,7 +95,8 @@ _Point2D KRPlotCommand::offsetValue() const {
 }
 
 void KRPlotCommand::rebuildCache(bool xLinear, bool yLinear) {
-    setErrorExplanation(std::nullopt);
+    // An offset that cannot be read shifts nothing: the plot is drawn where it lies, and says so.
+    setErrorExplanation(KRSettingProblem(*offset_, "offset"));
     cachedPlot_ = VQContainerPlot1D::createEmpty();
     cachedPoints_ = VQContainerPointCollection2D::createEmpty();
     const KRColumnLink* x = xColumn_->selectedColumn();

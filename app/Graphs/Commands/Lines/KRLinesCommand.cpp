@@ -272,10 +272,23 @@ void KRLinesCommand::updateCache() { updateCacheXLinearYLinear(axisIsLinear(true
 double KRLinesCommand::endValue(KRNumberInputController& input, double fallback) const {
     if (const std::optional<double> v = input.number()) return *v;
     // The infinite ends as the menu writes them.
-    const std::string text = input.stringValue();
+    const std::string& text = input.currentString();
     if (text == "∞" || text == "+∞") return kInf;
     if (text == "-∞" || text == "−∞") return -kInf;
     return fallback;
+}
+
+std::optional<std::string> KRLinesCommand::unreadableEnd() const {
+    if (!betweenEnds()) return std::nullopt;
+    std::optional<std::string> why = from_->selectedColumn() ? std::nullopt : endProblem(*fromValue_, "start of the lines");
+    if (!why && !to_->selectedColumn()) why = endProblem(*toValue_, "end of the lines");
+    return why;
+}
+
+std::optional<std::string> KRLinesCommand::endProblem(KRNumberInputController& input, const char* what) const {
+    const std::string& text = input.currentString();
+    if (input.number() || text == "∞" || text == "+∞" || text == "-∞" || text == "−∞") return std::nullopt;
+    return KRSettingProblem(input, what);
 }
 
 void KRLinesCommand::updateCacheXLinearYLinear(bool xLinear, bool yLinear) {
@@ -345,6 +358,7 @@ void KRLinesCommand::updateCacheXLinearYLinear(bool xLinear, bool yLinear) {
     std::vector<char> startFlags, stopFlags;
     ends(F, *fromValue_, -kInf, starts, startFlags);
     ends(T, *toValue_, kInf, stops, stopFlags);
+    if (std::optional<std::string> why = unreadableEnd()) setErrorExplanation(why);
     n = std::min<int64_t>({n, int64_t(starts.size()), int64_t(stops.size())});
     for (int64_t i = 0; i < n; ++i) {
         if (!included[i] || !std::isfinite(positions[i])) continue;

@@ -174,6 +174,10 @@ private:
     };
     std::optional<Span> spanOf(size_t k, const VQ1DAdezDrawingInfo& info, bool forLabel) const;
     double endValue(KRNumberInputController& input, double fallback) const;
+    // Why an end written as a number cannot be read; none for a number or an infinity.
+    std::optional<std::string> endProblem(KRNumberInputController& input, const char* what) const;
+    // An end the lines use that cannot be read: it stands at its side's infinity.
+    std::optional<std::string> unreadableEnd() const;
 
     std::shared_ptr<KRColumnSelectorController> values_;
     std::shared_ptr<KRNumberListInputController> numberList_;

@@ -10,6 +10,7 @@
 #include "app/Graphs/Commands/Axes/KRCanvasSettingsGraph.h"
 #include "app/Graphs/Commands/KRCartesianGraphLink.h"
 #include "app/Graphs/Commands/Lines/KRMultipleLinesCommand.h"
+#include "app/Graphs/Commands/Shared/KRSettingProblem.h"
 #include "app/Settings/InputControllers/KRColorSelectorController.h"
 #include "app/Settings/InputControllers/KRFillStyleInputController.h"
 #include "app/Settings/InputControllers/KRFontInputController.h"
@@ -308,8 +309,28 @@ std::shared_ptr<VQDrawingGroup> KRMultipleLinesCommand::buildDrawing(const VQ1DA
 
 // ---- ranges and room ----
 
+std::optional<std::string> KRMultipleLinesCommand::whyNotPlaced() const {
+    std::vector<std::pair<const KRExpressionInputController*, const char*>> used = {{insideOffset_.get(), "offset"}};
+    switch (familyOf(position_->whichTagSelected())) {
+        case Family::Horizontal:
+            used.insert(used.end(), {{leftRightXOffset_.get(), "x offset"}, {leftRightYOffset_.get(), "y offset"}});
+            if (leftRightAnchor_->whichTagSelected() == 4) used.push_back({xValue_.get(), "x value"});
+            break;
+        case Family::Vertical:
+            used.insert(used.end(), {{topBottomXOffset_.get(), "x offset"}, {topBottomYOffset_.get(), "y offset"}});
+            if (topBottomAnchor_->whichTagSelected() == 4) used.push_back({yValue_.get(), "y value"});
+            break;
+        case Family::Coordinate: used.push_back({insideCoordinate_.get(), "coordinate"}); break;
+        default: break;
+    }
+    for (const auto& [setting, what] : used)
+        if (std::optional<std::string> why = KRSettingProblem(*setting, what)) return why;
+    return std::nullopt;
+}
+
 void KRMultipleLinesCommand::updateDataXLinearYLinear(bool, bool) {
     updateDrawingInformation();
+    setErrorExplanation(whyNotPlaced());
     rangeCoordinate_.reset();
     if (position_->whichTagSelected() != 30) return;
     if (const auto c = insideCoordinate_->point()) rangeCoordinate_ = c->point2d();

@@ -158,6 +158,8 @@ public:
     std::shared_ptr<VQDrawingGroup> computeDrawingObjectForScale(const InfoPtr& info, KRDrawingScratch& scratch) override;
     // Room for the position "Coordinate" only; the layout for the room the block takes.
     void updateDataXLinearYLinear(bool xLinear, bool yLinear) override;
+    // Why the text cannot be placed as asked: an offset, value or coordinate it uses cannot be read.
+    std::optional<std::string> whyNotPlaced() const;
     VQBoundingRange domainRangeXLinearYLinear(bool xLinear, bool yLinear) const override;
     VQBoundingRange valueRangeXLinearYLinear(bool xLinear, bool yLinear) const override;
     double spaceForXAxis() const override;

@@ -77,7 +77,9 @@ std::optional<std::vector<std::shared_ptr<KRLegendItem>>> KRPieCommand::legendCo
     KRColumnLink* names = nameColumn_->selectedColumn();
     if (!names || names->howManyEntries() == 0 || !cache || cache->indices.empty()) return std::nullopt;
     std::vector<std::shared_ptr<KRLegendItem>> entries;
-    const int64_t shown = std::min<int64_t>(static_cast<int64_t>(cache->indices.size()), kMostLegendEntries);
+    // Past the most entries, the last row counts the slices not listed.
+    const int64_t slices = static_cast<int64_t>(cache->indices.size());
+    const int64_t shown = slices > kMostLegendEntries ? kMostLegendEntries - 1 : slices;
     for (int64_t i = 0; i < shown; ++i) {
         const std::string name = names->stringVersionForRow(cache->indices[static_cast<size_t>(i)]).value_or("");
         // The legend typesets its entries; a slice's name is drawn as typed.
@@ -85,6 +87,7 @@ std::optional<std::vector<std::shared_ptr<KRLegendItem>>> KRPieCommand::legendCo
             entries.push_back(std::make_shared<KRPieCommandLegendEntry>(VQDrawingExpressionText::escapeMarkup(name),
                                                                         fillColorForNumber(i)));
     }
+    if (shown < slices) entries.push_back(std::make_shared<KRLegendEntriesLeftOut>(slices - shown));
     return entries;
 }
 

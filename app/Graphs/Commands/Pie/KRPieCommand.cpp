@@ -18,6 +18,7 @@
 #include "app/Settings/InputControllers/KRNumberInputController.h"
 #include "app/Settings/InputControllers/KRPointInputController.h"
 #include "app/Settings/InputControllers/KRVariableSelectorController.h"
+#include "shared/Inputs/VQNumberFormatter.h"
 #include "shared/Quartz/Text/VQDrawingText.h"
 #include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
@@ -197,23 +198,30 @@ const KRPieCommand::Cache* KRPieCommand::updateCache() {
     std::shared_ptr<VQCharacterArrayContainer> mask;
     if (maskController_->maskIsDefined()) mask = maskController_->computeMaskWithLength(n);
     Cache c;
-    int64_t finite = 0;
+    int64_t finite = 0, negative = 0;
     c.values.assign(static_cast<size_t>(n), 0);
     c.indices.resize(static_cast<size_t>(n));
     c.include.assign(static_cast<size_t>(n), 1);
     for (int64_t i = 0; i < n; ++i) {
         const double value = i < v.size() ? v[i] : std::numeric_limits<double>::quiet_NaN();
-        const bool valid = (!ok || (i < ok.size() && ok[i])) && std::isfinite(value);
+        const bool finiteValue = (!ok || (i < ok.size() && ok[i])) && std::isfinite(value);
+        // A slice is a share of the whole: a value below 0 has none.
+        const bool valid = finiteValue && value >= 0;
+        negative += finiteValue && value < 0 ? 1 : 0;
         c.values[static_cast<size_t>(i)] = valid ? value : 0;
         if (!valid) c.include[static_cast<size_t>(i)] = 0;
         // A masked row keeps its share of the circle; its wedge stays empty.
         if (mask && (i >= int64_t(mask->length()) || mask->constCharPointer()[i] == 0)) c.include[static_cast<size_t>(i)] = 0;
         c.indices[static_cast<size_t>(i)] = static_cast<int32_t>(i);
         c.sum += c.values[static_cast<size_t>(i)];
-        finite += valid ? 1 : 0;
+        finite += finiteValue ? 1 : 0;
     }
     // Rows, but no slice to draw.
-    if (n > 0 && finite == 0)
+    if (negative > 0)
+        setErrorExplanation(VQNumberFormatter::convertToLocalizedCount(negative) + " of the values of \"" +
+                            column->name() + "\"" + (negative == 1 ? " is below 0 and has" : " are below 0 and have") +
+                            " no slice: a pie shows shares of a whole");
+    else if (n > 0 && finite == 0)
         setErrorExplanation(KRNoNumbersExplanation(n, {column}));
     else if (n > 0 && c.sum == 0)
         setErrorExplanation("The values of \"" + column->name() + "\" add up to 0, so no slice was drawn");

@@ -132,13 +132,21 @@ void KRRangeCommand::columnIntervals(bool inX) {
 
 std::optional<std::string> KRRangeCommand::noNumbersExplanation(bool inX, bool xAndY) const {
     const std::optional<DoubleArray>& cached = inX ? xRanges_ : yRanges_;
-    const int64_t rows = inX ? xRangesMaxRow_ : yRangesMaxRow_;
-    if (!cached || cached->n() > 0 || rows == 0) return std::nullopt;
     std::vector<const KRColumnLink*> columns;
     for (bool x : {true, false})
         if (xAndY || x == inX)
             for (KRColumnSelectorController* s : {x ? xStart_.get() : yStart_.get(), x ? xEnd_.get() : yEnd_.get()})
                 columns.push_back(s->selectedColumn());
+    // The rows read; a column of texts has no number to read, but its rows.
+    int64_t rows = inX ? xRangesMaxRow_ : yRangesMaxRow_;
+    if (rows == 0 && std::all_of(columns.begin(), columns.end(), [](const KRColumnLink* c) { return c; })) {
+        rows = std::numeric_limits<int64_t>::max();
+        for (const KRColumnLink* c : columns) rows = std::min(rows, c->howManyEntries());
+    }
+    if (!cached || rows == 0) return std::nullopt;
+    // Intervals of which no end is a finite number (all infinite) give no band either.
+    const bool someFinite = xAndY ? xRange_.couldBeFound || yRange_.couldBeFound : (inX ? xRange_ : yRange_).couldBeFound;
+    if (cached->n() > 0 && someFinite) return std::nullopt;
     return KRNoNumbersExplanation(rows, columns, maskController_->maskIsDefined() ? "inside its mask" : "");
 }
 
@@ -183,6 +191,25 @@ void KRRangeCommand::updateRangesXLinearYLinear(bool xLinear, bool yLinear) {
         columnIntervals(true);
     else if (y)
         columnIntervals(false);
+    setErrorExplanation(dataProblem());
+}
+
+std::optional<std::string> KRRangeCommand::dataProblem() const {
+    if (xKind() == kColumns && yKind() == kColumns) return noNumbersExplanation(true, true);
+    for (bool inX : {true, false}) {
+        std::optional<std::string> why;
+        switch (inX ? xKind() : yKind()) {
+            case kColumns: why = noNumbersExplanation(inX, false); break;
+            case kMinMax: why = KRSettingProblem(*(inX ? xminmax_ : yminmax_), inX ? "x range" : "y range"); break;
+            case kStartStride:
+                why = KRSettingProblem(*(inX ? xstartstride_ : ystartstride_),
+                                       inX ? "x start and stride" : "y start and stride");
+                break;
+            default: break;
+        }
+        if (why) return why;
+    }
+    return std::nullopt;
 }
 
 std::optional<DoubleArray> KRRangeCommand::listFor(bool inX, double lo, double hi) {

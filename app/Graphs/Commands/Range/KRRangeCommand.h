@@ -213,6 +213,8 @@ private:
     // Why the column intervals of a direction (both with xAndY) are empty
     // though their columns have rows; none when they are not.
     std::optional<std::string> noNumbersExplanation(bool xDirection, bool xAndY) const;
+    // Why the data or the settings give no interval, whether or not the graph has ranges to draw in.
+    std::optional<std::string> dataProblem() const;
     void bothColumnIntervals();
     // One band rectangle for every pair of visible intervals, in drawing units.
     struct Band {

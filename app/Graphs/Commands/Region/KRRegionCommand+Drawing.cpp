@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "app/Graphs/Commands/Region/KRRegionCommand.h"
+#include "app/Graphs/Commands/Shared/KRSettingProblem.h"
 #include "app/Settings/InputControllers/KRButtonInputController.h"
 #include "app/Settings/InputControllers/KRFillStyleInputController.h"
 #include "app/Settings/InputControllers/KRFontInputController.h"
@@ -146,10 +147,13 @@ std::shared_ptr<VQDrawingBasic> KRRegionCommand::labelFor(const VQRect& box) con
 
 std::shared_ptr<VQDrawingGroup> KRRegionCommand::computeDrawingObjectForScale(const InfoPtr& info, KRDrawingScratch&) {
     if (!info) return nullptr;
-    // Ranges without two finite ends draw nothing: the row says why.
-    const bool rangesUsable = usable(xRange_->range()) && usable(yRange_->range());
-    setErrorExplanation(rangesUsable ? std::nullopt
-                                     : std::optional<std::string>("The x and the y range each need two finite ends"));
+    // Ranges that cannot be read, or without two finite ends, draw nothing: the row says why.
+    std::optional<std::string> why = KRSettingProblem(*xRange_, "x range");
+    if (!why) why = KRSettingProblem(*yRange_, "y range");
+    if (!why && !(usable(xRange_->range()) && usable(yRange_->range())))
+        why = "The x and the y range each need two finite ends";
+    setErrorExplanation(why);
+    if (why) return nullptr;
     const std::optional<VQRect> box = boxFor(*info);
     if (!box) return nullptr;
     auto group = VQDrawingGroup::create();

@@ -40,7 +40,7 @@ struct KRScalarFieldGridCache {
     std::optional<std::array<int64_t, 4>> flattenedSerials;  // X, Y, X Order, Y Order
     // Scattered rows: their triangulation and the X and Y serials it was made from.
     std::shared_ptr<const KRScatteredTriangulation> scattered;
-    std::optional<std::array<int64_t, 2>> scatteredSerials;
+    std::optional<std::array<int64_t, 3>> scatteredSerials;  // x, y and value columns
     std::optional<_Point2D> uniformOrigin, uniformSize;
     std::optional<std::vector<double>> uniformSteps;
     std::optional<int32_t> uniformRowCol;

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "app/Graphs/Commands/ScalarField/KRScalarFieldCommand.h"
+#include "app/Graphs/Commands/Shared/KRSettingProblem.h"
 #include "app/Settings/InputControllers/KRButtonInputController.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
 #include "app/Settings/InputControllers/KRLineStyleInputController.h"
@@ -245,6 +246,9 @@ std::shared_ptr<VQDrawingGroup> KRScalarFieldCommand::computeDrawingObjectForSca
     if (layerIsShown(*includeValues_, *displayIncludeValues_, inset))
         if (auto values = computeValues(*info, mesh)) group->addObject(values);
     if (layerIsShown(*includeContouring_, *displayIncludeContouring_, inset)) {
+        if (contourValueOption_->whichTagSelected() == 2)
+            if (std::optional<std::string> why = KRSettingProblem(*contourValuesList_, "list of contour values"))
+                problems.push_back(*why);
         if (auto contours = contourLayer(*info, theRamp.get())) group->addObject(contours);
         if (cache_.contours.truncated)
             problems.push_back("Contours stopped at " + std::to_string(kContourPointLimit) +

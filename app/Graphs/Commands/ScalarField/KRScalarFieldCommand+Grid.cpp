@@ -7,6 +7,7 @@
 #include <map>
 
 #include "app/Graphs/Commands/ScalarField/KRScalarFieldCommand.h"
+#include "app/Graphs/Commands/Shared/KRSettingProblem.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
 #include "app/Settings/InputControllers/KRNumberListInputController.h"
@@ -239,9 +240,16 @@ void KRScalarFieldCommand::updateGridUniform() {
     const std::shared_ptr<VQContainerPoint2D> size = uniformSize_->point();
     const std::optional<std::vector<double>> steps = uniformStep_->numbers();
     KRScalarFieldGridCache& grid = cache_.grid;
-    if (!origin || !size || !steps || steps->empty()) {
+    // A setting that cannot be read leaves no grid: the row says which.
+    std::optional<std::string> why = KRSettingProblem(*uniformOrigin_, "grid origin");
+    if (!why) why = KRSettingProblem(*uniformSize_, "grid size");
+    if (!why) why = KRSettingProblem(*uniformStep_, "grid step");
+    if (why || !origin || !size || !steps || steps->empty()) {
         clearGridCache();
-    } else if (!(grid.uniformOrigin && grid.uniformOrigin->x == origin->x() && grid.uniformOrigin->y == origin->y() &&
+        setErrorExplanation(why ? why : std::optional<std::string>("The grid needs an origin, a size and a step"));
+        return;
+    }
+    if (!(grid.uniformOrigin && grid.uniformOrigin->x == origin->x() && grid.uniformOrigin->y == origin->y() &&
                  grid.uniformSize && grid.uniformSize->x == size->x() && grid.uniformSize->y == size->y() &&
                  grid.uniformSteps == steps && grid.uniformRowCol == colVsRow_->whichTagSelected())) {
         clearGridCache();
@@ -252,9 +260,14 @@ void KRScalarFieldCommand::updateGridUniform() {
         const double dx = (*steps)[0];
         const double dy = steps->size() == 2 ? (*steps)[1] : dx;
         const int32_t nx = roundedCount(size->x()), ny = roundedCount(size->y());
-        if (!std::isfinite(dx) || !std::isfinite(dy) || !std::isfinite(origin->x()) || !std::isfinite(origin->y()) ||
-            dx == 0 || dy == 0 || nx < 1 || ny < 1)
+        if (!std::isfinite(dx) || !std::isfinite(dy) || dx == 0 || dy == 0) {
+            setErrorExplanation(std::string("The grid step must be a finite number other than 0"));
             return;
+        }
+        if (!std::isfinite(origin->x()) || !std::isfinite(origin->y()) || nx < 1 || ny < 1) {
+            setErrorExplanation(std::string("The grid needs a finite origin and a size of at least 1 by 1"));
+            return;
+        }
         grid.uniformFlipX = dx < 0;
         grid.uniformFlipY = dy < 0;
         const double x0 = dx < 0 ? origin->x() + dx * (nx - 1) : origin->x();

@@ -1,6 +1,7 @@
 // The scattered layout: the rows' (x, y) points triangulated, the grid
 // sampled over their bounding box, and the values of the "Value" column
 // interpolated within the triangles onto its nodes.
+#include <algorithm>
 #include <cmath>
 
 #include "app/Graphs/Commands/ScalarField/KRScalarFieldCommand.h"
@@ -31,12 +32,20 @@ void KRScalarFieldCommand::updateGridScattered() {
                                    : std::nullopt);
         return;
     }
-    const std::array<int64_t, 2> serials{X->serialNumber(), Y->serialNumber()};
+    KRColumnLink* V = value_->selectedColumn();
+    const std::array<int64_t, 3> serials{X->serialNumber(), Y->serialNumber(), V ? V->serialNumber() : -1};
     if (cache_.grid.scatteredSerials == serials) return;
     clearGridCache();
     cache_.grid.scatteredSerials = serials;
     const int64_t n = std::min(X->howManyEntries(), Y->howManyEntries());
-    const std::vector<double> x = coordinates(*X, n), y = coordinates(*Y, n);
+    std::vector<double> x = coordinates(*X, n);
+    const std::vector<double> y = coordinates(*Y, n);
+    // A row without a finite value is no corner of a triangle: its neighbours
+    // are interpolated across it (a column of no value at all is said as such by the mesh).
+    const std::vector<double> v = V && !V->isStringColumn() ? coordinates(*V, n) : std::vector<double>();
+    if (std::any_of(v.begin(), v.end(), [](double a) { return std::isfinite(a); }))
+        for (size_t r = 0; r < x.size(); ++r)
+            if (!std::isfinite(v[r])) x[r] = std::nan("");
     auto t = std::make_shared<KRScatteredTriangulation>(KRScatteredTriangulation::of(x.data(), y.data(), n));
     const KRScatteredGrid g = KRScatteredGrid::over(*t);
     if (g.nx == 0) {

@@ -12,6 +12,7 @@
 #include "app/Graphs/Commands/SimpleBars/KRSimpleBarsSingleController.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
 #include "app/Settings/InputControllers/KRMaskInputController.h"
+#include "shared/Inputs/VQNumberFormatter.h"
 #include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
 
 namespace {
@@ -121,17 +122,32 @@ void KRSimpleBarsCommand::updateCacheXLinearYLinear(bool xLinear, bool yLinear) 
 }
 
 // Columns with rows, but not one finite value among them: no bar to draw.
+// A series without a value among others leaves its bars out: each is named.
 std::optional<std::string> KRSimpleBarsCommand::noBarsExplanation(const std::vector<RowPtr>& all, bool masked) const {
-    if (valueRange_.couldBeFound || valueRangeLogarithmic_.couldBeFound) return std::nullopt;
     std::vector<const KRColumnLink*> columns;
+    std::vector<std::string> emptySeries;
     int64_t longest = 0;
-    for (const RowPtr& row : all)
-        if (KRColumnLink* c = row->column().selectedColumn(); c && !c->isRowNumberColumn()) {
-            columns.push_back(c);
-            longest = std::max(longest, c->howManyEntries());
-        }
+    for (size_t i = 0; i < all.size(); ++i) {
+        KRColumnLink* c = all[i]->column().selectedColumn();
+        if (!c || c->isRowNumberColumn()) continue;
+        columns.push_back(c);
+        longest = std::max(longest, c->howManyEntries());
+        const bool valued = cachedValues_ && i < cachedValues_->size() && (*cachedValues_)[i].rawMinValue;
+        if (valued) continue;
+        const int64_t n = c->howManyEntries();
+        emptySeries.push_back((n == 0 ? "The column \"" + c->name() + "\" is empty"
+                                      : "None of the " + VQNumberFormatter::convertToLocalizedCount(n) +
+                                            (n == 1 ? " row" : " rows") + " of \"" + c->name() +
+                                            "\" has a finite number" + (masked ? " inside its mask" : "")) +
+                              ", so its bars are left out");
+    }
     if (longest <= 0) return std::nullopt;
-    return KRNoNumbersExplanation(longest, columns, masked ? "inside its mask" : "");
+    if (!valueRange_.couldBeFound && !valueRangeLogarithmic_.couldBeFound)
+        return KRNoNumbersExplanation(longest, columns, masked ? "inside its mask" : "");
+    if (emptySeries.empty()) return std::nullopt;
+    std::string text;
+    for (const std::string& why : emptySeries) text += (text.empty() ? "" : "\n") + why;
+    return text;
 }
 
 void KRSimpleBarsCommand::cookPlain() {

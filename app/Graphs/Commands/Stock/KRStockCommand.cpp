@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "app/Graphs/Commands/Shared/KRSelectedColumnSerial.h"
 #include "app/Model/CommandBase/DataDocumentDrawing.h"
@@ -19,6 +20,7 @@
 #include "app/Foundation/Utilities/Dependency/KRDocumentLink.h"
 #include "app/Foundation/Views/KRFloatingAlert.h"
 #include "platform/UI/Control.h"
+#include "shared/Inputs/VQNumberFormatter.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
 
@@ -171,6 +173,7 @@ void KRStockCommand::updateCacheXLinearYLinear(bool, bool) {
     auto records = std::make_shared<KRStockRecords>();
     records->values.reserve(size_t(5 * std::max<int64_t>(n, 0)));
     double xlo = INFINITY, xhi = -INFINITY, ylo = INFINITY, yhi = -INFINITY;
+    bool someOpen = false, someClose = false;
     for (int64_t i = 0; i < n; ++i) {
         if (keep && i < int64_t(keep->length()) && keep->constCharPointer()[i] == 0) continue;
         const double date = values[0][i], low = values[1][i], high = values[2][i];
@@ -180,6 +183,7 @@ void KRStockCommand::updateCacheXLinearYLinear(bool, bool) {
             return columns[c] && i < values[c].size() && takes(c, i) ? values[c][i] : INFINITY;
         };
         const double open = optional(3), close = optional(4);
+        someOpen = someOpen || std::isfinite(open), someClose = someClose || std::isfinite(close);
         records->values.insert(records->values.end(), {date, low, high, open, close});
         records->rows.push_back(i);
         ylo = std::min({ylo, low, high}), yhi = std::max({yhi, low, high});
@@ -190,6 +194,12 @@ void KRStockCommand::updateCacheXLinearYLinear(bool, bool) {
     if (!records->rows.empty()) {
         xRange_ = VQBoundingRangeCreate(xlo, xhi);
         yRange_ = VQBoundingRangeCreate(ylo, yhi);
+        // An open or close column chosen without one number on the drawn rows leaves its marks out.
+        for (const auto& [c, some, marks] : {std::tuple{3, someOpen, "open"}, std::tuple{4, someClose, "close"}})
+            if (columns[c] && !some)
+                setErrorExplanation("None of the " + VQNumberFormatter::convertToLocalizedCount(int64_t(records->rows.size())) +
+                                    " drawn rows has a finite number in \"" + columns[c]->name() + "\", so no " +
+                                    marks + " mark was drawn");
     } else if (n > 0) {
         // Rows, but none with a finite date, low and high: no mark to draw.
         setErrorExplanation(KRNoNumbersExplanation(n, {columns[0], columns[1], columns[2]}, keep ? "inside its mask" : ""));

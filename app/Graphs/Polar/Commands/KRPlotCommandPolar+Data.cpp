@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/Graphs/Commands/LinePlot/KRPlotLineBuilder.h"
+#include "app/Graphs/Commands/Shared/KRNoNumbersExplanation.h"
 #include "app/Graphs/Commands/Shared/KRSelectedColumnSerial.h"
 #include "app/Graphs/Polar/Commands/KRPlotCommandPolar.h"
 #include "app/Settings/InputControllers/KRButtonInputController.h"
@@ -94,6 +95,7 @@ void KRPlotCommandPolar::updateCacheLinear(bool linear) {
 }
 
 void KRPlotCommandPolar::rebuildCache(bool linear) {
+    setErrorExplanation(std::nullopt);
     cachedPlot_ = VQContainerPlot1D::createEmpty();
     cachedPoints_ = VQContainerPointCollection2D::createEmpty();
     const KRColumnLink* theta = thetaColumn_->selectedColumn();
@@ -121,15 +123,23 @@ void KRPlotCommandPolar::rebuildCache(bool linear) {
     // or broken (a gap it never bridges); the rows are handed to it in that form.
     std::vector<double> t(static_cast<size_t>(n)), v(static_cast<size_t>(n));
     std::vector<char> kept(static_cast<size_t>(n));
+    int64_t drawn = 0;
     for (int64_t i = 0; i < n; ++i) {
         const size_t k = static_cast<size_t>(i);
         if (rows.valid(i)) {
             t[k] = rows.theta.at(i), v[k] = rows.r.at(i), kept[k] = 1;
+            ++drawn;
         } else if (rows.breaks(i)) {
             t[k] = NAN, v[k] = 0, kept[k] = 1;
         } else {
             t[k] = v[k] = 0, kept[k] = 0;
         }
+    }
+    // Rows, but not one with a finite angle and radius: an empty polar frame.
+    if (drawn == 0) {
+        std::string leftOutBy = cachedMask_ ? "inside its mask" : "";
+        if (!linear) leftOutBy += std::string(leftOutBy.empty() ? "" : " ") + "with r above 0 on a logarithmic axis";
+        setErrorExplanation(KRNoNumbersExplanation(n, {theta, r}, leftOutBy));
     }
     KRPlotRows plotRows;
     plotRows.count = static_cast<long>(n);

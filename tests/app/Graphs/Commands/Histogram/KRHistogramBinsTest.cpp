@@ -95,11 +95,13 @@ TEST(HistogramBins, GivenStepsCentredOrAligned) {
     EXPECT_EQ(centred.x0, 0);
     EXPECT_EQ(centred.binOfValue, (std::vector<int32_t>{0, 1, 1, 2, 2, 3}));
 
-    const KRHistogramBins zero = Request(v, 2, 0.0).bin();
-    EXPECT_FALSE(zero.counts) << "a step of 0 bins nothing";
-    EXPECT_FALSE(zero.failed);
-    EXPECT_TRUE(Request(v, 2, NAN).bin().counts) << "a step that is no number counts as 1";
-    EXPECT_EQ(Request(v, 2, NAN).bin().dx, 1);
+    // A step of 0 or one that is no number bins nothing, and says why.
+    for (const double step : {0.0, double(NAN), double(INFINITY)}) {
+        const KRHistogramBins none = Request(v, 2, step).bin();
+        EXPECT_TRUE(none.failed) << step;
+        EXPECT_EQ(none.reason, "The \"Step Size\" must be a number above 0") << step;
+        EXPECT_TRUE(!none.counts || none.counts->empty()) << step;
+    }
 }
 
 TEST(HistogramBins, TooManyStepsFailAndFewerAreWidened) {

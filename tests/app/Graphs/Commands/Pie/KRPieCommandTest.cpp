@@ -187,7 +187,8 @@ TEST_F(Pie, HitTestFindsTheSliceUnderThePoint) {
     EXPECT_EQ(at(180, 50), 1);
 }
 
-TEST_F(Pie, LegendEntriesForTheFirstHundredNamedRows) {
+// Past a hundred slices the legend lists the first 99 and a last row counts all the others.
+TEST_F(Pie, LegendEntriesForTheFirstNamedRowsAndACountOfTheRest) {
     std::vector<std::string> v(150, "1"), n(150);
     for (size_t i = 0; i < n.size(); ++i) n[i] = "row " + std::to_string(i);
     n[5] = "";
@@ -196,9 +197,11 @@ TEST_F(Pie, LegendEntriesForTheFirstHundredNamedRows) {
     EXPECT_TRUE(command->partOfLegend());
     const auto entries = command->legendControllers();
     ASSERT_TRUE(entries);
-    ASSERT_EQ(entries->size(), 99u);
+    ASSERT_EQ(entries->size(), 99u);  // 98 named of the first 99, and the count
     EXPECT_EQ(entries->at(5)->legendName(), "row 6");
-    EXPECT_EQ(entries->back()->legendName(), "row 99");
+    EXPECT_EQ(entries->at(97)->legendName(), "row 98");
+    EXPECT_EQ(entries->back()->legendName(), "and 51 more");
+    EXPECT_EQ(entries->back()->entriesCounted(), 51);
     auto swatch = entries->front()->drawLegendInto(VQRect{0, 0, 30, 10}, nullptr, 1, platform::PropertyList());
     ASSERT_EQ(swatch->count(), 1u);
     const VQRect square = swatch->objectAtIndex(0)->boundingRectangle();
@@ -207,6 +210,30 @@ TEST_F(Pie, LegendEntriesForTheFirstHundredNamedRows) {
     EXPECT_EQ(command->nameForLegendTypeLocation("Default", 200, nullptr), "");
     command->includeInLegend().setSelectionRecordUndo(false, false);
     EXPECT_FALSE(command->partOfLegend());
+
+    std::vector<std::string> many(10000, "1"), manyNames(10000, "slice");
+    values(many);
+    names(manyNames);
+    const auto tenThousand = command->legendControllers();
+    ASSERT_TRUE(tenThousand);
+    ASSERT_EQ(tenThousand->size(), 100u);
+    EXPECT_EQ(tenThousand->back()->legendName(), "and 9901 more");
+}
+
+// A value below 0 has no share of the whole: its slice is left out, and the command says so.
+TEST_F(Pie, NegativeValuesAreLeftOutAndSaid) {
+    values({"3", "-1", "2"});
+    ASSERT_TRUE(draw());
+    ASSERT_TRUE(command->hasErrorExplanation());
+    EXPECT_EQ(*command->errorExplanation(),
+              "1 of the values of \"v\" is below 0 and has no slice: a pie shows shares of a whole");
+    const std::vector<double> p = percentages();
+    ASSERT_EQ(p.size(), 3u);
+    EXPECT_NEAR(p[0], 60, 1e-9);
+    values({"-3", "-1"});
+    EXPECT_FALSE(draw());
+    EXPECT_EQ(*command->errorExplanation(),
+              "2 of the values of \"v\" are below 0 and have no slice: a pie shows shares of a whole");
 }
 
 TEST_F(Pie, SlidersRangeAndSnap) {
