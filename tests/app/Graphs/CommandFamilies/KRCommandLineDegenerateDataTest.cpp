@@ -186,7 +186,7 @@ TEST_F(DegenerateData, PartsOfAGraphThatCannotBeDrawnSaySo) {
          "the Label command: The anchor \"q,(\" cannot be used: it is not a formula that can be read"},
         {"a text block offset that cannot be read", {x()},
          {command("Multiple Lines", {key("Inside Offset", "q,(")})},
-         "the Multiple Lines command: The offset \"q,(\" cannot be used"},
+         "the Text command: The offset \"q,(\" cannot be used"},
         {"contour values that cannot be read", {x(), y(), {"z", {"1", "2", "3", "4", "5", "7"}}},
          {command("Scalar Field", {key("X", 1), key("Y", 2), key("Value", 3), key("Layout", 8),
                                    key("Include Contouring", PL::boolean(true)), key("Contour Value Option", 2),
@@ -209,9 +209,9 @@ TEST_F(DegenerateData, NumberSettingsThatCannotBeReadSaySo) {
         {"bars of readable settings", {x(), y()},
          {command("Bars", {key("Values", 1), key("Width Value", "0.5"), key("From Value", "1")})}, ""},
         {"a bar width", {x(), y()}, {command("Bars", {key("Values", 1), key("Width Value", "q,(")})},
-         "the Bars command: The bar width " + unreadable},
+         "the Bar command: The bar width " + unreadable},
         {"the bars' start value", {x(), y()}, {command("Bars", {key("Values", 1), key("From Value", "q,(")})},
-         "the Bars command: The start value of the bars " + unreadable},
+         "the Bar command: The start value of the bars " + unreadable},
         {"lines between readable ends", {x(), y()},
          {plot, command("Lines", {key("Number List", "1,2"), key("Extent", 3), key("From Value", "1")})}, ""},
         {"lines between their default infinite ends", {x(), y()},
@@ -235,7 +235,7 @@ TEST_F(DegenerateData, StockMarksOfAColumnWithoutANumberSaySo) {
     check({
         {"stock of opens", table, {stock({key("Open Value", 4)})}, ""},
         {"stock of closes that are no numbers", table, {stock({key("Open Value", 4), key("Close Value", 5)})},
-         "the Stock command: None of the 6 drawn rows has a finite number in \"close\", so no close mark was drawn"},
+         "the Stocks command: None of the 6 drawn rows has a finite number in \"close\", so no close mark was drawn"},
     });
 }
 
@@ -249,9 +249,9 @@ TEST_F(DegenerateData, EverySeriesOfGroupedAndStackedBarsIsDrawn) {
     check({
         {"grouped bars of two number columns", {x(), y()}, {bars(1)}, ""},
         {"grouped bars whose second column has no number", {x(), y({"nan", "", "nan", "", "nan", ""})}, {bars(1)},
-         "the Simple Bars command: None of the 5 rows of \"y\" has a finite number, so its bars are left out"},
+         "the Bars command: None of the 5 rows of \"y\" has a finite number, so its bars are left out"},
         {"stacked bars whose second column has no number", {x(), y({"", "", "", "", "", ""})}, {bars(11)},
-         "the Simple Bars command: The column \"y\" is empty, so its bars are left out"},
+         "the Bars command: The column \"y\" is empty, so its bars are left out"},
     });
 }
 
@@ -343,7 +343,7 @@ TEST_F(DegenerateData, TheProgramSaysWhichCommandAndWhyAndFails) {
          "ambrl:     the Fit command: The fit of \"a*exp(b*x*x*x)\" did not converge"},
         {"stacked bars of an empty series", {x(), y({"", "", ""})},
          {command("Simple Bars", {key("Bar Type", 11), key("Columns", series)})},
-         "ambrl:     the Simple Bars command: The column \"y\" is empty, so its bars are left out"},
+         "ambrl:     the Bars command: The column \"y\" is empty, so its bars are left out"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
