@@ -466,10 +466,17 @@ std::string KRColumnSelectorController::lostReasonFor(const platform::PropertyLi
 }
 
 std::optional<std::string> KRColumnSelectorController::storedReferenceProblem() {
-    // A column that the filter refuses stays chosen and shows why in the
-    // menu; only a reference that found no column at all is a problem here.
-    if (!storedPosition_ || whichColumnSelected_ != kNothing) return std::nullopt;
-    return lostReason_;
+    if (!storedPosition_) return std::nullopt;
+    if (whichColumnSelected_ == kNothing) return lostReason_;
+    // A column of a kind the setting does not take stays chosen (the menu
+    // shows it in red) and is not drawn: a column of texts for numbers.
+    if (selectedColumn()) return std::nullopt;
+    KRColumnLink* held = entryAt(whichColumnSelected_);
+    if (!held || held->collapserType() != 0) return std::nullopt;
+    std::string reason;
+    allowColumnReason(*held, &reason);
+    return "names the column \"" + held->name() + "\" (column " + std::to_string(whichColumnSelected_) +
+           "), which it does not take" + (reason.empty() ? std::string() : ": " + reason);
 }
 
 std::optional<std::string> KRColumnSelectorController::takeRepointedNote() {

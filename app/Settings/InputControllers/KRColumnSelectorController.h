@@ -110,10 +110,11 @@ public:
     // reference was resolved (so nothing is selected where the document
     // had a column), until another reference is read or a column chosen.
     bool lostItsStoredColumn() const { return lostReason_ && whichColumnSelected_ == kNothing; }
-    // Why the column a stored setting named was not found, as the end of a
-    // sentence about the setting ("names column 42, and the table has 6");
-    // none when it was found, the setting named nothing, or the user has
-    // chosen since.
+    // Why the column a stored setting named is not drawn, as the end of a
+    // sentence about the setting ("names column 42, and the table has 6",
+    // "... which it does not take: Needs to be a numerical column"); none
+    // when it is drawn, the setting named nothing, or the user has chosen
+    // since.
     std::optional<std::string> storedReferenceProblem();
     // A stored reference whose position and name disagreed was resolved by
     // its name: what was re-pointed, for the owner to say; taken once.

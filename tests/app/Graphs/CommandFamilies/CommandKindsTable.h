@@ -28,7 +28,7 @@ inline std::unique_ptr<AmbrelDocument> tableDocument() {
 // Chooses the column of each of the command's column settings: the text
 // column for labels and names, the number columns in turn for the others.
 // Answers the positions of those the settings hold, by setting name (a
-// setting that does not take its column is left out).
+// setting that does not take its column is left with none).
 inline platform::PropertyList chooseColumns(DataDrawingCommand& command, AmbrelDocument& doc) {
     platform::PropertyList chosen = platform::PropertyList::dictionary();
     int64_t next = 1;
@@ -39,7 +39,10 @@ inline platform::PropertyList chooseColumns(DataDrawingCommand& command, AmbrelD
         const int64_t place = text ? 5 : (next++ - 1) % 4 + 1;
         AmbrelColumn* column = doc.dataTable().columnNumber(place);
         selector->setSelectedColumnWithoutUndo(column);
-        if (selector->selectedColumn() == column) chosen.set(name, platform::PropertyList::integer(place));
+        if (selector->selectedColumn() == column)
+            chosen.set(name, platform::PropertyList::integer(place));
+        else
+            selector->setSelectedColumnWithoutUndo(nullptr);  // a kind the setting does not take: none chosen
     }
     return chosen;
 }

@@ -323,6 +323,9 @@ TEST_F(DegenerateData, RangesThatCannotBeDrawnSaySo) {
          "the Range command: The x range \"q,(\" cannot be used: it is not a formula that can be read"},
         {"an interval that cannot be read, beside a plot", numbers, {plot, unreadable},
          "the Range command: The x range \"q,(\" cannot be used: it is not a formula that can be read"},
+        {"a range over a column of texts", {x(), words()}, {overColumns(1, 2)},
+         "the Range command: its setting \"X End\" names the column \"name\" (column 2), which it does not take: "
+         "Needs to be a numerical column"},
     });
 }
 
