@@ -5,14 +5,7 @@
 // as the identity numbers of this process, which belong to copies inside the
 // running program (the clipboard, undo records, cloned graphs). Owners pass
 // no save context to their inputs while saving, as they do for those copies;
-// this scope tells the two apart. Scopes nest; one flag for each thread.
-class KRDocumentSaveScope {
-public:
-    KRDocumentSaveScope();
-    ~KRDocumentSaveScope();
-    KRDocumentSaveScope(const KRDocumentSaveScope&) = delete;
-    KRDocumentSaveScope& operator=(const KRDocumentSaveScope&) = delete;
+// this scope (active()) tells the two apart.
+#include "app/Foundation/SerialRemap/KRScopedFlag.h"
 
-    // Whether this thread is writing a document now.
-    static bool active();
-};
+class KRDocumentSaveScope : public KRScopedFlag<KRDocumentSaveScope> {};

@@ -3,15 +3,8 @@
 // saved document or template, another running copy's clipboard, a list handed
 // in through the embedding classes), the identity serial numbers they carry
 // name nothing in this process: a column numbered 605 there is some other
-// column here, or none. References read inside a scope are resolved by their
-// positions and names instead. Scopes nest; one flag for each thread.
-class KRForeignListScope {
-public:
-    KRForeignListScope();
-    ~KRForeignListScope();
-    KRForeignListScope(const KRForeignListScope&) = delete;
-    KRForeignListScope& operator=(const KRForeignListScope&) = delete;
+// column here, or none. References read inside a scope (active()) are
+// resolved by their positions and names instead.
+#include "app/Foundation/SerialRemap/KRScopedFlag.h"
 
-    // Whether a list being read now came from outside this process.
-    static bool active();
-};
+class KRForeignListScope : public KRScopedFlag<KRForeignListScope> {};
