@@ -10,6 +10,8 @@
 #include "app/Graphs/Graph/KRSelectionBand.h"
 #include "tests/app/Graphs/Graph/GraphTestSupport.h"
 
+namespace kr_graph_double_click_test_file {
+
 namespace {
 
 class Stub : public KRDrawingCommand {
@@ -185,3 +187,5 @@ TEST(KRSelectionBand, CropDragInYIsClippedToTheGraphRegion) {
 }
 
 }  // namespace
+
+}  // namespace kr_graph_double_click_test_file
