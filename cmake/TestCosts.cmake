@@ -1,19 +1,24 @@
-# The longest tests, in seconds as they ran on 2 cores. ctest starts the
-# costliest first when it runs tests side by side; a build with no record
-# of earlier runs (a fresh CI clone) would otherwise start them in the
-# order they are defined, which puts the display roads last and leaves the
-# suite waiting on one of them at its end. ctest's own record of the last
-# run replaces these figures once there is one.
+# The longest tests, in seconds as they ran on 2 cores in the sanitizer
+# suite (the package test in the plain one). ctest starts the costliest
+# first when it runs tests side by side; a build with no record of earlier
+# runs (a fresh CI clone) would otherwise start them in the order they are
+# defined, which puts the display roads last and leaves the suite waiting
+# on one of them at its end: a road left out of this list is such a road.
+# ctest's own record of the last run replaces these figures once there is
+# one.
 set(AMBREL_TEST_COSTS
-  ui_tour 300 ui_dataobj_road 246 app_batchprogram 158 app_commandfamilies 80 app_document 67
-  ui_import_special_road 155 ui_screen_features_road 142 ui_data_sheets_road 134
-  ui_funclib_road 130 app_tableimport 122 ui_settings_road 120 platform_graphics 94
-  ui_present_road 93 ui_input_road 87 ui_rows_road 82 app_advancedimport 80
-  ui_prefs_templates_road 76 ui_cloud_road 74 ui_variables_road 145 ui_lists_road 73 ui_dblink_road 70 ui_look_road 65
-  ui_main_road 62 ui_mini_road 60 ui_widgets_road 310 ui_export_sheets_road 52 ui_path_control_road 40
-  platform_spreadsheet 47
-  platform_formatters 43 ui_launch_gallery_road 40 ui_freehand_road 35 ui_guide_road 60 ui_guide_figures_road 70 ui_splits_road 30
-  ui_copy_export_road 60 ui_keyboard_road 60 ui_data_object_road 20 ui_two_copies_road 30 ui_autosave_road 40)
+  ui_tour 374 ui_widgets_road 345 ui_dataobj_road 263 ui_settings_road 234 ui_input_road 193
+  ui_screen_features_road 181 ui_variables_road 178 app_document 166 ui_import_special_road 164 ui_lists_road 161
+  ui_data_sheets_road 161 app_tableimport 136 ui_funclib_road 129 app_batchprogram 126 ui_present_road 124
+  ui_rows_road 114 ui_prefs_templates_road 100 platform_graphics 93 ui_freehand_road 90 app_graphcommands_lineplot 90
+  ui_guide_figures_road 86 ui_path_control_road 80 ui_cloud_road 80 ui_look_road 79 ui_main_road 78
+  ui_guide_road 77 ui_export_sheets_road 77 ui_dblink_road 77 ui_groups_road 75 app_graphcommands_scalarfield 71
+  ui_copy_export_road 70 ui_keyboard_road 62 app_advancedimport 58 ui_mini_road 48 shared_expression 47
+  ui_paste_road 46 app_graphcommands_pivot 39 ui_splits_road 37 platform_spreadsheet 37 app_datatable 31
+  many_batch_jobs 29 debian_package 29 ui_launch_gallery_road 28 connector_tool 28 app_streaming 28 app_columns 27
+  platform_formatters 26 shared_vqgl 25 platform_propertylist 25 ui_open_alert_road 21 ui_data_object_road 21
+  shared_plot1d 21 app_tableexport 21 app_columnpreview 20 ui_help_road 19
+  app_commandfamilies 120 ui_two_copies_road 30 ui_autosave_road 45)
 
 # Gives the tests of the calling directory their costs.
 function(ambrel_test_costs)

@@ -263,7 +263,11 @@ class Display:
 
     def screenshot(self, path):
         os.makedirs(os.path.dirname(os.path.abspath(path)), exist_ok=True)
-        subprocess.run(["import", "-window", "root", path], env=self.env, check=True)
+        # A PNG at zlib's fastest level (-quality 10): the same pixels, in
+        # 0.10 instead of 0.14 processor-seconds a shot, and the roads take
+        # thousands of shots.
+        fast = ["-quality", "10"] if path.endswith(".png") else []
+        subprocess.run(["import", *fast, "-window", "root", path], env=self.env, check=True)
         return Image.open(path).convert("RGB")
 
     def settle(self, seconds=0.6):

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr double kIndent = 16, kFontSize = 12;
+constexpr double kIndent = 16, kRowFontSize = 12;
 constexpr uint16_t kReturnKey = 36;
 
 }  // namespace
@@ -58,7 +58,7 @@ void KRTextRowsView::drawRect(platform::GraphicsContext& context, const platform
     using platform::Appearance, platform::InterfaceColor;
     context.setFillColor(Appearance::color(InterfaceColor::ControlBackground));
     context.fillRect(bounds());
-    platform::GraphicsFont::Ptr font = platform::GraphicsFont::userFont(kFontSize);
+    platform::GraphicsFont::Ptr font = platform::GraphicsFont::userFont(kRowFontSize);
     if (!font) return;
     const std::vector<Row> shown = rows();
     // Rows that went are no longer chosen.
@@ -91,7 +91,7 @@ void KRTextRowsView::drawRect(platform::GraphicsContext& context, const platform
             context.closePath();
             context.fillPath();
         }
-        const double baseline = bottom + (kRowHeight - 0.7 * kFontSize) / 2;
+        const double baseline = bottom + (kRowHeight - 0.7 * kRowFontSize) / 2;
         context.showText(row.text, *font, {left + 14, baseline});
         if (!row.detail.empty()) {
             const double after = left + 14 + platform::GraphicsContext::measureText(row.text, *font).width + 12;

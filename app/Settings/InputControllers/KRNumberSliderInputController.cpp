@@ -19,7 +19,7 @@ std::optional<double> finiteNumber(const platform::PropertyList& list, const cha
     if (!v || !v->isNumber() || !std::isfinite(v->asReal())) return std::nullopt;
     return v->asReal();
 }
-std::optional<std::string> text(const platform::PropertyList& list, const char* key) {
+std::optional<std::string> stringAt(const platform::PropertyList& list, const char* key) {
     const platform::PropertyList* v = list.get(key);
     return v && v->isString() ? std::optional<std::string>(v->asString()) : std::nullopt;
 }
@@ -164,9 +164,9 @@ void KRNumberSliderInputController::setValueState(const platform::PropertyList& 
     }
     if (auto value = finiteNumber(state, "Slider Value")) currentSliderValue_ = *value;
     showInSliders();
-    contentOfValue_ = text(state, "Value String");
+    contentOfValue_ = stringAt(state, "Value String");
     if (auto field = valueField_.lock(); field && contentOfValue_) field->setStringValue(*contentOfValue_);
-    valueOfRange_ = text(state, "Range");
+    valueOfRange_ = stringAt(state, "Range");
     if (auto field = range_.lock(); field && valueOfRange_ && field->stringValue() != *valueOfRange_)
         field->setStringValue(*valueOfRange_);
     if (auto enabled = flag(state, "Enabled")) {
@@ -457,11 +457,11 @@ void KRNumberSliderInputController::setFromPropertyList(const platform::Property
     }
     if (!value.isDictionary()) return;
     KRInputController::setFromPropertyList(value);
-    if (auto range = text(value, "Range")) {
+    if (auto range = stringAt(value, "Range")) {
         valueOfRange_ = range;
         if (auto field = range_.lock()) field->setStringValue(*range);
     }
-    if (auto shown = text(value, "Value")) {
+    if (auto shown = stringAt(value, "Value")) {
         contentOfValue_ = shown;
         if (auto field = valueField_.lock()) field->setStringValue(*shown);
     }

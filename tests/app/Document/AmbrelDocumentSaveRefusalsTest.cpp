@@ -18,6 +18,8 @@
 #include "tests/app/Document/DocumentTestSupport.h"
 #include "tests/app/Foundation/Views/ViewsTestSupport.h"
 
+namespace ambrel_document_save_refusals_test_file {
+
 namespace fs = std::filesystem;
 
 namespace save_refusals {
@@ -246,3 +248,5 @@ TEST_F(SaveRefusals, TheApplicationModeIgnoresTheFileSizeSignal) {
     EXPECT_TRUE(runsTheProgram);
     EXPECT_TRUE(ignored);
 }
+
+}  // namespace ambrel_document_save_refusals_test_file

@@ -9,6 +9,8 @@
 #include "shared/Quartz/VQDrawingPathShapes.h"
 #include "tests/shared/Quartz/QuartzTestSupport.h"
 
+namespace vq_drawing_svg_test_file {
+
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
@@ -210,3 +212,5 @@ TEST(VQDrawingSVG, AShadowWithoutRadiusIsMovedOnly) {
     EXPECT_NEAR(quartz_test::alphaAt(*written, 140, 40), 128, 2);  // moved right and down, half opaque
     EXPECT_EQ(quartz_test::alphaAt(*written, 140, 75), 0);
 }
+
+}  // namespace vq_drawing_svg_test_file

@@ -8,6 +8,8 @@
 #include "shared/Quartz/VQDrawingStyleCurve.h"
 #include "tests/shared/Quartz/QuartzTestSupport.h"
 
+namespace vq_drawing_style_curve_test_file {
+
 namespace {
 
 const VQColor black = VQColor::rgb(0, 0, 0);
@@ -275,3 +277,5 @@ TEST(VQColorAdditions, OneColourFormForDrawingsAndScenes) {
     EXPECT_EQ(black.asString(), "B (0.25)");
     EXPECT_EQ(*VQColorCreateFromQXG(&black), VQColor::grey(0.75));
 }
+
+}  // namespace vq_drawing_style_curve_test_file

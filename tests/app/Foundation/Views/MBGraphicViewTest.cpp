@@ -6,6 +6,8 @@
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "tests/app/Foundation/Views/ViewsTestSupport.h"
 
+namespace mb_graphic_view_test_file {
+
 using namespace views_test;
 
 namespace {
@@ -124,3 +126,5 @@ TEST(MBGraphicView, ABorderIsDrawnAlongTheEdgeOverTheDrawing) {
     EXPECT_EQ(pixelAt(*framed, 10, 10).a, 0) << "the inside is left alone";
     EXPECT_EQ(pixelAt(*framed, 5, 5).r, 255);
 }
+
+}  // namespace mb_graphic_view_test_file

@@ -10,6 +10,8 @@
 #include "platform/UI/Application.h"
 #include "tests/app/AppTestSupport.h"
 
+namespace kr_slider_pop_up_test_file {
+
 using app_test::received;
 
 namespace {
@@ -202,3 +204,5 @@ TEST_F(PopUp, TheIconFollowsTheAppearance) {
     EXPECT_EQ(dark[1].width, 5);
     EXPECT_EQ(dark[1].color, KRSliderShape::kWhite);
 }
+
+}  // namespace kr_slider_pop_up_test_file

@@ -15,6 +15,8 @@
 #include "shared/Quartz/VQDrawingStyleCurve.h"
 #include "tests/app/AppTestSupport.h"
 
+namespace kr_variable_selector_controller_test_file {
+
 namespace {
 
 // A variable of a given result type.
@@ -415,3 +417,5 @@ TEST_F(VariableMenus, ThePreviewViewDrawsTheChosenVariableAtItsSize) {
     shown->setDocument(nullptr);
     std::erase(doc.list, shown.get());
 }
+
+}  // namespace kr_variable_selector_controller_test_file
