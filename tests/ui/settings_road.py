@@ -409,8 +409,9 @@ def plot_line_style(display, at, box, both, saved):
     goes from the graph and the saved document holds no line; Ctrl+Z brings
     the solid line back, in the saved document too."""
     pick_from_pop_up(display, "s23a-line-style-pop-up", at, 0)  # No Line
-    no_line = shot_until(display, "s23b-no-line", lambda i: ink(i, box) < ink(both, box) - 300)
-    check(ink(no_line, box) < ink(both, box) - 300, "the line plot still draws its line after No Line")
+    # The line, in the second series' colour, goes: its pixels change.
+    no_line = shot_until(display, "s23b-no-line", lambda i: changed_pixels(i, both, box) > 300)
+    check(changed_pixels(no_line, both, box) > 300, "the line plot still draws its line after No Line")
     save(display, saved)
     styles = [entry["Line Style"] for entry in saved_settings(saved, "Line Style")]
     check(any(isinstance(s, dict) and s.get("Type") == 1 for s in styles), f"the saved line styles are {styles}")
@@ -443,9 +444,10 @@ def line_plot(display, closed, w, h, box, saved):
     display.key("ctrl+shift+z")
     redone = shot_until(display, "s17-plot-redone", lambda i: len(command_rows(i, w, h)) == listed + 1, 10)
     check(len(command_rows(redone, w, h)) == listed + 1, "Shift+Ctrl+Z did not bring the line plot back")
-    # The new plot joins the points of time and signal at once.
-    made = shot_until(display, "s18-plot-made", lambda i: ink(i, box) > ink(closed, box) + 300)
-    check(ink(made, box) > ink(closed, box) + 300, "the new line plot draws no line")
+    # The new plot joins the points of time and signal at once, in a colour
+    # of its own beside the points' (a second series is told apart).
+    made = shot_until(display, "s18-plot-made", lambda i: changed_pixels(closed, i, box) > 300)
+    check(changed_pixels(closed, made, box) > 300, "the new line plot draws no line")
     check(red(made, box) >= red(closed, box) * 0.8, "the points are no longer drawn beside the line")
     row = command_rows(redone, w, h)[-1]
     top = screens.open_command_row(display, row, "s19-plot")
@@ -693,6 +695,10 @@ def pivot_result_table(display):
     choose(display, "Graph", 0)
     with_graph = shot_until(display, "p01-graph-added", lambda i: thumbnails(i) == 2)
     listed = len(command_rows(with_graph, w, h))
+    # A click on a cell lets go of the columns the import selected, which a
+    # new command would take: the pivot starts with none.
+    display.click(333, 148)
+    display.settle(0.5)
     choose(display, "Commands", PIVOT_ROW)
     added = shot_until(display, "p02-pivot-added", lambda i: len(command_rows(i, w, h)) == listed + 1)
     rows = command_rows(added, w, h)
