@@ -45,6 +45,7 @@
 
 #include "app/Graphs/Commands/KRDrawingCommand.h"
 #include "app/Graphs/Commands/Fit/KRFitResult.h"
+#include "app/Graphs/Commands/Shared/KRFitCommandLink.h"
 #include "app/Model/CommandBase/KRDerivedDataGuard.h"
 #include "app/Foundation/Utilities/Dependency/KRNoticeFollowing.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
@@ -84,7 +85,7 @@ class VQContainerPlot1D;
 class VQDoubleArrayContainer;
 class VQIntArrayContainer;
 
-class KRFitCommand : public KRDrawingCommand, public VQDraggableViewsControllerDelegate {
+class KRFitCommand : public KRDrawingCommand, public VQDraggableViewsControllerDelegate, public KRFitCommandLink {
 public:
     using PlotPtr = std::shared_ptr<VQContainerPlot1D>;
     using ArrayPtr = std::shared_ptr<VQDoubleArrayContainer>;
@@ -176,7 +177,7 @@ public:
     std::map<std::string, std::string> parameterTextsInForce() const;
     // The names the labels offer after the column names: "Function",
     // "Display" and the published names of the model.
-    std::vector<std::string> parameterInfo() const;
+    std::vector<std::string> parameterInfo() const override;
     // Older published names: "σ_Intercept" → "SE Intercept", "σ_Slope" → "SE Slope".
     std::string changeParameterName(const std::string& name) override;
     // The formula of an expression with `digits` significant digits and the
@@ -219,9 +220,9 @@ public:
     // The parameters of the arbitrary expression (theConstants), and the
     // starting value text and optimise switch of one by name; nothing for a
     // name that is none of them.
-    std::vector<std::string> arbitraryFitParameterNames() const { return theConstants_; }
-    void setInitialGuessForParameterRecordUndo(const std::string& text, const std::string& name, bool recordUndo);
-    void setOptimizeForParameterRecordUndo(bool flag, const std::string& name, bool recordUndo);
+    std::vector<std::string> arbitraryFitParameterNames() const override { return theConstants_; }
+    void setInitialGuessForParameterRecordUndo(const std::string& text, const std::string& name, bool recordUndo) override;
+    void setOptimizeForParameterRecordUndo(bool flag, const std::string& name, bool recordUndo) override;
     VQDraggableViewsController& constantsController() const { return *specifiedFunctionController_; }
     // The list's delegate.
     bool answersListOperation(VQListDelegateOperation operation) const override;
@@ -390,7 +391,7 @@ public:
     // The named value of the result in force (brought up to date); none
     // without a result or entry. Not the owner's `valueForParameter`, which
     // answers the document's parameters to the inputs.
-    std::optional<KRFitValue> publishedValue(const std::string& name);
+    std::optional<KRFitValue> publishedValue(const std::string& name) override;
     // The rows of the panel's parameter table.
     std::vector<std::string> parameterInfoForTable() const;
     int64_t numberOfRowsInTableView() const;
