@@ -440,6 +440,7 @@ private:
     class CommandDrag : public KRDragTarget {
     public:
         DataDrawingCommand* command = nullptr;
+        void startingADrag() override;
         KRDragDocument* dragDocument() override;
         void mouseMovedFirstEvent(_Point2D point, bool firstEvent, platform::PropertyList& dragRecord) override;
         void mouseUpWithData(platform::PropertyList& dragRecord) override;

@@ -43,6 +43,10 @@ TEST(KRSettingGroups, ANameFindsTheGroupAUserLooksIn) {
         {"Legend Title", "Legend"},   {"Include in Legend", "Legend"}, {"X Range", "Axes"},
         {"Grid Line Style", "Axes"},  {"Tick Size", "Axes"},        {"Y Label Width", "Axes"},
         {"Starting Point", "Data"},   {"Fit Range Type", "Data"},
+        // No colour is a data setting: the areas' colours are fills, the rest lines'.
+        {"Positive Color", "Fill"},   {"Negative Color", "Fill"},   {"First Color", "Fill"},
+        {"Second Color", "Fill"},     {"Display Coloring", "Fill"}, {"Include Coloring", "Fill"},
+        {"Arrow Color", "Line"},      {"Offset Color", "Line"},
     };
     for (const Case& c : cases) EXPECT_EQ(KRSettingGroups::groupOf(c.name), c.group) << c.name;
 
