@@ -66,6 +66,7 @@ public:
 
 protected:
     void connectMoreInputs() override;
+    std::vector<std::pair<std::string, int>> propertyTitles() const override;
     bool hasValue() const override { return valueOfVariable_.has_value(); }
     void dropValue() override { valueOfVariable_.reset(); }
     void settingsChanged() override;

@@ -1,4 +1,7 @@
 #include "app/Graphs/DerivedVariables/KRTextSet.h"
+#include "app/Model/Variables/Kinds/KRVariableSettingLines.h"
+#include "platform/RunLoop/RunLoop.h"
+#include "platform/UI/Button.h"
 
 #include <algorithm>
 
@@ -263,6 +266,46 @@ void KRTextSetFromColumn::entryChangedAlreadySentFor(KRDependencyBase* supplier,
 void KRTextSetFromColumn::forceViewReset() {
     if (reloadTable_) makeSureContentIsUpToDate();
     reloadTable_ = false;
+    showChecksInRow();
+}
+
+std::vector<KRVariable::RowLine> KRTextSetFromColumn::rowLines() {
+    std::vector<RowLine> lines{KRVariableSettingLines::setting(*this, "Column")};
+    lines.push_back({"", KRVariableSettingLines::pushButton(*this, "Check All", [](KRVariable& v) {
+                         static_cast<KRTextSetFromColumn&>(v).addChecks(std::vector<int64_t>{});
+                     })});
+    lines.push_back({"", KRVariableSettingLines::pushButton(*this, "Uncheck All", [](KRVariable& v) {
+                         static_cast<KRTextSetFromColumn&>(v).removeChecks(std::vector<int64_t>{});
+                     })});
+    checkBoxes_.clear();
+    entriesInRow_ = entries();
+    for (size_t i = 0; i < entriesInRow_.size(); ++i) {
+        const auto row = static_cast<int64_t>(i);
+        auto box = KRVariableSettingLines::checkBox(*this, entriesInRow_[i], checked_.contains(entriesInRow_[i]),
+                                                    [row](KRVariable& v, bool on) {
+                                                        auto& set = static_cast<KRTextSetFromColumn&>(v);
+                                                        set.setCheckedForRow(on, row);
+                                                        set.showChecksInRow();
+                                                    });
+        checkBoxes_.push_back(box);
+        lines.push_back({"", box});
+    }
+    return lines;
+}
+
+void KRTextSetFromColumn::showChecksInRow() {
+    if (!row() || !row()->linesPlaced) return;
+    if (entries() == entriesInRow_) {
+        for (size_t i = 0; i < checkBoxes_.size(); ++i)
+            if (std::shared_ptr<platform::Button> box = checkBoxes_[i].lock())
+                box->setState(checked_.contains(entriesInRow_[i]) ? platform::Button::kOn : platform::Button::kOff);
+        return;
+    }
+    // Not inside the click of a box the new layout lets go.
+    platform::RunLoop::main().perform([weak = weak_from_this()] {
+        if (auto set = std::dynamic_pointer_cast<KRTextSetFromColumn>(weak.lock()))
+            if (set->row() && set->entries() != set->entriesInRow_) set->placeRowLines();
+    });
 }
 
 platform::PropertyList KRTextSetFromColumn::propertyList(const platform::PropertyList& context) {
