@@ -79,3 +79,35 @@ TEST_F(CommandsMenu, EveryColumnSettingOfEveryKindIsChosenOnItsRow) {
     for (const char* name : {"Position", "Values", "From Values", "Width", "Labels", "Negative Error", "Positive Error"})
         EXPECT_TRUE(chosen.contains({"addBars:", name})) << name;
 }
+
+TEST_F(CommandsMenu, GroupPutsTheSelectedCommandsBetweenAGroupsStartAndEnd) {
+    auto* graph = dynamic_cast<DataDocumentDrawingGraph*>(doc->currentGraph());
+    ASSERT_TRUE(graph);
+    ASSERT_TRUE(graph->canAddCommandForAction("addCollapser:"));
+    std::shared_ptr<DataDrawingCommand> first = doc->performAddCommandAction("addPlot:");
+    std::shared_ptr<DataDrawingCommand> second = doc->performAddCommandAction("addBars:");
+    std::shared_ptr<DataDrawingCommand> third = doc->performAddCommandAction("addPlot:");
+    ASSERT_TRUE(first && second && third);
+    auto kinds = [&] {
+        std::string out;
+        for (const auto& c : graph->commandList())
+            if (c == first || c == second || c == third || c->collapserType() != 0)
+                out += c->collapserType() == 1 ? "[" : c->collapserType() == 2 ? "]" : c == second ? "b" : "p";
+        return out;
+    };
+    graph->commandController().deselectAll();
+    graph->commandController().selectEntry(first);
+    graph->commandController().selectEntry(second);
+    doc->undoManager()->removeAllActions();
+    std::shared_ptr<DataDrawingCommand> start = doc->performAddCommandAction("addCollapser:");
+    ASSERT_TRUE(start);
+    EXPECT_EQ(start->collapserType(), 1);
+    EXPECT_EQ(kinds(), "[pb]p");
+    EXPECT_EQ(doc->undoManager()->undoActionName(), "Add Group");
+    doc->undoManager()->undo();
+    EXPECT_EQ(kinds(), "pbp") << "one step";
+    // With nothing selected the group is added, empty, at the end.
+    graph->commandController().deselectAll();
+    ASSERT_TRUE(doc->performAddCommandAction("addCollapser:"));
+    EXPECT_EQ(kinds(), "pbp[]");
+}
