@@ -133,6 +133,7 @@ void KRParameterCurrentTime::disconnectUI() {
 
 void KRParameterCurrentTime::forceViewReset() {
     if (!valueField_) return;
-    const std::string text = VQNumberFormatter::convertFromDate(returnedTime_);
+    // Shown, the time is looked up: a new parameter registers for its ticks then.
+    const std::string text = VQNumberFormatter::convertFromDate(valueOfVariable());
     if (valueField_->stringValue() != text) valueField_->setStringValue(text);
 }

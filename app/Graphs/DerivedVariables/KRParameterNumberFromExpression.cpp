@@ -267,7 +267,13 @@ std::vector<KRVariable::RowLine> KRParameterNumberFromExpression::rowLines() {
     std::vector<RowLine> lines{KRVariableSettingLines::setting(*this, "Expression"),
                                KRVariableSettingLines::readOut("Value", valueField_)};
     const std::vector<std::shared_ptr<Line>> all = linesOfType<Line>();
-    if (all.empty() && helpText_) lines.push_back({"", helpText_});
+    if (all.empty()) {
+        // The panel's help, short enough for a line.
+        auto help = std::make_shared<platform::TextField>();
+        help->setStringValue("Add lines from the gear menu");
+        help->setEditable(false);
+        lines.push_back({"", help});
+    }
     int number = 0;
     for (const std::shared_ptr<Line>& line : all) {
         const std::string title = "Line " + std::to_string(++number);

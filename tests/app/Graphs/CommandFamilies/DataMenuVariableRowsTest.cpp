@@ -6,6 +6,7 @@
 // each edit one undo step.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <set>
 
@@ -24,6 +25,7 @@
 #include "platform/UI/PopUpButton.h"
 #include "platform/UI/TextField.h"
 #include "platform/Undo/UndoManager.h"
+#include "shared/Inputs/VQNumberFormatter.h"
 #include "tests/app/Document/DocumentTestSupport.h"
 
 namespace {
@@ -148,6 +150,19 @@ TEST_F(DataMenuKinds, AttestGivenItsColumnsOnItsRowShowsItsPValueAndMeans) {
     EXPECT_EQ(test->variance().whichTagSelected(), 2);
 }
 
+TEST_F(DataMenuKinds, ANewCurrentTimeShowsTheTimeNowInItsRow) {
+    KRVariable* now = add("addParameterCurrentTime:");
+    ASSERT_TRUE(now);
+    now->forceViewReset();
+    auto* time = control<platform::TextField>(*now, "Time");
+    ASSERT_TRUE(time);
+    EXPECT_GT(now->valueOfVariable(), 1.6e9) << "registered for its ticks at once";
+    EXPECT_EQ(time->stringValue(), VQNumberFormatter::convertFromDate(now->valueOfVariable()));
+    // Its choices are offered by their titles.
+    choose(*control<platform::PopUpButton>(*now, "Resolution"), "Day");
+    EXPECT_EQ(std::fmod(now->valueOfVariable(), 86400.0), 0.0) << "rounded down to the day";
+}
+
 TEST_F(DataMenuKinds, ATextMenusEntriesAreTypedIntoItsRow) {
     auto* menu = dynamic_cast<KRParameterStringFromMenu*>(add("addParameterStringMenu:"));
     ASSERT_TRUE(menu);
@@ -211,6 +226,15 @@ TEST_F(DataMenuKinds, ANumberExpressionsLinesComeFromItsGearAndAreEditedInItsRow
     EXPECT_DOUBLE_EQ(expression->valueOfVariable(), 2 * (4.1 + 5.3 + 6.2 + 5.9 + 7.4 + 6.6)) << "a sum, doubled";
     expression->forceViewReset();
     EXPECT_EQ(control<platform::TextField>(*expression, "Value")->stringValue(), "71");
+    // The line's statistic is offered by its titles, as the number from a column offers them.
+    auto* property = control<platform::PopUpButton>(*expression, "Property");
+    ASSERT_TRUE(property);
+    EXPECT_TRUE(property->isEnabled());
+    choose(*property, "Maximum");
+    EXPECT_DOUBLE_EQ(expression->valueOfVariable(), 2 * 7.4);
+    // Each edit is its own step.
+    doc->undoManager()->undo();
+    EXPECT_DOUBLE_EQ(expression->valueOfVariable(), 71);
     doc->undoManager()->undo();
     EXPECT_EQ(expression->finalExpression().stringValue(), "1.0");
 }
