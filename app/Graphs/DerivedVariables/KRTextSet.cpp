@@ -266,31 +266,42 @@ void KRTextSetFromColumn::entryChangedAlreadySentFor(KRDependencyBase* supplier,
 void KRTextSetFromColumn::forceViewReset() {
     if (reloadTable_) makeSureContentIsUpToDate();
     reloadTable_ = false;
+    // A column chosen or let go takes the red dot away or brings it.
+    updateValidity();
     showChecksInRow();
 }
 
 std::vector<KRVariable::RowLine> KRTextSetFromColumn::rowLines() {
     std::vector<RowLine> lines{KRVariableSettingLines::setting(*this, "Column")};
-    lines.push_back({"", KRVariableSettingLines::pushButton(*this, "Check All", [](KRVariable& v) {
-                         static_cast<KRTextSetFromColumn&>(v).addChecks(std::vector<int64_t>{});
-                     })});
-    lines.push_back({"", KRVariableSettingLines::pushButton(*this, "Uncheck All", [](KRVariable& v) {
-                         static_cast<KRTextSetFromColumn&>(v).removeChecks(std::vector<int64_t>{});
-                     })});
+    lines.push_back({"", KRVariableSettingLines::pushButton(*this, "Check All", "checkAll:")});
+    lines.push_back({"", KRVariableSettingLines::pushButton(*this, "Uncheck All", "uncheckAll:")});
     checkBoxes_.clear();
     entriesInRow_ = entries();
-    for (size_t i = 0; i < entriesInRow_.size(); ++i) {
-        const auto row = static_cast<int64_t>(i);
-        auto box = KRVariableSettingLines::checkBox(*this, entriesInRow_[i], checked_.contains(entriesInRow_[i]),
-                                                    [row](KRVariable& v, bool on) {
-                                                        auto& set = static_cast<KRTextSetFromColumn&>(v);
-                                                        set.setCheckedForRow(on, row);
-                                                        set.showChecksInRow();
-                                                    });
+    for (const std::string& text : entriesInRow_) {
+        auto box = KRVariableSettingLines::checkBox(*this, text, checked_.contains(text), "checkEntry:");
         checkBoxes_.push_back(box);
         lines.push_back({"", box});
     }
     return lines;
+}
+
+void KRTextSetFromColumn::performAction(const std::string& action, platform::ActionSender& sender) {
+    if (action == "checkAll:" || action == "uncheckAll:") {
+        if (action == "checkAll:") addChecks(std::vector<int64_t>{});
+        else removeChecks(std::vector<int64_t>{});
+        showChecksInRow();
+        return;
+    }
+    if (action == "checkEntry:") {
+        for (size_t i = 0; i < checkBoxes_.size(); ++i)
+            if (std::shared_ptr<platform::Button> box = checkBoxes_[i].lock(); box && box.get() == &sender) {
+                setCheckedForRow(box->state() == platform::Button::kOn, static_cast<int64_t>(i));
+                showChecksInRow();
+                return;
+            }
+        return;
+    }
+    KRTextSet::performAction(action, sender);
 }
 
 void KRTextSetFromColumn::showChecksInRow() {

@@ -88,6 +88,8 @@ public:
     void forceViewReset() override;
     // The column, the two buttons, then a check box for each entry.
     std::vector<RowLine> rowLines() override;
+    // The row's buttons and boxes: "checkAll:", "uncheckAll:", "checkEntry:".
+    void performAction(const std::string& action, platform::ActionSender& sender) override;
     platform::PropertyList propertyList(const platform::PropertyList& context) override;
     void fillFromPropertyList(const platform::PropertyList& dictionary) override;
     bool answersOperation(const std::string& operation) const override;

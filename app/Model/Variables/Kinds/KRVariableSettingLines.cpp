@@ -59,25 +59,22 @@ std::shared_ptr<platform::TextField> entryField(const KRVariable& variable, cons
     return field;
 }
 
-std::shared_ptr<platform::Button> checkBox(const KRVariable& variable, const std::string& title, bool on,
-                                           std::function<void(KRVariable&, bool)> toggled) {
-    auto box = std::make_shared<CallingControl<platform::Button>>(
-        variable, [toggled = std::move(toggled)](KRVariable& owner, platform::Button& used) {
-            toggled(owner, used.state() == platform::Button::kOn);
-        });
+std::shared_ptr<platform::Button> checkBox(KRVariable& variable, const std::string& title, bool on,
+                                           const std::string& action) {
+    std::shared_ptr<platform::Button> box = pushButton(variable, title, action);
     box->setImageName("Check Box");
     box->setBordered(false);
-    box->setTitle(title);
     box->setState(on ? platform::Button::kOn : platform::Button::kOff);
-    box->setAccessibilityLabel(title);
     return box;
 }
 
-std::shared_ptr<platform::Button> pushButton(const KRVariable& variable, const std::string& title,
-                                             std::function<void(KRVariable&)> pressed) {
-    auto button = std::make_shared<CallingControl<platform::Button>>(
-        variable, [pressed = std::move(pressed)](KRVariable& owner, platform::Button&) { pressed(owner); });
+std::shared_ptr<platform::Button> pushButton(KRVariable& variable, const std::string& title,
+                                             const std::string& action) {
+    auto button = std::make_shared<platform::Button>();
     button->setTitle(title);
+    button->setTarget(&variable);
+    button->setAction(action);
+    button->setAccessibilityLabel(title);
     return button;
 }
 

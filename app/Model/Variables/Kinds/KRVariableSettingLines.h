@@ -29,13 +29,12 @@ KRVariable::RowLine readOut(const std::string& title, const std::shared_ptr<plat
 // and what is entered goes to `take` while the variable lives.
 std::shared_ptr<platform::TextField> entryField(const KRVariable& variable, const std::string& text,
                                                 std::function<void(KRVariable&, const std::string&)> take);
-// A check box titled `title`, on or off; a click goes to `toggled` with the
-// new state while the variable lives.
-std::shared_ptr<platform::Button> checkBox(const KRVariable& variable, const std::string& title, bool on,
-                                           std::function<void(KRVariable&, bool)> toggled);
-// A push button whose press goes to `pressed` while the variable lives.
-std::shared_ptr<platform::Button> pushButton(const KRVariable& variable, const std::string& title,
-                                             std::function<void(KRVariable&)> pressed);
+// A check box titled `title`, on or off, and a push button: plain controls
+// (the display shows them as its own) whose action goes to the variable.
+std::shared_ptr<platform::Button> checkBox(KRVariable& variable, const std::string& title, bool on,
+                                           const std::string& action);
+std::shared_ptr<platform::Button> pushButton(KRVariable& variable, const std::string& title,
+                                             const std::string& action);
 // Gives a menu setting the titles of its tags, for a pop-up to offer them.
 void titleChoices(KRMenuInputController& menu, const std::vector<std::pair<std::string, int>>& titles);
 }  // namespace KRVariableSettingLines

@@ -190,8 +190,10 @@ TEST_F(DataMenuKinds, ATextMenusEntriesAreTypedIntoItsRow) {
 TEST_F(DataMenuKinds, ATextSetsColumnAndChecksAreSetOnItsRow) {
     auto* set = dynamic_cast<KRTextSetFromColumn*>(add("addTextSetFromCommand:"));
     ASSERT_TRUE(set);
+    EXPECT_FALSE(set->row()->dot->isHidden()) << "no column yet";
     choose(*control<platform::PopUpButton>(*set, "Column"), "fruit");
     platform::RunLoop::main().drain();
+    EXPECT_TRUE(set->row()->dot->isHidden()) << "valid with its column";
     // A box for each of the column's texts, in order, none checked.
     for (const char* text : {"apple", "fig", "pear"}) {
         auto* box = control<platform::Button>(*set, text);
