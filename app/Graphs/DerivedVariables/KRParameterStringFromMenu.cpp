@@ -265,6 +265,7 @@ void KRParameterStringFromMenu::recreateMenu() {
 }
 
 std::vector<KRVariable::RowLine> KRParameterStringFromMenu::rowLines() {
+    if (popUp_) popUp_->setAccessibilityLabel("Choice");
     std::vector<RowLine> lines{{"Choice", popUp_}};
     entryFields_.clear();
     for (size_t i = 0; i <= entries_.size(); ++i) {
