@@ -12,6 +12,7 @@
 #include "app/Graphs/Graph/DataDocumentDrawingGraph.h"
 #include "app/Model/CommandBase/DataDrawingCommand.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
+#include "app/Settings/InputControllers/KRMenuInputController.h"
 #include "platform/UI/PopUpButton.h"
 #include "platform/UI/TabView.h"
 #include "tests/app/Document/DocumentTestSupport.h"
@@ -104,6 +105,18 @@ TEST_F(CommandsMenu, GroupPutsTheSelectedCommandsBetweenAGroupsStartAndEnd) {
     EXPECT_EQ(start->collapserType(), 1);
     EXPECT_EQ(kinds(), "[pb]p");
     EXPECT_EQ(doc->undoManager()->undoActionName(), "Add Group");
+    // The group's row offers its visibility by title: "Hidden" hides the group.
+    ASSERT_TRUE(start->containingListView());
+    start->setOpen(true);
+    auto* visibility = dynamic_cast<KRMenuInputController*>(start->objectWithName("Visibility"));
+    ASSERT_TRUE(visibility && visibility->popUpMenu());
+    EXPECT_TRUE(within(*visibility->popUpMenu(), *start->rowView()));
+    const int hidden = visibility->popUpMenu()->menu()->indexOfItemWithTitle("Hidden");
+    ASSERT_GE(hidden, 0);
+    visibility->popUpMenu()->userSelects(hidden);
+    EXPECT_TRUE(start->hide());
+    doc->undoManager()->undo();
+    EXPECT_FALSE(start->hide());
     doc->undoManager()->undo();
     EXPECT_EQ(kinds(), "pbp") << "one step";
     // With nothing selected the group is added, empty, at the end.
