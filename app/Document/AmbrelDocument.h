@@ -332,6 +332,12 @@ public:
     // "addParameterGroup:". The new entry, or none (read-only document, an
     // unknown action, or a kind this program does not hold, which is said).
     KRVariable* performDefinitionAction(const std::string& action);
+    // Every entry performDefinitionAction adds, as the menus offer them: the
+    // title (the step's undo name) and the action, the group last.
+    struct DefinitionItem {
+        std::string title, action;
+    };
+    static std::vector<DefinitionItem> definitionItems();
     // A group around the selection, widened so that it cuts no group in two.
     KRVariable* addParameterGroup();
     // Creators after the selection (appended without one); no stream of their own.

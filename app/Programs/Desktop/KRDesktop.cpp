@@ -482,17 +482,11 @@ std::shared_ptr<platform::MenuItem> submenu(const std::string& title, int tag,
 // The add-command menu's tag, which the application dresses with the commands' icons.
 constexpr int kAddCommandMenuTag = 39;
 
-// The Data menu's variables, each added to the definitions list after the one selected.
-constexpr std::pair<const char*, const char*> kVariableItems[] = {
-    {"Add Numerical Parameter", "addParameterField:"}, {"Add Slider Variable", "addParameterSlider:"},
-    {"Add Date Variable", "addParameterDate:"},         {"Add Text Variable", "addParameterString:"},
-    {"Add Variable Comment", "addParameterComment:"},   {"Add Color Scheme", "addColorScheme:"},
-    {"Add Marker Scheme", "addMarkerScheme:"},          {"Add Font Style", "addFontStyle:"},
-    {"Add Color Ramp", "addColorRamp:"}};
-
+// The Data menu's variables, as the document lists the kinds it adds (each
+// after the one selected), the group around the selection last.
 bool isVariableAction(const std::string& action) {
-    return std::any_of(std::begin(kVariableItems), std::end(kVariableItems),
-                       [&](const auto& entry) { return action == entry.second; });
+    const std::vector<AmbrelDocument::DefinitionItem> kinds = AmbrelDocument::definitionItems();
+    return std::any_of(kinds.begin(), kinds.end(), [&](const auto& kind) { return action == kind.action; });
 }
 
 std::vector<std::shared_ptr<platform::MenuItem>> dataItems() {
@@ -503,25 +497,17 @@ std::vector<std::shared_ptr<platform::MenuItem>> dataItems() {
         item("Save Columns as Data Object\u2026", "createDataObject:"),
         item("Group Data-Store Link\u2026", "showGroupDataLink:"), item("Function Library\u2026", "showFunctionLibrary:"),
         platform::MenuItem::separatorItem()};
-    for (const auto& [title, action] : kVariableItems) items.push_back(item(title, action));
+    for (const auto& [title, action] : AmbrelDocument::definitionItems()) items.push_back(item(title, action));
     return items;
 }
 
-// The kinds the toolbar's palette leaves out that the menu adds all the
-// same, after the palette's (so the palette's items keep their rows).
-constexpr const char* kMenuOnlyKinds[] = {"KRFreehandCommand"};
-
 std::vector<std::shared_ptr<platform::MenuItem>> addCommandItems(bool preRelease) {
     std::vector<std::shared_ptr<platform::MenuItem>> items;
-    std::set<std::string> seen;
-    std::vector<std::string> kinds = KRDocumentToolbar::allowedItemIdentifiers(preRelease);
-    kinds.insert(kinds.end(), std::begin(kMenuOnlyKinds), std::end(kMenuOnlyKinds));
-    for (const std::string& id : kinds) {
-        std::optional<KRToolbarItem> tool = KRDocumentToolbar::itemForIdentifier(id, false);
-        if (!tool || tool->action.rfind("add", 0) != 0 || tool->action == "addNewGraph:") continue;
-        if (!seen.insert(tool->action).second) continue;
-        items.push_back(item(tool->label, tool->action));
-    }
+    for (const KRToolbarItem& tool : KRDocumentToolbar::addCommandItems(preRelease))
+        items.push_back(item(tool.label, tool.action));
+    // What is selected, in the table, the graph's list or the definitions, put in a group.
+    items.push_back(platform::MenuItem::separatorItem());
+    items.push_back(item("Group Selection", "group:", "g"));
     return items;
 }
 

@@ -234,7 +234,10 @@ void KRDesktopWindows::runModelSheets() {
     if (std::shared_ptr<platform::OpenPanel> panel = platform::OpenPanel::shownSheet()) {
         std::shared_ptr<platform::Window> parent = panel->sheetWindow();
         const std::string title = panel->prompt().empty() ? std::string("Open") : panel->prompt();
-        std::optional<std::string> path = screen->runOpenPanel(parent.get(), title, panel->allowedFileTypes());
+        // A panel that takes a folder and no file is the display's folder chooser.
+        const bool folder = panel->canChooseDirectories() && !panel->canChooseFiles();
+        std::optional<std::string> path = folder ? screen->runOpenFolderPanel(parent.get(), title)
+                                                 : screen->runOpenPanel(parent.get(), title, panel->allowedFileTypes());
         if (path) panel->userChooses({*path});
         else panel->userCancels();
     } else if (std::shared_ptr<platform::SavePanel> save = platform::SavePanel::shownSheet()) {
