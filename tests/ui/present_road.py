@@ -38,8 +38,8 @@ import numpy as np
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from display import Display  # noqa: E402
 import screens  # noqa: E402
-from screens import (all_windows, changed_pixels, check, dark_pixels, log_faults, menu_titles,  # noqa: E402
-                     runs, save_through_panel, shot, shot_until, MENU_BAR)
+from screens import (all_windows, changed_pixels, check, dark_pixels, log_faults,  # noqa: E402
+                     runs, save_through_panel, shot, shot_until, submenu_item)
 
 PROGRAM = screens.road_arguments()
 DOCUMENT = os.path.join(os.getcwd(), "examples", "two-graphs.ambrls")
@@ -69,33 +69,6 @@ def open_document(display):
             break
         previous = now
     return window, now
-
-
-def submenu_item(display, menu, row, item_row, name):
-    """Opens the menu's row as a submenu (with the mouse) and chooses its item."""
-    centre, left = menu_titles(display)[menu]
-    display.click(centre, (MENU_BAR[0] + MENU_BAR[1]) // 2)
-    display.settle(0.8)
-    image, _ = shot(display, f"{name}-menu")
-    column = image[MENU_BAR[1] + 6:, left + 8:left + 80]
-    lines = runs(((column.sum(axis=2) < 3 * 170).sum(axis=1) > 0) & ((column.min(axis=2) > 220).sum(axis=1) > 30), 3)
-    check(len(lines) > row, f"the {menu} menu shows {len(lines)} items")
-    a, b = lines[row]
-    y = MENU_BAR[1] + 6 + (a + b) // 2
-    # Clicked once it lights under the pointer (screens.point_at_menu_row tells why).
-    screens.click_menu_row(display, left, MENU_BAR[1] + 6, (a, b))
-    # The submenu opens beside the menu, its rows from the item's height down.
-    right = left + 8 + int(np.where((image[y, left:] > 240).all(axis=1))[0].max())
-
-    def submenu_rows(opened):
-        strip = opened[y - 15:y + 100, right + 10:right + 200]
-        return runs(((strip.sum(axis=2) < 3 * 170).sum(axis=1) > 0) & ((strip.min(axis=2) > 220).sum(axis=1) > 30), 3)
-    opened = shot_until(display, f"{name}-submenu", lambda i: len(submenu_rows(i)) > item_row, 10)
-    rows = submenu_rows(opened)
-    check(len(rows) > item_row, f"the submenu shows {len(rows)} items")
-    a, b = rows[item_row]
-    display.click(right + 40, y - 15 + (a + b) // 2)
-    display.settle(1.0)
 
 
 def presentation(display):

@@ -91,6 +91,38 @@ def choose(display, menu, row, folder=None, settle=1.0, scale=1):
     display.settle(settle)
 
 
+def submenu_item(display, menu, row, item_row, name):
+    """Opens the menu's row (from 0; from the end when negative) as a
+    submenu, with the mouse, and chooses its item."""
+    centre, left = menu_titles(display)[menu]
+    display.click(centre, (MENU_BAR[0] + MENU_BAR[1]) // 2)
+    display.settle(0.8)
+    image, _ = shot(display, f"{name}-menu")
+    column = image[MENU_BAR[1] + 6:, left + 8:left + 80]
+    lines = runs(((column.sum(axis=2) < 3 * 170).sum(axis=1) > 0) & ((column.min(axis=2) > 220).sum(axis=1) > 30), 3)
+    check(len(lines) > row, f"the {menu} menu shows {len(lines)} items")
+    a, b = lines[row]
+    y = MENU_BAR[1] + 6 + (a + b) // 2
+    # Clicked once it lights under the pointer (screens.point_at_menu_row tells why).
+    click_menu_row(display, left, MENU_BAR[1] + 6, (a, b))
+    # The submenu opens beside the menu, its rows from the item's height
+    # down: right of the menu's face, the white run (in the gap above the
+    # item's text) that holds the item's text column.
+    white = (image[MENU_BAR[1] + 6 + a - 3, left:] > 240).all(axis=1)
+    face = [end for start, end in runs(white, 2) if start <= 8 < end]
+    right = left + 8 + (face[0] if face else int(np.where(white)[0].max()))
+
+    def submenu_rows(opened):
+        strip = opened[y - 15:y + 100, right + 10:right + 200]
+        return runs(((strip.sum(axis=2) < 3 * 170).sum(axis=1) > 0) & ((strip.min(axis=2) > 220).sum(axis=1) > 30), 3)
+    opened = shot_until(display, f"{name}-submenu", lambda i: len(submenu_rows(i)) > item_row, 10)
+    rows = submenu_rows(opened)
+    check(len(rows) > item_row, f"the submenu shows {len(rows)} items")
+    a, b = rows[item_row]
+    display.click(right + 40, y - 15 + (a + b) // 2)
+    display.settle(1.0)
+
+
 def click_menu_row(display, left, top, row, scale=1):
     """Clicks a row of an open menu (its text's lines `row` from `top`, the
     menu's left edge at `left`) once it lights under the pointer; its shade

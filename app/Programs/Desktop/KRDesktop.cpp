@@ -543,7 +543,11 @@ std::shared_ptr<platform::Menu> makeMainMenu(bool preRelease) {
                            platform::MenuItem::separatorItem(), item("Preferences…", "showPreferences:", ","),
                            item("Show Fonts", "orderFrontFontPanel:", "t")}));
     // The table's sheets; a paste over selected rows may open the column merge.
-    menu->addItem(submenu("Data", 0, dataItems()));
+    std::vector<std::shared_ptr<platform::MenuItem>> data = dataItems();
+    // The table's plus and gear menus, at the end.
+    data.push_back(platform::MenuItem::separatorItem());
+    for (const auto& entry : KRDesktopMenus::tableMenuItems()) data.push_back(entry);
+    menu->addItem(submenu("Data", 0, data));
     menu->addItem(submenu("Graph", 0, {item("New Graph", "addNewGraph:"), item("Cloud Images…", "bringUpCloudWindow:")}));
     menu->addItem(submenu("Commands", kAddCommandMenuTag, addCommandItems(preRelease)));
     menu->addItem(submenu("View", 0,
@@ -813,6 +817,8 @@ void performMenuItem(platform::MenuItem& entry) {
                                          shown && shown->graphListIsWorkedIn(keyWindow));
     } else if (action == "addNewGraph:") {
         document->addNewGraph();
+    } else if (AmbrelDocument::isColumnAction(action)) {
+        document->performColumnAction(action);
     } else if (isVariableAction(action)) {
         document->performDefinitionAction(action);
     } else if (isAddCommand(action)) {
@@ -852,7 +858,7 @@ bool validateMenuItem(platform::MenuItem& entry) {
     AmbrelDocument* document = controller().currentDocument();
     if (!document) return false;
     DataDocument* shown = windowOf(document);
-    if (isVariableAction(action)) return !document->isReadOnly();
+    if (isVariableAction(action) || AmbrelDocument::isColumnAction(action)) return !document->isReadOnly();
     if (action == "orderFrontFontPanel:") return KRDesktopScreen::canShowFontPanel(*document);
     // Paste says why when nothing of what the clipboard holds can be used.
     if (action == "paste:") return !document->isReadOnly();

@@ -164,6 +164,7 @@ bool DataDocument::performTableSheetAction(const std::string& action) {
         // The find field is the table's: the data comes forward first.
         if (inFullScreenMode_) showDataInFullScreen(true);
         table.findRows();
+        focusFindField();
         return true;
     }
     if (action == "mergeClipboard:") {
