@@ -87,7 +87,7 @@ std::optional<KRExtraAxisCommand::Scaling> KRExtraAxisCommand::scaling() const {
 }
 
 std::optional<std::string> KRExtraAxisCommand::unreadableSetting() const {
-    std::vector<std::pair<const KRExpressionInputController*, const char*>> used;
+    KRSettingsInUse used;
     switch (unitConversion_->whichTagSelected()) {
         case kUnitRatio: used = {{unitInGraph_.get(), "graph units"}, {unitForAxis_.get(), "axis units"}}; break;
         case kOriginUnit: used = {{originUnit_Origin_.get(), "origin"}, {originUnit_Unit_.get(), "unit"}}; break;
@@ -95,9 +95,7 @@ std::optional<std::string> KRExtraAxisCommand::unreadableSetting() const {
     }
     used.push_back({axisRange_.get(), "axis range"});
     used.push_back({excludeNumbers_.get(), "list of numbers left out"});
-    for (const auto& [setting, what] : used)
-        if (std::optional<std::string> why = KRSettingProblem(*setting, what)) return why;
-    return std::nullopt;
+    return KRSettingProblem(used);
 }
 
 // ---- placement queries ----

@@ -182,7 +182,7 @@ std::optional<std::pair<_Point2D, _Point2D>> KRBracketCommand::activePoints() co
 // bracket leaves its part out or puts it at 0.
 std::optional<std::string> KRBracketCommand::unreadableSetting() const {
     const int32_t p = position();
-    std::vector<std::pair<const KRExpressionInputController*, const char*>> used;
+    KRSettingsInUse used;
     if (p == kHorizontal || p == kVertical) {
         const bool horizontal = p == kHorizontal;
         used = {{(horizontal ? startingPointHoriz_ : startingPointVert_).get(), "starting point"},
@@ -198,9 +198,7 @@ std::optional<std::string> KRBracketCommand::unreadableSetting() const {
     }
     used.push_back({lineWidth_.get(), "line width"});
     if (!label_->stringValue().empty()) used.push_back({labelOffset_.get(), "label offset"});
-    for (const auto& [setting, what] : used)
-        if (std::optional<std::string> why = KRSettingProblem(*setting, what)) return why;
-    return std::nullopt;
+    return KRSettingProblem(used);
 }
 
 void KRBracketCommand::updateDataXLinearYLinear(bool, bool) {

@@ -510,3 +510,63 @@ TEST_F(DegenerateData, TheProgramSaysWhichCommandAndWhyAndFails) {
     }
 }
 
+
+// Numbers, points and lists the other commands are drawn with: each in use
+// and unreadable is named (the part stands at its default or is left out);
+// one the command's other settings leave unused is not.
+TEST_F(DegenerateData, OtherCommandsNameTheSettingTheyCannotRead) {
+    const PL plot = command("Plot", {key("X", 1), key("Y", 2)});
+    const std::string unreadable = "\"q,(\" cannot be used: it is not a formula that can be read";
+    PL series = PL::array();
+    series.push(PL::dictionary({key("Column", 1)}));
+    series.push(PL::dictionary({key("Column", 2)}));
+    const auto bars = [&series](PL::Dictionary more) {
+        more.push_back(key("Columns", series));
+        return command("Simple Bars", std::move(more));
+    };
+    const auto box = [](PL::Dictionary more) {
+        more.push_back(key("Values", 1));
+        return command("Box", std::move(more));
+    };
+    const auto pie = [](PL::Dictionary more) {
+        more.push_back(key("Values", 1));
+        return command("Pie", std::move(more));
+    };
+    check({
+        {"a box of readable settings", {x()}, {box({key("Location", "2"), key("Width", "0.5"), key("Whisker Bars", 3),
+                                                    key("Whisker Locations", "5%,95%")})}, ""},
+        {"a box's location", {x()}, {box({key("Location", "q,(")})}, "the Box command: The location of the box " + unreadable},
+        {"a box's width", {x()}, {box({key("Width", "q,(")})}, "the Box command: The width of the boxes " + unreadable},
+        {"whisker locations", {x()}, {box({key("Whisker Bars", 3), key("Whisker Locations", "q,(")})},
+         "the Box command: The whisker locations " + unreadable},
+        {"whisker locations the whiskers do not use", {x()}, {box({key("Whisker Locations", "q,(")})}, ""},
+        {"a pie's start angle", {x()}, {pie({key("Start Option", 10), key("Start Value", "q,(")})},
+         "the Pie command: The start angle " + unreadable},
+        {"a pie's centre", {x()}, {pie({key("Anchor Option", 3), key("Anchor Coordinate", "q,(")})},
+         "the Pie command: The centre " + unreadable},
+        {"a centre the pie's anchor does not use", {x()}, {pie({key("Anchor Option", 2), key("Anchor Coordinate", "q,(")})},
+         ""},
+        {"bars of readable widths", {x(), y()}, {bars({key("Combined Width", "0.5"), key("Between Bars", "0.1")})}, ""},
+        {"the bars' combined width", {x(), y()}, {bars({key("Combined Width", "q,(")})},
+         "the Bars command: The combined width of the bars " + unreadable},
+        {"the bars' offset", {x(), y()}, {bars({key("Position Offset", "q,(")})},
+         "the Bars command: The offset of the bars " + unreadable},
+        {"points at a default x that cannot be read", {x(), y()}, {command("Scatter", {key("Y", 2), key("Default X", "q,(")})},
+         "the Points command: The default x " + unreadable},
+        {"a default x beside an x column", {x(), y()},
+         {command("Scatter", {key("X", 1), key("Y", 2), key("Default X", "q,(")})}, ""},
+        {"the points' labels offset", {x(), y()},
+         {command("Scatter", {key("X", 1), key("Y", 2), key("Labels", 1), key("Labels Offset", "q,(")})},
+         "the Points command: The offset of the labels " + unreadable},
+        {"a histogram's probability lines", {x()}, {command("Histogram", {key("Data", 1), key("Probability Lines", "q,(")})},
+         "the Histogram command: The list of probability lines " + unreadable},
+        {"a region's label offset", {x(), y()},
+         {plot, command("Region", {key("X Range", "1,2"), key("Label", "R"), key("Label Offset", "q,(")})},
+         "the Region command: The offset of the label " + unreadable},
+        {"a magnified range", {x(), y()}, {plot, command("Zoom", {key("X Range", "q,(")})},
+         "the Magnification command: The x range " + unreadable},
+        {"a legend at an offset that cannot be read", {x(), y()}, {plot, command("Legend", {key("Offset", "q,(")})},
+         "the Legend command: The offset of the legend " + unreadable},
+        {"a legend at a readable offset", {x(), y()}, {plot, command("Legend", {key("Offset", "20,20")})}, ""},
+    });
+}
