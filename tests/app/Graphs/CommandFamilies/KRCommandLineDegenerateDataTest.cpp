@@ -241,6 +241,11 @@ TEST_F(DegenerateData, MultivariableFitsThatCannotBeMadeSaySo) {
 }
 
 TEST_F(DegenerateData, PartsOfAGraphThatCannotBeDrawnSaySo) {
+    const auto contours = [](const char* stride) {
+        return command("Scalar Field", {key("X", 1), key("Y", 2), key("Value", 3), key("Layout", 8),
+                                        key("Include Contouring", PL::boolean(true)), key("Contour Value Option", 4),
+                                        key("Contour Value Stride", stride)});
+    };
     check({
         {"a histogram of a good step", {x()},
          {command("Histogram", {key("Data", 1), key("Spacing", 2), key("Step Size", "1")})}, ""},
@@ -272,6 +277,11 @@ TEST_F(DegenerateData, PartsOfAGraphThatCannotBeDrawnSaySo) {
                                    key("Include Contouring", PL::boolean(true)), key("Contour Value Option", 2),
                                    key("Contour Values List", "q,(")})},
          "the Scalar Field command: The list of contour values \"q,(\" cannot be used"},
+        {"contours by a stride of 2", {x(), y(), {"z", {"1", "2", "3", "4", "5", "7"}}}, {contours("2")}, ""},
+        {"a contour stride that cannot be read", {x(), y(), {"z", {"1", "2", "3", "4", "5", "7"}}}, {contours("q,(")},
+         "the Scalar Field command: The stride of the contour values \"q,(\" cannot be used"},
+        {"a contour stride of 0", {x(), y(), {"z", {"1", "2", "3", "4", "5", "7"}}}, {contours("0")},
+         "the Scalar Field command: The stride of the contour values must be a finite number above 0"},
     });
 }
 
