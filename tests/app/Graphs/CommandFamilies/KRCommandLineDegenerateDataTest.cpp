@@ -390,6 +390,9 @@ TEST_F(DegenerateData, StockMarksOfAColumnWithoutANumberSaySo) {
         {"stock of opens", table, {stock({key("Open Value", 4)})}, ""},
         {"stock of closes that are no numbers", table, {stock({key("Open Value", 4), key("Close Value", 5)})},
          "the Stocks command: None of the 6 drawn rows has a finite number in \"close\", so no close mark was drawn"},
+        {"stock marks of a width that cannot be read", table, {stock({key("Marker Width Type", 2), key("Marker Width", "q,(")})},
+         "the Stocks command: The width of the marks \"q,(\" cannot be used"},
+        {"stock marks of a readable width", table, {stock({key("Marker Width Type", 2), key("Marker Width", "0.5*day")})}, ""},
     });
 }
 
