@@ -112,6 +112,9 @@ public:
     // ---- conversion and queries (+Conversion.cpp) ----
     // None when the numbers the choice needs are missing or not finite.
     std::optional<Scaling> scaling() const;
+    // The first number, range or list the axis is drawn with whose text
+    // cannot be read (it stands at its default or draws nothing); none when all can.
+    std::optional<std::string> unreadableSetting() const;
     static Scaling temperatureScaling(int32_t graphScale, int32_t axisScale);
     static Scaling originUnitScaling(std::optional<double> origin, std::optional<double> unit);
     bool isStandardXAxis() const { return axisLocation() == kInside && axisType() == kXAxis; }

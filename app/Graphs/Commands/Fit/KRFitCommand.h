@@ -302,6 +302,8 @@ public:
     static ResultPtr fitLinear(const ArrayPtr& points);
     static ResultPtr fitPolynomialOrder(const ArrayPtr& points, int order);
     static ResultPtr fitSumOfFunctions(const ArrayPtr& points, const std::string& functions);
+    // The functions of "Sum of Entries": its text split at each comma, spaces kept.
+    static std::vector<std::string> sumEntries(const std::string& text);
     static ResultPtr fitExponential(const ArrayPtr& points);
     static ResultPtr fitPower(const ArrayPtr& points);
     static void setParameterWithNameForFit(double value, const std::string& name, KRFitResult& fit) {

@@ -281,6 +281,7 @@ private:
     int64_t pointCountForCache();
     void rebuildPoints();
     std::optional<std::string> noPointsExplanation();
+    std::optional<std::string> drawingProblem();
     bool axisIsLinear(bool xAxis) const;
     bool errorBarsRequested() const;
     // The colour variables and marker scheme in force.

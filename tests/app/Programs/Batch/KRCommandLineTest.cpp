@@ -17,9 +17,13 @@
 #include "app/Programs/Batch/KRBatchExport.h"
 #include "app/Programs/Batch/KRBatchImport.h"
 #include "app/Programs/Batch/KRBatchMessages.h"
+#include "app/Model/CommandBase/DataDocumentDrawing.h"
+#include "app/Model/CommandBase/KRCanvasSettings.h"
 #include "app/Model/Variables/Kinds/KRParameterValue.h"
 #include "app/Programs/Batch/KRCommandLineArguments.h"
 #include "app/Programs/Batch/KRCommandLineHelp.h"
+#include "app/Settings/InputControllers/KRMenuInputController.h"
+#include "app/Settings/InputControllers/KRPointInputController.h"
 #include "platform/ImageIO/ImageIO.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "platform/Workspace/Workspace.h"
@@ -325,6 +329,38 @@ TEST_F(BatchRun, DataFilesFillTheOpenColumnsInTurnThenVariablesAndExport) {
     EXPECT_EQ(out.str(), "ambrl: Could not find the file \"" + path("gone.csv") + "\"\n"
                          "ambrl: Nothing was written, since not all the data could be imported\n");
     EXPECT_FALSE(exists("missing.ambrl"));
+}
+
+// A canvas that fixes the graph's size would win over the drawing view's:
+// -width and -height set it, the side not given staying the canvas's.
+TEST_F(BatchRun, TheSizeAskedForWinsOverTheCanvassFixedSize) {
+    {
+        auto doc = AmbrelDocument::makeEmpty(false);
+        numbers(*doc, "c1", {});
+        KRCanvasSettings* canvas = doc->currentGraph() ? doc->currentGraph()->canvasSettingsCommand() : nullptr;
+        ASSERT_TRUE(canvas && canvas->drawingSizeOption() && canvas->drawingSize());
+        canvas->drawingSizeOption()->setTagRecordUndo(2, false);
+        canvas->drawingSize()->setPointStringRecordUndo("250,160", false);
+        std::filesystem::remove_all(folder / "t.ambrl");
+        std::string error;
+        ASSERT_TRUE(doc->writeToPath(path("t.ambrl"), &error)) << error;
+        doc->disconnectBeforeClosing();
+    }
+    struct Size {
+        std::vector<std::string> switches;
+        int wide, high;
+    };
+    const Size sizes[] = {{{}, 250, 160}, {{"-width", "300"}, 300, 160}, {{"-height", "120"}, 250, 120},
+                          {{"-width", "300", "-height", "120"}, 300, 120}};
+    for (const Size& size : sizes) {
+        std::vector<std::string> args = {"a.csv", "-script", path("t.ambrl"), "-output", path("fixed.png")};
+        args.insert(args.end(), size.switches.begin(), size.switches.end());
+        EXPECT_EQ(run(args), 0) << out.str();
+        const auto picture = platform::ImageIO::decodeFile(folder / "fixed.png");
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(picture->pixelsWide(), size.wide) << size.switches.size();
+        EXPECT_EQ(picture->pixelsHigh(), size.high) << size.switches.size();
+    }
 }
 
 TEST_F(BatchRun, MessagesPostedDuringTheJobArePrintedAndSeriousOnesFailIt) {
