@@ -121,7 +121,6 @@ void KRColumnInserter::insertWaitingColumns() {
 }
 
 void KRColumnInserter::remake(size_t k, const KRColumnDescription& d) {
-    if (placed_[k].target) return;
     ColumnPtr fresh = newColumnFor(d);
     const auto waiting = std::find(waiting_.begin(), waiting_.end(), placed_[k].column);
     if (waiting != waiting_.end()) {
