@@ -298,7 +298,8 @@ void KRTableImporter::importFileWithNameBinary(const std::string& path, bool bin
     KRDocumentLink* document = table_.document();
     if (path.empty() || (document && document->isReadOnly())) return;
     if (refusedAsSpecialFile(path)) return;
-    if (!table_.selectedRows().empty() && table_.maximumRowNumberDisplayed() > 0) {
+    if (!table_.selectedRows().empty() && table_.maximumRowNumberDisplayed() > 0 &&
+        !KRImportFormats::of(path).variablesNotRows) {
         importAllOverwriteRows(path, table_.selectedRows());
         return;
     }

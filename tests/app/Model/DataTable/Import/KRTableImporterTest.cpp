@@ -659,3 +659,29 @@ TEST_F(Import, OtherProgramsDocumentsBecomeColumns) {
     EXPECT_TRUE(app_test::received("The file \"broken.plot\" could not be imported"));
     EXPECT_EQ(names(), (Strings{"#", "alpha", "beta"}));
 }
+
+// File > Import Data of a netCDF file reads it as the batch mode does (fill
+// values missing, not -1e30) and, with a row selected, adds its variables as
+// new columns: they are not rows to write over the table's.
+TEST_F(Import, NetCDFDataComeInAsTheBatchModeReadsThemAndNeverOverTheSelectedRows) {
+    const std::string cdl = file("pr.cdl", "netcdf pr {\ndimensions:\n time = 3 ;\nvariables:\n double time(time) ;\n"
+                                           " float pr(time) ;\n  pr:_FillValue = -1.e30f ;\ndata:\n time = 0, 1, 2 ;\n"
+                                           " pr = 1.5, _, 3.5 ;\n}\n");
+    const std::string nc = (dir / "pr.nc").string();
+    ASSERT_EQ(std::system(("ncgen -o '" + nc + "' '" + cdl + "'").c_str()), 0);
+    auto a = numbers("a", {"7", "8", "9", "10"});
+    for (const bool rowSelected : {false, true}) {
+        SCOPED_TRACE(rowSelected ? "a row selected" : "nothing selected");
+        table().selectRowIndexes(rowSelected ? IndexSet{1} : IndexSet{});
+        importer().importFileWithNameBinary(nc, false);
+        EXPECT_EQ(names(), (Strings{"#", "a", "time", "pr"}));
+        EXPECT_EQ(cells(*a), (Strings{"7", "8", "9", "10"}));
+        ASSERT_EQ(table().numberOfColumns(), 4);
+        AmbrelColumn& pr = *table().columnNumber(3);
+        EXPECT_EQ(pr.valueAtRow(0), 1.5);
+        EXPECT_FALSE(pr.valueAtRow(1)) << "the fill value is a missing cell";
+        EXPECT_EQ(pr.valueAtRow(2), 3.5);
+        doc.undo.undo();
+        EXPECT_EQ(names(), (Strings{"#", "a"}));
+    }
+}
