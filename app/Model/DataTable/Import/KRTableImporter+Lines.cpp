@@ -181,7 +181,12 @@ std::optional<IndexSet> LineImport::run() {
     decideKinds();
     if (!readRecords()) return std::nullopt;
     const IndexSet written = handOverCellsAndTitles();
-    for (const auto& sink : sinks_) sink.noteValuesThatAreNotNumbers(report_);
+    report_.rowsRead = 0;
+    report_.columnsRead = int64_t(sinks_.size());
+    for (const auto& sink : sinks_) {
+        sink.noteValuesThatAreNotNumbers(report_);
+        report_.rowsRead = std::max(report_.rowsRead, sink.column().howManyEntries());
+    }
     return written;
 }
 
