@@ -7,7 +7,8 @@ columns read); an empty file and a FIFO open no document and each gives an
 alert with its reason, one after the other as each is closed with Return.
 File > Import Data... (Ctrl+I) of the same three files gives the same
 alerts in the document shown, and the program is not held up by the FIFO.
-File > Open of the empty file opens no empty document.
+File > Open of the empty file opens no empty document. The partial file
+and the empty one dropped onto the table give the same alerts.
 
     import_alert_road.py AMBREL [SCREENSHOT_FOLDER]
 
@@ -20,6 +21,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from display import Display  # noqa: E402
 import screens  # noqa: E402
 from screens import all_windows, check, dark_pixels, new_windows, shot  # noqa: E402
+from input_road import drag_from_source, start_drag_source, stop  # noqa: E402
 
 PROGRAM = screens.road_arguments()
 SCREEN = (1600, 1000)  # the display's size (Display's default)
@@ -160,8 +162,31 @@ def open_empty_file(display):
     check(len(display.windows(r"^\*?Untitled")) == 1, "opening the empty file left a document")
 
 
+def drops(display):
+    work = display.folder
+    make_files(work)
+    display.start([PROGRAM], cwd=work)
+    window = display.wait_window("^Untitled$")
+    display.settle(2.0)
+    _, _, _, h = display.geometry(window)
+    for name, shot_name in (("partial.csv", "09-drop-partial"), ("empty.csv", "10-drop-empty")):
+        source = start_drag_source(display, [os.path.join(work, name)])
+        try:
+            known = all_windows(display)
+            drag_from_source(display, (500, h // 2))
+            close_alert(display, known, shot_name, f"the dropped {name}")
+        finally:
+            stop(source)
+    said = [block for block in display.program_log().split("ambrel: ")
+            if block.startswith("The dropped files were not read whole.")]
+    check(len(said) == 2, f"the drops gave {len(said)} alerts: {said}")
+    for part in (NUMBERS_NOT_READ, SHORT_ROW, READ):
+        check(said[0].count(part) == 1, f"the drop's alert does not say {part!r} once: {said[0]}")
+    check("could not be imported: it is empty" in said[1], f"the empty file's drop: {said[1]}")
+
+
 def main():
-    screens.run_steps([files_on_the_command_line, import_data, open_empty_file], Display)
+    screens.run_steps([files_on_the_command_line, import_data, open_empty_file, drops], Display)
 
 
 if __name__ == "__main__":

@@ -132,7 +132,7 @@ void KRDesktopServices::dropCheckedFiles(platform::Window& window, const std::ve
     const std::vector<std::string> reported = reportsWhile([&] { taken = drop(); });
     const std::string detail = joined(reported);
     if (!reported.empty())
-        KRDesktopPresenter::alertOnScreen(&window, "The dropped files could not all be imported.", detail);
+        KRDesktopPresenter::alertOnScreen(&window, "The dropped files were not read whole.", detail);
     else if (!taken)
         KRDesktopPresenter::alertOnScreen(&window, "Nothing here takes the dropped files.",
                                           "Drop data files onto the table.");
