@@ -135,10 +135,10 @@ private:
     // be written, else a new column of the kind the records read ahead give
     // it (past them, the kind of its first value).
     void addSink(const std::string& firstValue);
-    // A new column whose first records held no value takes the kind of its
-    // cells, all of them read: made again of that kind and given the cells.
-    // So does a target number column whose cells are dates. False when the
-    // column stays as it is.
+    // A new column takes the kind of its cells, all of them read (a sample
+    // spread over them), when the first records gave it another or none:
+    // made again of that kind and given the cells. So does a target number
+    // column whose cells are dates. False when the column stays as it is.
     bool mayTakeKindOfCells(size_t k) const;
     bool decideFromAllCells(size_t k, const KRImportedCells& cells);
     IndexSet handOverCellsAndTitles();
@@ -379,28 +379,19 @@ void LineImport::addSink(const std::string& firstValue) {
 }
 
 namespace {
-// The non-missing cells of gathered cells, as many as the kind rule looks
-// at, taken at even steps over all the rows: the column's head alone
-// decides nothing.
+// The cells the kind rule looks at, out of gathered cells: a sample spread
+// over all the rows, so that the column's head alone decides nothing.
 std::vector<std::string> spreadSample(const char* b, const int32_t* o, int64_t rows) {
-    int64_t present = 0;
-    for (int64_t r = 0; r < rows; ++r)
-        if (!KRColumnKindGuess::isMissingMarker(b + o[r])) ++present;
-    const int64_t wanted = int64_t(KRColumnKindGuess::kSampleCells);
     std::vector<std::string> sample;
-    int64_t seen = 0;
-    for (int64_t r = 0; r < rows && int64_t(sample.size()) < wanted; ++r) {
-        if (KRColumnKindGuess::isMissingMarker(b + o[r])) continue;
-        // The i-th present cell is taken when it is the first at or past i·present/wanted.
-        if (seen++ * wanted >= int64_t(sample.size()) * present) sample.push_back(trimmed(b + o[r]));
-    }
+    for (std::string_view cell : KRColumnKindGuess::sampleOf(rows, [b, o](int64_t r) { return std::string_view(b + o[r]); }))
+        sample.push_back(trimmed(std::string(cell)));
     return sample;
 }
 }  // namespace
 
 bool LineImport::mayTakeKindOfCells(size_t k) const {
     if (inserter_->isTarget(k)) return inserter_->columnOf(k)->importedCellForm() == KRImportedCellForm::NumberTexts;
-    return k < undecided_.size() && undecided_[k];
+    return true;
 }
 
 bool LineImport::decideFromAllCells(size_t k, const KRImportedCells& cells) {
@@ -415,8 +406,12 @@ bool LineImport::decideFromAllCells(size_t k, const KRImportedCells& cells) {
         if (decided.description.type != "Date" ||
             decided.guess.dateForm == KRColumnKindGuess::DateForm::CompactYMD)
             return false;
-    } else if (decided.description.type == "String") {
-        return false;
+    } else {
+        // A new column keeps the kind its first records gave it unless all its cells say otherwise.
+        const AmbrelColumn& column = *inserter_->columnOf(k);
+        const char* now = column.isDateColumn() ? "Date" : column.isStringColumn() ? "String" : "Number";
+        const std::string& type = decided.description.type;
+        if ((type == "String" || type == "Date" ? type : std::string("Number")) == now) return false;
     }
     inserter_->remake(k, decided.description);
     sinks_[k] = KRImportColumnSink(inserter_->columnOf(k), inserter_->positionOf(k));
