@@ -274,13 +274,28 @@ TEST_F(Import, CellsAreDataNeverFormulas) {
     copy->setFromCopyInfo(column.versionForCopy());
     EXPECT_FALSE(copy->valueAtRow(3));  // "pi"
     EXPECT_EQ(copy->valueAtRow(8), -1234);
-    // A formula the user types makes it a formula column.
+    // A formula the user types in one cell does not make the imported texts
+    // formulas: it stays as typed, and the user is told.
+    app_test::clearMessages();
     KRColSetStringStruct edit;
     edit.string = "2*4";
     edit.row = 0;
     column.setStringFromStructure(edit);
-    EXPECT_FALSE(column.cellsAreData());
-    EXPECT_EQ(column.valueAtRow(0), 8);
+    EXPECT_TRUE(column.cellsAreData());
+    EXPECT_FALSE(column.valueAtRow(0));
+    EXPECT_EQ(column.stringVersionForRow(0).value_or(""), "2*4");
+    EXPECT_FALSE(column.valueAtRow(3));  // "pi"
+    EXPECT_TRUE(app_test::received("\"2*4\" was kept as typed, not read as a formula"));
+    table().removeAllColumns();
+
+    // Among imported numbers only, a typed formula makes it a formula column.
+    ASSERT_TRUE(lines({"m", "1", "2", "3"}));
+    auto& plain = dynamic_cast<KRDataColumnSpecified&>(*table().columnNumber(1));
+    EXPECT_TRUE(plain.cellsAreData());
+    plain.setStringFromStructure(edit);
+    EXPECT_FALSE(plain.cellsAreData());
+    EXPECT_EQ(plain.valueAtRow(0), 8);
+    EXPECT_EQ(plain.valueAtRow(2), 3);
 }
 
 // Thousands groups are numbers, whatever the user's locale (the tests run
