@@ -20,7 +20,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from display import Display  # noqa: E402
 import screens  # noqa: E402
-from screens import all_windows, check, dark_pixels, new_windows, shot  # noqa: E402
+from screens import alert_blocks, alerts_in_log, all_windows, check, dark_pixels, new_windows, shot  # noqa: E402
 from input_road import drag_from_source, start_drag_source, stop  # noqa: E402
 
 PROGRAM = screens.road_arguments()
@@ -41,19 +41,6 @@ def make_files(folder):
         f.write("\n".join(rows) + "\n")
     open(os.path.join(folder, "empty.csv"), "w").close()
     os.mkfifo(os.path.join(folder, "pipe.csv"))
-
-
-def alerts_in_log(display, name):
-    """The alerts about the file in the program's log: each alert's heading
-    and text are written there from a line "ambrel: <heading>" up to the
-    next line of the program's."""
-    blocks = []
-    for line in display.program_log().splitlines():
-        if line.startswith("ambrel: "):
-            blocks.append(line)
-        elif blocks:
-            blocks[-1] += "\n" + line
-    return [block for block in blocks if f"\u201c{name}\u201d" in block.splitlines()[0]]
 
 
 def alerts_shown(display, known):
@@ -106,10 +93,10 @@ def files_on_the_command_line(display):
     shot(display, "04-the-partial-file-read")
 
 
-def import_through_chooser(display, path):
-    """Ctrl+I, the whole path typed (Ctrl+L), Return: the chooser goes."""
-    display.key("ctrl+i")
-    display.wait_for(lambda: display.windows("Open"), 15, "the import chooser")
+def choose_through_chooser(display, key, path):
+    """The key opens the chooser; the whole path typed (Ctrl+L), Return: the chooser goes."""
+    display.key(key)
+    display.wait_for(lambda: display.windows("Open"), 15, "the chooser")
     display.settle(1.0)
     display.key("ctrl+l")
     display.type(path)
@@ -117,7 +104,7 @@ def import_through_chooser(display, path):
     # takes the typed path once it has looked at it.
     display.settle(1.5)
     display.key("Return")
-    display.wait_for(lambda: not display.windows("^Open"), 15, "the import chooser closed")
+    display.wait_for(lambda: not display.windows("^Open"), 15, "the chooser closed")
 
 
 def import_data(display):
@@ -130,7 +117,7 @@ def import_data(display):
                                   ("empty.csv", "the empty file", "06-import-empty"),
                                   ("pipe.csv", "the FIFO", "07-import-fifo")):
         known = all_windows(display)
-        import_through_chooser(display, os.path.join(work, name))
+        choose_through_chooser(display, "ctrl+i", os.path.join(work, name))
         close_alert(display, known, shot_name, what)
     said_once(display, "partial.csv", "was not read whole", NUMBERS_NOT_READ, SHORT_ROW, READ)
     said_once(display, "empty.csv", "was not read whole", "could not be imported: it is empty")
@@ -150,13 +137,7 @@ def open_empty_file(display):
     display.wait_window("^Untitled$")
     display.settle(2.0)
     known = all_windows(display)
-    display.key("ctrl+o")
-    display.wait_for(lambda: display.windows("Open"), 15, "the open chooser")
-    display.settle(1.0)
-    display.key("ctrl+l")
-    display.type(os.path.join(work, "empty.csv"))
-    display.key("Return")
-    display.wait_for(lambda: not display.windows("^Open"), 15, "the open chooser closed")
+    choose_through_chooser(display, "ctrl+o", os.path.join(work, "empty.csv"))
     close_alert(display, known, "08-open-empty", "the empty file")
     said_once(display, "empty.csv", "could not be opened", "could not be imported: it is empty")
     check(len(display.windows(r"^\*?Untitled")) == 1, "opening the empty file left a document")
@@ -177,8 +158,7 @@ def drops(display):
             close_alert(display, known, shot_name, f"the dropped {name}")
         finally:
             stop(source)
-    said = [block for block in display.program_log().split("ambrel: ")
-            if block.startswith("The dropped files were not read whole.")]
+    said = [block for block in alert_blocks(display) if block.startswith("ambrel: The dropped files were not read whole.")]
     check(len(said) == 2, f"the drops gave {len(said)} alerts: {said}")
     for part in (NUMBERS_NOT_READ, SHORT_ROW, READ):
         check(said[0].count(part) == 1, f"the drop's alert does not say {part!r} once: {said[0]}")
