@@ -107,12 +107,17 @@ def choose_through_chooser(display, key, path):
     display.wait_for(lambda: not display.windows("^Open"), 15, "the chooser closed")
 
 
-def import_data(display):
-    work = display.folder
-    make_files(work)
-    display.start([PROGRAM], cwd=work)
-    display.wait_window("^Untitled$")
+def started_with_the_files(display):
+    """The program with a new document, the files made in its folder (returned)."""
+    make_files(display.folder)
+    display.start([PROGRAM], cwd=display.folder)
+    window = display.wait_window("^Untitled$")
     display.settle(2.0)
+    return display.folder, window
+
+
+def import_data(display):
+    work, _ = started_with_the_files(display)
     for name, what, shot_name in (("partial.csv", "the partial file", "05-import-partial"),
                                   ("empty.csv", "the empty file", "06-import-empty"),
                                   ("pipe.csv", "the FIFO", "07-import-fifo")):
@@ -131,11 +136,7 @@ def import_data(display):
 
 
 def open_empty_file(display):
-    work = display.folder
-    make_files(work)
-    display.start([PROGRAM], cwd=work)
-    display.wait_window("^Untitled$")
-    display.settle(2.0)
+    work, _ = started_with_the_files(display)
     known = all_windows(display)
     choose_through_chooser(display, "ctrl+o", os.path.join(work, "empty.csv"))
     close_alert(display, known, "08-open-empty", "the empty file")
@@ -144,11 +145,7 @@ def open_empty_file(display):
 
 
 def drops(display):
-    work = display.folder
-    make_files(work)
-    display.start([PROGRAM], cwd=work)
-    window = display.wait_window("^Untitled$")
-    display.settle(2.0)
+    work, window = started_with_the_files(display)
     _, _, _, h = display.geometry(window)
     for name, shot_name in (("partial.csv", "09-drop-partial"), ("empty.csv", "10-drop-empty")):
         source = start_drag_source(display, [os.path.join(work, name)])
