@@ -90,6 +90,8 @@ private:
     // have the table look at all its columns (a file of 20,000 columns).
     void insertWaitingColumns();
     ColumnPtr newColumnFor(const KRColumnDescription& description);
+    // A date column of the description's settings.
+    ColumnPtr dateColumnFor(const KRColumnDescription& description);
     // The column at k replaced by an empty one of the other kind (same title and width).
     void replaceWith(size_t k, const ColumnPtr& fresh);
     void fillFromTexts(size_t k, const KRColumnDescription& description);

@@ -569,7 +569,7 @@ namespace {
 
 // One data file into the template's first number column.
 struct DatedCase {
-    std::string cells;  // the column's cells, one a line after its title
+    std::string cells;  // the column's cells, one a line after its title; none: d.json
     bool date;          // the template's column became a date column
     int64_t values;     // the cells that have a value
 };
@@ -588,12 +588,16 @@ TEST_F(BatchRun, ATemplatesNumberColumnGivenDatesTakesTheirKind) {
         {late + "1949-01-01\n1949-02-01\n", true, 2},
         {"1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n1949-01-01\n", false, 11},
         {"19580329\n19580330\n", false, 2},
+        {"", true, 2},  // d.json
     };
+    // JSON records name the dates as texts, as a text file writes them.
+    std::ofstream(folder / "d.json") << R"([{"day": "1949-01-01"}, {"day": "1949-02-01"}])";
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.cells.substr(c.cells.find_first_not_of('\n'), 10));
-        std::ofstream(folder / "d.csv") << "day\n" << c.cells;
+        const bool json = c.cells.empty();
+        SCOPED_TRACE(json ? std::string("d.json") : c.cells.substr(c.cells.find_first_not_of('\n'), 10));
+        if (!json) std::ofstream(folder / "d.csv") << "day\n" << c.cells;
         std::filesystem::remove_all(folder / "d.ambrl");
-        run({"d.csv", "-script", path("t.ambrl"), "-output", path("d.ambrl")});
+        run({json ? "d.json" : "d.csv", "-script", path("t.ambrl"), "-output", path("d.ambrl")});
         std::string error;
         auto saved = AmbrelDocument::openDocument(path("d.ambrl"), &error);
         ASSERT_TRUE(saved) << error << out.str();
