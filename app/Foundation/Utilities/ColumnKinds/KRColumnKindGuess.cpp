@@ -236,12 +236,25 @@ KRColumnKindGuess::DateForm KRColumnKindGuess::dateFormOf(std::string_view cell)
 
 std::vector<std::string_view> KRColumnKindGuess::sampleOf(int64_t count,
                                                          const std::function<std::string_view(int64_t)>& cellAt) {
+    const int64_t wanted = int64_t(kSampleCells);
+    std::vector<std::string_view> sample;
+    sample.reserve(kSampleCells);
+    if (count > kCountedSampleRows) {
+        // A long column is not read twice: each cell of the sample is the
+        // first present one at or past its even step over the rows.
+        int64_t next = 0;
+        for (int64_t k = 0; k < wanted && next < count; ++k) {
+            int64_t r = std::max(next, k * count / wanted);
+            while (r < count && isMissingMarker(cellAt(r))) ++r;
+            if (r >= count) break;
+            sample.push_back(cellAt(r));
+            next = r + 1;
+        }
+        return sample;
+    }
     int64_t present = 0;
     for (int64_t i = 0; i < count; ++i)
         if (!isMissingMarker(cellAt(i))) ++present;
-    const int64_t wanted = int64_t(kSampleCells);
-    std::vector<std::string_view> sample;
-    sample.reserve(size_t(std::min(present, wanted)));
     int64_t seen = 0;
     for (int64_t i = 0; i < count && int64_t(sample.size()) < wanted; ++i) {
         const std::string_view cell = cellAt(i);

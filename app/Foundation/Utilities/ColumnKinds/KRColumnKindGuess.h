@@ -54,7 +54,10 @@ public:
 
     // The non-missing cells the vote looks at: all of them up to
     // kSampleCells, else kSampleCells taken at even steps over the whole
-    // column, so that its head alone never decides.
+    // column, so that its head alone never decides. A column of more than
+    // kCountedSampleRows rows is not counted first: its steps are over the
+    // rows, each taking the first present cell from there.
+    static constexpr int64_t kCountedSampleRows = 100'000;
     static std::vector<std::string_view> sampleOf(const std::vector<std::string_view>& cells);
     // The same of `count` cells given one by one (the views must outlive the sample).
     static std::vector<std::string_view> sampleOf(int64_t count, const std::function<std::string_view(int64_t)>& cellAt);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using Guess = KRColumnKindGuess;
@@ -122,6 +124,17 @@ TEST(KRColumnKindGuess, TheVotersAreSpreadOverTheWholeColumn) {
     ASSERT_EQ(sample.size(), KRColumnKindGuess::kSampleCells);
     EXPECT_EQ(sample.front(), "first");
     EXPECT_EQ(sample.back(), "990th");
+    // A long column is stepped over by its rows: a head of missing cells and
+    // of numbers is passed, and the words after it vote.
+    const int64_t rows = KRColumnKindGuess::kCountedSampleRows * 3;
+    const auto cellAt = [rows](int64_t r) -> std::string_view {
+        if (r < rows / 3) return "NA";
+        return r < rows / 3 + 1000 ? "5" : "word";
+    };
+    const auto stepped = KRColumnKindGuess::sampleOf(rows, cellAt);
+    ASSERT_EQ(stepped.size(), KRColumnKindGuess::kSampleCells);
+    EXPECT_EQ(stepped.front(), "5");
+    EXPECT_EQ(std::count(stepped.begin(), stepped.end(), "word"), int64_t(KRColumnKindGuess::kSampleCells) - 34);
 }
 
 }  // namespace
