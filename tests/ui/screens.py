@@ -754,6 +754,24 @@ def stop_process(process):
         process.wait()
 
 
+def alert_blocks(display):
+    """The alerts the program's log holds: each alert's heading and text are
+    written there too, from a line "ambrel: <heading>" up to the next line
+    of the program's ("ambrel: ...")."""
+    blocks = []
+    for line in display.program_log().splitlines():
+        if line.startswith("ambrel: "):
+            blocks.append(line)
+        elif blocks:
+            blocks[-1] += "\n" + line
+    return blocks
+
+
+def alerts_in_log(display, name):
+    """The alerts of the log whose heading names the file (in quotes)."""
+    return [block for block in alert_blocks(display) if f"\u201c{name}\u201d" in block.splitlines()[0]]
+
+
 def read_alert(display, before, name, what):
     """The alert that opened (a window not among `before`) shows its message; Return closes it."""
     _, ax, ay, aw, ah = wait_new_window(display, before, 15, f"the alert of {what}")

@@ -238,7 +238,8 @@ void KRDesktopWindows::runModelSheets() {
         const bool folder = panel->canChooseDirectories() && !panel->canChooseFiles();
         std::optional<std::string> path = folder ? screen->runOpenFolderPanel(parent.get(), title)
                                                  : screen->runOpenPanel(parent.get(), title, panel->allowedFileTypes());
-        if (path) panel->userChooses({*path});
+        // What reading the chosen file reports (an import's cells not read, a refusal) is shown.
+        if (path) KRDesktopServices::chooseReporting(parent.get(), *path, [&] { panel->userChooses({*path}); });
         else panel->userCancels();
     } else if (std::shared_ptr<platform::SavePanel> save = platform::SavePanel::shownSheet()) {
         std::shared_ptr<platform::Window> parent = save->sheetWindow();
