@@ -881,4 +881,45 @@ TEST(SettingControlsFields, AFilesLineShowsThePathOfTheFileItsButtonChose) {
     EXPECT_EQ(path->path(), chosen);
 }
 
+// The label of the open row's line that shows the title.
+platform::TextField* lineLabel(platform::View& settings, const std::string& title) {
+    platform::TextField* found = nullptr;
+    eachView(settings, [&](platform::View& view) {
+        auto* label = dynamic_cast<platform::TextField*>(&view);
+        if (!found && label && !label->isEditable() && label->stringValue() == title) found = label;
+    });
+    return found;
+}
+
+// The extra axis keeps its reciprocal scale under the misspelt key saved
+// documents hold, and its line says what it is.
+TEST_F(SettingControls, TheReciprocalScaleLineIsTitledRightUnderItsStoredKey) {
+    std::shared_ptr<DataDrawingCommand> command = add("addExtraAxis:");
+    ASSERT_TRUE(command);
+    platform::View& settings = *command->rowView()->viewToToggle();
+    EXPECT_TRUE(lineLabel(settings, "Reciprocal Scale"));
+    EXPECT_FALSE(lineLabel(settings, "Reciprocal Sale"));
+    const platform::PropertyList saved = command->propertyList(platform::PropertyList());
+    EXPECT_TRUE(saved.get("Reciprocal Sale"));
+    EXPECT_FALSE(saved.get("Reciprocal Scale"));
+}
+
+// The histogram's step size is used only once its spacing is chosen: until
+// then its line is hidden, and it shows (and hides again on Undo) with the
+// spacing picked in its pop-up.
+TEST_F(SettingControls, TheHistogramsStepSizeShowsOnceTheSpacingUsesIt) {
+    std::shared_ptr<DataDrawingCommand> command;
+    std::shared_ptr<platform::View> spacing = controlOfNew("addHistogram:", "Spacing", command);
+    ASSERT_TRUE(command && spacing);
+    platform::View& settings = *command->rowView()->viewToToggle();
+    platform::TextField* label = lineLabel(settings, "Step Size");
+    std::shared_ptr<platform::View> step = controlOnLine(settings, "Step Size");
+    ASSERT_TRUE(label && step);
+    EXPECT_TRUE(label->isHidden() && step->isHidden()) << "shown while the spacing is automatic";
+    pickAnother(*spacing);
+    EXPECT_FALSE(label->isHidden() || step->isHidden()) << "hidden with a spacing that uses it";
+    doc->undoManager()->undo();
+    EXPECT_TRUE(label->isHidden() && step->isHidden()) << "shown once the spacing is automatic again";
+}
+
 }  // namespace
