@@ -17,6 +17,7 @@
 #include "app/Model/CommandBase/KRStyleSettings.h"
 #include "app/Settings/InputControllers/KRDateInputController.h"
 #include "app/Settings/InputControllers/KRColorGradientSelectorController.h"
+#include "app/Settings/InputControllers/KRColorSelectorController.h"
 #include "app/Settings/InputControllers/KRColorWell.h"
 #include "app/Settings/InputControllers/KRFileInputController.h"
 #include "app/Settings/InputControllers/KRFillStyleInputController.h"
@@ -920,6 +921,29 @@ TEST_F(SettingControls, TheHistogramsStepSizeShowsOnceTheSpacingUsesIt) {
     EXPECT_FALSE(label->isHidden() || step->isHidden()) << "hidden with a spacing that uses it";
     doc->undoManager()->undo();
     EXPECT_TRUE(label->isHidden() && step->isHidden()) << "shown once the spacing is automatic again";
+}
+
+// A colour line's well shows the colour the command draws with: a fill that
+// follows one of the style sheet's numbered colours shows that colour, not
+// the setting's own, and the pie's n-th well is its n-th slice's colour.
+TEST_F(SettingControls, AColourWellShowsTheColourDrawn) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"addBars:", "Fill Color"},          {"addPie:", "Solid Color 1"}, {"addPie:", "Solid Color 2"},
+        {"addSimpleBars:", "Solid Color 1"}, {"addSimpleBars:", "Solid Color 3"},
+    };
+    for (const auto& [action, setting] : cases) {
+        SCOPED_TRACE(std::string(action) + " " + setting);
+        std::shared_ptr<DataDrawingCommand> command;
+        std::shared_ptr<platform::View> control = controlOfNew(action, setting, command);
+        ASSERT_TRUE(command && control);
+        auto* well = dynamic_cast<KRColorWell*>(control.get());
+        auto* color = dynamic_cast<KRColorSelectorController*>(command->lineInput(setting));
+        ASSERT_TRUE(well && color);
+        ASSERT_TRUE(color->currentlyConnected()) << "follows a colour of the style sheet";
+        ASSERT_TRUE(color->color());
+        EXPECT_NE(*color->color(), color->specifiedColor()) << "the case shows nothing";
+        EXPECT_EQ(well->color(), *color->color());
+    }
 }
 
 }  // namespace
