@@ -22,6 +22,7 @@
 #include "app/Settings/InputControllers/KRFileInputController.h"
 #include "app/Settings/InputControllers/KRFillStyleInputController.h"
 #include "app/Settings/InputControllers/KRFontSample.h"
+#include "app/Settings/InputControllers/KRLineStyleInputController.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
 #include "app/Settings/InputControllers/KRNumberSliderInputController.h"
 #include "app/Settings/InputControllers/KRNumberListInputController.h"
@@ -944,6 +945,25 @@ TEST_F(SettingControls, AColourWellShowsTheColourDrawn) {
         EXPECT_NE(*color->color(), color->specifiedColor()) << "the case shows nothing";
         EXPECT_EQ(well->color(), *color->color());
     }
+}
+
+// A line's width typed into its field is one undo step: one Undo brings
+// the width back and leaves nothing more to undo.
+TEST_F(SettingControls, ALineWidthTypedIsOneUndoStep) {
+    std::shared_ptr<DataDrawingCommand> command;
+    std::shared_ptr<platform::View> control = controlOfNew("addPlot:", "Line Width", command);
+    ASSERT_TRUE(command && control);
+    auto* style = dynamic_cast<KRLineStyleInputController*>(command->objectWithName("Line Style"));
+    ASSERT_TRUE(style);
+    const double before = style->lineWidth();
+    type(*control, "3.5");
+    platform::RunLoop::main().drain();
+    EXPECT_DOUBLE_EQ(style->lineWidth(), 3.5);
+    ASSERT_TRUE(doc->undoManager()->canUndo());
+    doc->undoManager()->undo();
+    platform::RunLoop::main().drain();
+    EXPECT_DOUBLE_EQ(style->lineWidth(), before);
+    EXPECT_FALSE(doc->undoManager()->canUndo()) << "a second step left";
 }
 
 }  // namespace
