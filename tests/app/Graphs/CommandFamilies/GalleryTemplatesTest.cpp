@@ -232,6 +232,27 @@ TEST_F(Gallery, TheFunctionsFormIsSetByTheCommandLine) {
         << output;
 }
 
+// The function's x range is the template's number variables xstart and
+// xend: set by -v, the curve spans the user's data (and the x axis follows).
+TEST_F(Gallery, TheFunctionsXRangeIsSetByTheCommandLine) {
+    const std::string csv = (gallery_templates::folder() / "function.csv").string();
+    const std::string script = (gallery_templates::folder() / "function.ambrls").string();
+    std::string output;
+    ASSERT_EQ(batch({csv, "-script", script, "-output", (folder / "own.svg").string()}, &output), 0) << output;
+    ASSERT_EQ(batch({csv, "-script", script, "-v", "xstart=2", "-v", "xend=12", "-output", (folder / "wide.svg").string()},
+                    &output),
+              0)
+        << output;
+    EXPECT_EQ(output, "");
+    const std::string own = readFile(folder / "own.svg"), wide = readFile(folder / "wide.svg");
+    const auto ownGroups = commandGroups(own), wideGroups = commandGroups(wide);
+    ASSERT_EQ(ownGroups.size(), 2u);
+    ASSERT_EQ(wideGroups.size(), 2u);
+    EXPECT_NE(ownGroups[1], wideGroups[1]) << "the curve did not move";
+    EXPECT_FALSE(contains(own, ">12<"));
+    EXPECT_TRUE(contains(wide, ">12<")) << "the x axis does not reach the curve's end";
+}
+
 }  // namespace gallery_templates_test
 
 namespace gallery_templates_test {
