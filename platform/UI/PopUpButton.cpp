@@ -81,6 +81,12 @@ std::string PopUpButton::displayedTitle() const {
 }
 
 void PopUpButton::userSelects(int index) {
+    // An item with an action and a target of its own is a command of the
+    // pop-up (an export pop-up's): it acts, and the pop-up keeps its choice.
+    if (std::shared_ptr<MenuItem> item = itemAtIndex(index); item && item->target() && !item->action().empty()) {
+        item->choose();
+        return;
+    }
     selectItemAtIndex(index);
     sendAction();
 }

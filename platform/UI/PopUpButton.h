@@ -35,7 +35,9 @@ public:
     bool selectItemWithTag(int tag);
     int indexOfItemWithTag(int tag) const { return menu_->indexOfItemWithTag(tag); }
 
-    // The user picks the item at the index.
+    // The user picks the item at the index: selected, then the pop-up's
+    // action sent; an item with a target and an action of its own is sent
+    // instead and the selection stays.
     void userSelects(int index);
 
     // How the closed button fits a title longer than its room: cut at the

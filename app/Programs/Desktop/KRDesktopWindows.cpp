@@ -25,6 +25,7 @@
 #include "platform/UI/Appearance.h"
 #include "platform/UI/Button.h"
 #include "platform/UI/OpenPanel.h"
+#include "platform/UI/PopUpButton.h"
 #include "platform/UI/SavePanel.h"
 #include "platform/UI/View.h"
 #include "shared/Support/Misc/VQHelpSite.h"
@@ -226,6 +227,14 @@ void KRDesktopWindows::showExportDataSheetOnScreen(AmbrelDocument& document, con
     sheet->window()->orderFront();
 }
 
+namespace {
+void collectPopUps(platform::View& view, std::vector<platform::PopUpButton*>& found) {
+    if (auto* popUp = dynamic_cast<platform::PopUpButton*>(&view)) found.push_back(popUp);
+    for (const std::shared_ptr<platform::View>& sub : view.subviews())
+        if (sub) collectPopUps(*sub, found);
+}
+}  // namespace
+
 void KRDesktopWindows::runModelSheets() {
     platform::ScreenPresenter* screen = KRDesktopPresenter::screenPresenter();
     static bool running = false;
@@ -242,7 +251,25 @@ void KRDesktopWindows::runModelSheets() {
         const std::vector<std::string>& types = save->allowedFileTypes();
         std::string proposed = save->nameFieldStringValue();
         if (types.size() == 1 && !proposed.empty()) proposed = withAllowedEnding(proposed, types);
-        std::optional<std::string> path = screen->runSavePanel(parent.get(), "Save", proposed);
+        // The panel's own pop-ups (the frames' rate) are choices of the desktop's chooser.
+        std::vector<platform::PopUpButton*> popUps;
+        if (platform::View* extra = save->accessoryView()) collectPopUps(*extra, popUps);
+        std::optional<std::string> path;
+        if (popUps.empty()) {
+            path = screen->runSavePanel(parent.get(), "Save", proposed);
+        } else {
+            platform::ScreenPresenter::SaveAccessory accessory;
+            for (platform::PopUpButton* popUp : popUps) {
+                platform::ScreenPresenter::SaveAccessory::Choice choice;
+                choice.label = popUp->accessibilityLabel();
+                for (int i = 0; i < popUp->numberOfItems(); ++i) choice.options.push_back(popUp->itemAtIndex(i)->title());
+                choice.chosen = std::max(0, popUp->indexOfSelectedItem());
+                accessory.choices.push_back(std::move(choice));
+            }
+            path = screen->runSavePanel(parent.get(), "Save", proposed, accessory);
+            if (path)
+                for (size_t i = 0; i < popUps.size(); ++i) popUps[i]->selectItemAtIndex(accessory.choices[i].chosen);
+        }
         if (path) save->userChooses(withAllowedEnding(*path, types));
         else save->userCancels();
     }

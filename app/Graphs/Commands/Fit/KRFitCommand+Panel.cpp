@@ -314,8 +314,10 @@ void KRFitCommand::updateViewIfNeeded() {
     updateCache();
     needToUpdateFunctionOutput_ = false;
     const std::string text = functionOutputText();
-    if (!resultInForce() || model() != kArbitrary) setFunctionOutputString(text);
-    else setArbitraryFunctionOutputString(text);
+    const bool arbitrary = resultInForce() && model() == kArbitrary;
+    // The readout of the other kind of model shows no stale fit.
+    setFunctionOutputString(arbitrary ? std::string() : text);
+    setArbitraryFunctionOutputString(arbitrary ? text : std::string());
 }
 
 std::shared_ptr<VQDrawingGroup> KRFitCommand::updateIcon() {

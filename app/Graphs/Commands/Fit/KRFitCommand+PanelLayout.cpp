@@ -83,17 +83,19 @@ void KRFitCommand::placePanelBlocks() {
     const double at = controlColumn(width), sliderWidth = 70;
     for (const auto& block : {p.expressionArea, p.confidenceArea, p.residualArea}) block->setFrameSize(width, block->height());
 
-    // The readouts, a precision slider beside the built-in models' text and
-    // the edit button beside the expression's.
+    // The readouts, each under its name, a precision slider beside the
+    // built-in models' name and the edit button beside the expression's.
     p.readouts = std::make_shared<platform::View>();
-    p.readouts->setFrameSize(width, 2 * kLine);
-    place(*p.readouts, label("Fitted Function", {30, kLine + 2, at - 34, kLine - 4}), {30, kLine + 2, at - 34, kLine - 4});
-    place(*p.readouts, p.functionOutput, {at, kLine + 2, width - at - sliderWidth - 16, kLine - 4}, "Fitted Function");
-    place(*p.readouts, p.precisionSlider, {width - sliderWidth - 10, kLine + 2, sliderWidth, kLine - 4}, "Digits");
-    place(*p.readouts, label("Fitted Expression", {30, 2, at - 34, kLine - 4}), {30, 2, at - 34, kLine - 4});
-    place(*p.readouts, p.arbitraryFunctionOutput, {at, 2, width - at - 70, kLine - 4}, "Fitted Expression");
+    p.readouts->setFrameSize(width, 4 * kLine);
+    const auto line = [&](int n) { return 4 * kLine - (n + 1) * kLine + 2; };
+    place(*p.readouts, label("Fitted Function", {30, line(0), at - 34, kLine - 4}), {30, line(0), at - 34, kLine - 4});
+    place(*p.readouts, p.precisionSlider, {width - sliderWidth - 10, line(0), sliderWidth, kLine - 4}, "Digits");
+    place(*p.readouts, p.functionOutput, {30, line(1), width - 40, kLine - 4}, "Fitted Function");
+    place(*p.readouts, label("Fitted Expression", {30, line(2), at - 34, kLine - 4}),
+          {30, line(2), at - 34, kLine - 4});
     p.editButton->setTitle("Edit");
-    place(*p.readouts, p.editButton, {width - 64, 2, 54, kLine - 4});
+    place(*p.readouts, p.editButton, {width - 64, line(2), 54, kLine - 4});
+    place(*p.readouts, p.arbitraryFunctionOutput, {30, line(3), width - 40, kLine - 4}, "Fitted Expression");
     for (const auto& field : {p.functionOutput, p.arbitraryFunctionOutput}) field->setEditable(false);
 
     placeExpressionArea();
@@ -124,6 +126,7 @@ void KRFitCommand::placePanelBlocks() {
     p.selectOutliersButton->setTitle("Select Outliers");
     placeParameterBlock();
 
+    for (const auto& block : {p.readouts, p.parameters}) p.row->addSubview(block);
     // Every other setting on main's lines.
     std::vector<std::string> names = settingLineNames();
     std::erase_if(names, [](const std::string& name) { return areaSettings().count(name) > 0; });
@@ -161,6 +164,7 @@ void KRFitCommand::placeParameterBlock() {
     place(block, p.parameterTable, {30, kLine + 2, width - 40, table});
     place(block, p.residualToggle, {30, 3, 90, kLine - 6});
     place(block, p.exportPopUp, {124, 2, 120, kLine - 4}, "Export");
+    p.exportPopUp->selectItemAtIndex(0);
     place(block, p.selectOutliersButton, {250, 2, width - 260, kLine - 4});
     p.parameterTable->reload();
 }

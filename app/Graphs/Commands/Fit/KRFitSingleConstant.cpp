@@ -144,25 +144,27 @@ void KRFitSingleConstant::containingView() {
     titleField_->setStringValue(theName_ + ":");
     optimizedResult_ = std::make_shared<platform::TextField>();
     optimizedResult_->setStringValue(optimizedResultString_);
-    numberField_->setField(std::make_shared<platform::TextField>());
-    optimize_->connectButton(std::make_shared<platform::Button>());
-    if (validRange_) validRange_->setField(std::make_shared<platform::TextField>());
+    // The controls the settings' lines use: each shows its value and sends
+    // its edits through its input.
+    KRSettingControls::controlFor(numberField_.get());
+    KRSettingControls::controlFor(optimize_.get());
+    if (validRange_) KRSettingControls::controlFor(validRange_.get());
 }
 
 std::shared_ptr<platform::View> KRFitSingleConstant::containingListView() {
     if (view_ && !view_->subviews().empty()) return view_;
     containingView();
-    view_->setFrameSize(360, kRowHeight);
+    view_->setFrameSize(280, kRowHeight);
     optimizedResult_->setEditable(false);
     titleField_->setEditable(false);
     const std::shared_ptr<platform::View> value = KRSettingControls::controlFor(numberField_.get());
     const std::shared_ptr<platform::View> box = KRSettingControls::controlFor(optimize_.get());
     const std::pair<std::shared_ptr<platform::View>, platform::GraphicsRect> placed[] = {
-        {titleField_, {4, 3, 46, 18}},
-        {value, {52, 3, 90, 18}},
-        {box, {148, 4, 60, 16}},
-        {validRange_ ? KRSettingControls::controlFor(validRange_.get()) : nullptr, {212, 3, 70, 18}},
-        {optimizedResult_, {286, 3, 70, 18}},
+        {titleField_, {4, 3, 36, 18}},
+        {value, {42, 3, 70, 18}},
+        {box, {116, 4, 44, 16}},
+        {validRange_ ? KRSettingControls::controlFor(validRange_.get()) : nullptr, {162, 3, 56, 18}},
+        {optimizedResult_, {222, 3, 56, 18}},
     };
     for (const auto& [control, frame] : placed) {
         if (!control) continue;

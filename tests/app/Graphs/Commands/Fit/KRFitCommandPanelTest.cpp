@@ -41,6 +41,7 @@ struct KRFitCommandPanelTest : fit_test::FitFixture {
     static void expectStackedFromTheTop(const KRFitCommand::Panel& p) {
         double top = p.row->height();
         for (const auto& block : {p.readouts, p.expressionArea, p.confidenceArea, p.parameters, p.residualArea, p.main}) {
+            EXPECT_EQ(block->superview(), p.row.get()) << "every block is in the row";
             if (block->isHidden()) continue;
             EXPECT_EQ(block->frame().y + block->frame().height, top);
             top = block->frame().y;
@@ -378,8 +379,20 @@ TEST_F(KRFitCommandPanelTest, ConstantRowsTakeTheValuesTheNextFitUses) {
     }
     const KRFitSingleConstant::Ptr b = c->constants()[1];
     ASSERT_EQ(b->name(), "b");
-    b->setOptimizedRecordUndo(false, false);
-    b->setInitialGuessRecordUndo("3", false);
+    // b's row as the user works it: "3" entered in its value field, its box unticked.
+    const std::shared_ptr<platform::View> line = b->containingListView();
+    platform::TextField* value = nullptr;
+    platform::Button* optimise = nullptr;
+    for (const auto& control : line->subviews()) {
+        if (control->accessibilityLabel() == "b") value = dynamic_cast<platform::TextField*>(control.get());
+        if (control->accessibilityLabel() == "Optimize b") optimise = dynamic_cast<platform::Button*>(control.get());
+    }
+    ASSERT_TRUE(value && optimise);
+    EXPECT_EQ(value->stringValue(), "1") << "the field shows the constant's value";
+    EXPECT_EQ(optimise->state(), platform::Button::kOn);
+    value->enter("3");
+    optimise->click();
+    EXPECT_FALSE(b->optimized());
     c->updateCache();
     ASSERT_TRUE(c->resultInForce());
     // With b held at 3 the intercept is the mean of y - 3x.
