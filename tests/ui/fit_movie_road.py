@@ -15,7 +15,10 @@ under its title (the tabs of its settings never over the title band).
 Last, File › Save Movie Frames…: the desktop's chooser with the frame
 rate's choice, a name typed, and the frames file written: 151 frames of
 the document's animation (its slider from 0 to 1 in five seconds at 30
-frames a second).
+frames a second). Then File › Print (Ctrl+P) twice to the print
+dialog's "Print to File": its Graph tab's Print Crop Marks on at the
+first print, the page with marks at the graph's corners; turned off, the
+next page without them.
 
     fit_movie_road.py AMBREL [SHOTS_FOLDER]"""
 import os
@@ -24,6 +27,7 @@ import subprocess
 import sys
 
 import numpy as np
+from PIL import Image
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from display import Display  # noqa: E402
@@ -37,6 +41,9 @@ FIT_ROW = 3
 QUADRATIC_ITEM, ARBITRARY_ITEM = 2, 6
 # The File menu's rows: Print… and Save Movie Frames… below Open Recent.
 SAVE_FRAMES_ROW = 15
+# The print dialog's own tab of the graph's options (after General and
+# Page Setup) and its Print Crop Marks box, from the dialog's top left.
+GRAPH_TAB, CROP_BOX = (214, 17), (24, 60)
 XS = list(range(10))
 YS = [round(2 * x + 1 + 0.05 * x * x + (0.3 if x % 2 else -0.2), 4) for x in XS]
 
@@ -71,7 +78,7 @@ def copy_parameters(display, lines, widgets, name):
     check(len(rows) > 5, f"the export pop-up shows {len(rows)} rows")
     a, b, left = rows[-1]
     display.click(left + 8, (a + b) // 2)
-    display.settle(1.0)
+    display.settle(0.5)
     return clipboard_text(display)
 
 
@@ -80,7 +87,7 @@ def fit_panel(display):
     road = Road(display, "f", "x,y\n" + "".join(f"{x},{y}\n" for x, y in zip(XS, YS)))
     # Room for the fit's tall row.
     display.xdotool("windowsize", "--sync", road.window, 1560, 980)
-    display.settle(1.5)
+    display.settle(0.8)
     _, _, road.w, road.h = display.geometry(road.window)
     screens.room_for_commands(display, road.w, road.h, 760, "f-room")
     lines = road.add(FIT_ROW, "fit")
@@ -124,7 +131,7 @@ def fit_panel(display):
     display.settle(1.0)
     x, y, w, h = in_sight("Optimize b")
     display.click(*win.at(x + 8, y + h // 2))
-    display.settle(1.5)
+    display.settle(1.0)
     shot(display, "f08-b-held")
     copied = parameters(copy_parameters(display, lines, widgets, "f09-export-arbitrary"))
     mean = sum(y - 3 * x for x, y in zip(XS, YS)) / len(XS)
@@ -174,9 +181,63 @@ def movie_frames(display):
     check(not faults, "the program's log tells of faults: " + " | ".join(faults[:3]))
 
 
+def print_page(display, name, crop_marks):
+    """Ctrl+P, "Print to File", the dialog's Graph tab: its Print Crop Marks
+    box shown as remembered, clicked when it is not as asked; Print. The
+    page rendered by poppler (grey, 300 dpi)."""
+    printed = os.path.join(display.folder, "output.pdf")
+    if os.path.exists(printed):
+        os.remove(printed)
+    display.key("ctrl+p")
+    dialog = display.wait_window("^Print$", 30)
+    display.settle(1.2)
+    x, y, w, h = display.geometry(dialog)
+    display.click(x + 100, y + 90)  # the printer list's first row, Print to File
+    display.settle(1.0)
+    display.click(x + GRAPH_TAB[0], y + GRAPH_TAB[1])
+    display.settle(1.0)
+    page, _ = shot(display, name + "-graph-tab")
+    bx, by = x + CROP_BOX[0], y + CROP_BOX[1]
+    ticked = screens.accent_pixels(page, (bx - 8, by - 8, bx + 8, by + 8)) > 40
+    if ticked != crop_marks:
+        display.click(bx, by)
+        display.settle(0.8)
+    chosen, _ = shot(display, name + "-chosen")
+    check((screens.accent_pixels(chosen, (bx - 8, by - 8, bx + 8, by + 8)) > 40) == crop_marks,
+          f"the Print Crop Marks box does not show {'on' if crop_marks else 'off'} ({name})")
+    display.click(x + w - 50, y + h - 29)  # Print
+    display.wait_for(lambda: os.path.exists(printed) and os.path.getsize(printed) > 1000, 30, "the printed file")
+    display.wait_for(lambda: not display.windows("^Print$"), 15, "the print dialog to close")
+    display.settle(1.0)
+    base = os.path.join(screens.SHOTS or display.folder, name + "-page")
+    subprocess.run(["pdftoppm", "-r", "300", "-gray", "-singlefile", "-png", printed, base], check=True, timeout=60)
+    return ticked, np.asarray(Image.open(base + ".png").convert("L"), dtype=np.int16)
+
+
+def print_crop_marks(display):
+    """The first print shows the crop marks on (nothing stored yet); turned
+    off in the dialog, the next page has no marks."""
+    first, with_marks = print_page(display, "f16-print-marks", True)
+    check(first, "the first print's dialog does not offer crop marks on")
+    _, without = print_page(display, "f17-print-no-marks", False)
+    check(with_marks.shape == without.shape, "the two printed pages differ in size")
+    # The marks: thin dark strokes only the first page has, at the corners of the graph's page.
+    marks = (without - with_marks) > 60
+    ys, xs = np.nonzero(marks)
+    check(len(xs) > 150, f"the page printed with crop marks has no more ink than the one without ({len(xs)})")
+    gone = (with_marks - without) > 60
+    check(gone.sum() < 20, f"the page without crop marks has ink the one with them lacks ({gone.sum()})")
+    # Four corners: the marked pixels lie in four clusters, far apart.
+    wide, high = xs.max() - xs.min(), ys.max() - ys.min()
+    check(wide > 300 and high > 300, f"the marks do not span the graph's page ({wide} x {high} pixels)")
+    faults = screens.log_faults(display.program_log())
+    check(not faults, "the program's log tells of faults: " + " | ".join(faults[:3]))
+
+
 def fit_and_frames(display):
     fit_panel(display)
     movie_frames(display)
+    print_crop_marks(display)
 
 
 def main():
