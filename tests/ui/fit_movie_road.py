@@ -15,7 +15,9 @@ under its title (the tabs of its settings never over the title band).
 Last, File › Save Movie Frames…: the desktop's chooser with the frame
 rate's choice, a name typed, and the frames file written: 151 frames of
 the document's animation (its slider from 0 to 1 in five seconds at 30
-frames a second). Then File › Print (Ctrl+P) twice to the print
+frames a second); File › Create Movie… opens the movie window on them,
+and Ctrl+W closes it.
+Then File › Print (Ctrl+P) twice to the print
 dialog's "Print to File": its Graph tab's Print Crop Marks on at the
 first print, the page with marks at the graph's corners; turned off, the
 next page without them.
@@ -177,6 +179,17 @@ def movie_frames(display):
           f"the frames file holds frames {frames[:3]}...{frames[-3:]} ({len(frames)}), not the 151 of 0 to 1 "
           "in five seconds at 30 a second")
     shot(display, "f15-frames-saved")
+    # Create Movie…: the frames of the animation in the movie window, the first shown.
+    choose(display, "File", SAVE_FRAMES_ROW + 1)
+    movie = display.wait_window("^Movie Generation$", 40)
+    display.settle(1.0)
+    x, y, w, h = display.geometry(movie)
+    shown = shot_until(display, "f15b-movie-window", lambda i: dark_pixels(i, (x, y, x + w, y + h - 70)) > 500)
+    check(dark_pixels(shown, (x, y, x + w, y + h - 70)) > 500, "the movie window shows no frame")
+    # Ctrl+W closes the movie window, not the document.
+    display.key("ctrl+w")
+    display.wait_for(lambda: not display.windows("^Movie Generation$"), 15, "the movie window to close")
+    display.settle(0.5)
     faults = screens.log_faults(display.program_log())
     check(not faults, "the program's log tells of faults: " + " | ".join(faults[:3]))
 

@@ -25,6 +25,7 @@
 #include "platform/UI/Appearance.h"
 #include "platform/UI/Button.h"
 #include "platform/UI/OpenPanel.h"
+#include "app/Foundation/Utilities/Movies/KRMovieFileGeneration.h"
 #include "platform/UI/PopUpButton.h"
 #include "platform/UI/SavePanel.h"
 #include "platform/UI/View.h"
@@ -282,6 +283,13 @@ bool KRDesktopWindows::closeApplicationWindow(const void* window) {
     for (const auto& json : jsonWindows()) shown.push_back(json->window());
     if (searchWindow().window) shown.push_back(searchWindow().window->window());
     if (exportDataSheet()) shown.push_back(exportDataSheet()->window());
+    // A document's movie windows close on their own (not while a movie is written).
+    for (AmbrelDocument* document : MBDocumentController::sharedDocumentController().documents())
+        for (const auto& movie : document->movieWindows())
+            if (movie->window() && movie->window().get() == window) {
+                if (!movie->window()->isClosed() && movie->windowShouldClose()) movie->window()->close();
+                return true;
+            }
     for (const std::shared_ptr<platform::Window>& open : shown)
         if (open.get() == window && !open->isClosed()) {
             open->close();

@@ -162,10 +162,10 @@ void KRFitCommand::placeParameterBlock() {
     place(block, label("Parameters", {30, top + 2, 120, kLine - 4}), {30, top + 2, 120, kLine - 4});
     place(block, p.precisionSlider2, {width - sliderWidth - 10, top + 2, sliderWidth, kLine - 4}, "Digits");
     place(block, p.parameterTable, {30, kLine + 2, width - 40, table});
-    place(block, p.residualToggle, {30, 3, 90, kLine - 6});
+    place(block, p.residualToggle, {30, 3, 90, kLine - 6}, "Residual");
     place(block, p.exportPopUp, {124, 2, 120, kLine - 4}, "Export");
     p.exportPopUp->selectItemAtIndex(0);
-    place(block, p.selectOutliersButton, {250, 2, width - 260, kLine - 4});
+    place(block, p.selectOutliersButton, {250, 2, width - 260, kLine - 4}, "Select Outliers");
     p.parameterTable->reload();
 }
 
