@@ -81,10 +81,14 @@ std::string PopUpButton::displayedTitle() const {
 }
 
 void PopUpButton::userSelects(int index) {
-    // An item with an action and a target of its own is a command of the
-    // pop-up (an export pop-up's): it acts, and the pop-up keeps its choice.
-    if (std::shared_ptr<MenuItem> item = itemAtIndex(index); item && item->target() && !item->action().empty()) {
-        item->choose();
+    // A pull-down's items are commands: one with a target and an action of
+    // its own acts, and the button keeps showing its title.
+    if (pullsDown_) {
+        if (std::shared_ptr<MenuItem> item = itemAtIndex(index); item && item->target() && !item->action().empty()) {
+            item->choose();
+            return;
+        }
+        sendAction();
         return;
     }
     selectItemAtIndex(index);

@@ -44,13 +44,6 @@ std::shared_ptr<platform::Button> titledButton(const std::string& title) {
     return button;
 }
 
-std::shared_ptr<platform::TextField> label(const std::string& text) {
-    auto field = std::make_shared<platform::TextField>();
-    field->setEditable(false);
-    field->setStringValue(text);
-    return field;
-}
-
 }  // namespace
 
 void KRMovieFileGeneration::buildWindow() {
@@ -77,7 +70,7 @@ void KRMovieFileGeneration::buildWindow() {
         {timeValueField_, {w - 190, 37, 84, 22}, "timeFieldChanged:", "Time Value"},
         {frameNumber_, {w - 100, 37, 90, 22}, nullptr, "Frame"},
         {timeLoop_, {10, 8, 70, 20}, nullptr, "Loop"},
-        {label("Speed"), {86, 8, 46, 20}, nullptr, nullptr},
+        {platform::TextField::labelWithString("Speed"), {86, 8, 46, 20}, nullptr, nullptr},
         {animationTimeScale_, {134, 7, 60, 22}, nullptr, "Speed"},
         {graphSize_, {204, 8, 110, 20}, nullptr, "Size"},
         {retinaCheck_, {320, 8, 140, 20}, "toggleRetina:", "High resolution"},

@@ -185,6 +185,7 @@ void KRFitCommand::containingView() {
     p->functionTypePopUp = std::make_shared<platform::PopUpButton>();
     twin->functionType_->setPopUpMenu(p->functionTypePopUp);
     p->exportPopUp = std::make_shared<platform::PopUpButton>();
+    p->exportPopUp->setPullsDown(true);
     p->exportPopUp->addItemWithTitle("Export");  // the pop-up's title
     twin->addExportItems(*p->exportPopUp->menu());
     p->exportPopUp->menu()->addItem(platform::MenuItem::separatorItem());

@@ -52,13 +52,7 @@ private:
     KRFitCommand& command_;
 };
 
-std::shared_ptr<platform::TextField> label(const std::string& text, const platform::GraphicsRect& frame) {
-    auto field = std::make_shared<platform::TextField>();
-    field->setEditable(false);
-    field->setStringValue(text);
-    field->setFrame(frame);
-    return field;
-}
+std::shared_ptr<platform::TextField> label(const std::string& text) { return platform::TextField::labelWithString(text); }
 
 void place(platform::View& in, const std::shared_ptr<platform::View>& view, const platform::GraphicsRect& frame,
            const std::string& readOutAs = {}) {
@@ -88,10 +82,10 @@ void KRFitCommand::placePanelBlocks() {
     p.readouts = std::make_shared<platform::View>();
     p.readouts->setFrameSize(width, 4 * kLine);
     const auto line = [&](int n) { return 4 * kLine - (n + 1) * kLine + 2; };
-    place(*p.readouts, label("Fitted Function", {30, line(0), at - 34, kLine - 4}), {30, line(0), at - 34, kLine - 4});
+    place(*p.readouts, label("Fitted Function"), {30, line(0), at - 34, kLine - 4});
     place(*p.readouts, p.precisionSlider, {width - sliderWidth - 10, line(0), sliderWidth, kLine - 4}, "Digits");
     place(*p.readouts, p.functionOutput, {30, line(1), width - 40, kLine - 4}, "Fitted Function");
-    place(*p.readouts, label("Fitted Expression", {30, line(2), at - 34, kLine - 4}),
+    place(*p.readouts, label("Fitted Expression"),
           {30, line(2), at - 34, kLine - 4});
     p.editButton->setTitle("Edit");
     place(*p.readouts, p.editButton, {width - 64, line(2), 54, kLine - 4});
@@ -142,7 +136,7 @@ void KRFitCommand::placeExpressionArea() {
     const double list = p.constantsList ? p.constantsList->height() : 0;
     area.setFrameSize(width, std::max(kExpressionAreaHeight, kLine + list + 8));
     const double top = area.height() - kLine;
-    place(area, label("Expression", {30, top + 2, at - 34, kLine - 4}), {30, top + 2, at - 34, kLine - 4});
+    place(area, label("Expression"), {30, top + 2, at - 34, kLine - 4});
     place(area, KRSettingControls::controlFor(arbitraryExpression_.get()), {at, top + 2, width - at - 40, kLine - 4},
           "Expression");
     place(area, p.presetsGear, {width - 32, top + 3, 18, 18}, "Presets");
@@ -159,7 +153,7 @@ void KRFitCommand::placeParameterBlock() {
     platform::View& block = *p.parameters;
     block.setFrameSize(width, 2 * kLine + table + 4);
     const double top = block.height() - kLine;
-    place(block, label("Parameters", {30, top + 2, 120, kLine - 4}), {30, top + 2, 120, kLine - 4});
+    place(block, label("Parameters"), {30, top + 2, 120, kLine - 4});
     place(block, p.precisionSlider2, {width - sliderWidth - 10, top + 2, sliderWidth, kLine - 4}, "Digits");
     place(block, p.parameterTable, {30, kLine + 2, width - 40, table});
     place(block, p.residualToggle, {30, 3, 90, kLine - 6}, "Residual");
