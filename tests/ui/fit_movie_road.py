@@ -93,8 +93,6 @@ def fit_panel(display):
     _, _, road.w, road.h = display.geometry(road.window)
     screens.room_for_commands(display, road.w, road.h, 760, "f-room")
     lines = road.add(FIT_ROW, "fit")
-    # The wheel over the row's left margin: the panel's controls take no wheel there.
-    lines.wheel = (lines.left + 8, lines.wheel[1])
     pick_from_pop_up(display, "f02-x-pop-up", lines.at("X"), 1)
     pick_from_pop_up(display, "f03-y-pop-up", lines.at("Y"), 2)
     widgets, win = lines.widgets, lines.window
