@@ -65,8 +65,33 @@ Layout KRLegendCommand::sizeOfFrameFor(const std::vector<Column>& columns, doubl
     if (columns.empty()) return {};
     const std::string title = legendTitle_->stringValueWithConstants(nullptr);
     const int64_t titleLines = title.empty() ? 0 : VQDrawingExpressionText::howManyLines(title);
-    return KRLegendFrameLayout::sizeOfFrame(spacingInformation(), width_->number(),
+    return KRLegendFrameLayout::sizeOfFrame(spacingInformation(), columnWidthFor(columns, s),
                                             static_cast<int64_t>(columns.size()), rowCount(columns), titleLines, s);
+}
+
+std::optional<double> KRLegendCommand::columnWidthFor(const std::vector<Column>& columns, double s) const {
+    if (!width_->isEmpty()) {
+        const std::optional<double> W = width_->number();
+        if (!W || !std::isfinite(*W)) return std::nullopt;
+        return std::max(4.0, *W);
+    }
+    const VQDrawingStyleFont::Ptr font = fontStyle_->drawingStyle();
+    const Layout icon = sizeOfIcon(s);
+    if (!font || icon.width == 0) return std::nullopt;
+    const double m = KRLegendFrameLayout::onPixels(icon.height / 3, s);
+    const double q = KRLegendFrameLayout::onPixels(icon.width / 3, s);
+    auto textWidth = [&](const std::string& text) {
+        auto drawn = text.empty() ? nullptr : VQDrawingExpressionText::multiLineString(text, {0, 0}, font, 0, 0, 2);
+        return drawn ? drawn->boundingRectangle().width : 0.0;
+    };
+    double widest = 0;
+    for (const Column& column : columns)
+        for (const Element& element : column)
+            if (!element.empty() && element.front())
+                widest = std::max(widest, icon.width + q + textWidth(element.front()->legendName()));
+    widest = std::max(widest, textWidth(legendTitle_->stringValueWithConstants(nullptr)));
+    // The same margin right of the widest text as left of the samples.
+    return std::max(4.0, KRLegendFrameLayout::onPixels(std::ceil(2 * m + widest), s));
 }
 
 double KRLegendCommand::spaceForXAxis() const {
@@ -161,8 +186,7 @@ std::shared_ptr<VQDrawingGroup> KRLegendCommand::computeDrawingObjectForScale(co
     if (columns.empty()) return nullptr;
     // A width or an offset that cannot be read leaves the legend out.
     setErrorExplanation(KRSettingProblem({{width_.get(), "width of the legend"}, {offset_.get(), "offset of the legend"}}));
-    const std::optional<double> W = width_->number();
-    if (!W || !std::isfinite(*W)) return nullptr;
+    if (!columnWidthFor(columns, s)) return nullptr;
     const Layout icon = sizeOfIcon(s);
     if (icon.width == 0) return nullptr;
     const Layout frame = sizeOfFrameFor(columns, s);
@@ -195,7 +219,7 @@ std::shared_ptr<VQDrawingGroup> KRLegendCommand::drawEntries(const std::vector<C
     const double L = spacing.betweenLines, b = spacing.belowLastGraphic, l = spacing.belowLastLine;
     const double m = KRLegendFrameLayout::onPixels(icon.height / 3, s);
     const double q = KRLegendFrameLayout::onPixels(icon.width / 3, s);
-    const double cw = std::max(4.0, width_->number().value_or(4));
+    const double cw = columnWidthFor(columns, s).value_or(4);
     for (size_t c = 0; c < columns.size(); ++c) {
         int64_t r = 0;
         const double left = origin.x + m + static_cast<double>(c) * cw;

@@ -45,8 +45,6 @@ bool insideFrame(const VQRect& f, _Point2D p) {
 std::optional<VQRect> KRLegendCommand::frameForLastInfo() const {
     const InfoPtr& info = lastInfo();
     if (!info) return std::nullopt;
-    const std::optional<double> W = width_->number();
-    if (!W || !std::isfinite(*W)) return std::nullopt;
     const Layout frame = sizeOfFrame(info->prepareForScale() > 0 ? info->prepareForScale() : 1);
     if (frame.width == 0) return std::nullopt;
     const std::optional<_Point2D> origin = frameOrigin(*info, frame);
@@ -79,7 +77,10 @@ bool KRLegendCommand::respondToMouseDownAt(_Point2D p, PL& d) {
     d.set("Place", PL::string(place));
     d.set("X", PL::real(p.x));
     d.set("Y", PL::real(p.y));
-    d.set("Width", PL::real(static_cast<double>(controllersByColumn().size()) * std::max(4.0, *width_->number())));
+    // The columns' width before rounding, from which a drag widens them.
+    const std::vector<Column> columns = controllersByColumn();
+    const std::optional<double> cw = columnWidthFor(columns, lastInfo()->prepareForScale() > 0 ? lastInfo()->prepareForScale() : 1);
+    d.set("Width", PL::real(cw ? static_cast<double>(columns.size()) * *cw : fw));
     d.set("Height", PL::real(fh));
     return true;
 }

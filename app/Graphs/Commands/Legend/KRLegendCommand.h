@@ -69,6 +69,11 @@ public:
     KRLegendFrameLayout::Size sizeOfIcon(double s) const;
     KRLegendFrameLayout::Size sizeOfFrame(double s) const;
     KRLegendFrameLayout::Size sizeOfFrameFor(const std::vector<Column>& columns, double s) const;
+    // The width of a column: the "Width" setting (4 at least) when it is
+    // given, else that of the widest entry (sample and text) or title, so a
+    // new legend is no wider than what it lists. None for a "Width" that
+    // cannot be read.
+    std::optional<double> columnWidthFor(const std::vector<Column>& columns, double s) const;
     // The entries whose frame is no taller than the height; the entries left
     // out are counted by a last row "and n more". All of them when they fit.
     std::vector<Column> entriesWithin(std::vector<Column> columns, double height, double s) const;
