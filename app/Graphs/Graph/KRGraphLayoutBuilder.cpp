@@ -62,7 +62,7 @@ void KRGraphLayoutBuilder::measure() {
     yTwoLines_ = graph_.yLabelMultipleLines();
     m_.leftTN = graph_.tickAndNumberSpaceOnLeft();
     m_.leftTitle = graph_.titleSpaceOnLeft();
-    m_.belowTNRaw = graph_.tickAndNumberSpaceBelow(xTwoLines_);
+    m_.belowTNRaw = std::max(graph_.tickAndNumberSpaceBelow(xTwoLines_), depthOfTurnedXLabels());
     m_.aboveTN = graph_.tickAndNumberSpaceAbove();
     m_.belowTitleRaw = graph_.titleSpaceBelow();
     m_.plotTitle = graph_.titleSpace();
@@ -82,6 +82,19 @@ void KRGraphLayoutBuilder::measure() {
     const bool mirror = style_->mirrorTickMarks();
     L_.mirrorYTicks = L_.stackY && mirror;
     L_.mirrorXTicks = L_.stackX && mirror;
+}
+
+double KRGraphLayoutBuilder::depthOfTurnedXLabels() const {
+    if (!main_ || !style_ || main_->xLabelRotation() == 0 || main_->xLabelRoomIsExact()) return 0;
+    KRLayoutAxis& x = xAxis(0);
+    if (!x.shouldDrawLabels() || L_.xRanges.empty()) return 0;
+    // The labels the axis would carry across the whole width: the plot's own
+    // width is not known before the room below it is.
+    const VQBoundingRange range = boundingOf(L_.xRanges[0]);
+    const VQAxis::Ptr ticks = x.computeTicksForRange(range, !xTwoLines_.empty() && xTwoLines_[0], W_);
+    if (!ticks) return 0;
+    return style_->depthOfTurnedXLabels(*ticks, x.axisLinear(), range, main_->xLabelRotation(),
+                                        main_->xPrefixString(), main_->xSuffixString(), x.shouldDrawTickMarks());
 }
 
 void KRGraphLayoutBuilder::padBox() {

@@ -14,6 +14,7 @@
 #include "app/Graphs/Commands/SimpleBars/KRSimpleBarsCommand.h"
 #include "app/Graphs/Polar/Commands/KRCanvasSettingsPolar.h"
 #include "app/Graphs/Polar/DataDocumentDrawingPolar.h"
+#include "app/Settings/InputControllers/KRRotationInputController.h"
 #include "app/Settings/InputControllers/KRButtonInputController.h"
 #include "app/Settings/InputControllers/KRColorSelectorController.h"
 #include "app/Settings/InputControllers/KRDrawingCommandSelector.h"
@@ -144,6 +145,8 @@ inline void apply(AmbrelDocument& doc, DataDrawingCommand& command, const Settin
         line->setTagRecordUndo(std::stoi(type), false);
         if (!rgb.empty() && line->lineColorController()) line->lineColorController()->setColorRecordUndo(colorOf(rgb), false);
         if (!width.empty() && line->lineWidthController()) MBEntrySettings::stringSetter(*line->lineWidthController(), width, false)();
+    } else if (auto* turn = dynamic_cast<KRRotationInputController*>(input)) {
+        turn->setAngleRecordUndo(std::stod(s.value), false);  // degrees
     } else if (auto set = MBEntrySettings::stringSetter(*input, s.value, false)) {
         set();
     } else {
