@@ -121,7 +121,10 @@ void KRGraphLayoutBuilder::placeRegion() {
     if (canvas_) m_.l = canvas_->modifySpaceOnLeft(m_.l, size);
     // Right.
     m_.k = 1.3 * nfs;
-    m_.extra = graph_.spaceToTheRight();
+    // What the commands keep right of the plot leaves it half the width at
+    // least: a legend with long texts narrows to the rest, it does not
+    // squeeze the plot away.
+    m_.extra = std::min(graph_.spaceToTheRight(), 0.5 * W_);
     m_.r = canvas_ ? canvas_->modifySpaceOnRight(m_.k + m_.extra, size) : m_.k + m_.extra;
     // Above.
     const double t =

@@ -111,6 +111,30 @@ double KRLegendCommand::spaceToTheRight() const {
     return sizeOfFrame(1).width + finiteOr0(verticalXOffset_->number());
 }
 
+Layout KRLegendCommand::frameWithin(const VQ1DAdezDrawingInfo& info, Layout frame) const {
+    if (!width_->isEmpty() || frame.width == 0) return frame;
+    const VQRect G = info.graphRegion(), D = info.drawRegion();
+    double room = INFINITY;
+    switch (graphPosition_->whichTagSelected()) {
+        case 1:
+            if (const std::shared_ptr<VQContainerPoint2D> offset = offset_->point())
+                room = G.width - 2 * finiteOr0(offset->point2d().x);
+            break;
+        case 2:
+        case 3: room = G.width; break;
+        case 4:
+            // A few points short of the page's side, so that the border shows whole.
+            if (D.width > 0)
+                room = D.x + D.width - 4 - info.startOfAreaToTheRight() - finiteOr0(verticalXOffset_->number());
+            break;
+        default: break;
+    }
+    // Never narrower than a sample and a few letters.
+    const double least = 3 * sizeOfIcon(1).width;
+    if (std::isfinite(room) && frame.width > room) frame.width = std::max(least, std::floor(room));
+    return frame;
+}
+
 std::optional<_Point2D> KRLegendCommand::frameOrigin(const VQ1DAdezDrawingInfo& info, Layout f) const {
     const VQRect G = info.graphRegion(), A = info.axisRegion();
     switch (graphPosition_->whichTagSelected()) {
@@ -189,7 +213,8 @@ std::shared_ptr<VQDrawingGroup> KRLegendCommand::computeDrawingObjectForScale(co
     if (!columnWidthFor(columns, s)) return nullptr;
     const Layout icon = sizeOfIcon(s);
     if (icon.width == 0) return nullptr;
-    const Layout frame = sizeOfFrameFor(columns, s);
+    const Layout natural = sizeOfFrameFor(columns, s);
+    const Layout frame = frameWithin(*info, natural);
     if (frame.width == 0 || !offset_->point()) return nullptr;
     const std::optional<_Point2D> placed = frameOrigin(*info, frame);
     if (!placed) return nullptr;
@@ -201,25 +226,26 @@ std::shared_ptr<VQDrawingGroup> KRLegendCommand::computeDrawingObjectForScale(co
     if (background_->fillSpecified())
         if (auto fill = background_->graphicForRectangle(box, box, true, true, info->destinationIsResolutionIndependent()))
             outer->addObject(fill);
-    auto content = drawEntries(columns, info, origin, spacing, icon, rowCount(columns), s, scratch);
-    if (borderStyle_->lineStyleSpecified()) {
+    const double cw = frame.width / static_cast<double>(columns.size());
+    auto content = drawEntries(columns, info, origin, spacing, icon, rowCount(columns), cw, s, scratch);
+    if (borderStyle_->lineStyleSpecified())
         if (VQDrawingStyleCurve::Ptr style = borderStyle_->lineStyle()) addBorder(*outer, box, style->changeLineJoin(0));
+    // Texts longer than a narrowed frame end at its side.
+    if (borderStyle_->lineStyleSpecified() || frame.width < natural.width)
         content->setCrop(VQDrawingPathRectangle::createWithRect(box));
-    }
     outer->addObject(content);
     return outer;
 }
 
 std::shared_ptr<VQDrawingGroup> KRLegendCommand::drawEntries(const std::vector<Column>& columns, const InfoPtr& info,
                                                              _Point2D origin, const KRLegendSpacing& spacing,
-                                                             Layout icon, int64_t R, double s,
+                                                             Layout icon, int64_t R, double cw, double s,
                                                              KRDrawingScratch& scratch) {
     auto content = VQDrawingGroup::create();
     const VQDrawingStyleFont::Ptr font = fontStyle_->drawingStyle();
     const double L = spacing.betweenLines, b = spacing.belowLastGraphic, l = spacing.belowLastLine;
     const double m = KRLegendFrameLayout::onPixels(icon.height / 3, s);
     const double q = KRLegendFrameLayout::onPixels(icon.width / 3, s);
-    const double cw = columnWidthFor(columns, s).value_or(4);
     for (size_t c = 0; c < columns.size(); ++c) {
         int64_t r = 0;
         const double left = origin.x + m + static_cast<double>(c) * cw;

@@ -77,6 +77,10 @@ public:
     // The entries whose frame is no taller than the height; the entries left
     // out are counted by a last row "and n more". All of them when they fit.
     std::vector<Column> entriesWithin(std::vector<Column> columns, double height, double s) const;
+    // The frame for the drawing information: a legend sized to its entries
+    // narrows to the room it has (inside the plot, or between the plot and
+    // the page's right side), a width the document gives is kept.
+    KRLegendFrameLayout::Size frameWithin(const VQ1DAdezDrawingInfo& info, KRLegendFrameLayout::Size frame) const;
     // The frame's lower-left corner for the drawing information; none when
     // no frame can be placed.
     std::optional<_Point2D> frameOrigin(const VQ1DAdezDrawingInfo& info, KRLegendFrameLayout::Size frame) const;
@@ -144,7 +148,7 @@ private:
     static double finiteOr0(const std::optional<double>& v);
     std::shared_ptr<VQDrawingGroup> drawEntries(const std::vector<Column>& columns, const InfoPtr& info,
                                                 _Point2D origin, const KRLegendSpacing& spacing,
-                                                KRLegendFrameLayout::Size icon, int64_t rows, double s,
+                                                KRLegendFrameLayout::Size icon, int64_t rows, double columnWidth, double s,
                                                 KRDrawingScratch& scratch);
 
     std::shared_ptr<KRMenuInputController> graphPosition_, legendSize_, includePosition_, order_;

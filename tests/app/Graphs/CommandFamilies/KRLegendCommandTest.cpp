@@ -317,6 +317,45 @@ TEST_F(LegendInGraph, ANewLegendIsAsWideAsItsWidestEntry) {
     EXPECT_NEAR(drawAt(1).x, box.x - 30, 1);
 }
 
+// Texts too long for the room a fitted legend has: the frame narrows to the
+// plot (inside it) or to the page's right side (right of the plot), and its
+// texts end at the frame; a given width is drawn as given.
+TEST_F(LegendInGraph, AFittedLegendNarrowsToItsRoom) {
+    bars({{"1"}, {"2"}});
+    row(0).legend().setStringValueRecordUndo(std::string(60, 'w'), false);
+    auto info = std::make_shared<VQ1DAdezDrawingInfo>();
+    info->setGraphRegion(VQRect{40, 30, 200, 150});
+    info->setDrawRegion(VQRect{0, 0, 320, 200});
+    info->setStartOfAreaToTheRight(250);
+    info->setPrepareForScale(1);
+    auto frameDrawn = [&] {
+        KRDrawingScratch scratch;
+        auto drawing = legend->computeDrawingObjectForScale(info, scratch);
+        EXPECT_TRUE(drawing);
+        return drawing ? drawing->boundingRectangle() : VQRect{};
+    };
+    const double natural = legend->sizeOfFrame(1).width;
+    ASSERT_GT(natural, 300);
+    // Inside the plot at the upper right corner, 10 points from its sides.
+    VQRect box = frameDrawn();
+    EXPECT_NEAR(box.x, 50, 1);
+    EXPECT_NEAR(box.x + box.width, 230, 1);
+    // Right of the plot: up to a few points short of the page's side.
+    legend->graphPosition().setTagRecordUndo(4, false);
+    box = frameDrawn();
+    EXPECT_NEAR(box.x, 250, 1);
+    EXPECT_LE(box.x + box.width, 320);
+    EXPECT_GT(box.x + box.width, 310);
+    // The press finds the frame as drawn.
+    PL record = PL::dictionary();
+    EXPECT_TRUE(legend->respondToMouseDownAt({box.x + box.width - 1, box.y + 2}, record));
+    EXPECT_EQ(record.get("Place")->asString(), "Right");
+    EXPECT_NEAR(record.get("Width")->asReal(), box.width, 1);
+    // A width the document gives runs on as it always did.
+    legend->width().setNumberStringRecordUndo("150", false);
+    EXPECT_NEAR(frameDrawn().width, 150, 1);
+}
+
 TEST_F(LegendInGraph, DraggingASideWidensTheColumnsAndKeepsTheOtherSide) {
     bars({{"1"}, {"2"}});
     legend->width().setNumberStringRecordUndo("150", false);

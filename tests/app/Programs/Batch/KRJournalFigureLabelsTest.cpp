@@ -239,3 +239,20 @@ TEST(JournalFigureLabels, CategoryLabelsAndTheLegendAtJournalSizes) {
             EXPECT_LT(f.right - textRight, 12) << "the frame is wider than its texts";
         }
 }
+
+// Series named at length beside a column-wide plot: the plot keeps its
+// room and the legend narrows to the page, its border inside it.
+TEST(JournalFigureLabels, ALegendOfLongNamesStaysOnThePage) {
+    const fs::path folder = ambrel_test::freshDir("journal-long-names");
+    {
+        std::ofstream csv(folder / "long.csv");
+        csv << "quarter,Product A with a very long descriptive name,Product B also named at length here\n"
+            << "Q1,120,95\nQ2,135,110\nQ3,150,128\nQ4,142,139\n";
+    }
+    const std::string svg = exportSvg(folder, folder / "long.csv", "grouped-bars", 241, 180);
+    const std::optional<Legend> legend = legendOf(svg);
+    ASSERT_TRUE(legend);
+    EXPECT_GE(legend->frame.left, 241 / 2.0 - 20) << "the legend took the plot's room";
+    EXPECT_LT(legend->frame.right, 241);
+    EXPECT_GE(xLabels(svg, "Quarter").size(), 1u) << "the plot was squeezed away";
+}
