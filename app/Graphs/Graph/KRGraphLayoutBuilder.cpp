@@ -121,10 +121,10 @@ void KRGraphLayoutBuilder::placeRegion() {
     if (canvas_) m_.l = canvas_->modifySpaceOnLeft(m_.l, size);
     // Right.
     m_.k = 1.3 * nfs;
-    // What the commands keep right of the plot leaves it half the width at
-    // least: a legend with long texts narrows to the rest, it does not
-    // squeeze the plot away.
-    m_.extra = std::min(graph_.spaceToTheRight(), 0.5 * W_);
+    // What the commands keep right of the plot leaves it a quarter of the
+    // width at least: a legend with long texts narrows to the rest, it does
+    // not squeeze the plot away.
+    m_.extra = std::min(graph_.spaceToTheRight(), std::max(0.0, 0.75 * W_ - m_.l - m_.k));
     m_.r = canvas_ ? canvas_->modifySpaceOnRight(m_.k + m_.extra, size) : m_.k + m_.extra;
     // Above.
     const double t =
