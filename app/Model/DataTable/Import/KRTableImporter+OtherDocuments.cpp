@@ -72,6 +72,12 @@ std::optional<KRImportedColumns> KRTableImporter::otherDocumentColumns(const std
                                                "Nothing was read: " + why + ".");
         return std::nullopt;
     }
+    if (!imported->notes.empty()) {
+        std::string text;
+        for (const std::string& note : imported->notes) text += note + "\n";
+        VQMessageCenter::addMessageLongVersion("Importing \"" + fileNameOf(path) + "\": not everything was imported",
+                                               text);
+    }
     if (!imported->damage.empty()) {
         cut_ = true;
         failure_ = imported->damage;
