@@ -50,15 +50,16 @@ std::optional<Section> sectionOf(std::string_view header) {
     if (const size_t colon = h.find(':'); colon != std::string::npos)
         while (colon + 1 < h.size() && h[colon + 1] == ' ') h.erase(colon + 1, 1);  // "!Type: Bank"
     if (h.rfind("!option:", 0) == 0 || h.rfind("!clear:", 0) == 0) return std::nullopt;
-    static const char* const transactions[] = {"!type:bank", "!type:cash", "!type:ccard",
+    static const char* const transactions[] = {"!type:bank",  "!type:cash",  "!type:ccard",
                                                "!type:oth a", "!type:oth l", "!type:invoice"};
     for (const char* t : transactions)
         if (h == t) return Section{Section::Transactions, {}};
     if (h == "!type:invst") return Section{Section::Investments, {}};
     static const std::pair<const char*, const char*> lists[] = {
-        {"!account", "accounts"},     {"!type:cat", "categories"}, {"!type:class", "classes"},
-        {"!type:memorized", "memorized transactions"}, {"!type:security", "securities"},
-        {"!type:payee", "payees"},    {"!type:budget", "budgets"}, {"!type:prices", "prices"},
+        {"!account", "accounts"},         {"!type:cat", "categories"},
+        {"!type:class", "classes"},       {"!type:memorized", "memorized transactions"},
+        {"!type:security", "securities"}, {"!type:payee", "payees"},
+        {"!type:budget", "budgets"},      {"!type:prices", "prices"},
         {"!type:template", "templates"}};
     for (const auto& [header, name] : lists)
         if (h == header) return Section{Section::List, name};
@@ -81,8 +82,7 @@ std::string amountOf(std::string_view text) {
         const std::string_view after = s.substr(comma + 1);
         std::string_view lead = s.substr(0, s.find_first_of(",."));
         if (!lead.empty() && (lead.front() == '-' || lead.front() == '+')) lead.remove_prefix(1);
-        decimalComma = after.size() != 3 || !digitsOnly(after) || s.find('.') != std::string_view::npos ||
-                       lead == "0";
+        decimalComma = after.size() != 3 || !digitsOnly(after) || s.find('.') != std::string_view::npos || lead == "0";
     }
     std::string amount;
     for (char c : s) {
@@ -111,11 +111,19 @@ struct Record {
         switch (line.front()) {
             case 'D': keep(date, rest); break;
             case 'P': keep(payee, rest); break;
-            case 'T': if (!amount) amount = amountOf(rest); break;
+            case 'T':
+                if (!amount) amount = amountOf(rest);
+                break;
             // A newer program's amount, where the record has no T line.
-            case 'U': if (!total) total = amountOf(rest); break;
-            case 'N': if (investment) keep(action, rest); break;
-            case 'Y': if (investment) keep(security, rest); break;
+            case 'U':
+                if (!total) total = amountOf(rest);
+                break;
+            case 'N':
+                if (investment) keep(action, rest);
+                break;
+            case 'Y':
+                if (investment) keep(security, rest);
+                break;
             default: break;
         }
     }
@@ -156,11 +164,11 @@ public:
     }
 
     KRImportedColumns::Texts dates, payees, amounts;
+    bool listsLeftOut() const { return !lists_.empty(); }
     std::vector<std::string> notes() const {
         std::vector<std::string> out;
         if (!lists_.empty())
-            out.push_back("The lists of the file (" + lists_ +
-                          ") hold no transactions; only the transactions were imported.");
+            out.push_back("The lists of the file (" + lists_ + ") hold no transactions and were not imported.");
         out.insert(out.end(), unknown_.begin(), unknown_.end());
         if (empty_ > 0)
             out.push_back(std::to_string(empty_) + " record(s) hold no date, payee or amount (the first on line " +
@@ -218,10 +226,12 @@ std::optional<KRImportedColumns> KRConvertQIFBytes(std::string_view bytes) {
     Reader reader;
     for (size_t i = 0; i < lines.size(); ++i) reader.line(lines[i], i + 1);
     reader.end(lines.size());
+    result.notes = reader.notes();
+    // A file of lists alone (a category list) holds no column to import.
+    if (reader.dates.empty() && reader.listsLeftOut()) return result;
     result.headers = {"Date", "Description", "Amount"};
     result.columns = {std::move(reader.dates), std::move(reader.payees), std::move(reader.amounts)};
     result.masks.resize(3);
-    result.notes = reader.notes();
     // The three are texts as the file writes them, wherever they go: a
     // number or date column they fill (a template's) becomes a text column
     // rather than reading "01/15/2020" as a division or a payee as nothing.

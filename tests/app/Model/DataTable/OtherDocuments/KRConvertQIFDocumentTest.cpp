@@ -74,11 +74,16 @@ TEST(QIF, NotesSayWhatWasLeftOutAndWhere) {
     EXPECT_EQ(texts(*r, 2), (std::vector<std::string>{"", "", "3"}));
     EXPECT_EQ(r->notes,
               (std::vector<std::string>{
-                  "The lists of the file (accounts from line 3, securities from line 8) hold no transactions; only the "
-                  "transactions were imported.",
+                  "The lists of the file (accounts from line 3, securities from line 8) hold no transactions and were "
+                  "not imported.",
                   "The records after \"!Type:Bill\" on line 18 are of a kind not known here; they were read as "
                   "transactions.",
                   "1 record(s) hold no date, payee or amount (the first on line 17); their rows are empty."}));
+    // A file of lists alone holds no column to import, and says why.
+    auto lists = KRConvertQIFBytes("!Type:Cat\nNFood\nDGroceries\nE\n^\n");
+    ASSERT_TRUE(lists);
+    EXPECT_TRUE(lists->columns.empty());
+    EXPECT_EQ(lists->notes.size(), 1u);
     // A file of transactions alone has nothing to say.
     auto plain = KRConvertQIFBytes("!Type:Bank\nD1\nT2\n^\n");
     ASSERT_TRUE(plain);
