@@ -210,7 +210,8 @@ std::shared_ptr<VQDrawingGroup> KRLegendCommand::computeDrawingObjectForScale(co
     if (columns.empty()) return nullptr;
     // A width or an offset that cannot be read leaves the legend out.
     setErrorExplanation(KRSettingProblem({{width_.get(), "width of the legend"}, {offset_.get(), "offset of the legend"}}));
-    if (!columnWidthFor(columns, s)) return nullptr;
+    const std::optional<double> columnWidth = columnWidthFor(columns, s);
+    if (!columnWidth) return nullptr;
     const Layout icon = sizeOfIcon(s);
     if (icon.width == 0) return nullptr;
     const Layout natural = sizeOfFrameFor(columns, s);
@@ -226,7 +227,7 @@ std::shared_ptr<VQDrawingGroup> KRLegendCommand::computeDrawingObjectForScale(co
     if (background_->fillSpecified())
         if (auto fill = background_->graphicForRectangle(box, box, true, true, info->destinationIsResolutionIndependent()))
             outer->addObject(fill);
-    const double cw = frame.width / static_cast<double>(columns.size());
+    const double cw = frame.width < natural.width ? frame.width / static_cast<double>(columns.size()) : *columnWidth;
     auto content = drawEntries(columns, info, origin, spacing, icon, rowCount(columns), cw, s, scratch);
     if (borderStyle_->lineStyleSpecified())
         if (VQDrawingStyleCurve::Ptr style = borderStyle_->lineStyle()) addBorder(*outer, box, style->changeLineJoin(0));
