@@ -5,6 +5,7 @@
 #include "app/Programs/Desktop/KRDesktopMenus.h"
 #include "app/Programs/Desktop/KRDesktopLists.h"
 #include "app/Programs/Desktop/KRDesktopObjectWindows.h"
+#include "app/Programs/Desktop/KRDesktopSmallWindows.h"
 
 #include <algorithm>
 #include <cctype>
@@ -562,6 +563,8 @@ std::shared_ptr<platform::Menu> makeMainMenu(bool preRelease) {
     menu->addItem(submenu("Commands", kAddCommandMenuTag, addCommandItems(preRelease)));
     menu->addItem(submenu("View", 0,
                           {item("Show Hover Information", "toggleHoverTool:"), item("Loupe", "toggleLoupe:"),
+                           item("Scratch Pad", KRDesktopSmallWindows::kScratchPadAction),
+                           item("Quick Look", KRDesktopSmallWindows::kQuickLookAction),
                            // F11, as the desktop has it (U+F70E).
                            platform::MenuItem::separatorItem(),
                            item("Enter Full Screen", "togglePrepForFullscreen:", "\uF70E")}));
@@ -746,6 +749,7 @@ void performMenuItem(platform::MenuItem& entry) {
     if (action == "openDataObject:") return KRDesktopObjectWindows::openDataObjectWithPanel(frontWindow());
     if (action == "openScene:") return KRDesktopObjectWindows::openSceneWithPanel(frontWindow());
     if (KRDesktopObjectWindows::performInObjectWindow(keyWindow, action)) return;
+    if (runningApp && KRDesktopSmallWindows::perform(*runningApp, action, keyWindow)) return;
     // Close closes Import Special's sheet or progress window (a Cancel, an Abort).
     if (platform::Window* shownWindow = KRImportSpecialScreen::closableWindow(keyWindow); shownWindow && action == "performClose:")
         return shownWindow->close();
@@ -849,6 +853,8 @@ bool validateMenuItem(platform::MenuItem& entry) {
     if (entry.target()) return entry.isEnabled();
     if (std::optional<bool> answer = KRDesktopObjectWindows::validateInObjectWindow(keyWindow, entry.action()))
         return *answer;
+    if (runningApp)
+        if (std::optional<bool> answer = KRDesktopSmallWindows::validate(*runningApp, entry.action())) return *answer;
     if (runningApp)
         if (std::optional<bool> answer = runningApp->validateMenuItem(entry)) return *answer;
     const std::string& action = entry.action();
@@ -994,6 +1000,7 @@ void KRDesktop::stop() {
     KRDataStoreWindow::shared().close();
     KRFunctionLibraryWindow::shared().close();
     KRDesktopCloud::closeCloudWindows();
+    if (runningApp) KRDesktopSmallWindows::close(*runningApp);
     closeAllDataSheets();
     while (!commandLists().empty()) takeOutCommandList(const_cast<DataDocument&>(*commandLists().begin()->first));
     KRDesktopLists::takeOutAllDefinitionLists();

@@ -1,0 +1,132 @@
+#!/usr/bin/python3
+"""The small floating windows of the View menu under a real X server (Xvfb)
+with real input (XTEST through xdotool).
+
+Scratch pad: View › Scratch Pad opens the "Scratch" panel; text typed into
+its text area shows there; the expression x*2 typed with 21 for x shows a
+result, which changes when x changes; a second expression with too many
+unknowns shows its message instead, and with the y field emptied the
+message that y has no value. Import puts the pad's text (two
+comma-separated lines) into the front document's table, which the saved
+document holds.
+
+Quick look: View › Quick Look opens the "Quick Look" window for the table's
+two number columns: a line graph drawn; its Open button opens the template
+as a new untitled document, and the window goes.
+
+    small_windows_road.py AMBREL [SHOTS_FOLDER]"""
+import os
+import plistlib
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from display import Display  # noqa: E402
+import screens  # noqa: E402
+from screens import changed_pixels, check, choose, shot, shot_until  # noqa: E402
+
+PROGRAM = screens.road_arguments()
+CSV = os.path.join(os.getcwd(), "examples", "xy.csv")
+Window = screens.ModelWindow
+
+# The View menu's rows: hover, loupe, presentations, then these.
+SCRATCH_ROW, QUICK_LOOK_ROW = 3, 4
+# The pad's content, up from its bottom (the panel is 440 x 400 below its menu bar).
+TEXT_AREA = (200, 300)
+IMPORT = (378, 134)
+EXPRESSION, X_FIELD, Y_FIELD, T_FIELD = (250, 98), (80, 64), (230, 64), (370, 64)
+RESULT = (92, 16, 420, 40)
+
+
+def ink(image, box):
+    return screens.ink(image, box)
+
+
+def type_into(display, pad, field, text):
+    pad.display.click(*pad.up(*field))
+    display.settle(0.4)
+    display.key("ctrl+a")
+    if text:
+        display.type(text)
+    else:
+        display.key("BackSpace")
+    display.settle(0.8)
+
+
+def scratch_pad(display):
+    display.start([PROGRAM, CSV], cwd=display.folder)
+    display.wait_window("Untitled")
+    display.settle(2.0)
+    choose(display, "View", SCRATCH_ROW)
+    pad = Window(display, display.wait_window("^Scratch$", 20))
+    display.settle(1.0)
+    empty, _ = shot(display, "s00-pad")
+    area = pad.box(20, 20, pad.w - 20, pad.h - 180)
+    result = (pad.x + RESULT[0], pad.y + pad.h - RESULT[3], pad.x + RESULT[2], pad.y + pad.h - RESULT[1])
+    check(ink(empty, result) < 5, "the pad shows a result before anything was typed")
+
+    # Typed into the text area.
+    display.click(*pad.up(*TEXT_AREA))
+    display.settle(0.4)
+    display.type("u,v")
+    display.key("Return")
+    display.type("1,2")
+    typed = shot_until(display, "s01-typed", lambda i: changed_pixels(i, empty, area) > 100)
+    check(changed_pixels(typed, empty, area) > 100, "text typed into the pad's text area does not show")
+
+    # The calculator: x*2 with x = 21, then x = 5.
+    type_into(display, pad, X_FIELD, "21")
+    type_into(display, pad, EXPRESSION, "x*2")
+    first = shot_until(display, "s02-result", lambda i: ink(i, result) > 12)
+    check(ink(first, result) > 12, "x*2 with x = 21 shows no result")
+    type_into(display, pad, X_FIELD, "5")
+    second = shot_until(display, "s03-changed", lambda i: changed_pixels(i, first, result) > 20)
+    check(changed_pixels(second, first, result) > 20, "a new value of x does not change the result")
+    # With y and t given, four unknowns are one too many; without y, y's value is missing.
+    type_into(display, pad, Y_FIELD, "1")
+    type_into(display, pad, T_FIELD, "2")
+    type_into(display, pad, EXPRESSION, "x+y+t+z")
+    many = shot_until(display, "s04-too-many", lambda i: ink(i, result) > ink(second, result) + 150)
+    check(ink(many, result) > ink(second, result) + 150, "too many unknowns show no message")
+    type_into(display, pad, Y_FIELD, "")
+    no_y = shot_until(display, "s05-no-y", lambda i: changed_pixels(i, many, result) > 100)
+    check(changed_pixels(no_y, many, result) > 100, "an empty y field does not say that y has no value")
+
+    # Import: the two lines into the document's table, which a save keeps.
+    display.click(*pad.up(*IMPORT))
+    display.settle(1.5)
+    shot(display, "s06-imported")
+    saved = os.path.join(display.folder, "imported.ambrl")
+    # Save, from the pad, saves the front document.
+    screens.save_through_panel(display, "ctrl+s", saved)
+    check(os.path.exists(saved), "the document with the imported lines was not saved")
+    with open(os.path.join(saved, "Content.plist"), "rb") as f:
+        names = [c.get("Name") for c in plistlib.load(f).get("Columns", [])]
+    check(names[1:] == ["u", "v"], f"the pad's import did not make the columns u and v of the table (found {names})")
+
+
+def quick_look(display):
+    display.start([PROGRAM, CSV], cwd=display.folder)
+    display.wait_window("Untitled")
+    display.settle(2.0)
+    before = set(display.windows("Untitled"))
+    choose(display, "View", QUICK_LOOK_ROW)
+    look = Window(display, display.wait_window("^Quick Look$", 20))
+    graph_box = look.box(10, 10, look.w - 10, look.h - 70)
+    drawn = shot_until(display, "q00-quick-look", lambda i: ink(i, graph_box) > 200)
+    check(ink(drawn, graph_box) > 200, "the quick look of the two number columns draws no graph")
+
+    # Open: the template as a new untitled document; the quick look goes.
+    look.click_up(look.w - 52, 22)
+    display.wait_for(lambda: set(display.windows("Untitled")) - before, 20, "the quick look's document")
+    display.wait_for(lambda: not display.windows("^Quick Look$"), 10, "the quick look to close")
+    shot(display, "q01-opened")
+    faults = screens.log_faults(display.program_log())
+    check(not faults, "the program logged faults:\n" + "\n".join(faults))
+
+
+def main():
+    screens.run_steps([scratch_pad, quick_look], lambda: Display(1400, 900))
+
+
+if __name__ == "__main__":
+    main()
