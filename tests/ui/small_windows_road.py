@@ -10,6 +10,12 @@ message that y has no value. Import puts the pad's text (two
 comma-separated lines) into the front document's table, which the saved
 document holds.
 
+Scroller: a data object of 60 rows saved from a CSV's columns (Data › Save
+Columns as Data Object…) opens in its editor; the scroller's knob at the
+cells' right edge, pressed and dragged down, scrolls the cells while it is
+held; as the editor keeps the row numbers in sight, no floating window of
+row labels opens over them.
+
 Quick look: View › Quick Look opens the "Quick Look" window for the table's
 two number columns: a line graph drawn; its Open button opens the template
 as a new untitled document, and the window goes.
@@ -18,11 +24,15 @@ as a new untitled document, and the window goes.
 import os
 import plistlib
 import sys
+import time
+
+import numpy as np
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from display import Display  # noqa: E402
 import screens  # noqa: E402
-from screens import changed_pixels, check, choose, shot, shot_until  # noqa: E402
+from screens import all_windows, changed_pixels, check, choose, shot, shot_until  # noqa: E402
+from dataobj_road import HEADER_Y, Cells, column_x, save_columns  # noqa: E402
 
 PROGRAM = screens.road_arguments()
 CSV = os.path.join(os.getcwd(), "examples", "xy.csv")
@@ -104,6 +114,50 @@ def scratch_pad(display):
     check(names[1:] == ["u", "v"], f"the pad's import did not make the columns u and v of the table (found {names})")
 
 
+def knob_rows(image, x0, x1, top, bottom):
+    """The rows of the scroller's knob: the strip's pixels darker than the cells' faces."""
+    strip = image[top:bottom, x0:x1].astype(int)
+    rows = np.where(((strip.sum(axis=2) < 3 * 200).sum(axis=1)) >= 4)[0]
+    return (top + int(rows[0]), top + int(rows[-1])) if len(rows) else None
+
+
+def cells_scroller(display):
+    csv = os.path.join(display.folder, "many.csv")
+    with open(csv, "w") as out:
+        out.write("city,price\n" + "".join(f"c{r},{r}\n" for r in range(1, 61)))
+    display.start([PROGRAM, csv], cwd=display.folder)
+    display.wait_window("Untitled")
+    display.settle(3.0)
+    display.click(column_x(1), HEADER_Y)
+    display.xdotool("keydown", "shift")
+    display.click(column_x(2), HEADER_Y)
+    display.xdotool("keyup", "shift")
+    display.settle(1.0)
+    editor, _ = save_columns(display, "many.dobject")
+    opened = editor.image("r00-editor")
+    cells = Cells(editor, opened)
+    right = editor.x + editor.w - 12
+    knob = knob_rows(opened, right - 10, right - 3, cells.top, editor.y + editor.h - 10)
+    check(knob is not None, "the cells of 60 rows show no scroller knob at their right edge")
+    first_cell = cells.cell(1, 0)
+    before = all_windows(display)
+
+    # The knob pressed and dragged down, held: the cells scroll.
+    x, y = right - 6, (knob[0] + knob[1]) // 2
+    display.xdotool("mousemove", "--sync", x, y)
+    display.xdotool("mousedown", 1)
+    for step in range(1, 9):
+        display.xdotool("mousemove", "--sync", x, y + 10 * step)
+        time.sleep(0.05)
+    held = shot_until(display, "r01-held", lambda i: changed_pixels(i, opened, first_cell) > 20, seconds=10)
+    floating = all_windows(display) - before
+    moved = knob_rows(held, right - 10, right - 3, cells.top, editor.y + editor.h - 10)
+    display.xdotool("mouseup", 1)
+    check(changed_pixels(held, opened, first_cell) > 20, "dragging the scroller's knob does not scroll the cells")
+    check(moved is not None and moved[0] > knob[0] + 40, f"the knob {knob} did not follow the drag ({moved})")
+    check(not floating, "a floating window of row labels opened over cells that keep their row numbers in sight")
+
+
 def quick_look(display):
     display.start([PROGRAM, CSV], cwd=display.folder)
     display.wait_window("Untitled")
@@ -125,7 +179,7 @@ def quick_look(display):
 
 
 def main():
-    screens.run_steps([scratch_pad, quick_look], lambda: Display(1400, 900))
+    screens.run_steps([scratch_pad, cells_scroller, quick_look], lambda: Display(1400, 900))
 
 
 if __name__ == "__main__":
