@@ -10,7 +10,7 @@ message that y has no value. Import puts the pad's text (two
 comma-separated lines) into the front document's table, which the saved
 document holds.
 
-Scroller: a data object of 60 rows saved from a CSV's columns (Data › Save
+Scroller, first in the same program: a data object of 60 rows saved from a CSV's columns (Data › Save
 Columns as Data Object…) opens in its editor; the scroller's knob at the
 cells' right edge, pressed and dragged down, scrolls the cells while it is
 held; as the editor keeps the row numbers in sight, no floating window of
@@ -18,11 +18,14 @@ row labels opens over them.
 
 Quick look: View › Quick Look opens the "Quick Look" window for the table's
 two number columns: a line graph drawn; its Open button opens the template
-as a new untitled document, and the window goes.
+as a new untitled document, and the window goes. File › My Templates lists
+the user's templates folder (a template put there before the start): its
+template chosen opens as one more untitled document.
 
     small_windows_road.py AMBREL [SHOTS_FOLDER]"""
 import os
 import plistlib
+import shutil
 import sys
 import time
 
@@ -40,6 +43,8 @@ Window = screens.ModelWindow
 
 # The View menu's rows: hover, loupe, presentations, then these.
 SCRATCH_ROW, QUICK_LOOK_ROW = 3, 4
+# File › My Templates: after New from Template… (the program's own Templates are hidden: it ships none).
+MY_TEMPLATES_ROW = 9
 # The pad's content, up from its bottom (the panel is 440 x 400 below its menu bar).
 TEXT_AREA = (200, 300)
 IMPORT = (378, 134)
@@ -63,9 +68,13 @@ def type_into(display, pad, field, text):
 
 
 def scratch_pad(display):
-    display.start([PROGRAM, CSV], cwd=display.folder)
+    csv = os.path.join(display.folder, "many.csv")
+    with open(csv, "w") as out:
+        out.write("city,price\n" + "".join(f"c{r},{r}\n" for r in range(1, 61)))
+    display.start([PROGRAM, csv], cwd=display.folder)
     display.wait_window("Untitled")
-    display.settle(2.0)
+    display.settle(3.0)
+    cells_scroller(display)
     choose(display, "View", SCRATCH_ROW)
     pad = Window(display, display.wait_window("^Scratch$", 20))
     display.settle(1.0)
@@ -122,12 +131,7 @@ def knob_rows(image, x0, x1, top, bottom):
 
 
 def cells_scroller(display):
-    csv = os.path.join(display.folder, "many.csv")
-    with open(csv, "w") as out:
-        out.write("city,price\n" + "".join(f"c{r},{r}\n" for r in range(1, 61)))
-    display.start([PROGRAM, csv], cwd=display.folder)
-    display.wait_window("Untitled")
-    display.settle(3.0)
+    """In the document of 60 rows that is open."""
     display.click(column_x(1), HEADER_Y)
     display.xdotool("keydown", "shift")
     display.click(column_x(2), HEADER_Y)
@@ -156,9 +160,16 @@ def cells_scroller(display):
     check(changed_pixels(held, opened, first_cell) > 20, "dragging the scroller's knob does not scroll the cells")
     check(moved is not None and moved[0] > knob[0] + 40, f"the knob {knob} did not follow the drag ({moved})")
     check(not floating, "a floating window of row labels opened over cells that keep their row numbers in sight")
+    editor.hover()
+    display.key("ctrl+w")
+    display.wait_for(lambda: not display.windows("many.dobject"), 15, "the data object's editor to close")
+    display.settle(0.8)
 
 
 def quick_look(display):
+    templates = os.path.join(display.home, ".local", "share", "Ambrel", "Templates")
+    os.makedirs(templates, exist_ok=True)
+    shutil.copy(os.path.join(os.getcwd(), "examples", "lines.ambrls"), os.path.join(templates, "Lines.ambrls"))
     display.start([PROGRAM, CSV], cwd=display.folder)
     display.wait_window("Untitled")
     display.settle(2.0)
@@ -174,12 +185,28 @@ def quick_look(display):
     display.wait_for(lambda: set(display.windows("Untitled")) - before, 20, "the quick look's document")
     display.wait_for(lambda: not display.windows("^Quick Look$"), 10, "the quick look to close")
     shot(display, "q01-opened")
+
+    # File › My Templates › Lines (after Open in Finder): the template as one more untitled document.
+    opened = set(display.windows("Untitled"))
+    before = all_windows(display)
+    choose(display, "File", MY_TEMPLATES_ROW)
+    shot(display, "t00-submenu")
+    # The submenu is the popup right of the File menu; the template is its last row.
+    popups = [display.geometry(w) for w in all_windows(display) - before]
+    check(len(popups) >= 2, f"File › My Templates opened no submenu ({len(popups)} popups)")
+    x, y, w, h = max(popups, key=lambda g: g[0])
+    # The row lit under the pointer first, then clicked where the pointer is.
+    display.xdotool("mousemove", "--sync", x + w // 2, y + h - 26)
+    display.settle(0.5)
+    display.xdotool("click", 1)
+    display.wait_for(lambda: set(display.windows("Untitled")) - opened, 20, "the template's document")
+    shot(display, "t01-template-opened")
     faults = screens.log_faults(display.program_log())
     check(not faults, "the program logged faults:\n" + "\n".join(faults))
 
 
 def main():
-    screens.run_steps([scratch_pad, cells_scroller, quick_look], lambda: Display(1400, 900))
+    screens.run_steps([scratch_pad, quick_look], lambda: Display(1400, 900))
 
 
 if __name__ == "__main__":

@@ -6,6 +6,7 @@
 #include "app/Programs/Desktop/KRDesktopLists.h"
 #include "app/Programs/Desktop/KRDesktopObjectWindows.h"
 #include "app/Programs/Desktop/KRDesktopSmallWindows.h"
+#include "app/Programs/Desktop/KRDesktopFolderMenus.h"
 
 #include <algorithm>
 #include <cctype>
@@ -580,6 +581,7 @@ std::shared_ptr<platform::Menu> makeMainMenu(bool preRelease) {
     menu->addItem(submenu("Help", 0,
                           {item("Ambrel Help", "showHelp:", "\uF704"), platform::MenuItem::separatorItem(),
                            item("About Ambrel", "orderFrontStandardAboutPanel:")}));
+    if (runningApp) KRDesktopFolderMenus::addTo(*menu, *runningApp);
     return menu;
 }
 
@@ -945,6 +947,7 @@ void KRDesktop::start(VQAmbrelApp& app, platform::RunLoop& loop, const std::vect
         KRDesktopObjectWindows::followObjectWindows();
         followDocumentTitles();
         KRDesktopMenus::followDynamicMenus();
+        if (runningApp) KRDesktopFolderMenus::follow(*runningApp);
         for (AmbrelDocument* document : controller().documents()) followDataSheets(*document);
         blankDocumentWhenGalleryClosedEmpty();
     }, true);
