@@ -43,8 +43,8 @@ Window = screens.ModelWindow
 
 # The View menu's rows: hover, loupe, presentations, then these.
 SCRATCH_ROW, QUICK_LOOK_ROW = 3, 4
-# File › My Templates: after New from Template… (the program's own Templates are hidden: it ships none).
-MY_TEMPLATES_ROW = 9
+# File › My Templates: after Open Recent (the program's own Templates are hidden: it ships none).
+MY_TEMPLATES_ROW = 14
 # The pad's content, up from its bottom (the panel is 440 x 400 below its menu bar).
 TEXT_AREA = (200, 300)
 IMPORT = (378, 134)

@@ -107,13 +107,14 @@ std::shared_ptr<platform::Menu> submenuTitled(platform::Menu& mainMenu, const st
 }  // namespace
 
 void KRDesktopFolderMenus::addTo(platform::Menu& mainMenu, VQAmbrelApp& app) {
+    // After the other menus of files, so that the items above keep their rows.
     if (std::shared_ptr<platform::Menu> file = submenuTitled(mainMenu, "File")) {
-        const int gallery = file->indexOfItemWithTitle("New from Template\u2026");
-        const int at = gallery < 0 ? file->numberOfItems() : gallery + 1;
+        const int recent = file->indexOfItemWithTitle("Open Recent");
+        const int at = recent < 0 ? file->numberOfItems() : recent + 1;
         file->insertItemAtIndex(builtInTemplatesItem(app), at);
         file->insertItemAtIndex(userTemplatesItem(app), at + 1);
     }
-    if (std::shared_ptr<platform::Menu> help = submenuTitled(mainMenu, "Help")) help->insertItemAtIndex(examplesItem(app), 1);
+    if (std::shared_ptr<platform::Menu> help = submenuTitled(mainMenu, "Help")) help->addItem(examplesItem(app));
 }
 
 bool KRDesktopFolderMenus::follow(VQAmbrelApp&) {

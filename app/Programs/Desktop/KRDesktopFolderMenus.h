@@ -17,8 +17,8 @@ class MenuItem;
 
 class KRDesktopFolderMenus {
 public:
-    // Puts the three into the main menu: the templates after File › New from
-    // Template…, the examples first in Help.
+    // Puts the three into the main menu: the templates after File › Open
+    // Recent, the examples last in Help.
     static void addTo(platform::Menu& mainMenu, VQAmbrelApp& app);
     static std::shared_ptr<platform::MenuItem> builtInTemplatesItem(VQAmbrelApp& app);
     static std::shared_ptr<platform::MenuItem> userTemplatesItem(VQAmbrelApp& app);
