@@ -4,7 +4,7 @@
 # graphics context (bench/MarkersBench.cpp) against matplotlib and gnuplot
 # on the same number of normally distributed points. Each tool runs in a
 # fresh process MARKERS_BENCH_RUNS times (default 3); the first run and the
-# median, on two cores (taskset -c 0,1) and on all cores, in ms, with the
+# median, on two cores (taskset -c 0,1, or the two that $AMBREL_BENCH_CORES names) and on all cores, in ms, with the
 # peak resident memory of the run in MB. Ambrel's warm median (repetitions
 # in one process, Google Benchmark) follows.
 #   bench/markers_vs_matplotlib.sh
@@ -101,7 +101,7 @@ manyTools="ambrel matplotlib gnuplot"
 cases="1M"
 [[ $program == bench_markers ]] && cases="1M 150k"
 printf '%-8s %-6s %-14s %-4s %10s %10s %10s\n' cores points tool fmt "first ms" "median ms" "peak MB"
-for cores in "0,1" all; do
+for cores in "${AMBREL_BENCH_CORES:-0,1}" all; do
   prefix=(env)
   [[ $cores != all ]] && prefix=(taskset -c "$cores")
   for fmt in png pdf; do
@@ -123,7 +123,7 @@ done
 
 echo
 echo "Ambrel warm median (5 repetitions in one process):"
-for cores in "0,1" all; do
+for cores in "${AMBREL_BENCH_CORES:-0,1}" all; do
   prefix=(env)
   [[ $cores != all ]] && prefix=(taskset -c "$cores")
   "${prefix[@]}" "$build/bench/$program" --benchmark_filter='RasterP' --benchmark_repetitions=5 \

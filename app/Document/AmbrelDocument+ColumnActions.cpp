@@ -2,11 +2,14 @@
 // column the user is looking at. The kinds whose settings must be filled in
 // (expressions, dates) open the definitions panel and their settings. The
 // add-command actions go on to the current graph.
+#include <chrono>
+
 #include "app/Model/Columns/AmbrelColumn.h"
 #include "app/Model/Columns/KRColumnRegistry.h"
 #include "app/Model/Columns/KRDataColumnBinary.h"
 #include "app/Model/Columns/KRDataColumnCollapser.h"
 #include "app/Model/Columns/KRDataColumnDate.h"
+#include "app/Model/Columns/KRDataColumnDivider.h"
 #include "app/Model/Columns/KRDataColumnSpecified.h"
 #include "app/Model/Columns/KRDataColumnString.h"
 #include "app/Model/DataTable/DataDocumentTable.h"
@@ -14,6 +17,7 @@
 #include "app/Graphs/Graph/DataDocumentDrawingGraph.h"
 #include "app/Graphs/Polar/DataDocumentDrawingPolar.h"
 #include "app/Model/CommandBase/DataDrawingCommand.h"
+#include "platform/RunLoop/RunLoop.h"
 #include "platform/UI/View.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
@@ -34,24 +38,52 @@ constexpr ColumnAction kColumnActions[] = {
     {"addDateColumn:", "Date", true, "Add Date Column"},
     {"addStringColumn:", "String", false, "Add Text Column"},
     {"addBinaryColumn:", "Binary", false, "Add Binary Column"},
+    {"addDivider:", "Divider", false, "Add Divider"},
     // Linked groups: a group start and its end, the settings open.
     {"addDataColumnDatabase:", "Open Database", true, "Add Database Link"},
     {"addDataColumnJSONTable:", "Open JSON Table", true, "Add JSON Table"},
 };
+
+// Groups the selected columns: the table's own step.
+constexpr const char* kGroupAction = "addDataColumnCollapser:";
 
 std::shared_ptr<AmbrelColumn> makeColumn(const std::string& kind, KRDocumentLink* document) {
     if (kind == "Ascii") return KRDataColumnSpecified::createEmptyFor(document);
     if (kind == "String") return KRDataColumnString::createEmptyFor(document);
     if (kind == "Date") return KRDataColumnDate::createEmptyFor(document);
     if (kind == "Binary") return KRDataColumnBinary::createEmptyFor(document);
+    if (kind == "Divider") return KRDataColumnDivider::createEmptyFor(document);
     // The computed kinds live in a module of their own, reached through the registry.
     return KRColumnRegistry::shared().create(kind, document, true);
 }
 
+// A column's settings are in the column list's window within this many tries, 50 ms apart.
+constexpr int kTriesToGiveKeys = 40;
+
+void giveKeysWhenShown(std::weak_ptr<AmbrelColumn> column, int tries) {
+    platform::RunLoop::main().performAfterDelay(
+        [column, tries] {
+            std::shared_ptr<AmbrelColumn> shown = column.lock();
+            if (shown && !shown->giveKeysToFirstField() && tries > 1) giveKeysWhenShown(column, tries - 1);
+        },
+        std::chrono::milliseconds(50));
+}
+
 }  // namespace
+
+bool AmbrelDocument::isColumnAction(const std::string& action) {
+    if (action == kGroupAction) return true;
+    for (const ColumnAction& a : kColumnActions)
+        if (action == a.action) return true;
+    return false;
+}
 
 AmbrelColumn* AmbrelDocument::performColumnAction(const std::string& action) {
     if (isReadOnly()) return nullptr;
+    if (action == kGroupAction) {
+        if (window_) window_->makeFirstResponder(nullptr);
+        return table_->addDataColumnCollapser();
+    }
     const ColumnAction* found = nullptr;
     for (const ColumnAction& a : kColumnActions)
         if (action == a.action) found = &a;
@@ -71,6 +103,9 @@ AmbrelColumn* AmbrelDocument::performColumnAction(const std::string& action) {
     if (found->opensSettings && column->collapserType() == 0) openParameterDrawer();
     column->setUpForEditing(found->opensSettings);
     setActionNameForUndo(found->undoName);
+    // The list shows the new column's settings once the table is
+    // synchronised: the field to fill in first takes the keys then.
+    if (found->opensSettings) giveKeysWhenShown(column, kTriesToGiveKeys);
     return column.get();
 }
 

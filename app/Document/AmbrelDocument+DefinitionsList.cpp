@@ -321,40 +321,44 @@ KRVariable* AmbrelDocument::addDefinitionWithUndo(const std::string& actionName,
     return entry.get();
 }
 
-KRVariable* AmbrelDocument::performDefinitionAction(const std::string& action) {
-    if (isReadOnly()) return nullptr;
-    if (action == "addParameterGroup:") return addParameterGroup();
-    struct Kind {
-        const char* action;
-        const char* undoName;
-        std::function<std::shared_ptr<KRVariable>(AmbrelDocument&)> make;
-        bool opened = false;
-        bool afterLookedAt = true;
-    };
-    auto parameter = [](const char* type) {
-        return [type](AmbrelDocument& d) { return parameterOfType(&d, type); };
-    };
-    static const std::vector<Kind> kinds = {
-        {"addParameterComment:", "Add Variable Comment", [](AmbrelDocument& d) -> std::shared_ptr<KRVariable> { return KRVariableTextBlock::createEmptyFor(&d); }},
-        {"addParameterField:", "Add Numerical Parameter", [](AmbrelDocument& d) -> std::shared_ptr<KRVariable> { return KRParameterValue::createValueFor(&d); }},
-        {"addParameterSlider:", "Add Slider Variable", [](AmbrelDocument& d) -> std::shared_ptr<KRVariable> { return KRParameterSlider::createSliderFor(&d); }},
-        {"addParameterDate:", "Add Date Variable", [](AmbrelDocument& d) -> std::shared_ptr<KRVariable> { return KRParameterDate::createDateFor(&d); }},
-        {"addParameterString:", "Add Text Variable", [](AmbrelDocument& d) -> std::shared_ptr<KRVariable> { return KRParameterString::createStringFor(&d); }},
-        {"addParameterStringMenu:", "Add Text Menu Variable", parameter("String from Menu")},
-        {"addParameterNumberFromCommand:", "Add Number from Command", parameter("Value from Command")},
-        {"addParameterCurrentTime:", "Add Current Time", parameter("Current Time")},
-        {"addParameterNumberFromColumn:", "Add Number from Column", parameter("Value from Column")},
-        {"addParameterNumberExpression:", "Add Number Expression", parameter("Number Expression")},
-        {"addParameterTextFromColumn:", "Add Text from Column", parameter("Text from Column")},
-        {"addParameterTwoSampleTTest:", "Add two sample t-Test", parameter("Two sample t-Test"), true},
-        {"addParameterOneSampleTTest:", "Add one sample t-Test", parameter("One sample t-Test"), true},
-        {"addParameterPairedTTest:", "Add paired t-Test", parameter("Paired t-Test"), true},
-        {"addParameterNumberFromDataGroup:", "Add Data Group Number", parameter(KRVariableRegistry::kNumberFromDataGroup)},
-        {"addParameterStringFromDataGroup:", "Add Data Group Text", parameter(KRVariableRegistry::kTextFromDataGroup)},
-        {"addColorScheme:", "Add Color Scheme", [](AmbrelDocument& d) -> std::shared_ptr<KRVariable> { return KRColorScheme::createColorSchemeFor(&d); }, false, false},
-        {"addColorRamp:", "Add Color Ramp", [](AmbrelDocument& d) -> std::shared_ptr<KRVariable> { return KRColorRampVariable::createColorRampFor(&d); }, false, false},
-        {"addMarkerScheme:", "Add Marker Scheme", [](AmbrelDocument& d) -> std::shared_ptr<KRVariable> { return KRMarkerScheme::createMarkerSchemeFor(&d); }, false, false},
-        {"addFontStyle:", "Add Font Style", [](AmbrelDocument& d) -> std::shared_ptr<KRVariable> { return KRFontStyle::createFontStyleFor(&d); }, false, false},
+namespace {
+// The kinds of entry the definitions list adds, in the order the menus offer
+// them; each action's undo name is also its menu title.
+struct DefinitionKind {
+    const char* action;
+    const char* undoName;
+    std::function<std::shared_ptr<KRVariable>(AmbrelDocument&)> make;
+    bool opened = false;
+    bool afterLookedAt = true;
+};
+
+std::function<std::shared_ptr<KRVariable>(AmbrelDocument&)> parameterKind(const char* type) {
+    return [type](AmbrelDocument& d) { return parameterOfType(&d, type); };
+}
+
+const std::vector<DefinitionKind>& definitionKinds() {
+    using Made = std::shared_ptr<KRVariable>;
+    static const std::vector<DefinitionKind> kinds = {
+        {"addParameterField:", "Add Numerical Parameter", [](AmbrelDocument& d) -> Made { return KRParameterValue::createValueFor(&d); }},
+        {"addParameterSlider:", "Add Slider Variable", [](AmbrelDocument& d) -> Made { return KRParameterSlider::createSliderFor(&d); }},
+        {"addParameterDate:", "Add Date Variable", [](AmbrelDocument& d) -> Made { return KRParameterDate::createDateFor(&d); }},
+        {"addParameterString:", "Add Text Variable", [](AmbrelDocument& d) -> Made { return KRParameterString::createStringFor(&d); }},
+        {"addParameterComment:", "Add Variable Comment", [](AmbrelDocument& d) -> Made { return KRVariableTextBlock::createEmptyFor(&d); }},
+        {"addColorScheme:", "Add Color Scheme", [](AmbrelDocument& d) -> Made { return KRColorScheme::createColorSchemeFor(&d); }, false, false},
+        {"addMarkerScheme:", "Add Marker Scheme", [](AmbrelDocument& d) -> Made { return KRMarkerScheme::createMarkerSchemeFor(&d); }, false, false},
+        {"addFontStyle:", "Add Font Style", [](AmbrelDocument& d) -> Made { return KRFontStyle::createFontStyleFor(&d); }, false, false},
+        {"addColorRamp:", "Add Color Ramp", [](AmbrelDocument& d) -> Made { return KRColorRampVariable::createColorRampFor(&d); }, false, false},
+        {"addParameterNumberExpression:", "Add Number Expression", parameterKind("Number Expression")},
+        {"addParameterNumberFromColumn:", "Add Number from Column", parameterKind("Value from Column")},
+        {"addParameterTextFromColumn:", "Add Text from Column", parameterKind("Text from Column")},
+        {"addParameterNumberFromCommand:", "Add Number from Command", parameterKind("Value from Command")},
+        {"addParameterNumberFromDataGroup:", "Add Data Group Number", parameterKind(KRVariableRegistry::kNumberFromDataGroup)},
+        {"addParameterStringFromDataGroup:", "Add Data Group Text", parameterKind(KRVariableRegistry::kTextFromDataGroup)},
+        {"addParameterTwoSampleTTest:", "Add two sample t-Test", parameterKind("Two sample t-Test"), true},
+        {"addParameterOneSampleTTest:", "Add one sample t-Test", parameterKind("One sample t-Test"), true},
+        {"addParameterPairedTTest:", "Add paired t-Test", parameterKind("Paired t-Test"), true},
+        {"addParameterStringMenu:", "Add Text Menu Variable", parameterKind("String from Menu")},
+        {"addParameterCurrentTime:", "Add Current Time", parameterKind("Current Time")},
         {"addTextSetFromCommand:", "Add Text Set",
          [](AmbrelDocument& d) {
              return KRVariableRegistry::shared().makeVariableOfType("Text Set from Column", &d,
@@ -362,7 +366,22 @@ KRVariable* AmbrelDocument::performDefinitionAction(const std::string& action) {
          },
          false, false},
     };
-    auto kind = std::find_if(kinds.begin(), kinds.end(), [&](const Kind& k) { return action == k.action; });
+    return kinds;
+}
+}  // namespace
+
+std::vector<AmbrelDocument::DefinitionItem> AmbrelDocument::definitionItems() {
+    std::vector<DefinitionItem> items;
+    for (const DefinitionKind& kind : definitionKinds()) items.push_back({kind.undoName, kind.action});
+    items.push_back({"Add Variable Group", "addParameterGroup:"});
+    return items;
+}
+
+KRVariable* AmbrelDocument::performDefinitionAction(const std::string& action) {
+    if (isReadOnly()) return nullptr;
+    if (action == "addParameterGroup:") return addParameterGroup();
+    const std::vector<DefinitionKind>& kinds = definitionKinds();
+    auto kind = std::find_if(kinds.begin(), kinds.end(), [&](const DefinitionKind& k) { return action == k.action; });
     if (kind == kinds.end()) return nullptr;
     std::shared_ptr<KRVariable> entry = kind->make(*this);
     if (!entry) {

@@ -1,16 +1,18 @@
 // The table's plus and gear menus.
+#include <string_view>
+
 #include "app/Document/AmbrelDocument.h"
 #include "app/Model/DataTable/DataDocumentTable.h"
 #include "app/Model/DataTable/KRColumnMenus.h"
 #include "platform/UI/Menu.h"
 
-std::shared_ptr<platform::Menu> AmbrelDocument::plusMenu() {
-    struct Entry {
-        const char* title;
-        const char* action;
-        const char* tip;
-    };
-    static const Entry kEntries[] = {
+namespace {
+// The gear menu's place of the selected column's sorting items.
+constexpr const char* kSortingPlace = "Select a column to sort table";
+}  // namespace
+
+const std::vector<AmbrelDocument::TableMenuEntry>& AmbrelDocument::plusMenuEntries() {
+    static const std::vector<TableMenuEntry> entries{
         {"Add Number Column", "addNumberColumn:",
          "Add a standard column.  Specify numbers and simple expressions in each row."},
         {"Add Text Column", "addStringColumn:", "Add a text column.  Useful for labels."},
@@ -25,13 +27,53 @@ std::shared_ptr<platform::Menu> AmbrelDocument::plusMenu() {
         {"Add Binary Column", "addBinaryColumn:",
          "Binary column is like a numerical column, but the values are stored as numbers rather than "
          "expressions (like the number column)."},
+        {"", ""},
+        {"Add Column Group", "addDataColumnCollapser:",
+         "Group the selected columns, or add an empty group at the end of the table."},
+        {"Add Divider", "addDivider:", "Add a line that separates the columns in the column list."},
     };
+    return entries;
+}
+
+const std::vector<AmbrelDocument::TableMenuEntry>& AmbrelDocument::gearMenuEntries() {
+    static const std::vector<TableMenuEntry> entries{
+        {"Import File...", "importFile:"},
+        {"Import File Portion...", "importFilePortion:"},
+        {"Import Excel File Portion...", "importExcelSheet:"},
+        {"Import Special...", "importSpecial:"},
+        {"", ""},
+        {"Change to Number Column", "changeToNumberColumn:"},
+        {"Change to Binary Column", "changeToBinaryColumn:"},
+        {"Change to Date Column", "changeToDateColumn:"},
+        {"Change to Text Column", "changeToStringColumn:"},
+        {"", ""},
+        {"Hide Selected Columns", "hideSelectedColumns:"},
+        {"Show Selected Columns", "showSelectedColumns:"},
+        {"", ""},
+        {"Change empty rows to 0", "changeEmptyTo0:"},
+        {"Change empty rows to NaN", "changeEmptyToNaN:"},
+        {"", ""},
+        {kSortingPlace, ""},
+        {"Reverse Row Order", "reverseRowOrder:"},
+        {"", ""},
+        {"First row from titles", "copyTitlesToFirstRow:"},
+        {"Titles from first row", "moveFirstRowToTitles:"},
+        {"Use row for titles", "useRowForTitles:"},
+        {"Combine columns", "combineSelectedColumns:"},
+    };
+    return entries;
+}
+
+std::shared_ptr<platform::Menu> AmbrelDocument::plusMenu() {
     auto menu = std::make_shared<platform::Menu>("");
-    for (const Entry& e : kEntries) {
+    for (const TableMenuEntry& e : plusMenuEntries()) {
+        if (e.isSeparator()) {
+            menu->addItem(platform::MenuItem::separatorItem());
+            continue;
+        }
         auto item = platform::MenuItem::create(e.title);
         item->setAction(e.action);
-        item->setToolTip(e.tip);
-        item->setKeyEquivalent("");
+        item->setToolTip(e.toolTip);
         menu->addItem(item);
     }
     return menu;
@@ -39,43 +81,23 @@ std::shared_ptr<platform::Menu> AmbrelDocument::plusMenu() {
 
 std::shared_ptr<platform::Menu> AmbrelDocument::gearMenu() {
     auto menu = std::make_shared<platform::Menu>("");
-    const auto add = [&](const char* title, const char* action) {
-        auto item = platform::MenuItem::create(title);
-        item->setAction(action);
-        menu->addItem(item);
-        return item;
-    };
-    const auto separator = [&] { menu->addItem(platform::MenuItem::separatorItem()); };
-    add("Import File...", "importFile:");
-    add("Import File Portion...", "importFilePortion:");
-    add("Import Excel File Portion...", "importExcelSheet:");
-    add("Import Special...", "importSpecial:");
-    separator();
-    add("Change to Number Column", "changeToNumberColumn:");
-    add("Change to Binary Column", "changeToBinaryColumn:");
-    add("Change to Date Column", "changeToDateColumn:");
-    add("Change to Text Column", "changeToStringColumn:");
-    separator();
-    add("Hide Selected Columns", "hideSelectedColumns:");
-    add("Show Selected Columns", "showSelectedColumns:");
-    separator();
-    add("Change empty rows to 0", "changeEmptyTo0:");
-    add("Change empty rows to NaN", "changeEmptyToNaN:");
-    separator();
-    // The one selected column sorts the table, unless it is the row-number column.
     const auto selected = table_->selectedColumnIndexes();
     const auto columns = table_->allColumns();
-    if (selected.size() == 1 && selected.front() > 0 && selected.front() < int64_t(columns.size())) {
-        gearColumnMenus_ = std::make_unique<KRColumnMenus>(*table_, *columns[size_t(selected.front())]);
-        gearColumnMenus_->addSortingShortcuts(*menu);
-    } else {
-        add("Select a column to sort table", "");
+    for (const TableMenuEntry& e : gearMenuEntries()) {
+        if (e.isSeparator()) {
+            menu->addItem(platform::MenuItem::separatorItem());
+            continue;
+        }
+        // The one selected column sorts the table, unless it is the row-number column.
+        if (!*e.action && selected.size() == 1 && selected.front() > 0 && selected.front() < int64_t(columns.size())) {
+            gearColumnMenus_ = std::make_unique<KRColumnMenus>(*table_, *columns[size_t(selected.front())]);
+            gearColumnMenus_->addSortingShortcuts(*menu);
+            continue;
+        }
+        auto item = platform::MenuItem::create(e.title);
+        item->setAction(e.action);
+        if (std::string_view(e.action) == "useRowForTitles:") item->setEnabled(table_->maximumRowNumberDisplayed() > 0);
+        menu->addItem(item);
     }
-    add("Reverse Row Order", "reverseRowOrder:");
-    separator();
-    add("First row from titles", "copyTitlesToFirstRow:");
-    add("Titles from first row", "moveFirstRowToTitles:");
-    add("Use row for titles", "useRowForTitles:")->setEnabled(table_->maximumRowNumberDisplayed() > 0);
-    add("Combine columns", "combineSelectedColumns:");
     return menu;
 }

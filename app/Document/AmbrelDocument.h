@@ -204,6 +204,20 @@ public:
     void updateContentThatNeedsComputation();
     void performUpdateContentThatNeedsComputation() override { updateContentThatNeedsComputation(); }
 
+    // One entry of the table's menus: a separator has no title; the
+    // sorting place has a title and no action (the one selected column's
+    // sorting items stand there in the gear menu).
+    struct TableMenuEntry {
+        const char* title;
+        const char* action;
+        const char* toolTip = "";
+        bool isSeparator() const { return !*title; }
+    };
+    // What the plus button's menu lists (the column kinds, then the group
+    // and the divider), and what the gear menu lists: the one list each that
+    // the buttons' menus and the menu bar are made of.
+    static const std::vector<TableMenuEntry>& plusMenuEntries();
+    static const std::vector<TableMenuEntry>& gearMenuEntries();
     // The plus button's menu of column kinds: its items travel the
     // responder chain to the document (no target).
     std::shared_ptr<platform::Menu> plusMenu() override;
@@ -332,6 +346,12 @@ public:
     // "addParameterGroup:". The new entry, or none (read-only document, an
     // unknown action, or a kind this program does not hold, which is said).
     KRVariable* performDefinitionAction(const std::string& action);
+    // Every entry performDefinitionAction adds, as the menus offer them: the
+    // title (the step's undo name) and the action, the group last.
+    struct DefinitionItem {
+        std::string title, action;
+    };
+    static std::vector<DefinitionItem> definitionItems();
     // A group around the selection, widened so that it cuts no group in two.
     KRVariable* addParameterGroup();
     // Creators after the selection (appended without one); no stream of their own.
@@ -700,10 +720,13 @@ public:
     // ---- column actions (AmbrelDocument+ColumnActions.cpp) ----
     // "addDataColumn:", "addNumberColumn:", "addExpressionColumn:",
     // "addExpressionStringColumn:", "addDateColumn:", "addStringColumn:",
-    // "addBinaryColumn:": a new column of that kind after the one the user
-    // looks at, in one undoable step; none for a read-only document or
-    // another action.
+    // "addBinaryColumn:", "addDivider:": a new column of that kind after the
+    // one the user looks at, in one undoable step; "addDataColumnCollapser:"
+    // groups the selected columns (an empty group at the end without a
+    // selection) and answers the group's start. None for a read-only
+    // document or another action.
     AmbrelColumn* performColumnAction(const std::string& action);
+    static bool isColumnAction(const std::string& action);
     // The plus button: a row when rows are selected, else a number column.
     void hitPlus();
     // An add-command action of the menus and toolbar ("addPlot:",

@@ -1,5 +1,7 @@
 #include "app/Document/KRDocumentToolbar.h"
 
+#include <set>
+
 namespace KRDocumentToolbar {
 
 namespace {
@@ -126,6 +128,22 @@ bool validateToolbarItem(KRToolbarItem& item, bool loupeOn, bool hoverOn) {
     if (item.identifier == "Hover") setImage(hoverOn ? "Hover IconSelected" : "Hover Icon");
     item.enabled = true;
     return true;
+}
+
+std::vector<KRToolbarItem> addCommandItems(bool preRelease) {
+    // The kinds the palette leaves out that the menu adds all the same, after
+    // the palette's (so the palette's items keep their rows).
+    static const char* const menuOnly[] = {"KRFreehandCommand"};
+    std::vector<KRToolbarItem> items;
+    std::set<std::string> seen;
+    std::vector<std::string> kinds = allowedItemIdentifiers(preRelease);
+    kinds.insert(kinds.end(), std::begin(menuOnly), std::end(menuOnly));
+    for (const std::string& id : kinds) {
+        std::optional<KRToolbarItem> tool = itemForIdentifier(id, false);
+        if (!tool || tool->action.rfind("add", 0) != 0 || tool->action == "addNewGraph:") continue;
+        if (seen.insert(tool->action).second) items.push_back(*tool);
+    }
+    return items;
 }
 
 }  // namespace KRDocumentToolbar

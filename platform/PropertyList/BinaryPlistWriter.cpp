@@ -4,29 +4,37 @@
 
 #include <cmath>
 #include <cstring>
+#include <deque>
 #include <limits>
-#include <unordered_map>
+#include <string_view>
+#include <unordered_set>
 
 namespace platform::BinaryPlistWriter {
 
 namespace {
 
-void putBigEndian(std::string& out, uint64_t v, int bytes) {
-    for (int i = bytes - 1; i >= 0; --i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+template <class Out>
+void putBigEndian(Out& out, uint64_t v, int bytes) {
+    using Byte = typename Out::value_type;
+    Byte b[8];
+    for (int i = 0; i < bytes; ++i) b[i] = static_cast<Byte>((v >> (8 * (bytes - 1 - i))) & 0xFF);
+    out.insert(out.end(), b, b + bytes);
 }
 
 int bytesFor(uint64_t v) { return v <= 0xFF ? 1 : v <= 0xFFFF ? 2 : v <= 0xFFFFFFFFu ? 4 : 8; }
 
 // An object marker with its count: in the low nibble below 15, else 0xF
 // followed by the count as an integer object.
-void putMarker(std::string& out, uint8_t kind, uint64_t count) {
+template <class Out>
+void putMarker(Out& out, uint8_t kind, uint64_t count) {
+    using Byte = typename Out::value_type;
     if (count < 15) {
-        out.push_back(static_cast<char>(kind | count));
+        out.push_back(static_cast<Byte>(kind | count));
         return;
     }
-    out.push_back(static_cast<char>(kind | 0x0F));
+    out.push_back(static_cast<Byte>(kind | 0x0F));
     const int n = bytesFor(count);
-    out.push_back(static_cast<char>(0x10 | (n == 1 ? 0 : n == 2 ? 1 : n == 4 ? 2 : 3)));
+    out.push_back(static_cast<Byte>(0x10 | (n == 1 ? 0 : n == 2 ? 1 : n == 4 ? 2 : 3)));
     putBigEndian(out, count, n);
 }
 
@@ -64,7 +72,8 @@ void putText(std::string& out, std::string_view text) {
 
 class Writer {
 public:
-    Writer(int maxDepth, std::string* why) : maxDepth_(maxDepth), why_(why) {}
+    Writer(int maxDepth, std::string* why)
+        : maxDepth_(maxDepth), why_(why), leaves_(64, LeafHash{this}, LeafEqual{this}) {}
 
     // Objects are numbered depth first, a container before its members;
     // equal leaves share one number.
@@ -73,76 +82,96 @@ public:
             return fail("The property list is nested more than " + std::to_string(maxDepth_) + " levels deep.");
         switch (value.kind()) {
         case PropertyList::Kind::Array: {
-            const uint64_t at = newContainer();
-            std::vector<uint64_t> refs;
-            refs.reserve(value.asArray().size());
+            const uint64_t at = newContainer(0xA0);
+            std::vector<uint64_t>& refs = membersAt(depth);
             for (const PropertyList& item : value.asArray()) {
                 auto ref = add(item, depth + 1);
                 if (!ref) return std::nullopt;
                 refs.push_back(*ref);
             }
-            objects_[at] = {0xA0, std::move(refs), {}};
+            closeContainer(at, refs);
             return at;
         }
         case PropertyList::Kind::Dictionary: {
-            const uint64_t at = newContainer();
-            std::vector<uint64_t> keys, values;
-            keys.reserve(value.entries().size());
-            values.reserve(value.entries().size());
+            const uint64_t at = newContainer(0xD0);
+            std::vector<uint64_t>& refs = membersAt(depth);
+            const size_t count = value.entries().size();
+            refs.resize(count);  // the keys' numbers first, then the values'
+            size_t k = 0;
             for (const auto& [key, item] : value.entries()) {
                 if (!PropertyListCodec::isStorableText(key)) return unstorable(key);
-                std::string encoded;
-                putText(encoded, key);
-                keys.push_back(leaf(std::move(encoded)));
+                scratch_.clear();
+                putText(scratch_, key);
+                refs[k++] = leaf();
                 auto ref = add(item, depth + 1);
                 if (!ref) return std::nullopt;
-                values.push_back(*ref);
+                refs.push_back(*ref);
             }
-            keys.insert(keys.end(), values.begin(), values.end());
-            objects_[at] = {0xD0, std::move(keys), {}};
+            closeContainer(at, refs);
             return at;
         }
         default:
             break;
         }
-        std::string encoded;
-        if (!encodeLeaf(value, encoded)) return std::nullopt;
-        return leaf(std::move(encoded));
+        scratch_.clear();
+        if (!encodeLeaf(value, scratch_)) return std::nullopt;
+        return leaf();
     }
 
     std::vector<uint8_t> finish(uint64_t top) const {
         const uint64_t count = objects_.size();
         const int refSize = bytesFor(count);
-        std::string out = "bplist00";
+        std::vector<uint8_t> out;
+        out.reserve(8 + bytes_.size() + refs_.size() * size_t(refSize) + objects_.size() * 3 + 64 +
+                    objects_.size() * 8);
+        const char* magic = "bplist00";
+        out.insert(out.end(), magic, magic + 8);
         std::vector<uint64_t> offsets;
         offsets.reserve(count);
         for (const Object& object : objects_) {
             offsets.push_back(out.size());
             if (object.marker == 0) {
-                out.append(object.bytes);
+                const char* b = bytes_.data() + object.from;
+                out.insert(out.end(), b, b + object.count);
                 continue;
             }
-            const uint64_t members = object.marker == 0xD0 ? object.refs.size() / 2 : object.refs.size();
+            const uint64_t members = object.marker == 0xD0 ? object.count / 2 : object.count;
             putMarker(out, object.marker, members);
-            for (uint64_t ref : object.refs) putBigEndian(out, ref, refSize);
+            for (uint64_t i = object.from; i < object.from + object.count; ++i) putBigEndian(out, refs_[i], refSize);
         }
         const uint64_t tableAt = out.size();
         const int offsetSize = bytesFor(tableAt);
         for (uint64_t offset : offsets) putBigEndian(out, offset, offsetSize);
-        out.append(6, '\0');
-        out.push_back(static_cast<char>(offsetSize));
-        out.push_back(static_cast<char>(refSize));
+        out.insert(out.end(), 6, 0);
+        out.push_back(static_cast<uint8_t>(offsetSize));
+        out.push_back(static_cast<uint8_t>(refSize));
         putBigEndian(out, count, 8);
         putBigEndian(out, top, 8);
         putBigEndian(out, tableAt, 8);
-        return std::vector<uint8_t>(out.begin(), out.end());
+        return out;
     }
 
 private:
+    // A leaf's encoding is bytes_[from, from + count); a container's members
+    // are refs_[from, from + count) (a dictionary's keys, then its values).
     struct Object {
         uint8_t marker = 0;  // 0xA0 an array, 0xD0 a dictionary, 0 a written leaf
-        std::vector<uint64_t> refs;
-        std::string bytes;
+        uint64_t from = 0, count = 0;
+    };
+    // Leaves are looked up by their encoding, held once in bytes_.
+    struct LeafHash {
+        using is_transparent = void;
+        const Writer* writer;
+        size_t operator()(std::string_view encoded) const { return std::hash<std::string_view>()(encoded); }
+        size_t operator()(uint64_t at) const { return (*this)(writer->encodingOf(at)); }
+    };
+    struct LeafEqual {
+        using is_transparent = void;
+        const Writer* writer;
+        std::string_view of(std::string_view encoded) const { return encoded; }
+        std::string_view of(uint64_t at) const { return writer->encodingOf(at); }
+        template <class A, class B>
+        bool operator()(const A& a, const B& b) const { return of(a) == of(b); }
     };
 
     std::nullopt_t fail(std::string why) {
@@ -154,20 +183,36 @@ private:
                     "\" holds a NUL character or bytes that are not UTF-8, which the format cannot store.");
     }
 
-    uint64_t newContainer() {
-        objects_.emplace_back();
+    std::string_view encodingOf(uint64_t at) const {
+        const Object& o = objects_[at];
+        return std::string_view(bytes_).substr(o.from, o.count);
+    }
+    uint64_t newContainer(uint8_t marker) {
+        objects_.push_back({marker, 0, 0});
         return objects_.size() - 1;
     }
-    // Long texts and data are seldom repeated: they are not looked up, so
-    // that they are neither hashed nor held twice.
-    uint64_t leaf(std::string encoded) {
-        if (encoded.size() > kLongestShared) {
-            objects_.push_back({0, {}, std::move(encoded)});
-            return objects_.size() - 1;
-        }
-        auto [at, added] = leaves_.try_emplace(encoded, objects_.size());
-        if (added) objects_.push_back({0, {}, std::move(encoded)});
-        return at->second;
+    // The member list of the container being written at this depth, kept
+    // from one container to the next.
+    std::vector<uint64_t>& membersAt(int depth) {
+        if (pending_.size() <= size_t(depth)) pending_.resize(size_t(depth) + 1);
+        pending_[size_t(depth)].clear();
+        return pending_[size_t(depth)];
+    }
+    void closeContainer(uint64_t at, const std::vector<uint64_t>& refs) {
+        objects_[at].from = refs_.size();
+        objects_[at].count = refs.size();
+        refs_.insert(refs_.end(), refs.begin(), refs.end());
+    }
+    // The number of the leaf encoded in scratch_. Long texts and data are
+    // seldom repeated: they are not looked up, so that they are not hashed.
+    uint64_t leaf() {
+        if (scratch_.size() <= kLongestShared)
+            if (auto found = leaves_.find(std::string_view(scratch_)); found != leaves_.end()) return *found;
+        objects_.push_back({0, bytes_.size(), scratch_.size()});
+        bytes_.append(scratch_);
+        const uint64_t at = objects_.size() - 1;
+        if (scratch_.size() <= kLongestShared) leaves_.insert(at);
+        return at;
     }
 
     bool encodeLeaf(const PropertyList& value, std::string& out) {
@@ -237,7 +282,11 @@ private:
     int maxDepth_;
     std::string* why_;
     std::vector<Object> objects_;
-    std::unordered_map<std::string, uint64_t> leaves_;
+    std::string bytes_;
+    std::vector<uint64_t> refs_;
+    std::deque<std::vector<uint64_t>> pending_;  // growing keeps the lists of the outer containers in place
+    std::string scratch_;
+    std::unordered_set<uint64_t, LeafHash, LeafEqual> leaves_;
 };
 
 }  // namespace

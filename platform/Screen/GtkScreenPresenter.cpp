@@ -222,6 +222,11 @@ void GtkScreenPresenter::viewHiddenChanged(View& view) {
     if (ScreenWindow* shown = windowOfView(view)) shown->invalidateAll();
 }
 
+void GtkScreenPresenter::windowFocusChanged(Window& window) {
+    // The field editor goes to a text field given the keys.
+    if (ScreenWindow* shown = windowOf(window)) shown->followFocusSoon();
+}
+
 void GtkScreenPresenter::viewSubviewsChanged(View& view) {
     if (ScreenWindow* shown = windowOfView(view)) shown->invalidateAll();
 }

@@ -73,6 +73,7 @@ public:
     void popoverClosed(Popover& popover) override;
     void viewFrameChanged(View& view) override;
     void viewHiddenChanged(View& view) override;
+    void windowFocusChanged(Window& window) override;
     void viewSubviewsChanged(View& view) override;
     void viewNeedsDisplay(View& view, const GraphicsRect& rect) override;
     void viewNeedsBackgroundDisplay(View& view, const GraphicsRect& rect) override;

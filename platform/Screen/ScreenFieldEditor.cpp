@@ -103,9 +103,11 @@ void ScreenFieldEditor::follow() {
     if (focus != field()) {
         leaveField();
         attach(*focus);
-        return;
+        if (focus != field()) return;
     }
-    // The keys the canvas took back from a menu popped up under a press on a button go on to the field.
+    // The keys go to the field at once (the first key typed is the field's),
+    // and those the canvas took back from a menu popped up under a press on
+    // a button go on to it.
     GtkRoot* root = gtk_widget_get_root(text_);
     GtkWidget* keys = root ? gtk_root_get_focus(root) : nullptr;
     if (gtk_widget_get_visible(text_) && (!keys || keys == canvas_))

@@ -35,6 +35,8 @@ public:
     virtual void windowFullScreenChanged(Window& window) {}
     virtual void viewFrameChanged(View& view) {}
     virtual void viewHiddenChanged(View& view) {}
+    // The program gave the keys to another view of the window.
+    virtual void windowFocusChanged(Window& window) {}
     // A subview was added to the view or taken out of it.
     virtual void viewSubviewsChanged(View& view) {}
     // The rectangle is in the view's coordinates.

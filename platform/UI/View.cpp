@@ -344,6 +344,7 @@ void Window::makeFirstResponder(View* view) {
     if (view) lastPressedView_.reset();
     if (old) old->resignFocus();
     firstResponder_ = view;
+    if (Presenter* presenter = Presenter::current()) presenter->windowFocusChanged(*this);
 }
 
 void Window::close() {

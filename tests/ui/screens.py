@@ -91,6 +91,38 @@ def choose(display, menu, row, folder=None, settle=1.0, scale=1):
     display.settle(settle)
 
 
+def submenu_item(display, menu, row, item_row, name):
+    """Opens the menu's row (from 0; from the end when negative) as a
+    submenu, with the mouse, and chooses its item."""
+    centre, left = menu_titles(display)[menu]
+    display.click(centre, (MENU_BAR[0] + MENU_BAR[1]) // 2)
+    display.settle(0.8)
+    image, _ = shot(display, f"{name}-menu")
+    column = image[MENU_BAR[1] + 6:, left + 8:left + 80]
+    lines = runs(((column.sum(axis=2) < 3 * 170).sum(axis=1) > 0) & ((column.min(axis=2) > 220).sum(axis=1) > 30), 3)
+    check(len(lines) > row, f"the {menu} menu shows {len(lines)} items")
+    a, b = lines[row]
+    y = MENU_BAR[1] + 6 + (a + b) // 2
+    # Clicked once it lights under the pointer (screens.point_at_menu_row tells why).
+    click_menu_row(display, left, MENU_BAR[1] + 6, (a, b))
+    # The submenu opens beside the menu, its rows from the item's height
+    # down: right of the menu's face, the white run (in the gap above the
+    # item's text) that holds the item's text column.
+    white = (image[MENU_BAR[1] + 6 + a - 3, left:] > 240).all(axis=1)
+    face = [end for start, end in runs(white, 2) if start <= 8 < end]
+    right = left + 8 + (face[0] if face else int(np.where(white)[0].max()))
+
+    def submenu_rows(opened):
+        strip = opened[y - 15:y + 100, right + 10:right + 200]
+        return runs(((strip.sum(axis=2) < 3 * 170).sum(axis=1) > 0) & ((strip.min(axis=2) > 220).sum(axis=1) > 30), 3)
+    opened = shot_until(display, f"{name}-submenu", lambda i: len(submenu_rows(i)) > item_row, 10)
+    rows = submenu_rows(opened)
+    check(len(rows) > item_row, f"the submenu shows {len(rows)} items")
+    a, b = rows[item_row]
+    display.click(right + 40, y - 15 + (a + b) // 2)
+    display.settle(1.0)
+
+
 def click_menu_row(display, left, top, row, scale=1):
     """Clicks a row of an open menu (its text's lines `row` from `top`, the
     menu's left edge at `left`) once it lights under the pointer; its shade
@@ -690,17 +722,21 @@ def filled_document(display, program, csv, template, name):
                    capture_output=True, env=display.env, timeout=120)
     display.start([program, filled], cwd=work)
     window = display.wait_window("filled.ambrl")
+    # The graph pane is the window's right part (the document stores no size:
+    # its window is a new window's, the table taking the room on the left).
+    x, _, w, _ = display.geometry(window)
+    left, right = max(0, x + w - 360), x + w
 
     def graph_drawn(image):
-        part = image[110:330, 150:500]
-        return int((part == 255).all(axis=2).sum()) > 20000 and dark_pixels(image, (150, 110, 500, 330)) > 1000
+        part = image[110:330, left:right]
+        return int((part == 255).all(axis=2).sum()) > 20000 and dark_pixels(image, (left, 110, right, 330)) > 1000
 
     screen = shot_until(display, name, graph_drawn)
     white = (screen == 255).all(axis=2)
-    rows = np.where(white[:, 200:].sum(axis=1) > 150)[0]
+    rows = np.where(white[:, left + 50:right].sum(axis=1) > 150)[0]
     check(len(rows) > 50, "no graph area on the screen")
     top, bottom = rows.min(), rows.max() + 1
-    cols = np.where(white[top:bottom].sum(axis=0) > (bottom - top) * 0.5)[0]
+    cols = left + np.where(white[top:bottom, left:right].sum(axis=0) > (bottom - top) * 0.5)[0]
     return window, screen, (int(cols.min()), int(top), int(cols.max()) + 1, int(bottom))
 
 
@@ -720,6 +756,24 @@ def stop_process(process):
     if process.poll() is None:
         process.kill()
         process.wait()
+
+
+def alert_blocks(display):
+    """The alerts the program's log holds: each alert's heading and text are
+    written there too, from a line "ambrel: <heading>" up to the next line
+    of the program's ("ambrel: ...")."""
+    blocks = []
+    for line in display.program_log().splitlines():
+        if line.startswith("ambrel: "):
+            blocks.append(line)
+        elif blocks:
+            blocks[-1] += "\n" + line
+    return blocks
+
+
+def alerts_in_log(display, name):
+    """The alerts of the log whose heading names the file (in quotes)."""
+    return [block for block in alert_blocks(display) if f"\u201c{name}\u201d" in block.splitlines()[0]]
 
 
 def read_alert(display, before, name, what):

@@ -20,6 +20,13 @@
 void KRCollapserCommandOpen::createForCommandLine() {
     name_ = std::make_shared<KRTextInputController>("");
     visibilityType_ = std::make_shared<KRMenuInputController>(1);
+    // The choices as the group's row offers them.
+    static const KRMenuDescription visibilities =
+        KRMenuOf({{std::string("Drawn"), 1}, {std::string("Hidden"), 2}, {std::string("Excluded"), 3},
+                  {std::string("Drawn, not in the axis ranges"), 4}, KRMenuEntry::separator(),
+                  {std::string("Hidden while Logical is true"), 10},
+                  {std::string("Excluded while Logical is true"), 11}});
+    visibilityType_->setSharedMenuDescription(visibilities);
     logicalOperator_ = std::make_shared<KRNumberInputController>("t<0");
     mask_ = std::make_shared<KRMaskInputController>();
     cropWithCommand_ = std::make_shared<KRDrawingCommandSelector>();

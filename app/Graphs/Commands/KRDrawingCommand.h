@@ -125,7 +125,7 @@ public:
     // A drag of the command in the graph: the gesture's start and end mark
     // the command, drop its cached drawing and tell the graph, inside one
     // change event of the document; the end does nothing without a start.
-    virtual void startingADrag();
+    void startingADrag() override;
     void mouseUpWithData(platform::PropertyList& dragRecord) override;
     bool currentlyDragging() const { return currentlyDragging_; }
     // The drawing as the graph shows it while the command is dragged: all of

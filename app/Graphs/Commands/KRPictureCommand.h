@@ -10,6 +10,7 @@
 #include "shared/Classes/PointRecords.h"
 
 namespace platform {
+class BitmapImage;
 class Pasteboard;
 }
 class DataDocumentDrawing;
@@ -20,6 +21,8 @@ public:
     virtual ~KRPictureCommand() = default;
 
     virtual void setImageFromFile(const std::optional<std::filesystem::path>& path) = 0;
+    // A bitmap handed over by the embedding interface; none clears the picture.
+    virtual void setImageFromBitmap(const std::shared_ptr<const platform::BitmapImage>& bitmap) = 0;
     // False when the pasteboard holds no picture the command can show.
     virtual bool setImageFromPasteboard(const platform::Pasteboard& pasteboard) = 0;
     // Shows the graph (without undo), as for a graph dropped on another.

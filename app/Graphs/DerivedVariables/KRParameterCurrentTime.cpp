@@ -1,4 +1,5 @@
 #include "app/Graphs/DerivedVariables/KRParameterCurrentTime.h"
+#include "app/Model/Variables/Kinds/KRVariableSettingLines.h"
 
 #include <cmath>
 
@@ -23,6 +24,9 @@ void KRParameterCurrentTime::finishConnections() {
     if (!resolution_) {
         resolution_ = std::make_shared<KRMenuInputController>(3);
         timeZone_ = std::make_shared<KRMenuInputController>(1);
+        KRVariableSettingLines::titleChoices(*resolution_, {{"Day", 1}, {"Hour", 2}, {"Minute", 3}, {"Second", 4}});
+        KRVariableSettingLines::titleChoices(*timeZone_, {{"Local time", 1}, {"GMT-5", 2}, {"GMT-6", 3}, {"GMT-7", 4},
+                                                          {"GMT-8", 5}, {"GMT", 0}, {"Offset in hours", 100}});
         timeZoneValue_ = std::make_shared<KRNumberInputController>("GMT");
         timeZoneValue_->setParameters(KRDataColumnDate::timeConstants());
         connectWithName(resolution_, "Resolution");
@@ -116,6 +120,12 @@ void KRParameterCurrentTime::containingView() {
     }
 }
 
+std::vector<KRVariable::RowLine> KRParameterCurrentTime::rowLines() {
+    std::vector<RowLine> lines = KRVariableSettingLines::settings(*this, {"Resolution", "Time Zone", "Time Zone Value"});
+    lines.push_back(KRVariableSettingLines::readOut("Time", valueField_));
+    return lines;
+}
+
 void KRParameterCurrentTime::disconnectUI() {
     valueField_.reset();
     KRParameterController::disconnectUI();
@@ -123,6 +133,7 @@ void KRParameterCurrentTime::disconnectUI() {
 
 void KRParameterCurrentTime::forceViewReset() {
     if (!valueField_) return;
-    const std::string text = VQNumberFormatter::convertFromDate(returnedTime_);
+    // Shown, the time is looked up: a new parameter registers for its ticks then.
+    const std::string text = VQNumberFormatter::convertFromDate(valueOfVariable());
     if (valueField_->stringValue() != text) valueField_->setStringValue(text);
 }

@@ -6,6 +6,7 @@
 // abbreviations such as "EST"; any other tag GMT). It announces a change
 // whenever its rounded time moves on, ticked by the shared worker of its zone.
 #include <memory>
+#include <vector>
 #include <optional>
 #include <string>
 
@@ -48,6 +49,8 @@ public:
     void disconnectUI() override;
     void forceViewReset() override;
     const std::shared_ptr<platform::TextField>& valueField() const { return valueField_; }
+    // The resolution and the zone, then the time.
+    std::vector<RowLine> rowLines() override;
 
 private:
     std::shared_ptr<KRMenuInputController> resolution_, timeZone_;

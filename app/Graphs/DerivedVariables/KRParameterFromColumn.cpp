@@ -3,12 +3,14 @@
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
 #include "app/Settings/InputControllers/KRNumberInputController.h"
+#include "app/Model/Variables/Kinds/KRVariableSettingLines.h"
 
 void KRParameterFromColumn::finishConnections() {
     if (!column_) {
         column_ = std::make_shared<KRColumnSelectorController>();
         if (acceptsTextColumns()) column_->shouldAllowStringColumns();
         property_ = std::make_shared<KRMenuInputController>(1);
+        KRVariableSettingLines::titleChoices(*property_, propertyTitles());
         whichIndex_ = std::make_shared<KRNumberInputController>("1");
         connectWithName(column_, "Column");
         connectWithName(property_, "Property");
@@ -16,6 +18,13 @@ void KRParameterFromColumn::finishConnections() {
         connectWithName(whichIndex_, "Which Index");
     }
     KRParameterController::finishConnections();
+}
+
+std::vector<KRVariable::RowLine> KRParameterFromColumn::rowLines() {
+    std::vector<RowLine> lines =
+        KRVariableSettingLines::settings(*this, {"Column", "Property", "Value or Index", "Which Index"});
+    lines.push_back(KRVariableSettingLines::readOut("Value", valueField()));
+    return lines;
 }
 
 void KRParameterFromColumn::establishDependencyConnections() {

@@ -7,6 +7,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/Model/Variables/KRComputedValueField.h"
 #include "app/Model/Variables/KRVariable.h"
@@ -32,10 +34,14 @@ public:
     void containingView() override;
     void disconnectUI() override;
     const std::shared_ptr<platform::TextField>& valueField() const { return valueField_.field(); }
+    // The column, what is taken from it and the row, then the value.
+    std::vector<RowLine> rowLines() override;
 
 protected:
     // Text columns too (the text variable).
     virtual bool acceptsTextColumns() const { return false; }
+    // The titles of the "Property" choices, by tag.
+    virtual std::vector<std::pair<std::string, int>> propertyTitles() const = 0;
     // The kind's further inputs, connected after the three above.
     virtual void connectMoreInputs() {}
     virtual bool hasValue() const = 0;

@@ -1,4 +1,5 @@
 #include "app/Graphs/DerivedVariables/KRParameterFromDataGroup.h"
+#include "app/Model/Variables/Kinds/KRVariableSettingLines.h"
 
 #include <algorithm>
 #include <limits>
@@ -194,6 +195,12 @@ void KRParameterFromDataGroup::containingView() {
         displayNumber_->setEditable(false);
         display(displayed_);
     }
+}
+
+std::vector<KRVariable::RowLine> KRParameterFromDataGroup::rowLines() {
+    std::vector<RowLine> lines = KRVariableSettingLines::settings(*this, {"Group", "Property"});
+    lines.push_back(KRVariableSettingLines::readOut("Value", displayNumber_));
+    return lines;
 }
 
 void KRParameterFromDataGroup::disconnectUI() {

@@ -52,6 +52,8 @@ public:
     void containingView() override;
     void disconnectUI() override;
     const std::shared_ptr<platform::TextField>& displayNumber() const { return displayNumber_; }
+    // The group, the entry taken from it, then the value.
+    std::vector<RowLine> rowLines() override;
 
 protected:
     void display(const std::string& text);

@@ -6,6 +6,7 @@
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
 #include "app/Settings/InputControllers/KRNumberInputController.h"
+#include "app/Model/Variables/Kinds/KRVariableSettingLines.h"
 
 std::shared_ptr<KRParameterNumberFromColumn> KRParameterNumberFromColumn::createValueFor(KRDocumentLink* document) {
     auto p = std::make_shared<KRParameterNumberFromColumn>();
@@ -14,8 +15,25 @@ std::shared_ptr<KRParameterNumberFromColumn> KRParameterNumberFromColumn::create
     return p;
 }
 
+const std::vector<std::pair<std::string, int>>& KRParameterNumberFromColumn::statisticTitles() {
+    static const std::vector<std::pair<std::string, int>> titles = {
+        {"Sum", 1},           {"Maximum", 2},    {"Minimum", 3},       {"Range", 4},
+        {"Mean", 5},          {"Median", 6},     {"Length", 7},        {"Value at row", 8},
+        {"\u03C3 (population)", 9}, {"s (sample)", 10}, {"Standard error", 11}, {"Number of rows", 12},
+        {"Sum of squares", 13}};
+    return titles;
+}
+
+const std::vector<std::pair<std::string, int>>& KRParameterNumberFromColumn::valueOrIndexTitles() {
+    static const std::vector<std::pair<std::string, int>> titles = {{"Value", 1}, {"Row", 2}};
+    return titles;
+}
+
+std::vector<std::pair<std::string, int>> KRParameterNumberFromColumn::propertyTitles() const { return statisticTitles(); }
+
 void KRParameterNumberFromColumn::connectMoreInputs() {
     valueOrIndex_ = std::make_shared<KRMenuInputController>(1);
+    KRVariableSettingLines::titleChoices(*valueOrIndex_, valueOrIndexTitles());
     connectWithName(valueOrIndex_, "Value or Index");
 }
 

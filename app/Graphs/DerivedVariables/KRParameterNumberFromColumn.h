@@ -62,10 +62,15 @@ public:
     // Selects the column and, for a tag of 0 or more, the statistic (no undo).
     void selectColumn(KRColumnLink* column, int32_t tag) override;
     KRMenuInputController& valueOrIndex() const { return *valueOrIndex_; }
+    // The titles of the statistics ("Property") and of "Value or Index", by tag;
+    // the expression's column lines offer the same.
+    static const std::vector<std::pair<std::string, int>>& statisticTitles();
+    static const std::vector<std::pair<std::string, int>>& valueOrIndexTitles();
     void forceViewReset() override;
 
 protected:
     void connectMoreInputs() override;
+    std::vector<std::pair<std::string, int>> propertyTitles() const override;
     bool hasValue() const override { return valueOfVariable_.has_value(); }
     void dropValue() override { valueOfVariable_.reset(); }
     void settingsChanged() override;

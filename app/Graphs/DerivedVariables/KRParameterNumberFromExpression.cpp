@@ -1,4 +1,6 @@
 #include "app/Graphs/DerivedVariables/KRParameterNumberFromExpression.h"
+#include "app/Model/CommandBase/KRSettingControls.h"
+#include "app/Model/Variables/Kinds/KRVariableSettingLines.h"
 
 #include <any>
 #include <limits>
@@ -245,6 +247,8 @@ void KRParameterNumberFromExpression::disconnectUI() {
 
 void KRParameterNumberFromExpression::adjustView() {
     KRLineListOwner::adjustView();
+    // The row shows a line's settings as its own lines.
+    if (row() && row()->linesPlaced) placeRowLines();
     if (!panelView_) return;
     lineList().forceViewReset();
     const bool noLines = numberOfLines() == 0;
@@ -257,6 +261,37 @@ void KRParameterNumberFromExpression::adjustView() {
     if (listView_) listView_->setFrameOrigin({0, 0});
     // The list of variables that holds the panel moves the rows below it.
     if (auto* holder = dynamic_cast<VQViewList*>(panelView_->superview())) holder->frameChanged(*panelView_);
+}
+
+std::vector<KRVariable::RowLine> KRParameterNumberFromExpression::rowLines() {
+    std::vector<RowLine> lines{KRVariableSettingLines::setting(*this, "Expression"),
+                               KRVariableSettingLines::readOut("Value", valueField_)};
+    const std::vector<std::shared_ptr<Line>> all = linesOfType<Line>();
+    if (all.empty()) {
+        // The panel's help, short enough for a line.
+        auto help = std::make_shared<platform::TextField>();
+        help->setStringValue("Add lines from the gear menu");
+        help->setEditable(false);
+        lines.push_back({"", help});
+    }
+    int number = 0;
+    for (const std::shared_ptr<Line>& line : all) {
+        const std::string title = "Line " + std::to_string(++number);
+        line->containingView();
+        std::shared_ptr<platform::View> name = KRSettingControls::controlFor(&line->nameInput());
+        if (name) name->setAccessibilityLabel(title + " Name");
+        auto kind = std::make_shared<platform::TextField>();
+        kind->setStringValue(line->type());
+        lines.push_back(KRVariableSettingLines::readOut(title, kind));
+        lines.push_back({"Name", name});
+        for (const auto& [key, input] : line->namedInputs()) {
+            std::shared_ptr<platform::View> control = KRSettingControls::controlFor(input.get());
+            if (control) control->setAccessibilityLabel(title + " " + key);
+            lines.push_back({key, control});
+        }
+        lines.push_back(KRVariableSettingLines::readOut(title + " =", line->valueField()));
+    }
+    return lines;
 }
 
 void KRParameterNumberFromExpression::forceViewReset() {

@@ -71,6 +71,9 @@ public:
     void disconnectUI() override;
     void forceViewReset() override;
     void adjustView() override;
+    // The final expression and the value, then each line: its name, its
+    // inputs and its number (the help text while there are none).
+    std::vector<RowLine> rowLines() override;
     const std::shared_ptr<platform::TextField>& valueField() const { return valueField_; }
     const std::shared_ptr<platform::View>& panelView() const { return panelView_; }
     const std::shared_ptr<platform::TextField>& helpText() const { return helpText_; }

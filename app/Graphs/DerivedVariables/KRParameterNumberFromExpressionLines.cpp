@@ -1,4 +1,5 @@
 #include "app/Graphs/DerivedVariables/KRParameterNumberFromExpressionLines.h"
+#include "app/Model/Variables/Kinds/KRVariableSettingLines.h"
 
 #include <algorithm>
 #include <limits>
@@ -37,6 +38,8 @@ KRParameterNumberFromExpression_Column::KRParameterNumberFromExpression_Column()
       property_(std::make_shared<KRMenuInputController>(1)),
       valueOrIndex_(std::make_shared<KRMenuInputController>(1)),
       whichIndex_(std::make_shared<KRNumberInputController>("1")) {
+    KRVariableSettingLines::titleChoices(*property_, KRParameterNumberFromColumn::statisticTitles());
+    KRVariableSettingLines::titleChoices(*valueOrIndex_, KRParameterNumberFromColumn::valueOrIndexTitles());
     addInput("Column", column_);
     addInput("Property", property_);
     addInput("Value or Index", valueOrIndex_);

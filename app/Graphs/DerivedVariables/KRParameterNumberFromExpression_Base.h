@@ -70,6 +70,10 @@ public:
     KRDependencyBase* targetForName(const std::string& name) const override;
 
     static constexpr double kRowHeight = 28;
+    // The kind's inputs with the keys they are saved under, in order.
+    const std::vector<std::pair<std::string, std::shared_ptr<KRInputController>>>& namedInputs() const {
+        return inputs_;
+    }
 
 protected:
     // The row's height: one line of inputs unless the kind has more.

@@ -1,4 +1,5 @@
 #include "app/Graphs/DerivedVariables/KRParameterNumberFromTTest.h"
+#include "app/Model/Variables/Kinds/KRVariableSettingLines.h"
 
 #include <cmath>
 
@@ -48,6 +49,7 @@ void KRParameterNumberFromTTest::finishConnections() {
     if (!tail_) {
         connectInputs();
         tail_ = std::make_shared<KRMenuInputController>(1);
+        KRVariableSettingLines::titleChoices(*tail_, {{"Two-tailed", 1}, {"One-tailed", 2}});
         connectWithName(tail_, "Tail");
     }
     KRParameterController::finishConnections();
@@ -135,6 +137,18 @@ void KRParameterNumberFromTTest::containingView() {
     for (size_t i = 0; i <= shownMeans().size(); ++i) fields_.push_back(std::make_shared<platform::TextField>());
     fieldsOutOfDate_ = true;
     forceViewReset();
+}
+
+std::vector<KRVariable::RowLine> KRParameterNumberFromTTest::rowLines() {
+    std::vector<std::string> names = inputNames();
+    names.push_back("Tail");
+    std::vector<RowLine> lines = KRVariableSettingLines::settings(*this, names);
+    const size_t means = shownMeans().size();
+    for (size_t i = 0; i < fields_.size(); ++i) {
+        const std::string title = i == 0 ? "p value" : means == 1 ? "Mean" : i == 1 ? "First Mean" : "Second Mean";
+        lines.push_back(KRVariableSettingLines::readOut(title, fields_[i]));
+    }
+    return lines;
 }
 
 void KRParameterNumberFromTTest::disconnectUI() {

@@ -55,12 +55,16 @@ public:
     void forceViewReset() override;
     // The p value and the one or two means shown.
     const std::vector<std::shared_ptr<platform::TextField>>& fields() const { return fields_; }
+    // The kind's settings, then the p value and the means it shows.
+    std::vector<RowLine> rowLines() override;
 
 protected:
     // The column settings the kind reads, in order ("First", "Second").
     virtual std::vector<KRColumnSelectorController*> columnInputs() const = 0;
     // Connects the kind's inputs; called once, before the tail.
     virtual void connectInputs() = 0;
+    // The names of the kind's inputs, in the order its row shows them (the tail after them).
+    virtual std::vector<std::string> inputNames() const = 0;
     // The statistics of the columns whose change numbers moved on (all of
     // them when `changed` holds true for every column).
     virtual void updateStatistics(const std::vector<bool>& changed) const = 0;

@@ -1,4 +1,5 @@
 #include "app/Graphs/DerivedVariables/KRParameterNumberFromTTestKinds.h"
+#include "app/Model/Variables/Kinds/KRVariableSettingLines.h"
 
 #include <cmath>
 
@@ -86,6 +87,7 @@ void KRParameterNumberFromTTestTwoSample::connectInputs() {
     first_ = std::make_shared<KRColumnSelectorController>();
     second_ = std::make_shared<KRColumnSelectorController>();
     variance_ = std::make_shared<KRMenuInputController>(2);
+    KRVariableSettingLines::titleChoices(*variance_, {{"Unequal variances", 1}, {"Pooled variance", 2}});
     shiftBy_ = std::make_shared<KRNumberInputController>("0");
     connectWithName(first_, "First");
     connectWithName(second_, "Second");

@@ -24,6 +24,7 @@ public:
 protected:
     std::vector<KRColumnSelectorController*> columnInputs() const override { return {first_.get(), second_.get()}; }
     void connectInputs() override;
+    std::vector<std::string> inputNames() const override { return {"First", "Second"}; }
     void updateStatistics(const std::vector<bool>& changed) const override;
     std::pair<double, double> tStatistic() const override;
     std::vector<double> shownMeans() const override { return {pairs_.firstMean, pairs_.secondMean}; }
@@ -49,6 +50,7 @@ public:
 protected:
     std::vector<KRColumnSelectorController*> columnInputs() const override { return {first_.get(), second_.get()}; }
     void connectInputs() override;
+    std::vector<std::string> inputNames() const override { return {"First", "Second", "Variance", "Shift By"}; }
     void updateStatistics(const std::vector<bool>& changed) const override;
     std::pair<double, double> tStatistic() const override;
     std::vector<double> shownMeans() const override { return {samples_[0].mean, samples_[1].mean}; }
@@ -73,6 +75,7 @@ public:
 protected:
     std::vector<KRColumnSelectorController*> columnInputs() const override { return {first_.get()}; }
     void connectInputs() override;
+    std::vector<std::string> inputNames() const override { return {"First", "Mean"}; }
     void updateStatistics(const std::vector<bool>& changed) const override;
     std::pair<double, double> tStatistic() const override;
     std::vector<double> shownMeans() const override { return {sample_.mean}; }

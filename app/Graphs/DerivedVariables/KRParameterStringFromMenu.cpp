@@ -1,4 +1,7 @@
 #include "app/Graphs/DerivedVariables/KRParameterStringFromMenu.h"
+#include "app/Model/Variables/Kinds/KRVariableSettingLines.h"
+#include "platform/RunLoop/RunLoop.h"
+#include "platform/UI/TextField.h"
 
 #include <algorithm>
 #include <set>
@@ -258,6 +261,45 @@ void KRParameterStringFromMenu::recreateMenu() {
     }
     while (menu.numberOfItems() > count) menu.removeItemAtIndex(menu.numberOfItems() - 1);
     popUp_->selectItemAtIndex(static_cast<int>(currentNumber_));
+    showEntriesInRow();
+}
+
+std::vector<KRVariable::RowLine> KRParameterStringFromMenu::rowLines() {
+    if (popUp_) popUp_->setAccessibilityLabel("Choice");
+    std::vector<RowLine> lines{{"Choice", popUp_}};
+    entryFields_.clear();
+    for (size_t i = 0; i <= entries_.size(); ++i) {
+        const auto row = static_cast<int64_t>(i);
+        auto field = KRVariableSettingLines::entryField(*this, objectValueForRow(row), [row](KRVariable& v, const std::string& text) {
+            auto& menu = static_cast<KRParameterStringFromMenu&>(v);
+            if (text.empty() && row < static_cast<int64_t>(menu.entries_.size()) && menu.entries_.size() > 1)
+                menu.deleteTableSelection({row});
+            else
+                menu.setObjectValueForRow(text, row);
+            menu.showEntriesInRow();
+        });
+        const std::string title = i < entries_.size() ? "Entry " + std::to_string(i + 1) : "New entry";
+        field->setAccessibilityLabel(title);
+        entryFields_.push_back(field);
+        lines.push_back({title, field});
+    }
+    return lines;
+}
+
+void KRParameterStringFromMenu::showEntriesInRow() {
+    if (!row() || !row()->linesPlaced) return;
+    if (entryFields_.size() == entries_.size() + 1) {
+        for (size_t i = 0; i < entryFields_.size(); ++i)
+            if (std::shared_ptr<platform::TextField> field = entryFields_[i].lock();
+                field && !field->isEditing() && field->stringValue() != objectValueForRow(static_cast<int64_t>(i)))
+                field->setStringValue(objectValueForRow(static_cast<int64_t>(i)));
+        return;
+    }
+    // Not inside the edit of a field the new layout lets go.
+    platform::RunLoop::main().perform([weak = weak_from_this()] {
+        if (auto menu = std::dynamic_pointer_cast<KRParameterStringFromMenu>(weak.lock()))
+            if (menu->row() && menu->entryFields_.size() != menu->entries_.size() + 1) menu->placeRowLines();
+    });
 }
 
 // ---- gear menu ----

@@ -68,6 +68,9 @@ public:
     // The rows selected in the table (the extra row is left out).
     void deleteTableSelection(const std::vector<int64_t>& rows);
     void recreateMenu();
+    // The pop-up, then a field for each entry and an empty one that adds an
+    // entry; an entry emptied is taken out.
+    std::vector<RowLine> rowLines() override;
 
     // ---- every dependent graph exported once per entry ----
     // The writer of one graph (the graph export fills it at start-up; the
@@ -121,4 +124,8 @@ private:
     std::vector<std::string> entries_{"Text"};
     int64_t currentNumber_ = 0;
     std::shared_ptr<platform::PopUpButton> popUp_;
+    // The row's entry fields, the empty one last; the lines are laid out
+    // again (after the edit that changed it) when the count changes.
+    std::vector<std::weak_ptr<platform::TextField>> entryFields_;
+    void showEntriesInRow();
 };

@@ -26,6 +26,9 @@ public:
 
 protected:
     bool acceptsTextColumns() const override { return true; }
+    std::vector<std::pair<std::string, int>> propertyTitles() const override {
+        return {{"Text at row", 1}, {"Column name", 2}};
+    }
     bool hasValue() const override { return valueOfVariable_.has_value(); }
     void dropValue() override { valueOfVariable_.reset(); }
 

@@ -1,4 +1,7 @@
 #include "app/Graphs/DerivedVariables/KRTextSet.h"
+#include "app/Model/Variables/Kinds/KRVariableSettingLines.h"
+#include "platform/RunLoop/RunLoop.h"
+#include "platform/UI/Button.h"
 
 #include <algorithm>
 
@@ -263,6 +266,57 @@ void KRTextSetFromColumn::entryChangedAlreadySentFor(KRDependencyBase* supplier,
 void KRTextSetFromColumn::forceViewReset() {
     if (reloadTable_) makeSureContentIsUpToDate();
     reloadTable_ = false;
+    // A column chosen or let go takes the red dot away or brings it.
+    updateValidity();
+    showChecksInRow();
+}
+
+std::vector<KRVariable::RowLine> KRTextSetFromColumn::rowLines() {
+    std::vector<RowLine> lines{KRVariableSettingLines::setting(*this, "Column")};
+    lines.push_back({"", KRVariableSettingLines::pushButton(*this, "Check All", "checkAll:")});
+    lines.push_back({"", KRVariableSettingLines::pushButton(*this, "Uncheck All", "uncheckAll:")});
+    checkBoxes_.clear();
+    entriesInRow_ = entries();
+    for (const std::string& text : entriesInRow_) {
+        auto box = KRVariableSettingLines::checkBox(*this, text, checked_.contains(text), "checkEntry:");
+        checkBoxes_.push_back(box);
+        lines.push_back({"", box});
+    }
+    return lines;
+}
+
+void KRTextSetFromColumn::performAction(const std::string& action, platform::ActionSender& sender) {
+    if (action == "checkAll:" || action == "uncheckAll:") {
+        if (action == "checkAll:") addChecks(std::vector<int64_t>{});
+        else removeChecks(std::vector<int64_t>{});
+        showChecksInRow();
+        return;
+    }
+    if (action == "checkEntry:") {
+        for (size_t i = 0; i < checkBoxes_.size(); ++i)
+            if (std::shared_ptr<platform::Button> box = checkBoxes_[i].lock(); box && box.get() == &sender) {
+                setCheckedForRow(box->state() == platform::Button::kOn, static_cast<int64_t>(i));
+                showChecksInRow();
+                return;
+            }
+        return;
+    }
+    KRTextSet::performAction(action, sender);
+}
+
+void KRTextSetFromColumn::showChecksInRow() {
+    if (!row() || !row()->linesPlaced) return;
+    if (entries() == entriesInRow_) {
+        for (size_t i = 0; i < checkBoxes_.size(); ++i)
+            if (std::shared_ptr<platform::Button> box = checkBoxes_[i].lock())
+                box->setState(checked_.contains(entriesInRow_[i]) ? platform::Button::kOn : platform::Button::kOff);
+        return;
+    }
+    // Not inside the click of a box the new layout lets go.
+    platform::RunLoop::main().perform([weak = weak_from_this()] {
+        if (auto set = std::dynamic_pointer_cast<KRTextSetFromColumn>(weak.lock()))
+            if (set->row() && set->entries() != set->entriesInRow_) set->placeRowLines();
+    });
 }
 
 platform::PropertyList KRTextSetFromColumn::propertyList(const platform::PropertyList& context) {

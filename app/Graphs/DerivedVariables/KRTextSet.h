@@ -86,6 +86,10 @@ public:
     void finishConnections() override;
     void entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) override;
     void forceViewReset() override;
+    // The column, the two buttons, then a check box for each entry.
+    std::vector<RowLine> rowLines() override;
+    // The row's buttons and boxes: "checkAll:", "uncheckAll:", "checkEntry:".
+    void performAction(const std::string& action, platform::ActionSender& sender) override;
     platform::PropertyList propertyList(const platform::PropertyList& context) override;
     void fillFromPropertyList(const platform::PropertyList& dictionary) override;
     bool answersOperation(const std::string& operation) const override;
@@ -107,5 +111,9 @@ private:
     std::optional<std::set<std::string>> included_;
     bool reloadTable_ = false;
     std::vector<int64_t> selectedRows_;
+    // The row's check boxes, one an entry; laid out again when the entries change.
+    std::vector<std::weak_ptr<platform::Button>> checkBoxes_;
+    std::vector<std::string> entriesInRow_;
+    void showChecksInRow();
     KRSelectionFollower selection_{this, [this] { selectedRows_.clear(); }};
 };

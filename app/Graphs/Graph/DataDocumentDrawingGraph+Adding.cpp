@@ -217,6 +217,7 @@ void setUpRampLegend(DataDrawingCommand& command, const DataDocumentDrawing& gra
 }  // namespace
 
 bool DataDocumentDrawingGraph::canAddCommandForAction(const std::string& action) const {
+    if (action == kAddGroupAction) return KRCommandRegistry::shared().knows("Open");
     auto it = addActions().find(action);
     return it != addActions().end() && KRCommandRegistry::shared().knows(it->second.type);
 }
@@ -224,6 +225,8 @@ bool DataDocumentDrawingGraph::canAddCommandForAction(const std::string& action)
 std::shared_ptr<DataDrawingCommand> DataDocumentDrawingGraph::addCommandForAction(const std::string& action) {
     KRDocumentLink* doc = document();
     if (doc && doc->isReadOnly()) return nullptr;
+    // A group goes around the selected commands (or, with none, at the end).
+    if (action == kAddGroupAction) return addCollapserAround(selectedCommandsInListOrder());
     auto it = addActions().find(action);
     if (it == addActions().end()) return nullptr;
     const AddAction& a = it->second;
@@ -403,5 +406,7 @@ std::shared_ptr<DataDrawingCommand> DataDocumentDrawingGraph::addCollapserAround
             moveCommandOldPlaceNewPlace(count - 1, e + 2);
         }
     }
+    if (doc)
+        if (platform::UndoManager* undo = doc->undoManager()) undo->setActionName("Add Group");
     return opener;
 }

@@ -53,6 +53,12 @@ void DataDocumentDrawingGraph::croppingWindowClosedOver(const VQRect& screenFram
     if (drawView_) drawView_->disableCropWindowBelow(screenFrame);
 }
 
+// The command learns of its drag before the first step: a range keeps the
+// axes it had, a label its start, while the pointer moves.
+void DataDocumentDrawingGraph::CommandDrag::startingADrag() {
+    if (command) command->startingADrag();
+}
+
 KRDragDocument* DataDocumentDrawingGraph::CommandDrag::dragDocument() {
     return command ? command->document() : nullptr;
 }

@@ -160,6 +160,8 @@ public:
     // A group (start and end) around the contiguous run of the selection,
     // never above the first drawing position; at the end without selection.
     // Answers the group start; none for a read-only document.
+    // The action that adds a group: "Add Group" around the selected commands.
+    static constexpr const char* kAddGroupAction = "addCollapser:";
     std::shared_ptr<DataDrawingCommand> addCollapserAround(const std::vector<DataDrawingCommand*>& selection);
     // Removes the command at a position (the undo of every addition); the
     // other commands learn first that a split axis goes.
@@ -440,6 +442,7 @@ private:
     class CommandDrag : public KRDragTarget {
     public:
         DataDrawingCommand* command = nullptr;
+        void startingADrag() override;
         KRDragDocument* dragDocument() override;
         void mouseMovedFirstEvent(_Point2D point, bool firstEvent, platform::PropertyList& dragRecord) override;
         void mouseUpWithData(platform::PropertyList& dragRecord) override;

@@ -79,6 +79,8 @@ std::shared_ptr<platform::View> AmbrelColumn::containingView() {
         model->disconnectUI();
     } else {
         loadSettingsView();
+        // Opened before its views were made (a new column opened for editing).
+        updateDisclosure();
     }
     return panel_;
 }
@@ -307,6 +309,16 @@ void AmbrelColumn::setUpForEditing(bool open) {
         panel_->scrollRectToVisible({-2, -2, box.width, box.height + 4});
     }
     if (auto field = listNameField()) field->selectText();
+}
+
+std::shared_ptr<platform::View> AmbrelColumn::firstFieldToEdit() { return listNameField(); }
+
+bool AmbrelColumn::giveKeysToFirstField() {
+    std::shared_ptr<platform::View> field = firstFieldToEdit();
+    std::shared_ptr<platform::Window> shown = field && !field->isHidden() ? field->window() : nullptr;
+    if (!shown) return false;
+    shown->makeFirstResponder(field.get());
+    return shown->firstResponder() == field.get();
 }
 
 void AmbrelColumn::performAction(const std::string& action, platform::ActionSender&) {

@@ -231,6 +231,11 @@ public:
     void setViewInsideToggleView(const std::shared_ptr<platform::View>& view);
     void compressTheView(VQDraggableViewsController& controller) override;
     void setUpForEditing(bool open);
+    // The field the user types in first once the settings open for editing:
+    // the name's, unless the kind has one that matters more (a formula).
+    virtual std::shared_ptr<platform::View> firstFieldToEdit();
+    // That field takes the keys when it is shown in a window; false otherwise.
+    bool giveKeysToFirstField();
 
     // ---- the note button and the note window ----
     void createNoteButton();

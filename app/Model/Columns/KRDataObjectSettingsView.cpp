@@ -7,8 +7,10 @@
 #include "app/Settings/InputControllers/KRMenuInputController.h"
 #include "app/Settings/InputControllers/KRTextFieldInputController.h"
 #include "app/Settings/InputControllers/KRTextInputController.h"
+#include "app/Settings/InputControllers/KRTokenInputController.h"
 #include "platform/UI/DatePicker.h"
 #include "platform/UI/PopUpButton.h"
+#include "platform/UI/TokenField.h"
 
 namespace krdataobject {
 
@@ -50,6 +52,12 @@ std::shared_ptr<platform::View> controlFor(KRInputController* input, const platf
         auto field = std::make_shared<platform::TextField>();
         field->setFrame(frame);
         number->connectField(field);
+        return field;
+    }
+    if (auto* tokens = dynamic_cast<KRTokenInputController*>(input)) {
+        auto field = std::make_shared<platform::TokenField>();
+        field->setFrame(frame);
+        tokens->connectField(field);
         return field;
     }
     if (auto* date = dynamic_cast<KRDateInputController*>(input)) {

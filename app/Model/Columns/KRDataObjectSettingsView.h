@@ -23,8 +23,8 @@ std::shared_ptr<platform::View> settingsView(AmbrelColumn& column, const std::ve
 void moveSettingsUI(AmbrelColumn& to, AmbrelColumn& from, const std::vector<std::string>& keys);
 void disconnectSettingsUI(AmbrelColumn& column, const std::vector<std::string>& keys);
 // A label that is not edited, and the control for one input connected to it
-// (a pop-up for a menu, a field for a text or a number, a date picker for a
-// date); none for an input of another kind.
+// (a pop-up for a menu, a field for a text or a number, a token field for
+// a token text, a date picker for a date); none for an input of another kind.
 std::shared_ptr<platform::TextField> label(const std::string& text, const platform::GraphicsRect& frame);
 std::shared_ptr<platform::View> controlFor(KRInputController* input, const platform::GraphicsRect& frame);
 // The height of one line of the view.

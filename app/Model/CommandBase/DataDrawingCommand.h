@@ -272,6 +272,8 @@ public:
     virtual std::optional<platform::Cursor> cursorForPressAt(_Point2D point, double scale) const {
         return std::nullopt;
     }
+    // Once a press is taken, before its first move.
+    virtual void startingADrag() {}
     virtual void mouseMovedFirstEvent(_Point2D point, bool firstEvent, platform::PropertyList& dragRecord) {}
     virtual void mouseUpWithData(platform::PropertyList& dragRecord) {}
     // The entries of the context menu over one of the command's hit areas of

@@ -16,8 +16,6 @@ bool hasAny(const std::string& text, std::initializer_list<const char*> parts) {
     return std::any_of(parts.begin(), parts.end(), [&](const char* part) { return text.find(part) != std::string::npos; });
 }
 
-bool startsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
-
 }  // namespace
 
 const std::vector<std::string>& KRSettingGroups::titles() {
@@ -52,9 +50,11 @@ std::string KRSettingGroups::groupOf(const std::string& name) {
     if (hasAny(n, {"label", "font", "title", "text", "format", "prefix", "suffix", "thousand", "currency",
                    "alignment", "engineering", "percentages", "line spacing"}))
         return kLabels;
-    if (hasAny(n, {"fill", "pattern", "gradient", "background", "color scheme", "ramp", "solid color"})) return kFill;
-    if (hasAny(n, {"line", "border", "outline", "stroke", "join", "thickness"}) || n == "color" ||
-        n == "single color" || startsWith(n, "color "))
-        return kLine;
+    // The colours that paint areas (bars of either sign, the band between
+    // two plots, a field's colouring) are fills; any other colour is a line's.
+    if (hasAny(n, {"fill", "pattern", "gradient", "background", "color scheme", "ramp", "solid color", "coloring",
+                   "positive color", "negative color", "first color", "second color"}))
+        return kFill;
+    if (hasAny(n, {"line", "border", "outline", "stroke", "join", "thickness", "color"})) return kLine;
     return kData;
 }

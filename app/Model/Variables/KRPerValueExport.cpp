@@ -85,6 +85,7 @@ void KRPerValueExport::setExportSettingsMaker(ExportSettingsMaker maker) { setti
 void KRPerValueExport::chooseFolderThen(KRDependencyBase& owner, Run run) {
     auto panel = platform::OpenPanel::openPanel();
     panel->setCanChooseDirectories(true);
+    panel->setCanChooseFiles(false);
     panel->setAllowsMultipleSelection(false);
     KRDocumentLink* doc = owner.document();
     std::shared_ptr<KRExportSettingsView> settings = settingsMaker() ? settingsMaker()(doc) : nullptr;

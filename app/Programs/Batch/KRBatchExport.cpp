@@ -12,6 +12,8 @@
 #include "app/Foundation/Views/KRGraphExporter.h"
 #include "app/Model/CommandBase/DataDocumentDrawing.h"
 #include "app/Model/CommandBase/DataDrawingCommand.h"
+#include "app/Model/CommandBase/KRCanvasSettings.h"
+#include "app/Settings/InputControllers/KRPointInputController.h"
 #include "platform/Text/AsciiCase.h"
 #include "shared/VQExpression/Expression/VQExpression.h"
 
@@ -93,6 +95,19 @@ std::vector<std::string> KRBatchSwitchValueProblems(const std::map<std::string, 
 std::pair<double, double> KRBatchDrawingSize(AmbrelDocument& document) {
     DataDocumentDrawing* graph = document.currentGraph();
     return graph ? graph->drawingViewSize() : std::pair<double, double>{0, 0};
+}
+
+void KRBatchSetDrawingSize(AmbrelDocument& document, double width, double height) {
+    DataDocumentDrawing* graph = document.currentGraph();
+    if (!graph) return;
+    graph->setDrawingViewSize(width, height);
+    KRCanvasSettings* canvas = graph->canvasSettingsCommand();
+    if (!canvas || !canvas->drawingSizeSpecified() || !canvas->drawingSize()) return;
+    char text[64];
+    const auto end = std::to_chars(text, text + 30, width).ptr;
+    *end = ',';
+    *std::to_chars(end + 1, text + 63, height).ptr = 0;
+    canvas->drawingSize()->setPointStringRecordUndo(text, false);
 }
 
 bool KRBatchExportCurrentGraph(AmbrelDocument& document, const std::string& path, const std::string& ending,

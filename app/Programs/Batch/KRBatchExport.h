@@ -39,6 +39,10 @@ bool KRBatchSwitchTakesNumber(const std::string& loweredName);
 
 // The size the document's current graph is drawn at; 0 by 0 without a graph.
 std::pair<double, double> KRBatchDrawingSize(AmbrelDocument& document);
+// Gives the current graph the size of -width and -height: the drawing
+// view's, and the canvas's where its settings fix the size (which would
+// otherwise win over the view's).
+void KRBatchSetDrawingSize(AmbrelDocument& document, double width, double height);
 
 // Writes the document's current graph in the format the table of formats
 // gives the command line for the path's lowered ending (its transparent form

@@ -333,7 +333,7 @@ std::unique_ptr<AmbrelDocument> KROpenGraphDocument(const KRCommandLineArguments
         auto [w, h] = KRDrawingSizeOrDefault(KRBatchDrawingSize(*document));
         if (width) w = KRLeadingFloat(*width);
         if (height) h = KRLeadingFloat(*height);
-        if (DataDocumentDrawing* graph = document->currentGraph()) graph->setDrawingViewSize(w, h);
+        KRBatchSetDrawingSize(*document, w, h);
     }
     for (const auto& given : job.malformedVariables) {
         out << "ambrl: A variable is set as name=value, not \"" << given << "\"; it was not used\n";

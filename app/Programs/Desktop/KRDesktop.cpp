@@ -484,17 +484,11 @@ std::shared_ptr<platform::MenuItem> submenu(const std::string& title, int tag,
 // The add-command menu's tag, which the application dresses with the commands' icons.
 constexpr int kAddCommandMenuTag = 39;
 
-// The Data menu's variables, each added to the definitions list after the one selected.
-constexpr std::pair<const char*, const char*> kVariableItems[] = {
-    {"Add Numerical Parameter", "addParameterField:"}, {"Add Slider Variable", "addParameterSlider:"},
-    {"Add Date Variable", "addParameterDate:"},         {"Add Text Variable", "addParameterString:"},
-    {"Add Variable Comment", "addParameterComment:"},   {"Add Color Scheme", "addColorScheme:"},
-    {"Add Marker Scheme", "addMarkerScheme:"},          {"Add Font Style", "addFontStyle:"},
-    {"Add Color Ramp", "addColorRamp:"}};
-
+// The Data menu's variables, as the document lists the kinds it adds (each
+// after the one selected), the group around the selection last.
 bool isVariableAction(const std::string& action) {
-    return std::any_of(std::begin(kVariableItems), std::end(kVariableItems),
-                       [&](const auto& entry) { return action == entry.second; });
+    const std::vector<AmbrelDocument::DefinitionItem> kinds = AmbrelDocument::definitionItems();
+    return std::any_of(kinds.begin(), kinds.end(), [&](const auto& kind) { return action == kind.action; });
 }
 
 std::vector<std::shared_ptr<platform::MenuItem>> dataItems() {
@@ -505,25 +499,17 @@ std::vector<std::shared_ptr<platform::MenuItem>> dataItems() {
         item("Save Columns as Data Object\u2026", "createDataObject:"),
         item("Group Data-Store Link\u2026", "showGroupDataLink:"), item("Function Library\u2026", "showFunctionLibrary:"),
         platform::MenuItem::separatorItem()};
-    for (const auto& [title, action] : kVariableItems) items.push_back(item(title, action));
+    for (const auto& [title, action] : AmbrelDocument::definitionItems()) items.push_back(item(title, action));
     return items;
 }
 
-// The kinds the toolbar's palette leaves out that the menu adds all the
-// same, after the palette's (so the palette's items keep their rows).
-constexpr const char* kMenuOnlyKinds[] = {"KRFreehandCommand"};
-
 std::vector<std::shared_ptr<platform::MenuItem>> addCommandItems(bool preRelease) {
     std::vector<std::shared_ptr<platform::MenuItem>> items;
-    std::set<std::string> seen;
-    std::vector<std::string> kinds = KRDocumentToolbar::allowedItemIdentifiers(preRelease);
-    kinds.insert(kinds.end(), std::begin(kMenuOnlyKinds), std::end(kMenuOnlyKinds));
-    for (const std::string& id : kinds) {
-        std::optional<KRToolbarItem> tool = KRDocumentToolbar::itemForIdentifier(id, false);
-        if (!tool || tool->action.rfind("add", 0) != 0 || tool->action == "addNewGraph:") continue;
-        if (!seen.insert(tool->action).second) continue;
-        items.push_back(item(tool->label, tool->action));
-    }
+    for (const KRToolbarItem& tool : KRDocumentToolbar::addCommandItems(preRelease))
+        items.push_back(item(tool.label, tool.action));
+    // What is selected, in the table, the graph's list or the definitions, put in a group.
+    items.push_back(platform::MenuItem::separatorItem());
+    items.push_back(item("Group Selection", "group:", "g"));
     return items;
 }
 
@@ -548,6 +534,8 @@ std::shared_ptr<platform::Menu> makeMainMenu(bool preRelease) {
                            KRDesktopMenus::openRecentMenuItem(),
                            platform::MenuItem::separatorItem(),
                            item("Print…", "printDocument:", "p"),
+                           item("Save Movie Frames…", "saveMovieFrames:"),
+                           item("Create Movie…", "createQTMovie:"),
                            platform::MenuItem::separatorItem(),
                            item("Close", "performClose:", "w"),
                            item("Quit", "terminate:", "q")}));
@@ -559,7 +547,11 @@ std::shared_ptr<platform::Menu> makeMainMenu(bool preRelease) {
                            platform::MenuItem::separatorItem(), item("Preferences…", "showPreferences:", ","),
                            item("Show Fonts", "orderFrontFontPanel:", "t")}));
     // The table's sheets; a paste over selected rows may open the column merge.
-    menu->addItem(submenu("Data", 0, dataItems()));
+    std::vector<std::shared_ptr<platform::MenuItem>> data = dataItems();
+    // The table's plus and gear menus, at the end.
+    data.push_back(platform::MenuItem::separatorItem());
+    for (const auto& entry : KRDesktopMenus::tableMenuItems()) data.push_back(entry);
+    menu->addItem(submenu("Data", 0, data));
     menu->addItem(submenu("Graph", 0, {item("New Graph", "addNewGraph:"), item("Cloud Images…", "bringUpCloudWindow:")}));
     menu->addItem(submenu("Commands", kAddCommandMenuTag, addCommandItems(preRelease)));
     menu->addItem(submenu("View", 0,
@@ -833,6 +825,8 @@ void performMenuItem(platform::MenuItem& entry) {
                                          shown && shown->graphListIsWorkedIn(keyWindow));
     } else if (action == "addNewGraph:") {
         document->addNewGraph();
+    } else if (AmbrelDocument::isColumnAction(action)) {
+        document->performColumnAction(action);
     } else if (isVariableAction(action)) {
         document->performDefinitionAction(action);
     } else if (isAddCommand(action)) {
@@ -874,7 +868,7 @@ bool validateMenuItem(platform::MenuItem& entry) {
     AmbrelDocument* document = controller().currentDocument();
     if (!document) return false;
     DataDocument* shown = windowOf(document);
-    if (isVariableAction(action)) return !document->isReadOnly();
+    if (isVariableAction(action) || AmbrelDocument::isColumnAction(action)) return !document->isReadOnly();
     if (action == "orderFrontFontPanel:") return KRDesktopScreen::canShowFontPanel(*document);
     // Paste says why when nothing of what the clipboard holds can be used.
     if (action == "paste:") return !document->isReadOnly();

@@ -144,6 +144,31 @@ void KRDesktopMenus::installDynamicMenus(DynamicMenuActions actions) {
 
 bool KRDesktopMenus::followDynamicMenus() { return DynamicMenus::shared().follow(); }
 
+std::vector<std::shared_ptr<platform::MenuItem>> KRDesktopMenus::tableMenuItems() {
+    const auto submenu = [](const std::string& title, const std::vector<AmbrelDocument::TableMenuEntry>& entries) {
+        auto menu = std::make_shared<platform::Menu>(title);
+        for (const AmbrelDocument::TableMenuEntry& e : entries) {
+            if (e.isSeparator()) {
+                menu->addItem(platform::MenuItem::separatorItem());
+                continue;
+            }
+            // The gear's place of the selected column's own sorting items.
+            auto entry = *e.action ? platform::MenuItem::createWithAction(e.title, nullptr, e.action)
+                                   : platform::MenuItem::createWithAction("Sort Rows by Selected Column", nullptr,
+                                                                          "sortRowsByThisColumn:");
+            entry->setToolTip(e.toolTip);
+            menu->addItem(entry);
+        }
+        auto top = platform::MenuItem::create(title);
+        top->setSubmenu(menu);
+        return top;
+    };
+    std::shared_ptr<platform::MenuItem> table = submenu("Table", AmbrelDocument::gearMenuEntries());
+    table->submenu()->insertItemAtIndex(platform::MenuItem::createWithAction("Find Rows", nullptr, "findRows:"), 0);
+    table->submenu()->insertItemAtIndex(platform::MenuItem::separatorItem(), 1);
+    return {submenu("Add Column", AmbrelDocument::plusMenuEntries()), table};
+}
+
 void KRDesktopMenus::pasteWithMessage(AmbrelDocument& document, const DynamicMenuActions& actions,
                                       bool intoGraphList) {
     // The window's own answer for Paste: whether the clipboard holds a kind the document takes.

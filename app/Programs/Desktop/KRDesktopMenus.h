@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class AmbrelDocument;
 namespace platform {
@@ -31,6 +32,13 @@ public:
     // Fills the two menus again when the recent list, the open documents, their
     // windows' titles or the document in front changed; true when it did.
     static bool followDynamicMenus();
+
+    // The Data menu's "Add Column" and "Table" submenus: the items of the
+    // table's plus and gear menus, from the lists those menus are made of
+    // (the gear's sorting of the one selected column is "Sort Rows by
+    // Selected Column" here), and "Find Rows", which puts the keys into
+    // the table's find field. Their items travel to the document (no target).
+    static std::vector<std::shared_ptr<platform::MenuItem>> tableMenuItems();
 
     // Edit > Paste in the document: what the clipboard holds is pasted, and a
     // clipboard that holds nothing of a kind the document takes is told in an

@@ -8,10 +8,12 @@
 #include "app/Document/KRDataMergeController.h"
 #include "app/Document/KRSearchReplaceColumnController.h"
 #include "app/Model/DataTable/DataDocumentTable.h"
+#include "app/Model/DataTable/Paste/DataDocumentTable_ImportExcel.h"
 #include "app/Model/DataTable/Paste/DataDocumentTable_PasteSpecial.h"
 #include "app/Model/DataTable/Paste/KRColumnMergeController.h"
 #include "app/Windows/DataSheets/KRColumnMergeSheet.h"
 #include "app/Windows/DataSheets/KRDataMergeSheet.h"
+#include "app/Windows/DataSheets/KRImportExcelSheet.h"
 #include "app/Windows/DataSheets/KRPasteSpecialSheet.h"
 #include "app/Windows/DataSheets/KRSearchReplaceSheet.h"
 
@@ -50,6 +52,7 @@ void followDataSheets(AmbrelDocument& document) {
     showWhenOpen<KRPasteSpecialSheet>(document, DataDocumentTable_PasteSpecial::pasteSpecialControllerOf(table));
     showWhenOpen<KRDataMergeSheet>(document, KRDataMergeController::mergeControllerOf(table));
     showWhenOpen<KRColumnMergeSheet>(document, KRColumnMergeController::mergeControllerOf(table));
+    showWhenOpen<KRImportExcelSheet>(document, DataDocumentTable_ImportExcel::importExcelControllerOf(table));
     std::erase_if(shown(), [&](ShownSheet& s) {
         if (s.document != &document) return false;
         // Closed by its close box: the model's sheet ends as by Cancel.

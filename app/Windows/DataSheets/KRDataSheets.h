@@ -1,9 +1,10 @@
 #pragma once
 // The data table's sheets on the display: search and replace, Paste
-// Special, the column merge and the data merge. Their models open from the
-// table's menu actions and pastes; followDataSheets() shows a window for
-// each model of the document that opened, cancels a model whose window the
-// user closed, and closes the window of a model that ended. Main thread only.
+// Special, the column merge, the data merge and the spreadsheet import.
+// Their models open from the table's menu actions and pastes;
+// followDataSheets() shows a window for each model of the document that
+// opened, cancels a model whose window the user closed, and closes the
+// window of a model that ended. Main thread only.
 class AmbrelDocument;
 
 void followDataSheets(AmbrelDocument& document);

@@ -91,7 +91,7 @@ bool DataDocument::isForwardedAction(const std::string& action) {
            action == "setAllGrayscale:" || action == "deleteSelection:" || action == "openParameterDrawer:" ||
            action == "closeParameterDrawer:" || action == "copyAsText:" || action == "pasteSpecial:" ||
            action == "findRows:" || action == "findAndReplace:" || action == "mergeClipboard:" ||
-           action == "toggleLoupe:" || action == "toggleHoverTool:";
+           action == "toggleLoupe:" || action == "toggleHoverTool:" || action == "group:";
 }
 
 void DataDocument::setApplicationTools(std::function<void(const std::string& action)> tools) {
@@ -107,6 +107,11 @@ bool DataDocument::performForwardedAction(platform::MenuItem& item) {
     }
     if (action == "findRows:" || action == "findAndReplace:" || action == "mergeClipboard:")
         return performTableSheetAction(action);
+    // The selected columns, or else the selected commands and the selected definitions.
+    if (action == "group:") {
+        document_.group(dataTableIsVisible(), definitionsVisible());
+        return true;
+    }
     if (action == "toggleLoupe:" || action == "toggleHoverTool:") {
         if (!applicationTools()) return false;
         applicationTools()(action == "toggleLoupe:" ? "toggleLoupeTool:" : "toggleHoverTool:");
@@ -159,6 +164,7 @@ bool DataDocument::performTableSheetAction(const std::string& action) {
         // The find field is the table's: the data comes forward first.
         if (inFullScreenMode_) showDataInFullScreen(true);
         table.findRows();
+        focusFindField();
         return true;
     }
     if (action == "mergeClipboard:") {

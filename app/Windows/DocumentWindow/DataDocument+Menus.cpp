@@ -59,7 +59,8 @@ const std::set<std::string>& alwaysEnabled() {
         "setAllCMYK:", "setAllRGB:", "setAllGrayscale:", "addTextLabelAtPoint:", "changeAllFonts:",
         "copySingleContent:", "doNotCrop:", "splitDefinitionsPanel:", "addNewGraph:", "addNewCompositionGraph:",
         "addNewPolarGraph:", "cloneGraph:", "showScratch:", "addDataColumn:", "addExpressionColumn:",
-        "addExpressionStringColumn:", "addDateColumn:", "addStringColumn:", "addNumberColumn:", "addBinaryColumn:"};
+        "addExpressionStringColumn:", "addDateColumn:", "addStringColumn:", "addNumberColumn:", "addBinaryColumn:",
+        "addDivider:", "addDataColumnCollapser:"};
     return actions;
 }
 

@@ -38,6 +38,7 @@ class KRToolbarButtonController;
 class DataDocumentDrawing;
 class AmbrelColumn;
 class KRDataTable;
+class KRDataTableBar;
 struct KRDataTableViews;
 
 class AmbrelDocument;
@@ -106,6 +107,11 @@ public:
     void placeSpreadsheet();
     KRDataTable* spreadsheet() const { return spreadsheet_.get(); }
     const KRDataTableViews* spreadsheetViews() const { return spreadsheetViews_.get(); }
+    // The strip of the plus and gear buttons and the find field below the
+    // cells, along the table pane's bottom; none before the spreadsheet is placed.
+    KRDataTableBar* tableBar() const { return tableBar_.get(); }
+    // The find field takes the keys ("findRows:"); false without the strip.
+    bool focusFindField();
     // The view that shows the table and takes the keyboard focus for it: the
     // spreadsheet's cells, else the table pane (in the full-screen layout its tab).
     platform::View* viewWhereDataTableIsDisplayed() const;
@@ -119,8 +125,11 @@ public:
     SplitKind kindOf(const platform::View& split) const;
 
     // ---- a new window ----
-    // The window's size for a new document: 1300 x 770 at its origin when
-    // the screen is wider than 1200 points; the left panel opens.
+    // A window made at the least size grows to a new window's: 1300 x 770 at
+    // its origin when the screen is wider than 1200 points, the panes laid
+    // out again (the table takes what the window gained).
+    void growToNewWindowSize(double screenWidth);
+    // The window of a new document: grown as above, the left panel open.
     void setUpNewWindow(double screenWidth);
     // The window of a document opened in the application, handed to the
     // document: the stored window size or, for a new window, the main
@@ -475,7 +484,10 @@ private:
     // Made after the panes and let go before them (the views refer to it).
     std::unique_ptr<KRDataTable> spreadsheet_;
     std::unique_ptr<KRDataTableViews> spreadsheetViews_;
+    std::shared_ptr<KRDataTableBar> tableBar_;
     void takeDownSpreadsheet();
+    // The strip along the pane's bottom, the spreadsheet above it.
+    void layOutTablePane();
     bool helpNotesAdded_ = false;
     DataDocumentSplit top_{true}, forLeft_{false}, forCommands_{false};
     std::function<void()> dividerMoved_;

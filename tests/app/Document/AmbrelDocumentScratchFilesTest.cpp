@@ -10,7 +10,7 @@
 #include "shared/Support/DataStorage/VQDataFile.h"
 #include "shared/Support/Errors/VQTemporaryArea.h"
 #include "tests/app/Document/DocumentTestSupport.h"
-#include "tests/app/Document/FailingCalls.h"
+#include "tests/app/Document/FailingCalls/FailingCalls.h"
 #include "tests/app/Model/Columns/GroupFromFile/DataFileTestSupport.h"
 
 namespace fs = std::filesystem;

@@ -6,11 +6,13 @@
 
 #include "app/Graphs/Commands/Box/KRBoxCommand.h"
 #include "app/Graphs/Commands/Shared/KRNoNumbersExplanation.h"
+#include "app/Graphs/Commands/Shared/KRSettingProblem.h"
 #include "app/Graphs/Commands/Shared/KRSelectedColumnSerial.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
 #include "app/Settings/InputControllers/KRMaskInputController.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
 #include "app/Settings/InputControllers/KRNumberInputController.h"
+#include "app/Settings/InputControllers/KRNumberListInputController.h"
 #include "app/Foundation/Utilities/Dependency/KRDocumentLink.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
@@ -129,7 +131,7 @@ bool KRBoxCommand::updateValues() {
         groups_.errorExplanation = KRNoNumbersExplanation(
             rows.n, {valueColumn, locationColumn && !isText(locationColumn) ? locationColumn : nullptr},
             rowMask ? "inside its mask" : "");
-    setErrorExplanation(groups_.errorExplanation);
+    setErrorExplanation(groups_.errorExplanation ? groups_.errorExplanation : unreadableSetting());
     // A rebuild that made no group answers as the cache was before it.
     return cacheIsNotEmpty_ || wasNotEmpty;
 }
@@ -154,4 +156,19 @@ void KRBoxCommand::updateCommandResultNeeded() {
     updateCacheXLinearYLinear(axisIsLinear(true), axisIsLinear(false));
     // The statistics tables belong to the settings panel; they reload from this cache when shown.
     propertyTableUpToDate_ = true;
+}
+
+// A number or list the boxes are drawn with that cannot be read: it stands at its default.
+std::optional<std::string> KRBoxCommand::unreadableSetting() const {
+    KRColumnLink* where = locations_->selectedColumn();
+    KRSettingsInUse used;
+    if (!where) used.push_back({location_.get(), "location of the box"});
+    if (where && !isText(where) && binType_->whichTagSelected() != 1) {
+        used.push_back({binForLocations_.get(), "bin width of the locations"});
+        used.push_back({offsetForBins_.get(), "offset of the bins"});
+    }
+    used.push_back({width_.get(), "width of the boxes"});
+    if (whiskerChoice_->whichTagSelected() == 3) used.push_back({whiskerLocations_.get(), "whisker locations"});
+    used.push_back({percentageValues_.get(), "list of percentages"});
+    return KRSettingProblem(used);
 }

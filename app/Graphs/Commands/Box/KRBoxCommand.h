@@ -89,6 +89,8 @@ public:
     std::vector<std::pair<std::string, double>> percentages();
     // "Whisker Locations" inside 0 to 1, sorted, duplicates removed.
     std::vector<double> whiskerLocations();
+    // Why a number or list the boxes are drawn with cannot be read (+Cache.cpp); none when all can.
+    std::optional<std::string> unreadableSetting() const;
 
     KRColumnSelectorController& values() const { return *values_; }
     KRColumnSelectorController& locations() const { return *locations_; }

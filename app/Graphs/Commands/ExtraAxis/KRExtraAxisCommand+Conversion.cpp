@@ -6,6 +6,7 @@
 #include "app/Graphs/Commands/Axes/KRAxisSettings.h"
 #include "app/Graphs/Commands/ExtraAxis/KRExtraAxisCommand.h"
 #include "app/Graphs/Commands/KRCartesianGraphLink.h"
+#include "app/Graphs/Commands/Shared/KRSettingProblem.h"
 #include "app/Graphs/Commands/Axes/KRSingleAxisCommand.h"
 #include "app/Graphs/Commands/Axes/KRStyleSettingsGraph.h"
 #include "app/Settings/InputControllers/KRButtonInputController.h"
@@ -83,6 +84,18 @@ std::optional<KRExtraAxisCommand::Scaling> KRExtraAxisCommand::scaling() const {
     }
     if (!std::isfinite(c.a) || !std::isfinite(c.b)) return std::nullopt;
     return c;
+}
+
+std::optional<std::string> KRExtraAxisCommand::unreadableSetting() const {
+    KRSettingsInUse used;
+    switch (unitConversion_->whichTagSelected()) {
+        case kUnitRatio: used = {{unitInGraph_.get(), "graph units"}, {unitForAxis_.get(), "axis units"}}; break;
+        case kOriginUnit: used = {{originUnit_Origin_.get(), "origin"}, {originUnit_Unit_.get(), "unit"}}; break;
+        default: break;
+    }
+    used.push_back({axisRange_.get(), "axis range"});
+    used.push_back({excludeNumbers_.get(), "list of numbers left out"});
+    return KRSettingProblem(used);
 }
 
 // ---- placement queries ----

@@ -301,6 +301,7 @@ std::shared_ptr<VQDrawingGroup> KRExtraAxisCommand::computeDrawingObjectForScale
         return nullptr;
     }
     if (!place(*info, f)) return nullptr;
+    if (std::optional<std::string> why = unreadableSetting()) setErrorExplanation(why);
     const auto s = scaling();
     if (!s) return nullptr;
     f.s = *s;

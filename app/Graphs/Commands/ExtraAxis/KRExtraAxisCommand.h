@@ -93,6 +93,9 @@ public:
     // another class) and shows the icon anew; disconnectUI drops them.
     void moveUIFrom(KRDependencyBase* other) override;
     void disconnectUI() override;
+    // The reciprocal scale is stored under its old misspelt key, which
+    // documents keep; its line says what it is.
+    std::string settingLineTitle(const std::string& name) const override;
 
     // Row state: the icon shown ("Extra X Axis" or "Extra Y Axis"), the
     // location tab (0 inside, 1 offset, 2 other) and the titles of the
@@ -112,6 +115,9 @@ public:
     // ---- conversion and queries (+Conversion.cpp) ----
     // None when the numbers the choice needs are missing or not finite.
     std::optional<Scaling> scaling() const;
+    // The first number, range or list the axis is drawn with whose text
+    // cannot be read (it stands at its default or draws nothing); none when all can.
+    std::optional<std::string> unreadableSetting() const;
     static Scaling temperatureScaling(int32_t graphScale, int32_t axisScale);
     static Scaling originUnitScaling(std::optional<double> origin, std::optional<double> unit);
     bool isStandardXAxis() const { return axisLocation() == kInside && axisType() == kXAxis; }

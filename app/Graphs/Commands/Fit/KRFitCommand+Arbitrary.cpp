@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/Graphs/Commands/Fit/KRFitCommand.h"
+#include "app/Graphs/Commands/Fit/KRFitFromOtherStarts.h"
 #include "app/Graphs/Commands/Fit/KRFitNonlinearSupport.h"
 #include "app/Graphs/Commands/Fit/KRFitSingleConstant.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
@@ -260,6 +261,31 @@ KRFitCommand::ResultPtr KRFitCommand::fitArbitrary(const ArrayPtr& points) {
         result->failed = true;
         result->whyFailed = "The fit of \"" + arbitraryExpression_->stringValue() +
                             "\" did not converge: its constants or its values at the points are not finite";
+        return result;
+    }
+    // A poor curve may be a local minimum of these start values: other starts tell.
+    const auto run = [&](const Values& from) -> std::optional<double> {
+        Dictionary other = VQDictionary::create();
+        for (const auto& [name, value] : from) other->set(name, VQNumber::real(value));
+        const Dictionary said = VQDictionary::create();
+        const Dictionary ended = plot->nonlinearFitInitialGuessWeightsLogarithmicWarnings(toFit, other, weights, logarithmic, said);
+        if (!ended || ended->empty()) return std::nullopt;
+        for (const auto& [name, v] : ended->entries)
+            if (const VQNumber* number = VQAsNumber(v); !number || !std::isfinite(number->doubleValue())) return std::nullopt;
+        return numberIn(said, "fnorm");
+    };
+    if (std::optional<KRFitRestart> restart =
+            KRFitFromOtherStarts(ys, rootW, guesses, numberIn(warnings, "fnorm").value_or(NAN), run)) {
+        // The start values in the constants' own terms, back through their transforms.
+        for (auto& [name, value] : restart->start)
+            if (auto t = transforms.find(name); t != transforms.end()) {
+                VQArgumentMap arguments;
+                arguments.emplace(name, VQExprValue(value));
+                if (const VQExprValue v = t->second->evaluateWithArguments(arguments); v.isNumber()) value = v.doubleValue();
+            }
+        clearRows();
+        result->failed = true;
+        result->whyFailed = KRFitRestartExplanation("The fit of \"" + arbitraryExpression_->stringValue() + "\"", *restart);
         return result;
     }
     for (const auto& [name, value] : values) result->setParameter(name, value);

@@ -309,13 +309,7 @@ ResultPtr KRFitCommand::fitPolynomialOrder(const ArrayPtr& points, int order) {
 
 ResultPtr KRFitCommand::fitSumOfFunctions(const ArrayPtr& points, const std::string& functions) {
     const Points P(points);
-    std::vector<std::string> parts;
-    for (size_t from = 0;;) {
-        const size_t comma = functions.find(',', from);
-        parts.push_back(functions.substr(from, comma == std::string::npos ? std::string::npos : comma - from));
-        if (comma == std::string::npos) break;
-        from = comma + 1;
-    }
+    const std::vector<std::string> parts = sumEntries(functions);
     if (parts.empty() || P.n == 0) return nullptr;
     const ArrayPtr x = vectorOf(P.n), y = vectorOf(P.n);
     const ArrayPtr w = P.weighted() ? vectorOf(P.n) : nullptr;

@@ -62,7 +62,8 @@ std::optional<std::string> KRFitCommand::whyPointsCannotBeFitted() {
     // The different x each model needs to be determined: one for each of its parameters.
     int64_t needed = 0;
     std::string name;
-    switch (model()) {
+    const int32_t m = model();
+    switch (m) {
         case kLinear: needed = 2, name = "linear"; break;
         case kQuadratic: needed = 3, name = "quadratic"; break;
         case kCubic: needed = 4, name = "cubic"; break;
@@ -74,6 +75,11 @@ std::optional<std::string> KRFitCommand::whyPointsCannotBeFitted() {
         case kExponential: needed = 2, name = "exponential"; break;
         case kPower: needed = 2, name = "power"; break;
         case kScale: needed = 1, name = "scale"; break;
+        case kSum: {
+            needed = static_cast<int64_t>(sumEntries(sumOfEntries_->stringValue()).size());
+            name = "sum of " + quantity(needed, "function", "functions");
+            break;
+        }
         case kLOESS: needed = 2, name = "smoothing"; break;
         case kGaussian: needed = gaussianOffset_->selected() ? 4 : 3, name = "Gaussian"; break;
         case kPeaks: needed = 3, name = "fit of peaks"; break;
@@ -85,8 +91,9 @@ std::optional<std::string> KRFitCommand::whyPointsCannotBeFitted() {
         default: return std::nullopt;
     }
     const int64_t found = differentX(*xyPoints_, std::max<int64_t>(needed, 2));
-    const std::string fit = name.find("fit") == std::string::npos ? name + " fit" : name;
+    std::string fit = name.find("fit") == std::string::npos ? name + " fit" : name;
     const std::string article = name.front() == 'e' ? "An " : "A ";
+    if (m == kSum) fit = "fit of a " + name;
     if (found < needed)
         return article + fit + " needs points at " + std::to_string(needed) + " different x or more, and these are at " +
                quantity(found, "x", "different x");
@@ -100,6 +107,15 @@ std::optional<std::string> KRFitCommand::whyFitFailed(int64_t points) {
     const int32_t m = model();
     if (m == kArbitrary)
         if (std::optional<std::string> why = whyArbitraryFitFailed()) return why;
+    if (m == kSum)
+        for (const std::string& entry : sumEntries(sumOfEntries_->stringValue())) {
+            VQExpressionErrorHandler errors;
+            const VQExpression::Ptr parsed = VQExpression::createFromStringErrorHandler(entry, &errors);
+            if (parsed && parsed->numberOfEntries() == 1) continue;
+            const std::string why = errors.errorString();
+            return "The function \"" + entry + "\" of the sum cannot be fitted: " +
+                   (why.empty() ? parsed ? "it is not one expression" : "it is empty" : why);
+        }
     const std::string from = " (" + quantity(points, "point", "points") + " with finite x and y)";
     if (fitResult_ && !fitResult_->whyFailed.empty()) return fitResult_->whyFailed + from;
     if (m == kExponential) return "An exponential fit needs two points or more with y above 0" + from;

@@ -21,8 +21,9 @@ void appendStatistics(std::vector<std::string>& names) {
     for (const char* n : kStatistics) names.emplace_back(n);
 }
 
-// The entries of "Sum of Entries" split at each comma, spaces kept.
-std::vector<std::string> sumEntries(const std::string& text) {
+}  // namespace
+
+std::vector<std::string> KRFitCommand::sumEntries(const std::string& text) {
     std::vector<std::string> names;
     for (size_t from = 0;;) {
         const size_t comma = text.find(',', from);
@@ -31,8 +32,6 @@ std::vector<std::string> sumEntries(const std::string& text) {
         from = comma + 1;
     }
 }
-
-}  // namespace
 
 std::vector<std::string> KRFitCommand::numericalValueNames() { return publishedNames(); }
 

@@ -45,6 +45,7 @@
 
 #include "app/Graphs/Commands/KRDrawingCommand.h"
 #include "app/Graphs/Commands/Fit/KRFitResult.h"
+#include "app/Graphs/Commands/Shared/KRFitCommandLink.h"
 #include "app/Model/CommandBase/KRDerivedDataGuard.h"
 #include "app/Foundation/Utilities/Dependency/KRNoticeFollowing.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
@@ -55,6 +56,7 @@ class KRButtonInputController;
 class KRGearButton;
 class KRGearButtonDelegate;
 class KRMiniPanel;
+class KRTextRowsView;
 class MBGraphicViewDelegate;
 class VQViewList;
 namespace platform {
@@ -84,7 +86,7 @@ class VQContainerPlot1D;
 class VQDoubleArrayContainer;
 class VQIntArrayContainer;
 
-class KRFitCommand : public KRDrawingCommand, public VQDraggableViewsControllerDelegate {
+class KRFitCommand : public KRDrawingCommand, public VQDraggableViewsControllerDelegate, public KRFitCommandLink {
 public:
     using PlotPtr = std::shared_ptr<VQContainerPlot1D>;
     using ArrayPtr = std::shared_ptr<VQDoubleArrayContainer>;
@@ -176,7 +178,7 @@ public:
     std::map<std::string, std::string> parameterTextsInForce() const;
     // The names the labels offer after the column names: "Function",
     // "Display" and the published names of the model.
-    std::vector<std::string> parameterInfo() const;
+    std::vector<std::string> parameterInfo() const override;
     // Older published names: "σ_Intercept" → "SE Intercept", "σ_Slope" → "SE Slope".
     std::string changeParameterName(const std::string& name) override;
     // The formula of an expression with `digits` significant digits and the
@@ -219,9 +221,9 @@ public:
     // The parameters of the arbitrary expression (theConstants), and the
     // starting value text and optimise switch of one by name; nothing for a
     // name that is none of them.
-    std::vector<std::string> arbitraryFitParameterNames() const { return theConstants_; }
-    void setInitialGuessForParameterRecordUndo(const std::string& text, const std::string& name, bool recordUndo);
-    void setOptimizeForParameterRecordUndo(bool flag, const std::string& name, bool recordUndo);
+    std::vector<std::string> arbitraryFitParameterNames() const override { return theConstants_; }
+    void setInitialGuessForParameterRecordUndo(const std::string& text, const std::string& name, bool recordUndo) override;
+    void setOptimizeForParameterRecordUndo(bool flag, const std::string& name, bool recordUndo) override;
     VQDraggableViewsController& constantsController() const { return *specifiedFunctionController_; }
     // The list's delegate.
     bool answersListOperation(VQListDelegateOperation operation) const override;
@@ -301,6 +303,8 @@ public:
     static ResultPtr fitLinear(const ArrayPtr& points);
     static ResultPtr fitPolynomialOrder(const ArrayPtr& points, int order);
     static ResultPtr fitSumOfFunctions(const ArrayPtr& points, const std::string& functions);
+    // The functions of "Sum of Entries": its text split at each comma, spaces kept.
+    static std::vector<std::string> sumEntries(const std::string& text);
     static ResultPtr fitExponential(const ArrayPtr& points);
     static ResultPtr fitPower(const ArrayPtr& points);
     static void setParameterWithNameForFit(double value, const std::string& name, KRFitResult& fit) {
@@ -390,7 +394,7 @@ public:
     // The named value of the result in force (brought up to date); none
     // without a result or entry. Not the owner's `valueForParameter`, which
     // answers the document's parameters to the inputs.
-    std::optional<KRFitValue> publishedValue(const std::string& name);
+    std::optional<KRFitValue> publishedValue(const std::string& name) override;
     // The rows of the panel's parameter table.
     std::vector<std::string> parameterInfoForTable() const;
     int64_t numberOfRowsInTableView() const;
@@ -519,8 +523,16 @@ public:
     // ---- the settings panel and the icon (+Panel.cpp) ----
     // The panel as a model: the areas shown for the settings, the two
     // read-only texts of the fitted function and the residual toggle.
+    // The row shows its blocks stacked from the top: the readouts, the
+    // expression, confidence and residual areas while they show, the
+    // parameter table with the export line, and the settings' lines (main).
     struct Panel {
         std::shared_ptr<platform::View> row, main, expressionArea, confidenceArea, residualArea;
+        std::shared_ptr<platform::View> readouts, parameters;
+        // The parameters' names and values (the errors are rows of their own).
+        std::shared_ptr<KRTextRowsView> parameterTable;
+        // Shows the residual graphic in the residual area.
+        std::shared_ptr<platform::View> residualHost;
         std::shared_ptr<platform::Button> residualToggle, selectOutliersButton, editButton;
         std::shared_ptr<platform::TextField> functionOutput, arbitraryFunctionOutput;
         // The expression's field in the expression area.
@@ -569,11 +581,25 @@ public:
     void changeToggleViewSizeBy(double change);
     // A precision slider moved: "Digits in Expression" takes its rounded value.
     void takeDigitsFromSlider(const platform::Slider& slider);
+    // Stacks the shown blocks from the top and gives the row's box the
+    // panel's new height at once.
+    void relayPanel();
+    // The parameter table's rows as lines "name<TAB>value": the selected
+    // rows, or every row when none is selected.
+    std::string parameterTableText();
+    // parameterTableText onto the general pasteboard.
+    void copyParameterTable();
+    // Heights of the panel's lines and of the parameter table's rows.
+    static constexpr double kPanelLineHeight = 24, kParameterRowHeight = 20;
 
 private:
-    // The fitted function's readout and the settings' lines in the panel's
-    // main area (+Panel.cpp).
-    void placeReadoutAndSettingLines();
+    // The blocks' controls (+PanelLayout.cpp).
+    void placePanelBlocks();
+    void placeExpressionArea();
+    void placeParameterBlock();
+    // The readouts and the table follow the fit once the change is done.
+    void schedulePanelRefresh();
+    bool panelRefreshPending_ = false;
     // +Columns.cpp
     std::optional<KRDerivedColumn> computeDerivedColumn(const KRFitResult& fit, const std::string& name);
     // The curve of the named peak (plus the offset) at fit point i; none for a name the fit has not.

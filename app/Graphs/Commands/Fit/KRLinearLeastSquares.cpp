@@ -8,7 +8,6 @@
 namespace {
 
 constexpr int64_t kRowsPerPart = 50'000;
-constexpr size_t kMostInputs = 64;
 constexpr int64_t kBlock = 512;
 
 // Σ a·b (and Σ w·a·b) over n values, in four running sums so that the
@@ -131,7 +130,7 @@ std::optional<KRLinearSolution> KRSolveLinearLeastSquares(const KRLinearDesign& 
     const Design D(spec);
     const size_t q = D.q();
     const size_t p = q + (spec.constant ? 1 : 0);
-    if (!spec.y || p == 0 || q > kMostInputs || spec.count <= static_cast<int64_t>(p)) return std::nullopt;
+    if (!spec.y || p == 0 || q > KRLinearDesign::kMostInputs || spec.count <= static_cast<int64_t>(p)) return std::nullopt;
     const bool weighted = spec.weights != nullptr;
 
     // One pass of sums about a shift near the data (the mean of the first

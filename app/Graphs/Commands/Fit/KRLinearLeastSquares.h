@@ -18,6 +18,7 @@
 #include <vector>
 
 struct KRLinearDesign {
+    static constexpr size_t kMostInputs = 64;
     std::vector<const double*> inputs;  // each input's values, by table row
     const double* y = nullptr;          // by table row
     const double* weights = nullptr;    // by table row; none: all 1

@@ -9,6 +9,7 @@
 #include "app/Graphs/Commands/Shared/KRConstantRows.h"
 #include "app/Graphs/Commands/Shared/KRNoNumbersExplanation.h"
 #include "app/Graphs/Commands/Fit/KRFitCommand.h"
+#include "app/Graphs/Commands/Fit/KRFitNonlinearSupport.h"
 #include "app/Graphs/Commands/Fit/KRFitSingleConstant.h"
 #include "app/Graphs/Commands/Fit/KRLinearLeastSquares.h"
 #include "app/Graphs/Commands/Fit/KRMultidimensionalFitCommand.h"
@@ -50,6 +51,10 @@ std::shared_ptr<VQDoubleArrayContainer> containerOf(const std::vector<double>& v
 }
 
 VQValue arrayValue(const std::vector<double>& v) { return std::static_pointer_cast<VQArrayContainer>(containerOf(v)); }
+
+std::string rowCount(size_t n) {
+    return VQNumberFormatter::convertToLocalizedCount(int64_t(n)) + (n == 1 ? " row" : " rows");
+}
 
 const VQNumberFormatter& sixDigits() {
     static const std::shared_ptr<VQNumberFormatter> formatter = VQNumberFormatter::createWithSignificantDigits(6);
@@ -157,6 +162,8 @@ bool KRMultidimensionalFitCommand::collectInputs(Inputs& in, PL& record) {
 
 void KRMultidimensionalFitCommand::fitData() {
     functionFitUpToDate_ = true;
+    // Constants the stored settings did not list follow the expression, at their start values.
+    if (model() == kArbitrary) updateExpressionConstants();
     Inputs in;
     PL record = PL::dictionary();
     if (!collectInputs(in, record)) {
@@ -325,6 +332,19 @@ bool KRMultidimensionalFitCommand::runFit(Inputs& in) {
         return false;
     }
 
+    const size_t freeCount = in.guesses.size();
+    if (K < freeCount) {
+        fitProblem_ = "A fit of " + VQNumberFormatter::convertToLocalizedCount(int64_t(freeCount)) + " constants needs " +
+                      rowCount(freeCount) + " or more with finite numbers, and " + rowCount(K) +
+                      (K == 1 ? " has them" : " have them");
+        return false;
+    }
+    // The linear models' normal equations are singular only when the inputs do not determine the coefficients.
+    if (tag != kArbitrary && !direct && K > freeCount && in.used.size() <= KRLinearDesign::kMostInputs) {
+        fitProblem_ = "The inputs do not determine the fit: at its " + rowCount(K) +
+                      " an input holds one value throughout, or equals a combination of the others";
+        return false;
+    }
     Dictionary warnings = VQDictionary::create();
     if (direct) {
         if (tag != kThroughOrigin) values["C"] = direct->constant;
@@ -347,6 +367,11 @@ bool KRMultidimensionalFitCommand::runFit(Inputs& in) {
         }
         for (const auto& [name, value] : fitted->entries)
             if (const VQNumber* n = VQAsNumber(value)) values[name] = n->doubleValue();
+        if (std::optional<std::string> why = whyArbitraryFitIsPoor(expression, fixed, fitTargets, weights, in.guesses,
+                                                                   values, fit_nonlinear::numberIn(warnings, "fnorm"))) {
+            fitProblem_ = why;
+            return false;
+        }
     }
 
     VQExpression::ReplacementMap fittedValues;

@@ -50,6 +50,7 @@ class KRTextInputController;
 class MBGraphicView;
 class MBGraphicViewDelegate;
 class VQDoubleArrayContainer;
+struct VQDictionary;
 class VQDrawingGroup;
 namespace platform {
 class Button;
@@ -337,6 +338,16 @@ private:
     bool runFit(Inputs& in);
     // Why the arbitrary expression cannot be fitted as it is written; none when it can be read.
     std::optional<std::string> whyExpressionFails() const;
+    // Why the arbitrary fit's result is not drawn (+Problems.cpp): constants or
+    // a distance to the rows that are not finite (it did not converge), or a
+    // poor local minimum of its start values; none when it stands.
+    std::optional<std::string> whyArbitraryFitIsPoor(const VQExpression::Ptr& expression,
+                                                     const std::shared_ptr<VQDictionary>& fixed,
+                                                     const std::shared_ptr<VQDoubleArrayContainer>& targets,
+                                                     const std::shared_ptr<VQDoubleArrayContainer>& weights,
+                                                     const std::map<std::string, double>& start,
+                                                     const std::map<std::string, double>& values,
+                                                     std::optional<double> norm) const;
     void computeStatistics(FitResult& result, size_t freeParameters) const;
 
     // ---- settings ----

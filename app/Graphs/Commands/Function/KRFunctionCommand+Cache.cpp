@@ -97,12 +97,22 @@ void KRFunctionCommand::updateCacheXLinearYLinear(bool xLinear, bool yLinear) {
         setErrorExplanation("The function has no finite value for x from " + VQNumberFormatter::shortDouble(r.minR) +
                             " to " + VQNumberFormatter::shortDouble(r.maxR) +
                             (yLinear ? std::string() : " above 0 on the logarithmic y axis"));
+    // A crop or a list for the y range that cannot be read is left out.
+    if (!hasErrorExplanation()) setErrorExplanation(KRSettingProblem(*cropY_, "y crop range"));
+    if (!hasErrorExplanation()) setErrorExplanation(KRSettingProblem(*includeInY_, "list of values to include in y"));
 }
 
 // The region between the curve and the lower function; on a logarithmic y
 // axis a lower function that reaches 0 or below fills nothing, unless it is
 // the plain 0 that means "down to the axis".
 void KRFunctionCommand::buildFill(bool yLinear) {
+    // A lower function that cannot be used fills nothing.
+    if (!fillFromFunction_->expression()) {
+        setErrorExplanation(fillFromFunction_->whyNotUsable());
+        valuesForFill_.reset();
+        fillFunctionRange_ = VQBoundingRangeCreateInvalid();
+        return;
+    }
     valuesForFill_ = KRFunctionSampling::connectWithFunction(values_, fillFromFunction_->expression(), &fillFunctionRange_);
     if (yLinear || !fillFunctionRange_.couldBeFound || fillFunctionRange_.minR > 0) return;
     if (fillFromFunction_->stringInField() == "0") {

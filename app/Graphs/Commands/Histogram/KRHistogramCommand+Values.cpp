@@ -257,7 +257,7 @@ double KRHistogramCommand::computeGaussianWidth() {
 std::optional<std::string> KRHistogramCommand::settingProblem() const {
     if (std::optional<std::string> why = KRSettingProblem(*cropValues_, "crop range")) return why;
     if (barType_->whichTagSelected() == kSmooth && widthOption_->whichTagSelected() == 2)
-        return KRSettingProblem(*widthField_, "smoothing width");
-    return std::nullopt;
+        if (std::optional<std::string> why = KRSettingProblem(*widthField_, "smoothing width")) return why;
+    return KRSettingProblem(*probabilityLines_, "list of probability lines");
 }
 

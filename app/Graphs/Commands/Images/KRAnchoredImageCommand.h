@@ -135,7 +135,7 @@ public:
     // decodes to no image also reports "Unsupported file format".
     void setImageFromFile(const std::optional<std::filesystem::path>& path) override;
     // A bitmap handed over by the embedding interface (no bytes kept); none clears.
-    void setImageFromBitmap(const std::shared_ptr<const platform::BitmapImage>& bitmap);
+    void setImageFromBitmap(const std::shared_ptr<const platform::BitmapImage>& bitmap) override;
     // Writes the stored file from the content when there is none.
     void makeSureStoredFileExists();
     // Rotation actions: one, two or three quarter turns counter-clockwise.

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "app/Graphs/Commands/Shared/KRCommandMenus.h"
+#include "app/Graphs/Commands/Shared/KRSettingProblem.h"
 #include "app/Graphs/Commands/KRCartesianGraphLink.h"
 #include "app/Model/CommandBase/DataDocumentDrawing.h"
 #include "app/Model/CommandBase/KRStyleSettings.h"
@@ -177,7 +178,31 @@ std::optional<std::pair<_Point2D, _Point2D>> KRBracketCommand::activePoints() co
 
 // ---- ranges ----
 
+// The first setting its position draws with whose text cannot be read: the
+// bracket leaves its part out or puts it at 0.
+std::optional<std::string> KRBracketCommand::unreadableSetting() const {
+    const int32_t p = position();
+    KRSettingsInUse used;
+    if (p == kHorizontal || p == kVertical) {
+        const bool horizontal = p == kHorizontal;
+        used = {{(horizontal ? startingPointHoriz_ : startingPointVert_).get(), "starting point"},
+                {(horizontal ? endingPointHoriz_ : endingPointVert_).get(), "ending point"}};
+        if ((horizontal ? horizontalConnector_ : verticalConnector_)->whichTagSelected() == 5)
+            used.push_back({(horizontal ? horizontalCoordinate_ : verticalCoordinate_).get(), "coordinate of the bar"});
+        else
+            used.push_back({(horizontal ? horizontalPixelOffset_ : verticalPixelOffset_).get(), "offset of the bar"});
+    } else if (p >= kLeft && p <= kBelow) {
+        used = {{(p == kLeft || p == kRight ? axisRangeVert_ : axisRangeHoriz_).get(), "axis range"},
+                {axisOffset_.get(), "axis offset"},
+                {axisHeight_.get(), "bracket width"}};
+    }
+    used.push_back({lineWidth_.get(), "line width"});
+    if (!label_->stringValue().empty()) used.push_back({labelOffset_.get(), "label offset"});
+    return KRSettingProblem(used);
+}
+
 void KRBracketCommand::updateDataXLinearYLinear(bool, bool) {
+    setErrorExplanation(unreadableSetting());
     const int32_t p = position();
     rangePoints_ = p == kHorizontal || p == kVertical ? activePoints() : std::nullopt;
 }

@@ -152,6 +152,8 @@ private:
     std::shared_ptr<VQDrawingGroup> betweenPoints(const Settings& s, const VQ1DAdezDrawingInfo& info);
     std::shared_ptr<VQDrawingGroup> besideYRange(const Settings& s, const VQ1DAdezDrawingInfo& info);
     std::shared_ptr<VQDrawingGroup> besideXRange(const Settings& s, const VQ1DAdezDrawingInfo& info);
+    // Why a setting the bracket draws with cannot be read; none when all can.
+    std::optional<std::string> unreadableSetting() const;
     // The active pair of points (by position); none when one is missing.
     std::optional<std::pair<_Point2D, _Point2D>> activePoints() const;
     double margin() const;

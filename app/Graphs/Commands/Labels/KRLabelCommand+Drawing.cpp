@@ -252,7 +252,7 @@ bool KRLabelCommand::isCornerNote() const {
 
 std::optional<std::string> KRLabelCommand::whyNotPlaced() const {
     const int32_t location = arrowLocationType_->whichTagSelected();
-    std::vector<std::pair<const KRExpressionInputController*, const char*>> used;
+    KRSettingsInUse used;
     if (location == kAtAnchor) {
         const int32_t end = endType_->whichTagSelected();
         if (!isCornerNote()) used.push_back({anchor_.get(), "anchor"});
@@ -264,9 +264,7 @@ std::optional<std::string> KRLabelCommand::whyNotPlaced() const {
     } else if (location >= 6 && location <= 8) {
         used = {{arrowY_Xpos_.get(), "x position"}, {arrowY_Ypos_.get(), "y position"}, {arrowY_Offset_.get(), "offset"}};
     }
-    for (const auto& [setting, what] : used)
-        if (std::optional<std::string> why = KRSettingProblem(*setting, what)) return why;
-    return std::nullopt;
+    return KRSettingProblem(used);
 }
 
 void KRLabelCommand::updateDataXLinearYLinear(bool, bool) {

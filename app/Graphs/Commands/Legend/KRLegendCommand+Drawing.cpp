@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "app/Graphs/Commands/Legend/KRLegendCommand.h"
+#include "app/Graphs/Commands/Shared/KRSettingProblem.h"
 #include "app/Graphs/Commands/Shared/KRLineSpacing.h"
 #include "app/Settings/InputControllers/KRFillStyleInputController.h"
 #include "app/Settings/InputControllers/KRFontInputController.h"
@@ -158,6 +159,8 @@ std::shared_ptr<VQDrawingGroup> KRLegendCommand::computeDrawingObjectForScale(co
     const VQRect plot = info->graphRegion();
     const std::vector<Column> columns = entriesWithin(controllersByColumn(), plot.y + plot.height, s);
     if (columns.empty()) return nullptr;
+    // A width or an offset that cannot be read leaves the legend out.
+    setErrorExplanation(KRSettingProblem({{width_.get(), "width of the legend"}, {offset_.get(), "offset of the legend"}}));
     const std::optional<double> W = width_->number();
     if (!W || !std::isfinite(*W)) return nullptr;
     const Layout icon = sizeOfIcon(s);

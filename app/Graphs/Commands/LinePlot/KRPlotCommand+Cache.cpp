@@ -8,7 +8,7 @@
 
 #include "app/Graphs/Commands/Axes/KRAxisSettings.h"
 #include "app/Graphs/Commands/KRCartesianGraphLink.h"
-#include "app/Graphs/Commands/LinePlot/KRPlotLineBuilder.h"
+#include "app/Graphs/Commands/Shared/KRPlotLineBuilder.h"
 #include "app/Graphs/Commands/Shared/KRNoNumbersExplanation.h"
 #include "app/Graphs/Commands/Shared/KRSettingProblem.h"
 #include "app/Graphs/Commands/Shared/KRSelectedColumnSerial.h"
@@ -18,6 +18,7 @@
 #include "app/Settings/InputControllers/KRNumberInputController.h"
 #include "app/Settings/InputControllers/KRPointInputController.h"
 #include "app/Foundation/Utilities/Dependency/KRDocumentLink.h"
+#include "app/Graphs/Commands/Shared/KRPlotLinePoints.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
@@ -235,7 +236,7 @@ VQBoundingRange KRPlotCommand::domainRangeXLinearYLinear(bool, bool) const {
 // ---- marker positions ----
 
 KRPlotCommand::PointsPtr KRPlotCommand::currentPoints() {
-    if (!cachedPoints_) cachedPoints_ = convertToPoints(cachedPlot_);
+    if (!cachedPoints_) cachedPoints_ = KRPlotLinePoints(cachedPlot_);
     if (sparsifyPointOption_->whichTagSelected() == 1) return cachedPoints_;
     const std::optional<double> stride = sparsifyPointStride_->number();
     if (!stride || !std::isfinite(*stride) || std::trunc(*stride) <= 1 || !cachedPoints_) return cachedPoints_;
@@ -252,14 +253,3 @@ KRPlotCommand::PointsPtr KRPlotCommand::pointList() {
     return currentPoints();
 }
 
-KRPlotCommand::PointsPtr KRPlotCommand::convertToPoints(const PlotPtr& plot) {
-    if (!plot) return nullptr;
-    const Plot1D* p = plot->plotPointer();
-    const int count = p ? p->HowManyPoints() : 0;
-    if (count == 0) return VQContainerPointCollection2D::createEmpty();
-    ArrayOf<_Point2D> points(count);
-    _Point2D* to = points.Pointer();
-    const DoubleArray x = p->X(), f = p->F();
-    for (int i = 0; i < count; ++i) to[i] = {x(i), f(i)};
-    return VQContainerPointCollection2D::createWithObject(PointCollection2D(points));
-}

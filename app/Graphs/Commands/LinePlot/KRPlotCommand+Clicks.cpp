@@ -4,7 +4,7 @@
 // mini panel on a double click) and the ranges of the size sliders. Every
 // test works on what the last screen drawing left behind.
 #include "app/Graphs/Commands/LinePlot/KRPlotCommand.h"
-#include "app/Graphs/Commands/LinePlot/KRPlotSliders.h"
+#include "app/Graphs/Commands/Shared/KRPlotSliders.h"
 
 #include <algorithm>
 #include <cmath>

@@ -23,7 +23,7 @@
 #include "app/Settings/InputControllers/KRPointInputController.h"
 #include "app/Settings/InputControllers/KRRangeInputController.h"
 #include "app/Settings/InputControllers/KRTokenInputController.h"
-#include "app/Foundation/Views/KRFloatingAlert.h"
+#include "app/Graphs/Commands/Shared/KRPlotNothingDrawn.h"
 #include "shared/Variables/1D/Plot1D/VQContainerPlot1D.h"
 
 namespace {
@@ -155,7 +155,7 @@ void KRPlotCommand::finishConnections() {
     errorFillColor_->shouldAllowNoColor();
     errorFillColor_->setInitialColorType(24);
     labelsOffset_->setMinNumberMaxNumber(1, 2);
-    labelFont_->setDefaultTagMenuDescription(4, labelFontMenu());
+    labelFont_->setDefaultTagMenuDescription(4, KRCommandMenus::plotLabelFontMenu());
     labelBackground_->shouldAllowNoColor();
     labelBackground_->setInitialColorType(-1);
     lineType_->setSharedMenuDescription(KRCommandMenus::connectionsMenu());
@@ -247,11 +247,5 @@ bool KRPlotCommand::drawsNothing() const {
 
 void KRPlotCommand::validateMenuForInputTagWasSelected(platform::ActionSender* sender, KRMenuInputController& input,
                                                        int32_t previousTag) {
-    const bool watched = &input == pointStyle_.get() || &input == lineStyle_->lineTypeController() ||
-                         &input == &fillType_->fillStyle();
-    if (watched && drawsNothing()) {
-        KRFloatingAlert::createAlertWithStringForView(kNothingDrawnWarning, nullptr);
-    } else {
-        KRFloatingAlert::removeAlert();
-    }
+    KRPlotNothingDrawn::afterMenuChange(input, *pointStyle_, *lineStyle_, *fillType_, drawsNothing());
 }

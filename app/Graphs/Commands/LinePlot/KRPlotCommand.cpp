@@ -26,11 +26,6 @@ bool isCategories(KRColumnSelectorController& selector) {
 KRPlotCommand::KRPlotCommand() = default;
 KRPlotCommand::~KRPlotCommand() = default;
 
-KRMenuDescription KRPlotCommand::labelFontMenu() {
-    static const auto m = KRMenuOf({{"Main", 1}, {"X/Y Title", 2}, {"Axis", 3}, {"Label", 4}, {"Local", 5}});
-    return m;
-}
-
 void KRPlotCommand::setXColumnYColumn(int64_t x, int64_t y) {
     xColumn_->setStartingSelection(x);
     yColumn_->setStartingSelection(y);

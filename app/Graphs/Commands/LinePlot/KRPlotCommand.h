@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "app/Graphs/Commands/KRDrawingCommand.h"
-#include "app/Graphs/Commands/LinePlot/KRLineAndPointMiniViews.h"
+#include "app/Graphs/Commands/Shared/KRLineAndPointMiniViews.h"
 #include "app/Graphs/Commands/Shared/KRPointListSource.h"
 #include "app/Graphs/Commands/Shared/KRPointsAxisValues.h"
 #include "app/Graphs/Commands/Markers/KRPointsMarkers.h"
@@ -73,9 +73,6 @@ public:
     using PointsPtr = std::shared_ptr<VQContainerPointCollection2D>;
     using GroupPtr = std::shared_ptr<VQDrawingGroup>;
 
-    static constexpr const char* kNothingDrawnWarning =
-        "Nothing will be drawn, since there is no line selected, no point type, no fill is used and no labels are "
-        "drawn.";
     // Plots of this many points or more are drawn from a simplified copy.
     static constexpr int kSimplifyFrom = 20001;
 
@@ -86,9 +83,6 @@ public:
     std::string rowTitle() const override;
     std::optional<std::string> helpDocument() const override { return std::string("Commands/Plot"); }
     bool onlyDrawInLoupeTool() const override { return KRDrawingCommand::onlyDrawInLoupeTool(); }
-
-    // ---- shared menus (built once per process; the others are KRCommandMenus) ----
-    static KRMenuDescription labelFontMenu();
 
     // ---- settings and stored form (+Settings.cpp) ----
     void createForCommandLine() override;
@@ -280,7 +274,6 @@ public:
     GroupPtr plotForScale(const VQ1DAdezDrawingInfo& info);
     PathPtr computePathForScale(const VQ1DAdezDrawingInfo& info);
     std::shared_ptr<VQDrawingPath> computeCroppingPathForScale(const VQ1DAdezDrawingInfo& info);
-    static PointsPtr convertToPoints(const PlotPtr& plot);
     static PointsPtr convertToPointsCropWithWithMapping(const PlotPtr& plot, const VQ1DAdezDrawingInfo& info,
                                                         const VQBoundingRange& xRange);
     const VQRect& lastCropWith() const { return lastCropWith_; }

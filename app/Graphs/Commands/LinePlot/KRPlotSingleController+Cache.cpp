@@ -5,13 +5,14 @@
 #include <cmath>
 
 #include "app/Graphs/Commands/LinePlot/KRPlotCommand.h"
-#include "app/Graphs/Commands/LinePlot/KRPlotLineBuilder.h"
+#include "app/Graphs/Commands/Shared/KRPlotLineBuilder.h"
 #include "app/Graphs/Commands/LinePlot/KRPlotSingleController.h"
 #include "app/Graphs/Commands/LinePlot/KRPlotsCommand.h"
 #include "app/Graphs/Commands/Shared/KRSelectedColumnSerial.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
 #include "app/Settings/InputControllers/KRMaskInputController.h"
 #include "app/Foundation/Utilities/Dependency/KRDocumentLink.h"
+#include "app/Graphs/Commands/Shared/KRPlotLinePoints.h"
 #include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
 #include "shared/Quartz/VQDrawingCubicBezier.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
@@ -169,7 +170,7 @@ void KRPlotSingleController::buildFromRows(const KRPlotRows& rows) {
 void KRPlotSingleController::makeSpline(bool xLinear, bool yLinear) {
     if (!cachedPlot_ || cachedPlot_->isEmpty()) return;
     // The marker points are all valid points, before the plot is split.
-    cachedPoints_ = KRPlotCommand::convertToPoints(cachedPlot_);
+    cachedPoints_ = KRPlotLinePoints(cachedPlot_);
     if (!yFunctionOfX_)
         cachedPlot_ = KRPlotCommand::splitPlotIntoIncreasingValueComponents(cachedPlot_);
     else if (!cachedPlot_->strictlyIncreasingPoints())
@@ -264,7 +265,7 @@ std::shared_ptr<VQDrawingCubicBezier> KRPlotSingleController::splinePathDrawingO
 }
 
 std::shared_ptr<VQContainerPointCollection2D> KRPlotSingleController::pointsWithMapping(const VQ1DAdezDrawingInfo& info) {
-    if (!cachedPoints_) cachedPoints_ = KRPlotCommand::convertToPoints(cachedPlot_);
+    if (!cachedPoints_) cachedPoints_ = KRPlotLinePoints(cachedPlot_);
     if (!cachedPoints_) return nullptr;
     return KRPointsMarkers::mapPoints(cachedPoints_, VQBoundingRangeCreate(-kInfinity, kInfinity), &info);
 }

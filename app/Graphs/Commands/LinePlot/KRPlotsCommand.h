@@ -21,6 +21,7 @@
 
 #include "app/Graphs/Commands/KRDrawingCommand.h"
 #include "app/Graphs/Commands/Markers/KRPointsMarkers.h"
+#include "app/Graphs/Commands/Shared/KRPlotsCommandLink.h"
 #include "app/Settings/InputControllers/KRLineListOwner.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
 #include "app/Model/Schemes/KRColorSchemePicker.h"
@@ -45,7 +46,8 @@ class VQViewList;
 class KRPlotsCommand : public KRDrawingCommand,
                        public KRLineListOwner,
                        public KRMarkerCaller,
-                       public KRColorSchemePickerDelegate {
+                       public KRColorSchemePickerDelegate,
+                       public KRPlotsCommandLink {
 public:
     using RowPtr = std::shared_ptr<KRPlotSingleController>;
     using MaskPtr = std::shared_ptr<VQCharacterArrayContainer>;
@@ -135,7 +137,7 @@ public:
     std::optional<std::string> findKeyFor(const KRDependencyBase& object) override;
     KRDependencyBase* targetForKey(const std::string& key) override;
     // The first column the shared column, each further number column a row.
-    void setColumnSelection(const std::vector<int64_t>& columns);
+    void setColumnSelection(const std::vector<int64_t>& columns) override;
 
     // ---- cache (+Cache.cpp) ----
     void updateCache();

@@ -130,7 +130,7 @@ std::shared_ptr<VQDrawingBasic> KRLinesCommand::constantColorLinesForScale(const
         setErrorExplanation(replaceCount(kTooManyLines, lines));
         return nullptr;
     }
-    setErrorExplanation(unreadableEnd());
+    setErrorExplanation(unreadableSetting());
     if (lines == 0) return nullptr;
     const long count = long(columns.size() / 2);
     MutableDoubleArray array(2, count, 1);

@@ -278,10 +278,15 @@ double KRLinesCommand::endValue(KRNumberInputController& input, double fallback)
     return fallback;
 }
 
-std::optional<std::string> KRLinesCommand::unreadableEnd() const {
-    if (!betweenEnds()) return std::nullopt;
-    std::optional<std::string> why = from_->selectedColumn() ? std::nullopt : endProblem(*fromValue_, "start of the lines");
-    if (!why && !to_->selectedColumn()) why = endProblem(*toValue_, "end of the lines");
+std::optional<std::string> KRLinesCommand::unreadableSetting() const {
+    std::optional<std::string> why;
+    if (betweenEnds()) {
+        why = from_->selectedColumn() ? std::nullopt : endProblem(*fromValue_, "start of the lines");
+        if (!why && !to_->selectedColumn()) why = endProblem(*toValue_, "end of the lines");
+    }
+    // Labels placed at the default offset when theirs cannot be read.
+    const bool labelled = label_->selectedColumn() || !singleLabel_->stringValue().empty();
+    if (!why && labelled) why = KRSettingProblem(*labelOffset_, "label offset");
     return why;
 }
 
@@ -358,7 +363,7 @@ void KRLinesCommand::updateCacheXLinearYLinear(bool xLinear, bool yLinear) {
     std::vector<char> startFlags, stopFlags;
     ends(F, *fromValue_, -kInf, starts, startFlags);
     ends(T, *toValue_, kInf, stops, stopFlags);
-    if (std::optional<std::string> why = unreadableEnd()) setErrorExplanation(why);
+    if (std::optional<std::string> why = unreadableSetting()) setErrorExplanation(why);
     n = std::min<int64_t>({n, int64_t(starts.size()), int64_t(stops.size())});
     for (int64_t i = 0; i < n; ++i) {
         if (!included[i] || !std::isfinite(positions[i])) continue;

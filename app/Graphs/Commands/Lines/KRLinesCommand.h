@@ -176,8 +176,9 @@ private:
     double endValue(KRNumberInputController& input, double fallback) const;
     // Why an end written as a number cannot be read; none for a number or an infinity.
     std::optional<std::string> endProblem(KRNumberInputController& input, const char* what) const;
-    // An end the lines use that cannot be read: it stands at its side's infinity.
-    std::optional<std::string> unreadableEnd() const;
+    // A setting the lines use that cannot be read: an end (it stands at its
+    // side's infinity) or the offset of labels that are drawn (they take the default).
+    std::optional<std::string> unreadableSetting() const;
 
     std::shared_ptr<KRColumnSelectorController> values_;
     std::shared_ptr<KRNumberListInputController> numberList_;

@@ -23,6 +23,7 @@
 
 #include "app/Graphs/Commands/KRDrawingCommand.h"
 #include "app/Graphs/Commands/Shared/KRLineSpacing.h"
+#include "app/Graphs/Commands/Shared/KRMultipleLinesLink.h"
 #include "app/Model/CommandBase/KRInsideEntriesCommand.h"
 #include "app/Settings/InputControllers/KRLineListOwner.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
@@ -66,7 +67,10 @@ struct KRTextBlockLayout {
     std::optional<VQRect> drawingBox;  // the box as last drawn, in graph coordinates
 };
 
-class KRMultipleLinesCommand : public KRDrawingCommand, public KRLineListOwner, public KRInsideEntriesCommand {
+class KRMultipleLinesCommand : public KRDrawingCommand,
+                               public KRLineListOwner,
+                               public KRInsideEntriesCommand,
+                               public KRMultipleLinesLink {
 public:
     using RowPtr = std::shared_ptr<KRMultipleLinesSingleLine>;
     static constexpr const char* kDragType = "KRMultipleLineEntry";
@@ -182,7 +186,7 @@ public:
     RowPtr addLineAfter(KRMultipleLinesSingleLine& row);
     // The minus button: refused with a beep for the only row.
     void removeLine(KRMultipleLinesSingleLine& row);
-    void setLines(const platform::PropertyList& lines);
+    void setLines(const platform::PropertyList& lines) override;
     void selectTopTextLine();
     // Text dropped on the command: one row per line (at most 300), with undo.
     std::vector<std::string> additionalDraggingTypes() const override;

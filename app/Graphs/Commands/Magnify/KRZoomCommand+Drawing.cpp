@@ -18,10 +18,13 @@
 #include "app/Graphs/Commands/KRCartesianGraphLink.h"
 #include "app/Graphs/Commands/KRLayoutAxis.h"
 #include "app/Graphs/Commands/Magnify/KRZoomCommand.h"
+#include "app/Graphs/Commands/Shared/KRSettingProblem.h"
 #include "app/Settings/InputControllers/KRButtonInputController.h"
+#include "app/Settings/InputControllers/KRNumberInputController.h"
+#include "app/Settings/InputControllers/KRPointInputController.h"
+#include "app/Settings/InputControllers/KRRangeInputController.h"
 #include "app/Settings/InputControllers/KRColorSelectorController.h"
 #include "app/Settings/InputControllers/KRFillStyleInputController.h"
-#include "app/Settings/InputControllers/KRRangeInputController.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
 #include "platform/GraphicsContext/GraphicsFont.h"
 #include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
@@ -138,6 +141,11 @@ std::shared_ptr<VQDrawingGroup> KRZoomCommand::drawingObjectForScale(const InfoP
 
 std::shared_ptr<VQDrawingGroup> KRZoomCommand::drawForPass(Pass& pass) {
     const InfoPtr& info = pass.info;
+    // What the box shows of a range that cannot be read, the row says too;
+    // a size or an offset that cannot be read stands at its default.
+    setErrorExplanation(KRSettingProblem({{xRange_.get(), "x range"}, {yRange_.get(), "y range"},
+                                          {zoomWidth_.get(), "width of the box"}, {zoomHeight_.get(), "height of the box"},
+                                          {offset_.get(), "offset of the box"}}));
     if (!info || info->isEmpty()) {
         std::string detail = "There is nothing visible in this axis.";
         KRCartesianGraphLink* graph = KRCartesianGraphLink::of(insideDrawing());

@@ -2,6 +2,7 @@
 // rounded to add up, the derived column "Percentages", and what a changed
 // setting drops.
 #include "app/Graphs/Commands/Pie/KRPieCommand.h"
+#include "app/Graphs/Commands/Shared/KRSettingProblem.h"
 #include "app/Graphs/Commands/Shared/KRNoNumbersExplanation.h"
 
 #include <cmath>
@@ -225,6 +226,8 @@ const KRPieCommand::Cache* KRPieCommand::updateCache() {
         setErrorExplanation(KRNoNumbersExplanation(n, {column}));
     else if (n > 0 && c.sum == 0)
         setErrorExplanation("The values of \"" + column->name() + "\" add up to 0, so no slice was drawn");
+    else
+        setErrorExplanation(unreadableSetting());
     cache_ = std::move(c);
     serialValues_ = values, serialM_ = m, serialFrom_ = from, serialWidth_ = width, serialOffset_ = offset;
     return &*cache_;
@@ -275,4 +278,16 @@ void KRPieCommand::entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisi
         iconChangedFlag_ = true;
     KRDrawingCommand::entryChangedAlreadySentFor(supplier, visited);
     DataDrawingCommand::entryChanged(this);
+}
+
+// A number or point the slices are placed with that cannot be read: it stands at its default.
+std::optional<std::string> KRPieCommand::unreadableSetting() const {
+    KRSettingsInUse used;
+    const int32_t anchor = anchorOption_->whichTagSelected();
+    if (anchor == 3) used.push_back({anchorCoordinate_.get(), "centre"});
+    if (anchor == 1 || anchor == 2) used.push_back({anchorOffsetCoordinate_.get(), "offset of the centre"});
+    if (startAtDegreeOption_->whichTagSelected() == 10) used.push_back({startAtDegreeValue_.get(), "start angle"});
+    if (!fromColumn_->selectedColumn()) used.push_back({defaultFrom_.get(), "inner radius"});
+    if (!widthColumn_->selectedColumn()) used.push_back({defaultWidth_.get(), "width of the slices"});
+    return KRSettingProblem(used);
 }

@@ -96,6 +96,8 @@ public:
 
     // ---- drawing (+Drawing.cpp) ----
     double initialAngle() const;
+    // Why a number or point the slices are placed with cannot be read; none when all can.
+    std::optional<std::string> unreadableSetting() const;
     _Point2D centerOfPie(const VQ1DAdezDrawingInfo* info) const;
     std::optional<VQColor> fillColorForNumber(int64_t n) const;
     std::shared_ptr<VQDrawingGroup> computeDrawingObjectForScale(const InfoPtr& info,

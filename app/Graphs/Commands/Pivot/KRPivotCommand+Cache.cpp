@@ -145,7 +145,7 @@ void KRPivotCommand::updateCacheXLinearYLinear(bool, bool) {
     updateValueCache();
     updateDataToDraw();
     if (!errorWhenQuantizing_ && !errorWhenComputingTable_ && !errorWhenCreatingGraphic_)
-        setErrorExplanation(noNumbersExplanation());
+        setErrorExplanation(drawingProblem());
     // A shown result table follows the new result at once: the graph's redraw
     // may come after the document's pass over its commands.
     if (panel_ && !dataTableUpToDate_) updateDataTable();

@@ -182,6 +182,13 @@ public:
     // Why a statistic of the value column's numbers has nothing to work on:
     // the matrix holds rows, but none with a finite value. None otherwise.
     std::optional<std::string> noNumbersExplanation() const;
+    // The reason of the command's row (+Problems.cpp): no number, then a
+    // setting that cannot be read, then a series without a value; none when whole.
+    std::optional<std::string> drawingProblem() const;
+    std::optional<std::string> unreadableSetting() const;
+    std::optional<std::string> sideProblem(const Side& side, KRColumnSelectorController& column,
+                                           const std::string& name) const;
+    std::optional<std::string> seriesWithoutValues() const;
     // The grouping of one side for its column (none: the nothing label), over n rows.
     std::optional<KRPivotGrouping> quantizeEntries(const KRColumnLink* column, const VQCharacterArrayContainer* mask,
                                                    int64_t n, const Side& side) const;

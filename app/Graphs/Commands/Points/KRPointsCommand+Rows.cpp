@@ -8,6 +8,9 @@
 #include "app/Graphs/Commands/Points/KRPointsCommand.h"
 #include "app/Graphs/Commands/Shared/KRDataWindow.h"
 #include "app/Graphs/Commands/Shared/KRNoNumbersExplanation.h"
+#include "app/Graphs/Commands/Shared/KRSettingProblem.h"
+#include "app/Settings/InputControllers/KRPointInputController.h"
+#include "app/Settings/InputControllers/KRTokenInputController.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
 #include "app/Settings/InputControllers/KRMaskInputController.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
@@ -81,6 +84,7 @@ void KRPointsCommand::updateCacheXLinearYLinear(bool xLinear, bool yLinear) {
         clearCachedDrawing();
         serialLabel_ = sl;
         serialColor_ = sc;
+        setErrorExplanation(drawingProblem());
         return;
     }
     if (sx != serialX_ || sy != serialY_ || sm != serialM_ || !sameAxes) throwAwayErrorBars();
@@ -92,7 +96,20 @@ void KRPointsCommand::updateCacheXLinearYLinear(bool xLinear, bool yLinear) {
     derivedData_.clear();
     clearCachedDrawing();
     rebuildPoints();
-    setErrorExplanation(noPointsExplanation());
+    setErrorExplanation(drawingProblem());
+}
+
+// A number the points are drawn with that cannot be read (they stand at its
+// default, or have no place), else rows without one point to draw.
+std::optional<std::string> KRPointsCommand::drawingProblem() {
+    KRSettingsInUse used;
+    if (!x_->somethingSelected()) used.push_back({defaultX_.get(), "default x"});
+    if (!y_->somethingSelected()) used.push_back({defaultY_.get(), "default y"});
+    if (pointSizeColumn_->somethingSelected()) used.push_back({pointSizeScale_.get(), "scale of the point sizes"});
+    if (labels_->somethingSelected() || !constantLabel_->stringValue().empty())
+        used.push_back({labelsOffset_.get(), "offset of the labels"});
+    if (std::optional<std::string> why = KRSettingProblem(used)) return why;
+    return noPointsExplanation();
 }
 
 // Rows in a data column, yet not one point to draw.

@@ -25,6 +25,7 @@
 #include "app/Graphs/Commands/Shared/KRPointListSource.h"
 #include "app/Graphs/Commands/Shared/KRPointsAxisValues.h"
 #include "app/Graphs/Commands/Markers/KRPointsMarkers.h"
+#include "app/Graphs/Commands/Shared/KRPointsCommandLink.h"
 #include "app/Model/CommandBase/KRDerivedDataGuard.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
 #include "shared/Classes/Box2D.h"
@@ -54,7 +55,10 @@ class VQDrawingBasic;
 class VQDrawingGroup;
 class VQDrawingStyleCurve;
 
-class KRPointsCommand : public KRDrawingCommand, public KRMarkerCaller, public KRPointListSource {
+class KRPointsCommand : public KRDrawingCommand,
+                        public KRMarkerCaller,
+                        public KRPointListSource,
+                        public KRPointsCommandLink {
 public:
     using Points = std::shared_ptr<VQContainerPointCollection2D>;
     using Values = std::shared_ptr<VQDoubleArrayContainer>;
@@ -140,7 +144,7 @@ public:
 
     // ---- rows (+Rows.cpp) ----
     std::vector<int64_t> rowsIncluded();
-    std::vector<int64_t> rowsInsideXRangeYRange(const VQBoundingRange& x, const VQBoundingRange& y) const;
+    std::vector<int64_t> rowsInsideXRangeYRange(const VQBoundingRange& x, const VQBoundingRange& y) const override;
     std::vector<int64_t> rowsDisplayedInRect(const VQRect& rect) const override;
 
     // ---- drawing (+Drawing.cpp, +Labels.cpp) ----
@@ -277,6 +281,7 @@ private:
     int64_t pointCountForCache();
     void rebuildPoints();
     std::optional<std::string> noPointsExplanation();
+    std::optional<std::string> drawingProblem();
     bool axisIsLinear(bool xAxis) const;
     bool errorBarsRequested() const;
     // The colour variables and marker scheme in force.

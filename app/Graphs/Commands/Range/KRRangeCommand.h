@@ -19,6 +19,7 @@
 
 #include "app/Graphs/Commands/KRDrawingCommand.h"
 #include "app/Graphs/Commands/Shared/KRRangeIntervals.h"
+#include "app/Graphs/Commands/Shared/KRRangeCommandLink.h"
 #include "app/Model/CommandBase/KRDerivedDataGuard.h"
 #include "app/Settings/InputControllers/KRVariableSelectorOwner.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
@@ -44,7 +45,7 @@ class TabView;
 class View;
 }  // namespace platform
 
-class KRRangeCommand : public KRDrawingCommand, public KRVariableSelectorOwner {
+class KRRangeCommand : public KRDrawingCommand, public KRVariableSelectorOwner, public KRRangeCommandLink {
 public:
     enum Kind : int32_t { kEverything = 1, kMinMax = 2, kStartStride = 3, kColumns = 4, kCalendar = 5 };
     static constexpr int64_t kMaxRectangles = 600000;
@@ -86,8 +87,8 @@ public:
     void createForCommandLine() override;
     void finishConnections() override;
 
-    KRRangeInputController& xminmax() const { return *xminmax_; }
-    KRRangeInputController& yminmax() const { return *yminmax_; }
+    KRRangeInputController& xminmax() const override { return *xminmax_; }
+    KRRangeInputController& yminmax() const override { return *yminmax_; }
     KRPointInputController& xStartStride() const { return *xstartstride_; }
     KRPointInputController& yStartStride() const { return *ystartstride_; }
     KRMenuInputController& xType() const { return *xType_; }
@@ -132,7 +133,7 @@ public:
     std::vector<std::string> numericalValueNames() override;
     std::optional<platform::PropertyList> numericalValueFor(const std::string& name) override;
     KRDerivedDataGuard& lockForDerivedData() { return derivedDataGuard_; }
-    void setRoundToNearestPixelBdry(bool flag) { roundToNearestPixelBdry_ = flag; }
+    void setRoundToNearestPixelBdry(bool flag) override { roundToNearestPixelBdry_ = flag; }
     bool roundToNearestPixelBdry() const { return roundToNearestPixelBdry_; }
 
     // ---- intervals (+Intervals.cpp) ----

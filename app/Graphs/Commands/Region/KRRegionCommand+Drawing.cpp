@@ -154,6 +154,8 @@ std::shared_ptr<VQDrawingGroup> KRRegionCommand::computeDrawingObjectForScale(co
         why = "The x and the y range each need two finite ends";
     setErrorExplanation(why);
     if (why) return nullptr;
+    // A label's offset that cannot be read puts it at the default.
+    if (!label_->stringValue().empty()) setErrorExplanation(KRSettingProblem(*labelOffset_, "offset of the label"));
     const std::optional<VQRect> box = boxFor(*info);
     if (!box) return nullptr;
     auto group = VQDrawingGroup::create();

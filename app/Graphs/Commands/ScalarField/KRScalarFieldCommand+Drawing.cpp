@@ -249,6 +249,13 @@ std::shared_ptr<VQDrawingGroup> KRScalarFieldCommand::computeDrawingObjectForSca
         if (contourValueOption_->whichTagSelected() == 2)
             if (std::optional<std::string> why = KRSettingProblem(*contourValuesList_, "list of contour values"))
                 problems.push_back(*why);
+        if (contourValueOption_->whichTagSelected() == 4) {
+            const std::optional<double> stride = contourValueStride_->number();
+            if (std::optional<std::string> why = KRSettingProblem(*contourValueStride_, "stride of the contour values"))
+                problems.push_back(*why);
+            else if (stride && !(*stride > 0 && std::isfinite(*stride)))
+                problems.push_back("The stride of the contour values must be a finite number above 0");
+        }
         if (auto contours = contourLayer(*info, theRamp.get())) group->addObject(contours);
         if (cache_.contours.truncated)
             problems.push_back("Contours stopped at " + std::to_string(kContourPointLimit) +

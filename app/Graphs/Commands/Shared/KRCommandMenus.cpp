@@ -50,6 +50,11 @@ KRMenuDescription KRCommandMenus::labelFontMenu() {
     return menu;
 }
 
+KRMenuDescription KRCommandMenus::plotLabelFontMenu() {
+    static const auto m = KRMenuOf({{"Main", 1}, {"X/Y Title", 2}, {"Axis", 3}, {"Label", 4}, {"Local", 5}});
+    return m;
+}
+
 KRMenuDescription KRCommandMenus::pointErrorStyleMenu() {
     static const auto m = KRMenuOf({{"No Error", 1}, kSep, {"No Caps", 5}, {"Tiny Caps", 7}, {"Small Caps", 2},
                                 {"Medium Caps", 3}, {"Wide Caps", 4}, kSep, {"Single Line", 6}, {"Diamond", 8},

@@ -19,6 +19,8 @@ public:
     static KRMenuDescription connectionsMenu();
     // The style sheet's fonts and "Specify..." (10).
     static KRMenuDescription labelFontMenu();
+    // The style sheet's fonts alone: the labels of the line plot and the polar plot.
+    static KRMenuDescription plotLabelFontMenu();
     // The error bars of points: none, caps of several widths, a line, a diamond or an ellipse.
     static KRMenuDescription pointErrorStyleMenu();
     // The error bars of bars: none (1), then caps by width; 5 and 6 draw no caps.

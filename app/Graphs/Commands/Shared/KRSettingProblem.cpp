@@ -9,3 +9,10 @@ std::optional<std::string> KRSettingProblem(const KRExpressionInputController& s
            (setting.expression() ? "it names a variable that has no value, or has too many or too few parts"
                                  : "it is not a formula that can be read");
 }
+
+std::optional<std::string> KRSettingProblem(const KRSettingsInUse& used) {
+    for (const auto& [setting, what] : used)
+        if (setting)
+            if (std::optional<std::string> why = KRSettingProblem(*setting, what)) return why;
+    return std::nullopt;
+}

@@ -8,10 +8,12 @@
 #include <cmath>
 
 #include "app/Graphs/Commands/SimpleBars/KRSimpleBarsCommand.h"
+#include "app/Graphs/Commands/Shared/KRSettingProblem.h"
 #include "app/Graphs/Commands/Shared/KRNoNumbersExplanation.h"
 #include "app/Graphs/Commands/SimpleBars/KRSimpleBarsSingleController.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
 #include "app/Settings/InputControllers/KRMaskInputController.h"
+#include "app/Settings/InputControllers/KRNumberInputController.h"
 #include "shared/Inputs/VQNumberFormatter.h"
 #include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
 
@@ -119,6 +121,11 @@ void KRSimpleBarsCommand::updateCacheXLinearYLinear(bool xLinear, bool yLinear) 
     valueRange_ = stacked ? stackedRange_ : sideBySideRange_;
     valueRangeLogarithmic_ = stacked ? stackedRangeForLog_ : sideBySideRangeForLog_;
     setErrorExplanation(noBarsExplanation(all, masked));
+    // Widths and offsets that cannot be read stand at their defaults.
+    if (!hasErrorExplanation())
+        setErrorExplanation(KRSettingProblem({{combinedWidth_.get(), "combined width of the bars"},
+                                              {betweenBars_.get(), "space between the bars"},
+                                              {positionOffset_.get(), "offset of the bars"}}));
 }
 
 // Columns with rows, but not one finite value among them: no bar to draw.

@@ -27,6 +27,11 @@ std::optional<int64_t> numberAfter(const std::string& key, std::string_view pref
 
 KRSimpleBarsCommand::RowPtr KRSimpleBarsCommand::addNewBar() { return addBarAtLocation(numberOfLines()); }
 
+std::vector<std::shared_ptr<KRSimpleBarLink>> KRSimpleBarsCommand::barLinks() const {
+    const std::vector<RowPtr> bars = rows();
+    return {bars.begin(), bars.end()};
+}
+
 KRSimpleBarsCommand::RowPtr KRSimpleBarsCommand::addBarAtLocation(int64_t n) {
     RowPtr row = KRSimpleBarsSingleController::createNewCommandLineFor(this);
     connectLine(*row);

@@ -28,6 +28,7 @@
 #include "app/Graphs/Commands/KRDrawingCommand.h"
 #include "app/Graphs/Commands/SimpleBars/KRSimpleBarsGeometry.h"
 #include "app/Graphs/Commands/SimpleBars/KRSimpleBarsValues.h"
+#include "app/Graphs/Commands/Shared/KRSimpleBarsLink.h"
 #include "app/Model/CommandBase/KRInsideEntriesCommand.h"
 #include "app/Settings/InputControllers/KRColorGradient.h"
 #include "app/Settings/InputControllers/KRLineListOwner.h"
@@ -51,7 +52,8 @@ class VQDrawingPathFromObj;
 class KRSimpleBarsCommand : public KRDrawingCommand,
                             public KRLineListOwner,
                             public KRInsideEntriesCommand,
-                            public KRColorSchemePickerDelegate {
+                            public KRColorSchemePickerDelegate,
+                            public KRSimpleBarsLink {
 public:
     using RowPtr = std::shared_ptr<KRSimpleBarsSingleController>;
     using Group = std::shared_ptr<VQDrawingGroup>;
@@ -159,17 +161,20 @@ public:
     // A new row at the end (at position n, clamped), with undo.
     RowPtr addNewBar();
     RowPtr addBarAtLocation(int64_t n);
-    void moveBarFrom(int64_t from, int64_t to);
+    // The bars and a bar added as the embedding interface sees them.
+    std::vector<std::shared_ptr<KRSimpleBarLink>> barLinks() const override;
+    void appendBar() override { addNewBar(); }
+    void moveBarFrom(int64_t from, int64_t to) override;
     // Removes row n with undo. The command keeps at least one row (its
     // filling, cache and the column selection all start from the first
     // one): removing the only row, or a row outside the list, is refused
     // with a message and answers NO.
-    bool removeBarNumber(int64_t n);
+    bool removeBarNumber(int64_t n) override;
     // The value column selector of row n; none outside the list.
-    KRColumnSelectorController* columnNumber(int64_t n) const;
+    KRColumnSelectorController* columnNumber(int64_t n) const override;
     // The first text column becomes "Categories"; the row-number column is
     // skipped; the other columns fill the first row, then new rows after it.
-    void setColumnSelection(const std::vector<KRColumnLink*>& columns);
+    void setColumnSelection(const std::vector<KRColumnLink*>& columns) override;
     // The rows as the streamed command language addresses them ("line n", "add line n").
     std::vector<KRInputController*> insideEntries() override;
     void addInsideEntryAtLocation(int64_t index) override { addBarAtLocation(index); }

@@ -14,6 +14,7 @@
 
 #include "app/Graphs/Commands/KRLegendItem.h"
 #include "app/Graphs/Commands/SimpleBars/KRSimpleBarsValues.h"
+#include "app/Graphs/Commands/Shared/KRSimpleBarsLink.h"
 #include "app/Settings/InputControllers/KRInputListLine.h"
 #include "app/Foundation/Views/MBGraphicView.h"
 
@@ -31,7 +32,8 @@ class VQCharacterArrayContainer;
 
 class KRSimpleBarsSingleController : public KRInputListLine,
                                      public KRLegendItem,
-                                     public MBGraphicViewDelegate {
+                                     public MBGraphicViewDelegate,
+                                     public KRSimpleBarLink {
 public:
     using Ptr = std::shared_ptr<KRSimpleBarsSingleController>;
     using Previous = std::map<int64_t, KRSimpleBarsValues>;
@@ -45,12 +47,12 @@ public:
     // The same without a row view.
     static Ptr createNewCommandLineFor(KRSimpleBarsCommand* command) { return createNewFor(command); }
 
-    KRColumnSelectorController& column() const { return *column_; }
+    KRColumnSelectorController& column() const override { return *column_; }
     KRTokenInputController& legend() const { return *legend_; }
-    KRMenuInputController& errorType() const { return *errorType_; }
-    KRColumnSelectorController& negativeError() const { return *errorNeg_; }
-    KRColumnSelectorController& positiveError() const { return *errorPos_; }
-    KRColumnSelectorController& label() const { return *label_; }
+    KRMenuInputController& errorType() const override { return *errorType_; }
+    KRColumnSelectorController& negativeError() const override { return *errorNeg_; }
+    KRColumnSelectorController& positiveError() const override { return *errorPos_; }
+    KRColumnSelectorController& label() const override { return *label_; }
     KRLabelFormatter& labelFormatter() const { return *labelFormatter_; }
     KRSimpleBarsCommand* parent() const { return parent_; }
 

@@ -4,6 +4,7 @@
 // the six change numbers moved.
 #include "app/Graphs/Commands/Stock/KRStockCommand.h"
 #include "app/Graphs/Commands/Shared/KRNoNumbersExplanation.h"
+#include "app/Graphs/Commands/Shared/KRSettingProblem.h"
 
 #include <algorithm>
 #include <cmath>
@@ -204,5 +205,11 @@ void KRStockCommand::updateCacheXLinearYLinear(bool, bool) {
         // Rows, but none with a finite date, low and high: no mark to draw.
         setErrorExplanation(KRNoNumbersExplanation(n, {columns[0], columns[1], columns[2]}, keep ? "inside its mask" : ""));
     }
+    // Sizes that cannot be read stand at their defaults.
+    if (!hasErrorExplanation())
+        setErrorExplanation(KRSettingProblem({{markerWidthType_->whichTagSelected() == 2 ? markerWidth_.get() : nullptr,
+                                               "width of the marks"},
+                                              {markerSize_.get(), "size of the marks"},
+                                              {lineWidth_.get(), "line width"}}));
     records_ = std::move(records);
 }

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "app/Graphs/Commands/KRDrawingCommand.h"
+#include "app/Graphs/Commands/Shared/KRStockCommandLink.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
 
 class KRColorSelectorController;
@@ -43,7 +44,7 @@ struct KRStockRecords {
     double close(size_t i) const { return values[5 * i + 4]; }
 };
 
-class KRStockCommand : public KRDrawingCommand {
+class KRStockCommand : public KRDrawingCommand, public KRStockCommandLink {
 public:
     static constexpr const char* kNotADateColumn =
         "The width for the marker is specified as a day, but the column is not a date column.  This will likely mean "
@@ -117,7 +118,7 @@ public:
     // The position among the cached records (not the table row) of the
     // record whose date is nearest v, the first on ties; kNotFound without
     // records. tableRowClosestTo maps that position to the row it was read from.
-    int64_t rowClosestTo(double v) const;
+    int64_t rowClosestTo(double v) const override;
     int64_t tableRowClosestTo(double v) const;
 
     // ---- the settings view (+Panel.cpp) ----

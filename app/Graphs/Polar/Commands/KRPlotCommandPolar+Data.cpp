@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-#include "app/Graphs/Commands/LinePlot/KRPlotLineBuilder.h"
+#include "app/Graphs/Commands/Shared/KRPlotLineBuilder.h"
 #include "app/Graphs/Commands/Shared/KRNoNumbersExplanation.h"
 #include "app/Graphs/Commands/Shared/KRSelectedColumnSerial.h"
 #include "app/Graphs/Polar/Commands/KRPlotCommandPolar.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "app/Graphs/Commands/LinePlot/KRPlotCommand.h"
+#include "app/Graphs/Commands/Shared/KRPlotLinePoints.h"
 #include "app/Graphs/Polar/Commands/KRPlotCommandPolar.h"
 #include "app/Settings/InputControllers/KRColorSelectorController.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
@@ -65,7 +65,7 @@ std::shared_ptr<VQDrawingGroup> KRPlotCommandPolar::plotForScale(const VQPolarDr
     const int64_t markerType = pointStyle_->whichTagSelected();
     PointsPtr markers;
     if (markerType >= 2) {
-        if (!cachedPoints_) cachedPoints_ = KRPlotCommand::convertToPoints(cachedPlot_);
+        if (!cachedPoints_) cachedPoints_ = KRPlotLinePoints(cachedPlot_);
         markers = mapPointsWithMapping(cachedPoints_, info);
     }
     const bool drawLine = lineDrawn();

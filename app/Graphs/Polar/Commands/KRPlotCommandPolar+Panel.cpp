@@ -5,8 +5,7 @@
 #include <initializer_list>
 
 #include "app/Graphs/Commands/Shared/KRCommandInputViews.h"
-#include "app/Graphs/Commands/LinePlot/KRPlotCommand.h"
-#include "app/Graphs/Commands/LinePlot/KRPlotIconSample.h"
+#include "app/Graphs/Commands/Shared/KRPlotIconSample.h"
 #include "app/Graphs/Commands/Shared/KRCommandIconView.h"
 #include "app/Graphs/Commands/Shared/KRCommandMenus.h"
 #include "app/Graphs/Polar/Commands/KRPlotCommandPolar.h"

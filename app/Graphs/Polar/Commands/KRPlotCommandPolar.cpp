@@ -5,8 +5,7 @@
 #include <cmath>
 #include <initializer_list>
 
-#include "app/Graphs/Commands/LinePlot/KRPlotCommand.h"
-#include "app/Graphs/Commands/LinePlot/KRPlotSliders.h"
+#include "app/Graphs/Commands/Shared/KRPlotSliders.h"
 #include "app/Graphs/Commands/Shared/KRCommandMenus.h"
 #include "app/Model/CommandBase/DataDocumentDrawing.h"
 #include "app/Model/CommandBase/KRCanvasSettings.h"
@@ -23,7 +22,7 @@
 #include "app/Settings/InputControllers/KRNumberInputController.h"
 #include "app/Settings/InputControllers/KRNumberListInputController.h"
 #include "app/Settings/InputControllers/KRTokenInputController.h"
-#include "app/Foundation/Views/KRFloatingAlert.h"
+#include "app/Graphs/Commands/Shared/KRPlotNothingDrawn.h"
 #include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
 #include "shared/Variables/1D/Plot1D/VQContainerPlot1D.h"
 #include "shared/Variables/2D/Containers/VQContainerPointCollection2D.h"
@@ -152,7 +151,7 @@ void KRPlotCommandPolar::finishConnections() {
     fillType_->setSharedMenuDescription(KRCommandMenus::fillMenu());
     errorColor_->setInitialColorType(17);
     labelsOffset_->setMinNumberMaxNumber(1, 2);
-    labelFont_->setDefaultTagMenuDescription(4, KRPlotCommand::labelFontMenu());
+    labelFont_->setDefaultTagMenuDescription(4, KRCommandMenus::plotLabelFontMenu());
     lineType_->setSharedMenuDescription(KRCommandMenus::connectionsMenu());
     errorStyle_->setSharedMenuDescription(errorStyleMenu());
     fillMethod_->setSharedMenuDescription(fillMethodMenu());
@@ -222,10 +221,5 @@ bool KRPlotCommandPolar::drawsNothing() const {
 
 void KRPlotCommandPolar::validateMenuForInputTagWasSelected(platform::ActionSender*, KRMenuInputController& input,
                                                             int32_t) {
-    const bool watched = &input == pointStyle_.get() || &input == lineStyle_->lineTypeController() ||
-                         &input == &fillType_->fillStyle();
-    if (watched && drawsNothing())
-        KRFloatingAlert::createAlertWithStringForView(KRPlotCommand::kNothingDrawnWarning, nullptr);
-    else
-        KRFloatingAlert::removeAlert();
+    KRPlotNothingDrawn::afterMenuChange(input, *pointStyle_, *lineStyle_, *fillType_, drawsNothing());
 }

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Graphs/Commands/LinePlot/KRLineAndPointMiniViews.h"
+#include "app/Graphs/Commands/Shared/KRLineAndPointMiniViews.h"
 #include "app/Graphs/Polar/Commands/KRDrawingCommandPolar.h"
 #include "app/Graphs/Commands/Markers/KRPointsMarkers.h"
 

@@ -244,7 +244,11 @@ void KRDataColumnExpression::entryChangedAlreadySentFor(KRDependencyBase* suppli
     if (!visited.contains(this)) {
         if (supplier && supplier == expression_.get()) {
             parsePending_ = true;
-            if (KRDataTableLink* t = table()) t->updateColumnExpressions();
+            // A new formula: the grid shows the column's new rows.
+            if (KRDataTableLink* t = table()) {
+                t->updateColumnExpressions();
+                t->syncDataTable();
+            }
         }
         dropValues();
     }

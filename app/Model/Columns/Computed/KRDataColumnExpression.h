@@ -45,6 +45,10 @@ public:
     bool canBeModified() override { return false; }
     std::string description() override;
     int64_t memoryUsed() override;
+    // The settings view: the formula's line under the name; the formula's
+    // field is where the user types first.
+    std::shared_ptr<platform::View> firstFieldToEdit() override { return formulaField_; }
+    void disconnectUI() override;
 
     // ---- the expression ----
     std::string expressionString() const;
@@ -130,4 +134,6 @@ private:
     std::vector<char> inputMissing_;
     int32_t numberType_ = 0;
     int32_t dateFormatTag_ = 0;
+    void loadSettingsView() override;
+    std::shared_ptr<platform::View> formulaField_;
 };

@@ -126,8 +126,12 @@ bool KRDataColumnStringExpression::updateColumnExpression() {
 void KRDataColumnStringExpression::entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) {
     if (!visited.contains(this)) {
         upToDate_ = false;
+        // A new text: the grid shows the column's new rows.
         if (supplier && supplier == tokens_.get())
-            if (KRDataTableLink* t = table()) t->updateColumnExpressions();
+            if (KRDataTableLink* t = table()) {
+                t->updateColumnExpressions();
+                t->syncDataTable();
+            }
     }
     AmbrelColumn::entryChangedAlreadySentFor(supplier, visited);
 }

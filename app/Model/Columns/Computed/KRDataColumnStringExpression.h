@@ -37,6 +37,10 @@ public:
     bool canBeModified() override { return false; }
     std::string description() override { return "Text expression column \"" + displayName() + "\""; }
     int64_t memoryUsed() override;
+    // The settings view: the formula's line under the name; the formula's
+    // field is where the user types first.
+    std::shared_ptr<platform::View> firstFieldToEdit() override { return formulaField_; }
+    void disconnectUI() override;
 
     // ---- the token text ----
     KRTokenInputController* tokenInput() const { return tokens_.get(); }
@@ -91,4 +95,6 @@ private:
     Strings texts_;
     Numbers numbers_;
     Bytes mask_;
+    void loadSettingsView() override;
+    std::shared_ptr<platform::View> formulaField_;
 };

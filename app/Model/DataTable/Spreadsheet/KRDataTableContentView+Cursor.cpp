@@ -29,11 +29,18 @@ bool movesRows(const platform::Event& key) {
 void KRDataTableContentView::placeCursor(KRCellPosition at, bool scroll) {
     if (const auto& was = cursor_.position()) setNeedsDisplayInRect(outset(frameOfCellAtColumnRow(was->column, was->row), 3));
     cursor_.place(at);
+    offCells_ = false;
     const GraphicsRect cell = frameOfCellAtColumnRow(at.column, at.row);
     setNeedsDisplayInRect(outset(cell, 3));
     if (!scroll) return;
     scrollRectToVisible(cell);
     if (controller_) controller_->contentBoundsChanged();
+}
+
+void KRDataTableContentView::leaveCells() {
+    if (const auto& was = cursor_.position()) setNeedsDisplayInRect(outset(frameOfCellAtColumnRow(was->column, was->row), 3));
+    cursor_.clear();
+    offCells_ = true;
 }
 
 int64_t KRDataTableContentView::rowsInView() const {
@@ -73,6 +80,8 @@ bool KRDataTableContentView::moveCursorByKey(const platform::Event& event) {
 
 void KRDataTableContentView::startEditingCursorCell(const std::string& typed) {
     if (!controller_ || controller_->numberOfColumns() == 0 || controller_->numberOfRows() == 0) return;
+    // Beside the cells there is no cell to write in.
+    if (offCells_) return platform::Application::beep();
     KRCellPosition at = cursor_.position().value_or(KRCellPosition{});
     if (!cursor_.position() && controller_->lastSelectedRow() != kNotFound) at.row = controller_->lastSelectedRow();
     AmbrelColumn* column = controller_->underlyingColumnFor(at.column);

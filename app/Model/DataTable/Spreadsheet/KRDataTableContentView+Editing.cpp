@@ -214,6 +214,8 @@ void KRDataTableContentView::mouseDown(const platform::Event& event) {
         if (c != kNotFound && c >= 0 && c < controller_->numberOfColumns() && r != kNotFound && r >= 0 &&
             r < controller_->numberOfRows())
             placeCursor({c, r});
+        else
+            leaveCells();
         return;
     }
     if (controller_->numberOfColumns() == 0) return;

@@ -86,6 +86,11 @@ public:
     const std::optional<KRCellPosition>& cursor() const { return cursor_.position(); }
     // Puts it at the cell (redrawn, scrolled into view unless told not to); the selection stays.
     void placeCursor(KRCellPosition at, bool scroll = true);
+    // A click beside the cells (right of the last column, below the last
+    // row): the cursor leaves them, and typing writes in no cell until a
+    // click or a key puts it on one again.
+    void leaveCells();
+    bool cursorOffCells() const { return offCells_; }
     // An edit of the cursor's cell with the typed text in place of the
     // cell's (none typed: the cell's text, selected); Return and Tab then
     // store it and move the cursor, not the editor.
@@ -150,6 +155,7 @@ private:
     KRDataTableCellCursor cursor_;
     // The edit began by typing in the cursor's cell.
     bool typedEdit_ = false;
+    bool offCells_ = false;
     int64_t readRow_ = kNotFound;
     int64_t readColumn_ = kNotFound;
     bool draggingOntoFrame_ = false;

@@ -1,4 +1,5 @@
 #include "app/Model/Variables/Kinds/KRParameterNumberFromCommand.h"
+#include "app/Model/Variables/Kinds/KRVariableSettingLines.h"
 
 #include <cmath>
 #include <limits>
@@ -156,6 +157,12 @@ void KRParameterNumberFromCommand::containingView() {
     const bool fresh = !viewExists();
     KRParameterController::containingView();
     if (fresh && valueField_.make()) forceViewReset();
+}
+
+std::vector<KRVariable::RowLine> KRParameterNumberFromCommand::rowLines() {
+    std::vector<RowLine> lines = KRVariableSettingLines::settings(*this, {"Command", "Parameter"});
+    lines.push_back(KRVariableSettingLines::readOut("Value", valueField()));
+    return lines;
 }
 
 void KRParameterNumberFromCommand::disconnectUI() {

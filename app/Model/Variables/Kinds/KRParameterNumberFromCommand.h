@@ -59,6 +59,8 @@ public:
     void containingView() override;
     void disconnectUI() override;
     void forceViewReset() override;
+    // The command, the number it exposes, then the value.
+    std::vector<RowLine> rowLines() override;
     const std::shared_ptr<platform::TextField>& valueField() const { return valueField_.field(); }
 
 private:

@@ -1,8 +1,8 @@
 #include "app/Services/MBSources/Commands/MBBarsCommand.h"
 
 #include "app/Model/Columns/AmbrelColumn.h"
-#include "app/Graphs/Commands/SimpleBars/KRSimpleBarsCommand.h"
-#include "app/Graphs/Commands/SimpleBars/KRSimpleBarsSingleController.h"
+#include "app/Graphs/Commands/Shared/KRSimpleBarsLink.h"
+#include "app/Model/CommandBase/DataDrawingCommand.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
 #include "app/Services/MBSources/Actions/MBControllerLink.h"
@@ -19,7 +19,7 @@ bool inside(int64_t index, int64_t count) { return index >= 0 && index < count; 
 
 }  // namespace
 
-KRSimpleBarsCommand* MBBarsCommand::bars() const { return dynamic_cast<KRSimpleBarsCommand*>(command().get()); }
+KRSimpleBarsLink* MBBarsCommand::bars() const { return dynamic_cast<KRSimpleBarsLink*>(command().get()); }
 
 // Nothing when detached; recorded off the main thread, and the replay runs
 // the same checks on the main thread.
@@ -27,7 +27,7 @@ template <class F>
 void MBBarsCommand::onBars(F work) {
     if (!bars()) return;
     performOrRecord(std::static_pointer_cast<MBBarsCommand>(shared_from_this()), [work](MBBarsCommand& self) {
-        if (KRSimpleBarsCommand* command = self.bars()) work(self, *command);
+        if (KRSimpleBarsLink* command = self.bars()) work(self, *command);
     });
 }
 
@@ -36,12 +36,12 @@ int64_t MBBarsCommand::howManyBars() {
         MBErrorChannel::errorMessage("Can not call howManyBars from a secondary thread.");
         return 0;
     }
-    KRSimpleBarsCommand* command = bars();
-    return command ? int64_t(command->singleBarControllers().size()) : 0;
+    KRSimpleBarsLink* command = bars();
+    return command ? int64_t(command->barLinks().size()) : 0;
 }
 
 void MBBarsCommand::setColumns(const std::vector<std::shared_ptr<MBDataColumn>>& wrappers) {
-    onBars([wrappers](MBBarsCommand& self, KRSimpleBarsCommand& command) {
+    onBars([wrappers](MBBarsCommand& self, KRSimpleBarsLink& command) {
         std::vector<KRColumnLink*> columns;
         for (const auto& wrapper : wrappers)
             if (auto column = wrapper ? wrapper->column() : nullptr) columns.push_back(column.get());
@@ -50,11 +50,11 @@ void MBBarsCommand::setColumns(const std::vector<std::shared_ptr<MBDataColumn>>&
 }
 
 void MBBarsCommand::addBar() {
-    onBars([](MBBarsCommand& self, KRSimpleBarsCommand& command) { self.inUndoStream([&] { command.addNewBar(); }); });
+    onBars([](MBBarsCommand& self, KRSimpleBarsLink& command) { self.inUndoStream([&] { command.appendBar(); }); });
 }
 
 void MBBarsCommand::moveBarFromTo(int64_t from, int64_t to) {
-    onBars([from, to](MBBarsCommand& self, KRSimpleBarsCommand& command) {
+    onBars([from, to](MBBarsCommand& self, KRSimpleBarsLink& command) {
         if (from == to) return;
         const int64_t count = self.howManyBars();
         if (!inside(from, count) || !inside(to, count))
@@ -64,17 +64,17 @@ void MBBarsCommand::moveBarFromTo(int64_t from, int64_t to) {
 }
 
 void MBBarsCommand::removeBar(int64_t index) {
-    onBars([index](MBBarsCommand& self, KRSimpleBarsCommand& command) {
+    onBars([index](MBBarsCommand& self, KRSimpleBarsLink& command) {
         if (!inside(index, self.howManyBars())) return MBErrorChannel::errorMessage("removeBar: index out of bounds");
         self.inUndoStream([&] { command.removeBarNumber(index); });
     });
 }
 
 void MBBarsCommand::selectColumnForBarNumber(const std::shared_ptr<MBDataColumn>& column, int64_t bar) {
-    onBars([column, bar](MBBarsCommand& self, KRSimpleBarsCommand& command) {
+    onBars([column, bar](MBBarsCommand& self, KRSimpleBarsLink& command) {
         static const std::string kName = "selectColumn:forBarNumber: ";
         if (!self.ownsColumn(column)) return MBErrorChannel::errorMessage(kName + "Column needs to be in the same controller");
-        const auto rows = command.singleBarControllers();
+        const auto rows = command.barLinks();
         if (!inside(bar, int64_t(rows.size()))) return MBErrorChannel::errorMessage(kName + "index out of range");
         self.inUndoStream([&] { rows[size_t(bar)]->column().setSelectedColumn(column->column().get()); });
     });
@@ -82,15 +82,15 @@ void MBBarsCommand::selectColumnForBarNumber(const std::shared_ptr<MBDataColumn>
 
 void MBBarsCommand::selectPositiveErrorColumnNegativeErrorColumnForBarNumber(
     const std::shared_ptr<MBDataColumn>& positive, const std::shared_ptr<MBDataColumn>& negative, int64_t bar) {
-    onBars([positive, negative, bar](MBBarsCommand& self, KRSimpleBarsCommand& command) {
+    onBars([positive, negative, bar](MBBarsCommand& self, KRSimpleBarsLink& command) {
         static const std::string kName = "selectPositiveErrorColumn:negativeErrorColumn:forBarNumber: ";
-        const auto rows = command.singleBarControllers();
+        const auto rows = command.barLinks();
         if (!inside(bar, int64_t(rows.size()))) return MBErrorChannel::errorMessage(kName + "index out of range");
         if (positive && !self.ownsColumn(positive))
             return MBErrorChannel::errorMessage(kName + "X column needs to be in the same controller");
         if (negative && !self.ownsColumn(negative))
             return MBErrorChannel::errorMessage(kName + "Y column needs to be in the same controller");
-        KRSimpleBarsSingleController& row = *rows[size_t(bar)];
+        KRSimpleBarLink& row = *rows[size_t(bar)];
         self.inUndoStream([&] {
             row.positiveError().setSelectedColumn(positive ? positive->column().get() : nullptr);
             if (positive == negative) {
@@ -104,9 +104,9 @@ void MBBarsCommand::selectPositiveErrorColumnNegativeErrorColumnForBarNumber(
 }
 
 void MBBarsCommand::selectLabelColumnForBarNumber(const std::shared_ptr<MBDataColumn>& column, int64_t bar) {
-    onBars([column, bar](MBBarsCommand& self, KRSimpleBarsCommand& command) {
+    onBars([column, bar](MBBarsCommand& self, KRSimpleBarsLink& command) {
         static const std::string kName = "selectLabelColumn:forBarNumber: ";
-        const auto rows = command.singleBarControllers();
+        const auto rows = command.barLinks();
         if (!inside(bar, int64_t(rows.size()))) return MBErrorChannel::errorMessage(kName + "index out of range");
         if (!self.ownsColumn(column)) return MBErrorChannel::errorMessage(kName + "Column needs to be in the same controller");
         self.inUndoStream([&] { rows[size_t(bar)]->label().setSelectedColumn(column->column().get()); });
@@ -130,7 +130,7 @@ bool MBBarsCommand::handleMouseClickAtHitInfo(_Point2D, const platform::Property
     };
     const int64_t row = integer("Simple Bars Row");
     const int64_t bar = integer("Simple Bars Column");
-    KRSimpleBarsCommand* command = bars();
+    KRSimpleBarsLink* command = bars();
     KRColumnSelectorController* selector = command ? command->columnNumber(bar) : nullptr;
     if (!selector) return false;
     if (auto delegate = delegateAnswering("clickedInBars:column:bar:row:")) {

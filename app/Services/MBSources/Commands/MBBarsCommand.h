@@ -4,7 +4,7 @@
 // columns), clicks on bars and changes of the bar type told to the delegate.
 #include "app/Services/MBSources/Commands/MBCommand.h"
 
-class KRSimpleBarsCommand;
+class KRSimpleBarsLink;
 
 class MBBarsCommand : public MBCommand {
 public:
@@ -46,7 +46,7 @@ public:
     bool handleMouseClickAtHitInfo(_Point2D point, const platform::PropertyList& hitInfo) override;
 
 private:
-    KRSimpleBarsCommand* bars() const;
+    KRSimpleBarsLink* bars() const;
     template <class F>
     void onBars(F work);
 };

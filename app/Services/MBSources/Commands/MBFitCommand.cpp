@@ -3,7 +3,8 @@
 #include <charconv>
 #include <variant>
 
-#include "app/Graphs/Commands/Fit/KRFitCommand.h"
+#include "app/Graphs/Commands/Shared/KRFitCommandLink.h"
+#include "app/Model/CommandBase/DataDrawingCommand.h"
 #include "app/Services/MBSources/Actions/MBErrorChannel.h"
 
 std::shared_ptr<MBLineStyleSettings> MBFitCommand::guessLine() {
@@ -19,7 +20,7 @@ std::optional<std::vector<std::string>> MBFitCommand::parameterList() {
         MBErrorChannel::errorMessage("parameterList can not be called outside the main thread");
         return std::nullopt;
     }
-    auto* fit = dynamic_cast<KRFitCommand*>(command().get());
+    auto* fit = dynamic_cast<KRFitCommandLink*>(command().get());
     if (!fit) return std::nullopt;
     return fit->parameterInfo();
 }
@@ -32,14 +33,14 @@ void MBFitCommand::directly(F work) {
 
 void MBFitCommand::setInitialGuessForParameter(const std::string& text, const std::string& name) {
     directly([text, name](MBFitCommand& self) {
-        auto* fit = dynamic_cast<KRFitCommand*>(self.command().get());
+        auto* fit = dynamic_cast<KRFitCommandLink*>(self.command().get());
         if (fit) self.inChangeEvent([&] { fit->setInitialGuessForParameterRecordUndo(text, name, false); });
     });
 }
 
 void MBFitCommand::setOptimizeForParameter(bool flag, const std::string& name) {
     directly([flag, name](MBFitCommand& self) {
-        auto* fit = dynamic_cast<KRFitCommand*>(self.command().get());
+        auto* fit = dynamic_cast<KRFitCommandLink*>(self.command().get());
         if (fit) self.inChangeEvent([&] { fit->setOptimizeForParameterRecordUndo(flag, name, false); });
     });
 }
@@ -72,7 +73,7 @@ std::optional<std::vector<std::string>> MBFitCommand::arbitraryParameterNames() 
         MBErrorChannel::errorMessage("Can not call arbitraryParameterNames from a second thread.");
         return std::nullopt;
     }
-    auto* fit = dynamic_cast<KRFitCommand*>(command().get());
+    auto* fit = dynamic_cast<KRFitCommandLink*>(command().get());
     if (!fit) return std::nullopt;
     return fit->arbitraryFitParameterNames();
 }
@@ -82,8 +83,8 @@ std::optional<double> MBFitCommand::valueForParameter(const std::string& name) {
         MBErrorChannel::errorMessage("valueForParameter: can not be called outside the main thread");
         return std::nullopt;
     }
-    auto* fit = dynamic_cast<KRFitCommand*>(command().get());
-    const std::optional<KRFitValue> value = fit ? fit->publishedValue(name) : std::nullopt;
+    auto* fit = dynamic_cast<KRFitCommandLink*>(command().get());
+    const auto value = fit ? fit->publishedValue(name) : std::nullopt;
     if (!value || !std::holds_alternative<double>(*value)) return std::nullopt;
     return std::get<double>(*value);
 }

@@ -1,7 +1,8 @@
 #include "app/Services/MBSources/Commands/MBPlotsCommand.h"
 
 #include "app/Model/Columns/AmbrelColumn.h"
-#include "app/Graphs/Commands/LinePlot/KRPlotsCommand.h"
+#include "app/Graphs/Commands/Shared/KRPlotsCommandLink.h"
+#include "app/Model/CommandBase/DataDrawingCommand.h"
 #include "app/Settings/InputControllers/KRLineStyleInputController.h"
 #include "app/Settings/InputControllers/KRNumberInputController.h"
 #include "app/Services/MBSources/Actions/MBErrorChannel.h"
@@ -23,8 +24,9 @@ void MBPlotsCommand::setLocationColumnValueColumns(const std::shared_ptr<MBDataC
         if (!self.ownsColumn(location))
             return MBErrorChannel::errorMessage("setLocationColumn:valueColumns: The location column does not belong to "
                                                 "the same MBController object as this command.");
-        auto* plots = dynamic_cast<KRPlotsCommand*>(self.command().get());
-        KRDataTableLink* table = plots && plots->document() ? plots->document()->table() : nullptr;
+        auto* plots = dynamic_cast<KRPlotsCommandLink*>(self.command().get());
+        KRDocumentLink* document = plots ? self.command()->document() : nullptr;
+        KRDataTableLink* table = document ? document->table() : nullptr;
         if (!table) return;
         std::vector<int64_t> positions;
         auto add = [&](const std::shared_ptr<MBDataColumn>& wrapper) {

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/Graphs/Commands/Points/KRPointsCommand.h"
+#include "app/Graphs/Commands/Shared/KRPointsCommandLink.h"
+#include "app/Model/CommandBase/DataDrawingCommand.h"
 #include "app/Settings/InputControllers/KRColorSelectorController.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
 #include "app/Settings/InputControllers/KRNumberInputController.h"
@@ -33,7 +34,7 @@ void MBPointsCommand::setMarkerType(int32_t type) {
 }
 
 std::set<int64_t> MBPointsCommand::rowsInXRangeYRange(MBRange x, MBRange y) {
-    auto* points = dynamic_cast<KRPointsCommand*>(command().get());
+    auto* points = dynamic_cast<KRPointsCommandLink*>(command().get());
     if (!points) return {};
     const auto rows = points->rowsInsideXRangeYRange(VQBoundingRangeCreate(x.lower, x.upper),
                                                      VQBoundingRangeCreate(y.lower, y.upper));
@@ -41,7 +42,7 @@ std::set<int64_t> MBPointsCommand::rowsInXRangeYRange(MBRange x, MBRange y) {
 }
 
 std::set<int64_t> MBPointsCommand::rowsDisplayedInRect(const VQRect& rect) {
-    auto* points = dynamic_cast<KRPointsCommand*>(command().get());
+    auto* points = dynamic_cast<KRPointsCommandLink*>(command().get());
     auto link = controller();
     KRDrawingView* view = link ? link->drawingView() : nullptr;
     if (!points || !view) return {};

@@ -1,6 +1,7 @@
 #include "app/Services/MBSources/Commands/MBRangeCommand.h"
 
-#include "app/Graphs/Commands/Range/KRRangeCommand.h"
+#include "app/Graphs/Commands/Shared/KRRangeCommandLink.h"
+#include "app/Model/CommandBase/DataDrawingCommand.h"
 #include "app/Settings/InputControllers/KRFillStyleInputController.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
 #include "app/Settings/InputControllers/KRRangeInputController.h"
@@ -17,7 +18,7 @@ MBRange MBRangeCommand::interval(bool x) {
                                      " from a second thread.");
         return {};
     }
-    auto* range = dynamic_cast<KRRangeCommand*>(command().get());
+    auto* range = dynamic_cast<KRRangeCommandLink*>(command().get());
     if (!range) return {};
     const VQBoundingRange r = (x ? range->xminmax() : range->yminmax()).range();
     // Ordered whether or not it could be found (an empty range is 0 to 0).
@@ -46,7 +47,7 @@ void MBRangeCommand::setFillColorScheme(const std::shared_ptr<MBColorScheme>& sc
 
 void MBRangeCommand::setRoundToNearestPixelBdry(bool flag) {
     performOrRecord(std::static_pointer_cast<MBRangeCommand>(shared_from_this()), [flag](MBRangeCommand& self) {
-        if (auto* range = dynamic_cast<KRRangeCommand*>(self.command().get())) range->setRoundToNearestPixelBdry(flag);
+        if (auto* range = dynamic_cast<KRRangeCommandLink*>(self.command().get())) range->setRoundToNearestPixelBdry(flag);
     });
 }
 

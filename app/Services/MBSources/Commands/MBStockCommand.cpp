@@ -2,7 +2,8 @@
 
 #include <limits>
 
-#include "app/Graphs/Commands/Stock/KRStockCommand.h"
+#include "app/Graphs/Commands/Shared/KRStockCommandLink.h"
+#include "app/Model/CommandBase/DataDrawingCommand.h"
 #include "app/Services/MBSources/Actions/MBErrorChannel.h"
 
 int64_t MBStockCommand::rowClosestTo(double date) {
@@ -10,7 +11,7 @@ int64_t MBStockCommand::rowClosestTo(double date) {
         MBErrorChannel::errorMessage("Can not call rowClosestTo: from a second thread.");
         return -1;
     }
-    auto* stock = dynamic_cast<KRStockCommand*>(command().get());
+    auto* stock = dynamic_cast<KRStockCommandLink*>(command().get());
     return stock ? stock->rowClosestTo(date) : std::numeric_limits<int64_t>::max();
 }
 

@@ -1,12 +1,13 @@
 #include "app/Services/MBSources/Commands/MBTextCommand.h"
 
-#include "app/Graphs/Commands/Lines/KRMultipleLinesCommand.h"
+#include "app/Graphs/Commands/Shared/KRMultipleLinesLink.h"
+#include "app/Model/CommandBase/DataDrawingCommand.h"
 #include "app/Services/MBSources/Actions/MBErrorChannel.h"
 
 bool MBTextCommand::setTextLines(const std::optional<std::vector<Line>>& given) {
     std::vector<Line> lines = given.value_or(std::vector<Line>{});
     performOrRecord(std::static_pointer_cast<MBTextCommand>(shared_from_this()), [lines](MBTextCommand& self) {
-        auto* text = dynamic_cast<KRMultipleLinesCommand*>(self.command().get());
+        auto* text = dynamic_cast<KRMultipleLinesLink*>(self.command().get());
         if (!text) return;
         platform::PropertyList::Array values;
         for (size_t i = 0; i < lines.size(); ++i) {

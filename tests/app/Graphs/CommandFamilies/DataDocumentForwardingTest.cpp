@@ -193,6 +193,27 @@ TEST_F(Forwarding, DeletingRemovesEverySelectedDefinitionWhateverTheOrder) {
     EXPECT_EQ(list.controllers().size(), 4u);
 }
 
+TEST_F(Forwarding, GroupPutsTheSelectedDefinitionsOrColumnsInAGroup) {
+    ASSERT_TRUE(perform("openParameterDrawer:"));
+    for (int i = 0; i < 3; ++i) doc->performDefinitionAction("addParameterField:");
+    auto& list = doc->definedObjectsController();
+    list.deselectAll();
+    for (size_t p : {1u, 2u}) list.selectEntry(list.controllers()[p]);
+    doc->dataTable().selectColumnNumbers({});
+    EXPECT_TRUE(perform("group:"));
+    std::string shape;
+    for (KRVariable* v : doc->definedVariables()) shape += v->collapserType() == 1 ? "[" : v->collapserType() == 2 ? "]" : "v";
+    EXPECT_EQ(shape, "v[vv]");
+    doc->undoManager()->undo();
+    EXPECT_EQ(doc->definedVariables().size(), 3u);
+    // Selected columns are grouped in the table, and the definitions are left alone.
+    const int64_t before = doc->dataTable().numberOfColumns();
+    doc->dataTable().selectColumnNumbers({1, 2});
+    EXPECT_TRUE(perform("group:"));
+    EXPECT_GT(doc->dataTable().numberOfColumns(), before) << "the group's marker";
+    EXPECT_EQ(doc->definedVariables().size(), 3u);
+}
+
 TEST_F(Forwarding, TheSidePanelAndTheRowSelection) {
     EXPECT_TRUE(perform("openParameterDrawer:"));
     EXPECT_TRUE(window->viewOnLeftOpen());

@@ -10,6 +10,8 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <charconv>
+#include <cmath>
 #include <fstream>
 
 #include "platform/PropertyList/PropertyListCodec.h"
@@ -52,6 +54,33 @@ struct DegenerateData : document_test::BatchFixture {
         more.push_back(key("Y", 2));
         more.push_back(key("Function Type", model));
         return command("Fit", std::move(more));
+    }
+
+    // The constants of an arbitrary fit with their start values.
+    static std::pair<std::string, PL> startValues(const std::vector<std::pair<std::string, std::string>>& values) {
+        PL rows = PL::array();
+        for (const auto& [name, number] : values)
+            rows.push(PL::dictionary({{"Name", PL::string(name)}, {"Number", PL::string(number)}}));
+        return {"Constants", rows};
+    }
+    // A fit of y against the input x1 (column 1) by the model of that tag, with more keys.
+    static PL multivariableFit(int64_t model, PL::Dictionary more = {}) {
+        PL inputs = PL::array();
+        inputs.push(PL::dictionary({key("Name", "x1"), key("Column", 1), key("Include", PL::boolean(true))}));
+        more.insert(more.end(), {key("Y Column", 2), key("Fit Type", model), key("Columns", inputs)});
+        return command("ND Fit", std::move(more));
+    }
+    // y = sin(3x) at 41 x from 0 to 10: a*sin(b*x) from a = b = 1 stops near b = 1.
+    static std::vector<Column> sine() {
+        Column xs{"x", {}}, ys{"y", {}};
+        for (int i = 0; i <= 40; ++i) {
+            char text[32];
+            *std::to_chars(text, text + 31, i * 0.25).ptr = 0;
+            xs.cells.push_back(text);
+            *std::to_chars(text, text + 31, std::sin(3 * i * 0.25)).ptr = 0;
+            ys.cells.push_back(text);
+        }
+        return {xs, ys};
     }
 
     static inline const std::vector<std::string> kX = {"1", "2", "3", "4", "5", "6"};
@@ -112,7 +141,7 @@ struct DegenerateData : document_test::BatchFixture {
 
 TEST_F(DegenerateData, FitsThatCannotBeMadeSaySo) {
     // Tags of the fit models.
-    enum { linear = 1, quadratic = 2, cubic = 3, polynomial = 5, scale = 6, exponential = 10, power = 11,
+    enum { linear = 1, quadratic = 2, cubic = 3, sum = 4, polynomial = 5, scale = 6, exponential = 10, power = 11,
            loess = 20, arbitrary = 30, gaussian = 40, peaks = 41 };
     const Table oneRow = {x({"1"}), y({"2"})};
     const Table oneX = {x({"3", "3", "3", "3"}), y({"1", "2", "4", "8"})};
@@ -157,10 +186,66 @@ TEST_F(DegenerateData, FitsThatCannotBeMadeSaySo) {
          "the Fit command: The outlier distance \"q,(\" cannot be used"},
         {"a polynomial order that cannot be read", {x(), y()}, {fit(polynomial, {key("Polynomial Order", "q,(")})},
          "the Fit command: The polynomial order \"q,(\" cannot be used"},
+        {"a sum of functions of good points", {x(), y()}, {fit(sum, {key("Sum of Entries", "1,x")})}, ""},
+        {"a sum of three functions of two points", {x({"1", "2"}), y({"1", "3"})}, {fit(sum, {key("Sum of Entries", "1,x,x^2")})},
+         "the Fit command: A fit of a sum of 3 functions needs points at 3 different x or more, and these are at 2 "
+         "different x (2 points with finite x and y)"},
+        {"a sum whose function cannot be read", {x(), y()}, {fit(sum, {key("Sum of Entries", "1,x^(")})},
+         "the Fit command: The function \"x^(\" of the sum cannot be fitted: "},
+    });
+}
+
+// An arbitrary fit that leaves most of the spread of the points unexplained
+// is run from other start values; where one comes much closer, the first
+// stopped at a poor local minimum and is not drawn. A poor fit that is the
+// best its expression has is drawn.
+TEST_F(DegenerateData, AFitStoppedAtAPoorLocalMinimumSaysSo) {
+    const auto arbitrary = [](const char* expression, PL::Dictionary more = {}) {
+        more.push_back(key("Expression", expression));
+        return fit(30, std::move(more));
+    };
+    const std::string poor = "The fit of \"a*sin(b*x)\" stopped at a poor local minimum: from the start values a = 3, b = "
+                             "3 it comes closer to the points (R\u00B2 1 against 0.0016";
+    check({
+        {"a sine from start values near its own", sine(), {arbitrary("a*sin(b*x)", {startValues({{"a", "1"}, {"b", "2.9"}})})},
+         ""},
+        {"a sine from start values far from its own", sine(), {arbitrary("a*sin(b*x)")}, "the Fit command: " + poor},
+        {"a line through points far from one", {x(), y({"1", "9", "2", "8", "3", "7"})}, {arbitrary("a+b*x")}, ""},
+    });
+}
+
+TEST_F(DegenerateData, MultivariableFitsThatCannotBeMadeSaySo) {
+    enum { linear = 1, arbitrary = 30 };
+    const auto expression = [](const char* text) { return key("Arbitrary Expression", text); };
+    const Table ten = {x({"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}),
+                       y({"2", "5", "3", "6", "4", "7", "5", "8", "6", "9"})};
+    const std::string which = "the Multivariable Fit command: ";
+    check({
+        {"a linear fit of good rows", {x(), y()}, {multivariableFit(linear)}, ""},
+        {"an expression whose constants are not stored", {x(), y()}, {multivariableFit(arbitrary, {expression("a+b*x1")})},
+         ""},
+        {"a linear fit of one row", {x({"1"}), y({"2"})}, {multivariableFit(linear)},
+         which + "A fit of 2 constants needs 2 rows or more with finite numbers, and 1 row has them"},
+        {"an expression of two constants and one row", {x({"1"}), y({"2"})},
+         {multivariableFit(arbitrary, {expression("a+b*x1")})},
+         which + "A fit of 2 constants needs 2 rows or more with finite numbers, and 1 row has them"},
+        {"a linear fit of rows that share one x", {x({"1", "1", "1"}), y({"2", "3", "5"})}, {multivariableFit(linear)},
+         which + "The inputs do not determine the fit: at its 3 rows an input holds one value throughout"},
+        {"an expression that does not converge", ten, {multivariableFit(arbitrary, {expression("a*exp(b*x1*x1*x1)")})},
+         which + "The fit of \"a*exp(b*x1*x1*x1)\" did not converge"},
+        {"a sine from start values near its own", sine(),
+         {multivariableFit(arbitrary, {expression("a*sin(b*x1)"), startValues({{"a", "1"}, {"b", "2.9"}})})}, ""},
+        {"a sine from start values far from its own", sine(), {multivariableFit(arbitrary, {expression("a*sin(b*x1)")})},
+         which + "The fit of \"a*sin(b*x1)\" stopped at a poor local minimum: from the start values a = 3, b = 3"},
     });
 }
 
 TEST_F(DegenerateData, PartsOfAGraphThatCannotBeDrawnSaySo) {
+    const auto contours = [](const char* stride) {
+        return command("Scalar Field", {key("X", 1), key("Y", 2), key("Value", 3), key("Layout", 8),
+                                        key("Include Contouring", PL::boolean(true)), key("Contour Value Option", 4),
+                                        key("Contour Value Stride", stride)});
+    };
     check({
         {"a histogram of a good step", {x()},
          {command("Histogram", {key("Data", 1), key("Spacing", 2), key("Step Size", "1")})}, ""},
@@ -192,6 +277,11 @@ TEST_F(DegenerateData, PartsOfAGraphThatCannotBeDrawnSaySo) {
                                    key("Include Contouring", PL::boolean(true)), key("Contour Value Option", 2),
                                    key("Contour Values List", "q,(")})},
          "the Scalar Field command: The list of contour values \"q,(\" cannot be used"},
+        {"contours by a stride of 2", {x(), y(), {"z", {"1", "2", "3", "4", "5", "7"}}}, {contours("2")}, ""},
+        {"a contour stride that cannot be read", {x(), y(), {"z", {"1", "2", "3", "4", "5", "7"}}}, {contours("q,(")},
+         "the Scalar Field command: The stride of the contour values \"q,(\" cannot be used"},
+        {"a contour stride of 0", {x(), y(), {"z", {"1", "2", "3", "4", "5", "7"}}}, {contours("0")},
+         "the Scalar Field command: The stride of the contour values must be a finite number above 0"},
     });
 }
 
@@ -222,6 +312,70 @@ TEST_F(DegenerateData, NumberSettingsThatCannotBeReadSaySo) {
         {"a label's x position", {x(), y()},
          {plot, command("Label", {key("Arrow Location", 3), key("Arrow X - X pos", "q,(")})},
          "the Label command: The x position " + unreadable},
+        {"labelled lines at a readable offset", {x(), y()},
+         {plot, command("Lines", {key("Number List", "1,2"), key("Single Label", "L"), key("Label Offset", "5,-5")})}, ""},
+        {"an offset of lines without a label", {x(), y()},
+         {plot, command("Lines", {key("Number List", "1,2"), key("Label Offset", "q,(")})}, ""},
+        {"the offset of the lines' labels", {x(), y()},
+         {plot, command("Lines", {key("Number List", "1,2"), key("Single Label", "L"), key("Label Offset", "q,(")})},
+         "the Lines command: The label offset " + unreadable},
+        {"a labelled bracket between readable points", {x(), y()},
+         {plot, command("Bracket", {key("Label", "B"), key("Starting Point", "1,2"), key("Ending Point", "3,2")})}, ""},
+        {"a bracket's starting point", {x(), y()}, {plot, command("Bracket", {key("Starting Point", "q,(")})},
+         "the Bracket command: The starting point " + unreadable},
+        {"a bracket's label offset", {x(), y()}, {plot, command("Bracket", {key("Label", "B"), key("Label Offset", "q,(")})},
+         "the Bracket command: The label offset " + unreadable},
+        {"a bracket's axis range", {x(), y()}, {plot, command("Bracket", {key("Position", 5), key("Axis Range", "q,(")})},
+         "the Bracket command: The axis range " + unreadable},
+        {"an extra axis of a readable origin and unit", {x(), y()},
+         {plot, command("Extra Axis", {key("Unit Conversion", 4), key("OU Origin", "2"), key("OU Unit", "0.5")})}, ""},
+        {"an extra axis's origin", {x(), y()}, {plot, command("Extra Axis", {key("Unit Conversion", 4), key("OU Origin", "q,(")})},
+         "the Extra Axis command: The origin " + unreadable},
+        {"an extra axis's units", {x(), y()}, {plot, command("Extra Axis", {key("Unit Conversion", 2), key("Graph Units", "q,(")})},
+         "the Extra Axis command: The graph units " + unreadable},
+        {"an extra axis's range", {x(), y()}, {plot, command("Extra Axis", {key("Axis Range", "q,(")})},
+         "the Extra Axis command: The axis range " + unreadable},
+        {"a function of a readable crop, list and lower function", {x(), y()},
+         {plot, command("Function", {key("Function", "sin(x)"), key("Crop Y", "-0.5,0.5"), key("Include in Y", "2"),
+                                     key("Fill", PL::dictionary({key("Type", 2)})), key("Fill From Function", "x/10")})},
+         ""},
+        {"a function's y crop", {x(), y()}, {plot, command("Function", {key("Function", "sin(x)"), key("Crop Y", "q,(")})},
+         "the Function command: The y crop range " + unreadable},
+        {"a function's values to include in y", {x(), y()},
+         {plot, command("Function", {key("Function", "sin(x)"), key("Include in Y", "q,(")})},
+         "the Function command: The list of values to include in y " + unreadable},
+        {"a function filled down to a function that cannot be read", {x(), y()},
+         {plot, command("Function", {key("Function", "sin(x)"), key("Fill", PL::dictionary({key("Type", 2)})),
+                                     key("Fill From Function", "x^(")})},
+         "the Function command: The formula \"x^(\" cannot be used"},
+    });
+}
+
+TEST_F(DegenerateData, PivotSettingsAndSeriesThatCannotBeDrawnSaySo) {
+    const auto pivot = [](PL::Dictionary more) {
+        more.insert(more.end(), {key("Rows", 1), key("Values", 2)});
+        return command("Analysis", std::move(more));
+    };
+    const std::string unreadable = "\"q,(\" cannot be used: it is not a formula that can be read";
+    const Table byGroup = {{"g", {"a", "b", "a", "b", "a", "b"}, true}, y({"1", "nan", "2", "", "3", "nan"})};
+    check({
+        {"a pivot of bins 2 wide", {x(), y()}, {pivot({key("Row Number Option", 2), key("Row Number Bin Width", "2")})}, ""},
+        {"a bin width that cannot be read", {x(), y()},
+         {pivot({key("Row Number Option", 2), key("Row Number Bin Width", "q,(")})},
+         "the Pivot command: The row bin width " + unreadable},
+        {"a bin width of 0", {x(), y()}, {pivot({key("Row Number Option", 3), key("Row Number Bin Width", "0")})},
+         "the Pivot command: The row bin width must be a finite number other than 0: the bins are 1 wide"},
+        {"a list of groups that cannot be read", {x(), y()},
+         {pivot({key("Row Number Option", 7), key("Row Number Specified List", "q,(")})},
+         "the Pivot command: The row list " + unreadable},
+        {"a percentile that cannot be read", {x(), y()}, {pivot({key("Value Type", 8), key("P for Percentile", "q,(")})},
+         "the Pivot command: The percentile " + unreadable},
+        {"a width of the bars that cannot be read", {x(), y()}, {pivot({key("Combined Width", "q,(")})},
+         "the Pivot command: The combined width of the bars " + unreadable},
+        {"a series of each group", byGroup, {command("Analysis", {key("Columns", 1), key("Values", 2), key("Value Type", 3)})},
+         "the Pivot command: No group of the series \"b\" has a finite value of \"y\", so its bars are left out"},
+        {"series of one group each over rows", {{"g", {"a", "b", "a", "b", "a", "b"}, true}, y()},
+         {command("Analysis", {key("Columns", 1), key("Values", 2), key("Value Type", 3)})}, ""},
     });
 }
 
@@ -236,6 +390,9 @@ TEST_F(DegenerateData, StockMarksOfAColumnWithoutANumberSaySo) {
         {"stock of opens", table, {stock({key("Open Value", 4)})}, ""},
         {"stock of closes that are no numbers", table, {stock({key("Open Value", 4), key("Close Value", 5)})},
          "the Stocks command: None of the 6 drawn rows has a finite number in \"close\", so no close mark was drawn"},
+        {"stock marks of a width that cannot be read", table, {stock({key("Marker Width Type", 2), key("Marker Width", "q,(")})},
+         "the Stocks command: The width of the marks \"q,(\" cannot be used"},
+        {"stock marks of a readable width", table, {stock({key("Marker Width Type", 2), key("Marker Width", "0.5*day")})}, ""},
     });
 }
 
@@ -344,6 +501,8 @@ TEST_F(DegenerateData, TheProgramSaysWhichCommandAndWhyAndFails) {
          {x({"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}), y({"2", "5", "3", "6", "4", "7", "5", "8", "6", "9"})},
          {fit(30, {key("Expression", "a*exp(b*x*x*x)")})},
          "ambrl:     the Fit command: The fit of \"a*exp(b*x*x*x)\" did not converge"},
+        {"a fit stopped at a poor local minimum", sine(), {fit(30, {key("Expression", "a*sin(b*x)")})},
+         "ambrl:     the Fit command: The fit of \"a*sin(b*x)\" stopped at a poor local minimum"},
         {"stacked bars of an empty series", {x(), y({"", "", ""})},
          {command("Simple Bars", {key("Bar Type", 11), key("Columns", series)})},
          "ambrl:     the Bars command: The column \"y\" is empty, so its bars are left out"},
@@ -362,4 +521,65 @@ TEST_F(DegenerateData, TheProgramSaysWhichCommandAndWhyAndFails) {
                  << result.output;
         EXPECT_GT(fs::file_size(picture), 0u);
     }
+}
+
+
+// Numbers, points and lists the other commands are drawn with: each in use
+// and unreadable is named (the part stands at its default or is left out);
+// one the command's other settings leave unused is not.
+TEST_F(DegenerateData, OtherCommandsNameTheSettingTheyCannotRead) {
+    const PL plot = command("Plot", {key("X", 1), key("Y", 2)});
+    const std::string unreadable = "\"q,(\" cannot be used: it is not a formula that can be read";
+    PL series = PL::array();
+    series.push(PL::dictionary({key("Column", 1)}));
+    series.push(PL::dictionary({key("Column", 2)}));
+    const auto bars = [&series](PL::Dictionary more) {
+        more.push_back(key("Columns", series));
+        return command("Simple Bars", std::move(more));
+    };
+    const auto box = [](PL::Dictionary more) {
+        more.push_back(key("Values", 1));
+        return command("Box", std::move(more));
+    };
+    const auto pie = [](PL::Dictionary more) {
+        more.push_back(key("Values", 1));
+        return command("Pie", std::move(more));
+    };
+    check({
+        {"a box of readable settings", {x()}, {box({key("Location", "2"), key("Width", "0.5"), key("Whisker Bars", 3),
+                                                    key("Whisker Locations", "5%,95%")})}, ""},
+        {"a box's location", {x()}, {box({key("Location", "q,(")})}, "the Box command: The location of the box " + unreadable},
+        {"a box's width", {x()}, {box({key("Width", "q,(")})}, "the Box command: The width of the boxes " + unreadable},
+        {"whisker locations", {x()}, {box({key("Whisker Bars", 3), key("Whisker Locations", "q,(")})},
+         "the Box command: The whisker locations " + unreadable},
+        {"whisker locations the whiskers do not use", {x()}, {box({key("Whisker Locations", "q,(")})}, ""},
+        {"a pie's start angle", {x()}, {pie({key("Start Option", 10), key("Start Value", "q,(")})},
+         "the Pie command: The start angle " + unreadable},
+        {"a pie's centre", {x()}, {pie({key("Anchor Option", 3), key("Anchor Coordinate", "q,(")})},
+         "the Pie command: The centre " + unreadable},
+        {"a centre the pie's anchor does not use", {x()}, {pie({key("Anchor Option", 2), key("Anchor Coordinate", "q,(")})},
+         ""},
+        {"bars of readable widths", {x(), y()}, {bars({key("Combined Width", "0.5"), key("Between Bars", "0.1")})}, ""},
+        {"the bars' combined width", {x(), y()}, {bars({key("Combined Width", "q,(")})},
+         "the Bars command: The combined width of the bars " + unreadable},
+        {"the bars' offset", {x(), y()}, {bars({key("Position Offset", "q,(")})},
+         "the Bars command: The offset of the bars " + unreadable},
+        {"points at a default x that cannot be read", {x(), y()}, {command("Scatter", {key("Y", 2), key("Default X", "q,(")})},
+         "the Points command: The default x " + unreadable},
+        {"a default x beside an x column", {x(), y()},
+         {command("Scatter", {key("X", 1), key("Y", 2), key("Default X", "q,(")})}, ""},
+        {"the points' labels offset", {x(), y()},
+         {command("Scatter", {key("X", 1), key("Y", 2), key("Labels", 1), key("Labels Offset", "q,(")})},
+         "the Points command: The offset of the labels " + unreadable},
+        {"a histogram's probability lines", {x()}, {command("Histogram", {key("Data", 1), key("Probability Lines", "q,(")})},
+         "the Histogram command: The list of probability lines " + unreadable},
+        {"a region's label offset", {x(), y()},
+         {plot, command("Region", {key("X Range", "1,2"), key("Label", "R"), key("Label Offset", "q,(")})},
+         "the Region command: The offset of the label " + unreadable},
+        {"a magnified range", {x(), y()}, {plot, command("Zoom", {key("X Range", "q,(")})},
+         "the Magnification command: The x range " + unreadable},
+        {"a legend at an offset that cannot be read", {x(), y()}, {plot, command("Legend", {key("Offset", "q,(")})},
+         "the Legend command: The offset of the legend " + unreadable},
+        {"a legend at a readable offset", {x(), y()}, {plot, command("Legend", {key("Offset", "20,20")})}, ""},
+    });
 }

@@ -286,6 +286,7 @@ TEST_F(StringFromMenuExportTest, TheFolderPanelShowsTheExportSettingsAndTheRunWr
         auto panel = platform::OpenPanel::shownSheet();
         ASSERT_TRUE(panel);
         EXPECT_TRUE(panel->canChooseDirectories());
+        EXPECT_FALSE(panel->canChooseFiles()) << "one folder, no files";
         EXPECT_EQ(panel->accessoryView(), settings->view());
         settings->format = 9;  // PNG with transparency, chosen in the panel
         if (ok) panel->userChooses({folder.string()});

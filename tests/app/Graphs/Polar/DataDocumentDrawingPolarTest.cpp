@@ -381,7 +381,7 @@ private:
     KRDataTableLink& table_;
 };
 
-class SelectingDocument : public plot_test::PlotDocument {
+class SelectingDocument : public command_test::TableTestDocument {
 public:
     KRDataTableLink* table() override { return &selecting; }
     SelectingTable selecting{columns};

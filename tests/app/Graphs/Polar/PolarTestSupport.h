@@ -14,7 +14,8 @@
 #include "app/Settings/InputControllers/KRMenuInputController.h"
 #include "app/Settings/InputControllers/KRNumberInputController.h"
 #include "shared/Variables/1D/Plot1D/VQContainerPlot1D.h"
-#include "tests/app/Graphs/Commands/LinePlot/KRPlotCommandTestSupport.h"
+#include "tests/app/Graphs/Commands/Support/DrawingTestSupport.h"
+#include "tests/app/Graphs/Commands/Support/TableTestDocument.h"
 
 namespace polar_test {
 
@@ -36,7 +37,7 @@ struct PolarFixture : ::testing::Test {
         return p;
     }
 
-    plot_test::PlotDocument doc;
+    command_test::TableTestDocument doc;
     std::shared_ptr<DataDocumentDrawingPolar> graph;
 };
 

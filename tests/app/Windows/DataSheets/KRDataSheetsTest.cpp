@@ -5,10 +5,14 @@
 
 #include "app/Document/KRDataMergeController.h"
 #include "app/Document/KRSearchReplaceColumnController.h"
+#include "app/Foundation/XLS/KRXLSheetView.h"
+#include "app/Foundation/XLS/KRXLSheetViewScroller.h"
+#include "app/Model/DataTable/Paste/DataDocumentTable_ImportExcel.h"
 #include "app/Model/DataTable/Paste/DataDocumentTable_PasteSpecial.h"
 #include "app/Model/DataTable/Paste/KRColumnMergeController.h"
 #include "app/Windows/DataSheets/KRColumnMergeSheet.h"
 #include "app/Windows/DataSheets/KRDataMergeSheet.h"
+#include "app/Windows/DataSheets/KRImportExcelSheet.h"
 #include "app/Windows/DataSheets/KRPasteSpecialSheet.h"
 #include "app/Windows/DataSheets/KRSearchReplaceSheet.h"
 #include "platform/UI/Button.h"
@@ -16,6 +20,7 @@
 #include "platform/UI/PopUpButton.h"
 #include "platform/Workspace/Workspace.h"
 #include "tests/app/Model/DataTable/TableTestSupport.h"
+#include "tests/platform/Spreadsheet/WorkbookFixtures.h"
 
 namespace {
 
@@ -237,3 +242,56 @@ TEST_F(DataSheets, TheColumnMergeConnectsByADragTheWindowHearsAndMerges) {
 }
 
 }  // namespace
+
+TEST_F(DataSheets, TheSpreadsheetImportShowsTheChosenSheetAndImportsItsSelectedBlock) {
+    ambrel_test::WorkbookFolder books;
+    ASSERT_TRUE(books.python(R"(
+import openpyxl
+wb = openpyxl.Workbook()
+first = wb.active
+first.title = "First"
+first.append(["only"])
+block = wb.create_sheet("Block")
+for row in [["x", "y"], [1, 2], [3, 4], [5, 6]]:
+    block.append(row)
+wb.save("book.xlsx")
+)"));
+    auto& model = DataDocumentTable_ImportExcel::importExcelControllerOf(table());
+    model.popTheQuestionWithFile((books / "book.xlsx").string());
+    ASSERT_TRUE(model.isOpen());
+    {
+        // Cancel leaves the table as it was.
+        KRImportExcelSheet sheet(model);
+        sheet.show();
+        Controls(*sheet.window()->contentView()).button("Cancel").click();
+        EXPECT_FALSE(model.isOpen());
+        EXPECT_TRUE(table().allColumns().size() == 1);
+    }
+    model.popTheQuestionWithFile((books / "book.xlsx").string());
+    KRImportExcelSheet sheet(model);
+    sheet.show();
+    Controls c{*sheet.window()->contentView()};
+    // The pop-up lists the sheets; the chosen one's preview is the one shown.
+    platform::PopUpButton& sheets = c.popUp(0);
+    ASSERT_EQ(sheets.numberOfItems(), 2);
+    EXPECT_EQ(sheets.itemAtIndex(1)->title(), "Block");
+    sheets.userSelects(1);
+    EXPECT_EQ(model.tabView().indexOfSelectedTab(), 1);
+    KRXLSheetView* preview = model.previewOfSelectedTab();
+    ASSERT_TRUE(preview && preview->sheet());
+    EXPECT_EQ(preview->sheet()->name(), "Block");
+    EXPECT_TRUE(model.scrollers()[1]->isDescendantOf(sheet.window()->contentView().get()));
+    EXPECT_FALSE(model.scrollers()[0]->isDescendantOf(sheet.window()->contentView().get()));
+    // Import Selection waits for a block: the first two rows of the sheet, titles on.
+    EXPECT_FALSE(c.button("Import Selection").isEnabled());
+    preview->selectRegion(0, 0, 2, 1);
+    EXPECT_TRUE(c.button("Import Selection").isEnabled());
+    c.button("First row gives the titles").click();
+    c.button("Import Selection").click();
+    EXPECT_FALSE(model.isOpen());
+    const auto columns = table().allColumns();
+    ASSERT_EQ(columns.size(), 3u);
+    EXPECT_EQ(columns[1]->displayName(), "x");
+    EXPECT_EQ(cells(*columns[1]), (Cells{"1", "3"}));
+    EXPECT_EQ(cells(*columns[2]), (Cells{"2", "4"}));
+}

@@ -13,7 +13,10 @@
 #include "app/Model/DataTable/DataDocumentTable.h"
 #include "app/Model/DataTable/Spreadsheet/KRColumnTypeIcons.h"
 #include "app/Model/DataTable/Spreadsheet/KRDataTable.h"
+#include "app/Model/DataTable/Spreadsheet/KRDataTableBar.h"
 #include "app/Model/DataTable/Spreadsheet/KRDataTableViews.h"
+#include "app/Settings/InputControllers/KRGearButton.h"
+#include "app/Settings/InputControllers/KRPlusButton.h"
 #include "app/Document/AmbrelDocument.h"
 #include "app/Windows/DocumentWindow/DataDocument.h"
 #include "app/Foundation/Shell/KRPreferencesController.h"
@@ -22,6 +25,7 @@
 #include "platform/ImageIO/BitmapImage.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/UI/Menu.h"
+#include "platform/UI/PopUpMenus.h"
 #include "platform/UI/Screen.h"
 
 using platform::GraphicsRect;
@@ -67,10 +71,14 @@ TEST_F(OpenedSpreadsheet, TheTablePaneShowsTheTablesColumnsAsTheGridOfTheTable) 
     DataDocumentTable& table = doc->dataTable();
     EXPECT_EQ(table.dataTableController(), window->spreadsheet());
     EXPECT_EQ(sheet().dataTable(), &table);
-    // The container fills the pane, inside the document's own window.
+    // The container fills the pane above the strip of its buttons, inside the document's own window.
     platform::View& pane = *window->viewForTable();
+    const double bar = KRDataTableBar::kHeight;
     EXPECT_EQ(views().container->superview(), &pane);
-    EXPECT_EQ(views().container->frame(), (GraphicsRect{0, 0, pane.width(), pane.height()}));
+    EXPECT_EQ(views().container->frame(), (GraphicsRect{0, bar, pane.width(), pane.height() - bar}));
+    ASSERT_TRUE(window->tableBar());
+    EXPECT_EQ(window->tableBar()->superview(), &pane);
+    EXPECT_EQ(window->tableBar()->frame(), (GraphicsRect{0, 0, pane.width(), bar}));
     EXPECT_EQ(views().content->window(), window->mainWindow().shared_from_this());
     EXPECT_EQ(window->viewWhereDataTableIsDisplayed(), views().content.get());
     // The table's synchronisation reached the grid: its two columns and rows.
@@ -97,7 +105,7 @@ TEST_F(OpenedSpreadsheet, ThePanesSizeChangesLayTheGridOutAgainKeepingWhatIsInVi
     auto& cells = *views().contentScroll->contentView();
     cells.scrollToPoint({0, 480});
     sheet().contentBoundsChanged();
-    const double r = sheet().widthOfRowColumn();
+    const double r = sheet().widthOfRowColumn(), bar = KRDataTableBar::kHeight;
     struct Case {
         const char* what;
         GraphicsRect frame;
@@ -108,17 +116,18 @@ TEST_F(OpenedSpreadsheet, ThePanesSizeChangesLayTheGridOutAgainKeepingWhatIsInVi
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         pane.setFrame(c.frame);
-        EXPECT_EQ(views().container->frame(), (GraphicsRect{0, 0, c.frame.width, c.frame.height}));
+        EXPECT_EQ(views().container->frame(), (GraphicsRect{0, bar, c.frame.width, c.frame.height - bar}));
+        EXPECT_EQ(window->tableBar()->frame(), (GraphicsRect{0, 0, c.frame.width, bar}));
         EXPECT_EQ(views().contentScroll->width(), c.frame.width - r - 3);
         EXPECT_EQ(cells.bounds().y, 480);
         EXPECT_EQ(views().rowScroll->contentView()->bounds().y, 480);
         // The title strip stays along the top edge.
-        EXPECT_EQ(platform::maxY(views().headerScroll->frame()), c.frame.height - 2);
+        EXPECT_EQ(platform::maxY(views().headerScroll->frame()), c.frame.height - bar - 2);
     }
     // The table and the command list change places: the grid takes the other pane's size.
     ASSERT_TRUE(window->moveTable());
     EXPECT_EQ(views().container->width(), pane.width());
-    EXPECT_EQ(views().container->height(), pane.height());
+    EXPECT_EQ(views().container->height(), pane.height() - bar);
     // The full-screen layout moves the pane into its data tab.
     window->togglePrepForFullscreen();
     EXPECT_TRUE(views().content->isDescendantOf(window->fullScreenTableView().get()));
@@ -186,4 +195,76 @@ TEST_F(OpenedSpreadsheet, ClosingTheWindowLetsGoOfTheGrid) {
     table.insertColumnsAt({more}, 3, false);
     platform::RunLoop::main().drain();
     EXPECT_EQ(table.allColumns().size(), 4u);
+}
+
+namespace {
+std::shared_ptr<platform::Menu> pressed(platform::Button& button) {
+    std::shared_ptr<platform::Menu> shown;
+    platform::PopUpMenus::setUser([&shown](platform::Menu& menu) { shown = menu.copy(); });
+    button.mouseDown(platform::Event::mouse(platform::EventType::LeftMouseDown, {0, 0}));
+    platform::PopUpMenus::resetForTesting();
+    return shown;
+}
+std::shared_ptr<platform::MenuItem> itemTitled(platform::Menu& menu, const std::string& title) {
+    const int at = menu.indexOfItemWithTitle(title);
+    return at < 0 ? nullptr : menu.itemAtIndex(at);
+}
+}  // namespace
+
+TEST_F(OpenedSpreadsheet, ThePlusButtonShowsTheColumnKindsAndTheGearTheTableMenuEnabledAsTheMenuBars) {
+    KRDataTableBar& bar = *window->tableBar();
+    std::shared_ptr<platform::Menu> plus = pressed(bar.plusButton());
+    ASSERT_TRUE(plus);
+    const auto& entries = AmbrelDocument::plusMenuEntries();
+    ASSERT_EQ(plus->numberOfItems(), int(entries.size()));
+    for (int i = 0; i < plus->numberOfItems(); ++i) {
+        EXPECT_EQ(plus->itemAtIndex(i)->title(), entries[size_t(i)].title);
+        EXPECT_EQ(plus->itemAtIndex(i)->action(), entries[size_t(i)].action);
+    }
+    // The gear's items are enabled as the menu bar's: nothing selected, no column kind can change.
+    doc->dataTable().selectColumnNumbers({});
+    std::shared_ptr<platform::Menu> gear = pressed(bar.gearButton());
+    ASSERT_TRUE(gear);
+    ASSERT_TRUE(itemTitled(*gear, "Change empty rows to 0"));
+    EXPECT_FALSE(itemTitled(*gear, "Change empty rows to 0")->isEnabled());
+    EXPECT_FALSE(itemTitled(*gear, "Change to Text Column")->isEnabled());
+    EXPECT_TRUE(itemTitled(*gear, "Import File...")->isEnabled());
+    // The number column selected: its empty cells and its kind can change, and it sorts the table.
+    doc->dataTable().selectColumnNumbers({1});
+    gear = pressed(bar.gearButton());
+    EXPECT_TRUE(itemTitled(*gear, "Change empty rows to 0")->isEnabled());
+    EXPECT_TRUE(itemTitled(*gear, "Change to Text Column")->isEnabled());
+    EXPECT_FALSE(itemTitled(*gear, "Select a column to sort table"));
+    EXPECT_FALSE(itemTitled(*gear, "Combine columns")->isEnabled());
+    // Every item of the gear is one the window carries out.
+    for (const AmbrelDocument::TableMenuEntry& e : AmbrelDocument::gearMenuEntries()) {
+        const std::string action = e.action;
+        if (e.isSeparator() || action.empty()) continue;
+        const bool imports = action.rfind("import", 0) == 0;
+        EXPECT_TRUE(DataDocument::isForwardedAction(action) || imports) << action;
+    }
+}
+
+TEST_F(OpenedSpreadsheet, TheFindFieldFiltersTheRowsAsItIsTypedAndFindRowsGivesItTheKeys) {
+    KRDataTableBar& bar = *window->tableBar();
+    platform::TextField& find = bar.findField();
+    find.typeText("t19");
+    platform::RunLoop::main().drain();
+    // t19 and t190 to t199.
+    EXPECT_EQ(doc->dataTable().findText(), "t19");
+    EXPECT_EQ(sheet().numberOfRows(), 11);
+    find.typeText("T199");  // case-blind
+    platform::RunLoop::main().drain();
+    EXPECT_EQ(sheet().numberOfRows(), 1);
+    find.typeText("");
+    platform::RunLoop::main().drain();
+    EXPECT_FALSE(doc->dataTable().searchIsActive());
+    EXPECT_EQ(sheet().numberOfRows(), 200);
+    // A find text set elsewhere shows in the field.
+    doc->dataTable().setFindText("t5");
+    bar.showFindText();
+    EXPECT_EQ(find.stringValue(), "t5");
+    auto item = platform::MenuItem::createWithAction("Find Rows", nullptr, "findRows:");
+    EXPECT_TRUE(window->performMenuAction(*item));
+    EXPECT_EQ(window->mainWindow().firstResponder(), &find);
 }

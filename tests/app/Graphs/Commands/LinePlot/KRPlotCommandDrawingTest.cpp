@@ -8,6 +8,7 @@
 #include "app/Settings/InputControllers/KRMenuInputController.h"
 #include "app/Settings/InputControllers/KRNumberListInputController.h"
 #include "app/Settings/InputControllers/KRRangeInputController.h"
+#include "app/Graphs/Commands/Shared/KRPlotLinePoints.h"
 #include "shared/Quartz/VQDrawingGroup.h"
 #include "shared/Quartz/VQDrawingPathFromObj.h"
 #include "shared/Variables/1D/Plot1D/VQContainerPlot1D.h"
@@ -168,9 +169,9 @@ TEST(KRPlotCommandPoints, ConvertKeepsEveryPointInOrder) {
     MutableDoubleArray a(2, 9, 1);
     const double cols[9][2] = {{0, 3}, {1, 1}, {2, 2}, {3, 3}, {0, 1}, {4, 4}, {0, 2}, {5, 5}, {6, 6}};
     for (long i = 0; i < 9; ++i) a(0, i) = cols[i][0], a(1, i) = cols[i][1];
-    auto points = KRPlotCommand::convertToPoints(VQContainerPlot1D::createFromObject(Plot1D(a)));
+    auto points = KRPlotLinePoints(VQContainerPlot1D::createFromObject(Plot1D(a)));
     ASSERT_EQ(points->numberOfPoints(), 6);
-    EXPECT_EQ(KRPlotCommand::convertToPoints(nullptr), nullptr);
+    EXPECT_EQ(KRPlotLinePoints(nullptr), nullptr);
     auto mapped = KRPlotCommand::convertToPointsCropWithWithMapping(VQContainerPlot1D::createFromObject(Plot1D(a)),
                                                                     *linearInfo(0, 10, 0, 10),
                                                                     VQBoundingRangeCreate(2, 4));

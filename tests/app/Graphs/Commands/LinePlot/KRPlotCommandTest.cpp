@@ -16,6 +16,7 @@
 #include "app/Settings/InputControllers/KRTokenInputController.h"
 #include "app/Settings/InputControllers/KRYAxisSelectorController.h"
 #include "app/Foundation/Views/KRFloatingAlert.h"
+#include "app/Graphs/Commands/Shared/KRPlotNothingDrawn.h"
 #include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
 #include "shared/Variables/1D/Plot1D/VQContainerPlot1D.h"
@@ -141,7 +142,7 @@ TEST_F(PlotFixture, WarnsWhenNothingWillBeDrawn) {
     p->lineStyle().setTagRecordUndo(1, false);
     p->validateMenuForInputTagWasSelected(nullptr, *p->lineStyle().lineTypeController(), 2);
     EXPECT_TRUE(p->drawsNothing());
-    EXPECT_EQ(KRFloatingAlert::text(), KRPlotCommand::kNothingDrawnWarning);
+    EXPECT_EQ(KRFloatingAlert::text(), KRPlotNothingDrawn::kWarning);
     EXPECT_TRUE(KRFloatingAlert::isShown());
     p->pointStyle().setTagRecordUndo(2, false);
     p->validateMenuForInputTagWasSelected(nullptr, p->pointStyle(), 1);

@@ -10,6 +10,7 @@
 #include "app/Graphs/Commands/Range/KRRangeCommand.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
 #include "app/Settings/InputControllers/KRRangeInputController.h"
+#include "platform/UI/Event.h"
 #include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
 #include "shared/Inputs/VQNumberFormatter.h"
 #include "tests/app/Graphs/Graph/GraphTestSupport.h"
@@ -188,4 +189,22 @@ TEST_F(RangeMouse, OnADateAxisTheEdgeLandsOnAWholeDateUnit) {
     EXPECT_EQ(std::fmod(moved - start, 3600), 0) << "a whole hour at least";
     EXPECT_LT(std::fabs(moved - (start + 3.37 * day)), day / 10) << "within a point of the pointer";
     EXPECT_EQ(range->xminmax().secondComponent(), end);
+}
+
+TEST_F(RangeMouse, AnEdgeDraggedThroughTheGraphLeavesTheAxesAsTheyWere) {
+    // The view hands the press to the graph, which names the drag's target:
+    // the command must hear of the drag's start as it does when pressed
+    // alone, or the axes follow the edge and every step moves it further.
+    intervals("2,8", "0,1");
+    ASSERT_EQ(press({80, 50}), Flags{"Drag Right"});
+    record = PL::dictionary();
+    KRDragTarget* target = graph->mouseDownAtEvent(
+        {80, 50}, platform::Event::mouse(platform::EventType::LeftMouseDown, {80, 50}), record);
+    ASSERT_NE(target, nullptr);
+    target->startingADrag();
+    doc.inStream([&] { target->mouseMovedFirstEvent({60, 50}, true, record); });
+    EXPECT_EQ(xText(), "2,6");
+    EXPECT_DOUBLE_EQ(range->domainRangeXLinearYLinear(true, true).maxR, 8) << "the axes moved with the edge";
+    target->mouseUpWithData(record);
+    EXPECT_DOUBLE_EQ(range->domainRangeXLinearYLinear(true, true).maxR, 6);
 }

@@ -5,6 +5,8 @@
 #include "app/Foundation/Views/KRFloatingAlert.h"
 #include "app/Settings/InputControllers/KRFillStyleInputController.h"
 #include "app/Settings/InputControllers/KRMaskInputController.h"
+#include "app/Graphs/Commands/Shared/KRPlotLinePoints.h"
+#include "app/Graphs/Commands/Shared/KRPlotNothingDrawn.h"
 #include "shared/Variables/2D/Containers/VQContainerPath2D.h"
 #include "shared/Variables/2D/Containers/VQContainerPointCollection2D.h"
 #include "tests/app/Graphs/Polar/PolarTestSupport.h"
@@ -93,7 +95,7 @@ TEST_F(PolarPlotData, ASingleValidRowGetsAMarkerButNoSegment) {
         EXPECT_EQ(segments, 0u) << "connection " << connection;
         auto info = degrees();
         auto markers = KRPlotCommandPolar::mapPointsWithMapping(
-            p->cachedPoints() ? p->cachedPoints() : KRPlotCommand::convertToPoints(p->cachedPlot()), *info);
+            p->cachedPoints() ? p->cachedPoints() : KRPlotLinePoints(p->cachedPlot()), *info);
         ASSERT_TRUE(markers) << "connection " << connection;
         EXPECT_EQ(markers->numberOfPoints(), 1) << "connection " << connection;
     }
@@ -126,7 +128,7 @@ TEST_F(PolarPlotData, WarnsWhenNothingWillBeDrawn) {
     p->lineStyle().setTagRecordUndo(1, false);
     p->validateMenuForInputTagWasSelected(nullptr, *p->lineStyle().lineTypeController(), 2);
     EXPECT_TRUE(KRFloatingAlert::isShown());
-    EXPECT_EQ(KRFloatingAlert::text(), KRPlotCommand::kNothingDrawnWarning);
+    EXPECT_EQ(KRFloatingAlert::text(), KRPlotNothingDrawn::kWarning);
     p->pointStyle().setTagRecordUndo(2, false);
     p->validateMenuForInputTagWasSelected(nullptr, p->pointStyle(), 1);
     EXPECT_FALSE(KRFloatingAlert::isShown());

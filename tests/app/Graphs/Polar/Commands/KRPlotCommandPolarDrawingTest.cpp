@@ -93,7 +93,7 @@ struct PolarPlotLabels : PolarFixture {
         // The magnifier places the same labels again from their points and rows.
         auto redraw = std::dynamic_pointer_cast<KRPlotCommand_HighQuality_Labels>(group->higherQualityCallback());
         EXPECT_TRUE(redraw && redraw->settings().pts->numberOfPoints() == 3);
-        return plot_test::nodesOf<VQDrawingExpressionText>(group);
+        return command_test::nodesOf<VQDrawingExpressionText>(group);
     }
 };
 

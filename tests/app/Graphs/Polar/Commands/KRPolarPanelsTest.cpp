@@ -170,7 +170,7 @@ TEST_F(PolarPanels, TheIconFollowsWhatIsDrawn) {
     ASSERT_TRUE(icon);
     EXPECT_EQ(icon->groupFrame().width, 32);
     EXPECT_FALSE(plot->plotIconChanged());
-    using plot_test::nodesOf;
+    using command_test::nodesOf;
     EXPECT_TRUE(nodesOf<VQDrawingExpressionText>(icon).empty());
 
     // A new marker type redraws it at once.

@@ -276,3 +276,24 @@ TEST_F(Expression, ColumnPropertiesAndRowsOfColumns) {
     table().addDataColumnAtLocation(words, table().numberOfColumns());
     EXPECT_EQ(expression("onText", "words.mean")->whatIsTheError(), "Not a number column");
 }
+
+TEST_F(Expression, ItsSettingsViewTakesTheFormulaTypedInItsField) {
+    numbers("x", {"1", "2", "3"});
+    auto e = expression("e", "");
+    table().performUpdateColumnExpressions();
+    EXPECT_EQ(e->howManyEntries(), 0);
+    ASSERT_TRUE(e->containingView());
+    // The formula's field is the one typed in first, not the name's.
+    auto* field = dynamic_cast<platform::TextField*>(e->firstFieldToEdit().get());
+    ASSERT_NE(field, nullptr);
+    EXPECT_NE(e->firstFieldToEdit(), std::static_pointer_cast<platform::View>(e->listNameField()));
+    EXPECT_TRUE(field->isDescendantOf(e->containingView().get()));
+    field->enter("x*2");
+    EXPECT_EQ(e->expressionString(), "x*2");
+    EXPECT_EQ(values(*e), (std::vector<double>{2, 4, 6}));
+    doc.undo.undo();
+    EXPECT_EQ(e->expressionString(), "");
+    EXPECT_EQ(field->stringValue(), "");
+    e->disconnectUI();
+    EXPECT_EQ(e->firstFieldToEdit(), nullptr);
+}

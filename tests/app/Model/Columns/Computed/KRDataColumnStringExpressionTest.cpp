@@ -69,3 +69,15 @@ TEST_F(TextExpression, RendersEachRowAndFollowsItsColumns) {
     EXPECT_EQ(frozen->type(), "String");
     EXPECT_EQ(frozen->stringVersionForRow(1), "Row 2.5 b g");
 }
+
+TEST_F(TextExpression, ItsSettingsViewShowsTheTokenTextAsTheFieldTypedInFirst) {
+    auto e = KRDataColumnStringExpression::createEmptyFor(&doc);
+    table().addDataColumnAtLocation(e, table().numberOfColumns());
+    ASSERT_TRUE(e->containingView());
+    ASSERT_TRUE(e->firstFieldToEdit());
+    EXPECT_EQ(e->firstFieldToEdit(), std::static_pointer_cast<platform::View>(e->tokenInput()->field()));
+    EXPECT_TRUE(e->firstFieldToEdit()->isDescendantOf(e->containingView().get()));
+    e->disconnectUI();
+    EXPECT_EQ(e->firstFieldToEdit(), nullptr);
+    EXPECT_EQ(e->tokenInput()->field(), nullptr);
+}

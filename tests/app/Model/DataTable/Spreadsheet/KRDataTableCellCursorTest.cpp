@@ -171,3 +171,35 @@ TEST_F(CursorKeys, LockedAndReadOnlyCellsAreNotTypedIn) {
     EXPECT_EQ(platform::Application::beepCount(), 1);
     EXPECT_EQ(table_test::Fixture::cells(*a), (Cells{"1"}));
 }
+
+TEST_F(CursorKeys, AClickBesideTheCellsTakesTheCursorOffThemAndTypingWritesNowhere) {
+    auto a = numbers("a", {"1", "2"});
+    auto b = numbers("b", {"3", "4"});
+    platform::RunLoop::main().drain();
+    relayout();
+    click(1, 0);  // the cursor on a cell of the last column
+    ASSERT_EQ(at(), (KRCellPosition{1, 0}));
+    // Clicked and double-clicked right of the last column, in the first row's height.
+    const platform::GraphicsRect last = cells().frameOfCellAtColumnRow(1, 0);
+    ASSERT_LT(last.x + last.width + 40, cells().width());
+    const platform::GraphicsPoint beside = cells().convertPointToView({last.x + last.width + 30, last.y + 5}, nullptr);
+    for (int clicks : {1, 2}) {
+        auto press = Event::mouse(platform::EventType::LeftMouseDown, beside);
+        press.clickCount = clicks;
+        platform::EventTracking::post(Event::mouse(platform::EventType::LeftMouseUp, beside));
+        cells().mouseDown(press);
+    }
+    EXPECT_FALSE(cells().cursor().has_value());
+    EXPECT_TRUE(cells().cursorOffCells());
+    const int beeps = platform::Application::beepCount();
+    type("5");
+    EXPECT_FALSE(cells().currentlyEditing());
+    EXPECT_EQ(platform::Application::beepCount(), beeps + 1);
+    EXPECT_EQ(table_test::Fixture::cells(*a), (Cells{"1", "2"}));
+    EXPECT_EQ(table_test::Fixture::cells(*b), (Cells{"3", "4"}));
+    // A click on a cell puts it back: typing edits that cell again.
+    click(0, 1);
+    EXPECT_FALSE(cells().cursorOffCells());
+    type("6");
+    EXPECT_TRUE(cells().currentlyEditing());
+}

@@ -1,4 +1,4 @@
-#include "app/Graphs/Commands/LinePlot/KRLineAndPointMiniViews.h"
+#include "app/Graphs/Commands/Shared/KRLineAndPointMiniViews.h"
 
 #include "app/Graphs/Commands/Markers/KRPointsMarkers.h"
 #include "app/Graphs/Commands/Shared/KRCommandMenus.h"

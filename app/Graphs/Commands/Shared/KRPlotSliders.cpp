@@ -1,4 +1,4 @@
-#include "app/Graphs/Commands/LinePlot/KRPlotSliders.h"
+#include "app/Graphs/Commands/Shared/KRPlotSliders.h"
 
 #include <cmath>
 

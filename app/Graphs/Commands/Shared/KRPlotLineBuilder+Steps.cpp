@@ -1,11 +1,11 @@
 // Step plots: each valid row connects to the next valid one (the next row,
 // or with bridged gaps the next valid row at all) through a corner, or, for
 // centred steps, through a riser halfway between them.
-#include "app/Graphs/Commands/LinePlot/KRPlotLineBuilder.h"
+#include "app/Graphs/Commands/Shared/KRPlotLineBuilder.h"
 
 #include <utility>
 
-#include "app/Graphs/Commands/LinePlot/KRPlotLinePieceWriter.h"
+#include "app/Graphs/Commands/Shared/KRPlotLinePieceWriter.h"
 #include "core/Support/QXParallelChunks.h"
 
 namespace {

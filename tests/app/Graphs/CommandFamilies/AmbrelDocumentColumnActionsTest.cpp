@@ -48,6 +48,7 @@ TEST_F(ColumnActions, EachKindComesAfterTheLookedAtColumnAndUndoesUnderItsName) 
         {"addDateColumn:", "Date", "Add Date Column", true},
         {"addStringColumn:", "String", "Add Text Column", false},
         {"addBinaryColumn:", "Binary", "Add Binary Column", false},
+        {"addDivider:", "Divider", "Add Divider", false},
     };
     const std::vector<std::string> before = types();
     for (const Case& c : cases) {
@@ -131,4 +132,28 @@ TEST_F(ColumnActions, AddCommandActionsGoToTheCurrentGraph) {
     EXPECT_EQ(doc->performAddCommandAction("addNothing:"), nullptr);
     doc->banChanges();
     EXPECT_EQ(doc->performAddCommandAction("addPlot:"), nullptr);
+}
+
+TEST_F(ColumnActions, AGroupOfTheSelectedColumnsIsOneUndoStepAndEveryPlusItemIsAColumnAction) {
+    const std::vector<std::string> before = types();
+    doc->dataTable().selectColumnNumbers({2, 3});
+    AmbrelColumn* start = doc->performColumnAction("addDataColumnCollapser:");
+    ASSERT_NE(start, nullptr);
+    // "a" stays out; "b" and "c" are the group's members.
+    EXPECT_EQ(types(), (std::vector<std::string>{before[0], before[1], "Open Collapser", before[2], before[3],
+                                                 "Close Collapser", before[4]}));
+    EXPECT_EQ(doc->dataTable().allColumns()[2], start);
+    EXPECT_EQ(doc->undoManager()->undoActionName(), "Add Group");
+    doc->undo();
+    EXPECT_EQ(types(), before);
+    EXPECT_FALSE(doc->canUndo());
+    // What the plus button lists is what the document adds: each of its items is carried out here.
+    for (const AmbrelDocument::TableMenuEntry& e : AmbrelDocument::plusMenuEntries())
+        if (!e.isSeparator()) {
+            EXPECT_TRUE(AmbrelDocument::isColumnAction(e.action)) << e.title;
+        }
+    EXPECT_FALSE(AmbrelDocument::isColumnAction("addScatter:"));
+    doc->banChanges();
+    EXPECT_EQ(doc->performColumnAction("addDataColumnCollapser:"), nullptr);
+    EXPECT_EQ(types(), before);
 }

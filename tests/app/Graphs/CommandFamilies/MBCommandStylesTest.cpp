@@ -1,5 +1,5 @@
 // Styles, fonts, patterns and colour schemes by entry name, and the host
-// controls of tokens, patterns, line styles, column menus and axes.
+// controls of tokens, patterns, line styles, column menus, axes and function fields.
 #include <gtest/gtest.h>
 
 #include "app/Graphs/Commands/Markers/KRPointsMarkers.h"
@@ -247,6 +247,19 @@ TEST_F(MBCommandStylesTest, OldLineEntriesBindTheLineStyleAndColumnMenusAreTaken
                              "connectAxisSelector: Argument needs to be a MBAxisSelector.  This view is derived from NSView."}));
     clear();
     EXPECT_FALSE(plot->connectAxisSelector(std::make_shared<MBYAxisSelector>()));  // the command keeps its own choice
+    EXPECT_TRUE(reports().empty());
+}
+
+// A function input takes a host field like the text inputs do.
+TEST_F(MBCommandStylesTest, AFunctionFieldFollowsItsSetting) {
+    auto function = controller->createFunctionCommand();
+    ASSERT_NE(function, nullptr);
+    auto field = std::make_shared<platform::TextField>();
+    ASSERT_TRUE(function->connectFieldToEntry(field, "Function"));
+    EXPECT_EQ(input<KRFunctionInputController>(function, "Function")->field(), field);
+    ASSERT_TRUE(function->setStringForEntry("sin(x)", "Function"));
+    EXPECT_EQ(field->stringValue(), "sin(x)");
+    EXPECT_TRUE(function->hasConnectedUI());
     EXPECT_TRUE(reports().empty());
 }
 

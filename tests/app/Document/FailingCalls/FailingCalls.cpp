@@ -1,4 +1,4 @@
-#include "tests/app/Document/FailingCalls.h"
+#include "tests/app/Document/FailingCalls/FailingCalls.h"
 
 #include <dlfcn.h>
 #include <fcntl.h>

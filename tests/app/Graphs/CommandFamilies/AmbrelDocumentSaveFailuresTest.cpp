@@ -15,8 +15,8 @@
 #include "app/Programs/Batch/KRBatchImport.h"
 #include "app/Programs/Batch/KRCommandLine.h"
 #include "tests/app/Document/DocumentTestSupport.h"
-#include "tests/app/Document/DocumentWithFiles.h"
-#include "tests/app/Document/FailingCalls.h"
+#include "tests/app/Graphs/CommandFamilies/DocumentWithFiles.h"
+#include "tests/app/Document/FailingCalls/FailingCalls.h"
 #include "tests/app/Foundation/Views/ViewsTestSupport.h"
 
 namespace fs = std::filesystem;

@@ -25,7 +25,7 @@
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "shared/Variables/0D/FileName/VQContainerFileName.h"
 #include "tests/app/Document/DocumentTestSupport.h"
-#include "tests/app/Document/DocumentWithFiles.h"
+#include "tests/app/Graphs/CommandFamilies/DocumentWithFiles.h"
 
 namespace fs = std::filesystem;
 using PL = platform::PropertyList;

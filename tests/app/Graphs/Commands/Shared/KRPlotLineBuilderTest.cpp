@@ -1,4 +1,4 @@
-#include "app/Graphs/Commands/LinePlot/KRPlotLineBuilder.h"
+#include "app/Graphs/Commands/Shared/KRPlotLineBuilder.h"
 
 #include <gtest/gtest.h>
 

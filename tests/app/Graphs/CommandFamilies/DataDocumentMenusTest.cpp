@@ -17,8 +17,8 @@ using platform::GraphicsSize;
 
 namespace {
 
-struct Menus : ::testing::Test {
-    Menus() {
+struct WindowMenus : ::testing::Test {
+    WindowMenus() {
         KRVariableKinds::registerBuiltIn();
         KRPreferencesController::sharedPreferences().resetForTesting();
         platform::Pasteboard::resetForTesting();
@@ -31,7 +31,7 @@ struct Menus : ::testing::Test {
         auto date = KRDataColumnDate::createEmptyFor(doc.get());
         doc->dataTable().insertColumnsAt({number, text, date}, 1, false);
     }
-    ~Menus() override {
+    ~WindowMenus() override {
         window.reset();
         platform::RunLoop::main().drain();
     }
@@ -49,7 +49,7 @@ struct Menus : ::testing::Test {
 
 }  // namespace
 
-TEST_F(Menus, ColumnConversionsFollowTheKindsOfTheSelectedColumns) {
+TEST_F(WindowMenus, ColumnConversionsFollowTheKindsOfTheSelectedColumns) {
     struct Case {
         std::vector<int64_t> selection;
         bool toNumber, toBinary, toText, hide, comma;
@@ -77,7 +77,7 @@ TEST_F(Menus, ColumnConversionsFollowTheKindsOfTheSelectedColumns) {
     EXPECT_EQ(validate("importFile:"), false);
 }
 
-TEST_F(Menus, ExportDataNamesWhatItWouldExport) {
+TEST_F(WindowMenus, ExportDataNamesWhatItWouldExport) {
     struct Case {
         std::vector<int64_t> columns, rows;
         std::string title;
@@ -104,7 +104,7 @@ TEST_F(Menus, ExportDataNamesWhatItWouldExport) {
     EXPECT_EQ(item->title(), "Export Data (No Column Visible)");
 }
 
-TEST_F(Menus, TitlesAndCheckMarksFollowTheWindow) {
+TEST_F(WindowMenus, TitlesAndCheckMarksFollowTheWindow) {
     std::string title;
     int state = -1;
     EXPECT_EQ(validate("toggleDefinitionDrawer:", &title), true);
@@ -128,7 +128,7 @@ TEST_F(Menus, TitlesAndCheckMarksFollowTheWindow) {
     EXPECT_EQ(validate("importFile:"), false);
 }
 
-TEST_F(Menus, AlwaysNeverPasteAndTheAddCommandActions) {
+TEST_F(WindowMenus, AlwaysNeverPasteAndTheAddCommandActions) {
     EXPECT_EQ(validate("addNewGraph:"), true);
     EXPECT_EQ(validate("changeFontColor:"), false);
     EXPECT_EQ(validate("addScatter:"), true);
@@ -153,7 +153,7 @@ TEST_F(Menus, AlwaysNeverPasteAndTheAddCommandActions) {
     EXPECT_EQ(title, "Remove Selected Entry");
 }
 
-TEST_F(Menus, TheDataSheetsSayWhyTheyCannotOpen) {
+TEST_F(WindowMenus, TheDataSheetsSayWhyTheyCannotOpen) {
     struct Case {
         std::string action;
         std::vector<int64_t> selection;

@@ -1,4 +1,4 @@
-#include "app/Graphs/Commands/LinePlot/KRPlotIconSample.h"
+#include "app/Graphs/Commands/Shared/KRPlotIconSample.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,8 +1,8 @@
-#include "app/Graphs/Commands/LinePlot/KRPlotLineBuilder.h"
+#include "app/Graphs/Commands/Shared/KRPlotLineBuilder.h"
 
 #include <algorithm>
 
-#include "app/Graphs/Commands/LinePlot/KRPlotLinePieceWriter.h"
+#include "app/Graphs/Commands/Shared/KRPlotLinePieceWriter.h"
 #include "core/Support/QXParallelChunks.h"
 
 KRPlotLine KRPlotLineBuilder::build(const KRPlotRows& rows, const KRPlotLineOptions& options) {

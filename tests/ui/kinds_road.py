@@ -1,0 +1,120 @@
+#!/usr/bin/python3
+"""A t-test variable and a bars chart, added and set up by real input under
+a real X server (Xvfb, XTEST through xdotool).
+
+With the bundled CSV (time, signal), Data › Add two sample t-Test adds a row
+to the definitions; "pt" typed straight after the menu item is its name.
+Its First and Second lines' pop-ups clicked, "time" and "signal" picked with
+the mouse: its "p value" and means lines show numbers. Graph › New Graph and
+Commands › Bars add a bars command whose opened row has its Position and
+Values lines; "time" and "signal" picked in them draw the bars in the
+graph. Saved through the save panel, the document holds the t-test with
+its two columns and the bars command with its position and value columns.
+
+    kinds_road.py AMBREL [SHOTS_FOLDER]"""
+import os
+import plistlib
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from display import Display  # noqa: E402
+import screens  # noqa: E402
+from screens import (changed_pixels, check, choose, command_rows, dark_pixels, log_faults,  # noqa: E402
+                     pick_from_pop_up, shot, shot_until, thumbnails)
+
+PROGRAM = screens.road_arguments()
+CSV = os.path.join(os.getcwd(), "examples", "measurements.csv")
+# The Data menu's row (from 0) of the two-sample t-test, the Commands
+# menu's of the bars (Group, Plot, Scatter, Fit, Bars).
+TTEST_ROW, BARS_ROW = 23, 4
+# A column pop-up's titled items: the row numbers ("#"), then the table's columns.
+TIME_ITEM, SIGNAL_ITEM = 1, 2
+
+
+def control_middle(widgets, model, label, seconds=15):
+    """The screen point of the middle of the labelled control, once it is in sight."""
+    def placed():
+        shown = widgets.now()
+        return shown.get(label)
+    box = model.display.wait_for(placed, seconds, f"the {label!r} line")
+    x, y, w, h = box
+    return model.at(x + w // 2, y + h // 2), box
+
+
+def t_test(display, widgets, model):
+    choose(display, "Data", TTEST_ROW)
+    display.type("pt")
+    display.key("Return")
+    display.settle(1.0)
+    _, (x, y, w, h) = control_middle(widgets, model, "p value")
+    left, top = model.at(x, y)
+    box = (left + 2, top + 2, left + w - 2, top + h - 2)
+    # Without its columns the test has no p value ("NaN").
+    without, _ = shot(display, "k01-t-test-added")
+    first, _ = control_middle(widgets, model, "First")
+    pick_from_pop_up(display, "k02-first", first, TIME_ITEM)
+    second, _ = control_middle(widgets, model, "Second")
+    pick_from_pop_up(display, "k03-second", second, SIGNAL_ITEM)
+    image = shot_until(display, "k04-t-test", lambda i: changed_pixels(without, i, box) > 40)
+    check(changed_pixels(without, image, box) > 40, "the t-test's p value line shows no new number")
+    check(dark_pixels(image, box) > 40, "the t-test's p value line is empty")
+
+
+def bars(display, widgets, model, w, h):
+    choose(display, "Graph", 0)
+    graph = shot_until(display, "k05-graph", lambda i: thumbnails(i) == 2)
+    listed = command_rows(graph, w, h)
+    choose(display, "Commands", BARS_ROW)
+    added = shot_until(display, "k06-bars", lambda i: len(command_rows(i, w, h)) == len(listed) + 1)
+    rows = command_rows(added, w, h)
+    check(len(rows) == len(listed) + 1, "the bars command has no row")
+    screens.open_command_row(display, rows[-1], "k07-bars")
+    graph_box = (975, 110, w - 10, rows[0][1] - 8)
+    empty, _ = shot(display, "k08-bars-opened")
+    position, _ = control_middle(widgets, model, "Position")
+    pick_from_pop_up(display, "k09-position", position, TIME_ITEM)
+    values, _ = control_middle(widgets, model, "Values")
+    pick_from_pop_up(display, "k10-values", values, SIGNAL_ITEM)
+    drawn = shot_until(display, "k11-bars-drawn", lambda i: changed_pixels(empty, i, graph_box) > 2000)
+    check(changed_pixels(empty, drawn, graph_box) > 2000, "the graph shows no bars")
+
+
+def saved(display, path):
+    screens.save_through_panel(display, "ctrl+s", path)
+    with open(os.path.join(path, "Content.plist"), "rb") as f:
+        content = plistlib.load(f)
+    tests = [v for v in content.get("Parameters", {}).get("List", []) if v.get("Type") == "Two sample t-Test"]
+    check(len(tests) == 1, f"the saved document holds {len(tests)} t-tests")
+    return tests[0], screens.saved_graph_dicts(path, lambda value: value.get("Type") == "Bars")
+
+
+def road(display):
+    log = os.path.join(display.folder, "frames.log")
+    display.env["AMBREL_FRAME_LOG"] = log
+    display.start([PROGRAM, CSV], cwd=display.folder)
+    window = display.wait_window("Untitled")
+    display.settle(2.0)
+    _, _, w, h = display.geometry(window)
+    widgets, model = screens.LabelledWidgets(log), screens.ModelWindow(display, window)
+    t_test(display, widgets, model)
+    bars(display, widgets, model, w, h)
+    test, bars_commands = saved(display, os.path.join(display.folder, "kinds.ambrl"))
+    print("saved t-test:", test)
+    print("saved bars:", bars_commands)
+    check(test.get("Name") == "pt", f"the t-test is named {test.get('Name')!r}")
+    path = os.path.join(display.folder, "kinds.ambrl")
+    for key, column in (("First", "time"), ("Second", "signal")):
+        place = test.get(key)
+        check(screens.saved_column_at(path, place) == column, f"the t-test's {key} is {place!r}, not {column}")
+    check(len(bars_commands) == 1, f"the saved graph holds {len(bars_commands)} bars commands")
+    for key, column in (("Position", "time"), ("Values", "signal")):
+        place = bars_commands[0].get(key)
+        check(screens.saved_column_at(path, place) == column, f"the bars' {key} is {place!r}, not {column}")
+
+
+def main():
+    screens.run_steps([road], lambda: Display(1600, 1000))
+
+
+if __name__ == "__main__":
+    main()

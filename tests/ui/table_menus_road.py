@@ -1,0 +1,168 @@
+#!/usr/bin/python3
+"""The table's plus and gear buttons, the Data menu's column items and the
+find field under a real X server (Xvfb) with real input (XTEST through
+xdotool), on the bundled CSV (columns "time" and "signal"):
+
+- the plus button below the table pops up the kinds of column; "Add
+  Expression Column..." adds one after "time" whose settings open in the
+  column list with the formula's field taking the keys: "time+signal"
+  typed there, Return, and the column's title clicked and copied, the
+  clipboard holds the sum of the two columns in every row;
+- the gear button beside it pops up the table's menu (imports first);
+- Data > Add Column > Add Text Column adds a column after the chosen one;
+- "9.25" typed into the find field shows only the rows that hold it, and
+  the text cleared shows every row again;
+- a double click right of the last column and "5" typed there write into
+  no cell;
+- Ctrl+Z takes the text column back out; the document saved through the
+  save panel holds the expression column with its formula, between "time"
+  and "signal", and no text column.
+
+    table_menus_road.py AMBREL [SHOTS_FOLDER]"""
+import csv
+import os
+import plistlib
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from display import Display  # noqa: E402
+import screens  # noqa: E402
+from screens import (ModelWindow, changed_pixels, check, dark_pixels, log_faults, menu_item_until,  # noqa: E402
+                     save_through_panel, shot, shot_until, submenu_item)
+
+PROGRAM = screens.road_arguments()
+CSV = os.path.join(os.getcwd(), "examples", "measurements.csv")
+# The table pane begins right of the left panel; its strip of buttons runs
+# along the window's bottom: the plus button, the gear, the find field.
+PANE_LEFT = 250
+PLUS, GEAR, FIND = PANE_LEFT + 16, PANE_LEFT + 43, PANE_LEFT + 220
+BAR_MIDDLE = 12  # up from the window's bottom
+# The column titles' band, down from the content's top, and the middle of
+# the first and the second data column's title (time's, then the new
+# expression column's).
+TITLES = (98, 116)
+FIRST_TITLE, SECOND_TITLE = 360, 430
+# The cells' band, the first row's line excluded.
+CELLS_BELOW_FIRST_ROW = 135
+# The Data menu's "Add Column" row: second from its end; its "Add Text Column".
+ADD_COLUMN_ROW, TEXT_COLUMN_ITEM = -2, 1
+EXPRESSION_ITEM = 2  # in the plus button's menu
+
+
+def measurements():
+    with open(CSV) as f:
+        rows = list(csv.DictReader(f))
+    return [float(r["time"]) for r in rows], [float(r["signal"]) for r in rows]
+
+
+def clipboard(display):
+    return subprocess.run(["xclip", "-o", "-selection", "clipboard"], env=display.env, capture_output=True,
+                          text=True, timeout=10).stdout
+
+
+def saved_columns(path):
+    with open(os.path.join(path, "Content.plist"), "rb") as f:
+        return plistlib.load(f).get("Columns", [])
+
+
+def table_menus(display):
+    display.start([PROGRAM, CSV], cwd=display.folder)
+    window = ModelWindow(display, display.wait_window("Untitled"))
+    display.settle(2.0)
+    w, h = window.w, window.h
+    opened, _ = shot(display, "00-opened")
+    panel = (0, 120, PANE_LEFT - 2, 400)
+
+    # The plus button's menu: the expression column, its formula typed at once.
+    menu_item_until(display, window.up(PLUS, BAR_MIDDLE), "01-plus-menu",
+                    lambda: changed_pixels(opened, shot(display, "01b-added")[0], panel) > 400,
+                    item=EXPRESSION_ITEM, button=1)
+    display.type("time+signal")
+    display.key("Return")
+    cells = (PANE_LEFT, 140, 960, h - 30)
+    computed = shot_until(display, "02-formula", lambda i: changed_pixels(opened, i, cells) > 3000)
+    check(changed_pixels(opened, computed, cells) > 3000, "the expression column shows no values")
+    display.click(*window.at(SECOND_TITLE, (TITLES[0] + TITLES[1]) // 2))
+    display.settle(0.8)
+    display.key("ctrl+c")
+    time, signal = measurements()
+    display.wait_for(lambda: len(clipboard(display).split()) == len(time), 10, "the copied column")
+    expression_copy = clipboard(display)
+    copied = [float(v) for v in expression_copy.split()]
+    check(all(abs(c - (t + s)) < 1e-3 for c, t, s in zip(copied, time, signal)),
+          f"the expression column is not time+signal: {copied[:4]}")
+
+    # The gear's menu: the table's, imports first.
+    before = screens.all_windows(display)
+    display.click(*window.up(GEAR, BAR_MIDDLE))
+    _, box, rows = screens.popup_rows(display, before, "03-gear-menu")
+    check(len(rows) >= 5, f"the gear's menu shows {len(rows)} rows")
+    display.key("Escape")
+    display.wait_for(lambda: not (screens.all_windows(display) - before), 10, "the gear's menu to close")
+
+    # Data > Add Column > Add Text Column: a fourth title, after the chosen expression column's.
+    titles = window.box(PANE_LEFT, TITLES[0], 960, TITLES[1])
+    listed, _ = shot(display, "04-before-text-column")
+    submenu_item(display, "Data", ADD_COLUMN_ROW, TEXT_COLUMN_ITEM, "04-data-menu")
+    added = shot_until(display, "05-text-column", lambda i: changed_pixels(listed, i, titles) > 100)
+    check(changed_pixels(listed, added, titles) > 100, "Add Text Column shows no new column")
+
+    # The find field: only the row holding 9.25, then every row again.
+    below = (PANE_LEFT, CELLS_BELOW_FIRST_ROW + 21, 960, h - 30)
+    full = dark_pixels(added, below)
+    display.click(*window.up(FIND, BAR_MIDDLE))
+    display.settle(0.5)
+    display.type("9.25")
+    found = shot_until(display, "06-found", lambda i: dark_pixels(i, below) < full // 10)
+    check(dark_pixels(found, below) < full // 10, "the find field left the other rows in the table")
+    display.key("ctrl+a", "BackSpace")
+    again = shot_until(display, "07-all-rows", lambda i: dark_pixels(i, below) > full * 9 // 10)
+    check(dark_pixels(again, below) > full * 9 // 10, "the cleared find field did not show every row again")
+
+    # A double click right of the last column, then "5": no cell takes it.
+    display.xdotool("mousemove", "--sync", 800, 300)
+    display.xdotool("click", "--repeat", "2", "--delay", "80", "1")
+    display.settle(0.5)
+    display.type("5")
+    display.key("Return")
+    display.settle(0.8)
+    shot(display, "07b-typed-beside")
+    display.click(*window.at(FIRST_TITLE, (TITLES[0] + TITLES[1]) // 2))
+    display.settle(0.8)
+    display.key("ctrl+c")
+    # The column with its title, its cells as they were read.
+    display.wait_for(lambda: clipboard(display) != expression_copy, 10, "the time column copied")
+    lines = clipboard(display).split()
+    check(lines[:1] == ["time"] and [float(v) for v in lines[1:]] == time,
+          f"a \"5\" typed right of the last column went into the time column: {lines[:12]}")
+
+    # Ctrl+Z takes the text column back out; the saved document holds the rest.
+    display.click(360, 400)
+    display.settle(0.5)
+    display.key("ctrl+z")
+    undone = shot_until(display, "08-undone", lambda i: changed_pixels(added, i, titles) > 100)
+    check(changed_pixels(added, undone, titles) > 100, "Ctrl+Z left the text column")
+    path = os.path.join(display.folder, "columns.ambrl")
+    save_through_panel(display, "ctrl+s", path)
+    shot(display, "09-saved")
+    columns = saved_columns(path)
+    types = [c.get("Type") for c in columns]
+    check("String" not in types, f"the undone text column was saved: {types}")
+    names = [c.get("Name") for c in columns]
+    check("Expression" in types, f"no expression column was saved: {types}")
+    at = types.index("Expression")
+    check(names[at - 1] == "time" and names[at + 1] == "signal",
+          f"the expression column is not between time and signal: {names}")
+    check("time+signal" in str(columns[at]), "the saved expression column lacks its formula")
+    check(display.running(), "the program ended")
+    faults = log_faults(display.program_log())
+    check(not faults, "the log tells of faults: " + " | ".join(faults[:5]))
+
+
+def main():
+    screens.run_steps([table_menus], Display)
+
+
+if __name__ == "__main__":
+    main()
