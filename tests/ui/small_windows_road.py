@@ -22,10 +22,22 @@ as a new untitled document, and the window goes. File › My Templates lists
 the user's templates folder (a template put there before the start): its
 template chosen opens as one more untitled document.
 
+Community: Help › Community… opens the "Community" window with a pass code
+already in its password field. Create Account, with a name and an e-mail
+address typed, sends them to the community site (a PHP site of the tests
+under php -S, its public key in the preferences): the site's answer shows
+next to the button and the site received the name and address typed; a
+name the site refuses shows its refusal instead. Request Account, whose
+site does not answer, shows the alert that asks to write to support, which
+Return dismisses. Visit Forum opens the forum's page in the browser (a
+recorder registered as the desktop's handler of web addresses).
+
     small_windows_road.py AMBREL [SHOTS_FOLDER]"""
+import json
 import os
 import plistlib
 import shutil
+import subprocess
 import sys
 import time
 
@@ -43,6 +55,12 @@ Window = screens.ModelWindow
 
 # The View menu's rows: hover, loupe, presentations, then these.
 SCRATCH_ROW, QUICK_LOOK_ROW = 3, 4
+# Help: Ambrel Help, About, then Community.
+COMMUNITY_ROW = 2
+# The community window (640 x 280), up from its bottom: the fields, the create button and its answer, the forum button.
+NAME_FIELD, EMAIL_FIELD, PASSWORD_FIELD = (360, 206), (360, 174), (360, 142)
+CREATE, REQUEST, FORUM = (229, 66), (86, 66), (229, 28)
+ANSWER = (302, 56, 624, 80)
 # File › My Templates: after Open Recent (the program's own Templates are hidden: it ships none).
 MY_TEMPLATES_ROW = 14
 # The pad's content, up from its bottom (the panel is 440 x 400 below its menu bar).
@@ -205,8 +223,108 @@ def quick_look(display):
     check(not faults, "the program logged faults:\n" + "\n".join(faults))
 
 
+def community_site(display):
+    """The tests' community site under php -S in a folder of the road's, and
+    its key pair; answers the site's address, its folder and the public key."""
+    site = os.path.join(display.folder, "community-site")
+    shutil.copytree(os.path.join(os.getcwd(), "tests", "data", "app", "community"), site)
+    key, public = os.path.join(display.folder, "key.pem"), os.path.join(display.folder, "public.pem")
+    subprocess.run(["openssl", "genpkey", "-algorithm", "RSA", "-pkeyopt", "rsa_keygen_bits:2048", "-out", key],
+                   check=True, capture_output=True)
+    subprocess.run(["openssl", "pkey", "-in", key, "-pubout", "-out", public], check=True, capture_output=True)
+    port = 18000 + os.getpid() % 2000
+    server = subprocess.Popen(["php", "-S", f"127.0.0.1:{port}", "-t", site], stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL)
+    time.sleep(0.8)
+    with open(public) as f:
+        return server, f"http://127.0.0.1:{port}/", site, f.read()
+
+
+def browser_recorder(display):
+    """A handler of web addresses for the desktop that writes each address it is given to a file."""
+    record = os.path.join(display.folder, "opened-addresses.txt")
+    script = os.path.join(display.folder, "record-address")
+    with open(script, "w") as out:
+        out.write(f"#!/bin/sh\necho \"$1\" >> {record}\n")
+    os.chmod(script, 0o755)
+    applications = os.path.join(display.home, ".local", "share", "applications")
+    os.makedirs(applications, exist_ok=True)
+    with open(os.path.join(applications, "recorder.desktop"), "w") as out:
+        out.write("[Desktop Entry]\nType=Application\nName=Recorder\n"
+                  f"Exec={script} %u\nMimeType=x-scheme-handler/http;x-scheme-handler/https;\n")
+    with open(os.path.join(display.home, ".config", "mimeapps.list"), "w") as out:
+        out.write("[Default Applications]\nx-scheme-handler/http=recorder.desktop\n"
+                  "x-scheme-handler/https=recorder.desktop\n")
+    return record
+
+
+def community_account(display):
+    server, address, site, public_key = community_site(display)
+    try:
+        community_window(display, address, site, public_key)
+    finally:
+        server.terminate()
+
+
+def community_window(display, address, site, public_key):
+    record = browser_recorder(display)
+    preferences = os.path.join(display.home, ".config", "ambrel", "preferences.plist")
+    os.makedirs(os.path.dirname(preferences), exist_ok=True)
+    with open(preferences, "wb") as f:
+        plistlib.dump({"Community Site Address": address, "Main Web Site Address": "",
+                       "Community Public Key": public_key}, f)
+    display.start([PROGRAM], cwd=display.folder)
+    display.wait_window("Untitled")
+    display.settle(2.0)
+    choose(display, "Help", COMMUNITY_ROW)
+    community = Window(display, display.wait_window("^Community$", 20))
+    display.settle(1.0)
+    opened, _ = shot(display, "c00-community")
+    check(ink(opened, community.box_up(104, PASSWORD_FIELD[1] + 8, 620, PASSWORD_FIELD[1] - 8)) > 20,
+          "the password field shows no pass code")
+    answer = (community.x + ANSWER[0], community.y + community.h - ANSWER[3],
+              community.x + ANSWER[2], community.y + community.h - ANSWER[1])
+    check(ink(opened, answer) < 5, "the community window shows an answer before anything was asked")
+
+    # Create Account: the name and address typed go to the site, its answer shows beside the button.
+    type_into(display, community, NAME_FIELD, "Road Runner")
+    type_into(display, community, EMAIL_FIELD, "road@example.org")
+    community.click_up(*CREATE)
+    created = shot_until(display, "c01-created", lambda i: ink(i, answer) > 40, seconds=20)
+    check(ink(created, answer) > 40, "Create Account shows no answer of the site")
+    sent_to = os.path.join(site, "adduser.json")
+    check(os.path.exists(sent_to), "the community site received no account")
+    with open(sent_to) as f:
+        sent = json.load(f)
+    check(sent.get("name") == "Road Runner" and sent.get("email") == "road@example.org" and sent.get("pwd"),
+          f"the site received {sent}")
+    # A name the site refuses: its refusal, another text.
+    type_into(display, community, NAME_FIELD, "taken")
+    community.click_up(*CREATE)
+    refused = shot_until(display, "c02-refused", lambda i: changed_pixels(i, created, answer) > 40, seconds=20)
+    check(changed_pixels(refused, created, answer) > 40, "a refused name shows the same answer as a created account")
+
+    # Request Account: the main site has no address, so the alert asks to write to support.
+    before = all_windows(display)
+    community.click_up(*REQUEST)
+    display.wait_for(lambda: all_windows(display) - before, 20, "the account request's alert")
+    shot(display, "c03-request-alert")
+    display.key("Return")
+    display.wait_for(lambda: not (all_windows(display) - before), 10, "the alert to go")
+
+    # Visit Forum: the forum's page in the browser.
+    community.click_up(*FORUM)
+    display.wait_for(lambda: os.path.exists(record), 20, "the browser to be given the forum's address")
+    with open(record) as f:
+        opened_addresses = f.read().split()
+    check(opened_addresses == [address + "ambrel/forums"], f"the browser was given {opened_addresses}")
+    shot(display, "c04-forum")
+    faults = screens.log_faults(display.program_log())
+    check(not faults, "the program logged faults:\n" + "\n".join(faults))
+
+
 def main():
-    screens.run_steps([scratch_pad, quick_look], lambda: Display(1400, 900))
+    screens.run_steps([scratch_pad, quick_look, community_account], lambda: Display(1400, 900))
 
 
 if __name__ == "__main__":

@@ -572,7 +572,8 @@ std::shared_ptr<platform::Menu> makeMainMenu(bool preRelease) {
     // F1, as the desktop has it (the toolkit's function-key character U+F704).
     menu->addItem(submenu("Help", 0,
                           {item("Ambrel Help", "showHelp:", "\uF704"), platform::MenuItem::separatorItem(),
-                           item("About Ambrel", "orderFrontStandardAboutPanel:")}));
+                           item("About Ambrel", "orderFrontStandardAboutPanel:"),
+                           item("Community\u2026", KRDesktopSmallWindows::kCommunityAction)}));
     if (runningApp) KRDesktopFolderMenus::addTo(*menu, *runningApp);
     return menu;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The application's small floating windows on a display, opened from the
 // View menu: the scratch pad (its text and calculator) and the quick look
-// of the columns selected in the front document's table. The menu items'
+// of the columns selected in the front document's table; and the community
+// window, from the Help menu. The menu items'
 // actions are answered here; Close in one of these windows closes it.
 #include <optional>
 #include <string>
@@ -16,6 +17,7 @@ class KRDesktopSmallWindows {
 public:
     static constexpr const char* kScratchPadAction = "showScratchPad:";
     static constexpr const char* kQuickLookAction = "toggleQuickLook:";
+    static constexpr const char* kCommunityAction = "showCommunity:";
 
     // Does what the action asks when it is one of these windows'; false otherwise.
     static bool perform(VQAmbrelApp& app, const std::string& action, const platform::Window* keyWindow);
