@@ -46,7 +46,8 @@ import numpy as np
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from display import Display  # noqa: E402
 import screens  # noqa: E402
-from screens import all_windows, changed_pixels, check, choose, shot, shot_until  # noqa: E402
+from screens import (all_windows, changed_pixels, check, choose, command_rows, open_command_row, shot,  # noqa: E402
+                     shot_until)
 from dataobj_road import HEADER_Y, Cells, column_x, save_columns  # noqa: E402
 
 PROGRAM = screens.road_arguments()
@@ -61,6 +62,8 @@ COMMUNITY_ROW = 2
 NAME_FIELD, EMAIL_FIELD, PASSWORD_FIELD = (360, 206), (360, 174), (360, 142)
 CREATE, REQUEST, FORUM = (229, 66), (86, 66), (229, 28)
 ANSWER = (302, 56, 624, 80)
+# The graph's own rows: Style, Canvas, Axes.
+CANVAS_ROW = 1
 # File › My Templates: after Open Recent (the program's own Templates are hidden: it ships none).
 MY_TEMPLATES_ROW = 14
 # The pad's content, up from its bottom (the panel is 440 x 400 below its menu bar).
@@ -273,6 +276,7 @@ def community_window(display, address, site, public_key):
     with open(preferences, "wb") as f:
         plistlib.dump({"Community Site Address": address, "Main Web Site Address": "",
                        "Community Public Key": public_key}, f)
+    display.env["AMBREL_FRAME_LOG"] = os.path.join(display.folder, "frames.log")
     display.start([PROGRAM], cwd=display.folder)
     display.wait_window("Untitled")
     display.settle(2.0)
@@ -319,8 +323,44 @@ def community_window(display, address, site, public_key):
         opened_addresses = f.read().split()
     check(opened_addresses == [address + "ambrel/forums"], f"the browser was given {opened_addresses}")
     shot(display, "c04-forum")
+    community.click_up(community.w - 20, 120)
+    display.key("ctrl+w")
+    display.wait_for(lambda: not display.windows("^Community$"), 10, "the community window to close")
+    split_axis(display)
     faults = screens.log_faults(display.program_log())
     check(not faults, "the program logged faults:\n" + "\n".join(faults))
+
+
+def split_axis(display):
+    """In the untitled document that is open (its graph's rows: Style, Canvas, Axes)."""
+    window = display.windows("Untitled")[0]
+    _, _, w, h = display.geometry(window)
+    listed = shot(display, "a00-rows")[0]
+    rows = command_rows(listed, w, h)
+    check(len(rows) == 3, f"the new graph's list shows {len(rows)} rows, not Style, Canvas and Axes")
+    graph = (975, 110, w - 10, rows[0][1] - 8)
+    open_command_row(display, rows[CANVAS_ROW], "a01-canvas")
+    lines = screens.SettingLines(display, window, display.env["AMBREL_FRAME_LOG"], rows[0][0],
+                                 (rows[0][0] + 8, h - 60), (rows[0][1] + 20, h - 100))
+    lines.at("Add Y Axis")
+    x, y, bw, bh = lines.widgets.now()["Add Y Axis"]
+    before, _ = shot(display, "a02-canvas-opened")
+    display.click(*lines.window.at(x + bw // 2, y + bh // 2))
+    added = shot_until(display, "a03-y-axis-added", lambda i: changed_pixels(before, i, graph) > 300)
+    check(changed_pixels(before, added, graph) > 300, "Add Y Axis drew no second y axis in the graph")
+    # The canvas row closed by its triangle: the list shows the split axis's row too.
+    top = screens.opened_row_top(added, rows[CANVAS_ROW])
+    display.click(rows[CANVAS_ROW][0] + 12, top + 14)
+    closed = shot_until(display, "a04-rows", lambda i: len(command_rows(i, w, h)) == 4)
+    check(len(command_rows(closed, w, h)) == 4, "the list shows no row of the split axis")
+    path = os.path.join(display.folder, "split.ambrl")
+    screens.save_through_panel(display, "ctrl+s", path)
+    axes = screens.saved_graph_dicts(path, lambda d: d.get("Type") == "Y Axis")
+    check(len(axes) == 1, f"the saved graph holds {len(axes)} split y axes, not 1")
+    display.key("ctrl+z")
+    undone = shot_until(display, "a05-undone", lambda i: len(command_rows(i, w, h)) == 3)
+    check(len(command_rows(undone, w, h)) == 3, "Ctrl+Z left the split axis's row in the list")
+    check(changed_pixels(closed, undone, graph) > 300, "Ctrl+Z left the split axis in the graph")
 
 
 def main():
