@@ -49,6 +49,8 @@ import screens  # noqa: E402
 from screens import (all_windows, changed_pixels, check, choose, command_rows, open_command_row, shot,  # noqa: E402
                      shot_until)
 from dataobj_road import HEADER_Y, Cells, column_x, save_columns  # noqa: E402
+from import_alert_road import choose_through_chooser  # noqa: E402
+import variables_road as variables  # noqa: E402
 
 PROGRAM = screens.road_arguments()
 CSV = os.path.join(os.getcwd(), "examples", "xy.csv")
@@ -327,6 +329,7 @@ def community_window(display, address, site, public_key):
     display.key("ctrl+w")
     display.wait_for(lambda: not display.windows("^Community$"), 10, "the community window to close")
     split_axis(display)
+    palette_picker(display)
     faults = screens.log_faults(display.program_log())
     check(not faults, "the program logged faults:\n" + "\n".join(faults))
 
@@ -361,6 +364,75 @@ def split_axis(display):
     undone = shot_until(display, "a05-undone", lambda i: len(command_rows(i, w, h)) == 3)
     check(len(command_rows(undone, w, h)) == 3, "Ctrl+Z left the split axis's row in the list")
     check(changed_pixels(closed, undone, graph) > 300, "Ctrl+Z left the split axis in the graph")
+
+
+# The palettes of three colours the pull-down lists first (its title row aside, if shown).
+THREE_COLOURS = {"Accent": [(127, 201, 127), (190, 174, 212), (253, 192, 134)],
+                 "Dark2": [(27, 158, 119), (217, 95, 2), (117, 112, 179)]}
+
+
+def well_colour(image, row, line):
+    """The colour in the middle of the rule line's colour well."""
+    x0, y0, x1, y1 = variables.control(row, line, *variables.WELL)
+    part = image[y0 + 6:y1 - 6, x0 + 6:x1 - 6].reshape(-1, 3)
+    return tuple(int(v) for v in np.median(part, axis=0))
+
+
+def palette_picker(display):
+    """In the document saved as split.ambrl, open."""
+    window = display.windows("split")[0]
+    _, _, w, h = display.geometry(window)
+    top = 115
+    pane = (0, top + (h - top) // 2, 250, h)
+    before, _ = shot(display, "p00-before-scheme")
+    added, row = variables.added_row(display, before, pane, "p01-scheme-added", variables.SCHEME_ROW)
+    well = variables.control(row, 0, *variables.WELL)
+    well_top = variables.first_black_line(added, well[0] + 4, well[2] - 4, row[1], row[3])
+    check(well_top is not None, "the scheme's rule line shows no black well")
+    path = os.path.join(display.folder, "split.ambrl")
+    screens.saved_by_keys(display, path, (700, 500))
+
+    # A copy whose scheme has three rule lines, opened.
+    copy = os.path.join(display.folder, "palette.ambrl")
+    shutil.copytree(path, copy)
+    content = variables.saved_content(copy)
+    schemes = [v for v in content.get("Parameters", {}).get("List", []) if "Lines" in v]
+    check(len(schemes) == 1, f"the saved document holds {len(schemes)} colour schemes")
+    first = schemes[0]["Lines"][0]
+    schemes[0]["Lines"] = [dict(first) for _ in range(3)]
+    with open(os.path.join(copy, "Content.plist"), "wb") as f:
+        plistlib.dump(content, f)
+    choose_through_chooser(display, "ctrl+o", copy)
+    shown = display.wait_window("palette", 20)
+    display.settle(2.0)
+    x0 = row[0]
+    opened = shot_until(display, "p02-three-lines", lambda i: variables.first_black_line(
+        i, well[0] + 4, well[2] - 4, 115, h) is not None, 15)
+    found = variables.first_black_line(opened, well[0] + 4, well[2] - 4, 115, h)
+    check(found is not None, "the opened document's scheme shows no black well")
+    band_top = found - (well_top - row[1])
+    scheme = (x0, band_top, row[2], band_top + variables.TOP_LINE + 5 * variables.LINE)
+    print(f"the scheme's row at {scheme}")
+    for line in range(3):
+        check(max(well_colour(opened, scheme, line)) < 60, f"the scheme's line {line} shows no black well")
+
+    # The Palette pull-down (after the three lines and Opacity): its first palette.
+    pull_down = variables.centre(variables.control(scheme, 4))
+    screens.pick_from_pop_up(display, "p03-palettes", pull_down, 1)
+    picked = shot_until(display, "p04-palette-picked", lambda i: max(well_colour(i, scheme, 0)) > 60, 10)
+    colours = [well_colour(picked, scheme, line) for line in range(3)]
+    name = next((n for n, want in THREE_COLOURS.items()
+                 if all(max(abs(a - b) for a, b in zip(got, c)) < 12 for got, c in zip(colours, want))), None)
+    check(name is not None, f"the wells show {colours}, not the colours of a palette of three")
+    print(f"picked {name}")
+    saved_copy = variables.saved_again(display, copy)
+    lines = variables.the_one(saved_copy, lambda v: "Lines" in v, "colour schemes")["Lines"]
+    stored = [tuple(round(line["Color"][k] * 255) for k in ("Red", "Green", "Blue")) for line in lines]
+    check(all(max(abs(a - b) for a, b in zip(s, c)) <= 1 for s, c in zip(stored, THREE_COLOURS[name])),
+          f"the saved lines hold {stored}, not {name}'s colours")
+    display.key("ctrl+z")
+    undone = shot_until(display, "p05-undone", lambda i: max(well_colour(i, scheme, 0)) < 60, 10)
+    check(all(max(well_colour(undone, scheme, line)) < 60 for line in range(3)), "Ctrl+Z left the palette's colours")
 
 
 def main():
