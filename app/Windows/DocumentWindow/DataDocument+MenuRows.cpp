@@ -14,6 +14,7 @@
 #include "app/Model/CommandBase/DataDocumentDrawing.h"
 #include "app/Windows/DocumentWindow/DataDocument.h"
 #include "app/Foundation/Views/KRDrawingView.h"
+#include "app/Foundation/Views/KRTextRowsView.h"
 #include "platform/UI/Menu.h"
 
 namespace {
@@ -46,6 +47,12 @@ bool DataDocument::graphIsWorkedIn(const platform::Window* keyWindow) const {
 
 bool DataDocument::graphListIsWorkedIn(const platform::Window* keyWindow) const {
     return worksIn(keyWindow, strip_.get());
+}
+
+bool DataDocument::copyInFocusedRows(const platform::Window* keyWindow) const {
+    if (!window_ || window_.get() != keyWindow) return false;
+    const auto* rows = dynamic_cast<const KRTextRowsView*>(window_->workingView());
+    return rows && rows->copy();
 }
 
 std::optional<bool> DataDocument::validateWindowItem(const std::string& action, platform::MenuItem& item) {

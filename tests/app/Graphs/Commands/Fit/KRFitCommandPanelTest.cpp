@@ -358,6 +358,14 @@ TEST_F(KRFitCommandPanelTest, TheParameterTableShowsValuesAndErrorsAndIsCopied) 
     ASSERT_TRUE(one);
     EXPECT_EQ(one->rfind("SE Slope\t", 0), 0u) << *one;
     EXPECT_EQ(std::count(one->begin(), one->end(), '\n'), 1);
+    // Edit › Copy while the table has the focus: the table's own copy, the same text.
+    platform::Pasteboard::generalPasteboard()->declareTypes({platform::Pasteboard::kStringType});
+    platform::Pasteboard::generalPasteboard()->setStringForType("", platform::Pasteboard::kStringType);
+    p.parameterTable->selectRow(0);
+    EXPECT_TRUE(p.parameterTable->copy());
+    EXPECT_EQ(platform::Pasteboard::generalPasteboard()->stringForType(platform::Pasteboard::kStringType),
+              c->parameterTableText());
+    EXPECT_EQ(c->parameterTableText().rfind("Slope\t", 0), 0u);
 }
 
 // The expression's constants are rows of the expression area, each with its
