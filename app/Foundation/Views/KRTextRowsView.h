@@ -33,6 +33,7 @@ public:
     void setCopier(std::function<void()> copier) { copier_ = std::move(copier); }
     // The owner's copy of the list (its chosen rows); false when it has none.
     bool copy() const;
+    bool copies() const { return static_cast<bool>(copier_); }
     void setSelectionChanged(std::function<void(std::optional<int64_t> row)> changed) {
         selectionChanged_ = std::move(changed);
     }

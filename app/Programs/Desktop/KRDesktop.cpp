@@ -869,6 +869,7 @@ bool validateMenuItem(platform::MenuItem& entry) {
     // The item's title says what it does on this desktop.
     if (shown && action == "togglePrepForFullscreen:")
         entry.setTitle(shown->inFullScreenMode() ? "Exit Full Screen" : "Enter Full Screen");
+    if (shown && action == "copy:" && shown->focusedRowsCopy(keyWindow)) return true;
     if (shown && action == "copy:" && shown->graphIsWorkedIn(keyWindow)) {
         const KRDrawingView* view = shown->currentDrawView();
         return view && view->graphic();

@@ -49,10 +49,21 @@ bool DataDocument::graphListIsWorkedIn(const platform::Window* keyWindow) const 
     return worksIn(keyWindow, strip_.get());
 }
 
+namespace {
+const KRTextRowsView* focusedRows(const platform::Window* own, const platform::Window* keyWindow) {
+    if (!own || own != keyWindow) return nullptr;
+    return dynamic_cast<const KRTextRowsView*>(own->workingView());
+}
+}  // namespace
+
 bool DataDocument::copyInFocusedRows(const platform::Window* keyWindow) const {
-    if (!window_ || window_.get() != keyWindow) return false;
-    const auto* rows = dynamic_cast<const KRTextRowsView*>(window_->workingView());
+    const KRTextRowsView* rows = focusedRows(window_.get(), keyWindow);
     return rows && rows->copy();
+}
+
+bool DataDocument::focusedRowsCopy(const platform::Window* keyWindow) const {
+    const KRTextRowsView* rows = focusedRows(window_.get(), keyWindow);
+    return rows && rows->copies();
 }
 
 std::optional<bool> DataDocument::validateWindowItem(const std::string& action, platform::MenuItem& item) {

@@ -337,6 +337,8 @@ public:
     // fit's parameter table) when it is the key window and the list copies:
     // whether it did.
     bool copyInFocusedRows(const platform::Window* keyWindow) const;
+    // Whether such a list would answer Copy (the menu item is enabled for it).
+    bool focusedRowsCopy(const platform::Window* keyWindow) const;
     // The drawing view of the current graph; none without a graph.
     KRDrawingView* currentDrawView() const;
     // The menu actions the window carries out itself: the table's imports and export,

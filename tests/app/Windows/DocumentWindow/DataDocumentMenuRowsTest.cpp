@@ -88,7 +88,10 @@ TEST_F(MenuRows, CopyGoesToAPressedListOfRowsThatCopiesItself) {
     };
     press(*rows);
     EXPECT_FALSE(window->copyInFocusedRows(&own)) << "a list without a copier copies nothing";
+    EXPECT_FALSE(window->focusedRowsCopy(&own));
     rows->setCopier([&copies] { ++copies; });
+    EXPECT_TRUE(window->focusedRowsCopy(&own));
+    EXPECT_EQ(copies, 0) << "asking copies nothing";
     EXPECT_TRUE(window->copyInFocusedRows(&own));
     EXPECT_EQ(copies, 1);
     auto other = std::make_shared<platform::Window>();
@@ -96,6 +99,7 @@ TEST_F(MenuRows, CopyGoesToAPressedListOfRowsThatCopiesItself) {
     EXPECT_FALSE(window->copyInFocusedRows(nullptr));
     press(*window->scrollForDrawView());
     EXPECT_FALSE(window->copyInFocusedRows(&own)) << "the graph pressed since";
+    EXPECT_FALSE(window->focusedRowsCopy(&own));
     EXPECT_EQ(copies, 1);
     rows->removeFromSuperview();
 }
