@@ -833,8 +833,10 @@ void performMenuItem(platform::MenuItem& entry) {
     } else if (action == "undo:" || action == "redo:") {
         if (platform::UndoManager* undo = document->undoManager()) action == "undo:" ? undo->undo() : undo->redo();
     } else if (action == "copy:") {
-        // The graph when the user works in it, else the selected commands, definitions or table cells.
+        // A focused list of rows that copies itself (a fit's parameter table), the graph when the user
+        // works in it, else the selected commands, definitions or table cells.
         DataDocument* shown = windowOf(document);
+        if (shown && shown->copyInFocusedRows(keyWindow)) return;
         if (!shown || !shown->graphIsWorkedIn(keyWindow)) document->copySelection();
         else if (const KRDrawingView* view = shown->currentDrawView(); !view || !view->copy())
             platform::Application::beep();
@@ -895,6 +897,7 @@ bool validateMenuItem(platform::MenuItem& entry) {
     // The item's title says what it does on this desktop.
     if (shown && action == "togglePrepForFullscreen:")
         entry.setTitle(shown->inFullScreenMode() ? "Exit Full Screen" : "Enter Full Screen");
+    if (shown && action == "copy:" && shown->focusedRowsCopy(keyWindow)) return true;
     if (shown && action == "copy:" && shown->graphIsWorkedIn(keyWindow)) {
         const KRDrawingView* view = shown->currentDrawView();
         return view && view->graphic();
