@@ -13,6 +13,7 @@
 class KRConvertToDataFile_ConvertToPlist;
 class KRDataColumnGroup_ParsePropertyList;
 class VQDataFile;
+class KRJSONTreeRows;
 class VQViewList;
 namespace platform {
 class Button;
@@ -55,7 +56,11 @@ public:
     // entry rows, preview table and add button (a folder group adds its
     // table of files).
     struct DetailView {
+        DetailView();
+        ~DetailView();
         std::shared_ptr<platform::View> view;
+        // The file's JSON as a tree whose chosen values the add button takes.
+        std::unique_ptr<KRJSONTreeRows> tree;
         std::shared_ptr<VQViewList> entries;
         std::shared_ptr<platform::TableView> preview, files;
         std::shared_ptr<platform::Button> add;

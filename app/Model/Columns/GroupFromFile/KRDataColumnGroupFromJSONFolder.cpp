@@ -1,4 +1,5 @@
 #include "app/Model/Columns/GroupFromFile/KRDataColumnGroupFromJSONFolder.h"
+#include "app/Model/Columns/GroupFromFile/KRJSONTreeRows.h"
 
 #include <fnmatch.h>
 
@@ -97,6 +98,11 @@ void KRDataColumnGroupFromJSONFolder::entryChangedAlreadySentFor(KRDependencyBas
 void KRDataColumnGroupFromJSONFolder::addToDetailView(DetailView& view) {
     view.files = std::make_shared<platform::TableView>(std::vector<std::string>{"Name"});
     view.files->setDataSource(this);
+    view.files->setAccessibilityLabel("Files");
+    // Above the editor's parts: a file chosen there shows in the tree.
+    const double height = 100, gap = 4;
+    view.files->setFrame({gap, view.view->height(), view.view->width() - 2 * gap, height});
+    view.view->setFrameSize(view.view->width(), view.view->height() + height + gap);
     view.view->addSubview(view.files);
     view.files->reloadData();
 }
@@ -126,4 +132,5 @@ void KRDataColumnGroupFromJSONFolder::tableViewSelectionDidChange(platform::Tabl
     if (!rows.empty() && *rows.begin() >= 0 && *rows.begin() < int64_t(files.size()))
         text = textOfFileInFolder(files[size_t(*rows.begin())]);
     parserWithUI_->setJSONString(text);
+    if (detailView_->tree) detailView_->tree->reload();
 }

@@ -12,6 +12,7 @@
 #include "app/Model/Columns/GroupFromFile/KRDataColumnGroupFromJSON.h"
 #include "app/Model/Columns/GroupFromFile/KRDataColumnGroupFromQXTable.h"
 #include "app/Model/Columns/GroupFromFile/KRDataColumnGroup_ParsePropertyList.h"
+#include "app/Model/Columns/GroupFromFile/KRJSONTreeRows.h"
 #include "app/Model/Columns/GroupFromFile/KRLinkedColumns.h"
 #include "app/Model/Columns/KRColumnRegistry.h"
 #include "platform/RunLoop/RunLoop.h"
@@ -474,6 +475,8 @@ TEST_F(JSONGroup, ThePopoversEntriesAreRowsOfAListThatDragsThemIntoANewOrder) {
     window->setFrame({100, 100, 340, 400});
     group->detailView()->view->setFrame({0, 0, 340, 400});
     rows->setFrame({0, 200, 320, 200});
+    // The tree sits above the rows in the popover: out of the way of the presses here.
+    group->detailView()->tree->table()->setFrame({0, 0, 10, 10});
     window->setContentView(group->detailView()->view);
     editor.forceViewReset();
     platform::RunLoop::main().drain();

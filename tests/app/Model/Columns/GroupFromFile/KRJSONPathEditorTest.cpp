@@ -7,6 +7,8 @@
 #include <string>
 
 #include "app/Model/Columns/GroupFromFile/KRDataColumnGroupFromJSON_Entry.h"
+#include "app/Model/Columns/GroupFromFile/KRJSONTreeRows.h"
+#include "platform/UI/TableView.h"
 #include "app/Foundation/Views/KRFloatingAlert.h"
 #include "platform/SystemLog/SystemLog.h"
 #include "platform/UI/Button.h"
@@ -157,4 +159,36 @@ TEST(KRJSONPathEditorTest, EntryRowsShowTheirErrorWithARedDot) {
     EXPECT_FALSE(KRFloatingAlert::isShown());
     second.clearView();
     EXPECT_FALSE(second.viewExists());
+}
+
+// The tree as table rows: every node in tree order, indented by depth; the
+// rows chosen in the table are what the add button takes.
+TEST(KRJSONPathEditorTest, TreeRowsListEveryNodeAndChooseForTheAddButton) {
+    auto editor = KRDataColumnGroup_ParsePropertyList::initCommandLine();
+    editor->setJSONString(kDocument);
+    KRJSONTreeRows rows;
+    rows.bind(&editor->viewer());
+    platform::TableView& table = *rows.table();
+    // data, its two records (counted from 1) with t and v each, other, its record with w, title.
+    ASSERT_EQ(rows.numberOfRowsInTableView(table), 11);
+    const std::vector<std::string> keys = {"data",   "   1",       "      t", "      v", "   2",  "      t",
+                                           "      v", "other", "   1",     "      w", "title"};
+    for (size_t i = 0; i < keys.size(); ++i) EXPECT_EQ(rows.tableViewObjectValue(table, "Key", int64_t(i)), keys[i]);
+    EXPECT_EQ(rows.tableViewObjectValue(table, "Value", 3), "2");
+    EXPECT_EQ(rows.tableViewObjectValue(table, "Key", 11), "");
+
+    // The second record's v and the first's t, chosen in the table: two paths, in tree order.
+    table.selectRowIndexes({6, 2}, false);
+    rows.tableViewSelectionDidChange(table);
+    EXPECT_EQ(editor->addColumnsFromSelection(), 2);
+    EXPECT_EQ(descriptions(*editor), (std::vector<std::string>{"{} : [data] : {} : t", "{} : [data] : {} : v"}));
+
+    // Another document read: the rows follow, nothing stays chosen.
+    editor->setJSONString(std::string(R"({"a": 1})"));
+    rows.reload();
+    EXPECT_EQ(rows.numberOfRowsInTableView(table), 1);
+    rows.tableViewSelectionDidChange(table);
+    EXPECT_TRUE(editor->viewer().selectedObjects().empty());
+    rows.bind(nullptr);
+    EXPECT_EQ(rows.numberOfRowsInTableView(table), 0);
 }
