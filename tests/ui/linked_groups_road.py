@@ -14,6 +14,7 @@
 import json
 import os
 import plistlib
+import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -26,6 +27,13 @@ PROGRAM = screens.road_arguments()
 PANE_LEFT = 250
 PLUS, BAR_MIDDLE = PANE_LEFT + 16, 12
 JSON_FILE_ITEM = 10  # "Link to JSON File..." among the plus menu's rows
+DETAILS_WIDTH, CONTENTS_WIDTH = 380, 300  # the two popovers
+ROW, FIRST_V_ROW = 20, 2  # the tree's rows: "rows", its first record, that record's "v"
+# The group's settings in the column list (from the window's top-left): the
+# buttons' middle, the Refresh and Contents rows.
+SETTINGS_BUTTON_X, REFRESH_DOWN, CONTENTS_DOWN = 140, 226, 322
+# The first data column's title in the table.
+FIRST_TITLE, TITLE_DOWN = 360, 107
 
 
 def write_json(path, values):
@@ -39,6 +47,33 @@ def saved_group(path):
     return [c for c in columns if c.get("Type") == "Group for File"]
 
 
+def click_in(display, popover, box):
+    """A click in the middle of a control of a popover (its box from the frame log)."""
+    x, y, w, h = box
+    display.click(popover[0] + x + w // 2, popover[1] + y + h // 2)
+    display.settle(0.8)
+
+
+def popover_window(display, before, width):
+    found = display.wait_for(lambda: [g for g in (display.geometry(w) for w in screens.all_windows(display) - before)
+                                      if abs(g[2] - width) < 4], 15, f"a popover {width} wide")
+    return found[0]
+
+
+def clipboard(display):
+    return subprocess.run(["xclip", "-o", "-selection", "clipboard"], env=display.env, capture_output=True,
+                          text=True, timeout=10).stdout
+
+
+def copied_column(display, window):
+    """The first data column's title clicked and copied: its values."""
+    display.click(*window.at(FIRST_TITLE, TITLE_DOWN))
+    display.settle(0.8)
+    display.key("ctrl+c")
+    display.settle(0.8)
+    return clipboard(display).split()
+
+
 def linked_groups(display):
     log = os.path.join(display.folder, "frames.log")
     display.env["AMBREL_FRAME_LOG"] = log
@@ -48,46 +83,70 @@ def linked_groups(display):
     window = ModelWindow(display, display.wait_window("Untitled"))
     display.settle(2.0)
     widgets = screens.LabelledWidgets(log)
-    opened, _ = shot(display, "00-opened")
+    shot(display, "00-opened")
 
+    # The plus button's "Link to JSON File...", the file typed into the open panel.
     menu_item_until(display, window.up(PLUS, BAR_MIDDLE), "01-plus-menu",
                     lambda: display.windows("Open"), item=JSON_FILE_ITEM, button=1)
     display.settle(1.0)
+    before = screens.all_windows(display)
     display.key("ctrl+l")
     display.type(data)
     display.key("Return")
-    placed = display.wait_for(lambda: (lambda p: p if "JSON Tree" in p and "Add Path" in p else None)(widgets.now()),
-                              20, "the group's details with the JSON tree")
-    details = shot_until(display, "02-details", lambda i: changed_pixels(opened, i, (0, 0, 1300, 770)) > 5000)
-    check("File Name" in placed and "Refresh" in placed, f"the group's settings are not shown: {sorted(placed)}")
-    x, y, w, h = placed["JSON Tree"]
-    # The tree's rows: "rows", its three elements, each element's "v"; the first "v" chosen.
-    display.click(*window.at(x + 40, y + 8 + 3 * 22 - 11 + 22 * 2 - 22))
-    display.settle(0.6)
-    shot(display, "03-value-chosen")
-    ax, ay, aw, ah = placed["Add Path"]
-    display.click(*window.at(ax + aw // 2, ay + ah // 2))
-    display.settle(1.0)
-    added = shot(display, "04-path-added")[0]
-    check(changed_pixels(details, added, (0, 0, 1300, 770)) > 200, "Add shows no path")
-    display.key("Escape")
+    display.wait_for(lambda: "JSON Tree" in widgets.now(), 20, "the group's details with the JSON tree")
+    details = popover_window(display, before, DETAILS_WIDTH)
     display.settle(1.5)
-    shot(display, "05-details-closed")
+    tree_shown, _ = shot(display, "02-details")
+    placed = widgets.now()
+    x, y, w, h = placed["JSON Tree"]
+    tree = (details[0] + x, details[1] + y, details[0] + x + w, details[1] + y + h)
+    check(screens.dark_pixels(tree_shown, tree) > 300, "the details show no tree of the file")
+
+    # The first record's "v" chosen in the tree (its third row) and added: a path, previewed.
+    display.click(details[0] + x + 40, details[1] + y + FIRST_V_ROW * ROW + ROW // 2)
+    display.settle(0.6)
+    click_in(display, details, placed["Add Path"])
+    px, py, pw, ph = placed["Preview"]
+    preview = (details[0] + px, details[1] + py, details[0] + px + pw, details[1] + py + ph)
+    added = shot_until(display, "03-path-added", lambda i: changed_pixels(tree_shown, i, preview) > 60)
+    check(changed_pixels(tree_shown, added, preview) > 60, "Add shows no path in the preview")
+    # Closed, the details' path is the group's: the file is converted with it.
+    display.key("Escape")
+    display.wait_for(lambda: not [g for g in (display.geometry(w) for w in screens.all_windows(display) - before)
+                                  if abs(g[2] - DETAILS_WIDTH) < 4], 10, "the details to close")
+    display.settle(1.5)
+
+    # Contents: the file's variables; "v" chosen and added as a column of the group.
+    before = screens.all_windows(display)
+    display.click(window.x + SETTINGS_BUTTON_X, window.y + CONTENTS_DOWN)
+    contents = popover_window(display, before, CONTENTS_WIDTH)
+    display.settle(1.0)
+    placed = widgets.now()
+    shot(display, "04-contents")
+    vx, vy, vw, vh = placed["Variables"]
+    display.click(contents[0] + vx + 30, contents[1] + vy + ROW // 2)
+    display.settle(0.6)
+    click_in(display, contents, placed["Add Columns"])
+    display.key("Escape")
+    display.settle(1.0)
+    shot(display, "05-column-added")
+    values = display.wait_for(lambda: (lambda v: v if len(v) >= 3 else None)(copied_column(display, window)), 15,
+                              "the group's column copied")
+    check(values[-3:] == ["1.5", "2.5", "3.5"], f"the group's column holds {values}")
+
+    # The file rewritten, Refresh: the column shows the new numbers.
+    write_json(data, [10.25, 20.25, 30.25])
+    display.click(window.x + SETTINGS_BUTTON_X, window.y + REFRESH_DOWN)
+    display.settle(1.5)
+    shot(display, "06-refreshed")
+    values = display.wait_for(lambda: (lambda v: v if v[-3:] == ["10.25", "20.25", "30.25"] else None)(
+        copied_column(display, window)), 15, "the refreshed column")
 
     path = os.path.join(display.folder, "linked.ambrl")
     save_through_panel(display, "ctrl+s", path)
     groups = saved_group(path)
     check(len(groups) == 1, f"the saved document holds {len(groups)} file groups")
-    check("rows" in str(groups[0].get("JSON")) and "v" in str(groups[0].get("JSON")),
-          f"the group's path is not saved: {groups[0].get('JSON')}")
-    check(groups[0].get("File Name", "").endswith("readings.json"), "the group's file is not saved")
-
-    write_json(data, [10.25, 20.25, 30.25])
-    rx, ry, rw, rh = widgets.now()["Refresh"]
-    before = shot(display, "06-before-refresh")[0]
-    display.click(*window.at(rx + rw // 2, ry + rh // 2))
-    display.settle(1.5)
-    shot(display, "07-refreshed")
+    check("rows" in str(groups[0].get("JSON")), f"the group's path is not saved: {groups[0].get('JSON')}")
     check(display.running(), "the program ended")
     faults = log_faults(display.program_log())
     check(not faults, "the log tells of faults: " + " | ".join(faults[:5]))

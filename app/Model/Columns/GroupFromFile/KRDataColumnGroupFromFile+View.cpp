@@ -213,9 +213,16 @@ void KRDataColumnGroupFromFile::showContents(platform::View* sender) {
         c->table = std::make_unique<KRContentsTable>(
             [this] { return numberOfContentRows(); },
             [this](const std::string& id, int64_t row) -> std::optional<std::string> { return contentValue(id, row); });
-        c->size = std::make_shared<platform::TextField>();
+        c->size = labelled(std::make_shared<platform::TextField>(), "Content Size");
         c->size->setEditable(false);
         c->add = button("Add Columns", *this, "addColumnsFromSelection:");
+        labelled(c->table->table(), "Variables");
+        // From the top: the variables, the file's size, the add button (the toolkit's y runs upwards).
+        const double width = 300, gap = 4, row = 24, list = 160;
+        c->add->setFrame({gap, gap, width - 2 * gap, row});
+        c->size->setFrame({gap, 2 * gap + row, width - 2 * gap, row});
+        c->table->table()->setFrame({gap, 3 * gap + 2 * row, width - 2 * gap, list});
+        c->view->setFrameSize(width, 4 * gap + 2 * row + list);
         for (const auto& v : std::vector<std::shared_ptr<platform::View>>{c->table->table(), c->size, c->add})
             c->view->addSubview(v);
         contentView_ = std::move(c);

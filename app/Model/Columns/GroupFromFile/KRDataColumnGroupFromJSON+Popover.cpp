@@ -3,6 +3,7 @@
 // the file's JSON; what it holds when the popover closes is adopted (one
 // undo step, then a conversion) only when it differs from the group's.
 #include "app/Model/Columns/GroupFromFile/KRDataColumnGroupFromJSON.h"
+#include "app/Model/Columns/GroupFromFile/KRDrawnTableView.h"
 #include "app/Model/Columns/GroupFromFile/KRDataColumnGroup_ParsePropertyList.h"
 #include "app/Model/Columns/GroupFromFile/KRJSONTreeRows.h"
 #include "platform/UI/Button.h"
@@ -28,7 +29,7 @@ std::shared_ptr<platform::View> KRDataColumnGroupFromJSON::loadPopoverView() {
     auto d = std::make_unique<DetailView>();
     d->view = std::make_shared<platform::View>();
     d->tree = std::make_unique<KRJSONTreeRows>();
-    d->preview = std::make_shared<platform::TableView>(std::vector<std::string>{"#"});
+    d->preview = std::make_shared<KRDrawnTableView>(std::vector<std::string>{"#"});
     d->preview->setAccessibilityLabel("Preview");
     d->add = std::make_shared<platform::Button>();
     d->add->setTitle("Add");

@@ -1,4 +1,5 @@
 #include "app/Model/Columns/GroupFromFile/KRDataColumnGroupFromJSONFolder.h"
+#include "app/Model/Columns/GroupFromFile/KRDrawnTableView.h"
 #include "app/Model/Columns/GroupFromFile/KRJSONTreeRows.h"
 
 #include <fnmatch.h>
@@ -96,7 +97,7 @@ void KRDataColumnGroupFromJSONFolder::entryChangedAlreadySentFor(KRDependencyBas
 // ---- the popover's table of files ----------------------------------------------------------
 
 void KRDataColumnGroupFromJSONFolder::addToDetailView(DetailView& view) {
-    view.files = std::make_shared<platform::TableView>(std::vector<std::string>{"Name"});
+    view.files = std::make_shared<KRDrawnTableView>(std::vector<std::string>{"Name"});
     view.files->setDataSource(this);
     view.files->setAccessibilityLabel("Files");
     // Above the editor's parts: a file chosen there shows in the tree.

@@ -1,7 +1,8 @@
 #include "app/Model/Columns/GroupFromFile/KRJSONTreeRows.h"
+#include "app/Model/Columns/GroupFromFile/KRDrawnTableView.h"
 
 KRJSONTreeRows::KRJSONTreeRows()
-    : table_(std::make_shared<platform::TableView>(std::vector<std::string>{"Key", "Value"})) {
+    : table_(std::make_shared<KRDrawnTableView>(std::vector<std::string>{"Key", "Value"})) {
     table_->setAccessibilityLabel("JSON Tree");
 }
 

@@ -475,6 +475,8 @@ TEST_F(JSONGroup, ThePopoversEntriesAreRowsOfAListThatDragsThemIntoANewOrder) {
     window->setFrame({100, 100, 340, 400});
     group->detailView()->view->setFrame({0, 0, 340, 400});
     rows->setFrame({0, 200, 320, 200});
+    // The file's tree in rows: the record and its three values.
+    EXPECT_EQ(group->detailView()->tree->rows().size(), 4u);
     // The tree sits above the rows in the popover: out of the way of the presses here.
     group->detailView()->tree->table()->setFrame({0, 0, 10, 10});
     window->setContentView(group->detailView()->view);
