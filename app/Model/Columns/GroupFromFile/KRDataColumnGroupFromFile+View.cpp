@@ -112,7 +112,20 @@ void KRDataColumnGroupFromFile::connectSettingsView() {
     if (timeValue_ && s.time) timeValue_->connectField(s.time);
     if (combineTimes_ && s.combine) combineTimes_->connectPopUpMenu(s.combine);
     s.size->setStringValue(sizeText());
+    showFileProblem();
     updateSummaryDescription = true;
+}
+
+void KRDataColumnGroupFromFile::setFileProblem(std::string problem) {
+    fileProblem_ = std::move(problem);
+    showFileProblem();
+}
+
+void KRDataColumnGroupFromFile::showFileProblem() {
+    if (!settings_) return;
+    settings_->summary->setStringValue(fileProblem_);
+    settings_->summary->setTextColor(fileProblem_.empty() ? platform::TextColor::controlText()
+                                                          : platform::TextColor::systemRed());
 }
 
 void KRDataColumnGroupFromFile::moveUIFrom(KRDependencyBase* other) {

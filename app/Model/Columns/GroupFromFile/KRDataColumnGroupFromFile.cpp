@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <limits>
 
+#include <unistd.h>
+
 #include "app/Model/Columns/GroupFromFile/KRFileGroupStacking.h"
 #include "app/Model/Columns/GroupFromFile/KRQXBinFileContents.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
@@ -78,10 +80,15 @@ void KRDataColumnGroupFromFile::loadInFile() {
     resolvedFileName_ = path;
     std::error_code ec;
     // A folder counts: the folder group reads one.
-    if (!path.empty() && std::filesystem::exists(path, ec)) {
+    const bool exists = !path.empty() && std::filesystem::exists(path, ec);
+    if (exists && ::access(path.c_str(), R_OK) == 0) {
+        setFileProblem("");
         loadInFileFromDisk();
         return;
     }
+    if (path.empty()) setFileProblem("");
+    else if (!exists) setFileProblem("There is no file at " + path + ".");
+    else setFileProblem("The file " + path + " cannot be read.");
     clearFile();
     tellMyChildrenAboutChangedStructured();
 }
@@ -110,6 +117,8 @@ void KRDataColumnGroupFromFile::clearFile() {
 void KRDataColumnGroupFromFile::setConvertedDataFileOwner(std::shared_ptr<VQDataFile> file,
                                                           std::shared_ptr<VQContainerFileName> owner) {
     if (dataFile_) clearFile();
+    // A file there that does not open as data says so in the group's summary.
+    if (!file && !resolvedFileName_.empty()) setFileProblem("The file " + resolvedFileName_ + " cannot be read as data.");
     dataFile_ = std::move(file);
     dataFileOwner_ = dataFile_ ? std::move(owner) : nullptr;
     updateInformationFromFile();

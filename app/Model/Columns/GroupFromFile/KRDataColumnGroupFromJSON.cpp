@@ -168,6 +168,7 @@ void KRDataColumnGroupFromJSON::finishedSavingNewDataFile(std::shared_ptr<VQData
     if (!convertingFile_ || file != convertedDataFile_) return;
     for (const std::string& failure : failures) VQMessageCenter::addMessage("The JSON file " + failure);
     setConvertedDataFileOwner(std::move(convertedDataFile_), std::move(convertedDataFileOwner_));
+    setFileProblem(failures.empty() ? std::string() : "The JSON file " + failures.front());
     convertedDataFile_.reset();
     convertedDataFileOwner_.reset();
     convertingFile_ = false;

@@ -12,6 +12,7 @@
 
 #include "app/Model/Columns/GroupFromFile/KRDataColumnFromFileNumber.h"
 #include "platform/RunLoop/RunLoop.h"
+#include "platform/UI/TextField.h"
 #include "shared/Support/DataStorage/Formats/VQDataFileFormats.h"
 #include "tests/app/Model/Columns/ColumnTestSupport.h"
 #include "tests/shared/Support/DataStorage/QXBinTestSupport.h"
@@ -102,5 +103,46 @@ TEST_F(TableFileGroup, FollowsAppendsDeclaredInTheCompanion) {
 
     group->setDocument(nullptr);
     EXPECT_FALSE(group->watch().isWatching());
+    std::filesystem::remove_all(dir);
+}
+
+// A file the group cannot use says so on its settings view's summary line,
+// in red; a file that loads clears what was said.
+TEST_F(TableFileGroup, AFileThatCannotBeUsedSaysSoOnTheSummaryLine) {
+    VQDataFileFormats::registerAll();
+    const auto dir = std::filesystem::temp_directory_path() / ("ambrel-unusable-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string missing = (dir / "gone.qxtable").string(), garbage = (dir / "notes.qxtable").string();
+    const std::string good = (dir / "good.qxtable").string();
+    qxbin_test::writeFile(garbage, qxbin_test::Bytes{'n', 'o', 't', ' ', 'd', 'a', 't', 'a'});
+    qxbin_test::FileBuilder b(false);
+    text(b, "Seq_Var", "Table");
+    numbers(b, "SeqInfo_Var_N", {1});
+    text(b, "SeqInfo_Var_1T", "Number");
+    text(b, "SeqInfo_Var_1N", "x");
+    step(b, 0, {1, 2});
+    qxbin_test::writeFile(good, b.bytes);
+
+    auto group = doc.add(KRDataColumnGroupFromQXTable::createEmptyFor(&doc));
+    doc.add(KRDataColumnCollapserClose::createEmptyFor(&doc));
+    ASSERT_TRUE(group->containingView());
+    const platform::TextField& summary = *group->settingsView()->summary;
+    const struct {
+        std::string path, said;
+    } cases[] = {
+        {missing, "There is no file at " + missing + "."},
+        {garbage, "The file " + garbage + " cannot be read as data."},
+        {good, ""},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        group->setFileNameRecordUndo(missing, false);  // each case from a file that is not there
+        group->setFileNameRecordUndo(c.path, false);
+        EXPECT_EQ(group->fileProblem(), c.said) << c.path;
+        EXPECT_EQ(summary.stringValue(), c.said) << c.path;
+        EXPECT_EQ(summary.textColor(), c.said.empty() ? platform::TextColor::controlText()
+                                                      : platform::TextColor::systemRed())
+            << c.path;
+    }
     std::filesystem::remove_all(dir);
 }
