@@ -41,6 +41,16 @@ void declareComplete(const std::string& sync, uint64_t length) {
     qxbin_test::put(b, length, 8, false);
     qxbin_test::writeFile(sync, b);
 }
+// A table file of one number member "x" whose step 0 holds 1 and 2.
+qxbin_test::FileBuilder oneStepTable() {
+    qxbin_test::FileBuilder b(false);
+    text(b, "Seq_Var", "Table");
+    numbers(b, "SeqInfo_Var_N", {1});
+    text(b, "SeqInfo_Var_1T", "Number");
+    text(b, "SeqInfo_Var_1N", "x");
+    step(b, 0, {1, 2});
+    return b;
+}
 struct TableFileGroup : Fixture {};
 }  // namespace
 
@@ -50,12 +60,7 @@ TEST_F(TableFileGroup, FollowsAppendsDeclaredInTheCompanion) {
     std::filesystem::create_directories(dir);
     const std::string file = (dir / "grow.qxtable").string(), sync = (dir / "grow.sync").string();
 
-    qxbin_test::FileBuilder b(false);
-    text(b, "Seq_Var", "Table");
-    numbers(b, "SeqInfo_Var_N", {1});
-    text(b, "SeqInfo_Var_1T", "Number");
-    text(b, "SeqInfo_Var_1N", "x");
-    step(b, 0, {1, 2});
+    qxbin_test::FileBuilder b = oneStepTable();
     qxbin_test::writeFile(file, b.bytes);
     declareComplete(sync, b.bytes.size());
 
@@ -115,12 +120,7 @@ TEST_F(TableFileGroup, AFileThatCannotBeUsedSaysSoOnTheSummaryLine) {
     const std::string missing = (dir / "gone.qxtable").string(), garbage = (dir / "notes.qxtable").string();
     const std::string good = (dir / "good.qxtable").string();
     qxbin_test::writeFile(garbage, qxbin_test::Bytes{'n', 'o', 't', ' ', 'd', 'a', 't', 'a'});
-    qxbin_test::FileBuilder b(false);
-    text(b, "Seq_Var", "Table");
-    numbers(b, "SeqInfo_Var_N", {1});
-    text(b, "SeqInfo_Var_1T", "Number");
-    text(b, "SeqInfo_Var_1N", "x");
-    step(b, 0, {1, 2});
+    qxbin_test::FileBuilder b = oneStepTable();
     qxbin_test::writeFile(good, b.bytes);
 
     auto group = doc.add(KRDataColumnGroupFromQXTable::createEmptyFor(&doc));
