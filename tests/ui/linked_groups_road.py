@@ -5,10 +5,14 @@
 - the table's plus button offers "Link to JSON File..."; its open panel
   takes the path of a JSON file the test wrote, and the group's details
   open beside its settings: the file's tree, the add button, the paths;
-- a value of the tree's list chosen and Add pressed defines a column path;
-  the details closed, the group converts the file with it;
+- a value of the tree's list chosen and Add pressed defines a column path
+  shown in the preview; the details closed, the group converts the file
+  with it;
+- "Contents" lists the file's variables: "v" chosen and added is a column
+  of the group holding the file's numbers (copied to the clipboard);
 - the file rewritten with other numbers and the group's Refresh pressed,
-  the saved document's group holds the path, and the group shows the file.
+  the column holds the new ones; the saved document's group holds the path;
+- the file removed and Refresh pressed, the group says so in red.
 
     linked_groups_road.py AMBREL [SHOTS_FOLDER]"""
 import json
@@ -32,6 +36,8 @@ ROW, FIRST_V_ROW = 20, 2  # the tree's rows: "rows", its first record, that reco
 # The group's settings in the column list (from the window's top-left): the
 # buttons' middle, the Refresh and Contents rows.
 SETTINGS_BUTTON_X, REFRESH_DOWN, CONTENTS_DOWN = 140, 226, 322
+# The summary line below the size, where the group says what is wrong with its file.
+SUMMARY_LEFT, SUMMARY_RIGHT, SUMMARY_DOWN = 80, 215, 274
 # The first data column's title in the table.
 FIRST_TITLE, TITLE_DOWN = 360, 107
 
@@ -147,6 +153,14 @@ def linked_groups(display):
     groups = saved_group(path)
     check(len(groups) == 1, f"the saved document holds {len(groups)} file groups")
     check("rows" in str(groups[0].get("JSON")), f"the group's path is not saved: {groups[0].get('JSON')}")
+
+    # The file gone, Refresh: the group's summary line says so in red.
+    os.remove(data)
+    summary = window.box(SUMMARY_LEFT, SUMMARY_DOWN - 12 - screens.WINDOW_MENU_BAR, SUMMARY_RIGHT,
+                         SUMMARY_DOWN + 12 - screens.WINDOW_MENU_BAR)
+    display.click(window.x + SETTINGS_BUTTON_X, window.y + REFRESH_DOWN)
+    gone = shot_until(display, "07-file-gone", lambda i: screens.red(i, summary) > 30)
+    check(screens.red(gone, summary) > 30, "the group does not say that its file is gone")
     check(display.running(), "the program ended")
     faults = log_faults(display.program_log())
     check(not faults, "the log tells of faults: " + " | ".join(faults[:5]))

@@ -86,9 +86,11 @@ void KRDataColumnGroupFromFile::loadInFile() {
         loadInFileFromDisk();
         return;
     }
+    // The file's own name: the line is narrow, the full path is in the field above.
+    const std::string name = std::filesystem::path(path).filename().string();
     if (path.empty()) setFileProblem("");
-    else if (!exists) setFileProblem("There is no file at " + path + ".");
-    else setFileProblem("The file " + path + " cannot be read.");
+    else if (!exists) setFileProblem("The file " + name + " is not there.");
+    else setFileProblem("The file " + name + " cannot be read.");
     clearFile();
     tellMyChildrenAboutChangedStructured();
 }
@@ -118,7 +120,9 @@ void KRDataColumnGroupFromFile::setConvertedDataFileOwner(std::shared_ptr<VQData
                                                           std::shared_ptr<VQContainerFileName> owner) {
     if (dataFile_) clearFile();
     // A file there that does not open as data says so in the group's summary.
-    if (!file && !resolvedFileName_.empty()) setFileProblem("The file " + resolvedFileName_ + " cannot be read as data.");
+    if (!file && !resolvedFileName_.empty())
+        setFileProblem("The file " + std::filesystem::path(resolvedFileName_).filename().string() +
+                       " cannot be read as data.");
     dataFile_ = std::move(file);
     dataFileOwner_ = dataFile_ ? std::move(owner) : nullptr;
     updateInformationFromFile();

@@ -130,8 +130,8 @@ TEST_F(TableFileGroup, AFileThatCannotBeUsedSaysSoOnTheSummaryLine) {
     const struct {
         std::string path, said;
     } cases[] = {
-        {missing, "There is no file at " + missing + "."},
-        {garbage, "The file " + garbage + " cannot be read as data."},
+        {missing, "The file gone.qxtable is not there."},
+        {garbage, "The file notes.qxtable cannot be read as data."},
         {good, ""},
         {"", ""},
     };
