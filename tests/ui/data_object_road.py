@@ -4,7 +4,7 @@ input (XTEST through xdotool), on an object wider than its window:
 
 - A CSV of a text column and six number columns opened, its seven columns
   chosen by their headers and saved with Data › Save Columns as Data
-  Object…: the editor's cells show the row numbers at their left and the
+  Object… (the numbers saved as numbers, the texts as texts): the editor's cells show the row numbers at their left and the
   column names along their top, the columns on the right out of sight.
 - Shift and the wheel turned down over the cells scroll them sideways:
   the first columns' cells change, the row numbers stay drawn at the left
@@ -26,7 +26,8 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import screens  # noqa: E402
-from dataobj_road import PROGRAM, HEADER_Y, Cells, column_x, logged_faults, save_columns, stored_column  # noqa: E402
+from dataobj_road import (PROGRAM, HEADER_Y, Cells, column_x, logged_faults, save_columns, stored_column,  # noqa: E402
+                          stored_structure)
 from display import Display  # noqa: E402
 from screens import check  # noqa: E402
 
@@ -76,6 +77,10 @@ def number(value):
 def cells_scroll_sideways(display):
     open_wide(display)
     editor, folder = save_columns(display, "wide.dobject")
+    # The number columns are saved as numbers, the text column as texts.
+    kinds = {c["Name"]: c["Type"] for c in stored_structure(folder)[1]}
+    check(kinds == {name: "String" if name == "city" else "Binary" for name in NAMES},
+          f"the saved columns' kinds are {kinds}")
     opened = editor.image("wide-1-opened")
     grid = Cells(editor, opened)
     labels = [grid.cell(0, r) for r in range(ROWS)]

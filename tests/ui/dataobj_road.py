@@ -179,7 +179,7 @@ def data_object(display):
     display.wait_for(lambda: stored_name(folder) == "Cities of the test", 15, "the saved name")
     check(stored_column(folder, "city") == ["Bergen", "Rome", "Lima"],
           f"the saved table holds {stored_column(folder, 'city')}, not the typed cell")
-    check(stored_column(folder, "price") == ["12", "35", "99"], "the saved table lost the other column")
+    check(stored_column(folder, "price") == [12, 35, 99], "the saved table lost the other column")
 
     # Closed and opened again with File › Open Data Object…: the typed values are there.
     display.key("ctrl+w")
@@ -301,8 +301,8 @@ def stored_name(folder):
         return None
 
 
-def stored_column(folder, name):
-    """The texts of a column of the object's latest version, read from its files."""
+def stored_structure(folder):
+    """The first element's folder of the object's latest version, and its columns' descriptions."""
     description = plistlib.load(open(os.path.join(folder, "DataObject.plist"), "rb"))
     latest = len(description["Versions"]) - 1
     version = plistlib.load(open(os.path.join(folder, f"{latest}.plist"), "rb"))
@@ -310,9 +310,19 @@ def stored_column(folder, name):
     content = version["Content"]
     first = content[0] if isinstance(content, list) else content
     element = os.path.join(folder, first["Data"])
-    for column in plistlib.load(open(os.path.join(element, "DataElement.plist"), "rb"))["Structure"]:
+    return element, plistlib.load(open(os.path.join(element, "DataElement.plist"), "rb"))["Structure"]
+
+
+def stored_column(folder, name):
+    """A column of the object's latest version, read from its files: a
+    text column's texts, a number column's numbers."""
+    element, structure = stored_structure(folder)
+    for column in structure:
         if column["Name"] == name:
-            return plistlib.load(open(os.path.join(element, column["File"]), "rb"))
+            path = os.path.join(element, column["File"])
+            if column["Type"] == "Binary":
+                return np.fromfile(path, dtype="<f8").tolist()
+            return plistlib.load(open(path, "rb"))
     return None
 
 
@@ -643,7 +653,7 @@ def editor_edits(display):
     display.key("ctrl+s")
     display.wait_for(lambda: stored_column(folder, "city") == ["Oslo", "Lima", "Pune"], 15,
                      "the cities left after the delete, saved")
-    check(stored_column(folder, "price") == ["12", "35", "99", "7", "41"],
+    check(stored_column(folder, "price") == [12, 35, 99, 7, 41],
           f"the saved prices are {stored_column(folder, 'price')}, not the data table's")
     description = plistlib.load(open(os.path.join(folder, "DataObject.plist"), "rb"))
     parameters = description.get("Parameters", [])

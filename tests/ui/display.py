@@ -13,7 +13,7 @@ import time
 
 from PIL import Image
 
-TOOLS = ("Xvfb", "xdotool", "import", "dbus-run-session", "xclip")
+TOOLS = ("Xvfb", "xdotool", "import", "dbus-run-session", "dbus-daemon", "xclip")
 
 
 def require_tools():
@@ -101,6 +101,19 @@ class Display:
                         XDG_RUNTIME_DIR=os.path.join(self.home, "runtime"),
                         GDK_BACKEND="x11", GTK_A11Y="none", NO_AT_BRIDGE="1")
         self.env.pop("WAYLAND_DISPLAY", None)
+        # GTK's settings kept in memory: no settings service is started on
+        # the program's bus, to outlive it.
+        self.env["GSETTINGS_BACKEND"] = "memory"
+        # A session bus of the display's own for every other client of the
+        # display (the helper programs, the batch runs): without one, the
+        # libraries start a bus of their own for the X display, which stays
+        # after the display has gone. The program gets one of its own.
+        self.bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"], env=self.env,
+                                    stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, start_new_session=True)
+        address = self.bus.stdout.readline().decode().strip()
+        if not address:
+            raise SystemExit("the display's session bus did not start")
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = address
         self.program = None
         # The server names its display as it starts listening; on a loaded
         # machine its first clients can still be turned away, so the program
@@ -277,6 +290,11 @@ class Display:
         if self.running():
             os.killpg(self.program.pid, signal.SIGKILL)
             self.program.wait()
+        self.bus.terminate()
+        try:
+            self.bus.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            self.bus.kill()
         self.server.terminate()
         try:
             self.server.wait(timeout=10)

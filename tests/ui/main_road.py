@@ -197,20 +197,25 @@ def graph_matches_export(display, scale=1):
     subprocess.run([PROGRAM, "-cmdline", CSV, "-script", TEMPLATE, "-output", filled], cwd=work, check=True,
                    capture_output=True, env=display.env, timeout=120)
     display.start([PROGRAM, filled], cwd=work)
-    display.wait_window("filled.ambrl")
+    window = display.wait_window("filled.ambrl")
+    # The graph pane is the window's right part (the document stores no
+    # size: its window is a new window's, the table taking the room).
+    gx, _, gw, _ = display.geometry(window)
+    pane_left, pane_right = max(0, gx + gw - 360 * scale), gx + gw
+
     def graph_drawn(image):
-        part = image[110 * scale:330 * scale, 150 * scale:500 * scale]
+        part = image[110 * scale:330 * scale, pane_left:pane_right]
         return (int((part == 255).all(axis=2).sum()) > 20000 * scale * scale and
-                dark_pixels(image, (150 * scale, 110 * scale, 500 * scale, 330 * scale)) > 1000 * scale)
+                dark_pixels(image, (pane_left, 110 * scale, pane_right, 330 * scale)) > 1000 * scale)
 
     screen = shot_until(display, f"06-saved-graph-x{scale}", graph_drawn)
     path = os.path.join(SHOTS or work, f"06-saved-graph-x{scale}.png")
     # The graph area: the white rectangle right of the table in the window's upper half.
     white = (screen == 255).all(axis=2)
-    rows = np.where(white[:, 200 * scale:].sum(axis=1) > 150 * scale)[0]
+    rows = np.where(white[:, pane_left + 50 * scale:pane_right].sum(axis=1) > 150 * scale)[0]
     check(len(rows) > 50, f"no graph area on the screen ({path})")
     top, bottom = rows.min(), rows.max() + 1
-    cols = np.where(white[top:bottom].sum(axis=0) > (bottom - top) * 0.5)[0]
+    cols = pane_left + np.where(white[top:bottom, pane_left:pane_right].sum(axis=0) > (bottom - top) * 0.5)[0]
     left, right = cols.min(), cols.max() + 1
     area = screen[top:bottom, left:right]
     exported = os.path.join(work, "export.png")

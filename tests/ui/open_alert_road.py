@@ -25,7 +25,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from display import Display  # noqa: E402
 import screens  # noqa: E402
-from screens import all_windows, check, dark_pixels, new_windows, shot, wait_new_window  # noqa: E402
+from screens import alerts_in_log, all_windows, check, dark_pixels, new_windows, shot, wait_new_window  # noqa: E402
 
 PROGRAM = os.path.abspath(sys.argv[1])
 screens.SHOTS = os.path.abspath(sys.argv[2]) if len(sys.argv) > 2 else None
@@ -62,19 +62,6 @@ def one_alert(display, before, name, what, seconds=15):
     display.key("Return")
     display.wait_for(lambda: not (all_windows(display) - before), 10, f"the alert of {what} closed")
     display.settle(0.8)
-
-
-def alerts_in_log(display, name):
-    """The alerts about the file that the program's log holds: each alert's
-    heading and text are written there too, from a line "ambrel: <heading>"
-    up to the next line of the program's ("ambrel: ...")."""
-    blocks = []
-    for line in display.program_log().splitlines():
-        if line.startswith("ambrel: "):
-            blocks.append(line)
-        elif blocks:
-            blocks[-1] += "\n" + line
-    return [block for block in blocks if f"\u201c{name}\u201d" in block.splitlines()[0]]
 
 
 def refused_through_chooser(display, path, name, what, reason):

@@ -359,10 +359,10 @@ def new_document_from(display, gallery, way):
 
 
 def graph_ink(display, window, name):
-    """The dark pixels of the graph area: right of the table, above the
-    command list, as the template's window has them."""
+    """The dark pixels of the graph area: at the window's right, right of
+    the table, above the command list, as the template's window has them."""
     x, y, w, h = display.geometry(window)
-    box = (x + 175, y + MENU_BAR + 90, x + min(w, 520), y + MENU_BAR + 300)
+    box = (x + w - 345, y + MENU_BAR + 90, x + w - 5, y + MENU_BAR + 300)
     image = shot_until(display, name, lambda i: dark(i, box) > 300)
     return dark(image, box)
 

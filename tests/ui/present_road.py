@@ -44,10 +44,13 @@ from screens import (all_windows, changed_pixels, check, dark_pixels, log_faults
 PROGRAM = screens.road_arguments()
 DOCUMENT = os.path.join(os.getcwd(), "examples", "two-graphs.ambrls")
 SCREEN = (1600, 1000)
-# The document's window (500 x 370 at the screen's corner): its graph's
-# plot region and the marker at (3, 0.1) in it.
-PLOT = (243, 122, 486, 277)
-MARKER = (375, 185)
+# The document's window (it stores no size: as large as a new window,
+# 1300 x 770 at the screen's corner): its graph's plot region and the
+# marker at (3, 0.1) in it (the plot is a little taller than in a window of
+# the least size: the cropping window opens just under its x axis).
+WINDOW = (0, 0, 1300, 770)
+PLOT = (1043, 122, 1286, 289)
+MARKER = (1175, 185)
 
 
 def ink_mask(image):
@@ -65,7 +68,7 @@ def open_document(display):
     for _ in range(20):
         display.settle(0.5)
         now, _ = shot(display, "00-document")
-        if changed_pixels(previous, now, (0, 0, 500, 370)) == 0:
+        if changed_pixels(previous, now, WINDOW) == 0:
             break
         previous = now
     return window, now
@@ -102,9 +105,9 @@ def presentation(display):
     check(changed_pixels(shown, back, (0, 30) + SCREEN) < 500, "the left arrow did not come back to the first graph")
     display.key("Escape")
     display.wait_for(lambda: not (all_windows(display) - before), 15, "the presentation window closing")
-    after = shot_until(display, "p05-escaped", lambda i: changed_pixels(document, i, (0, 90, 500, 370)) < 300)
-    check(changed_pixels(document, after, (0, 90, 500, 370)) < 300, "the document window is not as it was")
-    check((0, 0) + tuple(display.geometry(window)[2:]) == (0, 0, 500, 370), "the document window moved")
+    after = shot_until(display, "p05-escaped", lambda i: changed_pixels(document, i, (0, 90, 1300, 770)) < 300)
+    check(changed_pixels(document, after, (0, 90, 1300, 770)) < 300, "the document window is not as it was")
+    check((0, 0) + tuple(display.geometry(window)[2:]) == WINDOW, "the document window moved")
     check(display.running(), "the program ended")
     faults = log_faults(display.program_log())
     check(not faults, "the log tells of faults: " + "; ".join(faults[:5]))
@@ -118,16 +121,16 @@ def loupe(display):
     display.xdotool("mousemove", "--sync", *MARKER)
 
     def glass(image):
-        return changed_pixels(document, image, (0, 24, 500, 370)) > 8000
+        return changed_pixels(document, image, (0, 24, 1300, 770)) > 8000
     magnified = shot_until(display, "l01-loupe", glass)
     check(glass(magnified), "no loupe over the window")
     # The marker's ring: its ink in the graph against the ink the loupe's
     # magnified circle shows (what changed away from the plot: the ring,
     # and a few tick labels of the magnified axis).
     marker_ink = int(ink_mask(document[MARKER[1] - 8:MARKER[1] + 8, MARKER[0] - 8:MARKER[0] + 8]).sum())
-    changed = (np.abs(magnified[:370, :500] - document[:370, :500]).sum(axis=2) > 30)
+    changed = (np.abs(magnified[:770, :1300] - document[:770, :1300]).sum(axis=2) > 30)
     changed[PLOT[1] - 5:PLOT[3] + 25, PLOT[0] - 60:PLOT[2] + 5] = False
-    loupe_ink = int((ink_mask(magnified[:370, :500]) & changed).sum())
+    loupe_ink = int((ink_mask(magnified[:770, :1300]) & changed).sum())
     check(marker_ink > 10, f"the marker shows {marker_ink} ink pixels in the graph")
     check(loupe_ink > 4 * marker_ink, f"the loupe shows {loupe_ink} ink pixels, the marker in the graph {marker_ink}")
     # Off the graph the loupe goes.
@@ -193,9 +196,9 @@ def open_cropping_window(display):
     first = crops_x(saved)
     # The rectangle's crop is a step of its own: the gestures that follow are the next ones.
     # Under the x axis: the cropping window opens over it.
-    display.xdotool("mousemove", "--sync", 350, 285)
+    display.xdotool("mousemove", "--sync", 1150, 295)
     display.settle(0.2)
-    display.xdotool("mousemove", "--sync", 360, 290)
+    display.xdotool("mousemove", "--sync", 1160, 300)
     floating = shot_until(display, "c02-cropping-window", cropping_window_shown)
     check(cropping_window_shown(floating), "the cropping window did not open under the x axis")
     # The slider: the white-framed row with the filled (white) part.
@@ -211,7 +214,7 @@ def open_cropping_window(display):
     return cropped, floating, first, saved, (slider[1] + row, slider[0] + filled[0], slider[0] + filled[1] - 1)
 
 
-BAND = (180, 279, 500, 322)  # below the graph's frame: where the cropping window lies
+BAND = (980, 291, 1300, 334)  # below the graph's frame: where the cropping window lies
 
 
 def cropping_window_shown(image):
@@ -333,10 +336,12 @@ def second_screen(display):
     shown = shot_until(display, "s02-on-second-screen", ink_on_second)
     check(ink_on_second(shown), "the graph does not fill the second monitor")
     # The first monitor: the document window as it was, nothing over the rest of it.
-    check(changed_pixels(document, shown, (0, 90, 500, 370)) < 300, "the document window changed")
+    check(changed_pixels(document, shown, (0, 90, 1300, 770)) < 300, "the document window changed")
     check(display.geometry(window)[:2] == (0, 0), "the document window moved")
-    check(int((shown[400:, 600:SCREEN[0]] > 240).all(axis=2).sum()) < 1000,
-          "the presentation covers the first monitor too")
+    # Beside and below the document window the bare server's black shows.
+    beside = int((shown[:, WINDOW[2] + 10:SCREEN[0]] > 240).all(axis=2).sum())
+    below = int((shown[WINDOW[3] + 10:, :SCREEN[0]] > 240).all(axis=2).sum())
+    check(beside + below < 1000, "the presentation covers the first monitor too")
     # The keys go to the presentation at once.
     display.key("Right")
     following = shot_until(display, "s03-next-graph", lambda i: changed_pixels(shown, i, second) > 3000)
@@ -344,7 +349,7 @@ def second_screen(display):
     display.key("Escape")
     ended = shot_until(display, "s04-ended", lambda i: not ink_on_second(i))
     check(not ink_on_second(ended), "Escape did not end the presentation on the second monitor")
-    check(changed_pixels(document, ended, (0, 90, 500, 370)) < 300, "the document window is not as it was")
+    check(changed_pixels(document, ended, (0, 90, 1300, 770)) < 300, "the document window is not as it was")
     check(display.running(), "the program ended")
     faults = log_faults(display.program_log())
     check(not faults, "the log tells of faults: " + "; ".join(faults[:5]))

@@ -722,17 +722,21 @@ def filled_document(display, program, csv, template, name):
                    capture_output=True, env=display.env, timeout=120)
     display.start([program, filled], cwd=work)
     window = display.wait_window("filled.ambrl")
+    # The graph pane is the window's right part (the document stores no size:
+    # its window is a new window's, the table taking the room on the left).
+    x, _, w, _ = display.geometry(window)
+    left, right = max(0, x + w - 360), x + w
 
     def graph_drawn(image):
-        part = image[110:330, 150:500]
-        return int((part == 255).all(axis=2).sum()) > 20000 and dark_pixels(image, (150, 110, 500, 330)) > 1000
+        part = image[110:330, left:right]
+        return int((part == 255).all(axis=2).sum()) > 20000 and dark_pixels(image, (left, 110, right, 330)) > 1000
 
     screen = shot_until(display, name, graph_drawn)
     white = (screen == 255).all(axis=2)
-    rows = np.where(white[:, 200:].sum(axis=1) > 150)[0]
+    rows = np.where(white[:, left + 50:right].sum(axis=1) > 150)[0]
     check(len(rows) > 50, "no graph area on the screen")
     top, bottom = rows.min(), rows.max() + 1
-    cols = np.where(white[top:bottom].sum(axis=0) > (bottom - top) * 0.5)[0]
+    cols = left + np.where(white[top:bottom, left:right].sum(axis=0) > (bottom - top) * 0.5)[0]
     return window, screen, (int(cols.min()), int(top), int(cols.max()) + 1, int(bottom))
 
 
@@ -752,6 +756,24 @@ def stop_process(process):
     if process.poll() is None:
         process.kill()
         process.wait()
+
+
+def alert_blocks(display):
+    """The alerts the program's log holds: each alert's heading and text are
+    written there too, from a line "ambrel: <heading>" up to the next line
+    of the program's ("ambrel: ...")."""
+    blocks = []
+    for line in display.program_log().splitlines():
+        if line.startswith("ambrel: "):
+            blocks.append(line)
+        elif blocks:
+            blocks[-1] += "\n" + line
+    return blocks
+
+
+def alerts_in_log(display, name):
+    """The alerts of the log whose heading names the file (in quotes)."""
+    return [block for block in alert_blocks(display) if f"\u201c{name}\u201d" in block.splitlines()[0]]
 
 
 def read_alert(display, before, name, what):

@@ -11,7 +11,8 @@ and a size typed and dropped by Escape, the field showing the setting's
 size again; the point colour picked in GTK's colour chooser opened by a
 click on the setting's colour well and the markers drawn in it, redone in
 the very colour picked; a line plot added through the add-command menu, its
-columns chosen, both commands drawn; a cell of the data table edited (a
+columns chosen, both commands drawn, its colour well showing the colour its
+line is drawn in, blue picked there and one Ctrl+Z bringing that colour back; a cell of the data table edited (a
 double click, typing, Return) and the graph following. Each change is
 undone with Ctrl+Z and redone with Shift+Ctrl+Z, the screen checked each
 time. Last, the document saved and opened again with a second y axis: the
@@ -225,10 +226,17 @@ def marker_size(display, at, box, drawn):
     check(same(escaped, bigger), "Escape changed the graph")
 
 
-def marker_colour(display, at, box):
-    """A click on the point colour's well opens GTK's colour chooser; a red
-    swatch picked and Select: the markers are drawn red."""
-    black, _ = shot(display, "s09-before-colour")
+def is_red(part):
+    return (part[:, :, 0] > 200) & (part[:, :, 1] < 60) & (part[:, :, 2] < 60)
+
+
+def is_blue(part):
+    return (part[:, :, 2] > 170) & (part[:, :, 0] < 60) & (part[:, :, 1] < 130)
+
+
+def pick_red(display, at, name, swatch=is_red):
+    """A click on the colour well at the point opens GTK's colour chooser; a
+    red swatch (or one the test tells) picked and Select, the chooser closed."""
     before = all_windows(display)
     display.click(*at)
 
@@ -238,18 +246,24 @@ def marker_colour(display, at, box):
     x, y, w, h = chooser()
 
     def red_swatch(image):
-        part = image[y:y + h, x:x + w]
-        return np.argwhere((part[:, :, 0] > 200) & (part[:, :, 1] < 60) & (part[:, :, 2] < 60))
+        return np.argwhere(swatch(image[y:y + h, x:x + w].astype(int)))
     # The window is there before it is painted (slowly in the sanitizer build).
-    palette = shot_until(display, "s10-colour-chooser", lambda i: len(red_swatch(i)) > 50, 30)
+    palette = shot_until(display, name + "-chooser", lambda i: len(red_swatch(i)) > 50, 30)
     reds = red_swatch(palette)
-    check(len(reds) > 50, "the colour chooser shows no red swatch")
+    check(len(reds) > 50, "the colour chooser shows no swatch of the colour")
     ry, rx = reds[len(reds) // 2]
     display.click(x + int(rx), y + int(ry))
     display.settle(0.5)
-    shot(display, "s11-red-picked")
+    shot(display, name + "-picked")
     display.click(x + w - 38, y + h - 16)  # Select, at the chooser's bottom right
     display.wait_for(lambda: chooser() is None, 10, "the colour chooser to close")
+
+
+def marker_colour(display, at, box):
+    """A click on the point colour's well opens GTK's colour chooser; a red
+    swatch picked and Select: the markers are drawn red."""
+    black, _ = shot(display, "s09-before-colour")
+    pick_red(display, at, "s10-colour")
     shot_until(display, "s12-colour-chosen", lambda i: red(i, box) > 1000)
     display.settle(0.5)
     coloured, _ = shot(display, "s12-colour-chosen")  # once the graph is drawn whole
@@ -427,6 +441,33 @@ def plot_line_style(display, at, box, both, saved):
     check(not any(isinstance(s, dict) and s.get("Type") == 1 for s in styles), f"after Ctrl+Z the saved line styles are {styles}")
 
 
+def bluish(image, box):
+    x0, y0, x1, y1 = box
+    part = image[y0:y1, x0:x1].astype(int)
+    return part, (part[:, :, 2] - part[:, :, 0] > 60) & (part[:, :, 2] > 120)
+
+
+def line_colour(display, at, box, before):
+    """The line plot's colour well shows the colour its line is drawn in:
+    the style sheet's first line colour, which the points let go of when
+    their colour was picked. Blue picked in the colour chooser draws the
+    line blue, and one Ctrl+Z draws it in the style's colour again, the well
+    showing that colour too."""
+    well = (at[0] - 15, at[1] - 4, at[0] + 15, at[1] + 4)
+    style_red = np.array([228, 28, 28])
+    shown = np.median(before[well[1]:well[3], well[0]:well[2]].reshape(-1, 3), axis=0)
+    check(np.abs(shown - style_red).max() < 12, f"the line colour's well shows {shown}, not the line's {style_red}")
+    check(bluish(before, box)[1].sum() == 0, "the graph shows blue before any is picked")
+    pick_red(display, at, "s23d-line-colour", is_blue)
+    recoloured = shot_until(display, "s23e-line-blue", lambda i: bluish(i, box)[1].sum() > 100)
+    check(bluish(recoloured, box)[1].sum() > 100, "the line is not drawn in the colour picked")
+    display.key("ctrl+z")
+    back = shot_until(display, "s23f-line-colour-undone", lambda i: changed_pixels(i, before, box) < 30, 10)
+    check(changed_pixels(back, before, box) < 30,
+          f"one Ctrl+Z did not draw the line in its own colour again ({changed_pixels(back, before, box)} pixels differ)")
+    check(changed_pixels(back, before, well) < 5, "after Ctrl+Z the well does not show the line's colour")
+
+
 def line_plot(display, closed, w, h, box, saved):
     """A line plot through the add-command menu, which takes the table's
     first two number columns: the line joins the markers, both drawn; its Y
@@ -480,6 +521,9 @@ def line_plot(display, closed, w, h, box, saved):
     top = screens.opened_row_top(on_line_tab, row)
     check(changed_pixels(on_line_tab, both, box) < 30, "the Line tab changed the graph")
     plot_line_style(display, line(PLOT_LINE_STYLE_LINE), box, on_line_tab, saved)
+    # The colour's well, on the line under the style's, is narrower than the other controls.
+    well_x, well_y = line(PLOT_LINE_STYLE_LINE + 1)
+    line_colour(display, (well_x - 50, well_y), box, on_line_tab)
     tab = screens.tab_middle(PLOT_GROUPS, "Data")
     display.click(row[0] + tab[0], top + screens.ROW_BAND + tab[1])
     display.settle(0.5)

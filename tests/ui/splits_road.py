@@ -9,8 +9,9 @@ it stops there (the table keeps its least width, the command list below the
 graph its least height). The window made larger gives the graph the width
 and the height it gained, the table and the command list keep theirs; made
 small (1000 x 600) it keeps the table and the graph at their least sizes. A
-document made by the batch mode, its table divider dragged and saved with
-Ctrl+S, opened again is as large as it was left, its dividers where they were.
+document made by the batch mode opens at a new window's size; its table
+divider dragged and saved with Ctrl+S, opened again it is as large as it was
+left, its dividers where they were.
 The dividers are found on the screenshots as the lines of the split views'
 divider colour.
 
@@ -107,7 +108,10 @@ def kept_with_the_document(display):
                    capture_output=True, env=display.env, timeout=120)
     display.start([PROGRAM, path], cwd=display.folder)
     window = display.wait_window("sized.ambrl")
-    # Made without a window, it opens at the least size, its left panel closed.
+    # Made without a window, it opens at a new window's size, its left panel closed.
+    display.settle(1)
+    made = tuple(display.geometry(window)[2:])
+    check(made == (1300, 770), f"the document made without a window opens at {made}, not a new window's 1300 x 770")
     display.xdotool("windowsize", "--sync", window, 1300, 800)
     display.settle(2)
     x0, y0, w, h = display.geometry(window)

@@ -787,7 +787,8 @@ def alerts(tour):
 
 
 def presenting(tour):
-    """On a document of two graphs (its window 500 x 370 at the corner): View ›
+    """On a document of two graphs (its window, as large as a new window's
+    as the document stores no size, at the corner): View ›
     Presentation › Present in Window (Shift+Ctrl+P) shows the graph over the
     screen, Escape closes it; View › Loupe, the pointer on a marker; a
     rectangle dragged over the graph crops it and the pointer under the x
@@ -812,35 +813,35 @@ def presenting(tour):
     # same move shows nothing, until it is turned on again.
     d.xdotool("mousemove", "--sync", 60, 300)
     away = tour.settled(1.0)
-    d.xdotool("mousemove", "--sync", 340, 220)
-    d.xdotool("mousemove", "--sync", 375, 185)
+    d.xdotool("mousemove", "--sync", 1140, 220)
+    d.xdotool("mousemove", "--sync", 1175, 185)
     shown = tour.settled(1.5)
     # The bubble is a grey box with light text: little of it is dark.
-    tour.stop("hover-readout", "the pointer on a marker", shown, changed_box_in(away, shown, (170, 100, 500, 370), 4),
+    tour.stop("hover-readout", "the pointer on a marker", shown, changed_box_in(away, shown, (970, 100, 1300, 370), 4),
               min_dark=40)
     screens.choose(d, "View", 0)  # Show Hover Information, off
     d.xdotool("mousemove", "--sync", 60, 300)
     d.settle(0.5)
-    d.xdotool("mousemove", "--sync", 340, 220)
-    d.xdotool("mousemove", "--sync", 375, 185)
+    d.xdotool("mousemove", "--sync", 1140, 220)
+    d.xdotool("mousemove", "--sync", 1175, 185)
     off = tour.settled(1.5)
-    check(changed_box_in(away, off, (170, 100, 500, 370)) is None,
+    check(changed_box_in(away, off, (970, 100, 1300, 370)) is None,
           "View › Show Hover Information turned off, the pointer on a marker still shows a readout")
     screens.choose(d, "View", 0)  # on again
     d.xdotool("mousemove", "--sync", 60, 300)
     d.settle(0.5)
     tour.closed()
     screens.choose(d, "View", 1)  # Loupe
-    d.xdotool("mousemove", "--sync", 340, 220)
-    d.xdotool("mousemove", "--sync", 375, 185)
-    tour.stop("loupe", "View › Loupe, the pointer on a marker", tour.settled(1.5), (0, 0, 500, 370), min_dark=1500)
+    d.xdotool("mousemove", "--sync", 1140, 220)
+    d.xdotool("mousemove", "--sync", 1175, 185)
+    tour.stop("loupe", "View › Loupe, the pointer on a marker", tour.settled(1.5), (0, 0, 1300, 770), min_dark=1500)
     screens.choose(d, "View", 1)  # the loupe off again
-    d.drag(303, 140, 406, 250)
+    d.drag(1103, 140, 1206, 250)
     d.settle(1.0)
-    d.xdotool("mousemove", "--sync", 350, 285)
-    d.xdotool("mousemove", "--sync", 360, 290)
+    d.xdotool("mousemove", "--sync", 1150, 295)
+    d.xdotool("mousemove", "--sync", 1160, 300)
     # The window's band is a translucent dark grey: its ticks and numbers are the darkest ink.
-    tour.stop("cropping-window", "a cropped axis, the pointer under it", tour.settled(1.5), (170, 270, 500, 325),
+    tour.stop("cropping-window", "a cropped axis, the pointer under it", tour.settled(1.5), (970, 282, 1300, 337),
               min_dark=600)
     d.xdotool("mousemove", "--sync", 60, 300)
     d.settle(1.0)

@@ -211,10 +211,19 @@ void KRDataColumnSpecified::setStringFromStructure(KRColSetStringStruct& edit) {
     }
     dropFormulaAt(row);
     if (!found && cellsAreData_ && !edit.imported && VQExpression::createFromString(text)) {
-        // A formula the user types: the column reads its cells as formulas from now on.
-        setCellsAreData(false);
-        bringNumbersUpToDate();
-        return;
+        // A formula the user types: the column reads its cells as formulas
+        // from now on, unless that would give other cells a meaning they were
+        // not imported with ("pi" a number): then the typed text stays as typed.
+        if (!holdsTextsWithoutValueBesides(row)) {
+            setCellsAreData(false);
+            bringNumbersUpToDate();
+            return;
+        }
+        VQMessageCenter::addMessageLongVersion(
+            "\"" + text + "\" was kept as typed, not read as a formula",
+            "The column \"" + name().value_or(std::string()) +
+                "\" holds imported texts that are data; read as formulas, they would change. Type the formula in "
+                "a column of its own.");
     }
     if (!found && cellsAreData_) {
         // A number written with thousands separators or a decimal comma, else no value.
@@ -250,6 +259,16 @@ void KRDataColumnSpecified::setStringFromStructure(KRColSetStringStruct& edit) {
         }
     }
     if (!edit.imported) trimEmptyTail();
+}
+
+bool KRDataColumnSpecified::holdsTextsWithoutValueBesides(int64_t row) const {
+    if (!stringVersionList_) return false;
+    const Strings& list = *stringVersionList_;
+    const char* m = krcol::chars(whichEntriesToInclude_);
+    const int64_t known = krcol::lengthOf(whichEntriesToInclude_);
+    for (int64_t r = 0; r < int64_t(list.size()); ++r)
+        if (r != row && !list[size_t(r)].empty() && (r >= known || !m[r])) return true;
+    return false;
 }
 
 // ---- all cells ------------------------------------------------------------------------------------

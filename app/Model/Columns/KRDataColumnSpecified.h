@@ -143,6 +143,8 @@ public:
     // is never evaluated as a formula. A formula the user types makes the
     // column a formula column again. Saved with the column's settings.
     bool cellsAreData() const { return cellsAreData_; }
+    // Whether a cell other than `row` holds a text without a value.
+    bool holdsTextsWithoutValueBesides(int64_t row) const;
     void setCellsAreData(bool data);
     void entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) override;
 

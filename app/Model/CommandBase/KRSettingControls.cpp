@@ -244,6 +244,8 @@ std::shared_ptr<platform::View> textFieldControl(KRTextFieldInputController& tex
     else if (auto* point = dynamic_cast<KRPointInputController*>(&text)) point->setField(field);
     else if (auto* list = dynamic_cast<KRNumberListInputController*>(&text)) list->setField(field);
     else text.connectField(field);
+    // A number the kind hides while the others make it pointless starts hidden.
+    if (auto* number = dynamic_cast<KRNumberInputController*>(&text); number && number->isHidden()) field->setHidden(true);
     return field;
 }
 

@@ -97,12 +97,14 @@ KRColumnInserter::ColumnPtr KRColumnInserter::newColumnFor(const KRColumnDescrip
     KRDocumentLink* document = table_.document();
     if (options_.newColumnsAreNumbers) return KRDataColumnSpecified::createEmptyFor(document);
     if (d.type == "String") return KRDataColumnString::createEmptyFor(document);
-    if (d.type == "Date") {
-        auto date = KRDataColumnDate::createEmptyFor(document);
-        if (d.settings) date->setFromPropertyListInternal(*d.settings);
-        return date;
-    }
+    if (d.type == "Date") return dateColumnFor(d);
     return KRDataColumnSpecified::createEmptyFor(document);
+}
+
+KRColumnInserter::ColumnPtr KRColumnInserter::dateColumnFor(const KRColumnDescription& d) {
+    auto date = KRDataColumnDate::createEmptyFor(table_.document());
+    if (d.settings) date->setFromPropertyListInternal(*d.settings);
+    return date;
 }
 
 KRColumnInserter::ColumnPtr KRColumnInserter::insertNew(int64_t position, const KRColumnDescription& d) {
@@ -121,7 +123,6 @@ void KRColumnInserter::insertWaitingColumns() {
 }
 
 void KRColumnInserter::remake(size_t k, const KRColumnDescription& d) {
-    if (placed_[k].target) return;
     ColumnPtr fresh = newColumnFor(d);
     const auto waiting = std::find(waiting_.begin(), waiting_.end(), placed_[k].column);
     if (waiting != waiting_.end()) {
@@ -172,7 +173,11 @@ void KRColumnInserter::fillFromTexts(size_t k, const KRColumnDescription& d) {
     const AmbrelColumn& target = *placed_[k].column;
     const bool otherKind = d.type == "String" ? target.importedCellForm() != KRImportedCellForm::Texts
                                               : !takesTexts(target);
-    if (options_.createBinaryColumns && otherKind)
+    // A number column (a template's) given dates becomes a date column that
+    // reads them, so that its graph draws dates rather than no value.
+    if (d.type == "Date" && target.importedCellForm() == KRImportedCellForm::NumberTexts)
+        replaceWith(k, dateColumnFor(d));
+    else if (options_.createBinaryColumns && otherKind)
         replaceWith(k, KRDataColumnString::createEmptyFor(table_.document()));
     AmbrelColumn& column = *placed_[k].column;
     if (takesTexts(column)) {

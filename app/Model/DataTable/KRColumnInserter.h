@@ -58,8 +58,9 @@ public:
     int64_t positionOf(size_t k) const { return placed_[k].position; }
     const ColumnPtr& columnOf(size_t k) const { return placed_[k].column; }
     bool isTarget(size_t k) const { return placed_[k].target; }
-    // The new column at k, not yet filled, made again of the kind the
-    // description gives (for a kind decided once all its cells are read).
+    // The column at k, not yet filled, made again of the kind the
+    // description gives (for a kind decided once all its cells are read);
+    // a target is replaced in the table, its title and width kept.
     void remake(size_t k, const KRColumnDescription& description);
 
     // Fills column k with the description's content by the column's kind.
@@ -89,6 +90,8 @@ private:
     // have the table look at all its columns (a file of 20,000 columns).
     void insertWaitingColumns();
     ColumnPtr newColumnFor(const KRColumnDescription& description);
+    // A date column of the description's settings.
+    ColumnPtr dateColumnFor(const KRColumnDescription& description);
     // The column at k replaced by an empty one of the other kind (same title and width).
     void replaceWith(size_t k, const ColumnPtr& fresh);
     void fillFromTexts(size_t k, const KRColumnDescription& description);

@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <limits>
@@ -149,9 +150,29 @@ bool fillPackage(const fs::path& folder, std::vector<DataFile>& files, std::stri
 
 }  // namespace
 
+namespace {
+// A typed column whose every filled cell is a number, and at least one is:
+// its numbers are what it holds.
+bool holdsNumbersOnly(KRDataColumnSpecified& column) {
+    const int64_t rows = column.howManyEntries();
+    const auto numbers = column.numberVersion();
+    if (!numbers || numbers->length() < rows) return false;
+    const double* v = numbers->constDoublePointer();
+    bool any = false;
+    // An empty cell is valid and has no number.
+    for (int64_t row = 0; row < rows; ++row) {
+        if (!column.validEntryAtIndex(row)) return false;
+        any = any || !std::isnan(v[row]);
+    }
+    return any;
+}
+}  // namespace
+
 FileKind fileKindFor(AmbrelColumn& column) {
     if (column.collapserType() != 0) return FileKind::None;
     const std::string kind = column.className();
+    if (auto* typed = dynamic_cast<KRDataColumnSpecified*>(&column); typed && holdsNumbersOnly(*typed))
+        return FileKind::Binary;
     if (dynamic_cast<KRDataColumnSpecified*>(&column) || dynamic_cast<KRDataColumnDate*>(&column) ||
         dynamic_cast<KRDataColumnString*>(&column) || kind == "KRDataColumnStringExpression")
         return FileKind::Strings;

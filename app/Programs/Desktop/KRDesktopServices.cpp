@@ -14,6 +14,7 @@
 #include "app/Foundation/Views/KRDrawingView.h"
 #include "app/Foundation/Views/KRHoverWindow.h"
 #include "app/Foundation/Views/Printing/KRPrintingView.h"
+#include "app/Foundation/Views/Printing/MBPrintPanelAccessoryController.h"
 #include "app/Windows/GraphFloaters/KRGraphAreaFloaters.h"
 #include "platform/Files/SpecialFile.h"
 #include "platform/GraphicsContext/GraphicsContext.h"
@@ -41,7 +42,51 @@ std::optional<std::string> unreadable(const std::string& path) {
     return std::nullopt;
 }
 
+// The lines of an alert: each once, in the order they came.
+std::string joined(const std::vector<std::string>& lines) {
+    std::vector<std::string> once;
+    for (const std::string& line : lines)
+        if (std::find(once.begin(), once.end(), line) == once.end()) once.push_back(line);
+    std::string detail;
+    for (const std::string& line : once) detail += (detail.empty() ? "" : "\n") + line;
+    return detail;
+}
+
+// What comes after a message's last ": " (the reason a file was refused for).
+std::string_view reasonOf(std::string_view message) {
+    const size_t at = message.rfind(": ");
+    return at == std::string_view::npos ? message : message.substr(at + 2);
+}
+
 }  // namespace
+
+std::vector<std::string> KRDesktopServices::reportsWhile(const std::function<void()>& work) {
+    std::vector<std::string> reported;
+    VQMessageCenter::setEcho([&reported](const VQPostedMessage& message) {
+        std::string line = message.text;
+        if (message.details && !message.details->empty()) {
+            std::string details = *message.details;
+            while (!details.empty() && details.back() == '\n') details.pop_back();
+            line += "\n" + details;
+        }
+        reported.push_back(std::move(line));
+    });
+    try {
+        work();
+    } catch (...) {
+        VQMessageCenter::setEcho(nullptr);
+        throw;
+    }
+    VQMessageCenter::setEcho(nullptr);
+    return reported;
+}
+
+void KRDesktopServices::chooseReporting(platform::Window* window, const std::string& file,
+                                        const std::function<void()>& take) {
+    const std::vector<std::string> reported = reportsWhile(take);
+    if (!reported.empty())
+        KRDesktopPresenter::alertOnScreen(window, quoted(file) + " was not read whole.", joined(reported));
+}
 
 DataDocument* KRDesktopServices::documentWindowOf(AmbrelDocument* document) {
     return document ? dynamic_cast<DataDocument*>(document->windowModel()) : nullptr;
@@ -70,6 +115,12 @@ void KRDesktopServices::printCurrentGraph(AmbrelDocument& document, platform::Wi
     job.drawPage = [&view, &info](platform::GraphicsContext& context, int page) {
         platform::PrintOperation::drawViewPage(context, *view, info, page);
     };
+    // The crop marks are the dialog's option, remembered for the next print.
+    MBPrintPanelAccessoryController accessory;
+    accessory.setRepresentedObject(&info);
+    for (const MBPrintPanelAccessoryController::SummaryItem& item : accessory.localizedSummaryItems())
+        job.options.push_back({item.name, accessory.printCropMarks(),
+                               [&accessory](bool on) { accessory.setPrintCropMarks(on); }});
     bool cancelled = false;
     std::string error;
     if (!screen->runPrintOperation(window, job, &cancelled, &error))
@@ -84,14 +135,11 @@ void KRDesktopServices::dropCheckedFiles(platform::Window& window, const std::ve
         if (std::optional<std::string> why = unreadable(file))
             return KRDesktopPresenter::alertOnScreen(&window, quoted(file) + " could not be read.", *why);
     // What the views report while they take the files is the user's to see.
-    std::vector<std::string> reported;
-    VQMessageCenter::setEcho([&reported](const VQPostedMessage& message) { reported.push_back(message.text); });
-    const bool taken = drop();
-    VQMessageCenter::setEcho(nullptr);
-    std::string detail;
-    for (const std::string& line : reported) detail += (detail.empty() ? "" : "\n") + line;
+    bool taken = false;
+    const std::vector<std::string> reported = reportsWhile([&] { taken = drop(); });
+    const std::string detail = joined(reported);
     if (!reported.empty())
-        KRDesktopPresenter::alertOnScreen(&window, "The dropped files could not all be imported.", detail);
+        KRDesktopPresenter::alertOnScreen(&window, "The dropped files were not read whole.", detail);
     else if (!taken)
         KRDesktopPresenter::alertOnScreen(&window, "Nothing here takes the dropped files.",
                                           "Drop data files onto the table.");
@@ -102,22 +150,17 @@ void KRDesktopServices::dropCheckedFiles(platform::Window& window, const std::ve
 bool KRDesktopServices::openReporting(platform::Window* window, const std::string& file,
                                       const std::function<bool(std::string*)>& open) {
     // A document or a ticket read otherwise than it was saved makes other
-    // graphs than the saved ones; a data file's import keeps its own report.
-    const std::optional<std::string> type = MBDocumentController::typeForContentsOfURL(file);
-    const bool document = type && *type != MBDocumentController::kAmbrelDocument;
-    std::vector<std::string> reported;
-    if (document)
-        VQMessageCenter::setEcho([&reported](const VQPostedMessage& message) { reported.push_back(message.text); });
+    // graphs than the saved ones, and a data file's import says what it
+    // could not read: all of it is the user's to see.
     std::string error;
-    const bool opened = open(&error);
-    if (document) VQMessageCenter::setEcho(nullptr);
+    bool opened = false;
+    const std::vector<std::string> reported = reportsWhile([&] { opened = open(&error); });
     // A reader that reports its failure and answers it too is said once.
     std::vector<std::string> lines;
     if (!error.empty()) lines.push_back(error);
     for (const std::string& line : reported)
-        if (std::find(lines.begin(), lines.end(), line) == lines.end()) lines.push_back(line);
-    std::string detail;
-    for (const std::string& line : lines) detail += (detail.empty() ? "" : "\n") + line;
+        if (opened || error.empty() || reasonOf(line) != reasonOf(error)) lines.push_back(line);
+    const std::string detail = joined(lines);
     if (!opened) KRDesktopPresenter::alertOnScreen(window, quoted(file) + " could not be opened.", detail);
     else if (!detail.empty())
         KRDesktopPresenter::alertOnScreen(window, quoted(file) + " was not opened whole.", detail);

@@ -29,6 +29,13 @@ public:
     // desktop's print dialog over the window; failures shown in an alert.
     static void printCurrentGraph(AmbrelDocument& document, platform::Window* window);
 
+    // What the message centre is told while `work` runs, each message with
+    // its details (an import's counts of what it could not read).
+    static std::vector<std::string> reportsWhile(const std::function<void()>& work);
+    // A file chosen in an open panel and taken by `take` (File > Import
+    // Data): what the readers report meanwhile is shown in one alert.
+    static void chooseReporting(platform::Window* window, const std::string& file, const std::function<void()>& take);
+
     // Files dropped onto the window: a file that cannot be read refuses the
     // drop with an alert naming it (nothing changes); what the views report
     // while they take the others is shown in an alert too.
@@ -36,9 +43,9 @@ public:
                                  const std::function<bool()>& drop);
 
     // A file opened through `open` (which answers whether it opened, and why
-    // not): a refusal, and for a document or a work ticket what the readers
-    // report while it opens (a damaged package, a ticket's data not read to its
-    // end), each shown in one alert.
+    // not): a refusal, and what the readers report while it opens (a damaged
+    // package, a ticket's data not read to its end, a data file's cells not
+    // read), each shown in one alert.
     static bool openReporting(platform::Window* window, const std::string& file,
                               const std::function<bool(std::string*)>& open);
 

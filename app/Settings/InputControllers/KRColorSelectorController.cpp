@@ -337,6 +337,7 @@ void KRColorSelectorController::entryChangedAlreadySentFor(KRDependencyBase* sup
         std::optional<VQColor> c = currentlyConnected_->color();
         if (colorSelector_) colorSelector_->setColor(c);
         if (miniColorView_) miniColorView_->setColor(c);
+        showDrawnColorInWell();
     }
 }
 
@@ -365,14 +366,25 @@ void KRColorSelectorController::deactivateAllColorWells() {
 void KRColorSelectorController::showIcon(Icon icon, const std::optional<VQColor>& color) {
     if (colorSelector_) colorSelector_->setIconTypeColor(icon, color);
     if (miniColorView_) miniColorView_->setIconTypeColor(icon, color);
+    showDrawnColorInWell();
 }
 
 void KRColorSelectorController::showSpecifiedInWells(const KRColorWell* except) {
     if (colorSelector_ && colorSelector_->hasColorWell() && colorSelector_->colorWell().get() != except)
         colorSelector_->colorWell()->setColor(specifiedColor_);
-    if (colorWell_ && colorWell_.get() != except) colorWell_->setColor(specifiedColor_);
+    if (colorWell_ && colorWell_.get() != except) colorWell_->setColor(colorShownInWell());
     if (miniColorView_ && miniColorView_->hasColorWell() && miniColorView_->colorWell().get() != except)
         miniColorView_->colorWell()->setColor(specifiedColor_);
+}
+
+VQColor KRColorSelectorController::colorShownInWell() {
+    if (whichEntryIsSelected_ == kPassThrough) return passthroughColor();
+    if (currentlyConnected_) return currentlyConnected_->color().value_or(specifiedColor_);
+    return specifiedColor_;
+}
+
+void KRColorSelectorController::showDrawnColorInWell() {
+    if (colorWell_) colorWell_->setColor(colorShownInWell());
 }
 
 void KRColorSelectorController::setColorWell(const std::shared_ptr<KRColorWell>& well) {
@@ -384,7 +396,7 @@ void KRColorSelectorController::setColorWell(const std::shared_ptr<KRColorWell>&
 
 void KRColorSelectorController::connectColorWell(const std::shared_ptr<KRColorWell>& well) {
     setColorWell(well);
-    if (well) well->setColor(specifiedColor_);
+    if (well) well->setColor(colorShownInWell());
 }
 
 void KRColorSelectorController::setColorSelector(const std::shared_ptr<KRColorSelectorView>& view) {
@@ -416,7 +428,7 @@ void KRColorSelectorController::moveUIFrom(KRDependencyBase* other) {
     if (from->colorWell_) {
         colorWell_ = std::move(from->colorWell_);
         colorWell_->setTarget(this);
-        colorWell_->setColor(specifiedColor_);
+        colorWell_->setColor(colorShownInWell());
         colorWell_->setHidden(isHidden_);
     }
     colorSelector_ = std::move(from->colorSelector_);
@@ -474,9 +486,11 @@ void KRColorSelectorController::scheduleEndOfChange() {
     haveAddedCallback_ = true;
     std::weak_ptr<KRDependencyBase> weak = weak_from_this();
     VQColor old = specifiedColor_;
+    const int32_t oldType = whichEntryIsSelected_;
     platform::RunLoop::main().performAfterDelay(
-        [weak, old] {
-            if (auto self = std::dynamic_pointer_cast<KRColorSelectorController>(weak.lock())) self->mouseWasReleased(old);
+        [weak, old, oldType] {
+            if (auto self = std::dynamic_pointer_cast<KRColorSelectorController>(weak.lock()))
+                self->mouseWasReleased(old, oldType);
         },
         std::chrono::milliseconds(0), this);
 }
@@ -486,26 +500,28 @@ void KRColorSelectorController::colorChanged(KRColorWell& sender) {
         sender.setColor(specifiedColor_);
         return;
     }
-    if (sender.color() == specifiedColor_) return;
+    const bool ownWell = &sender == colorWell_.get();
+    if (sender.color() == (ownWell ? colorShownInWell() : specifiedColor_)) return;
     if (!allowChangeToUI()) {
-        sender.setColor(specifiedColor_);
+        sender.setColor(ownWell ? colorShownInWell() : specifiedColor_);
         KRFloatingAlert::createAlertWithStringForViewWidth("Locked", &sender, 70);
         return;
     }
+    // A linked colour stays linked unless the pick is in the setting's own well.
+    if (whichEntryIsSelected_ != kSpecified && !ownWell) return;
     scheduleEndOfChange();
     specifiedColor_ = sender.color();
-    bool fromSwatch = colorSelector_ && colorSelector_->hasColorWell() && colorSelector_->colorWell().get() == &sender;
-    if (colorWell_ && colorWell_.get() != &sender) colorWell_->setColor(specifiedColor_);
-    if (colorSelector_ && !fromSwatch) colorSelector_->setColor(specifiedColor_);
-    if (miniColorView_ && !fromSwatch) miniColorView_->setColor(specifiedColor_);
     if (whichEntryIsSelected_ != kSpecified) {
-        // A colour picked in the setting's own well is the colour it uses from
-        // now on (the type's change a step of its own, before the colour's).
-        if (&sender != colorWell_.get()) return;
-        selectType(kSpecified);
-        if (KRDocumentLink* doc = document()) doc->updateGraphic();
-        return;
+        // A colour picked in the setting's own well is the colour it uses
+        // from now on; the type's change and the colour's are one undo step,
+        // recorded when the drag ends.
+        unlink();
+        whichEntryIsSelected_ = kSpecified;
     }
+    bool fromSwatch = colorSelector_ && colorSelector_->hasColorWell() && colorSelector_->colorWell().get() == &sender;
+    if (colorWell_ && !ownWell) colorWell_->setColor(specifiedColor_);
+    if (colorSelector_ && !fromSwatch) colorSelector_->setIconTypeColor(kIconWell, specifiedColor_);
+    if (miniColorView_ && !fromSwatch) miniColorView_->setIconTypeColor(kIconWell, specifiedColor_);
     KRDependencyBase::setShouldExpectChanges(true);
     thisControllerChanged();
     KRDependencyBase::setShouldExpectChanges(false);
@@ -526,12 +542,16 @@ void KRColorSelectorController::changeColor(KRColorWell& sender) {
     thisControllerChanged();
 }
 
-void KRColorSelectorController::mouseWasReleased(const VQColor& oldColor) {
+void KRColorSelectorController::mouseWasReleased(const VQColor& oldColor, int32_t oldType) {
     if (documentIsReadOnly()) return;
     haveAddedCallback_ = false;
     KRDocumentLink* doc = document();
     if (!doc) return;
     doc->startingAnUndoStream();
+    // Undone last to first: the colour comes back while the setting is still
+    // of its own colour, then the type links what it followed before.
+    if (oldType != whichEntryIsSelected_)
+        recordUndoWithMethodArgument("setColorType:", platform::PropertyList::integer(oldType));
     recordUndoWithMethodArgument("setColor:", oldColor.propertyList());
     if (platform::UndoManager* u = undoManager()) u->setActionName("Color Change");
     doc->endingAnUndoStream();

@@ -126,8 +126,12 @@ public:
     void colorChanged(KRColorWell& sender);
     // An owner forwards its own colour action.
     void changeColor(KRColorWell& sender);
-    // The scheduled end of a colour drag: one undo step "Color Change".
-    void mouseWasReleased(const VQColor& oldColor);
+    // The scheduled end of a colour drag: one undo step "Color Change" that
+    // gives back the colour and the type the setting had before it.
+    void mouseWasReleased(const VQColor& oldColor, int32_t oldType);
+    // What a plain well shows: the colour the setting draws with (its
+    // linked style colour, or its own).
+    VQColor colorShownInWell();
     bool haveAddedCallback() const { return haveAddedCallback_; }
     void performAction(const std::string& action, platform::ActionSender& sender) override;
 
@@ -160,6 +164,7 @@ private:
     void unlink();
     void showIcon(Icon icon, const std::optional<VQColor>& color);
     void showSpecifiedInWells(const KRColorWell* except);
+    void showDrawnColorInWell();
     void changeColorRecordUndo(const VQColor& color, bool recordUndo);
     void scheduleEndOfChange();
     void addRedefineItem(platform::Menu& menu, KRColorSelectorController* input, Icon icon, int32_t type,

@@ -6,6 +6,7 @@
 #include "app/Model/Columns/AmbrelColumn.h"
 #include "app/Model/DataTable/DataSource/KRDataObjectDocument.h"
 #include "app/Model/DataTable/DataDocumentTable.h"
+#include "app/Model/DataTable/Import/KRImportPortionSheet.h"
 #include "app/Model/DataTable/Import/KRTableImporter.h"
 #include "app/Model/DataTable/ImportFormats/KRImportFormats.h"
 #include "app/Model/DataTable/Spreadsheet/KRDataTable.h"
@@ -37,16 +38,12 @@ std::optional<fs::path> supportFile(const char* name) {
     return fs::path(*folder) / "Ambrel" / name;
 }
 
-// A data file that gave nothing still opens its (empty) document, but the
-// user is told why it is empty.
-// With the reason the import gave, as the batch mode says it.
-void reportFailedImport(const std::string& path, const std::string& why) {
-    VQMessageCenter::addMessageLongVersion(
-        "Could not import the file " + fs::path(path).filename().string(),
-        why.empty() ? "Nothing could be read from \"" + path +
-                          "\": the file is missing, unreadable or holds no table this program reads. The new "
-                          "document is empty."
-                    : "The file \"" + path + "\" could not be imported: " + why + ". The new document is empty.");
+// Why a data file that gave nothing opens no document, with the reason the
+// import gave, as the batch mode says it.
+std::string failedImport(const std::string& path, const std::string& why) {
+    return why.empty() ? "Nothing could be read from \"" + path +
+                             "\": the file is missing, unreadable or holds no table this program reads."
+                       : "The file \"" + path + "\" could not be imported: " + why + ".";
 }
 
 }  // namespace
@@ -180,12 +177,29 @@ AmbrelDocument* MBDocumentController::openDataFile(const std::string& path, std:
         if (error) *error = *refused;
         return nullptr;
     }
-    AmbrelDocument* document = openUntitledDocumentAndDisplay(true, error);
+    // Shown once something was read into it.
+    AmbrelDocument* document = openUntitledDocumentAndDisplay(false, error);
     if (!document) return nullptr;
     KRTableImporter importer(document->dataTable());
     importer.importFileWithNameBinary(path, false);
-    if (document->dataTable().numberOfColumns() <= 1) reportFailedImport(path, importer.lastFailure());
+    // A text nothing was read from offers its lines to pick in the new document.
+    const bool picking = KRImportPortionSheet::portionSheetOf(document->dataTable()).isShown();
+    if (document->dataTable().numberOfColumns() <= 1 && !picking)
+        return discardUnread(document, failedImport(path, importer.lastFailure()), error);
+    return show(document);
+}
+
+AmbrelDocument* MBDocumentController::show(AmbrelDocument* document) {
+    if (windowMaker()) windowMaker()(*document, true);
     return document;
+}
+
+AmbrelDocument* MBDocumentController::discardUnread(AmbrelDocument* document, const std::string& why,
+                                                    std::string* error) {
+    discardAutosave(*document);
+    closeDocument(document);
+    if (error) *error = why;
+    return nullptr;
 }
 
 AmbrelDocument* MBDocumentController::openDocumentWithURL(const std::string& path, std::string* error) {
@@ -241,7 +255,7 @@ AmbrelDocument* MBDocumentController::documentForURL(const std::string& path) co
 }
 
 AmbrelDocument* MBDocumentController::openTableFile(const std::string& path, bool spreadsheet, std::string* error) {
-    AmbrelDocument* document = openUntitledDocumentAndDisplay(true, error);
+    AmbrelDocument* document = openUntitledDocumentAndDisplay(false, error);
     if (!document) return nullptr;
     DataDocumentTable& table = document->dataTable();
     document->startingAChangeEvent();
@@ -261,8 +275,8 @@ AmbrelDocument* MBDocumentController::openTableFile(const std::string& path, boo
         if (spreadsheet) table.syncDataTable();
     }
     document->endingAChangeEvent();
-    if (!imported) reportFailedImport(path, importer.lastFailure());
-    return document;
+    if (!imported) return discardUnread(document, failedImport(path, importer.lastFailure()), error);
+    return show(document);
 }
 
 AmbrelDocument* MBDocumentController::openUntitledDocumentAndDisplay(bool display, std::string* error) {

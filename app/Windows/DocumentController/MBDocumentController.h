@@ -54,7 +54,8 @@ public:
     // Opens a document, or a data file as a new untitled document with its
     // data imported; none (with *error) when nothing could be opened. A file
     // the import refuses (a kind nothing reads, binary data under a text
-    // name) is refused with the import's message and opens no document.
+    // name) is refused with the import's message and opens no document, and
+    // so is one nothing could be read from (the new document goes unshown).
     AmbrelDocument* openDocumentWithContentsOfURL(const std::string& path, bool display, std::string* error);
     // A data-store object (a ".dobject" folder, or any folder holding
     // "DataObject.plist") opens in its own editor, kept beside the documents
@@ -178,6 +179,10 @@ private:
     AmbrelDocument* openThroughTheFramework(const std::string& path, std::string* error);
     AmbrelDocument* openTableFile(const std::string& path, bool spreadsheet, std::string* error);
     AmbrelDocument* openDataFile(const std::string& path, std::string* error);
+    // A document made without its window gets it.
+    AmbrelDocument* show(AmbrelDocument* document);
+    // A document a data file was read into in vain goes, unshown; none, with *error.
+    AmbrelDocument* discardUnread(AmbrelDocument* document, const std::string& why, std::string* error);
     static std::string refusal(const std::string& path);
     void saveRecentDocuments() const;
     // A document closes: without changes its autosave goes; with changes

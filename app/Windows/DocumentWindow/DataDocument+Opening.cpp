@@ -54,7 +54,8 @@ platform::GraphicsSize windowRoomOnScreen() {
 
 // The size a window is made at, its menu bar included: a stored size is its
 // content's (what "Window Size" keeps), so the window is made taller by its
-// menu bar and its content comes back as it was kept; none: the least size.
+// menu bar and its content comes back as it was kept; none: the least size,
+// which the window then grows from as a new window does.
 platform::GraphicsSize madeWindowSize(const std::optional<platform::GraphicsSize>& stored) {
     if (!stored) return within({DataDocument::kMinimumWindowWidth, DataDocument::kMinimumWindowHeight}, windowRoomOnScreen());
     const platform::GraphicsSize content = within(*stored, roomOnScreen());
@@ -102,7 +103,11 @@ DataDocument& DataDocument::openFor(AmbrelDocument& document, bool newWindow) {
     window.placeGraphStrip();
     window.placeGraphView();
     window.placeSpreadsheet();
-    window.windowControllerDidLoadNib(newWindow && !stored, platform::Screen::mainScreen().frame.width);
+    const double screenWidth = platform::Screen::mainScreen().frame.width;
+    window.windowControllerDidLoadNib(newWindow && !stored, screenWidth);
+    // A document that stored no size (a template, an example, one the batch
+    // mode wrote) opens as large as a new window, its table taking the room.
+    if (!newWindow && !stored) window.growToNewWindowSize(screenWidth);
     fitOnScreen(window);
     document.setWindowModel(std::move(model));
     return window;

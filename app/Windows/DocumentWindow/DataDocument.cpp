@@ -93,12 +93,16 @@ DataDocument::SplitKind DataDocument::kindOf(const View& split) const {
     return SplitKind::Other;
 }
 
+void DataDocument::growToNewWindowSize(double screenWidth) {
+    if (screenWidth <= 1200) return;
+    const GraphicsRect frame = window_->frame();
+    window_->setFrame({frame.x, frame.y, 1300, 770});
+    window_->contentView()->setFrame({0, 0, 1300, 770});
+    adjustViewsInContentView();
+}
+
 void DataDocument::setUpNewWindow(double screenWidth) {
-    if (screenWidth > 1200) {
-        const GraphicsRect frame = window_->frame();
-        window_->setFrame({frame.x, frame.y, 1300, 770});
-        window_->contentView()->setFrame({0, 0, 1300, 770});
-    }
+    growToNewWindowSize(screenWidth);
     setViewOnLeftOpen(true);
     adjustViewsInContentView();
 }

@@ -125,8 +125,11 @@ public:
     SplitKind kindOf(const platform::View& split) const;
 
     // ---- a new window ----
-    // The window's size for a new document: 1300 x 770 at its origin when
-    // the screen is wider than 1200 points; the left panel opens.
+    // A window made at the least size grows to a new window's: 1300 x 770 at
+    // its origin when the screen is wider than 1200 points, the panes laid
+    // out again (the table takes what the window gained).
+    void growToNewWindowSize(double screenWidth);
+    // The window of a new document: grown as above, the left panel open.
     void setUpNewWindow(double screenWidth);
     // The window of a document opened in the application, handed to the
     // document: the stored window size or, for a new window, the main

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <cctype>
 
 namespace {
@@ -233,13 +234,46 @@ KRColumnKindGuess::DateForm KRColumnKindGuess::dateFormOf(std::string_view cell)
     return dayMonthNameForm(s);
 }
 
+std::vector<std::string_view> KRColumnKindGuess::sampleOf(int64_t count,
+                                                         const std::function<std::string_view(int64_t)>& cellAt) {
+    const int64_t wanted = int64_t(kSampleCells);
+    std::vector<std::string_view> sample;
+    sample.reserve(kSampleCells);
+    if (count > kCountedSampleRows) {
+        // A long column is not read twice: each cell of the sample is the
+        // first present one at or past its even step over the rows.
+        int64_t next = 0;
+        for (int64_t k = 0; k < wanted && next < count; ++k) {
+            int64_t r = std::max(next, k * count / wanted);
+            while (r < count && isMissingMarker(cellAt(r))) ++r;
+            if (r >= count) break;
+            sample.push_back(cellAt(r));
+            next = r + 1;
+        }
+        return sample;
+    }
+    int64_t present = 0;
+    for (int64_t i = 0; i < count; ++i)
+        if (!isMissingMarker(cellAt(i))) ++present;
+    int64_t seen = 0;
+    for (int64_t i = 0; i < count && int64_t(sample.size()) < wanted; ++i) {
+        const std::string_view cell = cellAt(i);
+        if (isMissingMarker(cell)) continue;
+        // The k-th cell of the sample is the first present cell at or past k * present / wanted.
+        if (seen++ * wanted >= int64_t(sample.size()) * present) sample.push_back(cell);
+    }
+    return sample;
+}
+
+std::vector<std::string_view> KRColumnKindGuess::sampleOf(const std::vector<std::string_view>& cells) {
+    return sampleOf(int64_t(cells.size()), [&cells](int64_t i) { return cells[size_t(i)]; });
+}
+
 KRColumnKindGuess::Guess KRColumnKindGuess::fromCells(const std::vector<std::string_view>& cells) {
     Guess g;
     int64_t numbers = 0, compact = 0;
     std::array<int64_t, 7> forms{};
-    for (std::string_view cell : cells) {
-        if (size_t(g.looked) >= kSampleCells) break;
-        if (isMissingMarker(cell)) continue;
+    for (std::string_view cell : sampleOf(cells)) {
         ++g.looked;
         const DateForm form = dateFormOf(cell);
         if (form == DateForm::CompactYMD) ++compact;
@@ -269,13 +303,7 @@ KRColumnKindGuess::Guess KRColumnKindGuess::fromCells(const std::vector<std::str
 }
 
 KRColumnKindGuess::Guess KRColumnKindGuess::fromCells(const std::vector<std::string>& cells) {
-    std::vector<std::string_view> views;
-    views.reserve(std::min(cells.size(), kSampleCells * 4));
-    for (const std::string& c : cells) {
-        views.push_back(c);
-        if (views.size() >= kSampleCells * 4) break;
-    }
-    return fromCells(views);
+    return fromCells(std::vector<std::string_view>(cells.begin(), cells.end()));
 }
 
 bool KRColumnKindGuess::readsAs(const Guess& guess, std::string_view cell) {

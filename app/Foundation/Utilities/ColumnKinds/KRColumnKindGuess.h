@@ -1,6 +1,7 @@
 #pragma once
-// The one rule for the kind of a column an import makes: decided from the
-// column's first non-missing cells, never from one cell and never by
+// The one rule for the kind of a column an import makes: decided from a
+// sample of the column's non-missing cells spread over all of them, never
+// from one cell and never by
 // evaluating a cell as a formula (an imported cell is data).
 //
 // - The common missing markers (empty, "NA", "NaN", "N/A", "null", ".",
@@ -20,6 +21,7 @@
 // Keeps no state; runs on any thread.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,8 +52,16 @@ public:
     // The common date form the cell is written in, None for no date.
     static DateForm dateFormOf(std::string_view cell);
 
-    // The kind of a column from its cells in row order (only the first
-    // kSampleCells non-missing ones are looked at).
+    // The non-missing cells the vote looks at: all of them up to
+    // kSampleCells, else kSampleCells taken at even steps over the whole
+    // column, so that its head alone never decides. A column of more than
+    // kCountedSampleRows rows is not counted first: its steps are over the
+    // rows, each taking the first present cell from there.
+    static constexpr int64_t kCountedSampleRows = 100'000;
+    static std::vector<std::string_view> sampleOf(const std::vector<std::string_view>& cells);
+    // The same of `count` cells given one by one (the views must outlive the sample).
+    static std::vector<std::string_view> sampleOf(int64_t count, const std::function<std::string_view(int64_t)>& cellAt);
+    // The kind of a column from its cells in row order (its sample is looked at).
     static Guess fromCells(const std::vector<std::string_view>& cells);
     static Guess fromCells(const std::vector<std::string>& cells);
 

@@ -29,6 +29,8 @@
 
 namespace {
 const KRMenuEntry kSep = KRMenuEntry::separator();
+// The key saved documents hold the reciprocal scale under.
+constexpr const char* kReciprocalScaleKey = "Reciprocal Sale";
 
 KRMenuDescription conversionMenu() {
     static const auto m = KRMenuOf({{"None", 1}, {"Unit Ratio", 2}, {"Temperature", 3}, {"Origin and Unit", 4}});
@@ -151,7 +153,7 @@ void KRExtraAxisCommand::finishConnections() {
     connectWithName(temperatureInAxis_, "Axis Temperature");
     connectWithName(originUnit_Origin_, "OU Origin");
     connectWithName(originUnit_Unit_, "OU Unit");
-    connectWithName(reciprocalScale_, "Reciprocal Sale");
+    connectWithName(reciprocalScale_, kReciprocalScaleKey);
     xLabelHeight_->setSharedMenuDescription(numberHeightMenu());
     xRoomForTicks_->setSharedMenuDescription(endRoomMenu(true));
     yLabelWidth_->setSharedMenuDescription(numberWidthMenu());
@@ -279,6 +281,10 @@ void KRExtraAxisCommand::moveUIFrom(KRDependencyBase* other) {
 void KRExtraAxisCommand::disconnectUI() {
     disconnectPanelSettings();
     KRDrawingCommand::disconnectUI();
+}
+
+std::string KRExtraAxisCommand::settingLineTitle(const std::string& name) const {
+    return name == kReciprocalScaleKey ? "Reciprocal Scale" : KRDrawingCommand::settingLineTitle(name);
 }
 
 // ---- row state ----

@@ -93,6 +93,9 @@ public:
     // another class) and shows the icon anew; disconnectUI drops them.
     void moveUIFrom(KRDependencyBase* other) override;
     void disconnectUI() override;
+    // The reciprocal scale is stored under its old misspelt key, which
+    // documents keep; its line says what it is.
+    std::string settingLineTitle(const std::string& name) const override;
 
     // Row state: the icon shown ("Extra X Axis" or "Extra Y Axis"), the
     // location tab (0 inside, 1 offset, 2 other) and the titles of the

@@ -76,7 +76,10 @@ void KRHistogramCommand::updateMiniTab() {
         compactRow_.tab = widthOption_->whichTagSelected() == 1 ? 1 : 2;
     else
         compactRow_.tab = 0;
+    // The step size is used only once the spacing is chosen: its line shows from then on.
     compactRow_.stepSizeHidden = spacing_->whichTagSelected() == 1;
+    stepSize_->setHidden(compactRow_.stepSizeHidden);
+    showLineNamesOfShownControls();
     if (!miniViews_) return;
     // The mini panel shows the control of the tab.
     auto show = [](const auto& view, bool shown) {

@@ -198,5 +198,7 @@ void KRImportReport::post(const std::string& what) const {
     if (lines.empty()) return;
     std::string text;
     for (const auto& line : lines) text += line + "\n";
+    if (rowsRead >= 0)
+        text += std::to_string(rowsRead) + " row(s) of " + std::to_string(columnsRead) + " column(s) were read.\n";
     VQMessageCenter::addMessageLongVersion("Importing " + what + ": not everything was read as it was", text);
 }

@@ -148,12 +148,16 @@ struct KRImportReport {
     std::vector<NotNumbers> notNumbers;
     bool byteOrderMarkDropped = false;
     bool aborted = false;
+    // What was read: rows and columns (none known: -1).
+    int64_t rowsRead = -1;
+    int64_t columnsRead = 0;
 
     bool empty() const {
         return linesWithInvalidUTF8 == 0 && unclosedQuotes == 0 && raggedRows == 0 && notNumbers.empty() && !aborted;
     }
     // The lines of the report, one per kind of problem (lines counted from 1).
     std::vector<std::string> descriptions() const;
-    // Sends the report to the message centre under a short title naming the file.
+    // Sends the report, and how much was read, to the message centre under
+    // a short title naming the file.
     void post(const std::string& what) const;
 };

@@ -10,11 +10,8 @@ using PL = platform::PropertyList;
 // never the expression form nor times of day alone.
 std::optional<KRDataColumnDate::FormatEntry> formatReading(const std::vector<std::string>& cells) {
     KRDataColumnDate::Strings sample;
-    for (const std::string& c : cells) {
-        if (KRColumnKindGuess::isMissingMarker(c)) continue;
-        sample.push_back(c);
-        if (sample.size() >= KRColumnKindGuess::kSampleCells) break;
-    }
+    for (std::string_view c : KRColumnKindGuess::sampleOf(std::vector<std::string_view>(cells.begin(), cells.end())))
+        sample.emplace_back(c);
     if (sample.empty()) return std::nullopt;
     std::optional<KRDataColumnDate::FormatEntry> best;
     const auto better = [](const KRDataColumnDate::FormatEntry& a, const KRDataColumnDate::FormatEntry& b) {

@@ -135,9 +135,11 @@ private:
     // be written, else a new column of the kind the records read ahead give
     // it (past them, the kind of its first value).
     void addSink(const std::string& firstValue);
-    // A new column whose first records held no value takes the kind of its
-    // cells, all of them read: made again of that kind and given the cells.
-    // False when it stays a text column.
+    // A new column takes the kind of its cells, all of them read (a sample
+    // spread over them), when the first records gave it another or none:
+    // made again of that kind and given the cells. So does a target number
+    // column whose cells are dates. False when the column stays as it is.
+    bool mayTakeKindOfCells(size_t k) const;
     bool decideFromAllCells(size_t k, const KRImportedCells& cells);
     IndexSet handOverCellsAndTitles();
 
@@ -179,7 +181,12 @@ std::optional<IndexSet> LineImport::run() {
     decideKinds();
     if (!readRecords()) return std::nullopt;
     const IndexSet written = handOverCellsAndTitles();
-    for (const auto& sink : sinks_) sink.noteValuesThatAreNotNumbers(report_);
+    report_.rowsRead = 0;
+    report_.columnsRead = int64_t(sinks_.size());
+    for (const auto& sink : sinks_) {
+        sink.noteValuesThatAreNotNumbers(report_);
+        report_.rowsRead = std::max(report_.rowsRead, sink.column().howManyEntries());
+    }
     return written;
 }
 
@@ -371,25 +378,48 @@ void LineImport::addSink(const std::string& firstValue) {
     sinks_.emplace_back(inserter_->columnOf(k), inserter_->positionOf(k));
 }
 
+namespace {
+// The cells the kind rule looks at, out of gathered cells: a sample spread
+// over all the rows, so that the column's head alone decides nothing.
+std::vector<std::string> spreadSample(const char* b, const int32_t* o, int64_t rows) {
+    std::vector<std::string> sample;
+    for (std::string_view cell : KRColumnKindGuess::sampleOf(rows, [b, o](int64_t r) { return std::string_view(b + o[r]); }))
+        sample.push_back(trimmed(std::string(cell)));
+    return sample;
+}
+}  // namespace
+
+bool LineImport::mayTakeKindOfCells(size_t k) const {
+    if (inserter_->isTarget(k)) return inserter_->columnOf(k)->importedCellForm() == KRImportedCellForm::NumberTexts;
+    return true;
+}
+
 bool LineImport::decideFromAllCells(size_t k, const KRImportedCells& cells) {
-    if (!cells.bytes || !cells.offsets || inserter_->isTarget(k)) return false;
+    if (!cells.bytes || !cells.offsets || !mayTakeKindOfCells(k)) return false;
     const char* b = cells.bytes->constCharPointer();
     const int32_t* o = cells.offsets->constIntPointer();
     const int64_t rows = cells.offsets->length() - 1;
-    std::vector<std::string> texts;
-    texts.reserve(size_t(std::max<int64_t>(rows, 0)));
-    for (int64_t r = 0; r < rows; ++r) texts.emplace_back(b + o[r]);
-    std::vector<std::string> seen;
-    for (const std::string& t : texts) {
-        if (KRColumnKindGuess::isMissingMarker(t)) continue;
-        seen.push_back(trimmed(t));
-        if (seen.size() >= KRColumnKindGuess::kSampleCells) break;
+    const KRNewColumnKind::Decided decided = KRNewColumnKind::forCells(spreadSample(b, o, rows));
+    if (inserter_->isTarget(k)) {
+        // A template's number column given dates draws them as dates; numbers
+        // it reads as numbers, eight-digit dates ("19580329") among them.
+        if (decided.description.type != "Date" ||
+            decided.guess.dateForm == KRColumnKindGuess::DateForm::CompactYMD)
+            return false;
+    } else {
+        // A new column keeps the kind its first records gave it unless all its cells say otherwise.
+        const AmbrelColumn& column = *inserter_->columnOf(k);
+        const char* now = column.isDateColumn() ? "Date" : column.isStringColumn() ? "String" : "Number";
+        const std::string& type = decided.description.type;
+        if ((type == "String" || type == "Date" ? type : std::string("Number")) == now) return false;
     }
-    const KRNewColumnKind::Decided decided = KRNewColumnKind::forCells(seen);
-    if (decided.description.type == "String") return false;
     inserter_->remake(k, decided.description);
     sinks_[k] = KRImportColumnSink(inserter_->columnOf(k), inserter_->positionOf(k));
-    for (int64_t r = 0; r < rows; ++r) sinks_[k].add(r, texts[size_t(r)]);
+    std::string text;
+    for (int64_t r = 0; r < rows; ++r) {
+        text.assign(b + o[r]);
+        sinks_[k].add(r, text);
+    }
     return true;
 }
 
@@ -484,7 +514,7 @@ KRDelimitedParallelReader::Outcome LineImport::readInParallel(std::unique_ptr<KR
     }
     for (size_t j = 0; j < sinks_.size() && j < joined.size(); ++j) {
         // Gathered again by a column of the kind all its cells give.
-        if (j < undecided_.size() && undecided_[j] && decideFromAllCells(j, joined[j]))
+        if (decideFromAllCells(j, joined[j]))
             if (auto cells = sinks_[j].gatheredCells()) {
                 inserter_->fillWithImportedCells(j, *cells);
                 continue;
@@ -576,7 +606,7 @@ IndexSet LineImport::handOverCellsAndTitles() {
         while (sinks_.size() < titles_.size()) addSink(std::string());
     for (size_t k = 0; k < sinks_.size(); ++k) {
         auto cells = sinks_[k].gatheredCells();
-        if (cells && k < undecided_.size() && undecided_[k] && decideFromAllCells(k, *cells))
+        if (cells && decideFromAllCells(k, *cells))
             cells = sinks_[k].gatheredCells();
         if (cells) inserter_->fillWithImportedCells(k, *cells);
         if (k < titles_.size()) inserter_->setTitle(k, titles_[k]);

@@ -298,7 +298,8 @@ void KRTableImporter::importFileWithNameBinary(const std::string& path, bool bin
     KRDocumentLink* document = table_.document();
     if (path.empty() || (document && document->isReadOnly())) return;
     if (refusedAsSpecialFile(path)) return;
-    if (!table_.selectedRows().empty() && table_.maximumRowNumberDisplayed() > 0) {
+    if (!table_.selectedRows().empty() && table_.maximumRowNumberDisplayed() > 0 &&
+        !KRImportFormats::of(path).variablesNotRows) {
         importAllOverwriteRows(path, table_.selectedRows());
         return;
     }
@@ -315,8 +316,16 @@ void KRTableImporter::importFileWithNameBinary(const std::string& path, bool bin
     if (document) document->endingAnUndoStream();
     // Rows from part of a file make a table that looks whole: said, as the batch mode says it.
     if (done && cut_) VQMessageCenter::addMessage("The file \"" + path + "\" was not read to its end: " + failure_);
+    if (done) return;
+    // An empty file has no lines to pick: said, as the batch mode says it.
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(path, ec) && std::filesystem::file_size(path, ec) == 0 && !ec) {
+        failure_ = "it is empty";
+        VQMessageCenter::addMessage("The file \"" + fileName(path) + "\" could not be imported: it is empty.");
+        return;
+    }
     // The user picks the lines of a text to import by hand.
-    if (!done && KRImportFormats::of(path).text) importPortionOfBinary(path, binary);
+    if (KRImportFormats::of(path).text) importPortionOfBinary(path, binary);
 }
 
 // ---- menu actions -----------------------------------------------------------------------------

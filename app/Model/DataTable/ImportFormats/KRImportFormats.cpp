@@ -80,7 +80,8 @@ bool KRImportFormat::isPlainText() const {
 }
 
 const std::vector<KRImportFormat>& KRImportFormats::all() {
-    // name, endings, signature, text, opening, reader, converter, user's converter first, MIME types
+    // name, endings, signature, text, opening, reader, converter, user's converter first, MIME types,
+    // variables rather than rows
     static const std::vector<KRImportFormat> formats{
         {"Ambrel document", {"ambrl", "vesk"}, nullptr, false, O::Package, R::None, nullptr, false,
          {"application/x-ambrel-package"}},
@@ -93,7 +94,7 @@ const std::vector<KRImportFormat>& KRImportFormats::all() {
         {"MATLAB file", {"mat"}, nullptr, false, O::Import, R::MATLABFile, nullptr, false, {}},
         {"Workbook", {"xlsx", "xls", "xltx", "xltm"}, nullptr, false, O::Columns, R::Workbook, nullptr, false, {}},
         {"Plot document", {"plot"}, nullptr, false, O::Import, R::OtherDocument, plotDocument, false, {}},
-        {"netCDF file", {"nc"}, nullptr, false, O::Import, R::OtherDocument, netCDFFile, false, {}},
+        {"netCDF file", {"nc"}, nullptr, false, O::Import, R::OtherDocument, netCDFFile, false, {}, true},
         {"QIF file", {"qif"}, nullptr, true, O::Import, R::OtherDocument, qifFile, false, {}},
         {"Cricket Graph document", {}, isCricketGraphFile, true, O::Import, R::OtherDocument, cricketGraphDocument,
          false, {}},

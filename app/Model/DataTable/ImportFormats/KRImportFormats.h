@@ -71,6 +71,10 @@ struct KRImportFormat {
     // The MIME types the desktop entry claims for the format; none: the
     // desktop is not offered the program for it.
     const char* mimeTypes[3];
+    // Its columns are variables of their own lengths, not rows of a table:
+    // an import with rows selected adds them as new columns rather than
+    // writing them over those rows.
+    bool variablesNotRows = false;
 
     bool namedBy(const std::string& loweredEnding) const;
     // The program reads it as plain text (the signatures of other kinds come first).

@@ -38,14 +38,25 @@ struct Axis {
     Values coordinates;
 };
 
+// A dimension's coordinates: its coordinate variable's values or, without
+// one, the positions along it (0, 1, 2, ...) under the dimension's name.
 std::optional<Axis> axisOf(VQnetcdfFile& file, int32_t number) {
     auto info = file.infoForDimensionNumber(number);
     const VQValue* name = info ? info->find("Name") : nullptr;
     const std::string* text = name ? VQAsString(*name) : nullptr;
-    if (!text || !file.entryWithName(*text)) return std::nullopt;
-    auto values = valuesOf(file, *text);
-    if (!values || values->numbers.empty()) return std::nullopt;
-    return Axis{*text, std::move(*values)};
+    if (!text) return std::nullopt;
+    if (auto entry = file.entryWithName(*text); entry && entry->numberOfDimensions() == 1) {
+        auto values = valuesOf(file, *text);
+        if (!values || values->numbers.empty()) return std::nullopt;
+        return Axis{*text, std::move(*values)};
+    }
+    const VQValue* size = info->find("Size");
+    const VQNumber* count = size ? VQAsNumber(*size) : nullptr;
+    if (!count || count->int64Value() < 1 || count->int64Value() > kNetCDFMostRows) return std::nullopt;
+    Axis axis{*text, {}};
+    axis.coordinates.numbers.resize(size_t(count->int64Value()));
+    for (size_t i = 0; i < axis.coordinates.numbers.size(); ++i) axis.coordinates.numbers[i] = double(i);
+    return axis;
 }
 
 // Copies of v: each element `inner` times, the whole run `outer` times.
@@ -102,11 +113,25 @@ std::string textOfRow(const char* p, size_t length) {
     return platform::TextEncoding::convertToUTF8(text, "ISO-8859-1").value_or(std::string());
 }
 
-// A character variable of two dimensions (texts along the first, their
-// characters along the second) as a text column; others are left out with a message.
+void addText(KRImportedColumns& result, const platform::NetCDF::File& library,
+             const platform::NetCDF::Variable& variable, const std::string& name) {
+    auto length = library.dimension(variable.dimensionIds[0]);
+    if (!length || length->length == 0) return;
+    if (length->length > kMostCharacters) {
+        VQMessageCenter::addMessage("The netCDF character variable \"" + variable.name + "\" is too large; it is left out");
+        return;
+    }
+    std::string characters(length->length, '\0');
+    if (!library.read(variable.id, {0}, {length->length}, platform::NetCDF::Char, characters.data())) return;
+    result.add(name, KRImportedColumns::Texts{textOfRow(characters.data(), characters.size())}, Mask(1, 1));
+}
+
+// A character variable of one dimension (one text) as a column of one text
+// cell, and one of two dimensions (texts along the first, their characters
+// along the second) as a text column; others are left out with a message.
 void addTexts(KRImportedColumns& result, const platform::NetCDF::File& library,
               const platform::NetCDF::Variable& variable, const std::string& name) {
-    if (variable.dimensionIds.size() == 1) return;  // a single text, no column
+    if (variable.dimensionIds.size() == 1) return addText(result, library, variable, name);
     auto rows = variable.dimensionIds.size() == 2 ? library.dimension(variable.dimensionIds[0]) : std::nullopt;
     auto length = rows ? library.dimension(variable.dimensionIds[1]) : std::nullopt;
     if (!rows || !length) {

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <fstream>
 #include <random>
+#include <regex>
 #include <set>
 #include <sstream>
 
@@ -231,6 +232,27 @@ TEST_F(Gallery, TheFunctionsFormIsSetByTheCommandLine) {
         << output;
 }
 
+// The function's x range is the template's number variables xstart and
+// xend: set by -v, the curve spans the user's data (and the x axis follows).
+TEST_F(Gallery, TheFunctionsXRangeIsSetByTheCommandLine) {
+    const std::string csv = (gallery_templates::folder() / "function.csv").string();
+    const std::string script = (gallery_templates::folder() / "function.ambrls").string();
+    std::string output;
+    ASSERT_EQ(batch({csv, "-script", script, "-output", (folder / "own.svg").string()}, &output), 0) << output;
+    ASSERT_EQ(batch({csv, "-script", script, "-v", "xstart=2", "-v", "xend=12", "-output", (folder / "wide.svg").string()},
+                    &output),
+              0)
+        << output;
+    EXPECT_EQ(output, "");
+    const std::string own = readFile(folder / "own.svg"), wide = readFile(folder / "wide.svg");
+    const auto ownGroups = commandGroups(own), wideGroups = commandGroups(wide);
+    ASSERT_EQ(ownGroups.size(), 2u);
+    ASSERT_EQ(wideGroups.size(), 2u);
+    EXPECT_NE(ownGroups[1], wideGroups[1]) << "the curve did not move";
+    EXPECT_FALSE(contains(own, ">12<"));
+    EXPECT_TRUE(contains(wide, ">12<")) << "the x axis does not reach the curve's end";
+}
+
 }  // namespace gallery_templates_test
 
 namespace gallery_templates_test {
@@ -369,6 +391,51 @@ TEST_F(Gallery, AFieldOfScatteredRowsInTheGridLayoutFailsTheJobAndSaysWhy) {
     EXPECT_NE(status, 0);
     EXPECT_TRUE(contains(output, "do not form a grid")) << output;
     EXPECT_TRUE(contains(output, "\"Scattered Points\"")) << output;
+}
+
+}  // namespace gallery_templates_test
+
+namespace gallery_templates_test {
+
+// Each shipped template (the gallery's and the examples') whose first
+// column is a time or a quantity, given ISO dates there (monthly from
+// 1949-01-01, its other columns as shipped), draws them as dates: the job
+// says nothing and the axis is labelled with months or years, never the
+// arithmetic 1949-01-01 makes (1947). The contour's first column is a place
+// and the polar graph's an angle: dates there are no time axis.
+TEST_F(Gallery, EveryTemplateDrawsISODatesInItsFirstColumnAsDates) {
+    const std::regex dateLabel(">(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec|19[4-7][0-9])<");
+    struct Shipped {
+        fs::path ambrls, csv;
+    };
+    std::vector<Shipped> shipped;
+    for (const auto& t : gallery_templates::all())
+        if (!t.polar && t.name != "contour")
+            shipped.push_back({gallery_templates::folder() / (t.name + ".ambrls"), gallery_templates::folder() / (t.name + ".csv")});
+    for (const auto& t : example_templates::all())
+        shipped.push_back({document_test::examplesFolder() / t.file, document_test::examplesFolder() / t.data});
+    int dated = 0;
+    for (const auto& t : shipped) {
+        const auto columns = gallery_templates::readCSV(t.csv);
+        if (columns.empty() || !gallery_templates::allNumbers(columns[0].second)) continue;
+        SCOPED_TRACE(t.ambrls.filename().string());
+        ++dated;
+        std::ostringstream csv;
+        for (size_t c = 0; c < columns.size(); ++c) csv << (c ? "," : "") << columns[c].first;
+        for (size_t r = 0; r < columns[0].second.size(); ++r) {
+            csv << '\n' << 1949 + r / 12 << '-' << (r % 12 < 9 ? "0" : "") << r % 12 + 1 << "-01";
+            for (size_t c = 1; c < columns.size(); ++c) csv << ',' << columns[c].second.at(r);
+        }
+        const fs::path data = folder / "dated.csv", svg = folder / (t.ambrls.stem().string() + "-dated.svg");
+        std::ofstream(data) << csv.str() << '\n';
+        std::string output;
+        EXPECT_EQ(batch({data.string(), "-script", t.ambrls.string(), "-output", svg.string()}, &output), 0);
+        EXPECT_EQ(output, "");
+        const std::string drawn = readFile(svg);
+        EXPECT_TRUE(std::regex_search(drawn, dateLabel)) << "no date on the axis";
+        EXPECT_FALSE(contains(drawn, ">1947<"));
+    }
+    EXPECT_GE(dated, 14) << "the templates with a first column of numbers";
 }
 
 }  // namespace gallery_templates_test

@@ -17,10 +17,12 @@
 #include "app/Model/CommandBase/KRStyleSettings.h"
 #include "app/Settings/InputControllers/KRDateInputController.h"
 #include "app/Settings/InputControllers/KRColorGradientSelectorController.h"
+#include "app/Settings/InputControllers/KRColorSelectorController.h"
 #include "app/Settings/InputControllers/KRColorWell.h"
 #include "app/Settings/InputControllers/KRFileInputController.h"
 #include "app/Settings/InputControllers/KRFillStyleInputController.h"
 #include "app/Settings/InputControllers/KRFontSample.h"
+#include "app/Settings/InputControllers/KRLineStyleInputController.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
 #include "app/Settings/InputControllers/KRNumberSliderInputController.h"
 #include "app/Settings/InputControllers/KRNumberListInputController.h"
@@ -879,6 +881,89 @@ TEST(SettingControlsFields, AFilesLineShowsThePathOfTheFileItsButtonChose) {
     sheet->userCancels();
     EXPECT_EQ(file->filePath(), chosen);
     EXPECT_EQ(path->path(), chosen);
+}
+
+// The label of the open row's line that shows the title.
+platform::TextField* lineLabel(platform::View& settings, const std::string& title) {
+    platform::TextField* found = nullptr;
+    eachView(settings, [&](platform::View& view) {
+        auto* label = dynamic_cast<platform::TextField*>(&view);
+        if (!found && label && !label->isEditable() && label->stringValue() == title) found = label;
+    });
+    return found;
+}
+
+// The extra axis keeps its reciprocal scale under the misspelt key saved
+// documents hold, and its line says what it is.
+TEST_F(SettingControls, TheReciprocalScaleLineIsTitledRightUnderItsStoredKey) {
+    std::shared_ptr<DataDrawingCommand> command = add("addExtraAxis:");
+    ASSERT_TRUE(command);
+    platform::View& settings = *command->rowView()->viewToToggle();
+    EXPECT_TRUE(lineLabel(settings, "Reciprocal Scale"));
+    EXPECT_FALSE(lineLabel(settings, "Reciprocal Sale"));
+    const platform::PropertyList saved = command->propertyList(platform::PropertyList());
+    EXPECT_TRUE(saved.get("Reciprocal Sale"));
+    EXPECT_FALSE(saved.get("Reciprocal Scale"));
+}
+
+// The histogram's step size is used only once its spacing is chosen: until
+// then its line is hidden, and it shows (and hides again on Undo) with the
+// spacing picked in its pop-up.
+TEST_F(SettingControls, TheHistogramsStepSizeShowsOnceTheSpacingUsesIt) {
+    std::shared_ptr<DataDrawingCommand> command;
+    std::shared_ptr<platform::View> spacing = controlOfNew("addHistogram:", "Spacing", command);
+    ASSERT_TRUE(command && spacing);
+    platform::View& settings = *command->rowView()->viewToToggle();
+    platform::TextField* label = lineLabel(settings, "Step Size");
+    std::shared_ptr<platform::View> step = controlOnLine(settings, "Step Size");
+    ASSERT_TRUE(label && step);
+    EXPECT_TRUE(label->isHidden() && step->isHidden()) << "shown while the spacing is automatic";
+    pickAnother(*spacing);
+    EXPECT_FALSE(label->isHidden() || step->isHidden()) << "hidden with a spacing that uses it";
+    doc->undoManager()->undo();
+    EXPECT_TRUE(label->isHidden() && step->isHidden()) << "shown once the spacing is automatic again";
+}
+
+// A colour line's well shows the colour the command draws with: a fill that
+// follows one of the style sheet's numbered colours shows that colour, not
+// the setting's own, and the pie's n-th well is its n-th slice's colour.
+TEST_F(SettingControls, AColourWellShowsTheColourDrawn) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"addBars:", "Fill Color"},          {"addPie:", "Solid Color 1"}, {"addPie:", "Solid Color 2"},
+        {"addSimpleBars:", "Solid Color 1"}, {"addSimpleBars:", "Solid Color 3"},
+    };
+    for (const auto& [action, setting] : cases) {
+        SCOPED_TRACE(std::string(action) + " " + setting);
+        std::shared_ptr<DataDrawingCommand> command;
+        std::shared_ptr<platform::View> control = controlOfNew(action, setting, command);
+        ASSERT_TRUE(command && control);
+        auto* well = dynamic_cast<KRColorWell*>(control.get());
+        auto* color = dynamic_cast<KRColorSelectorController*>(command->lineInput(setting));
+        ASSERT_TRUE(well && color);
+        ASSERT_TRUE(color->currentlyConnected()) << "follows a colour of the style sheet";
+        ASSERT_TRUE(color->color());
+        EXPECT_NE(*color->color(), color->specifiedColor()) << "the case shows nothing";
+        EXPECT_EQ(well->color(), *color->color());
+    }
+}
+
+// A line's width typed into its field is one undo step: one Undo brings
+// the width back and leaves nothing more to undo.
+TEST_F(SettingControls, ALineWidthTypedIsOneUndoStep) {
+    std::shared_ptr<DataDrawingCommand> command;
+    std::shared_ptr<platform::View> control = controlOfNew("addPlot:", "Line Width", command);
+    ASSERT_TRUE(command && control);
+    auto* style = dynamic_cast<KRLineStyleInputController*>(command->objectWithName("Line Style"));
+    ASSERT_TRUE(style);
+    const double before = style->lineWidth();
+    type(*control, "3.5");
+    platform::RunLoop::main().drain();
+    EXPECT_DOUBLE_EQ(style->lineWidth(), 3.5);
+    ASSERT_TRUE(doc->undoManager()->canUndo());
+    doc->undoManager()->undo();
+    platform::RunLoop::main().drain();
+    EXPECT_DOUBLE_EQ(style->lineWidth(), before);
+    EXPECT_FALSE(doc->undoManager()->canUndo()) << "a second step left";
 }
 
 }  // namespace

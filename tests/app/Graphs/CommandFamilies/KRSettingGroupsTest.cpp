@@ -20,6 +20,7 @@
 #include "app/Settings/InputControllers/KRColorWell.h"
 #include "app/Settings/InputControllers/KRLineStyleInputController.h"
 #include "platform/Undo/UndoManager.h"
+#include "platform/RunLoop/RunLoop.h"
 #include "platform/UI/TabView.h"
 #include "platform/UI/TextField.h"
 #include "tests/app/Document/DocumentTestSupport.h"
@@ -337,6 +338,8 @@ TEST_F(SettingGroups, TheLineAndFillGroupsHoldColourAndWidth) {
     doc->undoManager()->removeAllActions();
     const std::optional<VQColor> before = style->color();
     color.colorWell()->userPicksColor({1, 0, 0, 1});
+    // The pick's undo step is recorded once the run loop turns (the mouse released).
+    platform::RunLoop::main().drain();
     ASSERT_TRUE(style->color());
     EXPECT_EQ(*style->color(), VQColor::rgb(1, 0, 0));
     doc->undoManager()->undo();

@@ -51,7 +51,7 @@ TEST_F(DataObjects, TheSelectionIsSavedWithoutTheRowNumbersAndNotWithRepeatedNam
     ASSERT_TRUE(table().createDataObject(path("saved.dobject")));
     auto object = KRDataObjectPackage::read(KRDataObjectPackage::fetchFromFolder(path("saved.dobject")));
     ASSERT_TRUE(object);
-    EXPECT_EQ(object->structure, (std::vector<std::pair<std::string, std::string>>{{"a", "String"}, {"s", "String"}}));
+    EXPECT_EQ(object->structure, (std::vector<std::pair<std::string, std::string>>{{"a", "Binary"}, {"s", "String"}}));
 }
 
 TEST_F(DataObjects, AnObjectBecomesALinkedGroupInOneUndoStep) {
@@ -71,8 +71,8 @@ TEST_F(DataObjects, AnObjectBecomesALinkedGroupInOneUndoStep) {
     ASSERT_EQ(columns.size(), 5u);
     EXPECT_EQ(columns[1]->type(), "Open Collapser");
     EXPECT_EQ(columns[1]->name(), "object");
-    // The package keeps the cells of a number column as texts.
-    EXPECT_EQ(columns[2]->type(), "Data Object String");
+    // A column of numbers comes back as numbers.
+    EXPECT_EQ(columns[2]->type(), "Data Object Binary");
     EXPECT_EQ(columns[2]->name(), "n");
     EXPECT_EQ(columns[3]->name(), "t");
     EXPECT_EQ(columns[4]->type(), "Close Collapser");

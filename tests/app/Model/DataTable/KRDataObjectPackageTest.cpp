@@ -119,6 +119,30 @@ print(numpy.frombuffer(open(os.path.join(e, '2.little'), 'rb').read(), dtype='<f
     EXPECT_EQ(object->structure.size(), 1u);
 }
 
+// A typed column whose filled cells are all numbers is saved as numbers (an
+// empty cell as a missing value); one text among them keeps it as texts.
+TEST_F(DataObjectPackage, TypedColumnsOfNumbersAreSavedAsNumbers) {
+    auto n = numbers("n", {"1", "2.5", "", "-3e2"});
+    auto mixed = numbers("m", {"1", "x", "3", "4"});
+    mixed->setCellsAreData(true);  // as imported: the text is no formula
+    auto blank = numbers("e", {"", "", "", ""});
+    const fs::path package = dir / "typed.dobject";
+    ASSERT_TRUE(KRDataObjectPackage::write({n.get(), mixed.get(), blank.get()}, package.string()));
+    auto object = KRDataObjectPackage::read(KRDataObjectPackage::fetchFromFolder(package.string()));
+    ASSERT_TRUE(object);
+    EXPECT_EQ(object->structure, (std::vector<std::pair<std::string, std::string>>{
+                                     {"n", "Binary"}, {"m", "String"}, {"e", "String"}}));
+    ASSERT_EQ(object->elements.size(), 1u);
+    const auto& values = std::get<std::vector<double>>(object->elements[0].columns[0].data);
+    ASSERT_EQ(values.size(), 4u);
+    EXPECT_EQ(values[0], 1);
+    EXPECT_EQ(values[1], 2.5);
+    EXPECT_TRUE(std::isnan(values[2]));
+    EXPECT_EQ(values[3], -300);
+    EXPECT_EQ(std::get<std::vector<std::string>>(object->elements[0].columns[1].data),
+              (Strings{"1", "x", "3", "4"}));
+}
+
 TEST_F(DataObjectPackage, RefusedAndFailedExportsWriteAndOpenNothing) {
     auto g = group();
     KRColumnGroupMenus menus(table(), *g);

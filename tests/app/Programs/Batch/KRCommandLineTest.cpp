@@ -14,11 +14,10 @@
 
 #include "app/Programs/Batch/KRBatchExport.h"
 #include "app/Programs/Batch/KRBatchImport.h"
-#include "app/Programs/Batch/KRBatchExport.h"
-#include "app/Programs/Batch/KRBatchImport.h"
 #include "app/Programs/Batch/KRBatchMessages.h"
 #include "app/Model/CommandBase/DataDocumentDrawing.h"
 #include "app/Model/CommandBase/KRCanvasSettings.h"
+#include "app/Model/Columns/KRColumnArrays.h"
 #include "app/Model/Variables/Kinds/KRParameterValue.h"
 #include "app/Programs/Batch/KRCommandLineArguments.h"
 #include "app/Programs/Batch/KRCommandLineHelp.h"
@@ -598,4 +597,51 @@ TEST_F(BatchRun, ABankStatementFillsTheTemplatesNumberColumnsAsTexts) {
         EXPECT_EQ(cells(column), expected[i]) << i;
     }
     saved->disconnectBeforeClosing();
+}
+
+namespace {
+
+// One data file into the template's first number column.
+struct DatedCase {
+    std::string cells;  // the column's cells, one a line after its title; none: d.json
+    bool date;          // the template's column became a date column
+    int64_t values;     // the cells that have a value
+};
+
+}  // namespace
+
+// Dates fill a template's number column as a date column, however far down
+// they start and in each common form; numbers with a stray date, and
+// eight-digit dates the template holds as numbers, keep the number column.
+TEST_F(BatchRun, ATemplatesNumberColumnGivenDatesTakesTheirKind) {
+    const std::string late(150, '\n');
+    const std::vector<DatedCase> cases = {
+        {"1949-01-01\n1949-02-01\n1949-03-01\n", true, 3},
+        {"1949-01\n1949-02\n1949-03\n", true, 3},
+        {"01/01/1949\n02/01/1949\n03/01/1949\n", true, 3},
+        {late + "1949-01-01\n1949-02-01\n", true, 2},
+        {"1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n1949-01-01\n", false, 11},
+        {"19580329\n19580330\n", false, 2},
+        {"", true, 2},  // d.json
+    };
+    // JSON records name the dates as texts, as a text file writes them.
+    std::ofstream(folder / "d.json") << R"([{"day": "1949-01-01"}, {"day": "1949-02-01"}])";
+    for (const auto& c : cases) {
+        const bool json = c.cells.empty();
+        SCOPED_TRACE(json ? std::string("d.json") : c.cells.substr(c.cells.find_first_not_of('\n'), 10));
+        if (!json) std::ofstream(folder / "d.csv") << "day\n" << c.cells;
+        std::filesystem::remove_all(folder / "d.ambrl");
+        run({json ? "d.json" : "d.csv", "-script", path("t.ambrl"), "-output", path("d.ambrl")});
+        std::string error;
+        auto saved = AmbrelDocument::openDocument(path("d.ambrl"), &error);
+        ASSERT_TRUE(saved) << error << out.str();
+        const std::vector<int> shown = KRBatchImportableColumns(*saved);
+        ASSERT_FALSE(shown.empty());
+        AmbrelColumn* column = saved->dataTable().allColumns().at(size_t(shown[0]));
+        EXPECT_EQ(column->isDateColumn(), c.date) << out.str();
+        EXPECT_EQ(column->name().value_or(""), "day");
+        const auto mask = column->whichAreIncluded();
+        EXPECT_EQ(std::count(krcol::chars(mask), krcol::chars(mask) + krcol::lengthOf(mask), 1), c.values);
+        saved->disconnectBeforeClosing();
+    }
 }

@@ -22,7 +22,7 @@ namespace {
 struct BatchWorkbook : document_test::BatchFixture {
     BatchWorkbook() {
         made = workbooks.python(R"(
-import openpyxl
+import datetime, openpyxl
 wb = openpyxl.Workbook()
 wb.active.title = "Notes"
 wb.active["A1"] = "nothing to plot"
@@ -31,6 +31,11 @@ ws.append(["time", "signal"])
 for i in range(5):
     ws.append([i * 0.25, i * i - 1.5])
 wb.save("data.xlsx")
+days = openpyxl.Workbook()
+days.active.append(["day", "signal"])
+for i in range(5):
+    days.active.append([datetime.datetime(2024, 3, 1 + i), i])
+days.save("days.xlsx")
 ws["XFD1048576"] = 7
 wb.save("far.xlsx")
 data = open("data.xlsx", "rb").read()
@@ -79,6 +84,26 @@ TEST_F(BatchWorkbook, TheNamedSheetFillsTheTemplatesColumns) {
     EXPECT_FALSE(KRBatchImportFile(*batch, (workbooks / "data.xlsx").string(), KRBatchImportableColumns(*batch),
                                    std::string("Missing"), &error));
     EXPECT_NE(error.find("no sheet named \"Missing\""), std::string::npos) << error;
+    batch->disconnectBeforeClosing();
+}
+
+// The template's number column given a sheet's dates becomes a date column
+// on the sheet's days, as a text file's dates make it.
+TEST_F(BatchWorkbook, DatesFillTheTemplatesNumberColumnAsDates) {
+    ASSERT_TRUE(made);
+    auto batch = open();
+    ASSERT_TRUE(batch);
+    std::string error;
+    auto filled = KRBatchImportFile(*batch, (workbooks / "days.xlsx").string(), KRBatchImportableColumns(*batch),
+                                    std::nullopt, &error);
+    ASSERT_TRUE(filled) << error;
+    AmbrelColumn* day = batch->dataTable().columnNumber(filled->front());
+    ASSERT_TRUE(day);
+    EXPECT_TRUE(day->isDateColumn()) << day->type();
+    ASSERT_TRUE(day->valueAtRow(0) && day->valueAtRow(4));
+    // 2024-03-01 00:00 UTC, the time zone aside; the days a day apart.
+    EXPECT_NEAR(*day->valueAtRow(0), 1709251200.0, 14 * 3600.0);
+    EXPECT_NEAR(*day->valueAtRow(4) - *day->valueAtRow(0), 4 * 86400.0, 1.0);
     batch->disconnectBeforeClosing();
 }
 

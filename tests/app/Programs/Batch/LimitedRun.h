@@ -1,8 +1,11 @@
 #pragma once
 // A program run under prlimit with the given limits, its standard output and
 // error in one file, and how it ended. With `unprivileged` a test running as
-// root runs it as "nobody" (whom a process limit binds, unlike root), with
-// its home, data and temporary folders in the folder.
+// root runs it as a user of its own (whom a process limit binds, unlike
+// root), with its home, data and temporary folders in the folder; the
+// program and the input files it is given are reached through links or
+// copies in a folder that user may read, as the checkout may lie in root's
+// own home, which no other user may enter.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -10,10 +13,13 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "tests/support/TestSupport.h"
 
 extern char** environ;
 
@@ -38,6 +44,36 @@ inline std::string unprivilegedUser() {
     return std::to_string(3'000'000'000u + static_cast<unsigned>(::getpid()));
 }
 
+// The file as another user can read it: a link to it (or, where a link
+// cannot be made or would not be readable, a copy) in a folder of the test
+// that everyone may enter, made once per file.
+inline std::string readableByOthers(const std::filesystem::path& file) {
+    namespace fs = std::filesystem;
+    static const fs::path staging = [] {
+        const fs::path dir = testsBaseDir() / "limited-run-files";
+        fs::create_directories(dir);
+        for (const fs::path& d : {testsBaseDir(), dir})
+            fs::permissions(d, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                   fs::perms::others_read | fs::perms::others_exec);
+        return dir;
+    }();
+    const fs::path from = fs::absolute(file);
+    const fs::path to = staging / (std::to_string(std::hash<std::string>{}(from.string())) + "-" + from.filename().string());
+    if (fs::exists(to)) return to.string();
+    std::error_code linked;
+    fs::create_hard_link(from, to, linked);
+    const fs::perms needed = fs::perms::others_read |
+                             ((fs::status(from).permissions() & fs::perms::owner_exec) != fs::perms::none
+                                  ? fs::perms::others_exec
+                                  : fs::perms::none);
+    if (linked || (fs::status(to).permissions() & needed) != needed) {
+        fs::remove(to);
+        fs::copy_file(from, to);
+        fs::permissions(to, needed | fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add);
+    }
+    return to.string();
+}
+
 inline Started startLimited(const std::vector<std::string>& limits, const std::string& program,
                             const std::vector<std::string>& args, const std::filesystem::path& folder,
                             bool unprivileged = false) {
@@ -50,8 +86,12 @@ inline Started startLimited(const std::vector<std::string>& limits, const std::s
             if (std::strncmp(e, name, std::strlen(name)) == 0) return true;
         return false;
     };
+    // Another user may not reach the test's font set in the checkout: the
+    // system's fonts serve its runs.
+    const bool otherUser = unprivileged && ::getuid() == 0;
+    auto isFontSet = [](const char* e) { return std::strncmp(e, "FONTCONFIG_FILE=", 16) == 0; };
     for (char** e = environ; *e; ++e)
-        if (!unprivileged || !isOwn(*e)) environment.emplace_back(*e);
+        if ((!unprivileged || !isOwn(*e)) && !(otherUser && isFontSet(*e))) environment.emplace_back(*e);
     if (unprivileged) {
         for (const char* name : own) environment.push_back(name + folder.string());
         std::filesystem::permissions(folder, std::filesystem::perms::all);
@@ -61,10 +101,19 @@ inline Started startLimited(const std::vector<std::string>& limits, const std::s
         if (::getuid() == 0)
             all = {"/usr/bin/setpriv", "--reuid=" + unprivilegedUser(), "--regid=nogroup", "--clear-groups"};
     }
+    // Run as another user, the program and the files it reads from outside
+    // the folder are taken where that user can read them.
+    const auto outside = [&](const std::string& arg) {
+        std::error_code ec;
+        const std::filesystem::path path = std::filesystem::absolute(arg, ec);
+        if (ec || !std::filesystem::is_regular_file(path, ec)) return false;
+        const std::string inside = std::filesystem::absolute(folder).string() + "/";
+        return path.string().compare(0, inside.size(), inside) != 0;
+    };
     all.push_back("/usr/bin/prlimit");
     all.insert(all.end(), limits.begin(), limits.end());
-    all.push_back(program);
-    all.insert(all.end(), args.begin(), args.end());
+    all.push_back(otherUser ? readableByOthers(program) : program);
+    for (const std::string& arg : args) all.push_back(otherUser && outside(arg) ? readableByOthers(arg) : arg);
     std::vector<char*> argv, envp;
     for (auto& a : all) argv.push_back(a.data());
     argv.push_back(nullptr);

@@ -246,27 +246,45 @@ TEST_F(Colors, AColourPickedInTheSettingsOwnWellOfALinkedSettingIsUsed) {
     auto c = inPlot(std::make_shared<KRColorSelectorController>(VQColor::rgb(0, 0, 0)));
     c->setColorTypeRecordUndo(KRColorSelectorController::kPen, false);
     const std::optional<VQColor> pen = c->color();
+    ASSERT_TRUE(pen);
     auto well = std::make_shared<KRColorWell>();
     c->connectColorWell(well);
+    // The well shows the colour drawn, the linked one, not the setting's own.
+    EXPECT_EQ(well->color(), *pen);
+    const VQColor picked = VQColor::rgb(0.2, 0.6, 0.1);
+    ASSERT_NE(picked, *pen);
     const int changes = plot->changes;
     well->pressed(1);
     EXPECT_TRUE(well->isActive());
-    well->userPicksColor({1, 0, 0, 1});
+    well->userPicksColor({0.2, 0.6, 0.1, 1});
+    EXPECT_EQ(c->color(), picked) << "drawn at once, while the pick goes on";
     releaseMouse();
     EXPECT_EQ(c->colorType(), KRColorSelectorController::kSpecified);
     EXPECT_EQ(c->currentlyConnected(), nullptr);
-    EXPECT_EQ(c->color(), VQColor::rgb(1, 0, 0));
+    EXPECT_EQ(c->color(), picked);
     EXPECT_GT(plot->changes, changes);
     EXPECT_EQ(doc.undo.undoActionName(), "Color Change");
-    // Undone: the colour first, then the link to the pen colour.
-    doc.undo.undo();
-    EXPECT_EQ(c->color(), VQColor::rgb(0, 0, 0));
+    // One undo step gives back the link and the colour drawn before; a
+    // second has nothing of the pick left to take.
     doc.undo.undo();
     EXPECT_EQ(c->colorType(), KRColorSelectorController::kPen);
     EXPECT_EQ(c->color(), pen);
+    EXPECT_EQ(well->color(), *pen);
+    EXPECT_FALSE(doc.undo.canUndo());
     doc.undo.redo();
-    doc.undo.redo();
-    EXPECT_EQ(c->color(), VQColor::rgb(1, 0, 0));
+    EXPECT_EQ(c->colorType(), KRColorSelectorController::kSpecified);
+    EXPECT_EQ(c->color(), picked);
+    EXPECT_EQ(well->color(), picked);
+    EXPECT_FALSE(doc.undo.canRedo());
+
+    // The linked colour changing (the style's pen) shows in the well.
+    auto follower = inPlot(std::make_shared<KRColorSelectorController>(VQColor::rgb(0, 0, 0)), "Follower");
+    follower->setColorTypeRecordUndo(KRColorSelectorController::kPen, false);
+    auto followerWell = std::make_shared<KRColorWell>();
+    follower->connectColorWell(followerWell);
+    ASSERT_TRUE(follower->currentlyConnected());
+    follower->currentlyConnected()->setColorRecordUndo(VQColor::rgb(0.5, 0, 0.5), false);
+    EXPECT_EQ(followerWell->color(), VQColor::rgb(0.5, 0, 0.5));
 
     // A swatch's well of a linked setting keeps the link (it is hidden then).
     auto swatched = inPlot(std::make_shared<KRColorSelectorController>(VQColor::rgb(0, 0, 0)), "Swatched");

@@ -22,6 +22,7 @@
 #include "app/Model/DataTable/DataSource/KRDataObjectDocument.h"
 #include "app/Model/DataTable/Import/KRTableImporter.h"
 #include "app/Document/AmbrelDocument.h"
+#include "app/Model/DataTable/Import/KRImportPortionSheet.h"
 #include "app/Windows/DocumentController/MBDocumentController.h"
 #include "app/Windows/DocumentWindow/DataDocument.h"
 #include "app/Settings/TemplateMenus/MBScriptTemplateController.h"
@@ -112,12 +113,12 @@ TEST_F(DocumentController, ATableFileOpensAsADocumentWithItsLinkedGroup) {
     ASSERT_NE(doc, nullptr) << error;
     EXPECT_EQ(columnNames(*doc), (std::vector<std::string>{"sheet", "y", "end"}));
     EXPECT_FALSE(doc->canUndo());
-    // A file of that ending that holds no table gives an empty document.
+    // A file of that ending that holds no table opens no document.
     write("empty.qxtable", "not a data file");
-    AmbrelDocument* empty = Controller::sharedDocumentController().openDocumentWithContentsOfURL(
-        (dir / "empty.qxtable").string(), true, &error);
-    ASSERT_NE(empty, nullptr);
-    EXPECT_TRUE(columnNames(*empty).empty());
+    EXPECT_EQ(Controller::sharedDocumentController().openDocumentWithContentsOfURL((dir / "empty.qxtable").string(),
+                                                                                   true, &error),
+              nullptr);
+    EXPECT_EQ(Controller::sharedDocumentController().documents().size(), 1u);
 }
 
 TEST_F(DocumentController, NewDocumentsStartAsUntitledCopiesOfTheTemplate) {
@@ -214,35 +215,28 @@ TEST_F(DocumentController, TemplatesAndTheGallerysDocumentsOpenThroughTheControl
     panel->userCancels();
 }
 
-TEST_F(DocumentController, ADataFileThatGivesNothingOpensEmptyAndSaysWhy) {
-    struct Case {
-        std::string name, text;
-    };
-    for (const Case& c : {Case{"missing.csv", ""}, Case{"broken.qxtable", "not a data file"},
-                          Case{"broken.xlsx", "not a workbook"}}) {
-        VQMessageCenter::resetForTesting();
-        if (!c.text.empty()) write(c.name, c.text);
-        std::string error;
-        AmbrelDocument* doc =
-            Controller::sharedDocumentController().openDocumentWithContentsOfURL((dir / c.name).string(), true, &error);
-        ASSERT_NE(doc, nullptr) << c.name;
-        EXPECT_TRUE(columnNames(*doc).empty()) << c.name;
-        bool said = false;
-        for (const auto& m : VQMessageCenter::sharedMessageCenter()->shownAndWaitingMessages())
-            said = said || m.shortDescription() == "Could not import the file " + c.name;
-        EXPECT_TRUE(said) << c.name;
-    }
-    // A folder given as data says so, as the batch mode does.
-    VQMessageCenter::resetForTesting();
+// A data file nothing could be read from opens no document (none is left
+// behind, shown or not) and says why, as the batch mode does.
+TEST_F(DocumentController, ADataFileThatGivesNothingOpensNoDocumentAndSaysWhy) {
     fs::create_directories(dir / "folder.csv");
-    ASSERT_NE(Controller::sharedDocumentController().openDocumentWithContentsOfURL((dir / "folder.csv").string(), true,
-                                                                                   nullptr),
-              nullptr);
-    bool told = false;
-    for (const auto& m : VQMessageCenter::sharedMessageCenter()->shownAndWaitingMessages())
-        told = told || m.longDescription() == "The file \"" + (dir / "folder.csv").string() +
-                                                  "\" could not be imported: it is a folder. The new document is empty.";
-    EXPECT_TRUE(told);
+    write("empty.csv", "");
+    write("broken.qxtable", "not a data file");
+    write("broken.xlsx", "not a workbook");
+    struct Case {
+        std::string name, reason;
+    };
+    for (const Case& c : {Case{"missing.csv", "could not be imported: "}, Case{"empty.csv", "it is empty"},
+                          Case{"folder.csv", "it is a folder"}, Case{"broken.qxtable", "holds no table this program reads"},
+                          Case{"broken.xlsx", "could not be imported: "}}) {
+        std::string error;
+        EXPECT_EQ(Controller::sharedDocumentController().openDocumentWithContentsOfURL((dir / c.name).string(), true,
+                                                                                       &error),
+                  nullptr)
+            << c.name;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << c.name << ": " << error;
+        EXPECT_NE(error.find(c.name), std::string::npos) << error;
+        EXPECT_TRUE(Controller::sharedDocumentController().documents().empty()) << c.name;
+    }
     // A file that imports says nothing.
     VQMessageCenter::resetForTesting();
     write("fine.csv", "a,b\n1,2\n");
@@ -250,6 +244,13 @@ TEST_F(DocumentController, ADataFileThatGivesNothingOpensEmptyAndSaysWhy) {
                                                                                    nullptr),
               nullptr);
     EXPECT_TRUE(VQMessageCenter::sharedMessageCenter()->shownAndWaitingMessages().empty());
+    // A text of comments only offers its lines in the new document.
+    write("notes.csv", "# a note\n");
+    AmbrelDocument* picking =
+        Controller::sharedDocumentController().openDocumentWithContentsOfURL((dir / "notes.csv").string(), true, nullptr);
+    ASSERT_NE(picking, nullptr);
+    EXPECT_TRUE(KRImportPortionSheet::portionSheetOf(picking->dataTable()).isShown());
+    KRImportPortionSheet::portionSheetOf(picking->dataTable()).cancelImportSheet();
 }
 
 // A pipe (and so a socket or a device) named as a document, a data file or

@@ -202,6 +202,34 @@ TEST_F(Dividers, DamagedStoredPositionsArePassedOver) {
     EXPECT_EQ(mainDivider(window), main);
 }
 
+// A document that stored no window size (a template, an example, one the
+// batch mode wrote) opens as large as a new window would, its table taking
+// the room as a new window's does; on a narrow screen at the least size.
+TEST_F(Dividers, ADocumentWithoutAStoredSizeOpensAtANewWindowsSize) {
+    DataDocument& fresh = shown(*doc, true);
+    const double newTable = fresh.viewForTable()->width();
+    struct Case {
+        double screenWidth;
+        GraphicsSize made;
+    };
+    for (const Case& c : {Case{1920, {1300, 770}},
+                          Case{1024, {DataDocument::kMinimumWindowWidth, DataDocument::kMinimumWindowHeight}}}) {
+        SCOPED_TRACE(c.screenWidth);
+        platform::Screen::setMainScreen(
+            platform::Screen{.frame = {0, 0, c.screenWidth, 1080}, .visibleFrame = {0, 0, c.screenWidth, 1055}});
+        std::unique_ptr<AmbrelDocument> opened = AmbrelDocument::makeEmpty(false);
+        ASSERT_EQ(opened->layoutValue("Window Size"), nullptr);
+        DataDocument& window = shown(*opened, false);
+        const GraphicsRect frame = window.mainWindow().frame();
+        EXPECT_EQ((GraphicsSize{frame.width, frame.height}), c.made);
+        EXPECT_EQ(window.contentSize(), c.made);
+        if (c.screenWidth > 1200) {
+            // Its left panel closed, the table has at least a new window's room.
+            EXPECT_GE(window.viewForTable()->width(), newTable) << "laid out as a new window";
+        }
+    }
+}
+
 // The display shows a window's menu bar inside its frame, above the content:
 // the content it gives is the made window less the bar.
 TEST_F(Dividers, ASavedWindowComesBackAsLargeBelowItsMenuBarWithItsDividers) {

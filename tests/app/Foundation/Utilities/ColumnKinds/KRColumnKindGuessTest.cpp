@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using Guess = KRColumnKindGuess;
@@ -93,14 +95,46 @@ TEST(KRColumnKindGuess, ReadsAsTellsTheCellsThatGoAgainstTheKind) {
     EXPECT_FALSE(Guess::readsAs(dates, "6/30/1950"));
 }
 
-// Only the first cells vote: a long column is not read whole.
-TEST(KRColumnKindGuess, OnlyTheFirstNonMissingCellsVote) {
+// The cells that vote are spread over the whole column: its head alone
+// decides nothing, and a long column is not read whole.
+TEST(KRColumnKindGuess, TheVotersAreSpreadOverTheWholeColumn) {
     Cells cells(KRColumnKindGuess::kSampleCells, "7");
     cells.insert(cells.begin(), 50, "NA");
     cells.insert(cells.end(), 500, "word");
-    const auto g = Guess::fromCells(cells);
-    EXPECT_EQ(g.kind, Kind::Number);
+    auto g = Guess::fromCells(cells);
+    EXPECT_EQ(g.kind, Kind::Text);
     EXPECT_EQ(g.looked, int64_t(KRColumnKindGuess::kSampleCells));
+    // Numbers down a long column with a few words: numbers, the words counted if met.
+    cells.assign(5000, "7");
+    cells.insert(cells.begin() + 2500, 3, "word");
+    g = Guess::fromCells(cells);
+    EXPECT_EQ(g.kind, Kind::Number);
+    EXPECT_LE(g.against, 1);
+    // Dates after many numbers' worth of missing cells and a head of numbers.
+    cells.assign(300, "");
+    cells.insert(cells.end(), 20, "12");
+    cells.insert(cells.end(), 400, "2015-01-16");
+    EXPECT_EQ(Guess::fromCells(cells).kind, Kind::Date);
+    // Of 1000 present cells the sample takes the first and every tenth after it.
+    cells.assign(1000, "1");
+    cells.front() = "first";
+    cells[990] = "990th";
+    cells[995] = "passed over";
+    const auto sample = KRColumnKindGuess::sampleOf(std::vector<std::string_view>(cells.begin(), cells.end()));
+    ASSERT_EQ(sample.size(), KRColumnKindGuess::kSampleCells);
+    EXPECT_EQ(sample.front(), "first");
+    EXPECT_EQ(sample.back(), "990th");
+    // A long column is stepped over by its rows: a head of missing cells and
+    // of numbers is passed, and the words after it vote.
+    const int64_t rows = KRColumnKindGuess::kCountedSampleRows * 3;
+    const auto cellAt = [rows](int64_t r) -> std::string_view {
+        if (r < rows / 3) return "NA";
+        return r < rows / 3 + 1000 ? "5" : "word";
+    };
+    const auto stepped = KRColumnKindGuess::sampleOf(rows, cellAt);
+    ASSERT_EQ(stepped.size(), KRColumnKindGuess::kSampleCells);
+    EXPECT_EQ(stepped.front(), "5");
+    EXPECT_EQ(std::count(stepped.begin(), stepped.end(), "word"), int64_t(KRColumnKindGuess::kSampleCells) - 34);
 }
 
 }  // namespace

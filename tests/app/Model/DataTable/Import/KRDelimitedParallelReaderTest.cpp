@@ -364,6 +364,36 @@ TEST_F(ParallelImport, ColumnsThatStartMissingTakeTheKindOfTheirLaterCells) {
     EXPECT_EQ(import(path), expected);
 }
 
+// A column whose first several hundred cells give one kind and whose cells
+// as a whole give another takes the kind of the whole column, read line by
+// line and on threads alike; one that holds its kind keeps it, and the few
+// cells against it are counted.
+TEST_F(ParallelImport, ColumnsTakeTheKindOfAllTheirCellsNotOfTheirHead) {
+    std::string text = "code,when,count\n";
+    for (int i = 0; i < 3000; ++i) {
+        const bool head = i < 210;
+        const std::string day = "2016-05-" + std::to_string(10 + i % 19);
+        text += (head ? std::to_string(i) : "K" + std::to_string(i)) + "," + (head ? std::to_string(i) : day) + "," +
+                (i == 900 ? std::string("many") : std::to_string(i)) + "\n";
+    }
+    const auto path = file("head.csv", text);
+    sequential();
+    const Snapshot expected = import(path);
+    ASSERT_EQ(expected.columns.size(), 3u);
+    EXPECT_EQ(expected.columns[0].rfind("KRDataColumnString \"code\"", 0), 0u) << expected.columns[0].substr(0, 80);
+    EXPECT_NE(expected.columns[0].find("[K2999]"), std::string::npos);
+    EXPECT_EQ(expected.columns[1].rfind("KRDataColumnDate \"when\"", 0), 0u) << expected.columns[1].substr(0, 80);
+    EXPECT_EQ(expected.columns[2].rfind("KRDataColumnSpecified \"count\"", 0), 0u) << expected.columns[2].substr(0, 80);
+    ASSERT_EQ(expected.report.size(), 2u) << ::testing::PrintToString(expected.report);
+    EXPECT_NE(expected.report[0].find("210 value(s) in column \"when\" were not read as dates"), std::string::npos)
+        << expected.report[0];
+    EXPECT_NE(expected.report[1].find("1 value(s) in column \"count\" were not read as numbers (first on row 901"),
+              std::string::npos)
+        << expected.report[1];
+    parallel({1000, 4000}, 3);
+    EXPECT_EQ(import(path), expected);
+}
+
 TEST_F(ParallelImport, RandomTextsOfTheAwkwardBytesGiveTheLineByLineResult) {
     // Short texts drawn from the bytes that matter (quotes, separators, line
     // ends, spaces, a multi-byte character and bytes that are no UTF-8),

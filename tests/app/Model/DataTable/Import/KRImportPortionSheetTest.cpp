@@ -67,9 +67,16 @@ TEST_F(PortionSheet, LinesGoOverSelectedRowsAndUnreadablePathsShowNothing) {
 }
 
 TEST_F(PortionSheet, AFileNothingCouldBeReadFromOpensTheSheet) {
-    // An empty file gives no lines: the import falls back to the sheet.
-    importer.importFileWithNameBinary(file("empty.csv", ""), false);
+    // A text of comments gives no table: the import falls back to the sheet.
+    importer.importFileWithNameBinary(file("notes.csv", "# only a note\n"), false);
     EXPECT_TRUE(importer.portionSheet().isShown());
+    importer.portionSheet().cancelImportSheet();
+    // An empty file has no lines to pick: it says so and shows no sheet.
+    app_test::clearMessages();
+    importer.importFileWithNameBinary(file("empty.csv", ""), false);
+    EXPECT_FALSE(importer.portionSheet().isShown());
+    EXPECT_TRUE(app_test::received("The file \"empty.csv\" could not be imported: it is empty."));
+    EXPECT_EQ(importer.lastFailure(), "it is empty");
 }
 
 // Binary data has no lines to pick: neither the import nor the sheet shows
@@ -88,7 +95,7 @@ TEST_F(PortionSheet, BinaryDataOpensNoSheet) {
 TEST_F(PortionSheet, TheSheetOutlivesTheImporterThatOpenedItAndHandsItsFileToImportSpecial) {
     // A file dropped on the table that nothing could be read from: the
     // importer of the drop is gone when the user picks the lines.
-    const std::string path = file("empty.csv", "");
+    const std::string path = file("notes.csv", "# only a note\n");
     KRTableImporter(table()).importFileWithNameBinary(path, false);
     KRImportPortionSheet& sheet = KRImportPortionSheet::portionSheetOf(table());
     ASSERT_TRUE(sheet.isShown());

@@ -126,7 +126,8 @@ void checkColumn(AmbrelColumn& column, const ExpectedColumn& expected, int64_t r
             EXPECT_EQ(trimmed(texts[size_t(cell.row - 1)]), cell.value) << "row " << cell.row;
         }
     }
-    // Dates: each read, and as far apart as the reader's (the time zone aside).
+    // Dates: each read, on the reader's day (the time zone aside) and as
+    // far apart as the reader's.
     if (expected.cells.count("date")) {
         const auto& dates = expected.cells.at("date");
         const auto first = column.valueAtRow(dates.front().row - 1);
@@ -136,6 +137,7 @@ void checkColumn(AmbrelColumn& column, const ExpectedColumn& expected, int64_t r
             ASSERT_TRUE(value) << "row " << cell.row;
             EXPECT_NEAR(*value - *first, secondsOf(cell.value) - secondsOf(dates.front().value), 3600.0)
                 << "row " << cell.row << " " << cell.value;
+            EXPECT_NEAR(*value, secondsOf(cell.value), 14 * 3600.0) << "row " << cell.row << " " << cell.value;
         }
     }
 }
@@ -160,6 +162,30 @@ TEST_F(RealData, EachFileReadsAsTheTrustedReaderReadIt) {
             checkColumn(*table().columnNumber(int64_t(j) + 1), file.columns[j], file.rows);
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// readxl's type-me.xlsx, saved by a spreadsheet program in the 1904 date
+// system, its workbook part holding a second workbookPr in an extension
+// element: its dates fall on the days the program shows (checked by hand
+// against the sheet as the file's own program shows it).
+TEST_F(RealData, AWorkbookOfThe1904DateSystemGivesTheDaysItShows) {
+    KRTableImporter importer(table());
+    const auto written = importer.overwriteByImportingFileOverwriteColumnsSingleSheet(
+        dataFolder() + "/readxl/type-me.xlsx", std::nullopt, std::string("date_coercion"));
+    ASSERT_TRUE(written) << importer.lastFailure();
+    ASSERT_GE(table().numberOfColumns(), 3);
+    AmbrelColumn& dates = *table().columnNumber(1);
+    EXPECT_EQ(dates.name().value_or(""), "maybe a datetime?");
+    // A mixed column: the dates in it are written in ISO form, on their days
+    // (read in the 1900 system they would fall 4 years and 1 day early).
+    const auto texts = table_test::Fixture::cells(dates);
+    ASSERT_GE(texts.size(), 3u);
+    EXPECT_EQ(texts[1], "2016-05-23");
+    EXPECT_EQ(texts[2], "2016-04-28 11:30:00");
 }
 
 }  // namespace

@@ -274,13 +274,28 @@ TEST_F(Import, CellsAreDataNeverFormulas) {
     copy->setFromCopyInfo(column.versionForCopy());
     EXPECT_FALSE(copy->valueAtRow(3));  // "pi"
     EXPECT_EQ(copy->valueAtRow(8), -1234);
-    // A formula the user types makes it a formula column.
+    // A formula the user types in one cell does not make the imported texts
+    // formulas: it stays as typed, and the user is told.
+    app_test::clearMessages();
     KRColSetStringStruct edit;
     edit.string = "2*4";
     edit.row = 0;
     column.setStringFromStructure(edit);
-    EXPECT_FALSE(column.cellsAreData());
-    EXPECT_EQ(column.valueAtRow(0), 8);
+    EXPECT_TRUE(column.cellsAreData());
+    EXPECT_FALSE(column.valueAtRow(0));
+    EXPECT_EQ(column.stringVersionForRow(0).value_or(""), "2*4");
+    EXPECT_FALSE(column.valueAtRow(3));  // "pi"
+    EXPECT_TRUE(app_test::received("\"2*4\" was kept as typed, not read as a formula"));
+    table().removeAllColumns();
+
+    // Among imported numbers only, a typed formula makes it a formula column.
+    ASSERT_TRUE(lines({"m", "1", "2", "3"}));
+    auto& plain = dynamic_cast<KRDataColumnSpecified&>(*table().columnNumber(1));
+    EXPECT_TRUE(plain.cellsAreData());
+    plain.setStringFromStructure(edit);
+    EXPECT_FALSE(plain.cellsAreData());
+    EXPECT_EQ(plain.valueAtRow(0), 8);
+    EXPECT_EQ(plain.valueAtRow(2), 3);
 }
 
 // Thousands groups are numbers, whatever the user's locale (the tests run
@@ -658,4 +673,30 @@ TEST_F(Import, OtherProgramsDocumentsBecomeColumns) {
                                                                                          nullptr));
     EXPECT_TRUE(app_test::received("The file \"broken.plot\" could not be imported"));
     EXPECT_EQ(names(), (Strings{"#", "alpha", "beta"}));
+}
+
+// File > Import Data of a netCDF file reads it as the batch mode does (fill
+// values missing, not -1e30) and, with a row selected, adds its variables as
+// new columns: they are not rows to write over the table's.
+TEST_F(Import, NetCDFDataComeInAsTheBatchModeReadsThemAndNeverOverTheSelectedRows) {
+    const std::string cdl = file("pr.cdl", "netcdf pr {\ndimensions:\n time = 3 ;\nvariables:\n double time(time) ;\n"
+                                           " float pr(time) ;\n  pr:_FillValue = -1.e30f ;\ndata:\n time = 0, 1, 2 ;\n"
+                                           " pr = 1.5, _, 3.5 ;\n}\n");
+    const std::string nc = (dir / "pr.nc").string();
+    ASSERT_EQ(std::system(("ncgen -o '" + nc + "' '" + cdl + "'").c_str()), 0);
+    auto a = numbers("a", {"7", "8", "9", "10"});
+    for (const bool rowSelected : {false, true}) {
+        SCOPED_TRACE(rowSelected ? "a row selected" : "nothing selected");
+        table().selectRowIndexes(rowSelected ? IndexSet{1} : IndexSet{});
+        importer().importFileWithNameBinary(nc, false);
+        EXPECT_EQ(names(), (Strings{"#", "a", "time", "pr"}));
+        EXPECT_EQ(cells(*a), (Strings{"7", "8", "9", "10"}));
+        ASSERT_EQ(table().numberOfColumns(), 4);
+        AmbrelColumn& pr = *table().columnNumber(3);
+        EXPECT_EQ(pr.valueAtRow(0), 1.5);
+        EXPECT_FALSE(pr.valueAtRow(1)) << "the fill value is a missing cell";
+        EXPECT_EQ(pr.valueAtRow(2), 3.5);
+        doc.undo.undo();
+        EXPECT_EQ(names(), (Strings{"#", "a"}));
+    }
 }

@@ -40,12 +40,18 @@ TEST_F(Folder, VariablesBecomeColumnsAndGridsTheirLongForm) {
         ASSERT_EQ(run("ncgen -k " + std::string(kind) + " -o '" + file + "' '" + path("grid.cdl") + "' 2>&1"), "");
         auto r = KRConvertNetCDFDocument(file);
         ASSERT_TRUE(r) << kind;
-        // One value gives no column; a dimension without a coordinate variable leaves its variable out.
-        EXPECT_EQ(r->headers, (std::vector<std::string>{"x", "y", "x", "y", "height", "orphan"})) << kind;
+        // One value gives no column; a dimension without a coordinate
+        // variable is counted from 0.
+        EXPECT_EQ(r->headers, (std::vector<std::string>{"x", "y", "x", "y", "height", "orphan", "x", "free",
+                                                        "nocoordinate"}))
+            << kind;
         EXPECT_EQ(numbers(*r, 2), (std::vector<double>{10, 20, 30, 10, 20, 30})) << kind;
         EXPECT_EQ(numbers(*r, 3), (std::vector<double>{-1, -1, -1, -2, -2, -2})) << kind;
         EXPECT_EQ(numbers(*r, 4), (std::vector<double>{1, 2, 3, 4, 5, 6})) << kind;
         EXPECT_EQ(r->masks[4], std::vector<uint8_t>(6, 1)) << kind;
+        EXPECT_EQ(numbers(*r, 6), (std::vector<double>{10, 20, 30, 10, 20, 30})) << kind;
+        EXPECT_EQ(numbers(*r, 7), (std::vector<double>{0, 0, 0, 1, 1, 1})) << kind;
+        EXPECT_EQ(numbers(*r, 8), (std::vector<double>{1, 2, 3, 4, 5, 6})) << kind;
     }
     EXPECT_FALSE(KRConvertNetCDFDocument(path("grid.cdl")));
 }

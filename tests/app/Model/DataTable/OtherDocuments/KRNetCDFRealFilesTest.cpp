@@ -3,6 +3,7 @@
 // dimension, masked where that reader masks and equal where it reads.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -72,6 +73,34 @@ TEST(NetCDFRealFiles, ColumnsMatchTheTrustedReader) {
         }
     }
     EXPECT_GE(files, 3);
+}
+
+// SciPy's example_3_maskedvals.nc, against its values as ncdump prints them
+// (checked by hand): var7_2d(dim1, dim2), whose dimensions have no
+// coordinate variables, in long form with the positions along each
+// dimension, its fill value 1 masked; var6_char(dim1), one text "abc".
+TEST(NetCDFRealFiles, AGridWithoutCoordinatesAndASingleText) {
+    auto result = KRConvertNetCDFDocument((ambrel_test::dataDir() / "real" / "netcdf" / "example_3_maskedvals.nc").string());
+    ASSERT_TRUE(result);
+    const auto at = [&](const std::string& header) {
+        const auto found = std::find(result->headers.rbegin(), result->headers.rend(), header);
+        return found == result->headers.rend() ? size_t(-1) : size_t(result->headers.rend() - found - 1);
+    };
+    const size_t grid = at("var7_2d"), text = at("var6_char");
+    ASSERT_NE(grid, size_t(-1));
+    ASSERT_NE(text, size_t(-1));
+    EXPECT_EQ(std::get<KRImportedColumns::Texts>(result->columns[text]), std::vector<std::string>{"abc"});
+    // var7_2d = _, 2, 3, 4, 5, _ with dim2 varying fastest.
+    ASSERT_GE(grid, 2u);
+    EXPECT_EQ(result->headers[grid - 2], "dim2");
+    EXPECT_EQ(result->headers[grid - 1], "dim1");
+    using Numbers = KRImportedColumns::Numbers;
+    EXPECT_EQ(std::get<Numbers>(result->columns[grid - 2]), (Numbers{0, 1, 0, 1, 0, 1}));
+    EXPECT_EQ(std::get<Numbers>(result->columns[grid - 1]), (Numbers{0, 0, 1, 1, 2, 2}));
+    const Numbers& values = std::get<Numbers>(result->columns[grid]);
+    ASSERT_EQ(values.size(), 6u);
+    EXPECT_EQ(result->masks[grid], (std::vector<uint8_t>{0, 1, 1, 1, 1, 0}));
+    for (size_t k = 1; k < 5; ++k) EXPECT_EQ(values[k], double(k + 1)) << k;
 }
 
 }  // namespace

@@ -85,7 +85,8 @@ TEST_F(Folder, ConventionAttributesMaskUnpackAndKeepTexts) {
         auto r = KRConvertNetCDFDocument(file);
         ASSERT_TRUE(r);
         ASSERT_EQ(r->headers, (std::vector<std::string>{"t", "depth", "air temperature", "rain", "wind", "level",
-                                                        "flags", "signedflags", "stations", "t", "depth", "sea"}));
+                                                        "flags", "signedflags", "stations", "title", "t", "depth",
+                                                        "sea"}));
         for (size_t i = 0; i < expected.size(); ++i) {
             SCOPED_TRACE(expected[i].header);
             const auto& got = numbers(*r, i);
@@ -100,13 +101,14 @@ TEST_F(Folder, ConventionAttributesMaskUnpackAndKeepTexts) {
                 }
             }
         }
-        // Blank padding goes; a variable holding a single text makes no column.
+        // Blank padding goes; a variable holding a single text is a column of one cell.
         EXPECT_EQ(texts(*r, 8), (std::vector<std::string>{"Alpha", "Beta", "Gamma \u00e4"}));
         EXPECT_EQ(r->masks[8], std::vector<uint8_t>(3, 1));
+        EXPECT_EQ(texts(*r, 9), std::vector<std::string>{"one text"});
         // The long form: t runs fastest; the missing depth coordinate and the fill values are masked.
-        EXPECT_EQ(numbers(*r, 9), (std::vector<double>{1, 2, 3, 4, 1, 2, 3, 4}));
-        EXPECT_EQ(r->masks[10], (std::vector<uint8_t>{1, 1, 1, 1, 0, 0, 0, 0}));
-        EXPECT_EQ(r->masks[11], (std::vector<uint8_t>{1, 0, 1, 1, 1, 1, 1, 0}));
-        EXPECT_EQ(numbers(*r, 11)[2], 3);
+        EXPECT_EQ(numbers(*r, 10), (std::vector<double>{1, 2, 3, 4, 1, 2, 3, 4}));
+        EXPECT_EQ(r->masks[11], (std::vector<uint8_t>{1, 1, 1, 1, 0, 0, 0, 0}));
+        EXPECT_EQ(r->masks[12], (std::vector<uint8_t>{1, 0, 1, 1, 1, 1, 1, 0}));
+        EXPECT_EQ(numbers(*r, 12)[2], 3);
     }
 }
