@@ -8,6 +8,7 @@
 #include "app/Model/Columns/GroupFromFile/KRJSONTreeRows.h"
 #include "platform/UI/Button.h"
 #include "platform/UI/TableView.h"
+#include "platform/UI/TextField.h"
 #include "platform/UI/View.h"
 #include "shared/Support/ViewList/VQViewList.h"
 
@@ -19,7 +20,7 @@ void KRDataColumnGroupFromJSON::openDataFile(const std::string& path) {
 
 namespace {
 // The popover's parts from the top: the tree, the add button, the entries, the preview.
-constexpr double kWidth = 380, kTree = 170, kButton = 26, kEntries = 200, kPreview = 120, kGap = 4;
+constexpr double kWidth = 380, kProblem = 18, kTree = 170, kButton = 26, kEntries = 200, kPreview = 120, kGap = 4;
 }  // namespace
 
 KRDataColumnGroupFromJSON::DetailView::DetailView() = default;
@@ -36,10 +37,16 @@ std::shared_ptr<platform::View> KRDataColumnGroupFromJSON::loadPopoverView() {
     d->add->setAccessibilityLabel("Add Path");
     d->entries = std::make_shared<VQViewList>();
     d->entries->setAccessibilityLabel("Paths");
+    // Says why the tree is empty; red, hidden while there is a tree.
+    d->problem = platform::TextField::labelWithString("");
+    d->problem->setTextColor(platform::TextColor::systemRed());
+    d->problem->setAccessibilityLabel("JSON Problem");
+    d->problem->setHidden(true);
     // The toolkit's y runs upwards: the preview at the bottom, the tree on top.
     double y = kGap;
     const std::pair<std::shared_ptr<platform::View>, double> parts[] = {
-        {d->preview, kPreview}, {d->entries, kEntries}, {d->add, kButton}, {d->tree->table(), kTree}};
+        {d->preview, kPreview}, {d->entries, kEntries}, {d->add, kButton}, {d->tree->table(), kTree},
+        {d->problem, kProblem}};
     for (const auto& [part, height] : parts) {
         part->setFrame({kGap, y, kWidth - 2 * kGap, height});
         d->view->addSubview(part);
@@ -57,6 +64,7 @@ void KRDataColumnGroupFromJSON::setupPopover() {
     parserWithUI_->setUsedInside(this);
     if (!detailView_) return;
     parserWithUI_->connectViews(detailView_->preview, detailView_->add, detailView_->entries);
+    parserWithUI_->connectProblemField(detailView_->problem);
     detailView_->tree->bind(&parserWithUI_->viewer());
 }
 

@@ -108,6 +108,11 @@ void KRDataColumnGroupFromJSONFolder::addToDetailView(DetailView& view) {
     view.files->reloadData();
 }
 
+std::string KRDataColumnGroupFromJSONFolder::problemWithoutText() {
+    if (resolvedFileName().empty()) return "";
+    return listOfFilesInFolder().empty() ? "No file here matches \"" + match() + "\"." : "";
+}
+
 void KRDataColumnGroupFromJSONFolder::clearPopoverView() {
     if (detailView_ && detailView_->files) detailView_->files->setDataSource(nullptr);
     KRDataColumnGroupFromJSON::clearPopoverView();
@@ -130,8 +135,13 @@ void KRDataColumnGroupFromJSONFolder::tableViewSelectionDidChange(platform::Tabl
     const std::set<int64_t>& rows = table.selectedRowIndexes();
     const std::vector<std::string>& files = listOfFilesInFolder();
     std::optional<std::string> text;
-    if (!rows.empty() && *rows.begin() >= 0 && *rows.begin() < int64_t(files.size()))
-        text = textOfFileInFolder(files[size_t(*rows.begin())]);
+    std::string chosen;
+    if (!rows.empty() && *rows.begin() >= 0 && *rows.begin() < int64_t(files.size())) {
+        chosen = files[size_t(*rows.begin())];
+        text = textOfFileInFolder(chosen);
+    }
     parserWithUI_->setJSONString(text);
+    if (!text) parserWithUI_->setJSONProblem(chosen.empty() ? problemWithoutText()
+                                                            : "The file " + chosen + " cannot be read.");
     if (detailView_->tree) detailView_->tree->reload();
 }

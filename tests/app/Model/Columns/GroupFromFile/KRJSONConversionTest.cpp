@@ -345,6 +345,21 @@ TEST_F(JSONGroup, DetailEditorStartsFromTheDefinitionsAndTheFile) {
     EXPECT_EQ(group->localParser().entries().size(), 1u);
 }
 
+// The detail editor's problem line says why it shows no tree: the file is
+// gone, or what it holds is not JSON.
+TEST_F(JSONGroup, DetailEditorSaysWhyItShowsNoTree) {
+    auto group = doc.add(KRDataColumnGroupFromJSON::createEmptyFor(&doc));
+    group->setFileNameRecordUndo(write("broken.json", "{\"a\": [1, 2"), false);
+    waitForConversion(*group);
+    EXPECT_EQ(group->makeDetailEditor()->jsonProblem().rfind("The file is not JSON: ", 0), 0u);
+    const std::string gone = write("gone.json", "[]");
+    group->setFileNameRecordUndo(gone, false);
+    waitForConversion(*group);
+    EXPECT_EQ(group->makeDetailEditor()->jsonProblem(), "");
+    std::filesystem::remove(gone);
+    EXPECT_EQ(group->makeDetailEditor()->jsonProblem(), "The file gone.json is not there.");
+}
+
 // The detail popover: opened when a file is chosen, its editor a copy of the
 // definitions showing the file, its preview table following the entries;
 // closing it adopts changed definitions (one undo step, a conversion) and
