@@ -147,7 +147,7 @@ void KRDataColumnGroup_ParsePropertyList::setJSONString(const std::optional<std:
             problem = "The file holds no JSON list or dictionary.";
         } else {
             platform::SystemLog::write("error = " + platform::PropertyListJSON::lastError());
-            problem = "The file is not JSON: " + platform::PropertyListJSON::lastError();
+            problem = "The file " + json_conversion::notJSONText() + ".";
         }
     }
     setJSONProblem(std::move(problem));

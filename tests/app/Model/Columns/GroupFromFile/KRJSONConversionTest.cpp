@@ -351,7 +351,7 @@ TEST_F(JSONGroup, DetailEditorSaysWhyItShowsNoTree) {
     auto group = doc.add(KRDataColumnGroupFromJSON::createEmptyFor(&doc));
     group->setFileNameRecordUndo(write("broken.json", "{\"a\": [1, 2"), false);
     waitForConversion(*group);
-    EXPECT_EQ(group->makeDetailEditor()->jsonProblem().rfind("The file is not JSON: ", 0), 0u);
+    EXPECT_EQ(group->makeDetailEditor()->jsonProblem(), "The file is not JSON.");
     const std::string gone = write("gone.json", "[]");
     group->setFileNameRecordUndo(gone, false);
     waitForConversion(*group);

@@ -128,20 +128,18 @@ TEST(KRJSONPathEditorTest, TheProblemLineSaysWhyTheTreeIsEmpty) {
     editor->connectViews(nullptr, nullptr);
     editor->connectProblemField(line);
     const struct {
-        const char* text;
-        const char* starts;
-    } cases[] = {{"not json", "The file is not JSON: "}, {R"({"a": )", "The file is not JSON: "},
+        std::string text;
+        std::string says;
+    } cases[] = {{"not json", "The file is not JSON."}, {R"({"a": )", "The file is not JSON."},
+                 {std::string(1000, '['), "The file is not JSON: nested too deeply."},
                  {"  \n", "The file is empty."}, {"42", "The file holds no JSON list or dictionary."}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.text);
-        editor->setJSONString(std::string(c.text));
-        EXPECT_EQ(editor->jsonProblem().rfind(c.starts, 0), 0u) << editor->jsonProblem();
+        SCOPED_TRACE(c.text.substr(0, 20));
+        editor->setJSONString(c.text);
+        EXPECT_EQ(editor->jsonProblem(), c.says);
         EXPECT_EQ(line->stringValue(), editor->jsonProblem());
         EXPECT_FALSE(line->isHidden());
     }
-    // The reader's own words follow the not-JSON line.
-    editor->setJSONString(std::string("not json"));
-    EXPECT_GT(editor->jsonProblem().size(), std::string("The file is not JSON: ").size());
     editor->setJSONString(std::string(kDocument));
     EXPECT_EQ(editor->jsonProblem(), "");
     EXPECT_TRUE(line->isHidden());
