@@ -1,6 +1,7 @@
 // The data-file group's part of its settings panel as a model: the file's
 // name, typed or chosen, "Refresh", the file's size, the time, the step
 // shown in a table file, and the contents table read through the group.
+#include <filesystem>
 #include <vector>
 
 #include "app/Model/Columns/GroupFromFile/KRDataColumnQXBinFile.h"
@@ -115,7 +116,23 @@ void KRDataColumnQXBinFile::updateViewIfNeeded() {
                    VQNumberFormatter::convertToLocalizedCount(int64_t(times.size()));
         }
     }
+    const std::string problem = fileProblem();
+    if (!problem.empty()) text = problem;
+    settings_->summary->setTextColor(problem.empty() ? platform::TextColor::controlText()
+                                                     : platform::TextColor::systemRed());
     if (settings_->summary->stringValue() != text) settings_->summary->setStringValue(text);
+}
+
+std::string KRDataColumnQXBinFile::fileProblem() const {
+    if (reportedPath_.empty()) {
+        const bool none = contents_.isATable() ? contents_.tableNames().empty() : contents_.variables().empty();
+        if (!dataFile_ || !none) return "";
+        return "The file " + std::filesystem::path(dataFile_->fileName()).filename().string() + " holds no variables.";
+    }
+    const std::string name = std::filesystem::path(reportedPath_).filename().string();
+    std::error_code ec;
+    return std::filesystem::exists(reportedPath_, ec) ? "The file " + name + " cannot be read as data."
+                                                      : "The file " + name + " is not there.";
 }
 
 void KRDataColumnQXBinFile::setDataFile() {

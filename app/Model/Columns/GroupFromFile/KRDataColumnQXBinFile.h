@@ -122,6 +122,9 @@ public:
         std::unique_ptr<KRContentsTable> contents;
     };
     const SettingsView* settingsView() const { return settings_.get(); }
+    // Why the file named last did not open, or that the file read holds no
+    // variables (the summary line says it in red); empty otherwise.
+    std::string fileProblem() const;
     // Only another data-file group's view can be taken over.
     void moveUIFrom(KRDependencyBase* other) override;
     void disconnectUI() override;
