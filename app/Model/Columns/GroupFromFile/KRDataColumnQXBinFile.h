@@ -92,7 +92,7 @@ public:
     // ---- the group's children ----
     // A column, subgroup or parameter for every variable of the file (for a
     // table file, every column of its table) that one can show, inserted
-    // before the group's end in one undo stream; a subgroup is filled with
+    // before the group's end, within the caller's undo stream; a subgroup is filled with
     // its table's columns.
     void createAllSubEntries();
     // The gear menu's picks: variables by name (nothing for a table file),

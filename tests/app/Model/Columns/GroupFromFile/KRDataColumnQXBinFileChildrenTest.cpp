@@ -218,7 +218,10 @@ TEST_F(GroupChildren, ANewGroupIsNamedAndFilledFromTheChosenFile) {
     auto panel = platform::OpenPanel::shownSheet();
     ASSERT_TRUE(panel);
     EXPECT_EQ(panel->allowedFileTypes(), (Strings{"qxbin", "qxtable"}));
+    // One undo stream holds the name, the file and every child, the filled subgroup's too: streams do not nest.
+    const auto opened = doc.streamsOpened;
     panel->userChooses({path});
+    EXPECT_EQ(doc.streamsOpened, opened + 1);
     EXPECT_EQ(group.name(), "measured");
     EXPECT_EQ(group.dataFileName(), path);
     EXPECT_EQ(titles(), (Strings{"measured", "T", "y", "end", "s", "x", "end"}));
