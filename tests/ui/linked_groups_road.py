@@ -12,7 +12,10 @@
   of the group holding the file's numbers (copied to the clipboard);
 - the file rewritten with other numbers and the group's Refresh pressed,
   the column holds the new ones; the saved document's group holds the path;
-- the file removed and Refresh pressed, the group says so in red.
+- the file removed and Refresh pressed, the group says so in red;
+- "Link to Data File..." given a text file: an alert says it is not read
+  whole, and the data-file group's summary line says in red that the file
+  holds no variables.
 
     linked_groups_road.py AMBREL [SHOTS_FOLDER]"""
 import json
@@ -30,7 +33,7 @@ from screens import (ModelWindow, changed_pixels, check, log_faults, menu_item_u
 PROGRAM = screens.road_arguments()
 PANE_LEFT = 250
 PLUS, BAR_MIDDLE = PANE_LEFT + 16, 12
-JSON_FILE_ITEM = 10  # "Link to JSON File..." among the plus menu's rows
+DATA_FILE_ITEM, JSON_FILE_ITEM = 8, 10  # "Link to Data File...", "Link to JSON File..." among the plus menu's rows
 DETAILS_WIDTH, CONTENTS_WIDTH = 380, 300  # the two popovers
 ROW, FIRST_V_ROW = 20, 2  # the tree's rows: "rows", its first record, that record's "v"
 # The group's settings in the column list (from the window's top-left): the
@@ -38,6 +41,7 @@ ROW, FIRST_V_ROW = 20, 2  # the tree's rows: "rows", its first record, that reco
 SETTINGS_BUTTON_X, REFRESH_DOWN, CONTENTS_DOWN = 140, 226, 322
 # The summary line below the size, where the group says what is wrong with its file.
 SUMMARY_LEFT, SUMMARY_RIGHT, SUMMARY_DOWN = 80, 215, 274
+DATA_SUMMARY_DOWN = 298  # the data-file group's, below its time and size
 # The first data column's title in the table.
 FIRST_TITLE, TITLE_DOWN = 360, 107
 
@@ -166,8 +170,43 @@ def linked_groups(display):
     check(not faults, "the log tells of faults: " + " | ".join(faults[:5]))
 
 
+def data_file_group(display):
+    data = os.path.join(display.folder, "notes.qxbin")
+    with open(data, "w") as f:
+        f.write("these are notes, not data\n")
+    display.start([PROGRAM], cwd=display.folder)
+    window = ModelWindow(display, display.wait_window("Untitled"))
+    display.settle(2.0)
+    menu_item_until(display, window.up(PLUS, BAR_MIDDLE), "10-plus-menu",
+                    lambda: display.windows("Open"), item=DATA_FILE_ITEM, button=1)
+    display.settle(1.0)
+    panel = set(display.windows("Open"))
+    before = screens.all_windows(display) - panel
+    display.key("ctrl+l")
+    display.type(data)
+    display.key("Return")
+    # The reader's alert that the file is not data, answered.
+    display.wait_for(lambda: not set(display.windows("Open")) & panel and screens.all_windows(display) - before, 20,
+                     "the alert that the file is not data")
+    display.settle(1.0)
+    shot(display, "11-not-data-alert")
+    display.key("Return")
+    display.wait_for(lambda: not screens.all_windows(display) - before, 10, "the alert to close")
+    display.settle(1.5)
+    shot(display, "12-alert-answered")
+    # The group's lines under its title: the summary below the size.
+    summary = window.box(SUMMARY_LEFT, DATA_SUMMARY_DOWN - 14 - screens.WINDOW_MENU_BAR, SUMMARY_RIGHT,
+                         DATA_SUMMARY_DOWN + 14 - screens.WINDOW_MENU_BAR)
+    said = shot_until(display, "13-data-file-without-variables", lambda i: screens.red(i, summary) > 30)
+    check(screens.red(said, summary) > 30, "the data-file group does not say that its file holds no variables")
+    check(display.running(), "the program ended")
+    # The reader's alert goes to the log too, by design.
+    faults = [f for f in log_faults(display.program_log()) if "was not read whole" not in f]
+    check(not faults, "the log tells of faults: " + " | ".join(faults[:5]))
+
+
 def main():
-    screens.run_steps([linked_groups], Display)
+    screens.run_steps([linked_groups, data_file_group], Display)
 
 
 if __name__ == "__main__":

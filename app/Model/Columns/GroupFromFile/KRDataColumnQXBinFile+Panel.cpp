@@ -40,6 +40,7 @@ void KRDataColumnQXBinFile::loadSettingsView() {
     s->summary = std::make_shared<platform::TextField>();
     s->fileName->setAccessibilityLabel("File Name");
     s->time->setAccessibilityLabel("Time Value");
+    s->summary->setAccessibilityLabel("Summary");
     s->information->setEditable(false);
     s->summary->setEditable(false);
     s->choose = button("Choose…", *this, "setDataFile:");
