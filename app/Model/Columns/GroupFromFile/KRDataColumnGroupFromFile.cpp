@@ -126,6 +126,10 @@ void KRDataColumnGroupFromFile::setConvertedDataFileOwner(std::shared_ptr<VQData
     dataFile_ = std::move(file);
     dataFileOwner_ = dataFile_ ? std::move(owner) : nullptr;
     updateInformationFromFile();
+    // A file that opens without a table of variables has nothing to list: said too.
+    if (dataFile_ && variables_.empty() && fileProblem_.empty() && !resolvedFileName_.empty())
+        setFileProblem("The file " + std::filesystem::path(resolvedFileName_).filename().string() +
+                       " holds no table of variables.");
     tellMyChildrenAboutChangedStructured();
 }
 

@@ -14,6 +14,7 @@
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/UI/TextField.h"
 #include "shared/Support/DataStorage/Formats/VQDataFileFormats.h"
+#include "shared/Support/DataStorage/VQDataFile.h"
 #include "tests/app/Model/Columns/ColumnTestSupport.h"
 #include "tests/shared/Support/DataStorage/QXBinTestSupport.h"
 
@@ -122,6 +123,15 @@ TEST_F(TableFileGroup, AFileThatCannotBeUsedSaysSoOnTheSummaryLine) {
     qxbin_test::writeFile(garbage, qxbin_test::Bytes{'n', 'o', 't', ' ', 'd', 'a', 't', 'a'});
     qxbin_test::FileBuilder b = oneStepTable();
     qxbin_test::writeFile(good, b.bytes);
+    // A data file without the table "Var".
+    const std::string other = (dir / "other.qxtable").string();
+    {
+        auto f = VQDataFile::openNewFileWithName(other);
+        ASSERT_TRUE(f);
+        ASSERT_TRUE(f->writeString("not a table", "y"));
+        f->addIndexBlock();
+        f->closeFile();
+    }
 
     auto group = doc.add(KRDataColumnGroupFromQXTable::createEmptyFor(&doc));
     doc.add(KRDataColumnCollapserClose::createEmptyFor(&doc));
@@ -132,6 +142,7 @@ TEST_F(TableFileGroup, AFileThatCannotBeUsedSaysSoOnTheSummaryLine) {
     } cases[] = {
         {missing, "The file gone.qxtable is not there."},
         {garbage, "The file notes.qxtable cannot be read as data."},
+        {other, "The file other.qxtable holds no table of variables."},
         {good, ""},
         {"", ""},
     };
