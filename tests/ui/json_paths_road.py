@@ -8,12 +8,15 @@ with real input (XTEST through xdotool):
   tree chosen (a click, a Ctrl-click) and added are two paths in the
   preview; the second path's gear and its "Remove Path" take it away;
 - the file rewritten without the path's key and the details opened again:
-  the path's row shows the red dot.
+  the path's row shows the red dot;
+- "Link to JSON Folder..." given a zip archive of two JSON files: the
+  details list the files, and the one clicked shows its tree.
 
     json_paths_road.py AMBREL [SHOTS_FOLDER]"""
 import json
 import os
 import sys
+import zipfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from display import Display  # noqa: E402
@@ -23,7 +26,7 @@ from screens import ModelWindow, changed_pixels, check, log_faults, menu_item_un
 PROGRAM = screens.road_arguments()
 PANE_LEFT = 250
 PLUS, BAR_MIDDLE = PANE_LEFT + 16, 12
-JSON_FILE_ITEM = 10  # "Link to JSON File..." among the plus menu's rows
+JSON_FILE_ITEM, JSON_FOLDER_ITEM = 10, 11  # "Link to JSON File...", "Link to JSON Folder..." among the plus menu's rows
 DETAILS_WIDTH = 380
 ROW = 20  # the tree's rows: "rows", its first record, that record's "a" and "b"
 A_ROW, B_ROW = 2, 3
@@ -124,8 +127,44 @@ def json_paths(display):
     check(not faults, "the log tells of faults: " + " | ".join(faults[:5]))
 
 
+def json_folder(display):
+    log = os.path.join(display.folder, "frames.log")
+    display.env["AMBREL_FRAME_LOG"] = log
+    # An archive: the open panel of this toolkit chooses files or folders, not both.
+    archive = os.path.join(display.folder, "runs.zip")
+    with zipfile.ZipFile(archive, "w") as z:
+        for name, values in (("a.json", [1, 2]), ("b.json", [3, 4, 5])):
+            z.writestr(name, json.dumps({"rows": [{"v": v} for v in values]}))
+    display.start([PROGRAM], cwd=display.folder)
+    window = ModelWindow(display, display.wait_window("Untitled"))
+    display.settle(2.0)
+    widgets = screens.LabelledWidgets(log)
+    menu_item_until(display, window.up(PLUS, BAR_MIDDLE), "10-plus-menu",
+                    lambda: display.windows("Open"), item=JSON_FOLDER_ITEM, button=1)
+    display.settle(1.0)
+    before = screens.all_windows(display) - set(display.windows("Open"))
+    display.key("ctrl+l")
+    display.type(archive)
+    display.key("Return")
+    display.wait_for(lambda: "Files" in widgets.now(), 20, "the folder group's details with its files")
+    details = popover_window(display, before)
+    display.settle(1.5)
+    placed = widgets.now()
+    files = screen_box(details, placed["Files"])
+    tree = screen_box(details, placed["JSON Tree"])
+    listed, _ = shot(display, "11-folder-files")
+    check(screens.dark_pixels(listed, files) > 20, "the details list no files of the archive")
+    # The second file clicked: its tree shows.
+    display.click(files[0] + 40, files[1] + ROW + ROW // 2)
+    shown = shot_until(display, "12-second-file", lambda i: screens.dark_pixels(i, tree) > 300)
+    check(screens.dark_pixels(shown, tree) > 300, "the file clicked shows no tree")
+    check(display.running(), "the program ended")
+    faults = log_faults(display.program_log())
+    check(not faults, "the log tells of faults: " + " | ".join(faults[:5]))
+
+
 def main():
-    screens.run_steps([json_paths], Display)
+    screens.run_steps([json_paths, json_folder], Display)
 
 
 if __name__ == "__main__":
