@@ -58,6 +58,10 @@ gboolean onCanvasEvent(GtkEventControllerLegacy* controller, GdkEvent* event, gp
     return static_cast<platform::ScreenWindow*>(data)->canvasEvent(event);
 }
 
+gboolean onOverlayEvent(GtkEventControllerLegacy* controller, GdkEvent* event, gpointer data) {
+    return static_cast<platform::ScreenWindow*>(data)->wheelOverControl(event);
+}
+
 }  // namespace
 
 static void ambrel_canvas_init(AmbrelCanvas* canvas) {
@@ -198,6 +202,11 @@ void ScreenWindow::takeCanvasInput() {
                      }),
                      this);
     gtk_widget_add_controller(canvas_, motion);
+    // A wheel over a pop-up, a field or a tab strip scrolls what lies under
+    // it (the command list, the table), as it does between them.
+    GtkEventController* wheel = gtk_event_controller_legacy_new();
+    g_signal_connect(wheel, "event", G_CALLBACK(onOverlayEvent), this);
+    gtk_widget_add_controller(gtk_widget_get_parent(canvas_), wheel);
     followPinches();
     // The views' tool tips: GTK asks once the pointer has rested a moment.
     gtk_widget_set_has_tooltip(canvas_, TRUE);
@@ -240,6 +249,7 @@ ScreenWindow::~ScreenWindow() {
     fieldEditor_.reset();
     gtk_window_destroy(GTK_WINDOW(window_));
     g_object_unref(window_);
+    if (canvasWheel_) gdk_event_unref(canvasWheel_);
 }
 
 void ScreenWindow::present() {
@@ -459,9 +469,31 @@ void ScreenWindow::paint(GtkSnapshot* snapshot) {
     releaseHeldBackground();
 }
 
+bool ScreenWindow::wheelOverControl(GdkEvent* event) {
+    if (gdk_event_get_event_type(event) != GDK_SCROLL || event == canvasWheel_) return false;
+    GtkNative* native = gtk_widget_get_native(canvas_);
+    if (!native) return false;
+    // The wheel's own device may be a physical one the surface cannot be
+    // asked about: the seat's pointer tells where it is.
+    GdkSurface* surface = gtk_native_get_surface(native);
+    GdkSeat* seat = gdk_display_get_default_seat(gdk_surface_get_display(surface));
+    GdkDevice* device = seat ? gdk_seat_get_pointer(seat) : nullptr;
+    double x = 0, y = 0, nx = 0, ny = 0, cx = 0, cy = 0;
+    if (!device || !gdk_surface_get_device_position(surface, device, &x, &y, nullptr)) return false;
+    gtk_native_get_surface_transform(native, &nx, &ny);
+    if (!gtk_widget_translate_coordinates(GTK_WIDGET(native), canvas_, x - nx, y - ny, &cx, &cy)) return false;
+    pointer_ = {cx, cy};
+    return canvasEvent(event);
+}
+
 bool ScreenWindow::canvasEvent(GdkEvent* event) {
     GtkNative* native = gtk_widget_get_native(canvas_);
     if (!native) return false;
+    if (gdk_event_get_event_type(event) == GDK_SCROLL) {
+        // Held, so that no later event takes its place in memory and is taken for it.
+        if (canvasWheel_) gdk_event_unref(canvasWheel_);
+        canvasWheel_ = gdk_event_ref(event);
+    }
     double x = 0, y = 0;
     double cx = pointer_.x, cy = pointer_.y;
     // A wheel event on X carries no place of its own: it is where the pointer was last.

@@ -114,6 +114,9 @@ public:
     void paint(GtkSnapshot* snapshot);
     void canvasResized(int width, int height);
     bool canvasEvent(GdkEvent* event);
+    // A wheel turned over a control's widget on the canvas, which the
+    // widget left: the views under the pointer hear it as on the canvas.
+    bool wheelOverControl(GdkEvent* event);
 
     // The height the menu bar of a window takes above its canvas on this
     // display: a bar of one title laid out as every window's is, measured
@@ -166,6 +169,8 @@ private:
     std::vector<GraphicsRect> heldBackground_;  // background redraws waiting for the next frame to be painted
     // Where the pointer was last over the canvas (its coordinates, y down).
     GraphicsPoint pointer_;
+    // The last wheel event the canvas heard, which its overlay then sees again.
+    GdkEvent* canvasWheel_ = nullptr;
     PinchSteps pinch_;
     int paints_ = 0;
     bool warmedUp_ = false;
