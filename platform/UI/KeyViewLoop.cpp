@@ -108,32 +108,84 @@ std::vector<View*> KeyViewLoop::keyViews(Window& window, View& current) {
     return views;
 }
 
-void KeyViewLoop::selectFollowing(Window& window, View& current) {
-    const Place c = currentPlace(window, current, true);
+namespace {
+
+// The control Tab (forward) or Shift-Tab goes to from the current view;
+// round to the first (last) only when `wrap`.
+std::optional<Place> following(Window& window, View& current, bool forward, bool wrap) {
+    const Place c = currentPlace(window, current, forward);
     const std::vector<Place> all = candidates(window, current);
     std::optional<Place> best;
     for (const Place& v : all) {
-        if (v.y > c.top() || (v.top() > c.y && v.x < c.x) || v.width == 0) continue;
-        if (beatsForward(v, best)) best = v;
+        if (forward ? (v.y > c.top() || (v.top() > c.y && v.x < c.x) || v.width == 0)
+                    : (v.top() < c.y || (v.x > c.x && v.y < c.top())))
+            continue;
+        if (forward ? beatsForward(v, best) : beatsBackward(v, best)) best = v;
     }
-    if (!best)  // wrap round: the top-left control
+    if (!best && wrap)
         for (const Place& v : all)
-            if (beatsForward(v, best)) best = v;
-    select(window, best);
+            if (forward ? beatsForward(v, best) : beatsBackward(v, best)) best = v;
+    return best;
 }
 
-void KeyViewLoop::selectPreceding(Window& window, View& current) {
-    const Place c = currentPlace(window, current, false);
-    const std::vector<Place> all = candidates(window, current);
-    std::optional<Place> best;
-    for (const Place& v : all) {
-        if (v.top() < c.y || (v.x > c.x && v.y < c.top())) continue;
-        if (beatsBackward(v, best)) best = v;
+void moveFrom(Window& window, View& current, bool forward) {
+    const bool inPane = KeyViewLoop::paneOf(window, current).has_value();
+    const std::optional<Place> best = following(window, current, forward, !inPane);
+    if (best || !inPane) return select(window, best);
+    KeyViewLoop::selectPane(window, &current, forward ? 1 : -1);
+}
+
+}  // namespace
+
+void KeyViewLoop::selectFollowing(Window& window, View& current) { moveFrom(window, current, true); }
+
+void KeyViewLoop::selectPreceding(Window& window, View& current) { moveFrom(window, current, false); }
+
+std::optional<size_t> KeyViewLoop::paneOf(const Window& window, const View& view) {
+    const std::vector<Window::KeyPane>& panes = window.keyPanes();
+    for (size_t i = 0; i < panes.size(); ++i) {
+        const View* area = panes[i].area ? panes[i].area() : nullptr;
+        if (!area) continue;
+        for (const View* v = &view; v; v = v->superview())
+            if (v == area) return i;
     }
-    if (!best)  // wrap round: the bottom-right control
-        for (const Place& v : all)
-            if (beatsBackward(v, best)) best = v;
-    select(window, best);
+    return std::nullopt;
+}
+
+View* KeyViewLoop::firstKeyViewIn(View& area) {
+    std::optional<Place> best;
+    std::vector<View*> stack{&area};
+    while (!stack.empty()) {
+        View* v = stack.back();
+        stack.pop_back();
+        if (!v || v->isHidden()) continue;
+        if (v != &area && isKeyView(*v) && beatsForward(placeOf(*v), best)) best = placeOf(*v);
+        for (const auto& sub : v->subviews()) stack.push_back(sub.get());
+    }
+    return best ? best->view : nullptr;
+}
+
+bool KeyViewLoop::selectPane(Window& window, View* current, int step) {
+    const std::vector<Window::KeyPane>& panes = window.keyPanes();
+    const auto count = static_cast<long>(panes.size());
+    if (count == 0 || step == 0) return false;
+    const std::optional<size_t> from = current ? paneOf(window, *current) : std::nullopt;
+    const long start = from ? static_cast<long>(*from) : (step > 0 ? -1 : count);
+    const long direction = step > 0 ? 1 : -1;
+    for (long n = 1; n <= count; ++n) {
+        const long i = ((start + direction * n) % count + count) % count;
+        if (from && i == static_cast<long>(*from)) break;
+        View* area = panes[i].area ? panes[i].area() : nullptr;
+        if (!area || area->isHidden()) continue;
+        View* entry = panes[i].entry ? panes[i].entry() : nullptr;
+        if (!entry) entry = firstKeyViewIn(*area);
+        if (!entry) entry = area;
+        // A pane's own view (the cells, a drawing) takes the keys where it was scrolled to.
+        if (isKeyView(*entry)) select(window, placeOf(*entry));
+        else window.makeFirstResponder(entry);
+        return true;
+    }
+    return false;
 }
 
 }  // namespace platform

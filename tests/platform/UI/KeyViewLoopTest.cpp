@@ -67,4 +67,67 @@ TEST(KeyViewLoop, TabReachesEveryEnabledControlInReadingOrder) {
     EXPECT_EQ(tab(platform::ModifierFlags::kShift), "slider");
 }
 
+// A window of three panes: the cells (a view of its own in a scroll view,
+// no control), a drawing and a list of two buttons in a scroll view. F6 and
+// Control+Tab go round them (Shift back), a hidden pane is passed over, and
+// Tab past a pane's last control enters the next pane.
+TEST(KeyViewLoop, PaneKeysGoRoundThePanesAndTabLeavesAPaneAtItsEnds) {
+    using platform::Event;
+    using platform::KeyCode;
+    using platform::ModifierFlags;
+    auto window = std::make_shared<platform::Window>();
+    auto content = std::make_shared<platform::View>();
+    window->setFrame({0, 0, 600, 400});
+    window->setContentView(content);
+    const auto put = [](platform::View& in, std::shared_ptr<platform::View> view, const std::string& name,
+                        platform::GraphicsRect frame) {
+        view->setIdentifier(name);
+        view->setFrame(frame);
+        in.addSubview(view);
+        return view;
+    };
+    auto tableScroll = put(*content, std::make_shared<platform::ScrollView>(), "table scroll", {0, 0, 200, 400});
+    auto cells = put(*tableScroll, std::make_shared<platform::View>(), "cells", {0, 0, 200, 400});
+    auto drawing = put(*content, std::make_shared<platform::View>(), "drawing", {200, 200, 400, 200});
+    auto listScroll = put(*content, std::make_shared<platform::ScrollView>(), "list scroll", {200, 0, 400, 200});
+    auto list = put(*listScroll, std::make_shared<platform::View>(), "list", {0, 0, 400, 200});
+    put(*list, std::make_shared<platform::Button>(), "second", {10, 60, 80, 20});
+    put(*list, std::make_shared<platform::Button>(), "first", {10, 150, 80, 20});
+    const auto area = [](const std::shared_ptr<platform::View>& v) { return [v]() -> platform::View* { return v.get(); }; };
+    window->setKeyPanes({{area(cells), area(cells)}, {area(drawing), area(drawing)}, {area(list), nullptr}});
+    window->makeFirstResponder(cells.get());
+
+    const auto press = [&](uint16_t code, unsigned flags, const char* characters) {
+        window->sendEvent(Event::key(code, flags, characters));
+        return window->firstResponder() ? window->firstResponder()->identifier() : std::string("none");
+    };
+    const auto f6 = [&](unsigned flags = 0) { return press(KeyCode::kF6, flags, "\xef\x9c\x89"); };
+    const auto tab = [&](unsigned flags = 0) {
+        return press(KeyCode::kTab, flags, flags & ModifierFlags::kShift ? "\x19" : "\t");
+    };
+    std::vector<std::string> round;
+    for (int i = 0; i < 4; ++i) round.push_back(f6());
+    EXPECT_EQ(round, (std::vector<std::string>{"drawing", "first", "cells", "drawing"}));
+    EXPECT_EQ(f6(ModifierFlags::kShift), "cells");
+    EXPECT_EQ(f6(ModifierFlags::kShift), "first");  // round backwards from the first pane
+    EXPECT_EQ(tab(ModifierFlags::kCommand), "cells");
+    EXPECT_EQ(tab(ModifierFlags::kCommand | ModifierFlags::kShift), "first");
+
+    // Tab walks the list's buttons and then leaves it; Shift+Tab from its first control goes back.
+    EXPECT_EQ(tab(), "second");
+    EXPECT_EQ(tab(), "cells");
+    EXPECT_EQ(tab(), "drawing");  // a pane with no control: Tab goes straight on
+    EXPECT_EQ(tab(ModifierFlags::kShift), "cells");
+    window->makeFirstResponder(list->subviews()[1].get());
+    EXPECT_EQ(tab(ModifierFlags::kShift), "drawing");
+
+    // A pane that is not shown is passed over; with none other shown the keys stay.
+    drawing->setHidden(true);
+    EXPECT_EQ(f6(), "first");
+    window->setKeyPanes({{area(cells), area(cells)}, {[]() -> platform::View* { return nullptr; }, nullptr}});
+    window->makeFirstResponder(cells.get());
+    EXPECT_EQ(f6(), "cells");
+    EXPECT_EQ(tab(), "cells");
+}
+
 }  // namespace KeyViewLoopTest
