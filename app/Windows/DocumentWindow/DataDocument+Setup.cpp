@@ -47,8 +47,24 @@ void DataDocument::windowControllerDidLoadNib(bool newDocument, double screenWid
         switchViewsToFullScreen();
     }
     if (newDocument && platform::Settings::boolean(KRHelpNoteView::kShowNotesKey)) addHelpNotes();
+    setUpKeyPanes();
     // The table has the keyboard focus first.
     window_->makeFirstResponder(viewWhereDataTableIsDisplayed());
+}
+
+void DataDocument::setUpKeyPanes() {
+    using Pane = platform::Window::KeyPane;
+    const auto table = [this]() -> platform::View* { return viewWhereDataTableIsDisplayed(); };
+    // The graph area takes the keys in the view the program placed in it (the area itself without one).
+    const auto graph = [this]() -> platform::View* { return scroll_.get(); };
+    const auto graphEntry = [this]() -> platform::View* {
+        return scroll_->subviews().empty() ? scroll_.get() : scroll_->subviews().front().get();
+    };
+    // The command list: its first control takes the keys (else the list itself).
+    const auto commands = [this]() -> platform::View* {
+        return inFullScreenMode_ && tabCommands_ ? tabCommands_.get() : commands_.get();
+    };
+    window_->setKeyPanes({Pane{table, table}, Pane{graph, graphEntry}, Pane{commands, nullptr}});
 }
 
 platform::UndoManager* DataDocument::windowWillReturnUndoManager() { return document_.undoManager(); }
