@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "platform/UI/Button.h"
 #include "platform/UI/ColorWell.h"
@@ -110,11 +111,19 @@ std::vector<View*> KeyViewLoop::keyViews(Window& window, View& current) {
 
 namespace {
 
-// The control Tab (forward) or Shift-Tab goes to from the current view;
-// round to the first (last) only when `wrap`.
-std::optional<Place> following(Window& window, View& current, bool forward, bool wrap) {
+bool isInside(const View& view, const View& area) {
+    for (const View* v = &view; v; v = v->superview())
+        if (v == &area) return true;
+    return false;
+}
+
+// The control Tab (forward) or Shift-Tab goes to from the current view,
+// among those inside `within` when it is given; round to the first (last)
+// only when `wrap`.
+std::optional<Place> following(Window& window, View& current, bool forward, bool wrap, const View* within) {
     const Place c = currentPlace(window, current, forward);
-    const std::vector<Place> all = candidates(window, current);
+    std::vector<Place> all = candidates(window, current);
+    if (within) std::erase_if(all, [&](const Place& v) { return !isInside(*v.view, *within); });
     std::optional<Place> best;
     for (const Place& v : all) {
         if (forward ? (v.y > c.top() || (v.top() > c.y && v.x < c.x) || v.width == 0)
@@ -129,8 +138,11 @@ std::optional<Place> following(Window& window, View& current, bool forward, bool
 }
 
 void moveFrom(Window& window, View& current, bool forward) {
-    const bool inPane = KeyViewLoop::paneOf(window, current).has_value();
-    const std::optional<Place> best = following(window, current, forward, !inPane);
+    // In a pane the loop stays among the pane's controls, then goes on to the next pane.
+    const std::optional<size_t> pane = KeyViewLoop::paneOf(window, current);
+    const View* area = pane ? window.keyPanes()[*pane].area() : nullptr;
+    const bool inPane = area != nullptr;
+    const std::optional<Place> best = following(window, current, forward, !inPane, area);
     if (best || !inPane) return select(window, best);
     KeyViewLoop::selectPane(window, &current, forward ? 1 : -1);
 }

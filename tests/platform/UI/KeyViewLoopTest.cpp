@@ -70,7 +70,8 @@ TEST(KeyViewLoop, TabReachesEveryEnabledControlInReadingOrder) {
 // A window of three panes: the cells (a view of its own in a scroll view,
 // no control), a drawing and a list of two buttons in a scroll view. F6 and
 // Control+Tab go round them (Shift back), a hidden pane is passed over, and
-// Tab past a pane's last control enters the next pane.
+// Tab past a pane's last control enters the next pane (never a control
+// outside the pane).
 TEST(KeyViewLoop, PaneKeysGoRoundThePanesAndTabLeavesAPaneAtItsEnds) {
     using platform::Event;
     using platform::KeyCode;
@@ -93,6 +94,8 @@ TEST(KeyViewLoop, PaneKeysGoRoundThePanesAndTabLeavesAPaneAtItsEnds) {
     auto list = put(*listScroll, std::make_shared<platform::View>(), "list", {0, 0, 400, 200});
     put(*list, std::make_shared<platform::Button>(), "second", {10, 60, 80, 20});
     put(*list, std::make_shared<platform::Button>(), "first", {10, 150, 80, 20});
+    // A control over the drawing's corner that belongs to no pane.
+    put(*content, std::make_shared<platform::Button>(), "beside", {210, 250, 60, 20});
     const auto area = [](const std::shared_ptr<platform::View>& v) { return [v]() -> platform::View* { return v.get(); }; };
     window->setKeyPanes({{area(cells), area(cells)}, {area(drawing), area(drawing)}, {area(list), nullptr}});
     window->makeFirstResponder(cells.get());
@@ -117,6 +120,8 @@ TEST(KeyViewLoop, PaneKeysGoRoundThePanesAndTabLeavesAPaneAtItsEnds) {
     EXPECT_EQ(tab(), "second");
     EXPECT_EQ(tab(), "cells");
     EXPECT_EQ(tab(), "drawing");  // a pane with no control: Tab goes straight on
+    EXPECT_EQ(tab(), "first");    // not to the control beside it, outside the pane
+    window->makeFirstResponder(drawing.get());
     EXPECT_EQ(tab(ModifierFlags::kShift), "cells");
     window->makeFirstResponder(list->subviews()[1].get());
     EXPECT_EQ(tab(ModifierFlags::kShift), "drawing");
