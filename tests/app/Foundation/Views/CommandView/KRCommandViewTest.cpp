@@ -258,6 +258,39 @@ TEST(KRCommandView, DrawsTheStepOutlineAndOnlyBackgroundForAnInnerRectangle) {
     }
 }
 
+// While one of the row's controls has the window's keys the outline is drawn
+// 2 wide in the focus ring's blue; the selection's blue wins over it, and
+// the keys elsewhere give the grey border back.
+TEST(KRCommandView, TheOutlineShowsWhileAControlOfTheRowHasTheKeys) {
+    Box box;
+    const std::array<int, 3> grey{140, 140, 140}, focus{53, 132, 228}, selected{44, 87, 255};
+    auto window = std::make_shared<platform::Window>();
+    auto content = std::make_shared<platform::View>();
+    content->setFrame({0, 0, 400, 200});
+    window->setContentView(content);
+    auto elsewhere = std::make_shared<platform::Button>();
+    elsewhere->setFrame({310, 10, 60, 20});
+    content->addSubview(elsewhere);
+    content->addSubview(box.view);
+    box.view->addSubview(box.view->disclosureTriangle());
+    const auto edges = [&]() {
+        auto context = platform::GraphicsContext::createBitmap(300, 128, 300, 128);
+        box.view->drawRect(*context, box.view->bounds());
+        auto image = context->bitmapImage();
+        return std::array<std::array<int, 3>, 2>{pixel(*image, 0, 50, 128), pixel(*image, 1, 50, 128)};
+    };
+    EXPECT_EQ(edges()[0], grey);
+    window->makeFirstResponder(box.view->disclosureTriangle().get());
+    EXPECT_EQ(edges()[0], focus);
+    EXPECT_EQ(edges()[1], focus);  // 2 wide
+    box.view->setEntryIsSelected(true);
+    EXPECT_EQ(edges()[0], selected);
+    box.view->setEntryIsSelected(false);
+    window->makeFirstResponder(elsewhere.get());
+    EXPECT_EQ(edges()[0], grey);
+    EXPECT_NE(edges()[1], grey);  // 1 wide again
+}
+
 // A list controller that records the rows it was asked to remove.
 struct RemovingList : VQDragViewDelegate {
     void removeDragView(VQDragView& view) override { removed.push_back(&view); }
