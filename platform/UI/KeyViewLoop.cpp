@@ -10,6 +10,7 @@
 #include "platform/UI/PopUpButton.h"
 #include "platform/UI/ScrollView.h"
 #include "platform/UI/SegmentedControl.h"
+#include "platform/UI/TabView.h"
 #include "platform/UI/Slider.h"
 #include "platform/UI/TextField.h"
 #include "platform/UI/TokenField.h"
@@ -73,6 +74,9 @@ void select(Window& window, const std::optional<Place>& winner) {
 }  // namespace
 
 bool KeyViewLoop::isKeyView(const View& view) {
+    // A tab view whose strip offers a choice: the arrows go through its groups.
+    if (auto* tabs = dynamic_cast<const TabView*>(&view))
+        return tabs->showsTabs() && tabs->numberOfTabs() > 1 && view.width() > 0 && view.height() > 0;
     if (auto* field = dynamic_cast<const TextField*>(&view)) return field->isEditable() && field->isEnabled();
     if (auto* token = dynamic_cast<const TokenField*>(&view)) return token->isEnabled();
     const auto* control = dynamic_cast<const Control*>(&view);

@@ -13,6 +13,7 @@
 #include "platform/UI/PopUpButton.h"
 #include "platform/UI/ScrollView.h"
 #include "platform/UI/Slider.h"
+#include "platform/UI/TabView.h"
 #include "platform/UI/TextField.h"
 #include "platform/UI/View.h"
 
@@ -65,6 +66,61 @@ TEST(KeyViewLoop, TabReachesEveryEnabledControlInReadingOrder) {
     // Shift+Tab with none holding the keys goes to the last control.
     window->makeFirstResponder(nullptr);
     EXPECT_EQ(tab(platform::ModifierFlags::kShift), "slider");
+}
+
+// A tab view that shows its tabs takes the keys before its page's controls;
+// the arrows then open the group before or after, whose controls Tab
+// reaches in their turn. One without a choice of tabs is passed over.
+TEST(KeyViewLoop, TheArrowsGoThroughATabViewsGroupsAndTabReachesEachPage) {
+    using platform::Event;
+    using platform::KeyCode;
+    auto window = std::make_shared<platform::Window>();
+    auto content = std::make_shared<platform::View>();
+    window->setFrame({0, 0, 400, 300});
+    window->setContentView(content);
+    auto before = std::make_shared<platform::Button>();
+    before->setIdentifier("before");
+    before->setFrame({10, 270, 60, 20});
+    content->addSubview(before);
+    auto tabs = std::make_shared<platform::TabView>();
+    tabs->setIdentifier("tabs");
+    tabs->setShowsTabs(true);
+    tabs->setFrame({0, 0, 400, 260});
+    content->addSubview(tabs);
+    for (const char* group : {"Data", "Line", "Fill"}) {
+        auto page = std::make_shared<platform::View>();
+        page->setFrame({0, 0, 400, 200});
+        auto control = std::make_shared<platform::PopUpButton>();
+        control->setIdentifier(std::string(group) + " pop-up");
+        control->setFrame({200, 150, 120, 20});
+        page->addSubview(control);
+        tabs->addTab(group, group, page);
+    }
+    tabs->selectTabAtIndex(0);
+    const auto press = [&](uint16_t code, unsigned flags = 0, const char* characters = "") {
+        window->sendEvent(Event::key(code, flags, characters));
+        return window->firstResponder() ? window->firstResponder()->identifier() : std::string("none");
+    };
+    window->makeFirstResponder(before.get());
+    EXPECT_EQ(press(KeyCode::kTab, 0, "\t"), "tabs");
+    EXPECT_EQ(press(KeyCode::kTab, 0, "\t"), "Data pop-up");
+    EXPECT_EQ(press(KeyCode::kTab, platform::ModifierFlags::kShift, "\x19"), "tabs");
+    EXPECT_EQ(press(KeyCode::kRightArrow), "tabs");
+    EXPECT_EQ(tabs->indexOfSelectedTab(), 1);
+    EXPECT_EQ(press(KeyCode::kTab, 0, "\t"), "Line pop-up");
+    window->makeFirstResponder(tabs.get());
+    press(KeyCode::kRightArrow);
+    press(KeyCode::kRightArrow);  // past the last: stays
+    EXPECT_EQ(tabs->indexOfSelectedTab(), 2);
+    press(KeyCode::kLeftArrow);
+    EXPECT_EQ(tabs->indexOfSelectedTab(), 1);
+    // One tab alone offers no choice: Tab goes past the strip to the page.
+    auto single = std::make_shared<platform::TabView>();
+    single->setShowsTabs(true);
+    single->setFrame({0, 0, 100, 100});
+    single->addTab("Only", "Only");
+    EXPECT_FALSE(platform::KeyViewLoop::isKeyView(*single));
+    EXPECT_TRUE(platform::KeyViewLoop::isKeyView(*tabs));
 }
 
 // A window of three panes: the cells (a view of its own in a scroll view,
