@@ -5,7 +5,9 @@ menu (Alt+G) adds a graph and the Commands menu (Alt+C) a histogram; F6
 takes the keys from the table to the graph (a blue frame round the graph
 area) and on to the command list, Tab walks the rows' controls until the
 histogram's row has the keys (its outline in the focus ring's blue), Space
-opens it, Tab reaches its Data pop-up (the ring round it), Space opens the
+opens it, Tab reaches its groups' tabs (Right opens the Line group, Left
+the Data group again) and then its Data pop-up (the ring round it), Space
+opens the
 list and Down and Return pick a column, drawn as bars; Ctrl+S saves the
 document, whose histogram holds the column. F6 once more comes round to
 the table (the cell cursor on its first cell); Tab moves the cursor along
@@ -31,6 +33,7 @@ CSV = os.path.join(os.getcwd(), "examples", "measurements.csv")
 FOCUS = (53, 132, 228)
 # Down presses from the Commands menu's first row to the histogram's (Group first).
 HISTOGRAM_DOWNS = 22
+HISTOGRAM_GROUPS = ["Data", "Line", "Fill", "Legend", "Axes"]
 # The graph area of a 1300 x 770 window (screen pixels, its frame included): right of the
 # table, above the command list.
 GRAPH = (965, 105, 1305, 333)
@@ -71,7 +74,7 @@ def tab_until(display, name, condition, most=40):
     for n in range(most):
         display.key("Tab")
         display.settle(0.25)
-        image, _ = shot(display, f"{name}")
+        image, _ = shot(display, f"{name}-{n + 1}")
         if condition(image):
             return image, n + 1
     check(False, f"{most} presses of Tab did not reach {name}")
@@ -130,10 +133,32 @@ def keyboard_document(display):
     display.settle(1.0)
     model = screens.ModelWindow(display, window)
     widgets = screens.LabelledWidgets(log)
-    data = display.wait_for(lambda: widgets.now().get("Data"), 10, "the Data pop-up in the frame log")
-    x, y = model.at(data[0], data[1])
-    pop_up = (x - 3, y - 3, x + data[2] + 3, y + data[3] + 3)
-    ringed, _ = tab_until(display, "f10-tab-to-data", lambda i: focus_blue(i, pop_up) > 80)
+    display.wait_for(lambda: widgets.now().get("Data"), 10, "the Data pop-up in the frame log")
+
+    def pop_up():
+        """The Data pop-up's box on the screen where it is now (the list scrolls to what has the keys)."""
+        data = widgets.now().get("Data") or (0, 0, 0, 0)
+        x, y = model.at(data[0], data[1])
+        return (x - 3, y - 3, x + data[2] + 3, y + data[3] + 3)
+
+    # The groups' tabs take the keys first (the ring round their strip); Right opens Line, Left Data again.
+    groups = screens.GROUPS_LABEL + ", ".join(HISTOGRAM_GROUPS)
+    display.wait_for(lambda: widgets.now().get(groups), 10, "the groups' tabs in the frame log")
+
+    def strip_ringed(image):
+        # The ring's top edge along the strip, where it is now (the list scrolls to what has the keys).
+        sx, sy, sw, _ = widgets.now().get(groups) or (0, 0, 0, 0)
+        gx, gy = model.at(sx, sy)
+        return sw > 60 and focus_blue(image, (gx + 20, gy - 2, gx + sw - 20, gy + 8)) > 100
+    tab_until(display, "f10-tab-to-groups", strip_ringed, most=12)
+    display.key("Right")
+    display.wait_for(lambda: widgets.now().get("Data") is None, 10, "the Line group shown by Right")
+    display.settle(0.5)
+    shot(display, "f10b-right-opens-line")
+    display.key("Left")
+    display.wait_for(lambda: widgets.now().get("Data") is not None, 10, "the Data group shown again by Left")
+    display.settle(0.5)
+    ringed, _ = tab_until(display, "f10c-tab-to-data", lambda i: focus_blue(i, pop_up()) > 80)
 
     # Space opens its list; Down twice from the first item (none, time) and Return: signal.
     before = all_windows(display)
@@ -147,8 +172,8 @@ def keyboard_document(display):
     drawn = shot_until(display, "f12-bars", lambda i: changed_pixels(ringed, i, GRAPH) > 300)
     check(changed_pixels(ringed, drawn, GRAPH) > 300, "the histogram of the chosen column is not drawn")
     # The pop-up keeps the keys (and its ring) once its column was picked.
-    kept = shot_until(display, "f12b-ring-kept", lambda i: focus_blue(i, pop_up) > 80, 5)
-    check(focus_blue(kept, pop_up) > 80, "the Data pop-up lost the keys when its column was picked")
+    kept = shot_until(display, "f12b-ring-kept", lambda i: focus_blue(i, pop_up()) > 80, 5)
+    check(focus_blue(kept, pop_up()) > 80, "the Data pop-up lost the keys when its column was picked")
 
     saved = os.path.join(display.folder, "keys.ambrl")
     screens.save_through_panel(display, "ctrl+s", saved)
