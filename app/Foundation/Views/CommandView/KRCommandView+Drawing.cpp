@@ -6,6 +6,7 @@
 #include "app/Foundation/Views/CommandView/KRCommandViewCommand.h"
 #include "platform/UI/Application.h"
 #include "platform/UI/Appearance.h"
+#include "platform/UI/TextField.h"
 
 namespace {
 constexpr platform::GraphicsColor kWhite{1, 1, 1, 1};
@@ -37,7 +38,10 @@ void KRCommandView::redrawBorder() {
 
 bool KRCommandView::hasKeysInside() const {
     const std::shared_ptr<platform::Window> shown = window();
-    for (const platform::View* v = shown ? shown->firstResponder() : nullptr; v; v = v->superview())
+    const platform::View* keys = shown ? shown->firstResponder() : nullptr;
+    // A field being typed in shows that itself.
+    if (dynamic_cast<const platform::TextField*>(keys)) return false;
+    for (const platform::View* v = keys; v; v = v->superview())
         if (v == this) return true;
     return false;
 }

@@ -97,7 +97,8 @@ private:
     void drawPlainRectangle(platform::GraphicsContext& context, const platform::GraphicsRect& dirty);
     void drawIconBackdrop(platform::GraphicsContext& context, const platform::GraphicsRect& dirty);
     bool highlighted() const { return entryIsSelected() || displayDragHighlight(); }
-    // Whether the window's keys are at the row or one of its controls.
+    // Whether the window's keys are at the row or one of its controls (a
+    // field being typed in aside).
     bool hasKeysInside() const;
     platform::GraphicsColor outlineColor() const;
 

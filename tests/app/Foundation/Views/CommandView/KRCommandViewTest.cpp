@@ -8,6 +8,7 @@
 #include "platform/UI/Application.h"
 #include "platform/UI/Dragging.h"
 #include "platform/UI/Event.h"
+#include "platform/UI/TextField.h"
 #include "shared/Support/DragSupport/VQDragViewDelegate.h"
 #include "shared/Support/ViewList/VQViewList.h"
 #include "tests/app/Foundation/Views/ViewsTestSupport.h"
@@ -289,6 +290,11 @@ TEST(KRCommandView, TheOutlineShowsWhileAControlOfTheRowHasTheKeys) {
     window->makeFirstResponder(elsewhere.get());
     EXPECT_EQ(edges()[0], grey);
     EXPECT_NE(edges()[1], grey);  // 1 wide again
+    // A field of the row being typed in shows the keys itself.
+    auto field = std::make_shared<platform::TextField>();
+    box.view->addSubview(field);
+    window->makeFirstResponder(field.get());
+    EXPECT_EQ(edges()[0], grey);
 }
 
 // A list controller that records the rows it was asked to remove.
