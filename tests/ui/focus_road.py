@@ -11,7 +11,8 @@ opens the
 list and Down and Return pick a column, drawn as bars; Ctrl+S saves the
 document, whose histogram holds the column. F6 once more comes round to
 the table (the cell cursor on its first cell); Tab moves the cursor along
-the row and, at its last column, leaves the table for the graph.
+the row and, at its last column, leaves the table for the graph; Control+Tab
+goes on to the command list and Shift+F6 back to the graph.
 
 The graph's context menu (a right press on it) fits the screen: its
 groups are rows that open their own menus, the Copy group among them.
@@ -194,6 +195,14 @@ def keyboard_document(display):
     display.key("Tab")
     out = shot_until(display, "f15-tab-out-of-table", lambda i: focus_blue(i, GRAPH) > 600, 10)
     check(focus_blue(out, GRAPH) > 600, "Tab at the table's last column did not go on to the graph")
+    # Control+Tab goes on to the command list as F6 does, Shift+F6 back to the graph.
+    display.key("ctrl+Tab")
+    listed = shot_until(display, "f16-ctrl-tab-commands", lambda i: focus_blue(i, GRAPH) < 200, 10)
+    check(focus_blue(listed, GRAPH) < 200 and focus_blue(listed, (250, GRAPH[3], w, h)) > 30,
+          "Control+Tab from the graph did not go on to the command list")
+    display.key("shift+F6")
+    again = shot_until(display, "f17-shift-f6-graph", lambda i: focus_blue(i, GRAPH) > 600, 10)
+    check(focus_blue(again, GRAPH) > 600, "Shift+F6 from the command list did not go back to the graph")
     faults = log_faults(display.program_log())
     check(not faults, "the program logged faults:\n" + "\n".join(faults))
 

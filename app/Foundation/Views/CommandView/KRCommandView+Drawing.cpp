@@ -39,8 +39,8 @@ void KRCommandView::redrawBorder() {
 bool KRCommandView::hasKeysInside() const {
     const std::shared_ptr<platform::Window> shown = window();
     const platform::View* keys = shown ? shown->firstResponder() : nullptr;
-    // A field being typed in shows that itself.
-    if (dynamic_cast<const platform::TextField*>(keys)) return false;
+    // A field being typed in shows that itself; the row itself with the keys is shown by its selection.
+    if (keys == this || dynamic_cast<const platform::TextField*>(keys)) return false;
     for (const platform::View* v = keys; v; v = v->superview())
         if (v == this) return true;
     return false;

@@ -97,8 +97,8 @@ private:
     void drawPlainRectangle(platform::GraphicsContext& context, const platform::GraphicsRect& dirty);
     void drawIconBackdrop(platform::GraphicsContext& context, const platform::GraphicsRect& dirty);
     bool highlighted() const { return entryIsSelected() || displayDragHighlight(); }
-    // Whether the window's keys are at the row or one of its controls (a
-    // field being typed in aside).
+    // Whether the window's keys are at one of the row's controls (a field
+    // being typed in aside).
     bool hasKeysInside() const;
     platform::GraphicsColor outlineColor() const;
 

@@ -295,6 +295,9 @@ TEST(KRCommandView, TheOutlineShowsWhileAControlOfTheRowHasTheKeys) {
     box.view->addSubview(field);
     window->makeFirstResponder(field.get());
     EXPECT_EQ(edges()[0], grey);
+    // Nor does the row itself with the keys (a click selects it, which shows).
+    window->makeFirstResponder(box.view.get());
+    EXPECT_EQ(edges()[0], grey);
 }
 
 // A list controller that records the rows it was asked to remove.
