@@ -18,7 +18,7 @@ namespace platform {
 namespace {
 // The height of a row of a menu over the canvas, and what the popover's
 // frame takes above and below its rows.
-constexpr int kMenuRowHeight = 30;
+constexpr int kMenuRowHeight = 34;
 constexpr int kMenuFrame = 40;
 // What a row standing for a submenu shows after the submenu's title.
 constexpr const char* kOpensSubmenu = "  \u25B8";
