@@ -6,9 +6,12 @@
 // and token fields that are shown in the current view's container (the
 // nearest scroll view above it, or the top view). With the top view as the
 // current view (none has the keys) Tab goes to the first control and
-// Shift-Tab to the last. In a window with panes (Window::setKeyPanes) the
-// loop of a pane does not wrap round: Tab past its last control enters the
-// next pane, Shift-Tab before its first the previous one. Main thread only.
+// Shift-Tab to the last. A tab view that offers a choice of tabs is one of
+// the controls (its arrows open the groups). In a window with panes
+// (Window::setKeyPanes) the loop stays among the controls inside the
+// current pane and does not wrap round: Tab past its last control enters
+// the next pane, Shift-Tab before its first the previous one. Main thread
+// only.
 #include <cstddef>
 #include <functional>
 #include <optional>
