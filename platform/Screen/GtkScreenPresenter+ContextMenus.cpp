@@ -1,9 +1,12 @@
 // Context menus of the views shown over the canvas by the menu presentation
-// the pop-up buttons use, a submenu's items below its title; the item the
-// user picks is carried out as a menu bar's item is.
+// the pop-up buttons use, a submenu's items below its title while the whole
+// menu fits the screen, else each submenu as a row that opens it on its own;
+// the item the user picks is carried out as a menu bar's item is.
 #include <gtk/gtk.h>
 
+#include <algorithm>
 #include <any>
+#include <functional>
 
 #include "platform/Screen/GtkScreenPresenter.h"
 #include "platform/Screen/ScreenWindow.h"
@@ -13,6 +16,13 @@
 namespace platform {
 
 namespace {
+// The height of a row of a menu over the canvas, and what the popover's
+// frame takes above and below its rows.
+constexpr int kMenuRowHeight = 34;
+constexpr int kMenuFrame = 40;
+// What a row standing for a submenu shows after the submenu's title.
+constexpr const char* kOpensSubmenu = "  \u25B8";
+
 // A context menu's rows: its items, and a submenu's items below its title.
 void addMenuRows(Menu& menu, std::vector<std::shared_ptr<MenuItem>>& rows, int depth) {
     // The menu itself was opened (filled by its delegate) before it came here.
@@ -39,6 +49,64 @@ void addMenuRows(Menu& menu, std::vector<std::shared_ptr<MenuItem>>& rows, int d
             }
     }
 }
+
+// The rows of a menu too tall for the screen when its submenus are shown
+// in it: a submenu is one row, which opens the submenu in a menu of its own.
+void addGroupedRows(Menu& menu, std::vector<std::shared_ptr<MenuItem>>& rows) {
+    for (int i = 0; i < menu.numberOfItems(); ++i) {
+        std::shared_ptr<MenuItem> item = menu.itemAtIndex(i);
+        if (!item || item->isHidden()) continue;
+        if (!item->submenu()) {
+            rows.push_back(item);
+            continue;
+        }
+        std::shared_ptr<MenuItem> shown = MenuItem::create(item->title() + kOpensSubmenu);
+        shown->setImageName(item->imageName());
+        shown->setEnabled(true);
+        shown->setRepresentedObject(item);
+        rows.push_back(shown);
+    }
+}
+
+// How many rows a menu on the window's screen shows without scrolling.
+size_t rowsThatFit(GtkWidget* window) {
+    int height = 768;
+    GdkDisplay* display = gtk_widget_get_display(window);
+    GtkNative* native = gtk_widget_get_native(window);
+    GdkSurface* surface = native ? gtk_native_get_surface(native) : nullptr;
+    if (GdkMonitor* monitor = display && surface ? gdk_display_get_monitor_at_surface(display, surface) : nullptr) {
+        GdkRectangle area;
+        gdk_monitor_get_geometry(monitor, &area);
+        height = area.height;
+    }
+    return size_t(std::max(8, (height - kMenuFrame) / kMenuRowHeight));
+}
+
+std::shared_ptr<MenuItem> originalOf(const std::shared_ptr<MenuItem>& row) {
+    if (const auto* original = std::any_cast<std::shared_ptr<MenuItem>>(&row->representedObject())) return *original;
+    return row;
+}
+
+// The item picked in the menu (none when it was left): a menu that fits the
+// screen shows its submenus' items below their titles, a taller one opens
+// each submenu on its own, picked as a row of it.
+std::shared_ptr<MenuItem> pickFrom(Menu& menu, int depth, size_t fit,
+                                   const std::function<int(const std::vector<std::shared_ptr<MenuItem>>&)>& run) {
+    std::vector<std::shared_ptr<MenuItem>> rows;
+    addMenuRows(menu, rows, depth);
+    bool grouped = false;
+    if (rows.size() > fit) {
+        rows.clear();
+        addGroupedRows(menu, rows);
+        grouped = true;
+    }
+    if (rows.empty()) return nullptr;
+    const int index = run(rows);
+    if (index < 0 || index >= int(rows.size())) return nullptr;
+    std::shared_ptr<MenuItem> item = originalOf(rows[size_t(index)]);
+    if (grouped && item->submenu()) return pickFrom(*item->submenu(), depth + 1, fit, run);
+    return item;
+}
 }  // namespace
 
 bool GtkScreenPresenter::popUpContextMenu(const std::shared_ptr<Menu>& menu, const View* view,
@@ -51,17 +119,16 @@ bool GtkScreenPresenter::popUpContextMenu(const std::shared_ptr<Menu>& menu, con
     }
     if (!shown && !windows_.empty()) shown = windows_.begin()->second.get();
     if (!shown) return false;
-    std::vector<std::shared_ptr<MenuItem>> rows;
-    addMenuRows(*menu, rows, 0);
-    if (rows.empty()) return false;
     const GraphicsPoint at = locationInWindow.value_or(lastLocation_);
     const double height = gtk_widget_get_height(shown->canvas());
-    const int index = runMenuPopover(*shown, rows, -1, {at.x, height - at.y, 1, 1});
+    bool opened = false;
+    const std::shared_ptr<MenuItem> item =
+        pickFrom(*menu, 0, rowsThatFit(shown->gtkWindow()), [&](const std::vector<std::shared_ptr<MenuItem>>& rows) {
+            opened = true;
+            return runMenuPopover(*shown, rows, -1, {at.x, height - at.y, 1, 1});
+        });
     menu->close();
-    if (index < 0 || index >= int(rows.size())) return true;
-    std::shared_ptr<MenuItem> item = rows[size_t(index)];
-    // An indented row stands for the submenu's own item.
-    if (const auto* original = std::any_cast<std::shared_ptr<MenuItem>>(&item->representedObject())) item = *original;
+    if (!item) return opened;
     if (item->target() || !handlers_.performMenuItem) item->choose();
     else handlers_.performMenuItem(*item);
     validateMenus();

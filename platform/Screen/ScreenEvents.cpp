@@ -38,6 +38,7 @@ constexpr KeyMapping kKeys[] = {
     {GDK_KEY_Page_Down, KeyCode::kPageDown, "\xef\x9c\xad"},
     {GDK_KEY_KP_Page_Down, KeyCode::kPageDown, "\xef\x9c\xad"},
     {GDK_KEY_Return, KeyCode::kReturn, "\r"},
+    {GDK_KEY_F6, KeyCode::kF6, "\xef\x9c\x89"},  // the toolkit's F6 character
     {GDK_KEY_KP_Enter, kEnterCode, "\x03"},
 };
 

@@ -58,6 +58,7 @@ struct KeyCode {
     static constexpr uint16_t kEnd = 119;
     static constexpr uint16_t kPageUp = 116;
     static constexpr uint16_t kPageDown = 121;
+    static constexpr uint16_t kF6 = 97;
     // The keys with no code of their own above get one from here on, never one of those.
     static constexpr uint16_t kFirstUnnamed = 0x100;
 };

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "platform/UI/Button.h"
 #include "platform/UI/ColorWell.h"
@@ -9,6 +10,7 @@
 #include "platform/UI/PopUpButton.h"
 #include "platform/UI/ScrollView.h"
 #include "platform/UI/SegmentedControl.h"
+#include "platform/UI/TabView.h"
 #include "platform/UI/Slider.h"
 #include "platform/UI/TextField.h"
 #include "platform/UI/TokenField.h"
@@ -72,6 +74,9 @@ void select(Window& window, const std::optional<Place>& winner) {
 }  // namespace
 
 bool KeyViewLoop::isKeyView(const View& view) {
+    // A tab view whose strip offers a choice: the arrows go through its groups.
+    if (auto* tabs = dynamic_cast<const TabView*>(&view))
+        return tabs->showsTabs() && tabs->numberOfTabs() > 1 && view.width() > 0 && view.height() > 0;
     if (auto* field = dynamic_cast<const TextField*>(&view)) return field->isEditable() && field->isEnabled();
     if (auto* token = dynamic_cast<const TokenField*>(&view)) return token->isEnabled();
     const auto* control = dynamic_cast<const Control*>(&view);
@@ -108,32 +113,95 @@ std::vector<View*> KeyViewLoop::keyViews(Window& window, View& current) {
     return views;
 }
 
-void KeyViewLoop::selectFollowing(Window& window, View& current) {
-    const Place c = currentPlace(window, current, true);
-    const std::vector<Place> all = candidates(window, current);
-    std::optional<Place> best;
-    for (const Place& v : all) {
-        if (v.y > c.top() || (v.top() > c.y && v.x < c.x) || v.width == 0) continue;
-        if (beatsForward(v, best)) best = v;
-    }
-    if (!best)  // wrap round: the top-left control
-        for (const Place& v : all)
-            if (beatsForward(v, best)) best = v;
-    select(window, best);
+namespace {
+
+bool isInside(const View& view, const View& area) {
+    for (const View* v = &view; v; v = v->superview())
+        if (v == &area) return true;
+    return false;
 }
 
-void KeyViewLoop::selectPreceding(Window& window, View& current) {
-    const Place c = currentPlace(window, current, false);
-    const std::vector<Place> all = candidates(window, current);
+// The control Tab (forward) or Shift-Tab goes to from the current view,
+// among those inside `within` when it is given; round to the first (last)
+// only when `wrap`.
+std::optional<Place> following(Window& window, View& current, bool forward, bool wrap, const View* within) {
+    const Place c = currentPlace(window, current, forward);
+    std::vector<Place> all = candidates(window, current);
+    if (within) std::erase_if(all, [&](const Place& v) { return !isInside(*v.view, *within); });
     std::optional<Place> best;
     for (const Place& v : all) {
-        if (v.top() < c.y || (v.x > c.x && v.y < c.top())) continue;
-        if (beatsBackward(v, best)) best = v;
+        if (forward ? (v.y > c.top() || (v.top() > c.y && v.x < c.x) || v.width == 0)
+                    : (v.top() < c.y || (v.x > c.x && v.y < c.top())))
+            continue;
+        if (forward ? beatsForward(v, best) : beatsBackward(v, best)) best = v;
     }
-    if (!best)  // wrap round: the bottom-right control
+    if (!best && wrap)
         for (const Place& v : all)
-            if (beatsBackward(v, best)) best = v;
-    select(window, best);
+            if (forward ? beatsForward(v, best) : beatsBackward(v, best)) best = v;
+    return best;
+}
+
+void moveFrom(Window& window, View& current, bool forward) {
+    // In a pane the loop stays among the pane's controls, then goes on to the next pane.
+    const std::optional<size_t> pane = KeyViewLoop::paneOf(window, current);
+    const View* area = pane ? window.keyPanes()[*pane].area() : nullptr;
+    const bool inPane = area != nullptr;
+    const std::optional<Place> best = following(window, current, forward, !inPane, area);
+    if (best || !inPane) return select(window, best);
+    KeyViewLoop::selectPane(window, &current, forward ? 1 : -1);
+}
+
+}  // namespace
+
+void KeyViewLoop::selectFollowing(Window& window, View& current) { moveFrom(window, current, true); }
+
+void KeyViewLoop::selectPreceding(Window& window, View& current) { moveFrom(window, current, false); }
+
+std::optional<size_t> KeyViewLoop::paneOf(const Window& window, const View& view) {
+    const std::vector<Window::KeyPane>& panes = window.keyPanes();
+    for (size_t i = 0; i < panes.size(); ++i) {
+        const View* area = panes[i].area ? panes[i].area() : nullptr;
+        if (!area) continue;
+        for (const View* v = &view; v; v = v->superview())
+            if (v == area) return i;
+    }
+    return std::nullopt;
+}
+
+View* KeyViewLoop::firstKeyViewIn(View& area) {
+    std::optional<Place> best;
+    std::vector<View*> stack{&area};
+    while (!stack.empty()) {
+        View* v = stack.back();
+        stack.pop_back();
+        if (!v || v->isHidden()) continue;
+        if (v != &area && isKeyView(*v) && beatsForward(placeOf(*v), best)) best = placeOf(*v);
+        for (const auto& sub : v->subviews()) stack.push_back(sub.get());
+    }
+    return best ? best->view : nullptr;
+}
+
+bool KeyViewLoop::selectPane(Window& window, View* current, int step) {
+    const std::vector<Window::KeyPane>& panes = window.keyPanes();
+    const auto count = static_cast<long>(panes.size());
+    if (count == 0 || step == 0) return false;
+    const std::optional<size_t> from = current ? paneOf(window, *current) : std::nullopt;
+    const long start = from ? static_cast<long>(*from) : (step > 0 ? -1 : count);
+    const long direction = step > 0 ? 1 : -1;
+    for (long n = 1; n <= count; ++n) {
+        const long i = ((start + direction * n) % count + count) % count;
+        if (from && i == static_cast<long>(*from)) break;
+        View* area = panes[i].area ? panes[i].area() : nullptr;
+        if (!area || area->isHidden()) continue;
+        View* entry = panes[i].entry ? panes[i].entry() : nullptr;
+        if (!entry) entry = firstKeyViewIn(*area);
+        if (!entry) entry = area;
+        // A pane's own view (the cells, a drawing) takes the keys where it was scrolled to.
+        if (isKeyView(*entry)) select(window, placeOf(*entry));
+        else window.makeFirstResponder(entry);
+        return true;
+    }
+    return false;
 }
 
 }  // namespace platform

@@ -102,6 +102,14 @@ void TabView::mouseDown(const Event& event) {
     View::mouseDown(event);
 }
 
+void TabView::keyDown(const Event& event) {
+    const bool left = event.keyCode == KeyCode::kLeftArrow, right = event.keyCode == KeyCode::kRightArrow;
+    if (!showsTabs_ || (!left && !right) || event.modifierFlags != 0)
+        return View::keyDown(event);
+    const int index = selected_ + (left ? -1 : 1);
+    if (index >= 0 && index < numberOfTabs()) userSelects(index);
+}
+
 void TabView::showSelectedPage() {
     for (int i = 0; i < numberOfTabs(); ++i)
         if (const std::shared_ptr<View>& page = tabs_[size_t(i)].page) page->setHidden(i != selected_);

@@ -6,7 +6,9 @@
 // pages fill the rest, and only the selected tab's page is shown. One that
 // does not (the default) is switched by its owner alone.
 // userSelects() plays a user's click on a tab: the page is shown and the
-// owner hears of it; a press on the strip is one.
+// owner hears of it; a press on the strip is one. One that shows two tabs
+// or more takes the keys in the key-view loop, and while it has them the
+// Left and Right arrows select the tab before or after the open one.
 // A tab view that fits its shown page is as tall as the strip and that page
 // (each page keeps the height it was added with, hanging from the strip's
 // underside), never as its tallest: on
@@ -83,6 +85,8 @@ public:
 
     // A press on a tab of the strip selects it.
     void mouseDown(const Event& event) override;
+    // Left and Right: the tab before or after the open one (none past the ends).
+    void keyDown(const Event& event) override;
 
 private:
     void showSelectedPage();

@@ -414,8 +414,22 @@ std::shared_ptr<View> heldView(View* view, const std::shared_ptr<View>& content)
 }
 }  // namespace
 
+namespace {
+// F6 and Control+Tab (Command in the models) go round the window's panes; Shift goes back.
+bool isPaneKey(const Event& event) {
+    return event.keyCode == KeyCode::kF6 ||
+           (event.keyCode == KeyCode::kTab && event.has(ModifierFlags::kCommand) && !event.has(ModifierFlags::kOption));
+}
+}  // namespace
+
+bool Window::selectKeyPane(int step) { return KeyViewLoop::selectPane(*this, firstResponder_, step); }
+
 void Window::sendEvent(const Event& event) {
     if (event.type == EventType::KeyDown) {
+        if (!keyPanes_.empty() && isPaneKey(event)) {
+            selectKeyPane(event.has(ModifierFlags::kShift) ? -1 : 1);
+            return;
+        }
         if (firstResponder_) firstResponder_->keyDown(event);
         // With the keys at none of its views, Tab goes to the first control (Shift+Tab to the last).
         else if (contentView_ && isFocusTab(event)) moveFocus(*this, *contentView_, event);

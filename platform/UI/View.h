@@ -15,6 +15,7 @@
 // when the superview goes.
 #include <memory>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -385,6 +386,22 @@ public:
     virtual void selectKeyViewFollowingView(View* view);
     virtual void selectKeyViewPrecedingView(View* view);
 
+    // The window's panes, which F6 and Control+Tab go round (with Shift,
+    // backwards), in order. A pane answers its area (none: the pane is not
+    // shown and is passed over) and the view that takes the keys when the
+    // pane is entered (none: the first control in its area, else the area).
+    // In a window with panes, Tab past the last control of a pane (Shift+Tab
+    // before the first) goes on to the next (previous) pane.
+    struct KeyPane {
+        std::function<View*()> area;
+        std::function<View*()> entry;
+    };
+    void setKeyPanes(std::vector<KeyPane> panes) { keyPanes_ = std::move(panes); }
+    const std::vector<KeyPane>& keyPanes() const { return keyPanes_; }
+    // Gives the keys to the pane `step` panes on from the one that has them;
+    // false when there is no other pane to go to.
+    bool selectKeyPane(int step);
+
     // The key-view loop and the cursor rectangles are computed again.
     void recalculateKeyViewLoop() { ++keyLoopRecalculations_; }
     int keyViewLoopRecalculations() const { return keyLoopRecalculations_; }
@@ -427,6 +444,7 @@ private:
     std::string title_;
     int keyLoopRecalculations_ = 0;
     int cursorRectInvalidations_ = 0;
+    std::vector<KeyPane> keyPanes_;
 };
 
 }  // namespace platform

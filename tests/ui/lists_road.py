@@ -39,9 +39,10 @@ above the first moves it there (the saved document's parameters follow),
 Ctrl+Z puts it back; and the divider between the two lists dragged up gives
 the definitions list more room (its rows move up with it).
 
-A long menu: the "time" row's gear menu, longer than the screen is high,
-scrolls under the wheel; Lock Column, near its end, chosen there locks the
-column in the saved document.
+A long menu: the "time" row's gear menu, which with its submenus' items in
+it would be longer than the screen is high, opens inside the screen with
+each submenu a row of its own; Lock Column, near its end, chosen there
+locks the column in the saved document.
 
     lists_road.py AMBREL [SHOTS_FOLDER]
 
@@ -499,23 +500,19 @@ GEAR_X = 199  # a column row's gear button
 
 
 def long_menu_scrolls(display):
-    """The "time" row's gear menu is longer than the screen is high: the
-    wheel over it scrolls its rows, and an item of its end (Lock Column,
-    third from the last) chosen there locks the column, as the saved
-    document shows."""
+    """The "time" row's gear menu, its submenus' items shown in it, would be
+    longer than the screen is high: it opens inside the screen, each submenu
+    a row that opens on its own, and an item of its end (Lock Column, third
+    from the last) chosen there locks the column, as the saved document
+    shows."""
     before, fields = csv_document(display, "60-columns")
     time_row = fields[1]
     windows = screens.all_windows(display)
     display.click(GEAR_X, (time_row[0] + time_row[1]) // 2)
     _, (left, top, right, bottom), rows = screens.popup_rows(display, windows, "61-gear-menu")
-    check(bottom > 900, f"the gear menu ends at {bottom}, not at the screen's bottom: no long menu to scroll")
-    display.xdotool("mousemove", "--sync", (left + right) // 2, (top + bottom) // 2)
-    for _ in range(40):
-        display.xdotool("click", 5)
-    display.settle(1.0)
-    _, _, scrolled = screens.popup_rows(display, windows, "62-gear-menu-scrolled")
-    check(scrolled[0][0] != rows[0][0] or scrolled[-1] != rows[-1], "the wheel did not scroll the menu's rows")
-    lock = scrolled[-3]
+    check(top >= 0 and bottom <= 1000 and len(rows) > 8,
+          f"the gear menu at {(left, top, right, bottom)} with {len(rows)} rows does not fit the screen")
+    lock = rows[-3]
     display.click(lock[2] + 8, (lock[0] + lock[1]) // 2)
     display.wait_for(lambda: not (screens.all_windows(display) - windows), 10, "the gear menu to close")
     path = os.path.join(display.folder, "locked.ambrl")

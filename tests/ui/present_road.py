@@ -296,7 +296,7 @@ def ink_on_second(image):
 
 def presented_context_menu(display):
     """A right click on the graph presented on the second monitor opens the
-    graph's own context menu (its coordinates, box styles and more below
+    graph's own context menu (its coordinates, its groups and more below
     the undo and redo items), on that monitor at its right edge, with
     nothing logged; Escape closes it and Escape ends the presentation."""
     open_document(display)
@@ -308,7 +308,8 @@ def presented_context_menu(display):
     _, (left, top, right, bottom), rows = screens.popup_rows(display, before, "m03-context-menu")
     check(SCREEN[0] <= left and right <= 2 * SCREEN[0] and 0 <= top and bottom <= SCREEN[1],
           f"the context menu is not on the second monitor: {(left, top, right, bottom)}")
-    check(len(rows) > 6, f"the context menu shows {len(rows)} rows, not the graph's items below undo and redo")
+    # Undo, Redo, the coordinates, the Graph Style group, Add Text Label and the Copy group.
+    check(len(rows) >= 6, f"the context menu shows {len(rows)} rows, not the graph's items below undo and redo")
     faults = log_faults(display.program_log())
     check(not faults, "the log tells of faults: " + "; ".join(faults[:5]))
     display.key("Escape")

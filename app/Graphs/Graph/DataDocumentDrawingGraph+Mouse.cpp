@@ -412,6 +412,24 @@ void DataDocumentDrawingGraph::addSelectItems(platform::Menu& menu, _Point2D p) 
     }
 }
 
+namespace {
+
+// The whole graph's settings (box, grids, ticks, separator, magnification)
+// as one submenu; none when they add nothing.
+void addStyleItems(platform::Menu& menu, const DataDocumentDrawingGraph& graph) {
+    auto style = std::make_shared<platform::Menu>("Graph Style");
+    style->setAutoenablesItems(false);
+    if (KRStyleSettingsGraph* settings = graph.styleSettingsCommandForGraph()) settings->addToContextMenu(*style);
+    if (KRCanvasSettingsGraph* canvas = graph.canvasSettingsCommandForGraph()) canvas->addToContextMenu(*style);
+    if (style->numberOfItems() == 0) return;
+    auto carrier = platform::MenuItem::create("Graph Style");
+    carrier->setSubmenu(style);
+    carrier->setEnabled(true);
+    menu.addItem(carrier);
+}
+
+}  // namespace
+
 std::shared_ptr<platform::Menu> DataDocumentDrawingGraph::menuAtPoint(_Point2D p) {
     auto menu = std::make_shared<platform::Menu>("Context");
     menu->setAutoenablesItems(false);
@@ -436,8 +454,7 @@ std::shared_ptr<platform::Menu> DataDocumentDrawingGraph::menuAtPoint(_Point2D p
     addSeparator(*menu);
     for (const auto& c : commandsThatAreNotHiddenOrExcluded()) c->addToContextMenuIfPointMatches(*menu, p);
     addSeparator(*menu);
-    if (KRStyleSettingsGraph* style = styleSettingsCommandForGraph()) style->addToContextMenu(*menu);
-    if (KRCanvasSettingsGraph* canvas = canvasSettingsCommandForGraph()) canvas->addToContextMenu(*menu);
+    addStyleItems(*menu, *this);
     menuPoint_ = p;
     if (allowsAddingCommandInteractively("Label") && infoUnder(p)) {
         addSeparator(*menu);

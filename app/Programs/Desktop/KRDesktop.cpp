@@ -41,6 +41,7 @@
 #include "app/Windows/FunctionLibrary/KRFunctionLibraryWindow.h"
 #include "app/Windows/DataStore/KRGroupLinkWindow.h"
 #include "app/Windows/GraphFloaters/KRGraphAreaFloaters.h"
+#include "platform/UI/Appearance.h"
 #include "app/Windows/Preferences/KRPreferencesWindow.h"
 #include "app/Windows/TemplateGallery/KRTemplateGalleryWindow.h"
 #include "app/Windows/DataSheets/KRDataSheets.h"
@@ -170,6 +171,7 @@ public:
         drawing_.drawRect(context, VQRect{dirty.x, dirty.y, dirty.width, dirty.height});
         if (!hoverWaits_) KRDesktopServices::drawHoverBubble(context, *this, document_);
         if (DataDocument* shown = windowOf(&document_)) floaters_.draw(context, *shown, *this);
+        drawFocusFrame(context);
         // What this drawing showed is not asked for again.
         if (whole) noteSeen();
         drawingNow_ = outer;
@@ -198,6 +200,16 @@ public:
         placeInWindow();
         if (floaters_.mouseDown(event, *this)) return;
         drawing_.rightMouseDown(event);
+    }
+    // While the graph has the keys (F6 brought them) a frame round the area says so.
+    void drawFocusFrame(platform::GraphicsContext& context) const {
+        const std::shared_ptr<platform::Window> shown = window();
+        if (!shown || shown->firstResponder() != this) return;
+        context.setStrokeColor(platform::Appearance::legible({0.21, 0.52, 0.89, 1}));
+        context.setLineWidth(3);
+        context.beginPath();
+        context.addRect({1.5, 1.5, width() - 3, height() - 3});
+        context.strokePath();
     }
     void keyDown(const platform::Event& event) override {
         if (!drawing_.keyDown(event)) platform::View::keyDown(event);

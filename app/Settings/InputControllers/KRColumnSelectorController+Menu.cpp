@@ -462,7 +462,9 @@ void KRColumnSelectorController::columnSelected(platform::ActionSender& sender) 
     }
     const int64_t tag = item->tag() < 0 ? kNothing : item->tag();
     if (tag == whichColumnSelected_) return;
-    if (std::shared_ptr<platform::Window> w = window()) w->makeFirstResponder(nullptr);
+    // An edit in progress elsewhere ends; the pop-up the change came from keeps the keys.
+    if (std::shared_ptr<platform::Window> w = window(); w && w->firstResponder() != popUpMenu_.get())
+        w->makeFirstResponder(nullptr);
     doc->startingAnUndoStream();
     recordUndoWithMethodArgument("setSelection:", platform::PropertyList::integer(whichColumnSelected_));
     whichColumnSelected_ = tag;

@@ -526,8 +526,9 @@ void KRMenuInputController::newEntrySelected(platform::ActionSender& sender) {
         refuse(sender);
         return;
     }
+    // An edit in progress elsewhere ends; the pop-up the change came from keeps the keys.
     if (popUpMenu_)
-        if (auto w = popUpMenu_->window()) w->makeFirstResponder(nullptr);
+        if (auto w = popUpMenu_->window(); w && w->firstResponder() != popUpMenu_.get()) w->makeFirstResponder(nullptr);
     bool opened = !hasStartedAnUndoStream();
     if (opened) startingAnUndoStream();
     recordUndoWithMethodArgument("setTagObject:", platform::PropertyList::integer(oldTag));

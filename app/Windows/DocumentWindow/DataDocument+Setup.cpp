@@ -2,6 +2,8 @@
 // its document afterwards: the undo manager, how far drops may go, and the
 // thumbnails after the system's scroller style changed.
 #include "app/Model/DataTable/DataDocumentTable.h"
+#include "app/Model/DataTable/Spreadsheet/KRDataTableContentView.h"
+#include "app/Model/DataTable/Spreadsheet/KRDataTableViews.h"
 #include "app/Document/AmbrelDocument.h"
 #include "app/Document/KRDocumentToolbar.h"
 #include "app/Model/CommandBase/DataDocumentDrawing.h"
@@ -47,8 +49,30 @@ void DataDocument::windowControllerDidLoadNib(bool newDocument, double screenWid
         switchViewsToFullScreen();
     }
     if (newDocument && platform::Settings::boolean(KRHelpNoteView::kShowNotesKey)) addHelpNotes();
+    setUpKeyPanes();
     // The table has the keyboard focus first.
     window_->makeFirstResponder(viewWhereDataTableIsDisplayed());
+}
+
+void DataDocument::setUpKeyPanes() {
+    using Pane = platform::Window::KeyPane;
+    const auto table = [this]() -> platform::View* { return viewWhereDataTableIsDisplayed(); };
+    // Entered by the keys the cells show where they are: a cursor that had no place goes to the first cell.
+    const auto tableEntry = [this]() -> platform::View* {
+        if (spreadsheetViews_ && spreadsheetViews_->content && !spreadsheetViews_->content->cursor())
+            spreadsheetViews_->content->placeCursor({0, 0});
+        return viewWhereDataTableIsDisplayed();
+    };
+    // The graph area takes the keys in the view the program placed in it (the area itself without one).
+    const auto graph = [this]() -> platform::View* { return scroll_.get(); };
+    const auto graphEntry = [this]() -> platform::View* {
+        return scroll_->subviews().empty() ? scroll_.get() : scroll_->subviews().front().get();
+    };
+    // The command list: its first control takes the keys (else the list itself).
+    const auto commands = [this]() -> platform::View* {
+        return inFullScreenMode_ && tabCommands_ ? tabCommands_.get() : commands_.get();
+    };
+    window_->setKeyPanes({Pane{table, tableEntry}, Pane{graph, graphEntry}, Pane{commands, nullptr}});
 }
 
 platform::UndoManager* DataDocument::windowWillReturnUndoManager() { return document_.undoManager(); }

@@ -447,6 +447,8 @@ public:
     // focus-mode opening and the table's focus, in the order a window that
     // has loaded its views needs them.
     void windowControllerDidLoadNib(bool newDocument, double screenWidth);
+    // F6 and Control+Tab go round the table, the current graph and the command list.
+    void setUpKeyPanes();
     // The toolbar put on the window.
     struct Toolbar {
         std::string identifier;

@@ -1,10 +1,12 @@
 // The border of a command row: an L-shaped outline around the row band and
 // the narrower settings view, or a plain frame; thicker and blue while the
-// row is selected or a drop hovers over it.
+// row is selected or a drop hovers over it; in the focus ring's blue while
+// one of its controls has the keys.
 #include "app/Foundation/Views/CommandView/KRCommandView.h"
 #include "app/Foundation/Views/CommandView/KRCommandViewCommand.h"
 #include "platform/UI/Application.h"
 #include "platform/UI/Appearance.h"
+#include "platform/UI/TextField.h"
 
 namespace {
 constexpr platform::GraphicsColor kWhite{1, 1, 1, 1};
@@ -34,10 +36,26 @@ void KRCommandView::redrawBorder() {
     VQDragView::redrawBorder();
 }
 
+bool KRCommandView::hasKeysInside() const {
+    const std::shared_ptr<platform::Window> shown = window();
+    const platform::View* keys = shown ? shown->firstResponder() : nullptr;
+    // A field being typed in shows that itself; the row itself with the keys is shown by its selection.
+    if (keys == this || dynamic_cast<const platform::TextField*>(keys)) return false;
+    for (const platform::View* v = keys; v; v = v->superview())
+        if (v == this) return true;
+    return false;
+}
+
+platform::GraphicsColor KRCommandView::outlineColor() const {
+    if (displayDragHighlight()) return kDragHighlightColor;
+    if (entryIsSelected()) return kSelectionColor;
+    return hasKeysInside() ? kFocusColor : kBorderColor;
+}
+
 void KRCommandView::drawRect(platform::GraphicsContext& context, const platform::GraphicsRect& dirty) {
     context.saveGState();
     if (lShapeApplies())
-        drawLShape(context, dirty, highlighted() ? 2 : 1);
+        drawLShape(context, dirty, highlighted() || hasKeysInside() ? 2 : 1);
     else
         drawPlainRectangle(context, dirty);
     context.restoreGState();
@@ -69,9 +87,7 @@ void KRCommandView::drawLShape(platform::GraphicsContext& context, const platfor
     context.beginPath();
     context.addLines(corners, 6);
     context.closePath();
-    context.setStrokeColor(displayDragHighlight() ? kDragHighlightColor
-                           : entryIsSelected()    ? kSelectionColor
-                                                  : kBorderColor);
+    context.setStrokeColor(outlineColor());
     context.setLineWidth(t);
     context.strokePath();
 }
@@ -84,8 +100,8 @@ void KRCommandView::drawPlainRectangle(platform::GraphicsContext& context, const
     drawIconBackdrop(context, dirty);
     const platform::GraphicsRect inset{2, 2, box.width - 4, box.height - 4};
     if (containsRect(inset, dirty)) return;
-    const double t = highlighted() ? 2 : 1;
-    context.setFillColor(highlighted() ? kSelectionColor : kBorderColor);
+    const double t = highlighted() || hasKeysInside() ? 2 : 1;
+    context.setFillColor(outlineColor());
     context.fillRect({0, 0, box.width, t});
     context.fillRect({0, box.height - t, box.width, t});
     context.fillRect({0, 0, t, box.height});

@@ -25,6 +25,8 @@ public:
     static constexpr platform::GraphicsColor kWindowBackground{0.93, 0.93, 0.93, 1};
     static constexpr platform::GraphicsColor kBorderColor{140 / 255.0, 140 / 255.0, 140 / 255.0, 1};
     static constexpr platform::GraphicsColor kSelectionColor{44 / 255.0, 87 / 255.0, 1, 1};
+    // The focus ring's blue: the outline while a control of the row has the keys.
+    static constexpr platform::GraphicsColor kFocusColor{53 / 255.0, 132 / 255.0, 228 / 255.0, 1};
     // The system's selection highlight, drawn while a drop hovers.
     static constexpr platform::GraphicsColor kDragHighlightColor{0.70, 0.84, 1, 1};
 
@@ -95,6 +97,10 @@ private:
     void drawPlainRectangle(platform::GraphicsContext& context, const platform::GraphicsRect& dirty);
     void drawIconBackdrop(platform::GraphicsContext& context, const platform::GraphicsRect& dirty);
     bool highlighted() const { return entryIsSelected() || displayDragHighlight(); }
+    // Whether the window's keys are at one of the row's controls (a field
+    // being typed in aside).
+    bool hasKeysInside() const;
+    platform::GraphicsColor outlineColor() const;
 
     KRCommandViewCommand* command_ = nullptr;
     bool toggleOpen_ = true;

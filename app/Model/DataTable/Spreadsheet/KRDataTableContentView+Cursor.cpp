@@ -78,6 +78,22 @@ bool KRDataTableContentView::moveCursorByKey(const platform::Event& event) {
     return true;
 }
 
+bool KRDataTableContentView::tabAcrossCells(const platform::Event& event) {
+    using platform::ModifierFlags;
+    if (event.keyCode != KeyCode::kTab || event.has(ModifierFlags::kCommand) || event.has(ModifierFlags::kControl) ||
+        event.has(ModifierFlags::kOption))
+        return false;
+    const auto& at = cursor_.position();
+    const int64_t columns = controller_->numberOfColumns();
+    if (!at || offCells_ || columns <= 0) return false;
+    const bool back = event.has(ModifierFlags::kShift) || event.characters == "\x19";
+    // At the table's first (last) column the key leaves the table.
+    const int64_t column = at->column + (back ? -1 : 1);
+    if (column < 0 || column >= columns) return false;
+    placeCursor({column, at->row});
+    return true;
+}
+
 void KRDataTableContentView::startEditingCursorCell(const std::string& typed) {
     if (!controller_ || controller_->numberOfColumns() == 0 || controller_->numberOfRows() == 0) return;
     // Beside the cells there is no cell to write in.

@@ -256,6 +256,7 @@ void KRDataTableContentView::keyDown(const platform::Event& event) {
         default: break;
     }
     if (moveCursorByKey(event)) return;
+    if (tabAcrossCells(event)) return;
     // Return edits the cursor's cell, its text selected; typing replaces it.
     if (event.keyCode == platform::KeyCode::kReturn && event.modifierFlags == 0 && cursor_.position()) {
         return startEditingCursorCell("");

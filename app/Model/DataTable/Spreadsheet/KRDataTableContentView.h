@@ -141,6 +141,9 @@ private:
     void drawCursor(platform::GraphicsContext& context, const platform::GraphicsRect& clip) const;
     // A navigation key (KRDataTableCellCursor.h): true when it moved the cursor.
     bool moveCursorByKey(const platform::Event& event);
+    // Tab and Shift+Tab move the cursor a column; false at the table's ends
+    // (the key then moves the window's focus on).
+    bool tabAcrossCells(const platform::Event& event);
     // The edit typed into the cursor's cell is stored and the cursor moves by (columns, rows).
     void commitTypedEdit(int64_t columns, int64_t rows);
     int64_t rowsInView() const;

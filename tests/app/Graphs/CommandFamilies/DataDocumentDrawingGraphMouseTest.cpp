@@ -455,6 +455,23 @@ TEST(DataDocumentDrawingGraphMouse, TheContextMenuGivesCommandEntriesAddTextLabe
     EXPECT_TRUE(own->asked.empty());
 }
 
+// The graph-wide settings are one group: their menus in "Graph Style", none
+// of them among the menu's own rows.
+TEST(DataDocumentDrawingGraphMouse, TheGraphsStyleMenusAreGroupedInOneSubmenu) {
+    Fixture f;
+    auto menu = f.graph->menuAtPoint(f.at(5, 5));
+    const auto t = titles(*menu);
+    for (const char* title : {"Box Style", "Grid Lines", "Minor Grid", "Tick Marks", "Decimal Separator"})
+        EXPECT_EQ(std::find(t.begin(), t.end(), title), t.end()) << title;
+    const int64_t at = menu->indexOfItemWithTitle("Graph Style");
+    ASSERT_GE(at, 0);
+    ASSERT_TRUE(menu->itemAtIndex(at)->submenu());
+    const auto grouped = titles(*menu->itemAtIndex(at)->submenu());
+    for (const char* title : {"Box Style", "Grid Lines", "Tick Marks"})
+        EXPECT_NE(std::find(grouped.begin(), grouped.end(), title), grouped.end()) << title;
+    EXPECT_LT(at, menu->indexOfItemWithTitle("Copy"));
+}
+
 // "Add Text Label" puts a label whose tip is where the menu was asked, as
 // one undo step; a coordinate item copies its numbers, the difference too.
 TEST(DataDocumentDrawingGraphMouse, AddTextLabelAndTheCoordinateItemsAct) {

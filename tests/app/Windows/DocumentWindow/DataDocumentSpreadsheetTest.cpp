@@ -14,6 +14,7 @@
 #include "app/Model/DataTable/Spreadsheet/KRColumnTypeIcons.h"
 #include "app/Model/DataTable/Spreadsheet/KRDataTable.h"
 #include "app/Model/DataTable/Spreadsheet/KRDataTableBar.h"
+#include "app/Model/DataTable/Spreadsheet/KRDataTableContentView.h"
 #include "app/Model/DataTable/Spreadsheet/KRDataTableViews.h"
 #include "app/Settings/InputControllers/KRGearButton.h"
 #include "app/Settings/InputControllers/KRPlusButton.h"
@@ -24,6 +25,7 @@
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/ImageIO/BitmapImage.h"
 #include "platform/RunLoop/RunLoop.h"
+#include "platform/UI/Event.h"
 #include "platform/UI/Menu.h"
 #include "platform/UI/PopUpMenus.h"
 #include "platform/UI/Screen.h"
@@ -267,4 +269,46 @@ TEST_F(OpenedSpreadsheet, TheFindFieldFiltersTheRowsAsItIsTypedAndFindRowsGivesI
     auto item = platform::MenuItem::createWithAction("Find Rows", nullptr, "findRows:");
     EXPECT_TRUE(window->performMenuAction(*item));
     EXPECT_EQ(window->mainWindow().firstResponder(), &find);
+}
+
+// F6 goes round the window's table, graph area and command list (Shift+F6
+// backwards), Control+Tab as well; Tab moves the cell cursor along its row
+// and at the table's last column leaves the table for the graph area.
+TEST_F(OpenedSpreadsheet, F6GoesRoundTheTableTheGraphAndTheCommandList) {
+    platform::Window& main = window->mainWindow();
+    platform::View* cells = window->viewWhereDataTableIsDisplayed();
+    ASSERT_EQ(main.firstResponder(), cells);
+    const auto inside = [&](const std::shared_ptr<platform::View>& pane) {
+        for (const platform::View* v = main.firstResponder(); v; v = v->superview())
+            if (v == pane.get()) return true;
+        return false;
+    };
+    const auto key = [&](uint16_t code, unsigned flags, const char* characters) {
+        main.sendEvent(platform::Event::key(code, flags, characters));
+    };
+    const auto f6 = [&](unsigned flags = 0) { key(platform::KeyCode::kF6, flags, "\xef\x9c\x89"); };
+    f6();
+    EXPECT_TRUE(inside(window->scrollForDrawView()));
+    f6();
+    EXPECT_TRUE(inside(window->viewForCommands()));
+    f6();
+    EXPECT_EQ(main.firstResponder(), cells);
+    // Entered by the keys, the cells show the cursor on their first cell.
+    ASSERT_TRUE(views().content->cursor());
+    EXPECT_EQ(*views().content->cursor(), (KRCellPosition{0, 0}));
+    f6(platform::ModifierFlags::kShift);
+    EXPECT_TRUE(inside(window->viewForCommands()));
+    key(platform::KeyCode::kTab, platform::ModifierFlags::kCommand, "\t");
+    EXPECT_EQ(main.firstResponder(), cells);
+    // Tab moves the cursor to the second (last) column, and then leaves the table for the graph.
+    key(platform::KeyCode::kTab, 0, "\t");
+    EXPECT_EQ(main.firstResponder(), cells);
+    EXPECT_EQ(*views().content->cursor(), (KRCellPosition{1, 0}));
+    key(platform::KeyCode::kTab, 0, "\t");
+    EXPECT_TRUE(inside(window->scrollForDrawView()));
+    // Shift+Tab from the first column goes back to the command list.
+    main.makeFirstResponder(cells);
+    views().content->placeCursor({0, 0});
+    key(platform::KeyCode::kTab, platform::ModifierFlags::kShift, "\x19");
+    EXPECT_TRUE(inside(window->viewForCommands()));
 }

@@ -8,6 +8,7 @@
 #include "platform/UI/Application.h"
 #include "platform/UI/Dragging.h"
 #include "platform/UI/Event.h"
+#include "platform/UI/TextField.h"
 #include "shared/Support/DragSupport/VQDragViewDelegate.h"
 #include "shared/Support/ViewList/VQViewList.h"
 #include "tests/app/Foundation/Views/ViewsTestSupport.h"
@@ -256,6 +257,47 @@ TEST(KRCommandView, DrawsTheStepOutlineAndOnlyBackgroundForAnInnerRectangle) {
         EXPECT_EQ(pixel(*image, 250, 50, 128), darkBackground);  // the dark look's window background
         EXPECT_EQ(pixel(*image, 30, 110, 128), (std::array<int, 3>{255, 255, 255}));  // the icon backdrop
     }
+}
+
+// While one of the row's controls has the window's keys the outline is drawn
+// 2 wide in the focus ring's blue; the selection's blue wins over it, and
+// the keys elsewhere give the grey border back.
+TEST(KRCommandView, TheOutlineShowsWhileAControlOfTheRowHasTheKeys) {
+    Box box;
+    const std::array<int, 3> grey{140, 140, 140}, focus{53, 132, 228}, selected{44, 87, 255};
+    auto window = std::make_shared<platform::Window>();
+    auto content = std::make_shared<platform::View>();
+    content->setFrame({0, 0, 400, 200});
+    window->setContentView(content);
+    auto elsewhere = std::make_shared<platform::Button>();
+    elsewhere->setFrame({310, 10, 60, 20});
+    content->addSubview(elsewhere);
+    content->addSubview(box.view);
+    box.view->addSubview(box.view->disclosureTriangle());
+    const auto edges = [&]() {
+        auto context = platform::GraphicsContext::createBitmap(300, 128, 300, 128);
+        box.view->drawRect(*context, box.view->bounds());
+        auto image = context->bitmapImage();
+        return std::array<std::array<int, 3>, 2>{pixel(*image, 0, 50, 128), pixel(*image, 1, 50, 128)};
+    };
+    EXPECT_EQ(edges()[0], grey);
+    window->makeFirstResponder(box.view->disclosureTriangle().get());
+    EXPECT_EQ(edges()[0], focus);
+    EXPECT_EQ(edges()[1], focus);  // 2 wide
+    box.view->setEntryIsSelected(true);
+    EXPECT_EQ(edges()[0], selected);
+    box.view->setEntryIsSelected(false);
+    window->makeFirstResponder(elsewhere.get());
+    EXPECT_EQ(edges()[0], grey);
+    EXPECT_NE(edges()[1], grey);  // 1 wide again
+    // A field of the row being typed in shows the keys itself.
+    auto field = std::make_shared<platform::TextField>();
+    box.view->addSubview(field);
+    window->makeFirstResponder(field.get());
+    EXPECT_EQ(edges()[0], grey);
+    // Nor does the row itself with the keys (a click selects it, which shows).
+    window->makeFirstResponder(box.view.get());
+    EXPECT_EQ(edges()[0], grey);
 }
 
 // A list controller that records the rows it was asked to remove.

@@ -203,3 +203,33 @@ TEST_F(CursorKeys, AClickBesideTheCellsTakesTheCursorOffThemAndTypingWritesNowhe
     type("6");
     EXPECT_TRUE(cells().currentlyEditing());
 }
+
+// Tab and Shift+Tab move the cursor along its row; past the last column (or
+// before the first) the key leaves the table for the window's next pane.
+TEST_F(CursorKeys, TabMovesAlongTheRowAndLeavesTheTableAtItsEnds) {
+    columns(3, 10);
+    auto other = std::make_shared<platform::View>();
+    other->setFrame({0, 0, 10, 10});
+    ASSERT_TRUE(views.window->contentView());
+    views.window->contentView()->addSubview(other);
+    views.window->setKeyPanes({{[&]() -> platform::View* { return &cells(); }, nullptr},
+                               {[&]() -> platform::View* { return other.get(); }, nullptr}});
+    click(0, 2);
+    const auto tab = [&](unsigned flags) {
+        views.window->sendEvent(Event::key(KeyCode::kTab, flags, flags ? "\x19" : "\t"));
+    };
+    tab(0);
+    EXPECT_EQ(at(), (KRCellPosition{1, 2}));
+    tab(0);
+    EXPECT_EQ(at(), (KRCellPosition{2, 2}));
+    EXPECT_EQ(views.window->firstResponder(), &cells());
+    tab(0);  // at the last column: out of the table
+    EXPECT_EQ(views.window->firstResponder(), other.get());
+    EXPECT_EQ(at(), (KRCellPosition{2, 2}));  // the cursor stays for the way back
+    views.window->makeFirstResponder(&cells());
+    tab(kShift);
+    tab(kShift);
+    EXPECT_EQ(at(), (KRCellPosition{0, 2}));
+    tab(kShift);  // before the first column: out backwards, round to the last pane
+    EXPECT_EQ(views.window->firstResponder(), other.get());
+}
