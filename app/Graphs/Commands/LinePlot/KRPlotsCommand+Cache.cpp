@@ -6,8 +6,11 @@
 
 #include "app/Graphs/Commands/LinePlot/KRPlotSingleController.h"
 #include "app/Graphs/Commands/LinePlot/KRPlotsCommand.h"
+#include "app/Graphs/Commands/Shared/KRSettingProblem.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
 #include "app/Settings/InputControllers/KRMaskInputController.h"
+#include "app/Settings/InputControllers/KRMenuInputController.h"
+#include "app/Settings/InputControllers/KRNumberInputController.h"
 #include "app/Foundation/Utilities/Dependency/KRDocumentLink.h"
 #include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
 
@@ -25,6 +28,9 @@ void KRPlotsCommand::updateCacheXLinearYLinear(bool xLinear, bool yLinear) {
         domainRange_ = valueRange_ = VQBoundingRangeCreateInvalid();
         xLinearCached_ = xLinear, yLinearCached_ = yLinear;
     }
+    const int32_t type = plotType_->whichTagSelected();
+    setErrorExplanation(type == 3 || type == 4 ? std::nullopt
+                                               : KRSettingProblem({{xOffset_.get(), "x offset"}, {yOffset_.get(), "y offset"}}));
     KRColumnLink* column = locations_->selectedColumn();
     if (!column) {
         domainValues_.reset();

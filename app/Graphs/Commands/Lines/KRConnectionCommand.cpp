@@ -11,6 +11,7 @@
 #include "app/Graphs/Commands/Shared/KRCommandMenus.h"
 #include "app/Graphs/Commands/Lines/KRLinesCommand.h"
 #include "app/Graphs/Commands/Shared/KRSelectedColumnSerial.h"
+#include "app/Graphs/Commands/Shared/KRSettingProblem.h"
 #include "app/Graphs/Commands/Shared/KRStoredValueCheck.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
 #include "app/Settings/InputControllers/KRFontInputController.h"
@@ -264,6 +265,15 @@ void KRConnectionCommand::updateCacheXLinearYLinear(bool xLinear, bool yLinear) 
         table_ = std::vector<Row>();
         setErrorExplanation(std::string(why));
     };
+    // A typed value in place of a column that cannot be read is named.
+    KRSettingsInUse typedInUse;
+    for (int i = 0; i < 4; ++i)
+        if (!coordinates[i]) typedInUse.push_back({typed_[i].get(), std::string("typed ") + kCoordinateKeys[i]});
+    if (std::optional<std::string> why = KRSettingProblem(typedInUse)) {
+        if (anyColumn) table_ = std::vector<Row>();
+        setErrorExplanation(why);
+        return;
+    }
     if (!anyColumn) {
         const bool ok = std::all_of(typed, typed + 4, [](double v) { return std::isfinite(v); }) &&
                         (xLinear || (typed[0] > 0 && typed[2] > 0)) && (yLinear || (typed[1] > 0 && typed[3] > 0));

@@ -581,5 +581,15 @@ TEST_F(DegenerateData, OtherCommandsNameTheSettingTheyCannotRead) {
         {"a legend at an offset that cannot be read", {x(), y()}, {plot, command("Legend", {key("Offset", "q,(")})},
          "the Legend command: The offset of the legend " + unreadable},
         {"a legend at a readable offset", {x(), y()}, {plot, command("Legend", {key("Offset", "20,20")})}, ""},
+        {"a connection of columns and readable typed values", {x(), y()},
+         {command("Connection", {key("X1", 1), key("Y1", 2), key("X2 value", "3"), key("Y2 value", "4")})}, ""},
+        {"a connection's typed value beside columns", {x(), y()},
+         {command("Connection", {key("X1", 1), key("Y1", 2), key("X2 value", "3"), key("Y2 value", "q,(")})},
+         "the Connection command: The typed Y2 " + unreadable},
+        {"a connection of typed values only", {x(), y()},
+         {command("Connection", {key("X1 value", "q,("), key("Y1 value", "1"), key("X2 value", "3"), key("Y2 value", "4")})},
+         "the Connection command: The typed X1 " + unreadable},
+        {"a typed value a column stands in for", {x(), y()},
+         {command("Connection", {key("X1", 1), key("Y1", 2), key("X2", 1), key("Y2", 2), key("X1 value", "q,(")})}, ""},
     });
 }
