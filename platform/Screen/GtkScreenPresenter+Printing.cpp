@@ -78,6 +78,29 @@ void finished(GtkPrintOperation* operation, GtkPrintOperationResult result, gpoi
     run->done = true;
 }
 
+// The job's options as check boxes on a tab of the dialog.
+GObject* createOptions(GtkPrintOperation*, gpointer data) {
+    const PrintJob& job = *static_cast<PrintRun*>(data)->job;
+    GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 6);
+    for (int side : {0, 1}) (side ? gtk_widget_set_margin_end : gtk_widget_set_margin_start)(box, 12);
+    gtk_widget_set_margin_top(box, 12);
+    for (const PrintJob::Option& option : job.options) {
+        GtkWidget* check = gtk_check_button_new_with_label(option.title.c_str());
+        gtk_check_button_set_active(GTK_CHECK_BUTTON(check), option.on);
+        gtk_box_append(GTK_BOX(box), check);
+    }
+    return G_OBJECT(box);
+}
+
+void applyOptions(GtkPrintOperation*, GtkWidget* box, gpointer data) {
+    const PrintJob& job = *static_cast<PrintRun*>(data)->job;
+    size_t i = 0;
+    for (GtkWidget* check = gtk_widget_get_first_child(box); check && i < job.options.size();
+         check = gtk_widget_get_next_sibling(check), ++i)
+        if (GTK_IS_CHECK_BUTTON(check) && job.options[i].set)
+            job.options[i].set(gtk_check_button_get_active(GTK_CHECK_BUTTON(check)));
+}
+
 }  // namespace
 
 bool GtkScreenPresenter::runPrintOperation(Window* parent, const PrintJob& job, bool* cancelled, std::string* error) {
@@ -106,6 +129,11 @@ bool GtkScreenPresenter::runPrintOperation(Window* parent, const PrintJob& job, 
     run.job = &job;
     g_signal_connect(operation, "draw-page", G_CALLBACK(drawPage), &run);
     g_signal_connect(operation, "done", G_CALLBACK(finished), &run);
+    if (!job.options.empty()) {
+        gtk_print_operation_set_custom_tab_label(operation, job.optionsTab.c_str());
+        g_signal_connect(operation, "create-custom-widget", G_CALLBACK(createOptions), &run);
+        g_signal_connect(operation, "custom-widget-apply", G_CALLBACK(applyOptions), &run);
+    }
     GtkWidget* owner = parentWidget(parent);
     GError* problem = nullptr;
     const GtkPrintOperationResult started = gtk_print_operation_run(

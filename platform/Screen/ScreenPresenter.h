@@ -37,6 +37,15 @@ struct PrintJob {
     int pages = 1;
     // Page from 0.
     std::function<void(GraphicsContext& context, int page)> drawPage;
+    // Check boxes of the job's own on a tab of the print dialog: each shows
+    // `on`, and the dialog's choice reaches `set` before any page is drawn.
+    struct Option {
+        std::string title;
+        bool on = false;
+        std::function<void(bool on)> set;
+    };
+    std::vector<Option> options;
+    std::string optionsTab = "Graph";
 };
 
 class ScreenPresenter {

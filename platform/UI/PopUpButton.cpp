@@ -81,6 +81,16 @@ std::string PopUpButton::displayedTitle() const {
 }
 
 void PopUpButton::userSelects(int index) {
+    // A pull-down's items are commands: one with a target and an action of
+    // its own acts, and the button keeps showing its title.
+    if (pullsDown_) {
+        if (std::shared_ptr<MenuItem> item = itemAtIndex(index); item && item->target() && !item->action().empty()) {
+            item->choose();
+            return;
+        }
+        sendAction();
+        return;
+    }
     selectItemAtIndex(index);
     sendAction();
 }

@@ -35,8 +35,13 @@ public:
     bool selectItemWithTag(int tag);
     int indexOfItemWithTag(int tag) const { return menu_->indexOfItemWithTag(tag); }
 
-    // The user picks the item at the index.
+    // The user picks the item at the index: selected, then the pop-up's
+    // action sent. In a pull-down the item's own action goes to its own
+    // target (the pop-up's action for an item without one) and the button
+    // keeps showing its first item, its title.
     void userSelects(int index);
+    bool pullsDown() const { return pullsDown_; }
+    void setPullsDown(bool flag) { pullsDown_ = flag; }
 
     // How the closed button fits a title longer than its room: cut at the
     // end, or in the middle (long column names keep their distinct ends).
@@ -61,6 +66,7 @@ public:
 
 private:
     std::shared_ptr<Menu> menu_;
+    bool pullsDown_ = false;
     std::weak_ptr<MenuItem> selected_;
     TitleTruncation truncation_ = TitleTruncation::Tail;
 };

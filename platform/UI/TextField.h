@@ -31,6 +31,13 @@ public:
 class TextField : public Control {
 public:
     ~TextField() override;
+    // A label: a field that shows the text and is not editable.
+    static std::shared_ptr<TextField> labelWithString(std::string text) {
+        auto label = std::make_shared<TextField>();
+        label->setEditable(false);
+        label->setStringValue(std::move(text));
+        return label;
+    }
 
     const std::string& stringValue() const { return text_; }
     void setStringValue(std::string text) { text_ = std::move(text); }

@@ -95,6 +95,11 @@ def histogram_with_a_fitted_curve(display):
     rng = np.random.default_rng(7)
     sizes = np.round(rng.normal(10, 2, 300), 2)
     road = Road(display, "h", "size\n" + "".join(f"{v}\n" for v in sizes))
+    # Room for the fit's tall row (its table and readouts above its settings).
+    display.xdotool("windowsize", "--sync", road.window, 1560, 980)
+    display.settle(0.8)
+    _, _, road.w, road.h = display.geometry(road.window)
+    screens.room_for_commands(display, road.w, road.h, 600, "h-room")
     # 1. Commands › Histogram, Data: the measurements ("#", size).
     lines = road.add(HISTOGRAM_ROW, "histogram")
     empty, _ = shot(display, "h04-nothing-drawn")

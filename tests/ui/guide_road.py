@@ -103,7 +103,8 @@ class Road:
         display, h = self.display, self.h
         self.graph = (975, 110, self.w - 10, rows[0][1] - 8)
         self.opened = (row[0], open_command_row(display, row, f"{self.name}-{what}-row"))
-        return screens.SettingLines(display, self.window, self.log, row[0], (row[0] + 100, h - 60),
+        # The wheel over the row's left margin, where no control of a panel takes it.
+        return screens.SettingLines(display, self.window, self.log, row[0], (row[0] + 8, h - 60),
                                     (rows[0][1] + 20, h - 100))
 
 

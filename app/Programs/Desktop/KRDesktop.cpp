@@ -532,6 +532,8 @@ std::shared_ptr<platform::Menu> makeMainMenu(bool preRelease) {
                            KRDesktopMenus::openRecentMenuItem(),
                            platform::MenuItem::separatorItem(),
                            item("Print…", "printDocument:", "p"),
+                           item("Save Movie Frames…", "saveMovieFrames:"),
+                           item("Create Movie…", "createQTMovie:"),
                            platform::MenuItem::separatorItem(),
                            item("Close", "performClose:", "w"),
                            item("Quit", "terminate:", "q")}));

@@ -14,6 +14,7 @@
 #include "app/Foundation/Views/KRDrawingView.h"
 #include "app/Foundation/Views/KRHoverWindow.h"
 #include "app/Foundation/Views/Printing/KRPrintingView.h"
+#include "app/Foundation/Views/Printing/MBPrintPanelAccessoryController.h"
 #include "app/Windows/GraphFloaters/KRGraphAreaFloaters.h"
 #include "platform/Files/SpecialFile.h"
 #include "platform/GraphicsContext/GraphicsContext.h"
@@ -114,6 +115,12 @@ void KRDesktopServices::printCurrentGraph(AmbrelDocument& document, platform::Wi
     job.drawPage = [&view, &info](platform::GraphicsContext& context, int page) {
         platform::PrintOperation::drawViewPage(context, *view, info, page);
     };
+    // The crop marks are the dialog's option, remembered for the next print.
+    MBPrintPanelAccessoryController accessory;
+    accessory.setRepresentedObject(&info);
+    for (const MBPrintPanelAccessoryController::SummaryItem& item : accessory.localizedSummaryItems())
+        job.options.push_back({item.name, accessory.printCropMarks(),
+                               [&accessory](bool on) { accessory.setPrintCropMarks(on); }});
     bool cancelled = false;
     std::string error;
     if (!screen->runPrintOperation(window, job, &cancelled, &error))

@@ -25,6 +25,8 @@
 #include "platform/UI/Appearance.h"
 #include "platform/UI/Button.h"
 #include "platform/UI/OpenPanel.h"
+#include "app/Foundation/Utilities/Movies/KRMovieFileGeneration.h"
+#include "platform/UI/PopUpButton.h"
 #include "platform/UI/SavePanel.h"
 #include "platform/UI/View.h"
 #include "shared/Support/Misc/VQHelpSite.h"
@@ -226,6 +228,14 @@ void KRDesktopWindows::showExportDataSheetOnScreen(AmbrelDocument& document, con
     sheet->window()->orderFront();
 }
 
+namespace {
+void collectPopUps(platform::View& view, std::vector<platform::PopUpButton*>& found) {
+    if (auto* popUp = dynamic_cast<platform::PopUpButton*>(&view)) found.push_back(popUp);
+    for (const std::shared_ptr<platform::View>& sub : view.subviews())
+        if (sub) collectPopUps(*sub, found);
+}
+}  // namespace
+
 void KRDesktopWindows::runModelSheets() {
     platform::ScreenPresenter* screen = KRDesktopPresenter::screenPresenter();
     static bool running = false;
@@ -246,7 +256,25 @@ void KRDesktopWindows::runModelSheets() {
         const std::vector<std::string>& types = save->allowedFileTypes();
         std::string proposed = save->nameFieldStringValue();
         if (types.size() == 1 && !proposed.empty()) proposed = withAllowedEnding(proposed, types);
-        std::optional<std::string> path = screen->runSavePanel(parent.get(), "Save", proposed);
+        // The panel's own pop-ups (the frames' rate) are choices of the desktop's chooser.
+        std::vector<platform::PopUpButton*> popUps;
+        if (platform::View* extra = save->accessoryView()) collectPopUps(*extra, popUps);
+        std::optional<std::string> path;
+        if (popUps.empty()) {
+            path = screen->runSavePanel(parent.get(), "Save", proposed);
+        } else {
+            platform::ScreenPresenter::SaveAccessory accessory;
+            for (platform::PopUpButton* popUp : popUps) {
+                platform::ScreenPresenter::SaveAccessory::Choice choice;
+                choice.label = popUp->accessibilityLabel();
+                for (int i = 0; i < popUp->numberOfItems(); ++i) choice.options.push_back(popUp->itemAtIndex(i)->title());
+                choice.chosen = std::max(0, popUp->indexOfSelectedItem());
+                accessory.choices.push_back(std::move(choice));
+            }
+            path = screen->runSavePanel(parent.get(), "Save", proposed, accessory);
+            if (path)
+                for (size_t i = 0; i < popUps.size(); ++i) popUps[i]->selectItemAtIndex(accessory.choices[i].chosen);
+        }
         if (path) save->userChooses(withAllowedEnding(*path, types));
         else save->userCancels();
     }
@@ -259,6 +287,13 @@ bool KRDesktopWindows::closeApplicationWindow(const void* window) {
     for (const auto& json : jsonWindows()) shown.push_back(json->window());
     if (searchWindow().window) shown.push_back(searchWindow().window->window());
     if (exportDataSheet()) shown.push_back(exportDataSheet()->window());
+    // A document's movie windows close on their own (not while a movie is written).
+    for (AmbrelDocument* document : MBDocumentController::sharedDocumentController().documents())
+        for (const auto& movie : document->movieWindows())
+            if (movie->window() && movie->window().get() == window) {
+                if (!movie->window()->isClosed() && movie->windowShouldClose()) movie->window()->close();
+                return true;
+            }
     for (const std::shared_ptr<platform::Window>& open : shown)
         if (open.get() == window && !open->isClosed()) {
             open->close();

@@ -47,12 +47,13 @@ KRMovieFileGeneration::KRMovieFileGeneration()
     : view_(std::make_shared<KRMovieView>(this)), scroll_(std::make_shared<platform::ScrollView>()) {
     scroll_->setFrameSize(640, 480);
     scroll_->setDocumentView(view_);
-    animationTimeScale_.setStringValue("1");
-    timeLoop_.setTitle("Loop");
-    retinaCheck_.setTitle("High resolution");
-    for (platform::TextField* label : {&graphSize_, &frameNumber_}) label->setEditable(false);
+    animationTimeScale_->setStringValue("1");
+    timeLoop_->setTitle("Loop");
+    retinaCheck_->setTitle("High resolution");
+    for (platform::Button* box : {timeLoop_.get(), retinaCheck_.get()}) box->setImageName("Check Box");
+    for (platform::TextField* label : {graphSize_.get(), frameNumber_.get()}) label->setEditable(false);
     showPlaying(false);
-    plusMinusButton_.setImageName("Plus");
+    plusMinusButton_->setImageName("Plus");
 }
 
 std::unique_ptr<KRMovieFileGeneration> KRMovieFileGeneration::initWithFile(const std::string& path, bool temporary) {
@@ -72,7 +73,7 @@ std::unique_ptr<KRMovieFileGeneration> KRMovieFileGeneration::initWithFile(const
     g->frame_ = {b[0], b[2], b[1] - b[0], b[3] - b[2]};
     g->times_ = std::move(*times);
     g->maximumTime_ = g->times_.empty() ? 0 : g->times_.back();
-    g->timeSlider_.setMaxValue(g->maximumTime_);
+    g->timeSlider_->setMaxValue(g->maximumTime_);
     const size_t n = g->times_.size();
     g->cachedValuesRead_.resize(n);
     g->cachedValuesAccess_.assign(n, 0);
@@ -103,21 +104,23 @@ KRMovieFileGeneration::~KRMovieFileGeneration() {
 }
 
 void KRMovieFileGeneration::openWindow() {
-    timeSlider_.setMaxValue(maximumTime_);
-    timeSlider_.setDoubleValue(currentTime_);
-    frameNumber_.setFont(frameNumberFont());
+    buildWindow();
+    timeSlider_->setMaxValue(maximumTime_);
+    timeSlider_->setDoubleValue(currentTime_);
+    frameNumber_->setFont(frameNumberFont());
     view_->setDrawingSize(frame_.width, frame_.height);
     view_->setDrawingScale(1);
     windowDidResize();
     updateSizeField();
     redisplay();
+    window_->orderFront();
 }
 
 void KRMovieFileGeneration::windowDidResize() { view_->resizeToFitScrollView(*scroll_); }
 
 void KRMovieFileGeneration::updateSizeField() {
     const double k = highResolution() ? 2 : 1;
-    graphSize_.setStringValue(VQNumberFormatter::convert(frame_.width * k) + "," +
+    graphSize_->setStringValue(VQNumberFormatter::convert(frame_.width * k) + "," +
                               VQNumberFormatter::convert(frame_.height * k));
 }
 
@@ -128,8 +131,8 @@ platform::GraphicsFont::Ptr KRMovieFileGeneration::frameNumberFont() {
 
 void KRMovieFileGeneration::redisplay() {
     static const auto sixDigits = VQNumberFormatter::createWithSignificantDigits(6);
-    timeValueField_.setStringValue(sixDigits->convertNumber(currentTime_));
-    frameNumber_.setStringValue(VQNumberFormatter::convertToLocalizedCount(indexOfFrameAt(currentTime_) + 1) + "/" +
+    timeValueField_->setStringValue(sixDigits->convertNumber(currentTime_));
+    frameNumber_->setStringValue(VQNumberFormatter::convertToLocalizedCount(indexOfFrameAt(currentTime_) + 1) + "/" +
                                 VQNumberFormatter::convertToLocalizedCount(static_cast<int64_t>(times_.size())));
     view_->setNeedsDisplay();
 }
@@ -206,7 +209,7 @@ void KRMovieFileGeneration::setClockForTesting(std::function<double()> microseco
 // ---- playback ----
 
 double KRMovieFileGeneration::timeScale() const {
-    const VQExprValue v = VQExpression::evaluateNumberFromString(animationTimeScale_.stringValue());
+    const VQExprValue v = VQExpression::evaluateNumberFromString(animationTimeScale_->stringValue());
     if (!v.isNumber()) return 1;
     const double s = v.doubleValue();
     return s > 0 && std::isfinite(s) ? s : 1;
@@ -214,7 +217,7 @@ double KRMovieFileGeneration::timeScale() const {
 
 void KRMovieFileGeneration::goToTime(double t) {
     currentTime_ = t;
-    timeSlider_.setDoubleValue(t);
+    timeSlider_->setDoubleValue(t);
     redisplay();
 }
 
@@ -248,7 +251,7 @@ void KRMovieFileGeneration::stopAnimation() {
 }
 
 // The play button shows what a click does next.
-void KRMovieFileGeneration::showPlaying(bool running) { playPauseButton_.setImageName(running ? "Pause" : "Play"); }
+void KRMovieFileGeneration::showPlaying(bool running) { playPauseButton_->setImageName(running ? "Pause" : "Play"); }
 
 void KRMovieFileGeneration::animationTick(double elapsed) {
     if (!running_) return;
@@ -269,8 +272,8 @@ void KRMovieFileGeneration::animationTick(double elapsed) {
 }
 
 void KRMovieFileGeneration::timeSliderChanged(double value) {
-    timeSlider_.setDoubleValue(value);
-    if (timeSlider_.doubleValue() != currentTime_) goToTime(timeSlider_.doubleValue());
+    timeSlider_->setDoubleValue(value);
+    if (timeSlider_->doubleValue() != currentTime_) goToTime(timeSlider_->doubleValue());
 }
 
 void KRMovieFileGeneration::timeFieldChanged(const std::string& text) {
@@ -278,9 +281,9 @@ void KRMovieFileGeneration::timeFieldChanged(const std::string& text) {
     const double value = v.isNumber() ? v.doubleValue() : 0;
     if (value == currentTime_) return;
     currentTime_ = std::max(0.0, value);
-    timeSlider_.setDoubleValue(std::max(0.0, std::min(value, maximumTime_)));
+    timeSlider_->setDoubleValue(std::max(0.0, std::min(value, maximumTime_)));
     redisplay();
-    timeValueField_.setStringValue(text);  // the field keeps what was typed
+    timeValueField_->setStringValue(text);  // the field keeps what was typed
 }
 
 void KRMovieFileGeneration::goToNextTimeStep() {
@@ -306,7 +309,7 @@ void KRMovieFileGeneration::goToPreviousTimeStep() {
 void KRMovieFileGeneration::toggleTimeStep() {
     const bool wasMinus = toggleIsMinus_;
     toggleIsMinus_ = !toggleIsMinus_;
-    plusMinusButton_.setImageName(toggleIsMinus_ ? "Minus" : "Plus");
+    plusMinusButton_->setImageName(toggleIsMinus_ ? "Minus" : "Plus");
     if (wasMinus)
         goToPreviousTimeStep();
     else
@@ -314,6 +317,6 @@ void KRMovieFileGeneration::toggleTimeStep() {
 }
 
 void KRMovieFileGeneration::toggleRetina(bool on) {
-    retinaCheck_.setState(on ? platform::Button::kOn : platform::Button::kOff);
+    retinaCheck_->setState(on ? platform::Button::kOn : platform::Button::kOff);
     updateSizeField();
 }

@@ -33,6 +33,10 @@
 
 class VQDataFileBinary;
 class KRMovieView;
+namespace platform {
+class SavePanel;
+class Window;
+}  // namespace platform
 class KRMovieWriteJob;
 namespace platform {
 class OperationQueue;
@@ -54,6 +58,11 @@ public:
     const std::string& filePath() const { return path_; }
     // Shows the window: slider range, the size and frame-number fields.
     void openWindow();
+    // The window on the screen (none before openWindow): the frame in its
+    // scroll view, the playback controls, and Save Movie…, which asks for
+    // an MPEG-4 file in a save panel on the window.
+    const std::shared_ptr<platform::Window>& window() const { return window_; }
+    static constexpr double kControlsHeight = 64;
 
     // ---- the frames ----
     platform::GraphicsRect frame() const { return frame_; }
@@ -81,12 +90,12 @@ public:
     static void setCacheLimitsForTesting(double limit, double target);
 
     // ---- playback ----
-    void setTimeScaleText(std::string text) { animationTimeScale_.setStringValue(std::move(text)); }
+    void setTimeScaleText(std::string text) { animationTimeScale_->setStringValue(std::move(text)); }
     // The time-scale field evaluated; missing, zero, negative, infinite or
     // undefined values count as 1.
     double timeScale() const;
-    void setLoop(bool flag) { timeLoop_.setState(flag ? platform::Button::kOn : platform::Button::kOff); }
-    bool loops() const { return timeLoop_.state() != platform::Button::kOff; }
+    void setLoop(bool flag) { timeLoop_->setState(flag ? platform::Button::kOn : platform::Button::kOff); }
+    bool loops() const { return timeLoop_->state() != platform::Button::kOff; }
     void toggleAnimation();
     bool animationIsRunning() const { return running_; }
     void stopAnimation();
@@ -99,27 +108,27 @@ public:
     void toggleTimeStep();
     bool toggleIsMinus() const { return toggleIsMinus_; }
     void toggleRetina(bool on);
-    bool highResolution() const { return retinaCheck_.state() != platform::Button::kOff; }
+    bool highResolution() const { return retinaCheck_->state() != platform::Button::kOff; }
 
     // The window's controls, and what its fields show.
-    platform::Slider& timeSlider() { return timeSlider_; }
-    platform::TextField& timeValueField() { return timeValueField_; }
-    platform::Button& timeLoop() { return timeLoop_; }
-    platform::Button& playPauseButton() { return playPauseButton_; }
-    platform::Button& plusMinusButton() { return plusMinusButton_; }
-    platform::TextField& animationTimeScale() { return animationTimeScale_; }
-    platform::TextField& graphSize() { return graphSize_; }
-    platform::TextField& frameNumber() { return frameNumber_; }
-    platform::Button& retinaCheck() { return retinaCheck_; }
-    double sliderValue() const { return timeSlider_.doubleValue(); }
-    double sliderMaximum() const { return timeSlider_.maxValue(); }
-    const std::string& timeFieldText() const { return timeValueField_.stringValue(); }
-    const std::string& frameNumberText() const { return frameNumber_.stringValue(); }
+    platform::Slider& timeSlider() { return *timeSlider_; }
+    platform::TextField& timeValueField() { return *timeValueField_; }
+    platform::Button& timeLoop() { return *timeLoop_; }
+    platform::Button& playPauseButton() { return *playPauseButton_; }
+    platform::Button& plusMinusButton() { return *plusMinusButton_; }
+    platform::TextField& animationTimeScale() { return *animationTimeScale_; }
+    platform::TextField& graphSize() { return *graphSize_; }
+    platform::TextField& frameNumber() { return *frameNumber_; }
+    platform::Button& retinaCheck() { return *retinaCheck_; }
+    double sliderValue() const { return timeSlider_->doubleValue(); }
+    double sliderMaximum() const { return timeSlider_->maxValue(); }
+    const std::string& timeFieldText() const { return timeValueField_->stringValue(); }
+    const std::string& frameNumberText() const { return frameNumber_->stringValue(); }
     // The frame number's font: monospaced digits (Liberation Mono) at 11
     // points, so the field does not jitter while the movie plays; the user
     // font where that face is missing.
     static platform::GraphicsFont::Ptr frameNumberFont();
-    const std::string& sizeFieldText() const { return graphSize_.stringValue(); }
+    const std::string& sizeFieldText() const { return graphSize_->stringValue(); }
     // The view that shows the frame, in its scroll view.
     KRMovieView& view() { return *view_; }
     platform::ScrollView& scrollView() { return *scroll_; }
@@ -127,6 +136,9 @@ public:
     void windowDidResize();
 
     // ---- writing the movie ----
+    // Save Movie…: a save panel for an MPEG-4 file as a sheet on the window,
+    // the chosen file written; a beep while a movie is written.
+    void askForMovieFile();
     // Beeps while a movie is written; else writes it to the path.
     bool saveToFile(const std::string& path);
     bool createMoveWithName(const std::string& path);
@@ -206,9 +218,21 @@ private:
     uint64_t timer_ = 0;  // the playback timer on the main loop
     std::chrono::steady_clock::time_point lastFire_;
     bool running_ = false, toggleIsMinus_ = false;
-    platform::Slider timeSlider_;
-    platform::TextField timeValueField_, animationTimeScale_, graphSize_, frameNumber_;
-    platform::Button timeLoop_, playPauseButton_, plusMinusButton_, retinaCheck_;
+    // The window's controls (shared: the window's views hold them too).
+    std::shared_ptr<platform::Slider> timeSlider_ = std::make_shared<platform::Slider>();
+    std::shared_ptr<platform::TextField> timeValueField_ = std::make_shared<platform::TextField>(),
+                                         animationTimeScale_ = std::make_shared<platform::TextField>(),
+                                         graphSize_ = std::make_shared<platform::TextField>(),
+                                         frameNumber_ = std::make_shared<platform::TextField>();
+    std::shared_ptr<platform::Button> timeLoop_ = std::make_shared<platform::Button>(),
+                                      playPauseButton_ = std::make_shared<platform::Button>(),
+                                      plusMinusButton_ = std::make_shared<platform::Button>(),
+                                      retinaCheck_ = std::make_shared<platform::Button>();
+    // The window on the screen, made by openWindow, and what its controls' actions reach.
+    std::shared_ptr<platform::Window> window_;
+    std::unique_ptr<platform::ControlTarget> actions_;
+    std::shared_ptr<platform::SavePanel> savePanel_;
+    void buildWindow();
     std::shared_ptr<KRMovieView> view_;
     std::shared_ptr<platform::ScrollView> scroll_;
 

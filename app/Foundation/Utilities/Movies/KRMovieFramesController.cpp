@@ -109,6 +109,7 @@ void KRMovieFramesController::loadSaveUtility() {
     frameOption_->addItemWithTitle("30 frames per second", kTag30);
     frameOption_->addItemWithTitle("24 frames per second", kTag24);
     frameOption_->setFrame({20, 10, 200, 26});
+    frameOption_->setAccessibilityLabel("Frame Rate");
     saveUtility_ = std::make_shared<platform::View>();
     saveUtility_->setFrame({0, 0, 240, 46});
     saveUtility_->addSubview(frameOption_);

@@ -479,6 +479,9 @@ void KRFitCommand::entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisi
         needToUpdateFunctionOutput_ = needToReloadParameterOutput_ = true;
     }
     if (refits) refit();
+    // The readouts and the table show the new fit as soon as the change is done.
+    if (refits) needToReloadParameterOutput_ = true;
+    if (refits || resample || is(digitsInExpression_)) schedulePanelRefresh();
     if (resample) {
         dropCurves();
         functionRange_ = guessRange_ = VQBoundingRangeCreateInvalid();

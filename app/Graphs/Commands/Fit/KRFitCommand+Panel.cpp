@@ -22,6 +22,7 @@
 #include "app/Settings/InputControllers/KRRangeInputController.h"
 #include "app/Settings/InputControllers/KRTextInputController.h"
 #include "app/Settings/InputControllers/KRTokenInputController.h"
+#include "app/Foundation/Views/KRTextRowsView.h"
 #include "app/Foundation/Views/MBGraphicView.h"
 #include "platform/UI/Button.h"
 #include "platform/UI/PopUpButton.h"
@@ -37,23 +38,10 @@
 // The row of a fit command shows the main part of its panel while open.
 std::shared_ptr<platform::View> KRFitCommand::settingsPanel() {
     containingView();
-    return panel()->main;
+    return panel()->row;
 }
 
 namespace {
-
-// Shows or hides an area above the main one: the main area moves by its
-// height and the row's detail area grows or shrinks by it. Whether it was
-// shown now.
-bool showArea(KRFitCommand::Panel& p, platform::View& area, bool shown, double height) {
-    if (area.isHidden() != shown) return false;
-    area.setHidden(!shown);
-    const double change = shown ? height : -height;
-    const platform::GraphicsRect frame = p.main->frame();
-    p.main->setFrameOrigin({frame.x, frame.y + change});
-    p.detailHeight += change;
-    return shown;
-}
 
 // The gear beside the expression asks its command for the presets.
 struct PresetsMenus : KRGearButtonDelegate {
@@ -197,10 +185,14 @@ void KRFitCommand::containingView() {
     p->functionTypePopUp = std::make_shared<platform::PopUpButton>();
     twin->functionType_->setPopUpMenu(p->functionTypePopUp);
     p->exportPopUp = std::make_shared<platform::PopUpButton>();
+    p->exportPopUp->setPullsDown(true);
     p->exportPopUp->addItemWithTitle("Export");  // the pop-up's title
     twin->addExportItems(*p->exportPopUp->menu());
     p->exportPopUp->menu()->addItem(platform::MenuItem::separatorItem());
     p->exportPopUp->menu()->addItem(platform::MenuItem::createWithAction("Select Outliers", twin.get(), "selectOutliers:"));
+    p->exportPopUp->menu()->addItem(platform::MenuItem::separatorItem());
+    p->exportPopUp->menu()->addItem(
+        platform::MenuItem::createWithAction("Copy Parameters", twin.get(), "copyParameterTable:"));
     p->precisionSlider = digitsSlider(*twin);
     p->precisionSlider2 = digitsSlider(*twin);
     p->presetsGear = std::make_shared<KRGearButton>();
@@ -211,37 +203,7 @@ void KRFitCommand::containingView() {
     p->constantsList = std::make_shared<VQViewList>();
     twin->panel_ = std::move(p);
     moveUIFrom(twin.get());
-    placeReadoutAndSettingLines();
-}
-
-void KRFitCommand::placeReadoutAndSettingLines() {
-    if (!panel_) return;
-    Panel& p = *panel_;
-    platform::View& main = *p.main;
-    const double width = rowView() ? rowView()->width() : kRowWidth;
-    const double controlAt = std::min(160.0, width / 2);
-    // The readouts of the fitted function (of a built-in model, and of an
-    // expression), then the settings' lines; the area grows to hold them
-    // all, each keeping to its top.
-    const std::pair<const char*, std::shared_ptr<platform::TextField>> readouts[] = {
-        {"Fitted Function", p.functionOutput}, {"Fitted Expression", p.arbitraryFunctionOutput}};
-    main.setFrameSize(width, 0);
-    const double lowest = addGroupedSettingLines(main, settingLineNames(), -kReadoutHeight * std::size(readouts));
-    main.setFrameSize(width, -lowest);
-    double top = main.height();
-    for (const auto& [name, field] : readouts) {
-        top -= kReadoutHeight;
-        auto label = std::make_shared<platform::TextField>();
-        label->setEditable(false);
-        label->setStringValue(name);
-        label->setFrame({30, top + 2, controlAt - 34, kReadoutHeight - 4});
-        field->setEditable(false);
-        field->setFrame({controlAt, top + 2, width - controlAt - 10, kReadoutHeight - 4});
-        for (const std::shared_ptr<platform::TextField>& view : {label, field}) {
-            view->setAutoresizingMask(platform::AutoresizingMask::kMinYMargin);
-            main.addSubview(view);
-        }
-    }
+    placePanelBlocks();
 }
 
 void KRFitCommand::moveUIFrom(KRDependencyBase* other) {
@@ -269,6 +231,8 @@ void KRFitCommand::moveUIFrom(KRDependencyBase* other) {
     updateFunctionOutput();
     needToReloadTable();
     updateIfNeeded();
+    // The readouts fill in once the row is shown.
+    schedulePanelRefresh();
 }
 
 void KRFitCommand::disconnectUI() {
@@ -286,30 +250,25 @@ void KRFitCommand::clearView() {
 void KRFitCommand::updateViews() {
     if (!panel_) return;
     const int32_t m = model();
-    bool added = showArea(*panel_, *panel_->expressionArea, m == kArbitrary, kExpressionAreaHeight);
-    added |= showArea(*panel_, *panel_->confidenceArea, m == kLinear || m == kExponential || m == kPower,
-                      kConfidenceAreaHeight);
-    added |= showArea(*panel_, *panel_->residualArea, residualVisible_, kResidualAreaHeight);
+    const auto show = [](platform::View& area, bool shown) {
+        const bool added = shown && area.isHidden();
+        area.setHidden(!shown);
+        return added;
+    };
+    bool added = show(*panel_->expressionArea, m == kArbitrary);
+    added |= show(*panel_->confidenceArea, m == kLinear || m == kExponential || m == kPower);
+    added |= show(*panel_->residualArea, residualVisible_);
     panel_->selectOutliersButton->setHidden(!removeOutliers_->selected());
     for (const auto& slider : {panel_->precisionSlider, panel_->precisionSlider2})
         if (slider) slider->setDoubleValue(howManyDigitsInExpression_);
+    relayPanel();
     // New controls take part in the keyboard focus order of an open row.
     if (added && isOpen()) recalculateKeyViewLoop();
 }
 
-void KRFitCommand::changeViewHeightBy(VQDraggableViewsController&, double change) {
-    if (!panel_) return;
-    platform::View& area = *panel_->expressionArea;
-    area.setFrameSize(area.width(), area.height() + change);
-    if (area.isHidden()) return;
-    const platform::GraphicsRect frame = panel_->main->frame();
-    panel_->main->setFrameOrigin({frame.x, frame.y + change});
-    panel_->detailHeight += change;
-}
+void KRFitCommand::changeViewHeightBy(VQDraggableViewsController&, double) { relayPanel(); }
 
-void KRFitCommand::changeToggleViewSizeBy(double change) {
-    if (panel_) panel_->detailHeight += change;
-}
+void KRFitCommand::changeToggleViewSizeBy(double) { relayPanel(); }
 
 void KRFitCommand::takeDigitsFromSlider(const platform::Slider& slider) {
     const double digits = std::round(std::clamp(slider.doubleValue(), kDigitsSliderMin, kDigitsSliderMax));
@@ -335,7 +294,11 @@ void KRFitCommand::setArbitraryFunctionOutputString(const std::string& text) {
 
 void KRFitCommand::needToReloadTable() {
     needToReloadParameterOutput_ = false;
-    if (panel_) ++panel_->tableReloads;
+    if (!panel_) return;
+    ++panel_->tableReloads;
+    // A model of other parameters gives the table another height.
+    relayPanel();
+    if (panel_->parameterTable) panel_->parameterTable->reload();
 }
 
 std::string KRFitCommand::functionOutputText() {
@@ -352,8 +315,10 @@ void KRFitCommand::updateViewIfNeeded() {
     updateCache();
     needToUpdateFunctionOutput_ = false;
     const std::string text = functionOutputText();
-    if (!resultInForce() || model() != kArbitrary) setFunctionOutputString(text);
-    else setArbitraryFunctionOutputString(text);
+    const bool arbitrary = resultInForce() && model() == kArbitrary;
+    // The readout of the other kind of model shows no stale fit.
+    setFunctionOutputString(arbitrary ? std::string() : text);
+    setArbitraryFunctionOutputString(arbitrary ? text : std::string());
 }
 
 std::shared_ptr<VQDrawingGroup> KRFitCommand::updateIcon() {

@@ -310,6 +310,8 @@ void KRFitCommand::performAction(const std::string& action, platform::ActionSend
         if (auto* toggle = dynamic_cast<platform::Button*>(&sender)) toggleResidual(toggle->state() == platform::Button::kOn);
     } else if (action == "takeDigitsFromSlider:") {
         if (auto* slider = dynamic_cast<platform::Slider*>(&sender)) takeDigitsFromSlider(*slider);
+    } else if (action == "copyParameterTable:") {
+        copyParameterTable();
     } else if (action == "selectOutliers:") {
         // The alert sits beside the sender; the action carries no Shift state.
         selectOutliers(dynamic_cast<const platform::View*>(&sender), false);

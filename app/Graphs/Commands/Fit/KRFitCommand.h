@@ -56,6 +56,7 @@ class KRButtonInputController;
 class KRGearButton;
 class KRGearButtonDelegate;
 class KRMiniPanel;
+class KRTextRowsView;
 class MBGraphicViewDelegate;
 class VQViewList;
 namespace platform {
@@ -522,8 +523,16 @@ public:
     // ---- the settings panel and the icon (+Panel.cpp) ----
     // The panel as a model: the areas shown for the settings, the two
     // read-only texts of the fitted function and the residual toggle.
+    // The row shows its blocks stacked from the top: the readouts, the
+    // expression, confidence and residual areas while they show, the
+    // parameter table with the export line, and the settings' lines (main).
     struct Panel {
         std::shared_ptr<platform::View> row, main, expressionArea, confidenceArea, residualArea;
+        std::shared_ptr<platform::View> readouts, parameters;
+        // The parameters' names and values (the errors are rows of their own).
+        std::shared_ptr<KRTextRowsView> parameterTable;
+        // Shows the residual graphic in the residual area.
+        std::shared_ptr<platform::View> residualHost;
         std::shared_ptr<platform::Button> residualToggle, selectOutliersButton, editButton;
         std::shared_ptr<platform::TextField> functionOutput, arbitraryFunctionOutput;
         // The expression's field in the expression area.
@@ -572,11 +581,25 @@ public:
     void changeToggleViewSizeBy(double change);
     // A precision slider moved: "Digits in Expression" takes its rounded value.
     void takeDigitsFromSlider(const platform::Slider& slider);
+    // Stacks the shown blocks from the top and gives the row's box the
+    // panel's new height at once.
+    void relayPanel();
+    // The parameter table's rows as lines "name<TAB>value": the selected
+    // rows, or every row when none is selected.
+    std::string parameterTableText();
+    // parameterTableText onto the general pasteboard.
+    void copyParameterTable();
+    // Heights of the panel's lines and of the parameter table's rows.
+    static constexpr double kPanelLineHeight = 24, kParameterRowHeight = 20;
 
 private:
-    // The fitted function's readout and the settings' lines in the panel's
-    // main area (+Panel.cpp).
-    void placeReadoutAndSettingLines();
+    // The blocks' controls (+PanelLayout.cpp).
+    void placePanelBlocks();
+    void placeExpressionArea();
+    void placeParameterBlock();
+    // The readouts and the table follow the fit once the change is done.
+    void schedulePanelRefresh();
+    bool panelRefreshPending_ = false;
     // +Columns.cpp
     std::optional<KRDerivedColumn> computeDerivedColumn(const KRFitResult& fit, const std::string& name);
     // The curve of the named peak (plus the offset) at fit point i; none for a name the fit has not.

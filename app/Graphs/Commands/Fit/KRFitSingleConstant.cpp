@@ -3,11 +3,13 @@
 #include <cmath>
 
 #include "app/Graphs/Commands/KRDrawingCommand.h"
+#include "app/Model/CommandBase/KRSettingControls.h"
 #include "app/Settings/InputControllers/KRButtonInputController.h"
 #include "app/Settings/InputControllers/KRNumberInputController.h"
 #include "app/Settings/InputControllers/KRRangeInputController.h"
 #include "platform/UI/Button.h"
 #include "platform/UI/TextField.h"
+#include "platform/UI/View.h"
 #include "shared/Inputs/VQNumberFormatter.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
@@ -142,9 +144,41 @@ void KRFitSingleConstant::containingView() {
     titleField_->setStringValue(theName_ + ":");
     optimizedResult_ = std::make_shared<platform::TextField>();
     optimizedResult_->setStringValue(optimizedResultString_);
-    numberField_->setField(std::make_shared<platform::TextField>());
-    optimize_->connectButton(std::make_shared<platform::Button>());
-    if (validRange_) validRange_->setField(std::make_shared<platform::TextField>());
+    // The controls the settings' lines use: each shows its value and sends
+    // its edits through its input.
+    KRSettingControls::controlFor(numberField_.get());
+    KRSettingControls::controlFor(optimize_.get());
+    if (validRange_) KRSettingControls::controlFor(validRange_.get());
+}
+
+std::shared_ptr<platform::View> KRFitSingleConstant::containingListView() {
+    if (view_ && !view_->subviews().empty()) return view_;
+    containingView();
+    view_->setFrameSize(280, kRowHeight);
+    optimizedResult_->setEditable(false);
+    titleField_->setEditable(false);
+    const std::shared_ptr<platform::View> value = KRSettingControls::controlFor(numberField_.get());
+    const std::shared_ptr<platform::View> box = KRSettingControls::controlFor(optimize_.get());
+    const std::pair<std::shared_ptr<platform::View>, platform::GraphicsRect> placed[] = {
+        {titleField_, {4, 3, 36, 18}},
+        {value, {42, 3, 70, 18}},
+        {box, {116, 4, 44, 16}},
+        {validRange_ ? KRSettingControls::controlFor(validRange_.get()) : nullptr, {162, 3, 56, 18}},
+        {optimizedResult_, {222, 3, 56, 18}},
+    };
+    for (const auto& [control, frame] : placed) {
+        if (!control) continue;
+        control->setFrame(frame);
+        view_->addSubview(control);
+    }
+    // Read out by the constant they belong to.
+    if (value) value->setAccessibilityLabel(theName_);
+    if (auto* check = dynamic_cast<platform::Button*>(box.get())) {
+        check->setTitle("Fit");
+        check->setAccessibilityLabel("Optimize " + theName_);
+    }
+    optimizedResult_->setAccessibilityLabel("Fitted " + theName_);
+    return view_;
 }
 
 void KRFitSingleConstant::disconnectUI() {

@@ -91,6 +91,11 @@ public:
     // ---- the row (its model) ----
     // Made on first use: the title "name:", the value, check box, range and result fields.
     void containingView();
+    // The row in the command's list: "name:", the value (the starting value
+    // of the next fit when optimised), the optimise box, the range and the
+    // result, one line of kRowHeight.
+    std::shared_ptr<platform::View> containingListView() override;
+    static constexpr double kRowHeight = 24;
     bool viewExists() override { return view_ != nullptr; }
     void clearView() override;
     void disconnectUI() override;

@@ -14,6 +14,8 @@
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/UI/Application.h"
+#include "platform/UI/SavePanel.h"
+#include "platform/UI/View.h"
 #include "tests/app/Foundation/Utilities/Movies/MovieTestSupport.h"
 
 using namespace movie_test;
@@ -281,6 +283,50 @@ TEST(KRMovieFileGeneration, TheWindowsControlsDriveAndShowThePlayback) {
     window->toggleRetina(true);
     EXPECT_EQ(window->retinaCheck().state(), platform::Button::kOn);
     EXPECT_EQ(window->graphSize().stringValue(), "800,600");
+}
+
+// The window on the screen: its controls, found by what they are read out
+// as, act on the playback, and Save Movie… asks for an MPEG-4 file on it.
+TEST(KRMovieFileGeneration, TheShownWindowsControlsActAndSaveAsksForAMovieFile) {
+    requireTool("/usr/bin/ffprobe");
+    auto window = KRMovieFileGeneration::initWithFile(framesFile("gen-shown", 1, 1).string());
+    ASSERT_TRUE(window);
+    window->openWindow();
+    ASSERT_TRUE(window->window());
+    const platform::View& content = *window->window()->contentView();
+    EXPECT_EQ(window->scrollView().superview(), &content);
+    const auto control = [&](const std::string& name) -> platform::Control* {
+        for (const auto& view : content.subviews())
+            if (view->accessibilityLabel() == name) return dynamic_cast<platform::Control*>(view.get());
+        return nullptr;
+    };
+    for (const char* name : {"Play", "Step", "Previous Frame", "Next Frame", "Time", "Save Movie"})
+        ASSERT_TRUE(control(name)) << name;
+    // Every control lies in the window, none over the frame's scroll view.
+    for (const auto& view : content.subviews()) {
+        if (view.get() == &window->scrollView()) continue;
+        EXPECT_LE(view->frame().y + view->frame().height, KRMovieFileGeneration::kControlsHeight);
+    }
+    control("Next Frame")->sendAction();
+    EXPECT_EQ(window->frameNumber().stringValue(), "2/31");
+    control("Previous Frame")->sendAction();
+    EXPECT_EQ(window->frameNumber().stringValue(), "1/31");
+    control("Play")->sendAction();
+    EXPECT_TRUE(window->animationIsRunning());
+    control("Play")->sendAction();
+    EXPECT_FALSE(window->animationIsRunning());
+
+    control("Save Movie")->sendAction();
+    const std::shared_ptr<platform::SavePanel> panel = platform::SavePanel::shownSheet();
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->allowedFileTypes(), std::vector<std::string>{"mp4"});
+    EXPECT_EQ(panel->sheetWindow(), window->window());
+    const auto movie = ambrel_test::freshDir("gen-shown-out") / "m.mp4";
+    panel->userChooses(movie.string());
+    EXPECT_TRUE(window->isWriting());
+    ASSERT_TRUE(waitForMovie(*window));
+    EXPECT_EQ(window->lastWriteResult().value_or("none"), "");
+    EXPECT_TRUE(std::filesystem::exists(movie));
 }
 
 TEST(KRMovieFileGeneration, AFileWithoutFramesStopsAtTheFirstTick) {

@@ -8,7 +8,9 @@
 #include "app/Settings/InputControllers/KRLineStyleInputController.h"
 #include "app/Settings/InputControllers/KRNumberInputController.h"
 #include "app/Foundation/Views/MBGraphicView.h"
+#include "app/Foundation/Views/KRTextRowsView.h"
 #include "platform/Pasteboard/Pasteboard.h"
+#include "platform/RunLoop/RunLoop.h"
 #include "platform/UI/Button.h"
 #include "platform/UI/Menu.h"
 #include "platform/UI/PopUpButton.h"
@@ -34,6 +36,22 @@ struct KRFitCommandPanelTest : fit_test::FitFixture {
                 if (path->curveStyle()) widths.push_back(path->curveStyle()->lineWidth());
         return widths;
     }
+    // The shown blocks fill the row from its top without a gap or an
+    // overlap, the areas above the parameters and the settings' lines last.
+    static void expectStackedFromTheTop(const KRFitCommand::Panel& p) {
+        double top = p.row->height();
+        for (const auto& block : {p.readouts, p.expressionArea, p.confidenceArea, p.parameters, p.residualArea, p.main}) {
+            EXPECT_EQ(block->superview(), p.row.get()) << "every block is in the row";
+            if (block->isHidden()) continue;
+            EXPECT_EQ(block->frame().y + block->frame().height, top);
+            top = block->frame().y;
+        }
+        EXPECT_EQ(top, 0);
+    }
+    // A view's frame in the coordinates of an enclosing view.
+    static platform::GraphicsRect frameIn(const platform::View& view, const platform::View& in) {
+        return view.convertRectToView(view.bounds(), &in);
+    }
 };
 
 TEST_F(KRFitCommandPanelTest, AreasFollowTheModelTheResidualToggleAndOutlierRemoval) {
@@ -41,7 +59,6 @@ TEST_F(KRFitCommandPanelTest, AreasFollowTheModelTheResidualToggleAndOutlierRemo
     c->containingView();
     ASSERT_TRUE(c->panelExists());
     const KRFitCommand::Panel& p = *c->panel();
-    const double mainAt = p.main->frame().y;
     struct Case {
         int32_t model;
         bool expression, confidence;
@@ -55,7 +72,7 @@ TEST_F(KRFitCommandPanelTest, AreasFollowTheModelTheResidualToggleAndOutlierRemo
         const double shown = (k.expression ? KRFitCommand::kExpressionAreaHeight : 0) +
                              (k.confidence ? KRFitCommand::kConfidenceAreaHeight : 0);
         EXPECT_EQ(p.detailHeight, shown);
-        EXPECT_EQ(p.main->frame().y - mainAt, shown - KRFitCommand::kConfidenceAreaHeight) << "the main area moves";
+        expectStackedFromTheTop(p);
     }
 
     EXPECT_TRUE(p.selectOutliersButton->isHidden());
@@ -68,6 +85,7 @@ TEST_F(KRFitCommandPanelTest, AreasFollowTheModelTheResidualToggleAndOutlierRemo
     EXPECT_TRUE(c->residualVisible());
     EXPECT_FALSE(p.residualArea->isHidden());
     EXPECT_EQ(p.detailHeight, KRFitCommand::kResidualAreaHeight);
+    expectStackedFromTheTop(p);
     c->toggleResidual(false);
     EXPECT_TRUE(p.residualArea->isHidden());
     EXPECT_EQ(p.detailHeight, 0);
@@ -122,24 +140,20 @@ TEST_F(KRFitCommandPanelTest, TheOpenedRowShowsTheFittedFunctionAboveTheSettings
     ASSERT_TRUE(area);
     c->updateViewIfNeeded();
     const KRFitCommand::Panel& p = *c->panel();
-    EXPECT_EQ(p.functionOutput->superview(), area.get());
+    EXPECT_EQ(area, p.row);
     EXPECT_NE(p.functionOutput->stringValue().find('2'), std::string::npos) << p.functionOutput->stringValue();
     EXPECT_FALSE(p.functionOutput->isEditable());
-    double readoutAt = -1, highestLine = -1;
-    for (const auto& view : area->subviews()) {
-        const platform::GraphicsRect at = view->frame();
+    const double readoutAt = frameIn(*p.functionOutput, *area).y;
+    double highestLine = -1;
+    for (const auto& view : p.main->subviews()) {
+        const platform::GraphicsRect at = frameIn(*view, *area);
         EXPECT_GE(at.y, 0);
         EXPECT_LE(at.y + at.height, area->height());
-        // The settings' lines lie under their groups' tabs: the first one's bottom edge.
-        if (auto tabs = std::dynamic_pointer_cast<platform::TabView>(view))
-            highestLine = std::max(highestLine, at.y + at.height - tabs->stripHeight() - 22);
-        auto* label = dynamic_cast<platform::TextField*>(view.get());
-        if (!label || label->isEditable() || view == p.functionOutput || view == p.arbitraryFunctionOutput) continue;
-        if (label->stringValue() == "Fitted Function") readoutAt = at.y;
-        else if (label->stringValue() != "Fitted Expression") highestLine = std::max(highestLine, at.y);
+        highestLine = std::max(highestLine, at.y + at.height);
     }
     EXPECT_GT(readoutAt, highestLine) << "the readout leads the settings";
     EXPECT_GT(highestLine, 0) << "the settings have their lines";
+    EXPECT_LE(frameIn(*p.functionOutput, *area).y + p.functionOutput->height(), area->height());
 }
 
 // The row's box, opened, gives its settings area the panel's whole height:
@@ -278,3 +292,112 @@ TEST_F(KRFitCommandPanelTest, ReleaseBuildsHideTheBellCurveModelsFromTheMenuButS
 }
 
 }  // namespace
+
+namespace {
+// What the main loop holds: the panel's refresh after a change.
+void drainMainLoop() {
+    for (int i = 0; i < 5; ++i) platform::RunLoop::main().runOnce(std::chrono::milliseconds(1));
+}
+}  // namespace
+
+// A change of model while the row is open: the box takes the panel's new
+// height at once (its title band stays above the panel) and the readouts
+// and the table show the new fit without the row being reopened.
+TEST_F(KRFitCommandPanelTest, AChangeOfModelRelaysTheOpenRowAndItsReadoutsAtOnce) {
+    const auto c = fit({1, 2, 3, 4, 5}, {1.1, 3.9, 9.2, 15.8, 25.1});
+    const std::shared_ptr<platform::View> box = c->containingListView();
+    c->setOpen(true);
+    const KRFitCommand::Panel& p = *c->panel();
+    ASSERT_EQ(p.row->superview(), box.get());
+    const double band = box->height() - p.row->height();
+    EXPECT_GT(band, 0);
+    drainMainLoop();
+    const std::string linear = p.functionOutput->stringValue();
+    const std::string linearTable = c->parameterTableText();
+    ASSERT_FALSE(linear.empty());
+    for (const int32_t model : {KRFitCommand::kArbitrary, KRFitCommand::kQuadratic, KRFitCommand::kPower,
+                                KRFitCommand::kQuadratic}) {
+        SCOPED_TRACE(model);
+        c->functionType().setTagRecordUndo(model, false);
+        // The title band above the panel keeps its height.
+        EXPECT_EQ(box->height(), p.row->height() + band);
+        EXPECT_EQ(p.row->frame().y, 0);
+        expectStackedFromTheTop(p);
+    }
+    drainMainLoop();
+    EXPECT_NE(p.functionOutput->stringValue(), linear);
+    EXPECT_NE(p.functionOutput->stringValue().find("^2"), std::string::npos) << p.functionOutput->stringValue();
+    EXPECT_NE(c->parameterTableText(), linearTable);
+    EXPECT_NE(c->parameterTableText().find("Quadratic\t"), std::string::npos) << c->parameterTableText();
+}
+
+// The table lists the values and their errors; Copy Parameters puts the
+// selected rows (every row without a selection) on the pasteboard.
+TEST_F(KRFitCommandPanelTest, TheParameterTableShowsValuesAndErrorsAndIsCopied) {
+    const auto c = fit({1, 2, 3, 4}, {3, 5.2, 6.8, 9.1});
+    c->containingView();
+    c->updateViewIfNeeded();
+    const KRFitCommand::Panel& p = *c->panel();
+    const std::string all = c->parameterTableText();
+    EXPECT_EQ(all.rfind("Slope\t1.9", 0), 0u) << all;
+    EXPECT_NE(all.find("\nSE Slope\t0."), std::string::npos) << all;
+    EXPECT_NE(all.find("\nSample Size\t4\n"), std::string::npos) << all;
+    EXPECT_EQ(p.parameters->height(),
+              2 * KRFitCommand::kPanelLineHeight + 4 + 9 * KRFitCommand::kParameterRowHeight) << "one row each";
+
+    std::shared_ptr<platform::MenuItem> copy;
+    for (const auto& item : p.exportPopUp->menu()->items())
+        if (item->action() == "copyParameterTable:") copy = item;
+    ASSERT_TRUE(copy);
+    copy->choose();
+    EXPECT_EQ(platform::Pasteboard::generalPasteboard()->stringForType(platform::Pasteboard::kStringType), all);
+    p.parameterTable->selectRow(1);
+    copy->choose();
+    const std::optional<std::string> one =
+        platform::Pasteboard::generalPasteboard()->stringForType(platform::Pasteboard::kStringType);
+    ASSERT_TRUE(one);
+    EXPECT_EQ(one->rfind("SE Slope\t", 0), 0u) << *one;
+    EXPECT_EQ(std::count(one->begin(), one->end(), '\n'), 1);
+}
+
+// The expression's constants are rows of the expression area, each with its
+// value field: a value typed for a constant that is not optimised is what
+// the next fit uses.
+TEST_F(KRFitCommandPanelTest, ConstantRowsTakeTheValuesTheNextFitUses) {
+    const auto c = fit({0, 1, 2, 3}, {1, 4.2, 6.9, 10.1}, KRFitCommand::kArbitrary);
+    c->containingView();
+    c->arbitraryExpression().setStringValueRecordUndo("a+b*x", false);
+    const KRFitCommand::Panel& p = *c->panel();
+    ASSERT_EQ(c->constants().size(), 2u);
+    EXPECT_EQ(p.constantsList->superview(), p.expressionArea.get());
+    EXPECT_FALSE(p.expressionArea->isHidden());
+    for (const auto& constant : c->constants()) {
+        ASSERT_TRUE(constant->viewExists());
+        const std::shared_ptr<platform::View> line = constant->containingListView();
+        EXPECT_EQ(line->superview(), p.constantsList.get());
+        EXPECT_EQ(line->height(), KRFitSingleConstant::kRowHeight);
+    }
+    const KRFitSingleConstant::Ptr b = c->constants()[1];
+    ASSERT_EQ(b->name(), "b");
+    // b's row as the user works it: "3" entered in its value field, its box unticked.
+    const std::shared_ptr<platform::View> line = b->containingListView();
+    platform::TextField* value = nullptr;
+    platform::Button* optimise = nullptr;
+    for (const auto& control : line->subviews()) {
+        if (control->accessibilityLabel() == "b") value = dynamic_cast<platform::TextField*>(control.get());
+        if (control->accessibilityLabel() == "Optimize b") optimise = dynamic_cast<platform::Button*>(control.get());
+    }
+    ASSERT_TRUE(value && optimise);
+    EXPECT_EQ(value->stringValue(), "1") << "the field shows the constant's value";
+    EXPECT_EQ(optimise->state(), platform::Button::kOn);
+    value->enter("3");
+    optimise->click();
+    EXPECT_FALSE(b->optimized());
+    c->updateCache();
+    ASSERT_TRUE(c->resultInForce());
+    // With b held at 3 the intercept is the mean of y - 3x.
+    const std::optional<KRFitValue> a = c->publishedValue("a");
+    ASSERT_TRUE(a && std::holds_alternative<double>(*a));
+    EXPECT_NEAR(std::get<double>(*a), (1 + 1.2 + 0.9 + 1.1) / 4, 1e-6);
+    expectStackedFromTheTop(p);
+}

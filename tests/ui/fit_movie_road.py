@@ -1,0 +1,259 @@
+#!/usr/bin/python3
+"""A fit's own panel and the animation's frames, under a real X server
+(Xvfb) with real input (XTEST through xdotool).
+
+A CSV of ten points near y = 1 + 2x + 0.05x² opened, a graph added and a fit added
+through the Commands menu, X and Y picked in its row. The row shows the
+fitted function and the parameter table. Arbitrary picked as the function
+type, "a+b*x" typed as the expression: the constants' rows come, one per
+constant, with their value fields; "3" typed as b's value and b's box
+unchecked, the next fit holds b at 3. The export pop-up's Copy Parameters
+puts the table on the clipboard (another program reads it there): b is 3,
+a the mean of y - 3x. Quadratic picked next: the "Fitted Function"
+readout shows the quadratic at once, and the row's box holds its panel
+under its title (the tabs of its settings never over the title band).
+Last, File › Save Movie Frames…: the desktop's chooser with the frame
+rate's choice, a name typed, and the frames file written: 151 frames of
+the document's animation (its slider from 0 to 1 in five seconds at 30
+frames a second); File › Create Movie… opens the movie window on them,
+and Ctrl+W closes it.
+Then File › Print (Ctrl+P) twice to the print
+dialog's "Print to File": its Graph tab's Print Crop Marks on at the
+first print, the page with marks at the graph's corners; turned off, the
+next page without them.
+
+    fit_movie_road.py AMBREL [SHOTS_FOLDER]"""
+import os
+import re
+import subprocess
+import sys
+
+import numpy as np
+from PIL import Image
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from display import Display  # noqa: E402
+import screens  # noqa: E402
+from screens import all_windows, changed_pixels, check, choose, dark_pixels, pick_from_pop_up, shot, shot_until  # noqa: E402
+from guide_road import Road  # noqa: E402
+
+PROGRAM = screens.road_arguments()
+FIT_ROW = 3
+# The fit's Function Type pop-up: Quadratic and Arbitrary among its titled items (Scale first).
+QUADRATIC_ITEM, ARBITRARY_ITEM = 2, 6
+# The File menu's rows: Print… and Save Movie Frames… below Open Recent.
+SAVE_FRAMES_ROW = 15
+# The print dialog's own tab of the graph's options (after General and
+# Page Setup) and its Print Crop Marks box, from the dialog's top left.
+GRAPH_TAB, CROP_BOX = (214, 17), (24, 60)
+XS = list(range(10))
+YS = [round(2 * x + 1 + 0.05 * x * x + (0.3 if x % 2 else -0.2), 4) for x in XS]
+
+
+def clipboard_text(display):
+    read = subprocess.run(["xclip", "-selection", "clipboard", "-t", "UTF8_STRING", "-o"], env=display.env,
+                          capture_output=True, text=True, timeout=30)
+    return read.stdout
+
+
+def parameters(text):
+    """The copied table's lines "name<TAB>value" as {name: value}."""
+    found = {}
+    for line in text.splitlines():
+        name, _, value = line.partition("\t")
+        found[name] = value
+    return found
+
+
+def number(text):
+    return float(text.replace("\u2212", "-"))
+
+
+def copy_parameters(display, lines, widgets, name):
+    """The export pop-up's last item, Copy Parameters; the clipboard's text."""
+    lines.at("Export")
+    x, y, w, h = widgets.now()["Export"]
+    at = win.at(x + w // 2, y + h // 2)
+    before = all_windows(display)
+    display.click(*at)
+    _, _, rows = screens.popup_rows(display, before, name)
+    check(len(rows) > 5, f"the export pop-up shows {len(rows)} rows")
+    a, b, left = rows[-1]
+    display.click(left + 8, (a + b) // 2)
+    display.settle(0.5)
+    return clipboard_text(display)
+
+
+def fit_panel(display):
+    global win
+    road = Road(display, "f", "x,y\n" + "".join(f"{x},{y}\n" for x, y in zip(XS, YS)))
+    # Room for the fit's tall row.
+    display.xdotool("windowsize", "--sync", road.window, 1560, 980)
+    display.settle(0.8)
+    _, _, road.w, road.h = display.geometry(road.window)
+    screens.room_for_commands(display, road.w, road.h, 760, "f-room")
+    lines = road.add(FIT_ROW, "fit")
+    pick_from_pop_up(display, "f02-x-pop-up", lines.at("X"), 1)
+    pick_from_pop_up(display, "f03-y-pop-up", lines.at("Y"), 2)
+    widgets, win = lines.widgets, lines.window
+    lines.at("Fitted Function")  # scrolled back into sight
+
+    def in_sight(name):
+        lines.at(name)
+        return widgets.now()[name]
+
+    def readout_box():
+        x, y, w, h = in_sight("Fitted Function")
+        x0, y0 = win.at(x, y)
+        return x0, y0, x0 + w, y0 + h
+    linear = shot_until(display, "f04-linear", lambda i: dark_pixels(i, readout_box()) > 40)
+    check(dark_pixels(linear, readout_box()) > 40, "the Fitted Function readout is empty")
+    copied = parameters(copy_parameters(display, lines, widgets, "f05-export-linear"))
+    check("Slope" in copied and "SE Slope" in copied, f"the copied table lacks the slope and its error: {copied}")
+    slope = float(np.polyfit(XS, YS, 1)[0])
+    check(abs(number(copied["Slope"]) - slope) < 1e-4, f"the copied slope is {copied['Slope']}, not {slope:.6g}")
+
+    # An expression with two constants; b held at a value typed into its row.
+    pick_from_pop_up(display, "f06-type-pop-up", lines.at("Function Type"), ARBITRARY_ITEM)
+    display.click(*lines.at("Expression"))
+    display.settle(0.6)
+    display.key("ctrl+a")
+    display.type("a+b*x")
+    display.key("Return")
+    display.wait_for(lambda: "b" in widgets.now() and "Optimize b" in widgets.now(), 20, "the constants' rows")
+    shot(display, "f07-constants")
+    x, y, w, h = in_sight("b")
+    display.click(*win.at(x + w // 2, y + h // 2))
+    display.settle(0.6)
+    display.key("ctrl+a")
+    display.type("3")
+    display.key("Return")
+    display.settle(1.0)
+    x, y, w, h = in_sight("Optimize b")
+    display.click(*win.at(x + 8, y + h // 2))
+    display.settle(1.0)
+    shot(display, "f08-b-held")
+    copied = parameters(copy_parameters(display, lines, widgets, "f09-export-arbitrary"))
+    mean = sum(y - 3 * x for x, y in zip(XS, YS)) / len(XS)
+    check("a" in copied and "b" in copied, f"the copied table lacks the constants: {copied}")
+    check(abs(number(copied["b"]) - 3) < 1e-9, f"b is {copied['b']}, not the 3 typed")
+    check(abs(number(copied["a"]) - mean) < 1e-4, f"a is {copied['a']}, not {mean:.6g} (b held at 3)")
+
+    # Quadratic: the readout follows at once, the box holds the relaid panel.
+    before = shot(display, "f10-before-quadratic")[0]
+    pick_from_pop_up(display, "f11-type-pop-up", lines.at("Function Type"), QUADRATIC_ITEM)
+    after = shot_until(display, "f12-quadratic", lambda i: changed_pixels(before, i, readout_box()) > 30)
+    check(changed_pixels(before, after, readout_box()) > 30, "the Fitted Function readout did not follow the type")
+    strip = lines.groups()
+    if strip:
+        (sx, sy, sw, sh), _ = strip
+        check(win.at(0, sy)[1] >= readout_box()[3], "the settings' tabs lie over the readouts")
+    copied = parameters(copy_parameters(display, lines, widgets, "f13-export-quadratic"))
+    check("Quadratic" in copied, f"the copied table is not the quadratic's: {copied}")
+    curvature = float(np.polyfit(XS, YS, 2)[0])
+    check(abs(number(copied["Quadratic"]) - curvature) < 1e-4,
+          f"the copied quadratic term is {copied['Quadratic']}, not {curvature:.6g}")
+
+
+def movie_frames(display):
+    road_frames = os.path.join(display.folder, "frames.dframes")
+    before = all_windows(display)
+    choose(display, "File", SAVE_FRAMES_ROW)
+    display.wait_for(lambda: display.windows("Save"), 15, "the frames' save panel")
+    display.settle(1.0)
+    shot(display, "f14-frames-panel")
+    check(all_windows(display) - before, "no chooser opened")
+    display.key("ctrl+a")
+    display.type(road_frames)
+    display.key("Return")
+    display.wait_for(lambda: os.path.exists(road_frames) and os.path.getsize(road_frames) > 1000, 30,
+                     "the frames file")
+    display.settle(1.0)
+    data = open(road_frames, "rb").read()
+    check(b"Seq_image" in data and b"SeqInfo_image_TimeValues" in data, "the frames file lacks its sequence entries")
+    # Each name is in its entry and in the index block.
+    frames = sorted({int(n) for n in re.findall(rb"image_(\d+)_time\x00", data)})
+    check(frames == list(range(151)),
+          f"the frames file holds frames {frames[:3]}...{frames[-3:]} ({len(frames)}), not the 151 of 0 to 1 "
+          "in five seconds at 30 a second")
+    shot(display, "f15-frames-saved")
+    # Create Movie…: the frames of the animation in the movie window, the first shown.
+    choose(display, "File", SAVE_FRAMES_ROW + 1)
+    movie = display.wait_window("^Movie Generation$", 40)
+    display.settle(1.0)
+    x, y, w, h = display.geometry(movie)
+    shown = shot_until(display, "f15b-movie-window", lambda i: dark_pixels(i, (x, y, x + w, y + h - 70)) > 500)
+    check(dark_pixels(shown, (x, y, x + w, y + h - 70)) > 500, "the movie window shows no frame")
+    # Ctrl+W closes the movie window, not the document.
+    display.key("ctrl+w")
+    display.wait_for(lambda: not display.windows("^Movie Generation$"), 15, "the movie window to close")
+    display.settle(0.5)
+    faults = screens.log_faults(display.program_log())
+    check(not faults, "the program's log tells of faults: " + " | ".join(faults[:3]))
+
+
+def print_page(display, name, crop_marks):
+    """Ctrl+P, "Print to File", the dialog's Graph tab: its Print Crop Marks
+    box shown as remembered, clicked when it is not as asked; Print. The
+    page rendered by poppler (grey, 300 dpi)."""
+    printed = os.path.join(display.folder, "output.pdf")
+    if os.path.exists(printed):
+        os.remove(printed)
+    display.key("ctrl+p")
+    dialog = display.wait_window("^Print$", 30)
+    display.settle(1.2)
+    x, y, w, h = display.geometry(dialog)
+    display.click(x + 100, y + 90)  # the printer list's first row, Print to File
+    display.settle(1.0)
+    display.click(x + GRAPH_TAB[0], y + GRAPH_TAB[1])
+    display.settle(1.0)
+    page, _ = shot(display, name + "-graph-tab")
+    bx, by = x + CROP_BOX[0], y + CROP_BOX[1]
+    ticked = screens.accent_pixels(page, (bx - 8, by - 8, bx + 8, by + 8)) > 40
+    if ticked != crop_marks:
+        display.click(bx, by)
+        display.settle(0.8)
+    chosen, _ = shot(display, name + "-chosen")
+    check((screens.accent_pixels(chosen, (bx - 8, by - 8, bx + 8, by + 8)) > 40) == crop_marks,
+          f"the Print Crop Marks box does not show {'on' if crop_marks else 'off'} ({name})")
+    display.click(x + w - 50, y + h - 29)  # Print
+    display.wait_for(lambda: os.path.exists(printed) and os.path.getsize(printed) > 1000, 30, "the printed file")
+    display.wait_for(lambda: not display.windows("^Print$"), 15, "the print dialog to close")
+    display.settle(1.0)
+    base = os.path.join(screens.SHOTS or display.folder, name + "-page")
+    subprocess.run(["pdftoppm", "-r", "300", "-gray", "-singlefile", "-png", printed, base], check=True, timeout=60)
+    return ticked, np.asarray(Image.open(base + ".png").convert("L"), dtype=np.int16)
+
+
+def print_crop_marks(display):
+    """The first print shows the crop marks on (nothing stored yet); turned
+    off in the dialog, the next page has no marks."""
+    first, with_marks = print_page(display, "f16-print-marks", True)
+    check(first, "the first print's dialog does not offer crop marks on")
+    _, without = print_page(display, "f17-print-no-marks", False)
+    check(with_marks.shape == without.shape, "the two printed pages differ in size")
+    # The marks: thin dark strokes only the first page has, at the corners of the graph's page.
+    marks = (without - with_marks) > 60
+    ys, xs = np.nonzero(marks)
+    check(len(xs) > 150, f"the page printed with crop marks has no more ink than the one without ({len(xs)})")
+    gone = (with_marks - without) > 60
+    check(gone.sum() < 20, f"the page without crop marks has ink the one with them lacks ({gone.sum()})")
+    # Four corners: the marked pixels lie in four clusters, far apart.
+    wide, high = xs.max() - xs.min(), ys.max() - ys.min()
+    check(wide > 300 and high > 300, f"the marks do not span the graph's page ({wide} x {high} pixels)")
+    faults = screens.log_faults(display.program_log())
+    check(not faults, "the program's log tells of faults: " + " | ".join(faults[:3]))
+
+
+def fit_and_frames(display):
+    fit_panel(display)
+    movie_frames(display)
+    print_crop_marks(display)
+
+
+def main():
+    screens.run_steps([fit_and_frames], lambda: Display(1600, 1000))
+
+
+if __name__ == "__main__":
+    main()
