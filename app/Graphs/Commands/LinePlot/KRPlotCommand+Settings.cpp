@@ -231,7 +231,8 @@ void KRPlotCommand::entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVis
     }
     for (KRDependencyBase* g : std::initializer_list<KRDependencyBase*>{
              lineType_.get(), mask_.get(), offset_.get(), bridgeGaps_.get(), connectionType_.get(),
-             splineType_.get(), fillMethod_.get(), stepType_.get()})
+             splineType_.get(), fillMethod_.get(), stepType_.get(), crop_.get(), labelsOffset_.get(), labels_.get(),
+             legendPosition_.get()})
         if (supplier == g) dropGeometryCaches();
     // The icon and the panel follow the settings they show.
     forceIconUpdate();

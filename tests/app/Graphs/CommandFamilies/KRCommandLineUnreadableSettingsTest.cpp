@@ -77,7 +77,7 @@ TEST_F(UnreadableSettings, EveryTypedSettingOfEveryKindIsNamedOrUnused) {
     // not named yet. Each may draw whole or be named, never anything else.
     const std::map<std::string, std::set<std::string>> notNamedYet = {
         {"addCollapser:", {"Logical"}},
-        {"addPlot:", {"Crop", "Error Bar Size", "Labels Offset", "Point Size", "Sparsify Points Stride"}},
+        {"addPlot:", {"Error Bar Size", "Point Size", "Sparsify Points Stride"}},
         {"addScatter:", {"Error Bar Size", "Label Border Width", "Point Line Width", "Point Size"}},
         {"addFit:", {"Confidence Percentage", "Digits in Expression"}},
         {"addBars:", {"Error Bar Size", "From Value", "Spaced Bar Width"}},
