@@ -64,6 +64,8 @@ takeTurnsOnCores() {
     printf '%-6s %-14s %10s %10s\n' cores process "first ms" "median ms"
     for cores in all two; do
         local run=(env)
+        # "all": every processor, or the list $AMBREL_BENCH_ALL_CORES names (a shared machine's free ones).
+        [ -n "${AMBREL_BENCH_ALL_CORES:-}" ] && run=(taskset -c "$AMBREL_BENCH_ALL_CORES")
         [ "$cores" = two ] && run=(taskset -c "${AMBREL_BENCH_CORES:-0,1}")
         local -A times=()
         for ((i = 0; i < runs; i++)); do

@@ -3,10 +3,13 @@
 # close with its sync to the disk, read back into memory) against dd writing
 # the same number of bytes with conv=fsync and reading them back, on the same
 # disk. Target: Ambrel at most 1.1 times dd.
+# Like for like, both read back from the file cache: a save writes through
+# the cache as dd does, and both sync the file to the disk before reading.
 #
 #   bench/qxbin_vs_dd.sh [folder]   folder on the disk to measure (default: build-bench/qxbin-tmp)
 #
-# Two kinds of figure, each on 2 cores (taskset -c 0,1, or the two that $AMBREL_BENCH_CORES names) and on all cores:
+# Two kinds of figure, each on 2 cores (taskset -c 0,1, or the two that $AMBREL_BENCH_CORES names) and on all cores
+# (0 to the last, or the list $AMBREL_BENCH_ALL_CORES names):
 #   fresh:  each run a new process (`bench_qxbin --once`; dd always is one),
 #           after a pause of $QXBIN_BENCH_PAUSE seconds (default 6) in which
 #           the system takes back memory freed before; Ambrel and dd take
@@ -54,7 +57,7 @@ ours_once() {  # cpu list; prints the total of "total write close read", keeps t
 
 row() { printf '%-34s %12s %12s %8s\n' "$@"; }
 
-for cores in "${AMBREL_BENCH_CORES:-0,1}" "0-$(( $(nproc) - 1 ))"; do
+for cores in "${AMBREL_BENCH_CORES:-0,1}" "${AMBREL_BENCH_ALL_CORES:-0-$(( $(nproc) - 1 ))}"; do
   label="cores $cores"
   ours=() theirs=()
   : > "$phases"

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # A CSV file (x,y,z,label; 1,000,000 rows are about 36 MB) drawn as a
 # scatter of y against x and written as PNG, PDF and SVG, whole processes
-# side by side, for each row count asked for (100,000 and 1,000,000 unless
-# given):
+# side by side, for each row count asked for (100,000, 199,999, 200,000 and
+# 1,000,000 unless given):
 #   ambrel   ambrel -cmdline rows.csv -script template.ambrl -output graph.png|pdf|svg
 #            (start, template, import, the points command, the export, exit)
 #   mpl      one /usr/bin/python3 process: pandas.read_csv, matplotlib (Agg)
@@ -24,7 +24,8 @@
 # marker (one stamp composited per point; one form placed per point in the
 # PDF, one definition used per point in the SVG), as matplotlib does; from it
 # on one dot per point into one bitmap (placed in the PDF and the SVG as an
-# image), while matplotlib still draws every circle. Ambrel also keeps every
+# image), while matplotlib still draws every circle. The default counts
+# straddle that maximum (199,999 and 200,000). Ambrel also keeps every
 # cell of the four columns (the text column too) as the table holds them;
 # pandas reads the same four columns. Both include their program's start
 # (Python's imports, Ambrel's libraries and fonts).
@@ -34,7 +35,7 @@ cd "$(dirname "$0")/.."
 build=${AMBREL_BENCH_BUILD:-build-bench}
 runs=${SCATTER_BENCH_RUNS:-5}
 counts=("$@")
-[ ${#counts[@]} -gt 0 ] || counts=(100000 1000000)
+[ ${#counts[@]} -gt 0 ] || counts=(100000 199999 200000 1000000)
 for rows in "${counts[@]}"; do
   [[ $rows =~ ^[0-9]+$ ]] || { echo "rows must be a count: $rows" >&2; exit 2; }
 done

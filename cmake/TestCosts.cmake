@@ -1,5 +1,6 @@
 # The longest tests, in seconds as they ran on 2 cores in the sanitizer
-# suite (the package test in the plain one). ctest starts the costliest
+# suite (the package test in the plain one; the display roads, most of which
+# run in the plain suite only, order that suite as well). ctest starts the costliest
 # first when it runs tests side by side; a build with no record of earlier
 # runs (a fresh CI clone) would otherwise start them in the order they are
 # defined, which puts the display roads last and leaves the suite waiting

@@ -330,7 +330,12 @@ struct DefinitionKind {
     std::function<std::shared_ptr<KRVariable>(AmbrelDocument&)> make;
     bool opened = false;
     bool afterLookedAt = true;
+    // The Data menu's submenu that lists the kind; none: the menu itself.
+    const char* submenu = nullptr;
 };
+
+constexpr const char* kFromData = "Add Variable from Data";
+constexpr const char* kTTests = "Add t-Test";
 
 std::function<std::shared_ptr<KRVariable>(AmbrelDocument&)> parameterKind(const char* type) {
     return [type](AmbrelDocument& d) { return parameterOfType(&d, type); };
@@ -348,15 +353,15 @@ const std::vector<DefinitionKind>& definitionKinds() {
         {"addMarkerScheme:", "Add Marker Scheme", [](AmbrelDocument& d) -> Made { return KRMarkerScheme::createMarkerSchemeFor(&d); }, false, false},
         {"addFontStyle:", "Add Font Style", [](AmbrelDocument& d) -> Made { return KRFontStyle::createFontStyleFor(&d); }, false, false},
         {"addColorRamp:", "Add Color Ramp", [](AmbrelDocument& d) -> Made { return KRColorRampVariable::createColorRampFor(&d); }, false, false},
-        {"addParameterNumberExpression:", "Add Number Expression", parameterKind("Number Expression")},
-        {"addParameterNumberFromColumn:", "Add Number from Column", parameterKind("Value from Column")},
-        {"addParameterTextFromColumn:", "Add Text from Column", parameterKind("Text from Column")},
-        {"addParameterNumberFromCommand:", "Add Number from Command", parameterKind("Value from Command")},
-        {"addParameterNumberFromDataGroup:", "Add Data Group Number", parameterKind(KRVariableRegistry::kNumberFromDataGroup)},
-        {"addParameterStringFromDataGroup:", "Add Data Group Text", parameterKind(KRVariableRegistry::kTextFromDataGroup)},
-        {"addParameterTwoSampleTTest:", "Add two sample t-Test", parameterKind("Two sample t-Test"), true},
-        {"addParameterOneSampleTTest:", "Add one sample t-Test", parameterKind("One sample t-Test"), true},
-        {"addParameterPairedTTest:", "Add paired t-Test", parameterKind("Paired t-Test"), true},
+        {"addParameterNumberExpression:", "Add Number Expression", parameterKind("Number Expression"), false, true, kFromData},
+        {"addParameterNumberFromColumn:", "Add Number from Column", parameterKind("Value from Column"), false, true, kFromData},
+        {"addParameterTextFromColumn:", "Add Text from Column", parameterKind("Text from Column"), false, true, kFromData},
+        {"addParameterNumberFromCommand:", "Add Number from Command", parameterKind("Value from Command"), false, true, kFromData},
+        {"addParameterNumberFromDataGroup:", "Add Data Group Number", parameterKind(KRVariableRegistry::kNumberFromDataGroup), false, true, kFromData},
+        {"addParameterStringFromDataGroup:", "Add Data Group Text", parameterKind(KRVariableRegistry::kTextFromDataGroup), false, true, kFromData},
+        {"addParameterTwoSampleTTest:", "Add two sample t-Test", parameterKind("Two sample t-Test"), true, true, kTTests},
+        {"addParameterOneSampleTTest:", "Add one sample t-Test", parameterKind("One sample t-Test"), true, true, kTTests},
+        {"addParameterPairedTTest:", "Add paired t-Test", parameterKind("Paired t-Test"), true, true, kTTests},
         {"addParameterStringMenu:", "Add Text Menu Variable", parameterKind("String from Menu")},
         {"addParameterCurrentTime:", "Add Current Time", parameterKind("Current Time")},
         {"addTextSetFromCommand:", "Add Text Set",
@@ -372,8 +377,9 @@ const std::vector<DefinitionKind>& definitionKinds() {
 
 std::vector<AmbrelDocument::DefinitionItem> AmbrelDocument::definitionItems() {
     std::vector<DefinitionItem> items;
-    for (const DefinitionKind& kind : definitionKinds()) items.push_back({kind.undoName, kind.action});
-    items.push_back({"Add Variable Group", "addParameterGroup:"});
+    for (const DefinitionKind& kind : definitionKinds())
+        items.push_back({kind.undoName, kind.action, kind.submenu ? kind.submenu : ""});
+    items.push_back({"Add Variable Group", "addParameterGroup:", ""});
     return items;
 }
 

@@ -350,6 +350,7 @@ public:
     // title (the step's undo name) and the action, the group last.
     struct DefinitionItem {
         std::string title, action;
+        std::string submenu;  // the Data menu's submenu that lists it; empty: the menu itself
     };
     static std::vector<DefinitionItem> definitionItems();
     // A group around the selection, widened so that it cuts no group in two.

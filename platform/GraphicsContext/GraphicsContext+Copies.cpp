@@ -1,6 +1,6 @@
 // Copies of one small picture at many places (a scatter plot's markers):
 // on a bitmap the picture is drawn once per sub-pixel phase and its pixels
-// are composited at each place; in a PDF it is one form object placed at
+// are composited at each place, in bands of rows on several threads; in a PDF it is one form object placed at
 // each; elsewhere it is drawn at each place in turn.
 #include <algorithm>
 #include <atomic>
@@ -12,6 +12,7 @@
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/GraphicsContext/GraphicsContextImpl.h"
 #include "platform/GraphicsContext/GraphicsMaskComposite.h"
+#include "platform/Threads/ParallelParts.h"
 
 namespace platform {
 
@@ -198,6 +199,59 @@ void paintAt(cairo_t* cr, cairo_surface_t* picture, long x, long y, double alpha
     cairo_restore(cr);
 }
 
+// Where a copy goes: its picture's first pixel and the placement of its
+// box corner within it, to a sixteenth of a pixel; false when it misses the target.
+struct Placement {
+    long x, y;
+    int a, b;
+};
+
+inline bool placementOf(const PixelFrame& f, double h, const GraphicsPoint& corner, long W, long H, Placement& p) {
+    const double px = f.x(corner.x) * kPhases, py = f.y(corner.y + h) * kPhases;
+    if (!(std::fabs(px) < 1e12) || !(std::fabs(py) < 1e12)) return false;
+    const long qx = std::lround(px), qy = std::lround(py);
+    p.x = floorDiv(qx, kPhases), p.y = floorDiv(qy, kPhases);
+    if (p.x + W <= 0 || p.y + H <= 0 || p.x >= f.width || p.y >= f.height) return false;
+    p.a = int(qx - p.x * kPhases), p.b = int(qy - p.y * kPhases);
+    return true;
+}
+
+// Copies per band of rows when they are composited on several threads.
+constexpr long kCopiesPerBand = 20000;
+
+// Every copy straight onto the pixels in bands of rows side by side: each
+// band takes every copy in order within its rows, so a pixel sees the same
+// copies in the same order as one pass would give it. The pictures are
+// drawn first, once each (the library draws them on one thread).
+void copiesInBands(GraphicsContext::Impl& impl, PhasePictures& pictures, const PixelFrame& f, double h,
+                   const GraphicsPoint* corners, size_t count, const std::vector<maskcomposite::PixelBox>& boxes,
+                   unsigned char* pixels, long stride) {
+    const long W = pictures.width(), H = pictures.height();
+    std::vector<char> used(kPhases * kPhases, 0);
+    Placement p{};
+    for (size_t i = 0; i < count; ++i)
+        if (placementOf(f, h, corners[i], W, H, p)) used[size_t(p.a) * kPhases + size_t(p.b)] = 1;
+    std::vector<cairo_surface_t*> drawn(kPhases * kPhases, nullptr);
+    for (int k = 0; k < kPhases * kPhases; ++k)
+        if (used[size_t(k)]) drawn[size_t(k)] = pictures.at(k / kPhases, k % kPhases, impl);
+    const int bands = int(std::min<long>(partsFor(int64_t(count), kCopiesPerBand), std::max(1L, f.height / 8)));
+    runInParts(bands, [&](int band) {
+        const long top = f.height * band / bands, bottom = f.height * (band + 1) / bands;
+        std::vector<maskcomposite::PixelBox> mine;
+        for (maskcomposite::PixelBox b : boxes) {
+            b.y0 = std::max(b.y0, top), b.y1 = std::min(b.y1, bottom);
+            if (b.y0 < b.y1 && b.x0 < b.x1) mine.push_back(b);
+        }
+        if (mine.empty()) return;
+        Placement q{};
+        for (size_t i = 0; i < count; ++i) {
+            if (!placementOf(f, h, corners[i], W, H, q) || q.y + H <= top || q.y >= bottom) continue;
+            const size_t k = size_t(q.a) * kPhases + size_t(q.b);
+            if (drawn[k]) compositeAt(drawn[k], pictures.inked(q.a, q.b), q.x, q.y, mine, pixels, stride);
+        }
+    });
+}
+
 // Every copy from the picture of its placement, straight onto the pixels
 // where the clip is whole pixels, else through the library.
 void copiesOnPixels(GraphicsContext::Impl& impl, PhasePictures& pictures, const PixelFrame& f, double h,
@@ -207,24 +261,19 @@ void copiesOnPixels(GraphicsContext::Impl& impl, PhasePictures& pictures, const 
     std::optional<std::vector<maskcomposite::PixelBox>> boxes;
     if (alpha == 1) boxes = maskcomposite::directBoxes(cr);
     cairo_surface_t* target = cairo_get_group_target(cr);
-    if (boxes) cairo_surface_flush(target);
-    unsigned char* pixels = boxes ? cairo_image_surface_get_data(target) : nullptr;
-    const long stride = boxes ? cairo_image_surface_get_stride(target) : 0;
-    const long W = pictures.width(), H = pictures.height();
-    for (size_t i = 0; i < count; ++i) {
-        // The box's upper-left corner on the pixels, to a sixteenth of a pixel.
-        const double px = f.x(corners[i].x) * kPhases, py = f.y(corners[i].y + h) * kPhases;
-        if (!(std::fabs(px) < 1e12) || !(std::fabs(py) < 1e12)) continue;
-        const long qx = std::lround(px), qy = std::lround(py);
-        const long x = floorDiv(qx, kPhases), y = floorDiv(qy, kPhases);
-        if (x + W <= 0 || y + H <= 0 || x >= f.width || y >= f.height) continue;
-        const int a = int(qx - x * kPhases), b = int(qy - y * kPhases);
-        cairo_surface_t* p = pictures.at(a, b, impl);
-        if (!p) continue;
-        if (boxes) compositeAt(p, pictures.inked(a, b), x, y, *boxes, pixels, stride);
-        else paintAt(cr, p, x, y, alpha);
+    if (boxes) {
+        cairo_surface_flush(target);
+        copiesInBands(impl, pictures, f, h, corners, count, *boxes, cairo_image_surface_get_data(target),
+                      cairo_image_surface_get_stride(target));
+        cairo_surface_mark_dirty(target);
+        return;
     }
-    if (boxes) cairo_surface_mark_dirty(target);
+    const long W = pictures.width(), H = pictures.height();
+    Placement p{};
+    for (size_t i = 0; i < count; ++i) {
+        if (!placementOf(f, h, corners[i], W, H, p)) continue;
+        if (cairo_surface_t* picture = pictures.at(p.a, p.b, impl)) paintAt(cr, picture, p.x, p.y, alpha);
+    }
 }
 
 // The picture recorded once and placed at every corner as one form object

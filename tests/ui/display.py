@@ -1,7 +1,7 @@
 """A real X display for the interactive program's tests: Xvfb started in a
 temporary folder on a display number it picks itself, the program run
 under a session bus of its own with a temporary home, and XTEST input and
-screenshots through xdotool and ImageMagick. Every tool is required: a
+screenshots through xdotool and Pillow's X grab. Every tool is required: a
 missing one fails the test."""
 import os
 import plistlib
@@ -11,13 +11,15 @@ import subprocess
 import tempfile
 import time
 
-from PIL import Image
+from PIL import ImageGrab, features
 
-TOOLS = ("Xvfb", "xdotool", "import", "dbus-run-session", "dbus-daemon", "xclip")
+TOOLS = ("Xvfb", "xdotool", "dbus-run-session", "dbus-daemon", "xclip")
 
 
 def require_tools():
     missing = [t for t in TOOLS if shutil.which(t) is None]
+    if not features.check("xcb"):
+        missing.append("Pillow with XCB (python3-pil)")
     if missing:
         raise SystemExit("missing tools (scripts/install-deps installs them): " + ", ".join(missing))
 
@@ -276,12 +278,16 @@ class Display:
 
     def screenshot(self, path):
         os.makedirs(os.path.dirname(os.path.abspath(path)), exist_ok=True)
-        # A PNG at zlib's fastest level (-quality 10): the same pixels, in
-        # 0.10 instead of 0.14 processor-seconds a shot, and the roads take
-        # thousands of shots.
-        fast = ["-quality", "10"] if path.endswith(".png") else []
-        subprocess.run(["import", *fast, "-window", "root", path], env=self.env, check=True)
-        return Image.open(path).convert("RGB")
+        # The root window read by Pillow over the X connection (XCB) and
+        # written as a PNG at zlib's fastest level: the same pixels as
+        # ImageMagick's "import -window root" gave, in 0.04 instead of 0.12
+        # processor-seconds a shot, and the roads take thousands of shots.
+        image = ImageGrab.grab(xdisplay=self.name).convert("RGB")
+        if path.endswith(".png"):
+            image.save(path, compress_level=1)
+        else:
+            image.save(path)
+        return image
 
     def settle(self, seconds=0.6):
         time.sleep(seconds)

@@ -3,7 +3,7 @@
 input (XTEST through xdotool).
 
 A document of the bundled CSV with a graph of its points (made by the batch
-mode), opened: Commands › Freehand (the menu's last item) adds the command,
+mode), opened: Commands › Freehand (the last of the kinds) adds the command,
 its row opened by its triangle shows the editor's square at the top of its
 settings; Suggest Ranges gives the editor the graph's data area. A click in
 the empty editor places the first point; presses a little beyond the
@@ -110,7 +110,8 @@ def freehand_drawn(display):
     check(table is not None, "no divider between the table and the graph")
     # The graph's area: right of the table, above the command list.
     graph = (x + table + 10, y + 110, x + w - 10, listed[0][1] - 8)
-    choose(display, "Commands", -1)
+    # The kinds' last, above the menu's closing Group Selection.
+    choose(display, "Commands", -2)
     added = shot_until(display, "f01-added", lambda i: len(command_rows(i, w, h)) == len(listed) + 1)
     rows = command_rows(added, w, h)
     check(len(rows) == len(listed) + 1, "Commands › Freehand added no row to the command list")

@@ -19,14 +19,15 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from display import Display  # noqa: E402
 import screens  # noqa: E402
-from screens import (changed_pixels, check, choose, command_rows, dark_pixels, log_faults,  # noqa: E402
+from screens import (changed_pixels, check, choose, command_rows, dark_pixels, log_faults, submenu_item,  # noqa: E402
                      pick_from_pop_up, shot, shot_until, thumbnails)
 
 PROGRAM = screens.road_arguments()
 CSV = os.path.join(os.getcwd(), "examples", "measurements.csv")
-# The Data menu's row (from 0) of the two-sample t-test, the Commands
-# menu's of the bars (Group, Plot, Scatter, Fit, Bars).
-TTEST_ROW, BARS_ROW = 23, 4
+# The Data menu's row (from 0) of the t-tests' submenu (the two-sample
+# test its first item), the Commands menu's of the bars (Group, Plot,
+# Scatter, Fit, Bars).
+TTEST_ROW, BARS_ROW = 18, 4
 # A column pop-up's titled items: the row numbers ("#"), then the table's columns.
 TIME_ITEM, SIGNAL_ITEM = 1, 2
 
@@ -42,7 +43,7 @@ def control_middle(widgets, model, label, seconds=15):
 
 
 def t_test(display, widgets, model):
-    choose(display, "Data", TTEST_ROW)
+    submenu_item(display, "Data", TTEST_ROW, 0, "01-t-test")
     display.type("pt")
     display.key("Return")
     display.settle(1.0)
@@ -93,6 +94,9 @@ def road(display):
     display.env["AMBREL_FRAME_LOG"] = log
     display.start([PROGRAM, CSV], cwd=display.folder)
     window = display.wait_window("Untitled")
+    # A new window's size leaves the t-test's opened row cut below its
+    # Mean line; the road works in a window the size of the screen.
+    display.xdotool("windowsize", "--sync", window, 1560, 980)
     display.settle(2.0)
     _, _, w, h = display.geometry(window)
     widgets, model = screens.LabelledWidgets(log), screens.ModelWindow(display, window)

@@ -116,7 +116,9 @@ def full_screen(display, window, screen_size):
           "the graph's panel draws no graph")
     # The View menu says what F11 does now: its last item's title changed.
     leaving = view_menu(display, "f02-view-menu-full")
-    check(changed_pixels(entering, leaving, (0, 0, entering.shape[1], entering.shape[0])) > 30,
+    # The item's text runs may differ by a pixel in height (the check mark).
+    rows = min(entering.shape[0], leaving.shape[0])
+    check(changed_pixels(entering[:rows], leaving[:rows], (0, 0, entering.shape[1], rows)) > 30,
           "the View menu's item kept its title in full screen")
     display.key("Escape")
     display.wait_for(lambda: display.geometry(window) == windowed, 15, "the window back in its place")

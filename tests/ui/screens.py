@@ -114,7 +114,19 @@ def submenu_item(display, menu, row, item_row, name):
 
     def submenu_rows(opened):
         strip = opened[y - 15:y + 100, right + 10:right + 200]
-        return runs(((strip.sum(axis=2) < 3 * 170).sum(axis=1) > 0) & ((strip.min(axis=2) > 220).sum(axis=1) > 30), 3)
+        # The submenu's frame (dark columns at its sides, dark rows above
+        # and below its items) is no text: only what lies inside is read.
+        dark = strip.sum(axis=2) < 3 * 170
+        frame = np.where(dark.mean(axis=0) > 0.6)[0]
+        inner_left = 0
+        if len(frame) and frame[0] < 20:  # the frame where the menus meet
+            inner_left = frame[frame < 20].max() + 1
+        after = frame[frame > inner_left + 20]
+        inner_right = after[0] if len(after) else dark.shape[1]
+        # Inside the frame, clear of its rounded corners.
+        dark = dark[:, inner_left + 8:inner_right - 10]
+        strip = strip[:, inner_left + 8:inner_right - 10]
+        return runs((dark.sum(axis=1) > 0) & (dark.mean(axis=1) < 0.5) & ((strip.min(axis=2) > 220).sum(axis=1) > 30), 3)
     opened = shot_until(display, f"{name}-submenu", lambda i: len(submenu_rows(i)) > item_row, 10)
     rows = submenu_rows(opened)
     check(len(rows) > item_row, f"the submenu shows {len(rows)} items")

@@ -492,7 +492,8 @@ def menu_items(tour, menu):
     lines = screens.runs((dark > 0) & (light > 30), 3)
     d.key("Escape")
     d.settle(0.4)
-    check(len(lines) == len(KINDS), f"the {menu} menu shows {len(lines)} items, not {len(KINDS)}")
+    # The kinds, then Group Selection below a separator.
+    check(len(lines) == len(KINDS) + 1, f"the {menu} menu shows {len(lines)} items, not {len(KINDS) + 1}")
     return [None] + list(KINDS[1:])
 
 

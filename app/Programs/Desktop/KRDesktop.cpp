@@ -497,7 +497,26 @@ std::vector<std::shared_ptr<platform::MenuItem>> dataItems() {
         item("Save Columns as Data Object\u2026", "createDataObject:"),
         item("Group Data-Store Link\u2026", "showGroupDataLink:"), item("Function Library\u2026", "showFunctionLibrary:"),
         platform::MenuItem::separatorItem()};
-    for (const auto& [title, action] : AmbrelDocument::definitionItems()) items.push_back(item(title, action));
+    // The kinds of a submenu are listed in it, where its first kind stands,
+    // so that the menu fits a screen.
+    std::vector<std::pair<std::string, std::vector<std::shared_ptr<platform::MenuItem>>>> submenus;
+    std::vector<size_t> placed;  // where each submenu stands in the menu
+    for (const AmbrelDocument::DefinitionItem& kind : AmbrelDocument::definitionItems()) {
+        if (kind.submenu.empty()) {
+            items.push_back(item(kind.title, kind.action));
+            continue;
+        }
+        auto in = std::find_if(submenus.begin(), submenus.end(), [&](const auto& s) { return s.first == kind.submenu; });
+        if (in == submenus.end()) {
+            submenus.push_back({kind.submenu, {}});
+            in = submenus.end() - 1;
+            items.push_back(nullptr);  // its place, filled below
+            placed.push_back(items.size() - 1);
+        }
+        in->second.push_back(item(kind.title, kind.action));
+    }
+    for (size_t k = 0; k < submenus.size(); ++k)
+        items[placed[k]] = submenu(submenus[k].first, 0, submenus[k].second);
     return items;
 }
 

@@ -10,7 +10,6 @@
 #include <filesystem>
 
 #include "platform/Files/AtomicFile.h"
-#include "platform/Files/DirectIO.h"
 #include "shared/Support/DataStorage/VQDataFile_FastLookup.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
@@ -352,14 +351,13 @@ std::FILE* VQDataFile::underlyingFile() {
 
 namespace {
 
-// A long run of bytes written for a save goes straight to the disk: its
-// whole blocks are written past the file cache (which would otherwise take
-// as much fresh memory as the run holds, costing more than the disk's own
-// time where memory is handed out slowly), the bytes around them through
-// the stream. Where the file system takes no direct writes, the run goes
-// through the stream piece by piece, each piece's write-out started once it
-// is in the file, so that the disk works while the rest is copied and the
-// sync at the close waits for the last pieces only.
+// A long run of bytes written for a save goes through the file cache piece
+// by piece, each piece's write-out started once it is in the file, so that
+// the disk works while the rest is copied and the sync at the close waits
+// for the last pieces only. (Writing its whole blocks past the cache took
+// this machine's disk longer than the cache's copy and the sync together,
+// 1.6 s against 1.0 to 1.4 for 800 MB, and the read back then came from
+// the disk as well.)
 constexpr int64_t kWriteOutPiece = int64_t(32) << 20;
 
 bool writeInPieces(std::FILE* file, const char* bytes, int64_t n, off_t at) {
@@ -381,16 +379,7 @@ bool writeInPieces(std::FILE* file, const char* bytes, int64_t n, off_t at) {
 bool writeLongRun(std::FILE* file, const char* bytes, int64_t n) {
     const off_t at = ::ftello(file);
     if (at < 0 || std::fflush(file) != 0) return std::fwrite(bytes, 1, size_t(n), file) == size_t(n);
-    const platform::DirectSpan span = platform::writeDirectly(::fileno(file), at, bytes, n, kWriteOutPiece);
-    if (span.failed) {
-        errno = span.error;
-        return false;
-    }
-    if (span.to == span.from) return writeInPieces(file, bytes, n, at);
-    const int64_t head = span.from - at, tail = at + n - span.to;
-    return std::fwrite(bytes, 1, size_t(head), file) == size_t(head) && std::fflush(file) == 0 &&
-           ::fseeko(file, off_t(span.to), SEEK_SET) == 0 &&
-           std::fwrite(bytes + (span.to - at), 1, size_t(tail), file) == size_t(tail);
+    return writeInPieces(file, bytes, n, at);
 }
 
 }  // namespace

@@ -2,7 +2,11 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
 
 #include <cstring>
 #include <filesystem>
@@ -56,6 +60,7 @@ TEST_F(DirectIOTest, TheRunLandsWholeAtItsOffsetWithTheCallerWritingAroundTheBlo
     const Case cases[] = {
         {0, 5 * kBlock, 0, true},                     // aligned on both ends
         {37, 20 << 20, 1 << 20, true},                // odd start, several pieces of the buffer
+        {4095, (70 << 20) + 123, 0, true},            // more pieces than are written at once
         {kBlock - 1, 3 * kBlock + 2, 0, true},        // ends a byte into a block
         {100, kBlock, 0, false},                      // no whole block inside
         {5000, 3 << 20, 8 << 20, false},              // fewer whole blocks than asked for
@@ -85,6 +90,33 @@ TEST_F(DirectIOTest, TheRunLandsWholeAtItsOffsetWithTheCallerWritingAroundTheBlo
         EXPECT_EQ(span.to > span.from, c.direct && fsDirect);
         EXPECT_TRUE(file_test::contentsOf(path) == before + run);
     }
+}
+
+// A piece refused past the first (here by the process's file size limit,
+// while several pieces are in flight) fails the whole run with the error
+// the disk gave; the pieces before it are written at their places.
+TEST_F(DirectIOTest, ALaterPieceRefusedFailsTheRunWithItsError) {
+    if (!takesDirect(dir)) GTEST_SKIP() << "the test folder's file system takes no direct writes";
+    const fs::path path = dir / "limited.bin";
+    const std::string run = pattern(size_t(60) << 20, 4);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit small = saved;
+    small.rlim_cur = rlim_t(20) << 20;  // past the first two pieces, inside the third
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const platform::DirectSpan span = platform::writeDirectly(fd, 0, run.data(), int64_t(run.size()), 0);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+    ::close(fd);
+    EXPECT_TRUE(span.failed);
+    EXPECT_EQ(span.error, EFBIG) << std::strerror(span.error);
+    const std::string written = file_test::contentsOf(path);
+    ASSERT_GE(written.size(), size_t(8) << 20);
+    ASSERT_LE(written.size(), size_t(20) << 20);
+    EXPECT_TRUE(written.compare(0, size_t(8) << 20, run, 0, size_t(8) << 20) == 0) << "the first piece";
 }
 
 // Bytes the cache no longer holds come from the disk, at any offset and

@@ -2,6 +2,7 @@
 // same pixels as the picture drawn at each place in turn.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/GraphicsContext/GraphicsPDFDocument.h"
 #include "platform/ImageIO/BitmapImage.h"
+#include "platform/Threads/ParallelParts.h"
 #include "tests/platform/GraphicsContext/BitmapPixelPairs.h"
 
 using platform::GraphicsContext;
@@ -111,6 +113,35 @@ TEST(GraphicsCopies, StampedCopiesMatchThePictureDrawnAtEachPlace) {
         const auto [largest, over] = difference(*c->bitmapImage(), *oneByOne(at, s)->bitmapImage(), s);
         EXPECT_LE(largest, 40) << "clip " << s.clipInset << ", alpha " << s.alpha << ", scale " << s.scale;
         EXPECT_LE(over, 6) << "clip " << s.clipInset << ", alpha " << s.alpha << ", scale " << s.scale;
+    }
+}
+
+// Many copies are composited in bands of rows on several threads: pixel for
+// pixel what one pass in order gives, overlaps, the clip's edge and the
+// rows where bands meet included.
+TEST(GraphicsCopies, CopiesInBandsGiveTheOnePassPixels) {
+    const auto at = corners(90'000);
+    for (const Setting& s : {Setting{0, 1, 1}, Setting{3, 1, 2}}) {
+        auto draw = [&](size_t copies) {
+            auto c = GraphicsContext::createBitmap(int(kWide) * s.scale, int(kHigh) * s.scale, kWide, kHigh);
+            prepare(*c, s);
+            if (copies) c->drawCopies(kSide, kSide, marker, nullptr, at.data(), copies);
+            return c;
+        };
+        auto banded = draw(at.size());
+        std::unique_ptr<GraphicsContext> onePass;
+        {
+            platform::OnePartScope one;
+            onePass = draw(at.size());
+        }
+        const auto a = banded->bitmapImage(), b = onePass->bitmapImage(), backdrop = draw(0)->bitmapImage();
+        ASSERT_TRUE(a && b && backdrop);
+        int differing = 0, inked = 0;
+        auto same = [](const uint8_t* p, const uint8_t* q) { return std::equal(p, p + 4, q); };
+        bitmap_pixel_pairs::forEachPixel(*a, *b, [&](const uint8_t* p, const uint8_t* q) { differing += !same(p, q); });
+        bitmap_pixel_pairs::forEachPixel(*a, *backdrop, [&](const uint8_t* p, const uint8_t* q) { inked += !same(p, q); });
+        EXPECT_EQ(differing, 0) << "scale " << s.scale;
+        EXPECT_GT(inked, int(kWide * kHigh) * s.scale * s.scale / 2) << "scale " << s.scale;
     }
 }
 

@@ -554,6 +554,9 @@ public:
     // Made on first use from a fresh twin whose controls the command takes over.
     void containingView();
     std::shared_ptr<platform::View> settingsPanel() override;
+    // Its panel stacks its areas and the settings' lines by their heights,
+    // relaid as a whole: the tabs keep the tallest page's height.
+    bool settingTabsFitTheirPage() const override { return false; }
     bool panelExists() const { return panel_ != nullptr; }
     const Panel* panel() const { return panel_.get(); }
     // The height of each readout of the fitted function above the settings' lines.

@@ -57,7 +57,7 @@ std::shared_ptr<platform::View> panelOf(Kind& c) {
     return c.panelView();
 }
 std::shared_ptr<platform::View> panelOf(KRHistogramCommand& c) { return c.panel() ? c.panel()->view : nullptr; }
-std::shared_ptr<platform::View> panelOf(KRFitCommand& c) { return c.panel() ? c.panel()->main : nullptr; }
+std::shared_ptr<platform::View> panelOf(KRFitCommand& c) { return c.panel() ? c.panel()->row : nullptr; }
 
 // Every view inside the view (the lines of every group's page), depth first.
 std::vector<platform::View*> viewsWithin(platform::View& view) {

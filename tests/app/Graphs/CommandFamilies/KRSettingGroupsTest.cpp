@@ -134,12 +134,15 @@ std::string groupFaults(DataDrawingCommand& command) {
     }
     if (tabs->indexOfSelectedTab() != 0) faults += "the first group is not open first; ";
     // No line lies beside the tabs, outside every page (a kind's own pages,
-    // the pivot's grouping pages, hold theirs).
-    visitViews(*area, [&](platform::View& view) {
+    // the pivot's grouping pages, hold theirs; a kind's own areas beside the
+    // view that holds the tabs, the fit's expression and confidence areas,
+    // hold the lines they show).
+    platform::View& beside = tabs->superview() ? *tabs->superview() : *area;
+    visitViews(beside, [&](platform::View& view) {
         auto* label = dynamic_cast<platform::TextField*>(&view);
         if (!label || label->isEditable() || !known.count(label->stringValue()) || placed.count(label->stringValue()))
             return;
-        for (platform::View* up = label->superview(); up && up != area.get(); up = up->superview())
+        for (platform::View* up = label->superview(); up && up != &beside; up = up->superview())
             if (dynamic_cast<platform::TabView*>(up) && up != tabs.get()) return;
         faults += label->stringValue() + " on no page; ";
     });

@@ -382,7 +382,9 @@ TEST_F(QXBinTest, OpeningMissingOrUnknownFiles) {
     EXPECT_TRUE(hasMessage("Could not create the file \"" + path("no/such/f.qxbin") + "\""));
 }
 
-// A save that cannot write everything reports it and leaves the earlier file whole.
+// A save that cannot write everything reports it and leaves the earlier file
+// whole: a value written in one go, and one long enough to go out in pieces
+// while it is copied (refused partway, after pieces went out).
 TEST_F(QXBinTest, FailedSaveKeepsTheEarlierFile) {
     const std::string p = path("keep.qxbin");
     auto first = newFile(p);
@@ -392,23 +394,32 @@ TEST_F(QXBinTest, FailedSaveKeepsTheEarlierFile) {
     const Bytes before = readFile(p);
 
     std::signal(SIGXFSZ, SIG_IGN);
-    rlimit saved{};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    rlimit small = saved;
-    small.rlim_cur = 4096;
-    setrlimit(RLIMIT_FSIZE, &small);
-    auto second = newFile(p);
-    std::vector<double> big(100000, 2.0);
-    bool wrote = second->writeRawArray(big.data(), VQBinaryFormat::Double, int64_t(big.size()), 1, 1, "new");
-    bool flushed = second->flush();
-    second->closeFile();
-    setrlimit(RLIMIT_FSIZE, &saved);
+    struct Case {
+        size_t values;
+        rlim_t limit;
+    };
+    for (const Case c : {Case{100000, 4096}, Case{10'000'000, rlim_t(40) << 20}}) {
+        SCOPED_TRACE(std::to_string(c.values) + " values");
+        VQMessageCenter::sharedMessageCenter()->clearMessages();
+        rlimit saved{};
+        getrlimit(RLIMIT_FSIZE, &saved);
+        rlimit small = saved;
+        small.rlim_cur = c.limit;
+        setrlimit(RLIMIT_FSIZE, &small);
+        auto second = newFile(p);
+        std::vector<double> big(c.values, 2.0);
+        bool wrote = second->writeRawArray(big.data(), VQBinaryFormat::Double, int64_t(big.size()), 1, 1, "new");
+        bool flushed = second->flush();
+        second->closeFile();
+        setrlimit(RLIMIT_FSIZE, &saved);
 
-    EXPECT_FALSE(wrote && flushed);
-    EXPECT_TRUE(second->writeHasFailed());
-    EXPECT_TRUE(hasMessageContaining("Could not save the file"));
-    EXPECT_EQ(readFile(p), before);
-    for (auto& entry : fs::directory_iterator(dir)) EXPECT_EQ(entry.path().filename().string().find(".saving"), std::string::npos);
+        EXPECT_FALSE(wrote && flushed);
+        EXPECT_TRUE(second->writeHasFailed());
+        EXPECT_TRUE(hasMessageContaining("Could not save the file"));
+        EXPECT_EQ(readFile(p), before);
+        for (auto& entry : fs::directory_iterator(dir))
+            EXPECT_EQ(entry.path().filename().string().find(".saving"), std::string::npos);
+    }
 }
 
 TEST_F(QXBinTest, RedirectionAndDataBlocks) {
