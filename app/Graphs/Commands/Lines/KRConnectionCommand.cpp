@@ -148,7 +148,8 @@ void KRConnectionCommand::fillFromPropertyListDataFile(const platform::PropertyL
 }
 
 void KRConnectionCommand::entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) {
-    bool drop = supplier == colorFrom_.get() || supplier == mask_.get();
+    bool drop = supplier == colorFrom_.get() || supplier == mask_.get() ||
+                (supplier == lineWidthScale_.get() && lineWidthVariable_->selectedColumn());
     for (int i = 0; i < 4; ++i) {
         if (supplier == columns_[i].get()) drop = true;
         if (supplier == typed_[i].get()) {
@@ -334,7 +335,8 @@ void KRConnectionCommand::updateCacheXLinearYLinear(bool xLinear, bool yLinear) 
         xlo = std::min({xlo, v[0], v[2]}), xhi = std::max({xhi, v[0], v[2]});
         ylo = std::min({ylo, v[1], v[3]}), yhi = std::max({yhi, v[1], v[3]});
     }
-    setErrorExplanation(std::nullopt);
+    // Widths scaled by a number that cannot be read leave every line out.
+    setErrorExplanation(width ? KRSettingProblem(*lineWidthScale_, "scale of the line widths") : std::nullopt);
     if (!rows.empty()) {
         domainRange_ = VQBoundingRangeCreate(xlo, xhi);
         valueRange_ = VQBoundingRangeCreate(ylo, yhi);

@@ -67,9 +67,9 @@ TEST_F(UnreadableSettings, EveryTypedSettingOfEveryKindIsNamedOrUnused) {
         {"addLabel:", {"Arrow X - Offset", "Arrow X - X pos", "Arrow X - Y pos", "Arrow Y - Offset", "Arrow Y - X pos",
                        "Arrow Y - Y pos", "End Point"}},
         {"addLines:", {"From Value", "To Value"}},
-        {"addRange:", {"Ymin Ymax"}},
+        {"addRange:", {"X Start Stride", "Y Start Stride", "Ymin Ymax"}},
         {"addRegion:", {"Label Offset"}},
-        {"addHistogram:", {"Step Size", "Width Field"}},
+        {"addHistogram:", {"Spaced Bar Width", "Step Size", "Width Field"}},
         {"addExtraAxis:", {"OU Origin", "OU Unit", "Graph Units", "Axis Units"}},
         {"addFreehand:", {"X Range", "Y Range"}},
     };
@@ -78,7 +78,7 @@ TEST_F(UnreadableSettings, EveryTypedSettingOfEveryKindIsNamedOrUnused) {
     const std::map<std::string, std::set<std::string>> notNamedYet = {
         {"addCollapser:", {"Logical"}},
         {"addPlot:", {"Error Bar Size", "Point Size", "Sparsify Points Stride"}},
-        {"addScatter:", {"Error Bar Size", "Label Border Width", "Point Line Width", "Point Size"}},
+        {"addScatter:", {"Error Bar Size", "Label Border Width"}},
         {"addFit:", {"Confidence Percentage", "Digits in Expression"}},
         {"addBars:", {"Error Bar Size", "From Value", "Spaced Bar Width"}},
         {"addSimpleBars:", {"Error Width", "Line Width", "Pattern Line Width", "Pattern Size Exactly"}},
@@ -87,7 +87,7 @@ TEST_F(UnreadableSettings, EveryTypedSettingOfEveryKindIsNamedOrUnused) {
         {"addStock:", {"Marker Width"}},
         {"addPlots:", {"Point Size"}},
         {"addNDFitBars:", {"Data Point Size", "Fit Point Size"}},
-        {"addConnection:", {"Line Width Scale", "Middle Offset"}},
+        {"addConnection:", {"Middle Offset"}},
         {"addCustomLegend:", {"Horizontal X Offset", "Horizontal Y Offset", "Line Spacing Pixels", "Vertical X Offset",
                               "Vertical Y Offset"}},
         {"addBox:", {"Bin For Locations", "Bin Size", "Kernel Width", "Line Width", "Offset for Bins", "Point Size",
@@ -97,7 +97,6 @@ TEST_F(UnreadableSettings, EveryTypedSettingOfEveryKindIsNamedOrUnused) {
         {"addBracket:", {"Axis Offset", "Axis Range", "Axis Range Vertical", "Axis Width", "Ending Point Vertical",
                          "Horizontal Coordinate", "Label Offset", "Starting Point Vertical", "Vertical Coordinate",
                          "Vertical Offset"}},
-        {"addRange:", {"X Start Stride", "Y Start Stride"}},
         {"addRegion:", {"Ellipse Rotation", "Rounding Radius"}},
         {"addMultipleLines:", {"Box Width Exactly", "Inside Coordinate", "Left/Right X Offset", "Left/Right Y Offset",
                                "Line Spacing Pixels", "Offset Width", "Top/Bottom X Offset", "Top/Bottom Y Offset",
@@ -110,7 +109,6 @@ TEST_F(UnreadableSettings, EveryTypedSettingOfEveryKindIsNamedOrUnused) {
                                "Top/Bottom X Offset", "Top/Bottom Y Offset", "Transparency", "Which Movie Time",
                                "X Anchor", "X Axis X Offset", "X Axis X Value", "X Axis Y Offset", "Y Anchor",
                                "Y Axis X Offset", "Y Axis Y Offset", "Y Axis Y Value"}},
-        {"addHistogram:", {"Spaced Bar Width"}},
         {"addExtraAxis:", {"Axis Line Width", "Axis Title Offset", "Major Ticks Values", "Minor Ticks Values",
                            "Position Inside", "Reciprocal Sale", "Ticks Stride", "Title Offset", "X Label Height Exactly",
                            "Y Label Width Exactly"}},
@@ -147,5 +145,5 @@ TEST_F(UnreadableSettings, EveryTypedSettingOfEveryKindIsNamedOrUnused) {
         }
     }
     EXPECT_EQ(faults, "");
-    EXPECT_GE(named, 39) << "fewer settings are named than were";
+    EXPECT_GE(named, 42) << "fewer settings are named than were";
 }
