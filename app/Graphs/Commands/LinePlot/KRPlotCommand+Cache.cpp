@@ -102,9 +102,13 @@ void KRPlotCommand::rebuildCache(bool xLinear, bool yLinear) {
     // An offset that cannot be read shifts nothing, a crop range that cannot be read crops nothing:
     // the plot is drawn all the same, and says so.
     const bool labelled = labels_->selectedColumn() || legendPosition_->whichTagSelected() > 1;
+    const bool marked = pointStyle_->whichTagSelected() != 1;
+    const bool bars = errorStyle_->whichTagSelected() != 1 && errorBarsSelected();
     setErrorExplanation(KRSettingProblem({{offset_.get(), "offset"},
                                           {crop_.get(), "crop range"},
-                                          {labelled ? labelsOffset_.get() : nullptr, "offset of the labels"}}));
+                                          {labelled ? labelsOffset_.get() : nullptr, "offset of the labels"},
+                                          {marked ? pointSize_.get() : nullptr, "point size"},
+                                          {bars ? errorBarSize_.get() : nullptr, "size of the error bars"}}));
     cachedPlot_ = VQContainerPlot1D::createEmpty();
     cachedPoints_ = VQContainerPointCollection2D::createEmpty();
     const KRColumnLink* x = xColumn_->selectedColumn();

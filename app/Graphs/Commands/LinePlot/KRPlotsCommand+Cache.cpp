@@ -29,8 +29,12 @@ void KRPlotsCommand::updateCacheXLinearYLinear(bool xLinear, bool yLinear) {
         xLinearCached_ = xLinear, yLinearCached_ = yLinear;
     }
     const int32_t type = plotType_->whichTagSelected();
-    setErrorExplanation(type == 3 || type == 4 ? std::nullopt
-                                               : KRSettingProblem({{xOffset_.get(), "x offset"}, {yOffset_.get(), "y offset"}}));
+    const bool offsets = type != 3 && type != 4;
+    bool marked = false;
+    for (const RowPtr& row : rows()) marked |= row->whichPoint() != 1;
+    setErrorExplanation(KRSettingProblem({{offsets ? xOffset_.get() : nullptr, "x offset"},
+                                          {offsets ? yOffset_.get() : nullptr, "y offset"},
+                                          {marked ? pointSize_.get() : nullptr, "point size"}}));
     KRColumnLink* column = locations_->selectedColumn();
     if (!column) {
         domainValues_.reset();

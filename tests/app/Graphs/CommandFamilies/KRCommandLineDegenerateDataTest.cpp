@@ -303,6 +303,11 @@ TEST_F(DegenerateData, NumberSettingsThatCannotBeReadSaySo) {
         {"a plot's labels offset", {x(), y()},
          {command("Plot", {key("X", 1), key("Y", 2), key("Labels", 2), key("Labels Offset", "q,(")})},
          "the Plot command: The offset of the labels " + unreadable},
+        {"a plot's marker size", {x(), y()},
+         {command("Plot", {key("X", 1), key("Y", 2), key("Point Style", 2), key("Point Size", "q,(")})},
+         "the Plot command: The point size " + unreadable},
+        {"a marker size of a plot without markers", {x(), y()},
+         {command("Plot", {key("X", 1), key("Y", 2), key("Point Style", 1), key("Point Size", "q,(")})}, ""},
         {"a labels offset of a plot without labels", {x(), y()},
          {command("Plot", {key("X", 1), key("Y", 2), key("Labels Offset", "q,(")})}, ""},
         {"bars of readable settings", {x(), y()},
@@ -515,6 +520,13 @@ TEST_F(DegenerateData, TheProgramSaysWhichCommandAndWhyAndFails) {
         {"stacked bars of an empty series", {x(), y({"", "", ""})},
          {command("Simple Bars", {key("Bar Type", 11), key("Columns", series)})},
          "ambrl:     the Bars command: The column \"y\" is empty, so its bars are left out"},
+        {"a quadratic fit of one row", {x({"1"}), y({"2"})}, {fit(2)},
+         "ambrl:     the Fit command: A quadratic fit needs points at 3 different x or more"},
+        {"a label anchor that cannot be read", {x()}, {command("Label", {key("Anchor", "q,(")})},
+         "ambrl:     the Label command: The anchor \"q,(\" cannot be used"},
+        {"a polar plot over a radius of no numbers", {x(), y({"nan", "", "inf", "", "nan", "x"})},
+         {command("Plot", {key("X", 1), key("Y", 2)})},
+         "ambrl:     the Plot command: None of the 6 rows of \"x\" and \"y\" has a finite number in each column", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
