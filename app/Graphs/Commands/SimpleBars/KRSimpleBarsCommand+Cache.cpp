@@ -12,6 +12,7 @@
 #include "app/Graphs/Commands/Shared/KRNoNumbersExplanation.h"
 #include "app/Graphs/Commands/SimpleBars/KRSimpleBarsSingleController.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
+#include "app/Settings/InputControllers/KRLineStyleInputController.h"
 #include "app/Settings/InputControllers/KRMaskInputController.h"
 #include "app/Settings/InputControllers/KRNumberInputController.h"
 #include "shared/Inputs/VQNumberFormatter.h"
@@ -125,7 +126,9 @@ void KRSimpleBarsCommand::updateCacheXLinearYLinear(bool xLinear, bool yLinear) 
     if (!hasErrorExplanation())
         setErrorExplanation(KRSettingProblem({{combinedWidth_.get(), "combined width of the bars"},
                                               {betweenBars_.get(), "space between the bars"},
-                                              {positionOffset_.get(), "offset of the bars"}}));
+                                              {positionOffset_.get(), "offset of the bars"},
+                                              {lineStyle_->lineStyleSpecified() ? lineWidth_.get() : nullptr,
+                                               "line width of the outlines"}}));
 }
 
 // Columns with rows, but not one finite value among them: no bar to draw.

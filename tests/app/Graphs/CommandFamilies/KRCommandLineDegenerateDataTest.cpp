@@ -292,6 +292,14 @@ TEST_F(DegenerateData, NumberSettingsThatCannotBeReadSaySo) {
     const std::string unreadable = "\"q,(\" cannot be used: it is not a formula that can be read";
     check({
         {"a region of readable ranges", {x(), y()}, {plot, command("Region", {key("X Range", "1,2")})}, ""},
+        {"a rounded region's radius", {x(), y()},
+         {plot, command("Region", {key("X Range", "1,2"), key("Region Type", 3), key("Rounding Radius", "q,(")})},
+         "the Region command: The rounding radius " + unreadable},
+        {"a tilted region's tilt", {x(), y()},
+         {plot, command("Region", {key("X Range", "1,2"), key("Region Type", 4), key("Ellipse Rotation", "q,(")})},
+         "the Region command: The tilt of the ellipse " + unreadable},
+        {"a radius the region's shape does not use", {x(), y()},
+         {plot, command("Region", {key("X Range", "1,2"), key("Region Type", 2), key("Rounding Radius", "q,(")})}, ""},
         {"a region's range", {x(), y()}, {plot, command("Region", {key("X Range", "q,(")})},
          "the Region command: The x range " + unreadable},
         {"a plot's offset", {x(), y()}, {command("Plot", {key("X", 1), key("Y", 2), key("Offset", "q,(")})},
@@ -591,6 +599,8 @@ TEST_F(DegenerateData, OtherCommandsNameTheSettingTheyCannotRead) {
          "the Pie command: The centre " + unreadable},
         {"a centre the pie's anchor does not use", {x()}, {pie({key("Anchor Option", 2), key("Anchor Coordinate", "q,(")})},
          ""},
+        {"outlined bars of a line width that cannot be read", {x(), y()}, {bars({key("Line Width", "q,(")})},
+         "the Bars command: The line width of the outlines " + unreadable},
         {"bars of readable widths", {x(), y()}, {bars({key("Combined Width", "0.5"), key("Between Bars", "0.1")})}, ""},
         {"the bars' combined width", {x(), y()}, {bars({key("Combined Width", "q,(")})},
          "the Bars command: The combined width of the bars " + unreadable},
