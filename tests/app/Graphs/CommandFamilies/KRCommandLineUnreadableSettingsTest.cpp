@@ -80,7 +80,7 @@ TEST_F(UnreadableSettings, EveryTypedSettingOfEveryKindIsNamedOrUnused) {
         {"addPlot:", {"Error Bar Size", "Point Size", "Sparsify Points Stride"}},
         {"addScatter:", {"Error Bar Size", "Label Border Width"}},
         {"addFit:", {"Confidence Percentage", "Digits in Expression"}},
-        {"addBars:", {"Error Bar Size", "From Value", "Spaced Bar Width"}},
+        {"addBars:", {"Error Bar Size", "From Value"}},
         {"addSimpleBars:", {"Error Width", "Line Width", "Pattern Line Width", "Pattern Size Exactly"}},
         {"addAnalysis:", {"Error Bar Size", "Line Width", "Pattern Line Width", "Pattern Size Exactly"}},
         {"addPie:", {"Default From", "Default Offset", "Default Width"}},
