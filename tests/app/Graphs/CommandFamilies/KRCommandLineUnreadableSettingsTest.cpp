@@ -115,7 +115,6 @@ TEST_F(UnreadableSettings, EveryTypedSettingOfEveryKindIsNamedOrUnused) {
         {"addLegend:", {"Horizontal X Offset", "Horizontal Y Offset", "Line Spacing Pixels", "Offset", "Vertical X Offset",
                         "Vertical Y Offset", "Width"}},
         {"addColorRampLegend:", {"Axis Range", "Exact Space", "Offset", "Thickness"}},
-        {"addZoom:", {"Line Width"}},
     };
     // Kinds whose configuration here draws nothing whole to set a fault against:
     // the colour legend no graph takes; a field over points that form no grid.
