@@ -13,7 +13,22 @@ extern "C" {
 #include <libavutil/opt.h>
 }
 
+#include "platform/Loading/LazyLibrary.h"
+
 namespace platform {
+
+namespace {
+// The encoder's libraries, opened the first time a movie is made: the
+// program starts without them (they and what they load take about a
+// hundred megabytes of address space and many files to map).
+LazyLibrary avutilLibrary(AMBREL_SONAME_AVUTIL);
+LazyLibrary avcodecLibrary(AMBREL_SONAME_AVCODEC);
+LazyLibrary avformatLibrary(AMBREL_SONAME_AVFORMAT);
+}  // namespace
+
+#define AVUTIL(fn) AMBREL_LAZY_CALL(avutilLibrary, fn)
+#define AVCODEC(fn) AMBREL_LAZY_CALL(avcodecLibrary, fn)
+#define AVFORMAT(fn) AMBREL_LAZY_CALL(avformatLibrary, fn)
 
 struct MovieWriter::Encoder {
     AVFormatContext* format = nullptr;
@@ -42,12 +57,12 @@ struct MovieWriter::Encoder {
     }
 
     ~Encoder() {
-        av_packet_free(&packet);
-        av_frame_free(&picture);
-        avcodec_free_context(&codec);
+        AVCODEC(av_packet_free)(&packet);
+        AVUTIL(av_frame_free)(&picture);
+        AVCODEC(avcodec_free_context)(&codec);
         if (format) {
-            if (fileOpen) avio_closep(&format->pb);
-            avformat_free_context(format);
+            if (fileOpen) AVFORMAT(avio_closep)(&format->pb);
+            AVFORMAT(avformat_free_context)(format);
         }
     }
 };
@@ -56,7 +71,7 @@ namespace {
 
 std::string avReason(int code) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {0};
-    av_strerror(code, text, sizeof text);
+    AVUTIL(av_strerror)(code, text, sizeof text);
     return text;
 }
 
@@ -69,16 +84,16 @@ std::string partialName(const std::string& path) {
 // Sends one picture (none: the end of the stream) and writes every packet
 // the encoder gives back. An empty text on success, else why it failed.
 std::string encode(MovieWriter::Encoder& e, AVFrame* picture) {
-    int rc = avcodec_send_frame(e.codec, picture);
+    int rc = AVCODEC(avcodec_send_frame)(e.codec, picture);
     if (rc < 0) return "Could not encode a frame: " + avReason(rc);
     for (;;) {
-        rc = avcodec_receive_packet(e.codec, e.packet);
+        rc = AVCODEC(avcodec_receive_packet)(e.codec, e.packet);
         if (rc == AVERROR(EAGAIN) || rc == AVERROR_EOF) return {};
         if (rc < 0) return "Could not encode a frame: " + avReason(rc);
         e.packet->duration = e.durationOf(e.packet->pts);
-        av_packet_rescale_ts(e.packet, e.codec->time_base, e.stream->time_base);
+        AVCODEC(av_packet_rescale_ts)(e.packet, e.codec->time_base, e.stream->time_base);
         e.packet->stream_index = e.stream->index;
-        rc = av_interleaved_write_frame(e.format, e.packet);  // takes the packet's data
+        rc = AVFORMAT(av_interleaved_write_frame)(e.format, e.packet);  // takes the packet's data
         if (rc < 0) return "Could not write the movie: " + avReason(rc);
     }
 }
@@ -100,18 +115,20 @@ std::unique_ptr<MovieWriter> MovieWriter::create(const std::string& path, const 
         return fail("The movie size " + std::to_string(settings.width) + " x " + std::to_string(settings.height) +
                     " cannot be encoded");
     if (timeScale < 1) return fail("The movie's time scale must be positive");
-    const AVCodec* h264 = avcodec_find_encoder_by_name("libx264");
+    for (LazyLibrary* library : {&avutilLibrary, &avcodecLibrary, &avformatLibrary})
+        if (std::string why; !library->available(&why)) return fail("Movies cannot be made here: " + why);
+    const AVCodec* h264 = AVCODEC(avcodec_find_encoder_by_name)("libx264");
     if (!h264) return fail("No H.264 encoder is available");
-    av_log_set_level(AV_LOG_ERROR);
+    AVUTIL(av_log_set_level)(AV_LOG_ERROR);
 
     std::unique_ptr<MovieWriter> w(new MovieWriter(path, settings, timeScale));
     Encoder& e = *w->encoder_;
-    int rc = avformat_alloc_output_context2(&e.format, nullptr, "mp4", w->partialPath_.c_str());
+    int rc = AVFORMAT(avformat_alloc_output_context2)(&e.format, nullptr, "mp4", w->partialPath_.c_str());
     if (rc < 0 || !e.format) return fail("Could not make an MPEG-4 file: " + avReason(rc));
-    e.codec = avcodec_alloc_context3(h264);
-    e.picture = av_frame_alloc();
-    e.packet = av_packet_alloc();
-    e.stream = avformat_new_stream(e.format, nullptr);
+    e.codec = AVCODEC(avcodec_alloc_context3)(h264);
+    e.picture = AVUTIL(av_frame_alloc)();
+    e.packet = AVCODEC(av_packet_alloc)();
+    e.stream = AVFORMAT(avformat_new_stream)(e.format, nullptr);
     if (!e.codec || !e.picture || !e.packet || !e.stream) return fail("Out of memory for the movie writer");
 
     AVCodecContext* c = e.codec;
@@ -125,23 +142,23 @@ std::unique_ptr<MovieWriter> MovieWriter::create(const std::string& path, const 
     c->profile = FF_PROFILE_H264_HIGH;
     c->thread_count = 0;  // x264's own choice: frame threads over the processors
     if (settings.averageBitRate > 0) c->bit_rate = settings.averageBitRate;
-    av_opt_set(c->priv_data, "preset", settings.preset.c_str(), 0);
-    av_opt_set(c->priv_data, "profile", settings.profile.c_str(), 0);
-    av_opt_set(c->priv_data, "coder", settings.entropyCABAC ? "cabac" : "cavlc", 0);
+    AVUTIL(av_opt_set)(c->priv_data, "preset", settings.preset.c_str(), 0);
+    AVUTIL(av_opt_set)(c->priv_data, "profile", settings.profile.c_str(), 0);
+    AVUTIL(av_opt_set)(c->priv_data, "coder", settings.entropyCABAC ? "cabac" : "cavlc", 0);
     // The 8×8 transform keeps the stream in the High profile whatever the preset.
-    av_opt_set(c->priv_data, "x264-params",
+    AVUTIL(av_opt_set)(c->priv_data, "x264-params",
                settings.allowFrameReordering ? "8x8dct=1" : "8x8dct=1:bframes=0:b-pyramid=none", 0);
     if (e.format->oformat->flags & AVFMT_GLOBALHEADER) c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    if ((rc = avcodec_open2(c, h264, nullptr)) < 0) return fail("Could not start the H.264 encoder: " + avReason(rc));
-    if ((rc = avcodec_parameters_from_context(e.stream->codecpar, c)) < 0)
+    if ((rc = AVCODEC(avcodec_open2)(c, h264, nullptr)) < 0) return fail("Could not start the H.264 encoder: " + avReason(rc));
+    if ((rc = AVCODEC(avcodec_parameters_from_context)(e.stream->codecpar, c)) < 0)
         return fail("Could not describe the video stream: " + avReason(rc));
     e.stream->time_base = c->time_base;
     e.lastInterval = std::max(1, timeScale / std::max(1, settings.expectedFrameRate));
 
-    if ((rc = avio_open(&e.format->pb, w->partialPath_.c_str(), AVIO_FLAG_WRITE)) < 0)
+    if ((rc = AVFORMAT(avio_open)(&e.format->pb, w->partialPath_.c_str(), AVIO_FLAG_WRITE)) < 0)
         return fail("Could not create the movie file " + path + ": " + avReason(rc));
     e.fileOpen = true;
-    if ((rc = avformat_write_header(e.format, nullptr)) < 0) {
+    if ((rc = AVFORMAT(avformat_write_header)(e.format, nullptr)) < 0) {
         w->cancel();
         return fail("Could not start writing the movie: " + avReason(rc));
     }
@@ -296,9 +313,9 @@ void MovieWriter::run() {
             picture->data[i] = planes[i];
             picture->linesize[i] = i == 0 ? p.width : p.width / 2;
         }
-        picture->buf[0] = av_buffer_create(p.y.data(), p.y.size(), &MovieWriter::giveBack, lent.get(), 0);
+        picture->buf[0] = AVUTIL(av_buffer_create)(p.y.data(), p.y.size(), &MovieWriter::giveBack, lent.get(), 0);
         if (!picture->buf[0]) {
-            av_frame_unref(picture);
+            AVUTIL(av_frame_unref)(picture);
             failWith("Out of memory for a movie frame");
             continue;
         }
@@ -306,7 +323,7 @@ void MovieWriter::run() {
         picture->pts = frame.pts;
         e.presented(frame.pts);
         std::string why = encode(e, picture);
-        av_frame_unref(picture);
+        AVUTIL(av_frame_unref)(picture);
         if (!why.empty()) failWith(why);
     }
 }
@@ -320,11 +337,11 @@ bool MovieWriter::finish() {
         if (std::string why = encode(e, nullptr); !why.empty()) failWith(why);
     }
     if (!hasFailed()) {
-        const int rc = av_write_trailer(e.format);
+        const int rc = AVFORMAT(av_write_trailer)(e.format);
         if (rc < 0) failWith("Could not finish the movie: " + avReason(rc));
     }
     if (e.fileOpen) {
-        const int rc = avio_closep(&e.format->pb);
+        const int rc = AVFORMAT(avio_closep)(&e.format->pb);
         e.fileOpen = false;
         if (rc < 0) failWith("Could not finish the movie: " + avReason(rc));
     }
@@ -349,7 +366,7 @@ void MovieWriter::cancel() {
     finished_ = true;
     Encoder& e = *encoder_;
     if (e.fileOpen) {
-        avio_closep(&e.format->pb);
+        AVFORMAT(avio_closep)(&e.format->pb);
         e.fileOpen = false;
     }
     std::error_code ec;

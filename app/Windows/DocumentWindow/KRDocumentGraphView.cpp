@@ -2,6 +2,7 @@
 
 #include "app/Document/AmbrelDocument.h"
 #include "app/Graphs/Graph/DataDocumentDrawingGraph.h"
+#include "app/Graphs/Polar/DataDocumentDrawingPolar.h"
 #include "app/Foundation/Views/KRDrawingView.h"
 
 KRDocumentGraphView::KRDocumentGraphView(AmbrelDocument& document)
@@ -14,23 +15,49 @@ KRDocumentGraphView::KRDocumentGraphView(AmbrelDocument& document)
 
 KRDocumentGraphView::~KRDocumentGraphView() { letGo(); }
 
+namespace {
+
+// The view a graph of either kind draws into, and handing it one.
+KRDrawingView* viewOf(DataDocumentDrawing& graph) {
+    if (auto* cartesian = dynamic_cast<DataDocumentDrawingGraph*>(&graph)) return cartesian->drawView();
+    if (auto* polar = dynamic_cast<DataDocumentDrawingPolar*>(&graph)) return polar->drawView();
+    return nullptr;
+}
+
+KRDrawingViewDelegate* handView(DataDocumentDrawing& graph, KRDrawingView* view) {
+    if (auto* cartesian = dynamic_cast<DataDocumentDrawingGraph*>(&graph)) {
+        cartesian->setDrawView(view);
+        return cartesian;
+    }
+    if (auto* polar = dynamic_cast<DataDocumentDrawingPolar*>(&graph)) {
+        polar->setDrawView(view);
+        return polar;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 void KRDocumentGraphView::letGo() {
     if (std::shared_ptr<KRDependencyBase> alive = shownAlive_.lock())
-        if (shown_->drawView() == view_.get()) shown_->setDrawView(nullptr);
+        if (viewOf(*drawn_) == view_.get()) handView(*drawn_, nullptr);
     shown_ = nullptr;
+    drawn_ = nullptr;
     shownAlive_.reset();
     view_->setDrawingDelegate(nullptr);
 }
 
 void KRDocumentGraphView::showCurrentGraph() {
-    auto* graph = dynamic_cast<DataDocumentDrawingGraph*>(document_.currentGraph());
-    if (graph == shown_ && !shownAlive_.expired() && (!graph || graph->drawView() == view_.get())) return;
+    DataDocumentDrawing* graph = document_.currentGraph();
+    if (graph && !dynamic_cast<DataDocumentDrawingGraph*>(graph) && !dynamic_cast<DataDocumentDrawingPolar*>(graph))
+        graph = nullptr;
+    if (graph == drawn_ && !shownAlive_.expired() && (!graph || viewOf(*graph) == view_.get())) return;
     letGo();
     if (!graph) return;
-    shown_ = graph;
+    drawn_ = graph;
+    shown_ = dynamic_cast<DataDocumentDrawingGraph*>(graph);
     shownAlive_ = graph->weak_from_this();
-    graph->setDrawView(view_.get());
-    view_->setDrawingDelegate(graph);
+    view_->setDrawingDelegate(handView(*graph, view_.get()));
     document_.updateGraphicWhenPossible();
 }
 
@@ -42,5 +69,5 @@ void KRDocumentGraphView::setScreenPlacement(double x, double y, const platform:
 }
 
 void KRDocumentGraphView::removingGraph(KRGraphLink& graph) {
-    if (shown_ && static_cast<KRGraphLink*>(static_cast<DataDocumentDrawing*>(shown_)) == &graph) letGo();
+    if (drawn_ && static_cast<KRGraphLink*>(drawn_) == &graph) letGo();
 }

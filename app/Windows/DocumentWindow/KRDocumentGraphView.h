@@ -10,6 +10,7 @@
 #include "app/Foundation/Utilities/Dependency/KRNoticeFollowing.h"
 
 class AmbrelDocument;
+class DataDocumentDrawing;
 class DataDocumentDrawingGraph;
 class KRDrawingView;
 
@@ -21,7 +22,9 @@ public:
     KRDocumentGraphView& operator=(const KRDocumentGraphView&) = delete;
 
     KRDrawingView& view() { return *view_; }
-    // The graph the view shows; none when the current graph draws no Cartesian graph.
+    // The Cartesian graph the view shows; none when the current graph is
+    // none or a polar graph (which the view shows too, without the loupe,
+    // hover and axis tools that work on Cartesian graphs).
     DataDocumentDrawingGraph* shownGraph() const { return shown_; }
     // The view goes to the current graph (its frame the graph area's size).
     void showCurrentGraph();
@@ -39,6 +42,8 @@ private:
     AmbrelDocument& document_;
     std::unique_ptr<KRDrawingView> view_;
     DataDocumentDrawingGraph* shown_ = nullptr;
+    // The graph the view draws: shown_, or a polar graph.
+    DataDocumentDrawing* drawn_ = nullptr;
     // Whether the shown graph still lives: a graph out of the list may live
     // on in the undo steps, or go with a document read anew.
     std::weak_ptr<KRDependencyBase> shownAlive_;

@@ -62,6 +62,12 @@ std::optional<KRImportedColumns> KRTableImporter::otherDocumentColumns(const std
         failure_ = why;
         return std::nullopt;
     }
+    if (imported && !imported->notes.empty()) {
+        std::string text;
+        for (const std::string& note : imported->notes) text += note + "\n";
+        VQMessageCenter::addMessageLongVersion("Importing \"" + fileNameOf(path) + "\": not everything was imported",
+                                               text);
+    }
     if (imported && holdsNothing(*imported)) {
         imported.reset();
         why = "it holds no columns that can be imported";

@@ -26,6 +26,10 @@ struct KRImportedColumns {
     // Why the reading stopped before the end of a damaged file (what was read
     // before it is kept); empty for a whole file.
     std::string damage;
+    // What the reading of a whole file left out, one sentence each, said to
+    // the user with the import (lists that are not data, records of a kind
+    // the reader does not know, naming their lines).
+    std::vector<std::string> notes;
 
     void add(std::string header, Content content, std::vector<uint8_t> mask) {
         headers.push_back(std::move(header));

@@ -187,6 +187,7 @@ void KRDataTable::updateTableContent(const std::vector<AmbrelColumn*>& columns) 
     divisions_ = std::move(b.edges);
     displayColumnToDataColumn_ = std::move(b.toData);
     dataColumnToDisplayedColumn_ = std::move(b.toDisplay);
+    const bool firstLayout = !hasBeenSetUp_;
     hasBeenSetUp_ = tableIsUpToDate_ = true;
 
     adjustViewRectangles();
@@ -199,6 +200,10 @@ void KRDataTable::updateTableContent(const std::vector<AmbrelColumn*>& columns) 
     const int64_t columnsNow = numberOfColumns();
     selectedColumns_.erase(selectedColumns_.lower_bound(columnsNow), selectedColumns_.end());
     if (!selectedRows_.empty() && *selectedRows_.rbegin() >= numberOfRows()) selectedRows_.clear();
+    // A grid shown over a table that has a selection already (the columns
+    // an import selected before the window opened) shows it, so that what
+    // a new command takes is what the user sees selected.
+    if (firstLayout) selectionChangedInModel();
 }
 
 void KRDataTable::setRightEdgeOfColumn(int64_t k, double right) {

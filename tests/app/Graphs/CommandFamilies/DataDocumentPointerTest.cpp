@@ -10,6 +10,7 @@
 #include "app/Document/AmbrelDocumentDelegate.h"
 #include "app/Document/KRGraphListEntry.h"
 #include "app/Graphs/Graph/DataDocumentDrawingGraph.h"
+#include "app/Graphs/Polar/DataDocumentDrawingPolar.h"
 #include "app/Windows/DocumentWindow/DataDocument.h"
 #include "app/Windows/DocumentWindow/KRDocumentGraphView.h"
 #include "app/Foundation/Shell/KRPreferencesController.h"
@@ -31,6 +32,7 @@
 #include "shared/Drawing/Support/VQMagnificationWindowDefaults.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "tests/app/AppTestSupport.h"
+#include "tests/app/Document/GalleryTemplates.h"
 #include "platform/UI/Menu.h"
 #include "platform/UI/OpenPanel.h"
 #include "platform/UI/SavePanel.h"
@@ -483,6 +485,31 @@ TEST(OpenedWindow, TheGraphAreasViewFollowsTheCurrentGraph) {
         lone.reset();
         EXPECT_EQ(other.drawingDelegate(), nullptr);
     }
+    doc.reset();
+    platform::RunLoop::main().drain();
+}
+
+// A polar graph is drawn in the graph area as a Cartesian one is: it takes
+// the view when it becomes current and hands it on when another does.
+TEST(OpenedWindow, ThePolarGraphIsDrawnInTheGraphArea) {
+    KRVariableKinds::registerBuiltIn();
+    auto doc = AmbrelDocument::makeEmpty(false);
+    DataDocument& window = DataDocument::openFor(*doc, true);
+    KRDrawingView& view = window.graphView()->view();
+    DataDocumentDrawingPolar* polar = gallery_templates::polarInPlaceOfTheFirstGraph(*doc);
+    doc->selectGraphNumber(0, false);
+    window.graphView()->showCurrentGraph();
+    EXPECT_EQ(polar->drawView(), &view);
+    EXPECT_EQ(view.drawingDelegate(), polar);
+    EXPECT_EQ(window.graphView()->shownGraph(), nullptr) << "the Cartesian tools leave it alone";
+    view.setFrameSize({300, 300});
+    ASSERT_TRUE(polar->createGraphic({300, 300}, 1, true, nullptr, nullptr, nullptr));
+    EXPECT_TRUE(view.graphic()) << "the polar drawing reaches the view";
+    ASSERT_NE(doc->addNewGraph(), nullptr);
+    auto* cartesian = dynamic_cast<DataDocumentDrawingGraph*>(doc->currentGraph());
+    ASSERT_NE(cartesian, nullptr);
+    EXPECT_EQ(polar->drawView(), nullptr);
+    EXPECT_EQ(view.drawingDelegate(), cartesian);
     doc.reset();
     platform::RunLoop::main().drain();
 }

@@ -189,3 +189,56 @@ TEST_F(RealData, AWorkbookOfThe1904DateSystemGivesTheDaysItShows) {
 }
 
 }  // namespace
+
+namespace {
+
+// Finance::QIF's test.qif, a whole export of a finance program: account,
+// security, payee, category, budget and class lists, then the transactions
+// of seven accounts (split ones among them), prices and memorized
+// transactions. Only the transactions become rows, in the file's order,
+// each checked by hand against its record; the lists' D lines (an
+// account's or category's description) and T lines (an account's or
+// security's kind) are no dates and amounts, and the import says it left
+// them out.
+TEST_F(RealData, AFullQIFExportGivesItsTransactionsAndSaysWhatItLeftOut) {
+    app_test::clearMessages();
+    KRTableImporter importer(table());
+    const auto written = importer.overwriteByImportingFileOverwriteColumnsSingleSheet(
+        dataFolder() + "/finance-qif/test.qif", std::nullopt, std::nullopt);
+    ASSERT_TRUE(written) << importer.lastFailure();
+    ASSERT_EQ(table().numberOfColumns(), 4);
+    const std::vector<std::string> titles{"Date", "Description", "Amount"};
+    using Texts = std::vector<std::string>;
+    const Texts dates{"1/10/06", "1/10/06", "1/10/06", "1/10/06", "1/17/06", "2/17/06", "3/17/06",
+                      "3/17/06", "1/10/06", "1/10/06", "1/10/06", "1/10/06", "1/10/06"};
+    // Two accounts' opening balances and a car bought into the asset
+    // account; the bank's opening, a paycheck split over salary and three
+    // taxes (2,000.00 - 250 - 50 - 10: its total), groceries (one split over
+    // two categories), a payee written with spaces around it; the cash, card
+    // and liability openings; shares moved into the two investment accounts.
+    const Texts payees{"Opening Balance", "Ford",    "Opening Balance", "Paycheck",        "Safeway",
+                       "Safeway",         "Safeway", "  QFC  ",         "Opening Balance", "Opening Balance",
+                       "Opening Balance", "ShrsIn Mutual Fund",         "ShrsIn Intuit"};
+    const Texts amounts{"0.00",    "25000.00", "0.00", "1690.00", "-100.00", "-125.00", "-100.00",
+                        "-100.00", "0.00",     "0.00", "-50000.00", "",      ""};
+    const std::vector<Texts> expected{dates, payees, amounts};
+    for (size_t j = 0; j < 3; ++j) {
+        AmbrelColumn& column = *table().columnNumber(int64_t(j) + 1);
+        EXPECT_EQ(column.name().value_or(""), titles[j]);
+        EXPECT_TRUE(column.isStringColumn()) << titles[j];
+        Texts cells = table_test::Fixture::cells(column);
+        cells.resize(std::max(cells.size(), expected[j].size()));
+        EXPECT_EQ(cells, expected[j]) << titles[j];
+    }
+    EXPECT_TRUE(app_test::received("Importing \"test.qif\": not everything was imported"));
+    bool namesTheLists = false;
+    for (const auto& m : VQMessageCenter::sharedMessageCenter()->shownAndWaitingMessages())
+        namesTheLists = namesTheLists || m.longDescription().value_or("").find(
+                                             "accounts from line 3, securities from line 55, payees from line 66, "
+                                             "categories from line 78, budgets from line 565, classes from line "
+                                             "2122, prices from line 2361, memorized transactions from line 2409") !=
+                                             std::string::npos;
+    EXPECT_TRUE(namesTheLists);
+}
+
+}  // namespace

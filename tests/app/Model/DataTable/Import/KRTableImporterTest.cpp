@@ -9,6 +9,7 @@
 #include "app/Model/Columns/KRColumnArrays.h"
 #include "app/Model/Columns/KRDataColumnBinary.h"
 #include "app/Model/Columns/KRDataColumnSpecified.h"
+#include "app/Model/DataTable/Import/KRDelimitedParallelReader.h"
 #include "app/Model/DataTable/Import/KRImportLines.h"
 #include "app/Model/DataTable/Import/KRTableImporter.h"
 #include "app/Foundation/Views/KRFloatingAlert.h"
@@ -333,6 +334,49 @@ TEST_F(Import, ThousandsGroupsAreNumbers) {
     EXPECT_EQ(table().columnNumber(1)->type(), "Ascii");
     EXPECT_EQ(table().columnNumber(1)->valueAtRow(0), 1234.5);
     EXPECT_EQ(table().columnNumber(1)->valueAtRow(2), 2000.25);
+}
+
+// A CSV file with quoted thousands groups, read as the batch mode reads a
+// data file, line by line and by the parallel reader alike: the groups are
+// numbers and nothing blames a decimal comma; a real decimal comma beside
+// them is still named.
+TEST_F(Import, AFileOfThousandsGroupsReadsAsNumbersOnEveryRoad) {
+    const std::string csv = "name,amount,big,mixed,comma\n"
+                            "a,\"1,234\",\"12,345,678\",\"1,000.5\",\"1,5\"\n"
+                            "b,\"-2,500\",\"1,000,000\",12.25,\"2,25\"\n"
+                            "c,999,\"3,000\",\"1,234.75\",\"3,5\"\n";
+    const std::vector<std::vector<double>> expected{
+        {1234, -2500, 999}, {12345678, 1000000, 3000}, {1000.5, 12.25, 1234.75}};
+    for (const bool inParallel : {false, true}) {
+        SCOPED_TRACE(inParallel ? "in parallel" : "line by line");
+        KRDelimitedParallelReader::resetTuningForTesting();
+        KRDelimitedParallelReader::tuning().smallestFile = inParallel ? 0 : INT64_MAX;
+        bool readByBlocks = false;
+        KRDelimitedParallelReader::tuning().afterRead = [&](int64_t) { readByBlocks = true; };
+        app_test::clearMessages();
+        table().removeAllColumns();
+        const auto written = importer().overwriteByImportingFileOverwriteColumnsSingleSheet(
+            file("thousands.csv", csv), std::nullopt, std::nullopt);
+        ASSERT_TRUE(written) << importer().lastFailure();
+        EXPECT_EQ(readByBlocks, inParallel);
+        ASSERT_EQ(table().numberOfColumns(), 6);
+        for (size_t j = 0; j < expected.size(); ++j) {
+            AmbrelColumn& column = *table().columnNumber(int64_t(j) + 2);
+            EXPECT_EQ(column.type(), "Ascii") << j;
+            for (size_t r = 0; r < expected[j].size(); ++r)
+                EXPECT_EQ(column.valueAtRow(int64_t(r)), expected[j][r]) << column.name().value_or("") << r;
+        }
+        const KRImportReport& report = importer().lastImportReport();
+        ASSERT_EQ(report.notNumbers.size(), 1u);
+        EXPECT_EQ(report.notNumbers[0].column, "comma");
+        EXPECT_TRUE(report.notNumbers[0].decimalComma);
+        for (const auto& m : VQMessageCenter::sharedMessageCenter()->shownAndWaitingMessages()) {
+            const std::string text = m.longDescription().value_or("");
+            for (const char* title : {"\"amount\"", "\"big\"", "\"mixed\""})
+                EXPECT_EQ(text.find(title), std::string::npos) << text;
+        }
+    }
+    KRDelimitedParallelReader::resetTuningForTesting();
 }
 
 // Binary data under a text ending is refused on the batch road and the

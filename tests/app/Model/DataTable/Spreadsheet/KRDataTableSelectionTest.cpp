@@ -325,3 +325,24 @@ TEST_F(Selection, TheTableScrollsTheGridToADataRow) {
     table().scrollDataRowToVisible(200);
     EXPECT_EQ(*views.content->lastScrollRequest(), views.content->rectForRow(1));
 }
+
+// Columns the table had selected before the grid was laid out (an import
+// selects what it read, before its window opens) are shown selected by the
+// first layout, and a click in the rows lets go of them in the table too:
+// what a new command takes is what the grid shows.
+TEST_F(Selection, TheFirstLayoutShowsTheTablesSelection) {
+    numbers("a", {"1", "2", "3"});
+    numbers("b", {"4", "5", "6"});
+    platform::RunLoop::main().drain();
+    table().selectColumnNumbers({1, 2});
+    relayout();
+    EXPECT_EQ(controller.columnIndicesSelected(), (KRDataTable::IndexSet{1, 2}));
+    EXPECT_EQ(cols().size(), 2u);
+    controller.addRowToSelection(1, false, false);
+    EXPECT_TRUE(cols().empty());
+    EXPECT_TRUE(table().selectedColumnIndexes().empty());
+    // Later layouts keep the grid's own selection.
+    controller.addColumnToSelection(1, false, false);
+    relayout();
+    EXPECT_EQ(table().selectedColumnIndexes(), (Index{2}));
+}
