@@ -110,6 +110,8 @@ std::optional<std::string> KRPointsCommand::drawingProblem() {
         used.push_back({pointSize_.get(), "point size"});
         used.push_back({pointLineWidth_.get(), "line width of the points"});
     }
+    if (errorStyle_->whichTagSelected() != 1 && errorBarsRequested())
+        used.push_back({errorBarSize_.get(), "size of the error bars"});
     if (labels_->somethingSelected() || !constantLabel_->stringValue().empty()) {
         used.push_back({labelsOffset_.get(), "offset of the labels"});
         if (labelBackgroundType_->whichTagSelected() == 2)

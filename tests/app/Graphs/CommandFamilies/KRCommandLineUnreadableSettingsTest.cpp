@@ -56,7 +56,7 @@ TEST_F(UnreadableSettings, EveryTypedSettingOfEveryKindIsNamedOrUnused) {
     // The settings this configuration leaves unused: a column stands in for
     // them, a choice they belong to is off, or only the editor reads them.
     const std::map<std::string, std::set<std::string>> unused = {
-        {"addScatter:", {"Default X", "Default Y"}},
+        {"addScatter:", {"Default X", "Default Y", "Error Bar Size"}},
         {"addFit:", {"Display Range Include", "Display Range Interval", "Fit Range Interval", "LOESS Radius",
                      "Number of Peaks", "Outlier Distance", "Polynomial Order"}},
         {"addAnalysis:", {"Column Number Bin Width", "Column Number Specified List", "P for Percentile",
@@ -78,7 +78,7 @@ TEST_F(UnreadableSettings, EveryTypedSettingOfEveryKindIsNamedOrUnused) {
     const std::map<std::string, std::set<std::string>> notNamedYet = {
         {"addCollapser:", {"Logical"}},
         {"addPlot:", {"Error Bar Size", "Point Size", "Sparsify Points Stride"}},
-        {"addScatter:", {"Error Bar Size", "Label Border Width"}},
+        {"addScatter:", {"Label Border Width"}},
         {"addFit:", {"Confidence Percentage", "Digits in Expression"}},
         {"addBars:", {"Error Bar Size", "From Value"}},
         {"addSimpleBars:", {"Error Width", "Line Width", "Pattern Line Width", "Pattern Size Exactly"}},
