@@ -2,9 +2,10 @@
 // fits of too few or degenerate points, settings whose text cannot be read,
 // series without a number, ranges and polar plots over columns without a
 // finite number. Each template stores only the keys its command needs; each
-// job names the graph, the command and the reason, and ends with status 1.
-// The same templates with good data or settings draw whole: status 0,
-// nothing said.
+// job names the graph, the command and the reason, and ends with status 1,
+// and the same template opened as a document shows the reason on that
+// command's row. The same templates with good data or settings draw whole:
+// status 0, nothing said, no row with a red dot.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -14,6 +15,8 @@
 #include <cmath>
 #include <fstream>
 
+#include "app/Model/CommandBase/DataDocumentDrawing.h"
+#include "app/Programs/Batch/KRBatchExport.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "tests/app/Document/BatchTestSupport.h"
 #include "tests/support/TestSupport.h"
@@ -112,6 +115,24 @@ struct DegenerateData : document_test::BatchFixture {
         EXPECT_TRUE(platform::PropertyListCodec::writeFile(graph, *stored));
         return package;
     }
+    // The same template opened as a document and drawn, as on screen: what
+    // the commands' rows show by their red dots, one line each.
+    std::string rowsSay(const fs::path& package) {
+        std::string error;
+        std::unique_ptr<AmbrelDocument> doc = AmbrelDocument::openDocument(package.string(), &error);
+        if (!doc || !doc->currentGraph()) return "not opened: " + error + "\n";
+        KRBatchExportCurrentGraph(*doc, (folder / "screen.png").string(), "png", {}, &error);
+        std::string said;
+        for (const auto& command : doc->currentGraph()->commandList()) {
+            if (!command) continue;
+            command->containingView();
+            if (command->row() && command->row()->dotImage == "RedDot")
+                said += command->describedForMessages() + ": " + command->row()->dotToolTip + "\n";
+            command->disconnectUI();
+        }
+        doc->disconnectBeforeClosing();
+        return said;
+    }
     // What is wrong with the job of that case, empty when it went as it should.
     std::string faultsOf(const Case& c) {
         const fs::path package = saveTemplate(c);
@@ -128,6 +149,14 @@ struct DegenerateData : document_test::BatchFixture {
                 faults += "said:\n" + printed + "wanted: " + c.said + "\n";
             if (!fs::exists(folder / "g.png")) faults += "no picture\n";
         }
+        // The command's row says the same reason (a stored column it cannot
+        // take is said there under a heading of its own).
+        const std::string rows = rowsSay(package);
+        const size_t colon = c.said.find(": ");
+        const std::string who = colon == std::string::npos ? "" : c.said.substr(0, colon);
+        const std::string why = colon == std::string::npos ? c.said : c.said.substr(colon + 2);
+        if (c.said.empty() ? !rows.empty() : rows.find(who) == std::string::npos || rows.find(why) == std::string::npos)
+            faults += "the rows show:\n" + rows;
         return faults.empty() ? faults : c.what + ": " + faults;
     }
     void check(const std::vector<Case>& cases) {
