@@ -627,6 +627,11 @@ TEST_F(DegenerateData, OtherCommandsNameTheSettingTheyCannotRead) {
         more.push_back(key("Columns", series));
         return command("Simple Bars", std::move(more));
     };
+    const auto errorBars = [](const char* width) {
+        PL withErrors = PL::array();
+        withErrors.push(PL::dictionary({key("Column", 1), key("Positive Error", 2)}));
+        return command("Simple Bars", {key("Columns", withErrors), key("Error Width", width)});
+    };
     const auto box = [](PL::Dictionary more) {
         more.push_back(key("Values", 1));
         return command("Box", std::move(more));
@@ -651,6 +656,10 @@ TEST_F(DegenerateData, OtherCommandsNameTheSettingTheyCannotRead) {
          ""},
         {"outlined bars of a line width that cannot be read", {x(), y()}, {bars({key("Line Width", "q,(")})},
          "the Bars command: The line width of the outlines " + unreadable},
+        {"error bars of a width that cannot be read", {x(), y()}, {errorBars("q,(")},
+         "the Bars command: The line width of the error bars " + unreadable},
+        {"error bars of a readable width", {x(), y()}, {errorBars("1")}, ""},
+        {"an error width of bars without errors", {x(), y()}, {bars({key("Error Width", "q,(")})}, ""},
         {"bars of readable widths", {x(), y()}, {bars({key("Combined Width", "0.5"), key("Between Bars", "0.1")})}, ""},
         {"the bars' combined width", {x(), y()}, {bars({key("Combined Width", "q,(")})},
          "the Bars command: The combined width of the bars " + unreadable},

@@ -57,6 +57,7 @@ TEST_F(UnreadableSettings, EveryTypedSettingOfEveryKindIsNamedOrUnused) {
     // them, a choice they belong to is off, or only the editor reads them.
     const std::map<std::string, std::set<std::string>> unused = {
         {"addScatter:", {"Default X", "Default Y", "Error Bar Size"}},
+        {"addSimpleBars:", {"Error Width"}},
         {"addFit:", {"Display Range Include", "Display Range Interval", "Fit Range Interval", "LOESS Radius",
                      "Number of Peaks", "Outlier Distance", "Polynomial Order"}},
         {"addAnalysis:", {"Column Number Bin Width", "Column Number Specified List", "P for Percentile",
@@ -81,7 +82,7 @@ TEST_F(UnreadableSettings, EveryTypedSettingOfEveryKindIsNamedOrUnused) {
         {"addScatter:", {"Label Border Width"}},
         {"addFit:", {"Confidence Percentage", "Digits in Expression"}},
         {"addBars:", {"Error Bar Size", "From Value"}},
-        {"addSimpleBars:", {"Error Width", "Line Width", "Pattern Line Width", "Pattern Size Exactly"}},
+        {"addSimpleBars:", {"Pattern Line Width", "Pattern Size Exactly"}},
         {"addAnalysis:", {"Error Bar Size", "Line Width", "Pattern Line Width", "Pattern Size Exactly"}},
         {"addPie:", {"Default From", "Default Offset", "Default Width"}},
         {"addStock:", {"Marker Width"}},
