@@ -150,6 +150,11 @@ void KRConnectionCommand::fillFromPropertyListDataFile(const platform::PropertyL
 void KRConnectionCommand::entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) {
     bool drop = supplier == colorFrom_.get() || supplier == mask_.get() ||
                 (supplier == lineWidthScale_.get() && lineWidthVariable_->selectedColumn());
+    // What the rows say of the labels' offset is said again while it, or whether it is used, changes.
+    const bool offsetSaid = middleOffset_->fieldInvalid() || hasErrorExplanation();
+    if (offsetSaid && (supplier == middleOffset_.get() || supplier == straightLineType_.get() ||
+                       supplier == singleLabel_.get() || supplier == labels_.get()))
+        drop = true;
     for (int i = 0; i < 4; ++i) {
         if (supplier == columns_[i].get()) drop = true;
         if (supplier == typed_[i].get()) {
@@ -335,8 +340,12 @@ void KRConnectionCommand::updateCacheXLinearYLinear(bool xLinear, bool yLinear) 
         xlo = std::min({xlo, v[0], v[2]}), xhi = std::max({xhi, v[0], v[2]});
         ylo = std::min({ylo, v[1], v[3]}), yhi = std::max({yhi, v[1], v[3]});
     }
-    // Widths scaled by a number that cannot be read leave every line out.
-    setErrorExplanation(width ? KRSettingProblem(*lineWidthScale_, "scale of the line widths") : std::nullopt);
+    // Widths scaled by a number that cannot be read leave every line out; labels
+    // in the middle, moved by an offset that cannot be read, sit on the line.
+    const bool labelled = labels_->selectedColumn() || !singleLabel_->stringValue().empty();
+    setErrorExplanation(KRSettingProblem(
+        {{width ? lineWidthScale_.get() : nullptr, "scale of the line widths"},
+         {labelled && straightLineType_->whichTagSelected() == 2 ? middleOffset_.get() : nullptr, "offset of the labels"}}));
     if (!rows.empty()) {
         domainRange_ = VQBoundingRangeCreate(xlo, xhi);
         valueRange_ = VQBoundingRangeCreate(ylo, yhi);
