@@ -253,6 +253,8 @@ void GtkScreenPresenter::runModal(const bool& done) {
 }
 
 int GtkScreenPresenter::runPopUpMenu(ScreenWindow& window, PopUpButton& button, const GraphicsRect& inWindow) {
+    // A menu with a delegate is filled as it opens.
+    button.menu()->open();
     std::vector<std::shared_ptr<MenuItem>> items;
     for (int i = 0; i < button.numberOfItems(); ++i) items.push_back(button.itemAtIndex(i));
     // The canvas counts y downward from its top.

@@ -36,6 +36,8 @@ void makeList(GtkMenuButton* button, gpointer data) {
     std::shared_ptr<View> keep;
     auto* popUp = shownModel<PopUpButton>(shown, keep);
     if (!popUp) return;
+    // A menu with a delegate is filled as it opens.
+    popUp->menu()->open();
     std::vector<std::shared_ptr<MenuItem>> items;
     for (int i = 0; i < popUp->numberOfItems(); ++i) items.push_back(popUp->itemAtIndex(i));
     GtkWidget* list = gtk_popover_new();

@@ -3,7 +3,7 @@
 input (XTEST through xdotool).
 
 A document of the bundled CSV with a graph of its points (made by the batch
-mode), opened: Commands › Freehand (the last of the kinds) adds the command,
+mode), opened: Commands › Freehand (the last kind, above Group Selection) adds the command,
 its row opened by its triangle shows the editor's square at the top of its
 settings; Suggest Ranges gives the editor the graph's data area. A click in
 the empty editor places the first point; presses a little beyond the
@@ -17,8 +17,8 @@ the point table's second row clicked shows its texts in the cells under
 the table; a new "XY" typed there with Return moves the point, in the graph
 and in the editor, and the saved document holds the typed text; Ctrl+Z
 takes it back. The wheel over the point table scrolled sideways floats the
-rows' labels at its left edge, gone a second after the wheel rests. The log
-tells of no faults.
+rows' labels at its left edge, gone a second after the wheel rests; floated
+again and clicked, it goes at once. The log tells of no faults.
 
     freehand_road.py AMBREL [SHOTS_FOLDER]"""
 import os
@@ -278,6 +278,19 @@ def row_labels_float(display, row, list_top, list_bottom):
     display.settle(1.6)
     gone, _ = shot(display, "f15-row-window-gone")
     check(dark(gone) < 0.2, f"the row window is still to be seen 1.6 s after the wheel rested ({dark(gone):.2f} dark)")
+
+    # Floated again, then clicked: it goes at once, before its second is up.
+    display.xdotool("mousemove", "--sync", *over)
+    for _ in range(4):
+        display.xdotool("click", 7)
+    display.settle(1.5)
+    display.xdotool("click", "--repeat", "2", "--delay", "60", 6)
+    again, _ = shot(display, "f16-row-window-again")
+    check(dark(again) > 0.5, f"no row window after the second wheel scroll ({dark(again):.2f} dark)")
+    # One more wheel step keeps it up; at once the pointer on it and a click.
+    display.xdotool("click", 6, "mousemove", "--sync", table_left + 2, (list_top + list_bottom) // 2, "click", 1)
+    clicked, _ = shot(display, "f17-row-window-clicked")
+    check(dark(clicked) < 0.2, f"the row window clicked is still to be seen ({dark(clicked):.2f} dark)")
 
 
 if __name__ == "__main__":

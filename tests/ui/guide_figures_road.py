@@ -9,7 +9,22 @@ data as columns" adds the table's Location and Value columns, which follow
 the bins. Commands › Fit, X the Location column, Y the Value column,
 Function Type "Arbitrary" and the guide's bell curve typed as its
 Expression: the fitted curve is drawn over the bars (pixels of the fit's
-dark line inside the bars' blue, which were blue before).
+dark line inside the bars' blue, which were blue before). A fit with
+starting values: the constants' rows come, one per constant, and the
+starting values typed into them (the bell's middle and spread) are kept by
+the fit's next run. The parameter table's rows chosen (a click, Shift and a
+click on the last) and Ctrl+C: another program (xclip) reads the rows on the
+clipboard, each value and error by its name, the middle near the
+measurements' mean.
+
+An expression column and a t-test variable: the table's plus button ›
+Expression Column, "a+b" typed as its formula: the new column's title
+clicked and Ctrl+C, the clipboard holds the sums. Data › the two-sample
+t-test, named by typing, its First and Second the two columns: its p value
+line shows a number.
+
+The guide's pictures (guide-*.png, parts of the screen) are written beside
+the screenshots; docs/images/application holds them as palette PNGs.
 
 A graph sized for a journal: a line plot, then the graph's Canvas row:
 Drawing Size Method "Specified Size" and Drawing Size "85mm, 60mm" typed
@@ -32,9 +47,12 @@ import numpy as np
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from display import Display  # noqa: E402
 import screens  # noqa: E402
-from screens import all_windows, changed_pixels, check, pick_from_pop_up, shot, shot_until  # noqa: E402
+from screens import all_windows, changed_pixels, check, choose, pick_from_pop_up, shot, shot_until  # noqa: E402
 from guide_road import PLOT_ROW, Road  # noqa: E402
 import copy_export_road as export  # noqa: E402
+from fit_movie_road import clipboard_text, number, parameters  # noqa: E402
+from kinds_road import TTEST_ROW, control_middle  # noqa: E402
+from table_menus_road import BAR_MIDDLE, EXPRESSION_ITEM, PANE_LEFT, PLUS, SECOND_TITLE, TITLES  # noqa: E402
 from PIL import Image  # noqa: E402
 
 PROGRAM = screens.road_arguments()
@@ -49,6 +67,11 @@ GEAR, EXTRACT_ITEM = 254, 1
 # The graph's own rows under a new graph: Style, Canvas, Axes.
 CANVAS = 1
 MM = 72 / 25.4
+# The fit's parameter table: a row's height (points).
+PARAMETER_ROW = 20
+# The expression column's road: two columns to add up.
+A = list(range(12))
+B = [(x * 7) % 5 + x / 2 for x in A]
 
 
 def bar_blue(image, box):
@@ -77,6 +100,21 @@ def page_size(image, box):
     def longest(line):
         return max((b - a for a, b in screens.runs(line, 3)), default=0)
     return longest(other[(y1 - y0) // 2]), longest(other[:, (x1 - x0) // 2])
+
+
+def constants_box(widgets, win):
+    """The constants' value fields' band: from c's field to s's, on the screen."""
+    shown = widgets.now()
+    (cx, cy, cw, ch), (sx, sy, sw, sh) = shown["c"], shown["s"]
+    x0, y0 = win.at(min(cx, sx), min(cy, sy))
+    return x0, y0, x0 + max(cw, sw), y0 + abs(sy - cy) + max(ch, sh)
+
+
+def figure(display, image, name, box):
+    """The guide's picture: the part of the screen that shows the road's result."""
+    x0, y0, x1, y1 = box
+    Image.fromarray(image[y0:y1, x0:x1].astype(np.uint8)).save(
+        os.path.join(screens.SHOTS or display.folder, name + ".png"))
 
 
 def gear_item(display, road, item, name):
@@ -139,6 +177,53 @@ def histogram_with_a_fitted_curve(display):
     drawn, over = curve(fitted)
     check(drawn > 150 and over > 20,
           f"no fitted curve over the bars ({drawn} new dark pixels across them, {over} inside them)")
+    # 4. Starting values typed into the constants' rows: the middle and the spread.
+    widgets, win = lines.widgets, lines.window
+    display.wait_for(lambda: all(n in widgets.now() for n in ("a", "c", "s")), 20, "the constants' rows")
+    lines.at("c")
+    untyped, _ = shot(display, "h14-constants")
+    typed_in = constants_box(widgets, win)
+    for name, value in (("c", "9"), ("s", "2")):
+        lines.at(name)
+        x, y, w, h = widgets.now()[name]
+        display.click(*win.at(x + w // 2, y + h // 2))
+        display.settle(0.6)
+        display.key("ctrl+a")
+        display.type(value)
+        display.key("Return")
+        display.settle(1.0)
+    lines.at("c")
+    started = shot_until(display, "h15-starting-values",
+                         lambda i: curve(i)[0] > 150 and changed_pixels(untyped, i, typed_in) > 15)
+    check(curve(started)[0] > 150, "the fitted curve went with the starting values")
+    check(changed_pixels(untyped, started, typed_in) > 15, "the constants' fields do not show the values typed")
+    # 5. The parameter table's rows chosen (a click, Shift and a click), Ctrl+C: the values and their errors.
+    lines.at("Parameters")
+    x, y, w, h = widgets.now()["Parameters"]
+    left, top = win.at(x, y)
+    rows = h // PARAMETER_ROW
+    display.click(left + 40, top + PARAMETER_ROW // 2)
+    display.settle(0.5)
+    display.xdotool("keydown", "shift")
+    display.click(left + 40, top + (rows - 1) * PARAMETER_ROW + PARAMETER_ROW // 2)
+    display.xdotool("keyup", "shift")
+    display.settle(0.5)
+    display.key("ctrl+c")
+    display.wait_for(lambda: "SE c" in clipboard_text(display), 10, "the parameter table on the clipboard")
+    copied = parameters(clipboard_text(display))
+    check(len(copied) == rows and all(n in copied for n in ("a", "c", "s", "SE a", "SE c", "SE s")),
+          f"the copied table is not the {rows} rows chosen, values and errors: {copied}")
+    middle, spread, error = number(copied["c"]), abs(number(copied["s"])), number(copied["SE c"])
+    check(abs(middle - float(np.mean(sizes))) < 0.6,
+          f"the copied middle c is {middle}, the measurements' mean {np.mean(sizes):.3g}")
+    check(1 < spread < 3 and 0 < error < 1,
+          f"the copied spread {spread} or the middle's error {error} is not the bell's")
+    # The guide's picture: the graph, the constants with their starting values and the chosen rows.
+    lines.at("Residual")
+    x, y, w, h = widgets.now()["Residual"]
+    copied_shot, _ = shot(display, "h16-copied")
+    figure(display, copied_shot, "guide-fit-starting-values",
+           (road.graph[0] - 10, road.graph[1] - 10, road.w, win.at(x, y + h)[1] + 8))
     faults = screens.log_faults(display.program_log())
     check(not faults, "the program's log tells of faults: " + " | ".join(faults[:3]))
 
@@ -191,8 +276,53 @@ def graph_sized_for_a_journal(display):
     check(not faults, "the program's log tells of faults: " + " | ".join(faults[:3]))
 
 
+def expression_column_and_t_test(display):
+    road = Road(display, "e", "a,b\n" + "".join(f"{a},{b}\n" for a, b in zip(A, B)))
+    window = screens.ModelWindow(display, road.window)
+    opened, _ = shot(display, "e02-opened")
+    cells, panel = (PLUS - 16, 140, 960, road.h - 30), (0, 120, PLUS - 20, 400)
+    # 1. The table's plus button › Expression Column: its formula typed at once.
+    screens.menu_item_until(display, window.up(PLUS, BAR_MIDDLE), "e03-plus-menu",
+                            lambda: changed_pixels(opened, shot(display, "e03b-added")[0], panel) > 400,
+                            item=EXPRESSION_ITEM, button=1)
+    display.type("a+b")
+    display.key("Return")
+    display.settle(1.0)
+    # The new column's title clicked (it follows a), Ctrl+C: its cells are the sums.
+    display.click(*window.at(SECOND_TITLE, (TITLES[0] + TITLES[1]) // 2))
+    display.settle(0.8)
+    display.key("ctrl+c")
+    display.wait_for(lambda: len(clipboard_text(display).split()) == len(A), 10, "the copied column")
+    copied = [float(v) for v in clipboard_text(display).split()]
+    check(all(abs(c - (a + b)) < 1e-6 for c, a, b in zip(copied, A, B)),
+          f"the expression column is not a+b: {copied[:4]}")
+    summed = shot_until(display, "e03c-summed", lambda i: changed_pixels(opened, i, cells) > 1500)
+    figure(display, summed, "guide-expression-column", (0, 113, 560, 340))
+    # 2. Data › the two-sample t-test, named by typing; First a, Second b.
+    widgets = screens.LabelledWidgets(road.log)
+    choose(display, "Data", TTEST_ROW)
+    display.type("pab")
+    display.key("Return")
+    display.settle(1.0)
+    _, (x, y, w, h) = control_middle(widgets, window, "p value")
+    left, top = window.at(x, y)
+    box = (left + 2, top + 2, left + w - 2, top + h - 2)
+    without, _ = shot(display, "e04-t-test-added")
+    for label, item in (("First", 1), ("Second", 2)):  # "#", a, b
+        at, _ = control_middle(widgets, window, label)
+        pick_from_pop_up(display, f"e05-{label}", at, item)
+    tested = shot_until(display, "e06-tested", lambda i: changed_pixels(without, i, box) > 40)
+    check(changed_pixels(without, tested, box) > 40, "the t-test's p value line shows no new number")
+    x, y, w, h = widgets.now()["First"]
+    row_top = window.at(x, y)[1] - 40
+    figure(display, tested, "guide-t-test", (0, row_top, PANE_LEFT, min(road.h, row_top + 240)))
+    faults = screens.log_faults(display.program_log())
+    check(not faults, "the program's log tells of faults: " + " | ".join(faults[:3]))
+
+
 def main():
-    screens.run_steps([histogram_with_a_fitted_curve, graph_sized_for_a_journal], Display)
+    screens.run_steps([histogram_with_a_fitted_curve, expression_column_and_t_test, graph_sized_for_a_journal],
+                      Display)
 
 
 if __name__ == "__main__":

@@ -69,13 +69,9 @@ KRAmbrelScratch::~KRAmbrelScratch() = default;
 // ---- the text ----
 
 void KRAmbrelScratch::displayWindow() {
-    if (!panel_) {
-        panel_ = std::make_shared<platform::Window>();
-        panel_->setTitle("Scratch");
-        panel_->setFloatingPanel(true);
-        fontName_ = "Marker Felt";
-        fontSize_ = 18;
-    }
+    if (!panel_ || panel_->isClosed()) loadLayout();
+    panel_->orderFront();
+    panel_->makeFirstResponder(textView_.get());
     ++timesShown_;
 }
 
@@ -84,6 +80,12 @@ void KRAmbrelScratch::replaceText(std::string text, std::pair<size_t, size_t> sc
     const std::pair<size_t, size_t> scrolledBefore = scrolled_;
     text_ = std::move(text);
     scrolled_ = scrolled;
+    // The text area shows the text with the caret after what came in.
+    if (textView_) {
+        textView_->setString(text_);
+        textView_->setSelectedRange({platform::TextView::lengthOf(text_.substr(0, scrolled.first + scrolled.second)), 0});
+        textView_->setNeedsDisplay();
+    }
     undo_.registerUndo([this, before = std::move(before), scrolledBefore] { replaceText(before, scrolledBefore); });
 }
 
@@ -158,6 +160,9 @@ void KRAmbrelScratch::performAction(const std::string& action, platform::ActionS
         import();
     } else if (action == "displayWindow:") {
         displayWindow();
+    } else if (action == "recompute:") {
+        if (auto* field = dynamic_cast<platform::TextField*>(&sender))
+            if (std::optional<Field> which = fieldOf(*field)) recompute(*which);
     }
 }
 
@@ -212,17 +217,22 @@ void KRAmbrelScratch::recompute(Field field) {
     }
     if (!parsed) {
         if (field == Field::Expression)
-            outputField_->setStringValue(errors.errorString());
+            showOutput(errors.errorString());
         else if (mainExpression_ && mainExpression_->numberOfUnknowns() == 1)
-            outputField_->setStringValue("Need to specify the unknown variable.");
+            showOutput("Need to specify the unknown variable.");
         return;
     }
     if (field != Field::Expression && parsed->hasUnknowns()) {
-        outputField_->setStringValue("Unknown can't be computed.");
+        showOutput("Unknown can't be computed.");
         return;
     }
     slot = std::move(parsed);
     variableChanged();
+}
+
+void KRAmbrelScratch::showOutput(std::string text) {
+    outputField_->setStringValue(std::move(text));
+    outputField_->setNeedsDisplay();
 }
 
 KRAmbrelScratch::Unknown KRAmbrelScratch::valueOf(Field field, const std::string& emptyMessage,
@@ -243,7 +253,7 @@ void KRAmbrelScratch::variableChanged() {
     auto hasEntry = [](const std::shared_ptr<const VQExpression>& e) { return e && !e->isEmpty(); };
     if (!mainExpression_ || !(hasEntry(mainExpression_) || hasEntry(unknownExpression_) ||
                               hasEntry(unknownExpressionY_) || hasEntry(unknownExpressionT_))) {
-        outputField_->setStringValue("");
+        showOutput("");
         return;
     }
     std::set<std::string> unknowns = mainExpression_->unknowns();
@@ -259,20 +269,20 @@ void KRAmbrelScratch::variableChanged() {
         if (!unknowns.count(n.name)) continue;
         const Unknown u = valueOf(n.field, n.empty, n.notANumber);
         if (!u.value) {
-            outputField_->setStringValue(u.message);
+            showOutput(u.message);
             return;
         }
         arguments[n.name] = *u.value;
         unknowns.erase(n.name);
     }
     if (unknowns.size() > 1) {
-        outputField_->setStringValue("too many unknowns can only have three (and two of them then have to be y and t)");
+        showOutput("too many unknowns can only have three (and two of them then have to be y and t)");
         return;
     }
     if (unknowns.size() == 1) {
         const Unknown u = valueOf(Field::X, "No variable specified in \"x\"", "Unknown argument needs to be a number.");
         if (!u.value) {
-            outputField_->setStringValue(u.message);
+            showOutput(u.message);
             return;
         }
         arguments[*unknowns.begin()] = *u.value;
@@ -282,9 +292,9 @@ void KRAmbrelScratch::variableChanged() {
     const VQExprValue value = mainExpression_->evaluateExpressionErrorHandler(arguments.empty() ? nullptr : &context, &errors);
     const auto formatter = VQNumberFormatter::createWithSignificantDigits(howManyDigits_ > 1 ? howManyDigits_ : 15);
     if (value.isNone()) {
-        outputField_->setStringValue(mainExpression_->isEmpty() ? std::string() : errors.errorString());
+        showOutput(mainExpression_->isEmpty() ? std::string() : errors.errorString());
     } else if (value.isNumber()) {
-        outputField_->setStringValue(formatter->convertNumber(value.doubleValue()));
+        showOutput(formatter->convertNumber(value.doubleValue()));
     } else if (value.isList()) {
         const std::vector<VQExprValue>& elements = value.list()->expressionOutput();
         std::string shown;
@@ -293,7 +303,7 @@ void KRAmbrelScratch::variableChanged() {
             shown += formatter->convertNumber(elements[i].doubleValue());
             if (i + 1 < elements.size()) shown += ", ";
         }
-        outputField_->setStringValue(shown);
+        showOutput(shown);
     }
 }
 

@@ -8,7 +8,10 @@
 // offer lines (addStringToContextSubMenu, addListToScratch), and the graph's
 // menu gets an "Add to Scratch" submenu of them (addSubMenuIfNeeded);
 // choosing one appends it. The text can be imported into a table through
-// the destination the application installs. The panel is a headless model.
+// the destination the application installs. The panel is a headless model:
+// its text area, Import button, the expression and unknown fields and the
+// result line are laid out the first time it is shown (a closed panel is
+// laid out again), the text area and the pad's text kept the same.
 #include <any>
 #include <cstdint>
 #include <functional>
@@ -19,8 +22,10 @@
 #include <vector>
 
 #include "platform/PropertyList/PropertyList.h"
+#include "platform/UI/Button.h"
 #include "platform/UI/Control.h"
 #include "platform/UI/TextField.h"
+#include "platform/UI/TextView.h"
 #include "platform/UI/View.h"
 #include "platform/Undo/UndoManager.h"
 
@@ -29,7 +34,9 @@ class Menu;
 }
 class VQExpression;
 
-class KRAmbrelScratch : public platform::ControlTarget {
+class KRAmbrelScratch : public platform::ControlTarget,
+                        private platform::TextViewDelegate,
+                        private platform::TextFieldDelegate {
 public:
     // Where an import puts the text: the current document's table, or a new
     // document's. Answers false when no document could be made.
@@ -56,7 +63,7 @@ public:
     void appendSingleLine(const std::optional<std::string>& line);
     static void addToScratch(const std::optional<std::string>& line) { shared().appendSingleLine(line); }
     const std::string& text() const { return text_; }
-    // The text area's own undo (its edits).
+    // The text area's own undo (the lines appended).
     platform::UndoManager& textUndoManager() { return undo_; }
 
     // ---- lines offered to the next context menu ----
@@ -99,6 +106,10 @@ public:
 
     // ---- the panel ----
     const std::shared_ptr<platform::Window>& panel() const { return panel_; }
+    // The panel's controls (none before it was first shown).
+    const std::shared_ptr<platform::TextView>& textView() const { return textView_; }
+    const std::shared_ptr<platform::Button>& importButton() const { return importButton_; }
+    platform::TextField& field(Field which) { return fieldFor(which); }
     // How often the panel was brought to the front as the key window.
     int timesShown() const { return timesShown_; }
     // The text area's font and the range last scrolled into view.
@@ -111,6 +122,13 @@ private:
         platform::PropertyList entry;
         std::any icon;
     };
+    // The layout "Scratch": the controls placed in a new panel.
+    void loadLayout();
+    // What the user types: into the text area, or into one of the fields.
+    void textDidChange(platform::TextView& view) override;
+    void controlTextDidChange(platform::TextField& field) override;
+    std::optional<Field> fieldOf(const platform::TextField& field) const;
+    void showOutput(std::string text);
     std::shared_ptr<const VQExpression>& expressionFor(Field field);
     platform::TextField& fieldFor(Field field);
     void replaceText(std::string text, std::pair<size_t, size_t> scrolled);
@@ -122,6 +140,8 @@ private:
     Unknown valueOf(Field field, const std::string& emptyMessage, const std::string& notANumber);
 
     std::shared_ptr<platform::Window> panel_;
+    std::shared_ptr<platform::TextView> textView_;
+    std::shared_ptr<platform::Button> importButton_;
     std::string text_;
     platform::UndoManager undo_;
     std::string fontName_;

@@ -118,6 +118,12 @@ void KRTextRowsView::mouseDown(const platform::Event& event) {
     if (event.clickCount == 2 && activated_) activated_(*row);
 }
 
+bool KRTextRowsView::copy() const {
+    if (!copier_) return false;
+    copier_();
+    return true;
+}
+
 void KRTextRowsView::keyDown(const platform::Event& event) {
     const auto count = static_cast<int64_t>(rows().size());
     if (event.keyCode == platform::KeyCode::kDownArrow && count > 0) {

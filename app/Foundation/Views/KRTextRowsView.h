@@ -30,6 +30,10 @@ public:
     void setDetailColumn(double x) { detailColumn_ = x; }
     void setToggled(std::function<void(int64_t row)> toggled) { toggled_ = std::move(toggled); }
     void setActivated(std::function<void(int64_t row)> activated) { activated_ = std::move(activated); }
+    void setCopier(std::function<void()> copier) { copier_ = std::move(copier); }
+    // The owner's copy of the list (its chosen rows); false when it has none.
+    bool copy() const;
+    bool copies() const { return static_cast<bool>(copier_); }
     void setSelectionChanged(std::function<void(std::optional<int64_t> row)> changed) {
         selectionChanged_ = std::move(changed);
     }
@@ -57,6 +61,7 @@ private:
     std::function<std::vector<Row>()> rows_;
     std::function<void(int64_t)> toggled_, activated_;
     std::function<void(std::optional<int64_t>)> selectionChanged_;
+    std::function<void()> copier_;
     void choose(std::optional<int64_t> last, std::set<int64_t> rows);
     void chooseByClick(int64_t row, unsigned modifierFlags);
 

@@ -62,7 +62,7 @@ void KRGraphLayoutBuilder::measure() {
     yTwoLines_ = graph_.yLabelMultipleLines();
     m_.leftTN = graph_.tickAndNumberSpaceOnLeft();
     m_.leftTitle = graph_.titleSpaceOnLeft();
-    m_.belowTNRaw = graph_.tickAndNumberSpaceBelow(xTwoLines_);
+    m_.belowTNRaw = std::max(graph_.tickAndNumberSpaceBelow(xTwoLines_), depthOfTurnedXLabels());
     m_.aboveTN = graph_.tickAndNumberSpaceAbove();
     m_.belowTitleRaw = graph_.titleSpaceBelow();
     m_.plotTitle = graph_.titleSpace();
@@ -82,6 +82,19 @@ void KRGraphLayoutBuilder::measure() {
     const bool mirror = style_->mirrorTickMarks();
     L_.mirrorYTicks = L_.stackY && mirror;
     L_.mirrorXTicks = L_.stackX && mirror;
+}
+
+double KRGraphLayoutBuilder::depthOfTurnedXLabels() const {
+    if (!main_ || !style_ || main_->xLabelRotation() == 0 || main_->xLabelRoomIsExact()) return 0;
+    KRLayoutAxis& x = xAxis(0);
+    if (!x.shouldDrawLabels() || L_.xRanges.empty()) return 0;
+    // The labels the axis would carry across the whole width: the plot's own
+    // width is not known before the room below it is.
+    const VQBoundingRange range = boundingOf(L_.xRanges[0]);
+    const VQAxis::Ptr ticks = x.computeTicksForRange(range, !xTwoLines_.empty() && xTwoLines_[0], W_);
+    if (!ticks) return 0;
+    return style_->depthOfTurnedXLabels(*ticks, x.axisLinear(), range, main_->xLabelRotation(),
+                                        main_->xPrefixString(), main_->xSuffixString(), x.shouldDrawTickMarks());
 }
 
 void KRGraphLayoutBuilder::padBox() {
@@ -108,7 +121,10 @@ void KRGraphLayoutBuilder::placeRegion() {
     if (canvas_) m_.l = canvas_->modifySpaceOnLeft(m_.l, size);
     // Right.
     m_.k = 1.3 * nfs;
-    m_.extra = graph_.spaceToTheRight();
+    // What the commands keep right of the plot leaves it a quarter of the
+    // width at least: a legend with long texts narrows to the rest, it does
+    // not squeeze the plot away.
+    m_.extra = std::min(graph_.spaceToTheRight(), std::max(0.0, 0.75 * W_ - m_.l - m_.k));
     m_.r = canvas_ ? canvas_->modifySpaceOnRight(m_.k + m_.extra, size) : m_.k + m_.extra;
     // Above.
     const double t =

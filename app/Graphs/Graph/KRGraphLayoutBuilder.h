@@ -52,6 +52,9 @@ private:
         bool yLabelsOnRight = false;
     };
     void measure();
+    // The room below the main x axis that its turned labels take, tick
+    // marks included; 0 for level labels or a room the user set exactly.
+    double depthOfTurnedXLabels() const;
     void padBox();
     void placeRegion();
     void placeYAxesAcross();

@@ -257,6 +257,7 @@ std::vector<KRVariable::RowLine> KRColorScheme::rowLines() {
     lines.push_back({"Opacity", KRSchemeRowControls::settingField(*transparencySlider_)});
     // The palettes' pull-down: its first item is its title.
     auto palettes = std::make_shared<platform::PopUpButton>();
+    palettes->setPullsDown(true);
     palettes->addItemWithTitle("Palettes", 0);
     palettes->selectItemAtIndex(0);
     colorSchemePicker().setPresets(palettes);

@@ -5,6 +5,8 @@
 #include "app/Programs/Desktop/KRDesktopMenus.h"
 #include "app/Programs/Desktop/KRDesktopLists.h"
 #include "app/Programs/Desktop/KRDesktopObjectWindows.h"
+#include "app/Programs/Desktop/KRDesktopSmallWindows.h"
+#include "app/Programs/Desktop/KRDesktopFolderMenus.h"
 
 #include <algorithm>
 #include <cctype>
@@ -573,6 +575,8 @@ std::shared_ptr<platform::Menu> makeMainMenu(bool preRelease) {
     menu->addItem(submenu("Commands", kAddCommandMenuTag, addCommandItems(preRelease)));
     menu->addItem(submenu("View", 0,
                           {item("Show Hover Information", "toggleHoverTool:"), item("Loupe", "toggleLoupe:"),
+                           item("Scratch Pad", KRDesktopSmallWindows::kScratchPadAction),
+                           item("Quick Look", KRDesktopSmallWindows::kQuickLookAction),
                            // F11, as the desktop has it (U+F70E).
                            platform::MenuItem::separatorItem(),
                            item("Enter Full Screen", "togglePrepForFullscreen:", "\uF70E")}));
@@ -587,7 +591,9 @@ std::shared_ptr<platform::Menu> makeMainMenu(bool preRelease) {
     // F1, as the desktop has it (the toolkit's function-key character U+F704).
     menu->addItem(submenu("Help", 0,
                           {item("Ambrel Help", "showHelp:", "\uF704"), platform::MenuItem::separatorItem(),
-                           item("About Ambrel", "orderFrontStandardAboutPanel:")}));
+                           item("About Ambrel", "orderFrontStandardAboutPanel:"),
+                           item("Community\u2026", KRDesktopSmallWindows::kCommunityAction)}));
+    if (runningApp) KRDesktopFolderMenus::addTo(*menu, *runningApp);
     return menu;
 }
 
@@ -757,6 +763,7 @@ void performMenuItem(platform::MenuItem& entry) {
     if (action == "openDataObject:") return KRDesktopObjectWindows::openDataObjectWithPanel(frontWindow());
     if (action == "openScene:") return KRDesktopObjectWindows::openSceneWithPanel(frontWindow());
     if (KRDesktopObjectWindows::performInObjectWindow(keyWindow, action)) return;
+    if (runningApp && KRDesktopSmallWindows::perform(*runningApp, action, keyWindow)) return;
     // Close closes Import Special's sheet or progress window (a Cancel, an Abort).
     if (platform::Window* shownWindow = KRImportSpecialScreen::closableWindow(keyWindow); shownWindow && action == "performClose:")
         return shownWindow->close();
@@ -826,8 +833,10 @@ void performMenuItem(platform::MenuItem& entry) {
     } else if (action == "undo:" || action == "redo:") {
         if (platform::UndoManager* undo = document->undoManager()) action == "undo:" ? undo->undo() : undo->redo();
     } else if (action == "copy:") {
-        // The graph when the user works in it, else the selected commands, definitions or table cells.
+        // A focused list of rows that copies itself (a fit's parameter table), the graph when the user
+        // works in it, else the selected commands, definitions or table cells.
         DataDocument* shown = windowOf(document);
+        if (shown && shown->copyInFocusedRows(keyWindow)) return;
         if (!shown || !shown->graphIsWorkedIn(keyWindow)) document->copySelection();
         else if (const KRDrawingView* view = shown->currentDrawView(); !view || !view->copy())
             platform::Application::beep();
@@ -863,6 +872,8 @@ bool validateMenuItem(platform::MenuItem& entry) {
     if (std::optional<bool> answer = KRDesktopObjectWindows::validateInObjectWindow(keyWindow, entry.action()))
         return *answer;
     if (runningApp)
+        if (std::optional<bool> answer = KRDesktopSmallWindows::validate(*runningApp, entry.action())) return *answer;
+    if (runningApp)
         if (std::optional<bool> answer = runningApp->validateMenuItem(entry)) return *answer;
     const std::string& action = entry.action();
     if (KRImportSpecialScreen::closableWindow(keyWindow) && (action == "performClose:" || action == "terminate:"))
@@ -886,6 +897,7 @@ bool validateMenuItem(platform::MenuItem& entry) {
     // The item's title says what it does on this desktop.
     if (shown && action == "togglePrepForFullscreen:")
         entry.setTitle(shown->inFullScreenMode() ? "Exit Full Screen" : "Enter Full Screen");
+    if (shown && action == "copy:" && shown->focusedRowsCopy(keyWindow)) return true;
     if (shown && action == "copy:" && shown->graphIsWorkedIn(keyWindow)) {
         const KRDrawingView* view = shown->currentDrawView();
         return view && view->graphic();
@@ -952,6 +964,7 @@ void KRDesktop::start(VQAmbrelApp& app, platform::RunLoop& loop, const std::vect
         KRDesktopObjectWindows::followObjectWindows();
         followDocumentTitles();
         KRDesktopMenus::followDynamicMenus();
+        if (runningApp) KRDesktopFolderMenus::follow(*runningApp);
         for (AmbrelDocument* document : controller().documents()) followDataSheets(*document);
         blankDocumentWhenGalleryClosedEmpty();
     }, true);
@@ -1007,6 +1020,7 @@ void KRDesktop::stop() {
     KRDataStoreWindow::shared().close();
     KRFunctionLibraryWindow::shared().close();
     KRDesktopCloud::closeCloudWindows();
+    if (runningApp) KRDesktopSmallWindows::close(*runningApp);
     closeAllDataSheets();
     while (!commandLists().empty()) takeOutCommandList(const_cast<DataDocument&>(*commandLists().begin()->first));
     KRDesktopLists::takeOutAllDefinitionLists();

@@ -8,6 +8,8 @@
 #include "app/Services/MBSources/MBController.h"
 #include "app/Foundation/Utilities/Dependency/KRDependencyBase.h"
 #include "app/Foundation/Views/KRDrawingView.h"
+#include "app/Services/ColumnPreview/KRDataColumnPreviewContent.h"
+#include "platform/RunLoop/RunLoop.h"
 #include "platform/UI/Event.h"
 
 void KRDataColumnPreviewPanel::keyDown(const platform::Event& event) {
@@ -19,7 +21,11 @@ void KRDataColumnPreview::installInApplication() {
 }
 
 KRDataColumnPreview::KRDataColumnPreview() {
-    openButton_.setEnabled(false);
+    openButton_->setEnabled(false);
+    openButton_->setTitle("Open");
+    openButton_->setBordered(true);
+    openButton_->setTarget(this);
+    openButton_->setAction("openScript:");
     auto& center = platform::NotificationCenter::defaultCenter();
     tokens_.push_back(center.addObserver(this, "ClosingDataDocument", nullptr,
                                          [this](const platform::Notification& notice) { closingDocument(notice.object); }));
@@ -38,7 +44,13 @@ AmbrelDocument* KRDataColumnPreview::documentOf(const void* table) {
     return sender ? dynamic_cast<AmbrelDocument*>(sender->document()) : nullptr;
 }
 
+void KRDataColumnPreview::performAction(const std::string& action, platform::ActionSender&) {
+    if (action == "openScript:") openScript();
+}
+
 KRDataColumnPreview::~KRDataColumnPreview() {
+    platform::RunLoop::main().cancelPrevious(this);
+    openButton_->setTarget(nullptr);
     for (auto token : tokens_) platform::NotificationCenter::defaultCenter().removeObserver(token);
     if (controller_) controller_->setDrawingView(nullptr);
 }
@@ -55,6 +67,8 @@ KRColumnLook::Kind KRDataColumnPreview::kindOf(AmbrelColumn& column) {
 }
 
 void KRDataColumnPreview::toggleQuickLook(AmbrelDocument* document) {
+    // A window its close box closed is let go of first.
+    if (window_ && window_->isClosed()) windowShouldClose();
     if (window_) {
         window_->close();
         windowShouldClose();
@@ -70,8 +84,21 @@ void KRDataColumnPreview::toggleQuickLook(AmbrelDocument* document) {
     window_->setTitle("Quick Look");
     window_->setDelegate(this);
     drawingView_ = std::make_unique<KRDrawingView>(KRSize{kWindowFrame.width, kWindowFrame.height});
+    // The space bar is taken after the key's handling: the window it came to goes.
+    auto content = std::make_shared<KRDataColumnPreviewContent>(*drawingView_, openButton_, [this](const platform::Event& event) {
+        platform::RunLoop::main().performAfterDelay(
+            [this, event] {
+                if (window_) window_->keyDown(event);
+            },
+            platform::RunLoop::Clock::duration::zero(), this);
+    });
+    content->setFrame({0, 0, kWindowFrame.width, kWindowFrame.height});
+    openButton_->setFrame({kWindowFrame.width - 92, 8, 80, 28});
+    window_->setContentView(content);
     controller_ = MBController::createEmpty();
     updateQuickLook(doc);
+    window_->orderFront();
+    window_->makeFirstResponder(window_->contentView().get());
 }
 
 void KRDataColumnPreview::clearPreview() {
@@ -80,7 +107,7 @@ void KRDataColumnPreview::clearPreview() {
         drawingView_->setGraphic(nullptr);
         drawingView_->setNeedsDisplay(true);
     }
-    openButton_.setEnabled(false);
+    openButton_->setEnabled(false);
 }
 
 void KRDataColumnPreview::updateQuickLook(AmbrelDocument* document) {
@@ -88,6 +115,7 @@ void KRDataColumnPreview::updateQuickLook(AmbrelDocument* document) {
     filling_ = true;
     fill(findDocument(document));
     filling_ = false;
+    if (const std::shared_ptr<platform::View>& content = window_->contentView()) content->setNeedsDisplay();
 }
 
 void KRDataColumnPreview::fill(AmbrelDocument* doc) {
@@ -118,7 +146,7 @@ void KRDataColumnPreview::fill(AmbrelDocument* doc) {
         clearPreview();
         return;
     }
-    openButton_.setEnabled(true);
+    openButton_->setEnabled(true);
     controller_->setDrawingView(drawingView_.get());
 }
 
@@ -142,6 +170,6 @@ bool KRDataColumnPreview::windowShouldClose() {
     window_->setDelegate(nullptr);
     window_.reset();
     drawingView_.reset();
-    openButton_.setEnabled(false);
+    openButton_->setEnabled(false);
     return true;
 }

@@ -38,7 +38,7 @@ private:
     KRDataColumnPreview* delegate_ = nullptr;
 };
 
-class KRDataColumnPreview : public VQQuickLook {
+class KRDataColumnPreview : public VQQuickLook, public platform::ControlTarget {
 public:
     static constexpr platform::GraphicsRect kWindowFrame{100, 100, 400, 300};
     // The application's quick look is one of these.
@@ -64,6 +64,9 @@ public:
     // copied data; the preview closes. None (with a beep) without a template.
     AmbrelDocument* openScript();
 
+    // The open button's "openScript:".
+    void performAction(const std::string& action, platform::ActionSender& sender) override;
+
     // Another window became key; its delegate is the document when it has one.
     void windowDidBecomeKey(AmbrelDocument* document);
     void closingDocument(const void* document);
@@ -75,11 +78,12 @@ public:
     static KRColumnLook::Kind kindOf(AmbrelColumn& column);
 
     // ---- what is shown ----
-    bool isOpen() const { return window_ != nullptr; }
+    bool isOpen() const override { return window_ != nullptr; }
+    bool isShownIn(const platform::Window* window) const override { return window && window == window_.get(); }
     const std::shared_ptr<KRDataColumnPreviewPanel>& window() const { return window_; }
     MBController* controller() const { return controller_.get(); }
     KRDrawingView* drawingView() const { return drawingView_.get(); }
-    const platform::Button& openButton() const { return openButton_; }
+    platform::Button& openButton() const { return *openButton_; }
     const std::optional<std::string>& nameOfController() const { return nameOfController_; }
     AmbrelDocument* theDoc() const { return theDoc_; }
 
@@ -92,7 +96,7 @@ private:
     std::shared_ptr<KRDataColumnPreviewPanel> window_;
     std::shared_ptr<MBController> controller_;
     std::unique_ptr<KRDrawingView> drawingView_;
-    platform::Button openButton_;
+    std::shared_ptr<platform::Button> openButton_ = std::make_shared<platform::Button>();
     std::optional<std::string> nameOfController_;
     AmbrelDocument* theDoc_ = nullptr;
     // Set while a template is read: its table's selection notices are ignored.

@@ -4,6 +4,10 @@
 // through the embedding classes), so the program installs its maker.
 class AmbrelDocument;
 
+namespace platform {
+class Window;
+}  // namespace platform
+
 class VQQuickLook {
 public:
     virtual ~VQQuickLook() = default;
@@ -11,4 +15,7 @@ public:
     virtual void toggleQuickLook(AmbrelDocument* document) = 0;
     // Fills an open preview again.
     virtual void updateQuickLook(AmbrelDocument* document) = 0;
+    virtual bool isOpen() const = 0;
+    // Whether the window is the preview's, open.
+    virtual bool isShownIn(const platform::Window* window) const = 0;
 };

@@ -14,6 +14,7 @@
 #include "app/Model/CommandBase/DataDocumentDrawing.h"
 #include "app/Windows/DocumentWindow/DataDocument.h"
 #include "app/Foundation/Views/KRDrawingView.h"
+#include "app/Foundation/Views/KRTextRowsView.h"
 #include "platform/UI/Menu.h"
 
 namespace {
@@ -46,6 +47,23 @@ bool DataDocument::graphIsWorkedIn(const platform::Window* keyWindow) const {
 
 bool DataDocument::graphListIsWorkedIn(const platform::Window* keyWindow) const {
     return worksIn(keyWindow, strip_.get());
+}
+
+namespace {
+const KRTextRowsView* focusedRows(const platform::Window* own, const platform::Window* keyWindow) {
+    if (!own || own != keyWindow) return nullptr;
+    return dynamic_cast<const KRTextRowsView*>(own->workingView());
+}
+}  // namespace
+
+bool DataDocument::copyInFocusedRows(const platform::Window* keyWindow) const {
+    const KRTextRowsView* rows = focusedRows(window_.get(), keyWindow);
+    return rows && rows->copy();
+}
+
+bool DataDocument::focusedRowsCopy(const platform::Window* keyWindow) const {
+    const KRTextRowsView* rows = focusedRows(window_.get(), keyWindow);
+    return rows && rows->copies();
 }
 
 std::optional<bool> DataDocument::validateWindowItem(const std::string& action, platform::MenuItem& item) {

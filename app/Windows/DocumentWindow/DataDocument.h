@@ -333,6 +333,12 @@ public:
     bool graphIsWorkedIn(const platform::Window* keyWindow) const;
     // The same for the list of graphs: a paste there makes a copied graph a graph.
     bool graphListIsWorkedIn(const platform::Window* keyWindow) const;
+    // Copy answered by the list of rows that has the focus in this window (a
+    // fit's parameter table) when it is the key window and the list copies:
+    // whether it did.
+    bool copyInFocusedRows(const platform::Window* keyWindow) const;
+    // Whether such a list would answer Copy (the menu item is enabled for it).
+    bool focusedRowsCopy(const platform::Window* keyWindow) const;
     // The drawing view of the current graph; none without a graph.
     KRDrawingView* currentDrawView() const;
     // The menu actions the window carries out itself: the table's imports and export,

@@ -72,10 +72,15 @@ VQAxis::Ptr VQAxis::initLogarithmic(double min, double max, double L, double dMa
                     if (inWindow(v, below, above)) into.push_back(v);
                 }
         };
-        if (t1 > dMin) {
+        // Labelled digits need the major distance between their closest
+        // neighbours (9 and 10, or 1 and 2); the minor distance only
+        // decides which unlabelled ticks lie between them.
+        const bool everyDigit = t1 > dMin && t1 >= dMaj;
+        const bool oneTwoFive = !everyDigit && t3 > 2 * dMin && t3 >= dMaj;
+        if (everyDigit) {
             each({1, 2, 3, 4, 5, 6, 7, 8, 9}, 0.9999, 1.0001, major, 0);
             if (0.022276394711152208 * pd > dMin) each({1, 2, 3, 4, 5, 6, 7, 8, 9}, 0.9999, 1.0001, minor, 0.5);
-        } else if (t3 > 2 * dMin) {
+        } else if (oneTwoFive) {
             each({1, 2, 5}, 0.9999, 1.0001, major, 0);
             if (t1 > dMin / 2) each({3, 4, 6, 7, 8, 9}, 0.9999, 1.0001, minor, 0);
         } else {
@@ -83,7 +88,7 @@ VQAxis::Ptr VQAxis::initLogarithmic(double min, double max, double L, double dMa
             if (t3 > dMin) each({2, 3, 4, 5, 6, 7, 8, 9}, 0.999, 1.001, minor, 0);
             scientific();
         }
-        if (t1 > dMin || t3 > 2 * dMin) {
+        if (everyDigit || oneTwoFive) {
             a->formatter_ = fancy(VQNumberFormatter::createWithSignificantDigitsRemoveTrailingZeros(6, true));
             a->powersOfTen_ = false;
         }

@@ -14,6 +14,7 @@
 #include "app/Graphs/Commands/SimpleBars/KRSimpleBarsCommand.h"
 #include "app/Graphs/Polar/Commands/KRCanvasSettingsPolar.h"
 #include "app/Graphs/Polar/DataDocumentDrawingPolar.h"
+#include "app/Settings/InputControllers/KRRotationInputController.h"
 #include "app/Settings/InputControllers/KRButtonInputController.h"
 #include "app/Settings/InputControllers/KRColorSelectorController.h"
 #include "app/Settings/InputControllers/KRDrawingCommandSelector.h"
@@ -144,6 +145,8 @@ inline void apply(AmbrelDocument& doc, DataDrawingCommand& command, const Settin
         line->setTagRecordUndo(std::stoi(type), false);
         if (!rgb.empty() && line->lineColorController()) line->lineColorController()->setColorRecordUndo(colorOf(rgb), false);
         if (!width.empty() && line->lineWidthController()) MBEntrySettings::stringSetter(*line->lineWidthController(), width, false)();
+    } else if (auto* turn = dynamic_cast<KRRotationInputController*>(input)) {
+        turn->setAngleRecordUndo(std::stod(s.value), false);  // degrees
     } else if (auto set = MBEntrySettings::stringSetter(*input, s.value, false)) {
         set();
     } else {
@@ -285,7 +288,7 @@ inline const std::vector<Template>& all() {
           {"box", "Violins", {{"Values", "yield_t_ha"}, {"Locations", "site"}, {"Box Type", to_string(KRBoxCommand::kViolin)}}}},
          {{0, "<path", 3}, {1, "<path", 3}}},
         {"grouped-bars", "Sales by quarter", "Quarter", "Units sold",
-         {{"bars", "Sales", {}, {"quarter", "Product A", "Product B"}}, {"legend", "Legend", {{"Graph Position", "4"}, {"Width", "100"}}}},
+         {{"bars", "Sales", {}, {"quarter", "Product A", "Product B"}}, {"legend", "Legend", {{"Graph Position", "4"}}}},
          {{0, "<path", 3}, {1, "<text", 2}}},
         {"bars", "Speakers of the most spoken languages", "Language", "Speakers (millions)",
          {{"bar", "Speakers", {{"Position", "#"}, {"Values", "speakers_m"}, {"Labels", "language"}}}},
@@ -294,7 +297,7 @@ inline const std::vector<Template>& all() {
          // Small enough that the names stay on a page of 400 x 200 points.
          {{"pie", "Shares", {{"Values", "share_pct"}, {"Name", "source"}, {"Display Option", "3"},
                              {"Default Width", "45"}, {"Default Offset", "6"}}},
-          {"legend", "Legend", {{"Graph Position", "4"}, {"Width", "100"}}}},
+          {"legend", "Legend", {{"Graph Position", "4"}}}},
          {{0, "<path", 2 * 5}, {0, "<text", 5}, {1, "<text", 5}}},  // a slice, its outline and its name per row
         {"stock", "Share price", "Day", "Price",
          {{"stock", "Price", {{"Date", "day"}, {"Open Value", "open"}, {"High Value", "high"}, {"Low Value", "low"},
@@ -306,7 +309,7 @@ inline const std::vector<Template>& all() {
                             {"Line Style", "2,#1f77b4,1.5"}}},
           {"plot", "2024", {{"X", "month"}, {"Y", "rain_2024_mm"}, {"Legend", "<Parameter>second</Parameter>"},
                             {"Line Style", "4,#d95f02,1.5"}}},
-          {"legend", "Legend", {{"Graph Position", "4"}, {"Width", "100"}}},
+          {"legend", "Legend", {{"Graph Position", "4"}}},
           {"label", "Note",
            {{"Label", "<Parameter>note</Parameter>"}, {"End Type", to_string(KRLabelCommand::kTopLeft)},
             {"Line Style", to_string(KRLabelCommand::kNoLine)}, {"Arrow Style", "6"},
@@ -321,7 +324,7 @@ inline const std::vector<Template>& all() {
          {},
          {"ztitle=Elevation (m)"}},
         {"pivot-bars", "Sales by region and product", "Region", "Sales",
-         {{"pivot", "Sales", {{"Rows", "region"}, {"Columns", "product"}, {"Values", "sales"}}}, {"legend", "Legend", {{"Graph Position", "4"}, {"Width", "100"}}}},
+         {{"pivot", "Sales", {{"Rows", "region"}, {"Columns", "product"}, {"Values", "sales"}}}, {"legend", "Legend", {{"Graph Position", "4"}}}},
          {{0, "<path", 4}}},
         {"lines", "Monthly mean temperature", "Month", "Temperature (°C)",
          {{"plot", "North", {{"X", "month"}, {"Y", "north_c"}, {"Legend", "<Parameter>first</Parameter>"},
@@ -330,7 +333,7 @@ inline const std::vector<Template>& all() {
                              {"Line Style", "4,#d95f02,1.5"}}},
           {"plot", "South", {{"X", "month"}, {"Y", "south_c"}, {"Legend", "<Parameter>third</Parameter>"},
                              {"Line Style", "6,#1b9e77,1.5"}}},
-          {"legend", "Legend", {{"Graph Position", "4"}, {"Width", "100"}}}},
+          {"legend", "Legend", {{"Graph Position", "4"}}}},
          {{3, "<text", 3}},
          {},
          {"first=North", "second=Coast", "third=South"}},
@@ -349,7 +352,7 @@ inline const std::vector<Template>& all() {
          {"flood1_from=28", "flood1_to=44", "flood2_from=78", "flood2_to=92"}},
         {"stacked-bars", "Electricity by region", "Region", "Share (%)",
          {{"bars", "Sources", {{"Bar Type", "2"}}, {"region", "Coal", "Gas", "Renewables"}},
-          {"legend", "Legend", {{"Graph Position", "4"}, {"Width", "100"}}}},
+          {"legend", "Legend", {{"Graph Position", "4"}}}},
          {{0, "<path", 4}, {1, "<text", 3}}},  // a shape per series and the outlines
         {"bar-errors", "Growth by treatment", "Treatment", "Growth (cm)",
          {{"bar", "Growth", {{"Position", "#"}, {"Values", "mean_growth_cm"}, {"Labels", "treatment"},
@@ -365,7 +368,7 @@ inline const std::vector<Template>& all() {
                                    {"Line Style", "2,#d95f02,1.5"}}},
           {"plot", "Rainfall", {{"X", "month"}, {"Y", "rain_mm"}, {"Axis", "0,1"}, {"Legend", "<Parameter>second</Parameter>"},
                                 {"Line Style", "4,#1f77b4,1.5"}}},
-          {"legend", "Legend", {{"Graph Position", "4"}, {"Width", "100"}}}},
+          {"legend", "Legend", {{"Graph Position", "4"}}}},
          {{0, "<path", 1}, {1, "<path", 1}, {2, "<text", 2}},
          {},
          {"first=Temperature", "second=Rainfall", "y2title=Rain (mm)"},

@@ -112,6 +112,7 @@ void KRCommunityController::createAccount() {
     auto encrypted = platform::RSA::encryptPKCS1(platform::Settings::string(kCommunityKeySetting), userPassword);
     if (!encrypted) {
         createResult_ = "The community site's key is missing or unusable";
+        ++createAnswers_;
         return;
     }
     const std::string url = address(kCommunitySiteSetting) + "nwl-adduser.php?name=" +
@@ -124,7 +125,10 @@ void KRCommunityController::createAccount() {
         if (keep && textAt(reply, "Message") == "Worked" && !reply.get("Error"))
             platform::CredentialStore::shared().store(address(kCommunitySiteSetting), name, password);
         platform::RunLoop::main().performAndWait([weak, reply] {
-            if (auto self = weak.lock()) self->createResult_ = messageForCreateReply(reply);
+            if (auto self = weak.lock()) {
+                self->createResult_ = messageForCreateReply(reply);
+                ++self->createAnswers_;
+            }
         });
     }).detach();
 }

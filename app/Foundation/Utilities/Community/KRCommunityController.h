@@ -41,6 +41,8 @@ public:
     void createAccount();
     // The last floating text next to the create button.
     const std::optional<std::string>& createResult() const { return createResult_; }
+    // How many answers to account creations have come (each sets the result).
+    int createAnswers() const { return createAnswers_; }
     // The message for a reply to the account creation.
     static std::string messageForCreateReply(const std::optional<platform::PropertyList>& reply);
 
@@ -59,4 +61,5 @@ private:
 
     std::optional<Alert> alert_;
     std::optional<std::string> createResult_;
+    int createAnswers_ = 0;
 };

@@ -2,10 +2,23 @@
 
 #include "app/Foundation/Views/CommandView/KRCommandViewCommand.h"
 #include "platform/UI/Event.h"
+#include "platform/UI/ScrollView.h"
 #include "shared/Support/DragSupport/VQDragViewDelegate.h"
 #include "shared/Support/ViewList/VQViewList.h"
 
 void KRCommandViewCommand::toggleDisclosure(KRCommandView& view) { view.setOpen(!view.isOpen()); }
+
+namespace {
+// Whether the list's clip view shows all of the box; false outside one.
+bool shownWhole(const platform::View& box) {
+    for (const platform::View* v = box.superview(); v; v = v->superview())
+        if (const auto* clip = dynamic_cast<const platform::ClipView*>(v)) {
+            const platform::GraphicsRect r = box.convertRectToView(box.bounds(), clip), shown = clip->bounds();
+            return r.y >= shown.y - 1 && r.y + r.height <= shown.y + shown.height + 1;
+        }
+    return false;
+}
+}  // namespace
 
 KRCommandView::KRCommandView(const platform::GraphicsRect& frame)
     : heightWhenOpen_(frame.height), heightWhenOpenOriginally_(frame.height) {
@@ -139,8 +152,13 @@ void KRCommandView::changeToggleViewSizeBy(double delta) {
         if (view) view->setFrameSize(view->width(), view->height() + delta);
     heightWhenOpen_ += delta;
     if (!toggleOpen_) return;
+    // A box the list showed whole (opened or chosen) stays in sight as its
+    // panel grows: the list follows its last line down, as far as its title
+    // stays in sight.
+    const bool followed = delta > 0 && shownWhole(*this);
     resizeBox(heightWhenOpen_);
     tellListAndFocusChain();
+    if (followed) scrollRectToVisible({-2, -2, width() + 2, height() + 4});
 }
 
 void KRCommandView::changeInlinedViewSizeBy(double delta) {

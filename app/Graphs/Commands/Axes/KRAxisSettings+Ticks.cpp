@@ -1,5 +1,6 @@
 // Tick computation: which tick factory serves an axis, with which spacings,
 // how it retries with tighter spacing, and the tick sets the user specifies.
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 
@@ -382,7 +383,11 @@ VQAxis::Ptr KRAxisSettings::logarithmicTicks(bool xAxis, double min, double max,
     if (locations.isNumber()) {
         axis = VQAxis::logarithmicAxisFrom(VQNumber::real(locations.asReal()), min, max, length, s);
     } else {
-        auto make = [&](double sp) { return VQAxis::logarithmicAxis(min, max, length, sp, m); };
+        // A retry for more labels never brings two labels closer than they
+        // are tall (y) or about as wide as "5×10⁷" (x): touching labels are
+        // worse than a sparse axis.
+        const double closest = xAxis ? s : 1.4 * f;
+        auto make = [&](double sp) { return VQAxis::logarithmicAxis(min, max, length, std::max(sp, closest), m); };
         axis = xAxis ? retrying(make, s, {{1.5, 1}, {2, 1}, {2.7, 1}, {3.1, 1}})
                      : retrying(make, s, {{1.4, 2}, {1.9, 1}, {2.4, 1}, {2.7, 1}, {3.1, 1}});
     }

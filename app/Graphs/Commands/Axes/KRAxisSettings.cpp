@@ -317,6 +317,7 @@ double KRAxisSettings::xNumberRoomForTag(int32_t tag, bool multipleLines, double
 }
 
 bool KRAxisSettings::shouldDrawXLabels() const { return x_.drawLabels->selected(); }
+bool KRAxisSettings::xLabelRoomIsExact() const { return xLabelHeight_->whichTagSelected() == 10; }
 bool KRAxisSettings::shouldDrawYLabels() const { return y_.drawLabels->selected(); }
 std::string KRAxisSettings::xLabel() const { return x_.title ? x_.title->stringValue() : std::string(); }
 std::string KRAxisSettings::yLabel() const { return y_.title ? y_.title->stringValue() : std::string(); }

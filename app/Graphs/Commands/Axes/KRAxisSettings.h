@@ -146,6 +146,8 @@ public:
     // (1 to 4), in multiples of the font size; none for other tags.
     static double yNumberRoomForTag(int32_t tag, double fontSize);
     bool shouldDrawXLabels() const;
+    // The room below the x axis is the number the user typed ("Exactly").
+    bool xLabelRoomIsExact() const;
     bool shouldDrawYLabels() const;
     std::string xLabel() const;
     std::string yLabel() const;

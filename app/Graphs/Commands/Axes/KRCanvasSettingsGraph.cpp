@@ -9,6 +9,7 @@
 #include "app/Settings/InputControllers/KRPointInputController.h"
 #include "platform/UI/Button.h"
 #include "platform/UI/Menu.h"
+#include "platform/UI/View.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 namespace {
@@ -104,6 +105,41 @@ void KRCanvasSettingsGraph::setSplitButtons(std::shared_ptr<platform::Button> xB
         splitYButton_->setTarget(this);
         splitYButton_->setAction("addYAxis:");
     }
+}
+
+double KRCanvasSettingsGraph::settingsAreaHeight() {
+    return KRCanvasSettings::settingsAreaHeight() + kButtonLineHeight;
+}
+
+std::shared_ptr<platform::View> KRCanvasSettingsGraph::insideToggleView() {
+    std::shared_ptr<platform::View> lines = KRCanvasSettings::insideToggleView();
+    if (!lines) return lines;
+    auto inside = std::make_shared<platform::View>();
+    inside->setFrame({0, 0, lines->width(), lines->height() + kButtonLineHeight});
+    // The lines keep to the top when their tabs show a page of another height; the buttons to the foot.
+    lines->setFrameOrigin({0, kButtonLineHeight});
+    lines->setAutoresizingMask(platform::AutoresizingMask::kMinYMargin | platform::AutoresizingMask::kWidthSizable);
+    inside->addSubview(lines);
+    auto button = [&](const char* title, double x) {
+        auto shown = std::make_shared<platform::Button>();
+        shown->setTitle(title);
+        shown->setAccessibilityLabel(title);
+        shown->setBordered(true);
+        shown->setFrame({x, 4, 110, 24});
+        shown->setAutoresizingMask(platform::AutoresizingMask::kMaxYMargin);
+        inside->addSubview(shown);
+        return shown;
+    };
+    setSplitButtons(button("Add X Axis", 30), button("Add Y Axis", 150));
+    return inside;
+}
+
+void KRCanvasSettingsGraph::disconnectInsideView() {
+    for (const auto& button : {splitXButton_, splitYButton_})
+        if (button) button->setTarget(nullptr);
+    splitXButton_.reset();
+    splitYButton_.reset();
+    KRCanvasSettings::disconnectInsideView();
 }
 
 void KRCanvasSettingsGraph::moveUIFrom(KRDependencyBase* other) {

@@ -50,6 +50,12 @@ public:
     double spaceForXNumbers(bool) const { return 0; }
 
     // ---- buttons and menus ----
+    // The open row: the settings' lines, then a line with the two buttons
+    // that add a split x or y axis.
+    static constexpr double kButtonLineHeight = 32;
+    double settingsAreaHeight() override;
+    std::shared_ptr<platform::View> insideToggleView() override;
+    void disconnectInsideView() override;
     void setSplitButtons(std::shared_ptr<platform::Button> xButton, std::shared_ptr<platform::Button> yButton);
     const std::shared_ptr<platform::Button>& splitXButton() const { return splitXButton_; }
     const std::shared_ptr<platform::Button>& splitYButton() const { return splitYButton_; }

@@ -3,8 +3,11 @@
 // ten written once per label; labels too close to the one drawn before are
 // skipped; x labels at the ends of an axis keep inside it and inside the
 // drawing.
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <vector>
 
 #include "app/Graphs/Commands/Axes/KRStyleSettingsGraph.h"
 #include "app/Model/CommandBase/DataDocumentDrawing.h"
@@ -35,6 +38,37 @@ VQDrawingBasic::Ptr labelNode(const std::string& text, _Point2D at, const VQDraw
 }
 
 constexpr double kDegrees = M_PI / 180;
+
+// The labels drawn of an x axis's labels: those shown, none within 3 points
+// of the one before, and of these every k-th, k the smallest step at which
+// no two labels come closer than `gap` (category names too long for their
+// bars are thinned evenly rather than drawn over each other).
+std::vector<size_t> labelsDrawn(const KRAxisLabelText& labels, const VQ1DAdezDrawingInfo& info,
+                                const std::function<double(size_t)>& widthOf, double gap) {
+    std::vector<size_t> kept;
+    std::vector<double> at;
+    for (size_t i = 0; i < labels.count(); ++i) {
+        if (!labels.shown(i)) continue;
+        const double q = info.transformX(labels.position(i));
+        if (!at.empty() && std::isfinite(at.back()) && std::fabs(q - at.back()) < 3) continue;
+        kept.push_back(i);
+        at.push_back(q);
+    }
+    if (!widthOf || kept.size() < 2) return kept;
+    std::vector<double> widths;
+    for (size_t i : kept) widths.push_back(widthOf(i));
+    auto apart = [&](size_t k) {
+        for (size_t j = 0; j + k < kept.size(); j += k)
+            if (std::fabs(at[j + k] - at[j]) < (widths[j] + widths[j + k]) / 2 + gap) return false;
+        return true;
+    };
+    size_t k = 1;
+    while (k < kept.size() && !apart(k)) ++k;
+    if (k == 1) return kept;
+    std::vector<size_t> every;
+    for (size_t j = 0; j < kept.size(); j += k) every.push_back(kept[j]);
+    return every;
+}
 }  // namespace
 
 double KRStyleSettingsGraph::tickLengthForLabels(bool drawTicks) const {
@@ -48,6 +82,27 @@ double KRStyleSettingsGraph::tickLengthForLabels(bool drawTicks) const {
         default:
             return 0.2 * L;
     }
+}
+
+double KRStyleSettingsGraph::depthOfTurnedXLabels(const VQAxis& axis, bool linear, const VQBoundingRange& range,
+                                                  double rotation, const std::string& prefix,
+                                                  const std::string& suffix, bool drawTicks) const {
+    const VQDrawingStyleFont::Ptr font = axisFontStyle();
+    if (rotation == 0 || !font || invisible(font) || KRAxisLabelText::dateLines(axis)) return 0;
+    KRAxisLabelText labels(axis, linear, range, decimalSeparator(), thousandsSeparator());
+    const int32_t v = std::fabs(rotation) == 90 ? 1 : 0;
+    double lowest = 0;
+    for (size_t i = 0; i < labels.count(); ++i) {
+        if (!labels.shown(i)) continue;
+        const auto node = labelNode(labels.fullText(i, prefix, suffix), {0, 0}, font, nullptr, rotation > 0 ? 1 : 0,
+                                    v, rotation * kDegrees);
+        if (node) lowest = std::max(lowest, -node->boundingRectangle().y);
+    }
+    if (lowest == 0) return 0;
+    // The label line's distance from the axis, as calculateXAxis sets it.
+    const double c = font->capHeight();
+    const bool clear = drawTicks && !ticksAreInside();
+    return (clear ? 0.3 * c + tickLengthForLabels(true) : 0.6 * c) + lowest;
 }
 
 DataDrawingCommand* KRStyleSettingsGraph::canvasDelegate() const {
@@ -110,12 +165,16 @@ VQDrawingGroup::Ptr KRStyleSettingsGraph::calculateXAxis(const VQAxis::Ptr& axis
         KRAxisLabelText labels(*axis, info->xLinear(), r.range, decimalSeparator(), thousandsSeparator());
         const auto background = backgroundStyle(r.backgroundColor);
         const size_t n = labels.count();
-        double last = std::numeric_limits<double>::quiet_NaN();
-        for (size_t i = 0; i < n; ++i) {
-            if (!labels.shown(i)) continue;
+        // The room a label takes along the axis: its width when level; turned,
+        // that of its line height across the slant, or of its slanted box when less.
+        const double sine = std::fabs(std::sin(r.rotation * kDegrees)), cosine = std::fabs(std::cos(r.rotation * kDegrees));
+        const std::function<double(size_t)> widthOf = [&](size_t i) {
+            auto node = labelNode(labels.fullText(i, r.prefix, r.suffix), {0, 0}, font, nullptr, 2, vAnchor);
+            const double w = node ? node->boundingRectangle().width : 0.0;
+            return r.rotation == 0 ? w : std::min(f / sine, w * cosine + f * sine);
+        };
+        for (size_t i : labelsDrawn(labels, *info, widthOf, 0.4 * f)) {
             const double q = info->transformX(labels.position(i));
-            if (std::isfinite(last) && std::fabs(q - last) < 3) continue;
-            last = q;
             std::string text = labels.fullText(i, r.prefix, r.suffix);
             const bool lastIndex = i + 1 == n;
             if (r.rotation != 0) {

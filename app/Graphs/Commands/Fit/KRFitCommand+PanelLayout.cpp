@@ -115,6 +115,7 @@ void KRFitCommand::placePanelBlocks() {
         for (int64_t r = 0; r < n; ++r) rows.push_back({0, {}, tableCellValue("Key", r), tableCellValue("Value", r)});
         return rows;
     });
+    p.parameterTable->setCopier([this] { copyParameterTable(); });
     p.residualToggle->setTitle("Residual");
     p.residualToggle->setImageName("Check Box");
     p.selectOutliersButton->setTitle("Select Outliers");

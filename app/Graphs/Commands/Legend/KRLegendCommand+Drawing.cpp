@@ -65,8 +65,33 @@ Layout KRLegendCommand::sizeOfFrameFor(const std::vector<Column>& columns, doubl
     if (columns.empty()) return {};
     const std::string title = legendTitle_->stringValueWithConstants(nullptr);
     const int64_t titleLines = title.empty() ? 0 : VQDrawingExpressionText::howManyLines(title);
-    return KRLegendFrameLayout::sizeOfFrame(spacingInformation(), width_->number(),
+    return KRLegendFrameLayout::sizeOfFrame(spacingInformation(), columnWidthFor(columns, s),
                                             static_cast<int64_t>(columns.size()), rowCount(columns), titleLines, s);
+}
+
+std::optional<double> KRLegendCommand::columnWidthFor(const std::vector<Column>& columns, double s) const {
+    if (!width_->isEmpty()) {
+        const std::optional<double> W = width_->number();
+        if (!W || !std::isfinite(*W)) return std::nullopt;
+        return std::max(4.0, *W);
+    }
+    const VQDrawingStyleFont::Ptr font = fontStyle_->drawingStyle();
+    const Layout icon = sizeOfIcon(s);
+    if (!font || icon.width == 0) return std::nullopt;
+    const double m = KRLegendFrameLayout::onPixels(icon.height / 3, s);
+    const double q = KRLegendFrameLayout::onPixels(icon.width / 3, s);
+    auto textWidth = [&](const std::string& text) {
+        auto drawn = text.empty() ? nullptr : VQDrawingExpressionText::multiLineString(text, {0, 0}, font, 0, 0, 2);
+        return drawn ? drawn->boundingRectangle().width : 0.0;
+    };
+    double widest = 0;
+    for (const Column& column : columns)
+        for (const Element& element : column)
+            if (!element.empty() && element.front())
+                widest = std::max(widest, icon.width + q + textWidth(element.front()->legendName()));
+    widest = std::max(widest, textWidth(legendTitle_->stringValueWithConstants(nullptr)));
+    // The same margin right of the widest text as left of the samples.
+    return std::max(4.0, KRLegendFrameLayout::onPixels(std::ceil(2 * m + widest), s));
 }
 
 double KRLegendCommand::spaceForXAxis() const {
@@ -84,6 +109,30 @@ double KRLegendCommand::spaceForPlotTitle() const {
 double KRLegendCommand::spaceToTheRight() const {
     if (graphPosition_->whichTagSelected() != 4) return 0;
     return sizeOfFrame(1).width + finiteOr0(verticalXOffset_->number());
+}
+
+Layout KRLegendCommand::frameWithin(const VQ1DAdezDrawingInfo& info, Layout frame) const {
+    if (!width_->isEmpty() || frame.width == 0) return frame;
+    const VQRect G = info.graphRegion(), D = info.drawRegion();
+    double room = INFINITY;
+    switch (graphPosition_->whichTagSelected()) {
+        case 1:
+            if (const std::shared_ptr<VQContainerPoint2D> offset = offset_->point())
+                room = G.width - 2 * finiteOr0(offset->point2d().x);
+            break;
+        case 2:
+        case 3: room = G.width; break;
+        case 4:
+            // A few points short of the page's side, so that the border shows whole.
+            if (D.width > 0)
+                room = D.x + D.width - 4 - info.startOfAreaToTheRight() - finiteOr0(verticalXOffset_->number());
+            break;
+        default: break;
+    }
+    // Never narrower than a sample and a few letters.
+    const double least = 3 * sizeOfIcon(1).width;
+    if (std::isfinite(room) && frame.width > room) frame.width = std::max(least, std::floor(room));
+    return frame;
 }
 
 std::optional<_Point2D> KRLegendCommand::frameOrigin(const VQ1DAdezDrawingInfo& info, Layout f) const {
@@ -161,11 +210,12 @@ std::shared_ptr<VQDrawingGroup> KRLegendCommand::computeDrawingObjectForScale(co
     if (columns.empty()) return nullptr;
     // A width or an offset that cannot be read leaves the legend out.
     setErrorExplanation(KRSettingProblem({{width_.get(), "width of the legend"}, {offset_.get(), "offset of the legend"}}));
-    const std::optional<double> W = width_->number();
-    if (!W || !std::isfinite(*W)) return nullptr;
+    const std::optional<double> columnWidth = columnWidthFor(columns, s);
+    if (!columnWidth) return nullptr;
     const Layout icon = sizeOfIcon(s);
     if (icon.width == 0) return nullptr;
-    const Layout frame = sizeOfFrameFor(columns, s);
+    const Layout natural = sizeOfFrameFor(columns, s);
+    const Layout frame = frameWithin(*info, natural);
     if (frame.width == 0 || !offset_->point()) return nullptr;
     const std::optional<_Point2D> placed = frameOrigin(*info, frame);
     if (!placed) return nullptr;
@@ -177,25 +227,26 @@ std::shared_ptr<VQDrawingGroup> KRLegendCommand::computeDrawingObjectForScale(co
     if (background_->fillSpecified())
         if (auto fill = background_->graphicForRectangle(box, box, true, true, info->destinationIsResolutionIndependent()))
             outer->addObject(fill);
-    auto content = drawEntries(columns, info, origin, spacing, icon, rowCount(columns), s, scratch);
-    if (borderStyle_->lineStyleSpecified()) {
+    const double cw = frame.width < natural.width ? frame.width / static_cast<double>(columns.size()) : *columnWidth;
+    auto content = drawEntries(columns, info, origin, spacing, icon, rowCount(columns), cw, s, scratch);
+    if (borderStyle_->lineStyleSpecified())
         if (VQDrawingStyleCurve::Ptr style = borderStyle_->lineStyle()) addBorder(*outer, box, style->changeLineJoin(0));
+    // Texts longer than a narrowed frame end at its side.
+    if (borderStyle_->lineStyleSpecified() || frame.width < natural.width)
         content->setCrop(VQDrawingPathRectangle::createWithRect(box));
-    }
     outer->addObject(content);
     return outer;
 }
 
 std::shared_ptr<VQDrawingGroup> KRLegendCommand::drawEntries(const std::vector<Column>& columns, const InfoPtr& info,
                                                              _Point2D origin, const KRLegendSpacing& spacing,
-                                                             Layout icon, int64_t R, double s,
+                                                             Layout icon, int64_t R, double cw, double s,
                                                              KRDrawingScratch& scratch) {
     auto content = VQDrawingGroup::create();
     const VQDrawingStyleFont::Ptr font = fontStyle_->drawingStyle();
     const double L = spacing.betweenLines, b = spacing.belowLastGraphic, l = spacing.belowLastLine;
     const double m = KRLegendFrameLayout::onPixels(icon.height / 3, s);
     const double q = KRLegendFrameLayout::onPixels(icon.width / 3, s);
-    const double cw = std::max(4.0, width_->number().value_or(4));
     for (size_t c = 0; c < columns.size(); ++c) {
         int64_t r = 0;
         const double left = origin.x + m + static_cast<double>(c) * cw;

@@ -1,5 +1,6 @@
 // Moving and widening the legend's frame with the mouse, and the ranges and
 // snapping of its sliders.
+#include <algorithm>
 #include <cmath>
 #include <charconv>
 
@@ -45,9 +46,7 @@ bool insideFrame(const VQRect& f, _Point2D p) {
 std::optional<VQRect> KRLegendCommand::frameForLastInfo() const {
     const InfoPtr& info = lastInfo();
     if (!info) return std::nullopt;
-    const std::optional<double> W = width_->number();
-    if (!W || !std::isfinite(*W)) return std::nullopt;
-    const Layout frame = sizeOfFrame(info->prepareForScale() > 0 ? info->prepareForScale() : 1);
+    const Layout frame = frameWithin(*info, sizeOfFrame(info->prepareForScale() > 0 ? info->prepareForScale() : 1));
     if (frame.width == 0) return std::nullopt;
     const std::optional<_Point2D> origin = frameOrigin(*info, frame);
     if (!origin) return std::nullopt;
@@ -79,7 +78,11 @@ bool KRLegendCommand::respondToMouseDownAt(_Point2D p, PL& d) {
     d.set("Place", PL::string(place));
     d.set("X", PL::real(p.x));
     d.set("Y", PL::real(p.y));
-    d.set("Width", PL::real(static_cast<double>(controllersByColumn().size()) * std::max(4.0, *width_->number())));
+    // A given width before rounding, from which a drag widens the columns;
+    // a legend sized to its entries starts from the frame as drawn.
+    const std::optional<double> W = width_->number();
+    const double k = static_cast<double>(controllersByColumn().size());
+    d.set("Width", PL::real(width_->isEmpty() || !W ? fw : k * std::max(4.0, *W)));
     d.set("Height", PL::real(fh));
     return true;
 }

@@ -76,7 +76,8 @@ void KRLegendCommand::createForCommandLine() {
     fontStyle_ = std::make_shared<KRFontInputController>(4);
     offset_ = std::make_shared<KRPointInputController>("10,10");
     position_ = std::make_shared<KRMenuInputController>(1);
-    width_ = std::make_shared<KRNumberInputController>("150");
+    // No width: the columns are as wide as the widest entry.
+    width_ = std::make_shared<KRNumberInputController>("");
     background_ = std::make_shared<KRFillStyleInputController>(2, VQColor::rgb(1, 1, 1));
     borderStyle_ = std::make_shared<KRLineStyleInputController>(KRLineStyleInputController::kSolid);
     layout_ = std::make_shared<KRMenuInputController>(1);

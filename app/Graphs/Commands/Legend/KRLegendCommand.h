@@ -69,9 +69,18 @@ public:
     KRLegendFrameLayout::Size sizeOfIcon(double s) const;
     KRLegendFrameLayout::Size sizeOfFrame(double s) const;
     KRLegendFrameLayout::Size sizeOfFrameFor(const std::vector<Column>& columns, double s) const;
+    // The width of a column: the "Width" setting (4 at least) when it is
+    // given, else that of the widest entry (sample and text) or title, so a
+    // new legend is no wider than what it lists. None for a "Width" that
+    // cannot be read.
+    std::optional<double> columnWidthFor(const std::vector<Column>& columns, double s) const;
     // The entries whose frame is no taller than the height; the entries left
     // out are counted by a last row "and n more". All of them when they fit.
     std::vector<Column> entriesWithin(std::vector<Column> columns, double height, double s) const;
+    // The frame for the drawing information: a legend sized to its entries
+    // narrows to the room it has (inside the plot, or between the plot and
+    // the page's right side), a width the document gives is kept.
+    KRLegendFrameLayout::Size frameWithin(const VQ1DAdezDrawingInfo& info, KRLegendFrameLayout::Size frame) const;
     // The frame's lower-left corner for the drawing information; none when
     // no frame can be placed.
     std::optional<_Point2D> frameOrigin(const VQ1DAdezDrawingInfo& info, KRLegendFrameLayout::Size frame) const;
@@ -139,7 +148,7 @@ private:
     static double finiteOr0(const std::optional<double>& v);
     std::shared_ptr<VQDrawingGroup> drawEntries(const std::vector<Column>& columns, const InfoPtr& info,
                                                 _Point2D origin, const KRLegendSpacing& spacing,
-                                                KRLegendFrameLayout::Size icon, int64_t rows, double s,
+                                                KRLegendFrameLayout::Size icon, int64_t rows, double columnWidth, double s,
                                                 KRDrawingScratch& scratch);
 
     std::shared_ptr<KRMenuInputController> graphPosition_, legendSize_, includePosition_, order_;

@@ -3,7 +3,15 @@
 #include <chrono>
 
 #include "app/Model/DataTable/TableViews/KRDecoratedTableView.h"
+#include "app/Model/DataTable/TableViews/KRTableScroller.h"
 #include "platform/UI/Event.h"
+
+KRScrollForTableView::KRScrollForTableView() : scroller_(std::make_shared<KRTableScroller>(*this)) {
+    // Over the clip view, along the right edge whatever the scroll view's size.
+    scroller_->setFrame({-KRTableScroller::kWidth, 0, KRTableScroller::kWidth, 0});
+    scroller_->setAutoresizingMask(platform::AutoresizingMask::kMinXMargin | platform::AutoresizingMask::kHeightSizable);
+    addSubview(scroller_);
+}
 
 KRScrollForTableView::~KRScrollForTableView() { cancelRest(); }
 
@@ -48,6 +56,7 @@ void KRScrollForTableView::begin(int kind) {
 }
 
 void KRScrollForTableView::moved() {
+    scroller_->setNeedsDisplay();
     if (KRDecoratedTableView* shown = table()) shown->boundsChanged(contentView().get());
 }
 

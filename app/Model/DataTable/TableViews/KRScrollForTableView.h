@@ -5,10 +5,14 @@
 // move of the clip view while the scroll lasts, and when the scroll ends:
 // the scroller's release, or no wheel event for a short rest. Its timer
 // runs on the main run loop (a test drives it with the loop's test clock).
+// Its scroller lies over the right edge of the cells.
+#include <memory>
+
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/UI/ScrollView.h"
 
 class KRDecoratedTableView;
+class KRTableScroller;
 
 class KRScrollForTableView : public platform::ScrollView {
 public:
@@ -17,7 +21,7 @@ public:
     // A wheel scroll ends this long after its last event.
     static constexpr double kWheelRestSeconds = 0.2;
 
-    KRScrollForTableView() = default;
+    KRScrollForTableView();
     ~KRScrollForTableView() override;
     KRScrollForTableView(const KRScrollForTableView&) = delete;
     KRScrollForTableView& operator=(const KRScrollForTableView&) = delete;
@@ -33,6 +37,7 @@ public:
 
     // The kind of the scroll under way, 0 for none.
     int scrollKind() const { return kind_; }
+    KRTableScroller& scroller() const { return *scroller_; }
 
 private:
     KRDecoratedTableView* table() const;
@@ -41,6 +46,7 @@ private:
     void end();
     void cancelRest();
 
+    std::shared_ptr<KRTableScroller> scroller_;
     int kind_ = 0;
     platform::RunLoop::Token rest_ = 0;
 };

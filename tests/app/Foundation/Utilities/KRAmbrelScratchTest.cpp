@@ -169,3 +169,50 @@ TEST_F(Scratch, ImportHandsTheTextToTheDestination) {
     pad.import();
     EXPECT_EQ(imported, (std::vector<std::string>{"1\t2"}));
 }
+
+TEST_F(Scratch, ThePanelsTextAreaAndThePadsTextAreTheSame) {
+    pad.displayWindow();
+    ASSERT_TRUE(pad.panel());
+    EXPECT_TRUE(pad.panel()->isVisible());
+    const std::shared_ptr<platform::TextView> area = pad.textView();
+    ASSERT_TRUE(area);
+    EXPECT_EQ(pad.panel()->firstResponder(), area.get()) << "the text area takes the keys";
+
+    // Typed into the text area: the pad's text; appended: the text area's.
+    area->insertText("u,v");
+    EXPECT_EQ(pad.text(), "u,v");
+    pad.appendSingleLine("1,2");
+    EXPECT_EQ(area->string(), "u,v\n1,2");
+    EXPECT_EQ(area->selectedRange(), (platform::TextView::Range{7, 0})) << "the caret after the appended line";
+    pad.textUndoManager().undo();
+    EXPECT_EQ(area->string(), "u,v");
+
+    // Closed and shown again: a new panel with the text kept.
+    pad.panel()->close();
+    pad.displayWindow();
+    EXPECT_TRUE(pad.panel()->isVisible());
+    ASSERT_NE(pad.textView(), area);
+    EXPECT_EQ(pad.textView()->string(), "u,v");
+    EXPECT_EQ(pad.timesShown(), 2);
+}
+
+TEST_F(Scratch, TypingInTheFieldsCalculatesAsTheUserTypes) {
+    pad.displayWindow();
+    pad.field(Field::X).typeText("21");
+    pad.field(Field::Expression).typeText("x*");
+    EXPECT_NE(pad.output(), "") << "an expression that does not parse says why";
+    pad.field(Field::Expression).typeText("x*2");
+    EXPECT_EQ(pad.output(), "42");
+    pad.field(Field::X).typeText("5");
+    EXPECT_EQ(pad.output(), "10");
+    // The Import button imports the text.
+    std::vector<std::string> imported;
+    KRAmbrelScratch::setImportDestination([&](const std::string& text) {
+        imported.push_back(text);
+        return true;
+    });
+    pad.appendSingleLine("1");
+    ASSERT_TRUE(pad.importButton());
+    pad.importButton()->click();
+    EXPECT_EQ(imported, (std::vector<std::string>{"1"}));
+}

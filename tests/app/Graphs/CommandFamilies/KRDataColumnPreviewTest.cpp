@@ -1,6 +1,9 @@
 #include "app/Services/ColumnPreview/KRDataColumnPreview.h"
+#include "app/Services/ColumnPreview/KRDataColumnPreviewContent.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "app/Windows/Application/VQAmbrelApp.h"
 #include "app/Windows/Application/VQDataApp.h"
@@ -11,6 +14,7 @@
 #include "app/Services/MBSources/Commands/MBBarsCommand.h"
 #include "app/Services/MBSources/MBController.h"
 #include "app/Foundation/Views/KRDrawingView.h"
+#include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/NotificationCenter/NotificationCenter.h"
 #include "platform/UI/Application.h"
 #include "platform/UI/Event.h"
@@ -341,3 +345,59 @@ TEST_F(PreviewTest, TheApplicationsQuickLookShowsTheCurrentDocument) {
 }
 
 }  // namespace
+
+namespace {
+
+// The window's content drawn as the screen would draw it.
+void drawContent(KRDataColumnPreview& preview) {
+    const std::shared_ptr<platform::View>& content = preview.window()->contentView();
+    ASSERT_TRUE(content);
+    auto image = platform::GraphicsContext::createBitmap(int(content->width()), int(content->height()), content->width(),
+                                                         content->height());
+    ASSERT_TRUE(image);
+    content->drawHierarchy(*image, content->bounds());
+}
+
+}  // namespace
+
+TEST_F(PreviewTest, TheWindowDrawsTheGraphAndItsOpenButtonOpensTheDocument) {
+    numbers(*doc, "a", {"1", "2", "3"});
+    numbers(*doc, "b", {"4", "5", "6"});
+    table().selectColumnNumbers({1, 2});
+    preview->toggleQuickLook(doc);
+    ASSERT_TRUE(preview->isOpen());
+    EXPECT_TRUE(preview->window()->isVisible());
+    EXPECT_EQ(preview->drawingView()->graphic(), nullptr);
+    drawContent(*preview);
+    // Drawn once, the template's graph is laid out for the area above the button.
+    ASSERT_NE(preview->drawingView()->graphic(), nullptr);
+    EXPECT_EQ(preview->drawingView()->frameSize().height,
+              KRDataColumnPreview::kWindowFrame.height - KRDataColumnPreviewContent::kButtonRoom);
+
+    // The button in the window is the open button: a click opens the template with the data.
+    const auto& subviews = preview->window()->contentView()->subviews();
+    auto found = std::find_if(subviews.begin(), subviews.end(),
+                              [&](const auto& view) { return view.get() == &preview->openButton(); });
+    ASSERT_NE(found, subviews.end());
+    const size_t before = MBDocumentController::sharedDocumentController().documents().size();
+    preview->openButton().click();
+    EXPECT_FALSE(preview->isOpen());
+    const std::vector<AmbrelDocument*> open = MBDocumentController::sharedDocumentController().documents();
+    ASSERT_EQ(open.size(), before + 1);
+    EXPECT_EQ(open.back()->dataTable().entryAt(2)->displayName(), "b");
+}
+
+TEST_F(PreviewTest, AWindowItsCloseBoxClosedOpensAgainAtTheNextToggle) {
+    numbers(*doc, "a", {"1", "2"});
+    table().selectColumnNumbers({1});
+    preview->toggleQuickLook(doc);
+    ASSERT_TRUE(preview->isOpen());
+    const std::shared_ptr<platform::Window> first = preview->window();
+    EXPECT_TRUE(preview->isShownIn(first.get()));
+    preview->window()->close();  // the close box
+    preview->toggleQuickLook(doc);
+    ASSERT_TRUE(preview->isOpen());
+    EXPECT_NE(preview->window(), first);
+    EXPECT_FALSE(preview->isShownIn(first.get()));
+    EXPECT_TRUE(preview->window()->isVisible());
+}

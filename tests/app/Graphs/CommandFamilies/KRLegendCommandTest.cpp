@@ -184,7 +184,7 @@ TEST_F(LegendInGraph, TheSettingsViewAndTheContextMenu) {
     platform::Menu menu;
     EXPECT_FALSE(legend->addToContextMenuIfPointMatches(menu, {box.x - 50, box.y - 50}));
     EXPECT_EQ(menu.numberOfItems(), 0);
-    ASSERT_TRUE(legend->addToContextMenuIfPointMatches(menu, {box.x + 50, box.y + 2}));
+    ASSERT_TRUE(legend->addToContextMenuIfPointMatches(menu, {box.x + box.width / 2, box.y + 2}));
     EXPECT_EQ(app_test::menuTitles(menu), std::vector<std::string>{"Legend Font"});
 }
 
@@ -275,8 +275,90 @@ TEST_F(LegendInGraph, ADashedBorderFitsItsPatternToEachSide) {
     EXPECT_NE(across->curveStyle()->dashPattern(), upright->curveStyle()->dashPattern());
 }
 
+// A new legend is as wide as its widest entry; a width a document gives is
+// kept whatever the entries, as older documents drew it.
+TEST_F(LegendInGraph, ANewLegendIsAsWideAsItsWidestEntry) {
+    bars({{"1"}, {"2"}});
+    EXPECT_TRUE(legend->width().isEmpty());
+    const double sample = legend->sizeOfIcon(1).width;
+    const VQRect fitted = drawAt(1);
+    // A sample, its gap and a two-letter text within a margin either side.
+    EXPECT_GT(fitted.width, sample + 8);
+    EXPECT_LT(fitted.width, sample + 40);
+    // Flush with the corner's offset from the graph region's right side.
+    EXPECT_EQ(fitted.x + fitted.width, 590);
+    // A longer text widens every column alike, the title too.
+    row(1).legend().setStringValueRecordUndo("a much longer name of a series", false);
+    const VQRect longer = drawAt(1);
+    EXPECT_GT(longer.width, fitted.width + 80);
+    legend->layout().setTagRecordUndo(2, false);
+    EXPECT_NEAR(drawAt(1).width, 2 * longer.width, 1);
+    legend->layout().setTagRecordUndo(1, false);
+    legend->legendTitle().setStringValueRecordUndo("a title that is longer than every entry of it", false);
+    EXPECT_GT(drawAt(1).width, longer.width + 20);
+    // A given width, narrower or wider than the texts.
+    for (const char* given : {"40", "150"}) {
+        legend->width().setNumberStringRecordUndo(given, false);
+        EXPECT_EQ(drawAt(1).width, std::atof(given)) << given;
+    }
+    // A width that cannot be read leaves the legend out, as before.
+    legend->width().setNumberStringRecordUndo("nonsense", false);
+    auto info = std::make_shared<VQ1DAdezDrawingInfo>();
+    info->setGraphRegion(VQRect{0, 0, 600, 400});
+    KRDrawingScratch scratch;
+    EXPECT_FALSE(legend->computeDrawingObjectForScale(info, scratch));
+    // Widening a fitted legend by its free side gives it a width of its own.
+    legend->width().setNumberStringRecordUndo("", false);
+    legend->legendTitle().setStringValueRecordUndo("", false);
+    const VQRect box = drawAt(1);
+    EXPECT_EQ(drag({box.x + 1, box.y + 2}, -30, 0), "Left");
+    ASSERT_FALSE(legend->width().isEmpty());
+    EXPECT_NEAR(width(), box.width + 30, 1);
+    EXPECT_NEAR(drawAt(1).x, box.x - 30, 1);
+}
+
+// Texts too long for the room a fitted legend has: the frame narrows to the
+// plot (inside it) or to the page's right side (right of the plot), and its
+// texts end at the frame; a given width is drawn as given.
+TEST_F(LegendInGraph, AFittedLegendNarrowsToItsRoom) {
+    bars({{"1"}, {"2"}});
+    row(0).legend().setStringValueRecordUndo(std::string(60, 'w'), false);
+    auto info = std::make_shared<VQ1DAdezDrawingInfo>();
+    info->setGraphRegion(VQRect{40, 30, 200, 150});
+    info->setDrawRegion(VQRect{0, 0, 320, 200});
+    info->setStartOfAreaToTheRight(250);
+    info->setPrepareForScale(1);
+    auto frameDrawn = [&] {
+        KRDrawingScratch scratch;
+        auto drawing = legend->computeDrawingObjectForScale(info, scratch);
+        EXPECT_TRUE(drawing);
+        return drawing ? drawing->boundingRectangle() : VQRect{};
+    };
+    const double natural = legend->sizeOfFrame(1).width;
+    ASSERT_GT(natural, 300);
+    // Inside the plot at the upper right corner, 10 points from its sides.
+    VQRect box = frameDrawn();
+    EXPECT_NEAR(box.x, 50, 1);
+    EXPECT_NEAR(box.x + box.width, 230, 1);
+    // Right of the plot: up to a few points short of the page's side.
+    legend->graphPosition().setTagRecordUndo(4, false);
+    box = frameDrawn();
+    EXPECT_NEAR(box.x, 250, 1);
+    EXPECT_LE(box.x + box.width, 320);
+    EXPECT_GT(box.x + box.width, 310);
+    // The press finds the frame as drawn.
+    PL record = PL::dictionary();
+    EXPECT_TRUE(legend->respondToMouseDownAt({box.x + box.width - 1, box.y + 2}, record));
+    EXPECT_EQ(record.get("Place")->asString(), "Right");
+    EXPECT_NEAR(record.get("Width")->asReal(), box.width, 1);
+    // A width the document gives runs on as it always did.
+    legend->width().setNumberStringRecordUndo("150", false);
+    EXPECT_NEAR(frameDrawn().width, 150, 1);
+}
+
 TEST_F(LegendInGraph, DraggingASideWidensTheColumnsAndKeepsTheOtherSide) {
     bars({{"1"}, {"2"}});
+    legend->width().setNumberStringRecordUndo("150", false);
     legend->layout().setTagRecordUndo(2, false);
     legend->position().setTagRecordUndo(2, false);  // upper left
     const VQRect box = drawAt(1);
@@ -294,6 +376,7 @@ TEST_F(LegendInGraph, DraggingASideWidensTheColumnsAndKeepsTheOtherSide) {
 
 TEST_F(LegendInGraph, PressesNearTheFrame) {
     bars({{"1"}});
+    legend->width().setNumberStringRecordUndo("150", false);
     const VQRect box = drawAt(1);
     platform::PropertyList record = platform::PropertyList::dictionary();
     EXPECT_TRUE(legend->respondToMouseDownAt({box.x - 4, box.y + 2}, record));
@@ -312,7 +395,7 @@ TEST_F(LegendInGraph, MovingTheFrameLandsOnDevicePixels) {
     bars({{"1"}});
     const VQRect box = drawAt(2);
     // Upper right corner: dragging left by 0.3 grows the x offset to 10.3, stored as 10.5.
-    EXPECT_EQ(drag({box.x + 50, box.y + 2}, -0.3, 0), "Middle");
+    EXPECT_EQ(drag({box.x + box.width / 2, box.y + 2}, -0.3, 0), "Middle");
     EXPECT_EQ(offset().x, 10.5);
     EXPECT_EQ(offset().y, 10);
 }

@@ -243,4 +243,29 @@ TEST_F(ShownCommandList, ACommandInsideAClosedGroupSelectsTheGroupsRowAndLeavesI
     }
 }
 
+// An open row the list shows whole that grows (a panel relaid, a line per
+// new constant) keeps its last line in sight, and its title when it becomes
+// taller than the list's view; a row scrolled out of sight does not pull
+// the list back to it.
+TEST_F(ShownCommandList, AnOpenRowShownWholeStaysInSightAsItGrows) {
+    for (int i = 0; i < 3; ++i) command();
+    auto c = command();
+    platform::RunLoop::main().drain();
+    c->setOpen(true);
+    KRCommandView* view = box(c);
+    ASSERT_NE(view, nullptr);
+    c->scrollToMakeVisible();
+    ASSERT_TRUE(inSight(*view));
+    c->changeToggleViewSizeBy(30);
+    EXPECT_TRUE(inSight(*view)) << "grown within the list's view";
+    EXPECT_GE(viewList->height(), view->frame().y + view->height());
+    c->changeToggleViewSizeBy(200);
+    const platform::GraphicsRect shown = scroll->contentView()->bounds();
+    EXPECT_NEAR(view->frame().y, shown.y, 3) << "taller than the view: its title at the top";
+    scroll->contentView()->scrollToPoint({0, 0});
+    ASSERT_FALSE(inSight(*view));
+    c->changeToggleViewSizeBy(20);
+    EXPECT_EQ(scroll->contentView()->bounds().y, 0) << "a row out of sight leaves the list where it is";
+}
+
 }  // namespace

@@ -78,6 +78,30 @@ TEST_F(SchemeRowFixture, AColourSchemesRowShowsALinePerRuleTheOpacityAndThePalet
     EXPECT_EQ(row->height(), height);
 }
 
+// The Palette pull-down, opened as the user opens it, lists the palettes of
+// as many colours as the scheme has rules; the one chosen recolours them in
+// one undo step, and the pull-down keeps showing its title.
+TEST_F(SchemeRowFixture, APaletteChosenInTheRowsPullDownRecoloursTheRules) {
+    auto scheme = keep(KRColorScheme::createColorSchemeFor(&doc));
+    scheme->addLineAfter(nullptr);
+    scheme->addLineAfter(nullptr);
+    const std::shared_ptr<platform::View> row = scheme->containingListView();
+    auto [palettes, title] = popUpWithItem(*row, "Palettes");
+    ASSERT_TRUE(palettes);
+    EXPECT_TRUE(palettes->pullsDown());
+    palettes->menu()->open();
+    auto [same, accent] = popUpWithItem(*row, "Accent");
+    ASSERT_EQ(same, palettes) << "the palettes of three colours are listed once the menu opens";
+    doc.undo.removeAllActions();
+    palettes->userSelects(accent);
+    const std::array<double, 4> green{127 / 255.0, 201 / 255.0, 127 / 255.0, 1};
+    EXPECT_EQ(rgba(scheme->allLines()[0]->colorValue()), green);
+    EXPECT_EQ(palettes->indexOfSelectedItem(), title);
+    EXPECT_EQ(doc.undo.undoCount(), 1u);
+    doc.undo.undo();
+    EXPECT_EQ(rgba(scheme->allLines()[0]->colorValue()), (std::array<double, 4>{0, 0, 0, 1}));
+}
+
 // The rule's kind chosen in its pop-up, a colour picked in its well and a
 // value typed in its field: each the scheme's change, one undo step, saved.
 TEST_F(SchemeRowFixture, AColourSchemesControlsChangeTheSchemeWithOneUndoStepEach) {

@@ -16,6 +16,7 @@
 #include "app/Foundation/Shell/KRPreferencesController.h"
 #include "app/Model/Variables/Kinds/KRVariableKinds.h"
 #include "app/Foundation/Views/KRDrawingView.h"
+#include "app/Foundation/Views/KRTextRowsView.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/UI/Event.h"
 #include "platform/UI/Menu.h"
@@ -65,6 +66,42 @@ TEST_F(MenuRows, TheGraphIsWorkedInAfterAPressInItOnlyInItsOwnKeyWindow) {
     EXPECT_FALSE(window->graphIsWorkedIn(other.get()));
     EXPECT_FALSE(window->graphIsWorkedIn(nullptr));
     EXPECT_FALSE(window->graphListIsWorkedIn(&own));
+}
+
+// Copy goes to a list of rows that copies itself (a fit's parameter table)
+// once it is pressed, in its own key window only; a list without a copier,
+// or a press elsewhere since, leaves Copy to the rest of the window.
+TEST_F(MenuRows, CopyGoesToAPressedListOfRowsThatCopiesItself) {
+    platform::Window& own = *window->window();
+    const std::shared_ptr<platform::View>& content = own.contentView();
+    ASSERT_NE(content, nullptr);
+    auto rows = std::make_shared<KRTextRowsView>();
+    rows->setFrame({10, 10, 200, 60});
+    rows->setRows([] { return std::vector<KRTextRowsView::Row>{{0, {}, "Slope", "2"}, {0, {}, "Intercept", "1"}}; });
+    content->addSubview(rows);
+    int copies = 0;
+    const auto press = [&own](const platform::View& view) {
+        const platform::GraphicsRect inWindow = view.convertRectToView(view.bounds(), nullptr);
+        const platform::GraphicsPoint at{inWindow.x + inWindow.width / 2, inWindow.y + inWindow.height / 2};
+        own.sendEvent(platform::Event::mouse(platform::EventType::LeftMouseDown, at));
+        own.sendEvent(platform::Event::mouse(platform::EventType::LeftMouseUp, at));
+    };
+    press(*rows);
+    EXPECT_FALSE(window->copyInFocusedRows(&own)) << "a list without a copier copies nothing";
+    EXPECT_FALSE(window->focusedRowsCopy(&own));
+    rows->setCopier([&copies] { ++copies; });
+    EXPECT_TRUE(window->focusedRowsCopy(&own));
+    EXPECT_EQ(copies, 0) << "asking copies nothing";
+    EXPECT_TRUE(window->copyInFocusedRows(&own));
+    EXPECT_EQ(copies, 1);
+    auto other = std::make_shared<platform::Window>();
+    EXPECT_FALSE(window->copyInFocusedRows(other.get()));
+    EXPECT_FALSE(window->copyInFocusedRows(nullptr));
+    press(*window->scrollForDrawView());
+    EXPECT_FALSE(window->copyInFocusedRows(&own)) << "the graph pressed since";
+    EXPECT_FALSE(window->focusedRowsCopy(&own));
+    EXPECT_EQ(copies, 1);
+    rows->removeFromSuperview();
 }
 
 // A paste goes into the list of graphs after a press in the strip, and

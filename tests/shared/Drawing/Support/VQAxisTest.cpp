@@ -80,13 +80,29 @@ TEST_F(VQAxisTest, IntegerTicks) {
 }
 
 TEST_F(VQAxisTest, LogarithmicTicks) {
-    auto a = VQAxis::logarithmicAxis(1, 1000, 300, 40, 5);
+    auto a = VQAxis::logarithmicAxis(1, 1000, 300, 25, 5);
     expectValues(a->majorTickMarks(), {1, 2, 5, 10, 20, 50, 100, 200, 500, 1000}, "majors");
     expectValues(a->minorTickMarks(), {3, 4, 6, 7, 8, 9, 30, 40, 60, 70, 80, 90, 300, 400, 600, 700, 800, 900},
                  "minors");
     EXPECT_FALSE(a->powersOfTen());
     ASSERT_TRUE(a->formatter());
     EXPECT_TRUE(a->formatter()->useFancyExponent());
+
+    // The labelled digits keep the major distance between their closest
+    // neighbours: 1 and 2 lie 30 units apart here, 9 and 10 under 5, so a
+    // major distance of 40 leaves the decades labelled and the digits minor.
+    auto decades = VQAxis::logarithmicAxis(1, 1000, 300, 40, 5);
+    expectValues(decades->majorTickMarks(), {1, 10, 100, 1000}, "majors");
+    List digits;
+    for (double decade : {1, 10, 100})
+        for (int j = 2; j <= 9; ++j) digits.push_back(j * decade);
+    expectValues(decades->minorTickMarks(), digits, "minors");
+    EXPECT_TRUE(decades->powersOfTen());
+    // Every digit is labelled only where 9 and 10 are that far apart.
+    auto everyDigit = VQAxis::logarithmicAxis(1, 10, 1000, 40, 5);
+    expectValues(everyDigit->majorTickMarks(), {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, "majors");
+    auto fewerDigits = VQAxis::logarithmicAxis(1, 10, 800, 40, 5);
+    expectValues(fewerDigits->majorTickMarks(), {1, 2, 5, 10}, "majors");
 
     auto b = VQAxis::logarithmicAxis(1, 1e12, 300, 40, 5);
     List even, odd;

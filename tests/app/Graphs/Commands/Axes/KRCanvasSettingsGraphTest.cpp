@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/Graphs/Commands/Axes/KRCanvasSettingsGraph.h"
 #include "app/Settings/InputControllers/KRFillStyleInputController.h"
 #include "app/Graphs/Commands/KRDrawingCommand.h"
@@ -8,7 +10,9 @@
 #include "app/Settings/InputControllers/KRTokenInputController.h"
 #include "platform/Pasteboard/Pasteboard.h"
 #include "platform/PropertyList/PropertyListCodec.h"
+#include "platform/UI/Button.h"
 #include "platform/UI/Menu.h"
+#include "platform/UI/View.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/Graphs/Commands/Axes/StyleSheetTestSupport.h"
 
@@ -50,6 +54,45 @@ TEST(KRCanvasSettingsGraph, StackingChoiceHiddenUntilASplitAxisExists) {
     EXPECT_FALSE(f.canvas().stackingChoiceHidden());
     f.canvas().setAxisWithXCountYCount(0, 0);
     EXPECT_TRUE(f.canvas().stackingChoiceHidden());
+}
+
+// The buttons of the open row, by title.
+platform::Button* buttonTitled(const platform::View& view, const std::string& title) {
+    for (const auto& sub : view.subviews()) {
+        if (auto* button = dynamic_cast<platform::Button*>(sub.get()); button && button->title() == title) return button;
+        if (platform::Button* inside = buttonTitled(*sub, title)) return inside;
+    }
+    return nullptr;
+}
+
+int64_t commandsOfType(DataDocumentDrawingGraph& graph, const std::string& type) {
+    return std::count_if(graph.listOfAllCommands().begin(), graph.listOfAllCommands().end(),
+                         [&](const auto& command) { return command && command->type() == type; });
+}
+
+TEST(KRCanvasSettingsGraph, OpenRowEndsWithTheButtonsThatAddSplitAxes) {
+    GraphFixture f;
+    KRCanvasSettingsGraph& canvas = f.canvas();
+    std::shared_ptr<platform::View> inside = canvas.insideToggleView();
+    ASSERT_TRUE(inside);
+    EXPECT_EQ(inside->height(), canvas.settingsAreaHeight()) << "the box is as tall as what it shows";
+    platform::Button* addX = buttonTitled(*inside, "Add X Axis");
+    platform::Button* addY = buttonTitled(*inside, "Add Y Axis");
+    ASSERT_TRUE(addX && addY);
+    EXPECT_EQ(addX, canvas.splitXButton().get());
+    // The buttons lie under the settings' lines, at the row's foot.
+    EXPECT_LT(addY->frame().y + addY->frame().height, KRCanvasSettingsGraph::kButtonLineHeight + 1);
+
+    addY->click();
+    addY->click();
+    addX->click();
+    EXPECT_EQ(commandsOfType(*f.graph, "Y Axis"), 2);
+    EXPECT_EQ(commandsOfType(*f.graph, "X Axis"), 1);
+    EXPECT_FALSE(canvas.stackingChoiceHidden()) << "split axes bring the stacking choice";
+
+    canvas.disconnectInsideView();
+    EXPECT_FALSE(canvas.splitXButton());
+    EXPECT_FALSE(canvas.splitYButton());
 }
 
 TEST(KRCanvasSettingsGraph, StoredFormCarriesGraphTypeAndRoundTrips) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/Graphs/Commands/Axes/KRStyleSettingsGraph.h"
@@ -66,13 +67,51 @@ TEST(KRStyleSettingsGraphLabels, CommonPowerOfTenOnALinearAxis) {
     EXPECT_EQ(stringsOf(group), (std::vector<std::string>{"<2\\times 10^{\\minus 4}>", "<4\\times 10^{\\minus 4}>"}));
 }
 
+// Twelve month names, each wider than their distance: every k-th is drawn,
+// k the least step at which none touch. Turned, a name takes its line
+// height across the slant along the axis: at 30 points all fit, at 10 not.
+TEST(KRStyleSettingsGraphLabels, NamesThatWouldTouchAreThinnedEvenly) {
+    LabelFixture f;
+    f.request.range = VQBoundingRangeCreate(0, 400);
+    const std::vector<std::string> months = {"January", "February", "March",     "April",   "May",      "June",
+                                             "July",    "August",   "September", "October", "November", "December"};
+    struct Case {
+        double rotation, apart;
+        bool all;
+    };
+    for (const Case& c : {Case{0, 30, false}, Case{45, 30, true}, Case{-90, 30, true}, Case{45, 10, false},
+                          Case{-90, 10, false}}) {
+        SCOPED_TRACE(testing::Message() << c.rotation << " degrees, " << c.apart << " apart");
+        VQAxis::List at;
+        for (size_t i = 0; i < months.size(); ++i) at.push_back(20 + c.apart * static_cast<double>(i));
+        f.request.rotation = c.rotation;
+        const auto axis = VQAxis::initWithMajorLabelsMinor(at, months, std::nullopt);
+        const auto texts = textsOf(f.style().calculateXAxis(axis, f.info, f.request, nullptr));
+        ASSERT_GE(texts.size(), 2u);
+        if (c.all) {
+            EXPECT_EQ(texts.size(), months.size());
+            continue;
+        }
+        EXPECT_LT(texts.size(), months.size());
+        // Evenly: the first name, then one every k.
+        const size_t k = static_cast<size_t>(
+            std::find(months.begin(), months.end(), texts[1]->stringToCreate()) - months.begin());
+        for (size_t j = 0; j < texts.size(); ++j) EXPECT_EQ(texts[j]->stringToCreate(), months[j * k]);
+        if (c.rotation != 0) continue;
+        for (size_t j = 0; j + 1 < texts.size(); ++j) {
+            const VQRect l = texts[j]->boundingRectangle(), r = texts[j + 1]->boundingRectangle();
+            EXPECT_LT(l.x + l.width, r.x) << texts[j]->stringToCreate() << " touches the next";
+        }
+    }
+}
+
 TEST(KRStyleSettingsGraphLabels, LabelsTooCloseToTheLastOneAreSkipped) {
     LabelFixture f;
     f.request.range = VQBoundingRangeCreate(0, 400);
     struct Case {
         double second;
         size_t drawn;
-    } xCases[] = {{102.5, 1}, {103, 2}};
+    } xCases[] = {{102.5, 1}, {103, 1}, {130, 2}};  // past 3 points, labels that touch are thinned too
     for (const auto& c : xCases) {
         auto group = f.style().calculateXAxis(majors({100, c.second}), f.info, f.request, nullptr);
         EXPECT_EQ(textsOf(group).size(), c.drawn) << c.second;

@@ -7,6 +7,7 @@
 #include "app/Settings/InputControllers/KRGearButton.h"
 #include "app/Settings/InputControllers/KRLineStyleInputController.h"
 #include "app/Settings/InputControllers/KRNumberInputController.h"
+#include "app/Foundation/Views/CommandView/KRCommandView.h"
 #include "app/Foundation/Views/MBGraphicView.h"
 #include "app/Foundation/Views/KRTextRowsView.h"
 #include "platform/Pasteboard/Pasteboard.h"
@@ -14,6 +15,7 @@
 #include "platform/UI/Button.h"
 #include "platform/UI/Menu.h"
 #include "platform/UI/PopUpButton.h"
+#include "platform/UI/ScrollView.h"
 #include "platform/UI/Slider.h"
 #include "platform/UI/TabView.h"
 #include "platform/UI/TextField.h"
@@ -358,6 +360,14 @@ TEST_F(KRFitCommandPanelTest, TheParameterTableShowsValuesAndErrorsAndIsCopied) 
     ASSERT_TRUE(one);
     EXPECT_EQ(one->rfind("SE Slope\t", 0), 0u) << *one;
     EXPECT_EQ(std::count(one->begin(), one->end(), '\n'), 1);
+    // Edit › Copy while the table has the focus: the table's own copy, the same text.
+    platform::Pasteboard::generalPasteboard()->declareTypes({platform::Pasteboard::kStringType});
+    platform::Pasteboard::generalPasteboard()->setStringForType("", platform::Pasteboard::kStringType);
+    p.parameterTable->selectRow(0);
+    EXPECT_TRUE(p.parameterTable->copy());
+    EXPECT_EQ(platform::Pasteboard::generalPasteboard()->stringForType(platform::Pasteboard::kStringType),
+              c->parameterTableText());
+    EXPECT_EQ(c->parameterTableText().rfind("Slope\t", 0), 0u);
 }
 
 // The expression's constants are rows of the expression area, each with its
@@ -400,4 +410,55 @@ TEST_F(KRFitCommandPanelTest, ConstantRowsTakeTheValuesTheNextFitUses) {
     ASSERT_TRUE(a && std::holds_alternative<double>(*a));
     EXPECT_NEAR(std::get<double>(*a), (1 + 1.2 + 0.9 + 1.1) / 4, 1e-6);
     expectStackedFromTheTop(p);
+}
+
+// The graph's command list, the fit's row at its bottom: opened by its
+// triangle, the whole row comes into sight; an expression with more
+// constants typed, the row grows (a line per constant, the table's rows)
+// and the list follows it down to its last line; chosen from the graph
+// later, the whole row comes into sight again.
+TEST_F(KRFitCommandPanelTest, TheCommandListKeepsTheWholeOpenedRowInSightAsItGrows) {
+    auto window = std::make_shared<platform::Window>();
+    auto content = std::make_shared<platform::View>();
+    auto scroll = std::make_shared<platform::ScrollView>();
+    auto list = std::make_shared<VQViewList>();
+    window->setFrame({0, 0, 600, 1300});
+    window->setContentView(content);
+    scroll->setFrame({0, 0, 600, 1300});
+    scroll->setContentSize(600, 1300);
+    content->addSubview(scroll);
+    scroll->setDocumentView(list);
+    graph->commandController().connectViewList(list);
+    for (int i = 0; i < 12; ++i) fit({1, 2, 3}, {1, 2, 3.5});
+    const auto c = fit(range(1, 8), {1.1, 3.9, 9.2, 15.8, 25.1, 36.2, 48.8, 64.1}, KRFitCommand::kArbitrary);
+    c->arbitraryExpression().setStringValueRecordUndo("a*x", false);
+    drainMainLoop();
+    const auto wholeInSight = [&](const char* how) {
+        const std::shared_ptr<platform::View> box = c->containingListView();
+        ASSERT_EQ(box->superview(), list.get()) << how;
+        const platform::GraphicsRect row = frameIn(*box, *scroll->contentView());
+        const platform::GraphicsRect shown = scroll->contentView()->bounds();
+        ASSERT_LT(row.height, shown.height) << how;
+        EXPECT_GE(row.y, shown.y - 3) << how << ": the row's title";
+        EXPECT_LE(row.y + row.height, shown.y + shown.height + 5) << how << ": the row's last line";
+    };
+    auto* view = dynamic_cast<KRCommandView*>(c->containingListView().get());
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->disclosureTriangle(), nullptr);
+    view->disclosureTriangle()->click();
+    drainMainLoop();
+    ASSERT_TRUE(c->isOpen());
+    ASSERT_GT(list->height(), 1300) << "the open row makes the list taller than its view";
+    wholeInSight("opened");
+    const double before = view->height();
+    c->arbitraryExpression().setStringValueRecordUndo("a*x^2+b*x+d", false);
+    drainMainLoop();
+    ASSERT_GT(view->height(), before) << "a line per constant";
+    wholeInSight("grown");
+    // Scrolled back to the top, then chosen from the graph.
+    scroll->contentView()->scrollToPoint({0, 0});
+    graph->selectCommandWithEvent(c.get());
+    drainMainLoop();
+    wholeInSight("selected");
+    graph->commandController().disconnectViewList();
 }

@@ -11,6 +11,7 @@
 #include "app/Model/DataTable/TableViews/KRDataTableRowWindow.h"
 #include "app/Model/DataTable/TableViews/KRDataTableView.h"
 #include "app/Model/DataTable/TableViews/KRScrollForTableView.h"
+#include "app/Model/DataTable/TableViews/KRTableScroller.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/UI/Event.h"
 #include "tests/app/Model/DataTable/DataSource/DataStoreTestSupport.h"
@@ -122,6 +123,39 @@ TEST_F(Scrolling, AWheelScrollAtTheLeftEdgeShowsNoWindowButADragOfTheScrollerDoe
     // A drag that does not start with a press moves nothing.
     scroll.scrollerDraggedTo(0);
     EXPECT_EQ(scroll.contentView()->bounds().y, 170);
+}
+
+// The scroller lies along the scroll view's right edge (window x 328 to 340,
+// y 30 to 230); its knob is 200 x 200 / 680 high and starts at the top.
+TEST_F(Scrolling, TheScrollersKnobDraggedScrollsTheTableAsAScrollerScroll) {
+    using platform::EventType;
+    const double knob = 200.0 * 200 / 680;
+    ASSERT_TRUE(scroll.scroller().knob());
+    EXPECT_NEAR(scroll.scroller().knob()->height, knob, 1e-9);
+    EXPECT_EQ(scroll.scroller().frame(), (platform::GraphicsRect{288, 0, 12, 200}));
+    // Pressed 10 points below the top, dragged down half the knob's room, let go.
+    const double halfRoom = (200 - knob) / 2;
+    platform::EventTracking::resetForTesting();
+    platform::EventTracking::post(Event::mouse(EventType::LeftMouseDragged, {334, 220 - halfRoom}));
+    platform::EventTracking::post(Event::mouse(EventType::LeftMouseUp, {334, 220 - halfRoom}));
+    window->sendEvent(Event::mouse(EventType::LeftMouseDown, {334, 220}));
+    EXPECT_NEAR(scroll.contentView()->bounds().y, (680 - 200) / 2.0, 1e-6) << "half way down the rows";
+    EXPECT_EQ(scroll.scrollKind(), 0) << "the release ended the scroll";
+    ASSERT_NE(table.rowWindow(), nullptr) << "a drag of the scroller shows the row labels";
+    EXPECT_EQ(labels().front(), "15");
+    EXPECT_NEAR(200 - (scroll.scroller().knob()->y + knob), halfRoom, 1e-6) << "the knob follows";
+    clock.advance(1100ms);
+    EXPECT_EQ(table.rowWindow(), nullptr);
+
+    // Pressed by the strip's bottom, beside the knob: the knob comes under the pointer, at the end.
+    platform::EventTracking::resetForTesting();
+    window->sendEvent(Event::mouse(EventType::LeftMouseDown, {334, 35}));
+    EXPECT_NEAR(scroll.contentView()->bounds().y, 680 - 200, 1e-6);
+    clock.advance(1100ms);
+
+    // Rows that all fit show no knob.
+    table.setFrame({0, 0, 900, 17.0 * 5});
+    EXPECT_FALSE(scroll.scroller().knob());
 }
 
 TEST_F(Scrolling, ANewScrollReplacesTheFadingWindowAndAClickClosesIt) {

@@ -1,0 +1,28 @@
+#pragma once
+// The application's small floating windows on a display, opened from the
+// View menu: the scratch pad (its text and calculator) and the quick look
+// of the columns selected in the front document's table; and the community
+// window, from the Help menu. The menu items'
+// actions are answered here; Close in one of these windows closes it.
+#include <optional>
+#include <string>
+
+class VQAmbrelApp;
+
+namespace platform {
+class Window;
+}  // namespace platform
+
+class KRDesktopSmallWindows {
+public:
+    static constexpr const char* kScratchPadAction = "showScratchPad:";
+    static constexpr const char* kQuickLookAction = "toggleQuickLook:";
+    static constexpr const char* kCommunityAction = "showCommunity:";
+
+    // Does what the action asks when it is one of these windows'; false otherwise.
+    static bool perform(VQAmbrelApp& app, const std::string& action, const platform::Window* keyWindow);
+    // Whether the item can be chosen now; none for actions that are not these windows'.
+    static std::optional<bool> validate(VQAmbrelApp& app, const std::string& action);
+    // Takes them off the display.
+    static void close(VQAmbrelApp& app);
+};

@@ -1,0 +1,122 @@
+// Category names under bars, turned by the main axis's label rotation: the
+// layout keeps room below the axis for how far they reach, so the exported
+// SVG shows them whole, above the axis title and inside the page.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "platform/GraphicsContext/GraphicsContext.h"
+#include "platform/GraphicsContext/GraphicsFont.h"
+#include "tests/app/Document/BatchTestSupport.h"
+#include "tests/app/Document/GalleryTemplates.h"
+#include "tests/app/Document/SvgGroupTestSupport.h"
+
+namespace fs = std::filesystem;
+
+namespace turned_x_labels_test {
+namespace {
+
+std::string attribute(const std::string& tag, const std::string& name) {
+    std::smatch m;
+    if (std::regex_search(tag, m, std::regex("\\s" + name + "=\"([^\"]*)\""))) return m[1];
+    return "";
+}
+
+// The lowest and highest y (SVG units, y down) of the ink of every text in
+// the group, each turned by the rotate() of the group it sits in.
+struct Reach {
+    double top = INFINITY, bottom = -INFINITY;
+    int texts = 0;
+};
+
+Reach reachOfTexts(const std::string& group) {
+    Reach reach;
+    std::istringstream lines(group);
+    std::string line, family, transform;
+    double size = 0;
+    while (std::getline(lines, line)) {
+        if (!attribute(line, "font-family").empty()) {
+            family = attribute(line, "font-family");
+            size = std::atof(attribute(line, "font-size").c_str());
+            transform = attribute(line, "transform");
+        }
+        if (line.find("<text ") == std::string::npos) continue;
+        auto font = platform::GraphicsFont::named(family, size);
+        EXPECT_TRUE(font) << family;
+        if (!font) continue;
+        const size_t open = line.find('>'), close = line.rfind("</text>");
+        const auto ink = platform::GraphicsContext::measureText(line.substr(open + 1, close - open - 1), *font).ink;
+        const double x = std::atof(attribute(line, "x").c_str()), y = std::atof(attribute(line, "y").c_str());
+        // A turn about a point: "translate(cx,cy) rotate(a) translate(-cx,-cy)".
+        double a = 0, cx = 0, cy = 0;
+        std::smatch r;
+        const std::regex turn("translate\\(([-0-9.e]+),([-0-9.e]+)\\) rotate\\(([-0-9.e]+)\\) translate\\([^)]*\\)");
+        if (std::regex_search(transform, r, turn)) {
+            cx = std::atof(r[1].str().c_str());
+            cy = std::atof(r[2].str().c_str());
+            a = std::atof(r[3].str().c_str()) * M_PI / 180;
+        } else {
+            EXPECT_EQ(transform, "") << "a transform the test cannot read";
+        }
+        for (double px : {x + ink.x, x + ink.x + ink.width})
+            for (double py : {y - ink.y - ink.height, y - ink.y}) {
+                const double ty = cy + std::sin(a) * (px - cx) + std::cos(a) * (py - cy);
+                reach.top = std::min(reach.top, ty);
+                reach.bottom = std::max(reach.bottom, ty);
+            }
+        ++reach.texts;
+    }
+    return reach;
+}
+
+struct TurnedLabels : document_test::BatchFixture {};
+
+TEST_F(TurnedLabels, TurnedCategoryNamesGetRoomAboveTheAxisTitle) {
+    gallery_templates::Template t;
+    for (const auto& one : gallery_templates::all())
+        if (one.name == "grouped-bars") t = one;
+    ASSERT_EQ(t.name, "grouped-bars");
+    const char* months[] = {"January", "February", "March",     "April",   "May",      "June",
+                            "July",    "August",   "September", "October", "November", "December"};
+    {
+        std::ofstream csv(folder / "months.csv");
+        csv << "quarter,Product A,Product B\n";
+        for (int i = 0; i < 12; ++i) csv << months[i] << "," << 100 + 3 * i << "," << 90 + 2 * i << "\n";
+    }
+    for (const char* angle : {"45", "-90"}) {
+        t.axis = {{"X Label Rotation", angle}};
+        auto built = gallery_templates::build(t);
+        std::string error;
+        const fs::path templ = folder / "turned.ambrls";
+        ASSERT_TRUE(built->writeToPath(templ.string(), &error)) << error;
+        for (const auto& [width, height] : {std::pair{241, 200}, {480, 320}}) {
+            SCOPED_TRACE(std::string(angle) + " degrees at " + std::to_string(width));
+            const fs::path svgFile = folder / "turned.svg";
+            std::string printed;
+            ASSERT_EQ(runBatchJob({(folder / "months.csv").string(), "-script", templ.string(), "-width",
+                                   std::to_string(width), "-height", std::to_string(height), "-output",
+                                   svgFile.string()},
+                                  &printed),
+                      0)
+                << printed;
+            std::ifstream in(svgFile);
+            const std::string svg((std::istreambuf_iterator<char>(in)), {});
+            const std::string xAxis = document_test::svgGroup(svg, "X_Axis");
+            ASSERT_FALSE(xAxis.empty());
+            // The title is the group's first text; the labels follow it.
+            const size_t afterTitle = xAxis.find("</g>");
+            const Reach title = reachOfTexts(xAxis.substr(0, afterTitle));
+            const Reach labels = reachOfTexts(xAxis.substr(afterTitle));
+            ASSERT_EQ(title.texts, 1);
+            ASSERT_GE(labels.texts, 2);
+            EXPECT_LT(labels.bottom, title.top) << "the turned names run into the axis title";
+            EXPECT_LT(title.bottom, height) << "the axis title is pushed off the page";
+        }
+    }
+}
+
+}  // namespace
+}  // namespace turned_x_labels_test
