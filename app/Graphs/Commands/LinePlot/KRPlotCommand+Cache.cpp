@@ -108,6 +108,9 @@ void KRPlotCommand::rebuildCache(bool xLinear, bool yLinear) {
                                           {crop_.get(), "crop range"},
                                           {labelled ? labelsOffset_.get() : nullptr, "offset of the labels"},
                                           {marked ? pointSize_.get() : nullptr, "point size"},
+                                          {marked && sparsifyPointOption_->whichTagSelected() == 2 ? sparsifyPointStride_.get()
+                                                                                                  : nullptr,
+                                           "stride of the points"},
                                           {bars ? errorBarSize_.get() : nullptr, "size of the error bars"}}));
     cachedPlot_ = VQContainerPlot1D::createEmpty();
     cachedPoints_ = VQContainerPointCollection2D::createEmpty();
