@@ -91,10 +91,10 @@ TEST_F(UnreadableSettings, EveryTypedSettingOfEveryKindIsNamedOrUnused) {
         {"addConnection:", {"Middle Offset"}},
         {"addCustomLegend:", {"Horizontal X Offset", "Horizontal Y Offset", "Line Spacing Pixels", "Vertical X Offset",
                               "Vertical Y Offset"}},
-        {"addBox:", {"Bin For Locations", "Bin Size", "Kernel Width", "Line Width", "Offset for Bins", "Point Size",
+        {"addBox:", {"Bin For Locations", "Bin Size", "Kernel Width", "Offset for Bins", "Point Size",
                      "Probability Maximum", "Violin Count Max", "Violin PDF Max", "intervalPercent"}},
         {"addFunction:", {"Crop Y", "Include in Y", "Range"}},
-        {"addLabel:", {"Arrow Size", "Arrowhead Size", "Corner Offset", "Outline Width", "Specified Rotation"}},
+        {"addLabel:", {"Arrowhead Size", "Corner Offset", "Outline Width", "Specified Rotation"}},
         {"addBracket:", {"Axis Offset", "Axis Range", "Axis Range Vertical", "Axis Width", "Ending Point Vertical",
                          "Horizontal Coordinate", "Label Offset", "Starting Point Vertical", "Vertical Coordinate",
                          "Vertical Offset"}},
@@ -145,5 +145,5 @@ TEST_F(UnreadableSettings, EveryTypedSettingOfEveryKindIsNamedOrUnused) {
         }
     }
     EXPECT_EQ(faults, "");
-    EXPECT_GE(named, 42) << "fewer settings are named than were";
+    EXPECT_GE(named, 44) << "fewer settings are named than were";
 }
