@@ -5,6 +5,8 @@
 #include <chrono>
 
 #include "app/Model/Columns/AmbrelColumn.h"
+#include "app/Model/Columns/GroupFromFile/KRDataColumnGroupFromFile.h"
+#include "app/Model/Columns/GroupFromFile/KRDataColumnQXBinFile.h"
 #include "app/Model/Columns/KRColumnRegistry.h"
 #include "app/Model/Columns/KRDataColumnBinary.h"
 #include "app/Model/Columns/KRDataColumnCollapser.h"
@@ -47,6 +49,24 @@ constexpr ColumnAction kColumnActions[] = {
 // Groups the selected columns: the table's own step.
 constexpr const char* kGroupAction = "addDataColumnCollapser:";
 
+// Groups linked to a file: made at the end of the table, then an open panel asks for the file.
+struct FileGroupAction {
+    const char* action;
+    int64_t tag;  // the file group's kind; 0 a binary data-file group
+};
+constexpr FileGroupAction kFileGroupActions[] = {
+    {"addDataColumnQXBinFile:", 0},
+    {"addDataColumnConnectToJSON:", 1},
+    {"addDataColumnConnectToQXTable:", 2},
+    {"addDataColumnConnectToJSONFolder:", 3},
+};
+
+const FileGroupAction* fileGroupAction(const std::string& action) {
+    for (const FileGroupAction& a : kFileGroupActions)
+        if (action == a.action) return &a;
+    return nullptr;
+}
+
 std::shared_ptr<AmbrelColumn> makeColumn(const std::string& kind, KRDocumentLink* document) {
     if (kind == "Ascii") return KRDataColumnSpecified::createEmptyFor(document);
     if (kind == "String") return KRDataColumnString::createEmptyFor(document);
@@ -72,7 +92,7 @@ void giveKeysWhenShown(std::weak_ptr<AmbrelColumn> column, int tries) {
 }  // namespace
 
 bool AmbrelDocument::isColumnAction(const std::string& action) {
-    if (action == kGroupAction) return true;
+    if (action == kGroupAction || fileGroupAction(action)) return true;
     for (const ColumnAction& a : kColumnActions)
         if (action == a.action) return true;
     return false;
@@ -83,6 +103,11 @@ AmbrelColumn* AmbrelDocument::performColumnAction(const std::string& action) {
     if (action == kGroupAction) {
         if (window_) window_->makeFirstResponder(nullptr);
         return table_->addDataColumnCollapser();
+    }
+    if (const FileGroupAction* file = fileGroupAction(action)) {
+        if (window_) window_->makeFirstResponder(nullptr);
+        if (file->tag == 0) return addDataColumnQXBinFile();
+        return KRDataColumnGroupFromFile::addDataColumnConnectToFile(this, *table_, file->tag).get();
     }
     const ColumnAction* found = nullptr;
     for (const ColumnAction& a : kColumnActions)
@@ -107,6 +132,21 @@ AmbrelColumn* AmbrelDocument::performColumnAction(const std::string& action) {
     // synchronised: the field to fill in first takes the keys then.
     if (found->opensSettings) giveKeysWhenShown(column, kTriesToGiveKeys);
     return column.get();
+}
+
+AmbrelColumn* AmbrelDocument::addDataColumnQXBinFile() {
+    auto group = KRDataColumnQXBinFile::createEmptyFor(this);
+    group->setOpenCollapser(true);
+    table_->endEditing();
+    {
+        StreamScope stream(*this);
+        const int64_t at = table_->numberOfColumns();
+        table_->addDataColumnAtLocation(group, at);
+        table_->addDataColumnAtLocation(KRDataColumnCollapserClose::createEmptyFor(this), at + 1);
+        setActionNameForUndo("Add Data File Group");
+    }
+    group->initializeWithDataFile();
+    return group.get();
 }
 
 void AmbrelDocument::hitPlus() {

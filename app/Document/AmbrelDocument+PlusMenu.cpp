@@ -31,6 +31,16 @@ const std::vector<AmbrelDocument::TableMenuEntry>& AmbrelDocument::plusMenuEntri
         {"Add Column Group", "addDataColumnCollapser:",
          "Group the selected columns, or add an empty group at the end of the table."},
         {"Add Divider", "addDivider:", "Add a line that separates the columns in the column list."},
+        {"", ""},
+        {"Link to Data File...", "addDataColumnQXBinFile:",
+         "Add a group linked to a binary data file or table file.  Its columns read the file's variables and "
+         "follow the file while another program writes it."},
+        {"Link to Table File...", "addDataColumnConnectToQXTable:",
+         "Add a group linked to a table file, read as it is and followed while it changes."},
+        {"Link to JSON File...", "addDataColumnConnectToJSON:",
+         "Add a group linked to a JSON file.  Pick the values its columns hold in the file's tree."},
+        {"Link to JSON Folder...", "addDataColumnConnectToJSONFolder:",
+         "Add a group linked to a folder or archive of JSON files, one time step per file."},
     };
     return entries;
 }

@@ -727,6 +727,9 @@ public:
     // selection) and answers the group's start. None for a read-only
     // document or another action.
     AmbrelColumn* performColumnAction(const std::string& action);
+    // A binary data-file group and its end at the end of the table, one undo
+    // step; then the group asks for its file.
+    AmbrelColumn* addDataColumnQXBinFile();
     static bool isColumnAction(const std::string& action);
     // The plus button: a row when rows are selected, else a number column.
     void hitPlus();

@@ -26,6 +26,8 @@ void TableView::reloadData() {
     const size_t before = selectedRows_.size();
     selectedRows_.erase(selectedRows_.lower_bound(rows_), selectedRows_.end());
     if (selectedRows_.size() != before) selectionChanged();
+    // A table that draws its rows shows the new ones.
+    setNeedsDisplay();
 }
 
 TableCell TableView::preparedCell(int column, int64_t row) {

@@ -44,6 +44,7 @@ import numpy as np
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import screens  # noqa: E402
 from display import Display  # noqa: E402
+from import_alert_road import close_alert, said_once  # noqa: E402
 from input_road import quit_without_saving, stop  # noqa: E402
 from screens import all_windows, check, shot, shot_until, wait_new_window  # noqa: E402
 
@@ -176,8 +177,10 @@ def column_of(rows, name):
     return [row[at] if at < len(row) else "" for row in rows[1:]]
 
 
-def no_faults(display):
-    faults = screens.log_faults(display.program_log())
+def no_faults(display, told=()):
+    """No faults in the program's log besides the alerts about the files
+    `told` (which the step expected and checked)."""
+    faults = screens.faults_besides_alerts(display, told)
     check(not faults, "the program logged: " + " | ".join(faults[:5]))
 
 
@@ -350,8 +353,13 @@ DM_MERGE = (DM_W - 62, 26)
 def merge_by_key(display):
     """The key and rain columns copied with Ctrl+C, the city column chosen,
     Data › Merge Clipboard by Key…: Oslo and Rome take their rain, Paris
-    matches no city and is left out."""
+    matches no city and is left out. The Kyiv row ends in a separator,
+    which adds no value: the file's alert says it is one value short, and
+    it is closed before the table is worked on (it keeps the keyboard)."""
     open_csv(display, "merge.csv", MERGE_CSV)
+    close_alert(display, set(), "dm-0-short-row", "the row one value short")
+    said_once(display, "merge.csv", "was not opened whole",
+              "1 row(s) do not have the 5 values of the first data row (first on line 5)")
     display.click(column_x(4), HEADER_Y)
     display.xdotool("keydown", "shift")
     display.click(column_x(5), HEADER_Y)
@@ -376,7 +384,7 @@ def merge_by_key(display):
     rows = export_table(display, "merged.txt")
     check(column_of(rows, "rain")[:2] == ["3", "7"] and all(v == "" for v in column_of(rows, "rain")[2:]),
           f"the merge did not give Oslo and Rome their rain, or gave Paris's to another row: {rows}")
-    no_faults(display)
+    no_faults(display, told=["merge.csv"])
     quit_without_saving(display)
 
 

@@ -42,6 +42,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from display import Display  # noqa: E402
 import screens  # noqa: E402
 from screens import check, shot, shot_until  # noqa: E402
+from import_alert_road import close_alert, said_once  # noqa: E402
 
 PROGRAM = screens.road_arguments()
 SOURCE = os.getcwd()
@@ -87,8 +88,10 @@ def crop(image, box):
     return image[y0:y1, x0:x1]
 
 
-def no_faults(display):
-    faults = screens.log_faults(display.program_log())
+def no_faults(display, told=()):
+    """No faults in the program's log besides the alerts about the files
+    `told` (which the step expected and checked)."""
+    faults = screens.faults_besides_alerts(display, told)
     check(not faults, "the program's log tells of faults: " + " | ".join(faults[:3]))
 
 
@@ -420,14 +423,18 @@ def gallery_import(display):
         broken = os.path.join(display.folder, "broken.nc")
         with open(broken, "w") as f:
             f.write("no netCDF here\n")
+        known = screens.all_windows(display)
         window = import_through_gallery(display, broken)
+        # The alert says why nothing was read; it keeps the keyboard until closed.
+        close_alert(display, known, "t01a-alert", "the file without data")
+        said_once(display, "broken.nc", "was not read whole", "Nothing was read")
         x, y, w, h = display.geometry(window)
         table = (x + 250, y + MENU_BAR + 120, x + 700, y + MENU_BAR + 200)
         empty, _ = shot(display, "t01-refused")
         check(dark(empty, table) < 20, "the file that holds no data put something into the table")
         names = named_columns(saved_columns(display, "refused.ambrl"))
         check(not {"x", "y"} & set(names) and len(names) <= 3, f"the refused file left columns: {names}")
-        no_faults(display)
+        no_faults(display, told=["broken.nc"])
         quit_program(display)
     finally:
         service.stop()

@@ -788,6 +788,16 @@ def alerts_in_log(display, name):
     return [block for block in alert_blocks(display) if f"\u201c{name}\u201d" in block.splitlines()[0]]
 
 
+def faults_besides_alerts(display, names):
+    """The faults of the program's log, the alerts about the named files
+    left out (a step that expected them read and checked them)."""
+    log = display.program_log()
+    for name in names:
+        for block in alerts_in_log(display, name):
+            log = log.replace(block, "")
+    return log_faults(log)
+
+
 def read_alert(display, before, name, what):
     """The alert that opened (a window not among `before`) shows its message; Return closes it."""
     _, ax, ay, aw, ah = wait_new_window(display, before, 15, f"the alert of {what}")

@@ -60,7 +60,8 @@ const std::set<std::string>& alwaysEnabled() {
         "copySingleContent:", "doNotCrop:", "splitDefinitionsPanel:", "addNewGraph:", "addNewCompositionGraph:",
         "addNewPolarGraph:", "cloneGraph:", "showScratch:", "addDataColumn:", "addExpressionColumn:",
         "addExpressionStringColumn:", "addDateColumn:", "addStringColumn:", "addNumberColumn:", "addBinaryColumn:",
-        "addDivider:", "addDataColumnCollapser:"};
+        "addDivider:", "addDataColumnCollapser:", "addDataColumnQXBinFile:", "addDataColumnConnectToJSON:",
+        "addDataColumnConnectToQXTable:", "addDataColumnConnectToJSONFolder:"};
     return actions;
 }
 

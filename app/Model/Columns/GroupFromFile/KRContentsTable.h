@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "app/Model/Columns/GroupFromFile/KRDrawnTableView.h"
 #include "platform/UI/TableView.h"
 
 class KRContentsTable : public platform::TableViewDataSource {
@@ -17,7 +18,7 @@ public:
     using Cell = std::function<std::optional<std::string>(const std::string& identifier, int64_t row)>;
 
     KRContentsTable(Rows rows, Cell cell)
-        : table_(std::make_shared<platform::TableView>(std::vector<std::string>{"Name", "Info", "Image"})) {
+        : table_(std::make_shared<KRDrawnTableView>(std::vector<std::string>{"Name", "Info", "Image"})) {
         bind(std::move(rows), std::move(cell));
     }
     ~KRContentsTable() override { table_->setDataSource(nullptr); }

@@ -18,10 +18,15 @@ bool json_conversion::writeNumber(VQDataStorage& file, double value, const std::
     return file.writeDoubleArray(*one, name);
 }
 
+std::string json_conversion::notJSONText() {
+    const std::string& why = platform::PropertyListJSON::lastError();
+    return why.empty() || why == "not JSON" ? "is not JSON" : "is not JSON: " + why;
+}
+
 void KRConvertToDataFile_ConvertToPlist::parse(const std::string& source, const std::string& bytes) {
     // A large array of records is parsed on all the processors the process may use.
     converted_ = json_split::parse(bytes);
-    if (!converted_) failure_ = "\"" + source + "\" is not JSON: " + platform::PropertyListJSON::lastError();
+    if (!converted_) failure_ = "\"" + source + "\" " + json_conversion::notJSONText() + ".";
 }
 
 void KRConvertToDataFile_ConvertJSONToPropertyList::main() {

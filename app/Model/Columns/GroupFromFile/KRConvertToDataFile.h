@@ -83,4 +83,6 @@ private:
 namespace json_conversion {
 // A number as the one-element double array the table layout stores.
 bool writeNumber(VQDataStorage& file, double value, const std::string& name);
+// "is not JSON" and, when the reader said more than that, why.
+std::string notJSONText();
 }  // namespace json_conversion

@@ -8,6 +8,7 @@
 #include "app/Model/Columns/GroupFromFile/KRDataFileChooser.h"
 #include "app/Model/Columns/KRColumnInsertion.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
+#include "app/Settings/InputControllers/KRMiniPanelLines.h"
 #include "app/Settings/InputControllers/KRNumberInputController.h"
 #include "app/Settings/InputControllers/KRTextInputController.h"
 #include "app/Foundation/Utilities/Dependency/KRDocumentLink.h"
@@ -21,10 +22,15 @@
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 namespace {
-constexpr double kWidth = 260, kHeight = 120;
+// A control named for the screen's frame log and for assistive tools.
+template <class Control>
+std::shared_ptr<Control> labelled(std::shared_ptr<Control> control, const char* label) {
+    control->setAccessibilityLabel(label);
+    return control;
+}
 
 std::shared_ptr<platform::Button> button(const char* title, KRDataColumnGroupFromFile& group, const char* action) {
-    auto b = std::make_shared<platform::Button>();
+    auto b = labelled(std::make_shared<platform::Button>(), title);
     b->setTitle(title);
     b->setTarget(&group);
     b->setAction(action);
@@ -68,33 +74,31 @@ std::shared_ptr<KRDataColumnGroupFromFile> KRDataColumnGroupFromFile::addDataCol
 // ---- the settings view -------------------------------------------------------------------
 
 void KRDataColumnGroupFromFile::loadSettingsView() {
+    using KRMiniPanelLines::line;
     KRDataColumnCollapserOpen::loadSettingsView();
     auto s = std::make_unique<SettingsView>();
-    s->view = std::make_shared<platform::View>();
-    s->view->setFrameSize(kWidth, kHeight);
-    s->fileName = std::make_shared<platform::TextField>();
-    s->size = std::make_shared<platform::TextField>();
-    s->summary = std::make_shared<platform::TextField>();
+    s->fileName = labelled(std::make_shared<platform::TextField>(), "File Name");
+    s->size = labelled(std::make_shared<platform::TextField>(), "File Size");
+    s->summary = labelled(std::make_shared<platform::TextField>(), "Summary");
     s->size->setEditable(false);
     s->summary->setEditable(false);
     s->set = button("Set…", *this, "setDataFile:");
     s->refresh = button("Refresh", *this, "reloadDataFile:");
     s->details = button("Details", *this, "showDetails:");
     s->contents = button("Contents", *this, "showContents:");
-    std::vector<std::shared_ptr<platform::View>> parts = {s->fileName, s->size,    s->summary, s->set,
-                                                          s->refresh,  s->details, s->contents};
+    std::vector<std::shared_ptr<platform::View>> parts = {line("File", s->fileName), line("", s->set),
+                                                          line("", s->refresh),      line("Size", s->size)};
     if (timeValue_) {
         // Only the kinds with time steps show the time and how to combine them.
-        s->timeView = std::make_shared<platform::View>();
-        s->time = std::make_shared<platform::TextField>();
-        s->combine = std::make_shared<platform::PopUpButton>();
+        s->time = labelled(std::make_shared<platform::TextField>(), "Time Value");
+        s->combine = labelled(std::make_shared<platform::PopUpButton>(), "Combine Times");
         s->combine->addItemWithTitle("One time step", 1);
         s->combine->addItemWithTitle("All time steps", 2);
-        s->timeView->addSubview(s->time);
-        s->timeView->addSubview(s->combine);
+        s->timeView = KRMiniPanelLines::stack({line("Time", s->time), line("Steps", s->combine)});
         parts.push_back(s->timeView);
     }
-    for (const auto& v : parts) s->view->addSubview(v);
+    for (const auto& v : {line("", s->summary), line("", s->details), line("", s->contents)}) parts.push_back(v);
+    s->view = KRMiniPanelLines::stack(parts);
     settings_ = std::move(s);
     connectSettingsView();
     setViewInsideToggleView(settings_->view);
@@ -108,7 +112,20 @@ void KRDataColumnGroupFromFile::connectSettingsView() {
     if (timeValue_ && s.time) timeValue_->connectField(s.time);
     if (combineTimes_ && s.combine) combineTimes_->connectPopUpMenu(s.combine);
     s.size->setStringValue(sizeText());
+    showFileProblem();
     updateSummaryDescription = true;
+}
+
+void KRDataColumnGroupFromFile::setFileProblem(std::string problem) {
+    fileProblem_ = std::move(problem);
+    showFileProblem();
+}
+
+void KRDataColumnGroupFromFile::showFileProblem() {
+    if (!settings_) return;
+    settings_->summary->setStringValue(fileProblem_);
+    settings_->summary->setTextColor(fileProblem_.empty() ? platform::TextColor::controlText()
+                                                          : platform::TextColor::systemRed());
 }
 
 void KRDataColumnGroupFromFile::moveUIFrom(KRDependencyBase* other) {
@@ -209,9 +226,16 @@ void KRDataColumnGroupFromFile::showContents(platform::View* sender) {
         c->table = std::make_unique<KRContentsTable>(
             [this] { return numberOfContentRows(); },
             [this](const std::string& id, int64_t row) -> std::optional<std::string> { return contentValue(id, row); });
-        c->size = std::make_shared<platform::TextField>();
+        c->size = labelled(std::make_shared<platform::TextField>(), "Content Size");
         c->size->setEditable(false);
         c->add = button("Add Columns", *this, "addColumnsFromSelection:");
+        labelled(c->table->table(), "Variables");
+        // From the top: the variables, the file's size, the add button (the toolkit's y runs upwards).
+        const double width = 300, gap = 4, row = 24, list = 160;
+        c->add->setFrame({gap, gap, width - 2 * gap, row});
+        c->size->setFrame({gap, 2 * gap + row, width - 2 * gap, row});
+        c->table->table()->setFrame({gap, 3 * gap + 2 * row, width - 2 * gap, list});
+        c->view->setFrameSize(width, 4 * gap + 2 * row + list);
         for (const auto& v : std::vector<std::shared_ptr<platform::View>>{c->table->table(), c->size, c->add})
             c->view->addSubview(v);
         contentView_ = std::move(c);

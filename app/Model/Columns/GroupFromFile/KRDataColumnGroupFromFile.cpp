@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <limits>
 
+#include <unistd.h>
+
 #include "app/Model/Columns/GroupFromFile/KRFileGroupStacking.h"
 #include "app/Model/Columns/GroupFromFile/KRQXBinFileContents.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
@@ -78,10 +80,17 @@ void KRDataColumnGroupFromFile::loadInFile() {
     resolvedFileName_ = path;
     std::error_code ec;
     // A folder counts: the folder group reads one.
-    if (!path.empty() && std::filesystem::exists(path, ec)) {
+    const bool exists = !path.empty() && std::filesystem::exists(path, ec);
+    if (exists && ::access(path.c_str(), R_OK) == 0) {
+        setFileProblem("");
         loadInFileFromDisk();
         return;
     }
+    // The file's own name: the line is narrow, the full path is in the field above.
+    const std::string name = std::filesystem::path(path).filename().string();
+    if (path.empty()) setFileProblem("");
+    else if (!exists) setFileProblem("The file " + name + " is not there.");
+    else setFileProblem("The file " + name + " cannot be read.");
     clearFile();
     tellMyChildrenAboutChangedStructured();
 }
@@ -110,9 +119,17 @@ void KRDataColumnGroupFromFile::clearFile() {
 void KRDataColumnGroupFromFile::setConvertedDataFileOwner(std::shared_ptr<VQDataFile> file,
                                                           std::shared_ptr<VQContainerFileName> owner) {
     if (dataFile_) clearFile();
+    // A file there that does not open as data says so in the group's summary.
+    if (!file && !resolvedFileName_.empty())
+        setFileProblem("The file " + std::filesystem::path(resolvedFileName_).filename().string() +
+                       " cannot be read as data.");
     dataFile_ = std::move(file);
     dataFileOwner_ = dataFile_ ? std::move(owner) : nullptr;
     updateInformationFromFile();
+    // A file that opens without a table of variables has nothing to list: said too.
+    if (dataFile_ && variables_.empty() && fileProblem_.empty() && !resolvedFileName_.empty())
+        setFileProblem("The file " + std::filesystem::path(resolvedFileName_).filename().string() +
+                       " holds no table of variables.");
     tellMyChildrenAboutChangedStructured();
 }
 

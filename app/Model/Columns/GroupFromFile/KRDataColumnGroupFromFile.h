@@ -131,6 +131,11 @@ public:
     // The row counts of table N over n steps ("N_R" for one table, else "N_%d_R").
     static std::vector<int64_t> readTableRows(VQDataStorage& file, const std::string& name, int64_t steps);
 
+    // What went wrong with the file at the last load ("" when nothing did):
+    // shown in red on the settings view's summary line.
+    const std::string& fileProblem() const { return fileProblem_; }
+    void setFileProblem(std::string problem);
+
     // Raised when the time changed (for a summary line); the owner lowers it.
     bool updateSummaryDescription = false;
 
@@ -220,6 +225,7 @@ private:
     std::shared_ptr<KRNumberInputController> timeValue_;
     std::shared_ptr<KRMenuInputController> combineTimes_;
     std::string resolvedFileName_;
+    std::string fileProblem_;
     std::shared_ptr<VQDataFile> dataFile_;
     std::shared_ptr<VQContainerFileName> dataFileOwner_;
     std::vector<Variable> variables_;
@@ -238,4 +244,5 @@ private:
     void askForDataFile(std::function<void(const std::string* path)> then);
     void popoverDidClose(platform::Popover& popover);
     void connectSettingsView();
+    void showFileProblem();
 };

@@ -1,6 +1,7 @@
 #include "app/Model/Columns/GroupFromFile/KRDataColumnGroupFromJSON.h"
 
 #include <atomic>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <mutex>
@@ -62,8 +63,17 @@ std::shared_ptr<KRDataColumnGroup_ParsePropertyList> KRDataColumnGroupFromJSON::
     auto editor = KRDataColumnGroup_ParsePropertyList::initCommandLine();
     editor->setFromPropertyList(localParser_->propertyList(platform::PropertyList()));
     editor->setDocument(document());
-    editor->setJSONString(textForDetailEditor());
+    const std::optional<std::string> text = textForDetailEditor();
+    editor->setJSONString(text);
+    if (!text) editor->setJSONProblem(problemWithoutText());
     return editor;
+}
+
+std::string KRDataColumnGroupFromJSON::problemWithoutText() {
+    const std::string& path = resolvedFileName();
+    if (path.empty()) return "";
+    const std::string name = std::filesystem::path(path).filename().string();
+    return std::filesystem::exists(path) ? "The file " + name + " cannot be read." : "The file " + name + " is not there.";
 }
 
 std::optional<std::string> KRDataColumnGroupFromJSON::textForDetailEditor() {
@@ -168,6 +178,7 @@ void KRDataColumnGroupFromJSON::finishedSavingNewDataFile(std::shared_ptr<VQData
     if (!convertingFile_ || file != convertedDataFile_) return;
     for (const std::string& failure : failures) VQMessageCenter::addMessage("The JSON file " + failure);
     setConvertedDataFileOwner(std::move(convertedDataFile_), std::move(convertedDataFileOwner_));
+    setFileProblem(failures.empty() ? std::string() : "The JSON file " + failures.front());
     convertedDataFile_.reset();
     convertedDataFileOwner_.reset();
     convertingFile_ = false;

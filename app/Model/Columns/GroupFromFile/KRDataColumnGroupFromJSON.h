@@ -13,11 +13,13 @@
 class KRConvertToDataFile_ConvertToPlist;
 class KRDataColumnGroup_ParsePropertyList;
 class VQDataFile;
+class KRJSONTreeRows;
 class VQViewList;
 namespace platform {
 class Button;
 class OperationQueue;
 class TableView;
+class TextField;
 class View;
 }  // namespace platform
 
@@ -55,10 +57,15 @@ public:
     // entry rows, preview table and add button (a folder group adds its
     // table of files).
     struct DetailView {
+        DetailView();
+        ~DetailView();
         std::shared_ptr<platform::View> view;
+        // The file's JSON as a tree whose chosen values the add button takes.
+        std::unique_ptr<KRJSONTreeRows> tree;
         std::shared_ptr<VQViewList> entries;
         std::shared_ptr<platform::TableView> preview, files;
         std::shared_ptr<platform::Button> add;
+        std::shared_ptr<platform::TextField> problem;
     };
     const DetailView* detailView() const { return detailView_.get(); }
     KRDataColumnGroup_ParsePropertyList* parserWithUI() const { return parserWithUI_.get(); }
@@ -72,6 +79,8 @@ protected:
     virtual std::vector<std::shared_ptr<KRConvertToDataFile_ConvertToPlist>> readingOperations();
     // The text the detail editor first shows.
     virtual std::optional<std::string> textForDetailEditor();
+    // What the detail editor's problem line says when there is no text.
+    virtual std::string problemWithoutText();
     // How many tables are read at once.
     virtual int64_t conversionWidth() const { return 1; }
     std::vector<std::string> fileTypes() const override { return {"json"}; }

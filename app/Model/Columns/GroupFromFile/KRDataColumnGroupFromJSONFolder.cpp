@@ -1,4 +1,6 @@
 #include "app/Model/Columns/GroupFromFile/KRDataColumnGroupFromJSONFolder.h"
+#include "app/Model/Columns/GroupFromFile/KRDrawnTableView.h"
+#include "app/Model/Columns/GroupFromFile/KRJSONTreeRows.h"
 
 #include <fnmatch.h>
 
@@ -95,10 +97,20 @@ void KRDataColumnGroupFromJSONFolder::entryChangedAlreadySentFor(KRDependencyBas
 // ---- the popover's table of files ----------------------------------------------------------
 
 void KRDataColumnGroupFromJSONFolder::addToDetailView(DetailView& view) {
-    view.files = std::make_shared<platform::TableView>(std::vector<std::string>{"Name"});
+    view.files = std::make_shared<KRDrawnTableView>(std::vector<std::string>{"Name"});
     view.files->setDataSource(this);
+    view.files->setAccessibilityLabel("Files");
+    // Above the editor's parts: a file chosen there shows in the tree.
+    const double height = 100, gap = 4;
+    view.files->setFrame({gap, view.view->height(), view.view->width() - 2 * gap, height});
+    view.view->setFrameSize(view.view->width(), view.view->height() + height + gap);
     view.view->addSubview(view.files);
     view.files->reloadData();
+}
+
+std::string KRDataColumnGroupFromJSONFolder::problemWithoutText() {
+    if (resolvedFileName().empty()) return "";
+    return listOfFilesInFolder().empty() ? "No file here matches \"" + match() + "\"." : "";
 }
 
 void KRDataColumnGroupFromJSONFolder::clearPopoverView() {
@@ -123,7 +135,13 @@ void KRDataColumnGroupFromJSONFolder::tableViewSelectionDidChange(platform::Tabl
     const std::set<int64_t>& rows = table.selectedRowIndexes();
     const std::vector<std::string>& files = listOfFilesInFolder();
     std::optional<std::string> text;
-    if (!rows.empty() && *rows.begin() >= 0 && *rows.begin() < int64_t(files.size()))
-        text = textOfFileInFolder(files[size_t(*rows.begin())]);
+    std::string chosen;
+    if (!rows.empty() && *rows.begin() >= 0 && *rows.begin() < int64_t(files.size())) {
+        chosen = files[size_t(*rows.begin())];
+        text = textOfFileInFolder(chosen);
+    }
     parserWithUI_->setJSONString(text);
+    if (!text) parserWithUI_->setJSONProblem(chosen.empty() ? problemWithoutText()
+                                                            : "The file " + chosen + " cannot be read.");
+    if (detailView_->tree) detailView_->tree->reload();
 }

@@ -49,6 +49,8 @@ protected:
     std::vector<std::shared_ptr<KRConvertToDataFile_ConvertToPlist>> readingOperations() override;
     int64_t conversionWidth() const override;
     std::optional<std::string> textForDetailEditor() override { return std::nullopt; }
+    // Until a file is chosen: that none matches, if so.
+    std::string problemWithoutText() override;
     void clearFile() override;
     void fileNameChanged() override;
 

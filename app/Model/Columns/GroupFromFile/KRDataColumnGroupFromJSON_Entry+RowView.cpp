@@ -1,12 +1,15 @@
 // A path entry's row in the JSON path editor, as a model: name, path, type
-// image, gear and the red dot that explains a name that is not imported.
+// image, the gear (remove the path, move it up or down) and the red dot that
+// explains a name that is not imported or a path that finds nothing.
 #include "app/Model/Columns/GroupFromFile/KRDataColumnGroupFromJSON_Entry.h"
+#include "app/Model/Columns/GroupFromFile/KRDataColumnGroup_ParsePropertyList.h"
 #include "app/Model/Columns/KRColumnSheetIcon.h"
 #include "app/Settings/InputControllers/KRTextInputController.h"
 #include "app/Foundation/Views/KRFloatingAlert.h"
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/ImageIO/BitmapImage.h"
 #include "platform/UI/Button.h"
+#include "platform/UI/Menu.h"
 #include "platform/UI/TextField.h"
 #include "platform/UI/View.h"
 #include "shared/Support/DragSupport/VQDragView.h"
@@ -45,6 +48,9 @@ const KRDataColumnGroupFromJSON_Entry::RowView& KRDataColumnGroupFromJSON_Entry:
     r->gear = std::make_shared<platform::Button>();
     r->gear->setImageName("Gear");
     r->gear->setFrame({kRowWidth - 22, kRowHeight - 22, 18, 18});
+    r->gear->setAccessibilityLabel("Path Actions");
+    r->gear->setTarget(this);
+    r->gear->setAction("gearMenu:");
     for (const auto& v : std::vector<std::shared_ptr<platform::View>>{r->nameField, r->pathField, r->gear})
         r->view->addSubview(v);
     rowView_ = std::move(r);
@@ -75,6 +81,7 @@ void KRDataColumnGroupFromJSON_Entry::clearView() {
     if (!rowView_) return;
     name_->setField(nullptr);
     if (rowView_->dot) rowView_->dot->setTarget(nullptr);
+    rowView_->gear->setTarget(nullptr);
     rowView_.reset();
 }
 
@@ -107,9 +114,38 @@ void KRDataColumnGroupFromJSON_Entry::mouseDownInDot() {
     KRFloatingAlert::createAlertWithStringForView(*errorString_, rowView_->dot.get());
 }
 
+std::shared_ptr<platform::Menu> KRDataColumnGroupFromJSON_Entry::gearMenu() {
+    auto menu = std::make_shared<platform::Menu>();
+    auto* editor = dynamic_cast<KRDataColumnGroup_ParsePropertyList*>(parent_);
+    const int64_t at = editor ? editor->indexOfEntry(this) : -1;
+    if (at < 0) return menu;
+    const int64_t count = int64_t(editor->entries().size());
+    menu->addItem(platform::MenuItem::createWithAction("Remove Path", this, "removePath:"));
+    menu->addItem(platform::MenuItem::separatorItem());
+    auto up = platform::MenuItem::createWithAction("Move Up", this, "movePathUp:");
+    up->setEnabled(at > 0);
+    menu->addItem(up);
+    auto down = platform::MenuItem::createWithAction("Move Down", this, "movePathDown:");
+    down->setEnabled(at + 1 < count);
+    menu->addItem(down);
+    menu->setAutoenablesItems(false);
+    return menu;
+}
+
 void KRDataColumnGroupFromJSON_Entry::performAction(const std::string& action, platform::ActionSender& sender) {
-    if (action == "mouseDownInImageView:")
+    auto* editor = dynamic_cast<KRDataColumnGroup_ParsePropertyList*>(parent_);
+    const int64_t at = editor ? editor->indexOfEntry(this) : -1;
+    if (action == "mouseDownInImageView:") {
         mouseDownInDot();
-    else
+    } else if (action == "gearMenu:") {
+        if (rowView_) platform::Menu::popUpContextMenu(gearMenu(), rowView_->gear.get(), 11);
+    } else if (at >= 0 && (action == "removePath:" || action == "movePathUp:" || action == "movePathDown:")) {
+        // The list's hold on this entry may go with the removal: one is kept until the action returns.
+        const std::vector<Ptr> keep = editor->entries();
+        if (action == "removePath:") editor->removeEntryAt(size_t(at));
+        else if (action == "movePathUp:" && at > 0) editor->moveEntry(size_t(at), size_t(at - 1));
+        else if (action == "movePathDown:") editor->moveEntry(size_t(at), size_t(at + 1));
+    } else {
         KRInputController::performAction(action, sender);
+    }
 }

@@ -280,11 +280,30 @@ bool KRDataColumnGroupFromJSON_Entry::previewRowFailsType(int64_t row) {
 void KRDataColumnGroupFromJSON_Entry::setNameValidity(const std::vector<std::string>& earlierNames) {
     const std::string name = columnName();
     if (name.empty())
-        errorString_ = "Name is empty";
+        nameError_ = "Name is empty";
     else if (std::find(earlierNames.begin(), earlierNames.end(), name) != earlierNames.end())
-        errorString_ = "This name is already used, this column will not be imported";
+        nameError_ = "This name is already used, this column will not be imported";
     else
-        errorString_.reset();
+        nameError_.reset();
+    showError();
+}
+
+void KRDataColumnGroupFromJSON_Entry::setPathFound(bool found) {
+    if (found)
+        pathError_.reset();
+    else
+        pathError_ = "This path finds no value in the file, its column will be empty";
+    showError();
+}
+
+bool KRDataColumnGroupFromJSON_Entry::previewFindsValues() const {
+    for (int64_t row = 0; row < previewRows(); ++row)
+        if (!entryAtRow(row).empty()) return true;
+    return false;
+}
+
+void KRDataColumnGroupFromJSON_Entry::showError() {
+    errorString_ = nameError_ ? nameError_ : pathError_;
     if (errorString_)
         addRedDot();
     else

@@ -20,6 +20,7 @@ class VQUTF8StringList;
 namespace platform {
 class BitmapImage;
 class Button;
+class Menu;
 class TextField;
 class View;
 }  // namespace platform
@@ -79,6 +80,11 @@ public:
 
     // The error of the name given the names of the entries before this one.
     void setNameValidity(const std::vector<std::string>& earlierNames);
+    // Whether the last preview's path reached any value in the document; a
+    // path that reaches none shows the red dot too (a name error first).
+    void setPathFound(bool found);
+    // A preview text that is not empty.
+    bool previewFindsValues() const;
     const std::optional<std::string>& errorString() const { return errorString_; }
 
     platform::PropertyList propertyList(const platform::PropertyList& context) override;
@@ -105,6 +111,9 @@ public:
     void clearView() override;
     // A click on the dot shows the error text in a floating alert beside it.
     void mouseDownInDot();
+    // The gear's menu: "Remove Path", then "Move Up" and "Move Down" where
+    // the entry can move; empty for an entry that is not listed.
+    std::shared_ptr<platform::Menu> gearMenu();
     void performAction(const std::string& action, platform::ActionSender& sender) override;
     static std::string imageForEntryType(int32_t type);
 
@@ -146,7 +155,9 @@ private:
     KRDateStringToNumber::Ptr cachedConverter_;
     std::unique_ptr<KRDataColumnGroupFromJSON_Parser> storedParser_;
     std::shared_ptr<VQUTF8StringList> preview_;
-    std::optional<std::string> errorString_;
+    // The error shown: the name's, else the path's.
+    std::optional<std::string> errorString_, nameError_, pathError_;
+    void showError();
     std::unique_ptr<RowView> rowView_;
 
     void addRedDot();

@@ -9,6 +9,7 @@
 #include "app/Model/Columns/AmbrelColumn.h"
 #include "platform/PropertyList/PropertyListJSON.h"
 #include "platform/UI/Button.h"
+#include "platform/UI/TextField.h"
 #include "platform/SystemLog/SystemLog.h"
 #include "shared/Support/DragSupport/VQTypedEntries.h"
 #include "shared/Support/Misc/Container/VQDataStorage.h"
@@ -122,6 +123,10 @@ void KRDataColumnGroup_ParsePropertyList::removeEntryAt(size_t index) {
     endingAnUndoStream();
 }
 
+int64_t KRDataColumnGroup_ParsePropertyList::indexOfEntry(const KRDataColumnGroupFromJSON_Entry* entry) const {
+    return entry ? VQIndexOfEntry(jsonEntries_.get(), entry) : -1;
+}
+
 void KRDataColumnGroup_ParsePropertyList::moveEntry(size_t from, size_t to) {
     const auto count = size_t(jsonEntries_->numberOfControllers());
     if (from >= count || to >= count || from == to) return;
@@ -132,11 +137,33 @@ void KRDataColumnGroup_ParsePropertyList::moveEntry(size_t from, size_t to) {
 
 void KRDataColumnGroup_ParsePropertyList::setJSONString(const std::optional<std::string>& text) {
     jsonDebug_.setContent(text.value_or(""));
-    // Why a text shows nothing goes to the log; the reader is asked again
-    // only then, so the common case parses once.
-    if (text && !text->empty() && !jsonDebug_.jsonObject() && !platform::PropertyListJSON::fromJSON(*text))
-        platform::SystemLog::write("error = " + platform::PropertyListJSON::lastError());
+    std::string problem;
+    // Why a text shows nothing: the reader is asked again only then, so the
+    // common case parses once.
+    if (text && text->find_first_not_of(" \t\r\n") == std::string::npos) {
+        problem = "The file is empty.";
+    } else if (text && !jsonDebug_.jsonObject()) {
+        if (platform::PropertyListJSON::fromJSON(*text)) {
+            problem = "The file holds no JSON list or dictionary.";
+        } else {
+            platform::SystemLog::write("error = " + platform::PropertyListJSON::lastError());
+            problem = "The file " + json_conversion::notJSONText() + ".";
+        }
+    }
+    setJSONProblem(std::move(problem));
     updatePreview();
+}
+
+void KRDataColumnGroup_ParsePropertyList::setJSONProblem(std::string problem) {
+    jsonProblem_ = std::move(problem);
+    if (!problemField_) return;
+    problemField_->setStringValue(jsonProblem_);
+    problemField_->setHidden(jsonProblem_.empty());
+}
+
+void KRDataColumnGroup_ParsePropertyList::connectProblemField(std::shared_ptr<platform::TextField> field) {
+    problemField_ = std::move(field);
+    setJSONProblem(jsonProblem_);
 }
 
 std::string KRDataColumnGroup_ParsePropertyList::previewValue(const std::string& identifier, int64_t row) const {
@@ -186,6 +213,8 @@ int64_t KRDataColumnGroup_ParsePropertyList::updatePreview() {
     for (const auto& e : listed) {
         e->setPreviewFromParser();
         howManyRows_ = std::max(howManyRows_, e->previewRows());
+        // Without a document the viewer's line says why; the paths are not to blame.
+        e->setPathFound(!jsonObject() || e->previewFindsValues());
     }
     updateDataTable();
     return howManyRows_;
@@ -226,6 +255,7 @@ void KRDataColumnGroup_ParsePropertyList::disconnectUI() {
     if (addButtonForJSON_ && addButtonForJSON_->target() == this) addButtonForJSON_->setTarget(nullptr);
     tableViewForJSON_.reset();
     addButtonForJSON_.reset();
+    problemField_.reset();
     if (entryRows_) jsonEntries_->disconnectViewList();
     entryRows_.reset();
 }

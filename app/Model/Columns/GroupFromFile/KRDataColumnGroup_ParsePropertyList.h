@@ -26,6 +26,7 @@ class KRConvertPlistConvertAndSaveTable;
 class VQDataStorage;
 namespace platform {
 class Button;
+class TextField;
 }
 
 class KRDataColumnGroup_ParsePropertyList : public KRInputController,
@@ -50,9 +51,16 @@ public:
     int64_t addColumnsFromSelection();
     void removeEntryAt(size_t index);
     void moveEntry(size_t from, size_t to);
+    // Where the entry is listed; -1 when it is not.
+    int64_t indexOfEntry(const KRDataColumnGroupFromJSON_Entry* entry) const;
     // The JSON shown and previewed; text that is not a JSON list or
     // dictionary shows nothing.
     void setJSONString(const std::optional<std::string>& text);
+    // Why the viewer shows nothing of the text last given (empty when it
+    // shows a tree, or was given no text); a caller that could not read
+    // its file says so instead. Shown in the problem line while connected.
+    const std::string& jsonProblem() const { return jsonProblem_; }
+    void setJSONProblem(std::string problem);
     const std::optional<platform::PropertyList>& jsonObject() const { return jsonDebug_.jsonObject(); }
     KRJSONViewer& viewer() { return jsonDebug_; }
     // Runs every entry over the JSON; their previews hold the texts. The rows.
@@ -91,6 +99,8 @@ public:
     // The entries' rows go into `list`, which takes only drags of entry rows.
     void connectViews(std::shared_ptr<platform::TableView> preview, std::shared_ptr<platform::Button> add,
                       std::shared_ptr<VQViewList> list = nullptr);
+    // The line above the viewer's tree that says why it is empty.
+    void connectProblemField(std::shared_ptr<platform::TextField> field);
     void forceViewReset();
     const std::shared_ptr<platform::TableView>& previewTable() const { return tableViewForJSON_; }
     bool hasConnectedUI() const override { return tableViewForJSON_ != nullptr; }
@@ -133,4 +143,6 @@ private:
     std::shared_ptr<platform::TableView> tableViewForJSON_;
     std::shared_ptr<platform::Button> addButtonForJSON_;
     std::shared_ptr<VQViewList> entryRows_;
+    std::shared_ptr<platform::TextField> problemField_;
+    std::string jsonProblem_;
 };

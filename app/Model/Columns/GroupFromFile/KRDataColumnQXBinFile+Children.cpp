@@ -23,7 +23,8 @@ void KRDataColumnQXBinFile::createAllSubEntries() {
     std::shared_ptr<VQDataFile> file = dataFile();
     if (!doc || doc->isReadOnly() || !t || !file) return;
     const KRQXBinFileContents& c = contents();
-    doc->startingAnUndoStream();
+    // Part of the caller's undo stream (the new group's, or the subgroup
+    // being filled): streams do not nest.
     Creation creation(*this, *t, *file);
     if (c.isATable()) {
         const std::vector<std::string> names = c.tableNames();
@@ -33,7 +34,6 @@ void KRDataColumnQXBinFile::createAllSubEntries() {
         for (const auto& v : c.variables())
             if (v.structure) creation.make(kindOf(v.structure->type(), Way::AllInPlainFile), v.name, true);
     }
-    doc->endingAnUndoStream();
 }
 
 void KRDataColumnQXBinFile::createEntry(const std::vector<std::string>& names) {

@@ -1,9 +1,11 @@
 // The data-file group's part of its settings panel as a model: the file's
 // name, typed or chosen, "Refresh", the file's size, the time, the step
 // shown in a table file, and the contents table read through the group.
+#include <filesystem>
 #include <vector>
 
 #include "app/Model/Columns/GroupFromFile/KRDataColumnQXBinFile.h"
+#include "app/Settings/InputControllers/KRMiniPanelLines.h"
 #include "app/Settings/InputControllers/KRNumberInputController.h"
 #include "app/Settings/InputControllers/KRTextInputController.h"
 #include "platform/UI/Button.h"
@@ -14,11 +16,13 @@
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 namespace {
-constexpr double kWidth = 260, kHeight = 150;
+// The contents table under the lines.
+constexpr double kContentsHeight = 120;
 
 std::shared_ptr<platform::Button> button(const char* title, KRDataColumnQXBinFile& group, const char* action) {
     auto b = std::make_shared<platform::Button>();
     b->setTitle(title);
+    b->setAccessibilityLabel(title);
     b->setTarget(&group);
     b->setAction(action);
     return b;
@@ -28,22 +32,25 @@ std::shared_ptr<platform::Button> button(const char* title, KRDataColumnQXBinFil
 // The base's panel, with the group's settings in its toggle view.
 void KRDataColumnQXBinFile::loadSettingsView() {
     KRDataColumnCollapserOpen::loadSettingsView();
+    using KRMiniPanelLines::line;
     auto s = std::make_unique<SettingsView>();
-    s->view = std::make_shared<platform::View>();
-    s->view->setFrameSize(kWidth, kHeight);
     s->fileName = std::make_shared<platform::TextField>();
     s->time = std::make_shared<platform::TextField>();
     s->information = std::make_shared<platform::TextField>();
     s->summary = std::make_shared<platform::TextField>();
+    s->fileName->setAccessibilityLabel("File Name");
+    s->time->setAccessibilityLabel("Time Value");
+    s->summary->setAccessibilityLabel("Summary");
     s->information->setEditable(false);
     s->summary->setEditable(false);
     s->choose = button("Choose…", *this, "setDataFile:");
     s->refresh = button("Refresh", *this, "refresh:");
     s->contents = std::make_unique<KRContentsTable>(nullptr, nullptr);
-    const std::vector<std::shared_ptr<platform::View>> parts = {s->fileName,    s->choose,  s->refresh,
-                                                                 s->time,        s->information,
-                                                                 s->summary,     s->contents->table()};
-    for (const auto& v : parts) s->view->addSubview(v);
+    s->contents->table()->setAccessibilityLabel("Variables");
+    s->contents->table()->setFrameSize(KRMiniPanelLines::kWidth, kContentsHeight);
+    s->view = KRMiniPanelLines::stack({line("File", s->fileName), line("", s->choose), line("", s->refresh),
+                                       line("Time", s->time), line("Size", s->information), line("", s->summary),
+                                       s->contents->table()});
     fileName_->connectField(s->fileName);
     timeValue_->connectField(s->time);
     settings_ = std::move(s);
@@ -110,7 +117,23 @@ void KRDataColumnQXBinFile::updateViewIfNeeded() {
                    VQNumberFormatter::convertToLocalizedCount(int64_t(times.size()));
         }
     }
+    const std::string problem = fileProblem();
+    if (!problem.empty()) text = problem;
+    settings_->summary->setTextColor(problem.empty() ? platform::TextColor::controlText()
+                                                     : platform::TextColor::systemRed());
     if (settings_->summary->stringValue() != text) settings_->summary->setStringValue(text);
+}
+
+std::string KRDataColumnQXBinFile::fileProblem() const {
+    if (reportedPath_.empty()) {
+        const bool none = contents_.isATable() ? contents_.tableNames().empty() : contents_.variables().empty();
+        if (!dataFile_ || !none) return "";
+        return "The file " + std::filesystem::path(dataFile_->fileName()).filename().string() + " holds no variables.";
+    }
+    const std::string name = std::filesystem::path(reportedPath_).filename().string();
+    std::error_code ec;
+    return std::filesystem::exists(reportedPath_, ec) ? "The file " + name + " cannot be read as data."
+                                                      : "The file " + name + " is not there.";
 }
 
 void KRDataColumnQXBinFile::setDataFile() {

@@ -116,10 +116,9 @@ bool KRDataColumnQXBinFile::loadInFile() {
         ++generation_;
     }
     watch_.monitorFile(path);
-    if (changed) {
-        updateInformationField();
-        updateViewIfNeeded();
-    }
+    if (changed) updateInformationField();
+    // A file that did not open is said on the summary line, whether or not anything changed.
+    updateViewIfNeeded();
     return changed;
 }
 

@@ -92,7 +92,7 @@ public:
     // ---- the group's children ----
     // A column, subgroup or parameter for every variable of the file (for a
     // table file, every column of its table) that one can show, inserted
-    // before the group's end in one undo stream; a subgroup is filled with
+    // before the group's end, within the caller's undo stream; a subgroup is filled with
     // its table's columns.
     void createAllSubEntries();
     // The gear menu's picks: variables by name (nothing for a table file),
@@ -122,6 +122,9 @@ public:
         std::unique_ptr<KRContentsTable> contents;
     };
     const SettingsView* settingsView() const { return settings_.get(); }
+    // Why the file named last did not open, or that the file read holds no
+    // variables (the summary line says it in red); empty otherwise.
+    std::string fileProblem() const;
     // Only another data-file group's view can be taken over.
     void moveUIFrom(KRDependencyBase* other) override;
     void disconnectUI() override;

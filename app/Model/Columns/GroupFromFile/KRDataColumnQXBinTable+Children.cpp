@@ -15,25 +15,28 @@ using KRQXBinChildren::Creation;
 using KRQXBinChildren::kindOf;
 using KRQXBinChildren::Way;
 
-void KRDataColumnQXBinTable::creating(const std::function<void(KRQXBinChildren::Creation&)>& make) {
+void KRDataColumnQXBinTable::creating(const std::function<void(KRQXBinChildren::Creation&)>& make, bool ownStream) {
     KRDocumentLink* doc = document();
     KRDataTableLink* t = table();
     KRDataColumnQXBinFile* group = fileGroup();
     std::shared_ptr<VQDataFile> file = group ? group->dataFile() : nullptr;
     if (!doc || doc->isReadOnly() || !t || !file) return;
-    doc->startingAnUndoStream();
+    if (ownStream) doc->startingAnUndoStream();
     Creation creation(*this, *t, *file);
     make(creation);
-    doc->endingAnUndoStream();
+    if (ownStream) doc->endingAnUndoStream();
 }
 
 void KRDataColumnQXBinTable::createAllSubEntries() {
     const std::vector<std::string> names = entryNames(), types = entryTypes();
     if (names.empty()) return;
-    creating([&](Creation& creation) {
-        for (size_t i = 0; i < names.size() && i < types.size(); ++i)
-            creation.make(kindOf(types[i], Way::AllInSubgroup), names[i], false);
-    });
+    // Filled while its group makes its children, in the group's undo stream.
+    creating(
+        [&](Creation& creation) {
+            for (size_t i = 0; i < names.size() && i < types.size(); ++i)
+                creation.make(kindOf(types[i], Way::AllInSubgroup), names[i], false);
+        },
+        false);
 }
 
 void KRDataColumnQXBinTable::createEntry(const std::vector<int64_t>& positions) {

@@ -86,7 +86,7 @@ public:
 
     // ---- children ----
     // A column for every list entry and an empty subgroup for every table
-    // entry, before the subgroup's end, in one undo stream.
+    // entry, before the subgroup's end, within its group's undo stream.
     void createAllSubEntries();
     // The entries at the positions (in table order): columns, empty
     // subgroups, and parameters for single values, in one undo stream.
@@ -142,8 +142,9 @@ private:
     void loadSettingsView() override;
     void bindContents();
     void tellMembers();
-    // Runs `make` inside one undo stream when the subgroup can make children.
-    void creating(const std::function<void(KRQXBinChildren::Creation&)>& make);
+    // Runs `make` when the subgroup can make children, inside one undo
+    // stream of its own unless it is part of the caller's.
+    void creating(const std::function<void(KRQXBinChildren::Creation&)>& make, bool ownStream = true);
 
     std::shared_ptr<KRNumberInputController> overwriteTime_;
     std::shared_ptr<KRMenuInputController> timeOption_;

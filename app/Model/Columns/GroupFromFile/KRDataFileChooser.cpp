@@ -7,6 +7,7 @@
 #include "app/Foundation/Utilities/Dependency/KRDependencyBase.h"
 #include "app/Foundation/Utilities/Dependency/KRDocumentLink.h"
 #include "platform/UI/OpenPanel.h"
+#include "shared/Support/DragSupport/VQDragView.h"
 
 namespace {
 std::function<void(const std::string&)>& chosenFileRecorder() {
@@ -47,4 +48,7 @@ void KRStartGroupWithChosenFile(AmbrelColumn& group, const std::string* path,
     group.setNameRecordUndo(std::filesystem::path(*path).stem().string(), false);
     open(*path);
     d->endingAnUndoStream();
+    // Chosen in a panel of its own: the group's settings show the name and
+    // the file (or what is wrong with it) now, not at the window's next event.
+    if (const auto& panel = group.settingsPanel()) panel->setNeedsDisplay();
 }

@@ -4,6 +4,7 @@
 #include "app/Model/Columns/AmbrelColumn.h"
 #include "app/Model/Columns/Computed/KRComputedColumns.h"
 #include "app/Model/Columns/Database/KRDatabaseColumns.h"
+#include "app/Model/Columns/GroupFromFile/KRDataColumnGroupFromFile.h"
 #include "app/Model/Columns/KRDataColumnSpecified.h"
 #include "app/Model/DataTable/DataDocumentTable.h"
 #include "platform/UI/Menu.h"
@@ -82,6 +83,48 @@ TEST_F(ColumnActions, ALinkedGroupComesWithItsEndAndIsOneUndoStep) {
     EXPECT_TRUE(doc->dataTable().groupsAreBalanced());
     EXPECT_EQ(doc->undoManager()->undoActionName(), "Add Database Link");
     doc->undo();
+    EXPECT_EQ(types(), before);
+}
+
+// The plus menu's linked file groups: at the end of the table with their end,
+// of the kind the item names, one undo step each; none in a read-only document.
+TEST_F(ColumnActions, FileGroupsFromThePlusMenuComeLastWithTheirEnd) {
+    struct Case {
+        const char* action;
+        const char* type;
+        const char* fileType;  // the file group's kind, empty for the data-file group
+        const char* undoName;
+    };
+    const Case cases[] = {
+        {"addDataColumnQXBinFile:", "QXBin File", "", "Add Data File Group"},
+        {"addDataColumnConnectToJSON:", "Group for File", "JSON", "Add File Group"},
+        {"addDataColumnConnectToQXTable:", "Group for File", "qxtable", "Add File Group"},
+        {"addDataColumnConnectToJSONFolder:", "Group for File", "JSON Folder", "Add File Group"},
+    };
+    std::vector<std::string> listed;
+    for (const AmbrelDocument::TableMenuEntry& e : AmbrelDocument::plusMenuEntries()) listed.push_back(e.action);
+    const std::vector<std::string> before = types();
+    for (const Case& c : cases) {
+        EXPECT_NE(std::find(listed.begin(), listed.end(), c.action), listed.end()) << c.action;
+        EXPECT_TRUE(AmbrelDocument::isColumnAction(c.action));
+        doc->dataTable().selectColumnNumbers({2});
+        AmbrelColumn* made = doc->performColumnAction(c.action);
+        ASSERT_NE(made, nullptr) << c.action;
+        const auto columns = doc->dataTable().allColumns();
+        ASSERT_EQ(columns.size(), before.size() + 2) << c.action;
+        EXPECT_EQ(columns[columns.size() - 2], made) << c.action;
+        EXPECT_EQ(columns.back()->collapserType(), 2) << c.action;
+        EXPECT_EQ(made->type(), c.type);
+        const auto* group = dynamic_cast<KRDataColumnGroupFromFile*>(made);
+        EXPECT_EQ(group ? group->subType() : std::string(), c.fileType);
+        EXPECT_EQ(doc->undoManager()->undoActionName(), c.undoName);
+        doc->undo();
+        EXPECT_EQ(types(), before) << c.action;
+        EXPECT_FALSE(doc->canUndo()) << c.action;
+    }
+    doc->banChanges();
+    EXPECT_EQ(doc->performColumnAction("addDataColumnConnectToJSON:"), nullptr);
+    EXPECT_EQ(doc->performColumnAction("addDataColumnQXBinFile:"), nullptr);
     EXPECT_EQ(types(), before);
 }
 

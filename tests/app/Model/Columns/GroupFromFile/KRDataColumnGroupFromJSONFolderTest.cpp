@@ -139,6 +139,15 @@ TEST_F(FolderGroup, ArchiveNamesThatLeaveTheArchiveAreSkippedWithAMessage) {
     EXPECT_FALSE(std::filesystem::exists(dir / "evil.json"));
 }
 
+// A pattern that no file matches is said where the tree would be.
+TEST_F(FolderGroup, APatternThatMatchesNothingIsSaidInTheDetails) {
+    auto g = group((dir / "data").string(), "*.csv");
+    g->showDetails(nullptr);
+    ASSERT_TRUE(g->parserWithUI());
+    EXPECT_EQ(g->parserWithUI()->jsonProblem(), "No file here matches \"*.csv\".");
+    g->detailPopover()->close();
+}
+
 // The detail popover's table of files: the matching files of the container;
 // choosing one shows its JSON in the popover's editor, whose definitions
 // then apply to every file; undo while it is open shows in its editor too.
@@ -151,6 +160,7 @@ TEST_F(FolderGroup, ThePopoversTableOfFilesShowsTheChosenFile) {
     KRDataColumnGroup_ParsePropertyList* editor = g->parserWithUI();
     ASSERT_TRUE(editor);
     EXPECT_FALSE(editor->jsonObject());  // a container, not a file: nothing shown yet
+    EXPECT_EQ(editor->jsonProblem(), "");
     // Held here: closing the popover lets go of its views, and the table's
     // data source is checked after that.
     const std::shared_ptr<platform::TableView> heldFiles = view->files;
@@ -164,6 +174,7 @@ TEST_F(FolderGroup, ThePopoversTableOfFilesShowsTheChosenFile) {
     EXPECT_EQ(editor->previewValue("0", 2), "6");
     files.deselectAll();
     EXPECT_FALSE(editor->jsonObject());
+    EXPECT_EQ(editor->jsonProblem(), "");
 
     // A second entry made in the popover converts every file with it when it closes.
     files.selectRowIndexes({0}, false);

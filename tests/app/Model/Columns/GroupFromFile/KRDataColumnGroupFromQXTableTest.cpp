@@ -12,7 +12,9 @@
 
 #include "app/Model/Columns/GroupFromFile/KRDataColumnFromFileNumber.h"
 #include "platform/RunLoop/RunLoop.h"
+#include "platform/UI/TextField.h"
 #include "shared/Support/DataStorage/Formats/VQDataFileFormats.h"
+#include "shared/Support/DataStorage/VQDataFile.h"
 #include "tests/app/Model/Columns/ColumnTestSupport.h"
 #include "tests/shared/Support/DataStorage/QXBinTestSupport.h"
 
@@ -40,6 +42,16 @@ void declareComplete(const std::string& sync, uint64_t length) {
     qxbin_test::put(b, length, 8, false);
     qxbin_test::writeFile(sync, b);
 }
+// A table file of one number member "x" whose step 0 holds 1 and 2.
+qxbin_test::FileBuilder oneStepTable() {
+    qxbin_test::FileBuilder b(false);
+    text(b, "Seq_Var", "Table");
+    numbers(b, "SeqInfo_Var_N", {1});
+    text(b, "SeqInfo_Var_1T", "Number");
+    text(b, "SeqInfo_Var_1N", "x");
+    step(b, 0, {1, 2});
+    return b;
+}
 struct TableFileGroup : Fixture {};
 }  // namespace
 
@@ -49,12 +61,7 @@ TEST_F(TableFileGroup, FollowsAppendsDeclaredInTheCompanion) {
     std::filesystem::create_directories(dir);
     const std::string file = (dir / "grow.qxtable").string(), sync = (dir / "grow.sync").string();
 
-    qxbin_test::FileBuilder b(false);
-    text(b, "Seq_Var", "Table");
-    numbers(b, "SeqInfo_Var_N", {1});
-    text(b, "SeqInfo_Var_1T", "Number");
-    text(b, "SeqInfo_Var_1N", "x");
-    step(b, 0, {1, 2});
+    qxbin_test::FileBuilder b = oneStepTable();
     qxbin_test::writeFile(file, b.bytes);
     declareComplete(sync, b.bytes.size());
 
@@ -102,5 +109,51 @@ TEST_F(TableFileGroup, FollowsAppendsDeclaredInTheCompanion) {
 
     group->setDocument(nullptr);
     EXPECT_FALSE(group->watch().isWatching());
+    std::filesystem::remove_all(dir);
+}
+
+// A file the group cannot use says so on its settings view's summary line,
+// in red; a file that loads clears what was said.
+TEST_F(TableFileGroup, AFileThatCannotBeUsedSaysSoOnTheSummaryLine) {
+    VQDataFileFormats::registerAll();
+    const auto dir = std::filesystem::temp_directory_path() / ("ambrel-unusable-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string missing = (dir / "gone.qxtable").string(), garbage = (dir / "notes.qxtable").string();
+    const std::string good = (dir / "good.qxtable").string();
+    qxbin_test::writeFile(garbage, qxbin_test::Bytes{'n', 'o', 't', ' ', 'd', 'a', 't', 'a'});
+    qxbin_test::FileBuilder b = oneStepTable();
+    qxbin_test::writeFile(good, b.bytes);
+    // A data file without the table "Var".
+    const std::string other = (dir / "other.qxtable").string();
+    {
+        auto f = VQDataFile::openNewFileWithName(other);
+        ASSERT_TRUE(f);
+        ASSERT_TRUE(f->writeString("not a table", "y"));
+        f->addIndexBlock();
+        f->closeFile();
+    }
+
+    auto group = doc.add(KRDataColumnGroupFromQXTable::createEmptyFor(&doc));
+    doc.add(KRDataColumnCollapserClose::createEmptyFor(&doc));
+    ASSERT_TRUE(group->containingView());
+    const platform::TextField& summary = *group->settingsView()->summary;
+    const struct {
+        std::string path, said;
+    } cases[] = {
+        {missing, "The file gone.qxtable is not there."},
+        {garbage, "The file notes.qxtable cannot be read as data."},
+        {other, "The file other.qxtable holds no table of variables."},
+        {good, ""},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        group->setFileNameRecordUndo(missing, false);  // each case from a file that is not there
+        group->setFileNameRecordUndo(c.path, false);
+        EXPECT_EQ(group->fileProblem(), c.said) << c.path;
+        EXPECT_EQ(summary.stringValue(), c.said) << c.path;
+        EXPECT_EQ(summary.textColor(), c.said.empty() ? platform::TextColor::controlText()
+                                                      : platform::TextColor::systemRed())
+            << c.path;
+    }
     std::filesystem::remove_all(dir);
 }

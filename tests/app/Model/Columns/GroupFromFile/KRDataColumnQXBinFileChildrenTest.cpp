@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 #include "app/Model/Columns/GroupFromFile/KRDataColumnQXBinFile.h"
 #include "app/Model/Columns/GroupFromFile/KRDataColumnQXBinMesh2D.h"
@@ -14,6 +15,7 @@
 #include "app/Model/Columns/KRDataColumnCollapser.h"
 #include "platform/UI/Menu.h"
 #include "platform/UI/OpenPanel.h"
+#include "platform/UI/TextField.h"
 #include "shared/Support/DataStorage/Formats/VQDataFileFormats.h"
 #include "shared/Support/DataStorage/VQDataFile.h"
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
@@ -174,6 +176,41 @@ TEST_F(GroupChildren, TheContentsTableListsVariablesOrTheTablesColumns) {
     EXPECT_EQ(table.objectValueForTableColumnRow("Image", 1), "single number");
 }
 
+// A file that does not open is said in red on the summary line; the group
+// keeps what it read, and a file that opens again clears the line.
+TEST_F(GroupChildren, TheSummaryLineSaysWhenTheFileDoesNotOpen) {
+    const std::string good = binaryFile();
+    KRDataColumnQXBinFile& group = groupFor(good);
+    group.reloadDataFile();
+    ASSERT_TRUE(group.containingView());
+    const platform::TextField& summary = *group.settingsView()->summary;
+    EXPECT_EQ(group.fileProblem(), "");
+    EXPECT_EQ(summary.textColor(), platform::TextColor::controlText());
+
+    const std::string junk = (dir / "junk.qxbin").string();
+    { std::ofstream(junk) << "no data file"; }
+    // Gone: what was read stays; a text file opens as data without variables.
+    const struct {
+        std::string path, says;
+        int64_t rows;
+    } cases[] = {{(dir / "gone.qxbin").string(), "The file gone.qxbin is not there.", 4},
+                 {junk, "The file junk.qxbin holds no variables.", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        group.setDataFileName(c.path);
+        group.reloadDataFile();
+        EXPECT_EQ(group.fileProblem(), c.says);
+        EXPECT_EQ(summary.stringValue(), c.says);
+        EXPECT_EQ(summary.textColor(), platform::TextColor::systemRed());
+        EXPECT_EQ(group.numberOfRowsInTableView(), c.rows);
+    }
+    group.setDataFileName(good);
+    group.reloadDataFile();
+    EXPECT_EQ(group.fileProblem(), "");
+    EXPECT_EQ(summary.stringValue(), "");
+    EXPECT_EQ(summary.textColor(), platform::TextColor::controlText());
+}
+
 TEST_F(GroupChildren, ANewGroupIsNamedAndFilledFromTheChosenFile) {
     const std::string path = binaryFile();
     KRDataColumnQXBinFile& group = groupFor("");
@@ -181,7 +218,10 @@ TEST_F(GroupChildren, ANewGroupIsNamedAndFilledFromTheChosenFile) {
     auto panel = platform::OpenPanel::shownSheet();
     ASSERT_TRUE(panel);
     EXPECT_EQ(panel->allowedFileTypes(), (Strings{"qxbin", "qxtable"}));
+    // One undo stream holds the name, the file and every child, the filled subgroup's too: streams do not nest.
+    const auto opened = doc.streamsOpened;
     panel->userChooses({path});
+    EXPECT_EQ(doc.streamsOpened, opened + 1);
     EXPECT_EQ(group.name(), "measured");
     EXPECT_EQ(group.dataFileName(), path);
     EXPECT_EQ(titles(), (Strings{"measured", "T", "y", "end", "s", "x", "end"}));

@@ -12,6 +12,7 @@
 #include "app/Model/Columns/GroupFromFile/KRDataColumnGroupFromJSON.h"
 #include "app/Model/Columns/GroupFromFile/KRDataColumnGroupFromQXTable.h"
 #include "app/Model/Columns/GroupFromFile/KRDataColumnGroup_ParsePropertyList.h"
+#include "app/Model/Columns/GroupFromFile/KRJSONTreeRows.h"
 #include "app/Model/Columns/GroupFromFile/KRLinkedColumns.h"
 #include "app/Model/Columns/KRColumnRegistry.h"
 #include "platform/RunLoop/RunLoop.h"
@@ -344,6 +345,21 @@ TEST_F(JSONGroup, DetailEditorStartsFromTheDefinitionsAndTheFile) {
     EXPECT_EQ(group->localParser().entries().size(), 1u);
 }
 
+// The detail editor's problem line says why it shows no tree: the file is
+// gone, or what it holds is not JSON.
+TEST_F(JSONGroup, DetailEditorSaysWhyItShowsNoTree) {
+    auto group = doc.add(KRDataColumnGroupFromJSON::createEmptyFor(&doc));
+    group->setFileNameRecordUndo(write("broken.json", "{\"a\": [1, 2"), false);
+    waitForConversion(*group);
+    EXPECT_EQ(group->makeDetailEditor()->jsonProblem(), "The file is not JSON.");
+    const std::string gone = write("gone.json", "[]");
+    group->setFileNameRecordUndo(gone, false);
+    waitForConversion(*group);
+    EXPECT_EQ(group->makeDetailEditor()->jsonProblem(), "");
+    std::filesystem::remove(gone);
+    EXPECT_EQ(group->makeDetailEditor()->jsonProblem(), "The file gone.json is not there.");
+}
+
 // The detail popover: opened when a file is chosen, its editor a copy of the
 // definitions showing the file, its preview table following the entries;
 // closing it adopts changed definitions (one undo step, a conversion) and
@@ -474,6 +490,10 @@ TEST_F(JSONGroup, ThePopoversEntriesAreRowsOfAListThatDragsThemIntoANewOrder) {
     window->setFrame({100, 100, 340, 400});
     group->detailView()->view->setFrame({0, 0, 340, 400});
     rows->setFrame({0, 200, 320, 200});
+    // The file's tree in rows: the record and its three values.
+    EXPECT_EQ(group->detailView()->tree->rows().size(), 4u);
+    // The tree sits above the rows in the popover: out of the way of the presses here.
+    group->detailView()->tree->table()->setFrame({0, 0, 10, 10});
     window->setContentView(group->detailView()->view);
     editor.forceViewReset();
     platform::RunLoop::main().drain();
