@@ -148,6 +148,8 @@ void KRBoxCommand::updateCacheXLinearYLinear(bool xLinear, bool yLinear) {
         KRBoxUpdateIntervals(groups_.entries, intervalMethod_->whichTagSelected(), intervalPercent_->number(),
                              overall_.intervals);
     }
+    // The numbers of the kind chosen are read here: what cannot be read is said at once.
+    if (!groups_.errorExplanation) setErrorExplanation(unreadableSetting());
 }
 
 void KRBoxCommand::updateDataXLinearYLinear(bool xLinear, bool yLinear) { updateCacheXLinearYLinear(xLinear, yLinear); }
@@ -170,5 +172,10 @@ std::optional<std::string> KRBoxCommand::unreadableSetting() const {
     used.push_back({width_.get(), "width of the boxes"});
     if (whiskerChoice_->whichTagSelected() == 3) used.push_back({whiskerLocations_.get(), "whisker locations"});
     used.push_back({percentageValues_.get(), "list of percentages"});
+    const int32_t T = boxType();
+    if (T == kHistogram || T == kProbabilityHistogram) used.push_back({binSize_.get(), "bin size"});
+    if (T >= kViolin && T <= kSmoothDownCounts) used.push_back({kernelWidth_.get(), "kernel width"});
+    if (T == kInterval) used.push_back({intervalPercent_.get(), "percentage of the interval"});
+    used.push_back({lineWidth_.get(), "line width"});
     return KRSettingProblem(used);
 }

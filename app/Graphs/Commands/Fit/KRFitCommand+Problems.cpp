@@ -145,6 +145,14 @@ std::optional<std::string> KRFitCommand::drawingProblem() {
         if (auto why = KRSettingProblem(*polynomialOrder_, "polynomial order")) return why;
     if (removeOutliers_->selected())
         if (auto why = KRSettingProblem(*outlierDistance_, "outlier distance")) return why;
+    // A confidence band asked for, of a percentage that cannot be used, is left out.
+    const int32_t m = model();
+    if ((m == kLinear || m == kExponential || m == kPower) && confidenceOption_->whichTagSelected() != 1) {
+        if (auto why = KRSettingProblem(*confidencePercentage_, "confidence percentage")) return why;
+        const std::optional<double> p = confidencePercentage_->number();
+        if (p && !(*p > 0 && *p < 1))
+            return "The confidence percentage must lie between 0% and 100%, so the confidence band is left out";
+    }
     if (!fitResult_) return std::nullopt;
     if (fitResult_->failed) return whyFitFailed(points);
     const KRFitResult& fit = fitResult_->inForce();

@@ -258,6 +258,8 @@ std::optional<std::string> KRHistogramCommand::settingProblem() const {
     if (std::optional<std::string> why = KRSettingProblem(*cropValues_, "crop range")) return why;
     if (barType_->whichTagSelected() == kSmooth && widthOption_->whichTagSelected() == 2)
         if (std::optional<std::string> why = KRSettingProblem(*widthField_, "smoothing width")) return why;
+    if (barType_->whichTagSelected() == kSpaced)
+        if (std::optional<std::string> why = KRSettingProblem(*spacedBarWidth_, "width of the spaced bars")) return why;
     return KRSettingProblem(*probabilityLines_, "list of probability lines");
 }
 

@@ -264,6 +264,14 @@ std::optional<std::string> KRLabelCommand::whyNotPlaced() const {
     } else if (location >= 6 && location <= 8) {
         used = {{arrowY_Xpos_.get(), "x position"}, {arrowY_Ypos_.get(), "y position"}, {arrowY_Offset_.get(), "offset"}};
     }
+    // The numbers it is drawn with: they stand at their defaults.
+    if (endType_->whichTagSelected() != kEndAtTip && lineStyle_->whichTagSelected() != kNoLine) {
+        used.push_back({arrowSize_.get(), "width of the arrow"});
+        if (arrowType_->whichTagSelected() == 10) used.push_back({arrowHeadSize_.get(), "size of the arrowhead"});
+    }
+    if (rotation_->whichTagSelected() == 10) used.push_back({rotationSpecified_.get(), "rotation"});
+    if (backgroundOptions_->whichTagSelected() == 3 && !label_->stringValue().empty())
+        used.push_back({outlineWidth_.get(), "outline width"});
     return KRSettingProblem(used);
 }
 

@@ -65,7 +65,8 @@ public:
     // A text placed from a corner of the plot with no line: a note of the
     // plot, not of a data point, so it needs no anchor and asks the axes for nothing.
     bool isCornerNote() const;
-    // Why the label cannot be placed: a point or position it uses cannot be read.
+    // Why the label cannot be placed or drawn as set: a point, position or
+    // number it uses cannot be read.
     std::optional<std::string> whyNotPlaced() const;
     static constexpr int32_t kAtAnchor = 1;
 

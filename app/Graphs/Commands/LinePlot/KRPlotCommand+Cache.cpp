@@ -15,8 +15,11 @@
 #include "app/Settings/InputControllers/KRButtonInputController.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
 #include "app/Settings/InputControllers/KRFillStyleInputController.h"
+#include "app/Settings/InputControllers/KRMenuInputController.h"
+#include "app/Settings/InputControllers/KRNumberListInputController.h"
 #include "app/Settings/InputControllers/KRNumberInputController.h"
 #include "app/Settings/InputControllers/KRPointInputController.h"
+#include "app/Settings/InputControllers/KRRangeInputController.h"
 #include "app/Foundation/Utilities/Dependency/KRDocumentLink.h"
 #include "app/Graphs/Commands/Shared/KRPlotLinePoints.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
@@ -96,8 +99,19 @@ _Point2D KRPlotCommand::offsetValue() const {
 }
 
 void KRPlotCommand::rebuildCache(bool xLinear, bool yLinear) {
-    // An offset that cannot be read shifts nothing: the plot is drawn where it lies, and says so.
-    setErrorExplanation(KRSettingProblem(*offset_, "offset"));
+    // An offset that cannot be read shifts nothing, a crop range that cannot be read crops nothing:
+    // the plot is drawn all the same, and says so.
+    const bool labelled = labels_->selectedColumn() || legendPosition_->whichTagSelected() > 1;
+    const bool marked = pointStyle_->whichTagSelected() != 1;
+    const bool bars = errorStyle_->whichTagSelected() != 1 && errorBarsSelected();
+    setErrorExplanation(KRSettingProblem({{offset_.get(), "offset"},
+                                          {crop_.get(), "crop range"},
+                                          {labelled ? labelsOffset_.get() : nullptr, "offset of the labels"},
+                                          {marked ? pointSize_.get() : nullptr, "point size"},
+                                          {marked && sparsifyPointOption_->whichTagSelected() == 2 ? sparsifyPointStride_.get()
+                                                                                                  : nullptr,
+                                           "stride of the points"},
+                                          {bars ? errorBarSize_.get() : nullptr, "size of the error bars"}}));
     cachedPlot_ = VQContainerPlot1D::createEmpty();
     cachedPoints_ = VQContainerPointCollection2D::createEmpty();
     const KRColumnLink* x = xColumn_->selectedColumn();

@@ -231,8 +231,12 @@ void KRPlotCommand::entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVis
     }
     for (KRDependencyBase* g : std::initializer_list<KRDependencyBase*>{
              lineType_.get(), mask_.get(), offset_.get(), bridgeGaps_.get(), connectionType_.get(),
-             splineType_.get(), fillMethod_.get(), stepType_.get()})
+             splineType_.get(), fillMethod_.get(), stepType_.get(), crop_.get(), labelsOffset_.get(), labels_.get(),
+             legendPosition_.get()})
         if (supplier == g) dropGeometryCaches();
+    // A size or a stride is read while drawing; the cache says what cannot be read, or stops saying it.
+    for (const KRNumberInputController* size : {pointSize_.get(), errorBarSize_.get(), sparsifyPointStride_.get()})
+        if (supplier == size && (size->fieldInvalid() || hasErrorExplanation())) dropGeometryCaches();
     // The icon and the panel follow the settings they show.
     forceIconUpdate();
     if (supplier == pointStyle_.get() || supplier == lineStyle_.get()) updatePointStyleVisibility();

@@ -6,8 +6,11 @@
 
 #include "app/Graphs/Commands/LinePlot/KRPlotSingleController.h"
 #include "app/Graphs/Commands/LinePlot/KRPlotsCommand.h"
+#include "app/Graphs/Commands/Shared/KRSettingProblem.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
 #include "app/Settings/InputControllers/KRMaskInputController.h"
+#include "app/Settings/InputControllers/KRMenuInputController.h"
+#include "app/Settings/InputControllers/KRNumberInputController.h"
 #include "app/Foundation/Utilities/Dependency/KRDocumentLink.h"
 #include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
 
@@ -25,6 +28,13 @@ void KRPlotsCommand::updateCacheXLinearYLinear(bool xLinear, bool yLinear) {
         domainRange_ = valueRange_ = VQBoundingRangeCreateInvalid();
         xLinearCached_ = xLinear, yLinearCached_ = yLinear;
     }
+    const int32_t type = plotType_->whichTagSelected();
+    const bool offsets = type != 3 && type != 4;
+    bool marked = false;
+    for (const RowPtr& row : rows()) marked |= row->whichPoint() != 1;
+    setErrorExplanation(KRSettingProblem({{offsets ? xOffset_.get() : nullptr, "x offset"},
+                                          {offsets ? yOffset_.get() : nullptr, "y offset"},
+                                          {marked ? pointSize_.get() : nullptr, "point size"}}));
     KRColumnLink* column = locations_->selectedColumn();
     if (!column) {
         domainValues_.reset();

@@ -11,6 +11,7 @@
 #include "app/Graphs/Commands/Shared/KRCommandMenus.h"
 #include "app/Graphs/Commands/Lines/KRLinesCommand.h"
 #include "app/Graphs/Commands/Shared/KRSelectedColumnSerial.h"
+#include "app/Graphs/Commands/Shared/KRSettingProblem.h"
 #include "app/Graphs/Commands/Shared/KRStoredValueCheck.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
 #include "app/Settings/InputControllers/KRFontInputController.h"
@@ -147,7 +148,13 @@ void KRConnectionCommand::fillFromPropertyListDataFile(const platform::PropertyL
 }
 
 void KRConnectionCommand::entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) {
-    bool drop = supplier == colorFrom_.get() || supplier == mask_.get();
+    bool drop = supplier == colorFrom_.get() || supplier == mask_.get() ||
+                (supplier == lineWidthScale_.get() && lineWidthVariable_->selectedColumn());
+    // What the rows say of the labels' offset is said again while it, or whether it is used, changes.
+    const bool offsetSaid = middleOffset_->fieldInvalid() || hasErrorExplanation();
+    if (offsetSaid && (supplier == middleOffset_.get() || supplier == straightLineType_.get() ||
+                       supplier == singleLabel_.get() || supplier == labels_.get()))
+        drop = true;
     for (int i = 0; i < 4; ++i) {
         if (supplier == columns_[i].get()) drop = true;
         if (supplier == typed_[i].get()) {
@@ -264,6 +271,15 @@ void KRConnectionCommand::updateCacheXLinearYLinear(bool xLinear, bool yLinear) 
         table_ = std::vector<Row>();
         setErrorExplanation(std::string(why));
     };
+    // A typed value in place of a column that cannot be read is named.
+    KRSettingsInUse typedInUse;
+    for (int i = 0; i < 4; ++i)
+        if (!coordinates[i]) typedInUse.push_back({typed_[i].get(), std::string("typed ") + kCoordinateKeys[i]});
+    if (std::optional<std::string> why = KRSettingProblem(typedInUse)) {
+        if (anyColumn) table_ = std::vector<Row>();
+        setErrorExplanation(why);
+        return;
+    }
     if (!anyColumn) {
         const bool ok = std::all_of(typed, typed + 4, [](double v) { return std::isfinite(v); }) &&
                         (xLinear || (typed[0] > 0 && typed[2] > 0)) && (yLinear || (typed[1] > 0 && typed[3] > 0));
@@ -324,7 +340,12 @@ void KRConnectionCommand::updateCacheXLinearYLinear(bool xLinear, bool yLinear) 
         xlo = std::min({xlo, v[0], v[2]}), xhi = std::max({xhi, v[0], v[2]});
         ylo = std::min({ylo, v[1], v[3]}), yhi = std::max({yhi, v[1], v[3]});
     }
-    setErrorExplanation(std::nullopt);
+    // Widths scaled by a number that cannot be read leave every line out; labels
+    // in the middle, moved by an offset that cannot be read, sit on the line.
+    const bool labelled = labels_->selectedColumn() || !singleLabel_->stringValue().empty();
+    setErrorExplanation(KRSettingProblem(
+        {{width ? lineWidthScale_.get() : nullptr, "scale of the line widths"},
+         {labelled && straightLineType_->whichTagSelected() == 2 ? middleOffset_.get() : nullptr, "offset of the labels"}}));
     if (!rows.empty()) {
         domainRange_ = VQBoundingRangeCreate(xlo, xhi);
         valueRange_ = VQBoundingRangeCreate(ylo, yhi);

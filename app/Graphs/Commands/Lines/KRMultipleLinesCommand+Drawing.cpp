@@ -323,6 +323,9 @@ std::optional<std::string> KRMultipleLinesCommand::whyNotPlaced() const {
         case Family::Coordinate: used.push_back({insideCoordinate_.get(), "coordinate"}); break;
         default: break;
     }
+    // A width or a spacing asked for exactly, that cannot be read, leaves the natural one.
+    if (boxWidth_->whichTagSelected() == 2) used.push_back({boxWidthExactly_.get(), "width of the box"});
+    if (lineSpacing_->whichTagSelected() == 4) used.push_back({lineSpacingPixels_.get(), "line spacing"});
     for (const auto& [setting, what] : used)
         if (std::optional<std::string> why = KRSettingProblem(*setting, what)) return why;
     return std::nullopt;

@@ -142,10 +142,10 @@ std::shared_ptr<VQDrawingGroup> KRZoomCommand::drawingObjectForScale(const InfoP
 std::shared_ptr<VQDrawingGroup> KRZoomCommand::drawForPass(Pass& pass) {
     const InfoPtr& info = pass.info;
     // What the box shows of a range that cannot be read, the row says too;
-    // a size or an offset that cannot be read stands at its default.
+    // a size, an offset or a width that cannot be read stands at its default.
     setErrorExplanation(KRSettingProblem({{xRange_.get(), "x range"}, {yRange_.get(), "y range"},
                                           {zoomWidth_.get(), "width of the box"}, {zoomHeight_.get(), "height of the box"},
-                                          {offset_.get(), "offset of the box"}}));
+                                          {offset_.get(), "offset of the box"}, {lineWidth_.get(), "line width"}}));
     if (!info || info->isEmpty()) {
         std::string detail = "There is nothing visible in this axis.";
         KRCartesianGraphLink* graph = KRCartesianGraphLink::of(insideDrawing());

@@ -106,8 +106,17 @@ std::optional<std::string> KRPointsCommand::drawingProblem() {
     if (!x_->somethingSelected()) used.push_back({defaultX_.get(), "default x"});
     if (!y_->somethingSelected()) used.push_back({defaultY_.get(), "default y"});
     if (pointSizeColumn_->somethingSelected()) used.push_back({pointSizeScale_.get(), "scale of the point sizes"});
-    if (labels_->somethingSelected() || !constantLabel_->stringValue().empty())
+    if (pointStyle_->whichTagSelected() != 1) {
+        used.push_back({pointSize_.get(), "point size"});
+        used.push_back({pointLineWidth_.get(), "line width of the points"});
+    }
+    if (errorStyle_->whichTagSelected() != 1 && errorBarsRequested())
+        used.push_back({errorBarSize_.get(), "size of the error bars"});
+    if (labels_->somethingSelected() || !constantLabel_->stringValue().empty()) {
         used.push_back({labelsOffset_.get(), "offset of the labels"});
+        if (labelBackgroundType_->whichTagSelected() == 2)
+            used.push_back({labelBorderWidth_.get(), "border width of the labels"});
+    }
     if (std::optional<std::string> why = KRSettingProblem(used)) return why;
     return noPointsExplanation();
 }

@@ -106,6 +106,11 @@ void KRPointsCommand::entryChangedAlreadySentFor(KRDependencyBase* supplier, KRV
                     is(yErrorType_))) ||
         (noMarker && (is(labels_) || is(labelFont_) || is(labelsRotation_))))
         iconChangedFlag_ = true;
+    // The numbers the points are drawn with are read while drawing: what they say is said now.
+    if (cachedPoints_ && (is(pointSize_) || is(pointLineWidth_) || is(labelsOffset_) || is(labelBorderWidth_) ||
+                          is(pointSizeScale_) || is(pointStyle_) || is(labelBackgroundType_) || is(constantLabel_) ||
+                          is(errorBarSize_) || is(errorStyle_)))
+        setErrorExplanation(drawingProblem());
     KRDrawingCommand::entryChangedAlreadySentFor(supplier, visited);
     DataDrawingCommand::entryChanged(this);
 }

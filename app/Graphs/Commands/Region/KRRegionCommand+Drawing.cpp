@@ -12,6 +12,7 @@
 #include "app/Settings/InputControllers/KRFontInputController.h"
 #include "app/Settings/InputControllers/KRLineStyleInputController.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
+#include "app/Settings/InputControllers/KRNumberInputController.h"
 #include "app/Settings/InputControllers/KRPointInputController.h"
 #include "app/Settings/InputControllers/KRRangeInputController.h"
 #include "app/Settings/InputControllers/KRTokenInputController.h"
@@ -154,8 +155,11 @@ std::shared_ptr<VQDrawingGroup> KRRegionCommand::computeDrawingObjectForScale(co
         why = "The x and the y range each need two finite ends";
     setErrorExplanation(why);
     if (why) return nullptr;
-    // A label's offset that cannot be read puts it at the default.
-    if (!label_->stringValue().empty()) setErrorExplanation(KRSettingProblem(*labelOffset_, "offset of the label"));
+    // A label's offset, a corner radius or a tilt that cannot be read stands at its default.
+    const int32_t type = regionTypeTag();
+    setErrorExplanation(KRSettingProblem({{label_->stringValue().empty() ? nullptr : labelOffset_.get(), "offset of the label"},
+                                          {type == kRegionRounded ? roundingRadius_.get() : nullptr, "rounding radius"},
+                                          {type == kRegionTilted ? ellipseRotation_.get() : nullptr, "tilt of the ellipse"}}));
     const std::optional<VQRect> box = boxFor(*info);
     if (!box) return nullptr;
     auto group = VQDrawingGroup::create();

@@ -12,6 +12,7 @@
 #include "app/Graphs/Commands/Shared/KRNoNumbersExplanation.h"
 #include "app/Graphs/Commands/SimpleBars/KRSimpleBarsSingleController.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
+#include "app/Settings/InputControllers/KRLineStyleInputController.h"
 #include "app/Settings/InputControllers/KRMaskInputController.h"
 #include "app/Settings/InputControllers/KRNumberInputController.h"
 #include "shared/Inputs/VQNumberFormatter.h"
@@ -122,10 +123,16 @@ void KRSimpleBarsCommand::updateCacheXLinearYLinear(bool xLinear, bool yLinear) 
     valueRangeLogarithmic_ = stacked ? stackedRangeForLog_ : sideBySideRangeForLog_;
     setErrorExplanation(noBarsExplanation(all, masked));
     // Widths and offsets that cannot be read stand at their defaults.
+    bool errors = false;
+    if (cachedValues_)
+        for (const KRSimpleBarsValues& v : *cachedValues_) errors |= v.rawPosError.has_value() || v.rawNegError.has_value();
     if (!hasErrorExplanation())
         setErrorExplanation(KRSettingProblem({{combinedWidth_.get(), "combined width of the bars"},
                                               {betweenBars_.get(), "space between the bars"},
-                                              {positionOffset_.get(), "offset of the bars"}}));
+                                              {positionOffset_.get(), "offset of the bars"},
+                                              {lineStyle_->lineStyleSpecified() ? lineWidth_.get() : nullptr,
+                                               "line width of the outlines"},
+                                              {errors ? errorWidth_.get() : nullptr, "line width of the error bars"}}));
 }
 
 // Columns with rows, but not one finite value among them: no bar to draw.

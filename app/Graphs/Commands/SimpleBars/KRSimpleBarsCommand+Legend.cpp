@@ -9,6 +9,7 @@
 #include "app/Graphs/Commands/Shared/KRLegendTiles.h"
 #include "app/Graphs/Commands/SimpleBars/KRSimpleBarsCommand.h"
 #include "app/Graphs/Commands/SimpleBars/KRSimpleBarsSingleController.h"
+#include "app/Settings/InputControllers/KRColumnSelectorController.h"
 #include "app/Settings/InputControllers/KRColorSelectorController.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
 #include "app/Settings/InputControllers/KRPatternHighQuality.h"
@@ -31,8 +32,15 @@ constexpr const char* kFillColor = "Fill Color";
 
 std::optional<std::vector<std::shared_ptr<KRLegendItem>>> KRSimpleBarsCommand::legendControllers() {
     std::vector<std::shared_ptr<KRLegendItem>> listed;
-    for (const RowPtr& row : rows())
-        if (!row->legendName().empty()) listed.push_back(row);
+    updateCache();
+    const std::vector<RowPtr> all = rows();
+    for (size_t i = 0; i < all.size(); ++i) {
+        // A series whose column has no value to draw has no bars, and no entry either.
+        KRColumnLink* c = all[i]->column().selectedColumn();
+        const bool leftOut = c && !c->isRowNumberColumn() && cachedValues_ && i < cachedValues_->size() &&
+                             !(*cachedValues_)[i].rawMinValue;
+        if (!all[i]->legendName().empty() && !leftOut) listed.push_back(all[i]);
+    }
     // Listed in the order the series appear across or up the graph.
     const int32_t t = barType();
     const bool acrossX = t == 1 || t == 12 || t == 13 || t == 14 || t == 15;

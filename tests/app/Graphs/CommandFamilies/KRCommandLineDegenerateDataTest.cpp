@@ -2,9 +2,10 @@
 // fits of too few or degenerate points, settings whose text cannot be read,
 // series without a number, ranges and polar plots over columns without a
 // finite number. Each template stores only the keys its command needs; each
-// job names the graph, the command and the reason, and ends with status 1.
-// The same templates with good data or settings draw whole: status 0,
-// nothing said.
+// job names the graph, the command and the reason, and ends with status 1,
+// and the same template opened as a document shows the reason on that
+// command's row. The same templates with good data or settings draw whole:
+// status 0, nothing said, no row with a red dot.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -14,6 +15,8 @@
 #include <cmath>
 #include <fstream>
 
+#include "app/Model/CommandBase/DataDocumentDrawing.h"
+#include "app/Programs/Batch/KRBatchExport.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "tests/app/Document/BatchTestSupport.h"
 #include "tests/support/TestSupport.h"
@@ -112,6 +115,24 @@ struct DegenerateData : document_test::BatchFixture {
         EXPECT_TRUE(platform::PropertyListCodec::writeFile(graph, *stored));
         return package;
     }
+    // The same template opened as a document and drawn, as on screen: what
+    // the commands' rows show by their red dots, one line each.
+    std::string rowsSay(const fs::path& package) {
+        std::string error;
+        std::unique_ptr<AmbrelDocument> doc = AmbrelDocument::openDocument(package.string(), &error);
+        if (!doc || !doc->currentGraph()) return "not opened: " + error + "\n";
+        KRBatchExportCurrentGraph(*doc, (folder / "screen.png").string(), "png", {}, &error);
+        std::string said;
+        for (const auto& command : doc->currentGraph()->commandList()) {
+            if (!command) continue;
+            command->containingView();
+            if (command->row() && command->row()->dotImage == "RedDot")
+                said += command->describedForMessages() + ": " + command->row()->dotToolTip + "\n";
+            command->disconnectUI();
+        }
+        doc->disconnectBeforeClosing();
+        return said;
+    }
     // What is wrong with the job of that case, empty when it went as it should.
     std::string faultsOf(const Case& c) {
         const fs::path package = saveTemplate(c);
@@ -128,6 +149,14 @@ struct DegenerateData : document_test::BatchFixture {
                 faults += "said:\n" + printed + "wanted: " + c.said + "\n";
             if (!fs::exists(folder / "g.png")) faults += "no picture\n";
         }
+        // The command's row says the same reason (a stored column it cannot
+        // take is said there under a heading of its own).
+        const std::string rows = rowsSay(package);
+        const size_t colon = c.said.find(": ");
+        const std::string who = colon == std::string::npos ? "" : c.said.substr(0, colon);
+        const std::string why = colon == std::string::npos ? c.said : c.said.substr(colon + 2);
+        if (c.said.empty() ? !rows.empty() : rows.find(who) == std::string::npos || rows.find(why) == std::string::npos)
+            faults += "the rows show:\n" + rows;
         return faults.empty() ? faults : c.what + ": " + faults;
     }
     void check(const std::vector<Case>& cases) {
@@ -186,6 +215,15 @@ TEST_F(DegenerateData, FitsThatCannotBeMadeSaySo) {
          "the Fit command: The outlier distance \"q,(\" cannot be used"},
         {"a polynomial order that cannot be read", {x(), y()}, {fit(polynomial, {key("Polynomial Order", "q,(")})},
          "the Fit command: The polynomial order \"q,(\" cannot be used"},
+        {"a confidence band of 90%", {x(), y()}, {fit(linear, {key("Confidence Option", 2), key("Confidence Percentage", "90%")})},
+         ""},
+        {"a confidence percentage that cannot be read", {x(), y()},
+         {fit(linear, {key("Confidence Option", 2), key("Confidence Percentage", "q,(")})},
+         "the Fit command: The confidence percentage \"q,(\" cannot be used"},
+        {"a confidence of 95 wholes", {x(), y()},
+         {fit(linear, {key("Confidence Option", 3), key("Confidence Percentage", "95")})},
+         "the Fit command: The confidence percentage must lie between 0% and 100%, so the confidence band is left out"},
+        {"a percentage of a fit without a band", {x(), y()}, {fit(linear, {key("Confidence Percentage", "q,(")})}, ""},
         {"a sum of functions of good points", {x(), y()}, {fit(sum, {key("Sum of Entries", "1,x")})}, ""},
         {"a sum of three functions of two points", {x({"1", "2"}), y({"1", "3"})}, {fit(sum, {key("Sum of Entries", "1,x,x^2")})},
          "the Fit command: A fit of a sum of 3 functions needs points at 3 different x or more, and these are at 2 "
@@ -277,6 +315,14 @@ TEST_F(DegenerateData, PartsOfAGraphThatCannotBeDrawnSaySo) {
                                    key("Include Contouring", PL::boolean(true)), key("Contour Value Option", 2),
                                    key("Contour Values List", "q,(")})},
          "the Scalar Field command: The list of contour values \"q,(\" cannot be used"},
+        {"a text block of a box width that cannot be read", {x()},
+         {command("Multiple Lines", {key("Box Width", 2), key("Box Width Exactly", "q,(")})},
+         "the Text command: The width of the box \"q,(\" cannot be used"},
+        {"a text block's line spacing that cannot be read", {x()},
+         {command("Multiple Lines", {key("Line Spacing", 4), key("Line Spacing Pixels", "q,(")})},
+         "the Text command: The line spacing \"q,(\" cannot be used"},
+        {"a spacing the text block's choice does not use", {x()},
+         {command("Multiple Lines", {key("Line Spacing Pixels", "q,(")})}, ""},
         {"contours by a stride of 2", {x(), y(), {"z", {"1", "2", "3", "4", "5", "7"}}}, {contours("2")}, ""},
         {"a contour stride that cannot be read", {x(), y(), {"z", {"1", "2", "3", "4", "5", "7"}}}, {contours("q,(")},
          "the Scalar Field command: The stride of the contour values \"q,(\" cannot be used"},
@@ -292,14 +338,47 @@ TEST_F(DegenerateData, NumberSettingsThatCannotBeReadSaySo) {
     const std::string unreadable = "\"q,(\" cannot be used: it is not a formula that can be read";
     check({
         {"a region of readable ranges", {x(), y()}, {plot, command("Region", {key("X Range", "1,2")})}, ""},
+        {"a rounded region's radius", {x(), y()},
+         {plot, command("Region", {key("X Range", "1,2"), key("Region Type", 3), key("Rounding Radius", "q,(")})},
+         "the Region command: The rounding radius " + unreadable},
+        {"a tilted region's tilt", {x(), y()},
+         {plot, command("Region", {key("X Range", "1,2"), key("Region Type", 4), key("Ellipse Rotation", "q,(")})},
+         "the Region command: The tilt of the ellipse " + unreadable},
+        {"a radius the region's shape does not use", {x(), y()},
+         {plot, command("Region", {key("X Range", "1,2"), key("Region Type", 2), key("Rounding Radius", "q,(")})}, ""},
         {"a region's range", {x(), y()}, {plot, command("Region", {key("X Range", "q,(")})},
          "the Region command: The x range " + unreadable},
         {"a plot's offset", {x(), y()}, {command("Plot", {key("X", 1), key("Y", 2), key("Offset", "q,(")})},
          "the Plot command: The offset " + unreadable},
+        {"a plot cropped to a readable range", {x(), y()}, {command("Plot", {key("X", 1), key("Y", 2), key("Crop", "2,5")})},
+         ""},
+        {"a plot's crop range", {x(), y()}, {command("Plot", {key("X", 1), key("Y", 2), key("Crop", "q,(")})},
+         "the Plot command: The crop range " + unreadable},
+        {"a plot's labels offset", {x(), y()},
+         {command("Plot", {key("X", 1), key("Y", 2), key("Labels", 2), key("Labels Offset", "q,(")})},
+         "the Plot command: The offset of the labels " + unreadable},
+        {"a plot's marker size", {x(), y()},
+         {command("Plot", {key("X", 1), key("Y", 2), key("Point Style", 2), key("Point Size", "q,(")})},
+         "the Plot command: The point size " + unreadable},
+        {"every n-th marker of a stride that cannot be read", {x(), y()},
+         {command("Plot", {key("X", 1), key("Y", 2), key("Point Style", 2), key("Sparsify Points", 2),
+                           key("Sparsify Points Stride", "q,(")})},
+         "the Plot command: The stride of the points " + unreadable},
+        {"every second marker", {x(), y()},
+         {command("Plot", {key("X", 1), key("Y", 2), key("Point Style", 2), key("Sparsify Points", 2),
+                           key("Sparsify Points Stride", "2")})}, ""},
+        {"a marker size of a plot without markers", {x(), y()},
+         {command("Plot", {key("X", 1), key("Y", 2), key("Point Style", 1), key("Point Size", "q,(")})}, ""},
+        {"a labels offset of a plot without labels", {x(), y()},
+         {command("Plot", {key("X", 1), key("Y", 2), key("Labels Offset", "q,(")})}, ""},
         {"bars of readable settings", {x(), y()},
          {command("Bars", {key("Values", 1), key("Width Value", "0.5"), key("From Value", "1")})}, ""},
         {"a bar width", {x(), y()}, {command("Bars", {key("Values", 1), key("Width Value", "q,(")})},
          "the Bar command: The bar width " + unreadable},
+        {"the width of spaced bars", {x(), y()}, {command("Bars", {key("Values", 1), key("Spaced Bar Width", "q,(")})},
+         "the Bar command: The width of the spaced bars " + unreadable},
+        {"a spaced width of stairs", {x(), y()},
+         {command("Bars", {key("Values", 1), key("Bar Type", 2), key("Spaced Bar Width", "q,(")})}, ""},
         {"the bars' start value", {x(), y()}, {command("Bars", {key("Values", 1), key("From Value", "q,(")})},
          "the Bar command: The start value of the bars " + unreadable},
         {"lines between readable ends", {x(), y()},
@@ -312,6 +391,22 @@ TEST_F(DegenerateData, NumberSettingsThatCannotBeReadSaySo) {
         {"a label's x position", {x(), y()},
          {plot, command("Label", {key("Arrow Location", 3), key("Arrow X - X pos", "q,(")})},
          "the Label command: The x position " + unreadable},
+        {"a label rotated by a readable angle", {x(), y()},
+         {plot, command("Label", {key("Label", "L"), key("Anchor", "2,3"), key("Rotation", 10), key("Specified Rotation", "20")})},
+         ""},
+        {"a label's rotation", {x(), y()},
+         {plot, command("Label", {key("Label", "L"), key("Anchor", "2,3"), key("Rotation", 10), key("Specified Rotation", "q,(")})},
+         "the Label command: The rotation " + unreadable},
+        {"a rotation the label's choice does not use", {x(), y()},
+         {plot, command("Label", {key("Label", "L"), key("Anchor", "2,3"), key("Specified Rotation", "q,(")})}, ""},
+        {"a label's arrow width", {x(), y()},
+         {plot, command("Label", {key("Label", "L"), key("Anchor", "2,3"), key("Arrow Size", "q,(")})},
+         "the Label command: The width of the arrow " + unreadable},
+        {"a label's arrowhead of a size that cannot be read", {x(), y()},
+         {plot, command("Label", {key("Label", "L"), key("Anchor", "2,3"), key("Arrow Type", 10), key("Arrowhead Size", "q,(")})},
+         "the Label command: The size of the arrowhead " + unreadable},
+        {"an arrowhead size the arrow's head does not use", {x(), y()},
+         {plot, command("Label", {key("Label", "L"), key("Anchor", "2,3"), key("Arrowhead Size", "q,(")})}, ""},
         {"labelled lines at a readable offset", {x(), y()},
          {plot, command("Lines", {key("Number List", "1,2"), key("Single Label", "L"), key("Label Offset", "5,-5")})}, ""},
         {"an offset of lines without a label", {x(), y()},
@@ -506,6 +601,13 @@ TEST_F(DegenerateData, TheProgramSaysWhichCommandAndWhyAndFails) {
         {"stacked bars of an empty series", {x(), y({"", "", ""})},
          {command("Simple Bars", {key("Bar Type", 11), key("Columns", series)})},
          "ambrl:     the Bars command: The column \"y\" is empty, so its bars are left out"},
+        {"a quadratic fit of one row", {x({"1"}), y({"2"})}, {fit(2)},
+         "ambrl:     the Fit command: A quadratic fit needs points at 3 different x or more"},
+        {"a label anchor that cannot be read", {x()}, {command("Label", {key("Anchor", "q,(")})},
+         "ambrl:     the Label command: The anchor \"q,(\" cannot be used"},
+        {"a polar plot over a radius of no numbers", {x(), y({"nan", "", "inf", "", "nan", "x"})},
+         {command("Plot", {key("X", 1), key("Y", 2)})},
+         "ambrl:     the Plot command: None of the 6 rows of \"x\" and \"y\" has a finite number in each column", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -537,6 +639,11 @@ TEST_F(DegenerateData, OtherCommandsNameTheSettingTheyCannotRead) {
         more.push_back(key("Columns", series));
         return command("Simple Bars", std::move(more));
     };
+    const auto errorBars = [](const char* width) {
+        PL withErrors = PL::array();
+        withErrors.push(PL::dictionary({key("Column", 1), key("Positive Error", 2)}));
+        return command("Simple Bars", {key("Columns", withErrors), key("Error Width", width)});
+    };
     const auto box = [](PL::Dictionary more) {
         more.push_back(key("Values", 1));
         return command("Box", std::move(more));
@@ -552,6 +659,13 @@ TEST_F(DegenerateData, OtherCommandsNameTheSettingTheyCannotRead) {
         {"a box's width", {x()}, {box({key("Width", "q,(")})}, "the Box command: The width of the boxes " + unreadable},
         {"whisker locations", {x()}, {box({key("Whisker Bars", 3), key("Whisker Locations", "q,(")})},
          "the Box command: The whisker locations " + unreadable},
+        {"a box histogram of a bin size that cannot be read", {x()}, {box({key("Box Type", 2), key("Bin Size", "q,(")})},
+         "the Box command: The bin size " + unreadable},
+        {"a violin of a kernel width that cannot be read", {x()}, {box({key("Box Type", 5), key("Kernel Width", "q,(")})},
+         "the Box command: The kernel width " + unreadable},
+        {"a violin of a readable kernel width", {x()}, {box({key("Box Type", 5), key("Kernel Width", "0.5")})}, ""},
+        {"a kernel width of a box and whiskers", {x()}, {box({key("Kernel Width", "q,(")})}, ""},
+        {"a box's line width", {x()}, {box({key("Line Width", "q,(")})}, "the Box command: The line width " + unreadable},
         {"whisker locations the whiskers do not use", {x()}, {box({key("Whisker Locations", "q,(")})}, ""},
         {"a pie's start angle", {x()}, {pie({key("Start Option", 10), key("Start Value", "q,(")})},
          "the Pie command: The start angle " + unreadable},
@@ -559,6 +673,12 @@ TEST_F(DegenerateData, OtherCommandsNameTheSettingTheyCannotRead) {
          "the Pie command: The centre " + unreadable},
         {"a centre the pie's anchor does not use", {x()}, {pie({key("Anchor Option", 2), key("Anchor Coordinate", "q,(")})},
          ""},
+        {"outlined bars of a line width that cannot be read", {x(), y()}, {bars({key("Line Width", "q,(")})},
+         "the Bars command: The line width of the outlines " + unreadable},
+        {"error bars of a width that cannot be read", {x(), y()}, {errorBars("q,(")},
+         "the Bars command: The line width of the error bars " + unreadable},
+        {"error bars of a readable width", {x(), y()}, {errorBars("1")}, ""},
+        {"an error width of bars without errors", {x(), y()}, {bars({key("Error Width", "q,(")})}, ""},
         {"bars of readable widths", {x(), y()}, {bars({key("Combined Width", "0.5"), key("Between Bars", "0.1")})}, ""},
         {"the bars' combined width", {x(), y()}, {bars({key("Combined Width", "q,(")})},
          "the Bars command: The combined width of the bars " + unreadable},
@@ -571,15 +691,67 @@ TEST_F(DegenerateData, OtherCommandsNameTheSettingTheyCannotRead) {
         {"the points' labels offset", {x(), y()},
          {command("Scatter", {key("X", 1), key("Y", 2), key("Labels", 1), key("Labels Offset", "q,(")})},
          "the Points command: The offset of the labels " + unreadable},
+        {"points of a readable size", {x(), y()}, {command("Scatter", {key("X", 1), key("Y", 2), key("Point Size", "8")})}, ""},
+        {"the points' size", {x(), y()}, {command("Scatter", {key("X", 1), key("Y", 2), key("Point Size", "q,(")})},
+         "the Points command: The point size " + unreadable},
+        {"the line width of the points", {x(), y()},
+         {command("Scatter", {key("X", 1), key("Y", 2), key("Point Line Width", "q,(")})},
+         "the Points command: The line width of the points " + unreadable},
+        {"error bars of a size that cannot be read", {x(), y()},
+         {command("Scatter", {key("X", 1), key("Y", 2), key("Error Style", 2), key("Positive Y Error", 1),
+                              key("Error Bar Size", "q,(")})},
+         "the Points command: The size of the error bars " + unreadable},
+        {"an error bar size of points without error bars", {x(), y()},
+         {command("Scatter", {key("X", 1), key("Y", 2), key("Error Style", 2), key("Error Bar Size", "q,(")})}, ""},
+        {"a size of points drawn without a marker", {x(), y()},
+         {command("Scatter", {key("X", 1), key("Y", 2), key("Point Style", 1), key("Labels", 1),
+                              key("Point Size", "q,(")})}, ""},
+        {"connections of widths by a column", {x(), y()},
+         {command("Connection", {key("X1", 1), key("Y1", 2), key("X2", 2), key("Y2", 1), key("Line Width Variable", 1)})},
+         ""},
+        {"the scale of the connections' widths", {x(), y()},
+         {command("Connection", {key("X1", 1), key("Y1", 2), key("X2", 2), key("Y2", 1), key("Line Width Variable", 1),
+                                 key("Line Width Scale", "q,(")})},
+         "the Connection command: The scale of the line widths " + unreadable},
+        {"connections labelled in the middle at an offset that cannot be read", {x(), y()},
+         {command("Connection", {key("X1", 1), key("Y1", 2), key("X2", 2), key("Y2", 1), key("Single Label", "L"),
+                                 key("Straight Line Type", 2), key("Middle Offset", "q,(")})},
+         "the Connection command: The offset of the labels " + unreadable},
+        {"connections labelled in the middle at a readable offset", {x(), y()},
+         {command("Connection", {key("X1", 1), key("Y1", 2), key("X2", 2), key("Y2", 1), key("Single Label", "L"),
+                                 key("Straight Line Type", 2), key("Middle Offset", "4")})}, ""},
+        {"a width scale of connections without a width column", {x(), y()},
+         {command("Connection", {key("X1", 1), key("Y1", 2), key("X2", 2), key("Y2", 1), key("Line Width Scale", "q,(")})},
+         ""},
+        {"spaced histogram bars", {x()}, {command("Histogram", {key("Data", 1), key("Bar Type", 4), key("Spaced Bar Width", "0.5")})},
+         ""},
+        {"the width of spaced histogram bars", {x()},
+         {command("Histogram", {key("Data", 1), key("Bar Type", 4), key("Spaced Bar Width", "q,(")})},
+         "the Histogram command: The width of the spaced bars " + unreadable},
         {"a histogram's probability lines", {x()}, {command("Histogram", {key("Data", 1), key("Probability Lines", "q,(")})},
          "the Histogram command: The list of probability lines " + unreadable},
         {"a region's label offset", {x(), y()},
          {plot, command("Region", {key("X Range", "1,2"), key("Label", "R"), key("Label Offset", "q,(")})},
          "the Region command: The offset of the label " + unreadable},
+        {"a magnified range of a readable line width", {x(), y()},
+         {plot, command("Zoom", {key("X Range", "2,4"), key("Line Width", "1")})}, ""},
+        {"the line width of a magnified range", {x(), y()},
+         {plot, command("Zoom", {key("X Range", "2,4"), key("Line Width", "q,(")})},
+         "the Magnification command: The line width " + unreadable},
         {"a magnified range", {x(), y()}, {plot, command("Zoom", {key("X Range", "q,(")})},
          "the Magnification command: The x range " + unreadable},
         {"a legend at an offset that cannot be read", {x(), y()}, {plot, command("Legend", {key("Offset", "q,(")})},
          "the Legend command: The offset of the legend " + unreadable},
         {"a legend at a readable offset", {x(), y()}, {plot, command("Legend", {key("Offset", "20,20")})}, ""},
+        {"a connection of columns and readable typed values", {x(), y()},
+         {command("Connection", {key("X1", 1), key("Y1", 2), key("X2 value", "3"), key("Y2 value", "4")})}, ""},
+        {"a connection's typed value beside columns", {x(), y()},
+         {command("Connection", {key("X1", 1), key("Y1", 2), key("X2 value", "3"), key("Y2 value", "q,(")})},
+         "the Connection command: The typed Y2 " + unreadable},
+        {"a connection of typed values only", {x(), y()},
+         {command("Connection", {key("X1 value", "q,("), key("Y1 value", "1"), key("X2 value", "3"), key("Y2 value", "4")})},
+         "the Connection command: The typed X1 " + unreadable},
+        {"a typed value a column stands in for", {x(), y()},
+         {command("Connection", {key("X1", 1), key("Y1", 2), key("X2", 1), key("Y2", 2), key("X1 value", "q,(")})}, ""},
     });
 }

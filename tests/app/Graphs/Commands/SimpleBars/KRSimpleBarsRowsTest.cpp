@@ -107,6 +107,24 @@ TEST_F(SimpleBarsRows, LegendListsNamedRowsInTheOrderTheSeriesAppear) {
     EXPECT_EQ(command->nameForLegendTypeLocation("Fill Color", 3, &responsible), "");
 }
 
+// A series whose column has no number has no bars, so the legend does not list it.
+TEST_F(SimpleBarsRows, ASeriesLeftOutOfTheBarsIsLeftOutOfTheLegend) {
+    bars({{"1", "2"}, {"nan", ""}, {"3", "4"}});
+    auto names = [&] {
+        std::vector<std::string> out;
+        const auto listed = command->legendControllers();
+        for (const auto& item : *listed) out.push_back(item->legendName());
+        return out;
+    };
+    for (int32_t t : {1, 11}) {
+        SCOPED_TRACE(t);
+        type(t);
+        std::vector<std::string> listed = names();
+        std::sort(listed.begin(), listed.end());
+        EXPECT_EQ(listed, (std::vector<std::string>{"c0", "c2"}));
+    }
+}
+
 TEST_F(SimpleBarsRows, RowSampleIsARoundedSquareCentredInTheRectangle) {
     bars({{"1"}});
     auto sample = row(0).drawLegendInto(VQRect{0, 0, 30, 10}, nullptr, 1, platform::PropertyList());
