@@ -9,6 +9,10 @@
 #include <optional>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/GraphicsContext/GraphicsContextImpl.h"
 #include "platform/GraphicsContext/GraphicsMaskComposite.h"
@@ -161,6 +165,31 @@ cairo_surface_t* PhasePictures::at(int a, int b, GraphicsContext::Impl& impl) {
 
 namespace {
 
+// n pixels of a picture over the target's. Four at a time where the processor
+// has SSE2: the same sums per channel as over() (d·(255−a) + 128 folded by
+// its high byte, then added to the source), so the same bytes; a transparent
+// source pixel leaves its pixel as it was, and an opaque one replaces it.
+inline void overRow(const uint32_t* s, uint32_t* d, long n) {
+    long i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255), half = _mm_set1_epi16(128);
+    auto channels = [&](__m128i source, __m128i target) {
+        const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(source, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+        __m128i x = _mm_add_epi16(_mm_mullo_epi16(target, _mm_sub_epi16(full, a)), half);
+        return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+    };
+    for (; i + 4 <= n; i += 4) {
+        const __m128i s4 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        const __m128i d4 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+        const __m128i lo = channels(_mm_unpacklo_epi8(s4, zero), _mm_unpacklo_epi8(d4, zero));
+        const __m128i hi = channels(_mm_unpackhi_epi8(s4, zero), _mm_unpackhi_epi8(d4, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_add_epi8(s4, _mm_packus_epi16(lo, hi)));
+    }
+#endif
+    for (; i < n; ++i)
+        if (s[i]) d[i] = over(s[i], d[i]);
+}
+
 // A picture's inked pixels over the target's within the boxes, its first pixel at (x, y).
 void compositeAt(const unsigned char* from, long fromStride, const maskcomposite::PixelBox& inked, long x, long y,
                  const std::vector<maskcomposite::PixelBox>& boxes, unsigned char* pixels, long stride) {
@@ -170,8 +199,7 @@ void compositeAt(const unsigned char* from, long fromStride, const maskcomposite
         for (long row = ya; row < yb; ++row) {
             const auto* s = reinterpret_cast<const uint32_t*>(from + (row - y) * fromStride) + (xa - x);
             auto* d = reinterpret_cast<uint32_t*>(pixels + row * stride) + xa;
-            for (long i = 0, n = xb - xa; i < n; ++i)
-                if (s[i]) d[i] = over(s[i], d[i]);
+            overRow(s, d, xb - xa);
         }
     }
 }
