@@ -13,13 +13,20 @@ display), each run a fresh process on its own display, on two cores
           dragging its x tick labels (every frame of the drag); side by side, matplotlib's
           `fig.canvas.draw()` (GTK4Agg) of a scatter of the same points at
           the graph's size on the screen, panned by the same steps of xlim
+  sizes   zoomed views of 10,000, 100,000 and 1,000,000 points (SIZES names
+          others) panned: each document zoomed by the same rectangle, which
+          leaves fewer than 200,000 points in the view, so they are drawn as
+          markers (hollow circles), then its x tick labels dragged 2 pixels a
+          step, which keeps the range inside the data (every step a new
+          range); per size, the zoom's frames, its release and the pan's
+          frames; Ambrel alone
   table   a 10,000,000-row CSV opened (`ambrel FILE.csv`), its table scrolled
           by the wheel over it (every frame); Ambrel alone
   typing  the bundled CSV opened, a graph and a points command added through
           the menus, and digits typed into the marker size's field of the
           command's settings (every key's frame); Ambrel alone
 
-    bench/frames_vs_matplotlib.py AMBREL [zoom|pan|table|typing ...]
+    bench/frames_vs_matplotlib.py AMBREL [zoom|pan|sizes|table|typing ...]
 
 Run from the source folder (the typing scenario walks the settings as
 tests/ui/settings_road.py does).
@@ -31,8 +38,8 @@ background (the graph list thumbnail's new picture, a new layout's hover
 bubble: the frame log's after_input_us) answers no input: the zoom's and
 pan's are listed apart, as "background frames, after", ms after the input
 they follow. PERF=FILE records `perf record -g` of the
-program during one more pan or wheel scroll (on all cores) into FILE.pan or
-FILE.table."""
+program during one more pan or wheel scroll (on all cores) into FILE.pan,
+FILE.sizes (the largest size's zoom and pan) or FILE.table."""
 import os
 import shutil
 import statistics
@@ -58,6 +65,13 @@ TWO_CORES = os.environ.get("TWO_CORES", "0,1")
 # "All cores": those the bench itself may run on (under `taskset -c 2-14`, those).
 ALL_CORES = ",".join(str(c) for c in sorted(os.sched_getaffinity(0)))
 PAN_STEPS = 30
+# The sizes of the zoomed views panned, and how far each step of their pan drags the labels.
+SIZES = [int(n) for n in os.environ.get("SIZES", "10000,100000,1000000").split(",")]
+SIZES_STEP = 2
+# The zoom's rectangle, as fractions of the graph's box (x0, y0, x1, y1): the pan's is the middle of the
+# graph; the sizes' a narrower band, which leaves fewer than 200,000 of a million points in view.
+PAN_ZOOM = (0.25, 0.2, 0.75, 0.6)
+SIZES_ZOOM = (0.41, 0.15, 0.59, 0.45)
 WHEEL_CLICKS = 60
 FOLDER = tempfile.mkdtemp(prefix="ambrel-frames-bench-")
 MATPLOTLIB = """
@@ -118,13 +132,24 @@ def start_program(display, cores, argv, log_path, name):
     return display.wait_window(name)
 
 
+def longest_runs(white):
+    """Per column, the longest run of white pixels down it."""
+    run = np.zeros(white.shape[1], dtype=np.int32)
+    best = np.zeros_like(run)
+    for row in white:
+        run = np.where(row, run + 1, 0)
+        best = np.maximum(best, run)
+    return best
+
+
 def graph_box(image):
-    """The graph's white area on the screen (the largest white block right of the table)."""
+    """The graph's white area on the screen: the columns right of the table's first with a long white run
+    down them (the table's rows are striped), and the rows mostly white across those."""
     white = (image == 255).all(axis=2)
-    rows = np.where(white[:, 200:].sum(axis=1) > 150)[0]
-    top, bottom = rows.min(), rows.max() + 1
-    cols = np.where(white[top:bottom].sum(axis=0) > (bottom - top) * 0.5)[0]
-    return int(cols.min()), int(top), int(cols.max()) + 1, int(bottom)
+    cols = np.where(longest_runs(white[:, 200:]) > 100)[0] + 200
+    x0, x1 = int(cols.min()), int(cols.max()) + 1
+    rows = np.where(white[:, x0:x1].sum(axis=1) > (x1 - x0) * 0.5)[0]
+    return x0, int(rows.min()), x1, int(rows.max()) + 1
 
 
 def x_axis_row(image, box):
@@ -134,9 +159,9 @@ def x_axis_row(image, box):
     return y0 + half + int(np.argmax(dark[half:]))
 
 
-def pan_run(display, cores, document, log_path, perf=None):
-    """The zoom's frame and the pan's frames of one fresh program."""
-    start_program(display, cores, [document], log_path, "filled.ambrl")
+def pan_run(display, cores, document, log_path, perf=None, step=6, zoom_box=PAN_ZOOM):
+    """The zoom's frame and the pan's frames (the labels dragged step pixels a move) of one fresh program."""
+    start_program(display, cores, [document], log_path, os.path.basename(document))
 
     def drawn(image):
         return dark_pixels(image, (150, 110, 500, 330)) > 1000 and int((image[110:330, 150:500] == 255).all(axis=2).sum()) > 20000
@@ -147,7 +172,8 @@ def pan_run(display, cores, document, log_path, perf=None):
     gw, gh = x1 - x0, y1 - y0
     display.settle(1.0)
     mark = line_count(log_path)
-    display.drag(x0 + gw // 4, y0 + gh // 5, x0 + gw * 3 // 4, y0 + gh * 3 // 5)
+    zx0, zy0, zx1, zy1 = zoom_box
+    display.drag(x0 + int(gw * zx0), y0 + int(gh * zy0), x0 + int(gw * zx1), y0 + int(gh * zy1))
     zoomed = shot_until(display, "zoomed", lambda i: changed_pixels(screen, i, box) > 1500)
     display.settle(1.0)
     zoom = frames(log_path, mark)
@@ -160,7 +186,7 @@ def pan_run(display, cores, document, log_path, perf=None):
         display.xdotool("mousemove", "--sync", cx, labels)
         display.xdotool("mousedown", 1)
         for i in range(1, PAN_STEPS + 1):
-            display.xdotool("mousemove", "--sync", cx - 6 * i, labels)
+            display.xdotool("mousemove", "--sync", cx - step * i, labels)
             time.sleep(0.05)
         display.xdotool("mouseup", 1)
 
@@ -295,6 +321,33 @@ def alone(name, size, run, *args):
         summary(name, cores, [[t for _, t in on_display(size, run, cores, *args)] for _ in range(RUNS)])
 
 
+def sizes(folder, log):
+    """Zoomed views of each size panned: the zoom's frames, its release's and the pan's, per core setting."""
+    for n in SIZES:
+        csv = os.path.join(folder, f"points-{n}.csv")
+        write_csv(csv, n)
+        document = os.path.join(folder, f"zoomed-{n}.ambrl")
+        make_document(PROGRAM, csv, document)
+        label = f"{n // 1000}k" if n < 1_000_000 else f"{n // 1_000_000}M"
+        for cores in (TWO_CORES, ALL_CORES):
+            zooms, releases, pans, draws = [], [], [], []
+            for _ in range(RUNS):
+                zoom, pan, _, _ = on_display((1400, 900), pan_run, cores, document, log, None, SIZES_STEP, SIZES_ZOOM)
+                if not zoom:
+                    raise SystemExit("the dragged rectangle drew no frame the input asked for")
+                zooms.append([t for _, t in zoom])
+                releases.append([zoom[-1][1]])
+                pans.append([t for _, t in pan])
+                draws.append([d for d, _ in pan])
+            summary(f"{label} zoom, input to frame", cores, zooms)
+            summary(f"{label} zoom release", cores, releases)
+            summary(f"{label} pan, input to frame", cores, pans)
+            summary(f"{label} pan, drawing", cores, draws)
+        if os.environ.get("PERF") and n == max(SIZES):
+            on_display((1400, 900), pan_run, ALL_CORES, document, log, os.environ["PERF"] + ".sizes", SIZES_STEP,
+                       SIZES_ZOOM)
+
+
 def main():
     folder = FOLDER
     log = os.path.join(folder, "frames.log")
@@ -327,6 +380,8 @@ def main():
             summary("matplotlib pan, draw()", cores, mpl)
         if os.environ.get("PERF"):
             on_display((1400, 900), pan_run, all_cores, document, log, os.environ["PERF"] + ".pan")
+    if "sizes" in SCENARIOS:
+        sizes(folder, log)
     if "table" in SCENARIOS:
         csv = os.path.join(folder, "rows.csv")
         write_csv(csv, 10_000_000)

@@ -9,6 +9,10 @@
 #include <optional>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/GraphicsContext/GraphicsContextImpl.h"
 #include "platform/GraphicsContext/GraphicsMaskComposite.h"
@@ -161,19 +165,41 @@ cairo_surface_t* PhasePictures::at(int a, int b, GraphicsContext::Impl& impl) {
 
 namespace {
 
+// n pixels of a picture over the target's. Four at a time where the processor
+// has SSE2: the same sums per channel as over() (d·(255−a) + 128 folded by
+// its high byte, then added to the source), so the same bytes; a transparent
+// source pixel leaves its pixel as it was, and an opaque one replaces it.
+inline void overRow(const uint32_t* s, uint32_t* d, long n) {
+    long i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255), half = _mm_set1_epi16(128);
+    auto channels = [&](__m128i source, __m128i target) {
+        const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(source, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+        __m128i x = _mm_add_epi16(_mm_mullo_epi16(target, _mm_sub_epi16(full, a)), half);
+        return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+    };
+    for (; i + 4 <= n; i += 4) {
+        const __m128i s4 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        const __m128i d4 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+        const __m128i lo = channels(_mm_unpacklo_epi8(s4, zero), _mm_unpacklo_epi8(d4, zero));
+        const __m128i hi = channels(_mm_unpackhi_epi8(s4, zero), _mm_unpackhi_epi8(d4, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_add_epi8(s4, _mm_packus_epi16(lo, hi)));
+    }
+#endif
+    for (; i < n; ++i)
+        if (s[i]) d[i] = over(s[i], d[i]);
+}
+
 // A picture's inked pixels over the target's within the boxes, its first pixel at (x, y).
-void compositeAt(cairo_surface_t* picture, const maskcomposite::PixelBox& inked, long x, long y,
+void compositeAt(const unsigned char* from, long fromStride, const maskcomposite::PixelBox& inked, long x, long y,
                  const std::vector<maskcomposite::PixelBox>& boxes, unsigned char* pixels, long stride) {
-    const unsigned char* from = cairo_image_surface_get_data(picture);
-    const long fromStride = cairo_image_surface_get_stride(picture);
     for (const maskcomposite::PixelBox& b : boxes) {
         const long xa = std::max(x + inked.x0, b.x0), xb = std::min(x + inked.x1, b.x1);
         const long ya = std::max(y + inked.y0, b.y0), yb = std::min(y + inked.y1, b.y1);
         for (long row = ya; row < yb; ++row) {
             const auto* s = reinterpret_cast<const uint32_t*>(from + (row - y) * fromStride) + (xa - x);
             auto* d = reinterpret_cast<uint32_t*>(pixels + row * stride) + xa;
-            for (long i = 0, n = xb - xa; i < n; ++i)
-                if (s[i]) d[i] = over(s[i], d[i]);
+            overRow(s, d, xb - xa);
         }
     }
 }
@@ -221,19 +247,29 @@ constexpr long kCopiesPerBand = 20000;
 
 // Every copy straight onto the pixels in bands of rows side by side: each
 // band takes every copy in order within its rows, so a pixel sees the same
-// copies in the same order as one pass would give it. The pictures are
-// drawn first, once each (the library draws them on one thread).
+// copies in the same order as one pass would give it. The copies are placed
+// once, before the bands, and the pictures drawn first, once each (the
+// library draws them on one thread).
 void copiesInBands(GraphicsContext::Impl& impl, PhasePictures& pictures, const PixelFrame& f, double h,
                    const GraphicsPoint* corners, size_t count, const std::vector<maskcomposite::PixelBox>& boxes,
                    unsigned char* pixels, long stride) {
     const long W = pictures.width(), H = pictures.height();
     std::vector<char> used(kPhases * kPhases, 0);
+    std::vector<Placement> placed;
+    placed.reserve(count);
     Placement p{};
     for (size_t i = 0; i < count; ++i)
-        if (placementOf(f, h, corners[i], W, H, p)) used[size_t(p.a) * kPhases + size_t(p.b)] = 1;
+        if (placementOf(f, h, corners[i], W, H, p)) {
+            used[size_t(p.a) * kPhases + size_t(p.b)] = 1;
+            placed.push_back(p);
+        }
     std::vector<cairo_surface_t*> drawn(kPhases * kPhases, nullptr);
     for (int k = 0; k < kPhases * kPhases; ++k)
         if (used[size_t(k)]) drawn[size_t(k)] = pictures.at(k / kPhases, k % kPhases, impl);
+    std::vector<const unsigned char*> data(kPhases * kPhases, nullptr);
+    std::vector<long> strides(kPhases * kPhases, 0);
+    for (size_t k = 0; k < drawn.size(); ++k)
+        if (drawn[k]) data[k] = cairo_image_surface_get_data(drawn[k]), strides[k] = cairo_image_surface_get_stride(drawn[k]);
     const int bands = int(std::min<long>(partsFor(int64_t(count), kCopiesPerBand), std::max(1L, f.height / 8)));
     runInParts(bands, [&](int band) {
         const long top = f.height * band / bands, bottom = f.height * (band + 1) / bands;
@@ -243,11 +279,10 @@ void copiesInBands(GraphicsContext::Impl& impl, PhasePictures& pictures, const P
             if (b.y0 < b.y1 && b.x0 < b.x1) mine.push_back(b);
         }
         if (mine.empty()) return;
-        Placement q{};
-        for (size_t i = 0; i < count; ++i) {
-            if (!placementOf(f, h, corners[i], W, H, q) || q.y + H <= top || q.y >= bottom) continue;
+        for (const Placement& q : placed) {
+            if (q.y + H <= top || q.y >= bottom) continue;
             const size_t k = size_t(q.a) * kPhases + size_t(q.b);
-            if (drawn[k]) compositeAt(drawn[k], pictures.inked(q.a, q.b), q.x, q.y, mine, pixels, stride);
+            if (data[k]) compositeAt(data[k], strides[k], pictures.inked(q.a, q.b), q.x, q.y, mine, pixels, stride);
         }
     });
 }

@@ -145,6 +145,34 @@ TEST(GraphicsCopies, CopiesInBandsGiveTheOnePassPixels) {
     }
 }
 
+// The copies composited here (a clip of whole pixels) and by the library (a
+// clip that is not) give the same bytes inside both clips: the same OVER,
+// the same rounding, translucent outlines over translucent and opaque ink.
+TEST(GraphicsCopies, CopiesCompositedHereGiveTheLibrarysBytes) {
+    const auto at = corners(3'000);
+    for (int scale : {1, 2}) {
+        auto draw = [&](double inset) {
+            auto c = GraphicsContext::createBitmap(int(kWide) * scale, int(kHigh) * scale, kWide, kHigh);
+            prepare(*c, {inset, 1, scale});
+            c->drawCopies(kSide, kSide, marker, nullptr, at.data(), at.size());
+            return c->bitmapImage();
+        };
+        const auto here = draw(2), library = draw(1.5);
+        ASSERT_TRUE(here && library);
+        int differing = 0, compared = 0, x = 0, y = 0;
+        const int W = int(kWide) * scale, H = int(kHigh) * scale, edge = 3 * scale;
+        bitmap_pixel_pairs::forEachPixel(*here, *library, [&](const uint8_t* p, const uint8_t* q) {
+            if (x >= edge && y >= edge && x < W - edge && y < H - edge) {
+                ++compared;
+                differing += !std::equal(p, p + 4, q);
+            }
+            if (++x == W) x = 0, ++y;
+        });
+        EXPECT_GT(compared, W * H / 2);
+        EXPECT_EQ(differing, 0) << "scale " << scale;
+    }
+}
+
 TEST(GraphicsCopies, APDFHoldsThePictureOnceAndShowsEveryCopy) {
     const auto at = corners(400);
     // The clip hides the first copies: those before the first that shows are painted by the library.
