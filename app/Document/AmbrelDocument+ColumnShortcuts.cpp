@@ -1,8 +1,8 @@
 // What the column menus ask of the document: category axes of the current
 // graph, and number-from-column parameters.
 #include "app/Document/AmbrelDocument.h"
-#include "app/Graphs/Commands/Axes/KRAxisSettings.h"
-#include "app/Graphs/Commands/Axes/KRSingleAxisCommand.h"
+#include "app/Graphs/Commands/Base/Axes/KRAxisSettings.h"
+#include "app/Graphs/Commands/Base/Axes/KRSingleAxisCommand.h"
 #include "app/Graphs/Graph/DataDocumentDrawingGraph.h"
 #include "app/Model/Variables/KRVariable.h"
 #include "platform/UI/TextField.h"

@@ -6,7 +6,7 @@
 
 #include "app/Document/AmbrelDocument.h"
 #include "app/Document/KRGraphGroupOpenBox.h"
-#include "app/Graphs/Commands/Axes/KRAxisSettings.h"
+#include "app/Graphs/Commands/Base/Axes/KRAxisSettings.h"
 #include "app/Graphs/Graph/DataDocumentDrawingGraph.h"
 #include "app/Graphs/Polar/DataDocumentDrawingPolar.h"
 #include "app/Model/CommandBase/DataDocumentDrawing.h"

@@ -5,7 +5,7 @@
 // axes from getting their cropping areas and colours the magnifier.
 #include <cmath>
 
-#include "app/Graphs/Commands/Axes/KRSingleAxisCommand.h"
+#include "app/Graphs/Commands/Base/Axes/KRSingleAxisCommand.h"
 #include "app/Graphs/Graph/DataDocumentDrawingGraph.h"
 #include "app/Model/CommandBase/DataDrawingCommand.h"
 #include "app/Foundation/Utilities/Dependency/KRDocumentLink.h"

@@ -6,11 +6,11 @@
 #include <limits>
 #include <map>
 
-#include "app/Graphs/Commands/Axes/KRAxisSettings.h"
-#include "app/Graphs/Commands/Axes/KRCanvasSettingsGraph.h"
+#include "app/Graphs/Commands/Base/Axes/KRAxisSettings.h"
+#include "app/Graphs/Commands/Base/Axes/KRCanvasSettingsGraph.h"
 #include "app/Graphs/Commands/KRDrawingCommand.h"
-#include "app/Graphs/Commands/Axes/KRSingleAxisCommand.h"
-#include "app/Graphs/Commands/Axes/KRStyleSettingsGraph.h"
+#include "app/Graphs/Commands/Base/Axes/KRSingleAxisCommand.h"
+#include "app/Graphs/Commands/Base/Axes/KRStyleSettingsGraph.h"
 #include "app/Graphs/Graph/DataDocumentDrawingGraph.h"
 #include "app/Graphs/Graph/KRAxisCrop.h"
 #include "app/Graphs/Graph/KRGraphDoubleClick.h"

@@ -2,9 +2,9 @@
 // axes and the other commands each under a type of their own, written as
 // self-contained binary property lists, and pasted back in their order.
 #include "app/Foundation/Utilities/Dependency/KRDocumentLink.h"
-#include "app/Graphs/Commands/Axes/KRAxisSettings.h"
+#include "app/Graphs/Commands/Base/Axes/KRAxisSettings.h"
 #include "app/Graphs/Commands/KRLayoutAxis.h"
-#include "app/Graphs/Commands/Axes/KRStyleSettingsGraph.h"
+#include "app/Graphs/Commands/Base/Axes/KRStyleSettingsGraph.h"
 #include "app/Graphs/Graph/DataDocumentDrawingGraph.h"
 #include "app/Graphs/Graph/KRCommandRegistry.h"
 #include "platform/Pasteboard/Pasteboard.h"

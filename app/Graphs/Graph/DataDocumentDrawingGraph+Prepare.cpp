@@ -2,7 +2,7 @@
 // destination, the layout is prepared into a record, and the assembly builds
 // the drawing tree from it. Only a pass to the graph's own view changes the
 // last layout that mouse handling and cropping views read.
-#include "app/Graphs/Commands/Axes/KRAxisSettings.h"
+#include "app/Graphs/Commands/Base/Axes/KRAxisSettings.h"
 #include "app/Graphs/Commands/KRLayoutAxis.h"
 #include "app/Graphs/Graph/DataDocumentDrawingGraph.h"
 #include "app/Graphs/Graph/KRGraphLayoutBuilder.h"

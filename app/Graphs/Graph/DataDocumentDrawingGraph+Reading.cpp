@@ -1,7 +1,7 @@
 // Turning stored commands back into objects: the registry by "Type" and the
 // stored forms of a graph (a package graph file, an inline dictionary, the
 // oldest bare array, the single-file form).
-#include "app/Graphs/Commands/Axes/KRAxisSettings.h"
+#include "app/Graphs/Commands/Base/Axes/KRAxisSettings.h"
 #include "app/Graphs/Commands/KRDrawingCommand.h"
 #include "app/Graphs/Commands/KRLayoutAxis.h"
 #include "app/Graphs/Commands/KRUnknownCommand.h"

@@ -3,10 +3,10 @@
 
 #include <typeinfo>
 
-#include "app/Graphs/Commands/Axes/KRAxisSettings.h"
+#include "app/Graphs/Commands/Base/Axes/KRAxisSettings.h"
 #include "app/Graphs/Commands/KRDrawingCommand.h"
 #include "app/Graphs/Commands/KRLayoutAxis.h"
-#include "app/Graphs/Commands/Axes/KRStyleSettingsGraph.h"
+#include "app/Graphs/Commands/Base/Axes/KRStyleSettingsGraph.h"
 #include "app/Graphs/Commands/KRUnknownCommand.h"
 #include "app/Graphs/Graph/KRCommandRegistry.h"
 #include "app/Graphs/Graph/KRMainAxisLayout.h"

@@ -2,8 +2,8 @@
 
 #include <limits>
 
-#include "app/Graphs/Commands/Axes/KRAxisSettings.h"
-#include "app/Graphs/Commands/Axes/KRSingleAxisCommand.h"
+#include "app/Graphs/Commands/Base/Axes/KRAxisSettings.h"
+#include "app/Graphs/Commands/Base/Axes/KRSingleAxisCommand.h"
 #include "app/Settings/InputControllers/KRRangeInputController.h"
 
 KRRangeInputController* KRAxisCrop::setting(DataDrawingCommand* axis, bool x) {

@@ -5,10 +5,10 @@
 #include <cmath>
 #include <numbers>
 
-#include "app/Graphs/Commands/Axes/KRAxisSettings.h"
+#include "app/Graphs/Commands/Base/Axes/KRAxisSettings.h"
 #include "app/Graphs/Commands/KRLayoutAxis.h"
-#include "app/Graphs/Commands/Axes/KRSingleAxisCommand.h"
-#include "app/Graphs/Commands/Axes/KRStyleSettingsGraph.h"
+#include "app/Graphs/Commands/Base/Axes/KRSingleAxisCommand.h"
+#include "app/Graphs/Commands/Base/Axes/KRStyleSettingsGraph.h"
 #include "app/Graphs/Graph/DataDocumentDrawingGraph.h"
 #include "app/Graphs/Graph/KRGraphLayout.h"
 #include "app/Graphs/Graph/KRGraphPassParts.h"

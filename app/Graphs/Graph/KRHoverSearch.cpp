@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "app/Graphs/Commands/KRDrawingCommand.h"
-#include "app/Graphs/Commands/Axes/KRSingleAxisCommand.h"
+#include "app/Graphs/Commands/Base/Axes/KRSingleAxisCommand.h"
 #include "platform/GraphicsContext/GraphicsFont.h"
 #include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
 #include "shared/Quartz/Text/VQDrawingExpressionText.h"

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/Graphs/Commands/Axes/KRAxisSettings.h"
-#include "app/Graphs/Commands/Axes/KRCanvasSettingsGraph.h"
-#include "app/Graphs/Commands/Axes/KRStyleSettingsGraph.h"
+#include "app/Graphs/Commands/Base/Axes/KRAxisSettings.h"
+#include "app/Graphs/Commands/Base/Axes/KRCanvasSettingsGraph.h"
+#include "app/Graphs/Commands/Base/Axes/KRStyleSettingsGraph.h"
 #include "app/Graphs/Graph/DataDocumentDrawingGraph.h"
 #include "app/Document/AmbrelDocument.h"
 #include "app/Document/KRGraphListEntry.h"

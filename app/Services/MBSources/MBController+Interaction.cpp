@@ -1,7 +1,7 @@
 // The controller as its document's delegate: the questions the document,
 // the graph and its view ask, answered from the controller's flags, from the
 // command wrappers it handed out and from the host's embedding delegate.
-#include "app/Graphs/Commands/Axes/KRAxisSettings.h"
+#include "app/Graphs/Commands/Base/Axes/KRAxisSettings.h"
 #include "app/Model/CommandBase/DataDocumentDrawing.h"
 #include "app/Model/CommandBase/DataDrawingCommand.h"
 #include "app/Document/AmbrelDocument.h"

@@ -1,6 +1,6 @@
 // The style sheet and canvas of one graph applied to the other graphs of a
 // document, and their undo steps finding their own graph again.
-#include "app/Graphs/Commands/Axes/KRStyleSettingsGraph.h"
+#include "app/Graphs/Commands/Base/Axes/KRStyleSettingsGraph.h"
 #include "app/Model/CommandBase/DataDocumentDrawing.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
 #include "tests/app/Document/DocumentTestSupport.h"

@@ -1,7 +1,7 @@
 // The document's identity, permission, brackets, update cycle, redraw
 // coalescing, listeners, graph list and command-line colour schemes.
 #include "app/Model/Columns/KRDataColumnNumber.h"
-#include "app/Graphs/Commands/Axes/KRAxisSettings.h"
+#include "app/Graphs/Commands/Base/Axes/KRAxisSettings.h"
 #include "app/Graphs/Graph/DataDocumentDrawingGraph.h"
 #include "app/Model/CommandBase/KRCanvasSettings.h"
 #include "app/Model/CommandBase/KRStyleSettings.h"

@@ -10,7 +10,7 @@
 
 #include "app/Graphs/Commands/Box/KRBoxCommand.h"
 #include "app/Foundation/Calculations/MBStatisticsFunctions.h"
-#include "app/Graphs/Commands/Axes/KRSingleAxisCommand.h"
+#include "app/Graphs/Commands/Base/Axes/KRSingleAxisCommand.h"
 #include "app/Model/CommandBase/DataDocumentDrawing.h"
 #include "app/Model/CommandBase/KRStyleSettings.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"

@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/Graphs/Commands/Axes/KRAxisSettings.h"
-#include "app/Graphs/Commands/Axes/KRCanvasSettingsGraph.h"
+#include "app/Graphs/Commands/Base/Axes/KRAxisSettings.h"
+#include "app/Graphs/Commands/Base/Axes/KRCanvasSettingsGraph.h"
 #include "app/Graphs/Commands/KRCartesianGraphLink.h"
 #include "app/Graphs/Commands/ExtraAxis/KRExtraAxisCommand.h"
-#include "app/Graphs/Commands/Axes/KRStyleSettingsGraph.h"
+#include "app/Graphs/Commands/Base/Axes/KRStyleSettingsGraph.h"
 #include "app/Model/CommandBase/DataDocumentDrawing.h"
 #include "app/Settings/InputControllers/KRButtonInputController.h"
 #include "app/Settings/InputControllers/KRColorSelectorController.h"

@@ -4,12 +4,12 @@
 #include <cmath>
 
 #include "app/Graphs/Commands/Shared/KRCommandMenus.h"
-#include "app/Graphs/Commands/Axes/KRAxisMenus.h"
-#include "app/Graphs/Commands/Axes/KRAxisTickSettings.h"
-#include "app/Graphs/Commands/Axes/KRAxisSettings.h"
+#include "app/Graphs/Commands/Base/Axes/KRAxisMenus.h"
+#include "app/Graphs/Commands/Base/Axes/KRAxisTickSettings.h"
+#include "app/Graphs/Commands/Base/Axes/KRAxisSettings.h"
 #include "app/Graphs/Commands/KRCartesianGraphLink.h"
 #include "app/Graphs/Commands/Shared/KRCommandInputViews.h"
-#include "app/Graphs/Commands/Axes/KRStyleSettingsGraph.h"
+#include "app/Graphs/Commands/Base/Axes/KRStyleSettingsGraph.h"
 #include "app/Model/CommandBase/DataDocumentDrawing.h"
 #include "app/Model/CommandBase/KRCanvasSettings.h"
 #include "app/Model/CommandBase/KRStyleSettings.h"

@@ -23,8 +23,8 @@
 #include <optional>
 #include <string>
 
-#include "app/Graphs/Commands/Axes/KRAxisTickCaller.h"
-#include "app/Graphs/Commands/Axes/KRAxisTickChoice.h"
+#include "app/Graphs/Commands/Base/Axes/KRAxisTickCaller.h"
+#include "app/Graphs/Commands/Base/Axes/KRAxisTickChoice.h"
 #include "app/Graphs/Commands/KRDrawingCommand.h"
 #include "app/Foundation/Utilities/Dependency/KRNoticeFollowing.h"
 #include "shared/Drawing/Support/VQAxis.h"

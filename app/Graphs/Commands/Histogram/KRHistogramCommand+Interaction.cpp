@@ -14,7 +14,7 @@
 
 #include "app/Model/DataTable/DataDocumentTable.h"
 #include "app/Graphs/Commands/Histogram/KRHistogramCommand.h"
-#include "app/Graphs/Commands/Axes/KRSingleAxisCommand.h"
+#include "app/Graphs/Commands/Base/Axes/KRSingleAxisCommand.h"
 #include "app/Model/CommandBase/DataDocumentDrawing.h"
 #include "app/Model/CommandBase/KRStyleSettings.h"
 #include "app/Settings/InputControllers/KRMenuDescriptionPopUp.h"

@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "app/Graphs/Commands/Axes/KRAxisSettings.h"
+#include "app/Graphs/Commands/Base/Axes/KRAxisSettings.h"
 #include "app/Graphs/Commands/KRCartesianGraphLink.h"
 #include "app/Graphs/Commands/Shared/KRPlotLineBuilder.h"
 #include "app/Graphs/Commands/Shared/KRNoNumbersExplanation.h"

@@ -7,7 +7,7 @@
 // Everything reads the layout as last drawn; without one nothing happens.
 #include <cmath>
 
-#include "app/Graphs/Commands/Axes/KRCanvasSettingsGraph.h"
+#include "app/Graphs/Commands/Base/Axes/KRCanvasSettingsGraph.h"
 #include "app/Graphs/Commands/KRCartesianGraphLink.h"
 #include "app/Graphs/Commands/Lines/KRMultipleLinesCommand.h"
 #include "app/Graphs/Commands/Lines/KRMultipleLinesSingleLine.h"

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <exception>
 
-#include "app/Graphs/Commands/Axes/KRSingleAxisCommand.h"
+#include "app/Graphs/Commands/Base/Axes/KRSingleAxisCommand.h"
 #include "app/Graphs/Commands/Magnify/KRZoomCommand.h"
 #include "app/Settings/InputControllers/KRFillStyleInputController.h"
 #include "app/Model/CommandBase/DataDocumentDrawing.h"

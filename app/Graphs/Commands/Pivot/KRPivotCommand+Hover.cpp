@@ -9,7 +9,7 @@
 
 #include "app/Graphs/Commands/Shared/KRClickOverwrite.h"
 #include "app/Graphs/Commands/Pivot/KRPivotCommand.h"
-#include "app/Graphs/Commands/Axes/KRSingleAxisCommand.h"
+#include "app/Graphs/Commands/Base/Axes/KRSingleAxisCommand.h"
 #include "app/Model/CommandBase/DataDocumentDrawing.h"
 #include "app/Model/CommandBase/KRStyleSettings.h"
 #include "app/Settings/InputControllers/KRButtonInputController.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/Graphs/Commands/Axes/KRAxisSettings.h"
+#include "app/Graphs/Commands/Base/Axes/KRAxisSettings.h"
 #include "app/Graphs/Commands/KRCartesianGraphLink.h"
 #include "app/Graphs/Commands/Shared/KRCommandMenus.h"
 #include "app/Model/CommandBase/DataDocumentDrawing.h"

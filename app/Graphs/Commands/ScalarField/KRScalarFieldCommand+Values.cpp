@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "app/Graphs/Commands/ScalarField/KRScalarFieldCommand.h"
-#include "app/Graphs/Commands/Axes/KRPatternNumberFormatter.h"
+#include "app/Graphs/Commands/Base/Axes/KRPatternNumberFormatter.h"
 #include "app/Graphs/Commands/Shared/KRPolylineCollector.h"
 #include "app/Model/CommandBase/DataDocumentDrawing.h"
 #include "app/Model/CommandBase/KRStyleSettings.h"

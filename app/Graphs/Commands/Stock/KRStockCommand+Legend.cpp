@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "app/Graphs/Commands/Shared/KRPolylineCollector.h"
-#include "app/Graphs/Commands/Axes/KRSingleAxisCommand.h"
+#include "app/Graphs/Commands/Base/Axes/KRSingleAxisCommand.h"
 #include "app/Graphs/Commands/Stock/KRStockCommand.h"
 #include "app/Model/CommandBase/DataDocumentDrawing.h"
 #include "app/Model/CommandBase/KRStyleSettings.h"

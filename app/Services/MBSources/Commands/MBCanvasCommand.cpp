@@ -1,6 +1,6 @@
 #include "app/Services/MBSources/Commands/MBCanvasCommand.h"
 
-#include "app/Graphs/Commands/Axes/KRAxisSettings.h"
+#include "app/Graphs/Commands/Base/Axes/KRAxisSettings.h"
 #include "app/Graphs/Commands/KRCartesianGraphLink.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
 #include "app/Services/MBSources/Actions/MBEntrySettings.h"

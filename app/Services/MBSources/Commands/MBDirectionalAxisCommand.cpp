@@ -3,9 +3,9 @@
 #include <cmath>
 #include <limits>
 
-#include "app/Graphs/Commands/Axes/KRAxisSettings.h"
+#include "app/Graphs/Commands/Base/Axes/KRAxisSettings.h"
 #include "app/Graphs/Commands/KRCartesianGraphLink.h"
-#include "app/Graphs/Commands/Axes/KRSingleAxisCommand.h"
+#include "app/Graphs/Commands/Base/Axes/KRSingleAxisCommand.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
 #include "app/Settings/InputControllers/KRRangeInputController.h"
 #include "app/Services/MBSources/Actions/MBErrorChannel.h"

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/Graphs/Commands/Axes/KRAxisSettings.h"
+#include "app/Graphs/Commands/Base/Axes/KRAxisSettings.h"
 #include "app/Settings/InputControllers/KRTokenInputController.h"
 #include "tests/app/Document/BatchTestSupport.h"
 #include "tests/app/Document/DocumentTestSupport.h"

@@ -1,6 +1,6 @@
 // The document over commands of the families: a composite graph with its canvas and anchored
 // image, and a removed command announced to the listeners.
-#include "app/Graphs/Commands/Axes/KRAxisSettings.h"
+#include "app/Graphs/Commands/Base/Axes/KRAxisSettings.h"
 #include "app/Graphs/Commands/Images/KRAnchoredImageCommand.h"
 #include "app/Graphs/Graph/DataDocumentDrawingGraph.h"
 #include "app/Model/CommandBase/KRCanvasSettings.h"

@@ -3,8 +3,8 @@
 // position, copying and pasting, and files dropped on the graph.
 #include <gtest/gtest.h>
 
-#include "app/Graphs/Commands/Axes/KRAxisSettings.h"
-#include "app/Graphs/Commands/Axes/KRStyleSettingsGraph.h"
+#include "app/Graphs/Commands/Base/Axes/KRAxisSettings.h"
+#include "app/Graphs/Commands/Base/Axes/KRStyleSettingsGraph.h"
 #include "app/Graphs/Graph/DataDocumentDrawingGraph.h"
 #include "app/Graphs/Graph/KRGraphColumnRules.h"
 #include "app/Graphs/Collapser/KRCollapserCommand.h"

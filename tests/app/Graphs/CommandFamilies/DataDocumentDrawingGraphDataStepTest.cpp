@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "app/Graphs/Commands/Axes/KRAxisSettings.h"
+#include "app/Graphs/Commands/Base/Axes/KRAxisSettings.h"
 #include "app/Graphs/Commands/LinePlot/KRPlotCommand.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <limits>
 
-#include "app/Graphs/Commands/Axes/KRAxisSettings.h"
+#include "app/Graphs/Commands/Base/Axes/KRAxisSettings.h"
 #include "app/Graphs/Commands/Labels/KRLabelCommand.h"
 #include "app/Graphs/Graph/KRHoverSearch.h"
 #include "app/Settings/InputControllers/KRPointInputController.h"
@@ -16,7 +16,7 @@
 #include "platform/Pasteboard/Pasteboard.h"
 #include "shared/Drawing/Support/VQAxis.h"
 #include "shared/Quartz/VQDrawingGroup.h"
-#include "app/Graphs/Commands/Axes/KRSingleAxisCommand.h"
+#include "app/Graphs/Commands/Base/Axes/KRSingleAxisCommand.h"
 #include "app/Graphs/Graph/DataDocumentDrawingGraph.h"
 #include "app/Settings/InputControllers/KRColorSelectorController.h"
 #include "app/Settings/InputControllers/KRFontInputController.h"

@@ -16,7 +16,7 @@
 #include "app/Foundation/Shell/KRPreferencesController.h"
 #include "app/Model/Variables/Kinds/KRVariableKinds.h"
 #include "app/Graphs/Commands/KRDrawingCommand.h"
-#include "app/Graphs/Commands/Axes/KRSingleAxisCommand.h"
+#include "app/Graphs/Commands/Base/Axes/KRSingleAxisCommand.h"
 #include "app/Foundation/Views/KRDrawingView.h"
 #include "app/Foundation/Views/KRHoverView.h"
 #include "app/Foundation/Views/KRHoverWindow.h"

@@ -7,8 +7,8 @@
 #include <regex>
 
 #include "app/Foundation/Views/KRGraphExporter.h"
-#include "app/Graphs/Commands/Axes/KRAxisSettings.h"
-#include "app/Graphs/Commands/Axes/KRSingleAxisCommand.h"
+#include "app/Graphs/Commands/Base/Axes/KRAxisSettings.h"
+#include "app/Graphs/Commands/Base/Axes/KRSingleAxisCommand.h"
 #include "app/Graphs/Commands/KRAxisSelectorController.h"
 #include "app/Settings/InputControllers/KRButtonInputController.h"
 #include "app/Settings/InputControllers/KRTokenInputController.h"

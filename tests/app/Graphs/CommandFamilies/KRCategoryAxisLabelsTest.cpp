@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <regex>
 
-#include "app/Graphs/Commands/Axes/KRAxisSettings.h"
+#include "app/Graphs/Commands/Base/Axes/KRAxisSettings.h"
 #include "app/Graphs/Commands/ExtraAxis/KRExtraAxisCommand.h"
 #include "app/Graphs/Graph/KRCommandRegistry.h"
 #include "app/Foundation/Views/KRGraphExporter.h"

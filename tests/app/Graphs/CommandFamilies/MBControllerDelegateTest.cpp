@@ -5,7 +5,7 @@
 #include <set>
 
 #include "app/Document/AmbrelDocument.h"
-#include "app/Graphs/Commands/Axes/KRAxisSettings.h"
+#include "app/Graphs/Commands/Base/Axes/KRAxisSettings.h"
 #include "app/Graphs/Graph/DataDocumentDrawingGraph.h"
 #include "app/Services/MBSources/Commands/MBCommandDelegate.h"
 #include "app/Services/MBSources/Commands/MBPlotCommand.h"

@@ -5,8 +5,8 @@
 
 #include <map>
 
-#include "app/Graphs/Commands/Axes/KRAxisSettings.h"
-#include "app/Graphs/Commands/Axes/KRStyleSettingsGraph.h"
+#include "app/Graphs/Commands/Base/Axes/KRAxisSettings.h"
+#include "app/Graphs/Commands/Base/Axes/KRStyleSettingsGraph.h"
 #include "app/Graphs/Commands/KRUnknownCommand.h"
 #include "app/Graphs/Graph/DataDocumentDrawingGraph.h"
 #include "platform/NotificationCenter/NotificationCenter.h"

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/Graphs/Commands/Axes/KRAxisSettings.h"
+#include "app/Graphs/Commands/Base/Axes/KRAxisSettings.h"
 #include "app/Graphs/Commands/KRUnknownCommand.h"
 #include "app/Graphs/Collapser/KRCollapserCommand.h"
 #include "app/Foundation/SerialRemap/KRPropertyListGroup.h"

@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "app/Graphs/Commands/KRDrawingCommand.h"
-#include "app/Graphs/Commands/Axes/KRSingleAxisCommand.h"
+#include "app/Graphs/Commands/Base/Axes/KRSingleAxisCommand.h"
 #include "app/Graphs/Graph/DataDocumentDrawingGraph.h"
 #include "app/Foundation/Views/KRDrawingView.h"
 #include "platform/Settings/Settings.h"

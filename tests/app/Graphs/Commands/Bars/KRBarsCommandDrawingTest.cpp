@@ -10,7 +10,7 @@
 #include <iterator>
 
 #include "app/Graphs/Commands/Shared/KRBarDrawingPieces.h"
-#include "app/Graphs/Commands/Axes/KRAxisSettings.h"
+#include "app/Graphs/Commands/Base/Axes/KRAxisSettings.h"
 #include "app/Graphs/Commands/Bars/KRBarsCommand_HighQuality.h"
 #include "app/Settings/InputControllers/KRColorSelectorController.h"
 #include "app/Settings/InputControllers/KRFillStyleInputController.h"

@@ -12,7 +12,7 @@
 #include "app/Settings/InputControllers/KRFillStyleInputController.h"
 #include "app/Settings/InputControllers/KRLabelFormatterInstance.h"
 #include "app/Settings/InputControllers/KRNumberListInputController.h"
-#include "app/Graphs/Commands/Axes/KRAxisSettings.h"
+#include "app/Graphs/Commands/Base/Axes/KRAxisSettings.h"
 #include "app/Foundation/Views/KRGraphExporter.h"
 #include "platform/ImageIO/ImageIO.h"
 #include "platform/PropertyList/PropertyListCodec.h"

@@ -6,7 +6,7 @@
 
 #include <array>
 
-#include "app/Graphs/Commands/Axes/KRAxisSettings.h"
+#include "app/Graphs/Commands/Base/Axes/KRAxisSettings.h"
 #include "app/Graphs/Commands/Box/KRBoxCommand_HighQuality.h"
 #include "app/Graphs/Commands/Box/KRBoxPointSpread.h"
 #include "app/Settings/InputControllers/KRColorSelectorController.h"

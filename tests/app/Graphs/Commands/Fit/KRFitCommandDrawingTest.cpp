@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "app/Graphs/Commands/Axes/KRAxisSettings.h"
+#include "app/Graphs/Commands/Base/Axes/KRAxisSettings.h"
 #include "app/Graphs/Commands/Fit/KRFitCommand_HighQuality.h"
 #include "app/Graphs/Commands/Shared/KRFunctionCommand_HighQuality.h"
 #include "app/Settings/InputControllers/KRColorSelectorController.h"

@@ -5,7 +5,7 @@
 // rendered by rsvg-convert.
 #include <gtest/gtest.h>
 
-#include "app/Graphs/Commands/Axes/KRAxisSettings.h"
+#include "app/Graphs/Commands/Base/Axes/KRAxisSettings.h"
 #include "app/Graphs/Commands/Shared/KRFunctionCommand_HighQuality.h"
 #include "app/Settings/InputControllers/KRColorSelectorController.h"
 #include "app/Settings/InputControllers/KRFillStyleInputController.h"

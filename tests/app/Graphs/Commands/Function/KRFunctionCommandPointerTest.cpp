@@ -10,7 +10,7 @@
 #include "app/Settings/InputControllers/KRFillStyleInputController.h"
 #include "app/Settings/InputControllers/KRMiniPanel.h"
 #include "app/Settings/InputControllers/KRTokenInputController.h"
-#include "app/Graphs/Commands/Axes/KRAxisSettings.h"
+#include "app/Graphs/Commands/Base/Axes/KRAxisSettings.h"
 #include "app/Foundation/Shell/KRPreferencesController.h"
 #include "app/Foundation/Shell/KRPreferences_Functions.h"
 #include "platform/UI/Menu.h"

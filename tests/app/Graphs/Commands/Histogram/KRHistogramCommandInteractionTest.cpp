@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <tuple>
 
-#include "app/Graphs/Commands/Axes/KRSingleAxisCommand.h"
+#include "app/Graphs/Commands/Base/Axes/KRSingleAxisCommand.h"
 #include "app/Settings/InputControllers/KRButtonInputController.h"
 #include "app/Settings/InputControllers/KRMiniPanel.h"
 #include "app/Foundation/Utilities/KRAmbrelScratch.h"

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "app/Graphs/Commands/KRAxisSelectorController.h"
-#include "app/Graphs/Commands/Axes/KRCanvasSettingsGraph.h"
+#include "app/Graphs/Commands/Base/Axes/KRCanvasSettingsGraph.h"
 #include "app/Settings/InputControllers/KRMiniPanel.h"
 #include "platform/Pasteboard/Pasteboard.h"
 #include "platform/UI/Application.h"

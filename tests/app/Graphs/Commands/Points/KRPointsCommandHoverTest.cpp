@@ -1,7 +1,7 @@
 #include <clocale>
 #include <gtest/gtest.h>
 
-#include "app/Graphs/Commands/Axes/KRSingleAxisCommand.h"
+#include "app/Graphs/Commands/Base/Axes/KRSingleAxisCommand.h"
 
 #include "app/Settings/InputControllers/KRButtonInputController.h"
 #include "app/Settings/InputControllers/KRVariableSelectorController.h"

@@ -9,7 +9,7 @@
 #include "tests/app/Graphs/Commands/ScalarField/KRScalarFieldTestSupport.h"
 #include <regex>
 
-#include "app/Graphs/Commands/Axes/KRAxisSettings.h"
+#include "app/Graphs/Commands/Base/Axes/KRAxisSettings.h"
 #include "app/Foundation/Views/KRGraphExporter.h"
 
 namespace {

@@ -1,0 +1,50 @@
+// The small axis-settings panel a double click on the tick labels opens:
+// the values to include, the padding and the crop of that axis, with a
+// button that removes the crop.
+#include "app/Graphs/Commands/Base/Axes/KRAxisSettings.h"
+#include "app/Settings/InputControllers/KRMenuDescriptionPopUp.h"
+#include "app/Settings/InputControllers/KRMiniPanel.h"
+#include "app/Settings/InputControllers/KRNumberListInputController.h"
+#include "app/Settings/InputControllers/KRRangeInputController.h"
+#include "platform/UI/Button.h"
+#include "platform/UI/PopUpButton.h"
+#include "platform/UI/TextField.h"
+
+void KRAxisSettings::connectToMiniViewArgument(KRMiniPanel& panel, const platform::PropertyList& argument) {
+    disconnectFromMiniView();
+    MiniViews views;
+    views.xAxis = argument.isString() && argument.asString() == "X";
+    views.view = std::make_shared<platform::View>();
+    views.include = std::make_shared<platform::TextField>();
+    views.crop = std::make_shared<platform::TextField>();
+    views.padding = std::make_shared<platform::PopUpButton>();
+    views.reset = std::make_shared<platform::Button>();
+    for (const auto& control : std::initializer_list<std::shared_ptr<platform::View>>{views.include, views.padding,
+                                                                                      views.crop, views.reset})
+        views.view->addSubview(control);
+    AxisFields& a = views.xAxis ? x_ : y_;
+    a.include->connectToMiniField(views.include);
+    if (KRMenuDescription entries = a.pad->currentMenuDescription()) KRMenuDescriptionFillPopUp(*views.padding, *entries);
+    a.pad->connectToMini(views.padding);
+    a.crop->connectToMiniField(views.crop);
+    views.reset->setTarget(this);
+    views.reset->setAction(views.xAxis ? "doNotCropX:" : "doNotCropY:");
+    views.reset->setHidden(a.crop->allValues());
+    miniViews_ = std::move(views);
+    DataDrawingCommand::connectToMiniViewArgument(panel, argument);
+    panel.setViewForController(miniViews_->view, this);
+    panel.setTitle("Axis Settings");
+    if (panel.miniWindow()) panel.miniWindow()->makeKeyAndOrderFront();
+}
+
+void KRAxisSettings::disconnectFromMiniView() {
+    if (!miniViews_) return;
+    for (AxisFields* a : {&x_, &y_}) {
+        a->include->connectToMiniField(nullptr);
+        a->pad->connectToMini(nullptr);
+        a->crop->connectToMiniField(nullptr);
+    }
+    miniViews_->reset->setTarget(nullptr);
+    miniViews_.reset();
+    DataDrawingCommand::disconnectFromMiniView();
+}
