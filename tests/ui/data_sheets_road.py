@@ -530,9 +530,11 @@ def column_settings(display):
         inside = (part.min(axis=2) > 230).sum(axis=1) > 25
         return screens.runs((part.sum(axis=2) < 3 * 120).any(axis=1) & inside & opened, 4)
 
-    menu = shot_until(display, "cs-3-gear-menu", lambda i: len(menu_lines(i)) > 10, 10)
+    # Its submenus (Sort, the shortcuts) open on their own rows, so that
+    # the menu fits the screen: a dozen rows, some too short to count.
+    menu = shot_until(display, "cs-3-gear-menu", lambda i: len(menu_lines(i)) >= 8, 10)
     lines = menu_lines(menu)
-    check(len(lines) > 10, f"the gear pops up no menu under the price panel ({len(lines)} lines)")
+    check(len(lines) >= 8, f"the gear pops up no menu under the price panel ({len(lines)} lines)")
     a, b = lines[0]
     display.click(120, y1 + 2 + (a + b) // 2)
     converted = shot_until(display, "cs-4-converted", lambda i: title_icon(i, 3) > 10, 10)
