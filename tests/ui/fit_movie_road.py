@@ -41,8 +41,9 @@ PROGRAM = screens.road_arguments()
 FIT_ROW = 3
 # The fit's Function Type pop-up: Quadratic and Arbitrary among its titled items (Scale first).
 QUADRATIC_ITEM, ARBITRARY_ITEM = 2, 6
-# The File menu's rows: Print… and Save Movie Frames… below Open Recent.
-SAVE_FRAMES_ROW = 15
+# The File menu's rows from its end (the folder menus above them come and go):
+# Save Movie Frames… and Create Movie… above Close and Quit.
+SAVE_FRAMES_ROW, CREATE_MOVIE_ROW = -4, -3
 # The print dialog's own tab of the graph's options (after General and
 # Page Setup) and its Print Crop Marks box, from the dialog's top left.
 GRAPH_TAB, CROP_BOX = (214, 17), (24, 60)
@@ -178,7 +179,7 @@ def movie_frames(display):
           "in five seconds at 30 a second")
     shot(display, "f15-frames-saved")
     # Create Movie…: the frames of the animation in the movie window, the first shown.
-    choose(display, "File", SAVE_FRAMES_ROW + 1)
+    choose(display, "File", CREATE_MOVIE_ROW)
     movie = display.wait_window("^Movie Generation$", 40)
     display.settle(1.0)
     x, y, w, h = display.geometry(movie)

@@ -110,15 +110,22 @@ def table_menus(display):
 
     # The find field: only the row holding 9.25, then every row again.
     below = (PANE_LEFT, CELLS_BELOW_FIRST_ROW + 21, 960, h - 30)
-    full = dark_pixels(added, below)
+
+    def cell_text(image):
+        """The dark pixels of the cells' texts under the first row: the
+        selected group's edges, lines from top to bottom, left out."""
+        x0, y0, x1, y1 = below
+        dark = image[y0:y1, x0:x1].sum(axis=2) < 3 * 90
+        return int(dark[:, dark.mean(axis=0) < 0.8].sum())
+    full = cell_text(added)
     display.click(*window.up(FIND, BAR_MIDDLE))
     display.settle(0.5)
     display.type("9.25")
-    found = shot_until(display, "06-found", lambda i: dark_pixels(i, below) < full // 10)
-    check(dark_pixels(found, below) < full // 10, "the find field left the other rows in the table")
+    found = shot_until(display, "06-found", lambda i: cell_text(i) < full // 10)
+    check(cell_text(found) < full // 10, "the find field left the other rows in the table")
     display.key("ctrl+a", "BackSpace")
-    again = shot_until(display, "07-all-rows", lambda i: dark_pixels(i, below) > full * 9 // 10)
-    check(dark_pixels(again, below) > full * 9 // 10, "the cleared find field did not show every row again")
+    again = shot_until(display, "07-all-rows", lambda i: cell_text(i) > full * 9 // 10)
+    check(cell_text(again) > full * 9 // 10, "the cleared find field did not show every row again")
 
     # A double click right of the last column, then "5": no cell takes it.
     display.xdotool("mousemove", "--sync", 800, 300)
