@@ -232,6 +232,8 @@ def thumbnails(image, scale=1):
 # A command row's border and its selection mark (the row boxes' colours).
 ROW_BORDER = (140, 140, 140)
 SELECTION = (44, 87, 255)
+# A row outlined while one of its controls has the keys.
+FOCUS_OUTLINE = (53, 132, 228)
 
 
 def command_rows(image, w, h):
@@ -242,7 +244,8 @@ def command_rows(image, w, h):
     divider = table_divider(image, w, h)
     left = 250 if divider is None else min(250, divider + 1)
     region = image[110:h, left:w]
-    border = (np.abs(region - ROW_BORDER).sum(axis=2) < 12) | (np.abs(region - SELECTION).sum(axis=2) < 12)
+    border = ((np.abs(region - ROW_BORDER).sum(axis=2) < 12) | (np.abs(region - SELECTION).sum(axis=2) < 12) |
+              (np.abs(region - FOCUS_OUTLINE).sum(axis=2) < 12))
     edges = []
     for y in range(region.shape[0]):
         for a, b in runs(border[y], 1):

@@ -631,11 +631,13 @@ def rotation_and_axis(display, saved, listed):
     display.wait_for(lambda: tuple(display.geometry(window)[2:]) == size, 10, f"the window sized {size}")
     display.settle(1.0)
     x, y, w, h = display.geometry(window)
-    # The rows: the graph's own (the y axis among them now), the points, the line plot.
+    # The rows: the graph's own (the y axis among them now), the points, the
+    # line plot (saved open, so that its box may reach below the window and
+    # not be found): the points' row is the one after the graph's own.
     opened = shot_until(display, "s28-reopened", lambda i: len(command_rows(i, w, h)) >= listed + 2)
     rows = command_rows(opened, w, h)
     check(len(rows) >= listed + 2, f"the reopened graph lists {len(rows)} commands")
-    row = rows[-2]
+    row = rows[listed + 1]
     box = graph_box(w, rows[0][1])
     top = screens.open_command_row(display, row, "s29-points")
     shot(display, "s30-points-opened")
@@ -671,8 +673,18 @@ def rotation_and_axis(display, saved, listed):
     # The pages differ in height, so the list may have scrolled: the row's top found again.
     top = lines.row_top()
     display.click(row[0] + 12, top + 14)
-    closed = shot_until(display, "s36-points-closed", lambda i: len(command_rows(i, w, h)) == len(rows), 10)
-    check(len(command_rows(closed, w, h)) == len(rows), "the points' row did not close")
+    # Closed, the row is a title's height where its top was (the list may
+    # stay scrolled, the graph's first rows out of sight).
+    def closed_there(image):
+        return any(abs(r[1] - top) < 4 and r[3] - r[1] < 40 for r in command_rows(image, w, h))
+    closed = shot_until(display, "s36-points-closed", closed_there, 10)
+    check(closed_there(closed), "the points' row did not close")
+    # The line plot's row, saved open, closed by its triangle under the
+    # points' row: a row added under a row taller than the list stays out of sight.
+    shown = len(command_rows(closed, w, h))
+    display.click(row[0] + 12, top + 30 + 14)
+    both = shot_until(display, "s36a-plot-closed", lambda i: len(command_rows(i, w, h)) > shown, 10)
+    check(len(command_rows(both, w, h)) > shown, "the line plot's row did not close")
     extra_axis_format(display, saved, w, h, box, lambda row: screens.SettingLines(
         display, window, log, row[0], (row[0] + 100, h - 60), (rows[0][1] + 20, h - 100)))
 
