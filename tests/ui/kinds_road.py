@@ -8,7 +8,8 @@ Its First and Second lines' pop-ups clicked, "time" and "signal" picked with
 the mouse: its "p value" and means lines show numbers. Graph › New Graph and
 Commands › Bars add a bars command whose opened row has its Position and
 Values lines; "time" and "signal" picked in them draw the bars in the
-graph. Saved through the save panel, the document holds the t-test with
+graph; the window made short, the wheel turned over the bars' group tabs
+scrolls the command list. Saved through the save panel, the document holds the t-test with
 its two columns and the bars command with its position and value columns.
 
     kinds_road.py AMBREL [SHOTS_FOLDER]"""
@@ -61,7 +62,7 @@ def t_test(display, widgets, model):
     check(dark_pixels(image, box) > 40, "the t-test's p value line is empty")
 
 
-def bars(display, widgets, model, w, h):
+def bars(display, window, widgets, model, w, h):
     choose(display, "Graph", 0)
     graph = shot_until(display, "k05-graph", lambda i: thumbnails(i) == 2)
     listed = command_rows(graph, w, h)
@@ -78,6 +79,31 @@ def bars(display, widgets, model, w, h):
     pick_from_pop_up(display, "k10-values", values, SIGNAL_ITEM)
     drawn = shot_until(display, "k11-bars-drawn", lambda i: changed_pixels(empty, i, graph_box) > 2000)
     check(changed_pixels(empty, drawn, graph_box) > 2000, "the graph shows no bars")
+    wheel_over_the_tabs(display, window, widgets, model, rows[0])
+
+
+def wheel_over_the_tabs(display, window, widgets, model, first_row):
+    """The window made short, the bars' open row runs below the list's
+    view: the wheel turned over its group tabs (a strip of the toolkit's
+    own, laid over the canvas) scrolls the list, as it does between the
+    settings' lines."""
+    _, y, _, _ = display.geometry(window)
+    display.xdotool("windowsize", "--sync", window, 1560, 560)
+    display.settle(1.0)
+
+    def strip():
+        return next((box for label, box in widgets.now().items() if label.startswith(screens.GROUPS_LABEL)), None)
+    sx, sy, sw, sh = display.wait_for(strip, 15, "the bars' group tabs")
+    point = model.at(sx + sw // 2, sy + sh // 2)
+    listed = (first_row[0] + 4, point[1] - 60, first_row[2] - 4, y + 560 - 10)
+    # A scroll moves every line of the list; the tab under the pointer lit
+    # by the hover changes a thousand pixels or so.
+    before, _ = shot(display, "k12-short-window")
+    display.xdotool("mousemove", *point)
+    for _ in range(3):
+        display.xdotool("click", 5)
+    scrolled = shot_until(display, "k13-wheel-over-tabs", lambda i: changed_pixels(before, i, listed) > 5000, 5)
+    check(changed_pixels(before, scrolled, listed) > 5000, "the wheel over the group tabs did not scroll the command list")
 
 
 def saved(display, path):
@@ -101,7 +127,7 @@ def road(display):
     _, _, w, h = display.geometry(window)
     widgets, model = screens.LabelledWidgets(log), screens.ModelWindow(display, window)
     t_test(display, widgets, model)
-    bars(display, widgets, model, w, h)
+    bars(display, window, widgets, model, w, h)
     test, bars_commands = saved(display, os.path.join(display.folder, "kinds.ambrl"))
     print("saved t-test:", test)
     print("saved bars:", bars_commands)
