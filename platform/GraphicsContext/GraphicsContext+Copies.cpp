@@ -227,12 +227,12 @@ void paintAt(cairo_t* cr, cairo_surface_t* picture, long x, long y, double alpha
 
 // Where a copy goes: its picture's first pixel and the placement of its
 // box corner within it, to a sixteenth of a pixel; false when it misses the target.
-struct Placement {
+struct CopyPlacement {
     long x, y;
     int a, b;
 };
 
-inline bool placementOf(const PixelFrame& f, double h, const GraphicsPoint& corner, long W, long H, Placement& p) {
+inline bool placementOf(const PixelFrame& f, double h, const GraphicsPoint& corner, long W, long H, CopyPlacement& p) {
     const double px = f.x(corner.x) * kPhases, py = f.y(corner.y + h) * kPhases;
     if (!(std::fabs(px) < 1e12) || !(std::fabs(py) < 1e12)) return false;
     const long qx = std::lround(px), qy = std::lround(py);
@@ -255,9 +255,9 @@ void copiesInBands(GraphicsContext::Impl& impl, PhasePictures& pictures, const P
                    unsigned char* pixels, long stride) {
     const long W = pictures.width(), H = pictures.height();
     std::vector<char> used(kPhases * kPhases, 0);
-    std::vector<Placement> placed;
+    std::vector<CopyPlacement> placed;
     placed.reserve(count);
-    Placement p{};
+    CopyPlacement p{};
     for (size_t i = 0; i < count; ++i)
         if (placementOf(f, h, corners[i], W, H, p)) {
             used[size_t(p.a) * kPhases + size_t(p.b)] = 1;
@@ -279,7 +279,7 @@ void copiesInBands(GraphicsContext::Impl& impl, PhasePictures& pictures, const P
             if (b.y0 < b.y1 && b.x0 < b.x1) mine.push_back(b);
         }
         if (mine.empty()) return;
-        for (const Placement& q : placed) {
+        for (const CopyPlacement& q : placed) {
             if (q.y + H <= top || q.y >= bottom) continue;
             const size_t k = size_t(q.a) * kPhases + size_t(q.b);
             if (data[k]) compositeAt(data[k], strides[k], pictures.inked(q.a, q.b), q.x, q.y, mine, pixels, stride);
@@ -304,7 +304,7 @@ void copiesOnPixels(GraphicsContext::Impl& impl, PhasePictures& pictures, const 
         return;
     }
     const long W = pictures.width(), H = pictures.height();
-    Placement p{};
+    CopyPlacement p{};
     for (size_t i = 0; i < count; ++i) {
         if (!placementOf(f, h, corners[i], W, H, p)) continue;
         if (cairo_surface_t* picture = pictures.at(p.a, p.b, impl)) paintAt(cr, picture, p.x, p.y, alpha);
