@@ -11,9 +11,7 @@ namespace {
 constexpr double kWidth = 440, kHeight = 400;
 
 std::shared_ptr<platform::TextField> label(const std::string& text, const platform::GraphicsRect& frame) {
-    auto field = std::make_shared<platform::TextField>();
-    field->setEditable(false);
-    field->setStringValue(text);
+    auto field = platform::TextField::labelWithString(text);
     field->setFrame(frame);
     return field;
 }
