@@ -153,8 +153,12 @@ void AmbrelDocument::dataColumnChanged(AmbrelColumn* column) {
 
 void AmbrelDocument::needToUpdateColumnMenu(KRDependencyBase* menu) {
     if (!menu) return;
-    if (std::find(menusThatNeedUpdating_.begin(), menusThatNeedUpdating_.end(), menu) == menusThatNeedUpdating_.end())
-        menusThatNeedUpdating_.push_back(menu);
+    const auto same = [menu](const MenuToUpdate& m) { return m.setting == menu; };
+    if (std::none_of(menusThatNeedUpdating_.begin(), menusThatNeedUpdating_.end(), same)) {
+        std::weak_ptr<KRDependencyBase> alive = menu->weak_from_this();
+        const bool owned = !alive.expired();
+        menusThatNeedUpdating_.push_back({menu, std::move(alive), owned});
+    }
     if (menuUpdatePending_) return;
     menuUpdatePending_ = true;
     // After the redraw scheduled for the same pass.
@@ -167,13 +171,19 @@ void AmbrelDocument::updateAllOutOfDateMenus() {
     if (menuUpdatePending_ && menuToken_) platform::RunLoop::main().cancel(menuToken_);
     menuToken_ = 0;
     menuUpdatePending_ = false;
-    std::vector<KRDependencyBase*> menus;
+    std::vector<MenuToUpdate> menus;
     menus.swap(menusThatNeedUpdating_);
-    for (KRDependencyBase* m : menus) m->updateMenuContent();
+    for (const MenuToUpdate& m : menus) {
+        if (!m.owned) {
+            m.setting->updateMenuContent();
+        } else if (std::shared_ptr<KRDependencyBase> setting = m.alive.lock()) {
+            setting->updateMenuContent();
+        }
+    }
 }
 
 void AmbrelDocument::columnMenuGone(KRDependencyBase* setting) {
-    std::erase(menusThatNeedUpdating_, setting);
+    std::erase_if(menusThatNeedUpdating_, [setting](const MenuToUpdate& m) { return m.setting == setting; });
 }
 
 void AmbrelDocument::setSuppressMenuUpdateCallback(bool flag) {

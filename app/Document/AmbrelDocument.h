@@ -977,7 +977,15 @@ private:
     int64_t graphicUpdateRequests_ = 0;
     uint64_t redrawToken_ = 0;
     uint64_t menuToken_ = 0;
-    std::vector<KRDependencyBase*> menusThatNeedUpdating_;
+    // The settings whose menus wait for an update, and whether each still
+    // lives (a setting can go with its variable or command, by an undo,
+    // without telling the document).
+    struct MenuToUpdate {
+        KRDependencyBase* setting;
+        std::weak_ptr<KRDependencyBase> alive;
+        bool owned;  // made by a shared pointer: `alive` tells
+    };
+    std::vector<MenuToUpdate> menusThatNeedUpdating_;
     platform::UndoManager ownUndo_;
     platform::UndoManager* delegateUndo_ = nullptr;
     AmbrelDocumentDelegate* delegate_ = nullptr;
