@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -74,6 +75,36 @@ inline std::string readableByOthers(const std::filesystem::path& file) {
     return to.string();
 }
 
+// The folder of links (or copies) to the libraries of the build that the
+// program loads (a build of shared modules keeps them beside its folders,
+// which another user may not enter when the checkout lies in root's home),
+// under their own names; empty when it loads none from outside the system's.
+inline std::string readableLibrariesOf(const std::string& program) {
+    namespace fs = std::filesystem;
+    const fs::path libraries = fs::path(readableByOthers(program)).string() + "-libraries";
+    if (fs::exists(libraries)) return fs::is_empty(libraries) ? std::string() : libraries.string();
+    fs::create_directories(libraries);
+    fs::permissions(libraries, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec |
+                                   fs::perms::group_read | fs::perms::group_exec);
+    const std::string command = "/usr/bin/ldd '" + program + "' 2>/dev/null";
+    if (std::FILE* listed = ::popen(command.c_str(), "r")) {
+        char line[4096];
+        while (std::fgets(line, sizeof line, listed)) {
+            // "\tlibname.so => /path/libname.so (0x...)": the build's own, not the system's.
+            const char* arrow = std::strstr(line, "=> /");
+            if (!arrow) continue;
+            std::string path(arrow + 3);
+            path = path.substr(0, path.find(' '));
+            if (path.rfind("/lib", 0) == 0 || path.rfind("/usr/", 0) == 0) continue;
+            const fs::path staged = readableByOthers(path);
+            std::error_code ec;
+            fs::create_symlink(staged, libraries / fs::path(path).filename(), ec);
+        }
+        ::pclose(listed);
+    }
+    return fs::is_empty(libraries) ? std::string() : libraries.string();
+}
+
 inline Started startLimited(const std::vector<std::string>& limits, const std::string& program,
                             const std::vector<std::string>& args, const std::filesystem::path& folder,
                             bool unprivileged = false) {
@@ -110,6 +141,11 @@ inline Started startLimited(const std::vector<std::string>& limits, const std::s
         const std::string inside = std::filesystem::absolute(folder).string() + "/";
         return path.string().compare(0, inside.size(), inside) != 0;
     };
+    if (otherUser)
+        if (const std::string libraries = readableLibrariesOf(program); !libraries.empty()) {
+            std::erase_if(environment, [](const std::string& e) { return e.rfind("LD_LIBRARY_PATH=", 0) == 0; });
+            environment.push_back("LD_LIBRARY_PATH=" + libraries);
+        }
     all.push_back("/usr/bin/prlimit");
     all.insert(all.end(), limits.begin(), limits.end());
     all.push_back(otherUser ? readableByOthers(program) : program);
