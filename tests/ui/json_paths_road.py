@@ -69,13 +69,7 @@ def json_paths(display):
     widgets = screens.LabelledWidgets(log)
 
     # The file cut short: the details say so in red above the tree.
-    menu_item_until(display, window.up(PLUS, BAR_MIDDLE), "00-plus-menu",
-                    lambda: display.windows("Open"), item=JSON_FILE_ITEM, button=1)
-    display.settle(1.0)
-    before = screens.all_windows(display)
-    display.key("ctrl+l")
-    display.type(data)
-    display.key("Return")
+    before = screens.link_from_plus_menu(display, window.up(PLUS, BAR_MIDDLE), JSON_FILE_ITEM, data, "00-plus-menu")
     display.wait_for(lambda: "JSON Problem" in widgets.now(), 20, "the details' problem line")
     details = popover_window(display, before)
     problem = screen_box(details, widgets.now()["JSON Problem"])

@@ -96,13 +96,7 @@ def linked_groups(display):
     shot(display, "00-opened")
 
     # The plus button's "Link to JSON File...", the file typed into the open panel.
-    menu_item_until(display, window.up(PLUS, BAR_MIDDLE), "01-plus-menu",
-                    lambda: display.windows("Open"), item=JSON_FILE_ITEM, button=1)
-    display.settle(1.0)
-    before = screens.all_windows(display)
-    display.key("ctrl+l")
-    display.type(data)
-    display.key("Return")
+    before = screens.link_from_plus_menu(display, window.up(PLUS, BAR_MIDDLE), JSON_FILE_ITEM, data, "01-plus-menu")
     display.wait_for(lambda: "JSON Tree" in widgets.now(), 20, "the group's details with the JSON tree")
     details = popover_window(display, before, DETAILS_WIDTH)
     display.settle(1.5)

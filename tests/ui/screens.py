@@ -522,6 +522,19 @@ def pick_from_pop_up(display, name, at, item):
     display.settle(1.0)
 
 
+def link_from_plus_menu(display, at, item, path, name):
+    """Chooses the item of the table's plus menu (its button at the screen
+    point) that links a file to the table, and types the path into the open
+    panel that comes; answers the windows open before the group's details."""
+    menu_item_until(display, at, name, lambda: display.windows("Open"), item=item, button=1)
+    display.settle(1.0)
+    before = all_windows(display)
+    display.key("ctrl+l")
+    display.type(path)
+    display.key("Return")
+    return before
+
+
 def menu_item_until(display, at, name, done, item=0, button=3, tries=3, seconds=20):
     """Opens the menu at the point (a right-click, or the button given), clicks
     its item (from 0, among its text rows) and waits for `done`. On a busy
