@@ -28,7 +28,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from display import Display  # noqa: E402
 import screens  # noqa: E402
-from screens import (ModelWindow, changed_pixels, check, dark_pixels, log_faults, menu_item_until,  # noqa: E402
+from screens import (ModelWindow, changed_pixels, check, log_faults, menu_item_until,  # noqa: E402
                      save_through_panel, shot, shot_until, submenu_item)
 
 PROGRAM = screens.road_arguments()
