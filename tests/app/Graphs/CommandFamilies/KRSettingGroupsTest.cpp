@@ -122,7 +122,7 @@ std::string groupFaults(DataDrawingCommand& command) {
         if (i == tabs->indexOfSelectedTab() && page != under) faults += tab.label + " is shown but does not fill its area; ";
         for (const std::string& line : linesOnPage(*tab.page, known)) {
             if (!placed.insert(line).second) faults += line + " on two pages; ";
-            if (command.settingGroupOf(line) != tab.label) faults += line + " on the " + tab.label + " page; ";
+            if (command.lineGroupOf(line) != tab.label) faults += line + " on the " + tab.label + " page; ";
         }
         // Every line lies inside its page.
         visitViews(*tab.page, [&](platform::View& view) {
@@ -178,7 +178,8 @@ TEST_F(SettingGroups, TheKindsOfTheGuideShowTheirGroups) {
     const Case cases[] = {
         {"addHistogram:", {"Data", "Line", "Fill", "Legend", "Axes"}},
         {"addBars:", {"Data", "Line", "Fill", "Error bars", "Labels", "Legend", "Axes"}},
-        {"addFit:", {"Data", "Line", "Fill", "Error bars", "Legend", "Axes"}},
+        // The fit's value errors are the arbitrary model's, among its data.
+        {"addFit:", {"Data", "Line", "Fill", "Legend", "Axes"}},
         {"addPlot:", {"Data", "Markers", "Line", "Fill", "Error bars", "Labels", "Legend", "Axes"}},
         {"addScatter:", {"Data", "Markers", "Fill", "Error bars", "Labels", "Legend", "Axes"}},
         {"addBox:", {"Data", "Markers", "Line", "Fill", "Error bars", "Labels", "Axes"}},
