@@ -114,11 +114,18 @@ double KRGraphLayoutBuilder::depthOfTurnedXLabels(int64_t i, bool above) const {
     if (turn.rotation == 0) return 0;
     KRLayoutAxis& x = xAxis(i);
     if (!x.shouldDrawLabels()) return 0;
-    // The labels the axis would carry across the whole width: the plot's own
-    // width is not known before the room around it is.
+    // The labels the axis would carry across the whole width (its share of
+    // it beside other x axes): the plot's own width is not known before the
+    // room around it is.
+    double width = W_;
+    if (L_.stackX && nX_ > 0) {
+        double total = 1;
+        for (int64_t k = 1; k <= nX_; ++k) total += xAxis(k).relativeToMain();
+        width *= (i == 0 ? 1 : x.relativeToMain()) / total;
+    }
     const VQBoundingRange range = boundingOf(L_.xRanges[static_cast<size_t>(i)]);
     const bool twoLines = static_cast<size_t>(i) < xTwoLines_.size() && xTwoLines_[static_cast<size_t>(i)];
-    const VQAxis::Ptr ticks = x.computeTicksForRange(range, twoLines, W_);
+    const VQAxis::Ptr ticks = x.computeTicksForRange(range, twoLines, width);
     if (!ticks) return 0;
     return style_->depthOfTurnedXLabels(*ticks, x.axisLinear(), range, turn.rotation, turn.prefix, turn.suffix,
                                         x.shouldDrawTickMarks(), above);
