@@ -112,12 +112,10 @@ void insertInPalette(std::set<int32_t>& inUse, const Palette& palette, const KRC
     if (c && palette.holds(c->colorType())) inUse.insert(c->colorType());
 }
 
-}  // namespace
-
-bool isASeries(const DataDrawingCommand& command) { return seriesColorsOf(command).palette != nullptr; }
-
+// The palette the command draws its series from; none when it draws no series.
 const Palette* paletteOf(const DataDrawingCommand& command) { return seriesColorsOf(command).palette; }
 
+// The entries of the palette that the graph's commands other than `except` draw with.
 std::set<int32_t> colorsInUse(const DataDocumentDrawing& graph, const Palette& palette,
                               const DataDrawingCommand* except) {
     std::set<int32_t> inUse;
@@ -126,7 +124,7 @@ std::set<int32_t> colorsInUse(const DataDocumentDrawing& graph, const Palette& p
         if (palette == kLineColors)
             for (KRColorSelectorController* color : lineSeriesColors(*c)) insertInPalette(inUse, palette, color);
         const SeriesColors kind = kindColors(*c);
-        if (!kind.palette || !(*kind.palette == palette)) continue;
+        if (!kind.palette || *kind.palette != palette) continue;
         for (KRColorSelectorController* color : kind.each) insertInPalette(inUse, palette, color);
         for (const ColorSettings& turn : kind.turns)
             for (size_t n = 0; n < turn.size() && static_cast<int64_t>(n) < kind.drawnInTurn; ++n)
@@ -134,6 +132,8 @@ std::set<int32_t> colorsInUse(const DataDocumentDrawing& graph, const Palette& p
     }
     return inUse;
 }
+
+}  // namespace
 
 int32_t nextColor(const Palette& palette, const std::set<int32_t>& inUse, int64_t seriesBefore) {
     for (int32_t entry = palette.first; entry < palette.first + palette.count; ++entry)

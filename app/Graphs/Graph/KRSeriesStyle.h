@@ -28,12 +28,6 @@ struct Palette {
 inline constexpr Palette kLineColors{11, 6};  // "Color 1" ... "Color 6"
 inline constexpr Palette kFillColors{18, 6};  // "Color 8" ... "Color 13"
 
-// Whether the command draws a series, and from which palette.
-bool isASeries(const DataDrawingCommand& command);
-const Palette* paletteOf(const DataDrawingCommand& command);
-// The entries of the palette that the graph's commands other than `except` draw their series with.
-std::set<int32_t> colorsInUse(const DataDocumentDrawing& graph, const Palette& palette,
-                              const DataDrawingCommand* except);
 // The colour entry for a new series given the entries in use and the number of series before it.
 int32_t nextColor(const Palette& palette, const std::set<int32_t>& inUse, int64_t seriesBefore);
 // The open marker for the series at this place (0 the first).
