@@ -2,7 +2,64 @@
 
 #include "app/Graphs/Commands/KRCommandKinds.h"
 #include "app/Graphs/Commands/Bars/KRBarsCommand.h"
+#include "app/Model/CommandBase/KRPanelLayout.h"
+#include "app/Settings/InputControllers/KRColumnSelectorController.h"
+#include "app/Settings/InputControllers/KRFillStyleInputController.h"
+
+namespace {
+
+// The entries shown for every value of the governor but those given: a
+// switching view whose page for those values is empty.
+KRPanelEntry shownUnless(const std::string& governor, std::vector<std::string> values, const std::string& title,
+                         std::vector<KRPanelEntry> entries) {
+    return KRSwitchedBy(governor, {{"No " + title, std::move(values), {}}, {title, {}, std::move(entries)}});
+}
+
+// The tag of the fill's kind (solid, pattern, ..., colour scheme, by sign).
+std::string fillType(const DataDrawingCommand& command) {
+    auto* fill = dynamic_cast<KRFillStyleInputController*>(command.objectWithName("Fill"));
+    return fill ? std::to_string(fill->fillStyle().whichTagSelected()) : std::string();
+}
+
+std::string startValuesFromColumn(const DataDrawingCommand& command) {
+    auto* column = dynamic_cast<KRColumnSelectorController*>(command.objectWithName("From Values"));
+    return column && column->somethingSelected() ? "On" : "Off";
+}
+
+// The bars' lines: the one start value only without a column of start
+// values, the widths and offset only for bars (stairs have none), the
+// scheme's column and variable or the two sign colours for the fills that
+// use them, the error bars' settings only while error bars are drawn (the
+// negative column only while it gives the low side).
+std::shared_ptr<const KRPanelLayout> barsPanelLayout() {
+    return std::make_shared<KRPanelLayout>(
+        std::vector<KRPanelGroupLayout>{
+            {KRSettingGroups::kData,
+             {"Position", "Values", "From Values", KRShownWhen("Start Values From Column", {"Off"}, {"From Value"}),
+              "Bar Type",
+              KRShownWhen("Bar Type", {"1", "11"}, {"Width", "Width Value", "Spaced Bar Width", "Bar Offset"}),
+              "Mask"}},
+            {KRSettingGroups::kLine, {"Line Style", "Include Bottom"}},
+            {KRSettingGroups::kFill,
+             {"Fill", KRShownWhen("Fill Type", {"100"}, {"Color From", "Color Scheme"}),
+              KRShownWhen("Fill Type", {"101"}, {"Negative Color", "Positive Color"})}},
+            {KRSettingGroups::kErrorBars,
+             {"Error Style",
+              shownUnless("Error Style", {"1"}, "Error Bars",
+                          {"Error Type", "Positive Error", shownUnless("Error Type", {"1"}, "Low Side", {"Negative Error"}),
+                           "Error Color", "Error Bar Size"})}},
+            {KRSettingGroups::kLabels, {"Labels", "Label Formatter", "Font Style", "Label Placement", "Label Rotation"}},
+            {KRSettingGroups::kLegend, {"Legend"}},
+        },
+        std::vector<KRPanelLayout::Derived>{
+            {"Fill Type", {"Fill"}, fillType},
+            {"Start Values From Column", {"From Values"}, startValuesFromColumn},
+        });
+}
+
+}  // namespace
 
 void registerBarsKinds(KRCommandKinds& kinds) {
     kinds.registerCommand<KRBarsCommand>("Bars");
+    KRPanelLayout::setLayoutForType("Bars", barsPanelLayout());
 }

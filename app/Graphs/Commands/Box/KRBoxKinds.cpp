@@ -2,7 +2,137 @@
 
 #include "app/Graphs/Commands/KRCommandKinds.h"
 #include "app/Graphs/Commands/Box/KRBoxCommand.h"
+#include "app/Graphs/Commands/Markers/KRPointsMarkers.h"
+#include "app/Model/CommandBase/KRPanelLayout.h"
+#include "app/Settings/InputControllers/KRColumnSelectorController.h"
+#include "app/Settings/InputControllers/KRFillStyleInputController.h"
+#include "app/Settings/InputControllers/KRLineStyleInputController.h"
+#include "app/Settings/InputControllers/KRMenuInputController.h"
+#include "app/Settings/InputControllers/KRVariableSelectorController.h"
+#include "app/Foundation/Utilities/Dependency/KRDocumentLink.h"
+
+namespace {
+
+int32_t tagOf(const DataDrawingCommand& command, const char* name) {
+    auto* menu = dynamic_cast<KRMenuInputController*>(command.objectWithName(name));
+    return menu ? menu->whichTagSelected() : 0;
+}
+
+KRColumnLink* columnOf(const DataDrawingCommand& command, const char* name) {
+    auto* column = dynamic_cast<KRColumnSelectorController*>(command.objectWithName(name));
+    return column ? column->selectedColumn() : nullptr;
+}
+
+// Which of the marker and line settings the display type draws with: the
+// outliers' markers of a box and whisker, the points' markers (their fill
+// and outline as the marker type and a colour scheme take them), an
+// interval's middle marker and its line.
+struct MarkerLines {
+    bool size = false, pen = true, fill = false, line = true;
+};
+
+MarkerLines markerLinesOf(const DataDrawingCommand& command) {
+    auto* method = dynamic_cast<KRVariableSelectorController*>(command.objectWithName("Fill Color Method"));
+    const bool byScheme = columnOf(command, "Fill Color Variable") && method && method->somethingSelected();
+    MarkerLines shown;
+    switch (tagOf(command, "Box Type")) {
+        case KRBoxCommand::kBoxAndWhisker: shown.size = true; break;
+        case KRBoxCommand::kPoints: {
+            const int32_t marker = tagOf(command, "Point Type");
+            const bool line = KRPointsMarkers::typeHasLine(marker), fill = KRPointsMarkers::typeHasFill(marker);
+            shown = {true, line, fill && !byScheme, !(byScheme && (!line || !fill))};
+            break;
+        }
+        case KRBoxCommand::kInterval: {
+            const bool none = tagOf(command, "intervalPoint Option") == 3;
+            const int32_t marker = tagOf(command, "intervalPoint");
+            auto* intervalLine = dynamic_cast<KRLineStyleInputController*>(command.objectWithName("intervalLine"));
+            const bool lined = intervalLine && intervalLine->lineStyleSpecified();
+            shown = {!none, !none && (KRPointsMarkers::typeHasLine(marker) || lined),
+                     !none && KRPointsMarkers::typeHasFill(marker) && !byScheme, !none};
+            break;
+        }
+        default: break;
+    }
+    return shown;
+}
+
+std::string onOff(bool on) { return on ? "On" : "Off"; }
+
+// What the locations are: none (one group at "Location"), categories of a
+// text column, or numbers (grouped by their bins).
+std::string locationKind(const DataDrawingCommand& command) {
+    KRColumnLink* locations = columnOf(command, "Locations");
+    if (!locations) return "None";
+    return !locations->isNumberColumn() && locations->isStringColumn() ? "Text" : "Number";
+}
+
+// Each display type's own settings (the marker and line settings follow it
+// by the rules above).
+KRPanelEntry displayPages() {
+    const std::vector<KRPanelEntry> violinPDF{"Kernel Width", "Violin PDF Max"},
+        violinCounts{"Kernel Width", "Violin Count Max"};
+    return KRSwitchedBy(
+        "Box Type",
+        {{"Box and Whisker",
+          {"1"},
+          {"Whisker Bars", KRShownWhen("Whisker Bars", {"1"}, {"Draw Outliers"}),
+           KRShownWhen("Whisker Bars", {"3"}, {"Whisker Locations"}), "Number Format",
+           KRSwitchedBy("Number Format", {{"No Numbers", {"1"}, {}}, {"Numbers", {}, {"Font Style", "Draw Median"}}})}},
+         {"Histogram", {"2"}, {"Bin Size"}},
+         {"Probability Histogram", {"3"}, {"Bin Size", "Probability Maximum"}},
+         {"Points", {"4"}, {"Point Type", "Fill Color Variable", "Fill Color Method"}},
+         {"Density", {"5", "7", "9"}, violinPDF},
+         {"Counts", {"6", "8", "10"}, violinCounts},
+         {"Interval",
+          {"11"},
+          {"intervalMethod", KRShownWhen("intervalMethod", {"1", "2", "3"}, {"intervalPercent"}),
+           "intervalPoint Option", KRSwitchedBy("intervalPoint Option", {{"No Middle", {"3"}, {}}, {"Middle", {}, {"intervalPoint"}}}),
+           "intervalEndCap", "intervalLine"}}});
+}
+
+// The box command's lines: the location's own settings for the kind of
+// location column, each display type's settings only for it, the markers'
+// size and fill and the lines' width and colour only where the display type
+// draws them, the scheme only for the fill that takes its colours from it.
+std::shared_ptr<const KRPanelLayout> boxPanelLayout() {
+    return std::make_shared<KRPanelLayout>(
+        std::vector<KRPanelGroupLayout>{
+            {KRSettingGroups::kData,
+             {"Values", "Locations", KRShownWhen("Location Kind", {"None"}, {"Location"}),
+              KRShownWhen("Location Kind", {"Text"}, {"String Values", "Display String Values"}),
+              KRShownWhen("Location Kind", {"Number"}, {"Bin Type", KRShownWhen("Bin Type", {"2"}, {"Bin For Locations"})}),
+              "Offset for Bins", "X or Y", "Width", "Hover Names", "Percentages", "Mask"}},
+            {"Display",
+             {"Box Type", displayPages(), KRShownWhen("Marker Size Shown", {"On"}, {"Point Size"}),
+              KRShownWhen("Marker Fill Shown", {"On"}, {"Point Fill Color"}),
+              KRShownWhen("Line Width Shown", {"On"}, {"Line Width"}),
+              KRShownWhen("Line Color Shown", {"On"}, {"Line Color"})}},
+            {KRSettingGroups::kFill, {"Fill", KRShownWhen("Fill Type", {"100"}, {"Fill Scheme"})}},
+        },
+        std::vector<KRPanelLayout::Derived>{
+            {"Location Kind", {"Locations"}, locationKind},
+            {"Marker Size Shown", {"Box Type", "intervalPoint Option"},
+             [](const DataDrawingCommand& c) { return onOff(markerLinesOf(c).size); }},
+            {"Marker Fill Shown",
+             {"Box Type", "Point Type", "intervalPoint", "intervalPoint Option", "Fill Color Variable", "Fill Color Method"},
+             [](const DataDrawingCommand& c) { return onOff(markerLinesOf(c).fill); }},
+            {"Line Width Shown", {"Box Type", "Point Type", "intervalPoint", "intervalPoint Option", "intervalLine"},
+             [](const DataDrawingCommand& c) { return onOff(markerLinesOf(c).pen); }},
+            {"Line Color Shown",
+             {"Box Type", "Point Type", "intervalPoint Option", "Fill Color Variable", "Fill Color Method"},
+             [](const DataDrawingCommand& c) { return onOff(markerLinesOf(c).line); }},
+            {"Fill Type", {"Fill"},
+             [](const DataDrawingCommand& c) {
+                 auto* fill = dynamic_cast<KRFillStyleInputController*>(c.objectWithName("Fill"));
+                 return fill ? std::to_string(fill->fillStyle().whichTagSelected()) : std::string();
+             }},
+        });
+}
+
+}  // namespace
 
 void registerBoxKinds(KRCommandKinds& kinds) {
     kinds.registerKind("Box", [](DataDocumentDrawing* g) { return KRBoxCommand::createNewFor(g); });
+    KRPanelLayout::setLayoutForType("Box", boxPanelLayout());
 }

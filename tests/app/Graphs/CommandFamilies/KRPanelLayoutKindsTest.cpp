@@ -1,0 +1,213 @@
+// The layout descriptions of the drawing kinds, in an open row: a governing
+// setting changed through its controller shows the lines its new value
+// uses and hides those it does not, while the lines every value uses stay.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/Foundation/Views/CommandView/KRCommandView.h"
+#include "app/Model/CommandBase/KRPanelLayout.h"
+#include "app/Model/CommandBase/KRSettingControls.h"
+#include "app/Settings/InputControllers/KRButtonInputController.h"
+#include "app/Settings/InputControllers/KRColumnSelectorController.h"
+#include "app/Settings/InputControllers/KRFillStyleInputController.h"
+#include "app/Settings/InputControllers/KRMenuInputController.h"
+#include "platform/RunLoop/RunLoop.h"
+#include "platform/UI/TabView.h"
+#include "platform/UI/TextField.h"
+#include "tests/app/Graphs/CommandFamilies/OpenCommandFixture.h"
+
+namespace panel_layout_kinds_test {
+
+using Set = std::function<void(DataDrawingCommand&, AmbrelDocument&)>;
+
+// A menu's choice as the user makes it: by tag, undo recorded.
+Set menu(const std::string& name, int32_t tag) {
+    return [name, tag](DataDrawingCommand& command, AmbrelDocument&) {
+        auto* input = dynamic_cast<KRMenuInputController*>(command.objectWithName(name));
+        ASSERT_TRUE(input) << name;
+        input->setTagRecordUndo(tag, true);
+    };
+}
+
+// A fill's kind, chosen from its own menu.
+Set fillKind(int32_t tag) {
+    return [tag](DataDrawingCommand& command, AmbrelDocument&) {
+        auto* fill = dynamic_cast<KRFillStyleInputController*>(command.objectWithName("Fill"));
+        ASSERT_TRUE(fill);
+        fill->fillStyle().setTagRecordUndo(tag, true);
+    };
+}
+
+Set check(const std::string& name, bool on) {
+    return [name, on](DataDrawingCommand& command, AmbrelDocument&) {
+        auto* input = dynamic_cast<KRButtonInputController*>(command.objectWithName(name));
+        ASSERT_TRUE(input) << name;
+        input->setSelectionRecordUndo(on, true);
+    };
+}
+
+// The table's number column "Numbers" chosen in a column selector.
+Set numbersIn(const std::string& name) {
+    return [name](DataDrawingCommand& command, AmbrelDocument& doc) {
+        auto* input = dynamic_cast<KRColumnSelectorController*>(command.objectWithName(name));
+        ASSERT_TRUE(input) << name;
+        input->setSelectedColumn(doc.dataTable().columnWithName("Numbers"));
+        ASSERT_TRUE(input->somethingSelected()) << name;
+    };
+}
+
+struct Case {
+    const char* title;
+    const char* action;
+    // Choices made before the one looked at.
+    std::vector<Set> before;
+    Set change;
+    // Lines shown before the change and gone after it, and the reverse.
+    std::vector<std::string> goes, comes;
+    // Lines shown before and after.
+    std::vector<std::string> stays;
+};
+
+void visitViews(platform::View& view, const std::function<void(platform::View&)>& visit) {
+    visit(view);
+    for (const auto& sub : view.subviews()) visitViews(*sub, visit);
+}
+
+struct PanelLayoutKinds : command_base_test::OpenCommandFixture {
+    PanelLayoutKinds() { numbers(*doc, "Numbers", {"1", "2", "3"}); }
+    // The names of the settings whose lines are in the open row, on any tab's
+    // page, by their lines' titles ("intervalEndCap" titled "Interval End Cap").
+    std::set<std::string> lines(DataDrawingCommand& command) {
+        std::map<std::string, std::string> byTitle;
+        for (const std::string& name : command.objectNames()) byTitle[KRSettingControls::lineTitle(name)] = name;
+        std::set<std::string> names;
+        visitViews(*command.rowView()->viewToToggle(), [&](platform::View& view) {
+            auto* label = dynamic_cast<platform::TextField*>(&view);
+            if (!label || label->isEditable()) return;
+            if (const auto found = byTitle.find(label->stringValue()); found != byTitle.end()) names.insert(found->second);
+        });
+        return names;
+    }
+    // The settings the description names whose lines are shown, or not,
+    // other than it says for the values now.
+    std::vector<std::string> notAsDescribed(DataDrawingCommand& command, const std::set<std::string>& shown) {
+        const KRPanelLayout& layout = *command.panelLayout();
+        std::set<std::string> described;
+        for (const KRSettingGroup& group :
+             layout.shownGroups([&](const std::string& name) { return command.governingValues(name); }))
+            described.insert(group.names.begin(), group.names.end());
+        std::vector<std::string> wrong;
+        for (const std::string& name : command.settingLineNames())
+            if (layout.namedSettings().count(name) && described.count(name) != shown.count(name)) wrong.push_back(name);
+        return wrong;
+    }
+};
+
+TEST_F(PanelLayoutKinds, AGoverningChoiceShowsTheLinesItUses) {
+    const Case cases[] = {
+        {"scatter: error bars drawn", "addScatter:", {}, menu("Error Style", 2), {},
+         {"Negative X Error", "Positive Y Error", "Error Color", "Error Bar Size"}, {"Error Style", "Point Style"}},
+        {"scatter: a solid marker takes no fill and no border", "addScatter:", {}, menu("Point Style", 3),
+         {"Point Fill Color", "Point Line Width"}, {}, {"Point Style", "Point Size", "Point Color"}},
+        {"scatter: sizes from a column", "addScatter:", {}, numbersIn("Point Size Column"), {"Point Size"},
+         {"Point Size Scale", "Point Size Type"}, {"Point Size Column", "Point Style"}},
+        {"scatter: a filled label background", "addScatter:", {}, menu("Label Background Type", 3), {},
+         {"Label Background"}, {"Label Background Type", "Labels", "Constant Label"}},
+        {"scatter: outlined labels", "addScatter:", {}, menu("Label Background Type", 2), {},
+         {"Label Border Width", "Label Border Color"}, {"Label Background Type"}},
+        {"scatter: a label column replaces the constant label", "addScatter:", {}, numbersIn("Labels"),
+         {"Constant Label"}, {}, {"Labels", "Label Font"}},
+        {"plot: a marker drawn", "addPlot:", {}, menu("Point Style", 2), {},
+         {"Point Size", "Point Fill Color", "Sparsify Points"}, {"Point Style", "Line Style"}},
+        {"plot: a solid marker takes no fill", "addPlot:", {menu("Point Style", 2)}, menu("Point Style", 3),
+         {"Point Fill Color"}, {}, {"Point Size", "Point Style"}},
+        {"plot: every n-th point", "addPlot:", {menu("Point Style", 2)}, menu("Sparsify Points", 2), {},
+         {"Sparsify Points Stride"}, {"Sparsify Points"}},
+        {"plot: smooth connections", "addPlot:", {}, menu("Connections", 2), {}, {"Spline Type"},
+         {"Connections", "Connection Type"}},
+        {"plot: steps", "addPlot:", {menu("Connections", 2)}, menu("Connections", 3), {"Spline Type"}, {"Step Type"},
+         {"Connections"}},
+        {"plot: error ranges kept", "addPlot:", {}, menu("Error Style", 10), {},
+         {"Negative Y Error", "Error Bar Size"}, {"Error Style"}},
+        {"plot: filled across to a column", "addPlot:", {}, menu("Fill Method", 11), {"Between"}, {"Between X"},
+         {"Fill", "Fill Method", "Between Which Axis"}},
+        {"bars: stairs have no widths", "addBars:", {}, menu("Bar Type", 2),
+         {"Width", "Width Value", "Spaced Bar Width", "Bar Offset"}, {}, {"Bar Type", "Values", "Position"}},
+        {"bars: start values from a column", "addBars:", {}, numbersIn("From Values"), {"From Value"}, {},
+         {"From Values"}},
+        {"bars: error bars drawn", "addBars:", {}, menu("Error Style", 2), {},
+         {"Error Type", "Positive Error", "Error Color"}, {"Error Style"}},
+        {"bars: the low side from its own column", "addBars:", {menu("Error Style", 2)}, menu("Error Type", 2), {},
+         {"Negative Error"}, {"Positive Error"}},
+        {"bars: colours by a scheme", "addBars:", {}, fillKind(100), {}, {"Color From", "Color Scheme"},
+         {"Fill"}},
+        {"bars: colours by sign", "addBars:", {fillKind(100)}, fillKind(101), {"Color From", "Color Scheme"},
+         {"Negative Color", "Positive Color"}, {"Fill"}},
+        {"pie: one colour", "addPie:", {}, menu("Fill Option", 2), {"Solid Color 1", "Solid Color 24"},
+         {"Single Color"}, {"Fill Option", "Line Style"}},
+        {"pie: a colour scheme", "addPie:", {}, menu("Fill Option", 3), {}, {"Fill Variable", "Fill Scheme"},
+         {"Solid Color 1"}},
+        {"pie: labels with percentages", "addPie:", {}, menu("Display Option", 8), {},
+         {"Labels", "Label Formatter", "Display Digits for %"}, {"Display Option", "Name", "Default Offset"}},
+        {"pie: no labels", "addPie:", {}, menu("Display Option", 1), {"Default Offset"}, {},
+         {"Display Option", "Label Font"}},
+        {"pie: a clicked slice's label to a variable", "addPie:", {}, check("Overwrite With Label", true), {},
+         {"Labels"}, {"Display Option"}},
+        {"pie: centred at a coordinate", "addPie:", {}, menu("Anchor Option", 3),
+         {"Anchor Offset", "Anchor Offset Coordinate"}, {"Anchor Coordinate"}, {"Anchor Option"}},
+        {"pie: a specified start", "addPie:", {}, menu("Start Option", 10), {}, {"Start Value"}, {"Start Option"}},
+        {"label: the text at the tip draws no arrow", "addLabel:", {}, menu("End Type", 1),
+         {"Offset", "Line Style", "Arrow Style", "Arrow Color", "Arrow Size"}, {}, {"End Type", "Anchor", "Label"}},
+        {"label: the text at a corner", "addLabel:", {}, menu("End Type", 11), {"Offset"}, {"Corner Offset"},
+         {"Arrow Color", "Anchor"}},
+        {"label: a position along the x axis", "addLabel:", {}, menu("Arrow Location", 4), {"Anchor", "Offset"},
+         {"Arrow X - X pos", "Arrow X - Y pos", "Arrow X - Offset"}, {"Arrow Location", "End Type", "Arrow Color"}},
+        {"label: a head of a given size", "addLabel:", {}, menu("Arrow Type", 10), {}, {"Arrowhead Size"},
+         {"Arrow Type"}},
+        {"label: an outline around the letters", "addLabel:", {}, menu("Background Options", 3), {},
+         {"Outline Color", "Outline Width"}, {"Background Options", "Font Style"}},
+        {"label: a specified rotation", "addLabel:", {}, menu("Rotation", 10), {}, {"Specified Rotation"},
+         {"Rotation"}},
+        {"box: points", "addBox:", {}, menu("Box Type", 4), {"Whisker Bars", "Number Format", "Draw Outliers"},
+         {"Point Type", "Fill Color Variable"}, {"Box Type", "Point Size", "Line Color", "Values"}},
+        {"box: a violin", "addBox:", {}, menu("Box Type", 5), {"Whisker Bars", "Point Size"},
+         {"Kernel Width", "Violin PDF Max"}, {"Box Type", "Line Width", "Line Color"}},
+        {"box: an interval without its middle point", "addBox:", {menu("Box Type", 11)},
+         menu("intervalPoint Option", 3), {"intervalPoint", "Point Size", "Line Width", "Line Color"}, {},
+         {"intervalMethod", "intervalLine", "intervalPoint Option"}},
+        {"box: whiskers to the percentiles", "addBox:", {}, menu("Whisker Bars", 3), {"Draw Outliers"},
+         {"Whisker Locations"}, {"Whisker Bars"}},
+        {"box: locations from a number column", "addBox:", {}, numbersIn("Locations"), {"Location"},
+         {"Bin Type"}, {"Locations", "Offset for Bins"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        std::shared_ptr<DataDrawingCommand> command = add(c.action);
+        ASSERT_TRUE(command && command->panelLayout());
+        for (const Set& set : c.before) set(*command, *doc);
+        platform::RunLoop::main().drain();
+        const std::set<std::string> before = lines(*command);
+        EXPECT_EQ(notAsDescribed(*command, before), std::vector<std::string>{});
+        c.change(*command, *doc);
+        // The lines are laid out again once the run loop turns.
+        platform::RunLoop::main().drain();
+        const std::set<std::string> after = lines(*command);
+        EXPECT_EQ(notAsDescribed(*command, after), std::vector<std::string>{});
+        for (const std::string& name : c.goes) {
+            EXPECT_TRUE(before.count(name)) << name << " before";
+            EXPECT_FALSE(after.count(name)) << name << " after";
+        }
+        for (const std::string& name : c.comes) {
+            EXPECT_FALSE(before.count(name)) << name << " before";
+            EXPECT_TRUE(after.count(name)) << name << " after";
+        }
+        for (const std::string& name : c.stays) EXPECT_TRUE(before.count(name) && after.count(name)) << name;
+    }
+}
+
+}  // namespace panel_layout_kinds_test
