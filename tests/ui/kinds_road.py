@@ -31,6 +31,8 @@ CSV = os.path.join(os.getcwd(), "examples", "measurements.csv")
 TTEST_ROW, BARS_ROW = 18, 4
 # A column pop-up's titled items: the row numbers ("#"), then the table's columns.
 TIME_ITEM, SIGNAL_ITEM = 1, 2
+# The Bar Type pop-up's items: vertical bars, vertical stairs, horizontal bars and stairs.
+BARS_ITEM, STAIRS_ITEM = 0, 1
 
 
 def control_middle(widgets, model, label, seconds=15):
@@ -79,7 +81,34 @@ def bars(display, window, widgets, model, w, h):
     pick_from_pop_up(display, "k10-values", values, SIGNAL_ITEM)
     drawn = shot_until(display, "k11-bars-drawn", lambda i: changed_pixels(empty, i, graph_box) > 2000)
     check(changed_pixels(empty, drawn, graph_box) > 2000, "the graph shows no bars")
+    stairs_and_back(display, widgets, model)
     wheel_over_the_tabs(display, window, widgets, model, rows[0])
+
+
+def stairs_and_back(display, widgets, model):
+    """Stairs have no bar widths: "Vertical Stairs" picked in the Bar Type
+    pop-up takes the widths' lines out of the row, "Vertical Bars" picked
+    again brings them back where they were."""
+    _, (x, y, w, h) = control_middle(widgets, model, "Width Value")
+    left, top = model.at(x, y)
+    # The line: its title left of its field, and the field.
+    line = (max(0, left - 200), top, left + w, top + h)
+    display.xdotool("mousemove", 2, 2)
+    display.settle(0.5)
+    widths, _ = shot(display, "k12-bars-widths")
+    bar_type, _ = control_middle(widgets, model, "Bar Type")
+    pick_from_pop_up(display, "k13-bar-type", bar_type, STAIRS_ITEM)
+    display.xdotool("mousemove", 2, 2)
+    display.wait_for(lambda: "Width Value" not in widgets.now(), 15, "the widths' lines gone")
+    stairs = shot_until(display, "k14-stairs", lambda i: changed_pixels(widths, i, line) > 100)
+    check(changed_pixels(widths, stairs, line) > 100, "the Width Value line is still drawn for stairs")
+    pick_from_pop_up(display, "k15-bar-type", bar_type, BARS_ITEM)
+    # The pointer off the row, lest the pop-up it rests on stay lit.
+    display.xdotool("mousemove", 2, 2)
+    control_middle(widgets, model, "Width Value")
+    again = shot_until(display, "k16-bars-again", lambda i: changed_pixels(widths, i, line) < 20)
+    check(changed_pixels(stairs, again, line) > 100, "the Width Value line did not come back")
+    check(changed_pixels(widths, again, line) < 20, "the Width Value line came back elsewhere or drawn otherwise")
 
 
 def wheel_over_the_tabs(display, window, widgets, model, first_row):
@@ -98,11 +127,11 @@ def wheel_over_the_tabs(display, window, widgets, model, first_row):
     listed = (first_row[0] + 4, point[1] - 60, first_row[2] - 4, y + 560 - 10)
     # A scroll moves every line of the list; the tab under the pointer lit
     # by the hover changes a thousand pixels or so.
-    before, _ = shot(display, "k12-short-window")
+    before, _ = shot(display, "k17-short-window")
     display.xdotool("mousemove", *point)
     for _ in range(3):
         display.xdotool("click", 5)
-    scrolled = shot_until(display, "k13-wheel-over-tabs", lambda i: changed_pixels(before, i, listed) > 5000, 5)
+    scrolled = shot_until(display, "k18-wheel-over-tabs", lambda i: changed_pixels(before, i, listed) > 5000, 5)
     check(changed_pixels(before, scrolled, listed) > 5000, "the wheel over the group tabs did not scroll the command list")
 
 
