@@ -2,7 +2,49 @@
 
 #include "app/Graphs/Commands/KRCommandKinds.h"
 #include "app/Graphs/Commands/SimpleBars/KRSimpleBarsCommand.h"
+#include "app/Model/CommandBase/KRPanelLayout.h"
+
+namespace {
+
+std::vector<KRPanelEntry> numbered(const std::string& name, int count) {
+    std::vector<KRPanelEntry> lines;
+    for (int n = 1; n <= count; ++n) lines.emplace_back(name + " " + std::to_string(n));
+    return lines;
+}
+
+// The simple bars' fill lines for the style chosen: the solid colours for
+// solid bars and for noise (which scatters them), the noise's size, the
+// patterns' widths, size, line colour and six backgrounds and types, the
+// gradients' start colour and end colours. The older noise tags (5 to 7)
+// are noise too.
+std::shared_ptr<const KRPanelLayout> simpleBarsPanelLayout() {
+    using Bars = KRSimpleBarsCommand;
+    std::vector<KRPanelEntry> patterns{"Pattern Line Width", "Pattern Size",
+                                       KRShownWhen("Pattern Size", {"10"}, {"Pattern Size Exactly"}),
+                                       "Pattern Line Color"};
+    for (int n = 1; n <= Bars::kPatterns; ++n) {
+        patterns.emplace_back("Pattern Background " + std::to_string(n));
+        patterns.emplace_back("Pattern Type " + std::to_string(n));
+    }
+    std::vector<KRPanelEntry> gradients{"Start Gradient Color"};
+    for (KRPanelEntry& each : numbered("Gradient Color", Bars::kGradientColors)) gradients.push_back(std::move(each));
+    const std::vector<std::string> noise{std::to_string(Bars::kNoise), "5", "6", "7"};
+    std::vector<std::string> solid = noise;
+    solid.push_back(std::to_string(Bars::kSolid));
+    return std::make_shared<KRPanelLayout>(std::vector<KRPanelGroupLayout>{
+        {KRSettingGroups::kData, {"Bar Type", "Categories", "Combined Width", "Position Offset", "Between Bars", "Mask"}},
+        {KRSettingGroups::kLine, {"Line Style", "Line Width", "Line Color"}},
+        {KRSettingGroups::kFill,
+         {"Style", KRShownWhen("Style", noise, {"Noise Size"}),
+          KRShownWhen("Style", solid, numbered("Solid Color", Bars::kSolidColors)),
+          KRShownWhen("Style", {std::to_string(Bars::kPattern)}, patterns),
+          KRShownWhen("Style", {std::to_string(Bars::kGradient)}, gradients)}},
+    });
+}
+
+}  // namespace
 
 void registerSimpleBarsKinds(KRCommandKinds& kinds) {
     kinds.registerCommand<KRSimpleBarsCommand>("Simple Bars");
+    KRPanelLayout::setLayoutForType("Simple Bars", simpleBarsPanelLayout());
 }

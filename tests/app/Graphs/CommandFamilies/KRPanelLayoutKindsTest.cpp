@@ -3,6 +3,7 @@
 // uses and hides those it does not, while the lines every value uses stay.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <set>
@@ -85,6 +86,8 @@ struct PanelLayoutKinds : command_base_test::OpenCommandFixture {
     std::set<std::string> lines(DataDrawingCommand& command) {
         std::map<std::string, std::string> byTitle;
         for (const std::string& name : command.objectNames()) byTitle[KRSettingControls::lineTitle(name)] = name;
+        // The extra axis titles its misspelled stored key as it is meant.
+        byTitle["Reciprocal Scale"] = "Reciprocal Sale";
         std::set<std::string> names;
         visitViews(*command.rowView()->viewToToggle(), [&](platform::View& view) {
             auto* label = dynamic_cast<platform::TextField*>(&view);
@@ -93,8 +96,8 @@ struct PanelLayoutKinds : command_base_test::OpenCommandFixture {
         });
         return names;
     }
-    // The settings the description names whose lines are shown, or not,
-    // other than it says for the values now.
+    // The settings whose lines are shown, or not, other than the description
+    // says for the values now.
     std::vector<std::string> notAsDescribed(DataDrawingCommand& command, const std::set<std::string>& shown) {
         const KRPanelLayout& layout = *command.panelLayout();
         std::set<std::string> described;
@@ -102,8 +105,13 @@ struct PanelLayoutKinds : command_base_test::OpenCommandFixture {
              layout.shownGroups([&](const std::string& name) { return command.governingValues(name); }))
             described.insert(group.names.begin(), group.names.end());
         std::vector<std::string> wrong;
+        // A setting the description does not name keeps its line (those the
+        // kind shows outside its panel aside).
+        const std::vector<std::string> inPanel = command.panelSettingNames();
         for (const std::string& name : command.settingLineNames())
-            if (layout.namedSettings().count(name) && described.count(name) != shown.count(name)) wrong.push_back(name);
+            if (std::find(inPanel.begin(), inPanel.end(), name) != inPanel.end())
+                if (layout.namedSettings().count(name) ? described.count(name) != shown.count(name) : !shown.count(name))
+                    wrong.push_back(name);
         return wrong;
     }
 };
@@ -182,6 +190,24 @@ TEST_F(PanelLayoutKinds, AGoverningChoiceShowsTheLinesItUses) {
          {"intervalMethod", "intervalLine", "intervalPoint Option"}},
         {"box: whiskers to the percentiles", "addBox:", {}, menu("Whisker Bars", 3), {"Draw Outliers"},
          {"Whisker Locations"}, {"Whisker Bars"}},
+        {"extra axis: temperatures converted", "addExtraAxis:", {}, menu("Unit Conversion", 3), {},
+         {"Graph Temperature", "Axis Temperature"}, {"Unit Conversion", "Axis Range"}},
+        {"extra axis: set off from the titles", "addExtraAxis:", {}, menu("Axis Location", 2), {"Position Inside"},
+         {"Title Offset"}, {"Axis Location"}},
+        {"extra axis: a y axis", "addExtraAxis:", {menu("Axis Type", 1)}, menu("Axis Type", 2), {"X Label Height", "X Room For Ticks"},
+         {"Y Label Width", "Y Room For Ticks"}, {"Axis Type", "Prefix"}},
+        {"extra axis: specified ticks", "addExtraAxis:", {}, menu("Ticks Choice", 3), {"Automatic Format"},
+         {"Major Ticks Values", "Minor Ticks Values"}, {"Ticks Choice", "Exclude Numbers"}},
+        {"extra axis: uniform ticks on an x axis", "addExtraAxis:", {menu("Axis Type", 1)}, menu("Ticks Choice", 2), {},
+         {"Ticks Stride", "Ticks Between"}, {"Automatic Format"}},
+        {"extra axis: numbers on a background", "addExtraAxis:", {}, check("Draw Background", true), {},
+         {"Background Color"}, {"Draw Background"}},
+        {"simple bars: patterns", "addSimpleBars:", {}, menu("Style", 20), {"Solid Color 1", "Solid Color 24"},
+         {"Pattern Size", "Pattern Line Color", "Pattern Background 6", "Pattern Type 6"}, {"Style", "Line Color"}},
+        {"simple bars: noise scatters the solid colours", "addSimpleBars:", {}, menu("Style", 30), {},
+         {"Noise Size"}, {"Solid Color 1", "Style"}},
+        {"simple bars: gradients", "addSimpleBars:", {}, menu("Style", 10), {"Solid Color 1"},
+         {"Start Gradient Color", "Gradient Color 12"}, {"Style"}},
         {"box: locations from a number column", "addBox:", {}, numbersIn("Locations"), {"Location"},
          {"Bin Type"}, {"Locations", "Offset for Bins"}},
     };
