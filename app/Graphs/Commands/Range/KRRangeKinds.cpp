@@ -2,7 +2,58 @@
 
 #include "app/Graphs/Commands/KRCommandKinds.h"
 #include "app/Graphs/Commands/Range/KRRangeCommand.h"
+#include "app/Model/CommandBase/KRPanelLayout.h"
+#include "app/Settings/InputControllers/KRFillStyleInputController.h"
+#include "app/Settings/InputControllers/KRMenuInputController.h"
+
+namespace {
+
+// The settings of one direction's kind of range ("X" or "Y"): its interval,
+// its start and stride, its columns of starts and ends, or its calendar unit
+// and alternation.
+std::vector<KRPanelEntry> directionEntries(const std::string& a) {
+    const std::string kind = a + " Type";
+    return {kind,
+            KRShownWhen(kind, {"2"}, {a + "min " + a + "max"}),
+            KRShownWhen(kind, {"3"}, {a + " Start Stride"}),
+            KRShownWhen(kind, {"4"}, {a + " Start", a + " End"}),
+            KRShownWhen(kind, {"5"}, {a + " Date Range Type", a + " Date Range Even/Odd"})};
+}
+
+int32_t tagOf(const DataDrawingCommand& command, const char* name) {
+    auto* menu = dynamic_cast<KRMenuInputController*>(command.objectWithName(name));
+    return menu ? menu->whichTagSelected() : 0;
+}
+
+// The range's lines: each direction's settings for its kind of range, the
+// mask only while a direction takes its intervals from columns (it picks
+// their rows), the scheme's column and scheme only for the fill that colours
+// each band by its row.
+std::shared_ptr<const KRPanelLayout> rangePanelLayout() {
+    std::vector<KRPanelEntry> data = directionEntries("X");
+    for (KRPanelEntry& entry : directionEntries("Y")) data.push_back(std::move(entry));
+    data.push_back(KRShownWhen("Rows Used", {"On"}, {"Mask"}));
+    return std::make_shared<KRPanelLayout>(
+        std::vector<KRPanelGroupLayout>{
+            {KRSettingGroups::kData, std::move(data)},
+            {KRSettingGroups::kFill, {"Fill", KRShownWhen("Fill Type", {"100"}, {"Color From", "Color Scheme"})}},
+        },
+        std::vector<KRPanelLayout::Derived>{
+            {"Rows Used", {"X Type", "Y Type"},
+             [](const DataDrawingCommand& c) {
+                 return tagOf(c, "X Type") == 4 || tagOf(c, "Y Type") == 4 ? "On" : "Off";
+             }},
+            {"Fill Type", {"Fill"},
+             [](const DataDrawingCommand& c) {
+                 auto* fill = dynamic_cast<KRFillStyleInputController*>(c.objectWithName("Fill"));
+                 return fill ? std::to_string(fill->fillStyle().whichTagSelected()) : std::string();
+             }},
+        });
+}
+
+}  // namespace
 
 void registerRangeKinds(KRCommandKinds& kinds) {
     kinds.registerCommand<KRRangeCommand>("Range");
+    KRPanelLayout::setLayoutForType("Range", rangePanelLayout());
 }

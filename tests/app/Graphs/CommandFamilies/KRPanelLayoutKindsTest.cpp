@@ -208,6 +208,12 @@ TEST_F(PanelLayoutKinds, AGoverningChoiceShowsTheLinesItUses) {
          {"Noise Size"}, {"Solid Color 1", "Style"}},
         {"simple bars: gradients", "addSimpleBars:", {}, menu("Style", 10), {"Solid Color 1"},
          {"Start Gradient Color", "Gradient Color 12"}, {"Style"}},
+        {"range: x bands from columns", "addRange:", {}, menu("X Type", 4), {"Xmin Xmax"}, {"X Start", "X End", "Mask"},
+         {"X Type", "Y Type", "Fill"}},
+        {"range: calendar bands in y", "addRange:", {}, menu("Y Type", 5), {},
+         {"Y Date Range Type", "Y Date Range Even/Odd"}, {"Y Type", "Xmin Xmax"}},
+        {"range: bands coloured by their rows", "addRange:", {}, fillKind(100), {}, {"Color From", "Color Scheme"},
+         {"Fill"}},
         {"box: locations from a number column", "addBox:", {}, numbersIn("Locations"), {"Location"},
          {"Bin Type"}, {"Locations", "Offset for Bins"}},
     };
