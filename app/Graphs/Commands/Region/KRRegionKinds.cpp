@@ -2,7 +2,23 @@
 
 #include "app/Graphs/Commands/KRCommandKinds.h"
 #include "app/Graphs/Commands/Region/KRRegionCommand.h"
+#include "app/Model/CommandBase/KRPanelLayout.h"
+
+namespace {
+
+// The region's lines: the corner radius only for the rounded rectangle, the
+// ellipticity only for the tilted ellipse.
+std::shared_ptr<const KRPanelLayout> regionPanelLayout() {
+    return std::make_shared<KRPanelLayout>(std::vector<KRPanelGroupLayout>{
+        {KRSettingGroups::kData,
+         {"X Range", "Y Range", "Region Type", KRShownWhen("Region Type", {"3"}, {"Rounding Radius"}),
+          KRShownWhen("Region Type", {"4"}, {"Ellipse Rotation"}), "Include in Range", "Clip With Axis"}},
+    });
+}
+
+}  // namespace
 
 void registerRegionKinds(KRCommandKinds& kinds) {
     kinds.registerCommand<KRRegionCommand>("Region");
+    KRPanelLayout::setLayoutForType("Region", regionPanelLayout());
 }

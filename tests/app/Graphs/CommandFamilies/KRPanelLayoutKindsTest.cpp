@@ -214,6 +214,10 @@ TEST_F(PanelLayoutKinds, AGoverningChoiceShowsTheLinesItUses) {
          {"Y Date Range Type", "Y Date Range Even/Odd"}, {"Y Type", "Xmin Xmax"}},
         {"range: bands coloured by their rows", "addRange:", {}, fillKind(100), {}, {"Color From", "Color Scheme"},
          {"Fill"}},
+        {"region: a rounded rectangle", "addRegion:", {}, menu("Region Type", 3), {}, {"Rounding Radius"},
+         {"Region Type", "X Range", "Label"}},
+        {"region: a tilted ellipse", "addRegion:", {menu("Region Type", 3)}, menu("Region Type", 4),
+         {"Rounding Radius"}, {"Ellipse Rotation"}, {"Region Type"}},
         {"box: locations from a number column", "addBox:", {}, numbersIn("Locations"), {"Location"},
          {"Bin Type"}, {"Locations", "Offset for Bins"}},
     };
