@@ -218,6 +218,12 @@ TEST_F(PanelLayoutKinds, AGoverningChoiceShowsTheLinesItUses) {
          {"Region Type", "X Range", "Label"}},
         {"region: a tilted ellipse", "addRegion:", {menu("Region Type", 3)}, menu("Region Type", 4),
          {"Rounding Radius"}, {"Ellipse Rotation"}, {"Region Type"}},
+        {"legend: below the x axis", "addLegend:", {}, menu("Graph Position", 2), {"Position", "Offset"},
+         {"Horizontal Position", "Horizontal X Offset", "Horizontal Y Offset"}, {"Graph Position", "Width"}},
+        {"legend: right of the plot", "addLegend:", {}, menu("Graph Position", 4), {"Offset"},
+         {"Vertical Position", "Vertical Y Offset"}, {"Graph Position"}},
+        {"legend: an exact line spacing", "addLegend:", {}, menu("Line Spacing", 4), {}, {"Line Spacing Pixels"},
+         {"Line Spacing", "Font Style"}},
         {"box: locations from a number column", "addBox:", {}, numbersIn("Locations"), {"Location"},
          {"Bin Type"}, {"Locations", "Offset for Bins"}},
     };
