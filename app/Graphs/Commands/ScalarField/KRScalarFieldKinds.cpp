@@ -1,10 +1,107 @@
 #include "app/Graphs/Commands/ScalarField/KRScalarFieldKinds.h"
 
+#include "app/Foundation/Utilities/Dependency/KRDocumentLink.h"
 #include "app/Graphs/Commands/KRCommandKinds.h"
 #include "app/Graphs/Commands/ScalarField/KRColorRampLegendCommand.h"
 #include "app/Graphs/Commands/ScalarField/KRScalarFieldCommand.h"
+#include "app/Model/CommandBase/KRPanelLayout.h"
+#include "app/Settings/InputControllers/KRColumnSelectorController.h"
+#include "app/Settings/InputControllers/KRMenuInputController.h"
+#include "app/Settings/InputControllers/KRVariableSelectorController.h"
+
+namespace {
+
+int32_t tagOf(const DataDrawingCommand& command, const char* name) {
+    auto* menu = dynamic_cast<KRMenuInputController*>(command.objectWithName(name));
+    return menu ? menu->whichTagSelected() : 0;
+}
+
+std::string onOff(bool on) { return on ? "On" : "Off"; }
+
+// The mask picks the rows of three parallel columns; a variable column
+// holding a whole mesh has none.
+std::string rowsMasked(const DataDrawingCommand& command) {
+    auto* value = dynamic_cast<KRColumnSelectorController*>(command.objectWithName("Value"));
+    KRColumnLink* column = value ? value->selectedColumn() : nullptr;
+    return onOff(tagOf(command, "Layout") == KRScalarFieldCommand::kLayoutColumnLists &&
+                 !(column && column->isVariableColumn()));
+}
+
+// The grid's size: a uniform grid's, or coordinate lists' sized by it.
+std::string uniformSizeUsed(const DataDrawingCommand& command) {
+    const int32_t layout = tagOf(command, "Layout");
+    return onOff(layout == KRScalarFieldCommand::kLayoutUniform ||
+                 (layout == KRScalarFieldCommand::kLayoutCoordinateLists && tagOf(command, "XY List Type") == 2));
+}
+
+std::string predefinedRampUsed(const DataDrawingCommand& command) {
+    auto* ramp = dynamic_cast<KRVariableSelectorController*>(command.objectWithName("Ramp"));
+    return onOff(!(ramp && ramp->somethingSelected()));
+}
+
+KRPanelEntry ifIncluded(const std::string& include, std::vector<KRPanelEntry> entries) {
+    return KRShownWhen(include, {"On"}, std::move(entries));
+}
+
+KRPanelEntry contourEntries() {
+    const std::string labels = "Contour Draw Values Text Option";
+    return ifIncluded(
+        "Include Contouring",
+        {"Display Include Contouring", "Contour Value Option",
+         KRShownWhen("Contour Value Option", {"2"}, {"Contour Values List"}),
+         KRShownWhen("Contour Value Option", {"3"}, {"Contour Values Column"}),
+         KRShownWhen("Contour Value Option", {"4"}, {"Contour Value Stride"}), "Contour Line Style",
+         "Cubic Before Contouring", labels,
+         KRSwitchedBy(labels, {{"No Labels", {"1"}, {}},
+                               {"Labels",
+                                {},
+                                {KRShownWhen(labels, {"3"}, {"Contour Draw Values Text Stride"}), "Contour Font",
+                                 "Contour Label Spacing", "Contour Value Formatter",
+                                 KRShownWhen("Contour Value Formatter", {"1000"}, {"Contour Value Format String"}),
+                                 "Contour Value Width", "Contour Value Border Color"}}})});
+}
+
+// The scalar field's lines: the columns, lists or uniform grid its layout
+// reads the field from (the mask only for rows of parallel columns), and
+// for each of the colouring, the grid, the node values and the contours,
+// their settings only while they are drawn: the contour levels' list,
+// column or stride for their option, the labels' settings only while labels
+// are drawn, a format's pattern only for the pattern format; the
+// predefined ramp only while no ramp of the document is chosen.
+std::shared_ptr<const KRPanelLayout> scalarFieldPanelLayout() {
+    return std::make_shared<KRPanelLayout>(
+        std::vector<KRPanelGroupLayout>{
+            {KRSettingGroups::kData,
+             {"Layout", KRShownWhen("Layout", {"1", "8"}, {"X", "Y"}), KRShownWhen("Layout", {"1"}, {"X Order", "Y Order"}),
+              KRShownWhen("Layout", {"7"}, {"X List", "Y List", "XY List Type"}), "Value",
+              KRShownWhen("Rows Masked", {"On"}, {"Mask"}), KRShownWhen("Layout", {"6", "7"}, {"Col Vs Row"}),
+              KRShownWhen("Layout", {"6"}, {"Uniform Origin", "Unifor Step"}),
+              KRShownWhen("Uniform Size Used", {"On"}, {"Uniform Size"}), "Refine Grid", "Interpolation Option"}},
+            {"Coloring",
+             {"Include Coloring", ifIncluded("Include Coloring", {"Display Coloring"}), "Ramp",
+              KRShownWhen("Predefined Ramp Used", {"On"}, {"Predefined Ramp", "Predefined Ramp Range"})}},
+            {"Grid", {"Include Grid", ifIncluded("Include Grid", {"Display Include Grid", "Grid Line Style"})}},
+            {"Values",
+             {"Include Values",
+              ifIncluded("Include Values",
+                         {"Display Include Values", "Values Font", "Value Offset", "Value Alignment",
+                          "Value Formatter Option",
+                          KRShownWhen("Value Formatter Option", {"1000"}, {"Value Formatter String"}),
+                          "Value Formatter Prefix", "Value Formatter Suffix", "Value Border Width",
+                          "Value Border Color"})}},
+            {"Contours", {"Include Contouring", contourEntries()}},
+        },
+        std::vector<KRPanelLayout::Derived>{
+            {"Rows Masked", {"Layout", "Value"}, rowsMasked},
+            {"Uniform Size Used", {"Layout", "XY List Type"}, uniformSizeUsed},
+            {"Predefined Ramp Used", {"Ramp"}, predefinedRampUsed},
+        });
+}
+
+}  // namespace
 
 void registerScalarFieldKinds(KRCommandKinds& kinds) {
     kinds.registerCommand<KRScalarFieldCommand>("Scalar Field");
     kinds.registerCommand<KRColorRampLegendCommand>("Color Ramp Legend");
+    KRPanelLayout::setLayoutForType("Scalar Field", scalarFieldPanelLayout());
 }
