@@ -175,11 +175,13 @@ def polynomial_order(display, lines, widgets, win):
     check(order[1] == kind[1] + screens.SETTING_LINE, f"the order's line is at {order}, not under the type's {kind}")
     check(shown["Fit Range Type"][1] == order[1] + screens.SETTING_LINE,
           f"the Fit Range Type line is at {shown['Fit Range Type']}, not under the order's {order}")
-    # The order's line drawn where the interval type's was: its name and its field.
+    # The order's line drawn: its name left of its field, which shows the order.
     x, y, w, h = order
-    left, top = win.at(30, y)
-    box = (left, top, left + 260, top + h)
-    check(changed_pixels(before, after, box) > 100, "the screen shows no new line under the type's")
+    left, top = win.at(x, y)
+    name, field = (left - 100, top, left - 10, top + h), (left + 2, top + 2, left + w - 2, top + h - 2)
+    check(dark_pixels(after, name) > 40, "the Polynomial Order line shows no name")
+    check(dark_pixels(after, field) > 5, "the Polynomial Order field shows no order")
+    check(changed_pixels(before, after, name) > 40, "the name left of the order's field was there before")
 
 
 def movie_frames(display):
