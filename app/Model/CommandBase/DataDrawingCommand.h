@@ -522,6 +522,10 @@ public:
     std::vector<std::pair<std::string, KRInputController*>> settingPartLines(const std::string& name) const;
     // The setting, or the part of one, whose line has that name.
     KRInputController* lineInput(const std::string& name) const;
+    // The title of a setting's line: the one the kind's layout gives it,
+    // else its name in words (KRSettingControls::lineTitle); a kind whose
+    // stored name says something else gives its own.
+    virtual std::string settingLineTitle(const std::string& name) const;
     // The group a setting's line is shown in: where the kind's layout puts
     // it, else where settingGroupOf does.
     std::string lineGroupOf(const std::string& name) const;
@@ -674,9 +678,6 @@ protected:
     // first line's top edge) downward: the name, and beside it the setting's
     // control (settingControl), the fields linked in a key-view chain in
     // their order; answers the y of the last line's bottom edge.
-    // The title of a setting's line: its name in words (KRSettingControls::lineTitle);
-    // a kind whose stored name says something else gives its own.
-    virtual std::string settingLineTitle(const std::string& name) const;
     double addSettingLines(platform::View& area, const std::vector<std::string>& names, double top);
     // The lines of the names (row switches left out) grouped under their
     // headings (KRSettingGroups.h): with more than one group, a tab view

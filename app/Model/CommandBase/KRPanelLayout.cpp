@@ -3,10 +3,22 @@
 #include <algorithm>
 #include <map>
 
+KRPanelEntry KRTitled(std::string setting, std::string title) {
+    KRPanelEntry line(std::move(setting));
+    line.title = std::move(title);
+    return line;
+}
+
 KRPanelEntry KRShownWhen(std::string governor, std::vector<std::string> values, std::vector<KRPanelEntry> entries) {
     KRPanelEntry area(KRPanelEntry::Kind::kArea, std::move(governor));
     area.values = std::move(values);
     area.entries = std::move(entries);
+    return area;
+}
+
+KRPanelEntry KRShownUnless(std::string governor, std::vector<std::string> values, std::vector<KRPanelEntry> entries) {
+    KRPanelEntry area = KRShownWhen(std::move(governor), std::move(values), std::move(entries));
+    area.unless = true;
     return area;
 }
 
@@ -24,6 +36,16 @@ void nameAll(const std::vector<KRPanelEntry>& entries, std::set<std::string>& na
         nameAll(entry.entries, named);
         for (const KRPanelPage& page : entry.pages) nameAll(page.entries, named);
     }
+}
+
+const KRPanelEntry* lineIn(const std::vector<KRPanelEntry>& entries, const std::string& setting) {
+    for (const KRPanelEntry& entry : entries) {
+        if (entry.kind == KRPanelEntry::Kind::kSetting && entry.name == setting) return &entry;
+        if (const KRPanelEntry* inside = lineIn(entry.entries, setting)) return inside;
+        for (const KRPanelPage& page : entry.pages)
+            if (const KRPanelEntry* inside = lineIn(page.entries, setting)) return inside;
+    }
+    return nullptr;
 }
 
 bool namedIn(const std::vector<KRPanelEntry>& entries, const std::string& setting) {
@@ -102,8 +124,29 @@ std::optional<std::string> KRPanelLayout::groupOf(const std::string& setting) co
     return std::nullopt;
 }
 
+std::optional<std::string> KRPanelLayout::titleOf(const std::string& setting) const {
+    for (const KRPanelGroupLayout& group : groups_)
+        if (const KRPanelEntry* line = lineIn(group.entries, setting); line && !line->title.empty()) return line->title;
+    return std::nullopt;
+}
+
+std::vector<KRPanelGroupLayout> KRPanelLayout::commonGroupsAnd(std::vector<KRPanelGroupLayout> groups) {
+    std::vector<KRPanelGroupLayout> all;
+    for (const std::string& title : KRSettingGroups::titles()) {
+        KRPanelGroupLayout common{title, {}};
+        for (KRPanelGroupLayout& given : groups)
+            if (given.title == title) common.entries = std::move(given.entries);
+        all.push_back(std::move(common));
+    }
+    for (KRPanelGroupLayout& given : groups)
+        if (std::find(KRSettingGroups::titles().begin(), KRSettingGroups::titles().end(), given.title) ==
+            KRSettingGroups::titles().end())
+            all.push_back(std::move(given));
+    return all;
+}
+
 bool KRPanelLayout::shows(const KRPanelEntry& area, const Values& values) {
-    return meets(area.values, values(area.name));
+    return meets(area.values, values(area.name)) != area.unless;
 }
 
 const KRPanelPage* KRPanelLayout::pageShown(const KRPanelEntry& view, const Values& values) {

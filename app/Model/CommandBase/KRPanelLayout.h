@@ -36,8 +36,11 @@ struct KRPanelEntry {
     Kind kind = Kind::kSetting;
     // The setting; for an area or a switching view, the governing setting.
     std::string name;
-    // An area's governing values.
+    // A setting's line's title where its name does not do (none: its name in words).
+    std::string title;
+    // An area's governing values; shown for every other value instead when `unless`.
     std::vector<std::string> values;
+    bool unless = false;
     // An area's entries.
     std::vector<KRPanelEntry> entries;
     // A switching view's pages.
@@ -56,8 +59,13 @@ struct KRPanelGroupLayout {
     std::vector<KRPanelEntry> entries;
 };
 
+// A setting's line under a title of its own: a shorter one where the
+// group, area or page it is on says the rest.
+KRPanelEntry KRTitled(std::string setting, std::string title);
 // The area of the entries shown while the governor has one of the values.
 KRPanelEntry KRShownWhen(std::string governor, std::vector<std::string> values, std::vector<KRPanelEntry> entries);
+// The area shown while the governor has none of the values.
+KRPanelEntry KRShownUnless(std::string governor, std::vector<std::string> values, std::vector<KRPanelEntry> entries);
 // The switching view of the pages the governor picks between.
 KRPanelEntry KRSwitchedBy(std::string governor, std::vector<KRPanelPage> pages);
 
@@ -84,6 +92,13 @@ public:
     std::vector<std::string> governingSettings() const;
     // The group the layout puts the setting's line in; none for a setting it does not name.
     std::optional<std::string> groupOf(const std::string& setting) const;
+    // The title the layout gives the setting's line; none where it gives none.
+    std::optional<std::string> titleOf(const std::string& setting) const;
+    // The groups of a layout that keeps the common groups (KRSettingGroups)
+    // in their order, each with the entries given for its title, the other
+    // groups given after them: the settings the layout does not name then
+    // join their groups where a user looks for them.
+    static std::vector<KRPanelGroupLayout> commonGroupsAnd(std::vector<KRPanelGroupLayout> groups);
 
     // Whether the area shows with these values; the page of a switching view they pick (none: no page).
     static bool shows(const KRPanelEntry& area, const Values& values);

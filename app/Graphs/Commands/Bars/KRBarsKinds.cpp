@@ -1,19 +1,12 @@
 #include "app/Graphs/Commands/Bars/KRBarsKinds.h"
 
-#include "app/Graphs/Commands/KRCommandKinds.h"
 #include "app/Graphs/Commands/Bars/KRBarsCommand.h"
+#include "app/Graphs/Commands/KRCommandKinds.h"
 #include "app/Model/CommandBase/KRPanelLayout.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
 #include "app/Settings/InputControllers/KRFillStyleInputController.h"
 
 namespace {
-
-// The entries shown for every value of the governor but those given: a
-// switching view whose page for those values is empty.
-KRPanelEntry shownUnless(const std::string& governor, std::vector<std::string> values, const std::string& title,
-                         std::vector<KRPanelEntry> entries) {
-    return KRSwitchedBy(governor, {{"No " + title, std::move(values), {}}, {title, {}, std::move(entries)}});
-}
 
 // The tag of the fill's kind (solid, pattern, ..., colour scheme, by sign).
 std::string fillType(const DataDrawingCommand& command) {
@@ -33,7 +26,7 @@ std::string startValuesFromColumn(const DataDrawingCommand& command) {
 // negative column only while it gives the low side).
 std::shared_ptr<const KRPanelLayout> barsPanelLayout() {
     return std::make_shared<KRPanelLayout>(
-        std::vector<KRPanelGroupLayout>{
+        KRPanelLayout::commonGroupsAnd({
             {KRSettingGroups::kData,
              {"Position", "Values", "From Values", KRShownWhen("Start Values From Column", {"Off"}, {"From Value"}),
               "Bar Type",
@@ -45,12 +38,13 @@ std::shared_ptr<const KRPanelLayout> barsPanelLayout() {
               KRShownWhen("Fill Type", {"101"}, {"Negative Color", "Positive Color"})}},
             {KRSettingGroups::kErrorBars,
              {"Error Style",
-              shownUnless("Error Style", {"1"}, "Error Bars",
-                          {"Error Type", "Positive Error", shownUnless("Error Type", {"1"}, "Low Side", {"Negative Error"}),
-                           "Error Color", "Error Bar Size"})}},
-            {KRSettingGroups::kLabels, {"Labels", "Label Formatter", "Font Style", "Label Placement", "Label Rotation"}},
+              KRShownUnless("Error Style", {"1"},
+                            {"Error Type", "Positive Error", KRShownUnless("Error Type", {"1"}, {"Negative Error"}),
+                             "Error Color", "Error Bar Size"})}},
+            {KRSettingGroups::kLabels,
+             {"Labels", "Label Formatter", "Font Style", "Label Placement", "Label Rotation"}},
             {KRSettingGroups::kLegend, {"Legend"}},
-        },
+        }),
         std::vector<KRPanelLayout::Derived>{
             {"Fill Type", {"Fill"}, fillType},
             {"Start Values From Column", {"From Values"}, startValuesFromColumn},

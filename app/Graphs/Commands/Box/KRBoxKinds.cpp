@@ -1,7 +1,8 @@
 #include "app/Graphs/Commands/Box/KRBoxKinds.h"
 
-#include "app/Graphs/Commands/KRCommandKinds.h"
+#include "app/Foundation/Utilities/Dependency/KRDocumentLink.h"
 #include "app/Graphs/Commands/Box/KRBoxCommand.h"
+#include "app/Graphs/Commands/KRCommandKinds.h"
 #include "app/Graphs/Commands/Markers/KRPointsMarkers.h"
 #include "app/Model/CommandBase/KRPanelLayout.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
@@ -9,7 +10,6 @@
 #include "app/Settings/InputControllers/KRLineStyleInputController.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
 #include "app/Settings/InputControllers/KRVariableSelectorController.h"
-#include "app/Foundation/Utilities/Dependency/KRDocumentLink.h"
 
 namespace {
 
@@ -67,62 +67,69 @@ std::string locationKind(const DataDrawingCommand& command) {
     return !locations->isNumberColumn() && locations->isStringColumn() ? "Text" : "Number";
 }
 
-// Each display type's own settings (the marker and line settings follow it
-// by the rules above).
-KRPanelEntry displayPages() {
-    const std::vector<KRPanelEntry> violinPDF{"Kernel Width", "Violin PDF Max"},
-        violinCounts{"Kernel Width", "Violin Count Max"};
-    return KRSwitchedBy(
-        "Box Type",
-        {{"Box and Whisker",
-          {"1"},
-          {"Whisker Bars", KRShownWhen("Whisker Bars", {"1"}, {"Draw Outliers"}),
-           KRShownWhen("Whisker Bars", {"3"}, {"Whisker Locations"}), "Number Format",
-           KRSwitchedBy("Number Format", {{"No Numbers", {"1"}, {}}, {"Numbers", {}, {"Font Style", "Draw Median"}}})}},
-         {"Histogram", {"2"}, {"Bin Size"}},
-         {"Probability Histogram", {"3"}, {"Bin Size", "Probability Maximum"}},
-         {"Points", {"4"}, {"Point Type", "Fill Color Variable", "Fill Color Method"}},
-         {"Density", {"5", "7", "9"}, violinPDF},
-         {"Counts", {"6", "8", "10"}, violinCounts},
-         {"Interval",
-          {"11"},
-          {"intervalMethod", KRShownWhen("intervalMethod", {"1", "2", "3"}, {"intervalPercent"}),
-           "intervalPoint Option", KRSwitchedBy("intervalPoint Option", {{"No Middle", {"3"}, {}}, {"Middle", {}, {"intervalPoint"}}}),
-           "intervalEndCap", "intervalLine"}}});
-}
-
 // The box command's lines: the location's own settings for the kind of
-// location column, each display type's settings only for it, the markers'
-// size and fill and the lines' width and colour only where the display type
-// draws them, the scheme only for the fill that takes its colours from it.
+// location column; each display type's settings only for it, each in the
+// group its name gives it (the histograms' bins, the densities' kernel and
+// scale, the points' marker and colouring, the interval's method, middle
+// point, caps and line, the box and whisker's whiskers and outliers, and its
+// number labels with the median's);
+// the markers' size and fill and the lines' width and colour only where the
+// display type draws them; the scheme only for the fill that takes its
+// colours from it.
 std::shared_ptr<const KRPanelLayout> boxPanelLayout() {
+    const std::string type = "Box Type";
     return std::make_shared<KRPanelLayout>(
-        std::vector<KRPanelGroupLayout>{
+        KRPanelLayout::commonGroupsAnd({
             {KRSettingGroups::kData,
              {"Values", "Locations", KRShownWhen("Location Kind", {"None"}, {"Location"}),
               KRShownWhen("Location Kind", {"Text"}, {"String Values", "Display String Values"}),
-              KRShownWhen("Location Kind", {"Number"}, {"Bin Type", KRShownWhen("Bin Type", {"2"}, {"Bin For Locations"})}),
-              "Offset for Bins", "X or Y", "Width", "Hover Names", "Percentages", "Mask"}},
-            {"Display",
-             {"Box Type", displayPages(), KRShownWhen("Marker Size Shown", {"On"}, {"Point Size"}),
-              KRShownWhen("Marker Fill Shown", {"On"}, {"Point Fill Color"}),
-              KRShownWhen("Line Width Shown", {"On"}, {"Line Width"}),
-              KRShownWhen("Line Color Shown", {"On"}, {"Line Color"})}},
-            {KRSettingGroups::kFill, {"Fill", KRShownWhen("Fill Type", {"100"}, {"Fill Scheme"})}},
-        },
+              KRShownWhen("Location Kind", {"Number"},
+                          {"Bin Type", KRShownWhen("Bin Type", {"2"}, {"Bin For Locations"})}),
+              "Offset for Bins", "X or Y", "Width", "Hover Names", "Percentages", "Mask", type,
+              KRShownWhen(type, {"2", "3"}, {"Bin Size"}), KRShownWhen(type, {"3"}, {"Probability Maximum"}),
+              KRShownWhen(type, {"5", "6", "7", "8", "9", "10"}, {"Kernel Width"}),
+              KRShownWhen(type, {"5", "7", "9"}, {"Violin PDF Max"}),
+              KRShownWhen(type, {"6", "8", "10"}, {"Violin Count Max"}),
+              KRShownWhen(type, {"11"},
+                          {"intervalMethod", KRShownWhen("intervalMethod", {"1", "2", "3"}, {"intervalPercent"}),
+                           "intervalEndCap"})}},
+            {KRSettingGroups::kMarkers,
+             {KRShownWhen(type, {"4"}, {"Point Type"}),
+              KRShownWhen(type, {"11"},
+                          {"intervalPoint Option", KRShownUnless("intervalPoint Option", {"3"}, {"intervalPoint"})}),
+              KRShownWhen("Marker Size Shown", {"On"}, {"Point Size"}),
+              KRShownWhen("Marker Fill Shown", {"On"}, {"Point Fill Color"})}},
+            {KRSettingGroups::kLine,
+             {KRShownWhen("Line Width Shown", {"On"}, {"Line Width"}),
+              KRShownWhen("Line Color Shown", {"On"}, {"Line Color"}), KRShownWhen(type, {"11"}, {"intervalLine"})}},
+            {KRSettingGroups::kFill,
+             {"Fill", KRShownWhen("Fill Type", {"100"}, {"Fill Scheme"}),
+              KRShownWhen(type, {"4"}, {"Fill Color Variable", "Fill Color Method"})}},
+            {KRSettingGroups::kErrorBars,
+             {KRShownWhen(type, {"1"},
+                          {"Whisker Bars", KRShownWhen("Whisker Bars", {"1"}, {"Draw Outliers"}),
+                           KRShownWhen("Whisker Bars", {"3"}, {"Whisker Locations"})})}},
+            {KRSettingGroups::kLabels,
+             {KRShownWhen(type, {"1"},
+                          {"Number Format", KRShownUnless("Number Format", {"1"}, {"Font Style", "Draw Median"})})}},
+        }),
         std::vector<KRPanelLayout::Derived>{
             {"Location Kind", {"Locations"}, locationKind},
-            {"Marker Size Shown", {"Box Type", "intervalPoint Option"},
+            {"Marker Size Shown",
+             {"Box Type", "intervalPoint Option"},
              [](const DataDrawingCommand& c) { return onOff(markerLinesOf(c).size); }},
             {"Marker Fill Shown",
-             {"Box Type", "Point Type", "intervalPoint", "intervalPoint Option", "Fill Color Variable", "Fill Color Method"},
+             {"Box Type", "Point Type", "intervalPoint", "intervalPoint Option", "Fill Color Variable",
+              "Fill Color Method"},
              [](const DataDrawingCommand& c) { return onOff(markerLinesOf(c).fill); }},
-            {"Line Width Shown", {"Box Type", "Point Type", "intervalPoint", "intervalPoint Option", "intervalLine"},
+            {"Line Width Shown",
+             {"Box Type", "Point Type", "intervalPoint", "intervalPoint Option", "intervalLine"},
              [](const DataDrawingCommand& c) { return onOff(markerLinesOf(c).pen); }},
             {"Line Color Shown",
              {"Box Type", "Point Type", "intervalPoint Option", "Fill Color Variable", "Fill Color Method"},
              [](const DataDrawingCommand& c) { return onOff(markerLinesOf(c).line); }},
-            {"Fill Type", {"Fill"},
+            {"Fill Type",
+             {"Fill"},
              [](const DataDrawingCommand& c) {
                  auto* fill = dynamic_cast<KRFillStyleInputController*>(c.objectWithName("Fill"));
                  return fill ? std::to_string(fill->fillStyle().whichTagSelected()) : std::string();

@@ -18,13 +18,12 @@ std::shared_ptr<const KRPanelLayout> labelPanelLayout() {
         "Arrow Location", {"1"},
         {"Anchor", KRShownWhen("End Type", {"2"}, {"Offset"}), KRShownWhen("End Type", {"3"}, {"End Point"}),
          KRShownWhen("End Type", {"10", "11", "12", "13"}, {"Corner Offset"})});
-    const KRPanelEntry arrow = KRSwitchedBy(
-        "End Type", {{"Text at the Tip", {"1"}, {}},
-                     {"Arrow",
-                      {},
+    // Any end type but the text at the tip draws the arrow.
+    const KRPanelEntry arrow =
+        KRShownUnless("End Type", {"1"},
                       {"Line Style", "Arrow Style", "Arrow Type", KRShownWhen("Arrow Type", {"10"}, {"Arrowhead Size"}),
-                       "Arrow Size", "Arrow Color"}}});
-    return std::make_shared<KRPanelLayout>(std::vector<KRPanelGroupLayout>{
+                       "Arrow Size", "Arrow Color"});
+    return std::make_shared<KRPanelLayout>(KRPanelLayout::commonGroupsAnd({
         {KRSettingGroups::kData,
          {"Arrow Location", "End Type", anchored,
           KRShownWhen("Arrow Location", {"3", "4", "5"}, {"Arrow X - X pos", "Arrow X - Y pos", "Arrow X - Offset"}),
@@ -35,7 +34,7 @@ std::shared_ptr<const KRPanelLayout> labelPanelLayout() {
           "Background Options", KRShownWhen("Background Options", {"2"}, {"Background Color"}),
           KRShownWhen("Background Options", {"3"}, {"Outline Color", "Outline Width"})}},
         {"Arrow", {arrow}},
-    });
+    }));
 }
 
 }  // namespace

@@ -17,12 +17,12 @@ std::shared_ptr<const KRPanelLayout> legendPanelLayout() {
         {{"Corner", {"1"}, {"Position", "Offset"}},
          {"Below or Above", {"2", "3"}, {"Horizontal Position", "Horizontal X Offset", "Horizontal Y Offset"}},
          {"Right", {"4"}, {"Vertical Position", "Vertical X Offset", "Vertical Y Offset"}}});
-    return std::make_shared<KRPanelLayout>(std::vector<KRPanelGroupLayout>{
+    return std::make_shared<KRPanelLayout>(KRPanelLayout::commonGroupsAnd({
         {KRSettingGroups::kData, {"Include Position", "Order", "Reverse", "Layout", "Graph Position", place, "Width"}},
         {KRSettingGroups::kLabels,
          {"Legend Title", "Font Style", "Legend Size", "Line Spacing",
           KRShownWhen("Line Spacing", {"4"}, {"Line Spacing Pixels"})}},
-    });
+    }));
 }
 
 }  // namespace

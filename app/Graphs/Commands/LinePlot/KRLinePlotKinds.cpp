@@ -7,25 +7,18 @@
 
 namespace {
 
-// The entries shown for every value of the governor but those given: a
-// switching view whose page for those values is empty.
-KRPanelEntry shownUnless(const std::string& governor, std::vector<std::string> values, const std::string& title,
-                         std::vector<KRPanelEntry> entries) {
-    return KRSwitchedBy(governor, {{"No " + title, std::move(values), {}}, {title, {}, std::move(entries)}});
-}
-
 // The line plot's lines: the markers' settings only while a marker is
 // drawn (the fill colour only for a marker that takes a fill), each kind of
 // connection's own setting, the column filled to as the fill method reads
 // it, the error bars' settings only while error bars are kept.
 std::shared_ptr<const KRPanelLayout> plotPanelLayout() {
     // Solid markers and those of lines only take no fill.
-    const KRPanelEntry markerFill = shownUnless(
-        "Point Style", {"3", "5", "7", "9", "10", "11", "17", "19", "21", "23", "24", "25"}, "Marker Fill", {"Point Fill Color"});
-    const KRPanelEntry markers = shownUnless(
-        "Point Style", {"1"}, "Markers",
-        {"Point Size", markerFill, "Sparsify Points", KRShownWhen("Sparsify Points", {"2"}, {"Sparsify Points Stride"})});
-    return std::make_shared<KRPanelLayout>(std::vector<KRPanelGroupLayout>{
+    const KRPanelEntry markerFill = KRShownUnless(
+        "Point Style", {"3", "5", "7", "9", "10", "11", "17", "19", "21", "23", "24", "25"}, {"Point Fill Color"});
+    const KRPanelEntry markers = KRShownUnless("Point Style", {"1"},
+                                               {"Point Size", markerFill, "Sparsify Points",
+                                                KRShownWhen("Sparsify Points", {"2"}, {"Sparsify Points Stride"})});
+    return std::make_shared<KRPanelLayout>(KRPanelLayout::commonGroupsAnd({
         {KRSettingGroups::kData,
          {"X", "Y", "Connections", KRShownWhen("Connections", {"3"}, {"Step Type"}),
           KRShownWhen("Connections", {"2"}, {"Spline Type"}), "Connection Type", "Bridge Gaps", "Offset", "Crop",
@@ -34,14 +27,14 @@ std::shared_ptr<const KRPanelLayout> plotPanelLayout() {
         {KRSettingGroups::kLine, {"Line Style", "Line Join"}},
         {KRSettingGroups::kFill,
          {"Fill", "Fill Method", KRShownWhen("Fill Method", {"1", "2", "3"}, {"Between"}),
-          KRShownWhen("Fill Method", {"11", "12", "13"}, {"Between X"}), "Between Which Axis"}},
+          KRShownWhen("Fill Method", {"11", "12", "13"}, {"Between X"})}},
         {KRSettingGroups::kErrorBars,
-         {"Error Style", shownUnless("Error Style", {"1"}, "Error Bars",
-                                     {"Negative X Error", "Positive X Error", "X Error Type", "Negative Y Error",
-                                      "Positive Y Error", "Y Error Type", "Error Color", "Error Fill Color",
-                                      "Error Bar Size"})}},
+         {"Error Style",
+          KRShownUnless("Error Style", {"1"},
+                        {"Negative X Error", "Positive X Error", "X Error Type", "Negative Y Error", "Positive Y Error",
+                         "Y Error Type", "Error Color", "Error Fill Color", "Error Bar Size"})}},
         {KRSettingGroups::kLegend, {"Legend", "Legend Position"}},
-    });
+    }));
 }
 
 }  // namespace

@@ -26,12 +26,13 @@ std::string labelTextsUsed(const DataDrawingCommand& command) {
 // single colour, or the scheme's column and scheme, for the fill option
 // that paints with them, the 24 solid colours unless one colour paints
 // all; the labels' value formatter, percentage digits and label column only
-// for the display options that show them.
+// for the display options that show them; the click actions on a page of
+// their own, each variable only while its action is on.
 std::shared_ptr<const KRPanelLayout> piePanelLayout() {
     std::vector<KRPanelEntry> solids;
     for (int n = 1; n <= 24; ++n) solids.emplace_back("Solid Color " + std::to_string(n));
     return std::make_shared<KRPanelLayout>(
-        std::vector<KRPanelGroupLayout>{
+        KRPanelLayout::commonGroupsAnd({
             {KRSettingGroups::kData,
              {"Values", "Name", "From", "Default From", "Width", "Default Width", "Offset", "Anchor Option",
               KRShownWhen("Anchor Option", {"1", "2"}, {"Anchor Offset", "Anchor Offset Coordinate"}),
@@ -44,12 +45,19 @@ std::shared_ptr<const KRPanelLayout> piePanelLayout() {
               KRShownWhen("Fill Option", {"1", "3"}, solids)}},
             {KRSettingGroups::kLine, {"Line Style"}},
             {KRSettingGroups::kLabels,
-             {"Display Option", "Label Font",
-              KRSwitchedBy("Display Option", {{"No Labels", {"1"}, {}}, {"Labels", {}, {"Default Offset"}}}),
+             {"Display Option", "Label Font", KRShownUnless("Display Option", {"1"}, {"Default Offset"}),
               KRShownWhen("Label Texts Used", {"On"}, {"Labels", "Label Formatter"}),
               KRShownWhen("Display Option", {"3", "5", "7"}, {"Value Formatter"}),
               KRShownWhen("Display Option", {"4", "8", "9"}, {"Display Digits for %"})}},
-        },
+            {"Clicks",
+             {"Overwrite With Row",
+              KRShownWhen("Overwrite With Row", {"On"}, {KRTitled("Overwrite With Row Variable", "Row Variable")}),
+              "Overwrite With Name",
+              KRShownWhen("Overwrite With Name", {"On"}, {KRTitled("Overwrite With Name Variable", "Name Variable")}),
+              "Overwrite With Label",
+              KRShownWhen("Overwrite With Label", {"On"},
+                          {KRTitled("Overwrite With Label Variable", "Label Variable")})}},
+        }),
         std::vector<KRPanelLayout::Derived>{
             {"Label Texts Used", {"Display Option", "Overwrite With Label"}, labelTextsUsed},
         });

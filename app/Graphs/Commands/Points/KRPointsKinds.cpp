@@ -69,7 +69,7 @@ std::shared_ptr<const KRPanelLayout> pointsPanelLayout() {
                                               "Negative Y Error", "Positive Y Error", "Y Error Type",
                                               "Error Color",      "Error Fill Color", "Error Bar Size"};
     return std::make_shared<KRPanelLayout>(
-        std::vector<KRPanelGroupLayout>{
+        KRPanelLayout::commonGroupsAnd({
             {KRSettingGroups::kData, {"X", "Default X", "Y", "Default Y", "Hover", "Mask"}},
             {KRSettingGroups::kMarkers,
              {"Point Style", KRShownWhen("Sizes From Column", {"Off"}, {"Point Size"}), "Point Size Column",
@@ -77,28 +77,30 @@ std::shared_ptr<const KRPanelLayout> pointsPanelLayout() {
               KRShownWhen("Point Color Shown", {"On"}, {"Point Color"}),
               KRShownWhen("Marker Border", {"On"}, {"Point Line Width"}),
               KRShownWhen("Point Fill Shown", {"On"}, {"Point Fill Color"}), "Point Color Variable",
-              "Point Color Method", "Fill Color Variable", "Fill Color Method", "Point Style Variable",
-              "Point Marker Scheme"}},
+              "Point Color Method", "Point Style Variable", "Point Marker Scheme"}},
             // Every style but "No Error" (1) draws the bars.
-            {KRSettingGroups::kErrorBars,
-             {"Error Style", KRSwitchedBy("Error Style", {{"No Error Bars", {"1"}, {}}, {"Error Bars", {}, errorBars}})}},
+            {KRSettingGroups::kErrorBars, {"Error Style", KRShownUnless("Error Style", {"1"}, errorBars)}},
             // A constant text labels the points without a label column; an
             // outline's width and colour, or a filled background's colour.
             {KRSettingGroups::kLabels,
-             {"Labels", KRShownWhen("Labels From Column", {"Off"}, {"Constant Label"}), "Label Formatter",
-              "Label Font", "Labels Offset", "Labels Rotation", "Label Alignment", "Label Background Type",
+             {"Labels", KRShownWhen("Labels From Column", {"Off"}, {"Constant Label"}), "Label Formatter", "Label Font",
+              "Labels Offset", "Labels Rotation", "Label Alignment", "Label Background Type",
               KRShownWhen("Label Background Type", {"2"}, {"Label Border Width", "Label Border Color"}),
               KRShownWhen("Label Background Type", {"3"}, {"Label Background"})}},
             {KRSettingGroups::kLegend, {"Legend"}},
-        },
+        }),
         std::vector<KRPanelLayout::Derived>{
-            {"Labels From Column", {"Labels"},
+            {"Labels From Column",
+             {"Labels"},
              [](const DataDrawingCommand& c) { return onOff(columnChosen(c, "Labels")); }},
-            {"Sizes From Column", {"Point Size Column"},
+            {"Sizes From Column",
+             {"Point Size Column"},
              [](const DataDrawingCommand& c) { return onOff(columnChosen(c, "Point Size Column")); }},
-            {"Point Color Shown", {"Point Color Variable", "Point Color Method"},
+            {"Point Color Shown",
+             {"Point Color Variable", "Point Color Method"},
              [](const DataDrawingCommand& c) { return onOff(!coloredByVariable(c, false)); }},
-            {"Marker Border", {"Point Style", "Point Style Variable", "Point Marker Scheme"},
+            {"Marker Border",
+             {"Point Style", "Point Style Variable", "Point Marker Scheme"},
              [](const DataDrawingCommand& c) { return onOff(markersHaveBorder(c)); }},
             {"Point Fill Shown",
              {"Point Style", "Point Style Variable", "Point Marker Scheme", "Fill Color Variable", "Fill Color Method"},

@@ -13,9 +13,7 @@ namespace {
 // and alternation.
 std::vector<KRPanelEntry> directionEntries(const std::string& a) {
     const std::string kind = a + " Type";
-    return {kind,
-            KRShownWhen(kind, {"2"}, {a + "min " + a + "max"}),
-            KRShownWhen(kind, {"3"}, {a + " Start Stride"}),
+    return {kind, KRShownWhen(kind, {"2"}, {a + "min " + a + "max"}), KRShownWhen(kind, {"3"}, {a + " Start Stride"}),
             KRShownWhen(kind, {"4"}, {a + " Start", a + " End"}),
             KRShownWhen(kind, {"5"}, {a + " Date Range Type", a + " Date Range Even/Odd"})};
 }
@@ -34,16 +32,18 @@ std::shared_ptr<const KRPanelLayout> rangePanelLayout() {
     for (KRPanelEntry& entry : directionEntries("Y")) data.push_back(std::move(entry));
     data.push_back(KRShownWhen("Rows Used", {"On"}, {"Mask"}));
     return std::make_shared<KRPanelLayout>(
-        std::vector<KRPanelGroupLayout>{
+        KRPanelLayout::commonGroupsAnd({
             {KRSettingGroups::kData, std::move(data)},
             {KRSettingGroups::kFill, {"Fill", KRShownWhen("Fill Type", {"100"}, {"Color From", "Color Scheme"})}},
-        },
+        }),
         std::vector<KRPanelLayout::Derived>{
-            {"Rows Used", {"X Type", "Y Type"},
+            {"Rows Used",
+             {"X Type", "Y Type"},
              [](const DataDrawingCommand& c) {
                  return tagOf(c, "X Type") == 4 || tagOf(c, "Y Type") == 4 ? "On" : "Off";
              }},
-            {"Fill Type", {"Fill"},
+            {"Fill Type",
+             {"Fill"},
              [](const DataDrawingCommand& c) {
                  auto* fill = dynamic_cast<KRFillStyleInputController*>(c.objectWithName("Fill"));
                  return fill ? std::to_string(fill->fillStyle().whichTagSelected()) : std::string();

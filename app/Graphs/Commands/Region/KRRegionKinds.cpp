@@ -9,11 +9,11 @@ namespace {
 // The region's lines: the corner radius only for the rounded rectangle, the
 // ellipticity only for the tilted ellipse.
 std::shared_ptr<const KRPanelLayout> regionPanelLayout() {
-    return std::make_shared<KRPanelLayout>(std::vector<KRPanelGroupLayout>{
+    return std::make_shared<KRPanelLayout>(KRPanelLayout::commonGroupsAnd({
         {KRSettingGroups::kData,
          {"X Range", "Y Range", "Region Type", KRShownWhen("Region Type", {"3"}, {"Rounding Radius"}),
           KRShownWhen("Region Type", {"4"}, {"Ellipse Rotation"}), "Include in Range", "Clip With Axis"}},
-    });
+    }));
 }
 
 }  // namespace

@@ -27,13 +27,6 @@ std::string rowsMasked(const DataDrawingCommand& command) {
                  !(column && column->isVariableColumn()));
 }
 
-// The grid's size: a uniform grid's, or coordinate lists' sized by it.
-std::string uniformSizeUsed(const DataDrawingCommand& command) {
-    const int32_t layout = tagOf(command, "Layout");
-    return onOff(layout == KRScalarFieldCommand::kLayoutUniform ||
-                 (layout == KRScalarFieldCommand::kLayoutCoordinateLists && tagOf(command, "XY List Type") == 2));
-}
-
 std::string predefinedRampUsed(const DataDrawingCommand& command) {
     auto* ramp = dynamic_cast<KRVariableSelectorController*>(command.objectWithName("Ramp"));
     return onOff(!(ramp && ramp->somethingSelected()));
@@ -51,14 +44,12 @@ KRPanelEntry contourEntries() {
          KRShownWhen("Contour Value Option", {"2"}, {"Contour Values List"}),
          KRShownWhen("Contour Value Option", {"3"}, {"Contour Values Column"}),
          KRShownWhen("Contour Value Option", {"4"}, {"Contour Value Stride"}), "Contour Line Style",
-         "Cubic Before Contouring", labels,
-         KRSwitchedBy(labels, {{"No Labels", {"1"}, {}},
-                               {"Labels",
-                                {},
-                                {KRShownWhen(labels, {"3"}, {"Contour Draw Values Text Stride"}), "Contour Font",
-                                 "Contour Label Spacing", "Contour Value Formatter",
-                                 KRShownWhen("Contour Value Formatter", {"1000"}, {"Contour Value Format String"}),
-                                 "Contour Value Width", "Contour Value Border Color"}}})});
+         "Cubic Before Contouring", KRTitled(labels, "Contour Labels"),
+         KRShownUnless(labels, {"1"},
+                       {KRShownWhen(labels, {"3"}, {KRTitled("Contour Draw Values Text Stride", "Label Every n-th")}),
+                        "Contour Font", "Contour Label Spacing", "Contour Value Formatter",
+                        KRShownWhen("Contour Value Formatter", {"1000"}, {"Contour Value Format String"}),
+                        "Contour Value Width", "Contour Value Border Color"})});
 }
 
 // The scalar field's lines: the columns, lists or uniform grid its layout
@@ -70,30 +61,31 @@ KRPanelEntry contourEntries() {
 // predefined ramp only while no ramp of the document is chosen.
 std::shared_ptr<const KRPanelLayout> scalarFieldPanelLayout() {
     return std::make_shared<KRPanelLayout>(
-        std::vector<KRPanelGroupLayout>{
+        KRPanelLayout::commonGroupsAnd({
             {KRSettingGroups::kData,
-             {"Layout", KRShownWhen("Layout", {"1", "8"}, {"X", "Y"}), KRShownWhen("Layout", {"1"}, {"X Order", "Y Order"}),
-              KRShownWhen("Layout", {"7"}, {"X List", "Y List", "XY List Type"}), "Value",
-              KRShownWhen("Rows Masked", {"On"}, {"Mask"}), KRShownWhen("Layout", {"6", "7"}, {"Col Vs Row"}),
-              KRShownWhen("Layout", {"6"}, {"Uniform Origin", "Unifor Step"}),
-              KRShownWhen("Uniform Size Used", {"On"}, {"Uniform Size"}), "Refine Grid", "Interpolation Option"}},
+             {"Layout", KRShownWhen("Layout", {"1", "8"}, {"X", "Y"}),
+              KRShownWhen("Layout", {"1"}, {"X Order", "Y Order"}),
+              KRShownWhen("Layout", {"6"}, {"Uniform Origin", "Uniform Size", "Unifor Step"}),
+              // Lists sized by the uniform size (any type but one entry per column and row).
+              KRShownWhen("Layout", {"7"},
+                          {"X List", "Y List", "XY List Type", KRShownUnless("XY List Type", {"1"}, {"Uniform Size"})}),
+              KRShownWhen("Layout", {"6", "7"}, {"Col Vs Row"}), "Value", KRShownWhen("Rows Masked", {"On"}, {"Mask"}),
+              "Refine Grid", "Interpolation Option"}},
             {"Coloring",
              {"Include Coloring", ifIncluded("Include Coloring", {"Display Coloring"}), "Ramp",
               KRShownWhen("Predefined Ramp Used", {"On"}, {"Predefined Ramp", "Predefined Ramp Range"})}},
             {"Grid", {"Include Grid", ifIncluded("Include Grid", {"Display Include Grid", "Grid Line Style"})}},
             {"Values",
              {"Include Values",
-              ifIncluded("Include Values",
-                         {"Display Include Values", "Values Font", "Value Offset", "Value Alignment",
-                          "Value Formatter Option",
-                          KRShownWhen("Value Formatter Option", {"1000"}, {"Value Formatter String"}),
-                          "Value Formatter Prefix", "Value Formatter Suffix", "Value Border Width",
-                          "Value Border Color"})}},
+              ifIncluded(
+                  "Include Values",
+                  {"Display Include Values", "Values Font", "Value Offset", "Value Alignment", "Value Formatter Option",
+                   KRShownWhen("Value Formatter Option", {"1000"}, {"Value Formatter String"}),
+                   "Value Formatter Prefix", "Value Formatter Suffix", "Value Border Width", "Value Border Color"})}},
             {"Contours", {"Include Contouring", contourEntries()}},
-        },
+        }),
         std::vector<KRPanelLayout::Derived>{
             {"Rows Masked", {"Layout", "Value"}, rowsMasked},
-            {"Uniform Size Used", {"Layout", "XY List Type"}, uniformSizeUsed},
             {"Predefined Ramp Used", {"Ramp"}, predefinedRampUsed},
         });
 }

@@ -16,7 +16,8 @@ std::vector<KRPanelEntry> numbered(const std::string& name, int count) {
 // solid bars and for noise (which scatters them), the noise's size, the
 // patterns' widths, size, line colour and six backgrounds and types, the
 // gradients' start colour and end colours. The older noise tags (5 to 7)
-// are noise too.
+// are noise too. The click actions on a page of their own, each variable
+// only while its action is on.
 std::shared_ptr<const KRPanelLayout> simpleBarsPanelLayout() {
     using Bars = KRSimpleBarsCommand;
     std::vector<KRPanelEntry> patterns{"Pattern Line Width", "Pattern Size",
@@ -31,15 +32,25 @@ std::shared_ptr<const KRPanelLayout> simpleBarsPanelLayout() {
     const std::vector<std::string> noise{std::to_string(Bars::kNoise), "5", "6", "7"};
     std::vector<std::string> solid = noise;
     solid.push_back(std::to_string(Bars::kSolid));
-    return std::make_shared<KRPanelLayout>(std::vector<KRPanelGroupLayout>{
-        {KRSettingGroups::kData, {"Bar Type", "Categories", "Combined Width", "Position Offset", "Between Bars", "Mask"}},
+    return std::make_shared<KRPanelLayout>(KRPanelLayout::commonGroupsAnd({
+        {KRSettingGroups::kData,
+         {"Bar Type", "Categories", "Combined Width", "Position Offset", "Between Bars", "Mask"}},
         {KRSettingGroups::kLine, {"Line Style", "Line Width", "Line Color"}},
         {KRSettingGroups::kFill,
          {"Style", KRShownWhen("Style", noise, {"Noise Size"}),
           KRShownWhen("Style", solid, numbered("Solid Color", Bars::kSolidColors)),
           KRShownWhen("Style", {std::to_string(Bars::kPattern)}, patterns),
           KRShownWhen("Style", {std::to_string(Bars::kGradient)}, gradients)}},
-    });
+        {"Clicks",
+         {"Overwrite Bar Label",
+          KRShownWhen("Overwrite Bar Label", {"On"}, {KRTitled("Overwrite Bar Label Variable", "Bar Label Variable")}),
+          "Overwrite Row Number",
+          KRShownWhen("Overwrite Row Number", {"On"},
+                      {KRTitled("Overwrite Row Number Variable", "Row Number Variable")}),
+          "Overwrite Value",
+          KRShownWhen("Overwrite Value", {"On"}, {KRTitled("Overwrite Value Variable", "Value Variable")}),
+          "Toggle Set", KRShownWhen("Toggle Set", {"On"}, {KRTitled("Overwrite Set Variable", "Set Variable")})}},
+    }));
 }
 
 }  // namespace

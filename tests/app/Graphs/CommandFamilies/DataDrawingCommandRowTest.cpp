@@ -2,9 +2,11 @@
 // mask, fonts and column selectors): the gear menu as data, copying and
 // pasting its mask and font through the general pasteboard with undo, the
 // error dot, the drag types of the row and a column group dropped on it.
+#include <algorithm>
 #include <set>
 
 #include "app/Model/Columns/KRDataColumnCollapser.h"
+#include "app/Model/CommandBase/KRPanelLayout.h"
 #include "app/Graphs/Commands/Fit/KRFitCommand.h"
 #include "app/Graphs/Commands/Function/KRFunctionCommand.h"
 #include "app/Graphs/Commands/Histogram/KRHistogramCommand.h"
@@ -128,6 +130,16 @@ TEST_F(RowFixture, KindsWithPanelsShowThemInTheirOpenRows) {
     std::vector<std::string> names = command->objectNames();
     std::erase_if(names, [this](const std::string& name) { return command->isRowSwitch(name); });
     EXPECT_EQ(names.size() + 2, command->objectNames().size());
+    // Nor have the settings the kind's layout leaves out for the choices made
+    // (the error bars' while none are drawn).
+    if (const KRPanelLayout* layout = command->panelLayout()) {
+        std::set<std::string> shown;
+        for (const KRSettingGroup& group :
+             layout->shownGroups([this](const std::string& name) { return command->governingValues(name); }))
+            shown.insert(group.names.begin(), group.names.end());
+        std::erase_if(names, [&](const std::string& name) { return layout->namedSettings().count(name) && !shown.count(name); });
+        EXPECT_EQ(std::count(names.begin(), names.end(), "Error Color"), 0);
+    }
     EXPECT_EQ(labels, std::multiset<std::string>(names.begin(), names.end()));
     // The points command's column pop-ups come first, X among them, connected to its selector.
     EXPECT_GT(popUps, 2);

@@ -82,10 +82,14 @@ void visitViews(platform::View& view, const std::function<void(platform::View&)>
 struct PanelLayoutKinds : command_base_test::OpenCommandFixture {
     PanelLayoutKinds() { numbers(*doc, "Numbers", {"1", "2", "3"}); }
     // The names of the settings whose lines are in the open row, on any tab's
-    // page, by their lines' titles ("intervalEndCap" titled "Interval End Cap").
+    // page, by their lines' titles ("intervalEndCap" titled "Interval End Cap",
+    // or as the layout titles it).
     std::set<std::string> lines(DataDrawingCommand& command) {
         std::map<std::string, std::string> byTitle;
-        for (const std::string& name : command.objectNames()) byTitle[KRSettingControls::lineTitle(name)] = name;
+        const KRPanelLayout* layout = command.panelLayout();
+        for (const std::string& name : command.objectNames())
+            byTitle[layout ? layout->titleOf(name).value_or(KRSettingControls::lineTitle(name))
+                           : KRSettingControls::lineTitle(name)] = name;
         // The extra axis titles its misspelled stored key as it is meant.
         byTitle["Reciprocal Scale"] = "Reciprocal Sale";
         std::set<std::string> names;

@@ -12,10 +12,13 @@
 #include <map>
 #include <set>
 
+#include "app/Document/KRDocumentToolbar.h"
 #include "app/Foundation/Views/CommandView/KRCommandView.h"
 #include "app/Settings/InputControllers/KRButtonInputController.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
+#include "platform/GraphicsContext/GraphicsFont.h"
 #include "platform/RunLoop/RunLoop.h"
+#include "platform/UI/Appearance.h"
 #include "platform/UI/TabView.h"
 #include "platform/UI/TextField.h"
 #include "platform/Undo/UndoManager.h"
@@ -29,7 +32,8 @@ TEST(KRPanelLayout, WhatTheValuesShow) {
     const KRPanelLayout layout(
         {{"Data",
           {"Kind", KRShownWhen("Kind", {"Polynomial", "7"}, {"Order", KRShownWhen("Strict", {"On"}, {"Limit"})}),
-           KRSwitchedBy("Spacing", {{"Given", {"2", "3"}, {"Step"}}, {"Automatic", {}, {"Rounding"}}}), "Mask"}},
+           KRSwitchedBy("Spacing", {{"Given", {"2", "3"}, {"Step"}}, {"Automatic", {}, {"Rounding"}}}),
+           KRShownUnless("Spacing", {"1"}, {"Origin"}), KRTitled("Mask", "Rows")}},
          {"Axes", {KRSwitchedBy("Axis Kind", {{"Dates", {"Date"}, {"Two Lines"}}, {"Numbers", {"Number"}, {"Format"}}})}}},
         {{"Axis Kind", {"Ticks"}, nullptr}});
     struct Case {
@@ -42,11 +46,12 @@ TEST(KRPanelLayout, WhatTheValuesShow) {
         {{{"Kind", {"1", "Linear"}}, {"Spacing", {"1"}}, {"Axis Kind", {"Number"}}},
          {"Kind", "Rounding", "Mask"}, {"Format"}, "Automatic"},
         {{{"Kind", {"5", "Polynomial"}}, {"Strict", {"Off"}}, {"Spacing", {"3"}}, {"Axis Kind", {"Date"}}},
-         {"Kind", "Order", "Step", "Mask"}, {"Two Lines"}, "Given"},
+         {"Kind", "Order", "Step", "Origin", "Mask"}, {"Two Lines"}, "Given"},
         {{{"Kind", {"7", "Other Title"}}, {"Strict", {"On"}}, {"Spacing", {"2"}}},
-         {"Kind", "Order", "Limit", "Step", "Mask"}, {}, "Given"},
+         {"Kind", "Order", "Limit", "Step", "Origin", "Mask"}, {}, "Given"},
         // An area inside one out of sight is out of sight whatever its own governor says.
-        {{{"Kind", {"1"}}, {"Strict", {"On"}}}, {"Kind", "Rounding", "Mask"}, {}, "Automatic"},
+        // Shown unless a value: also for no value at all.
+        {{{"Kind", {"1"}}, {"Strict", {"On"}}}, {"Kind", "Rounding", "Origin", "Mask"}, {}, "Automatic"},
     };
     for (const Case& c : cases) {
         const KRPanelLayout::Values values = [&](const std::string& name) {
@@ -70,7 +75,9 @@ TEST(KRPanelLayout, WhatTheValuesShow) {
     EXPECT_NE(layout.shownSummary(only({{"Kind", {"1"}}})), layout.shownSummary(only({{"Kind", {"7"}}})));
     // Every named setting, shown or not; the governors, a derived one by what it reads.
     EXPECT_EQ(layout.namedSettings(), (std::set<std::string>{"Kind", "Order", "Strict", "Limit", "Spacing", "Step",
-                                                              "Rounding", "Mask", "Two Lines", "Format"}));
+                                                              "Rounding", "Origin", "Mask", "Two Lines", "Format"}));
+    EXPECT_EQ(layout.titleOf("Mask"), "Rows");
+    EXPECT_EQ(layout.titleOf("Kind"), std::nullopt);
     EXPECT_EQ(layout.governingSettings(), (std::vector<std::string>{"Kind", "Spacing", "Strict", "Ticks"}));
     EXPECT_EQ(layout.groupOf("Limit"), "Data");
     EXPECT_EQ(layout.groupOf("Format"), "Axes");
@@ -297,6 +304,41 @@ TEST_F(PanelLayout, TheAxisShowsTheSettingsOfItsTickChoice) {
     // The y axis has no calendar ticks; its own choices are its own.
     EXPECT_FALSE(shown.count("Y Ticks Stride"));
     EXPECT_TRUE(shown.count("Y Automatic Format"));
+}
+
+}  // namespace panel_layout_test
+
+namespace panel_layout_test {
+
+// Every title of every row's lines, the graph's own rows' among them, reads
+// at the interface's size: none is drawn smaller to fit its place.
+TEST_F(PanelLayout, EveryTitleReadsAtTheInterfacesSize) {
+    std::vector<std::shared_ptr<DataDrawingCommand>> commands(graph->commandList().begin(), graph->commandList().end());
+    std::set<std::string> seen;
+    for (const std::string& id : KRDocumentToolbar::allowedItemIdentifiers(true)) {
+        std::optional<KRToolbarItem> tool = KRDocumentToolbar::itemForIdentifier(id, false);
+        if (!tool || tool->action.rfind("add", 0) != 0 || tool->action == "addNewGraph:") continue;
+        if (!seen.insert(tool->action).second) continue;
+        if (std::shared_ptr<DataDrawingCommand> command = add(tool->action)) commands.push_back(command);
+    }
+    ASSERT_GT(commands.size(), 20u);
+    const double size = platform::Appearance::interfaceFont(11)->pointSize();
+    std::string shrunk;
+    for (const std::shared_ptr<DataDrawingCommand>& command : commands) {
+        command->containingListView();
+        command->setOpen(true);
+        if (!command->rowView() || !command->rowView()->viewToToggle()) continue;
+        visitViews(*command->rowView()->viewToToggle(), [&](platform::View& view) {
+            auto* label = dynamic_cast<platform::TextField*>(&view);
+            if (!label || label->isEditable() || label->displayedText().empty()) return;
+            // As the display draws a label's text: a point of inset, fitted to its box.
+            const platform::GraphicsFont::Ptr font = platform::Appearance::interfaceFontFitting(
+                label->displayedText(), 11, label->width() - 2, label->height());
+            if (font && font->pointSize() < size)
+                shrunk += command->className() + ": " + label->displayedText() + "; ";
+        });
+    }
+    EXPECT_EQ(shrunk, "");
 }
 
 }  // namespace panel_layout_test
