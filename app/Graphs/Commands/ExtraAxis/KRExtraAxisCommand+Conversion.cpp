@@ -93,6 +93,7 @@ std::optional<std::string> KRExtraAxisCommand::unreadableSetting() const {
         case kOriginUnit: used = {{originUnit_Origin_.get(), "origin"}, {originUnit_Unit_.get(), "unit"}}; break;
         default: break;
     }
+    if (axisLocation() == kInside) used.push_back({positionInside_.get(), "position of the axis"});
     used.push_back({axisRange_.get(), "axis range"});
     used.push_back({excludeNumbers_.get(), "list of numbers left out"});
     return KRSettingProblem(used);
