@@ -124,7 +124,9 @@ TEST_F(UnreadableSettings, EveryTypedSettingOfEveryKindIsNamedOrUnused) {
                                "Top/Bottom X Offset", "Top/Bottom Y Offset", "Transparency", "Which Movie Time",
                                "X Anchor", "X Axis X Offset", "X Axis X Value", "X Axis Y Offset", "Y Anchor",
                                "Y Axis X Offset", "Y Axis Y Offset", "Y Axis Y Value"}},
-        // No unit conversion, automatic ticks, no title, natural room for the numbers.
+        // An x axis inside the graph, without unit conversion, with automatic
+        // ticks, no title and the natural room for its numbers; the
+        // reciprocal scale is kept with the document, read by no drawing.
         {"addExtraAxis:", {"Axis Title Offset", "Axis Units", "Graph Units", "Major Ticks Values", "Minor Ticks Values",
                            "OU Origin", "OU Unit", "Reciprocal Sale", "Ticks Stride", "Title Offset",
                            "X Label Height Exactly", "Y Label Width Exactly"}},
@@ -197,6 +199,12 @@ TEST_F(UnreadableSettings, SettingsLeftUnusedAreNamedOnceAChoiceUsesThem) {
         {"addLabel:", {{"Rotation", 10}}, "Specified Rotation"},
         {"addLabel:", {{"Arrow Type", 10}}, "Arrowhead Size"},
         {"addColorRampLegend:", {{"Tick space", 10}}, "Exact Space"},
+        {"addExtraAxis:", {{"Ticks Choice", 2}}, "Ticks Stride"},
+        {"addExtraAxis:", {{"Ticks Choice", 3}}, "Major Ticks Values"},
+        {"addExtraAxis:", {{"Ticks Choice", 3}}, "Minor Ticks Values"},
+        {"addExtraAxis:", {{"Axis Location", 4}}, "Title Offset"},
+        {"addExtraAxis:", {{"X Label Height", 20}}, "X Label Height Exactly"},
+        {"addExtraAxis:", {{"Axis Type", 2}, {"Y Label Width", 20}}, "Y Label Width Exactly"},
     };
     std::string faults;
     for (const Case& c : cases) {
