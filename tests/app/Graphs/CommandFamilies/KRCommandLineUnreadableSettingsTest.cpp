@@ -116,7 +116,8 @@ TEST_F(UnreadableSettings, EveryTypedSettingOfEveryKindIsNamedOrUnused) {
                                "Line Spacing Pixels", "Offset Width", "Top/Bottom X Offset", "Top/Bottom Y Offset",
                                "X Value", "Y Value"}},
         {"addHistogram:", {"Spaced Bar Width", "Step Size", "Width Field"}},
-        // No image chosen: nothing to place, scale or crop.
+        // No image chosen: nothing to place, scale or crop (the 3D view's and
+        // the movie's settings are read by no drawing).
         {"addAnchoredImage:", {"3D Angle", "3D Distance", "3D Horizontal", "3D Look At", "3D Time", "3D Vertical",
                                "Coordinate Anchor X", "Coordinate Anchor X Offset", "Coordinate Anchor XY",
                                "Coordinate Anchor Y", "Coordinate Anchor Y Offset", "Crop X", "Crop Y", "Inside Offset",
@@ -199,6 +200,13 @@ TEST_F(UnreadableSettings, SettingsLeftUnusedAreNamedOnceAChoiceUsesThem) {
         {"addLabel:", {{"Rotation", 10}}, "Specified Rotation"},
         {"addLabel:", {{"Arrow Type", 10}}, "Arrowhead Size"},
         {"addColorRampLegend:", {{"Tick space", 10}}, "Exact Space"},
+        {"addAnchoredImage:", {{"Graphic Type", 3}}, "Scale"},
+        {"addAnchoredImage:", {{"Graphic Type", 3}}, "Transparency"},
+        {"addAnchoredImage:", {{"Graphic Type", 3}}, "QR Size"},
+        {"addAnchoredImage:", {{"Graphic Type", 3}}, "Inside Offset"},
+        {"addAnchoredImage:", {{"Graphic Type", 3}, {"Position", 2}}, "Coordinate Anchor XY"},
+        {"addAnchoredImage:", {{"Graphic Type", 3}, {"Position", 3}}, "Left/Right Y Offset"},
+        {"addAnchoredImage:", {{"Graphic Type", 3}, {"Position", 7}}, "X Axis X Offset"},
         {"addExtraAxis:", {{"Ticks Choice", 2}}, "Ticks Stride"},
         {"addExtraAxis:", {{"Ticks Choice", 3}}, "Major Ticks Values"},
         {"addExtraAxis:", {{"Ticks Choice", 3}}, "Minor Ticks Values"},
