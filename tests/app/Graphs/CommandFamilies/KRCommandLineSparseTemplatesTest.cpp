@@ -225,6 +225,7 @@ TEST_F(SparseTemplates, ChoicesThatUseTypedSettingsAtTheirDefaultsDrawWhole) {
         {"Bars", {{"Error Style", 3}}},
         {"Simple Bars", {{"Style", 20}, {"Pattern Size", 10}}},
         {"Analysis", {{"Style", 20}, {"Pattern Size", 10}}},
+        {"Analysis", {{"Value Type", 13}}},
         {"Stock", {{"Marker Width Type", 2}}},
         {"Box", {{"Box Type", 3}}},
         {"Box", {{"Box Type", 4}}},

@@ -188,6 +188,7 @@ TEST_F(UnreadableSettings, SettingsLeftUnusedAreNamedOnceAChoiceUsesThem) {
         {"addBars:", {{"Error Style", 3}}, "Error Bar Size"},
         {"addSimpleBars:", {{"Style", 20}}, "Pattern Line Width"},
         {"addSimpleBars:", {{"Style", 20}, {"Pattern Size", 10}}, "Pattern Size Exactly"},
+        {"addAnalysis:", {{"Value Type", 13}}, "Error Bar Size"},
         {"addAnalysis:", {{"Style", 20}}, "Pattern Line Width"},
         {"addAnalysis:", {{"Style", 20}, {"Pattern Size", 10}}, "Pattern Size Exactly"},
         {"addStock:", {{"Marker Width Type", 2}}, "Marker Width"},
