@@ -13,6 +13,7 @@
 #include "app/Document/KRDocumentToolbar.h"
 #include "app/Model/CommandBase/DataDrawingCommand.h"
 #include "app/Settings/InputControllers/KRExpressionInputController.h"
+#include "app/Settings/InputControllers/KRFunctionInputController.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
 #include "tests/app/Document/BatchTestSupport.h"
 #include "tests/app/Graphs/CommandFamilies/CommandKindsTable.h"
@@ -25,16 +26,19 @@ constexpr const char* kUnreadable = "q,(";
 
 struct UnreadableSettings : document_test::BatchFixture {
     // The kind added as the menu adds it, its columns chosen, its menus of
-    // those names set to those tags, and the setting of that name (none: no
-    // setting) given the unreadable text. What the job said, with its status first.
+    // those names set to those tags, its "Function" to the formula (when
+    // one is given), and the setting of that name (none: no setting) given
+    // the unreadable text. What the job said, with its status first.
     std::string jobWith(const std::string& action, const std::string& setting,
-                        const std::map<std::string, int32_t>& choices = {}) {
+                        const std::map<std::string, int32_t>& choices = {}, const std::string& formula = "") {
         auto doc = command_kinds::tableDocument();
         std::shared_ptr<DataDrawingCommand> command = doc->performAddCommandAction(action);
         if (!command) return "not added";
         command_kinds::chooseColumns(*command, *doc);
         for (const auto& [menu, tag] : choices)
             dynamic_cast<KRMenuInputController&>(*command->objectWithName(menu)).setTagNoNotification(tag);
+        if (!formula.empty())
+            dynamic_cast<KRFunctionInputController&>(*command->objectWithName("Function")).setStringValueRecordUndo(formula, false);
         if (!setting.empty())
             dynamic_cast<KRExpressionInputController&>(*command->objectWithName(setting)).setCurrentString(kUnreadable);
         const fs::path package = saveTemplateAndClose(*doc, "t.ambrl");
@@ -173,12 +177,13 @@ TEST_F(UnreadableSettings, EveryTypedSettingOfEveryKindIsNamedOrUnused) {
 }
 
 TEST_F(UnreadableSettings, SettingsLeftUnusedAreNamedOnceAChoiceUsesThem) {
-    // A setting the table above holds unused, with the menu choice that puts
-    // it to use: the same unreadable text is then named.
+    // A setting the table above holds unused, with the menu choice (or the
+    // formula) that puts it to use: the same unreadable text is then named.
     struct Case {
         std::string action;
         std::map<std::string, int32_t> choices;
         std::string setting;
+        std::string formula = "";
     };
     const std::vector<Case> cases = {
         {"addPlot:", {{"Point Style", 2}}, "Point Size"},
@@ -202,6 +207,9 @@ TEST_F(UnreadableSettings, SettingsLeftUnusedAreNamedOnceAChoiceUsesThem) {
         {"addLabel:", {{"Arrow Type", 10}}, "Arrowhead Size"},
         {"addColorRampLegend:", {{"Tick space", 10}}, "Exact Space"},
         {"addConnection:", {{"Straight Line Type", 2}}, "Middle Offset"},
+        {"addFunction:", {}, "Range", "sin(x)"},
+        {"addFunction:", {}, "Crop Y", "sin(x)"},
+        {"addFunction:", {}, "Include in Y", "sin(x)"},
         {"addRegion:", {{"Region Type", 3}}, "Rounding Radius"},
         {"addRegion:", {{"Region Type", 4}}, "Ellipse Rotation"},
         {"addBracket:", {{"Position", 2}}, "Starting Point Vertical"},
@@ -229,8 +237,8 @@ TEST_F(UnreadableSettings, SettingsLeftUnusedAreNamedOnceAChoiceUsesThem) {
     };
     std::string faults;
     for (const Case& c : cases) {
-        const std::string whole = jobWith(c.action, "", c.choices);
-        const std::string said = jobWith(c.action, c.setting, c.choices);
+        const std::string whole = jobWith(c.action, "", c.choices, c.formula);
+        const std::string said = jobWith(c.action, c.setting, c.choices, c.formula);
         if (whole != "0 " || !said.starts_with("1 ") ||
             said.find("\"" + std::string(kUnreadable) + "\" cannot be used") == std::string::npos)
             faults += c.action + " " + c.setting + ": " + whole + " / " + said + "\n";
