@@ -188,6 +188,8 @@ TEST_F(UnreadableSettings, SettingsLeftUnusedAreNamedOnceAChoiceUsesThem) {
     const std::vector<Case> cases = {
         {"addPlot:", {{"Point Style", 2}}, "Point Size"},
         {"addPlot:", {{"Point Style", 2}, {"Sparsify Points", 2}}, "Sparsify Points Stride"},
+        {"addPlot:", {{"Error Style", 3}}, "Error Bar Size"},
+        {"addScatter:", {{"Error Style", 3}}, "Error Bar Size"},
         {"addScatter:", {{"Label Background Type", 2}}, "Label Border Width"},
         {"addFit:", {{"Confidence Option", 2}}, "Confidence Percentage"},
         {"addBars:", {{"Error Style", 3}}, "Error Bar Size"},
