@@ -28,9 +28,11 @@ struct UnreadableSettings : document_test::BatchFixture {
     // The kind added as the menu adds it, its columns chosen, its menus of
     // those names set to those tags, its "Function" to the formula (when
     // one is given), and the setting of that name (none: no setting) given
-    // the unreadable text. What the job said, with its status first.
+    // the text (the unreadable one unless told). What the job said, with its
+    // status first.
     std::string jobWith(const std::string& action, const std::string& setting,
-                        const std::map<std::string, int32_t>& choices = {}, const std::string& formula = "") {
+                        const std::map<std::string, int32_t>& choices = {}, const std::string& formula = "",
+                        const std::string& text = kUnreadable) {
         auto doc = command_kinds::tableDocument();
         std::shared_ptr<DataDrawingCommand> command = doc->performAddCommandAction(action);
         if (!command) return "not added";
@@ -40,7 +42,7 @@ struct UnreadableSettings : document_test::BatchFixture {
         if (!formula.empty())
             dynamic_cast<KRFunctionInputController&>(*command->objectWithName("Function")).setStringValueRecordUndo(formula, false);
         if (!setting.empty())
-            dynamic_cast<KRExpressionInputController&>(*command->objectWithName(setting)).setCurrentString(kUnreadable);
+            dynamic_cast<KRExpressionInputController&>(*command->objectWithName(setting)).setCurrentString(text);
         const fs::path package = saveTemplateAndClose(*doc, "t.ambrl");
         std::string printed;
         const int status = runBatchJob({"-script", package.string(), "-output", (folder / "g.png").string()}, &printed);
@@ -65,7 +67,7 @@ TEST_F(UnreadableSettings, EveryTypedSettingOfEveryKindIsNamedOrUnused) {
     // them, a choice they belong to is off, the command draws nothing they
     // could change, or only the editor reads them.
     const std::map<std::string, std::set<std::string>> unused = {
-        // The group's visibility is fixed, not decided by the expression.
+        // The group's visibility is fixed, not decided by the condition.
         {"addCollapser:", {"Logical"}},
         // No markers and no error bars.
         {"addPlot:", {"Error Bar Size", "Point Size", "Sparsify Points Stride"}},
@@ -184,8 +186,12 @@ TEST_F(UnreadableSettings, SettingsLeftUnusedAreNamedOnceAChoiceUsesThem) {
         std::map<std::string, int32_t> choices;
         std::string setting;
         std::string formula = "";
+        // A text of the setting that draws whole, where its default does not.
+        std::string readable = "";
     };
     const std::vector<Case> cases = {
+        {"addCollapser:", {{"Visibility", 10}}, "Logical", "", "1<0"},
+        {"addCollapser:", {{"Visibility", 11}}, "Logical", "", "1>0"},
         {"addPlot:", {{"Point Style", 2}}, "Point Size"},
         {"addPlot:", {{"Point Style", 2}, {"Sparsify Points", 2}}, "Sparsify Points Stride"},
         {"addPlot:", {{"Error Style", 3}}, "Error Bar Size"},
@@ -239,7 +245,8 @@ TEST_F(UnreadableSettings, SettingsLeftUnusedAreNamedOnceAChoiceUsesThem) {
     };
     std::string faults;
     for (const Case& c : cases) {
-        const std::string whole = jobWith(c.action, "", c.choices, c.formula);
+        const std::string whole = c.readable.empty() ? jobWith(c.action, "", c.choices, c.formula)
+                                                     : jobWith(c.action, c.setting, c.choices, c.formula, c.readable);
         const std::string said = jobWith(c.action, c.setting, c.choices, c.formula);
         if (whole != "0 " || !said.starts_with("1 ") ||
             said.find("\"" + std::string(kUnreadable) + "\" cannot be used") == std::string::npos)
