@@ -12,7 +12,10 @@ list and Down and Return pick a column, drawn as bars; Ctrl+S saves the
 document, whose histogram holds the column. F6 once more comes round to
 the table (the cell cursor on its first cell); Tab moves the cursor along
 the row and, at its last column, leaves the table for the graph; Control+Tab
-goes on to the command list and Shift+F6 back to the graph.
+goes on to the command list and Shift+F6 back to the graph. There
+Shift+F10 opens the graph's context menu at its middle, Escape closes it;
+the Menu key opens it again and Down and Return pick Graph Style's grid,
+which is drawn and saved (Ctrl+S).
 
 The graph's context menu (a right press on it) fits the screen: its
 groups are rows that open their own menus, the Copy group among them.
@@ -203,8 +206,52 @@ def keyboard_document(display):
     display.key("shift+F6")
     again = shot_until(display, "f17-shift-f6-graph", lambda i: focus_blue(i, GRAPH) > 600, 10)
     check(focus_blue(again, GRAPH) > 600, "Shift+F6 from the command list did not go back to the graph")
+    grid_by_the_context_menu_keys(display, again, saved)
     faults = log_faults(display.program_log())
     check(not faults, "the program logged faults:\n" + "\n".join(faults))
+
+
+def grid_of(path):
+    return [d.get("Grid X and/or Y") for d in screens.saved_graph_dicts(path, lambda v: "Grid X and/or Y" in v)]
+
+
+def grid_by_the_context_menu_keys(display, framed, saved):
+    """With the graph framed, Shift+F10 opens its context menu at the
+    graph's middle and Escape closes it; the Menu key opens it again, Down
+    and Return open its Graph Style group (its third row from the end) and
+    there Grid Lines' "x & y" (six rows below the first), which draws the
+    grid and is saved."""
+    middle = ((GRAPH[0] + GRAPH[2]) // 2, (GRAPH[1] + GRAPH[3]) // 2)
+    plot = (GRAPH[0] + 10, GRAPH[1] + 10, GRAPH[2] - 10, GRAPH[3] - 10)
+    grid_before = grid_of(saved)
+    before = all_windows(display)
+    display.key("shift+F10")
+    _, (left, top, right, _), rows = screens.popup_rows(display, before, "f18-shift-f10-menu")
+    check(left <= middle[0] <= right and middle[1] - 10 <= top <= middle[1] + 40 and len(rows) >= 4,
+          f"Shift+F10 opened no menu of {len(rows)} rows at the graph's middle {middle}: {(left, top, right)}")
+    display.key("Escape")
+    display.wait_for(lambda: not (all_windows(display) - before), 10, "Escape to close the context menu")
+    display.key("Menu")
+    _, _, rows = screens.popup_rows(display, before, "f19-menu-key")
+    for _ in range(len(rows) - 3):
+        display.key("Down")
+    display.settle(0.3)
+    shot(display, "f20-on-graph-style")
+    menu = all_windows(display) - before
+    display.key("Return")
+    display.wait_for(lambda: not (menu & all_windows(display)), 10, "the Graph Style group's menu")
+    screens.popup_rows(display, before, "f21-graph-style")
+    for _ in range(6):
+        display.key("Down")
+    display.settle(0.3)
+    shot(display, "f22-on-grid-x-and-y")
+    display.key("Return")
+    display.wait_for(lambda: not (all_windows(display) - before), 10, "the menu to close once x & y was chosen")
+    gridded = shot_until(display, "f23-grid", lambda i: changed_pixels(framed, i, plot) > 300)
+    check(changed_pixels(framed, gridded, plot) > 300, "Grid Lines' x & y chosen by the keys drew no grid")
+    check(focus_blue(gridded, GRAPH) > 600, "the graph lost the keys to its context menu")
+    display.key("ctrl+s")
+    display.wait_for(lambda: grid_of(saved) != grid_before, 10, "the saved document's grid to change")
 
 
 def context_menu_fits(display):
