@@ -16,8 +16,8 @@ goes on to the command list and Shift+F6 back to the graph. The Menu key
 opens the context menu of the cell under the cursor, Shift+F10 in the
 command list that of the row with the keys; with the graph framed,
 Shift+F10 opens the graph's at its middle, Escape closes it, and the Menu
-key opens it again, where Down and Return pick Graph Style's grid, drawn
-and saved (Ctrl+S).
+key opens it again, where Down, Right into Graph Style, Down and Return
+pick its grid, drawn and saved (Ctrl+S).
 
 The graph's context menu (a right press on it) fits the screen: its
 groups are rows that open their own menus, the Copy group among them.
@@ -237,9 +237,9 @@ def grid_of(path):
 def grid_by_the_context_menu_keys(display, framed, saved):
     """With the graph framed, Shift+F10 opens its context menu at the
     graph's middle and Escape closes it; the Menu key opens it again, Down
-    and Return open its Graph Style group (its third row from the end) and
-    there Grid Lines' "x & y" (six rows below the first), which draws the
-    grid and is saved."""
+    and Right open its Graph Style group (its third row from the end), and
+    Down and Return there choose Grid Lines' "x & y" (six rows below the
+    first), which draws the grid and is saved."""
     middle = ((GRAPH[0] + GRAPH[2]) // 2, (GRAPH[1] + GRAPH[3]) // 2)
     plot = (GRAPH[0] + 10, GRAPH[1] + 10, GRAPH[2] - 10, GRAPH[3] - 10)
     grid_before = grid_of(saved)
@@ -257,8 +257,8 @@ def grid_by_the_context_menu_keys(display, framed, saved):
     display.settle(0.3)
     shot(display, "f20-on-graph-style")
     menu = all_windows(display) - before
-    display.key("Return")
-    display.wait_for(lambda: not (menu & all_windows(display)), 10, "the Graph Style group's menu")
+    display.key("Right")
+    display.wait_for(lambda: not (menu & all_windows(display)), 10, "Right to open the Graph Style group's menu")
     screens.popup_rows(display, before, "f21-graph-style")
     for _ in range(6):
         display.key("Down")
