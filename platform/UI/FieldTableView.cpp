@@ -43,7 +43,7 @@ void FieldTableView::makeRow() {
         row.fields.push_back(std::move(field));
     }
     row.remove = std::make_shared<Button>();
-    row.remove->setTitle("−");
+    row.remove->setImageName("Minus");
     row.remove->setTarget(this);
     row.remove->setAction(kRemove);
     row.remove->setTag(index);
@@ -63,7 +63,7 @@ void FieldTableView::placeRows() {
         row.remove->setFrame({0, y + 2, kButtonWidth, kRowHeight - 4});
         row.remove->setHidden(!shown);
         for (size_t c = 0; c < row.fields.size(); ++c) {
-            row.fields[c]->setFrame({kButtonWidth + 4 + double(c) * cellWidth, y + 1, cellWidth - 2, kRowHeight - 2});
+            row.fields[c]->setFrame({kButtonWidth + 4 + double(c) * cellWidth, y + 1, cellWidth - 4, kRowHeight - 2});
             row.fields[c]->setHidden(!shown);
         }
     }

@@ -52,7 +52,7 @@ std::shared_ptr<platform::TextField> title(const std::string& text, double x, do
 // Titles, the rows, the missing text and the note, from the top down.
 class MappingControl : public KRGrowingControl {
 public:
-    static constexpr double kWidth = 240;
+    static constexpr double kWidth = 228;
 
     MappingControl(KRTextInputController& missing, std::function<std::vector<std::string>()> problems)
         : missing_(std::make_shared<platform::TextField>()), note_(std::make_shared<ProblemNote>(std::move(problems))) {
@@ -132,7 +132,7 @@ public:
         : MappingControl(table.missingValue(), [&table] { return table.lineProblems(); }),
           table_(table),
           list_(std::make_shared<VQViewList>()) {
-        addTitles({title("Interval", 20, 72), title("Ends", 94, 56), title("Text", 152, 46)});
+        addTitles({title("Interval", 20, 72), title("Ends", 94, 56), title("Text", 152, 36)});
         list_->setFrameSize(kWidth, 0);
         list_->setSpaceBetweenViews(0);
         setRows(list_);

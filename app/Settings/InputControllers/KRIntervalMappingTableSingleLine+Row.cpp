@@ -18,7 +18,7 @@
 
 namespace {
 // Narrow enough for the column list's panels.
-constexpr double kRowWidth = 240;
+constexpr double kRowWidth = 228;
 
 std::shared_ptr<platform::Button> buttonOf(platform::View& row, double x) {
     auto button = std::make_shared<platform::Button>();
@@ -48,12 +48,14 @@ KRIntervalMappingTableSingleLine::Ptr KRIntervalMappingTableSingleLine::template
     types->setFrame({94, 2, 56, 20});
     row.addSubview(types);
     line->type_->setPopUpMenu(types);
-    line->mapString_->setField(fieldOf(row, 152, 46));
+    line->mapString_->setField(fieldOf(row, 152, 36));
     line->sliderForEnd_ = std::make_shared<KRSliderPopUp>();
-    line->sliderForEnd_->setFrame({200, 2, KRSliderPopUp::kWidth, 20});
+    line->sliderForEnd_->setFrame({190, 2, KRSliderPopUp::kWidth, 20});
     row.addSubview(line->sliderForEnd_);
     line->minusButton_ = buttonOf(row, 2);
+    line->minusButton_->setImageName("Minus");
     line->plusButton_ = buttonOf(row, kRowWidth - 18);
+    line->plusButton_->setImageName("Plus");
     return line;
 }
 

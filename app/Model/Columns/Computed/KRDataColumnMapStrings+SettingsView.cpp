@@ -5,6 +5,7 @@
 #include "app/Model/CommandBase/KRMappingControls.h"
 #include "app/Model/CommandBase/KRSettingControls.h"
 #include "app/Model/Columns/Computed/KRDataColumnMapStrings.h"
+#include "app/Foundation/Utilities/Dependency/KRDocumentLink.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
 #include "app/Settings/InputControllers/KRIntervalMappingTable.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
@@ -12,7 +13,7 @@
 #include "platform/UI/TextField.h"
 
 namespace {
-constexpr double kWidth = 248, kLabelWidth = 80, kLine = 24, kMargin = 4;
+constexpr double kWidth = 240, kLabelWidth = 80, kLine = 24, kMargin = 4;
 }  // namespace
 
 void KRDataColumnMapStrings::loadSettingsView() {
@@ -73,6 +74,10 @@ void KRDataColumnMapStrings::placeSettings() {
 }
 
 void KRDataColumnMapStrings::settingsChanged(KRDependencyBase* supplier) {
+    // An edit of a table or of how it maps shows in the column's rows.
+    if (supplier && (supplier == table_.get() || supplier == intervals_.get() || supplier == method_.get() ||
+                     supplier == type_.get()))
+        if (KRDocumentLink* doc = document()) doc->dataColumnChanged(this);
     if (!settingsView_) return;
     // Another method shows other settings; lines added to the intervals grow the panel.
     if (supplier == method_.get()) showSettings();

@@ -13,6 +13,7 @@
 #include "app/Document/KRGraphListEntry.h"
 #include "app/Foundation/Views/KRExportFormats.h"
 #include "app/Model/CommandBase/KRMappingControls.h"
+#include "app/Model/CommandBase/KRSettingControls.h"
 #include "app/Model/Columns/Computed/KRComputedColumns.h"
 #include "app/Model/Columns/Computed/KRDataColumnMapStrings.h"
 #include "app/Model/Schemes/KRColorMapDiscrete.h"
@@ -275,6 +276,33 @@ TEST_F(DiscreteField, ADiscreteMapFromTheColourMapPopUpColoursTheFieldAtTheTyped
     for (int i = 0; i < 6; ++i) doc->undoManager()->undo();
     EXPECT_EQ(input.whichRampTagSelected(), KRColorMapInputController::kGray);
     EXPECT_EQ(exportedBands({{255, 0, 0}})[0], 0);
+}
+
+TEST_F(DiscreteField, AColourMapLineOffersItsRampsAndKeepsTheStoredChoice) {
+    const auto titles = [](platform::PopUpButton& popUp) {
+        Texts out;
+        for (int i = 0; i < popUp.numberOfItems(); ++i)
+            if (!popUp.menu()->itemAtIndex(i)->isSeparator()) out.push_back(popUp.menu()->itemAtIndex(i)->title());
+        return out;
+    };
+    // A setting whose owner gave it no pop-up: the four built-in ramps and the add item.
+    auto plain = std::make_shared<KRColorMapInputController>();
+    plain->setFromPropertyList(platform::PropertyList::integer(KRColorMapInputController::kRainbow));
+    auto* popUp = dynamic_cast<platform::PopUpButton*>(KRSettingControls::controlFor(plain.get()).get());
+    ASSERT_TRUE(popUp);
+    EXPECT_EQ(titles(*popUp), (Texts{"Gray", "Gray, Reversed", "Rainbow", "Rainbow, Reversed", "New Discrete Color Map"}));
+    EXPECT_EQ(popUp->selectedTag(), KRColorMapInputController::kRainbow);
+    EXPECT_EQ(plain->whichRampTagSelected(), KRColorMapInputController::kRainbow);
+    EXPECT_EQ(plain->howManyFixed(), 4);
+
+    // The field's line: its own pop-up, the document's maps listed in it as they come.
+    auto* fields = dynamic_cast<platform::PopUpButton*>(KRSettingControls::controlFor(&field->colorMap()).get());
+    ASSERT_TRUE(fields);
+    EXPECT_EQ(fields, field->colorMap().menu().get());
+    EXPECT_EQ(titles(*fields), (Texts{"Predefined Ramp", "New Discrete Color Map"}));
+    fields->userSelects(fields->indexOfItemWithTag(KRColorMapInputController::kAddDiscreteMap));
+    ASSERT_TRUE(field->colorMap().colorRamp());
+    EXPECT_EQ(titles(*fields), (Texts{"Predefined Ramp", field->colorMap().colorRamp()->name(), "New Discrete Color Map"}));
 }
 
 }  // namespace mapping_panels
