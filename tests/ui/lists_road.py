@@ -569,11 +569,12 @@ def table_rows(image, top):
 
 
 def typed_into(display, x, row, text):
+    """Text typed into the field crossing the row at x, taken by Return."""
     display.click(x, (row[0] + row[1]) // 2)
-    display.settle(0.4)
+    display.settle(0.3)
     display.type(text)
     display.key("Return")
-    display.settle(0.8)
+    display.settle(0.3)
 
 
 def saved_map(path):
