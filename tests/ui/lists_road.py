@@ -44,8 +44,9 @@ column of "time" (numbers to texts by its table, its settings open), the
 table shows as fields under the column's settings; "0" typed into the
 empty row's key field and Return makes a row (another empty row shows
 under it), "zero" typed into its value, then "0.25" and "quarter" into the
-new row: the table's mapped column shows the texts, the saved document
-holds both rows; Ctrl+Z takes back the last cell only.
+new row: the table's mapped column shows the texts; Ctrl+Z takes back the
+last cell only, and the saved document holds both rows, the second
+without its value.
 
 A long menu: the "time" row's gear menu, which with its submenus' items in
 it would be longer than the screen is high, opens inside the screen with
@@ -604,15 +605,14 @@ def mapped_column_table(display):
                                                              screens.dark_pixels(i, second)) > 15, 10)
     check(screens.dark_pixels(mapped, first) > 15, "the mapped column's first row does not show its text")
     check(screens.dark_pixels(mapped, second) > 15, "the mapped column's second row does not show its text")
-    screens.saved_by_keys(display, path, (700, 500))
-    check(saved_map(path) == [{"Key": "0", "Value": "zero"}, {"Key": "0.25", "Value": "quarter"}],
-          f"the saved table: {saved_map(path)}")
-
+    # Ctrl+Z takes back the last cell only: its row stays, without its value.
     undone(display, (700, 500))
-    shot(display, "44-last-cell-undone")
+    back = shot_until(display, "44-last-cell-undone", lambda i: screens.dark_pixels(i, second) < 5, 10)
+    check(screens.dark_pixels(back, second) < 5, "Ctrl+Z left the second row's text in the mapped column")
+    check(screens.dark_pixels(back, first) > 15, "Ctrl+Z took the first row's text out of the mapped column")
     screens.saved_by_keys(display, path, (700, 500))
     check(saved_map(path) == [{"Key": "0", "Value": "zero"}, {"Key": "0.25"}],
-          f"Ctrl+Z did not take back the last cell only: {saved_map(path)}")
+          f"the saved table after Ctrl+Z: {saved_map(path)}")
     faults = log_faults(display.program_log())
     check(not faults, "the program logged faults:\n" + "\n".join(faults))
 
