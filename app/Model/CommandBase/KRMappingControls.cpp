@@ -132,9 +132,14 @@ public:
         : MappingControl(table.missingValue(), [&table] { return table.lineProblems(); }),
           table_(table),
           list_(std::make_shared<VQViewList>()) {
-        addTitles({title("Interval", 20, 72), title("Ends", 94, 56), title("Text", 152, 36)});
+        addTitles({title("Interval", 38, 56), title("Ends", 96, 64), title("Text", 162, 40)});
         list_->setFrameSize(kWidth, 0);
+        // The lines' rows are laid out to the control's edges.
         list_->setSpaceBetweenViews(0);
+        list_->setSpaceToTheLeft(0);
+        list_->setSpaceToTheRight(0);
+        list_->setSpaceAboveViews(0);
+        list_->setSpaceBelowViews(0);
         setRows(list_);
         // The list comes from a template table, as a panel's outlet would.
         auto from = std::make_shared<KRIntervalMappingTable>();

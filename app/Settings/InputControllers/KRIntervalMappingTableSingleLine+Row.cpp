@@ -40,21 +40,22 @@ KRIntervalMappingTableSingleLine::Ptr KRIntervalMappingTableSingleLine::template
     line->view_ = std::make_shared<VQDragView>();
     platform::View& row = *line->view_;
     row.setFrameSize(kRowWidth, KRIntervalMappingTable::kLineHeight);
-    line->range_->setField(fieldOf(row, 20, 72));
+    line->range_->setField(fieldOf(row, 38, 56));
     auto types = std::make_shared<platform::PopUpButton>();
     // The menu shows the ends as a mathematician writes them.
     static const char* const kEnds[] = {"[a, b]", "[a, b)", "(a, b]", "(a, b)"};
     for (int tag = 1; tag <= 4; ++tag) types->addItemWithTitle(kEnds[tag - 1], tag);
-    types->setFrame({94, 2, 56, 20});
+    types->setFrame({96, 2, 64, 20});
     row.addSubview(types);
     line->type_->setPopUpMenu(types);
-    line->mapString_->setField(fieldOf(row, 152, 36));
+    line->mapString_->setField(fieldOf(row, 162, 40));
     line->sliderForEnd_ = std::make_shared<KRSliderPopUp>();
-    line->sliderForEnd_->setFrame({190, 2, KRSliderPopUp::kWidth, 20});
+    line->sliderForEnd_->setFrame({204, 2, KRSliderPopUp::kWidth, 20});
     row.addSubview(line->sliderForEnd_);
     line->minusButton_ = buttonOf(row, 2);
     line->minusButton_->setImageName("Minus");
-    line->plusButton_ = buttonOf(row, kRowWidth - 18);
+    // The buttons side by side at the row's start, where a narrow list keeps them in sight.
+    line->plusButton_ = buttonOf(row, 20);
     line->plusButton_->setImageName("Plus");
     return line;
 }
