@@ -1,5 +1,7 @@
 #include "app/Settings/InputControllers/KRImageView.h"
 
+#include <algorithm>
+
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/GraphicsContext/GraphicsPDFDocument.h"
 #include "platform/ImageIO/BitmapImage.h"
@@ -31,6 +33,40 @@ std::string KRImageView::toolTip() {
     KRImageViewTarget* t = imageTarget();
     std::optional<std::string> answer = t ? t->toolTipForView(*this) : std::nullopt;
     return answer ? *answer : toolTip_;
+}
+
+platform::GraphicsRect KRImageView::pictureRect() const {
+    constexpr double kFrame = 3;
+    if (!image_ || image_->size.x <= 0 || image_->size.y <= 0) return {0, 0, 0, 0};
+    const double w = width() - 2 * kFrame, h = height() - 2 * kFrame;
+    const double s = std::min({1.0, w / image_->size.x, h / image_->size.y});
+    const double pw = image_->size.x * s, ph = image_->size.y * s;
+    return {kFrame + (w - pw) / 2, kFrame + (h - ph) / 2, pw, ph};
+}
+
+void KRImageView::drawRect(platform::GraphicsContext& context, const platform::GraphicsRect&) {
+    context.saveGState();
+    context.setFillColor({1, 1, 1, 1});
+    context.fillRect(bounds());
+    context.beginPath();
+    context.addRect({0.5, 0.5, width() - 1, height() - 1});
+    context.setStrokeColor({0.6, 0.6, 0.6, 1});
+    context.setLineWidth(1);
+    context.strokePath();
+    const platform::GraphicsRect at = pictureRect();
+    if (image_ && at.width > 0 && at.height > 0) {
+        context.setInterpolationQuality(3);
+        if (image_->bitmap) {
+            if (isFlipped()) {
+                context.translateCTM(0, height());
+                context.scaleCTM(1, -1);
+            }
+            context.drawImage(*image_->bitmap, at);
+        } else if (image_->pdf) {
+            context.drawPDFPage(*image_->pdf, 0, at);
+        }
+    }
+    context.restoreGState();
 }
 
 std::shared_ptr<const KRShownImage> KRImageView::imageFromPasteboard(const platform::Pasteboard& pasteboard) {

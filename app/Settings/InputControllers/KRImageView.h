@@ -49,7 +49,10 @@ public:
     static constexpr const char* kPNGType = "Apple PNG pasteboard type";
 
     const std::shared_ptr<const KRShownImage>& image() const { return image_; }
-    void setImage(std::shared_ptr<const KRShownImage> image) { image_ = std::move(image); }
+    void setImage(std::shared_ptr<const KRShownImage> image) {
+        image_ = std::move(image);
+        setNeedsDisplay();
+    }
     bool isEditable() const { return editable_; }
     void setEditable(bool flag) { editable_ = flag; }
     const std::string& ownToolTip() const { return toolTip_; }
@@ -63,6 +66,10 @@ public:
     // One or two clicks on a well showing a picture; the well starts no drag.
     void mouseDown(const platform::Event& event) override;
     std::string toolTip();
+    // The picture fitted into the well (never enlarged), centred, inside a frame.
+    void drawRect(platform::GraphicsContext& context, const platform::GraphicsRect& dirty) override;
+    // Where the picture is drawn: fitted into the bounds less a 3-point frame, centred.
+    platform::GraphicsRect pictureRect() const;
 
     // A picture dropped on an editable well: it is shown and the action sent.
     unsigned draggingEntered(platform::DraggingInfo& info) override;
