@@ -6,6 +6,7 @@
 #include "app/Graphs/Commands/Images/KRAnchoredImageCommand.h"
 #include "app/Foundation/Utilities/Dependency/KRDocumentLink.h"
 #include "app/Foundation/Views/KRDrawingView.h"
+#include "app/Settings/InputControllers/KRImageView.h"
 #include "app/Settings/InputControllers/KRNumberInputController.h"
 #include "app/Settings/InputControllers/KRRangeInputController.h"
 #include "platform/UI/Event.h"
@@ -46,7 +47,9 @@ void KRAnchoredImageCommand::cropImage() {
     for (const char* key : kRanges) cropAtStart_.emplace_back(key, range(key).currentString());
     for (const char* key : kAnchors) cropAtStart_.emplace_back(key, number(key).stringValue());
     cropSheet_ = std::make_unique<KRImageCropSheet>(*this, "Crop and Alignment", w, h);
-    cropSheet_->begin(doc ? doc->window() : nullptr);
+    std::shared_ptr<platform::Window> parent = doc ? doc->window() : nullptr;
+    if (!parent && imageWell_) parent = imageWell_->window();
+    cropSheet_->begin(parent);
 }
 
 KRDrawingView* KRAnchoredImageCommand::cropSheetDrawing() {
