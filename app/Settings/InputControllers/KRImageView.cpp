@@ -1,6 +1,8 @@
 #include "app/Settings/InputControllers/KRImageView.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/GraphicsContext/GraphicsPDFDocument.h"
@@ -89,15 +91,41 @@ std::shared_ptr<const KRShownImage> KRImageView::imageFromPasteboard(const platf
     return nullptr;
 }
 
+std::shared_ptr<const KRShownImage> KRImageView::imageFromDroppedFile(const platform::Pasteboard& pasteboard) {
+    std::optional<std::vector<std::string>> names = pasteboard.stringArrayForType(kFileNamesType);
+    if (!names || names->empty()) return nullptr;
+    std::error_code error;
+    const uintmax_t size = std::filesystem::file_size(names->front(), error);
+    if (error || size == 0 || size > kLargestDroppedFile) return nullptr;
+    std::ifstream in(names->front(), std::ios::binary);
+    std::vector<uint8_t> bytes(size);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(size))) return nullptr;
+    auto image = std::make_shared<KRShownImage>();
+    if (bytes.size() >= 5 && std::equal(bytes.begin(), bytes.begin() + 5, "%PDF-")) {
+        image->pdf = platform::GraphicsPDFDocument::fromData(bytes);
+        if (!image->pdf) return nullptr;
+        const platform::GraphicsRect page = image->pdf->pageBounds(0);
+        image->size = _Point2D{page.width, page.height};
+        return image;
+    }
+    image->bitmap = platform::ImageIO::decode(bytes);
+    if (!image->bitmap) return nullptr;
+    image->size = _Point2D{image->bitmap->pointWidth(), image->bitmap->pointHeight()};
+    return image;
+}
+
 unsigned KRImageView::draggingEntered(platform::DraggingInfo& info) {
     if (!editable_ || !info.pasteboard) return platform::DragOperation::kNone;
-    return info.pasteboard->availableTypeFromArray({kPDFType, kTIFFType, kPNGType}) ? platform::DragOperation::kCopy
-                                                                                      : platform::DragOperation::kNone;
+    return info.pasteboard->availableTypeFromArray({kPDFType, kTIFFType, kPNGType, kFileNamesType})
+               ? platform::DragOperation::kCopy
+               : platform::DragOperation::kNone;
 }
 
 bool KRImageView::performDragOperation(platform::DraggingInfo& info) {
     if (!editable_ || !info.pasteboard) return false;
-    std::shared_ptr<const KRShownImage> dropped = imageFromPasteboard(*info.pasteboard);
+    std::shared_ptr<const KRShownImage> dropped = info.pasteboard->hasPayloadForType(kFileNamesType)
+                                                      ? imageFromDroppedFile(*info.pasteboard)
+                                                      : imageFromPasteboard(*info.pasteboard);
     if (!dropped) return false;
     image_ = std::move(dropped);
     sendAction();

@@ -47,6 +47,12 @@ public:
     static constexpr const char* kPDFType = "NSPDFPboardType";
     static constexpr const char* kTIFFType = "NSTIFFPboardType";
     static constexpr const char* kPNGType = "Apple PNG pasteboard type";
+    static constexpr const char* kFileNamesType = "NSFilenamesPboardType";
+    // Files larger than this are not read as pictures.
+    static constexpr uintmax_t kLargestDroppedFile = uintmax_t(1) << 30;
+
+    // Takes PDF, TIFF and PNG data and picture files dropped from other programs.
+    KRImageView() { registerForDraggedTypes({kFileNamesType, kPDFType, kTIFFType, kPNGType}); }
 
     const std::shared_ptr<const KRShownImage>& image() const { return image_; }
     void setImage(std::shared_ptr<const KRShownImage> image) {
@@ -76,6 +82,8 @@ public:
     bool performDragOperation(platform::DraggingInfo& info) override;
     // A bitmap or PDF read from PDF, TIFF or PNG data on the pasteboard; none when none can be read.
     static std::shared_ptr<const KRShownImage> imageFromPasteboard(const platform::Pasteboard& pasteboard);
+    // The first file named on the pasteboard read as a bitmap or a PDF; none when it cannot be.
+    static std::shared_ptr<const KRShownImage> imageFromDroppedFile(const platform::Pasteboard& pasteboard);
 
 private:
     KRImageViewTarget* imageTarget() const { return dynamic_cast<KRImageViewTarget*>(target()); }

@@ -5,6 +5,7 @@
 // the crop back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "app/Foundation/Views/KRDrawingView.h"
@@ -12,7 +13,9 @@
 #include "app/Settings/InputControllers/KRImageView.h"
 #include "platform/ImageIO/BitmapImage.h"
 #include "platform/ImageIO/ImageIO.h"
+#include "platform/Pasteboard/Pasteboard.h"
 #include "platform/UI/Button.h"
+#include "platform/UI/Dragging.h"
 #include "platform/UI/Event.h"
 #include "platform/UI/OpenPanel.h"
 #include "shared/Quartz/VQDrawingPathShapes.h"
@@ -151,4 +154,29 @@ TEST_F(SettingLine, CancelAndEscapePutTheCropBack) {
         expectCrop(image->croppingRectangle(), {0, 0, 1, 1});
         EXPECT_EQ(doc.undo.undoCount(), steps);
     }
+}
+
+TEST_F(SettingLine, APictureFileDroppedOnTheWellBecomesTheSetting) {
+    auto& well = *image->imageWell();
+    EXPECT_NE(std::find(well.registeredDraggedTypes().begin(), well.registeredDraggedTypes().end(),
+                        KRImageView::kFileNamesType),
+              well.registeredDraggedTypes().end());
+    auto pb = platform::Pasteboard::pasteboardWithName("well file drop");
+    platform::DraggingInfo info;
+    info.pasteboard = pb;
+    const fs::path picture = blueFile("wide.png", 60, 30);
+    const fs::path text = picture.parent_path() / "notes.txt";
+    std::ofstream(text) << "no picture";
+    // A file that is no picture is refused; a picture file is taken.
+    for (const auto& [file, taken] : {std::pair{text, false}, std::pair{picture, true}}) {
+        pb->declareTypes({KRImageView::kFileNamesType});
+        pb->setPropertyListForType(platform::PropertyList::array({platform::PropertyList::string(file.string())}),
+                                   KRImageView::kFileNamesType);
+        EXPECT_EQ(well.draggingEntered(info), platform::DragOperation::kCopy);
+        EXPECT_EQ(well.performDragOperation(info), taken) << file;
+    }
+    ASSERT_EQ(image->kind(), KRImageInputController::Kind::Bitmap);
+    EXPECT_EQ(image->uncroppedGraphicSize().x, 60);
+    EXPECT_EQ(doc.undo.undoCount(), 1u);
+    EXPECT_TRUE(button(2).isEnabled());
 }
