@@ -114,9 +114,9 @@ std::shared_ptr<platform::View> KRAnchoredImageCommand::insideToggleView() {
     if (!lines) return lines;
     auto inside = std::make_shared<platform::View>();
     inside->setFrame({0, 0, lines->width(), lines->height() + kPictureLineHeight});
-    // The lines keep to the foot, the picture's line to the top.
+    // Both keep to the top when the lines' tabs show a page of another height.
     lines->setFrameOrigin({0, 0});
-    lines->setAutoresizingMask(Mask::kMaxYMargin | Mask::kWidthSizable);
+    lines->setAutoresizingMask(Mask::kMinYMargin | Mask::kWidthSizable);
     inside->addSubview(lines);
     const double top = lines->height();
     if (!imageWell_) imageWell_ = std::make_shared<KRImageView>();

@@ -181,3 +181,22 @@ TEST_F(AnchoredCropSheet, TheSettingsAreaShowsThePictureLine) {
     image->cropSheet()->window()->sendEvent(Event::key(platform::KeyCode::kEscape));
     EXPECT_FALSE(image->cropSheetIsOpen());
 }
+
+TEST_F(AnchoredCropSheet, TheAlignmentPointFollowsThePointerInTheSheet) {
+    // At a graph coordinate the alignment lines show; "At the anchor" puts the vertical one at "X Anchor".
+    tag("Position", KRAnchoredImageCommand::kCoordinate);
+    tag("X Alignment", 10);
+    number("X Anchor", "10");
+    image->cropImage();
+    ASSERT_TRUE(image->cropSheetIsOpen());
+    // A press 3 points beside the line takes it; the anchor goes where the pointer is let go.
+    drag(at(13, 30), at(33, 30));
+    EXPECT_EQ(image->number("X Anchor").stringValue(), "33");
+    EXPECT_EQ(image->range("Crop X").currentString(), "-∞,∞");
+    const size_t steps = doc.undo.undoCount();
+    image->cropSheet()->window()->sendEvent(Event::key(platform::KeyCode::kReturn));
+    EXPECT_FALSE(image->cropSheetIsOpen());
+    EXPECT_EQ(doc.undo.undoCount(), steps + 1);
+    doc.undo.undo();
+    EXPECT_EQ(image->number("X Anchor").stringValue(), "10");
+}
