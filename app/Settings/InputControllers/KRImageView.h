@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/UI/Control.h"
 #include "platform/UI/Dragging.h"
@@ -51,8 +52,8 @@ public:
     // Files larger than this are not read as pictures.
     static constexpr uintmax_t kLargestDroppedFile = uintmax_t(1) << 30;
 
-    // Takes PDF, TIFF and PNG data and picture files dropped from other programs.
-    KRImageView() { registerForDraggedTypes({kFileNamesType, kPDFType, kTIFFType, kPNGType}); }
+    // An editable well takes PDF, TIFF and PNG data and picture files dropped from other programs.
+    KRImageView() { setEditable(true); }
 
     const std::shared_ptr<const KRShownImage>& image() const { return image_; }
     void setImage(std::shared_ptr<const KRShownImage> image) {
@@ -60,7 +61,11 @@ public:
         setNeedsDisplay();
     }
     bool isEditable() const { return editable_; }
-    void setEditable(bool flag) { editable_ = flag; }
+    void setEditable(bool flag) {
+        editable_ = flag;
+        registerForDraggedTypes(flag ? std::vector<std::string>{kFileNamesType, kPDFType, kTIFFType, kPNGType}
+                                     : std::vector<std::string>{});
+    }
     const std::string& ownToolTip() const { return toolTip_; }
     void setToolTip(std::string text) { toolTip_ = std::move(text); }
 

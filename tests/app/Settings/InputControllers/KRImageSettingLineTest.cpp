@@ -179,4 +179,7 @@ TEST_F(SettingLine, APictureFileDroppedOnTheWellBecomesTheSetting) {
     EXPECT_EQ(image->uncroppedGraphicSize().x, 60);
     EXPECT_EQ(doc.undo.undoCount(), 1u);
     EXPECT_TRUE(button(2).isEnabled());
+    // A well that is not editable is no drop target.
+    well.setEditable(false);
+    EXPECT_TRUE(well.registeredDraggedTypes().empty());
 }
