@@ -187,14 +187,16 @@ class Display:
         with open(path, "wb") as f:
             plistlib.dump(settings, f)
 
-    def launch(self, argv, cwd):
+    def launch(self, argv, cwd, stdin=None):
         self.keep_launch_preferences()
         self.log = open(os.path.join(self.folder, "program.log"), "w")
-        self.program = subprocess.Popen(["dbus-run-session", "--"] + argv, cwd=cwd, env=self.env,
+        self.program = subprocess.Popen(["dbus-run-session", "--"] + argv, cwd=cwd, env=self.env, stdin=stdin,
                                         stdout=self.log, stderr=subprocess.STDOUT, start_new_session=True)
 
-    def start(self, argv, cwd=None):
-        self.launch(argv, cwd)
+    def start(self, argv, cwd=None, stdin=None):
+        """Starts the program; `stdin` as subprocess takes it (PIPE: the
+        program's standard input is `self.program.stdin`)."""
+        self.launch(argv, cwd, stdin)
         # Under the sanitizers on a loaded machine the program has, rarely,
         # found no display on a server that answers our own clients. That is
         # told, with the server's state, and the program started once more;
@@ -208,7 +210,7 @@ class Display:
             print(f"the program found no display on {self.name} (server running: {self.server.poll() is None}, "
                   f"answering: {answers.returncode == 0} {answers.stdout.strip()}); started again", flush=True)
             print(open(os.path.join(self.folder, "xvfb.log")).read(), flush=True)
-            self.launch(argv, cwd)
+            self.launch(argv, cwd, stdin)
 
     def running(self):
         return self.program is not None and self.program.poll() is None

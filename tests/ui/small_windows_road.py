@@ -32,6 +32,14 @@ site does not answer, shows the alert that asks to write to support, which
 Return dismisses. Visit Forum opens the forum's page in the browser (a
 recorder registered as the desktop's handler of web addresses).
 
+Streaming debug window: a pre-release build (the bundle's creation date
+set) reads streamed commands on its standard input. "debug" opens the
+window "standard in/out": the received lines listed with their results, a
+command that fails shown in red; a focus on a column fills the list of its
+settings and lets its Column button reveal it (the column chosen in the
+document's list). Close hides the window; the next failing line opens it
+again.
+
     small_windows_road.py AMBREL [SHOTS_FOLDER]"""
 import json
 import os
@@ -50,6 +58,7 @@ from screens import (all_windows, changed_pixels, check, choose, command_rows, o
                      shot_until)
 from dataobj_road import HEADER_Y, Cells, column_x, save_columns  # noqa: E402
 from import_alert_road import choose_through_chooser  # noqa: E402
+from funclib_road import pre_release_bundle  # noqa: E402
 import variables_road as variables  # noqa: E402
 
 PROGRAM = screens.road_arguments()
@@ -435,8 +444,77 @@ def palette_picker(display):
     check(all(max(well_colour(undone, scheme, line)) < 60 for line in range(3)), "Ctrl+Z left the palette's colours")
 
 
+# The debug window (960 x 660), up from its bottom: its lists (left, top,
+# right, bottom) and the Column button's middle.
+RECEIVED = (12, 562, 474, 371)
+SETTINGS = (486, 562, 948, 371)
+COLUMN_BUTTON = (788, 612)
+# The document window's column list: the rows "#" and "Speed", down from the window's top.
+COLUMN_ROWS_TOP = 114
+
+
+def framed_blue(image, box):
+    """Pixels of the frame round a chosen row of the column list."""
+    x0, y0, x1, y1 = box
+    return int((np.abs(image[y0:y1, x0:x1].astype(int) - (44, 87, 255)).sum(axis=2) < 40).sum())
+
+
+def streaming_debug(display):
+    pre_release_bundle(display)
+    display.start([PROGRAM], cwd=display.folder, stdin=subprocess.PIPE)
+
+    def send(*lines):
+        display.program.stdin.write("".join(line + "\n" for line in lines).encode())
+        display.program.stdin.flush()
+
+    display.wait_window("Untitled")
+    display.settle(1.5)
+    send("new file", "debug")
+    debug = Window(display, display.wait_window("^standard in/out$", 20))
+    received = debug.box_up(*RECEIVED)
+    listed = shot_until(display, "d00-debug", lambda i: ink(i, received) > 100, seconds=20)
+    check(ink(listed, received) > 100, "the debug window lists no received lines")
+    check(screens.red(listed, received) < 20, "a command that worked is shown in red")
+
+    send("frobnicate")
+    failed = shot_until(display, "d01-failed", lambda i: screens.red(i, received) > 40, seconds=20)
+    check(screens.red(failed, received) > 40, "the failed line's result is not shown in red")
+
+    # A new column takes the focus: its settings listed, its Column button lit.
+    settings = debug.box_up(*SETTINGS)
+    button = debug.box_up(COLUMN_BUTTON[0] - 40, COLUMN_BUTTON[1] + 8, COLUMN_BUTTON[0] + 40, COLUMN_BUTTON[1] - 8)
+    check(ink(failed, settings) < 20, "the settings list shows rows before a column or command has the focus")
+    send("new data column Speed")
+    focused = shot_until(display, "d02-focused", lambda i: ink(i, settings) > 100, seconds=20)
+    check(ink(focused, settings) > 100, "a focus on a column lists none of its settings")
+    check(ink(focused, button) > ink(failed, button) + 20,
+          "the Column button does not light with a column in focus")
+
+    # The Column button brings the document's window over this one, the column chosen in its list.
+    debug.click_up(*COLUMN_BUTTON)
+    revealed = shot_until(display, "d03-revealed", lambda i: screens.changed_pixels(i, focused, received) > 2000, 10)
+    check(screens.changed_pixels(revealed, focused, received) > 2000,
+          "the Column button did not bring the document's window to the front")
+    document = Window(display, display.windows("Untitled")[0])
+    framed = [framed_blue(revealed, (document.x, document.y + top, document.x + 250, document.y + top + 26))
+              for top in (COLUMN_ROWS_TOP, COLUMN_ROWS_TOP + 26)]
+    check(framed[0] < 20 and framed[1] > 100, f"the column Speed is not the one chosen in the list ({framed})")
+
+    # Close hides it; a failing line shows it again.
+    send("debug")
+    display.settle(1.0)
+    debug.click_up(300, 60)
+    display.key("ctrl+w")
+    display.wait_for(lambda: not display.windows("^standard in/out$"), 10, "the debug window to close")
+    send("frobnicate again")
+    display.wait_window("^standard in/out$", 20)
+    shot(display, "d04-shown-again")
+    faults = screens.log_faults(display.program_log())
+    check(not faults, "the program logged faults:\n" + "\n".join(faults))
+
+
 def main():
-    screens.run_steps([scratch_pad, quick_look, community_account], lambda: Display(1400, 900))
+    screens.run_steps([scratch_pad, quick_look, community_account, streaming_debug], lambda: Display(1400, 900))
 
 
 if __name__ == "__main__":

@@ -17,6 +17,10 @@ xdotool), on the bundled CSV (columns "time" and "signal"):
 - Ctrl+Z takes the text column back out; the document saved through the
   save panel holds the expression column with its formula, between "time"
   and "signal", and no text column.
+- A binary column from the plus button's menu opens its settings (digits,
+  numbers or dates, the date display) in the column list; "2.5" typed into
+  its first cell and "2*3" into its second (a formula, worked out) give
+  its copied values, and Ctrl+Z takes the second back.
 
     table_menus_road.py AMBREL [SHOTS_FOLDER]"""
 import csv
@@ -47,7 +51,9 @@ FIRST_TITLE, SECOND_TITLE = 360, 430
 CELLS_BELOW_FIRST_ROW = 135
 # The Data menu's "Add Column" row: second from its end; its "Add Text Column".
 ADD_COLUMN_ROW, TEXT_COLUMN_ITEM = -2, 1
-EXPRESSION_ITEM = 2  # in the plus button's menu
+EXPRESSION_ITEM, BINARY_ITEM = 2, 5  # in the plus button's menu
+# The middles of the first two rows of cells, down from the content's top.
+FIRST_ROW, SECOND_ROW = 126, 145
 
 
 def measurements():
@@ -167,8 +173,61 @@ def table_menus(display):
     check(not faults, "the log tells of faults: " + " | ".join(faults[:5]))
 
 
+def type_into_cell(display, window, x, down, text):
+    display.xdotool("mousemove", "--sync", *window.at(x, down))
+    display.xdotool("click", "--repeat", "2", "--delay", "80", "1")
+    display.settle(0.5)
+    display.type(text)
+    display.key("Return")
+    display.settle(0.6)
+
+
+def copied_column(display, window, before):
+    """The numbers of the second column (title clicked, Ctrl+C), once the clipboard changed from `before`."""
+    display.key("Escape")  # the cell under the last one typed is being edited
+    display.settle(0.4)
+    display.click(*window.at(SECOND_TITLE, (TITLES[0] + TITLES[1]) // 2))
+    display.settle(0.6)
+    display.key("ctrl+c")
+    display.wait_for(lambda: clipboard(display) != before, 10, "the binary column copied")
+    return clipboard(display).split("\n")
+
+
+def binary_column(display):
+    display.start([PROGRAM, CSV], cwd=display.folder)
+    window = ModelWindow(display, display.wait_window("Untitled"))
+    display.settle(2.0)
+    opened, _ = shot(display, "20-opened")
+    titles = window.box(PANE_LEFT, TITLES[0], 960, TITLES[1])
+    menu_item_until(display, window.up(PLUS, BAR_MIDDLE), "21-plus-menu",
+                    lambda: changed_pixels(opened, shot(display, "21b-added")[0], titles) > 100,
+                    item=BINARY_ITEM, button=1)
+    # Its settings, opened by its row's triangle in the column list (the third row).
+    panel = (0, 190, PANE_LEFT - 2, 330)
+    listed, _ = shot(display, "22-listed")
+    display.click(14, 183)
+    settings = shot_until(display, "23-settings", lambda i: changed_pixels(listed, i, panel) > 1500)
+    check(changed_pixels(listed, settings, panel) > 1500, "the binary column's settings did not open")
+
+    type_into_cell(display, window, SECOND_TITLE, FIRST_ROW, "2.5")
+    type_into_cell(display, window, SECOND_TITLE, SECOND_ROW, "2*3")
+    shot(display, "24-typed")
+    lines = copied_column(display, window, clipboard(display))
+    check(lines[:2] == ["2.5", "6"], f"the binary column holds {lines[:3]}, not 2.5 and 6")
+    display.click(360, 400)
+    display.settle(0.5)
+    display.key("ctrl+z")
+    display.settle(1.0)
+    shot(display, "25-undone")
+    again = copied_column(display, window, "\n".join(lines))
+    check(again[:1] == ["2.5"] and (len(again) < 2 or again[1] == ""),
+          f"Ctrl+Z did not take the second cell back: {again[:3]}")
+    faults = log_faults(display.program_log())
+    check(not faults, "the log tells of faults: " + " | ".join(faults[:5]))
+
+
 def main():
-    screens.run_steps([table_menus], Display)
+    screens.run_steps([table_menus, binary_column], Display)
 
 
 if __name__ == "__main__":

@@ -95,7 +95,8 @@ void KRTextRowsView::drawRect(platform::GraphicsContext& context, const platform
         context.showText(row.text, *font, {left + 14, baseline});
         if (!row.detail.empty()) {
             const double after = left + 14 + platform::GraphicsContext::measureText(row.text, *font).width + 12;
-            context.setFillColor(Appearance::color(InterfaceColor::SecondaryText));
+            context.setFillColor(
+                Appearance::color(row.detailIsError ? InterfaceColor::ErrorText : InterfaceColor::SecondaryText));
             context.showText(row.detail, *font, {std::max(after, detailColumn_), baseline});
         }
     }

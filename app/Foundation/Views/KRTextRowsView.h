@@ -22,6 +22,8 @@ public:
         int depth = 0;
         enum class Disclosure { None, Closed, Open } disclosure = Disclosure::None;
         std::string text, detail;
+        // The second text in the error colour (a command that failed).
+        bool detailIsError = false;
     };
     static constexpr double kRowHeight = 20;
 

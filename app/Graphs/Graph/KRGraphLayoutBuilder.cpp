@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "app/Graphs/Commands/Base/Axes/KRAxisSettings.h"
+#include "app/Graphs/Commands/Base/Axes/KRSingleAxisCommand.h"
 #include "app/Graphs/Commands/KRLayoutAxis.h"
 #include "app/Graphs/Commands/Base/Axes/KRStyleSettingsGraph.h"
 #include "app/Graphs/Graph/DataDocumentDrawingGraph.h"
@@ -14,6 +16,24 @@ double roundAway(double v) { return std::round(v); }  // halves away from zero
 
 VQBoundingRange boundingOf(const VQContainerRange::Ptr& r) {
     return r && !r->isEmpty() ? VQBoundingRangeCreate(r->minV(), r->maxV()) : VQBoundingRangeCreateInvalid();
+}
+
+// How an x axis turns its labels: the main axis by its settings, a split
+// axis by its own. No turn when the user set the labels' room exactly.
+struct XLabelTurn {
+    double rotation = 0;
+    std::string prefix, suffix;
+};
+
+XLabelTurn turnOfXLabels(DataDrawingCommand* controller) {
+    if (auto* main = dynamic_cast<KRAxisSettings*>(controller))
+        return main->xLabelRoomIsExact() ? XLabelTurn{}
+                                         : XLabelTurn{main->xLabelRotation(), main->xPrefixString(), main->xSuffixString()};
+    if (auto* split = dynamic_cast<KRSingleAxisCommand*>(controller))
+        return split->xLabelRoomIsExact()
+                   ? XLabelTurn{}
+                   : XLabelTurn{split->xLabelRotation(), split->xPrefixString(), split->xSuffixString()};
+    return {};
 }
 }  // namespace
 
@@ -62,7 +82,11 @@ void KRGraphLayoutBuilder::measure() {
     yTwoLines_ = graph_.yLabelMultipleLines();
     m_.leftTN = graph_.tickAndNumberSpaceOnLeft();
     m_.leftTitle = graph_.titleSpaceOnLeft();
-    m_.belowTNRaw = std::max(graph_.tickAndNumberSpaceBelow(xTwoLines_), depthOfTurnedXLabels());
+    // Split x axes side by side carry their labels below the plot too.
+    double turned = depthOfTurnedXLabels(0, false);
+    if (L_.stackX)
+        for (int64_t i = 1; i <= nX_; ++i) turned = std::max(turned, depthOfTurnedXLabels(i, false));
+    m_.belowTNRaw = std::max(graph_.tickAndNumberSpaceBelow(xTwoLines_), turned);
     m_.aboveTN = graph_.tickAndNumberSpaceAbove();
     m_.belowTitleRaw = graph_.titleSpaceBelow();
     m_.plotTitle = graph_.titleSpace();
@@ -84,17 +108,27 @@ void KRGraphLayoutBuilder::measure() {
     L_.mirrorXTicks = L_.stackX && mirror;
 }
 
-double KRGraphLayoutBuilder::depthOfTurnedXLabels() const {
-    if (!main_ || !style_ || main_->xLabelRotation() == 0 || main_->xLabelRoomIsExact()) return 0;
-    KRLayoutAxis& x = xAxis(0);
-    if (!x.shouldDrawLabels() || L_.xRanges.empty()) return 0;
-    // The labels the axis would carry across the whole width: the plot's own
-    // width is not known before the room below it is.
-    const VQBoundingRange range = boundingOf(L_.xRanges[0]);
-    const VQAxis::Ptr ticks = x.computeTicksForRange(range, !xTwoLines_.empty() && xTwoLines_[0], W_);
+double KRGraphLayoutBuilder::depthOfTurnedXLabels(int64_t i, bool above) const {
+    if (!style_ || static_cast<size_t>(i) >= L_.xRanges.size()) return 0;
+    const XLabelTurn turn = turnOfXLabels(graph_.xAxisController(i));
+    if (turn.rotation == 0) return 0;
+    KRLayoutAxis& x = xAxis(i);
+    if (!x.shouldDrawLabels()) return 0;
+    // The labels the axis would carry across the whole width (its share of
+    // it beside other x axes): the plot's own width is not known before the
+    // room around it is.
+    double width = W_;
+    if (L_.stackX && nX_ > 0) {
+        double total = 1;
+        for (int64_t k = 1; k <= nX_; ++k) total += xAxis(k).relativeToMain();
+        width *= (i == 0 ? 1 : x.relativeToMain()) / total;
+    }
+    const VQBoundingRange range = boundingOf(L_.xRanges[static_cast<size_t>(i)]);
+    const bool twoLines = static_cast<size_t>(i) < xTwoLines_.size() && xTwoLines_[static_cast<size_t>(i)];
+    const VQAxis::Ptr ticks = x.computeTicksForRange(range, twoLines, width);
     if (!ticks) return 0;
-    return style_->depthOfTurnedXLabels(*ticks, x.axisLinear(), range, main_->xLabelRotation(),
-                                        main_->xPrefixString(), main_->xSuffixString(), x.shouldDrawTickMarks());
+    return style_->depthOfTurnedXLabels(*ticks, x.axisLinear(), range, turn.rotation, turn.prefix, turn.suffix,
+                                        x.shouldDrawTickMarks(), above);
 }
 
 void KRGraphLayoutBuilder::padBox() {
@@ -205,7 +239,7 @@ void KRGraphLayoutBuilder::placeXAxesUp() {
         std::vector<double> ts(n, 0);
         double sumA = 0;
         for (int64_t i = 1; i <= nX_; ++i) {
-            double tn = px_.snap(graph_.tickAndNumberSpaceAboveAxis(i));
+            double tn = px_.snap(std::max(graph_.tickAndNumberSpaceAboveAxis(i), depthOfTurnedXLabels(i, true)));
             const double title = px_.snap(graph_.titleSpaceAbove(i));
             if (tn == 0 && title != 0) tn = 0.4 * numberFontSize();
             tnAbove_[static_cast<size_t>(i)] = tn;

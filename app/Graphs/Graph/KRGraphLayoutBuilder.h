@@ -52,9 +52,10 @@ private:
         bool yLabelsOnRight = false;
     };
     void measure();
-    // The room below the main x axis that its turned labels take, tick
-    // marks included; 0 for level labels or a room the user set exactly.
-    double depthOfTurnedXLabels() const;
+    // The room below x axis i (above it for a split axis drawn on top) that
+    // its turned labels take, tick marks included; 0 for level labels or a
+    // room the user set exactly.
+    double depthOfTurnedXLabels(int64_t i, bool above) const;
     void padBox();
     void placeRegion();
     void placeYAxesAcross();

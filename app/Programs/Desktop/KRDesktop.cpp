@@ -965,6 +965,7 @@ void KRDesktop::start(VQAmbrelApp& app, platform::RunLoop& loop, const std::vect
     platform::ScreenPresenter& screen = KRDesktopPresenter::startScreenPresenter(std::move(handlers));
     KRImportSpecialScreen::install();
     KRFunctionLibraryWindow::install();
+    KRDesktopSmallWindows::install();
     KRDesktopCloud::installCloudWindows(app);
     graphAreaTimer = loop.scheduleTimer(std::chrono::milliseconds(15), [] {
         for (auto& [shown, host] : graphAreas()) host->follow();

@@ -3,8 +3,12 @@
 #include "app/Foundation/Utilities/Community/KRCommunityWindow.h"
 #include "app/Foundation/Utilities/KRAmbrelScratch.h"
 #include "app/Programs/Desktop/KRDesktopPresenter.h"
+#include "app/Programs/Desktop/KRDesktopServices.h"
+#include "app/Services/Streaming/KRStreamingDebugWindow.h"
 #include "app/Windows/Application/VQAmbrelApp.h"
 #include "app/Windows/Application/VQQuickLook.h"
+#include "app/Windows/DocumentController/MBDocumentController.h"
+#include "app/Windows/DocumentWindow/DataDocument.h"
 #include "platform/Screen/ScreenPresenter.h"
 #include "platform/UI/View.h"
 
@@ -52,7 +56,7 @@ bool KRDesktopSmallWindows::perform(VQAmbrelApp& app, const std::string& action,
         KRCommunityWindow::shared().close();
         return true;
     }
-    return false;
+    return KRStreamingDebugWindow::closeShownIn(keyWindow);
 }
 
 std::optional<bool> KRDesktopSmallWindows::validate(VQAmbrelApp& app, const std::string& action) {
@@ -65,4 +69,14 @@ void KRDesktopSmallWindows::close(VQAmbrelApp& app) {
     if (const std::shared_ptr<platform::Window>& pad = app.scratch().panel(); pad && !pad->isClosed()) pad->close();
     if (VQQuickLook* preview = app.quickLook(); preview && preview->isOpen()) preview->toggleQuickLook(nullptr);
     KRCommunityWindow::shared().close();
+}
+
+void KRDesktopSmallWindows::install() {
+    // A streaming engine's File button: the focused document's window in front, as its key document.
+    KRStreamingDebugWindow::setDocumentRevealer([](AmbrelDocument& document) {
+        if (DataDocument* shown = KRDesktopServices::documentWindowOf(&document)) {
+            shown->window()->orderFront();
+            MBDocumentController::sharedDocumentController().documentBecameKey(&document);
+        }
+    });
 }

@@ -25,4 +25,6 @@ public:
     static std::optional<bool> validate(VQAmbrelApp& app, const std::string& action);
     // Takes them off the display.
     static void close(VQAmbrelApp& app);
+    // What the small windows need of the desktop, once at its start.
+    static void install();
 };

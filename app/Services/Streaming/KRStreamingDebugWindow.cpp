@@ -10,6 +10,7 @@
 #include "app/Model/CommandBase/DataDocumentDrawing.h"
 #include "app/Services/Streaming/KRStreamingCommunication.h"
 #include "app/Services/Streaming/KRStreamingSettings.h"
+#include "platform/UI/View.h"
 #include "app/Model/Variables/KRVariable.h"
 #include "app/Model/Variables/Kinds/KRParameterSlider.h"
 #include "app/Model/Variables/Kinds/KRParameterValue.h"
@@ -32,20 +33,35 @@ const char* KRStreamingDebugWindow::kStreamingInformation =
     "below. overwrite LIST and append LIST read the lines that follow, up to a line *end*, into the named\n"
     "columns; after \"stream on\" the columns fill while the data arrive. Lines beginning with # are comments.";
 
-KRStreamingDebugWindow::KRStreamingDebugWindow(KRStreamingCommunication& engine) : engine_(engine) {}
+KRStreamingDebugWindow::KRStreamingDebugWindow(KRStreamingCommunication& engine) : engine_(engine) {
+    live().push_back(this);
+}
 
 void KRStreamingDebugWindow::show() {
     if (help_.empty()) help_ = kStreamingInformation;
     title_ = engine_.nameOfCommunication();
-    visible_ = true;
+    if (!window_ || window_->isClosed()) layOut();
+    window_->setTitle(title_);
+    window_->orderFront();
     ++broughtToFront_;
     engine_.focusChanged();
+    for (Table table : {Table::CommandList, Table::AvailableCommands, Table::CurrentKeys, Table::CurrentOutput})
+        refreshList(table);
 }
 
 void KRStreamingDebugWindow::setEnabled(Button button, bool enabled) {
     if (enabled_[size_t(button)] == enabled) return;
     enabled_[size_t(button)] = enabled;
     ++buttonWrites_;
+    refreshButtons();
+}
+
+void KRStreamingDebugWindow::performAction(const std::string& action, platform::ActionSender&) {
+    if (action == "revealFile:") revealFile();
+    else if (action == "revealGraph:") revealGraph();
+    else if (action == "revealCommand:") revealCommand();
+    else if (action == "revealColumn:") revealColumn();
+    else if (action == "revealVariable:") revealVariable();
 }
 
 // ---- tables ----
@@ -53,6 +69,7 @@ void KRStreamingDebugWindow::setEnabled(Button button, bool enabled) {
 void KRStreamingDebugWindow::reload(Table table, bool rowCountChanged) {
     if (rowCountChanged) ++rowCountChanges_[size_t(table)];
     ++reloads_[size_t(table)];
+    refreshList(table);
 }
 
 void KRStreamingDebugWindow::commandListChanged() {
@@ -155,9 +172,22 @@ std::string KRStreamingDebugWindow::outputValue(const std::string& name) {
 
 // ---- reveal ----
 
+namespace {
+
+std::function<void(AmbrelDocument&)>& documentRevealer() {
+    static std::function<void(AmbrelDocument&)> revealer;
+    return revealer;
+}
+
+}  // namespace
+
+void KRStreamingDebugWindow::setDocumentRevealer(std::function<void(AmbrelDocument&)> revealer) {
+    documentRevealer() = std::move(revealer);
+}
+
 void KRStreamingDebugWindow::revealFile() {
-    // Documents have no window of their own in this program: there is
-    // nothing to bring to the front.
+    AmbrelDocument* document = engine_.currentFile();
+    if (document && documentRevealer()) documentRevealer()(*document);
 }
 
 void KRStreamingDebugWindow::revealGraph() {

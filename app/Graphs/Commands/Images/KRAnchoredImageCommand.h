@@ -264,6 +264,12 @@ public:
     double yOffsetFromTop() const;
     // Where the graphic lies in the drawing; all zero when it cannot be placed.
     VQRect positionOfGraphicFor(const VQ1DAdezDrawingInfo& info) const;
+    // Whether there is a graphic to place: an image read, a QR text, another graph.
+    bool hasGraphicToPlace() const;
+    // The first number, point or range its position and graphic use whose
+    // text cannot be read (the graphic is then left out or stands at the
+    // default); none when all can be.
+    std::optional<std::string> unreadableSetting() const;
     double spaceForXAxis() const override;
     double spaceForYAxis() const override;
     double spaceForPlotTitle() const override;

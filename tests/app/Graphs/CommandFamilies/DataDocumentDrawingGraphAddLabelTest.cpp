@@ -99,12 +99,11 @@ TEST_F(AddActionFixture, ANewSeriesTakesTheNextNumberedColourAndMarker) {
     };
     // The fixture's own points command is the first series, stored black with circles.
     const int32_t black = colorOf(*command, "Point Color");
-    EXPECT_TRUE(black < KRSeriesStyle::kFirstLineColor ||
-                black >= KRSeriesStyle::kFirstLineColor + KRSeriesStyle::kLineColors);
+    EXPECT_FALSE(KRSeriesStyle::kLineColors.holds(black));
     auto second = graph->addCommandForAction("addScatter:");
     ASSERT_TRUE(second);
-    EXPECT_EQ(colorOf(*second, "Point Color"), KRSeriesStyle::kFirstLineColor);
-    EXPECT_EQ(colorOf(*second, "Error Color"), KRSeriesStyle::kFirstLineColor);
+    EXPECT_EQ(colorOf(*second, "Point Color"), KRSeriesStyle::kLineColors.first);
+    EXPECT_EQ(colorOf(*second, "Error Color"), KRSeriesStyle::kLineColors.first);
     EXPECT_EQ(markerOf(*second), 6);  // a box after the circles
     EXPECT_EQ(colorOf(*command, "Point Color"), black) << "the first series keeps its colour";
     // The drawn colour is the style sheet's "Color 1".
@@ -115,27 +114,30 @@ TEST_F(AddActionFixture, ANewSeriesTakesTheNextNumberedColourAndMarker) {
     auto plot = graph->addCommandForAction("addPlot:");
     ASSERT_TRUE(plot);
     auto* line = dynamic_cast<KRLineStyleInputController*>(plot->objectWithName("Line Style"));
-    EXPECT_EQ(line->lineColorController()->colorType(), KRSeriesStyle::kFirstLineColor + 1);
-    EXPECT_EQ(colorOf(*plot, "Error Color"), KRSeriesStyle::kFirstLineColor + 1);
+    EXPECT_EQ(line->lineColorController()->colorType(), KRSeriesStyle::kLineColors.first + 1);
+    EXPECT_EQ(colorOf(*plot, "Error Color"), KRSeriesStyle::kLineColors.first + 1);
     EXPECT_EQ(markerOf(*plot), 1);
 
     // A colour the user set on a series is in use and passed over.
     dynamic_cast<KRColorSelectorController*>(command->objectWithName("Point Color"))
-        ->setColorTypeRecordUndo(KRSeriesStyle::kFirstLineColor + 2, false);
+        ->setColorTypeRecordUndo(KRSeriesStyle::kLineColors.first + 2, false);
     auto fourth = graph->addCommandForAction("addScatter:");
     ASSERT_TRUE(fourth);
-    EXPECT_EQ(colorOf(*fourth, "Point Color"), KRSeriesStyle::kFirstLineColor + 3);
+    EXPECT_EQ(colorOf(*fourth, "Point Color"), KRSeriesStyle::kLineColors.first + 3);
 }
 
 TEST(SeriesStyle, TheNextColourAndMarker) {
     using namespace KRSeriesStyle;
-    const int32_t c1 = kFirstLineColor;
-    EXPECT_EQ(nextLineColor({}, 1), c1);
-    EXPECT_EQ(nextLineColor({c1, c1 + 2}, 2), c1 + 1);
-    std::set<int32_t> all;
-    for (int32_t k = 0; k < kLineColors; ++k) all.insert(c1 + k);
-    EXPECT_EQ(nextLineColor(all, 7), c1) << "all taken: round again";
-    EXPECT_EQ(nextLineColor(all, 8), c1 + 1);
+    for (const Palette& p : {kLineColors, kFillColors}) {
+        const int32_t c1 = p.first;
+        EXPECT_EQ(nextColor(p, {}, 1), c1);
+        EXPECT_EQ(nextColor(p, {c1, c1 + 2}, 2), c1 + 1);
+        EXPECT_EQ(nextColor(p, {c1 - 1, c1 + p.count}, 1), c1) << "entries off the palette are not in its way";
+        std::set<int32_t> all;
+        for (int32_t k = 0; k < p.count; ++k) all.insert(c1 + k);
+        EXPECT_EQ(nextColor(p, all, 7), c1) << "all taken: round again";
+        EXPECT_EQ(nextColor(p, all, 8), c1 + 1);
+    }
     EXPECT_EQ(markerForSeries(0), 2);
     EXPECT_EQ(markerForSeries(1), 6);
     EXPECT_EQ(markerForSeries(7), 2);

@@ -10,6 +10,7 @@
 #include "app/Graphs/Graph/DataDocumentDrawingGraph.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
 #include "app/Settings/InputControllers/KRNumberInputController.h"
+#include "app/Settings/InputControllers/KRRotationInputController.h"
 #include "tests/app/Graphs/Graph/CartesianTestSupport.h"
 
 namespace {
@@ -311,4 +312,62 @@ TEST(DataDocumentDrawingGraphPrepare, RegisteredSplitAxesAreLaidOut) {
     ASSERT_TRUE(layout->drawingInfo(1, 1));
     EXPECT_FALSE(layout->drawingInfo(1, 1)->xIsEmpty());
 }
+
+// Turned labels of a real split x axis get room as the main axis's do:
+// below the plot when the split axes stand side by side (as much as the
+// main axis's labels would take, turned the same way), above it when they
+// are joined on top of the plot.
+TEST(DataDocumentDrawingGraphPrepare, TurnedLabelsOfSplitXAxesGetRoom) {
+    auto rotation = [](DataDrawingCommand& axis) {
+        return dynamic_cast<KRRotationInputController*>(axis.objectWithName("X Label Rotation"));
+    };
+    struct Turns {
+        double main, split;
+    };
+    // The plotting area with the main and the split x axis turned so; both
+    // carry the same labels, long numbers.
+    auto regionWith = [&](Turns turns, bool joined, std::shared_ptr<KRGraphLayout>* kept = nullptr) {
+        PrepareFixture f;
+        auto split = f.graph->addSplitXAxis();
+        EXPECT_TRUE(split);
+        if (!split) return VQRect{};
+        static_cast<KRMenuInputController*>(split->objectWithName("Pad X Range"))
+            ->setTagRecordUndo(KRAxisSettings::kPadNone, false);  // as the main axis
+        if (joined)
+            static_cast<KRMenuInputController*>(
+                f.graph->canvasSettingsCommandForGraph()->objectWithName("Stacking Choice"))
+                ->setTagRecordUndo(4, false);
+        EXPECT_EQ(f.graph->xAxisStacked(), !joined);
+        f.command(VQBoundingRangeCreate(0, 9000000), VQBoundingRangeCreate(0, 100));
+        auto other = f.command(VQBoundingRangeCreate(0, 9000000), VQBoundingRangeCreate(0, 100));
+        f.graph->updateAxisSelectors();
+        other->moveToXAxisYAxisRecordUndo(1, 0, false);
+        rotation(*f.graph->mainAxisCommand())->setAngleRecordUndo(turns.main, false);
+        rotation(*split)->setAngleRecordUndo(turns.split, false);
+        auto layout = f.prepare(500, 400);
+        EXPECT_TRUE(layout && layout->valid);
+        if (!layout || !layout->valid) return VQRect{};
+        if (kept) *kept = layout;
+        return *layout->graphRegion;
+    };
+    for (double angle : {45.0, -90.0}) {
+        SCOPED_TRACE(angle);
+        // Side by side: the room below.
+        const VQRect level = regionWith({0, 0}, false);
+        const VQRect splitTurned = regionWith({0, angle}, false);
+        const VQRect mainTurned = regionWith({angle, 0}, false);
+        EXPECT_GT(mainTurned.y, level.y + 10) << "the main axis's turned labels take more room than level ones";
+        EXPECT_DOUBLE_EQ(splitTurned.y, mainTurned.y);
+        // Joined: the split axis on top, its labels above it.
+        std::shared_ptr<KRGraphLayout> flat, turned;
+        const VQRect joinedLevel = regionWith({0, 0}, true, &flat);
+        const VQRect joinedTurned = regionWith({0, angle}, true, &turned);
+        EXPECT_DOUBLE_EQ(joinedTurned.y, joinedLevel.y) << "nothing changes below the plot";
+        EXPECT_LT(joinedTurned.y + joinedTurned.height, joinedLevel.y + joinedLevel.height - 10)
+            << "the plot gives way at the top";
+        ASSERT_TRUE(flat && turned);
+        EXPECT_GT(turned->tickMarkAndNumberSpaceAbove, flat->tickMarkAndNumberSpaceAbove + 10);
+    }
+}
+
 }  // namespace

@@ -45,6 +45,33 @@ TEST_F(Fixture, OnlyEchoReachesTheOutputAndEveryLineIsRecorded) {
               KRStreamingDebugWindow::TextColor::Control);
 }
 
+TEST_F(Fixture, TheDebugWindowListsTheLinesAndHidesOnClose) {
+    send("echo one\nnonsense here\n");
+    KRStreamingDebugWindow* debug = engine->debugWindow();
+    ASSERT_NE(debug, nullptr);
+    ASSERT_NE(debug->window(), nullptr);
+    EXPECT_TRUE(debug->isVisible());
+    EXPECT_EQ(debug->window()->title(), engine->nameOfCommunication());
+    using Table = KRStreamingDebugWindow::Table;
+    const std::vector<KRTextRowsView::Row> rows = debug->shownRows(Table::CommandList);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].text, "echo one");
+    EXPECT_EQ(rows[0].detail, "sent to output stream");
+    EXPECT_FALSE(rows[0].detailIsError);
+    EXPECT_TRUE(rows[1].detailIsError);
+    EXPECT_FALSE(debug->shownRows(Table::AvailableCommands).empty());
+    // The user's Close hides it and keeps it; the next failure shows the same window again.
+    const platform::Window* shownIn = debug->window().get();
+    EXPECT_FALSE(KRStreamingDebugWindow::closeShownIn(nullptr));
+    EXPECT_TRUE(KRStreamingDebugWindow::closeShownIn(shownIn));
+    EXPECT_FALSE(debug->isVisible());
+    EXPECT_FALSE(KRStreamingDebugWindow::closeShownIn(shownIn));
+    send("nonsense again\n");
+    EXPECT_TRUE(debug->isVisible());
+    EXPECT_EQ(debug->window().get(), shownIn);
+    EXPECT_EQ(debug->shownRows(Table::CommandList).size(), 3u);
+}
+
 TEST_F(Fixture, ClearUndoAndShowKeepTheirTextsWithoutADocument) {
     EXPECT_EQ(resultOf("clear undo"), "cleared the undo stack.");
     EXPECT_EQ(resultOf("show definitions"), "showed definitions");

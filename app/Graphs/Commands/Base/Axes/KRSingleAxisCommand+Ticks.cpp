@@ -139,6 +139,8 @@ double KRSingleAxisCommand::spaceForYNumbersForTag(int32_t tag, double f) {
     return KRAxisSettings::yNumberRoomForTag(tag, f);
 }
 
+bool KRSingleAxisCommand::xLabelRoomIsExact() const { return labelHeight_ && labelHeight_->whichTagSelected() == 10; }
+
 double KRSingleAxisCommand::spaceForXNumbers(bool twoLines) const {
     if (!labelHeight_) return 0;
     if (labelHeight_->whichTagSelected() == 10) {

@@ -150,6 +150,8 @@ public:
     double labelRotation() const;
     double xLabelRotation() const { return labelRotation(); }
     double yLabelRotation() const { return labelRotation(); }
+    // Whether the user set the room of an x axis's labels exactly.
+    bool xLabelRoomIsExact() const;
     std::string prefixString() const;
     std::string suffixString() const;
     std::string xPrefixString() const { return prefixString(); }

@@ -86,23 +86,29 @@ double KRStyleSettingsGraph::tickLengthForLabels(bool drawTicks) const {
 
 double KRStyleSettingsGraph::depthOfTurnedXLabels(const VQAxis& axis, bool linear, const VQBoundingRange& range,
                                                   double rotation, const std::string& prefix,
-                                                  const std::string& suffix, bool drawTicks) const {
+                                                  const std::string& suffix, bool drawTicks, bool above) const {
     const VQDrawingStyleFont::Ptr font = axisFontStyle();
     if (rotation == 0 || !font || invisible(font) || KRAxisLabelText::dateLines(axis)) return 0;
     KRAxisLabelText labels(axis, linear, range, decimalSeparator(), thousandsSeparator());
-    const int32_t v = std::fabs(rotation) == 90 ? 1 : 0;
-    double lowest = 0;
+    // Anchored as calculateXAxis anchors them: below the axis a label hangs
+    // from its line, above it stands on it.
+    const bool right = (!above && rotation > 0) || (above && rotation < 0);
+    const int32_t v = std::fabs(rotation) == 90 ? 1 : (above ? 2 : 0);
+    double farthest = 0;
     for (size_t i = 0; i < labels.count(); ++i) {
         if (!labels.shown(i)) continue;
-        const auto node = labelNode(labels.fullText(i, prefix, suffix), {0, 0}, font, nullptr, rotation > 0 ? 1 : 0,
-                                    v, rotation * kDegrees);
-        if (node) lowest = std::max(lowest, -node->boundingRectangle().y);
+        const auto node = labelNode(labels.fullText(i, prefix, suffix), {0, 0}, font, nullptr, right ? 1 : 0, v,
+                                    rotation * kDegrees);
+        if (!node) continue;
+        const VQRect box = node->boundingRectangle();
+        farthest = std::max(farthest, above ? box.y + box.height : -box.y);
     }
-    if (lowest == 0) return 0;
+    if (farthest == 0) return 0;
     // The label line's distance from the axis, as calculateXAxis sets it.
     const double c = font->capHeight();
     const bool clear = drawTicks && !ticksAreInside();
-    return (clear ? 0.3 * c + tickLengthForLabels(true) : 0.6 * c) + lowest;
+    if (above) return 0.2 * c + (clear ? tickLengthForLabels(true) : 0) + farthest;
+    return (clear ? 0.3 * c + tickLengthForLabels(true) : 0.6 * c) + farthest;
 }
 
 DataDrawingCommand* KRStyleSettingsGraph::canvasDelegate() const {

@@ -180,10 +180,11 @@ public:
     // The tick length the label operations keep clear of.
     double tickLengthForLabels(bool drawTicks) const;
     // How far below the axis line the x labels reach when drawn turned by
-    // `rotation` degrees (as calculateXAxis places them below the axis),
-    // the tick marks included; 0 for level labels or none.
+    // `rotation` degrees (as calculateXAxis places them below the axis, or
+    // above it for `above`), the tick marks included; 0 for level labels or none.
     double depthOfTurnedXLabels(const VQAxis& axis, bool linear, const VQBoundingRange& range, double rotation,
-                                const std::string& prefix, const std::string& suffix, bool drawTicks) const;
+                                const std::string& prefix, const std::string& suffix, bool drawTicks,
+                                bool above = false) const;
     // The hit-rectangle delegate of the "Change X Space" and "Change Y Space" regions.
     DataDrawingCommand* canvasDelegate() const;
 
