@@ -10,7 +10,9 @@ right) is typed: the well shows its thumbnail and the graph the whole
 picture. Crop… opens the crop sheet over the document's window; a drag
 across the top left quadrant spans a crop, and a drag of that crop's right
 edge narrows it. OK closes the sheet; the graph then shows red only, and
-Edit › Undo brings the whole picture back.
+Edit › Undo brings the whole picture back. A picture file dragged from
+another program (a small GTK 4 drag source, as a file manager offers
+files) and dropped on the well becomes the picture the graph shows.
 
     image_crop_road.py AMBREL [SHOTS_FOLDER]"""
 import os
@@ -24,6 +26,7 @@ from display import Display  # noqa: E402
 import screens  # noqa: E402
 from screens import (all_windows, check, choose, command_rows, shot, shot_until, thumbnails,  # noqa: E402
                      wait_new_window)
+from input_road import drag_from_source, start_drag_source, stop  # noqa: E402
 
 PROGRAM = screens.road_arguments()
 CSV = os.path.join(os.getcwd(), "examples", "measurements.csv")
@@ -34,6 +37,7 @@ CSV = os.path.join(os.getcwd(), "examples", "measurements.csv")
 GRAPHIC_ROW = 21
 SIDE = 200
 COLOURS = {"red": (230, 20, 20), "green": (20, 200, 20), "blue": (20, 20, 230), "yellow": (240, 200, 0)}
+MAGENTA = (200, 0, 200)
 # The crop sheet's layout (from its window's top left): the crop view 12
 # points in, 360 x 240 for a picture this size, the picture centred in it;
 # the OK button at the bottom right.
@@ -135,6 +139,22 @@ def road(display):
     undone = shot_until(display, "i09-undone", lambda i: min(colour_counts(i, graph_box).values()) > 2000)
     counts = colour_counts(undone, graph_box)
     check(min(counts.values()) > 2000, f"undo did not bring the whole picture back: {counts}")
+
+    # Another picture file dropped on the well.
+    dropped = os.path.join(work, "magenta.png")
+    Image.new("RGB", (120, 80), MAGENTA).save(dropped)
+    source = start_drag_source(display, [dropped])
+    try:
+        drag_from_source(display, ((well[0] + well[2]) // 2, (well[1] + well[3]) // 2))
+
+        def magenta(image):
+            x0, y0, x1, y1 = graph_box
+            return int((np.abs(image[y0:y1, x0:x1].astype(int) - np.array(MAGENTA)).sum(axis=2) < 30).sum())
+        taken = shot_until(display, "i10-file-dropped-on-well", lambda i: magenta(i) > 5000)
+        check(magenta(taken) > 5000, "the picture file dropped on the well is not the graph's picture")
+        check(colour_counts(taken, graph_box)["red"] < 50, "the graph still shows the earlier picture")
+    finally:
+        stop(source)
 
 
 def main():

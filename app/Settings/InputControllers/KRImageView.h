@@ -84,6 +84,8 @@ public:
 
     // A picture dropped on an editable well: it is shown and the action sent.
     unsigned draggingEntered(platform::DraggingInfo& info) override;
+    // The same answer while the drag goes on over the well.
+    unsigned draggingUpdated(platform::DraggingInfo& info) override { return draggingEntered(info); }
     bool performDragOperation(platform::DraggingInfo& info) override;
     // A bitmap or PDF read from PDF, TIFF or PNG data on the pasteboard; none when none can be read.
     static std::shared_ptr<const KRShownImage> imageFromPasteboard(const platform::Pasteboard& pasteboard);

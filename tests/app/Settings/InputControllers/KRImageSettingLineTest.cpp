@@ -173,6 +173,7 @@ TEST_F(SettingLine, APictureFileDroppedOnTheWellBecomesTheSetting) {
         pb->setPropertyListForType(platform::PropertyList::array({platform::PropertyList::string(file.string())}),
                                    KRImageView::kFileNamesType);
         EXPECT_EQ(well.draggingEntered(info), platform::DragOperation::kCopy);
+        EXPECT_EQ(well.draggingUpdated(info), platform::DragOperation::kCopy);
         EXPECT_EQ(well.performDragOperation(info), taken) << file;
     }
     ASSERT_EQ(image->kind(), KRImageInputController::Kind::Bitmap);
