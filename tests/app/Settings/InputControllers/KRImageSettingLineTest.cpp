@@ -184,3 +184,21 @@ TEST_F(SettingLine, APictureFileDroppedOnTheWellBecomesTheSetting) {
     well.setEditable(false);
     EXPECT_TRUE(well.registeredDraggedTypes().empty());
 }
+
+TEST_F(SettingLine, AUtilityViewLiesBetweenTheCropViewAndTheButtons) {
+    ASSERT_TRUE(image->setImageFromFile(blueFile("wide.png", 400, 200)));
+    auto utility = std::make_shared<platform::View>();
+    utility->setFrame({0, 0, 300, 40});
+    image->setUtilityView(utility);
+    image->cropImage();
+    ASSERT_TRUE(image->cropSheetIsOpen());
+    const platform::GraphicsRect crop = image->cropSheet()->cropView().frame();
+    const platform::GraphicsRect place = image->viewForUtility()->frame();
+    EXPECT_TRUE(utility->isDescendantOf(image->cropSheet()->window()->contentView().get()));
+    EXPECT_EQ(place.y, KRImageCropSheet::kButtonStrip);
+    EXPECT_EQ(crop.y, place.y + 40);
+    EXPECT_EQ(crop.width, KRImageInputController::kCropSheetWidth);
+    EXPECT_GT(image->cropSheet()->okButton().frame().y + image->cropSheet()->okButton().frame().height, 0);
+    EXPECT_LT(image->cropSheet()->okButton().frame().y + image->cropSheet()->okButton().frame().height, place.y);
+    image->cancelCrop();
+}
