@@ -562,14 +562,9 @@ std::shared_ptr<platform::View> sliderControl(KRNumberSliderInputController& sli
     return twoOnALine(field, kField, knob, kWidth);
 }
 
-// A picture: the button opens the open panel, whose picture becomes the setting's (one undo step).
-std::shared_ptr<platform::View> imageControl(KRImageInputController& image) {
-    auto button = std::make_shared<platform::Button>();
-    button->setTitle(image.hasPicture() ? "Choose Another Picture…" : "Choose Picture…");
-    button->setTarget(&image);
-    button->setAction("openImage:");
-    return button;
-}
+// A picture: its well with the thumbnail, the buttons of the open panel and
+// the crop sheet, and its gear menu, laid out by the picture setting itself.
+std::shared_ptr<platform::View> imageControl(KRImageInputController& image) { return image.settingLine(); }
 
 }  // namespace
 
