@@ -26,6 +26,10 @@ std::atomic<uint64_t> picturesDrawn{0};
 
 constexpr int kPhases = 16;                 // placements per pixel along each axis
 constexpr long kMostPicturePixels = 65536;  // larger pictures are drawn at each place
+// Transparent columns right of every picture, so that a row of a copy is
+// composited in whole groups of four pixels (a transparent pixel leaves its
+// target as it was).
+constexpr long kPictureMargin = 3;
 
 // How user space maps to the pixels of an image target: one scale per axis
 // and a shift, y down on the pixels.
@@ -144,7 +148,7 @@ struct CopyPictureMaker {
 cairo_surface_t* PhasePictures::at(int a, int b, GraphicsContext::Impl& impl) {
     cairo_surface_t*& s = surfaces_[size_t(a) * kPhases + size_t(b)];
     if (s) return s;
-    s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(width_), int(height_));
+    s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(width_ + kPictureMargin), int(height_));
     if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) return nullptr;
     cairo_surface_set_device_scale(s, frame_.deviceX, frame_.deviceY);
     auto c = CopyPictureMaker::over(s, w_, h_, page_, impl);
@@ -158,6 +162,12 @@ cairo_surface_t* PhasePictures::at(int a, int b, GraphicsContext::Impl& impl) {
     draw_(*c, picture_);
     c.reset();
     cairo_surface_flush(s);
+    // The margin holds nothing of the picture: what reached it is cut off, as the picture's edge cut it before.
+    unsigned char* data = cairo_image_surface_get_data(s);
+    const long stride = cairo_image_surface_get_stride(s);
+    for (long y = 0; y < height_; ++y)
+        std::memset(data + y * stride + width_ * 4, 0, size_t(kPictureMargin) * 4);
+    cairo_surface_mark_dirty(s);
     inked_[size_t(a) * kPhases + size_t(b)] = inkedBox(s);
     ++picturesDrawn;
     return s;
@@ -190,16 +200,23 @@ inline void overRow(const uint32_t* s, uint32_t* d, long n) {
         if (s[i]) d[i] = over(s[i], d[i]);
 }
 
-// A picture's inked pixels over the target's within the boxes, its first pixel at (x, y).
+// A picture's inked pixels over the target's within the boxes, its first
+// pixel at (x, y); each row widened to whole groups of four pixels where the
+// picture's margin and the box allow (the pixels added are transparent).
 void compositeAt(const unsigned char* from, long fromStride, const maskcomposite::PixelBox& inked, long x, long y,
                  const std::vector<maskcomposite::PixelBox>& boxes, unsigned char* pixels, long stride) {
+    const long room = fromStride / 4;  // the picture's pixels a row, its margin among them
     for (const maskcomposite::PixelBox& b : boxes) {
         const long xa = std::max(x + inked.x0, b.x0), xb = std::min(x + inked.x1, b.x1);
         const long ya = std::max(y + inked.y0, b.y0), yb = std::min(y + inked.y1, b.y1);
+        if (xa >= xb) continue;
+        long n = xb - xa;
+        const long whole = (n + 3) & ~3L;
+        if (xa + whole <= b.x1 && xa - x + whole <= room) n = whole;
         for (long row = ya; row < yb; ++row) {
             const auto* s = reinterpret_cast<const uint32_t*>(from + (row - y) * fromStride) + (xa - x);
             auto* d = reinterpret_cast<uint32_t*>(pixels + row * stride) + xa;
-            overRow(s, d, xb - xa);
+            overRow(s, d, n);
         }
     }
 }
