@@ -307,6 +307,42 @@ inline bool placementOf(const PixelFrame& f, double h, const GraphicsPoint& corn
     return true;
 }
 
+// What the bands of rows composite: the copies and their pictures' pixels.
+struct CopiesToComposite {
+    const std::vector<CopyPlacement>& placed;
+    const std::vector<const unsigned char*>& data;
+    const std::vector<long>& strides;
+    const PhasePictures& pictures;
+    unsigned char* pixels;
+    long stride;
+};
+
+// Every copy in order within a band's boxes (its rows from top to bottom),
+// each through `Composite` (a direct call, made inline where it can be).
+using CompositeAt = void (*)(const unsigned char*, long, const maskcomposite::PixelBox&, long, long,
+                             const std::vector<maskcomposite::PixelBox>&, unsigned char*, long);
+template <CompositeAt Composite>
+__attribute__((always_inline)) inline void copiesOfBand(const CopiesToComposite& c, long top, long bottom,
+                                                        const std::vector<maskcomposite::PixelBox>& boxes) {
+    const long H = c.pictures.height();
+    for (const CopyPlacement& q : c.placed) {
+        if (q.y + H <= top || q.y >= bottom) continue;
+        const size_t k = size_t(q.a) * kPhases + size_t(q.b);
+        if (c.data[k]) Composite(c.data[k], c.strides[k], c.pictures.inked(q.a, q.b), q.x, q.y, boxes, c.pixels, c.stride);
+    }
+}
+
+void band(const CopiesToComposite& c, long top, long bottom, const std::vector<maskcomposite::PixelBox>& boxes) {
+    copiesOfBand<compositeAt>(c, top, bottom, boxes);
+}
+
+#if defined(__x86_64__)
+__attribute__((target("avx2"))) void bandWide(const CopiesToComposite& c, long top, long bottom,
+                                              const std::vector<maskcomposite::PixelBox>& boxes) {
+    copiesOfBand<compositeAtWide>(c, top, bottom, boxes);
+}
+#endif
+
 // Copies per band of rows when they are composited on several threads.
 constexpr long kCopiesPerBand = 20000;
 
@@ -335,11 +371,12 @@ void copiesInBands(GraphicsContext::Impl& impl, PhasePictures& pictures, const P
     std::vector<long> strides(kPhases * kPhases, 0);
     for (size_t k = 0; k < drawn.size(); ++k)
         if (drawn[k]) data[k] = cairo_image_surface_get_data(drawn[k]), strides[k] = cairo_image_surface_get_stride(drawn[k]);
-    auto composite = compositeAt;
+    auto composite = band;
 #if defined(__x86_64__)
     static const bool wide = __builtin_cpu_supports("avx2");
-    if (wide) composite = compositeAtWide;
+    if (wide) composite = bandWide;
 #endif
+    const CopiesToComposite copies{placed, data, strides, pictures, pixels, stride};
     const int bands = int(std::min<long>(partsFor(int64_t(count), kCopiesPerBand), std::max(1L, f.height / 8)));
     runInParts(bands, [&](int band) {
         const long top = f.height * band / bands, bottom = f.height * (band + 1) / bands;
@@ -348,12 +385,7 @@ void copiesInBands(GraphicsContext::Impl& impl, PhasePictures& pictures, const P
             b.y0 = std::max(b.y0, top), b.y1 = std::min(b.y1, bottom);
             if (b.y0 < b.y1 && b.x0 < b.x1) mine.push_back(b);
         }
-        if (mine.empty()) return;
-        for (const CopyPlacement& q : placed) {
-            if (q.y + H <= top || q.y >= bottom) continue;
-            const size_t k = size_t(q.a) * kPhases + size_t(q.b);
-            if (data[k]) composite(data[k], strides[k], pictures.inked(q.a, q.b), q.x, q.y, mine, pixels, stride);
-        }
+        if (!mine.empty()) composite(copies, top, bottom, mine);
     });
 }
 
