@@ -1,7 +1,8 @@
 // The menu and toolbar actions that add a column of one kind next to the
 // column the user is looking at. The kinds whose settings must be filled in
 // (expressions, dates) open the definitions panel and their settings. The
-// add-command actions go on to the current graph.
+// add-command actions go on to the current graph, and the row of the
+// command added is scrolled into sight.
 #include <chrono>
 
 #include "app/Model/Columns/AmbrelColumn.h"
@@ -21,6 +22,7 @@
 #include "app/Model/CommandBase/DataDrawingCommand.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/UI/View.h"
+#include "shared/Support/DragSupport/VQDraggableViewsController.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 namespace {
@@ -156,17 +158,33 @@ void AmbrelDocument::hitPlus() {
         performColumnAction("addDataColumn:");
 }
 
+namespace {
+// The command list lays out its rows once the run loop comes round to it: the added row is
+// laid out now, so that it can be scrolled into sight, below an open row taller than the list too.
+void scrollAddedRowIntoSight(DataDocumentDrawing& graph, const std::shared_ptr<DataDrawingCommand>& added) {
+    VQDraggableViewsController& list = graph.commandController();
+    list.forceViewReset();
+    if (std::shared_ptr<platform::View> row = list.viewForItemIfItExists(added))
+        row->scrollRectToVisible({-2, -2, row->width() + 2, row->height() + 4});
+}
+}  // namespace
+
 std::shared_ptr<DataDrawingCommand> AmbrelDocument::performAddCommandAction(const std::string& action) {
     DataDocumentDrawing* graph = currentGraph();
     if (!graph) {
         VQMessageCenter::addMessage("Invalid current graph");
         return nullptr;
     }
+    std::shared_ptr<DataDrawingCommand> added;
     if (auto* polar = dynamic_cast<DataDocumentDrawingPolar*>(graph)) {
-        if (action == "addPlot:") return polar->addPlot();
-        VQMessageCenter::addMessage("Not the right type");
-        return nullptr;
+        if (action != "addPlot:") {
+            VQMessageCenter::addMessage("Not the right type");
+            return nullptr;
+        }
+        added = polar->addPlot();
+    } else if (auto* cartesian = dynamic_cast<DataDocumentDrawingGraph*>(graph)) {
+        added = cartesian->addCommandForAction(action);
     }
-    auto* cartesian = dynamic_cast<DataDocumentDrawingGraph*>(graph);
-    return cartesian ? cartesian->addCommandForAction(action) : nullptr;
+    if (added) scrollAddedRowIntoSight(*graph, added);
+    return added;
 }

@@ -12,6 +12,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/GraphicsContext/GraphicsContextImpl.h"
@@ -26,6 +29,10 @@ std::atomic<uint64_t> picturesDrawn{0};
 
 constexpr int kPhases = 16;                 // placements per pixel along each axis
 constexpr long kMostPicturePixels = 65536;  // larger pictures are drawn at each place
+// Transparent columns right of every picture, so that a row of a copy is
+// composited in whole groups of four (or eight) pixels (a transparent pixel
+// leaves its target as it was).
+constexpr long kPictureMargin = 7;
 
 // How user space maps to the pixels of an image target: one scale per axis
 // and a shift, y down on the pixels.
@@ -144,7 +151,7 @@ struct CopyPictureMaker {
 cairo_surface_t* PhasePictures::at(int a, int b, GraphicsContext::Impl& impl) {
     cairo_surface_t*& s = surfaces_[size_t(a) * kPhases + size_t(b)];
     if (s) return s;
-    s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(width_), int(height_));
+    s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(width_ + kPictureMargin), int(height_));
     if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) return nullptr;
     cairo_surface_set_device_scale(s, frame_.deviceX, frame_.deviceY);
     auto c = CopyPictureMaker::over(s, w_, h_, page_, impl);
@@ -158,6 +165,12 @@ cairo_surface_t* PhasePictures::at(int a, int b, GraphicsContext::Impl& impl) {
     draw_(*c, picture_);
     c.reset();
     cairo_surface_flush(s);
+    // The margin holds nothing of the picture: what reached it is cut off, as the picture's edge cut it before.
+    unsigned char* data = cairo_image_surface_get_data(s);
+    const long stride = cairo_image_surface_get_stride(s);
+    for (long y = 0; y < height_; ++y)
+        std::memset(data + y * stride + width_ * 4, 0, size_t(kPictureMargin) * 4);
+    cairo_surface_mark_dirty(s);
     inked_[size_t(a) * kPhases + size_t(b)] = inkedBox(s);
     ++picturesDrawn;
     return s;
@@ -190,19 +203,71 @@ inline void overRow(const uint32_t* s, uint32_t* d, long n) {
         if (s[i]) d[i] = over(s[i], d[i]);
 }
 
+// Where a row of a copy is composited within a box: its first pixel, its
+// count widened to whole groups of `group` pixels where the picture's margin
+// (`room` pixels a row in all) and the box allow (the pixels added are
+// transparent), and its rows; false when it misses the box.
+struct CopyRows {
+    long xa, n, ya, yb;
+};
+
+inline bool rowsIn(const maskcomposite::PixelBox& inked, long x, long y, const maskcomposite::PixelBox& b, long room,
+                   long group, CopyRows& r) {
+    const long xa = std::max(x + inked.x0, b.x0), xb = std::min(x + inked.x1, b.x1);
+    r = {xa, xb - xa, std::max(y + inked.y0, b.y0), std::min(y + inked.y1, b.y1)};
+    if (r.n <= 0) return false;
+    const long whole = (r.n + group - 1) / group * group;
+    if (xa + whole <= b.x1 && xa - x + whole <= room) r.n = whole;
+    return r.ya < r.yb;
+}
+
 // A picture's inked pixels over the target's within the boxes, its first pixel at (x, y).
 void compositeAt(const unsigned char* from, long fromStride, const maskcomposite::PixelBox& inked, long x, long y,
                  const std::vector<maskcomposite::PixelBox>& boxes, unsigned char* pixels, long stride) {
+    CopyRows r{};
     for (const maskcomposite::PixelBox& b : boxes) {
-        const long xa = std::max(x + inked.x0, b.x0), xb = std::min(x + inked.x1, b.x1);
-        const long ya = std::max(y + inked.y0, b.y0), yb = std::min(y + inked.y1, b.y1);
-        for (long row = ya; row < yb; ++row) {
-            const auto* s = reinterpret_cast<const uint32_t*>(from + (row - y) * fromStride) + (xa - x);
-            auto* d = reinterpret_cast<uint32_t*>(pixels + row * stride) + xa;
-            overRow(s, d, xb - xa);
-        }
+        if (!rowsIn(inked, x, y, b, fromStride / 4, 4, r)) continue;
+        for (long row = r.ya; row < r.yb; ++row)
+            overRow(reinterpret_cast<const uint32_t*>(from + (row - y) * fromStride) + (r.xa - x),
+                    reinterpret_cast<uint32_t*>(pixels + row * stride) + r.xa, r.n);
     }
 }
+
+#if defined(__x86_64__)
+// The same eight pixels at a time where the processor has AVX2: the sums of
+// overRow's in each 16-bit lane, so the same bytes.
+__attribute__((target("avx2"))) inline void overRowWide(const uint32_t* s, uint32_t* d, long n) {
+    long i = 0;
+    const __m256i zero = _mm256_setzero_si256(), full = _mm256_set1_epi16(255), half = _mm256_set1_epi16(128);
+    auto channels = [&](__m256i source, __m256i target) __attribute__((target("avx2"))) {
+        const __m256i a =
+            _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(source, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+        __m256i x = _mm256_add_epi16(_mm256_mullo_epi16(target, _mm256_sub_epi16(full, a)), half);
+        return _mm256_srli_epi16(_mm256_add_epi16(x, _mm256_srli_epi16(x, 8)), 8);
+    };
+    for (; i + 8 <= n; i += 8) {
+        const __m256i s8 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+        const __m256i d8 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
+        const __m256i lo = channels(_mm256_unpacklo_epi8(s8, zero), _mm256_unpacklo_epi8(d8, zero));
+        const __m256i hi = channels(_mm256_unpackhi_epi8(s8, zero), _mm256_unpackhi_epi8(d8, zero));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), _mm256_add_epi8(s8, _mm256_packus_epi16(lo, hi)));
+    }
+    overRow(s + i, d + i, n - i);
+}
+
+__attribute__((target("avx2"))) void compositeAtWide(const unsigned char* from, long fromStride,
+                                                     const maskcomposite::PixelBox& inked, long x, long y,
+                                                     const std::vector<maskcomposite::PixelBox>& boxes,
+                                                     unsigned char* pixels, long stride) {
+    CopyRows r{};
+    for (const maskcomposite::PixelBox& b : boxes) {
+        if (!rowsIn(inked, x, y, b, fromStride / 4, 8, r)) continue;
+        for (long row = r.ya; row < r.yb; ++row)
+            overRowWide(reinterpret_cast<const uint32_t*>(from + (row - y) * fromStride) + (r.xa - x),
+                        reinterpret_cast<uint32_t*>(pixels + row * stride) + r.xa, r.n);
+    }
+}
+#endif
 
 // The same through the library, for targets it must composite onto itself
 // (a group, a clip that is not whole pixels), with the context's alpha.
@@ -242,6 +307,42 @@ inline bool placementOf(const PixelFrame& f, double h, const GraphicsPoint& corn
     return true;
 }
 
+// What the bands of rows composite: the copies and their pictures' pixels.
+struct CopiesToComposite {
+    const std::vector<CopyPlacement>& placed;
+    const std::vector<const unsigned char*>& data;
+    const std::vector<long>& strides;
+    const PhasePictures& pictures;
+    unsigned char* pixels;
+    long stride;
+};
+
+// Every copy in order within a band's boxes (its rows from top to bottom),
+// each through `Composite` (a direct call, made inline where it can be).
+using CompositeAt = void (*)(const unsigned char*, long, const maskcomposite::PixelBox&, long, long,
+                             const std::vector<maskcomposite::PixelBox>&, unsigned char*, long);
+template <CompositeAt Composite>
+__attribute__((always_inline)) inline void copiesOfBand(const CopiesToComposite& c, long top, long bottom,
+                                                        const std::vector<maskcomposite::PixelBox>& boxes) {
+    const long H = c.pictures.height();
+    for (const CopyPlacement& q : c.placed) {
+        if (q.y + H <= top || q.y >= bottom) continue;
+        const size_t k = size_t(q.a) * kPhases + size_t(q.b);
+        if (c.data[k]) Composite(c.data[k], c.strides[k], c.pictures.inked(q.a, q.b), q.x, q.y, boxes, c.pixels, c.stride);
+    }
+}
+
+void band(const CopiesToComposite& c, long top, long bottom, const std::vector<maskcomposite::PixelBox>& boxes) {
+    copiesOfBand<compositeAt>(c, top, bottom, boxes);
+}
+
+#if defined(__x86_64__)
+__attribute__((target("avx2"))) void bandWide(const CopiesToComposite& c, long top, long bottom,
+                                              const std::vector<maskcomposite::PixelBox>& boxes) {
+    copiesOfBand<compositeAtWide>(c, top, bottom, boxes);
+}
+#endif
+
 // Copies per band of rows when they are composited on several threads.
 constexpr long kCopiesPerBand = 20000;
 
@@ -270,6 +371,12 @@ void copiesInBands(GraphicsContext::Impl& impl, PhasePictures& pictures, const P
     std::vector<long> strides(kPhases * kPhases, 0);
     for (size_t k = 0; k < drawn.size(); ++k)
         if (drawn[k]) data[k] = cairo_image_surface_get_data(drawn[k]), strides[k] = cairo_image_surface_get_stride(drawn[k]);
+    auto composite = band;
+#if defined(__x86_64__)
+    static const bool wide = __builtin_cpu_supports("avx2");
+    if (wide) composite = bandWide;
+#endif
+    const CopiesToComposite copies{placed, data, strides, pictures, pixels, stride};
     const int bands = int(std::min<long>(partsFor(int64_t(count), kCopiesPerBand), std::max(1L, f.height / 8)));
     runInParts(bands, [&](int band) {
         const long top = f.height * band / bands, bottom = f.height * (band + 1) / bands;
@@ -278,12 +385,7 @@ void copiesInBands(GraphicsContext::Impl& impl, PhasePictures& pictures, const P
             b.y0 = std::max(b.y0, top), b.y1 = std::min(b.y1, bottom);
             if (b.y0 < b.y1 && b.x0 < b.x1) mine.push_back(b);
         }
-        if (mine.empty()) return;
-        for (const CopyPlacement& q : placed) {
-            if (q.y + H <= top || q.y >= bottom) continue;
-            const size_t k = size_t(q.a) * kPhases + size_t(q.b);
-            if (data[k]) compositeAt(data[k], strides[k], pictures.inked(q.a, q.b), q.x, q.y, mine, pixels, stride);
-        }
+        if (!mine.empty()) composite(copies, top, bottom, mine);
     });
 }
 

@@ -183,6 +183,12 @@ void GtkScreenPresenter::windowOrderedFront(Window& window) {
         shown.showFloating(parent ? windowOf(*parent) : nullptr);
         return;
     }
+    // A framed window with a parent is a sheet: above its window, which it keeps from input while shown.
+    if (const std::shared_ptr<Window> parent = window.parentWindow())
+        if (ScreenWindow* over = windowOf(*parent)) {
+            gtk_window_set_transient_for(GTK_WINDOW(shown.gtkWindow()), GTK_WINDOW(over->gtkWindow()));
+            gtk_window_set_modal(GTK_WINDOW(shown.gtkWindow()), TRUE);
+        }
     shown.present();
 }
 

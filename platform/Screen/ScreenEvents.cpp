@@ -5,6 +5,8 @@
 #include <cmath>
 #include <string>
 
+#include "platform/UI/ContextMenuKeys.h"
+
 namespace platform {
 
 namespace {
@@ -39,6 +41,8 @@ constexpr KeyMapping kKeys[] = {
     {GDK_KEY_KP_Page_Down, KeyCode::kPageDown, "\xef\x9c\xad"},
     {GDK_KEY_Return, KeyCode::kReturn, "\r"},
     {GDK_KEY_F6, KeyCode::kF6, "\xef\x9c\x89"},  // the toolkit's F6 character
+    {GDK_KEY_F10, ContextMenuKeyCode::kF10, "\xef\x9c\x8d"},
+    {GDK_KEY_Menu, ContextMenuKeyCode::kMenu, "\xef\x9c\xb5"},  // the toolkit's menu character
     {GDK_KEY_KP_Enter, kEnterCode, "\x03"},
 };
 

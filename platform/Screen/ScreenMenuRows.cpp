@@ -3,6 +3,7 @@
 #include <gtk/gtk.h>
 
 #include <algorithm>
+#include <any>
 #include <string>
 
 #include "platform/GraphicsContext/GraphicsContext.h"
@@ -28,6 +29,32 @@ GtkWidget* menuPicture(const std::string& name) {
     return area;
 }
 
+namespace {
+// A row that stands for a submenu (a context menu's group shown as one row,
+// the item it stands for carried as its represented object).
+bool opensSubmenu(const MenuItem& item) {
+    if (item.submenu()) return true;
+    const auto* original = std::any_cast<std::shared_ptr<MenuItem>>(&item.representedObject());
+    return original && *original && (*original)->submenu();
+}
+
+// Right on such a row opens its submenu, as Return does.
+void openSubmenuByRight(GtkWidget* row) {
+    GtkEventController* keys = gtk_event_controller_key_new();
+    g_signal_connect(keys, "key-pressed",
+                     G_CALLBACK(+[](GtkEventControllerKey* controller, guint keyval, guint, GdkModifierType state,
+                                    gpointer) -> gboolean {
+                         if ((keyval != GDK_KEY_Right && keyval != GDK_KEY_KP_Right) ||
+                             (state & (GDK_SHIFT_MASK | GDK_CONTROL_MASK | GDK_ALT_MASK)))
+                             return FALSE;
+                         gtk_widget_activate(gtk_event_controller_get_widget(GTK_EVENT_CONTROLLER(controller)));
+                         return TRUE;
+                     }),
+                     nullptr);
+    gtk_widget_add_controller(row, keys);
+}
+}  // namespace
+
 GtkWidget* menuRows(const std::vector<std::shared_ptr<MenuItem>>& entries, int selected,
                     void (*clicked)(GtkButton* row, void* data), void* data) {
     GtkWidget* rows = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
@@ -52,6 +79,7 @@ GtkWidget* menuRows(const std::vector<std::shared_ptr<MenuItem>>& entries, int s
         if (!item->toolTip().empty()) gtk_widget_set_tooltip_text(row, item->toolTip().c_str());
         g_object_set_data(G_OBJECT(row), "ambrel-index", GINT_TO_POINTER(int(i) + 1));
         g_signal_connect(row, "clicked", G_CALLBACK(clicked), data);
+        if (item->isEnabled() && opensSubmenu(*item)) openSubmenuByRight(row);
         gtk_box_append(GTK_BOX(rows), row);
     }
     return rows;

@@ -1,6 +1,7 @@
 #include "platform/UI/Menu.h"
 
 #include "platform/UI/Button.h"
+#include "platform/UI/ContextMenuKeys.h"
 #include "platform/UI/Presenter.h"
 
 namespace platform {
@@ -98,6 +99,8 @@ void Menu::popUpContextMenu(const std::shared_ptr<Menu>& menu, const View* view,
         const GraphicsRect frame = button->convertRectToView(button->bounds(), nullptr);
         locationInWindow = GraphicsPoint{frame.x + frame.width / 2, frame.y};
     }
+    // Asked for by the keys, it opens where they said.
+    if (!locationInWindow) locationInWindow = KeyedMenuPlace::current();
     popUps() = {menu, view, fontSize, locationInWindow};
     if (Presenter* presenter = Presenter::current()) presenter->popUpContextMenu(menu, view, locationInWindow);
 }

@@ -28,6 +28,7 @@ void TableView::reloadData() {
     if (selectedRows_.size() != before) selectionChanged();
     // A table that draws its rows shows the new ones.
     setNeedsDisplay();
+    didReload();
 }
 
 TableCell TableView::preparedCell(int column, int64_t row) {

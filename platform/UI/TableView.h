@@ -93,6 +93,10 @@ public:
     // Ends editing as the window does before a whole-table change (the text is kept).
     void endEditing() { editedColumn_ = -1, editedRow_ = -1; }
 
+protected:
+    // After a reload (a table that shows its cells as views of its own makes them again).
+    virtual void didReload() {}
+
 private:
     void selectionChanged();
 

@@ -5,6 +5,7 @@
 
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/NotificationCenter/NotificationCenter.h"
+#include "platform/UI/ContextMenuKeys.h"
 #include "platform/UI/Dragging.h"
 #include "platform/UI/Event.h"
 #include "platform/UI/KeyViewLoop.h"
@@ -420,6 +421,14 @@ bool isPaneKey(const Event& event) {
     return event.keyCode == KeyCode::kF6 ||
            (event.keyCode == KeyCode::kTab && event.has(ModifierFlags::kCommand) && !event.has(ModifierFlags::kOption));
 }
+
+// Shift+F10 or the Menu key: the view with the keys is pressed with the right button at its
+// context-menu point, and the menu that press pops up opens there unless it names its own place.
+void popUpContextMenuByKeys(const std::shared_ptr<View>& view) {
+    const GraphicsPoint at = view->convertPointToView(contextMenuKeyPoint(*view), nullptr);
+    const KeyedMenuPlace place(at);
+    view->rightMouseDown(Event::mouse(EventType::RightMouseDown, at));
+}
 }  // namespace
 
 bool Window::selectKeyPane(int step) { return KeyViewLoop::selectPane(*this, firstResponder_, step); }
@@ -430,6 +439,9 @@ void Window::sendEvent(const Event& event) {
             selectKeyPane(event.has(ModifierFlags::kShift) ? -1 : 1);
             return;
         }
+        // Kept while its menu is shown, which its item may take out of the window.
+        if (isContextMenuKey(event))
+            if (std::shared_ptr<View> held = heldView(firstResponder_, contentView_)) return popUpContextMenuByKeys(held);
         if (firstResponder_) firstResponder_->keyDown(event);
         // With the keys at none of its views, Tab goes to the first control (Shift+Tab to the last).
         else if (contentView_ && isFocusTab(event)) moveFocus(*this, *contentView_, event);

@@ -64,6 +64,11 @@ public:
     void setDrawingToScreen(bool flag) { toScreen_ = flag; }
     bool createdForLayer() const { return forLayer_; }
     void setCreatedForLayer(bool flag) { forLayer_ = flag; }
+    // A drawing made just before the screen's, its pixels let go: groups
+    // that the screen shows from a layer make their layer in it, so the
+    // screen's drawing takes the layer as it is.
+    bool drawnAheadOfTheScreen() const { return ahead_; }
+    void setDrawnAheadOfTheScreen(bool flag) { ahead_ = flag; }
     bool printingToPS() const { return printingToPS_; }
 
     // Device CMYK (0, 0, 0, 1): black as PostScript output prints it.
@@ -79,5 +84,6 @@ private:
     double scaleX_ = 1, scaleY_ = 1;
     double alpha_ = 1;
     bool forLayer_ = false;
+    bool ahead_ = false;
     bool printingToPS_ = false;
 };

@@ -185,7 +185,8 @@ bool VQDrawingGroup::drawWithLayer(VQDrawingContext& context) const {
     platform::GraphicsContext* port = context.graphicsPort();
     if (!port) return false;
     std::lock_guard<std::mutex> lock(layerLock_);
-    if (howManyTimesDrawn_++ == 0) return false;
+    // A group drawn once only is drawn as it is; one drawn again is kept as a layer.
+    if (howManyTimesDrawn_++ == 0 && !context.drawnAheadOfTheScreen()) return false;
     const platform::GraphicsAffine m = port->currentCTM();
     if (!(m.a <= 1 && m.b == 0 && m.c == 0 && m.d <= 1)) return false;
     if (!layer_) {

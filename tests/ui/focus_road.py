@@ -12,7 +12,12 @@ list and Down and Return pick a column, drawn as bars; Ctrl+S saves the
 document, whose histogram holds the column. F6 once more comes round to
 the table (the cell cursor on its first cell); Tab moves the cursor along
 the row and, at its last column, leaves the table for the graph; Control+Tab
-goes on to the command list and Shift+F6 back to the graph.
+goes on to the command list and Shift+F6 back to the graph. The Menu key
+opens the context menu of the cell under the cursor, Shift+F10 in the
+command list that of the row with the keys; with the graph framed,
+Shift+F10 opens the graph's at its middle, Escape closes it, and the Menu
+key opens it again, where Down, Right into Graph Style, Down and Return
+pick its grid, drawn and saved (Ctrl+S).
 
 The graph's context menu (a right press on it) fits the screen: its
 groups are rows that open their own menus, the Copy group among them.
@@ -192,6 +197,9 @@ def keyboard_document(display):
     display.key("Tab")
     along = shot_until(display, "f14-tab-along-row", lambda i: focus_blue(i, SECOND_CELL) > 60, 10)
     check(focus_blue(along, SECOND_CELL) > 60, "Tab did not move the cell cursor to the row's second cell")
+    # The Menu key opens the context menu of the cell under the cursor, at the cell.
+    middle = ((SECOND_CELL[0] + SECOND_CELL[2]) // 2, (SECOND_CELL[1] + SECOND_CELL[3]) // 2)
+    menu_by_context_key(display, "Menu", "f14b-cell-menu", middle)
     display.key("Tab")
     out = shot_until(display, "f15-tab-out-of-table", lambda i: focus_blue(i, GRAPH) > 600, 10)
     check(focus_blue(out, GRAPH) > 600, "Tab at the table's last column did not go on to the graph")
@@ -200,11 +208,69 @@ def keyboard_document(display):
     listed = shot_until(display, "f16-ctrl-tab-commands", lambda i: focus_blue(i, GRAPH) < 200, 10)
     check(focus_blue(listed, GRAPH) < 200 and focus_blue(listed, (250, GRAPH[3], w, h)) > 30,
           "Control+Tab from the graph did not go on to the command list")
+    # Shift+F10 there opens the menu of the row whose control has the keys, below the graph.
+    menu_by_context_key(display, "shift+F10", "f16b-row-menu", None, below=GRAPH[3])
     display.key("shift+F6")
     again = shot_until(display, "f17-shift-f6-graph", lambda i: focus_blue(i, GRAPH) > 600, 10)
     check(focus_blue(again, GRAPH) > 600, "Shift+F6 from the command list did not go back to the graph")
+    grid_by_the_context_menu_keys(display, again, saved)
     faults = log_faults(display.program_log())
     check(not faults, "the program logged faults:\n" + "\n".join(faults))
+
+
+def menu_by_context_key(display, key, name, at, below=0):
+    """The key opens a context menu (its middle over `at`, its top there;
+    with none, its top below `below`), and Escape closes it."""
+    before = all_windows(display)
+    display.key(key)
+    _, (left, top, right, _), rows = screens.popup_rows(display, before, name)
+    placed = left <= at[0] <= right and abs(top - at[1]) <= 20 if at else top > below
+    check(len(rows) >= 2 and placed, f"{key} opened no menu at {at or below}: {len(rows)} rows at {(left, top, right)}")
+    display.key("Escape")
+    display.wait_for(lambda: not (all_windows(display) - before), 10, "Escape to close the context menu")
+
+
+def grid_of(path):
+    return [d.get("Grid X and/or Y") for d in screens.saved_graph_dicts(path, lambda v: "Grid X and/or Y" in v)]
+
+
+def grid_by_the_context_menu_keys(display, framed, saved):
+    """With the graph framed, Shift+F10 opens its context menu at the
+    graph's middle and Escape closes it; the Menu key opens it again, Down
+    and Right open its Graph Style group (its third row from the end), and
+    Down and Return there choose Grid Lines' "x & y" (six rows below the
+    first), which draws the grid and is saved."""
+    middle = ((GRAPH[0] + GRAPH[2]) // 2, (GRAPH[1] + GRAPH[3]) // 2)
+    plot = (GRAPH[0] + 10, GRAPH[1] + 10, GRAPH[2] - 10, GRAPH[3] - 10)
+    grid_before = grid_of(saved)
+    before = all_windows(display)
+    display.key("shift+F10")
+    _, (left, top, right, _), rows = screens.popup_rows(display, before, "f18-shift-f10-menu")
+    check(left <= middle[0] <= right and middle[1] - 10 <= top <= middle[1] + 40 and len(rows) >= 4,
+          f"Shift+F10 opened no menu of {len(rows)} rows at the graph's middle {middle}: {(left, top, right)}")
+    display.key("Escape")
+    display.wait_for(lambda: not (all_windows(display) - before), 10, "Escape to close the context menu")
+    display.key("Menu")
+    _, _, rows = screens.popup_rows(display, before, "f19-menu-key")
+    for _ in range(len(rows) - 3):
+        display.key("Down")
+    display.settle(0.3)
+    shot(display, "f20-on-graph-style")
+    menu = all_windows(display) - before
+    display.key("Right")
+    display.wait_for(lambda: not (menu & all_windows(display)), 10, "Right to open the Graph Style group's menu")
+    screens.popup_rows(display, before, "f21-graph-style")
+    for _ in range(6):
+        display.key("Down")
+    display.settle(0.3)
+    shot(display, "f22-on-grid-x-and-y")
+    display.key("Return")
+    display.wait_for(lambda: not (all_windows(display) - before), 10, "the menu to close once x & y was chosen")
+    gridded = shot_until(display, "f23-grid", lambda i: changed_pixels(framed, i, plot) > 300)
+    check(changed_pixels(framed, gridded, plot) > 300, "Grid Lines' x & y chosen by the keys drew no grid")
+    check(focus_blue(gridded, GRAPH) > 600, "the graph lost the keys to its context menu")
+    display.key("ctrl+s")
+    display.wait_for(lambda: grid_of(saved) != grid_before, 10, "the saved document's grid to change")
 
 
 def context_menu_fits(display):

@@ -9,8 +9,10 @@ the mouse: its "p value" and means lines show numbers. Graph › New Graph and
 Commands › Bars add a bars command whose opened row has its Position and
 Values lines; "time" and "signal" picked in them draw the bars in the
 graph; the window made short, the wheel turned over the bars' group tabs
-scrolls the command list. Saved through the save panel, the document holds the t-test with
-its two columns and the bars command with its position and value columns.
+scrolls the command list, and Commands › Histogram adds a row under the
+tall open one that the list scrolls into sight. Saved through the save
+panel, the document holds the t-test with its two columns and the bars
+command with its position and value columns.
 
     kinds_road.py AMBREL [SHOTS_FOLDER]"""
 import os
@@ -28,7 +30,7 @@ CSV = os.path.join(os.getcwd(), "examples", "measurements.csv")
 # The Data menu's row (from 0) of the t-tests' submenu (the two-sample
 # test its first item), the Commands menu's of the bars (Group, Plot,
 # Scatter, Fit, Bars).
-TTEST_ROW, BARS_ROW = 18, 4
+TTEST_ROW, BARS_ROW, HISTOGRAM_ROW = 18, 4, 22
 # A column pop-up's titled items: the row numbers ("#"), then the table's columns.
 TIME_ITEM, SIGNAL_ITEM = 1, 2
 # The Bar Type pop-up's items: vertical bars, vertical stairs, horizontal bars and stairs.
@@ -83,6 +85,25 @@ def bars(display, window, widgets, model, w, h):
     check(changed_pixels(empty, drawn, graph_box) > 2000, "the graph shows no bars")
     stairs_and_back(display, widgets, model)
     wheel_over_the_tabs(display, window, widgets, model, rows[0])
+    added_under_the_tall_row(display, window, w)
+
+
+def added_under_the_tall_row(display, window, w):
+    """The window made shorter still, the bars' open row is taller than the
+    list: Commands › Histogram adds the histogram's row under it, and the
+    list scrolls to it: a closed row's box at the list's bottom."""
+    display.xdotool("windowsize", "--sync", window, 1560, 480)
+    display.settle(1.0)
+    _, y, _, h = display.geometry(window)
+    bottom = y + h
+
+    def closed_row_at_the_bottom(image):
+        return [r for r in command_rows(image, w, bottom) if r[3] > bottom - 40 and r[3] - r[1] < 60]
+    before, _ = shot(display, "k19-before-histogram")
+    check(not closed_row_at_the_bottom(before), "a closed row shows at the list's bottom before the histogram is added")
+    choose(display, "Commands", HISTOGRAM_ROW)
+    added = shot_until(display, "k20-histogram-in-sight", closed_row_at_the_bottom, 10)
+    check(closed_row_at_the_bottom(added), "the histogram's row added under the tall open row is out of sight")
 
 
 def stairs_and_back(display, widgets, model):

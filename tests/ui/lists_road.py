@@ -39,6 +39,15 @@ above the first moves it there (the saved document's parameters follow),
 Ctrl+Z puts it back; and the divider between the two lists dragged up gives
 the definitions list more room (its rows move up with it).
 
+A mapped column's table: in the template's document with a "Map Text"
+column of "time" (numbers to texts by its table, its settings open), the
+table shows as fields under the column's settings; "0" typed into the
+empty row's key field and Return makes a row (another empty row shows
+under it), "zero" typed into its value, then "0.25" and "quarter" into the
+new row: the table's mapped column shows the texts; Ctrl+Z takes back the
+last cell only, and the saved document holds both rows, the second
+without its value.
+
 A long menu: the "time" row's gear menu, which with its submenus' items in
 it would be longer than the screen is high, opens inside the screen with
 each submenu a row of its own; Lock Column, near its end, chosen there
@@ -523,9 +532,94 @@ def long_menu_scrolls(display):
     check(not faults, "the program logged faults:\n" + "\n".join(faults))
 
 
+def mapped_document(display, name):
+    """The template's document with a "Map Text" column of "time" after its
+    columns, mapping numbers to texts by its table, its settings open."""
+    work = display.folder
+    path = os.path.join(work, name + ".ambrl")
+    subprocess.run([PROGRAM, "-cmdline", CSV, "-script", TEMPLATE, "-output", path], cwd=work, check=True,
+                   capture_output=True, env=display.env, timeout=120)
+    content = content_of(path)
+    content["Columns"].append({"Type": "Map Text", "Name": "mapped", "Column": 1, "Mapping Method": 1,
+                               "Mapping Type": 3, "Open": True, "Width": 80.0})
+    content.setdefault("Parameters", {})["Parameters Open"] = True
+    with open(os.path.join(path, "Content.plist"), "wb") as f:
+        plistlib.dump(content, f, fmt=plistlib.FMT_BINARY)
+    display.start([PROGRAM, path], cwd=work)
+    window_of(display, name + ".ambrl")
+    return path
+
+
+def white_boxes(image, x, top, bottom=440):
+    """The white boxes (fields) a column of the left panel crosses: (top, bottom) each."""
+    white = (image[top:bottom, x] >= 250).all(axis=1)
+    return [(top + a, top + b) for a, b in screens.runs(white, 0) if 14 <= b - a <= 24]
+
+
+def table_rows(image, top):
+    """The rows of a mapping table's fields in the left panel: boxes whose
+    middle line crosses two white fields side by side (a key and a value),
+    each as (top, bottom, key x, value x); pop-ups and single fields cross one."""
+    rows = []
+    for box in white_boxes(image, 60, top):
+        line = (image[(box[0] + box[1]) // 2, 20:PANEL[2]] >= 250).all(axis=1)
+        fields = [(20 + a, 20 + b) for a, b in screens.runs(line, 0) if b - a >= 60]
+        if len(fields) == 2:
+            rows.append((box[0], box[1], sum(fields[0]) // 2, sum(fields[1]) // 2))
+    return rows
+
+
+def typed_into(display, x, row, text):
+    """Text typed into the field crossing the row at x, taken by Return."""
+    display.click(x, (row[0] + row[1]) // 2)
+    display.settle(0.3)
+    display.type(text)
+    display.key("Return")
+    display.settle(0.3)
+
+
+def saved_map(path):
+    return saved_columns(path).get("mapped", {}).get("Table", {}).get("Map")
+
+
+def mapped_column_table(display):
+    """Rows typed into a mapped column's table through its fields: the
+    column shows the texts, the saved document the rows, one Ctrl+Z one cell."""
+    path = mapped_document(display, "mapped")
+    rows_top = 160
+    opened = shot_until(display, "40-mapped-table", lambda i: len(table_rows(i, rows_top)) >= 1, 15)
+    rows = table_rows(opened, rows_top)
+    check(len(rows) == 1, f"the mapped column's table shows {len(rows)} rows of fields, not its empty row")
+    typed_into(display, rows[0][2], rows[0], "0")
+    grown = shot_until(display, "41-key-typed", lambda i: len(table_rows(i, rows_top)) >= 2, 10)
+    rows = table_rows(grown, rows_top)
+    check(len(rows) == 2, f"a key typed into the empty row gives {len(rows)} rows of fields, not 2")
+    typed_into(display, rows[0][3], rows[0], "zero")
+    typed_into(display, rows[1][2], rows[1], "0.25")
+    added = shot_until(display, "42-second-row", lambda i: len(table_rows(i, rows_top)) >= 3, 10)
+    rows = table_rows(added, rows_top)
+    check(len(rows) == 3, f"the second key typed gives {len(rows)} rows of fields, not 3")
+    typed_into(display, rows[1][3], rows[1], "quarter")
+    first, second = (465, 140, 545, 156), (465, 156, 545, 172)  # the mapped column's first two cells
+    mapped = shot_until(display, "43-mapped", lambda i: min(screens.dark_pixels(i, first),
+                                                             screens.dark_pixels(i, second)) > 15, 10)
+    check(screens.dark_pixels(mapped, first) > 15, "the mapped column's first row does not show its text")
+    check(screens.dark_pixels(mapped, second) > 15, "the mapped column's second row does not show its text")
+    # Ctrl+Z takes back the last cell only: its row stays, without its value.
+    undone(display, (700, 500))
+    back = shot_until(display, "44-last-cell-undone", lambda i: screens.dark_pixels(i, second) < 5, 10)
+    check(screens.dark_pixels(back, second) < 5, "Ctrl+Z left the second row's text in the mapped column")
+    check(screens.dark_pixels(back, first) > 15, "Ctrl+Z took the first row's text out of the mapped column")
+    screens.saved_by_keys(display, path, (700, 500))
+    check(saved_map(path) == [{"Key": "0", "Value": "zero"}, {"Key": "0.25"}],
+          f"the saved table after Ctrl+Z: {saved_map(path)}")
+    faults = log_faults(display.program_log())
+    check(not faults, "the program logged faults:\n" + "\n".join(faults))
+
+
 def main():
     screens.run_steps([column_rows, column_settings_open, column_drag_picture, definition_rows, column_onto_a_setting,
-                       grid_drops, picture_at_2x, long_menu_scrolls], Display)
+                       grid_drops, picture_at_2x, long_menu_scrolls, mapped_column_table], Display)
 
 
 if __name__ == "__main__":

@@ -83,6 +83,7 @@ void KRDrawingView::drawRect(platform::GraphicsContext& context, const VQRect& d
     auto drawing = VQDrawingContext::createWithContext(&context);
     drawing->setLineWidthForWindow(backingScale_);
     drawing->setFontSettings();
+    drawing->setDrawnAheadOfTheScreen(drawingAhead_);
     context.saveGState();
     context.beginPath();
     context.addRect({C.x, C.y, C.width, C.height});
@@ -135,6 +136,12 @@ void KRDrawingView::drawRect(platform::GraphicsContext& context, const VQRect& d
         platform::SystemLog::write("Drawing time (" + std::to_string(delegate_->serialNumber()) +
                                    ") = " + number(seconds) + " seconds");
     }
+}
+
+void KRDrawingView::drawRectAheadOfTheScreen(platform::GraphicsContext& context, const VQRect& dirty) {
+    drawingAhead_ = true;
+    drawRect(context, dirty);
+    drawingAhead_ = false;
 }
 
 void KRDrawingView::changingSizeInteractively() {

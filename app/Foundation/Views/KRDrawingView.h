@@ -145,6 +145,11 @@ public:
     // Draws the dirty rectangle of the view into the context (whose size is
     // the frame's), as the screen would show it.
     void drawRect(platform::GraphicsContext& context, const VQRect& dirty);
+    // The same into a context whose pixels are let go, just before the
+    // screen's drawing of the same graph: what that drawing takes from its
+    // first one (the layers of groups that it shows from a layer) is made
+    // here, so that it draws no part twice.
+    void drawRectAheadOfTheScreen(platform::GraphicsContext& context, const VQRect& dirty);
     // A live resize is under way: the overlay shows until the run loop's
     // next pass (stoppedChangingInteractively).
     void changingSizeInteractively();
@@ -357,6 +362,7 @@ private:
     bool shouldDrawBorder_ = false, shouldDrawWindowSize_ = false, drawWindowSize_ = false;
     bool ignoreInteractiveSizeChange_ = false, sentACallback_ = false;
     bool scalesOnResize_ = false, darkMode_ = false;
+    bool drawingAhead_ = false;
     std::shared_ptr<platform::BitmapImage> snapshot_;
     std::optional<double> backingScale_;
     std::optional<VQRect> visibleRect_;

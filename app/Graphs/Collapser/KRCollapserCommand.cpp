@@ -2,6 +2,7 @@
 
 #include "app/Graphs/Commands/Base/Axes/KRAxisSettings.h"
 #include "app/Graphs/Commands/KRCartesianGraphLink.h"
+#include "app/Graphs/Commands/Shared/KRSettingProblem.h"
 #include "app/Graphs/Commands/Base/Axes/KRSingleAxisCommand.h"
 #include "app/Model/CommandBase/DataDocumentDrawing.h"
 #include "app/Settings/InputControllers/KRFontInputController.h"
@@ -41,7 +42,10 @@ void KRCollapserCommandOpen::finishConnections() {
 }
 
 void KRCollapserCommandOpen::fillFromPropertyListDataFile(const platform::PropertyList& stored, VQDataStorage* file) {
-    if (stored.contains("Visibility")) return KRDrawingCommand::fillFromPropertyListDataFile(stored, file);
+    if (stored.contains("Visibility")) {
+        KRDrawingCommand::fillFromPropertyListDataFile(stored, file);
+        return updateConditionProblem();
+    }
     auto isTrue = [&stored](const char* key) {
         const platform::PropertyList* v = stored.get(key);
         return v && (v->isNumber() || v->isBoolean()) && v->asBool();
@@ -49,10 +53,19 @@ void KRCollapserCommandOpen::fillFromPropertyListDataFile(const platform::Proper
     platform::PropertyList list = stored;
     list.set("Visibility", platform::PropertyList::integer(isTrue("Exclude") ? 3 : isTrue("Hide") ? 2 : 1));
     KRDrawingCommand::fillFromPropertyListDataFile(list, file);
+    updateConditionProblem();
+}
+
+void KRCollapserCommandOpen::updateConditionProblem() {
+    const int32_t v = visibility();
+    setErrorExplanation(logicalOperator_ && (v == 10 || v == 11)
+                            ? KRSettingProblem(*logicalOperator_, "condition of the group's visibility")
+                            : std::nullopt);
 }
 
 void KRCollapserCommandOpen::entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) {
     if (!visited.insert(this)) return;
+    updateConditionProblem();
     const int32_t v = visibility();
     if (supplier == logicalOperator_.get() && v != 10 && v != 11) return;
     entryChanged(this);

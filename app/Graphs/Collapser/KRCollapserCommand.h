@@ -92,6 +92,9 @@ protected:
 
 private:
     bool logicalIsTrue() const;
+    // A condition the visibility uses that cannot be read decides nothing
+    // (the group shows): the group says why.
+    void updateConditionProblem();
     // The group's commands with a font setting.
     bool groupHasFontSetting() const;
     std::shared_ptr<KRTextInputController> name_;

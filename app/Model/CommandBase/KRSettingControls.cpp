@@ -36,6 +36,7 @@
 #include "app/Settings/InputControllers/KRGraphSelectorController.h"
 #include "app/Settings/InputControllers/KRGroupSelectorController.h"
 #include "app/Settings/InputControllers/KRImageInputController.h"
+#include "app/Settings/InputControllers/KRIntervalMappingTable.h"
 #include "app/Settings/InputControllers/KRLabelFormatter.h"
 #include "app/Settings/InputControllers/KRLineStyleDefinition.h"
 #include "app/Settings/InputControllers/KRLineStyleInputController.h"
@@ -50,6 +51,7 @@
 #include "app/Settings/InputControllers/KRRotationInputController.h"
 #include "app/Settings/InputControllers/KRSchemeInputController.h"
 #include "app/Settings/InputControllers/KRSegmentedInputController.h"
+#include "app/Settings/InputControllers/KRStringMappingTable.h"
 #include "app/Settings/InputControllers/KRTextFieldInputController.h"
 #include "app/Settings/InputControllers/KRTextInputController.h"
 #include "app/Settings/InputControllers/KRTokenInputController.h"
@@ -58,6 +60,7 @@
 #include "app/Settings/InputControllers/KRYAxisSelectorController.h"
 #include "app/Settings/InputControllers/MBYAxisSelector.h"
 #include "app/Foundation/Utilities/Dependency/KRDocumentLink.h"
+#include "app/Model/CommandBase/KRMappingControls.h"
 #include "platform/Formatters/PlatformDateFormatter.h"
 #include "platform/Formatters/PlatformTimeZone.h"
 #include "platform/GraphicsContext/GraphicsContext.h"
@@ -404,6 +407,26 @@ std::shared_ptr<platform::View> graphControl(KRGraphSelectorController& graphs) 
     return popUp;
 }
 
+// A colour map's pop-up: the one its owner's panel gave it, else the four
+// built-in ramps, the document's maps and the item that adds a new map.
+std::shared_ptr<platform::View> colorMapControl(KRColorMapInputController& map) {
+    if (!map.menu()) {
+        auto popUp = std::make_shared<platform::PopUpButton>();
+        using Map = KRColorMapInputController;
+        for (const auto& [title, tag] : {std::pair{"Gray", Map::kGray}, std::pair{"Gray, Reversed", Map::kGrayReversed},
+                                         std::pair{"Rainbow", Map::kRainbow},
+                                         std::pair{"Rainbow, Reversed", Map::kRainbowReversed},
+                                         std::pair{"New Discrete Color Map", Map::kAddDiscreteMap}})
+            popUp->addItemWithTitle(title, tag);
+        // Attaching a pop-up chooses its first item: the choice stays the setting's.
+        const int32_t tag = map.whichRampTagSelected();
+        map.setMenu(popUp);
+        map.setFromPropertyList(platform::PropertyList::integer(tag));
+    }
+    map.updateMenu();
+    return unshown(map.menu());
+}
+
 // The pop-up a selector holds (made and connected when it has none),
 // brought up to date and taken over.
 template <class Menu, class Input, class Get, class Connect, class Update>
@@ -440,9 +463,7 @@ std::shared_ptr<platform::View> selectorControl(KRInputController* input) {
         dynamic->updatePopUpMenu(*popUp);
         return unshown(popUp);
     }
-    if (auto* map = dynamic_cast<KRColorMapInputController*>(input))
-        return ownPopUp<PopUpButton>(*map, &KRColorMapInputController::menu, &KRColorMapInputController::setMenu,
-                                     &KRColorMapInputController::updateMenu);
+    if (auto* map = dynamic_cast<KRColorMapInputController*>(input)) return colorMapControl(*map);
     if (auto* y = dynamic_cast<KRYAxisSelectorController*>(input))
         return heldOrNew<MBYAxisSelector>(y->selector(), [y](const auto& made) { y->setSelector(made); });
     if (auto* graph = dynamic_cast<KRGraphSelectorController*>(input)) return graphControl(*graph);
@@ -541,14 +562,9 @@ std::shared_ptr<platform::View> sliderControl(KRNumberSliderInputController& sli
     return twoOnALine(field, kField, knob, kWidth);
 }
 
-// A picture: the button opens the open panel, whose picture becomes the setting's (one undo step).
-std::shared_ptr<platform::View> imageControl(KRImageInputController& image) {
-    auto button = std::make_shared<platform::Button>();
-    button->setTitle(image.hasPicture() ? "Choose Another Picture…" : "Choose Picture…");
-    button->setTarget(&image);
-    button->setAction("openImage:");
-    return button;
-}
+// A picture: its well with the thumbnail, the buttons of the open panel and
+// the crop sheet, and its gear menu, laid out by the picture setting itself.
+std::shared_ptr<platform::View> imageControl(KRImageInputController& image) { return image.settingLine(); }
 
 }  // namespace
 
@@ -581,11 +597,14 @@ std::shared_ptr<platform::View> controlFor(KRInputController* input) {
     if (auto* segments = dynamic_cast<KRSegmentedInputController*>(input)) return segmentedControl(*segments);
     if (auto* image = dynamic_cast<KRImageInputController*>(input)) return imageControl(*image);
     if (auto* file = dynamic_cast<KRFileInputController*>(input)) return fileControl(*file);
+    if (auto* table = dynamic_cast<KRStringMappingTable*>(input)) return KRMappingControls::stringTableControl(*table);
+    if (auto* table = dynamic_cast<KRIntervalMappingTable*>(input))
+        return KRMappingControls::intervalTableControl(*table);
     const auto maker = registeredMakers().find(input->className());
     if (maker != registeredMakers().end()) return maker->second(*input);
     // The rest show nothing on a line: a setting of a kind this program does
     // not know (kept as read, to be written back), a stored value waiting for
-    // its input, and the mapping tables, whose rows are a list of their own.
+    // its input.
     return nullptr;
 }
 

@@ -289,7 +289,7 @@ private:
                                                              b.width, b.height);
         if (!image) return;
         image->setDrawingToScreen(true);
-        drawing_.drawRect(*image, VQRect{dirty.x, dirty.y, dirty.width, dirty.height});
+        drawing_.drawRectAheadOfTheScreen(*image, VQRect{dirty.x, dirty.y, dirty.width, dirty.height});
     }
     // The counts, graphic and size the view's drawing answers.
     void noteSeen() {

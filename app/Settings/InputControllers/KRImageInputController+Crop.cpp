@@ -115,11 +115,32 @@ void KRImageInputController::cropImage() {
     xAnchorAtStart_ = xAnchor_;
     yAnchorAtStart_ = yAnchor_;
     cropSheetOpen_ = true;
+    // The sheet's window over the document's (or the well's) window.
+    if (!cropSheet_)
+        cropSheet_ = std::make_unique<KRImageCropSheet>(*this, "Crop Image", kCropSheetWidth, kCropSheetHeight,
+                                                        viewForUtility_);
+    KRDocumentLink* doc = document();
+    std::shared_ptr<platform::Window> parent = doc ? doc->window() : nullptr;
+    if (!parent && imageWell_) parent = imageWell_->window();
+    cropSheet_->begin(parent);
 }
+
+void KRImageInputController::cropSheetEnded() {
+    KRFloatingAlert::removeAlert();
+    if (cropSheet_) cropSheet_->end();
+}
+
+bool KRImageInputController::cropSheetMouseDown(_Point2D point, const platform::Event&, PL& extra) {
+    mouseDownAt(point, extra);
+    return true;
+}
+
+void KRImageInputController::cropSheetMouseDragged(_Point2D point, bool, PL& extra) { mouseMoved(point, extra); }
 
 void KRImageInputController::acceptCrop() {
     if (!cropSheetOpen_) return;
     cropSheetOpen_ = false;
+    cropSheetEnded();
     const bool cropChanged = !(crop_ == cropAtStart_);
     if (!cropChanged && xAnchor_ == xAnchorAtStart_ && yAnchor_ == yAnchorAtStart_) return;
     startingAnUndoStream();
@@ -132,7 +153,7 @@ void KRImageInputController::acceptCrop() {
 void KRImageInputController::cancelCrop() {
     if (!cropSheetOpen_) return;
     cropSheetOpen_ = false;
-    KRFloatingAlert::removeAlert();
+    cropSheetEnded();
     if (crop_ == cropAtStart_ && xAnchor_ == xAnchorAtStart_ && yAnchor_ == yAnchorAtStart_) return;
     crop_ = cropAtStart_;
     xAnchor_ = xAnchorAtStart_;

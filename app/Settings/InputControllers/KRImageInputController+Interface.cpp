@@ -104,6 +104,9 @@ void KRImageInputController::moveUIFrom(KRDependencyBase* other) {
 }
 
 void KRImageInputController::disconnectUI() {
+    // The sheet goes with the crop view it shows.
+    if (cropSheetOpen_) cancelCrop();
+    cropSheet_.reset();
     if (imageWell_ && imageWell_->target() == this) imageWell_->setTarget(nullptr);
     if (cropButton_ && cropButton_->target() == this) cropButton_->setTarget(nullptr);
     imageWell_.reset();

@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "app/Settings/InputControllers/KRGearButton.h"
+#include "app/Settings/InputControllers/KRImageCropSheet.h"
 #include "app/Settings/InputControllers/KRImageView.h"
 #include "app/Settings/InputControllers/KRInputController.h"
 #include "shared/Classes/VQRect.h"
@@ -60,6 +61,7 @@ struct KRImagePackageSave {
 class KRImageInputController : public KRInputController,
                                public KRImageViewTarget,
                                public KRGearButtonDelegate,
+                               public KRImageCropSheetOwner,
                                public platform::MenuDelegate {
 public:
     using Ptr = std::shared_ptr<KRImageInputController>;
@@ -142,6 +144,14 @@ public:
     void mouseDownAt(_Point2D point, platform::PropertyList& extraData);
     void mouseMoved(_Point2D point, const platform::PropertyList& extraData);
     void mouseUpWithData(const platform::PropertyList& extraData);
+    // The sheet's window, while the sheet is open or after it was last shown; none before.
+    KRImageCropSheet* cropSheet() const { return cropSheet_.get(); }
+    KRDrawingView* cropSheetDrawing() override { return cropDrawing_.get(); }
+    bool cropSheetMouseDown(_Point2D point, const platform::Event& event, platform::PropertyList& extra) override;
+    void cropSheetMouseDragged(_Point2D point, bool firstEvent, platform::PropertyList& extra) override;
+    void cropSheetMouseUp(platform::PropertyList& extra) override { mouseUpWithData(extra); }
+    void cropSheetAccepted() override { acceptCrop(); }
+    void cropSheetCancelled() override { cancelCrop(); }
 
     // ---- The interface (KRImageInputController+Interface.cpp) ----
     // The pasteboard type of a drawing: a sequential archive of {"Size", "Graphic"}.
@@ -157,6 +167,9 @@ public:
     const std::shared_ptr<platform::Button>& cropButton() const { return cropButton_; }
     void setGearButton(std::shared_ptr<KRGearButton> button);
     const std::shared_ptr<KRGearButton>& gearButton() const { return gearButton_; }
+    // The setting's line in a settings area: the well, the open panel's and
+    // the crop sheet's buttons and the gear button, attached to this input.
+    std::shared_ptr<platform::View> settingLine();
     // Takes the template's well, gear and crop buttons, crop view and utility place.
     void moveUIFrom(KRDependencyBase* other) override;
     void disconnectUI() override;
@@ -267,6 +280,8 @@ private:
 
     // The crop sheet.
     void loadCropSheet();
+    void cropSheetEnded();
+    std::unique_ptr<KRImageCropSheet> cropSheet_;
     std::shared_ptr<KRDrawingView> cropDrawing_;
     std::shared_ptr<platform::View> viewForUtility_;
     std::shared_ptr<platform::View> utilityView_;

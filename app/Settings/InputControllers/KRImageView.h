@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/UI/Control.h"
 #include "platform/UI/Dragging.h"
@@ -47,11 +48,24 @@ public:
     static constexpr const char* kPDFType = "NSPDFPboardType";
     static constexpr const char* kTIFFType = "NSTIFFPboardType";
     static constexpr const char* kPNGType = "Apple PNG pasteboard type";
+    static constexpr const char* kFileNamesType = "NSFilenamesPboardType";
+    // Files larger than this are not read as pictures.
+    static constexpr uintmax_t kLargestDroppedFile = uintmax_t(1) << 30;
+
+    // An editable well takes PDF, TIFF and PNG data and picture files dropped from other programs.
+    KRImageView() { setEditable(true); }
 
     const std::shared_ptr<const KRShownImage>& image() const { return image_; }
-    void setImage(std::shared_ptr<const KRShownImage> image) { image_ = std::move(image); }
+    void setImage(std::shared_ptr<const KRShownImage> image) {
+        image_ = std::move(image);
+        setNeedsDisplay();
+    }
     bool isEditable() const { return editable_; }
-    void setEditable(bool flag) { editable_ = flag; }
+    void setEditable(bool flag) {
+        editable_ = flag;
+        registerForDraggedTypes(flag ? std::vector<std::string>{kFileNamesType, kPDFType, kTIFFType, kPNGType}
+                                     : std::vector<std::string>{});
+    }
     const std::string& ownToolTip() const { return toolTip_; }
     void setToolTip(std::string text) { toolTip_ = std::move(text); }
 
@@ -63,12 +77,20 @@ public:
     // One or two clicks on a well showing a picture; the well starts no drag.
     void mouseDown(const platform::Event& event) override;
     std::string toolTip();
+    // The picture fitted into the well (never enlarged), centred, inside a frame.
+    void drawRect(platform::GraphicsContext& context, const platform::GraphicsRect& dirty) override;
+    // Where the picture is drawn: fitted into the bounds less a 3-point frame, centred.
+    platform::GraphicsRect pictureRect() const;
 
     // A picture dropped on an editable well: it is shown and the action sent.
     unsigned draggingEntered(platform::DraggingInfo& info) override;
+    // The same answer while the drag goes on over the well.
+    unsigned draggingUpdated(platform::DraggingInfo& info) override { return draggingEntered(info); }
     bool performDragOperation(platform::DraggingInfo& info) override;
     // A bitmap or PDF read from PDF, TIFF or PNG data on the pasteboard; none when none can be read.
     static std::shared_ptr<const KRShownImage> imageFromPasteboard(const platform::Pasteboard& pasteboard);
+    // The first file named on the pasteboard read as a bitmap or a PDF; none when it cannot be.
+    static std::shared_ptr<const KRShownImage> imageFromDroppedFile(const platform::Pasteboard& pasteboard);
 
 private:
     KRImageViewTarget* imageTarget() const { return dynamic_cast<KRImageViewTarget*>(target()); }

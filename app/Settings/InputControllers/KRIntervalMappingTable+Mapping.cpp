@@ -7,6 +7,7 @@
 #include "app/Settings/InputControllers/KRIntervalMappingTable.h"
 #include "core/Support/QXParallelChunks.h"
 #include "app/Settings/InputControllers/KRMappingTexts.h"
+#include "app/Settings/InputControllers/KRRangeInputController.h"
 #include "app/Settings/InputControllers/KRTextInputController.h"
 #include "shared/Support/Misc/Container/VQIntArrayContainer.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
@@ -157,4 +158,16 @@ std::optional<KRIntervalMapping> KRIntervalMappingTable::applyToColumn(KRColumnL
             if (out[i] >= 0) out[i] = renumber[size_t(out[i])];
     });
     return result;
+}
+
+std::vector<std::string> KRIntervalMappingTable::lineProblems() const {
+    std::vector<std::string> problems;
+    const Lines lines = allLines();
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const VQBoundingRange range = lines[i]->valueRange();
+        if (range.couldBeFound) continue;
+        problems.push_back("Line " + std::to_string(i + 1) + ": \"" + lines[i]->rangeController().currentString() +
+                           "\" is no interval");
+    }
+    return problems;
 }

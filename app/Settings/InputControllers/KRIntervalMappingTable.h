@@ -64,6 +64,10 @@ public:
     std::optional<KRIntervalMapping> applyToColumn(KRColumnLink& column);
     // The cached texts ("Unique Strings") of the lines that take part and the missing value.
     const std::vector<std::string>& cachedStrings();
+    // The lines the mapping leaves out (their range is no interval), one
+    // text each ("Line 2: \"5,1\" is no interval": start above end, or not two numbers), for the user
+    // to read beside the lines.
+    std::vector<std::string> lineProblems() const;
 
     // ---- the view (its model) ----
     // The list view of the lines: a template table's outlet, taken over by

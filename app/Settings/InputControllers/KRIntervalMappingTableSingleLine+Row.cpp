@@ -17,7 +17,8 @@
 #include "shared/Support/DragSupport/VQDragView.h"
 
 namespace {
-constexpr double kRowWidth = 320;
+// Narrow enough for the column list's panels.
+constexpr double kRowWidth = 228;
 
 std::shared_ptr<platform::Button> buttonOf(platform::View& row, double x) {
     auto button = std::make_shared<platform::Button>();
@@ -39,20 +40,23 @@ KRIntervalMappingTableSingleLine::Ptr KRIntervalMappingTableSingleLine::template
     line->view_ = std::make_shared<VQDragView>();
     platform::View& row = *line->view_;
     row.setFrameSize(kRowWidth, KRIntervalMappingTable::kLineHeight);
-    line->range_->setField(fieldOf(row, 20, 110));
+    line->range_->setField(fieldOf(row, 38, 56));
     auto types = std::make_shared<platform::PopUpButton>();
     // The menu shows the ends as a mathematician writes them.
     static const char* const kEnds[] = {"[a, b]", "[a, b)", "(a, b]", "(a, b)"};
     for (int tag = 1; tag <= 4; ++tag) types->addItemWithTitle(kEnds[tag - 1], tag);
-    types->setFrame({134, 2, 70, 20});
+    types->setFrame({96, 2, 64, 20});
     row.addSubview(types);
     line->type_->setPopUpMenu(types);
-    line->mapString_->setField(fieldOf(row, 208, 70));
+    line->mapString_->setField(fieldOf(row, 162, 40));
     line->sliderForEnd_ = std::make_shared<KRSliderPopUp>();
-    line->sliderForEnd_->setFrame({282, 2, KRSliderPopUp::kWidth, 20});
+    line->sliderForEnd_->setFrame({204, 2, KRSliderPopUp::kWidth, 20});
     row.addSubview(line->sliderForEnd_);
     line->minusButton_ = buttonOf(row, 2);
-    line->plusButton_ = buttonOf(row, kRowWidth - 18);
+    line->minusButton_->setImageName("Minus");
+    // The buttons side by side at the row's start, where a narrow list keeps them in sight.
+    line->plusButton_ = buttonOf(row, 20);
+    line->plusButton_->setImageName("Plus");
     return line;
 }
 

@@ -5,6 +5,8 @@
 #include "app/Settings/InputControllers/KRStringMappingTable.h"
 #include "app/Settings/InputControllers/KRTextInputController.h"
 #include "platform/UI/View.h"
+
+#include <set>
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 namespace {
@@ -74,6 +76,27 @@ void KRStringMappingTable::doubleClickedOnTable() {
     // The extra row too: that is where new rows are typed in.
     if (column < 0 || row < 0 || row >= numberOfRowsInTableView()) return;
     table_->editColumnRow(column, row, true);
+}
+
+std::vector<std::string> KRStringMappingTable::rowProblems() const {
+    std::vector<std::string> problems;
+    std::set<std::string> keys;
+    for (size_t i = 0; i < tableContent_.size(); ++i) {
+        const platform::PropertyList& r = tableContent_[i];
+        const platform::PropertyList* key = r.get(kKey);
+        const bool hasKey = key && key->isString() && !key->asString().empty();
+        const bool hasValue = r.get(kValue) != nullptr;
+        const std::string row = "Row " + std::to_string(i + 1) + ": ";
+        if (!hasKey && !hasValue) continue;
+        if (!hasKey) problems.push_back(row + "no key, not used");
+        else if (!keys.insert(key->asString()).second)
+            problems.push_back(row + "key \"" + key->asString() + "\" again, not used");
+        else if (cellIsRed(kKey, int64_t(i)))
+            problems.push_back(row + "key \"" + key->asString() + "\" is no number");
+        else if (cellIsRed(kValue, int64_t(i)))
+            problems.push_back(row + "value \"" + r.get(kValue)->asString() + "\" is no number");
+    }
+    return problems;
 }
 
 void KRStringMappingTable::performAction(const std::string& action, platform::ActionSender& sender) {

@@ -83,6 +83,11 @@ public:
     void setObjectValueForTableColumnRow(const std::string& text, const std::string& identifier, int64_t row);
     // Whether the cell is drawn in red (a number is expected and the text gives none).
     bool cellIsRed(const std::string& identifier, int64_t row) const;
+    // What of the rows the maps leave out or cannot read, one text per row
+    // that has something to say ("Row 2: no key, not used"; a
+    // repeated key: the first row with it maps), for the user
+    // to read beside the table.
+    std::vector<std::string> rowProblems() const;
     int64_t reloads() const { return reloads_; }
 
     // ---- the table on screen (its model) ----

@@ -110,9 +110,10 @@ KRToolbarButtonController* DataDocument::toolbarController(const std::string& id
             platform::MenuItem item(action, 0);
             item.setAction(action);
             if (!validateMenuItem(item).value_or(false)) return false;
+            // Added as the Commands menu adds it: the new row scrolled into sight.
             if (auto* graph = dynamic_cast<DataDocumentDrawingGraph*>(document_.currentGraph());
                 graph && graph->canAddCommandForAction(action))
-                return graph->addCommandForAction(action) != nullptr;
+                return document_.performAddCommandAction(action) != nullptr;
             return performMenuAction(item);
         };
         *slot = std::make_unique<KRToolbarButtonController>("Toolbar - " + identifier, "Toolbar" + identifier, responder);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/UI/Button.h"
+#include "platform/UI/ContextMenuKeys.h"
 #include "platform/UI/Control.h"
 #include "platform/UI/Event.h"
 #include "platform/UI/Menu.h"
@@ -197,6 +198,72 @@ TEST(PointerEvents, AButtonsMenuOpensAtTheButtonWhereverThePointerWas) {
     // A button outside any window has no place to open at.
     platform::Button loose;
     platform::Menu::popUpContextMenu(menu, &loose, 11);
+    EXPECT_FALSE(platform::Menu::lastPopUp().locationInWindow);
+    platform::Menu::resetForTesting();
+}
+
+// Pops up a menu of its own for a right press and writes down where it was pressed.
+struct WithMenu : platform::View {
+    std::shared_ptr<platform::Menu> menuForEvent(const Event& e) override {
+        pressedAt.push_back(convertPointFromView(e.locationInWindow, nullptr));
+        return std::make_shared<platform::Menu>("Context");
+    }
+    std::vector<platform::GraphicsPoint> pressedAt;
+};
+
+TEST(PointerEvents, TheContextMenuKeysPopUpTheMenuOfTheViewWithTheKeysAtItsMiddle) {
+    constexpr unsigned kShift = platform::ModifierFlags::kShift;
+    using Key = platform::ContextMenuKeyCode;
+    auto window = std::make_shared<platform::Window>();
+    auto content = std::make_shared<platform::View>();
+    window->setFrame({0, 0, 900, 600});
+    window->setContentView(content);
+    content->setFrame({0, 0, 900, 600});
+    auto box = std::make_shared<WithMenu>();
+    box->setFrame({300, 200, 400, 100});
+    content->addSubview(box);
+    auto inside = std::make_shared<platform::View>();  // no menu: its superview's is asked
+    inside->setFrame({20, 10, 40, 30});
+    box->addSubview(inside);
+    window->makeFirstResponder(box.get());
+    struct Case {
+        uint16_t key;
+        unsigned flags;
+        bool pops;
+    };
+    const Case cases[] = {{Key::kF10, kShift, true},
+                          {Key::kMenu, 0, true},
+                          {Key::kF10, 0, false},
+                          {Key::kF10, kShift | platform::ModifierFlags::kCommand, false},
+                          {Key::kF10, kShift | platform::ModifierFlags::kOption, false},
+                          {Key::kMenu, kShift, false}};
+    for (const Case& c : cases) {
+        platform::Menu::resetForTesting();
+        box->pressedAt.clear();
+        window->sendEvent(Event::key(c.key, c.flags));
+        SCOPED_TRACE(std::to_string(c.key) + " with flags " + std::to_string(c.flags));
+        EXPECT_EQ(platform::Menu::lastPopUp().menu != nullptr, c.pops);
+        if (!c.pops) continue;
+        ASSERT_EQ(box->pressedAt.size(), 1u);
+        EXPECT_EQ(box->pressedAt[0], (platform::GraphicsPoint{200, 50})) << "the middle of the view";
+        ASSERT_TRUE(platform::Menu::lastPopUp().locationInWindow);
+        EXPECT_EQ(*platform::Menu::lastPopUp().locationInWindow, (platform::GraphicsPoint{500, 250}));
+    }
+    // The part the view last scrolled into sight (a cell cursor) names the point while it shows.
+    box->scrollRectToVisible({100, 20, 40, 20});
+    box->pressedAt.clear();
+    window->sendEvent(Event::key(Key::kMenu));
+    ASSERT_EQ(box->pressedAt.size(), 1u);
+    EXPECT_EQ(box->pressedAt[0], (platform::GraphicsPoint{120, 30}));
+    box->scrollRectToVisible({1000, 20, 40, 20});
+    window->sendEvent(Event::key(Key::kMenu));
+    EXPECT_EQ(box->pressedAt.back(), (platform::GraphicsPoint{200, 50})) << "out of sight: the middle again";
+    // A subview with the keys and no menu: its superview's menu, pressed at the subview's middle.
+    window->makeFirstResponder(inside.get());
+    window->sendEvent(Event::key(Key::kF10, kShift));
+    EXPECT_EQ(box->pressedAt.back(), (platform::GraphicsPoint{40, 25}));
+    // A menu popped up with no keys asking stays where the pointer is.
+    platform::Menu::popUpContextMenu(std::make_shared<platform::Menu>("Context"), box.get(), 11);
     EXPECT_FALSE(platform::Menu::lastPopUp().locationInWindow);
     platform::Menu::resetForTesting();
 }

@@ -217,14 +217,15 @@ void KRBarsCommand::readRows() {
             m, {location->isStringColumn() && !location->isNumberColumn() ? nullptr : location, values},
             mask ? "inside its mask" : ""));
     else
-        setErrorExplanation(unreadableSetting(rows.stairs));
+        setErrorExplanation(unreadableSetting(rows.stairs, rows.errorBars && errorStyle_->whichTagSelected() != 1));
 }
 
-std::optional<std::string> KRBarsCommand::unreadableSetting(bool stairs) const {
+std::optional<std::string> KRBarsCommand::unreadableSetting(bool stairs, bool errorBars) const {
     std::vector<std::pair<const KRNumberInputController*, const char*>> used;
     if (!valueFrom_->selectedColumn()) used.push_back({fromValue_.get(), "start value of the bars"});
     if (!stairs) used.insert(used.end(), {{widthValue_.get(), "bar width"}, {barOffset_.get(), "bar offset"}});
     if (!stairs && barType() % 10 == 1) used.push_back({spacedBarWidth_.get(), "width of the spaced bars"});
+    if (errorBars) used.push_back({errorBarSize_.get(), "line width of the error bars"});
     for (const auto& [setting, what] : used)
         if (std::optional<std::string> why = KRSettingProblem(*setting, what)) return why;
     return std::nullopt;

@@ -241,8 +241,9 @@ private:
     void explainMissingValues();
     bool rebuildNeeded(bool xLinear, bool yLinear);
     void readRows();
-    // Why a number setting the bars use cannot be read (its value then stands at its default).
-    std::optional<std::string> unreadableSetting(bool stairs) const;
+    // Why a number setting the bars use cannot be read (its value then stands
+    // at its default); the error bars' width counts where they are drawn.
+    std::optional<std::string> unreadableSetting(bool stairs, bool errorBars) const;
     void storeGeometry(KRBarsGeometry geometry, bool built);
     KRVariable* colorVariable() const;
     KRBarsFill fillKind() const;

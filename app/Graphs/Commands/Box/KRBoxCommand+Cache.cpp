@@ -8,6 +8,7 @@
 #include "app/Graphs/Commands/Shared/KRNoNumbersExplanation.h"
 #include "app/Graphs/Commands/Shared/KRSettingProblem.h"
 #include "app/Graphs/Commands/Shared/KRSelectedColumnSerial.h"
+#include "app/Settings/InputControllers/KRButtonInputController.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
 #include "app/Settings/InputControllers/KRMaskInputController.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
@@ -165,17 +166,26 @@ std::optional<std::string> KRBoxCommand::unreadableSetting() const {
     KRColumnLink* where = locations_->selectedColumn();
     KRSettingsInUse used;
     if (!where) used.push_back({location_.get(), "location of the box"});
-    if (where && !isText(where) && binType_->whichTagSelected() != 1) {
+    if (where && !isText(where) && binType_->whichTagSelected() != 1)
         used.push_back({binForLocations_.get(), "bin width of the locations"});
-        used.push_back({offsetForBins_.get(), "offset of the bins"});
-    }
+    // Every box stands at its location shifted by the offset, binned or not.
+    used.push_back({offsetForBins_.get(), "offset of the bins"});
     used.push_back({width_.get(), "width of the boxes"});
     if (whiskerChoice_->whichTagSelected() == 3) used.push_back({whiskerLocations_.get(), "whisker locations"});
     used.push_back({percentageValues_.get(), "list of percentages"});
     const int32_t T = boxType();
     if (T == kHistogram || T == kProbabilityHistogram) used.push_back({binSize_.get(), "bin size"});
-    if (T >= kViolin && T <= kSmoothDownCounts) used.push_back({kernelWidth_.get(), "kernel width"});
+    if (T == kProbabilityHistogram) used.push_back({propMax_.get(), "probability maximum"});
+    if (T >= kViolin && T <= kSmoothDownCounts) {
+        used.push_back({kernelWidth_.get(), "kernel width"});
+        const bool counts = T == kViolinCounts || T == kSmoothUpCounts || T == kSmoothDownCounts;
+        used.push_back({counts ? violinCountMax_.get() : violinPDFMax_.get(), "largest value across the box"});
+    }
     if (T == kInterval) used.push_back({intervalPercent_.get(), "percentage of the interval"});
+    // The markers: outliers beyond the whiskers, every value, or the interval's middle.
+    const bool outliers = T == kBoxAndWhisker && whiskerChoice_->whichTagSelected() == 1 && drawOutliers_->selected();
+    const bool middle = T == kInterval && intervalPointOption_->whichTagSelected() != 3 && intervalPoint_->whichTagSelected() != 1;
+    if (outliers || T == kPoints || middle) used.push_back({pointSize_.get(), "point size"});
     used.push_back({lineWidth_.get(), "line width"});
     return KRSettingProblem(used);
 }

@@ -17,6 +17,7 @@
 #include "app/Settings/InputControllers/KRNumberListInputController.h"
 #include "app/Settings/InputControllers/KRRangeInputController.h"
 #include "app/Settings/InputControllers/KRTextInputController.h"
+#include "app/Settings/InputControllers/KRTokenInputController.h"
 
 namespace {
 // Absolute zero on the Celsius and Fahrenheit scales.
@@ -93,8 +94,20 @@ std::optional<std::string> KRExtraAxisCommand::unreadableSetting() const {
         case kOriginUnit: used = {{originUnit_Origin_.get(), "origin"}, {originUnit_Unit_.get(), "unit"}}; break;
         default: break;
     }
+    if (axisLocation() == kInside) used.push_back({positionInside_.get(), "position of the axis"});
+    else used.push_back({titleOffset_.get(), "offset of the axis"});
     used.push_back({axisRange_.get(), "axis range"});
     used.push_back({excludeNumbers_.get(), "list of numbers left out"});
+    if (tickChoice() == 2) used.push_back({tickStride_.get(), "stride of the ticks"});
+    if (tickChoice() == 3)
+        used.insert(used.end(), {{tickValues_.get(), "list of tick values"},
+                                 {minorTickMarksValues_.get(), "list of minor tick values"}});
+    if (!axisTitle_->stringValue().empty() && labelPosition_->whichTagSelected() != 2)
+        used.push_back({labelOffset_.get(), "offset of the title"});
+    if (axisType() == kXAxis && xLabelHeight_->whichTagSelected() == 20)
+        used.push_back({xLabelHeightExactly_.get(), "room for the numbers"});
+    if (axisType() == kYAxis && yLabelWidth_->whichTagSelected() == 20)
+        used.push_back({yLabelWidthExactly_.get(), "room for the numbers"});
     return KRSettingProblem(used);
 }
 

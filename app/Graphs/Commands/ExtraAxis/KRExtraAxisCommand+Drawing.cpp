@@ -10,6 +10,7 @@
 #include "app/Graphs/Commands/Base/Axes/KRCanvasSettingsGraph.h"
 #include "app/Graphs/Commands/KRCartesianGraphLink.h"
 #include "app/Graphs/Commands/ExtraAxis/KRExtraAxisCommand.h"
+#include "app/Graphs/Commands/Shared/KRSettingProblem.h"
 #include "app/Graphs/Commands/Base/Axes/KRStyleSettingsGraph.h"
 #include "app/Model/CommandBase/DataDocumentDrawing.h"
 #include "app/Settings/InputControllers/KRButtonInputController.h"
@@ -302,6 +303,11 @@ std::shared_ptr<VQDrawingGroup> KRExtraAxisCommand::computeDrawingObjectForScale
     }
     if (!place(*info, f)) return nullptr;
     if (std::optional<std::string> why = unreadableSetting()) setErrorExplanation(why);
+    // The line of an axis drawn stands at the box's width when its own cannot
+    // be read. Only a text that does not parse counts: "same" is the box's
+    // width, a name given its value once the graph's style is known.
+    if (!hasErrorExplanation() && f.D && !axisLineWidth_->expression())
+        setErrorExplanation(KRSettingProblem(*axisLineWidth_, "line width of the axis"));
     const auto s = scaling();
     if (!s) return nullptr;
     f.s = *s;

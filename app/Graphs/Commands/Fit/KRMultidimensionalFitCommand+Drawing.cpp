@@ -8,6 +8,7 @@
 #include "app/Graphs/Commands/Fit/KRMultidimensionalFitCommandSingleLine.h"
 #include "app/Graphs/Commands/Markers/KRPointsMarkers.h"
 #include "app/Graphs/Commands/Shared/KRCommandIconView.h"
+#include "app/Graphs/Commands/Shared/KRSettingProblem.h"
 #include "app/Settings/InputControllers/KRColorSelectorController.h"
 #include "app/Settings/InputControllers/KRLineStyleInputController.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
@@ -113,6 +114,11 @@ std::shared_ptr<VQDrawingGroup> KRMultidimensionalFitCommand::computeDrawingObje
     } else {
         setErrorExplanation(fitProblem_);
     }
+    // Marker sizes that cannot be read stand at their defaults.
+    if (!hasErrorExplanation())
+        setErrorExplanation(KRSettingProblem(
+            {{dataPointStyle_->whichTagSelected() != 1 ? dataPointSize_.get() : nullptr, "size of the data points"},
+             {fitPointStyle_->whichTagSelected() != 1 ? fitPointSize_.get() : nullptr, "size of the fitted points"}}));
     const MarkerKind data{dataPointStyle_->whichTagSelected(), markerSizeOf(*dataPointSize_),
                           VQDrawingStyleCurve::color(dataPointFill_->color(), true)};
     const MarkerKind fitted{fitPointStyle_->whichTagSelected(), markerSizeOf(*fitPointSize_),

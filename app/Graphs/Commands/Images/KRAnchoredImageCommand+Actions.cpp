@@ -32,6 +32,7 @@ void KRAnchoredImageCommand::importImage() {
     KRDocumentLink* doc = document();
     if (!doc || doc->isReadOnly()) return;
     std::shared_ptr<platform::Window> window = doc->window();
+    if (!window && imageWell_) window = imageWell_->window();
     if (!window) return;
     openPanel_ = platform::OpenPanel::openPanel();
     openPanel_->setAllowedFileTypes(importFileTypes());

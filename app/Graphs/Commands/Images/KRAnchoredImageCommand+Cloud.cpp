@@ -142,6 +142,8 @@ void KRAnchoredImageCommand::performAction(const std::string& action, platform::
         if (auto* well = dynamic_cast<KRImageView*>(&sender)) imageChanged(*well);
     } else if (action == "importImage:") {
         importImage();
+    } else if (action == "cropImage:") {
+        cropImage();
     } else if (action == "clearImage:") {
         if (hasImageContent())
             asOneUndoStep("Clear", [this] {

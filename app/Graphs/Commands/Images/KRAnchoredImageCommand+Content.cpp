@@ -85,6 +85,7 @@ void KRAnchoredImageCommand::loadContentFile(const fs::path& path) {
 
 void KRAnchoredImageCommand::contentChanged() {
     needToUpdateDrawingView();
+    updateImageWell();
     clearCachedDrawing();
     thisControllerChanged();
     KRDrawingCommand::entryChanged(this);

@@ -188,6 +188,7 @@ std::shared_ptr<VQDrawingGroup> KRAnchoredImageCommand::imageInside(const VQRect
 std::shared_ptr<VQDrawingGroup> KRAnchoredImageCommand::computeDrawingObjectForScale(const InfoPtr& info,
                                                                                     KRDrawingScratch&) {
     if (!info) return nullptr;
+    setErrorExplanation(hasGraphicToPlace() ? unreadableSetting() : std::nullopt);
     const VQRect P = positionOfGraphicFor(*info);
     if (!finiteRect(P) || P.width > 30000 || P.width == 0 || P.height == 0 || P.height >= 30000) return nullptr;
     const bool cacheable = !info->destinationIsResolutionIndependent();

@@ -8,6 +8,8 @@
 #include "app/Graphs/Commands/Shared/KRCommandInputViews.h"
 #include "app/Settings/InputControllers/KRImageView.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
+#include "platform/GraphicsContext/GraphicsPDFDocument.h"
+#include "platform/UI/Button.h"
 #include "platform/UI/Menu.h"
 #include "platform/UI/PopUpButton.h"
 #include "platform/UI/View.h"
@@ -81,7 +83,8 @@ void KRAnchoredImageCommand::disconnectUI() {
     if (imageWell_) imageWell_->setTarget(nullptr);
     imageWell_.reset();
     panelView_.reset();
-    cropEditor_.reset();
+    // An open crop sheet keeps the editor it shows.
+    if (!cropSheetIsOpen()) cropEditor_.reset();
 }
 
 void KRAnchoredImageCommand::clearView() {
@@ -97,4 +100,75 @@ bool KRAnchoredImageCommand::settingShown(const std::string& key) const {
 std::shared_ptr<platform::View> KRAnchoredImageCommand::settingsPanel() {
     containingView();
     return panelView();
+}
+
+// ---- the picture's line ----
+
+double KRAnchoredImageCommand::settingsAreaHeight() {
+    return KRDrawingCommand::settingsAreaHeight() + kPictureLineHeight;
+}
+
+std::shared_ptr<platform::View> KRAnchoredImageCommand::insideToggleView() {
+    using Mask = platform::AutoresizingMask;
+    std::shared_ptr<platform::View> lines = KRDrawingCommand::insideToggleView();
+    if (!lines) return lines;
+    auto inside = std::make_shared<platform::View>();
+    inside->setFrame({0, 0, lines->width(), lines->height() + kPictureLineHeight});
+    // Both keep to the top when the lines' tabs show a page of another height.
+    lines->setFrameOrigin({0, 0});
+    lines->setAutoresizingMask(Mask::kMinYMargin | Mask::kWidthSizable);
+    inside->addSubview(lines);
+    const double top = lines->height();
+    if (!imageWell_) imageWell_ = std::make_shared<KRImageView>();
+    imageWell_->setEditable(true);
+    imageWell_->setTarget(this);
+    imageWell_->setAction("imageChanged:");
+    imageWell_->setFrame({30, top + 3, 60, kPictureLineHeight - 6});
+    imageWell_->setAccessibilityLabel("Picture");
+    imageWell_->setAutoresizingMask(Mask::kMinYMargin);
+    inside->addSubview(imageWell_);
+    auto button = [&](const char* title, const char* label, const char* action, double x) {
+        auto made = std::make_shared<platform::Button>();
+        made->setTitle(title);
+        made->setAccessibilityLabel(label);
+        made->setBordered(true);
+        made->setTarget(this);
+        made->setAction(action);
+        made->setFrame({x, top + (kPictureLineHeight - 24) / 2, 76, 24});
+        made->setAutoresizingMask(Mask::kMinYMargin);
+        inside->addSubview(made);
+        return made;
+    };
+    selectButton_ = button("Select…", "Select picture", "importImage:", 100);
+    cropButton_ = button("Crop…", "Crop picture", "cropImage:", 182);
+    updateImageWell();
+    return inside;
+}
+
+void KRAnchoredImageCommand::disconnectInsideView() {
+    for (const auto& b : {selectButton_, cropButton_})
+        if (b) b->setTarget(nullptr);
+    selectButton_.reset();
+    cropButton_.reset();
+    KRDrawingCommand::disconnectInsideView();
+}
+
+void KRAnchoredImageCommand::updateImageWell() {
+    if (cropButton_) cropButton_->setEnabled(graphicType() == kImage && hasImageContent());
+    if (!imageWell_) return;
+    auto shown = std::make_shared<KRShownImage>();
+    shown->size = graphicSizeFromFile_;
+    if (asBitmap_) {
+        shown->bitmap = asBitmap_;
+    } else if (asPDF_) {
+        shown->pdf = asPDF_;
+    } else if (asGraphic_ && shown->size.x > 0 && shown->size.y > 0) {
+        // A drawing is shown through a one-page PDF of it.
+        auto group = VQDrawingGroup::create();
+        if (auto whole = imageInsideUncropped(VQRect{0, 0, shown->size.x, shown->size.y}, nullptr)) group->addObject(whole);
+        group->setGroupFrame(VQRect{0, 0, shown->size.x, shown->size.y});
+        std::optional<std::vector<uint8_t>> pdf = group->pdfData();
+        shown->pdf = pdf ? platform::GraphicsPDFDocument::fromData(*pdf) : nullptr;
+    }
+    imageWell_->setImage(shown->hasRepresentation() ? shown : nullptr);
 }

@@ -4,9 +4,11 @@
 #include <limits>
 
 #include "app/Graphs/Commands/Images/KRAnchoredImageCommand.h"
+#include "app/Graphs/Commands/Shared/KRSettingProblem.h"
 #include "app/Model/CommandBase/DataDocumentDrawing.h"
 #include "app/Settings/InputControllers/KRPointInputController.h"
 #include "app/Settings/InputControllers/KRRangeInputController.h"
+#include "app/Settings/InputControllers/KRTextInputController.h"
 #include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
 #include "shared/Variables/2D/Containers/VQContainerPoint2D.h"
 
@@ -258,6 +260,66 @@ VQRect KRAnchoredImageCommand::positionOfGraphicFor(const VQ1DAdezDrawingInfo& i
                 info.yValueForOverallTitle() + finiteOrZero("Left/Right Y Offset"), sw, sh};
     default: return VQRect{};
     }
+}
+
+// ---- settings that cannot be read ----
+
+bool KRAnchoredImageCommand::hasGraphicToPlace() const {
+    switch (graphicType()) {
+    case kImage: return hasImageContent();
+    case kQRCode: return !text("QR Text").stringValue().empty();
+    case kGraph: return selectedGraph() && selectedGraph() != insideDrawing();
+    default: return false;
+    }
+}
+
+std::optional<std::string> KRAnchoredImageCommand::unreadableSetting() const {
+    std::vector<std::pair<const char*, const char*>> keys = {{"Scale", "scale"}, {"Transparency", "transparency"}};
+    const auto add = [&keys](std::initializer_list<std::pair<const char*, const char*>> more) {
+        keys.insert(keys.end(), more);
+    };
+    const int32_t where = position();
+    switch (where) {
+    case kInside:
+    case kFigure: add({{"Inside Offset", "offset"}}); break;
+    case kCoordinate:
+        switch (tag("Coordinate Anchor")) {
+        case 1: add({{"Coordinate Anchor XY", "coordinate"}}); break;
+        case 2:
+        case 3: add({{"Coordinate Anchor X", "x coordinate"}, {"Coordinate Anchor Y Offset", "y offset"}}); break;
+        case 4:
+        case 5: add({{"Coordinate Anchor Y", "y coordinate"}, {"Coordinate Anchor X Offset", "x offset"}}); break;
+        default: break;
+        }
+        break;
+    case kXTitle:
+    case kAbove: add({{"Left/Right X Offset", "x offset"}, {"Left/Right Y Offset", "y offset"}}); break;
+    case kYTitle:
+    case kYTitleRotated: add({{"Top/Bottom X Offset", "x offset"}, {"Top/Bottom Y Offset", "y offset"}}); break;
+    case kYAxis:
+        add({{"Y Axis X Offset", "x offset"}, {"Y Axis Y Offset", "y offset"}});
+        if (tag("Y Axis Anchor") == 4) add({{"Y Axis Y Value", "y value"}});
+        break;
+    case kXAxis:
+        add({{"X Axis X Offset", "x offset"}, {"X Axis Y Offset", "y offset"}});
+        if (tag("X Axis Anchor") == 4) add({{"X Axis X Value", "x value"}});
+        break;
+    default: break;
+    }
+    // The alignment point, where it is typed, of a graphic placed by a point.
+    if (where == kCoordinate || where == kYAxis || where == kXAxis) {
+        if (tag("X Alignment") > 3) add({{"X Anchor", "x alignment point"}});
+        if (tag("Y Alignment") > 3) add({{"Y Anchor", "y alignment point"}});
+    }
+    if (graphicType() == kImage) add({{"Crop X", "x crop range"}, {"Crop Y", "y crop range"}});
+    if (graphicType() == kQRCode) {
+        add({{"QR Size", "size of the QR code"}});
+        if (tag("QR Background") != 1) add({{"QR Border Size", "border of the QR code"}});
+    }
+    KRSettingsInUse used;
+    for (const auto& [key, what] : keys)
+        used.push_back({dynamic_cast<const KRExpressionInputController*>(objectWithName(key)), what});
+    return KRSettingProblem(used);
 }
 
 // ---- room for the layout ----

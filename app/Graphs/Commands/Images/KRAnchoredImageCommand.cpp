@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "app/Settings/InputControllers/KRGraphSelectorController.h"
+#include "app/Foundation/Views/KRDrawingView.h"
 #include "app/Model/CommandBase/DataDocumentDrawing.h"
 #include "app/Model/CommandBase/KRCanvasSettings.h"
 #include "app/Model/CommandBase/KRStyleSettings.h"
@@ -20,6 +21,7 @@
 #include "app/Settings/InputControllers/KRTextInputController.h"
 #include "platform/GraphicsContext/GraphicsPDFDocument.h"
 #include "platform/ImageIO/BitmapImage.h"
+#include "platform/UI/Button.h"
 #include "shared/Quartz/VQDrawingGroup.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Variables/0D/FileName/VQContainerFileName.h"
@@ -235,6 +237,8 @@ void KRAnchoredImageCommand::entryChangedAlreadySentFor(KRDependencyBase* suppli
     if (is("Redirect Click", buttons_) || is("Allow Dragging", buttons_)) return;
     // The crop editor shows the crop, the alignment and the magnification.
     needToUpdateDrawingView();
+    // Crop… is for image content.
+    if (cropButton_ && is("Graphic Type", menus_)) cropButton_->setEnabled(graphicType() == kImage && hasImageContent());
     const int32_t kind = graphicType();
     // The crop editor's magnification is a view matter only.
     if (kind == kImage && is("Figure Scale", menus_)) return;

@@ -37,6 +37,8 @@
 
 namespace platform {
 class BitmapImage;
+class Button;
+struct Event;
 class View;
 class Window;
 class GraphicsPDFDocument;
@@ -61,7 +63,10 @@ class VQContainerFileName;
 class VQDrawingGroup;
 class VQDrawingInfo;
 
-class KRAnchoredImageCommand : public KRDrawingCommand, public KRGraphicFillTarget, public KRPictureCommand {
+class KRAnchoredImageCommand : public KRDrawingCommand,
+                               public KRGraphicFillTarget,
+                               public KRPictureCommand,
+                               public KRImageCropSheetOwner {
 public:
     using Bytes = std::vector<uint8_t>;
     // "Graphic Type" tags.
@@ -87,7 +92,6 @@ public:
     void createForCommandLine() override;
     void finishConnections() override;
     void entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) override;
-    void entryChanged(KRDependencyBase*) override {}
     void clearCachedDrawing() override;
     void updateCache() {}
 
@@ -189,6 +193,30 @@ public:
     void clearView() override;
     // Whether the settings view shows the setting (it exists and the setting has its control there).
     bool settingShown(const std::string& key) const;
+    // The settings area: the picture's line (its well, Select… and Crop…) above the settings' lines.
+    static constexpr double kPictureLineHeight = 48;
+    double settingsAreaHeight() override;
+    std::shared_ptr<platform::View> insideToggleView() override;
+    void disconnectInsideView() override;
+    // The well shows the content (a bitmap or PDF page, a drawing as a PDF page); Crop… follows it.
+    void updateImageWell();
+    const std::shared_ptr<platform::Button>& cropButton() const { return cropButton_; }
+
+    // ---- the crop and alignment sheet (+CropSheet.cpp) ----
+    // The crop editor in a sheet over the document's window, sized to the
+    // image at the editor's magnification (within limits). Drags change the
+    // crop and the alignment point live without undo; OK records one undo
+    // step ("Crop Image") for all that changed, Cancel puts them back.
+    // Nothing without image content or in a read-only document.
+    void cropImage();
+    bool cropSheetIsOpen() const { return cropSheet_ && cropSheet_->isShown(); }
+    KRImageCropSheet* cropSheet() const { return cropSheet_.get(); }
+    KRDrawingView* cropSheetDrawing() override;
+    bool cropSheetMouseDown(_Point2D point, const platform::Event& event, platform::PropertyList& extra) override;
+    void cropSheetMouseDragged(_Point2D point, bool firstEvent, platform::PropertyList& extra) override;
+    void cropSheetMouseUp(platform::PropertyList& extra) override;
+    void cropSheetAccepted() override;
+    void cropSheetCancelled() override;
 
     // ---- clicks passed to a shown graph (+Clicks.cpp) ----
     bool allowClickAction() const override { return graphicType() == kGraph; }
@@ -236,6 +264,12 @@ public:
     double yOffsetFromTop() const;
     // Where the graphic lies in the drawing; all zero when it cannot be placed.
     VQRect positionOfGraphicFor(const VQ1DAdezDrawingInfo& info) const;
+    // Whether there is a graphic to place: an image read, a QR text, another graph.
+    bool hasGraphicToPlace() const;
+    // The first number, point or range its position and graphic use whose
+    // text cannot be read (the graphic is then left out or stands at the
+    // default); none when all can be.
+    std::optional<std::string> unreadableSetting() const;
     double spaceForXAxis() const override;
     double spaceForYAxis() const override;
     double spaceForPlotTitle() const override;
@@ -409,6 +443,15 @@ private:
     _Point2D gearButtonOrigin_{0, 0};
     std::shared_ptr<platform::OpenPanel> openPanel_;
     bool editorRebuildPending_ = false;
+    // The picture's line and the crop sheet.
+    void endCropSheet();
+    std::shared_ptr<platform::Button> selectButton_, cropButton_;
+    std::unique_ptr<KRImageCropSheet> cropSheet_;
+    std::unique_ptr<KRDrawingView> cropSheetView_;
+    // The crop and alignment texts when the sheet opened, by setting.
+    std::vector<std::pair<std::string, std::string>> cropAtStart_;
+    // The settings view's editor size, given back when the sheet ends.
+    std::optional<_Point2D> editorSizeBeforeSheet_;
     // Lets a scheduled editor rebuild know whether the command still lives.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -208,8 +208,19 @@ std::shared_ptr<VQDrawingGroup> KRLegendCommand::computeDrawingObjectForScale(co
     const VQRect plot = info->graphRegion();
     const std::vector<Column> columns = entriesWithin(controllersByColumn(), plot.y + plot.height, s);
     if (columns.empty()) return nullptr;
-    // A width or an offset that cannot be read leaves the legend out.
-    setErrorExplanation(KRSettingProblem({{width_.get(), "width of the legend"}, {offset_.get(), "offset of the legend"}}));
+    // A width or an offset that cannot be read leaves the legend out; the
+    // offsets of the place chosen and a line spacing typed stand at their
+    // defaults when they cannot be read.
+    const int32_t place = graphPosition_->whichTagSelected();
+    const bool across = place == 2 || place == 3, upright = place == 4;
+    setErrorExplanation(KRSettingProblem({{width_.get(), "width of the legend"},
+                                          {offset_.get(), "offset of the legend"},
+                                          {across ? horizontalXOffset_.get() : nullptr, "x offset of the legend"},
+                                          {across ? horizontalYOffset_.get() : nullptr, "y offset of the legend"},
+                                          {upright ? verticalXOffset_.get() : nullptr, "x offset of the legend"},
+                                          {upright ? verticalYOffset_.get() : nullptr, "y offset of the legend"},
+                                          {lineSpacing_->whichTagSelected() == 4 ? lineSpacingPixels_.get() : nullptr,
+                                           "line spacing"}}));
     const std::optional<double> columnWidth = columnWidthFor(columns, s);
     if (!columnWidth) return nullptr;
     const Layout icon = sizeOfIcon(s);

@@ -326,6 +326,8 @@ std::optional<std::string> KRMultipleLinesCommand::whyNotPlaced() const {
     // A width or a spacing asked for exactly, that cannot be read, leaves the natural one.
     if (boxWidth_->whichTagSelected() == 2) used.push_back({boxWidthExactly_.get(), "width of the box"});
     if (lineSpacing_->whichTagSelected() == 4) used.push_back({lineSpacingPixels_.get(), "line spacing"});
+    // The text's offset outline, when the background asks for one, is left out.
+    if (background_->fillStyle().whichTagSelected() == 100) used.push_back({offsetWidth_.get(), "width of the outline"});
     for (const auto& [setting, what] : used)
         if (std::optional<std::string> why = KRSettingProblem(*setting, what)) return why;
     return std::nullopt;

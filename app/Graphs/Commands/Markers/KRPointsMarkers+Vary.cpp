@@ -2,6 +2,7 @@
 // the mapping of data points into drawing coordinates.
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "app/Graphs/Commands/Markers/KRPlotCommand_HighQuality_VaryPoints.h"
 #include "app/Graphs/Commands/Markers/KRPointsMarkers.h"
@@ -172,7 +173,37 @@ KRPointsMarkers::Points KRPointsMarkers::mapPoints(const Points& points, const V
     return mapPoints(points, KRPointsMarkersMapping(points->pointCollection(), cropWith, info));
 }
 
-KRPointsMarkers::Points KRPointsMarkers::mapPoints(const Points& points, const KRPointsMarkersMapping& mapping) {
+namespace {
+
+// The kept points written chunk by chunk from where the counts place each chunk.
+KRPointsMarkers::Points mapCounted(const PointCollection2D& pc, const KRPointsMarkersMapping& mapping,
+                                   const KRPointsMarkersMapping::Kept& kept) {
+    const long n = pc.Length();
+    const _Point2D* pts = pc.Points().Pointer();
+    const int32_t* stored = pc.HasPointNumbers() ? pc.StoredPointNumbers().Pointer() : nullptr;
+    std::vector<int64_t> start(kept.perChunk.size() + 1, 0);
+    for (size_t c = 0; c < kept.perChunk.size(); ++c) start[c + 1] = start[c] + kept.perChunk[c];
+    const long k = static_cast<long>(start.back());
+    ArrayOf<_Point2D> out(k);
+    MutableIntArray numbers(k, 1, 1);
+    _Point2D* to = out.Pointer();
+    int32_t* number = numbers.Pointer();
+    QXRunChunks(n, kept.chunks, [&](int64_t begin, int64_t end, int chunk) {
+        int64_t slot = start[size_t(chunk)];
+        _Point2D p;
+        for (int64_t i = begin; i < end; ++i)
+            if (mapping.map(pts[i], p)) {
+                to[slot] = p;
+                number[slot++] = stored ? stored[i] : static_cast<int32_t>(i);
+            }
+    });
+    return VQContainerPointCollection2D::createWithObject(PointCollection2D(out, numbers));
+}
+
+}  // namespace
+
+KRPointsMarkers::Points KRPointsMarkers::mapPoints(const Points& points, const KRPointsMarkersMapping& mapping,
+                                                   const KRPointsMarkersMapping::Kept* counted) {
     if (!points) return nullptr;
     if (points->isEmpty()) return points;
     const PointCollection2D pc = points->pointCollection();
@@ -180,6 +211,8 @@ KRPointsMarkers::Points KRPointsMarkers::mapPoints(const Points& points, const K
     const _Point2D* pts = pc.Points().Pointer();
     const int32_t* stored = pc.HasPointNumbers() ? pc.StoredPointNumbers().Pointer() : nullptr;
     const bool canDrop = mapping.mayDrop(pc);
+    if (counted && canDrop && counted->total < n && counted->chunks == int(counted->perChunk.size()))
+        return counted->total == 0 ? nullptr : mapCounted(pc, mapping, *counted);
     // Millions of points are mapped on every processor: the output is fresh
     // memory, whose first touch costs more than the arithmetic.
     ArrayOf<_Point2D> out(n);

@@ -17,12 +17,12 @@
 #include <string>
 #include <vector>
 
+#include "app/Graphs/Commands/Markers/KRPointsMarkersMapping.h"
 #include "shared/Classes/VQBoundingRange.h"
 #include "shared/Classes/VQRect.h"
 #include "shared/Quartz/VQMarkerTypes.h"
 #include "shared/Support/Misc/Container/VQColor.h"
 
-class KRPointsMarkersMapping;
 class VQ1DAdezDrawingInfo;
 class VQCharacterArrayContainer;
 class VQContainerPointCollection2D;
@@ -148,8 +148,12 @@ public:
 
     // ---- data to drawing coordinates, keeping the points in the data window ----
     static Points mapPoints(const Points& points, const VQBoundingRange& cropWith, const VQ1DAdezDrawingInfo* info);
-    // The same with a mapping made for these points.
-    static Points mapPoints(const Points& points, const KRPointsMarkersMapping& mapping);
+    // The same with a mapping made for these points; given how many it keeps
+    // in each chunk of them, the kept points are written straight to their
+    // places in an array of their own size (no copy of every point's size,
+    // fresh memory whose first touch costs more than the mapping).
+    static Points mapPoints(const Points& points, const KRPointsMarkersMapping& mapping,
+                            const KRPointsMarkersMapping::Kept* kept = nullptr);
 
     // ---- error-bar glyphs ----
     static Group computeErrorBars(const Values& errors, const std::shared_ptr<VQCharacterArrayContainer>& types,

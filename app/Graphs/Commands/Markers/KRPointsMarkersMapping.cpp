@@ -36,13 +36,19 @@ bool KRPointsMarkersMapping::mayDrop(const PointCollection2D& points) const {
              std::isfinite(axis(b.ymin, true, shiftY_, scaleY_)) && std::isfinite(axis(b.ymax, true, shiftY_, scaleY_)));
 }
 
-int64_t KRPointsMarkersMapping::countKept(const PointCollection2D& points) const {
+KRPointsMarkersMapping::Kept KRPointsMarkersMapping::countKeptInChunks(const PointCollection2D& points) const {
     const int64_t n = points.Length();
-    if (!mayDrop(points)) return n;
+    if (!mayDrop(points)) return {1, {n}, n};
     const _Point2D* pts = points.Points().Pointer();
-    const QXKeptRuns runs = QXKeepInChunks(n, QXChunkCountFor(n, 1 << 18), [&](int64_t i, int64_t) {
+    Kept kept;
+    kept.chunks = QXChunkCountFor(n, 1 << 18);
+    kept.perChunk.assign(size_t(kept.chunks), 0);
+    QXRunChunks(n, kept.chunks, [&](int64_t begin, int64_t end, int chunk) {
+        int64_t m = 0;
         _Point2D ignored;
-        return map(pts[i], ignored);
+        for (int64_t i = begin; i < end; ++i) m += map(pts[i], ignored);
+        kept.perChunk[size_t(chunk)] = m;
     });
-    return runs.total;
+    for (int64_t m : kept.perChunk) kept.total += m;
+    return kept;
 }

@@ -6,6 +6,7 @@
 // of keeping a mapped copy, and a redraw object can map them again later.
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "shared/Classes/PointRecords.h"
 #include "shared/Classes/VQBoundingRange.h"
@@ -36,8 +37,15 @@ public:
     // be left out; when not, every point is kept.
     bool mayDrop(const PointCollection2D& points) const;
     // How many of the points map keeps, counted in chunks on every
-    // processor without writing anything.
-    int64_t countKept(const PointCollection2D& points) const;
+    // processor without writing anything: in each chunk of the points (the
+    // chunks a mapping of them in as many chunks takes) and in all.
+    struct Kept {
+        int chunks = 1;
+        std::vector<int64_t> perChunk;
+        int64_t total = 0;
+    };
+    Kept countKeptInChunks(const PointCollection2D& points) const;
+    int64_t countKept(const PointCollection2D& points) const { return countKeptInChunks(points).total; }
 
 private:
     static double axis(double v, bool linear, double shift, double scale) {

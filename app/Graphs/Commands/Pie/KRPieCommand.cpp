@@ -280,7 +280,8 @@ void KRPieCommand::entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisi
     DataDrawingCommand::entryChanged(this);
 }
 
-// A number or point the slices are placed with that cannot be read: it stands at its default.
+// A number or point the slices or their labels are placed with that cannot
+// be read: it stands at its default.
 std::optional<std::string> KRPieCommand::unreadableSetting() const {
     KRSettingsInUse used;
     const int32_t anchor = anchorOption_->whichTagSelected();
@@ -289,5 +290,6 @@ std::optional<std::string> KRPieCommand::unreadableSetting() const {
     if (startAtDegreeOption_->whichTagSelected() == 10) used.push_back({startAtDegreeValue_.get(), "start angle"});
     if (!fromColumn_->selectedColumn()) used.push_back({defaultFrom_.get(), "inner radius"});
     if (!widthColumn_->selectedColumn()) used.push_back({defaultWidth_.get(), "width of the slices"});
+    if (displayOption_->whichTagSelected() != 1) used.push_back({labelOffset_.get(), "offset of the labels"});
     return KRSettingProblem(used);
 }

@@ -7,6 +7,7 @@
 #include "app/Graphs/Commands/Pivot/KRPivotCommand.h"
 #include "app/Graphs/Commands/Shared/KRSettingProblem.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
+#include "app/Settings/InputControllers/KRLineStyleInputController.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
 #include "app/Settings/InputControllers/KRNumberInputController.h"
 #include "app/Settings/InputControllers/KRNumberListInputController.h"
@@ -38,7 +39,24 @@ std::optional<std::string> KRPivotCommand::unreadableSetting() const {
     if (valueType_->whichTagSelected() == KRPivotStatistics::kPercentile && values_->selectedColumn())
         if (std::optional<std::string> why = KRSettingProblem(*pForPercentile_, "percentile")) return why;
     if (std::optional<std::string> why = KRSettingProblem(*combinedWidth_, "combined width of the bars")) return why;
-    return KRSettingProblem(*betweenBars_, "space between the bars");
+    if (std::optional<std::string> why = KRSettingProblem(*betweenBars_, "space between the bars")) return why;
+    return unreadableLook();
+}
+
+// The widths and sizes the bars are drawn with, where the choices draw what
+// they size: each stands at its default when it cannot be read.
+std::optional<std::string> KRPivotCommand::unreadableLook() const {
+    const auto number = [this](const char* key) { return dynamic_cast<const KRExpressionInputController*>(setting(key)); };
+    const auto* lineStyle = dynamic_cast<const KRLineStyleInputController*>(setting("Line Style"));
+    const bool outlined = !lineStyle || lineStyle->lineStyleSpecified();
+    const bool errors = errorStyle_->whichTagSelected() != 1 && secondValueCache_ != nullptr;
+    const bool patterns = styleTag() == kPattern;
+    const auto* patternSize = dynamic_cast<const KRMenuInputController*>(setting("Pattern Size"));
+    const bool exactPatterns = patterns && patternSize && patternSize->whichTagSelected() == 10;
+    return KRSettingProblem({{outlined ? number("Line Width") : nullptr, "line width"},
+                             {errors ? number("Error Bar Size") : nullptr, "size of the error bars"},
+                             {patterns ? number("Pattern Line Width") : nullptr, "line width of the patterns"},
+                             {exactPatterns ? number("Pattern Size Exactly") : nullptr, "size of the patterns"}});
 }
 
 std::optional<std::string> KRPivotCommand::seriesWithoutValues() const {

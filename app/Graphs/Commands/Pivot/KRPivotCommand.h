@@ -186,6 +186,7 @@ public:
     // setting that cannot be read, then a series without a value; none when whole.
     std::optional<std::string> drawingProblem() const;
     std::optional<std::string> unreadableSetting() const;
+    std::optional<std::string> unreadableLook() const;
     std::optional<std::string> sideProblem(const Side& side, KRColumnSelectorController& column,
                                            const std::string& name) const;
     std::optional<std::string> seriesWithoutValues() const;

@@ -11,15 +11,16 @@
 #include "shared/Quartz/VQDrawingStyleCurve.h"
 #include "shared/Variables/2D/Containers/VQContainerPointCollection2D.h"
 
-std::optional<KRPointsCommand::Group> KRPointsCommand::bitmapFromCache(const VQ1DAdezDrawingInfo& info,
-                                                                       const VQBoundingRange& crop) {
+std::optional<KRPointsCommand::Group> KRPointsCommand::bitmapFromCache(
+    const VQ1DAdezDrawingInfo& info, const KRPointsMarkersMapping& mapping,
+    std::optional<KRPointsMarkersMapping::Kept>& kept) {
     const int64_t type = pointStyle_->whichTagSelected();
     if (type <= 1 || onlyDrawInLoupeTool() || sizesFromColumn() || markerSources(type).any()) return std::nullopt;
     const PointCollection2D& pc = *cachedPoints_->pointCollectionPointer();
     const int64_t enough = KRPointsMarkers::maximumPointNumber();
     if (pc.Length() < enough) return std::nullopt;
-    const KRPointsMarkersMapping mapping(pc, crop, &info);
-    if (mapping.countKept(pc) < enough) return std::nullopt;
+    kept = mapping.countKeptInChunks(pc);
+    if (kept->total < enough) return std::nullopt;
     return KRPointsMarkers::createBitmapFromData(cachedPoints_, mapping, type, pointSizeValue(), sizeScale(),
                                                  pointSizeType_->whichTagSelected() == 1, lineStyle(), fillStyle(),
                                                  info.drawRegion(), this, info.bitmapScale());

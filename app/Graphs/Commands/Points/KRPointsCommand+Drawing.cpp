@@ -110,11 +110,15 @@ KRPointsCommand::Group KRPointsCommand::pointsForScale(const VQ1DAdezDrawingInfo
         if (lastErrorBars_) group->addObject(lastErrorBars_);
     }
     if (pointStyle_->whichTagSelected() == 1) return group;
-    if (std::optional<Group> bitmap = bitmapFromCache(info, crop)) {
+    // One mapping, and one count of the points it keeps, for the choice of
+    // the bitmap and the markers' points.
+    const KRPointsMarkersMapping mapping(*cachedPoints_->pointCollectionPointer(), crop, &info);
+    std::optional<KRPointsMarkersMapping::Kept> kept;
+    if (std::optional<Group> bitmap = bitmapFromCache(info, mapping, kept)) {
         if (*bitmap) group->addObject(*bitmap);
         return group;
     }
-    Points mapped = KRPointsMarkers::mapPoints(cachedPoints_, crop, &info);
+    Points mapped = KRPointsMarkers::mapPoints(cachedPoints_, mapping, kept ? &*kept : nullptr);
     if (!mapped || mapped->numberOfPoints() == 0) return group;
     if (Group markers = markersFor(mapped, info)) group->addObject(markers);
     return group;

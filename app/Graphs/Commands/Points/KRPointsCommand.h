@@ -308,7 +308,9 @@ private:
     // cache with no mapped copy (+Bitmap.cpp); nothing when the markers vary
     // or fewer points than the bitmap takes are kept, where the mapped
     // points go to markersFor.
-    std::optional<Group> bitmapFromCache(const VQ1DAdezDrawingInfo& info, const VQBoundingRange& crop);
+    // The mapping's count of the kept points, when it was made, is left in `kept`.
+    std::optional<Group> bitmapFromCache(const VQ1DAdezDrawingInfo& info, const KRPointsMarkersMapping& mapping,
+                                         std::optional<KRPointsMarkersMapping::Kept>& kept);
     std::string hoverText(int64_t row, double x, double y, double pixels, const VQ1DAdezDrawingInfo& info,
                           const VQRect& window);
 

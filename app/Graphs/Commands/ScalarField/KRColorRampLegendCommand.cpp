@@ -11,6 +11,7 @@
 #include "app/Graphs/Commands/ScalarField/KRScalarFieldCommand.h"
 #include "app/Graphs/Commands/Base/Axes/KRStyleSettingsGraph.h"
 #include "app/Graphs/Commands/Shared/KRCommandInputViews.h"
+#include "app/Graphs/Commands/Shared/KRSettingProblem.h"
 #include "app/Model/CommandBase/DataDocumentDrawing.h"
 #include "app/Settings/InputControllers/KRDrawingCommandSelector.h"
 #include "app/Settings/InputControllers/KRFontInputController.h"
@@ -206,6 +207,18 @@ double KRColorRampLegendCommand::spaceForPlotTitle() const {
     return offsetForBar() + thicknessOfBar() + t + spaceForXNumbers() + double(titleLines()) * titleLineHeight();
 }
 
+// The room beside the graph follows the bar's offset and thickness (and a
+// typed room for its numbers) whether or not there is a ramp to draw; each
+// stands at its default when it cannot be read.
+std::optional<std::string> KRColorRampLegendCommand::unreadableSetting(bool drawn) const {
+    const int32_t position = legendPosition_->whichTagSelected();
+    if (position != kRight && position != kBelow && position != kAbove) return std::nullopt;
+    return KRSettingProblem({{offset_.get(), "offset of the bar"},
+                             {thickness_.get(), "thickness of the bar"},
+                             {spaceForText_->whichTagSelected() == 10 ? exactSpace_.get() : nullptr, "room for the numbers"},
+                             {drawn ? axisRange_.get() : nullptr, "axis range"}});
+}
+
 void KRColorRampLegendCommand::axisRange(double& a, double& b) const {
     const VQBoundingRange r = axisRange_->range();
     a = 0, b = 1;
@@ -235,6 +248,7 @@ KRHitRectSink noSink() {
 std::shared_ptr<VQDrawingGroup> KRColorRampLegendCommand::computeDrawingObjectForScale(const InfoPtr& info,
                                                                                       KRDrawingScratch&) {
     const KRColorRamp::Ptr ramp = colorRamp();
+    setErrorExplanation(unreadableSetting(ramp != nullptr));
     if (!ramp || !info) return nullptr;
     const double lo = std::min(ramp->minV(), ramp->maxV()), hi = std::max(ramp->minV(), ramp->maxV());
     if (!(hi > lo)) return nullptr;

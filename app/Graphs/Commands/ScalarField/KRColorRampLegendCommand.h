@@ -57,6 +57,9 @@ public:
     double spaceForYNumbers() const;
     double offsetForBar() const;
     double thicknessOfBar() const;
+    // A length or range typed for the bar that cannot be read, of those its
+    // place uses (the range only when a ramp is drawn); none when all can be.
+    std::optional<std::string> unreadableSetting(bool drawn) const;
     double spaceToTheRight() const override;
     double spaceForXAxis() const override;
     double spaceForPlotTitle() const override;

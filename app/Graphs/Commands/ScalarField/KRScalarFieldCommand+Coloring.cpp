@@ -8,6 +8,7 @@
 
 #include "app/Graphs/Commands/ScalarField/KRScalarFieldCommand.h"
 #include "app/Graphs/Commands/ScalarField/KRColorRampLegendCommand.h"
+#include "app/Settings/InputControllers/KRColorMapInputController.h"
 #include "app/Settings/InputControllers/KRDrawingCommandSelector.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
 #include "app/Settings/InputControllers/KRRangeInputController.h"
@@ -59,6 +60,23 @@ KRColorRamp::Ptr heatRamp(double minV, double maxV, bool reversed) {
     return KRColorRampRGBIntervals::initWithValues(table, VQColor::rgb(0, 0, 0, 1), false);
 }
 
+// What the colour image depends on in a ramp: its signature, and for a
+// discrete colour map its split points and colours as well (the signature
+// names only the class and the range, which the user's edits leave).
+std::string rampKey(const KRColorRamp& ramp) {
+    std::string key = ramp.signature();
+    const auto* discrete = dynamic_cast<const KRColorMapDiscreteColors*>(&ramp);
+    if (!discrete) return key;
+    if (const auto& values = discrete->values())
+        for (int64_t i = 0; i < values->length(); ++i) key += " " + std::to_string(values->constDoublePointer()[i]);
+    for (const VQColor& c : discrete->colors()) {
+        double r = 0, g = 0, b = 0, a = 0;
+        c.getColorComponents(r, g, b, a);
+        key += " (" + std::to_string(r) + "," + std::to_string(g) + "," + std::to_string(b) + "," + std::to_string(a) + ")";
+    }
+    return key;
+}
+
 template <class Map>
 KRColorRamp::Ptr mapRamp(double minV, double maxV, bool reversed) {
     return reversed ? Map::createMinMax(maxV, minV) : Map::createMinMax(minV, maxV);
@@ -99,6 +117,8 @@ KRMenuDescription KRScalarFieldCommand::predefinedRampMenu() {
 KRColorRamp::Ptr KRScalarFieldCommand::ramp() {
     if (auto* source = dynamic_cast<KRColorRampSource*>(ramp_->variable())) return source->colorRamp();
     if (auto* map = dynamic_cast<KRColorMap*>(ramp_->variable())) return map->colorRamp();
+    // A colour map chosen for the field: its colours at its own split points.
+    if (auto* map = dynamic_cast<KRColorMap*>(colorMap_->colorRamp())) return map->colorRamp();
     updateCacheXLinearYLinear(axisIsLinear(true), axisIsLinear(false));
     const std::shared_ptr<VQContainer>& mesh = cache_.mesh.meshes[0];
     VQBoundingRange values = VQBoundingRangeCreateInvalid();
@@ -111,6 +131,11 @@ KRColorRamp::Ptr KRScalarFieldCommand::ramp() {
         predefinedRampRange_->rangeOverwriteParameters({{"minV", values.minR}, {"maxV", values.maxR}});
     if (!range.couldBeFound || range.isEmpty || !std::isfinite(range.minR) || !std::isfinite(range.maxR))
         return nullptr;
+    // The colour map's reversed grey and its rainbows (a stored choice the
+    // field's pop-up does not offer) over the same range.
+    const int32_t builtIn = colorMap_->whichRampTagSelected();
+    if (builtIn >= KRColorMapInputController::kGrayReversed && builtIn <= KRColorMapInputController::kRainbowReversed)
+        if (KRColorRamp::Ptr chosen = colorMap_->currentRamp(range)) return chosen;
     return defaultRampNumberMinMax(predefinedRamp_->whichTagSelected(), range.minR, range.maxR);
 }
 
@@ -381,7 +406,7 @@ std::shared_ptr<VQDrawingGroup> KRScalarFieldCommand::computeMeshPortionSmooth(c
     }
     const std::shared_ptr<const VQContainer> identity = mesh->serialNumber() ? nullptr : mesh;
     KRScalarFieldBitmapKey key{mesh->serialNumber(), identity, hx,     hy,     sx, sy, B.xmin,
-                               B.xmax,               B.ymin,   B.ymax, ramp->signature(), 3};
+                               B.xmax,               B.ymin,   B.ymax, rampKey(*ramp), 3};
     if (cachedBitmapVersionInput_ != key) {
         cachedBitmapVersion_ = convertToGraphic(mesh, sx * hx, sy * hy, sx, sy, B, ramp.get(), 3, false, 1.0f, true);
         cachedBitmapVersionInput_ = std::move(key);

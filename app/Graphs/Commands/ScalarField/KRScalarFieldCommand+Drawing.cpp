@@ -8,6 +8,7 @@
 #include "app/Graphs/Commands/ScalarField/KRScalarFieldCommand.h"
 #include "app/Graphs/Commands/Shared/KRSettingProblem.h"
 #include "app/Settings/InputControllers/KRButtonInputController.h"
+#include "app/Settings/InputControllers/KRColorMapInputController.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
 #include "app/Settings/InputControllers/KRLineStyleInputController.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
@@ -70,7 +71,7 @@ std::vector<double> KRScalarFieldCommand::contourLevels(const KRColorRamp* ramp)
     }
     const double inf = HUGE_VAL;
     double lo = -inf, hi = inf;
-    if (ramp_->variable()) {
+    if (ramp_->variable() || colorMap_->colorRamp()) {
         if (ramp) lo = ramp->minV(), hi = ramp->maxV();
     } else if (const VQBoundingRange values = valueRangeOf(cache_.mesh.meshes[0]); values.couldBeFound) {
         const VQBoundingRange range =
@@ -231,15 +232,12 @@ std::shared_ptr<VQDrawingGroup> KRScalarFieldCommand::computeDrawingObjectForSca
     if (cache_.mesh.problem) problems.push_back(*cache_.mesh.problem);
     auto group = VQDrawingGroup::createWithCapacity(2);
     if (layerIsShown(*includeColoring_, *displayColoring_, inset)) {
-        if (std::dynamic_pointer_cast<KRColorMapDiscreteColors>(theRamp)) {
-            problems.push_back("A discrete colour map gives no colour image.");
-        } else {
-            const std::shared_ptr<VQContainer> shown =
-                refinable && refineGrid_->selected() ? refineMesh(mesh, cache_.grid.xStrings.has_value(),
-                                                                  cache_.grid.yStrings.has_value(), *info)
-                                                     : mesh;
-            if (auto layer = computeMeshPortionSmooth(info.get(), shown, theRamp)) group->addObject(layer);
-        }
+        // A discrete colour map colours each node by the band its value lies in.
+        const std::shared_ptr<VQContainer> shown =
+            refinable && refineGrid_->selected() ? refineMesh(mesh, cache_.grid.xStrings.has_value(),
+                                                              cache_.grid.yStrings.has_value(), *info)
+                                                 : mesh;
+        if (auto layer = computeMeshPortionSmooth(info.get(), shown, theRamp)) group->addObject(layer);
     }
     if (layerIsShown(*includeGrid_, *displayIncludeGrid_, inset) && gridLineStyle_->lineStyleSpecified())
         if (auto lines = computeGridLines(*info, mesh)) group->addObject(lines);

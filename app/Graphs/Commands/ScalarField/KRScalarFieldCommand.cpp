@@ -6,6 +6,7 @@
 
 #include "app/Graphs/Commands/Shared/KRCommandMenus.h"
 #include "app/Settings/InputControllers/KRButtonInputController.h"
+#include "app/Settings/InputControllers/KRColorMapInputController.h"
 #include "app/Settings/InputControllers/KRColorSelectorController.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
 #include "app/Settings/InputControllers/KRFontInputController.h"
@@ -22,6 +23,7 @@
 #include "app/Foundation/Utilities/Dependency/KRVariableColumn.h"
 #include "platform/UI/Button.h"
 #include "platform/UI/Menu.h"
+#include "platform/UI/PopUpButton.h"
 #include "shared/Quartz/Text/VQDrawingText.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
@@ -130,6 +132,7 @@ void KRScalarFieldCommand::createForCommandLine() {
     ramp_ = std::make_shared<KRVariableSelectorController>();
     predefinedRamp_ = std::make_shared<KRMenuInputController>(1);
     predefinedRampRange_ = std::make_shared<KRRangeInputController>("minV,maxV");
+    colorMap_ = std::make_shared<KRColorMapInputController>();
 }
 
 void KRScalarFieldCommand::finishConnections() {
@@ -217,6 +220,13 @@ void KRScalarFieldCommand::finishConnections() {
     predefinedRampRange_->allowParameter("minV");
     predefinedRampRange_->allowParameter("maxV");
     connectWithName(predefinedRampRange_, "Predefined Ramp Range");
+    // The field's own pop-up for its colour map: the predefined ramp first,
+    // then the document's colour maps and the item that makes a new one.
+    auto maps = std::make_shared<platform::PopUpButton>();
+    maps->addItemWithTitle("Predefined Ramp", KRColorMapInputController::kGray);
+    maps->addItemWithTitle("New Discrete Color Map", KRColorMapInputController::kAddDiscreteMap);
+    colorMap_->setMenu(maps);
+    connectWithName(colorMap_, "Color Map");
     KRDrawingCommand::finishConnections();
 }
 
@@ -367,6 +377,7 @@ void KRScalarFieldCommand::clearContoursIfLevelsChanged(KRDependencyBase* suppli
     if (supplier == contourValueOption_.get() || (supplier == contourValuesColumn_.get() && option == 3) ||
         (supplier == contourValuesList_.get() && option == 2) ||
         (supplier == contourValueStride_.get() && option == 4) || (supplier == ramp_.get() && option == 4) ||
+        (supplier == colorMap_.get() && option == 4) ||
         (supplier == predefinedRampRange_.get() && option == 4 && !ramp_->variable()))
         clearContours();
 }
@@ -389,7 +400,7 @@ void KRScalarFieldCommand::entryChangedAlreadySentFor(KRDependencyBase* supplier
     const KRDependencyBase* shaping[] = {x_.get(), y_.get(), xList_.get(), yList_.get(), uniformSize_.get(),
                                          uniformOrigin_.get(), uniformStep_.get(), ramp_.get(),
                                          interpolationOption_.get(), predefinedRamp_.get(), value_.get(),
-                                         layout_.get(), predefinedRampRange_.get(), mask_.get()};
+                                         layout_.get(), predefinedRampRange_.get(), mask_.get(), colorMap_.get()};
     for (const KRDependencyBase* setting : shaping)
         if (supplier == setting) markIconChanged();
     KRDrawingCommand::entryChangedAlreadySentFor(supplier, visited);

@@ -33,6 +33,7 @@ class MutableDoubleArray;
 
 class KRButtonInputController;
 class KRColorSelectorController;
+class KRColorMapInputController;
 class KRColumnSelectorController;
 class KRFontInputController;
 class KRLineStyleInputController;
@@ -112,6 +113,10 @@ public:
     KRVariableSelectorController& rampVariable() const { return *ramp_; }
     KRMenuInputController& predefinedRamp() const { return *predefinedRamp_; }
     KRRangeInputController& predefinedRampRange() const { return *predefinedRampRange_; }
+    // The colour map of the field's colours: "Predefined Ramp" (tag 1, the
+    // predefined ramp decides), one of the document's colour maps, or a new
+    // discrete colour map made on the spot. A chosen "Ramp" variable comes first.
+    KRColorMapInputController& colorMap() const { return *colorMap_; }
 
     // The shared font-style menu of both fonts: {"Tag", "Title"} entries,
     // an empty dictionary for the separator.
@@ -369,6 +374,7 @@ private:
     std::shared_ptr<KRMaskInputController> mask_;
     std::shared_ptr<KRVariableSelectorController> ramp_;
     std::shared_ptr<KRRangeInputController> predefinedRampRange_;
+    std::shared_ptr<KRColorMapInputController> colorMap_;
 
     bool coloringOpen_ = false, gridOpen_ = false, valuesOpen_ = false, contouringOpen_ = false;
     bool needToUpdateView_ = false;

@@ -14,6 +14,7 @@
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
 #include "app/Settings/InputControllers/KRLineStyleInputController.h"
 #include "app/Settings/InputControllers/KRMaskInputController.h"
+#include "app/Settings/InputControllers/KRMenuInputController.h"
 #include "app/Settings/InputControllers/KRNumberInputController.h"
 #include "shared/Inputs/VQNumberFormatter.h"
 #include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
@@ -126,13 +127,18 @@ void KRSimpleBarsCommand::updateCacheXLinearYLinear(bool xLinear, bool yLinear) 
     bool errors = false;
     if (cachedValues_)
         for (const KRSimpleBarsValues& v : *cachedValues_) errors |= v.rawPosError.has_value() || v.rawNegError.has_value();
+    const bool patterns = styleTag() == kPattern;
     if (!hasErrorExplanation())
         setErrorExplanation(KRSettingProblem({{combinedWidth_.get(), "combined width of the bars"},
                                               {betweenBars_.get(), "space between the bars"},
                                               {positionOffset_.get(), "offset of the bars"},
                                               {lineStyle_->lineStyleSpecified() ? lineWidth_.get() : nullptr,
                                                "line width of the outlines"},
-                                              {errors ? errorWidth_.get() : nullptr, "line width of the error bars"}}));
+                                              {errors ? errorWidth_.get() : nullptr, "line width of the error bars"},
+                                              {patterns ? patternWidth_.get() : nullptr, "line width of the patterns"},
+                                              {patterns && patternSize_->whichTagSelected() == 10 ? patternSizeExactly_.get()
+                                                                                               : nullptr,
+                                               "size of the patterns"}}));
 }
 
 // Columns with rows, but not one finite value among them: no bar to draw.

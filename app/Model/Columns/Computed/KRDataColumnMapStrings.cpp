@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/Model/CommandBase/KRMappingControls.h"
 #include "app/Model/Columns/KRColumnArrays.h"
 #include "app/Model/Columns/Computed/KRDataColumnNumberFromString.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
@@ -92,7 +93,11 @@ void KRDataColumnMapStrings::createForCommandLine() {
 
 void KRDataColumnMapStrings::finishConnections() {
     KRComputedColumnBase::finishConnections();
+    method_->setSharedMenuDescription(KRMenuOf({{"Table", kTable}, {"Key and Value Columns", kColumns},
+                                                {"Intervals", kIntervals}}));
     connectWithName(method_, "Mapping Method");
+    type_->setSharedMenuDescription(KRMenuOf({{"Text to Text", kTextToText}, {"Text to Number", kTextToValue},
+                                              {"Number to Text", kValueToText}, {"Number to Number", kValueToValue}}));
     connectWithName(type_, "Mapping Type");
     connectWithName(table_, "Table");
     connectWithName(intervals_, "Interval Map");
@@ -152,6 +157,7 @@ void KRDataColumnMapStrings::entryChangedAlreadySentFor(KRDependencyBase* suppli
                                                          &KRDocumentListener::columnTypeMightHaveChanged, *at);
     }
     KRComputedColumnBase::entryChangedAlreadySentFor(supplier, visited);
+    settingsChanged(supplier);
 }
 
 AmbrelColumn* KRDataColumnMapStrings::inputColumn() { return selected(*column_); }
@@ -193,6 +199,7 @@ bool KRDataColumnMapStrings::answers(KROwnerQuestion question) const {
 
 void KRDataColumnMapStrings::changeViewForMappingTableBy(KRInputController&, double height) {
     intervalViewHeight_ += height;
+    if (settingsTable_) settingsTable_->layOut();
 }
 
 // ---- when to recompute ---------------------------------------------------------------------

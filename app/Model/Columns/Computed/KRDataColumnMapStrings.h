@@ -22,12 +22,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
 #include "app/Model/Columns/Computed/KRComputedColumnBase.h"
 
 class KRColumnSelectorController;
+class KRGrowingControl;
 class KRMenuInputController;
 class KRStringMappingTable;
 class KRIntervalMappingTable;
@@ -99,7 +101,15 @@ public:
     bool answers(KROwnerQuestion question) const override;
     void changeViewForMappingTableBy(KRInputController& table, double height) override;
 
+    // ---- its panel (+SettingsView.cpp) ----
+    void disconnectUI() override;
+    // The names of the settings shown as lines for the method chosen now.
+    std::vector<std::string> shownSettingNames() const;
+    // The table's control shown under the lines (none for the column method).
+    const std::shared_ptr<KRGrowingControl>& settingsTable() const { return settingsTable_; }
+
 protected:
+    void loadSettingsView() override;
     void sourcesChanged() override { upToDate_ = false; }
 
 private:
@@ -132,6 +142,9 @@ private:
     void makeTextNumbers();
     void setNumbers(const std::vector<std::optional<double>>& numbers);
     void syncTableFlags();
+    void showSettings();
+    void placeSettings();
+    void settingsChanged(KRDependencyBase* supplier);
 
     AmbrelColumn* selected(KRColumnSelectorController& selector);
     // A column stored under the name that the table does not have.
@@ -166,4 +179,7 @@ private:
     std::optional<std::string> error_;
     double intervalViewHeight_ = 0;
     int64_t recomputations_ = 0;
+    std::shared_ptr<platform::View> settingsView_;
+    std::vector<std::pair<std::shared_ptr<platform::View>, std::shared_ptr<platform::View>>> settingsLines_;
+    std::shared_ptr<KRGrowingControl> settingsTable_;
 };

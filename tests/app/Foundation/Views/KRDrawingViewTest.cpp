@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 
 #include "app/Foundation/Views/KRDrawingView.h"
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/SystemLog/SystemLog.h"
+#include "shared/Quartz/VQDrawingContext.h"
 #include "shared/Quartz/VQDrawingGeometry.h"
 #include "tests/app/Foundation/Views/ViewsTestSupport.h"
 
@@ -252,4 +254,65 @@ TEST(KRDrawingView, FittingIntoTheScrollView) {
     EXPECT_EQ(graph.updates, 1);
     view.resizeToFitScrollView(nullptr);
     EXPECT_EQ(view.frameSize(), (KRSize{0, 0}));
+}
+
+namespace {
+
+// A translucent disc between pixels, drawn into whatever it is given, that
+// counts its drawings.
+class DiscLeaf : public VQDrawingElement {
+public:
+    VQRect computeBoundingRectangle() const override { return {23.1, 13.5, 34.4, 34.4}; }
+    void drawToCurrentContext(VQDrawingContext& c) const override {
+        ++draws;
+        platform::GraphicsContext* port = c.graphicsPort();
+        port->setFillColor({0.2, 0.3, 0.9, 0.6});
+        port->beginPath();
+        port->addArc(40.3, 30.7, 17.2, 0, 2 * M_PI, false);
+        port->fillPath();
+    }
+    VQDrawingBasic::Ptr copy() const override { return self(); }
+    mutable std::atomic<int> draws{0};
+};
+
+}  // namespace
+
+// A new layout is drawn once before the screen's drawing, its pixels let go.
+// Drawn ahead of the screen, a group the screen shows from a layer makes its
+// layer there and the screen's drawing takes it: its content is drawn once,
+// not once there and again into the layer, and the screen shows the same
+// bytes as after a plain first drawing.
+TEST(KRDrawingView, ADrawingAheadOfTheScreenMakesTheLayerTheScreenShows) {
+    const VQRect all{0, 0, 120, 80};
+    struct Shown {
+        std::shared_ptr<DiscLeaf> leaf = std::make_shared<DiscLeaf>();
+        VQDrawingGroup::Ptr layered = VQDrawingGroup::createWithDrawingObject(leaf);
+        KRDrawingView view{{120, 80}};
+        std::unique_ptr<platform::GraphicsContext> screen =
+            platform::GraphicsContext::createBitmap(120, 80, 120, 80);
+        Shown() {
+            layered->setUseLayerHint(true);
+            view.setGraphic(VQDrawingGroup::createWithDrawingObject(layered));
+            screen->setDrawingToScreen(true);
+        }
+    };
+    Shown plain, ahead;
+    auto first = platform::GraphicsContext::createBitmap(120, 80, 120, 80);
+    first->setDrawingToScreen(true);
+    plain.view.drawRect(*first, all);
+    EXPECT_FALSE(plain.layered->hasLayer());  // a group drawn once is drawn as it is
+    plain.view.drawRect(*plain.screen, all);
+
+    auto letGo = platform::GraphicsContext::createBitmap(120, 80, 120, 80);
+    letGo->setDrawingToScreen(true);
+    ahead.view.drawRectAheadOfTheScreen(*letGo, all);
+    EXPECT_TRUE(ahead.layered->hasLayer());
+    ahead.view.drawRect(*ahead.screen, all);
+
+    EXPECT_EQ(plain.leaf->draws, 2);
+    EXPECT_EQ(ahead.leaf->draws, 1);
+    EXPECT_TRUE(ahead.screen->samePixelsAs(*plain.screen));
+    // The drawings that follow are the plain ones again.
+    ahead.view.drawRect(*ahead.screen, all);
+    EXPECT_EQ(ahead.leaf->draws, 1);
 }

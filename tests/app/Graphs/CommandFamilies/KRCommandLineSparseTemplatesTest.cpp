@@ -216,6 +216,44 @@ TEST_F(SparseTemplates, EveryKindStoredAsItsTypeAndColumnsOpensAtItsDefaultsAndD
     EXPECT_EQ(faults, "");
 }
 
+// A sparse template that also stores a menu choice putting typed settings to
+// use (markers, error bars, patterns, a typed room or place) leaves those
+// settings at their defaults, which read, and is drawn whole.
+TEST_F(SparseTemplates, ChoicesThatUseTypedSettingsAtTheirDefaultsDrawWhole) {
+    const std::vector<std::pair<std::string, std::map<std::string, int64_t>>> cases = {
+        {"Plot", {{"Point Style", 2}, {"Error Style", 3}}},
+        {"Bars", {{"Error Style", 3}}},
+        {"Simple Bars", {{"Style", 20}, {"Pattern Size", 10}}},
+        {"Analysis", {{"Style", 20}, {"Pattern Size", 10}}},
+        {"Analysis", {{"Value Type", 13}}},
+        {"Stock", {{"Marker Width Type", 2}}},
+        {"Box", {{"Box Type", 3}}},
+        {"Box", {{"Box Type", 4}}},
+        {"Box", {{"Box Type", 6}}},
+        {"Extra Axis", {{"Axis Location", 4}, {"Ticks Choice", 3}}},
+        {"Extra Axis", {{"X Label Height", 20}}},
+        {"Custom Legend", {{"Graph Position", 2}, {"Line Spacing", 4}}},
+        {"Color Ramp Legend", {{"Tick space", 10}}},
+        {"Anchored Image", {{"Graphic Type", 3}, {"QR Background", 3}}},
+        {"Anchored Image", {{"Graphic Type", 3}, {"Position", 7}}},
+    };
+    std::string faults;
+    int n = 0;
+    for (const auto& [kind, choices] : cases) {
+        auto doc = tableDocument();
+        PL entry = columnsOf(kind, *doc);
+        entry.set("Type", PL::string(kind));
+        for (const auto& [key, tag] : choices) entry.set(key, PL::integer(tag));
+        const fs::path package = saveTemplateAndClose(*doc, "choice" + std::to_string(++n) + ".ambrl");
+        storeCommands(package, topCommandsAnd({entry}));
+        std::string printed;
+        const int status = runBatchJob({"-script", package.string(), "-output", (folder / "c.png").string()}, &printed);
+        if (status != 0 || !printed.empty())
+            faults += kind + " " + std::to_string(n) + ": status " + std::to_string(status) + ", printed:\n" + printed;
+    }
+    EXPECT_EQ(faults, "");
+}
+
 // Templates written by hand with only the keys each command needs, a
 // Cartesian and a polar graph, run by the program as a user runs them: each
 // job ends with status 0, says nothing and writes the graph, which is not

@@ -13,6 +13,8 @@
 #include "app/Document/KRDocumentToolbar.h"
 #include "app/Model/CommandBase/DataDrawingCommand.h"
 #include "app/Settings/InputControllers/KRExpressionInputController.h"
+#include "app/Settings/InputControllers/KRFunctionInputController.h"
+#include "app/Settings/InputControllers/KRMenuInputController.h"
 #include "tests/app/Document/BatchTestSupport.h"
 #include "tests/app/Graphs/CommandFamilies/CommandKindsTable.h"
 
@@ -23,16 +25,24 @@ namespace {
 constexpr const char* kUnreadable = "q,(";
 
 struct UnreadableSettings : document_test::BatchFixture {
-    // The kind added as the menu adds it, its columns chosen, and the setting
-    // of that name (none: no setting) given the unreadable text. What the
-    // job said, with its status first.
-    std::string jobWith(const std::string& action, const std::string& setting) {
+    // The kind added as the menu adds it, its columns chosen, its menus of
+    // those names set to those tags, its "Function" to the formula (when
+    // one is given), and the setting of that name (none: no setting) given
+    // the text (the unreadable one unless told). What the job said, with its
+    // status first.
+    std::string jobWith(const std::string& action, const std::string& setting,
+                        const std::map<std::string, int32_t>& choices = {}, const std::string& formula = "",
+                        const std::string& text = kUnreadable) {
         auto doc = command_kinds::tableDocument();
         std::shared_ptr<DataDrawingCommand> command = doc->performAddCommandAction(action);
         if (!command) return "not added";
         command_kinds::chooseColumns(*command, *doc);
+        for (const auto& [menu, tag] : choices)
+            dynamic_cast<KRMenuInputController&>(*command->objectWithName(menu)).setTagNoNotification(tag);
+        if (!formula.empty())
+            dynamic_cast<KRFunctionInputController&>(*command->objectWithName("Function")).setStringValueRecordUndo(formula, false);
         if (!setting.empty())
-            dynamic_cast<KRExpressionInputController&>(*command->objectWithName(setting)).setCurrentString(kUnreadable);
+            dynamic_cast<KRExpressionInputController&>(*command->objectWithName(setting)).setCurrentString(text);
         const fs::path package = saveTemplateAndClose(*doc, "t.ambrl");
         std::string printed;
         const int status = runBatchJob({"-script", package.string(), "-output", (folder / "g.png").string()}, &printed);
@@ -54,55 +64,66 @@ struct UnreadableSettings : document_test::BatchFixture {
 
 TEST_F(UnreadableSettings, EveryTypedSettingOfEveryKindIsNamedOrUnused) {
     // The settings this configuration leaves unused: a column stands in for
-    // them, a choice they belong to is off, or only the editor reads them.
+    // them, a choice they belong to is off, the command draws nothing they
+    // could change, or only the editor reads them.
     const std::map<std::string, std::set<std::string>> unused = {
-        {"addScatter:", {"Default X", "Default Y", "Error Bar Size"}},
-        {"addSimpleBars:", {"Error Width"}},
-        {"addFit:", {"Display Range Include", "Display Range Interval", "Fit Range Interval", "LOESS Radius",
-                     "Number of Peaks", "Outlier Distance", "Polynomial Order"}},
-        {"addAnalysis:", {"Column Number Bin Width", "Column Number Specified List", "P for Percentile",
-                          "Row Number Bin Width", "Row Number Specified List"}},
-        {"addPie:", {"Anchor Coordinate", "Start Value"}},
-        {"addConnection:", {"X1 value", "Y1 value", "X2 value", "Y2 value"}},
-        {"addBox:", {"Location", "Whisker Locations"}},
-        {"addLabel:", {"Arrow X - Offset", "Arrow X - X pos", "Arrow X - Y pos", "Arrow Y - Offset", "Arrow Y - X pos",
-                       "Arrow Y - Y pos", "End Point"}},
-        {"addLines:", {"From Value", "To Value"}},
-        {"addRange:", {"X Start Stride", "Y Start Stride", "Ymin Ymax"}},
-        {"addRegion:", {"Label Offset"}},
-        {"addHistogram:", {"Spaced Bar Width", "Step Size", "Width Field"}},
-        {"addExtraAxis:", {"OU Origin", "OU Unit", "Graph Units", "Axis Units"}},
-        {"addFreehand:", {"X Range", "Y Range"}},
-    };
-    // Settings an unreadable text leaves at their default without a word:
-    // not named yet. Each may draw whole or be named, never anything else.
-    const std::map<std::string, std::set<std::string>> notNamedYet = {
+        // The group's visibility is fixed, not decided by the condition.
         {"addCollapser:", {"Logical"}},
+        // No markers and no error bars.
         {"addPlot:", {"Error Bar Size", "Point Size", "Sparsify Points Stride"}},
-        {"addScatter:", {"Label Border Width"}},
-        {"addFit:", {"Confidence Percentage", "Digits in Expression"}},
+        // Columns give x and y; no error bars; labels without a border.
+        {"addScatter:", {"Default X", "Default Y", "Error Bar Size", "Label Border Width"}},
+        // A column gives the start; the error style draws no bars.
         {"addBars:", {"Error Bar Size", "From Value"}},
-        {"addSimpleBars:", {"Pattern Line Width", "Pattern Size Exactly"}},
-        {"addAnalysis:", {"Error Bar Size", "Line Width", "Pattern Line Width", "Pattern Size Exactly"}},
-        {"addPie:", {"Default From", "Default Offset", "Default Width"}},
+        // Solid fills: no patterns.
+        {"addSimpleBars:", {"Error Width", "Pattern Line Width", "Pattern Size Exactly"}},
+        // A linear fit over every point, without a confidence band; the
+        // expression's digits show only in a legend or label quoting the fit.
+        {"addFit:", {"Confidence Percentage", "Digits in Expression", "Display Range Include", "Display Range Interval",
+                     "Fit Range Interval", "LOESS Radius", "Number of Peaks", "Outlier Distance", "Polynomial Order"}},
+        // Number sides ungrouped; a mean without a second statistic for error
+        // bars; solid fills.
+        {"addAnalysis:", {"Column Number Bin Width", "Column Number Specified List", "Error Bar Size", "P for Percentile",
+                          "Pattern Line Width", "Pattern Size Exactly", "Row Number Bin Width",
+                          "Row Number Specified List"}},
+        // Centred in the graph; columns give the inner radius and the width.
+        {"addPie:", {"Anchor Coordinate", "Default From", "Default Width", "Start Value"}},
+        // The marks are as wide as a day, not a typed width.
         {"addStock:", {"Marker Width"}},
+        // No row draws markers.
         {"addPlots:", {"Point Size"}},
-        {"addNDFitBars:", {"Data Point Size", "Fit Point Size"}},
-        {"addConnection:", {"Middle Offset"}},
+        // Columns give the ends; no label sits off the middle of the line.
+        {"addConnection:", {"Middle Offset", "X1 value", "Y1 value", "X2 value", "Y2 value"}},
+        // Inside the graph, placed by its offset; the font's line spacing.
         {"addCustomLegend:", {"Horizontal X Offset", "Horizontal Y Offset", "Line Spacing Pixels", "Vertical X Offset",
                               "Vertical Y Offset"}},
-        {"addBox:", {"Bin For Locations", "Bin Size", "Kernel Width", "Offset for Bins", "Point Size",
-                     "Probability Maximum", "Violin Count Max", "Violin PDF Max", "intervalPercent"}},
+        // Boxes and whiskers at the locations of a column, not binned.
+        {"addBox:", {"Bin For Locations", "Bin Size", "Kernel Width", "Location", "Probability Maximum",
+                     "Violin Count Max", "Violin PDF Max", "Whisker Locations", "intervalPercent"}},
+        // No formula yet: no curve to sample, crop or include.
         {"addFunction:", {"Crop Y", "Include in Y", "Range"}},
-        {"addLabel:", {"Arrowhead Size", "Corner Offset", "Outline Width", "Specified Rotation"}},
+        // At its anchor, ended by an offset, with the standard arrowhead,
+        // unturned, without an outline.
+        {"addLabel:", {"Arrow X - Offset", "Arrow X - X pos", "Arrow X - Y pos", "Arrow Y - Offset", "Arrow Y - X pos",
+                       "Arrow Y - Y pos", "Arrowhead Size", "Corner Offset", "End Point", "Outline Width",
+                       "Specified Rotation"}},
+        // Horizontal, its bar offset in pixels, without a label.
         {"addBracket:", {"Axis Offset", "Axis Range", "Axis Range Vertical", "Axis Width", "Ending Point Vertical",
                          "Horizontal Coordinate", "Label Offset", "Starting Point Vertical", "Vertical Coordinate",
                          "Vertical Offset"}},
-        {"addRegion:", {"Ellipse Rotation", "Rounding Radius"}},
+        // A column gives the values.
+        {"addLines:", {"From Value", "Number List", "To Value"}},
+        {"addRange:", {"X Start Stride", "Y Start Stride", "Ymin Ymax"}},
+        // A plain rectangle without a label.
+        {"addRegion:", {"Ellipse Rotation", "Label Offset", "Rounding Radius"}},
+        // Inside the graph at its offset, its natural width and spacing, no
+        // offset outline.
         {"addMultipleLines:", {"Box Width Exactly", "Inside Coordinate", "Left/Right X Offset", "Left/Right Y Offset",
                                "Line Spacing Pixels", "Offset Width", "Top/Bottom X Offset", "Top/Bottom Y Offset",
                                "X Value", "Y Value"}},
-        {"addLines:", {"Number List"}},
+        {"addHistogram:", {"Spaced Bar Width", "Step Size", "Width Field"}},
+        // No image chosen: nothing to place, scale or crop (the 3D view's and
+        // the movie's settings are read by no drawing).
         {"addAnchoredImage:", {"3D Angle", "3D Distance", "3D Horizontal", "3D Look At", "3D Time", "3D Vertical",
                                "Coordinate Anchor X", "Coordinate Anchor X Offset", "Coordinate Anchor XY",
                                "Coordinate Anchor Y", "Coordinate Anchor Y Offset", "Crop X", "Crop Y", "Inside Offset",
@@ -110,13 +131,22 @@ TEST_F(UnreadableSettings, EveryTypedSettingOfEveryKindIsNamedOrUnused) {
                                "Top/Bottom X Offset", "Top/Bottom Y Offset", "Transparency", "Which Movie Time",
                                "X Anchor", "X Axis X Offset", "X Axis X Value", "X Axis Y Offset", "Y Anchor",
                                "Y Axis X Offset", "Y Axis Y Offset", "Y Axis Y Value"}},
-        {"addExtraAxis:", {"Axis Line Width", "Axis Title Offset", "Major Ticks Values", "Minor Ticks Values",
-                           "Position Inside", "Reciprocal Sale", "Ticks Stride", "Title Offset", "X Label Height Exactly",
-                           "Y Label Width Exactly"}},
+        // An x axis inside the graph, without unit conversion, with automatic
+        // ticks, no title and the natural room for its numbers; the
+        // reciprocal scale is kept with the document, read by no drawing.
+        {"addExtraAxis:", {"Axis Title Offset", "Axis Units", "Graph Units", "Major Ticks Values", "Minor Ticks Values",
+                           "OU Origin", "OU Unit", "Reciprocal Sale", "Ticks Stride", "Title Offset",
+                           "X Label Height Exactly", "Y Label Width Exactly"}},
+        {"addFreehand:", {"X Range", "Y Range"}},
+        // Alone in the graph, the legend has nothing to list.
         {"addLegend:", {"Horizontal X Offset", "Horizontal Y Offset", "Line Spacing Pixels", "Offset", "Vertical X Offset",
                         "Vertical Y Offset", "Width"}},
-        {"addColorRampLegend:", {"Axis Range", "Exact Space", "Offset", "Thickness"}},
+        // No ramp to draw along the range; the numbers' room follows the font.
+        {"addColorRampLegend:", {"Axis Range", "Exact Space"}},
     };
+    // Settings an unreadable text leaves at their default without a word:
+    // not named yet. Each may draw whole or be named, never anything else.
+    const std::map<std::string, std::set<std::string>> notNamedYet = {};
     // Kinds whose configuration here draws nothing whole to set a fault against:
     // the colour legend no graph takes; a field over points that form no grid.
     const std::set<std::string> notWhole = {"addColorLegend:", "addScalarField:"};
@@ -145,5 +175,82 @@ TEST_F(UnreadableSettings, EveryTypedSettingOfEveryKindIsNamedOrUnused) {
         }
     }
     EXPECT_EQ(faults, "");
-    EXPECT_GE(named, 44) << "fewer settings are named than were";
+    EXPECT_GE(named, 59) << "fewer settings are named than were";
+}
+
+TEST_F(UnreadableSettings, SettingsLeftUnusedAreNamedOnceAChoiceUsesThem) {
+    // A setting the table above holds unused, with the menu choice (or the
+    // formula) that puts it to use: the same unreadable text is then named.
+    struct Case {
+        std::string action;
+        std::map<std::string, int32_t> choices;
+        std::string setting;
+        std::string formula = "";
+        // A text of the setting that draws whole, where its default does not.
+        std::string readable = "";
+    };
+    const std::vector<Case> cases = {
+        {"addCollapser:", {{"Visibility", 10}}, "Logical", "", "1<0"},
+        {"addCollapser:", {{"Visibility", 11}}, "Logical", "", "1>0"},
+        {"addPlot:", {{"Point Style", 2}}, "Point Size"},
+        {"addPlot:", {{"Point Style", 2}, {"Sparsify Points", 2}}, "Sparsify Points Stride"},
+        {"addPlot:", {{"Error Style", 3}}, "Error Bar Size"},
+        {"addScatter:", {{"Error Style", 3}}, "Error Bar Size"},
+        {"addScatter:", {{"Label Background Type", 2}}, "Label Border Width"},
+        {"addFit:", {{"Confidence Option", 2}}, "Confidence Percentage"},
+        {"addBars:", {{"Error Style", 3}}, "Error Bar Size"},
+        {"addSimpleBars:", {{"Style", 20}}, "Pattern Line Width"},
+        {"addSimpleBars:", {{"Style", 20}, {"Pattern Size", 10}}, "Pattern Size Exactly"},
+        {"addAnalysis:", {{"Value Type", 13}}, "Error Bar Size"},
+        {"addAnalysis:", {{"Style", 20}}, "Pattern Line Width"},
+        {"addAnalysis:", {{"Style", 20}, {"Pattern Size", 10}}, "Pattern Size Exactly"},
+        {"addStock:", {{"Marker Width Type", 2}}, "Marker Width"},
+        {"addBox:", {{"Box Type", 3}}, "Probability Maximum"},
+        {"addBox:", {{"Box Type", 5}}, "Violin PDF Max"},
+        {"addBox:", {{"Box Type", 6}}, "Violin Count Max"},
+        {"addCustomLegend:", {{"Graph Position", 2}}, "Horizontal X Offset"},
+        {"addCustomLegend:", {{"Graph Position", 4}}, "Vertical Y Offset"},
+        {"addCustomLegend:", {{"Line Spacing", 4}}, "Line Spacing Pixels"},
+        {"addLabel:", {{"Rotation", 10}}, "Specified Rotation"},
+        {"addLabel:", {{"Arrow Type", 10}}, "Arrowhead Size"},
+        {"addColorRampLegend:", {{"Tick space", 10}}, "Exact Space"},
+        {"addConnection:", {{"Straight Line Type", 2}}, "Middle Offset"},
+        {"addFunction:", {}, "Range", "sin(x)"},
+        {"addFunction:", {}, "Crop Y", "sin(x)"},
+        {"addFunction:", {}, "Include in Y", "sin(x)"},
+        {"addRegion:", {{"Region Type", 3}}, "Rounding Radius"},
+        {"addRegion:", {{"Region Type", 4}}, "Ellipse Rotation"},
+        {"addBracket:", {{"Position", 2}}, "Starting Point Vertical"},
+        {"addBracket:", {{"Position", 3}}, "Axis Range Vertical"},
+        {"addBracket:", {{"Horizontal Connector", 5}}, "Horizontal Coordinate"},
+        {"addLabel:", {{"End Type", 4}}, "Corner Offset"},
+        {"addMultipleLines:", {{"Position", 30}}, "Inside Coordinate"},
+        {"addMultipleLines:", {{"Position", 3}}, "Left/Right X Offset"},
+        {"addMultipleLines:", {{"Position", 4}}, "Top/Bottom Y Offset"},
+        {"addMultipleLines:", {{"Line Spacing", 4}}, "Line Spacing Pixels"},
+        {"addBox:", {{"Bin Type", 2}}, "Bin For Locations"},
+        {"addAnchoredImage:", {{"Graphic Type", 3}}, "Scale"},
+        {"addAnchoredImage:", {{"Graphic Type", 3}}, "Transparency"},
+        {"addAnchoredImage:", {{"Graphic Type", 3}}, "QR Size"},
+        {"addAnchoredImage:", {{"Graphic Type", 3}}, "Inside Offset"},
+        {"addAnchoredImage:", {{"Graphic Type", 3}, {"Position", 2}}, "Coordinate Anchor XY"},
+        {"addAnchoredImage:", {{"Graphic Type", 3}, {"Position", 3}}, "Left/Right Y Offset"},
+        {"addAnchoredImage:", {{"Graphic Type", 3}, {"Position", 7}}, "X Axis X Offset"},
+        {"addExtraAxis:", {{"Ticks Choice", 2}}, "Ticks Stride"},
+        {"addExtraAxis:", {{"Ticks Choice", 3}}, "Major Ticks Values"},
+        {"addExtraAxis:", {{"Ticks Choice", 3}}, "Minor Ticks Values"},
+        {"addExtraAxis:", {{"Axis Location", 4}}, "Title Offset"},
+        {"addExtraAxis:", {{"X Label Height", 20}}, "X Label Height Exactly"},
+        {"addExtraAxis:", {{"Axis Type", 2}, {"Y Label Width", 20}}, "Y Label Width Exactly"},
+    };
+    std::string faults;
+    for (const Case& c : cases) {
+        const std::string whole = c.readable.empty() ? jobWith(c.action, "", c.choices, c.formula)
+                                                     : jobWith(c.action, c.setting, c.choices, c.formula, c.readable);
+        const std::string said = jobWith(c.action, c.setting, c.choices, c.formula);
+        if (whole != "0 " || !said.starts_with("1 ") ||
+            said.find("\"" + std::string(kUnreadable) + "\" cannot be used") == std::string::npos)
+            faults += c.action + " " + c.setting + ": " + whole + " / " + said + "\n";
+    }
+    EXPECT_EQ(faults, "");
 }

@@ -153,3 +153,48 @@ TEST_F(SmallMaximum, MagnifiedRedrawEqualsTheMappedOne) {
         EXPECT_GT(inked, 50) << "zoom about " << z.p.x << ", " << z.p.y;
     }
 }
+
+// Counted first, chunk by chunk, the kept points are written straight to
+// their places: the same points with the same numbers (their rows, or the
+// numbers they came with) as the mapping that closes the gaps after, in
+// runs long enough for several chunks, the window, the crop and points
+// that are not finite leaving some out.
+TEST(KRPointsMarkersMapping, CountedPointsAreThoseTheGapsClosedGive) {
+    const long n = 700'000;
+    ArrayOf<_Point2D> a(n);
+    MutableIntArray rows(n, 1, 1);
+    for (long i = 0; i < n; ++i) {
+        double x = (i % 331) * 0.387 - 3, y = (i / 331) * 0.07 - 3;
+        if (i % 97 == 5) x = std::nan("");
+        if (i % 89 == 7) y = INFINITY;
+        a.Pointer()[i] = {x, y};
+        rows.Pointer()[i] = int32_t(3 * i + 1);
+    }
+    const VQBoundingRange crop = VQBoundingRangeCreate(-1, 118);
+    for (bool numbered : {false, true}) {
+        const auto data = VQContainerPointCollection2D::createWithObject(numbered ? PointCollection2D(a, rows)
+                                                                                   : PointCollection2D(a));
+        const PointCollection2D& pc = data->pointCollection();
+        for (const Axes& axes : {Axes{"linear", false, false, Box2D{-2, 130, -2, 130, 0}},
+                                 Axes{"log x", true, false, Box2D{-2, 120, -2, 140, 0}}}) {
+            const auto info = infoFor(axes);
+            const KRPointsMarkersMapping mapping(pc, crop, info.get());
+            const KRPointsMarkersMapping::Kept kept = mapping.countKeptInChunks(pc);
+            const auto counted = KRPointsMarkers::mapPoints(data, mapping, &kept);
+            const auto closed = KRPointsMarkers::mapPoints(data, mapping);
+            ASSERT_TRUE(counted && closed) << axes.name;
+            const PointCollection2D& p = counted->pointCollection();
+            const PointCollection2D& q = closed->pointCollection();
+            ASSERT_EQ(p.Length(), kept.total) << axes.name;
+            ASSERT_EQ(p.Length(), q.Length()) << axes.name;
+            EXPECT_LT(p.Length(), n) << axes.name;  // some left out: the counted way is taken
+            EXPECT_EQ(std::memcmp(p.Points().Pointer(), q.Points().Pointer(), sizeof(_Point2D) * size_t(p.Length())), 0)
+                << axes.name;
+            ASSERT_TRUE(p.HasPointNumbers() && q.HasPointNumbers()) << axes.name;
+            EXPECT_EQ(std::memcmp(p.StoredPointNumbers().Pointer(), q.StoredPointNumbers().Pointer(),
+                                  sizeof(int32_t) * size_t(p.Length())),
+                      0)
+                << axes.name << (numbered ? ", numbered" : "");
+        }
+    }
+}

@@ -123,18 +123,33 @@ TEST_F(FieldFixture, LogarithmicAxisPaintsTheMeshInDrawingUnits) {
     EXPECT_GT(bitmaps[0]->drawInside().x + bitmaps[0]->drawInside().width, 99);
 }
 
-TEST_F(FieldFixture, DiscreteColourMapSaysItDrawsNoImage) {
+TEST_F(FieldFixture, ADiscreteColourMapColoursEachNodeByItsBand) {
     uniform("0,0", "2,2", "1", {"1", "2", "3", "4"});
     auto map = KRColorMapDiscrete::createColorMapDiscreteFor(&doc);
+    map->firstLine()->setColorRecordUndo(VQColor::rgb(1, 0, 0), false);
+    map->addLineAfter(nullptr);
+    map->allLines()[0]->value()->setNumberStringRecordUndo("2.5", false);
+    map->allLines()[0]->setColorRecordUndo(VQColor::rgb(0, 0, 1), false);
     command->rampVariable().setVariableRecordUndo(map.get(), false);
     ASSERT_TRUE(std::dynamic_pointer_cast<KRColorMapDiscreteColors>(command->ramp()));
-    auto drawing = draw(command_test::squareInfo(-0.5, 1.5, -0.5, 1.5));
-    EXPECT_TRUE(drawing_test::all<VQDrawingBitmap>(drawing).empty());
-    ASSERT_TRUE(command->errorExplanation());
-    EXPECT_NE(command->errorExplanation()->find("discrete"), std::string::npos);
-    command->rampVariable().setVariableRecordUndo(nullptr, false);
-    draw(command_test::squareInfo(-0.5, 1.5, -0.5, 1.5));
+    auto bitmaps = drawing_test::all<VQDrawingBitmap>(draw(command_test::squareInfo(-0.5, 1.5, -0.5, 1.5)));
     EXPECT_FALSE(command->errorExplanation());
+    ASSERT_EQ(bitmaps.size(), 1u);
+    const auto image = bitmaps[0]->bitmap();
+    ASSERT_TRUE(image);
+    // Two nodes at or below the split in red, two above it in blue, nothing between.
+    int red = 0, blue = 0, other = 0;
+    for (int y = 0; y < image->pixelsHigh(); ++y)
+        for (int x = 0; x < image->pixelsWide(); ++x) {
+            uint8_t p[4];
+            image->rgbaAt(x, y, p);
+            if (p[0] == 255 && p[1] == 0 && p[2] == 0) ++red;
+            else if (p[0] == 0 && p[1] == 0 && p[2] == 255) ++blue;
+            else ++other;
+        }
+    EXPECT_EQ(red, blue);
+    EXPECT_GT(red, 0);
+    EXPECT_EQ(other, 0);
 }
 
 TEST_F(FieldFixture, AColourMapChosenForTheFieldSuggestsSplitsFromItsValues) {
