@@ -32,7 +32,7 @@ namespace {
 
 void nameAll(const std::vector<KRPanelEntry>& entries, std::set<std::string>& named) {
     for (const KRPanelEntry& entry : entries) {
-        named.insert(entry.name);
+        if (entry.kind == KRPanelEntry::Kind::kSetting) named.insert(entry.name);
         nameAll(entry.entries, named);
         for (const KRPanelPage& page : entry.pages) nameAll(page.entries, named);
     }
@@ -46,15 +46,6 @@ const KRPanelEntry* lineIn(const std::vector<KRPanelEntry>& entries, const std::
             if (const KRPanelEntry* inside = lineIn(page.entries, setting)) return inside;
     }
     return nullptr;
-}
-
-bool namedIn(const std::vector<KRPanelEntry>& entries, const std::string& setting) {
-    for (const KRPanelEntry& entry : entries) {
-        if (entry.name == setting || namedIn(entry.entries, setting)) return true;
-        for (const KRPanelPage& page : entry.pages)
-            if (namedIn(page.entries, setting)) return true;
-    }
-    return false;
 }
 
 bool meets(const std::vector<std::string>& wanted, const std::vector<std::string>& now) {
@@ -91,8 +82,6 @@ struct ShownWalk {
 KRPanelLayout::KRPanelLayout(std::vector<KRPanelGroupLayout> groups, std::vector<Derived> derived)
     : groups_(std::move(groups)), derived_(std::move(derived)) {
     for (const KRPanelGroupLayout& group : groups_) nameAll(group.entries, named_);
-    // A derived governor is no setting.
-    for (const Derived& each : derived_) named_.erase(each.name);
 }
 
 const KRPanelLayout::Derived* KRPanelLayout::derived(const std::string& name) const {
@@ -120,7 +109,7 @@ std::vector<std::string> KRPanelLayout::governingSettings() const {
 
 std::optional<std::string> KRPanelLayout::groupOf(const std::string& setting) const {
     for (const KRPanelGroupLayout& group : groups_)
-        if (namedIn(group.entries, setting)) return group.title;
+        if (lineIn(group.entries, setting)) return group.title;
     return std::nullopt;
 }
 

@@ -85,7 +85,8 @@ public:
 
     const std::vector<KRPanelGroupLayout>& groups() const { return groups_; }
     const Derived* derived(const std::string& name) const;
-    // Every setting the layout names (in an area or a page too), governors among them.
+    // Every setting the layout gives a line (in an area or a page too); a
+    // governor it gives none keeps the line its name's group gives it.
     const std::set<std::string>& namedSettings() const { return named_; }
     // The settings whose changes may show, hide or switch something: the
     // governors that are settings and what the derived ones depend on.

@@ -73,9 +73,11 @@ TEST(KRPanelLayout, WhatTheValuesShow) {
     };
     EXPECT_EQ(layout.shownSummary(only({{"Kind", {"1"}}})), layout.shownSummary(only({{"Kind", {"2"}}})));
     EXPECT_NE(layout.shownSummary(only({{"Kind", {"1"}}})), layout.shownSummary(only({{"Kind", {"7"}}})));
-    // Every named setting, shown or not; the governors, a derived one by what it reads.
-    EXPECT_EQ(layout.namedSettings(), (std::set<std::string>{"Kind", "Order", "Strict", "Limit", "Spacing", "Step",
-                                                              "Rounding", "Origin", "Mask", "Two Lines", "Format"}));
+    // Every setting given a line, shown or not ("Strict" and "Spacing" only govern: their lines are
+    // their names' groups'); the governors, a derived one by what it reads.
+    EXPECT_EQ(layout.namedSettings(), (std::set<std::string>{"Kind", "Order", "Limit", "Step", "Rounding", "Origin",
+                                                              "Mask", "Two Lines", "Format"}));
+    EXPECT_EQ(layout.groupOf("Strict"), std::nullopt);
     EXPECT_EQ(layout.titleOf("Mask"), "Rows");
     EXPECT_EQ(layout.titleOf("Kind"), std::nullopt);
     EXPECT_EQ(layout.governingSettings(), (std::vector<std::string>{"Kind", "Spacing", "Strict", "Ticks"}));
@@ -339,6 +341,36 @@ TEST_F(PanelLayout, EveryTitleReadsAtTheInterfacesSize) {
         });
     }
     EXPECT_EQ(shrunk, "");
+}
+
+}  // namespace panel_layout_test
+
+namespace panel_layout_test {
+
+// The box's display type: a box and whisker's whiskers and labels, a
+// histogram's bin size; a group left with no line in sight has no tab.
+TEST_F(PanelLayout, TheBoxShowsWhatItsDisplayTypeUses) {
+    std::shared_ptr<DataDrawingCommand> box = add("addBox:");
+    ASSERT_TRUE(box && box->panelLayout());
+    auto tabs = [&] {
+        std::vector<std::string> titles;
+        const std::shared_ptr<platform::TabView> view = box->settingGroupTabs();
+        for (int i = 0; view && i < view->numberOfTabs(); ++i) titles.push_back(view->tabAtIndex(i).label);
+        return titles;
+    };
+    std::set<std::string> shown = lines(*box);
+    EXPECT_TRUE(shown.count("Whisker Bars") && shown.count("Number Format"));
+    EXPECT_FALSE(shown.count("Bin Size") || shown.count("Kernel Width"));
+    const std::vector<std::string> whiskers = tabs();
+    EXPECT_EQ(std::count(whiskers.begin(), whiskers.end(), "Error bars"), 1);
+    choose(*box, "Box Type", 3);
+    shown = lines(*box);
+    EXPECT_TRUE(shown.count("Bin Size") && shown.count("Probability Maximum"));
+    EXPECT_FALSE(shown.count("Whisker Bars") || shown.count("Number Format"));
+    const std::vector<std::string> histogram = tabs();
+    for (const char* gone : {"Error bars", "Labels", "Markers"})
+        EXPECT_EQ(std::count(histogram.begin(), histogram.end(), gone), 0) << gone;
+    EXPECT_EQ(outsideTheBox(*box), "");
 }
 
 }  // namespace panel_layout_test
