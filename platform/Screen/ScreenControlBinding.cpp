@@ -15,8 +15,9 @@ const std::vector<const ScreenControlBinding*>& bindings() {
     static const std::vector<const ScreenControlBinding*> all{
         &screenButtonBinding(),           &screenColorWellBinding(),   &screenDatePickerBinding(),
         &screenPathControlBinding(),      &screenPopUpButtonBinding(), &screenProgressIndicatorBinding(),
-        &screenSegmentedControlBinding(), &screenSliderBinding(),      &screenTabViewBinding(),
-        &screenTextFieldBinding(),        &screenTextViewBinding(),    &screenTokenFieldBinding(),
+        &screenRotationDialBinding(),     &screenSegmentedControlBinding(), &screenSliderBinding(),
+        &screenTabViewBinding(),          &screenTextFieldBinding(),   &screenTextViewBinding(),
+        &screenTokenFieldBinding(),
     };
     return all;
 }

@@ -96,6 +96,7 @@ const ScreenControlBinding& screenDatePickerBinding();         // ScreenDatePick
 const ScreenControlBinding& screenPathControlBinding();        // ScreenPathControl.cpp
 const ScreenControlBinding& screenPopUpButtonBinding();        // ScreenPopUpButton.cpp
 const ScreenControlBinding& screenProgressIndicatorBinding();  // ScreenProgressIndicator.cpp
+const ScreenControlBinding& screenRotationDialBinding();       // ScreenRotationDial.cpp
 const ScreenControlBinding& screenSegmentedControlBinding();   // ScreenSegmentedControl.cpp
 const ScreenControlBinding& screenSliderBinding();             // ScreenSlider.cpp
 const ScreenControlBinding& screenTabViewBinding();            // ScreenTabView.cpp
