@@ -1,5 +1,7 @@
 #include "platform/UI/SegmentedControl.h"
 
+#include "platform/UI/Event.h"
+
 namespace platform {
 
 bool SegmentedControl::selectSegmentWithTag(int tag) {
@@ -9,6 +11,19 @@ bool SegmentedControl::selectSegmentWithTag(int tag) {
         return true;
     }
     return false;
+}
+
+void SegmentedControl::keyDown(const Event& event) {
+    const bool left = event.keyCode == KeyCode::kLeftArrow, right = event.keyCode == KeyCode::kRightArrow;
+    constexpr unsigned kHeld = ModifierFlags::kShift | ModifierFlags::kControl | ModifierFlags::kOption |
+                               ModifierFlags::kCommand;
+    if ((!left && !right) || (event.modifierFlags & kHeld) != 0 || segmentCount() == 0) {
+        View::keyDown(event);
+        return;
+    }
+    if (!isEnabled()) return;
+    const int next = selected_ < 0 ? (left ? segmentCount() - 1 : 0) : selected_ + (left ? -1 : 1);
+    if (next >= 0 && next < segmentCount() && next != selected_) userSelects(next);
 }
 
 }  // namespace platform

@@ -1,7 +1,9 @@
 #pragma once
 // A headless segmented control: its segments, each with a tag (its cell's
 // per-segment tag) and a label, and the selected one. userSelects() plays a
-// user's click on a segment: it is selected and the action is sent.
+// user's click on a segment: it is selected and the action is sent. With
+// the keys, the left and right arrows select the segment before or after
+// the selected one (none selected: the first or the last), as a click does.
 #include <string>
 #include <vector>
 
@@ -33,6 +35,7 @@ public:
         setSelectedSegment(index);
         sendAction();
     }
+    void keyDown(const Event& event) override;
 
 private:
     std::vector<Segment> segments_;

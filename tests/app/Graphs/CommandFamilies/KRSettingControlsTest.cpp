@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cmath>
 #include <functional>
 #include <optional>
 #include <map>
@@ -29,6 +30,8 @@
 #include "app/Settings/InputControllers/KRPointInputController.h"
 #include "app/Settings/InputControllers/KRRangeInputController.h"
 #include "app/Settings/InputControllers/KRSegmentedInputController.h"
+#include "platform/UI/RotationDial.h"
+#include "platform/UI/SegmentedControl.h"
 #include "app/Foundation/Views/KRFloatingAlert.h"
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/PropertyList/PropertyListJSON.h"
@@ -141,10 +144,33 @@ void expectRestored(const platform::PropertyList& now, const platform::PropertyL
     }
 }
 
+// The text entered in the control's field (the control itself, or the first field in it).
 void type(platform::View& control, const std::string& text) {
-    auto* field = dynamic_cast<platform::TextField*>(&control);
+    platform::TextField* field = nullptr;
+    eachView(control, [&](platform::View& v) {
+        if (!field) field = dynamic_cast<platform::TextField*>(&v);
+    });
     ASSERT_TRUE(field && field->isEditable()) << typeid(control).name();
     field->enter(text);
+}
+
+template <class Kind>
+Kind* firstOf(platform::View& control) {
+    Kind* found = nullptr;
+    eachView(control, [&](platform::View& v) {
+        if (!found) found = dynamic_cast<Kind*>(&v);
+    });
+    return found;
+}
+
+// A drag on the line's dial from its centre to a point (dx, dy) from it, as the display's events play it.
+void turnDial(platform::View& control, double dx, double dy) {
+    auto* dial = firstOf<platform::RotationDial>(control);
+    ASSERT_TRUE(dial);
+    ASSERT_TRUE(dial->beginTurn(false));
+    dial->turnTo(platform::GraphicsPoint{dx / 2, dy / 2}, false);  // too near the centre: nothing
+    dial->turnTo(platform::GraphicsPoint{dx, dy}, false);
+    dial->endTurn();
 }
 
 struct SettingControls : command_base_test::OpenCommandFixture {
@@ -271,8 +297,12 @@ TEST_F(SettingControls, EveryMenuAndSegmentedLineHasItemsToChoose) {
             KRInputController* input = command->objectWithName(name);
             if (!dynamic_cast<KRMenuInputController*>(input) && !dynamic_cast<KRSegmentedInputController*>(input))
                 continue;
-            // A segmented choice shows its segments in a pop-up too.
-            auto* popUp = dynamic_cast<platform::PopUpButton*>(controlOnLine(*settings, name).get());
+            const std::shared_ptr<platform::View> control = controlOnLine(*settings, name);
+            if (auto* segmented = dynamic_cast<platform::SegmentedControl*>(control.get())) {
+                if (segmented->segmentCount() == 0) empty += command->className() + ": " + name + "\n";
+                continue;
+            }
+            auto* popUp = dynamic_cast<platform::PopUpButton*>(control.get());
             if (!popUp) continue;
             // A pop-up without a menu of its own shows only its stored tag, as "tag = N".
             int choices = 0;
@@ -325,7 +355,12 @@ TEST_F(SettingControls, AChangeThroughAControlIsSavedAndUndone) {
         {"addScatter:", "Mask", pickAnother},
         {"addAnalysis:", "Line Style", pickAnother},
         {"addLegend:", "Background", pickAnother},
-        {"addScalarField:", "Display Include Grid", pickAnother},
+        {"addScalarField:", "Display Include Grid",
+         [](platform::View& c) {
+             auto* segments = dynamic_cast<platform::SegmentedControl*>(&c);
+             ASSERT_TRUE(segments);
+             segments->userSelects(segments->selectedSegment() == 0 ? 1 : 0);
+         }},
         {"addScatter:", "Label Formatter", pickAnother},
         {"addExtraAxis:", "Label Rotation", [](platform::View& c) { type(c, "45"); }},
         {"addHistogram:", "Smooth Per Bin",
@@ -382,6 +417,15 @@ TEST_F(SettingControls, TheAxesRotationAndTheGridStylesHaveControls) {
     const Case cases[] = {
         {"Main Axis", "X Label Rotation", [](platform::View& c) { type(c, "45"); }, platform::PropertyList::real(45)},
         {"Main Axis", "Y Label Rotation", [](platform::View& c) { type(c, "-90"); }, platform::PropertyList::real(-90)},
+        // The dial beside the field: a drag to 37 degrees snaps to 30, and the field follows.
+        {"Main Axis", "X Label Rotation",
+         [](platform::View& c) {
+             turnDial(c, 40 * std::cos(0.6458), 40 * std::sin(0.6458));
+             auto* field = firstOf<platform::TextField>(c);
+             ASSERT_TRUE(field);
+             EXPECT_EQ(field->stringValue(), "30");
+         },
+         platform::PropertyList::real(30)},
         {"Style Settings", "Grid Style",
          [](platform::View& c) {
              auto* popUp = dynamic_cast<platform::PopUpButton*>(&c);
@@ -680,19 +724,34 @@ TEST_F(SettingControls, TheAxisLineOffersTheGraphsAxisPairs) {
     EXPECT_EQ(popUp->titleOfSelectedItem(), "X axis 1, Y axis 1");
 }
 
-// A segmented choice's line names the segments as the kind names them.
-TEST_F(SettingControls, ASegmentedChoiceShowsItsSegmentsTitles) {
+// A segmented choice's line is a row of the segments as the kind names
+// them: a click on one, or an arrow key, is the setting's choice, one undo
+// step.
+TEST_F(SettingControls, ASegmentedChoiceIsARowOfItsSegments) {
     std::shared_ptr<DataDrawingCommand> command = add("addScalarField:");
     ASSERT_TRUE(command);
+    doc->undoManager()->removeAllActions();
     std::shared_ptr<platform::View> control =
         controlOnLine(*command->rowView()->viewToToggle(), "Display Include Values");
-    auto* popUp = dynamic_cast<platform::PopUpButton*>(control.get());
-    ASSERT_TRUE(popUp);
+    auto* segments = dynamic_cast<platform::SegmentedControl*>(control.get());
+    ASSERT_TRUE(segments);
     std::vector<std::string> titles;
-    for (int i = 0; i < popUp->numberOfItems(); ++i) titles.push_back(popUp->itemAtIndex(i)->title());
+    for (int i = 0; i < segments->segmentCount(); ++i) titles.push_back(segments->segment(i).label);
     EXPECT_EQ(titles, (std::vector<std::string>{"Everywhere", "Not in Magnify", "Only in Magnify"}));
-    popUp->userSelects(2);
-    EXPECT_EQ(command->propertyList(platform::PropertyList()).get("Display Include Values")->asInteger(), 3);
+    EXPECT_EQ(segments->selectedTag(), 1);
+    auto saved = [&] { return command->propertyList(platform::PropertyList()).get("Display Include Values")->asInteger(); };
+    segments->userSelects(2);
+    EXPECT_EQ(saved(), 3);
+    segments->keyDown(platform::Event::key(platform::KeyCode::kLeftArrow));
+    EXPECT_EQ(saved(), 2);
+    EXPECT_EQ(segments->selectedTag(), 2);
+    segments->keyDown(platform::Event::key(platform::KeyCode::kLeftArrow));
+    segments->keyDown(platform::Event::key(platform::KeyCode::kLeftArrow));  // at the first: stays
+    EXPECT_EQ(saved(), 1);
+    EXPECT_EQ(doc->undoManager()->undoActionName(), "Option Change");
+    doc->undoManager()->undo();
+    EXPECT_EQ(saved(), 2);
+    EXPECT_EQ(segments->selectedTag(), 2) << "the segments show the setting undone";
 }
 
 // A font chosen while the style menu is on a style sheet font makes it the
@@ -744,13 +803,16 @@ TEST_F(SettingControls, BadTextIsRefusedWithAMessage) {
         KRFloatingAlert::removeAlert();
         std::shared_ptr<platform::View> control = controlOnLine(*command->rowView()->viewToToggle(), c.setting);
         ASSERT_TRUE(control);
-        auto& field = dynamic_cast<platform::TextField&>(*control);
+        // The field itself, or the field of a line that holds more (an angle's dial).
+        auto* inside = firstOf<platform::TextField>(*control);
+        ASSERT_TRUE(inside);
+        auto& field = *inside;
         const std::string shown = field.stringValue();
         const platform::PropertyList before = command->propertyList(platform::PropertyList());
         type(*control, c.text);
         EXPECT_EQ(*command->propertyList(platform::PropertyList()).get(c.setting), *before.get(c.setting));
         EXPECT_TRUE(KRFloatingAlert::isShown());
-        EXPECT_EQ(KRFloatingAlert::anchor(), control.get());
+        EXPECT_EQ(KRFloatingAlert::anchor(), &field);
         EXPECT_EQ(field.stringValue(), shown);
     }
 }
