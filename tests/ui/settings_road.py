@@ -720,6 +720,57 @@ def extra_axis_format(display, saved, w, h, box, lines_of):
     save(display, saved)
     formats = [entry.get("Automatic Format") for entry in saved_settings(saved, "Automatic Format")]
     check(formats == [1], f"after Ctrl+Z the saved extra axis's formats are {formats}")
+    label_rotation_dial(display, saved, box, lines_of(rows[-1]))
+
+
+def colour_count(image, box, colour):
+    """The pixels in the box near the colour."""
+    x0, y0, x1, y1 = box
+    return int((np.abs(image[y0:y1, x0:x1] - np.array(colour)).sum(axis=2) < 60).sum())
+
+
+def dial_centre(image, at):
+    """The centre of the rotation dial on the line at `at`: the left end of
+    its blue hand (at 0 degrees it points right from the centre)."""
+    x, y = at
+    band = image[y - 9:y + 10, x - 160:x + 160]
+    blue = (band[:, :, 2] > 200) & (band[:, :, 0] < 60) & (band[:, :, 1] < 60)
+    ys, xs = np.nonzero(blue)
+    check(len(xs) > 3, "no dial's blue hand on the Label Rotation line")
+    return x - 160 + int(xs.min()), y - 9 + int(round(ys.mean()))
+
+
+def label_rotation_dial(display, saved, box, lines):
+    """The extra axis's label rotation turned by a real drag on its dial,
+    from its centre up and to the right (about 37 degrees, snapped to 30):
+    the dial's hand and the field beside it show the angle, the axis's
+    numbers are drawn turned, the saved document holds 30, and one Ctrl+Z
+    brings 0 back."""
+    at = lines.at("Label Rotation", group="Labels")
+    shown, _ = shot(display, "s43-dial-before")
+    cx, cy = dial_centre(shown, at)
+    # Screen y grows downward: up and right is 37 degrees counter-clockwise.
+    display.drag(cx, cy, cx + 40, cy - 30, steps=6)
+    # The field left of the dial; the dial itself, let go (its face no longer the selection's).
+    field = (cx - 60, cy - 8, cx - 14, cy + 8)
+    dial = (cx - 9, cy - 9, cx + 10, cy + 10)
+    def settled(image):
+        return (changed_pixels(shown, image, box) > 20 and changed_pixels(shown, image, field) > 5 and
+                colour_count(image, dial, screens.SELECTION) < 20)
+    turned = shot_until(display, "s44-dial-turned", settled)
+    check(changed_pixels(shown, turned, box) > 20, "the axis's numbers were not drawn turned")
+    check(changed_pixels(shown, turned, field) > 5, "the field beside the dial does not show the angle turned to")
+    check(colour_count(turned, dial, screens.SELECTION) < 20, "the dial still looks held after the release")
+    check(changed_pixels(shown, turned, dial) > 5, "the dial's hand does not show the angle turned to")
+    save(display, saved)
+    angles = [entry.get("Label Rotation") for entry in saved_settings(saved, "Label Rotation")]
+    check(angles == [30], f"after the dial's drag the saved label rotations are {angles}")
+    display.key("ctrl+z")
+    back = shot_until(display, "s45-dial-undone", lambda i: changed_pixels(shown, i, box) < 30, 10)
+    check(changed_pixels(shown, back, box) < 30, "Ctrl+Z did not bring the axis's numbers back upright")
+    save(display, saved)
+    angles = [entry.get("Label Rotation") for entry in saved_settings(saved, "Label Rotation")]
+    check(angles == [0], f"after Ctrl+Z the saved label rotations are {angles}")
 
 
 def opened_row_bottom(image, row):
