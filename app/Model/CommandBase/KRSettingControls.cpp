@@ -17,6 +17,7 @@
 #include "app/Foundation/Views/KRFloatingAlert.h"
 #include "app/Settings/InputControllers/KRAddTokenButton.h"
 #include "app/Settings/InputControllers/KRButtonInputController.h"
+#include "app/Settings/InputControllers/KRColorGradientLine.h"
 #include "app/Settings/InputControllers/KRColorGradientSelectorController.h"
 #include "app/Settings/InputControllers/KRColorMapInputController.h"
 #include "app/Settings/InputControllers/KRColorSelectorController.h"
@@ -201,7 +202,10 @@ public:
         if (auto dial = dial_.lock(); dial && dial->target() == this) dial->setTarget(nullptr);
     }
     void performAction(const std::string&, platform::ActionSender&) override {
-        if (auto field = field_.lock(); field && !field->isEditing()) field->refresh();
+        if (auto field = field_.lock(); field && !field->isEditing()) {
+            field->refresh();
+            field->setNeedsDisplay();
+        }
     }
 
 private:
@@ -540,12 +544,13 @@ std::shared_ptr<platform::View> fillStyleControl(KRFillStyleInputController& fil
     return popUp;
 }
 
-// A gradient's kind by name: the type menu's presets are pictures with no
-// title, which a line's pop-up has no room for.
+// A gradient: its kind by name (the type menu's presets are pictures with
+// no title, which a line's pop-up has no room for), its stops on a strip
+// and a well for each colour the kind lets the user choose.
 std::shared_ptr<platform::View> gradientControl(KRColorGradientSelectorController& gradient) {
     KRMenuInputController& type = gradient.gradientType();
     using Gradient = KRColorGradientSelectorController;
-    return KRSettingControls::choicePopUp(
+    return KRColorGradientLine::create(gradient, KRSettingControls::choicePopUp(
         [] {
             return KRSettingControls::Choices{{"Preset Gradient 1", Gradient::kPresetDark},
                                               {"Preset Gradient 2", Gradient::kPresetBlue},
@@ -555,7 +560,7 @@ std::shared_ptr<platform::View> gradientControl(KRColorGradientSelectorControlle
         [&type] { return type.whichTagSelected(); },
         [&type](int tag) {
             if (tag != type.whichTagSelected()) type.setTagRecordUndo(tag, true);
-        });
+        }));
 }
 
 // The settings made of several settings show the one that chooses among the others.
