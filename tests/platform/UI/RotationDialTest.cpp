@@ -22,7 +22,7 @@ using platform::RotationDial;
 
 namespace {
 
-struct Recorder : platform::ControlTarget {
+struct DialRecorder : platform::ControlTarget {
     void performAction(const std::string&, platform::ActionSender& sender) override {
         auto& dial = static_cast<RotationDial&>(sender);
         angles.push_back(dial.angle());
@@ -63,7 +63,7 @@ struct Dial : ::testing::Test {
     std::shared_ptr<platform::Window> window = std::make_shared<platform::Window>();
     std::shared_ptr<platform::View> content = std::make_shared<platform::View>();
     std::shared_ptr<RotationDial> dial = std::make_shared<RotationDial>();
-    Recorder recorder;
+    DialRecorder recorder;
 };
 
 }  // namespace
