@@ -17,7 +17,10 @@
 #include "app/Model/CommandBase/KRSettingControls.h"
 #include "app/Model/CommandBase/KRStyleSettings.h"
 #include "app/Settings/InputControllers/KRDateInputController.h"
+#include "app/Settings/InputControllers/KRColorGradientLine.h"
 #include "app/Settings/InputControllers/KRColorGradientSelectorController.h"
+#include "app/Settings/InputControllers/KRColorWell.h"
+#include "platform/UI/GradientStops.h"
 #include "app/Settings/InputControllers/KRColorSelectorController.h"
 #include "app/Settings/InputControllers/KRColorWell.h"
 #include "app/Settings/InputControllers/KRFileInputController.h"
@@ -404,6 +407,76 @@ TEST_F(SettingControls, AChangeThroughAControlIsSavedAndUndone) {
     }
 }
 
+// A gradient's line shows its stops on a strip and a well for each colour
+// the kind lets the user choose: two colours, then three with a middle stop
+// that moves along the strip (in steps of 0.02) and sets the location of the
+// middle colour; a well's colour reaches the setting (and so the fill) and
+// the strip; each change is one undo step, which the strip follows.
+TEST_F(SettingControls, TheFillGradientsStopsAreShownMovedAndRecoloured) {
+    std::shared_ptr<DataDrawingCommand> command;
+    std::shared_ptr<platform::View> control = controlOfNew("addHistogram:", "Fill Gradient", command);
+    ASSERT_TRUE(command && control);
+    auto* line = dynamic_cast<KRColorGradientLine*>(control.get());
+    ASSERT_TRUE(line);
+    auto* fill = dynamic_cast<KRFillStyleInputController*>(command->objectWithName("Fill"));
+    ASSERT_TRUE(fill);
+    KRColorGradientSelectorController& gradient = fill->fillGradient();
+    using Gradient = KRColorGradientSelectorController;
+    control->setFrame({0, 0, 300, 18});
+    auto* popUp = firstOf<platform::PopUpButton>(*control);
+    ASSERT_TRUE(popUp);
+    platform::GradientStops& strip = *line->strip();
+    // The gradient as the command saves it (inside its fill).
+    auto saved = [&] { return gradient.propertyList(platform::PropertyList()); };
+
+    popUp->userSelects(popUp->indexOfItemWithTag(Gradient::kTwoColors));
+    ASSERT_EQ(strip.stops().size(), 2u);
+    EXPECT_EQ(line->shownWells().size(), 2u);
+    EXPECT_FALSE(strip.stops()[0].movable || strip.stops()[1].movable);
+
+    popUp->userSelects(popUp->indexOfItemWithTag(Gradient::kThreeColors));
+    ASSERT_EQ(strip.stops().size(), 3u) << "three colours add the middle stop";
+    ASSERT_EQ(line->shownWells().size(), 3u);
+    EXPECT_EQ(strip.stops()[1].offset, 0.5);
+    EXPECT_GT(line->shownWells()[0]->frame().x, strip.frame().x + strip.width()) << "the wells right of the strip";
+
+    // The middle stop dragged to 31.1% of the strip (0.32 after rounding to 0.02), past the end, then to 0.7: one undo step.
+    doc->undoManager()->removeAllActions();
+    const double wide = strip.width();
+    ASSERT_TRUE(strip.userPresses(0.5 * wide));
+    EXPECT_TRUE(strip.userDrags(0.311 * wide));
+    EXPECT_EQ(gradient.locationOfMiddleColor().currentString(), "0.32");
+    strip.userDrags(1.3 * wide);
+    EXPECT_EQ(strip.stops()[1].offset, 1) << "kept between its neighbours";
+    EXPECT_TRUE(strip.userDrags(0.7 * wide));
+    EXPECT_EQ(gradient.locationOfMiddleColor().currentString(), "0.7");
+    EXPECT_EQ(*saved().get("Location of Middle"), platform::PropertyList::string("0.7"));
+    doc->undoManager()->undo();
+    EXPECT_EQ(gradient.locationOfMiddleColor().currentString(), "0.5") << "the whole drag is one undo step";
+    EXPECT_EQ(strip.stops()[1].offset, 0.5) << "the strip follows the undo";
+
+    // The middle colour recoloured through its well: the setting, the fill's gradient and the strip have it.
+    line->shownWells()[1]->userPicksColor({1, 0, 0, 1});
+    platform::RunLoop::main().drain();
+    EXPECT_EQ(strip.stops()[1].color, (platform::GraphicsColor{1, 0, 0, 1}));
+    KRColorGradient::Ptr made = gradient.gradient();
+    ASSERT_TRUE(made && made->gradientArray());
+    const VQDoubleArrayContainer& list = *made->gradientArray();
+    ASSERT_EQ(list.n(), 3);
+    const double* values = list.constDoublePointer();
+    // Column-major, five rows a stop: the middle stop's place, then its red, green, blue and alpha.
+    EXPECT_EQ((std::vector<double>{values[5], values[6], values[7], values[8], values[9]}),
+              (std::vector<double>{0.5, 1, 0, 0, 1}));
+    ASSERT_TRUE(doc->undoManager()->canUndo());
+    doc->undoManager()->undo();
+    EXPECT_NE(strip.stops()[1].color, (platform::GraphicsColor{1, 0, 0, 1}));
+
+    popUp->userSelects(popUp->indexOfItemWithTag(Gradient::kPresetDark));
+    EXPECT_EQ(line->shownWells().size(), 0u) << "a preset has no colours to choose";
+    ASSERT_EQ(strip.stops().size(), 2u);
+    EXPECT_EQ(strip.stops()[0].color, (platform::GraphicsColor{0, 0, 0, 0.85}));
+}
+
 // The graph's own rows: the axes' label rotation is a field of degrees (a
 // rotation out of range refused), the style sheet's grid lines a pop-up of
 // line types; each change is saved, drawn from, and one Undo takes it back.
@@ -480,7 +553,7 @@ TEST_F(SettingControls, TheFillGradientOffersItsKindsByName) {
     std::shared_ptr<DataDrawingCommand> command;
     std::shared_ptr<platform::View> control = controlOfNew("addHistogram:", "Fill Gradient", command);
     ASSERT_TRUE(command && control);
-    auto* popUp = dynamic_cast<platform::PopUpButton*>(control.get());
+    auto* popUp = firstOf<platform::PopUpButton>(*control);
     ASSERT_TRUE(popUp);
     std::vector<std::string> titles;
     for (int i = 0; i < popUp->numberOfItems(); ++i) titles.push_back(popUp->itemAtIndex(i)->title());
