@@ -838,8 +838,79 @@ def pivot_result_table(display):
     check(not faults, "the program's log tells of faults: " + " | ".join(faults[:3]))
 
 
+# The gradient line's parts, from the control's left edge (its line's left
+# edge plus the line's control column): the kind's pop-up, the strip with
+# the stops' markers in its foot, and a well for each stop.
+GRADIENT_CONTROL, GRADIENT_KIND, GRADIENT_WELL, GRADIENT_GAP = 150, 64, 14, 2
+
+
+def three_colour_gradients(path):
+    """The saved document's gradients of three colours."""
+    return screens.saved_graph_dicts(path, lambda value: "Location of Middle" in value and value.get("Type") == 1001)
+
+
+def canvas_gradient(display):
+    """The graph's background as a gradient of three colours, from the
+    canvas's Fill settings: the middle stop dragged along the gradient's
+    strip by a real drag, and the middle colour picked in GTK's colour
+    chooser opened by its well. The graph's background is drawn anew each
+    time, the strip shows the red stop, the saved document holds the new
+    place and colour, and Ctrl+Z takes the colour back."""
+    window, log = start_logged(display, CSV, "Untitled")
+    x, y, w, h = display.geometry(window)
+    choose(display, "Graph", 0)
+    with_graph = shot_until(display, "g01-graph-added", lambda i: thumbnails(i) == 2)
+    rows = command_rows(with_graph, w, h)
+    check(len(rows) >= 2, "the new graph lists no canvas row")
+    canvas = rows[1]  # under the style sheet's row
+    box = graph_box(w, rows[0][1])
+    screens.open_command_row(display, canvas, "g02-canvas")
+    lines = screens.SettingLines(display, window, log, canvas[0], (canvas[0] + 100, h - 60), (rows[0][1] + 20, h - 100))
+    at = lines.at("Background", group="Fill")
+    shown, _ = shot(display, "g03-background-before")
+    pick_item(display, "g03a-background-pop-up", at, shown, 3)  # Gradient
+    at = lines.at("Background Gradient", group="Fill")
+    left = canvas[0] + GRADIENT_CONTROL
+    shown, _ = shot(display, "g04-gradient-before")
+    pick_item(display, "g04a-gradient-kind", (left + GRADIENT_KIND // 2, at[1]), shown, 3)  # 3 Colors
+    three = shot_until(display, "g05-three-colours", lambda i: changed_pixels(shown, i, box) > 200)
+    check(changed_pixels(shown, three, box) > 200, "the graph's background is not drawn in three colours")
+    # The strip between the pop-up and the three wells; the middle stop's marker in its foot.
+    # The control takes the line from its column to 10 points before the row's right edge.
+    control_width = canvas[2] - left - 10
+    strip_left = left + GRADIENT_KIND + GRADIENT_GAP
+    strip_width = control_width - GRADIENT_KIND - 2 * GRADIENT_GAP - 3 * (GRADIENT_WELL + GRADIENT_GAP)
+    check(strip_width > 12, f"the gradient's strip is {strip_width} points wide")
+    marker_y = at[1] + 5
+    display.drag(strip_left + strip_width // 2, marker_y, strip_left + strip_width // 5, marker_y, steps=4)
+    moved = shot_until(display, "g06-middle-moved", lambda i: changed_pixels(three, i, box) > 200)
+    check(changed_pixels(three, moved, box) > 200, "the graph's background did not follow the middle stop")
+    saved = os.path.join(display.folder, "gradient.ambrl")
+    save(display, saved)
+    gradients = three_colour_gradients(saved)
+    check(len(gradients) == 1, f"the saved document holds {len(gradients)} gradients of three colours")
+    place = float(gradients[0]["Location of Middle"])
+    check(0 < place < 0.45, f"the saved middle colour sits at {place}, not where it was dragged")
+    before_colour = gradients[0]["Second of Three"]
+    # The middle stop's well, the second of the three right of the strip.
+    well = strip_left + strip_width + GRADIENT_GAP + GRADIENT_WELL + GRADIENT_GAP + GRADIENT_WELL // 2
+    pick_red(display, (well, at[1]), "g07-middle-colour")
+    red_drawn = shot_until(display, "g08-middle-red", lambda i: changed_pixels(moved, i, box) > 200)
+    check(changed_pixels(moved, red_drawn, box) > 200, "the graph's background is not drawn with the red middle")
+    strip = (strip_left, at[1] - 7, strip_left + strip_width, at[1] + 7)
+    check(changed_pixels(moved, red_drawn, strip) > 5, "the gradient's strip does not show the middle colour picked")
+    save(display, saved)
+    gradients = three_colour_gradients(saved)
+    check(gradients and gradients[0]["Second of Three"] != before_colour, "the saved middle colour did not change")
+    display.key("ctrl+z")
+    back = shot_until(display, "g09-colour-undone", lambda i: changed_pixels(moved, i, box) < 30, 10)
+    check(changed_pixels(moved, back, box) < 30, "Ctrl+Z did not take the middle colour back")
+    faults = screens.log_faults(display.program_log())
+    check(not faults, "the program's log tells of faults: " + " | ".join(faults[:3]))
+
+
 def main():
-    screens.run_steps([settings_road, pivot_result_table], Display)
+    screens.run_steps([settings_road, pivot_result_table, canvas_gradient], Display)
 
 
 if __name__ == "__main__":

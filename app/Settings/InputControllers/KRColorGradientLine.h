@@ -19,7 +19,7 @@ class KRColorWell;
 
 class KRColorGradientLine : public platform::View, public platform::ControlTarget {
 public:
-    static constexpr double kKindWidth = 92, kWell = 22, kGap = 3;
+    static constexpr double kKindWidth = 64, kWell = 14, kGap = 2;
 
     // The line, told of the setting's changes for as long as it lives.
     static std::shared_ptr<KRColorGradientLine> create(KRColorGradientSelectorController& gradient,
