@@ -19,9 +19,13 @@ time. Last, the document saved and opened again with a second y axis: the
 points' label rotation picked from its menu's own items and their Axis
 pop-up moved to the second y axis, the saved document holding both; an
 extra axis added and its automatic number format picked from its menu, the
-axis drawn in it, saved and undone.
+axis drawn in it, saved and undone, and its label rotation turned by a real
+drag on its dial, saved and undone.
 
-The pivot's result (a step of its own): a pivot command added through the
+The pivot's result (a step of its own), after the new graph's background
+made a gradient of three colours in the canvas's settings, its middle stop
+dragged along the gradient's strip and recoloured through its well, saved
+and undone: a pivot command added through the
 Commands menu, its row opened and the list scrolled with the wheel to the
 settings' foot, where the result table's scroll view lies under the
 summary line, empty; the time column picked in its Rows pop-up, the foot
@@ -802,6 +806,7 @@ def pivot_result_table(display):
     choose(display, "Graph", 0)
     with_graph = shot_until(display, "p01-graph-added", lambda i: thumbnails(i) == 2)
     listed = len(command_rows(with_graph, w, h))
+    canvas_gradient(display, window, log, with_graph, w, h)
     # A click on a cell lets go of the columns the import selected, which a
     # new command would take: the pivot starts with none.
     display.click(333, 148)
@@ -849,17 +854,14 @@ def three_colour_gradients(path):
     return screens.saved_graph_dicts(path, lambda value: "Location of Middle" in value and value.get("Type") == 1001)
 
 
-def canvas_gradient(display):
+def canvas_gradient(display, window, log, with_graph, w, h):
     """The graph's background as a gradient of three colours, from the
     canvas's Fill settings: the middle stop dragged along the gradient's
     strip by a real drag, and the middle colour picked in GTK's colour
     chooser opened by its well. The graph's background is drawn anew each
-    time, the strip shows the red stop, the saved document holds the new
-    place and colour, and Ctrl+Z takes the colour back."""
-    window, log = start_logged(display, CSV, "Untitled")
-    x, y, w, h = display.geometry(window)
-    choose(display, "Graph", 0)
-    with_graph = shot_until(display, "g01-graph-added", lambda i: thumbnails(i) == 2)
+    time, the strip shows the colour picked, the saved document holds the
+    new place and colour, and Ctrl+Z takes the colour back. The canvas's
+    row is closed again at the end."""
     rows = command_rows(with_graph, w, h)
     check(len(rows) >= 2, "the new graph lists no canvas row")
     canvas = rows[1]  # under the style sheet's row
@@ -875,23 +877,16 @@ def canvas_gradient(display):
     pick_item(display, "g04a-gradient-kind", (left + GRADIENT_KIND // 2, at[1]), shown, 3)  # 3 Colors
     three = shot_until(display, "g05-three-colours", lambda i: changed_pixels(shown, i, box) > 200)
     check(changed_pixels(shown, three, box) > 200, "the graph's background is not drawn in three colours")
-    # The strip between the pop-up and the three wells; the middle stop's marker in its foot.
-    # The control takes the line from its column to 10 points before the row's right edge.
-    control_width = canvas[2] - left - 10
+    # The strip between the pop-up and the three wells (the control takes
+    # the line up to 10 points before the row's right edge); the middle
+    # stop's marker in its foot.
     strip_left = left + GRADIENT_KIND + GRADIENT_GAP
-    strip_width = control_width - GRADIENT_KIND - 2 * GRADIENT_GAP - 3 * (GRADIENT_WELL + GRADIENT_GAP)
+    strip_width = canvas[2] - left - 10 - GRADIENT_KIND - 2 * GRADIENT_GAP - 3 * (GRADIENT_WELL + GRADIENT_GAP)
     check(strip_width > 12, f"the gradient's strip is {strip_width} points wide")
     marker_y = at[1] + 5
     display.drag(strip_left + strip_width // 2, marker_y, strip_left + strip_width // 5, marker_y, steps=4)
     moved = shot_until(display, "g06-middle-moved", lambda i: changed_pixels(three, i, box) > 200)
     check(changed_pixels(three, moved, box) > 200, "the graph's background did not follow the middle stop")
-    saved = os.path.join(display.folder, "gradient.ambrl")
-    save(display, saved)
-    gradients = three_colour_gradients(saved)
-    check(len(gradients) == 1, f"the saved document holds {len(gradients)} gradients of three colours")
-    place = float(gradients[0]["Location of Middle"])
-    check(0 < place < 0.45, f"the saved middle colour sits at {place}, not where it was dragged")
-    before_colour = gradients[0]["Second of Three"]
     # The middle stop's well, the second of the three right of the strip.
     well = strip_left + strip_width + GRADIENT_GAP + GRADIENT_WELL + GRADIENT_GAP + GRADIENT_WELL // 2
     pick_red(display, (well, at[1]), "g07-middle-colour")
@@ -899,18 +894,27 @@ def canvas_gradient(display):
     check(changed_pixels(moved, red_drawn, box) > 200, "the graph's background is not drawn with the red middle")
     strip = (strip_left, at[1] - 7, strip_left + strip_width, at[1] + 7)
     check(changed_pixels(moved, red_drawn, strip) > 5, "the gradient's strip does not show the middle colour picked")
+    saved = os.path.join(display.folder, "gradient.ambrl")
     save(display, saved)
     gradients = three_colour_gradients(saved)
-    check(gradients and gradients[0]["Second of Three"] != before_colour, "the saved middle colour did not change")
+    check(len(gradients) == 1, f"the saved document holds {len(gradients)} gradients of three colours")
+    place = float(gradients[0]["Location of Middle"])
+    check(0 < place < 0.45, f"the saved middle colour sits at {place}, not where it was dragged")
+    red_saved = gradients[0]["Second of Three"]
     display.key("ctrl+z")
     back = shot_until(display, "g09-colour-undone", lambda i: changed_pixels(moved, i, box) < 30, 10)
     check(changed_pixels(moved, back, box) < 30, "Ctrl+Z did not take the middle colour back")
-    faults = screens.log_faults(display.program_log())
-    check(not faults, "the program's log tells of faults: " + " | ".join(faults[:3]))
+    save(display, saved)
+    gradients = three_colour_gradients(saved)
+    check(gradients and gradients[0]["Second of Three"] != red_saved, "after Ctrl+Z the saved middle colour is the red")
+    # The canvas's row closed by its triangle, the list as it was.
+    display.click(canvas[0] + 12, lines.row_top() + 14)
+    closed = shot_until(display, "g10-canvas-closed", lambda i: len(command_rows(i, w, h)) == len(rows), 10)
+    check(len(command_rows(closed, w, h)) == len(rows), "the canvas's row did not close")
 
 
 def main():
-    screens.run_steps([settings_road, pivot_result_table, canvas_gradient], Display)
+    screens.run_steps([settings_road, pivot_result_table], Display)
 
 
 if __name__ == "__main__":
