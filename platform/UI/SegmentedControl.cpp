@@ -4,10 +4,17 @@
 
 namespace platform {
 
+void SegmentedControl::setSelectedSegment(int index) {
+    const int chosen = index >= 0 && index < segmentCount() ? index : -1;
+    if (chosen == selected_) return;
+    selected_ = chosen;
+    setNeedsDisplay();
+}
+
 bool SegmentedControl::selectSegmentWithTag(int tag) {
     for (int i = 0; i < segmentCount(); ++i) {
         if (segments_[static_cast<size_t>(i)].tag != tag) continue;
-        selected_ = i;
+        setSelectedSegment(i);
         return true;
     }
     return false;

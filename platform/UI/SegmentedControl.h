@@ -24,8 +24,8 @@ public:
 
     // -1 when none is selected.
     int selectedSegment() const { return selected_; }
-    // An index outside the segments selects none.
-    void setSelectedSegment(int index) { selected_ = index >= 0 && index < segmentCount() ? index : -1; }
+    // An index outside the segments selects none; a change is redrawn (an undo's too).
+    void setSelectedSegment(int index);
     // The selected segment's tag; 0 when none is selected.
     int selectedTag() const { return selected_ >= 0 ? segments_[static_cast<size_t>(selected_)].tag : 0; }
     // Answers false, and changes nothing, when no segment has the tag.
