@@ -93,7 +93,7 @@ const ScreenControlBinding* screenControlBinding(const View& view);
 const ScreenControlBinding& screenButtonBinding();             // ScreenButton.cpp
 const ScreenControlBinding& screenColorWellBinding();          // ScreenColorWell.cpp
 const ScreenControlBinding& screenDatePickerBinding();         // ScreenDatePicker.cpp
-const ScreenControlBinding& screenGradientStopsBinding();       // ScreenGradientStops.cpp
+const ScreenControlBinding& screenGradientStopsBinding();      // ScreenGradientStops.cpp
 const ScreenControlBinding& screenPathControlBinding();        // ScreenPathControl.cpp
 const ScreenControlBinding& screenPopUpButtonBinding();        // ScreenPopUpButton.cpp
 const ScreenControlBinding& screenProgressIndicatorBinding();  // ScreenProgressIndicator.cpp

@@ -76,7 +76,8 @@ void GradientStops::mouseDown(const Event& event) {
         const std::optional<Event> next = EventTracking::nextEvent(std::chrono::milliseconds(20));
         if (!next) continue;
         if (next->type == EventType::LeftMouseUp) break;
-        if (next->type == EventType::LeftMouseDragged) userDrags(convertPointFromView(next->locationInWindow, nullptr).x);
+        if (next->type == EventType::LeftMouseDragged)
+            userDrags(convertPointFromView(next->locationInWindow, nullptr).x);
     }
     tracking_ = false;
     lastChange_ = Change::None;

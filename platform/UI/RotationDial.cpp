@@ -20,8 +20,7 @@ void RotationDial::setRange(double minAngle, double maxAngle) {
     max_ = maxAngle;
 }
 
-double RotationDial::angleForOffset(double dx, double dy, double minAngle, double maxAngle, bool snap,
-                                    double atPress) {
+double RotationDial::angleForOffset(double dx, double dy, double minAngle, double maxAngle, bool snap, double atPress) {
     const double distance = std::hypot(dx, dy);
     if (!(distance >= kNearest && distance <= kFarthest)) return atPress;
     double angle = std::clamp(std::atan2(dy, dx) * 180 / std::numbers::pi, minAngle, maxAngle);
@@ -46,8 +45,8 @@ bool RotationDial::turnTo(std::optional<GraphicsPoint> offset, bool optionKey) {
         return false;
     turn_->last = offset;
     turn_->option = optionKey;
-    const double angle = offset ? angleForOffset(offset->x, offset->y, min_, max_, snap_ && !optionKey, turn_->atPress)
-                                : turn_->atPress;
+    const double angle =
+        offset ? angleForOffset(offset->x, offset->y, min_, max_, snap_ && !optionKey, turn_->atPress) : turn_->atPress;
     if (!sameOption) {
         setNeedsDisplay();  // the ticks come and go
         optionChanged();

@@ -36,8 +36,7 @@ public:
     // The angle a pointer at (dx, dy) from the centre gives, or `atPress`
     // when it is too near or too far. Snapping follows clamping, so a bound
     // that is no multiple of 15 can give an angle beyond it.
-    static double angleForOffset(double dx, double dy, double minAngle, double maxAngle, bool snap,
-                                 double atPress);
+    static double angleForOffset(double dx, double dy, double minAngle, double maxAngle, bool snap, double atPress);
 
     // The drag: begun (false when the dial refuses it), a step to a pointer
     // offset from the centre (none: the last one, for a change of the

@@ -22,8 +22,8 @@ bool SegmentedControl::selectSegmentWithTag(int tag) {
 
 void SegmentedControl::keyDown(const Event& event) {
     const bool left = event.keyCode == KeyCode::kLeftArrow, right = event.keyCode == KeyCode::kRightArrow;
-    constexpr unsigned kHeld = ModifierFlags::kShift | ModifierFlags::kControl | ModifierFlags::kOption |
-                               ModifierFlags::kCommand;
+    constexpr unsigned kHeld =
+        ModifierFlags::kShift | ModifierFlags::kControl | ModifierFlags::kOption | ModifierFlags::kCommand;
     if ((!left && !right) || (event.modifierFlags & kHeld) != 0 || segmentCount() == 0) {
         View::keyDown(event);
         return;

@@ -14,6 +14,7 @@
 #include <string>
 #include <utility>
 
+#include "app/Foundation/Utilities/Dependency/KRDocumentLink.h"
 #include "app/Foundation/Views/KRFloatingAlert.h"
 #include "app/Settings/InputControllers/KRAddTokenButton.h"
 #include "app/Settings/InputControllers/KRButtonInputController.h"
@@ -59,18 +60,17 @@
 #include "app/Settings/InputControllers/KRVariableSelectorMenu.h"
 #include "app/Settings/InputControllers/KRYAxisSelectorController.h"
 #include "app/Settings/InputControllers/MBYAxisSelector.h"
-#include "app/Foundation/Utilities/Dependency/KRDocumentLink.h"
 #include "platform/Formatters/PlatformDateFormatter.h"
 #include "platform/Formatters/PlatformTimeZone.h"
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/UI/Appearance.h"
-#include "platform/UI/Event.h"
-#include "platform/UI/Slider.h"
 #include "platform/UI/Button.h"
+#include "platform/UI/Event.h"
 #include "platform/UI/PathControl.h"
 #include "platform/UI/PopUpButton.h"
 #include "platform/UI/RotationDial.h"
 #include "platform/UI/SegmentedControl.h"
+#include "platform/UI/Slider.h"
 #include "platform/UI/TextField.h"
 #include "platform/UI/TokenField.h"
 
@@ -550,7 +550,7 @@ std::shared_ptr<platform::View> fillStyleControl(KRFillStyleInputController& fil
 std::shared_ptr<platform::View> gradientControl(KRColorGradientSelectorController& gradient) {
     KRMenuInputController& type = gradient.gradientType();
     using Gradient = KRColorGradientSelectorController;
-    return KRColorGradientLine::create(gradient, KRSettingControls::choicePopUp(
+    std::shared_ptr<platform::View> kind = KRSettingControls::choicePopUp(
         [] {
             return KRSettingControls::Choices{{"Preset Gradient 1", Gradient::kPresetDark},
                                               {"Preset Gradient 2", Gradient::kPresetBlue},
@@ -560,7 +560,8 @@ std::shared_ptr<platform::View> gradientControl(KRColorGradientSelectorControlle
         [&type] { return type.whichTagSelected(); },
         [&type](int tag) {
             if (tag != type.whichTagSelected()) type.setTagRecordUndo(tag, true);
-        }));
+        });
+    return KRColorGradientLine::create(gradient, kind);
 }
 
 // The settings made of several settings show the one that chooses among the others.

@@ -46,7 +46,8 @@ std::vector<platform::GradientStops::Stop> presetStops(int kind) {
 
 }  // namespace
 
-KRColorGradientLine::KRColorGradientLine(KRColorGradientSelectorController& gradient, std::shared_ptr<platform::View> kind)
+KRColorGradientLine::KRColorGradientLine(KRColorGradientSelectorController& gradient,
+                                         std::shared_ptr<platform::View> kind)
     : gradient_(gradient), kind_(std::move(kind)) {
     if (kind_) addSubview(kind_);
     addSubview(strip_);
@@ -144,8 +145,8 @@ void KRColorGradientLine::performAction(const std::string&, platform::ActionSend
 // The middle stop moved: the location's text, the first move of a drag one undo step.
 void KRColorGradientLine::moveMiddle(double offset) {
     KRNumberInputController& location = gradient_.locationOfMiddleColor();
-    const double value = gradient_.valueForSliderForRangeProposedValue(location, VQBoundingRange{0, 1, false, true},
-                                                                        offset);
+    const double value =
+        gradient_.valueForSliderForRangeProposedValue(location, VQBoundingRange{0, 1, false, true}, offset);
     const std::string text = location.formatValue(value);
     KRDocumentLink* doc = gradient_.document();
     if (firstMove_) {

@@ -81,7 +81,8 @@ void KRRotationInputView::tellOfChange() {
     }
     std::shared_ptr<KRNumberInputController> input = delegate_.lock();
     if (!input) return;
-    const double value = input->valueForSliderRangeProposedValue(VQBoundingRangeCreate(minAngle(), maxAngle()), currentAngle());
+    const double value =
+        input->valueForSliderRangeProposedValue(VQBoundingRangeCreate(minAngle(), maxAngle()), currentAngle());
     const std::string text = input->formatValue(value);
     KRDocumentLink* doc = drag_.document;
     // The first change of a drag is its one undo step; the later ones change without undo.

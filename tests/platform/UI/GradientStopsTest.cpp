@@ -61,8 +61,8 @@ TEST_F(Strip, TheMiddleStopFollowsTheDragInStepsBetweenItsNeighbours) {
     using Change = GradientStops::Change;
     drag(152, {113, 20, 300, 190});
     // 113 is 0.315 along, 0.32 in steps of 0.02; 20 is before the first stop, 300 past the last.
-    EXPECT_EQ(recorder.changes, (std::vector<Change>{Change::Selected, Change::Moved, Change::Moved, Change::Moved,
-                                                     Change::Moved}));
+    EXPECT_EQ(recorder.changes,
+              (std::vector<Change>{Change::Selected, Change::Moved, Change::Moved, Change::Moved, Change::Moved}));
     ASSERT_EQ(recorder.offsets.size(), 5u);
     EXPECT_DOUBLE_EQ(recorder.offsets[0], 0.5);
     EXPECT_DOUBLE_EQ(recorder.offsets[1], 0.32);

@@ -76,14 +76,14 @@ TEST(RotationDialRule, AnglesAreClampedThenSnapped) {
     } cases[] = {
         {40 * std::cos(0.6458), 40 * std::sin(0.6458), -90, 90, true, 30},  // 37 degrees
         {40 * std::cos(0.6458), 40 * std::sin(0.6458), -90, 90, false, 37.0022},
-        {-40, 5, -90, 90, true, 90},     // left of the centre, above: the upper end
-        {-40, -5, -90, 90, true, -90},   // below: the lower end
-        {0, 40, -90, 90, true, 90},      // straight up
+        {-40, 5, -90, 90, true, 90},    // left of the centre, above: the upper end
+        {-40, -5, -90, 90, true, -90},  // below: the lower end
+        {0, 40, -90, 90, true, 90},     // straight up
         {-40, 0.1, -180, 180, true, 180},
         {40, 40, -53, 53, true, 45},
-        {10, 40, -53, 53, true, 60},     // 53 snaps beyond the bound
-        {10, 10, -90, 90, true, 7},      // within 15 points: the press's angle
-        {150, 150, -90, 90, true, 7},    // beyond 200 points: the same
+        {10, 40, -53, 53, true, 60},   // 53 snaps beyond the bound
+        {10, 10, -90, 90, true, 7},    // within 15 points: the press's angle
+        {150, 150, -90, 90, true, 7},  // beyond 200 points: the same
     };
     for (const Case& c : cases)
         EXPECT_NEAR(RotationDial::angleForOffset(c.dx, c.dy, c.min, c.max, c.snap, 7), c.angle, 1e-3)

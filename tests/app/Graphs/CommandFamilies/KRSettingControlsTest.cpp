@@ -3,52 +3,51 @@
 // made through a control is the setting's, saved and undone.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
-#include <optional>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "app/Document/KRDocumentToolbar.h"
 #include "app/Foundation/Views/CommandView/KRCommandView.h"
+#include "app/Foundation/Views/KRFloatingAlert.h"
 #include "app/Graphs/Graph/DataDocumentDrawingGraph.h"
 #include "app/Model/CommandBase/DataDrawingCommand.h"
 #include "app/Model/CommandBase/KRSettingControls.h"
 #include "app/Model/CommandBase/KRStyleSettings.h"
-#include "app/Settings/InputControllers/KRDateInputController.h"
+#include "app/Settings/InputControllers/KRAddTokenButton.h"
 #include "app/Settings/InputControllers/KRColorGradientLine.h"
 #include "app/Settings/InputControllers/KRColorGradientSelectorController.h"
-#include "app/Settings/InputControllers/KRColorWell.h"
-#include "platform/UI/GradientStops.h"
 #include "app/Settings/InputControllers/KRColorSelectorController.h"
 #include "app/Settings/InputControllers/KRColorWell.h"
+#include "app/Settings/InputControllers/KRDateInputController.h"
 #include "app/Settings/InputControllers/KRFileInputController.h"
 #include "app/Settings/InputControllers/KRFillStyleInputController.h"
 #include "app/Settings/InputControllers/KRFontSample.h"
 #include "app/Settings/InputControllers/KRLineStyleInputController.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
-#include "app/Settings/InputControllers/KRNumberSliderInputController.h"
 #include "app/Settings/InputControllers/KRNumberListInputController.h"
+#include "app/Settings/InputControllers/KRNumberSliderInputController.h"
 #include "app/Settings/InputControllers/KRPointInputController.h"
 #include "app/Settings/InputControllers/KRRangeInputController.h"
 #include "app/Settings/InputControllers/KRSegmentedInputController.h"
-#include "platform/UI/RotationDial.h"
-#include "platform/UI/SegmentedControl.h"
-#include "app/Foundation/Views/KRFloatingAlert.h"
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/PropertyList/PropertyListJSON.h"
 #include "platform/RunLoop/RunLoop.h"
-#include "platform/UI/Event.h"
 #include "platform/UI/Button.h"
+#include "platform/UI/Event.h"
 #include "platform/UI/FontPanel.h"
+#include "platform/UI/GradientStops.h"
 #include "platform/UI/OpenPanel.h"
 #include "platform/UI/PathControl.h"
 #include "platform/UI/PopUpButton.h"
+#include "platform/UI/RotationDial.h"
+#include "platform/UI/SegmentedControl.h"
 #include "platform/UI/TabView.h"
 #include "platform/UI/TextField.h"
 #include "platform/UI/TokenField.h"
-#include "app/Settings/InputControllers/KRAddTokenButton.h"
 #include "platform/Undo/UndoManager.h"
 #include "tests/app/Document/DocumentTestSupport.h"
 #include "tests/app/Graphs/CommandFamilies/OpenCommandFixture.h"
@@ -812,7 +811,9 @@ TEST_F(SettingControls, ASegmentedChoiceIsARowOfItsSegments) {
     for (int i = 0; i < segments->segmentCount(); ++i) titles.push_back(segments->segment(i).label);
     EXPECT_EQ(titles, (std::vector<std::string>{"Everywhere", "Not in Magnify", "Only in Magnify"}));
     EXPECT_EQ(segments->selectedTag(), 1);
-    auto saved = [&] { return command->propertyList(platform::PropertyList()).get("Display Include Values")->asInteger(); };
+    auto saved = [&] {
+        return command->propertyList(platform::PropertyList()).get("Display Include Values")->asInteger();
+    };
     segments->userSelects(2);
     EXPECT_EQ(saved(), 3);
     segments->keyDown(platform::Event::key(platform::KeyCode::kLeftArrow));
