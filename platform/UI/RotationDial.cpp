@@ -65,6 +65,30 @@ void RotationDial::endTurn() {
     turnEnded();
 }
 
+bool RotationDial::userSteps(int direction) {
+    if (!allowsTurn() || direction == 0 || !std::isfinite(angle_)) return false;
+    // The next multiple of the step in that direction, from any angle.
+    const double grid = direction > 0 ? std::floor(angle_ / kSnap + 1e-9) + 1 : std::ceil(angle_ / kSnap - 1e-9) - 1;
+    const double angle = std::clamp(grid * kSnap, min_, max_);
+    if (angle == angle_) return false;
+    setAngle(angle);
+    angleTurned();
+    sendAction();
+    return true;
+}
+
+void RotationDial::keyDown(const Event& event) {
+    constexpr unsigned kHeld =
+        ModifierFlags::kShift | ModifierFlags::kControl | ModifierFlags::kOption | ModifierFlags::kCommand;
+    const bool up = event.keyCode == KeyCode::kUpArrow || event.keyCode == KeyCode::kRightArrow;
+    const bool down = event.keyCode == KeyCode::kDownArrow || event.keyCode == KeyCode::kLeftArrow;
+    if ((!up && !down) || (event.modifierFlags & kHeld) != 0) {
+        View::keyDown(event);
+        return;
+    }
+    userSteps(up ? 1 : -1);
+}
+
 GraphicsPoint RotationDial::offsetInView(const Event& event) const {
     const GraphicsPoint at = convertPointFromView(event.locationInWindow, nullptr);
     const GraphicsRect box = bounds();

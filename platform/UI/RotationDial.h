@@ -10,6 +10,10 @@
 // upward). A pointer nearer the centre than kNearest or farther than
 // kFarthest gives the angle of the press back.
 //
+// With the keys, the up and right arrows turn it to the next multiple of 15
+// degrees counter-clockwise, the down and left arrows clockwise (within the
+// range), each step sent as the action, as a whole drag is.
+//
 // The press runs the drag's tracking loop (EventTracking), so a test posts
 // the drag's events and sends the press; the display feeds the same loop.
 // turnTo() is the step of that loop, for a caller that tracks on its own.
@@ -51,8 +55,12 @@ public:
     bool optionHeld() const { return turn_ && turn_->option; }
     std::optional<double> angleAtPress() const { return turn_ ? std::optional(turn_->atPress) : std::nullopt; }
 
+    // One step of the keys: +1 counter-clockwise, -1 clockwise; false when the angle stays.
+    bool userSteps(int direction);
+
     // The press: the drag's tracking loop, until the release.
     void mouseDown(const Event& event) override;
+    void keyDown(const Event& event) override;
 
 protected:
     // The drag's tracking loop after a press that began the drag, until the release; the drag then ends.

@@ -130,3 +130,29 @@ TEST_F(Dial, ADisabledDialOrOneWithoutSnappingTurnsAsItShould) {
     EXPECT_NEAR(dial->angle(), 37, 0.01) << "a disabled dial does not turn";
     EXPECT_EQ(recorder.angles.size(), 1u);
 }
+
+TEST_F(Dial, TheArrowKeysTurnItToTheNextSnappedAngleWithinTheRange) {
+    using platform::KeyCode;
+    window->makeFirstResponder(dial.get());
+    dial->setAngle(37);
+    struct Case {
+        uint16_t key;
+        double angle;
+    } cases[] = {
+        {KeyCode::kUpArrow, 45},  // from between two multiples: the next one
+        {KeyCode::kRightArrow, 60},
+        {KeyCode::kDownArrow, 45},
+        {KeyCode::kLeftArrow, 30},
+    };
+    for (const Case& c : cases) {
+        window->sendEvent(Event::key(c.key));
+        EXPECT_EQ(dial->angle(), c.angle) << c.key;
+    }
+    EXPECT_EQ(recorder.angles, (std::vector<double>{45, 60, 45, 30}));
+    dial->setAngle(90);
+    window->sendEvent(Event::key(KeyCode::kUpArrow));
+    EXPECT_EQ(dial->angle(), 90) << "the range's end";
+    EXPECT_EQ(recorder.angles.size(), 4u) << "no action for an angle that stays";
+    window->sendEvent(Event::key(KeyCode::kUpArrow, ModifierFlags::kShift));
+    EXPECT_EQ(dial->angle(), 90) << "a held modifier leaves the arrows to others";
+}
