@@ -7,6 +7,7 @@
 #include "app/Settings/InputControllers/KRNumberInputController.h"
 #include "app/Settings/InputControllers/KRRotationInputController.h"
 #include "app/Foundation/Utilities/Dependency/KRDocumentLink.h"
+#include "platform/UI/Event.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 KRRotationInputView::KRRotationInputView() { setFrameSize(20, 20); }
