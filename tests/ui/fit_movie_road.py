@@ -12,6 +12,7 @@ puts the table on the clipboard (another program reads it there): b is 3,
 a the mean of y - 3x. Quadratic picked next: the "Fitted Function"
 readout shows the quadratic at once, and the row's box holds its panel
 under its title (the tabs of its settings never over the title band).
+Polynomial picked then: the line of its order comes under the type's.
 Last, File › Save Movie Frames…: the desktop's chooser with the frame
 rate's choice, a name typed, and the frames file written: 151 frames of
 the document's animation (its slider from 0 to 1 in five seconds at 30
@@ -40,7 +41,7 @@ from guide_road import Road  # noqa: E402
 PROGRAM = screens.road_arguments()
 FIT_ROW = 3
 # The fit's Function Type pop-up: Quadratic and Arbitrary among its titled items (Scale first).
-QUADRATIC_ITEM, ARBITRARY_ITEM = 2, 6
+QUADRATIC_ITEM, POLYNOMIAL_ITEM, ARBITRARY_ITEM = 2, 4, 6
 # The File menu's rows from its end (the folder menus above them come and go):
 # Save Movie Frames… and Create Movie… above Close and Quit.
 SAVE_FRAMES_ROW, CREATE_MOVIE_ROW = -4, -3
@@ -154,6 +155,33 @@ def fit_panel(display):
     curvature = float(np.polyfit(XS, YS, 2)[0])
     check(abs(number(copied["Quadratic"]) - curvature) < 1e-4,
           f"the copied quadratic term is {copied['Quadratic']}, not {curvature:.6g}")
+    polynomial_order(display, lines, widgets, win)
+
+
+def polynomial_order(display, lines, widgets, win):
+    """Polynomial picked: the line of its order comes under the type's,
+    the lines below it one line lower; a quadratic fit had none."""
+    at = lines.at("Function Type")
+    shown = widgets.now()
+    check("Polynomial Order" not in shown, "a quadratic fit shows the polynomial order")
+    below = shown.get("Fit Range Type")
+    check(below is not None, "the Fit Range Type line is not in sight under the type's")
+    before, _ = shot(display, "f13b-before-polynomial")
+    pick_from_pop_up(display, "f13c-type-pop-up", at, POLYNOMIAL_ITEM)
+    order = display.wait_for(lambda: widgets.now().get("Polynomial Order"), 15, "the Polynomial Order line")
+    shown = widgets.now()
+    after, _ = shot(display, "f13d-polynomial")
+    kind = shown["Function Type"]
+    check(order[1] == kind[1] + screens.SETTING_LINE, f"the order's line is at {order}, not under the type's {kind}")
+    check(shown["Fit Range Type"][1] == order[1] + screens.SETTING_LINE,
+          f"the Fit Range Type line is at {shown['Fit Range Type']}, not under the order's {order}")
+    # The order's line drawn: its name left of its field, which shows the order.
+    x, y, w, h = order
+    left, top = win.at(x, y)
+    name, field = (left - 100, top, left - 10, top + h), (left + 2, top + 2, left + w - 2, top + h - 2)
+    check(dark_pixels(after, name) > 40, "the Polynomial Order line shows no name")
+    check(dark_pixels(after, field) > 5, "the Polynomial Order field shows no order")
+    check(changed_pixels(before, after, name) > 40, "the name left of the order's field was there before")
 
 
 def movie_frames(display):

@@ -291,10 +291,11 @@ def row_controls_are_gtk_widgets(display):
 
 
 HISTOGRAM_ROW = 22  # Group, Plot, … Graphic, Histogram in the Commands menu
+SMOOTH_ITEM = 6  # the Bar Type pop-up's titled items: Line, Steps, … Right Half Bars, Smooth
 
 
 def saved_width(path):
-    """The bin width's slider value of the saved document's histogram."""
+    """The kernel width's slider value of the saved document's histogram."""
     found = screens.saved_graph_dicts(path, lambda value: "Width Slider" in value)
     check(len(found) == 1, f"the saved document holds {len(found)} histograms")
     width = found[0]["Width Slider"]
@@ -302,7 +303,8 @@ def saved_width(path):
 
 
 def slider_drag_is_one_step(display):
-    """A histogram's bin-width setting shows its slider as a GtkScale on its
+    """A histogram's kernel-width setting (its line shown once the smooth
+    curve is picked as its bar type) shows its slider as a GtkScale on its
     line: the knob dragged with the mouse changes the saved width, and one
     Ctrl+Z brings the first width back, however many values the drag sent."""
     log = os.path.join(display.folder, "frames.log")
@@ -317,6 +319,10 @@ def slider_drag_is_one_step(display):
     display.click(*window.at(tx + tw // 2, ty + th // 2))
     display.settle(1.0)
     shot(display, "w14-histogram-opened")
+    # The width is the smooth curve's: its line comes with the Smooth bar type picked.
+    labelled = screens.LabelledWidgets(log)
+    x, y, w, h = display.wait_for(lambda: labelled.now().get("Bar Type"), 10, "the histogram's Bar Type line")
+    pick_from_pop_up(display, "w14b-bar-type", window.at(x + w // 2, y + h // 2), SMOOTH_ITEM)
     scales = lambda: [w for w in widgets_shown(log).values() if w[0] == "GtkScale"]
     # The width's line lies below the window's bottom: the list scrolled by the wheel.
     display.xdotool("mousemove", "--sync", *window.at(tx + 120, ty + 120))
@@ -325,7 +331,7 @@ def slider_drag_is_one_step(display):
             break
         display.xdotool("click", "5")
         display.settle(0.2)
-    found = display.wait_for(scales, 10, "the bin width's GtkScale")
+    found = display.wait_for(scales, 10, "the kernel width's GtkScale")
     _, sx, sy, sw, sh = found[0]
     shown, _ = shot(display, "w14a-width-slider")
     saved = os.path.join(display.folder, "histogram.ambrl")

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "app/Model/CommandBase/DataDrawingCommand.h"
+#include "app/Model/CommandBase/KRPanelLayout.h"
 #include "app/Model/CommandBase/KRSettingControls.h"
 #include "app/Settings/InputControllers/KRButtonInputController.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
@@ -15,6 +16,8 @@
 #include "app/Foundation/Views/KRFloatingAlert.h"
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/Pasteboard/Pasteboard.h"
+#include "platform/GraphicsContext/GraphicsFont.h"
+#include "platform/UI/Appearance.h"
 #include "platform/UI/Button.h"
 #include "platform/UI/Dragging.h"
 #include "platform/UI/Event.h"
@@ -28,6 +31,9 @@ namespace {
 constexpr unsigned kTop = platform::AutoresizingMask::kMinYMargin;
 constexpr unsigned kTopRight = platform::AutoresizingMask::kMinYMargin | platform::AutoresizingMask::kMinXMargin;
 constexpr double kSettingLineHeight = 22;
+// The interface font's size of a line's title, and the narrowest a control
+// beside a long title becomes.
+constexpr double kSettingTitleSize = 11, kNarrowestControl = 100;
 // The generic drag operation a row accepts.
 constexpr unsigned kDragGeneric = 4;
 
@@ -323,7 +329,7 @@ std::shared_ptr<platform::View> DataDrawingCommand::insideToggleView() {
         auto note = std::make_shared<platform::TextField>();
         note->setFrame({30, 2, width - 40, kSettingLineHeight - 4});
         note->setEditable(false);
-        note->setStringValue("No settings besides excluding and hiding the command.");
+        note->setStringValue("No settings besides Exclude and Hide.");
         note->setAutoresizingMask(kTop);
         area->addSubview(note);
         return area;
@@ -348,9 +354,20 @@ std::vector<std::string> DataDrawingCommand::settingLineNames() {
     return names;
 }
 
+namespace {
+
+// The width a line's title takes drawn in the interface's font, as a label
+// draws it (a point of inset each side).
+double settingTitleWidth(const std::string& title) {
+    const platform::GraphicsFont::Ptr font = platform::Appearance::interfaceFont(kSettingTitleSize);
+    return font ? platform::GraphicsContext::measureText(title, *font).width + 3 : 0;
+}
+
+}  // namespace
+
 double DataDrawingCommand::addSettingLines(platform::View& area, const std::vector<std::string>& names, double top) {
     const double width = area.width();
-    const double controlAt = std::min(160.0, width / 2);
+    const double column = std::min(160.0, width / 2);
     double y = top;
     // Tab goes from field to field, down the lines.
     std::shared_ptr<platform::View> previousField;
@@ -362,10 +379,14 @@ double DataDrawingCommand::addSettingLines(platform::View& area, const std::vect
             if (previousField) previousField->setNextKeyView(control);
             previousField = control;
         }
+        const std::string title = settingLineTitle(name);
+        // A title longer than the names' column takes room from its control
+        // rather than shrinking its letters: it reads at the interface's size.
+        const double controlAt =
+            std::clamp(30 + settingTitleWidth(title) + 4, column, std::max(column, width - 10 - kNarrowestControl));
         auto label = std::make_shared<platform::TextField>();
         label->setFrame({30, y + 2, (control ? controlAt - 4 : width - 10) - 30, kSettingLineHeight - 4});
         label->setEditable(false);
-        const std::string title = settingLineTitle(name);
         label->setStringValue(title);
         // The lines keep to the area's top when the box gives it another height.
         label->setAutoresizingMask(kTop);
@@ -374,7 +395,10 @@ double DataDrawingCommand::addSettingLines(platform::View& area, const std::vect
             control->setFrame({controlAt, y + 2, width - controlAt - 10, kSettingLineHeight - 4});
             control->setAutoresizingMask(kTop);
             // Read out by its name, or by the title a kind gives it in words of its own.
-            control->setAccessibilityLabel(title == KRSettingControls::lineTitle(name) ? name : title);
+            // A title shortened where the page says the rest ("Month Display" on the
+            // columns' grouping page) is read out whole.
+            const std::string words = KRSettingControls::lineTitle(name);
+            control->setAccessibilityLabel(title == words || words.ends_with(" " + title) ? name : title);
             area.addSubview(control);
             lineNames_.emplace_back(label, control);
         }
@@ -389,6 +413,8 @@ void DataDrawingCommand::showLineNamesOfShownControls() {
 }
 
 std::string DataDrawingCommand::settingLineTitle(const std::string& name) const {
+    if (const KRPanelLayout* layout = panelLayout())
+        if (std::optional<std::string> title = layout->titleOf(name)) return *title;
     return KRSettingControls::lineTitle(name);
 }
 

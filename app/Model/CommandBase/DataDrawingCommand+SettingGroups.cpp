@@ -1,11 +1,16 @@
 // The settings area's lines under their groups' headings: one tab a group,
 // each page holding its group's lines, so a kind's thirty or sixty settings
 // are a few tabs of a handful of lines, found under the same names for every
-// kind.
+// kind. A kind with a layout description (KRPanelLayout.h) has its groups
+// and lines as the description puts them, the lines of areas and pages its
+// governing settings do not show left out; the settings it does not name
+// follow in the groups their names give them.
 #include <algorithm>
 #include <cstring>
+#include <set>
 
 #include "app/Model/CommandBase/DataDrawingCommand.h"
+#include "app/Model/CommandBase/KRPanelLayout.h"
 #include "app/Settings/InputControllers/KRFillStyleInputController.h"
 #include "app/Settings/InputControllers/KRLineStyleInputController.h"
 #include "app/Foundation/Views/CommandView/KRCommandView.h"
@@ -53,15 +58,48 @@ KRInputController* DataDrawingCommand::lineInput(const std::string& name) const 
     return nullptr;
 }
 
+std::string DataDrawingCommand::lineGroupOf(const std::string& name) const {
+    if (const KRPanelLayout* layout = panelLayout())
+        if (std::optional<std::string> group = layout->groupOf(name)) return *group;
+    // A part's line goes with its setting's.
+    for (const std::string& setting : objectNames())
+        for (const auto& part : settingPartLines(setting))
+            if (part.first == name && setting != name) return lineGroupOf(setting);
+    return settingGroupOf(name);
+}
+
 std::vector<KRSettingGroup> DataDrawingCommand::settingGroups(const std::vector<std::string>& names) const {
     // Each setting's line, then the lines of its parts.
-    std::vector<std::string> lines;
-    for (const std::string& name : names) {
-        if (isRowSwitch(name)) continue;
+    const std::set<std::string> given(names.begin(), names.end());
+    auto addLines = [this](std::vector<std::string>& lines, const std::string& name) {
         lines.push_back(name);
         for (const auto& part : settingPartLines(name)) lines.push_back(part.first);
+    };
+    const KRPanelLayout* layout = panelLayout();
+    std::vector<KRSettingGroup> groups;
+    if (layout)
+        for (const KRSettingGroup& shown :
+             layout->shownGroups([this](const std::string& governor) { return governingValues(governor); })) {
+            KRSettingGroup group{shown.title, {}};
+            for (const std::string& name : shown.names)
+                if (given.count(name) && !isRowSwitch(name)) addLines(group.names, name);
+            groups.push_back(std::move(group));
+        }
+    // The settings the layout does not name, by their names' groups.
+    std::vector<std::string> rest;
+    for (const std::string& name : names)
+        if (!isRowSwitch(name) && (!layout || !layout->namedSettings().count(name))) addLines(rest, name);
+    for (KRSettingGroup& guessed :
+         KRSettingGroups::grouped(rest, [this](const std::string& name) { return settingGroupOf(name); })) {
+        const auto same = std::find_if(groups.begin(), groups.end(),
+                                       [&](const KRSettingGroup& group) { return group.title == guessed.title; });
+        if (same == groups.end())
+            groups.push_back(std::move(guessed));
+        else
+            same->names.insert(same->names.end(), guessed.names.begin(), guessed.names.end());
     }
-    return KRSettingGroups::grouped(lines, [this](const std::string& name) { return settingGroupOf(name); });
+    std::erase_if(groups, [](const KRSettingGroup& group) { return group.names.empty(); });
+    return groups;
 }
 
 double DataDrawingCommand::groupedLinesHeight(const std::vector<KRSettingGroup>& groups, double width,
@@ -83,9 +121,16 @@ double DataDrawingCommand::shownGroupedLinesHeight(const std::vector<std::string
 
 double DataDrawingCommand::addGroupedSettingLines(platform::View& area, const std::vector<std::string>& names,
                                                   double top) {
+    const std::vector<std::shared_ptr<platform::View>> before = area.subviews();
+    const double bottom = addGroupedLines(area, names, top);
+    rememberLinesLaidOut(area, names, top, bottom, before);
+    return bottom;
+}
+
+double DataDrawingCommand::addGroupedLines(platform::View& area, const std::vector<std::string>& names, double top) {
     const std::vector<KRSettingGroup> groups = settingGroups(names);
     releaseGroupTabs();
-    if (groups.size() <= 1) return addSettingLines(area, groups.empty() ? names : groups.front().names, top);
+    if (groups.size() <= 1) return addSettingLines(area, groups.empty() ? std::vector<std::string>{} : groups.front().names, top);
     auto tabs = std::make_shared<platform::TabView>();
     tabs->setShowsTabs(true);
     // As tall as the page shown: a short group is followed by what lies

@@ -53,6 +53,7 @@ class KRCommandView;
 class KRFontInputController;
 class KRMaskInputController;
 class KRNumberInputController;
+class KRPanelLayout;
 class VQDataStorage;
 class VQDraggableViewsController;
 class VQDraggableEntry;
@@ -521,6 +522,29 @@ public:
     std::vector<std::pair<std::string, KRInputController*>> settingPartLines(const std::string& name) const;
     // The setting, or the part of one, whose line has that name.
     KRInputController* lineInput(const std::string& name) const;
+    // The title of a setting's line: the one the kind's layout gives it,
+    // else its name in words (KRSettingControls::lineTitle); a kind whose
+    // stored name says something else gives its own.
+    virtual std::string settingLineTitle(const std::string& name) const;
+    // The group a setting's line is shown in: where the kind's layout puts
+    // it, else where settingGroupOf does.
+    std::string lineGroupOf(const std::string& name) const;
+    // ---- the layout of the settings' lines (KRPanelLayout.h) ----
+    // The kind's layout description, by its stored type; none for a kind
+    // without one (its lines by their groups' names only).
+    const KRPanelLayout* panelLayout() const;
+    // What a governor of the layout reads now: a menu's chosen title and
+    // its tag as digits, a segmented choice's tag, a switch's "On" or
+    // "Off", a derived governor's value; nothing for other settings.
+    std::vector<std::string> governingValues(const std::string& name) const;
+    // The title of the page the switching view governed by the setting
+    // shows now; none when none shows.
+    std::optional<std::string> shownPanelPage(const std::string& governor) const;
+    // The lines laid out last are laid out again when the governing values
+    // now show other lines or pages: the area, and the row's box holding
+    // it, take the new height. A governor's change asks for it by itself,
+    // once the run loop turns.
+    void relayOutSettingLinesIfNeeded();
     // The tab view of the groups last laid out; none while one group holds every line.
     std::shared_ptr<platform::TabView> settingGroupTabs() const { return groupTabs_.lock(); }
     // The group whose tab the user chose last (none: Data, the first).
@@ -654,9 +678,6 @@ protected:
     // first line's top edge) downward: the name, and beside it the setting's
     // control (settingControl), the fields linked in a key-view chain in
     // their order; answers the y of the last line's bottom edge.
-    // The title of a setting's line: its name in words (KRSettingControls::lineTitle);
-    // a kind whose stored name says something else gives its own.
-    virtual std::string settingLineTitle(const std::string& name) const;
     double addSettingLines(platform::View& area, const std::vector<std::string>& names, double top);
     // The lines of the names (row switches left out) grouped under their
     // headings (KRSettingGroups.h): with more than one group, a tab view
@@ -679,6 +700,11 @@ protected:
     // The grouped lines' tab view changed height with its page: the area
     // holding it (the row's settings area, or a panel) grows by as much.
     void settingsAreaGrew(platform::View* area, double grown);
+    // The grouped lines, laid out again (relayOutSettingLinesIfNeeded), take
+    // that much more height in the area (less when negative): by default
+    // the area grows as above; a kind that stacks the area among others
+    // restacks them.
+    virtual void settingLinesChangedHeight(platform::View& area, double grown) { settingsAreaGrew(&area, grown); }
     // A line's name is shown only while its control is: a kind that hides a
     // control (a fill colour for a marker that takes none) calls this after.
     void showLineNamesOfShownControls();
@@ -686,11 +712,22 @@ protected:
 private:
     // The grouped lines' tab view no longer tells this command of its height.
     void releaseGroupTabs();
+    // addGroupedSettingLines without remembering what it laid out.
+    double addGroupedLines(platform::View& area, const std::vector<std::string>& names, double top);
     std::weak_ptr<platform::TabView> groupTabs_;
     // Shared with the tab view, which may outlive the command in a list.
     std::shared_ptr<std::string> shownGroup_ = std::make_shared<std::string>();
     // The names and controls of the lines last added, for the above.
     std::vector<std::pair<std::weak_ptr<platform::View>, std::weak_ptr<platform::View>>> lineNames_;
+    // What the grouped lines were laid out last from, to lay them out again.
+    struct LinesLaidOut;
+    std::shared_ptr<LinesLaidOut> linesLaidOut_;
+    void rememberLinesLaidOut(platform::View& area, const std::vector<std::string>& names, double top, double bottom,
+                              const std::vector<std::shared_ptr<platform::View>>& before);
+    // The settings that govern the layout tell this command of their changes through it.
+    std::shared_ptr<KRDependencyBase> governorListener_;
+    bool relayOutPending_ = false;
+    void governorChanged();
     // The row goes: its views, which the list may still hold, keep no way
     // back to the command (box, tool tips, targets).
     void releaseRow();

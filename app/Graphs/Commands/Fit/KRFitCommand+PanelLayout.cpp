@@ -192,6 +192,11 @@ void KRFitCommand::relayPanel() {
     p.row->setNeedsDisplay();
 }
 
+void KRFitCommand::settingLinesChangedHeight(platform::View& area, double grown) {
+    area.setFrameSize(area.width(), area.height() + grown);
+    relayPanel();
+}
+
 void KRFitCommand::schedulePanelRefresh() {
     if (!panel_ || panelRefreshPending_) return;
     panelRefreshPending_ = true;

@@ -582,6 +582,8 @@ public:
     // Keep the areas stacked when the constants list or the row's detail area changes height.
     void changeViewHeightBy(VQDraggableViewsController& controller, double change) override;
     void changeToggleViewSizeBy(double change);
+    // The settings' lines laid out again for another model: the blocks are stacked again.
+    void settingLinesChangedHeight(platform::View& area, double grown) override;
     // A precision slider moved: "Digits in Expression" takes its rounded value.
     void takeDigitsFromSlider(const platform::Slider& slider);
     // Stacks the shown blocks from the top and gives the row's box the

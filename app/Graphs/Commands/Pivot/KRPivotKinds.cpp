@@ -2,7 +2,39 @@
 
 #include "app/Graphs/Commands/KRCommandKinds.h"
 #include "app/Graphs/Commands/Pivot/KRPivotCommand.h"
+#include "app/Model/CommandBase/KRPanelLayout.h"
+
+namespace {
+
+// The grouping pages' lines, titled without their side: the pages lie
+// under "Grouping of Rows" or "Grouping of Columns".
+std::vector<KRPanelEntry> groupingLines() {
+    std::vector<KRPanelEntry> lines;
+    for (const char* side : {"Row", "Column"})
+        for (const char* line : {"Nothing Label", "String Option", "String Column Label", "String Column Display",
+                                 "String Specified Field", "Date Option", "Which Months", "Month Display",
+                                 "Number Option", "Number Bin Width", "Number Column Label", "Number Column Display",
+                                 "Number Specified List"})
+            lines.push_back(KRTitled(std::string(side) + " " + line, line));
+    return lines;
+}
+
+// The analysis's click actions on a page of their own, each variable only
+// while its action is on; its grouping pages' lines under their titles.
+std::shared_ptr<const KRPanelLayout> pivotPanelLayout() {
+    std::vector<KRPanelEntry> clicks;
+    for (const char* action : {"Overwrite Row Label", "Overwrite Row Number", "Overwrite Column Label",
+                               "Overwrite Column Number"}) {
+        const std::string name = action, variable = name + " Variable";
+        clicks.push_back(name);
+        clicks.push_back(KRShownWhen(name, {"On"}, {KRTitled(variable, variable.substr(std::string("Overwrite ").size()))}));
+    }
+    return std::make_shared<KRPanelLayout>(KRPanelLayout::commonGroupsAnd({{"Clicks", clicks}, {"Grouping", groupingLines()}}));
+}
+
+}  // namespace
 
 void registerPivotKinds(KRCommandKinds& kinds) {
     kinds.registerCommand<KRPivotCommand>("Pivot");
+    KRPanelLayout::setLayoutForType("Analysis", pivotPanelLayout());
 }

@@ -16,6 +16,7 @@
 #include "platform/UI/PopUpButton.h"
 #include "platform/UI/TabView.h"
 #include "tests/app/Document/DocumentTestSupport.h"
+#include "tests/app/Graphs/CommandFamilies/PanelLayoutSupport.h"
 
 namespace {
 
@@ -53,6 +54,8 @@ TEST_F(CommandsMenu, EveryColumnSettingOfEveryKindIsChosenOnItsRow) {
             auto* column = dynamic_cast<KRColumnSelectorController*>(command->objectWithName(name));
             if (!column) continue;
             SCOPED_TRACE(name);
+            // A column its kind uses only for some choices: those made first.
+            panel_layout_support::revealLine(*command, name);
             const std::shared_ptr<platform::PopUpButton>& popUp = column->popUpMenu();
             ASSERT_TRUE(popUp) << "no control on the row";
             EXPECT_TRUE(within(*popUp, *row)) << "the control is not on the row";

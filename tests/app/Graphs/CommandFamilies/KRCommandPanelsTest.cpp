@@ -172,9 +172,11 @@ TEST_F(PivotPanel, TheResultTableAndSummaryLineOfThePanelFollowTheMatrix) {
     };
     for (const auto& pages : {v.rowSettings, v.columnSettings}) EXPECT_TRUE(pages->isDescendantOf(v.view.get()));
     EXPECT_FALSE(v.rowSettings->showsTabs()) << "the column's kind picks the page, not the user";
-    EXPECT_TRUE(holds(*page(*v.rowSettings, "String"), "Row String Option"));
-    EXPECT_TRUE(holds(*page(*v.rowSettings, "Number"), "Row Number Bin Width"));
-    EXPECT_TRUE(holds(*page(*v.columnSettings, "Date"), "Column Which Months"));
+    // Under "Grouping of Rows" or "... of Columns", the lines are titled without their side.
+    EXPECT_TRUE(holds(*page(*v.rowSettings, "String"), "String Option"));
+    EXPECT_TRUE(holds(*page(*v.rowSettings, "Number"), "Number Bin Width"));
+    EXPECT_TRUE(holds(*page(*v.columnSettings, "Date"), "Which Months"));
+    EXPECT_TRUE(command->objectWithName("Row String Option")->hasConnectedUI());
     EXPECT_FALSE(page(*v.rowSettings, "String")->isHidden());
     EXPECT_TRUE(page(*v.rowSettings, "Number")->isHidden());
     choose(command->rowsColumn(), numbers("weight", {1, 2, 3, 4}));
@@ -245,7 +247,13 @@ TEST_F(PivotPanel, TheOpenRowShowsTheResultTableInItsScrollViewUnderTheSettingsA
         };
         count(*shown);
     }
-    EXPECT_GE(lines, command->settingLineNames().size());
+    // Every line but those of the click actions that are off (their variables).
+    size_t off = 0;
+    for (const char* variable : {"Overwrite Row Label Variable", "Overwrite Row Number Variable",
+                                 "Overwrite Column Label Variable", "Overwrite Column Number Variable"})
+        off += command->objectWithName(variable) ? 1 : 0;
+    EXPECT_EQ(off, 4u);
+    EXPECT_GE(lines, command->settingLineNames().size() - off);
     EXPECT_GE(panel->height(), settingsHeight + summary.height + table.height);
     EXPECT_EQ(v.information->stringValue(), "2 rows and 2 columns, total of 6 rows from table");
     // The table as wide as its columns, its document as tall as its rows (at least the scroll view).

@@ -51,6 +51,7 @@
 #include "platform/Undo/UndoManager.h"
 #include "tests/app/Document/DocumentTestSupport.h"
 #include "tests/app/Graphs/CommandFamilies/OpenCommandFixture.h"
+#include "tests/app/Graphs/CommandFamilies/PanelLayoutSupport.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -102,20 +103,24 @@ std::vector<std::string> bareLines(DataDrawingCommand& command, platform::View& 
 }
 
 // The control on the line of the named setting.
-std::shared_ptr<platform::View> controlOnLine(platform::View& settings, const std::string& name) {
-    std::shared_ptr<platform::View> found;
+std::shared_ptr<platform::View> controlOnLine(platform::View& settings, const std::string& name,
+                                              const DataDrawingCommand* command = nullptr) {
+    // The line's title: the one the kind's layout gives it, else the name in words.
+    const std::string title = command ? command->settingLineTitle(name) : KRSettingControls::lineTitle(name);
+    // Of two lines of one title (a side's and the other's), the one read out by the name.
+    std::shared_ptr<platform::View> found, named;
     eachView(settings, [&](platform::View& view) {
         auto* label = dynamic_cast<platform::TextField*>(&view);
-        if (found || !label || label->isEditable() || label->stringValue() != KRSettingControls::lineTitle(name) ||
-            !label->superview())
-            return;
+        if (named || !label || label->isEditable() || label->stringValue() != title || !label->superview()) return;
         const double middle = label->frame().y + label->frame().height / 2;
         for (const auto& other : label->superview()->subviews())
             if (other.get() != label && other->frame().x >= label->frame().x + label->frame().width - 1 &&
-                other->frame().y <= middle && other->frame().y + other->frame().height >= middle)
-                found = other;
+                other->frame().y <= middle && other->frame().y + other->frame().height >= middle) {
+                if (!found) found = other;
+                if (other->accessibilityLabel() == name) named = other;
+            }
     });
-    return found;
+    return named ? named : found;
 }
 
 // Picks the first item of the pop-up other than the one shown.
@@ -181,8 +186,10 @@ struct SettingControls : command_base_test::OpenCommandFixture {
                                                  std::shared_ptr<DataDrawingCommand>& command) {
         command = add(action);
         if (!command) return nullptr;
+        // A setting its kind shows only for some choices: those made first.
+        panel_layout_support::revealLine(*command, setting);
         doc->undoManager()->removeAllActions();
-        return controlOnLine(*command->rowView()->viewToToggle(), setting);
+        return controlOnLine(*command->rowView()->viewToToggle(), setting, command.get());
     }
     // The title the setting's pop-up shows in a new command of the action
     // read from the saved settings.
@@ -193,7 +200,9 @@ struct SettingControls : command_base_test::OpenCommandFixture {
         command->fillFromPropertyListDataFile(saved, nullptr);
         command->containingListView();
         command->setOpen(true);
-        std::shared_ptr<platform::View> control = controlOnLine(*command->rowView()->viewToToggle(), setting);
+        panel_layout_support::revealLine(*command, setting);
+        std::shared_ptr<platform::View> control =
+            controlOnLine(*command->rowView()->viewToToggle(), setting, command.get());
         auto* popUp = dynamic_cast<platform::PopUpButton*>(control.get());
         return popUp && popUp->selectedItem() ? popUp->selectedItem()->title() : "no pop-up";
     }
@@ -621,7 +630,8 @@ TEST_F(SettingControls, EverySliderLineShowsItsValue) {
         const std::shared_ptr<platform::View> settings = command->rowView()->viewToToggle();
         for (const std::string& name : command->objectNames()) {
             if (!dynamic_cast<KRNumberSliderInputController*>(command->objectWithName(name))) continue;
-            std::shared_ptr<platform::View> control = controlOnLine(*settings, name);
+            panel_layout_support::revealLine(*command, name);
+            std::shared_ptr<platform::View> control = controlOnLine(*settings, name, command.get());
             if (!control) continue;
             platform::TextField* field = nullptr;
             eachView(*control, [&](platform::View& v) {
@@ -802,6 +812,7 @@ TEST_F(SettingControls, TheAxisLineOffersTheGraphsAxisPairs) {
 TEST_F(SettingControls, ASegmentedChoiceIsARowOfItsSegments) {
     std::shared_ptr<DataDrawingCommand> command = add("addScalarField:");
     ASSERT_TRUE(command);
+    panel_layout_support::revealLine(*command, "Display Include Values");
     doc->undoManager()->removeAllActions();
     std::shared_ptr<platform::View> control =
         controlOnLine(*command->rowView()->viewToToggle(), "Display Include Values");
@@ -1043,21 +1054,23 @@ TEST_F(SettingControls, TheReciprocalScaleLineIsTitledRightUnderItsStoredKey) {
 }
 
 // The histogram's step size is used only once its spacing is chosen: until
-// then its line is hidden, and it shows (and hides again on Undo) with the
+// then it has no line, and its line comes (and goes again on Undo) with the
 // spacing picked in its pop-up.
 TEST_F(SettingControls, TheHistogramsStepSizeShowsOnceTheSpacingUsesIt) {
     std::shared_ptr<DataDrawingCommand> command;
     std::shared_ptr<platform::View> spacing = controlOfNew("addHistogram:", "Spacing", command);
     ASSERT_TRUE(command && spacing);
     platform::View& settings = *command->rowView()->viewToToggle();
+    EXPECT_FALSE(lineLabel(settings, "Step Size")) << "shown while the spacing is automatic";
+    pickAnother(*spacing);
+    platform::RunLoop::main().drain();
     platform::TextField* label = lineLabel(settings, "Step Size");
     std::shared_ptr<platform::View> step = controlOnLine(settings, "Step Size");
-    ASSERT_TRUE(label && step);
-    EXPECT_TRUE(label->isHidden() && step->isHidden()) << "shown while the spacing is automatic";
-    pickAnother(*spacing);
+    ASSERT_TRUE(label && step) << "no line with a spacing that uses it";
     EXPECT_FALSE(label->isHidden() || step->isHidden()) << "hidden with a spacing that uses it";
     doc->undoManager()->undo();
-    EXPECT_TRUE(label->isHidden() && step->isHidden()) << "shown once the spacing is automatic again";
+    platform::RunLoop::main().drain();
+    EXPECT_FALSE(lineLabel(settings, "Step Size")) << "shown once the spacing is automatic again";
 }
 
 // A colour line's well shows the colour the command draws with: a fill that

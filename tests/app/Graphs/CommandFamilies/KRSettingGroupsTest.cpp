@@ -3,6 +3,7 @@
 // Data open first, each line on its group's page, the pages as tall as the
 // group shown; the tab chosen stays when the row is opened again.
 #include "app/Model/CommandBase/KRSettingGroups.h"
+#include "app/Model/CommandBase/KRPanelLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -101,16 +102,26 @@ std::string groupFaults(DataDrawingCommand& command) {
     if (!tabs) return {};  // one group: its lines as before
     std::string faults;
     if (!tabs->isDescendantOf(area.get())) faults += "tabs not in the open row; ";
+    // The common groups in their order; a kind's layout may add groups of its own after them.
     const std::vector<std::string>& order = KRSettingGroups::titles();
     size_t last = 0;
+    bool own = false;
     std::set<std::string> placed;
     const std::vector<std::string> names = command.objectNames();
     const std::set<std::string> known(names.begin(), names.end());
     for (int i = 0; i < tabs->numberOfTabs(); ++i) {
         const platform::TabView::Tab& tab = tabs->tabAtIndex(i);
         const auto at = std::find(order.begin(), order.end(), tab.label);
-        if (at == order.end() || size_t(at - order.begin()) < last) faults += "tab out of order: " + tab.label + "; ";
-        last = size_t(at - order.begin());
+        const KRPanelLayout* layout = command.panelLayout();
+        const bool layoutsOwn = at == order.end() && layout &&
+                                std::any_of(layout->groups().begin(), layout->groups().end(),
+                                            [&](const KRPanelGroupLayout& group) { return group.title == tab.label; });
+        if (layoutsOwn)
+            own = true;
+        else if (at == order.end() || size_t(at - order.begin()) < last || own)
+            faults += "tab out of order: " + tab.label + "; ";
+        else
+            last = size_t(at - order.begin());
         if (!tab.page) {
             faults += tab.label + " has no page; ";
             continue;
@@ -122,7 +133,7 @@ std::string groupFaults(DataDrawingCommand& command) {
         if (i == tabs->indexOfSelectedTab() && page != under) faults += tab.label + " is shown but does not fill its area; ";
         for (const std::string& line : linesOnPage(*tab.page, known)) {
             if (!placed.insert(line).second) faults += line + " on two pages; ";
-            if (command.settingGroupOf(line) != tab.label) faults += line + " on the " + tab.label + " page; ";
+            if (command.lineGroupOf(line) != tab.label) faults += line + " on the " + tab.label + " page; ";
         }
         // Every line lies inside its page.
         visitViews(*tab.page, [&](platform::View& view) {
@@ -178,7 +189,8 @@ TEST_F(SettingGroups, TheKindsOfTheGuideShowTheirGroups) {
     const Case cases[] = {
         {"addHistogram:", {"Data", "Line", "Fill", "Legend", "Axes"}},
         {"addBars:", {"Data", "Line", "Fill", "Error bars", "Labels", "Legend", "Axes"}},
-        {"addFit:", {"Data", "Line", "Fill", "Error bars", "Legend", "Axes"}},
+        // The fit's value errors are the arbitrary model's, among its data.
+        {"addFit:", {"Data", "Line", "Fill", "Legend", "Axes"}},
         {"addPlot:", {"Data", "Markers", "Line", "Fill", "Error bars", "Labels", "Legend", "Axes"}},
         {"addScatter:", {"Data", "Markers", "Fill", "Error bars", "Labels", "Legend", "Axes"}},
         {"addBox:", {"Data", "Markers", "Line", "Fill", "Error bars", "Labels", "Axes"}},

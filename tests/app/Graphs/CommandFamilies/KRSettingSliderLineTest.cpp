@@ -14,6 +14,7 @@
 #include "platform/UI/TextField.h"
 #include "platform/Undo/UndoManager.h"
 #include "tests/app/Document/DocumentTestSupport.h"
+#include "tests/app/Graphs/CommandFamilies/PanelLayoutSupport.h"
 
 namespace {
 
@@ -28,6 +29,8 @@ struct SliderLine : document_test::Fixture {
         if (!command) return nullptr;
         command->containingListView();
         command->setOpen(true);
+        // The slider is the smooth curve's.
+        panel_layout_support::revealLine(*command, "Width Slider");
         return dynamic_cast<KRNumberSliderInputController*>(command->objectWithName("Width Slider"));
     }
 

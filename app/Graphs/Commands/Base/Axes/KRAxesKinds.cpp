@@ -5,6 +5,72 @@
 #include "app/Graphs/Commands/Base/Axes/KRCanvasSettingsGraph.h"
 #include "app/Graphs/Commands/Base/Axes/KRSingleAxisCommand.h"
 #include "app/Graphs/Commands/Base/Axes/KRStyleSettingsGraph.h"
+#include "app/Model/CommandBase/KRPanelLayout.h"
+
+namespace {
+
+// What the main axis's x or y axis shows its labels as: dates, categories or numbers.
+std::string axisKindOf(const DataDrawingCommand& command, bool x) {
+    const auto* axis = dynamic_cast<const KRAxisSettings*>(&command);
+    if (!axis) return "Number";
+    if (x ? axis->xIsDateAxis() : axis->yIsDateAxis()) return "Date";
+    if (x ? axis->xIsCategoryAxis() : axis->yIsCategoryAxis()) return "Category";
+    return "Number";
+}
+
+// One axis's lines ("X" or "Y"): the settings of the tick choice made, and
+// for automatic and uniform ticks those of the kind of axis it is (the
+// number formats, the dates' two lines, the category ticks).
+KRPanelGroupLayout axisGroup(const std::string& a, bool x) {
+    const std::string choice = a + " Ticks Choice", format = a + " Automatic Format";
+    const KRPanelEntry byKind = KRSwitchedBy(
+        a + " Axis Kind",
+        {{"Numbers",
+          {"Number"},
+          {format, KRShownWhen(format, {"3"}, {a + " Automatic Engineering Units"}),
+           KRShownWhen(format, {"4"}, {a + " Automatic Thousands"}),
+           KRShownWhen(format, {"5"}, {a + " Automatic Format String"})}},
+         {"Dates", {"Date"}, {a + " Dates With Two Lines"}},
+         {"Categories", {"Category"}, {a + " Automatic Category Ticks"}}});
+    std::vector<KRPanelEntry> entries{
+        a + " Title", a + " Type", "Include " + a, "Crop " + a, "Pad " + a + " Range", choice,
+        KRShownWhen(choice, {"1", "2"}, {byKind}),
+        KRShownWhen(choice, {"2"}, {a + " Ticks Stride"}),
+        KRShownWhen(choice, {"3"}, {a + " Ticks Values", a + " Minor Ticks Values"}),
+        KRShownWhen(choice, {"4"}, {a + " Tick Locations", a + " Tick Labels"}),
+        KRShownWhen(choice, {"5"}, {a + " Categories", a + " Category Ticks"}),
+        KRShownWhen(choice, {"6"}, {a + " Degree/Radians"}),
+        KRShownWhen(choice, {"8"}, {a + " Currency", a + " Currency Negative", a + " Currency Negative Red"})};
+    if (x)
+        entries.push_back(KRShownWhen(
+            choice, {"9"},
+            {"X Date Main", "X Date Year Format", KRShownWhen("X Date Year Format", {"3"}, {"X Date Year Format ICU"}),
+             "X Date Year Month Format",
+             KRShownWhen("X Date Year Month Format", {"3"}, {"X Date Year Month Format ICU"}), "X Date Month Format",
+             KRShownWhen("X Date Month Format", {"10"}, {"X Date Month Format ICU"})}));
+    const std::string labels = "Draw " + a + " Labels";
+    entries.push_back(labels);
+    entries.push_back(KRShownWhen(labels, {"On"}, {a + " Label Rotation", a + " Prefix", a + " Suffix"}));
+    const std::string room = x ? "X Label Height" : "Y Label Width";
+    entries.push_back(room);
+    entries.push_back(KRShownWhen(room, {"10"}, {room + " Exactly"}));
+    return {a + " Axis", std::move(entries)};
+}
+
+std::shared_ptr<const KRPanelLayout> mainAxisPanelLayout() {
+    return std::make_shared<KRPanelLayout>(
+        std::vector<KRPanelGroupLayout>{
+            axisGroup("X", true),
+            axisGroup("Y", false),
+            {"Ratio", {"Aspect Ratio 1", KRShownWhen("Aspect Ratio 1", {"On"}, {"Specified Ratio"})}},
+        },
+        std::vector<KRPanelLayout::Derived>{
+            {"X Axis Kind", {"X Ticks Choice", "X Type"}, [](const DataDrawingCommand& c) { return axisKindOf(c, true); }},
+            {"Y Axis Kind", {"Y Ticks Choice", "Y Type"}, [](const DataDrawingCommand& c) { return axisKindOf(c, false); }},
+        });
+}
+
+}  // namespace
 
 void registerAxesKinds(KRCommandKinds& kinds) {
     kinds.registerCommand<KRAxisSettings>("Main Axis");
@@ -12,4 +78,5 @@ void registerAxesKinds(KRCommandKinds& kinds) {
     kinds.registerKind("Y Axis", [](DataDocumentDrawing* g) { return KRSingleAxisCommand::createNewYFor(g); });
     kinds.registerCommand<KRStyleSettingsGraph>("Style Settings");
     kinds.registerCommand<KRCanvasSettingsGraph>("Canvas Settings");
+    KRPanelLayout::setLayoutForType("Main Axis", mainAxisPanelLayout());
 }

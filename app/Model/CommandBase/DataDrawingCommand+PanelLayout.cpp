@@ -1,0 +1,126 @@
+// The settings' lines follow the settings that govern them: the values the
+// kind's layout description reads, and the lines laid out again, the row's
+// box with them, when a governor's change shows or hides an area or
+// switches a view's page.
+#include <algorithm>
+#include <functional>
+#include <string>
+
+#include "app/Model/CommandBase/DataDrawingCommand.h"
+#include "app/Model/CommandBase/KRPanelLayout.h"
+#include "app/Settings/InputControllers/KRButtonInputController.h"
+#include "app/Settings/InputControllers/KRMenuInputController.h"
+#include "app/Settings/InputControllers/KRSegmentedInputController.h"
+#include "platform/RunLoop/RunLoop.h"
+#include "platform/UI/View.h"
+
+struct DataDrawingCommand::LinesLaidOut {
+    std::vector<std::string> names;
+    // The lines' top below the area's top, and their height.
+    double fromTop = 0, extent = 0;
+    // What the governing values showed.
+    std::string shown;
+    // The views the lines were laid out in (a tab view, or the lines
+    // themselves), which know the area they lie in.
+    std::vector<std::weak_ptr<platform::View>> views;
+
+    platform::View* area() const {
+        for (const std::weak_ptr<platform::View>& each : views)
+            if (std::shared_ptr<platform::View> view = each.lock(); view && view->superview()) return view->superview();
+        return nullptr;
+    }
+};
+
+namespace {
+
+// A client of the governing settings: their changes reach the command,
+// whatever its kind passes on of them.
+class PanelGovernorListener final : public KRDependencyBase {
+public:
+    explicit PanelGovernorListener(std::function<void()> changed) : changed_(std::move(changed)) {}
+    std::string className() const override { return "PanelGovernorListener"; }
+    void entryChangedAlreadySentFor(KRDependencyBase*, KRVisitedSet& visited) override {
+        if (visited.insert(this)) changed_();
+    }
+
+private:
+    std::function<void()> changed_;
+};
+
+}  // namespace
+
+const KRPanelLayout* DataDrawingCommand::panelLayout() const { return KRPanelLayout::layoutForType(type()); }
+
+std::vector<std::string> DataDrawingCommand::governingValues(const std::string& name) const {
+    if (const KRPanelLayout* layout = panelLayout())
+        if (const KRPanelLayout::Derived* derived = layout->derived(name)) return {derived->value(*this)};
+    KRInputController* input = objectWithName(name);
+    if (auto* menu = dynamic_cast<KRMenuInputController*>(input)) {
+        std::vector<std::string> values{std::to_string(menu->whichTagSelected())};
+        if (std::optional<std::string> title = menu->selectionDescription()) values.push_back(*title);
+        return values;
+    }
+    if (auto* segments = dynamic_cast<KRSegmentedInputController*>(input))
+        return {std::to_string(segments->whichTagSelected())};
+    if (auto* button = dynamic_cast<KRButtonInputController*>(input)) return {button->selected() ? "On" : "Off"};
+    return {};
+}
+
+std::optional<std::string> DataDrawingCommand::shownPanelPage(const std::string& governor) const {
+    const KRPanelLayout* layout = panelLayout();
+    if (!layout) return std::nullopt;
+    return layout->shownPage(governor, [this](const std::string& name) { return governingValues(name); });
+}
+
+void DataDrawingCommand::rememberLinesLaidOut(platform::View& area, const std::vector<std::string>& names, double top,
+                                              double bottom, const std::vector<std::shared_ptr<platform::View>>& before) {
+    const KRPanelLayout* layout = panelLayout();
+    // Only a layout's governors change what the lines are.
+    if (!layout || layout->governingSettings().empty()) {
+        linesLaidOut_.reset();
+        return;
+    }
+    auto laid = std::make_shared<LinesLaidOut>();
+    laid->names = names;
+    laid->fromTop = area.height() - top;
+    laid->extent = top - bottom;
+    laid->shown = layout->shownSummary([this](const std::string& name) { return governingValues(name); });
+    for (const std::shared_ptr<platform::View>& view : area.subviews())
+        if (std::find(before.begin(), before.end(), view) == before.end()) laid->views.push_back(view);
+    linesLaidOut_ = std::move(laid);
+    if (!governorListener_) governorListener_ = std::make_shared<PanelGovernorListener>([this] { governorChanged(); });
+    // Linked again each time: a setting given no document lost its links.
+    for (const std::string& governor : layout->governingSettings())
+        if (KRInputController* input = objectWithName(governor)) governorListener_->connectAsSupplier(input);
+}
+
+void DataDrawingCommand::governorChanged() {
+    if (relayOutPending_ || !linesLaidOut_) return;
+    relayOutPending_ = true;
+    // Once the change is over: the pop-up chosen from, whose line is laid
+    // out again, has finished with its choice.
+    std::weak_ptr<KRDependencyBase> alive = weak_from_this();
+    platform::RunLoop::main().perform([this, alive] {
+        if (alive.expired()) return;
+        relayOutPending_ = false;
+        relayOutSettingLinesIfNeeded();
+    });
+}
+
+void DataDrawingCommand::relayOutSettingLinesIfNeeded() {
+    const KRPanelLayout* layout = panelLayout();
+    if (!linesLaidOut_ || !layout) return;
+    const std::shared_ptr<LinesLaidOut> laid = linesLaidOut_;
+    if (layout->shownSummary([this](const std::string& name) { return governingValues(name); }) == laid->shown) return;
+    platform::View* area = laid->area();
+    if (!area) return;
+    for (const std::weak_ptr<platform::View>& each : laid->views)
+        if (std::shared_ptr<platform::View> view = each.lock(); view && view->superview() == area)
+            view->removeFromSuperview();
+    const double top = area->height() - laid->fromTop;
+    const double bottom = addGroupedSettingLines(*area, laid->names, top);
+    if (const double grown = (top - bottom) - laid->extent; grown != 0) settingLinesChangedHeight(*area, grown);
+    area->setNeedsDisplay();
+    // The new lines' fields take part in the keyboard focus order.
+    if (isOpen()) recalculateKeyViewLoop();
+}

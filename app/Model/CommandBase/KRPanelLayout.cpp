@@ -1,0 +1,198 @@
+#include "app/Model/CommandBase/KRPanelLayout.h"
+
+#include <algorithm>
+#include <map>
+
+KRPanelEntry KRTitled(std::string setting, std::string title) {
+    KRPanelEntry line(std::move(setting));
+    line.title = std::move(title);
+    return line;
+}
+
+KRPanelEntry KRShownWhen(std::string governor, std::vector<std::string> values, std::vector<KRPanelEntry> entries) {
+    KRPanelEntry area(KRPanelEntry::Kind::kArea, std::move(governor));
+    area.values = std::move(values);
+    area.entries = std::move(entries);
+    return area;
+}
+
+KRPanelEntry KRShownUnless(std::string governor, std::vector<std::string> values, std::vector<KRPanelEntry> entries) {
+    KRPanelEntry area = KRShownWhen(std::move(governor), std::move(values), std::move(entries));
+    area.unless = true;
+    return area;
+}
+
+KRPanelEntry KRSwitchedBy(std::string governor, std::vector<KRPanelPage> pages) {
+    KRPanelEntry view(KRPanelEntry::Kind::kSwitch, std::move(governor));
+    view.pages = std::move(pages);
+    return view;
+}
+
+namespace {
+
+void nameAll(const std::vector<KRPanelEntry>& entries, std::set<std::string>& named) {
+    for (const KRPanelEntry& entry : entries) {
+        if (entry.kind == KRPanelEntry::Kind::kSetting) named.insert(entry.name);
+        nameAll(entry.entries, named);
+        for (const KRPanelPage& page : entry.pages) nameAll(page.entries, named);
+    }
+}
+
+const KRPanelEntry* lineIn(const std::vector<KRPanelEntry>& entries, const std::string& setting) {
+    for (const KRPanelEntry& entry : entries) {
+        if (entry.kind == KRPanelEntry::Kind::kSetting && entry.name == setting) return &entry;
+        if (const KRPanelEntry* inside = lineIn(entry.entries, setting)) return inside;
+        for (const KRPanelPage& page : entry.pages)
+            if (const KRPanelEntry* inside = lineIn(page.entries, setting)) return inside;
+    }
+    return nullptr;
+}
+
+bool meets(const std::vector<std::string>& wanted, const std::vector<std::string>& now) {
+    return std::any_of(wanted.begin(), wanted.end(),
+                       [&](const std::string& value) { return std::find(now.begin(), now.end(), value) != now.end(); });
+}
+
+// Walks what the values show: each setting shown (governors of areas and
+// views among them, as they have lines of their own), and each page shown
+// with its view's governor.
+struct ShownWalk {
+    const KRPanelLayout::Values& values;
+    std::function<void(const std::string& setting)> setting;
+    std::function<void(const std::string& governor, const std::string& page)> page = nullptr;
+
+    void walk(const std::vector<KRPanelEntry>& entries) const {
+        for (const KRPanelEntry& entry : entries) switch (entry.kind) {
+                case KRPanelEntry::Kind::kSetting: setting(entry.name); break;
+                case KRPanelEntry::Kind::kArea:
+                    if (KRPanelLayout::shows(entry, values)) walk(entry.entries);
+                    break;
+                case KRPanelEntry::Kind::kSwitch:
+                    if (const KRPanelPage* shown = KRPanelLayout::pageShown(entry, values)) {
+                        if (page) page(entry.name, shown->title);
+                        walk(shown->entries);
+                    }
+                    break;
+            }
+    }
+};
+
+}  // namespace
+
+KRPanelLayout::KRPanelLayout(std::vector<KRPanelGroupLayout> groups, std::vector<Derived> derived)
+    : groups_(std::move(groups)), derived_(std::move(derived)) {
+    for (const KRPanelGroupLayout& group : groups_) nameAll(group.entries, named_);
+}
+
+const KRPanelLayout::Derived* KRPanelLayout::derived(const std::string& name) const {
+    const auto found = std::find_if(derived_.begin(), derived_.end(), [&](const Derived& d) { return d.name == name; });
+    return found == derived_.end() ? nullptr : &*found;
+}
+
+std::vector<std::string> KRPanelLayout::governingSettings() const {
+    std::set<std::string> governors;
+    std::function<void(const std::vector<KRPanelEntry>&)> visit = [&](const std::vector<KRPanelEntry>& entries) {
+        for (const KRPanelEntry& entry : entries) {
+            if (entry.kind != KRPanelEntry::Kind::kSetting) {
+                if (const Derived* d = derived(entry.name))
+                    governors.insert(d->dependsOn.begin(), d->dependsOn.end());
+                else
+                    governors.insert(entry.name);
+            }
+            visit(entry.entries);
+            for (const KRPanelPage& page : entry.pages) visit(page.entries);
+        }
+    };
+    for (const KRPanelGroupLayout& group : groups_) visit(group.entries);
+    return {governors.begin(), governors.end()};
+}
+
+std::optional<std::string> KRPanelLayout::groupOf(const std::string& setting) const {
+    for (const KRPanelGroupLayout& group : groups_)
+        if (lineIn(group.entries, setting)) return group.title;
+    return std::nullopt;
+}
+
+std::optional<std::string> KRPanelLayout::titleOf(const std::string& setting) const {
+    for (const KRPanelGroupLayout& group : groups_)
+        if (const KRPanelEntry* line = lineIn(group.entries, setting); line && !line->title.empty()) return line->title;
+    return std::nullopt;
+}
+
+std::vector<KRPanelGroupLayout> KRPanelLayout::commonGroupsAnd(std::vector<KRPanelGroupLayout> groups) {
+    std::vector<KRPanelGroupLayout> all;
+    for (const std::string& title : KRSettingGroups::titles()) {
+        KRPanelGroupLayout common{title, {}};
+        for (KRPanelGroupLayout& given : groups)
+            if (given.title == title) common.entries = std::move(given.entries);
+        all.push_back(std::move(common));
+    }
+    for (KRPanelGroupLayout& given : groups)
+        if (std::find(KRSettingGroups::titles().begin(), KRSettingGroups::titles().end(), given.title) ==
+            KRSettingGroups::titles().end())
+            all.push_back(std::move(given));
+    return all;
+}
+
+bool KRPanelLayout::shows(const KRPanelEntry& area, const Values& values) {
+    return meets(area.values, values(area.name)) != area.unless;
+}
+
+const KRPanelPage* KRPanelLayout::pageShown(const KRPanelEntry& view, const Values& values) {
+    const std::vector<std::string> now = values(view.name);
+    const KRPanelPage* otherwise = nullptr;
+    for (const KRPanelPage& page : view.pages) {
+        if (page.values.empty() && !otherwise) otherwise = &page;
+        if (meets(page.values, now)) return &page;
+    }
+    return otherwise;
+}
+
+std::vector<KRSettingGroup> KRPanelLayout::shownGroups(const Values& values) const {
+    std::vector<KRSettingGroup> shown;
+    for (const KRPanelGroupLayout& group : groups_) {
+        KRSettingGroup lines{group.title, {}};
+        ShownWalk{values, [&](const std::string& setting) { lines.names.push_back(setting); }}.walk(group.entries);
+        shown.push_back(std::move(lines));
+    }
+    return shown;
+}
+
+std::optional<std::string> KRPanelLayout::shownPage(const std::string& governor, const Values& values) const {
+    std::optional<std::string> found;
+    ShownWalk walk{values, [](const std::string&) {},
+                   [&](const std::string& name, const std::string& page) {
+                       if (name == governor) found = page;
+                   }};
+    for (const KRPanelGroupLayout& group : groups_) walk.walk(group.entries);
+    return found;
+}
+
+std::string KRPanelLayout::shownSummary(const Values& values) const {
+    std::string summary;
+    ShownWalk walk{values, [&](const std::string& setting) { summary += setting + '\n'; },
+                   [&](const std::string& governor, const std::string& page) {
+                       summary += governor + " > " + page + '\n';
+                   }};
+    for (const KRPanelGroupLayout& group : groups_) {
+        summary += "[" + group.title + "]\n";
+        walk.walk(group.entries);
+    }
+    return summary;
+}
+
+namespace {
+std::map<std::string, std::shared_ptr<const KRPanelLayout>>& layouts() {
+    static std::map<std::string, std::shared_ptr<const KRPanelLayout>> all;
+    return all;
+}
+}  // namespace
+
+void KRPanelLayout::setLayoutForType(const std::string& type, std::shared_ptr<const KRPanelLayout> layout) {
+    layouts()[type] = std::move(layout);
+}
+
+const KRPanelLayout* KRPanelLayout::layoutForType(const std::string& type) {
+    const auto found = layouts().find(type);
+    return found == layouts().end() ? nullptr : found->second.get();
+}

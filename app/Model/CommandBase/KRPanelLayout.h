@@ -1,0 +1,124 @@
+#pragma once
+// A kind's settings panel as data: its groups in order, each a list of
+// entries, an entry being
+//   - a setting's line, by the setting's name;
+//   - an area whose entries show only while a governing setting has one of
+//     the given values (the polynomial order only for a polynomial fit);
+//   - a switching view: a governing setting whose value picks one of its
+//     pages (a histogram's bins, or its smooth curve's slider or field).
+// A governing value is a menu's chosen title or its tag as digits, a
+// switch's "On" or "Off", or a value the kind works out itself (a derived
+// governor: an axis is a number, date or category axis).
+//
+// The panel builder (DataDrawingCommand+SettingGroups.cpp) lays out what
+// the values show; a kind's settings the layout does not name keep their
+// lines in the groups their names give them, so that nothing gets lost. A
+// new setting appears where its kind's layout names it.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/Model/CommandBase/KRSettingGroups.h"
+
+class DataDrawingCommand;
+struct KRPanelPage;
+
+struct KRPanelEntry {
+    enum class Kind { kSetting, kArea, kSwitch };
+    // A setting's line: "X" is KRPanelEntry("X").
+    KRPanelEntry(const char* setting) : name(setting) {}  // NOLINT: a name reads as its line
+    KRPanelEntry(std::string setting) : name(std::move(setting)) {}  // NOLINT
+    KRPanelEntry(Kind k, std::string governor) : kind(k), name(std::move(governor)) {}
+
+    Kind kind = Kind::kSetting;
+    // The setting; for an area or a switching view, the governing setting.
+    std::string name;
+    // A setting's line's title where its name does not do (none: its name in words).
+    std::string title;
+    // An area's governing values; shown for every other value instead when `unless`.
+    std::vector<std::string> values;
+    bool unless = false;
+    // An area's entries.
+    std::vector<KRPanelEntry> entries;
+    // A switching view's pages.
+    std::vector<KRPanelPage> pages;
+};
+
+struct KRPanelPage {
+    std::string title;
+    // The governing values that pick the page; none: every value no other page takes.
+    std::vector<std::string> values;
+    std::vector<KRPanelEntry> entries;
+};
+
+struct KRPanelGroupLayout {
+    std::string title;
+    std::vector<KRPanelEntry> entries;
+};
+
+// A setting's line under a title of its own: a shorter one where the
+// group, area or page it is on says the rest.
+KRPanelEntry KRTitled(std::string setting, std::string title);
+// The area of the entries shown while the governor has one of the values.
+KRPanelEntry KRShownWhen(std::string governor, std::vector<std::string> values, std::vector<KRPanelEntry> entries);
+// The area shown while the governor has none of the values.
+KRPanelEntry KRShownUnless(std::string governor, std::vector<std::string> values, std::vector<KRPanelEntry> entries);
+// The switching view of the pages the governor picks between.
+KRPanelEntry KRSwitchedBy(std::string governor, std::vector<KRPanelPage> pages);
+
+class KRPanelLayout {
+public:
+    // The governing values of a governor now (KRPanelLayout::Values).
+    using Values = std::function<std::vector<std::string>(const std::string& governor)>;
+    // A governor that is no setting: its value as the kind works it out,
+    // and the settings whose changes may change it.
+    struct Derived {
+        std::string name;
+        std::vector<std::string> dependsOn;
+        std::function<std::string(const DataDrawingCommand&)> value;
+    };
+
+    explicit KRPanelLayout(std::vector<KRPanelGroupLayout> groups, std::vector<Derived> derived = {});
+
+    const std::vector<KRPanelGroupLayout>& groups() const { return groups_; }
+    const Derived* derived(const std::string& name) const;
+    // Every setting the layout gives a line (in an area or a page too); a
+    // governor it gives none keeps the line its name's group gives it.
+    const std::set<std::string>& namedSettings() const { return named_; }
+    // The settings whose changes may show, hide or switch something: the
+    // governors that are settings and what the derived ones depend on.
+    std::vector<std::string> governingSettings() const;
+    // The group the layout puts the setting's line in; none for a setting it does not name.
+    std::optional<std::string> groupOf(const std::string& setting) const;
+    // The title the layout gives the setting's line; none where it gives none.
+    std::optional<std::string> titleOf(const std::string& setting) const;
+    // The groups of a layout that keeps the common groups (KRSettingGroups)
+    // in their order, each with the entries given for its title, the other
+    // groups given after them: the settings the layout does not name then
+    // join their groups where a user looks for them.
+    static std::vector<KRPanelGroupLayout> commonGroupsAnd(std::vector<KRPanelGroupLayout> groups);
+
+    // Whether the area shows with these values; the page of a switching view they pick (none: no page).
+    static bool shows(const KRPanelEntry& area, const Values& values);
+    static const KRPanelPage* pageShown(const KRPanelEntry& view, const Values& values);
+    // The settings of each group shown with these values, in the layout's order.
+    std::vector<KRSettingGroup> shownGroups(const Values& values) const;
+    // The title of the page a switching view governed by that setting shows;
+    // none when the layout has no such view or it is itself out of sight.
+    std::optional<std::string> shownPage(const std::string& governor, const Values& values) const;
+    // What the values show, as one text: two values showing the same lines
+    // and pages give the same text.
+    std::string shownSummary(const Values& values) const;
+
+    // The layouts by a kind's stored type ("Fit"); a later one for a type replaces the earlier.
+    static void setLayoutForType(const std::string& type, std::shared_ptr<const KRPanelLayout> layout);
+    static const KRPanelLayout* layoutForType(const std::string& type);
+
+private:
+    std::vector<KRPanelGroupLayout> groups_;
+    std::vector<Derived> derived_;
+    std::set<std::string> named_;
+};

@@ -1,0 +1,376 @@
+// The settings' lines as a kind's layout description lays them out: areas
+// shown only for the values of their governing setting, switching views
+// whose page follows their governor, the row's box following the lines;
+// the settings a description does not name, and every setting of a kind
+// without one, keep their lines.
+#include "app/Model/CommandBase/KRPanelLayout.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <set>
+
+#include "app/Document/KRDocumentToolbar.h"
+#include "app/Foundation/Views/CommandView/KRCommandView.h"
+#include "app/Settings/InputControllers/KRButtonInputController.h"
+#include "app/Settings/InputControllers/KRMenuInputController.h"
+#include "platform/GraphicsContext/GraphicsFont.h"
+#include "platform/RunLoop/RunLoop.h"
+#include "platform/UI/Appearance.h"
+#include "platform/UI/TabView.h"
+#include "platform/UI/TextField.h"
+#include "platform/Undo/UndoManager.h"
+#include "tests/app/Graphs/CommandFamilies/OpenCommandFixture.h"
+
+namespace panel_layout_test {
+
+// ---- the description read with given values ----
+
+TEST(KRPanelLayout, WhatTheValuesShow) {
+    const KRPanelLayout layout(
+        {{"Data",
+          {"Kind", KRShownWhen("Kind", {"Polynomial", "7"}, {"Order", KRShownWhen("Strict", {"On"}, {"Limit"})}),
+           KRSwitchedBy("Spacing", {{"Given", {"2", "3"}, {"Step"}}, {"Automatic", {}, {"Rounding"}}}),
+           KRShownUnless("Spacing", {"1"}, {"Origin"}), KRTitled("Mask", "Rows")}},
+         {"Axes", {KRSwitchedBy("Axis Kind", {{"Dates", {"Date"}, {"Two Lines"}}, {"Numbers", {"Number"}, {"Format"}}})}}},
+        {{"Axis Kind", {"Ticks"}, nullptr}});
+    struct Case {
+        std::map<std::string, std::vector<std::string>> values;
+        std::vector<std::string> data, axes;
+        std::optional<std::string> spacingPage;
+    };
+    const Case cases[] = {
+        // A menu's title or its tag show an area; a value neither of them is takes the page for every other value.
+        {{{"Kind", {"1", "Linear"}}, {"Spacing", {"1"}}, {"Axis Kind", {"Number"}}},
+         {"Kind", "Rounding", "Mask"}, {"Format"}, "Automatic"},
+        {{{"Kind", {"5", "Polynomial"}}, {"Strict", {"Off"}}, {"Spacing", {"3"}}, {"Axis Kind", {"Date"}}},
+         {"Kind", "Order", "Step", "Origin", "Mask"}, {"Two Lines"}, "Given"},
+        {{{"Kind", {"7", "Other Title"}}, {"Strict", {"On"}}, {"Spacing", {"2"}}},
+         {"Kind", "Order", "Limit", "Step", "Origin", "Mask"}, {}, "Given"},
+        // An area inside one out of sight is out of sight whatever its own governor says.
+        // Shown unless a value: also for no value at all.
+        {{{"Kind", {"1"}}, {"Strict", {"On"}}}, {"Kind", "Rounding", "Origin", "Mask"}, {}, "Automatic"},
+    };
+    for (const Case& c : cases) {
+        const KRPanelLayout::Values values = [&](const std::string& name) {
+            const auto found = c.values.find(name);
+            return found == c.values.end() ? std::vector<std::string>{} : found->second;
+        };
+        const std::vector<KRSettingGroup> shown = layout.shownGroups(values);
+        ASSERT_EQ(shown.size(), 2u);
+        EXPECT_EQ(shown[0].names, c.data);
+        EXPECT_EQ(shown[1].names, c.axes);
+        EXPECT_EQ(layout.shownPage("Spacing", values), c.spacingPage);
+    }
+    // The summary tells showings apart by their lines and their pages.
+    const auto only = [](std::map<std::string, std::vector<std::string>> values) {
+        return [values](const std::string& name) {
+            const auto found = values.find(name);
+            return found == values.end() ? std::vector<std::string>{} : found->second;
+        };
+    };
+    EXPECT_EQ(layout.shownSummary(only({{"Kind", {"1"}}})), layout.shownSummary(only({{"Kind", {"2"}}})));
+    EXPECT_NE(layout.shownSummary(only({{"Kind", {"1"}}})), layout.shownSummary(only({{"Kind", {"7"}}})));
+    // Every setting given a line, shown or not ("Strict" and "Spacing" only govern: their lines are
+    // their names' groups'); the governors, a derived one by what it reads.
+    EXPECT_EQ(layout.namedSettings(), (std::set<std::string>{"Kind", "Order", "Limit", "Step", "Rounding", "Origin",
+                                                              "Mask", "Two Lines", "Format"}));
+    EXPECT_EQ(layout.groupOf("Strict"), std::nullopt);
+    EXPECT_EQ(layout.titleOf("Mask"), "Rows");
+    EXPECT_EQ(layout.titleOf("Kind"), std::nullopt);
+    EXPECT_EQ(layout.governingSettings(), (std::vector<std::string>{"Kind", "Spacing", "Strict", "Ticks"}));
+    EXPECT_EQ(layout.groupOf("Limit"), "Data");
+    EXPECT_EQ(layout.groupOf("Format"), "Axes");
+    EXPECT_EQ(layout.groupOf("Legend"), std::nullopt);
+}
+
+// ---- kinds in an open row ----
+
+void visitViews(platform::View& view, const std::function<void(platform::View&)>& visit) {
+    visit(view);
+    for (const auto& sub : view.subviews()) visitViews(*sub, visit);
+}
+
+struct PanelLayout : command_base_test::OpenCommandFixture {
+    // The names of the lines in the open row (on any tab's page).
+    std::set<std::string> lines(DataDrawingCommand& command) {
+        std::set<std::string> names;
+        const std::vector<std::string> all = command.objectNames();
+        const std::set<std::string> known(all.begin(), all.end());
+        visitViews(*command.rowView()->viewToToggle(), [&](platform::View& view) {
+            auto* label = dynamic_cast<platform::TextField*>(&view);
+            if (label && !label->isEditable() && known.count(label->stringValue())) names.insert(label->stringValue());
+        });
+        return names;
+    }
+    void choose(DataDrawingCommand& command, const std::string& menu, int32_t tag) {
+        auto* input = dynamic_cast<KRMenuInputController*>(command.objectWithName(menu));
+        ASSERT_TRUE(input) << menu;
+        input->setTagRecordUndo(tag, true);
+        // The lines are laid out again once the run loop turns.
+        platform::RunLoop::main().drain();
+    }
+    // Every line of the page shown lies inside the row's box, and the box ends with the settings area.
+    std::string outsideTheBox(DataDrawingCommand& command) {
+        KRCommandView& row = *command.rowView();
+        std::string faults;
+        const std::shared_ptr<platform::TabView> tabs = command.settingGroupTabs();
+        if (!tabs) return "no tabs";
+        const platform::View& page = *tabs->tabAtIndex(tabs->indexOfSelectedTab()).page;
+        for (const auto& line : page.subviews()) {
+            const platform::GraphicsRect at = line->convertRectToView(line->bounds(), &row);
+            if (at.y < -0.5 || at.y + at.height > row.height() + 0.5) faults += "a line outside the box; ";
+        }
+        const platform::GraphicsRect strip = tabs->convertRectToView(tabs->bounds(), &row);
+        if (strip.y + strip.height > row.height() + 0.5) faults += "the tabs above the box; ";
+        // The panel's blocks in sight fill its area from its bottom to its top, one on another.
+        const platform::View& area = *row.viewToToggle();
+        double total = 0, top = 0;
+        for (const auto& block : area.subviews())
+            if (!block->isHidden()) {
+                total += block->height();
+                top = std::max(top, block->frame().y + block->frame().height);
+            }
+        if (total != area.height() || top != area.height()) faults += "the blocks do not fill the area; ";
+        if (row.height() != area.height() + band) faults += "the box is not as tall as its area; ";
+        return faults;
+    }
+    double band = 28;
+    double tabsHeight(DataDrawingCommand& command) { return command.settingGroupTabs()->height(); }
+};
+
+TEST_F(PanelLayout, TheFitShowsEachModelsSettingsOnlyForIt) {
+    std::shared_ptr<DataDrawingCommand> fit = add("addFit:");
+    ASSERT_TRUE(fit && fit->panelLayout());
+    platform::RunLoop::main().drain();
+    KRCommandView& row = *fit->rowView();
+    // A linear fit: none of the other models' settings.
+    std::set<std::string> shown = lines(*fit);
+    EXPECT_TRUE(shown.count("Function Type"));
+    for (const char* other : {"Polynomial Order", "Sum of Entries", "Gaussian Offset", "Number of Peaks",
+                              "LOESS Radius", "LOESS Radius Slider", "Value Error Type", "Outlier Distance"})
+        EXPECT_FALSE(shown.count(other)) << other;
+    band = row.height() - row.viewToToggle()->height();
+    EXPECT_EQ(outsideTheBox(*fit), "");
+    // A quadratic fit has no settings of its own.
+    choose(*fit, "Function Type", 2);
+    EXPECT_EQ(lines(*fit), shown);
+    const double quadratic = tabsHeight(*fit);
+
+    // Polynomial: its order's line, one line more in the box.
+    choose(*fit, "Function Type", 5);
+    shown = lines(*fit);
+    EXPECT_TRUE(shown.count("Polynomial Order"));
+    EXPECT_TRUE(fit->objectWithName("Polynomial Order")->hasConnectedUI());
+    EXPECT_DOUBLE_EQ(tabsHeight(*fit), quadratic + 22);
+    EXPECT_EQ(outsideTheBox(*fit), "");
+
+    // LOESS: its options and the radius their choice (by slider, the default) uses.
+    choose(*fit, "Function Type", 20);
+    shown = lines(*fit);
+    EXPECT_FALSE(shown.count("Polynomial Order"));
+    EXPECT_TRUE(shown.count("LOESS Options") && shown.count("LOESS Radius Slider"));
+    EXPECT_FALSE(shown.count("LOESS Radius"));
+    EXPECT_EQ(fit->shownPanelPage("LOESS Options"), "Radius by Slider");
+    choose(*fit, "LOESS Options", 2);
+    shown = lines(*fit);
+    EXPECT_TRUE(shown.count("LOESS Radius"));
+    EXPECT_FALSE(shown.count("LOESS Radius Slider"));
+    EXPECT_DOUBLE_EQ(tabsHeight(*fit), quadratic + 44);
+    EXPECT_EQ(outsideTheBox(*fit), "");
+
+    // An undone choice is followed as well; back to quadratic, the lines as they were.
+    doc->undoManager()->undo();
+    platform::RunLoop::main().drain();
+    EXPECT_TRUE(lines(*fit).count("LOESS Radius Slider"));
+    choose(*fit, "Function Type", 2);
+    EXPECT_FALSE(lines(*fit).count("LOESS Options"));
+    EXPECT_DOUBLE_EQ(tabsHeight(*fit), quadratic);
+    EXPECT_EQ(outsideTheBox(*fit), "");
+
+    // A switch governs too: the outlier distance with "Remove Outliers" on.
+    auto* outliers = dynamic_cast<KRButtonInputController*>(fit->objectWithName("Remove Outliers"));
+    ASSERT_TRUE(outliers);
+    outliers->setSelectionRecordUndo(true, true);
+    platform::RunLoop::main().drain();
+    EXPECT_TRUE(lines(*fit).count("Outlier Distance"));
+}
+
+TEST_F(PanelLayout, TheHistogramsPageFollowsItsBarTypeAndSpacing) {
+    std::shared_ptr<DataDrawingCommand> histogram = add("addHistogram:");
+    ASSERT_TRUE(histogram && histogram->panelLayout());
+    EXPECT_EQ(histogram->shownPanelPage("Bar Type"), "Bins");
+    EXPECT_EQ(histogram->shownPanelPage("Width Option"), std::nullopt) << "the smooth curve's page is out of sight";
+    std::set<std::string> shown = lines(*histogram);
+    EXPECT_TRUE(shown.count("Spacing"));
+    EXPECT_FALSE(shown.count("Step Size")) << "automatic spacing takes no step";
+    EXPECT_FALSE(shown.count("Width Slider"));
+
+    choose(*histogram, "Spacing", 2);
+    EXPECT_TRUE(lines(*histogram).count("Step Size"));
+    choose(*histogram, "Spacing", 5);
+    shown = lines(*histogram);
+    EXPECT_TRUE(shown.count("Date Step"));
+    EXPECT_FALSE(shown.count("Step Size"));
+
+    // The smooth curve: its width by slider, then by field.
+    choose(*histogram, "Bar Type", 10);
+    EXPECT_EQ(histogram->shownPanelPage("Bar Type"), "Smooth");
+    EXPECT_EQ(histogram->shownPanelPage("Width Option"), "Slider");
+    shown = lines(*histogram);
+    EXPECT_TRUE(shown.count("Width Option") && shown.count("Width Slider"));
+    EXPECT_FALSE(shown.count("Spacing") || shown.count("Width Field"));
+    choose(*histogram, "Width Option", 2);
+    EXPECT_EQ(histogram->shownPanelPage("Width Option"), "Field");
+    shown = lines(*histogram);
+    EXPECT_TRUE(shown.count("Width Field"));
+    EXPECT_FALSE(shown.count("Width Slider"));
+    EXPECT_EQ(outsideTheBox(*histogram), "");
+
+    // Opened again, the row shows what the settings choose.
+    histogram->setOpen(false);
+    histogram->setOpen(true);
+    EXPECT_TRUE(lines(*histogram).count("Width Field"));
+}
+
+// Every setting has its line: a kind's that its description does not name
+// among them, all of a kind without a description; and a layout's area out
+// of sight hides only the lines it holds.
+TEST_F(PanelLayout, NoSettingIsLost) {
+    for (const char* action : {"addFit:", "addHistogram:", "addBars:", "addScatter:", "addFreehand:", "addPie:"}) {
+        SCOPED_TRACE(action);
+        std::shared_ptr<DataDrawingCommand> command = add(action);
+        ASSERT_TRUE(command);
+        const KRPanelLayout* layout = command->panelLayout();
+        std::set<std::string> hidden;
+        if (layout) {
+            const std::vector<KRSettingGroup> shown =
+                layout->shownGroups([&](const std::string& name) { return command->governingValues(name); });
+            std::set<std::string> inSight;
+            for (const KRSettingGroup& group : shown) inSight.insert(group.names.begin(), group.names.end());
+            for (const std::string& name : layout->namedSettings())
+                if (!inSight.count(name)) hidden.insert(name);
+        }
+        // Each page in turn, as a user opens them.
+        std::set<std::string> shown;
+        const std::shared_ptr<platform::TabView> tabs = command->settingGroupTabs();
+        ASSERT_TRUE(tabs);
+        for (int i = 0; i < tabs->numberOfTabs(); ++i) {
+            tabs->userSelects(i);
+            for (const std::string& line : lines(*command)) shown.insert(line);
+        }
+        std::vector<std::string> missing;
+        for (const std::string& name : command->settingLineNames()) {
+            // The fit's expression and confidence areas show theirs beside the lines.
+            if (!shown.count(name) && !hidden.count(name)) missing.push_back(name);
+        }
+        EXPECT_EQ(missing, std::vector<std::string>{});
+        if (layout) {
+            EXPECT_FALSE(hidden.empty());
+        }
+    }
+}
+
+}  // namespace panel_layout_test
+
+namespace panel_layout_test {
+
+// The main axis: each tick choice's settings; for automatic ticks on a
+// number axis its number formats, each format's option only with it.
+TEST_F(PanelLayout, TheAxisShowsTheSettingsOfItsTickChoice) {
+    std::shared_ptr<DataDrawingCommand> axis;
+    for (const auto& command : graph->commandList())
+        if (command->type() == "Main Axis") axis = command;
+    ASSERT_TRUE(axis && axis->panelLayout());
+    axis->containingListView();
+    axis->setOpen(true);
+    EXPECT_EQ(axis->shownPanelPage("X Axis Kind"), "Numbers");
+    std::set<std::string> shown = lines(*axis);
+    EXPECT_TRUE(shown.count("X Automatic Format"));
+    for (const char* unused : {"X Automatic Engineering Units", "X Ticks Stride", "X Ticks Values", "X Dates With Two Lines",
+                               "X Date Main", "Specified Ratio", "Y Label Width Exactly"})
+        EXPECT_FALSE(shown.count(unused)) << unused;
+
+    choose(*axis, "X Automatic Format", 3);
+    EXPECT_TRUE(lines(*axis).count("X Automatic Engineering Units"));
+    choose(*axis, "X Ticks Choice", 2);
+    shown = lines(*axis);
+    EXPECT_TRUE(shown.count("X Ticks Stride") && shown.count("X Automatic Format"));
+    choose(*axis, "X Ticks Choice", 9);
+    shown = lines(*axis);
+    EXPECT_TRUE(shown.count("X Date Main") && shown.count("X Date Year Format"));
+    EXPECT_FALSE(shown.count("X Automatic Format") || shown.count("X Ticks Stride"));
+    EXPECT_EQ(axis->shownPanelPage("X Axis Kind"), std::nullopt);
+    // The y axis has no calendar ticks; its own choices are its own.
+    EXPECT_FALSE(shown.count("Y Ticks Stride"));
+    EXPECT_TRUE(shown.count("Y Automatic Format"));
+}
+
+}  // namespace panel_layout_test
+
+namespace panel_layout_test {
+
+// Every title of every row's lines, the graph's own rows' among them, reads
+// at the interface's size: none is drawn smaller to fit its place.
+TEST_F(PanelLayout, EveryTitleReadsAtTheInterfacesSize) {
+    std::vector<std::shared_ptr<DataDrawingCommand>> commands(graph->commandList().begin(), graph->commandList().end());
+    std::set<std::string> seen;
+    for (const std::string& id : KRDocumentToolbar::allowedItemIdentifiers(true)) {
+        std::optional<KRToolbarItem> tool = KRDocumentToolbar::itemForIdentifier(id, false);
+        if (!tool || tool->action.rfind("add", 0) != 0 || tool->action == "addNewGraph:") continue;
+        if (!seen.insert(tool->action).second) continue;
+        if (std::shared_ptr<DataDrawingCommand> command = add(tool->action)) commands.push_back(command);
+    }
+    ASSERT_GT(commands.size(), 20u);
+    const double size = platform::Appearance::interfaceFont(11)->pointSize();
+    std::string shrunk;
+    for (const std::shared_ptr<DataDrawingCommand>& command : commands) {
+        command->containingListView();
+        command->setOpen(true);
+        if (!command->rowView() || !command->rowView()->viewToToggle()) continue;
+        visitViews(*command->rowView()->viewToToggle(), [&](platform::View& view) {
+            auto* label = dynamic_cast<platform::TextField*>(&view);
+            if (!label || label->isEditable() || label->displayedText().empty()) return;
+            // As the display draws a label's text: a point of inset, fitted to its box.
+            const platform::GraphicsFont::Ptr font = platform::Appearance::interfaceFontFitting(
+                label->displayedText(), 11, label->width() - 2, label->height());
+            if (font && font->pointSize() < size)
+                shrunk += command->className() + ": " + label->displayedText() + "; ";
+        });
+    }
+    EXPECT_EQ(shrunk, "");
+}
+
+}  // namespace panel_layout_test
+
+namespace panel_layout_test {
+
+// The box's display type: a box and whisker's whiskers and labels, a
+// histogram's bin size; a group left with no line in sight has no tab.
+TEST_F(PanelLayout, TheBoxShowsWhatItsDisplayTypeUses) {
+    std::shared_ptr<DataDrawingCommand> box = add("addBox:");
+    ASSERT_TRUE(box && box->panelLayout());
+    auto tabs = [&] {
+        std::vector<std::string> titles;
+        const std::shared_ptr<platform::TabView> view = box->settingGroupTabs();
+        for (int i = 0; view && i < view->numberOfTabs(); ++i) titles.push_back(view->tabAtIndex(i).label);
+        return titles;
+    };
+    std::set<std::string> shown = lines(*box);
+    EXPECT_TRUE(shown.count("Whisker Bars") && shown.count("Number Format"));
+    EXPECT_FALSE(shown.count("Bin Size") || shown.count("Kernel Width"));
+    const std::vector<std::string> whiskers = tabs();
+    EXPECT_EQ(std::count(whiskers.begin(), whiskers.end(), "Error bars"), 1);
+    choose(*box, "Box Type", 3);
+    shown = lines(*box);
+    EXPECT_TRUE(shown.count("Bin Size") && shown.count("Probability Maximum"));
+    EXPECT_FALSE(shown.count("Whisker Bars") || shown.count("Number Format"));
+    const std::vector<std::string> histogram = tabs();
+    for (const char* gone : {"Error bars", "Labels", "Markers"})
+        EXPECT_EQ(std::count(histogram.begin(), histogram.end(), gone), 0) << gone;
+    EXPECT_EQ(outsideTheBox(*box), "");
+}
+
+}  // namespace panel_layout_test
