@@ -14,6 +14,7 @@
 #include "platform/Screen/ScreenWindow.h"
 #include "platform/UI/ColorPanel.h"
 #include "platform/UI/ColorWell.h"
+#include "platform/UI/OpenPanel.h"
 
 namespace platform {
 
@@ -119,6 +120,18 @@ gboolean lookAtShownFolder(gpointer data) {
     return G_SOURCE_CONTINUE;
 }
 
+// The answer of the folder button of an open chooser that takes folders too.
+constexpr int kChooseFolderResponse = 1;
+
+// The folder the chooser's folder button takes: the folder selected in the
+// list, else the folder the list shows.
+std::optional<std::string> chosenFolder(GtkFileChooser* chooser) {
+    if (std::optional<std::string> selected = pathOf(gtk_file_chooser_get_file(chooser));
+        selected && std::filesystem::is_directory(*selected))
+        return selected;
+    return pathOf(gtk_file_chooser_get_current_folder(chooser));
+}
+
 std::optional<std::string> runChooser(GtkWidget* owner, GtkFileChooserAction kind, const std::string& title,
                                       const char* accept, const std::function<void(GtkFileChooser*)>& setUp,
                                       const std::function<void(const bool&)>& run,
@@ -139,6 +152,7 @@ std::optional<std::string> runChooser(GtkWidget* owner, GtkFileChooserAction kin
     run(answer.done);
     if (watching) g_source_remove(watching);
     std::optional<std::string> path = watch.entered;
+    if (!path && answer.response == kChooseFolderResponse) path = chosenFolder(GTK_FILE_CHOOSER(dialog));
     if (!path && answer.response == GTK_RESPONSE_ACCEPT) {
         path = pathOf(gtk_file_chooser_get_file(GTK_FILE_CHOOSER(dialog)));
         // A file inside a document chosen: the document is.
@@ -262,9 +276,14 @@ std::optional<std::string> GtkScreenPresenter::runOpenPanel(Window* parent, cons
                                                                               ending.substr(1)) != types.end());
             return taken && handlers_.isDocumentFolder(folder);
         };
+    // The panel shown takes folders as well as files: the chooser (which opens
+    // a folder it is given) has a button that takes the folder instead.
+    const std::shared_ptr<OpenPanel> shown = OpenPanel::shownSheet();
+    const bool folders = shown && shown->canChooseDirectories() && shown->canChooseFiles();
     return runChooser(
         parentWidget(parent), GTK_FILE_CHOOSER_ACTION_OPEN, title, "_Open",
-        [&types](GtkFileChooser* chooser) {
+        [&types, folders](GtkFileChooser* chooser) {
+            if (folders) gtk_dialog_add_button(GTK_DIALOG(chooser), "Choose _Folder", kChooseFolderResponse);
             if (types.empty()) return;
             GtkFileFilter* filter = gtk_file_filter_new();
             std::string name;

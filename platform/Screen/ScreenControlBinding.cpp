@@ -13,10 +13,20 @@ namespace {
 // most one binding accepts a view.
 const std::vector<const ScreenControlBinding*>& bindings() {
     static const std::vector<const ScreenControlBinding*> all{
-        &screenButtonBinding(),           &screenColorWellBinding(),   &screenDatePickerBinding(),
-        &screenPathControlBinding(),      &screenPopUpButtonBinding(), &screenProgressIndicatorBinding(),
-        &screenSegmentedControlBinding(), &screenSliderBinding(),      &screenTabViewBinding(),
-        &screenTextFieldBinding(),        &screenTextViewBinding(),    &screenTokenFieldBinding(),
+        &screenButtonBinding(),
+        &screenColorWellBinding(),
+        &screenDatePickerBinding(),
+        &screenGradientStopsBinding(),
+        &screenPathControlBinding(),
+        &screenPopUpButtonBinding(),
+        &screenProgressIndicatorBinding(),
+        &screenRotationDialBinding(),
+        &screenSegmentedControlBinding(),
+        &screenSliderBinding(),
+        &screenTabViewBinding(),
+        &screenTextFieldBinding(),
+        &screenTextViewBinding(),
+        &screenTokenFieldBinding(),
     };
     return all;
 }

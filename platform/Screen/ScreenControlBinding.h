@@ -93,9 +93,11 @@ const ScreenControlBinding* screenControlBinding(const View& view);
 const ScreenControlBinding& screenButtonBinding();             // ScreenButton.cpp
 const ScreenControlBinding& screenColorWellBinding();          // ScreenColorWell.cpp
 const ScreenControlBinding& screenDatePickerBinding();         // ScreenDatePicker.cpp
+const ScreenControlBinding& screenGradientStopsBinding();      // ScreenGradientStops.cpp
 const ScreenControlBinding& screenPathControlBinding();        // ScreenPathControl.cpp
 const ScreenControlBinding& screenPopUpButtonBinding();        // ScreenPopUpButton.cpp
 const ScreenControlBinding& screenProgressIndicatorBinding();  // ScreenProgressIndicator.cpp
+const ScreenControlBinding& screenRotationDialBinding();       // ScreenRotationDial.cpp
 const ScreenControlBinding& screenSegmentedControlBinding();   // ScreenSegmentedControl.cpp
 const ScreenControlBinding& screenSliderBinding();             // ScreenSlider.cpp
 const ScreenControlBinding& screenTabViewBinding();            // ScreenTabView.cpp

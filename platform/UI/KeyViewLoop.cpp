@@ -8,10 +8,11 @@
 #include "platform/UI/ColorWell.h"
 #include "platform/UI/DatePicker.h"
 #include "platform/UI/PopUpButton.h"
+#include "platform/UI/RotationDial.h"
 #include "platform/UI/ScrollView.h"
 #include "platform/UI/SegmentedControl.h"
-#include "platform/UI/TabView.h"
 #include "platform/UI/Slider.h"
+#include "platform/UI/TabView.h"
 #include "platform/UI/TextField.h"
 #include "platform/UI/TokenField.h"
 #include "platform/UI/View.h"
@@ -83,7 +84,8 @@ bool KeyViewLoop::isKeyView(const View& view) {
     if (!control || !control->isEnabled() || view.width() <= 0 || view.height() <= 0) return false;
     return dynamic_cast<const Button*>(&view) || dynamic_cast<const PopUpButton*>(&view) ||
            dynamic_cast<const ColorWell*>(&view) || dynamic_cast<const Slider*>(&view) ||
-           dynamic_cast<const SegmentedControl*>(&view) || dynamic_cast<const DatePicker*>(&view);
+           dynamic_cast<const SegmentedControl*>(&view) || dynamic_cast<const DatePicker*>(&view) ||
+           dynamic_cast<const RotationDial*>(&view);
 }
 
 View& KeyViewLoop::containerOf(View& current) {

@@ -1,7 +1,9 @@
 #pragma once
 // A headless segmented control: its segments, each with a tag (its cell's
 // per-segment tag) and a label, and the selected one. userSelects() plays a
-// user's click on a segment: it is selected and the action is sent.
+// user's click on a segment: it is selected and the action is sent. With
+// the keys, the left and right arrows select the segment before or after
+// the selected one (none selected: the first or the last), as a click does.
 #include <string>
 #include <vector>
 
@@ -22,8 +24,8 @@ public:
 
     // -1 when none is selected.
     int selectedSegment() const { return selected_; }
-    // An index outside the segments selects none.
-    void setSelectedSegment(int index) { selected_ = index >= 0 && index < segmentCount() ? index : -1; }
+    // An index outside the segments selects none; a change is redrawn (an undo's too).
+    void setSelectedSegment(int index);
     // The selected segment's tag; 0 when none is selected.
     int selectedTag() const { return selected_ >= 0 ? segments_[static_cast<size_t>(selected_)].tag : 0; }
     // Answers false, and changes nothing, when no segment has the tag.
@@ -33,6 +35,7 @@ public:
         setSelectedSegment(index);
         sendAction();
     }
+    void keyDown(const Event& event) override;
 
 private:
     std::vector<Segment> segments_;

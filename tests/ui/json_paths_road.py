@@ -10,7 +10,10 @@ with real input (XTEST through xdotool):
 - the file rewritten without the path's key and the details opened again:
   the path's row shows the red dot;
 - "Link to JSON Folder..." given a zip archive of two JSON files: the
-  details list the files, and the one clicked shows its tree.
+  details list the files, and the one clicked shows its tree;
+- "Link to JSON Folder..." again, the open panel shown a folder of two JSON
+  files and its Choose Folder button pressed (Alt+F): the new group's
+  details list the folder's files.
 
     json_paths_road.py AMBREL [SHOTS_FOLDER]"""
 import json
@@ -124,7 +127,6 @@ def json_paths(display):
 def json_folder(display):
     log = os.path.join(display.folder, "frames.log")
     display.env["AMBREL_FRAME_LOG"] = log
-    # An archive: the open panel of this toolkit chooses files or folders, not both.
     archive = os.path.join(display.folder, "runs.zip")
     with zipfile.ZipFile(archive, "w") as z:
         for name, values in (("a.json", [1, 2]), ("b.json", [3, 4, 5])):
@@ -152,9 +154,36 @@ def json_folder(display):
     display.click(files[0] + 40, files[1] + ROW + ROW // 2)
     shown = shot_until(display, "12-second-file", lambda i: screens.dark_pixels(i, tree) > 300)
     check(screens.dark_pixels(shown, tree) > 300, "the file clicked shows no tree")
+    details_closed(display, before)
+    chosen_folder(display, window, widgets)
     check(display.running(), "the program ended")
     faults = log_faults(display.program_log())
     check(not faults, "the log tells of faults: " + " | ".join(faults[:5]))
+
+
+def chosen_folder(display, window, widgets):
+    """A folder of two JSON files shown in the open panel (typed into its
+    location) and taken by the panel's Choose Folder button: the new
+    group's details list the folder's files."""
+    folder = os.path.join(display.folder, "runs")
+    os.makedirs(folder, exist_ok=True)
+    for name, values in (("c.json", [6]), ("d.json", [7, 8])):
+        write_json(os.path.join(folder, name), {"rows": [{"v": v} for v in values]})
+    menu_item_until(display, window.up(PLUS, BAR_MIDDLE), "13-plus-menu",
+                    lambda: display.windows("Open"), item=JSON_FOLDER_ITEM, button=1)
+    display.settle(0.8)
+    before = screens.all_windows(display) - set(display.windows("Open"))
+    display.key("ctrl+l")
+    display.type(folder + "/")
+    display.settle(0.4)
+    shot(display, "14-folder-shown")
+    display.key("alt+f")  # Choose Folder
+    display.wait_for(lambda: "Files" in widgets.now(), 20, "the chosen folder's group's details with its files")
+    details = popover_window(display, before)
+    display.settle(0.5)
+    files = screen_box(details, widgets.now()["Files"])
+    listed, _ = shot(display, "15-chosen-folder-files")
+    check(screens.dark_pixels(listed, files) > 20, "the details list no files of the chosen folder")
 
 
 def main():

@@ -281,14 +281,17 @@ def column_drag_picture(display):
     check(not faults, "the program logged faults:\n" + "\n".join(faults))
 
 
-def template_document(display, name):
+def template_document(display, name, columns=()):
     """The CSV in the template's document (made by the batch mode), with its
-    left panel open when the window shows it."""
+    left panel open when the window shows it; `columns` (stored columns'
+    descriptions) added after its columns."""
     work = display.folder
     path = os.path.join(work, name + ".ambrl")
     subprocess.run([PROGRAM, "-cmdline", CSV, "-script", TEMPLATE, "-output", path], cwd=work, check=True,
                    capture_output=True, env=display.env, timeout=120)
     content = content_of(path)
+    if columns:
+        content["Columns"].extend(columns)
     content.setdefault("Parameters", {})["Parameters Open"] = True
     with open(os.path.join(path, "Content.plist"), "wb") as f:
         plistlib.dump(content, f, fmt=plistlib.FMT_BINARY)
@@ -535,19 +538,8 @@ def long_menu_scrolls(display):
 def mapped_document(display, name):
     """The template's document with a "Map Text" column of "time" after its
     columns, mapping numbers to texts by its table, its settings open."""
-    work = display.folder
-    path = os.path.join(work, name + ".ambrl")
-    subprocess.run([PROGRAM, "-cmdline", CSV, "-script", TEMPLATE, "-output", path], cwd=work, check=True,
-                   capture_output=True, env=display.env, timeout=120)
-    content = content_of(path)
-    content["Columns"].append({"Type": "Map Text", "Name": "mapped", "Column": 1, "Mapping Method": 1,
-                               "Mapping Type": 3, "Open": True, "Width": 80.0})
-    content.setdefault("Parameters", {})["Parameters Open"] = True
-    with open(os.path.join(path, "Content.plist"), "wb") as f:
-        plistlib.dump(content, f, fmt=plistlib.FMT_BINARY)
-    display.start([PROGRAM, path], cwd=work)
-    window_of(display, name + ".ambrl")
-    return path
+    return template_document(display, name, [{"Type": "Map Text", "Name": "mapped", "Column": 1, "Mapping Method": 1,
+                                              "Mapping Type": 3, "Open": True, "Width": 80.0}])
 
 
 def white_boxes(image, x, top, bottom=440):

@@ -19,9 +19,13 @@ time. Last, the document saved and opened again with a second y axis: the
 points' label rotation picked from its menu's own items and their Axis
 pop-up moved to the second y axis, the saved document holding both; an
 extra axis added and its automatic number format picked from its menu, the
-axis drawn in it, saved and undone.
+axis drawn in it, saved and undone, and its label rotation turned by a real
+drag on its dial, saved and undone.
 
-The pivot's result (a step of its own): a pivot command added through the
+The pivot's result (a step of its own), after the new graph's background
+made a gradient of three colours in the canvas's settings, its middle stop
+dragged along the gradient's strip and recoloured through its well, saved
+and undone: a pivot command added through the
 Commands menu, its row opened and the list scrolled with the wheel to the
 settings' foot, where the result table's scroll view lies under the
 summary line, empty; the time column picked in its Rows pop-up, the foot
@@ -720,6 +724,57 @@ def extra_axis_format(display, saved, w, h, box, lines_of):
     save(display, saved)
     formats = [entry.get("Automatic Format") for entry in saved_settings(saved, "Automatic Format")]
     check(formats == [1], f"after Ctrl+Z the saved extra axis's formats are {formats}")
+    label_rotation_dial(display, saved, box, lines_of(rows[-1]))
+
+
+def colour_count(image, box, colour):
+    """The pixels in the box near the colour."""
+    x0, y0, x1, y1 = box
+    return int((np.abs(image[y0:y1, x0:x1] - np.array(colour)).sum(axis=2) < 60).sum())
+
+
+def dial_centre(image, at):
+    """The centre of the rotation dial on the line at `at`: the left end of
+    its blue hand (at 0 degrees it points right from the centre)."""
+    x, y = at
+    band = image[y - 9:y + 10, x - 160:x + 160]
+    blue = (band[:, :, 2] > 200) & (band[:, :, 0] < 60) & (band[:, :, 1] < 60)
+    ys, xs = np.nonzero(blue)
+    check(len(xs) > 3, "no dial's blue hand on the Label Rotation line")
+    return x - 160 + int(xs.min()), y - 9 + int(round(ys.mean()))
+
+
+def label_rotation_dial(display, saved, box, lines):
+    """The extra axis's label rotation turned by a real drag on its dial,
+    from its centre up and to the right (about 37 degrees, snapped to 30):
+    the dial's hand and the field beside it show the angle, the axis's
+    numbers are drawn turned, the saved document holds 30, and one Ctrl+Z
+    brings 0 back."""
+    at = lines.at("Label Rotation", group="Labels")
+    shown, _ = shot(display, "s43-dial-before")
+    cx, cy = dial_centre(shown, at)
+    # Screen y grows downward: up and right is 37 degrees counter-clockwise.
+    display.drag(cx, cy, cx + 40, cy - 30, steps=6)
+    # The field left of the dial; the dial itself, let go (its face no longer the selection's).
+    field = (cx - 60, cy - 8, cx - 14, cy + 8)
+    dial = (cx - 9, cy - 9, cx + 10, cy + 10)
+    def settled(image):
+        return (changed_pixels(shown, image, box) > 20 and changed_pixels(shown, image, field) > 5 and
+                colour_count(image, dial, screens.SELECTION) < 20)
+    turned = shot_until(display, "s44-dial-turned", settled)
+    check(changed_pixels(shown, turned, box) > 20, "the axis's numbers were not drawn turned")
+    check(changed_pixels(shown, turned, field) > 5, "the field beside the dial does not show the angle turned to")
+    check(colour_count(turned, dial, screens.SELECTION) < 20, "the dial still looks held after the release")
+    check(changed_pixels(shown, turned, dial) > 5, "the dial's hand does not show the angle turned to")
+    save(display, saved)
+    angles = [entry.get("Label Rotation") for entry in saved_settings(saved, "Label Rotation")]
+    check(angles == [30], f"after the dial's drag the saved label rotations are {angles}")
+    display.key("ctrl+z")
+    back = shot_until(display, "s45-dial-undone", lambda i: changed_pixels(shown, i, box) < 30, 10)
+    check(changed_pixels(shown, back, box) < 30, "Ctrl+Z did not bring the axis's numbers back upright")
+    save(display, saved)
+    angles = [entry.get("Label Rotation") for entry in saved_settings(saved, "Label Rotation")]
+    check(angles == [0], f"after Ctrl+Z the saved label rotations are {angles}")
 
 
 def opened_row_bottom(image, row):
@@ -751,6 +806,7 @@ def pivot_result_table(display):
     choose(display, "Graph", 0)
     with_graph = shot_until(display, "p01-graph-added", lambda i: thumbnails(i) == 2)
     listed = len(command_rows(with_graph, w, h))
+    canvas_gradient(display, window, log, with_graph, w, h)
     # A click on a cell lets go of the columns the import selected, which a
     # new command would take: the pivot starts with none.
     display.click(333, 148)
@@ -785,6 +841,76 @@ def pivot_result_table(display):
     check(dark_pixels(filled, summary_box(bottom)) > 60, "the pivot's summary line shows no text")
     faults = screens.log_faults(display.program_log())
     check(not faults, "the program's log tells of faults: " + " | ".join(faults[:3]))
+
+
+# The gradient line's parts, from the control's left edge (its line's left
+# edge plus the line's control column): the kind's pop-up, the strip with
+# the stops' markers in its foot, and a well for each stop.
+GRADIENT_CONTROL, GRADIENT_KIND, GRADIENT_WELL, GRADIENT_GAP = 150, 64, 14, 2
+
+
+def three_colour_gradients(path):
+    """The saved document's gradients of three colours."""
+    return screens.saved_graph_dicts(path, lambda value: "Location of Middle" in value and value.get("Type") == 1001)
+
+
+def canvas_gradient(display, window, log, with_graph, w, h):
+    """The graph's background as a gradient of three colours, from the
+    canvas's Fill settings: the middle stop dragged along the gradient's
+    strip by a real drag, and the middle colour picked in GTK's colour
+    chooser opened by its well. The graph's background is drawn anew each
+    time, the strip shows the colour picked, the saved document holds the
+    new place and colour, and Ctrl+Z takes the colour back. The canvas's
+    row is closed again at the end."""
+    rows = command_rows(with_graph, w, h)
+    check(len(rows) >= 2, "the new graph lists no canvas row")
+    canvas = rows[1]  # under the style sheet's row
+    box = graph_box(w, rows[0][1])
+    screens.open_command_row(display, canvas, "g02-canvas")
+    lines = screens.SettingLines(display, window, log, canvas[0], (canvas[0] + 100, h - 60), (rows[0][1] + 20, h - 100))
+    at = lines.at("Background", group="Fill")
+    shown, _ = shot(display, "g03-background-before")
+    pick_item(display, "g03a-background-pop-up", at, shown, 3)  # Gradient
+    at = lines.at("Background Gradient", group="Fill")
+    left = canvas[0] + GRADIENT_CONTROL
+    shown, _ = shot(display, "g04-gradient-before")
+    pick_item(display, "g04a-gradient-kind", (left + GRADIENT_KIND // 2, at[1]), shown, 3)  # 3 Colors
+    three = shot_until(display, "g05-three-colours", lambda i: changed_pixels(shown, i, box) > 200)
+    check(changed_pixels(shown, three, box) > 200, "the graph's background is not drawn in three colours")
+    # The strip between the pop-up and the three wells (the control takes
+    # the line up to 10 points before the row's right edge); the middle
+    # stop's marker in its foot.
+    strip_left = left + GRADIENT_KIND + GRADIENT_GAP
+    strip_width = canvas[2] - left - 10 - GRADIENT_KIND - 2 * GRADIENT_GAP - 3 * (GRADIENT_WELL + GRADIENT_GAP)
+    check(strip_width > 12, f"the gradient's strip is {strip_width} points wide")
+    marker_y = at[1] + 5
+    display.drag(strip_left + strip_width // 2, marker_y, strip_left + strip_width // 5, marker_y, steps=4)
+    moved = shot_until(display, "g06-middle-moved", lambda i: changed_pixels(three, i, box) > 200)
+    check(changed_pixels(three, moved, box) > 200, "the graph's background did not follow the middle stop")
+    # The middle stop's well, the second of the three right of the strip.
+    well = strip_left + strip_width + GRADIENT_GAP + GRADIENT_WELL + GRADIENT_GAP + GRADIENT_WELL // 2
+    pick_red(display, (well, at[1]), "g07-middle-colour")
+    red_drawn = shot_until(display, "g08-middle-red", lambda i: changed_pixels(moved, i, box) > 200)
+    check(changed_pixels(moved, red_drawn, box) > 200, "the graph's background is not drawn with the red middle")
+    strip = (strip_left, at[1] - 7, strip_left + strip_width, at[1] + 7)
+    check(changed_pixels(moved, red_drawn, strip) > 5, "the gradient's strip does not show the middle colour picked")
+    saved = os.path.join(display.folder, "gradient.ambrl")
+    save(display, saved)
+    gradients = three_colour_gradients(saved)
+    check(len(gradients) == 1, f"the saved document holds {len(gradients)} gradients of three colours")
+    place = float(gradients[0]["Location of Middle"])
+    check(0 < place < 0.45, f"the saved middle colour sits at {place}, not where it was dragged")
+    red_saved = gradients[0]["Second of Three"]
+    display.key("ctrl+z")
+    back = shot_until(display, "g09-colour-undone", lambda i: changed_pixels(moved, i, box) < 30, 10)
+    check(changed_pixels(moved, back, box) < 30, "Ctrl+Z did not take the middle colour back")
+    save(display, saved)
+    gradients = three_colour_gradients(saved)
+    check(gradients and gradients[0]["Second of Three"] != red_saved, "after Ctrl+Z the saved middle colour is the red")
+    # The canvas's row closed by its triangle, the list as it was.
+    display.click(canvas[0] + 12, lines.row_top() + 14)
+    closed = shot_until(display, "g10-canvas-closed", lambda i: len(command_rows(i, w, h)) == len(rows), 10)
+    check(len(command_rows(closed, w, h)) == len(rows), "the canvas's row did not close")
 
 
 def main():

@@ -443,16 +443,58 @@ def kind_settings(tour, window, base, pane, row, kind):
     after = tour.settled(0.7)
     tour.stop(name, f"Commands › {kind.replace('-', ' ')}, its row's triangle", after,
               changed_box_in(before, after, pane, 2), min_dark=100, skip_top=30, known_blank=KNOWN_BLANK.get(name))
+    if kind == "scalar-field":
+        segment_choice(tour, added, h)
     d.key("ctrl+z")
     d.wait_for(lambda: len(command_rows(tour.screen(), w, h)) == len(base), 10, "the command to be undone")
     tour.closed()
+
+
+# A segmented line's control, from its row's left edge, and its segments.
+SEGMENTS_AT, SEGMENTS_WIDTH = 150, 140
+
+
+def pressed_grey(image, box):
+    """Pixels of the darker grey GTK gives a pressed toggle button (Adwaita's about #d6d1cd)."""
+    x0, y0, x1, y1 = box
+    region = image[y0:y1, x0:x1].astype(int)
+    return int(((region.min(axis=2) > 195) & (region.max(axis=2) < 225)).sum())
+
+
+def segment_choice(tour, row, h):
+    """The scalar field's colouring choice, a row of three segments, worked
+    by a click on its last segment: that segment is shown chosen instead of
+    the first, and Ctrl+Z (the choice's one undo step) shows the first
+    chosen again."""
+    d = tour.display
+    window = d.windows("Untitled")[0]
+    lines = screens.SettingLines(d, window, frame_log(d), row[0], (row[0] + 100, h - 60), (row[1] + 20, h - 100))
+    _, y = lines.at("Display Coloring", group="Fill")
+    left = row[0] + SEGMENTS_AT
+    third = SEGMENTS_WIDTH // 3
+    first = (left + 2, y - 6, left + third - 2, y + 6)
+    last = (left + 2 * third + 2, y - 6, left + SEGMENTS_WIDTH - 2, y + 6)
+
+    def chosen_over(image, one, other):
+        return pressed_grey(image, one) > 5 * max(1, pressed_grey(image, other))
+    d.click(left + SEGMENTS_WIDTH - third // 2, y)
+    # The pointer off the segments, so that none shows it hovering.
+    d.xdotool("mousemove", left - 60, y + 40)
+    chosen = tour.settled(0.6)
+    tour.stop("settings-scalar-field-segment", "a click on the last segment of the scalar field's Display Coloring",
+              chosen, (left - 4, y - 12, left + SEGMENTS_WIDTH + 4, y + 12), min_dark=10)
+    check(chosen_over(chosen, last, first), "the click on the last segment did not choose it")
+    d.key("ctrl+z")
+    undone = tour.settled(0.6)
+    check(chosen_over(undone, first, last), "Ctrl+Z did not bring the first segment's choice back")
 
 
 def pre_release_kinds(tour):
     """The kinds only a pre-release build's Commands menu offers (the
     program's resources with a creation date, as funclib_road makes them),
     on a display of its own: the scalar field, after the histogram, and the
-    colour-ramp legend, after the legends; each added, opened and undone."""
+    colour-ramp legend, after the legends; each added, opened and undone,
+    the scalar field's segmented colouring choice clicked and undone first."""
     shown = tour.display
     d = tour.display = use_frame_log(Display())
     tour.log_seen = tour.layout_seen = 0

@@ -14,9 +14,12 @@
 #include <string>
 #include <utility>
 
+#include "app/Foundation/Utilities/Dependency/KRDocumentLink.h"
 #include "app/Foundation/Views/KRFloatingAlert.h"
+#include "app/Model/CommandBase/KRMappingControls.h"
 #include "app/Settings/InputControllers/KRAddTokenButton.h"
 #include "app/Settings/InputControllers/KRButtonInputController.h"
+#include "app/Settings/InputControllers/KRColorGradientLine.h"
 #include "app/Settings/InputControllers/KRColorGradientSelectorController.h"
 #include "app/Settings/InputControllers/KRColorMapInputController.h"
 #include "app/Settings/InputControllers/KRColorSelectorController.h"
@@ -49,6 +52,7 @@
 #include "app/Settings/InputControllers/KRPointInputController.h"
 #include "app/Settings/InputControllers/KRRangeInputController.h"
 #include "app/Settings/InputControllers/KRRotationInputController.h"
+#include "app/Settings/InputControllers/KRRotationInputView.h"
 #include "app/Settings/InputControllers/KRSchemeInputController.h"
 #include "app/Settings/InputControllers/KRSegmentedInputController.h"
 #include "app/Settings/InputControllers/KRStringMappingTable.h"
@@ -59,17 +63,17 @@
 #include "app/Settings/InputControllers/KRVariableSelectorMenu.h"
 #include "app/Settings/InputControllers/KRYAxisSelectorController.h"
 #include "app/Settings/InputControllers/MBYAxisSelector.h"
-#include "app/Foundation/Utilities/Dependency/KRDocumentLink.h"
-#include "app/Model/CommandBase/KRMappingControls.h"
 #include "platform/Formatters/PlatformDateFormatter.h"
 #include "platform/Formatters/PlatformTimeZone.h"
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/UI/Appearance.h"
-#include "platform/UI/Event.h"
-#include "platform/UI/Slider.h"
 #include "platform/UI/Button.h"
+#include "platform/UI/Event.h"
 #include "platform/UI/PathControl.h"
 #include "platform/UI/PopUpButton.h"
+#include "platform/UI/RotationDial.h"
+#include "platform/UI/SegmentedControl.h"
+#include "platform/UI/Slider.h"
 #include "platform/UI/TextField.h"
 #include "platform/UI/TokenField.h"
 
@@ -184,6 +188,32 @@ public:
 private:
     KRFileInputController& file_;
     std::shared_ptr<platform::PathControl> path_;
+};
+
+// An angle's field and dial on one line: each angle the dial is turned to
+// shows in the field at once (the dial's own action).
+class RotationLine : public platform::View, public platform::ControlTarget {
+public:
+    RotationLine(const std::shared_ptr<SettingField>& field, const std::shared_ptr<platform::RotationDial>& dial)
+        : field_(field), dial_(dial) {
+        addSubview(field);
+        addSubview(dial);
+        dial->setTarget(this);
+        dial->setAction("angleTurned:");
+    }
+    ~RotationLine() override {
+        if (auto dial = dial_.lock(); dial && dial->target() == this) dial->setTarget(nullptr);
+    }
+    void performAction(const std::string&, platform::ActionSender&) override {
+        if (auto field = field_.lock(); field && !field->isEditing()) {
+            field->refresh();
+            field->setNeedsDisplay();
+        }
+    }
+
+private:
+    std::weak_ptr<SettingField> field_;
+    std::weak_ptr<platform::RotationDial> dial_;
 };
 
 // A control the setting holds already (a panel model's, a template's, or
@@ -321,7 +351,11 @@ std::shared_ptr<platform::View> tokenControl(KRTokenInputController& tokens) {
     return both;
 }
 
+// An angle: its degrees in a field that takes a typed angle, and beside it
+// the dial, turned by a drag around its centre (snapped to 15 degrees
+// unless Option is held; one undo step a drag).
 std::shared_ptr<platform::View> rotationControl(KRRotationInputController& rotation) {
+    constexpr double kField = 44, kGap = 4, kDial = 18;
     auto show = [&rotation] {
         std::ostringstream out;
         out << rotation.currentAngle();
@@ -339,7 +373,19 @@ std::shared_ptr<platform::View> rotationControl(KRRotationInputController& rotat
         }
         rotation.setAngleRecordUndo(angle, true);
     };
-    return std::make_shared<SettingField>(show, take);
+    auto field = std::make_shared<SettingField>(show, take);
+    std::shared_ptr<KRRotationInputView> dial = rotation.dial(0);
+    if (dial) {
+        unshown(dial);
+    } else {
+        dial = std::make_shared<KRRotationInputView>();
+        rotation.setDial(0, dial);
+    }
+    auto both = std::make_shared<RotationLine>(field, dial);
+    both->setFrame({0, 0, kField + kGap + kDial, kDial});
+    field->setFrame({0, 0, kField, kDial});
+    dial->setFrame({kField + kGap, 0, kDial, kDial});
+    return both;
 }
 
 // A date as year-month-day and, if wanted, hours:minutes:seconds, in the
@@ -377,18 +423,30 @@ std::shared_ptr<platform::View> dateControl(KRDateInputController& date) {
     return std::make_shared<SettingField>(show, take);
 }
 
-// The segments by their titles, in a pop-up (a line has no room for a segmented control).
+// The width a title takes in a control: the larger of the program's control
+// font and the desktop's interface font (the screen's), as a pop-up measures.
+double titleWidth(const std::string& title) {
+    double width = 0;
+    for (const platform::GraphicsFont::Ptr& font :
+         {platform::GraphicsFont::userFont(13), platform::Appearance::interfaceFont(11)})
+        if (font) width = std::max(width, platform::GraphicsContext::measureText(title, *font).width);
+    return width;
+}
+
+// The segments side by side, each as wide as its title needs; a click on
+// one (or the arrow keys) is the setting's choice, one undo step.
 std::shared_ptr<platform::View> segmentedControl(KRSegmentedInputController& segments) {
-    return KRSettingControls::choicePopUp(
-        [&segments] {
-            KRSettingControls::Choices choices;
-            for (const auto& [title, tag] : segments.segments()) choices.emplace_back(title, tag);
-            return choices;
-        },
-        [&segments] { return segments.whichTagSelected(); },
-        [&segments](int tag) {
-            if (tag != segments.whichTagSelected()) segments.setTagRecordUndo(tag, true);
-        });
+    constexpr double kHeight = 18, kInset = 16, kLeast = 36;
+    if (segments.segmentedControl()) return unshown(segments.segmentedControl());
+    auto control = std::make_shared<platform::SegmentedControl>();
+    double width = 0;
+    for (const auto& [title, tag] : segments.segments()) {
+        control->addSegment(title, tag);
+        width += std::ceil(std::max(kLeast, titleWidth(title) + kInset));
+    }
+    control->setFrame({0, 0, width, kHeight});
+    segments.connectSegmentedControl(control);
+    return control;
 }
 
 std::shared_ptr<platform::View> graphControl(KRGraphSelectorController& graphs) {
@@ -507,12 +565,13 @@ std::shared_ptr<platform::View> fillStyleControl(KRFillStyleInputController& fil
     return popUp;
 }
 
-// A gradient's kind by name: the type menu's presets are pictures with no
-// title, which a line's pop-up has no room for.
+// A gradient: its kind by name (the type menu's presets are pictures with
+// no title, which a line's pop-up has no room for), its stops on a strip
+// and a well for each colour the kind lets the user choose.
 std::shared_ptr<platform::View> gradientControl(KRColorGradientSelectorController& gradient) {
     KRMenuInputController& type = gradient.gradientType();
     using Gradient = KRColorGradientSelectorController;
-    return KRSettingControls::choicePopUp(
+    std::shared_ptr<platform::View> kind = KRSettingControls::choicePopUp(
         [] {
             return KRSettingControls::Choices{{"Preset Gradient 1", Gradient::kPresetDark},
                                               {"Preset Gradient 2", Gradient::kPresetBlue},
@@ -523,6 +582,7 @@ std::shared_ptr<platform::View> gradientControl(KRColorGradientSelectorControlle
         [&type](int tag) {
             if (tag != type.whichTagSelected()) type.setTagRecordUndo(tag, true);
         });
+    return KRColorGradientLine::create(gradient, kind);
 }
 
 // The settings made of several settings show the one that chooses among the others.

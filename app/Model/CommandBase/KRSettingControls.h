@@ -1,8 +1,9 @@
 #pragma once
 // The control beside a setting's name in a command's settings lines, made
 // for the setting's kind through the setting's own hooks (its pop-up, field,
-// well, check box or font button), so that every change the user makes in it
-// goes through the setting: one undo step, and the graph redrawn.
+// well, check box, font button, an angle's dial, a choice's segments, a
+// gradient's stops), so that every change the user makes in it goes through
+// the setting: one undo step, and the graph redrawn.
 #include <functional>
 #include <memory>
 #include <string>

@@ -111,12 +111,14 @@ void KRColorGradientSelectorController::entryChangedAlreadySentFor(KRDependencyB
                                                                    KRVisitedSet& visited) {
     cachedResult_.reset();
     KRInputController::entryChangedAlreadySentFor(supplier, visited);
+    if (observer_) observer_();
 }
 
 void KRColorGradientSelectorController::setFromPropertyList(const platform::PropertyList& value) {
     if (!value.isDictionary()) return;
     cachedResult_.reset();
     KRInputController::setFromPropertyList(value);
+    if (observer_) observer_();
 }
 
 void KRColorGradientSelectorController::setAllColorsToCMYK() {

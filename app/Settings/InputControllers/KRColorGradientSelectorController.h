@@ -9,6 +9,7 @@
 // "Second of Three", "Third of Three", "Location of Middle"}.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "app/Settings/InputControllers/KRColorGradient.h"
@@ -61,6 +62,8 @@ public:
     void entryChanged(KRDependencyBase*) override {}
     void entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) override;
     void setFromPropertyList(const platform::PropertyList& value) override;
+    // Told after each change of the gradient (a sub-input's, an undo, a restore): the line that shows its stops.
+    void setChangeObserver(std::function<void()> observer) { observer_ = std::move(observer); }
     // Only the two-colour pair converts; the three colours keep their spaces.
     void setAllColorsToCMYK() override;
     void setAllColorsToRGB() override;
@@ -92,4 +95,5 @@ private:
     std::shared_ptr<KRColorSelectorController> firstOfThree_, secondOfThree_, thirdOfThree_;
     std::shared_ptr<KRNumberInputController> location_;
     KRColorGradient::Ptr cachedResult_;
+    std::function<void()> observer_;
 };

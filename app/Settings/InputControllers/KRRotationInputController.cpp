@@ -122,6 +122,12 @@ void KRRotationInputController::sliderChanged(KRRotationInputView& sender) {
     if (doc) doc->updateGraphicNowIfNeeded();
 }
 
+bool KRRotationInputController::gestureGoesOn() const {
+    for (const auto& weak : views_)
+        if (auto dial = weak.lock(); dial && dial->isTracking()) return true;
+    return false;
+}
+
 void KRRotationInputController::mouseWasReleased(double oldAngle) {
     startingAnUndoStream();
     recordStep(oldAngle);

@@ -43,6 +43,8 @@ public:
     // A dial moved during a drag.
     void sliderChanged(KRRotationInputView& sender);
     void mouseWasReleased(double oldAngle);
+    // A dial is still held: the drag's undo step waits for its release.
+    bool gestureGoesOn() const override;
 
     platform::PropertyList propertyList(const platform::PropertyList& context) override;
     // A finite number is taken as it is (no range check), shown, not broadcast.

@@ -95,9 +95,9 @@ VQDrawingGroup::Ptr KRRotationInputView::drawRect() const {
     const bool dark = platform::Application::usingDarkMode();
     const _Point2D c{width() / 2, height() / 2};
     auto group = VQDrawingGroup::create();
-    if (std::isfinite(rotation_)) {
+    if (std::isfinite(currentAngle())) {
         VQDrawingPath::Ptr hand =
-            line(c, onCircle(c, kDialRadius, rotation_), dark ? controlText(dark) : VQColor::rgb(0, 0, 1), 2);
+            line(c, onCircle(c, kDialRadius, currentAngle()), dark ? controlText(dark) : VQColor::rgb(0, 0, 1), 2);
         hand->setDescriptionString("Hand");
         group->addObject(hand);
     }

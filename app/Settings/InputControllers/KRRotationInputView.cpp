@@ -7,6 +7,7 @@
 #include "app/Settings/InputControllers/KRNumberInputController.h"
 #include "app/Settings/InputControllers/KRRotationInputController.h"
 #include "app/Foundation/Utilities/Dependency/KRDocumentLink.h"
+#include "platform/UI/Event.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 KRRotationInputView::KRRotationInputView() { setFrameSize(20, 20); }
@@ -15,14 +16,9 @@ KRRotationInputView::~KRRotationInputView() {
     if (target_) target_->dialWentAway(*this);
 }
 
-void KRRotationInputView::setMinAngleMaxAngle(double min, double max) {
-    minAngle_ = min;
-    maxAngle_ = max;
-}
-
 void KRRotationInputView::setAngle(double angle) {
-    if (angle == rotation_) return;
-    rotation_ = angle;
+    if (angle == currentAngle()) return;
+    RotationDial::setAngle(angle);
     ++redraws_;
 }
 
@@ -33,10 +29,15 @@ KRDocumentLink* KRRotationInputView::pressDocument() const {
 
 bool KRRotationInputView::mouseDown(bool optionKey) { return openPopUp(optionKey, nullptr); }
 
+void KRRotationInputView::mouseDown(const platform::Event& event) {
+    if (!mouseDown(event.has(platform::ModifierFlags::kOption))) return;
+    trackTurn();
+}
+
 bool KRRotationInputView::openPopUp(bool optionKey, const std::shared_ptr<KRNumberInputController>& delegate) {
     delegate_ = delegate;
     KRDocumentLink* doc = pressDocument();
-    if (doc && doc->isReadOnly()) {
+    if ((doc && doc->isReadOnly()) || !beginTurn(optionKey)) {
         delegate_.reset();
         return false;
     }
@@ -45,8 +46,6 @@ bool KRRotationInputView::openPopUp(bool optionKey, const std::shared_ptr<KRNumb
     window.y = screenY_ + height() / 2 - KRRotationInputWindow::kSize / 2;
     popUpWindow_ = window;
     drag_ = Drag{};
-    drag_.angleAtMouseDown = rotation_;
-    drag_.option = optionKey;
     drag_.document = delegate ? doc : nullptr;
     drawPopUp();
     return true;
@@ -55,40 +54,25 @@ bool KRRotationInputView::openPopUp(bool optionKey, const std::shared_ptr<KRNumb
 void KRRotationInputView::drawPopUp() {
     if (!popUpWindow_) return;
     auto group = VQDrawingGroup::create();
-    group->addObject(popUpBackground(minAngle_, maxAngle_));
-    group->addObject(popUpKnobLayer(minAngle_, maxAngle_, rotation_, !drag_.option));
+    group->addObject(popUpBackground(minAngle(), maxAngle()));
+    group->addObject(popUpKnobLayer(minAngle(), maxAngle(), currentAngle(), !optionHeld()));
     popUpWindow_->graphicView->setGraphicRect(group, VQRect{0, 0, KRRotationInputWindow::kSize, KRRotationInputWindow::kSize});
 }
 
-void KRRotationInputView::mouseDraggedTo(double x, double y) { trackTo(std::make_pair(x, y), drag_.option); }
+void KRRotationInputView::mouseDraggedTo(double x, double y) {
+    constexpr double c = KRRotationInputWindow::kSize / 2;
+    turnTo(platform::GraphicsPoint{x - c, y - c}, optionHeld());
+}
 
-void KRRotationInputView::flagsChanged(bool optionKey) { trackTo(drag_.lastPoint, optionKey); }
+// The ticks come and go, and the angle is snapped again or not.
+void KRRotationInputView::flagsChanged(bool optionKey) { turnTo(std::nullopt, optionKey); }
 
-void KRRotationInputView::trackTo(std::optional<std::pair<double, double>> point, bool optionKey) {
-    if (!popUpWindow_) return;
-    if (point == drag_.lastPoint && optionKey == drag_.option) return;
-    const bool redrawTicks = optionKey != drag_.option;
-    drag_.lastPoint = point;
-    drag_.option = optionKey;
-    double angle = drag_.angleAtMouseDown;
-    if (point) {
-        const double c = KRRotationInputWindow::kSize / 2;
-        const double dx = point->first - c, dy = point->second - c;
-        const double d = std::hypot(dx, dy);
-        if (d >= kNearest && d <= kFarthest) {
-            angle = std::clamp(std::atan2(dy, dx) * 180 / std::numbers::pi, minAngle_, maxAngle_);
-            // Snapping comes after clamping, so a bound that is not a
-            // multiple of 15 can give an angle beyond it.
-            if (!optionKey && snapTo15DegreeAngles_) angle = std::round(angle / 15) * 15;
-        }
-    }
-    const bool changed = angle != rotation_;
-    if (changed) {
-        rotation_ = angle;
-        ++redraws_;
-    }
-    if (changed || redrawTicks) drawPopUp();
-    if (changed) tellOfChange();
+void KRRotationInputView::optionChanged() { drawPopUp(); }
+
+void KRRotationInputView::angleTurned() {
+    ++redraws_;
+    drawPopUp();
+    tellOfChange();
 }
 
 void KRRotationInputView::tellOfChange() {
@@ -98,7 +82,8 @@ void KRRotationInputView::tellOfChange() {
     }
     std::shared_ptr<KRNumberInputController> input = delegate_.lock();
     if (!input) return;
-    const double value = input->valueForSliderRangeProposedValue(VQBoundingRangeCreate(minAngle_, maxAngle_), rotation_);
+    const double value =
+        input->valueForSliderRangeProposedValue(VQBoundingRangeCreate(minAngle(), maxAngle()), currentAngle());
     const std::string text = input->formatValue(value);
     KRDocumentLink* doc = drag_.document;
     // The first change of a drag is its one undo step; the later ones change without undo.
@@ -114,7 +99,9 @@ void KRRotationInputView::tellOfChange() {
     }
 }
 
-void KRRotationInputView::mouseUp() {
+void KRRotationInputView::mouseUp() { endTurn(); }
+
+void KRRotationInputView::turnEnded() {
     popUpWindow_.reset();
     delegate_.reset();
     drag_ = Drag{};

@@ -11,27 +11,28 @@
 // 45, track 31 to 43, ticks 34 to 40, knob path 37, knob radius 4; drags
 // count between 15 and 200 points from the centre.
 //
-// Headless: a press is played with mouseDown(), mouseDraggedTo() (a point of
-// the pop-up's view), flagsChanged() and mouseUp(); the dials' pictures are
-// drawing groups.
+// The angle, its range, snapping and the drag's rule are the dial control's
+// (platform::RotationDial), so the screen draws it and a real drag turns it.
+// A press is played with mouseDown(), mouseDraggedTo() (a point of the
+// pop-up's view), flagsChanged() and mouseUp(), or as the control's events;
+// the dials' pictures are drawing groups.
 #include <memory>
 #include <optional>
 
 #include "app/Settings/InputControllers/KRRotationInputWindow.h"
-#include "platform/UI/View.h"
+#include "platform/UI/RotationDial.h"
 #include "shared/Quartz/VQDrawingGroup.h"
 
 class KRRotationInputController;
 class KRNumberInputController;
 class KRDocumentLink;
 
-class KRRotationInputView : public platform::View {
+class KRRotationInputView : public platform::RotationDial {
 public:
     static constexpr double kBandOuter = 45, kBandInner = 29, kBandEnd = 8;
     static constexpr double kTrackOuter = 43, kTrackInner = 31, kTrackEnd = 6;
     static constexpr double kTickInner = 34, kTickOuter = 40;
     static constexpr double kKnobPath = 37, kKnobRadius = 4;
-    static constexpr double kNearest = 15, kFarthest = 200;
     static constexpr double kDialRadius = 8, kDotRadius = 2;
 
     KRRotationInputView();
@@ -40,13 +41,11 @@ public:
     // Not owned.
     void setTarget(KRRotationInputController* target) { target_ = target; }
     KRRotationInputController* target() const { return target_; }
-    void setSnap(bool snap) { snapTo15DegreeAngles_ = snap; }
-    bool snap() const { return snapTo15DegreeAngles_; }
-    void setMinAngleMaxAngle(double min, double max);
-    double minAngle() const { return minAngle_; }
-    double maxAngle() const { return maxAngle_; }
+    void setSnap(bool snap) { setSnaps(snap); }
+    bool snap() const { return snaps(); }
+    void setMinAngleMaxAngle(double min, double max) { setRange(min, max); }
 
-    double currentAngle() const { return rotation_; }
+    double currentAngle() const { return angle(); }
     // Stores the angle and redraws, when it differs.
     void setAngle(double angle);
     void setDoubleValue(double angle) { setAngle(angle); }
@@ -56,12 +55,13 @@ public:
     void setScreenOrigin(double x, double y) { screenX_ = x, screenY_ = y; }
 
     // The small dial's picture, in the view's own coordinates.
-    using platform::View::drawRect;
+    using platform::RotationDial::drawRect;
     VQDrawingGroup::Ptr drawRect() const;
 
     // The press on the dial, with the Option key's state; answers whether the pop-up opened.
-    using platform::View::mouseDown;
     virtual bool mouseDown(bool optionKey);
+    // A press on the dial as an event: the pop-up opens and the drag's tracking loop runs.
+    void mouseDown(const platform::Event& event) override;
     void mouseDraggedTo(double x, double y);
     void flagsChanged(bool optionKey);
     void mouseUp();
@@ -75,8 +75,11 @@ protected:
     // The pop-up opens with changes going to this number input instead of a target.
     bool openPopUp(bool optionKey, const std::shared_ptr<KRNumberInputController>& delegate);
 
+    void angleTurned() override;
+    void optionChanged() override;
+    void turnEnded() override;
+
 private:
-    void trackTo(std::optional<std::pair<double, double>> point, bool optionKey);
     void drawPopUp();
     void tellOfChange();
     KRDocumentLink* pressDocument() const;
@@ -84,18 +87,12 @@ private:
     KRRotationInputController* target_ = nullptr;
     std::weak_ptr<KRNumberInputController> delegate_;
     std::optional<KRRotationInputWindow> popUpWindow_;
-    double rotation_ = 0;
-    double minAngle_ = -90, maxAngle_ = 90;
-    bool snapTo15DegreeAngles_ = true;
     int redraws_ = 0;
     double screenX_ = 0, screenY_ = 0;
 
     // The drag in progress.
     struct Drag {
-        double angleAtMouseDown = 0;
-        bool option = false;
         bool firstChange = true;
-        std::optional<std::pair<double, double>> lastPoint;
         KRDocumentLink* document = nullptr;
     } drag_;
 };

@@ -153,6 +153,8 @@ std::optional<std::string> KRFitCommand::drawingProblem() {
         if (p && !(*p > 0 && *p < 1))
             return "The confidence percentage must lie between 0% and 100%, so the confidence band is left out";
     }
+    // The fitted expression's readouts (the panel, a legend or label quoting it) fall back to six digits.
+    if (auto why = KRSettingProblem(*digitsInExpression_, "number of digits in the fitted expression")) return why;
     if (!fitResult_) return std::nullopt;
     if (fitResult_->failed) return whyFitFailed(points);
     const KRFitResult& fit = fitResult_->inForce();

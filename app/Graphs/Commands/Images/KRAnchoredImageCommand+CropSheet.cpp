@@ -20,16 +20,6 @@ constexpr double kLeastWidth = 360, kLeastHeight = 240, kMostWidth = 900, kMostH
 constexpr const char* kRanges[] = {"Crop X", "Crop Y"};
 constexpr const char* kAnchors[] = {"X Anchor", "Y Anchor"};
 
-double magnificationOf(int32_t tag) {
-    switch (tag) {
-    case 2: return 2;
-    case 3: return 4;
-    case 4: return 0.5;
-    case 5: return 0.25;
-    case 6: return 0.125;
-    default: return 1;
-    }
-}
 }  // namespace
 
 void KRAnchoredImageCommand::cropImage() {
@@ -37,7 +27,7 @@ void KRAnchoredImageCommand::cropImage() {
     if ((doc && doc->isReadOnly()) || cropSheetIsOpen() || graphicType() != kImage || !hasImageContent()) return;
     const _Point2D g = graphicSizeAfterRotation();
     if (g.x <= 0 || g.y <= 0) return;
-    const double s = magnificationOf(tag("Figure Scale"));
+    const double s = editorMagnification();
     const double w = std::clamp(g.x * s + kMargin, kLeastWidth, kMostWidth);
     const double h = std::clamp(g.y * s + kMargin, kLeastHeight, kMostHeight);
     if (cropEditor_) editorSizeBeforeSheet_ = cropEditor_->scrollSize;

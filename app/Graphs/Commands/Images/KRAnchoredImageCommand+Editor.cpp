@@ -21,17 +21,6 @@ namespace {
 
 constexpr const char* kEverything = "-∞,∞";
 
-double magnification(int32_t tag) {
-    switch (tag) {
-    case 2: return 2;
-    case 3: return 4;
-    case 4: return 0.5;
-    case 5: return 0.25;
-    case 6: return 0.125;
-    default: return 1;
-    }
-}
-
 double numberIn(const PL& data, const char* key) {
     const PL* v = data.get(key);
     return v && v->isNumber() ? v->asReal() : std::nan("");
@@ -85,7 +74,7 @@ void KRAnchoredImageCommand::updateDrawingView() {
         E.drawing = drawing;
         return;
     }
-    const double s = magnification(tag("Figure Scale"));
+    const double s = editorMagnification();
     const double W = g.x * s, H = g.y * s;
     double vw, vh;
     if (W < SW - 2) E.shift.x = std::floor((SW - W) / 2), vw = SW - 2;
@@ -257,4 +246,15 @@ void KRAnchoredImageCommand::mouseUpWithData(PL& data) {
         if (cropIsSet(key)) range(key).setRangeStringRecordUndo(kEverything, true);
     endingAnUndoStream();
     needToUpdateDrawingView();
+}
+
+double KRAnchoredImageCommand::editorMagnification() const {
+    switch (tag("Figure Scale")) {
+    case 2: return 2;
+    case 3: return 4;
+    case 4: return 0.5;
+    case 5: return 0.25;
+    case 6: return 0.125;
+    default: return 1;
+    }
 }

@@ -193,6 +193,8 @@ public:
     void clearView() override;
     // Whether the settings view shows the setting (it exists and the setting has its control there).
     bool settingShown(const std::string& key) const;
+    // The crop editor's magnification: the "Figure Scale" choice's factor.
+    double editorMagnification() const;
     // The settings area: the picture's line (its well, Select… and Crop…) above the settings' lines.
     static constexpr double kPictureLineHeight = 48;
     double settingsAreaHeight() override;

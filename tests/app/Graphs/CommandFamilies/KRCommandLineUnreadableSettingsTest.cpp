@@ -77,9 +77,8 @@ TEST_F(UnreadableSettings, EveryTypedSettingOfEveryKindIsNamedOrUnused) {
         {"addBars:", {"Error Bar Size", "From Value"}},
         // Solid fills: no patterns.
         {"addSimpleBars:", {"Error Width", "Pattern Line Width", "Pattern Size Exactly"}},
-        // A linear fit over every point, without a confidence band; the
-        // expression's digits show only in a legend or label quoting the fit.
-        {"addFit:", {"Confidence Percentage", "Digits in Expression", "Display Range Include", "Display Range Interval",
+        // A linear fit over every point, without a confidence band.
+        {"addFit:", {"Confidence Percentage", "Display Range Include", "Display Range Interval",
                      "Fit Range Interval", "LOESS Radius", "Number of Peaks", "Outlier Distance", "Polynomial Order"}},
         // Number sides ungrouped; a mean without a second statistic for error
         // bars; solid fills.
@@ -175,7 +174,7 @@ TEST_F(UnreadableSettings, EveryTypedSettingOfEveryKindIsNamedOrUnused) {
         }
     }
     EXPECT_EQ(faults, "");
-    EXPECT_GE(named, 59) << "fewer settings are named than were";
+    EXPECT_GE(named, 60) << "fewer settings are named than were";
 }
 
 TEST_F(UnreadableSettings, SettingsLeftUnusedAreNamedOnceAChoiceUsesThem) {

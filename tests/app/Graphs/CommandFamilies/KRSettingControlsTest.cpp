@@ -3,46 +3,51 @@
 // made through a control is the setting's, saved and undone.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <functional>
-#include <optional>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "app/Document/KRDocumentToolbar.h"
 #include "app/Foundation/Views/CommandView/KRCommandView.h"
+#include "app/Foundation/Views/KRFloatingAlert.h"
 #include "app/Graphs/Graph/DataDocumentDrawingGraph.h"
 #include "app/Model/CommandBase/DataDrawingCommand.h"
 #include "app/Model/CommandBase/KRSettingControls.h"
 #include "app/Model/CommandBase/KRStyleSettings.h"
-#include "app/Settings/InputControllers/KRDateInputController.h"
+#include "app/Settings/InputControllers/KRAddTokenButton.h"
+#include "app/Settings/InputControllers/KRColorGradientLine.h"
 #include "app/Settings/InputControllers/KRColorGradientSelectorController.h"
 #include "app/Settings/InputControllers/KRColorSelectorController.h"
 #include "app/Settings/InputControllers/KRColorWell.h"
+#include "app/Settings/InputControllers/KRDateInputController.h"
 #include "app/Settings/InputControllers/KRFileInputController.h"
 #include "app/Settings/InputControllers/KRFillStyleInputController.h"
 #include "app/Settings/InputControllers/KRFontSample.h"
 #include "app/Settings/InputControllers/KRLineStyleInputController.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
-#include "app/Settings/InputControllers/KRNumberSliderInputController.h"
 #include "app/Settings/InputControllers/KRNumberListInputController.h"
+#include "app/Settings/InputControllers/KRNumberSliderInputController.h"
 #include "app/Settings/InputControllers/KRPointInputController.h"
 #include "app/Settings/InputControllers/KRRangeInputController.h"
 #include "app/Settings/InputControllers/KRSegmentedInputController.h"
-#include "app/Foundation/Views/KRFloatingAlert.h"
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/PropertyList/PropertyListJSON.h"
 #include "platform/RunLoop/RunLoop.h"
-#include "platform/UI/Event.h"
 #include "platform/UI/Button.h"
+#include "platform/UI/Event.h"
 #include "platform/UI/FontPanel.h"
+#include "platform/UI/GradientStops.h"
 #include "platform/UI/OpenPanel.h"
 #include "platform/UI/PathControl.h"
 #include "platform/UI/PopUpButton.h"
+#include "platform/UI/RotationDial.h"
+#include "platform/UI/SegmentedControl.h"
 #include "platform/UI/TabView.h"
 #include "platform/UI/TextField.h"
 #include "platform/UI/TokenField.h"
-#include "app/Settings/InputControllers/KRAddTokenButton.h"
 #include "platform/Undo/UndoManager.h"
 #include "tests/app/Document/DocumentTestSupport.h"
 #include "tests/app/Graphs/CommandFamilies/OpenCommandFixture.h"
@@ -146,10 +151,33 @@ void expectRestored(const platform::PropertyList& now, const platform::PropertyL
     }
 }
 
+// The text entered in the control's field (the control itself, or the first field in it).
 void type(platform::View& control, const std::string& text) {
-    auto* field = dynamic_cast<platform::TextField*>(&control);
+    platform::TextField* field = nullptr;
+    eachView(control, [&](platform::View& v) {
+        if (!field) field = dynamic_cast<platform::TextField*>(&v);
+    });
     ASSERT_TRUE(field && field->isEditable()) << typeid(control).name();
     field->enter(text);
+}
+
+template <class Kind>
+Kind* firstOf(platform::View& control) {
+    Kind* found = nullptr;
+    eachView(control, [&](platform::View& v) {
+        if (!found) found = dynamic_cast<Kind*>(&v);
+    });
+    return found;
+}
+
+// A drag on the line's dial from its centre to a point (dx, dy) from it, as the display's events play it.
+void turnDial(platform::View& control, double dx, double dy) {
+    auto* dial = firstOf<platform::RotationDial>(control);
+    ASSERT_TRUE(dial);
+    ASSERT_TRUE(dial->beginTurn(false));
+    dial->turnTo(platform::GraphicsPoint{dx / 2, dy / 2}, false);  // too near the centre: nothing
+    dial->turnTo(platform::GraphicsPoint{dx, dy}, false);
+    dial->endTurn();
 }
 
 struct SettingControls : command_base_test::OpenCommandFixture {
@@ -280,8 +308,12 @@ TEST_F(SettingControls, EveryMenuAndSegmentedLineHasItemsToChoose) {
             KRInputController* input = command->objectWithName(name);
             if (!dynamic_cast<KRMenuInputController*>(input) && !dynamic_cast<KRSegmentedInputController*>(input))
                 continue;
-            // A segmented choice shows its segments in a pop-up too.
-            auto* popUp = dynamic_cast<platform::PopUpButton*>(controlOnLine(*settings, name).get());
+            const std::shared_ptr<platform::View> control = controlOnLine(*settings, name);
+            if (auto* segmented = dynamic_cast<platform::SegmentedControl*>(control.get())) {
+                if (segmented->segmentCount() == 0) empty += command->className() + ": " + name + "\n";
+                continue;
+            }
+            auto* popUp = dynamic_cast<platform::PopUpButton*>(control.get());
             if (!popUp) continue;
             // A pop-up without a menu of its own shows only its stored tag, as "tag = N".
             int choices = 0;
@@ -334,7 +366,12 @@ TEST_F(SettingControls, AChangeThroughAControlIsSavedAndUndone) {
         {"addScatter:", "Mask", pickAnother},
         {"addAnalysis:", "Line Style", pickAnother},
         {"addLegend:", "Background", pickAnother},
-        {"addScalarField:", "Display Include Grid", pickAnother},
+        {"addScalarField:", "Display Include Grid",
+         [](platform::View& c) {
+             auto* segments = dynamic_cast<platform::SegmentedControl*>(&c);
+             ASSERT_TRUE(segments);
+             segments->userSelects(segments->selectedSegment() == 0 ? 1 : 0);
+         }},
         {"addScatter:", "Label Formatter", pickAnother},
         {"addExtraAxis:", "Label Rotation", [](platform::View& c) { type(c, "45"); }},
         {"addHistogram:", "Smooth Per Bin",
@@ -378,6 +415,76 @@ TEST_F(SettingControls, AChangeThroughAControlIsSavedAndUndone) {
     }
 }
 
+// A gradient's line shows its stops on a strip and a well for each colour
+// the kind lets the user choose: two colours, then three with a middle stop
+// that moves along the strip (in steps of 0.02) and sets the location of the
+// middle colour; a well's colour reaches the setting (and so the fill) and
+// the strip; each change is one undo step, which the strip follows.
+TEST_F(SettingControls, TheFillGradientsStopsAreShownMovedAndRecoloured) {
+    std::shared_ptr<DataDrawingCommand> command;
+    std::shared_ptr<platform::View> control = controlOfNew("addHistogram:", "Fill Gradient", command);
+    ASSERT_TRUE(command && control);
+    auto* line = dynamic_cast<KRColorGradientLine*>(control.get());
+    ASSERT_TRUE(line);
+    auto* fill = dynamic_cast<KRFillStyleInputController*>(command->objectWithName("Fill"));
+    ASSERT_TRUE(fill);
+    KRColorGradientSelectorController& gradient = fill->fillGradient();
+    using Gradient = KRColorGradientSelectorController;
+    control->setFrame({0, 0, 300, 18});
+    auto* popUp = firstOf<platform::PopUpButton>(*control);
+    ASSERT_TRUE(popUp);
+    platform::GradientStops& strip = *line->strip();
+    // The gradient as the command saves it (inside its fill).
+    auto saved = [&] { return gradient.propertyList(platform::PropertyList()); };
+
+    popUp->userSelects(popUp->indexOfItemWithTag(Gradient::kTwoColors));
+    ASSERT_EQ(strip.stops().size(), 2u);
+    EXPECT_EQ(line->shownWells().size(), 2u);
+    EXPECT_FALSE(strip.stops()[0].movable || strip.stops()[1].movable);
+
+    popUp->userSelects(popUp->indexOfItemWithTag(Gradient::kThreeColors));
+    ASSERT_EQ(strip.stops().size(), 3u) << "three colours add the middle stop";
+    ASSERT_EQ(line->shownWells().size(), 3u);
+    EXPECT_EQ(strip.stops()[1].offset, 0.5);
+    EXPECT_GT(line->shownWells()[0]->frame().x, strip.frame().x + strip.width()) << "the wells right of the strip";
+
+    // The middle stop dragged to 31.1% of the strip (0.32 after rounding to 0.02), past the end, then to 0.7: one undo step.
+    doc->undoManager()->removeAllActions();
+    const double wide = strip.width();
+    ASSERT_TRUE(strip.userPresses(0.5 * wide));
+    EXPECT_TRUE(strip.userDrags(0.311 * wide));
+    EXPECT_EQ(gradient.locationOfMiddleColor().currentString(), "0.32");
+    strip.userDrags(1.3 * wide);
+    EXPECT_EQ(strip.stops()[1].offset, 1) << "kept between its neighbours";
+    EXPECT_TRUE(strip.userDrags(0.7 * wide));
+    EXPECT_EQ(gradient.locationOfMiddleColor().currentString(), "0.7");
+    EXPECT_EQ(*saved().get("Location of Middle"), platform::PropertyList::string("0.7"));
+    doc->undoManager()->undo();
+    EXPECT_EQ(gradient.locationOfMiddleColor().currentString(), "0.5") << "the whole drag is one undo step";
+    EXPECT_EQ(strip.stops()[1].offset, 0.5) << "the strip follows the undo";
+
+    // The middle colour recoloured through its well: the setting, the fill's gradient and the strip have it.
+    line->shownWells()[1]->userPicksColor({1, 0, 0, 1});
+    platform::RunLoop::main().drain();
+    EXPECT_EQ(strip.stops()[1].color, (platform::GraphicsColor{1, 0, 0, 1}));
+    KRColorGradient::Ptr made = gradient.gradient();
+    ASSERT_TRUE(made && made->gradientArray());
+    const VQDoubleArrayContainer& list = *made->gradientArray();
+    ASSERT_EQ(list.n(), 3);
+    const double* values = list.constDoublePointer();
+    // Column-major, five rows a stop: the middle stop's place, then its red, green, blue and alpha.
+    EXPECT_EQ((std::vector<double>{values[5], values[6], values[7], values[8], values[9]}),
+              (std::vector<double>{0.5, 1, 0, 0, 1}));
+    ASSERT_TRUE(doc->undoManager()->canUndo());
+    doc->undoManager()->undo();
+    EXPECT_NE(strip.stops()[1].color, (platform::GraphicsColor{1, 0, 0, 1}));
+
+    popUp->userSelects(popUp->indexOfItemWithTag(Gradient::kPresetDark));
+    EXPECT_EQ(line->shownWells().size(), 0u) << "a preset has no colours to choose";
+    ASSERT_EQ(strip.stops().size(), 2u);
+    EXPECT_EQ(strip.stops()[0].color, (platform::GraphicsColor{0, 0, 0, 0.85}));
+}
+
 // The graph's own rows: the axes' label rotation is a field of degrees (a
 // rotation out of range refused), the style sheet's grid lines a pop-up of
 // line types; each change is saved, drawn from, and one Undo takes it back.
@@ -391,6 +498,15 @@ TEST_F(SettingControls, TheAxesRotationAndTheGridStylesHaveControls) {
     const Case cases[] = {
         {"Main Axis", "X Label Rotation", [](platform::View& c) { type(c, "45"); }, platform::PropertyList::real(45)},
         {"Main Axis", "Y Label Rotation", [](platform::View& c) { type(c, "-90"); }, platform::PropertyList::real(-90)},
+        // The dial beside the field: a drag to 37 degrees snaps to 30, and the field follows.
+        {"Main Axis", "X Label Rotation",
+         [](platform::View& c) {
+             turnDial(c, 40 * std::cos(0.6458), 40 * std::sin(0.6458));
+             auto* field = firstOf<platform::TextField>(c);
+             ASSERT_TRUE(field);
+             EXPECT_EQ(field->stringValue(), "30");
+         },
+         platform::PropertyList::real(30)},
         {"Style Settings", "Grid Style",
          [](platform::View& c) {
              auto* popUp = dynamic_cast<platform::PopUpButton*>(&c);
@@ -445,7 +561,7 @@ TEST_F(SettingControls, TheFillGradientOffersItsKindsByName) {
     std::shared_ptr<DataDrawingCommand> command;
     std::shared_ptr<platform::View> control = controlOfNew("addHistogram:", "Fill Gradient", command);
     ASSERT_TRUE(command && control);
-    auto* popUp = dynamic_cast<platform::PopUpButton*>(control.get());
+    auto* popUp = firstOf<platform::PopUpButton>(*control);
     ASSERT_TRUE(popUp);
     std::vector<std::string> titles;
     for (int i = 0; i < popUp->numberOfItems(); ++i) titles.push_back(popUp->itemAtIndex(i)->title());
@@ -690,20 +806,37 @@ TEST_F(SettingControls, TheAxisLineOffersTheGraphsAxisPairs) {
     EXPECT_EQ(popUp->titleOfSelectedItem(), "X axis 1, Y axis 1");
 }
 
-// A segmented choice's line names the segments as the kind names them.
-TEST_F(SettingControls, ASegmentedChoiceShowsItsSegmentsTitles) {
+// A segmented choice's line is a row of the segments as the kind names
+// them: a click on one, or an arrow key, is the setting's choice, one undo
+// step.
+TEST_F(SettingControls, ASegmentedChoiceIsARowOfItsSegments) {
     std::shared_ptr<DataDrawingCommand> command = add("addScalarField:");
     ASSERT_TRUE(command);
     panel_layout_support::revealLine(*command, "Display Include Values");
+    doc->undoManager()->removeAllActions();
     std::shared_ptr<platform::View> control =
         controlOnLine(*command->rowView()->viewToToggle(), "Display Include Values");
-    auto* popUp = dynamic_cast<platform::PopUpButton*>(control.get());
-    ASSERT_TRUE(popUp);
+    auto* segments = dynamic_cast<platform::SegmentedControl*>(control.get());
+    ASSERT_TRUE(segments);
     std::vector<std::string> titles;
-    for (int i = 0; i < popUp->numberOfItems(); ++i) titles.push_back(popUp->itemAtIndex(i)->title());
+    for (int i = 0; i < segments->segmentCount(); ++i) titles.push_back(segments->segment(i).label);
     EXPECT_EQ(titles, (std::vector<std::string>{"Everywhere", "Not in Magnify", "Only in Magnify"}));
-    popUp->userSelects(2);
-    EXPECT_EQ(command->propertyList(platform::PropertyList()).get("Display Include Values")->asInteger(), 3);
+    EXPECT_EQ(segments->selectedTag(), 1);
+    auto saved = [&] {
+        return command->propertyList(platform::PropertyList()).get("Display Include Values")->asInteger();
+    };
+    segments->userSelects(2);
+    EXPECT_EQ(saved(), 3);
+    segments->keyDown(platform::Event::key(platform::KeyCode::kLeftArrow));
+    EXPECT_EQ(saved(), 2);
+    EXPECT_EQ(segments->selectedTag(), 2);
+    segments->keyDown(platform::Event::key(platform::KeyCode::kLeftArrow));
+    segments->keyDown(platform::Event::key(platform::KeyCode::kLeftArrow));  // at the first: stays
+    EXPECT_EQ(saved(), 1);
+    EXPECT_EQ(doc->undoManager()->undoActionName(), "Option Change");
+    doc->undoManager()->undo();
+    EXPECT_EQ(saved(), 2);
+    EXPECT_EQ(segments->selectedTag(), 2) << "the segments show the setting undone";
 }
 
 // A font chosen while the style menu is on a style sheet font makes it the
@@ -755,13 +888,16 @@ TEST_F(SettingControls, BadTextIsRefusedWithAMessage) {
         KRFloatingAlert::removeAlert();
         std::shared_ptr<platform::View> control = controlOnLine(*command->rowView()->viewToToggle(), c.setting);
         ASSERT_TRUE(control);
-        auto& field = dynamic_cast<platform::TextField&>(*control);
+        // The field itself, or the field of a line that holds more (an angle's dial).
+        auto* inside = firstOf<platform::TextField>(*control);
+        ASSERT_TRUE(inside);
+        auto& field = *inside;
         const std::string shown = field.stringValue();
         const platform::PropertyList before = command->propertyList(platform::PropertyList());
         type(*control, c.text);
         EXPECT_EQ(*command->propertyList(platform::PropertyList()).get(c.setting), *before.get(c.setting));
         EXPECT_TRUE(KRFloatingAlert::isShown());
-        EXPECT_EQ(KRFloatingAlert::anchor(), control.get());
+        EXPECT_EQ(KRFloatingAlert::anchor(), &field);
         EXPECT_EQ(field.stringValue(), shown);
     }
 }

@@ -9,6 +9,7 @@
 #include "app/Settings/InputControllers/KRRotationPopUp.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/UI/Application.h"
+#include "platform/UI/Event.h"
 #include "shared/Quartz/VQDrawingPathShapes.h"
 #include "tests/app/AppTestSupport.h"
 
@@ -109,6 +110,19 @@ TEST_F(Rotation, ADragBroadcastsEachAngleAndIsOneUndoStep) {
     EXPECT_EQ(dial->currentAngle(), 15);
     doc.undo.redo();
     EXPECT_EQ(input->currentAngle(), 75);
+}
+
+TEST_F(Rotation, AnArrowKeyOnTheDialIsOneUndoStep) {
+    auto input = shown(15);
+    dial->keyDown(platform::Event::key(platform::KeyCode::kUpArrow));
+    EXPECT_EQ(input->currentAngle(), 30);
+    EXPECT_EQ(mini->currentAngle(), 30);
+    platform::RunLoop::main().drain();
+    ASSERT_EQ(doc.undo.undoCount(), 1u);
+    EXPECT_EQ(doc.undo.undoActionName(), "Rotation Change");
+    doc.undo.undo();
+    EXPECT_EQ(input->currentAngle(), 15);
+    EXPECT_EQ(dial->currentAngle(), 15);
 }
 
 TEST_F(Rotation, SetAngleHonoursItsUndoFlagAndTheRange) {
