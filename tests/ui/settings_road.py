@@ -678,9 +678,12 @@ def rotation_and_axis(display, saved, listed):
     top = lines.row_top()
     display.click(row[0] + 12, top + 14)
     # Closed, the row is a title's height where its top was (the list may
-    # stay scrolled, the graph's first rows out of sight).
+    # stay scrolled, the graph's first rows out of sight), or, where the
+    # shorter list no longer scrolls, every row is closed.
     def closed_there(image):
-        return any(abs(r[1] - top) < 4 and r[3] - r[1] < 40 for r in command_rows(image, w, h))
+        rows_now = command_rows(image, w, h)
+        return (any(abs(r[1] - top) < 4 and r[3] - r[1] < 40 for r in rows_now) or
+                (len(rows_now) >= 6 and all(r[3] - r[1] < 40 for r in rows_now)))
     closed = shot_until(display, "s36-points-closed", closed_there, 10)
     check(closed_there(closed), "the points' row did not close")
     # The line plot's row, saved open, closed by its triangle under the
@@ -755,16 +758,18 @@ def label_rotation_dial(display, saved, box, lines):
     cx, cy = dial_centre(shown, at)
     # Screen y grows downward: up and right is 37 degrees counter-clockwise.
     display.drag(cx, cy, cx + 40, cy - 30, steps=6)
-    # The field left of the dial; the dial itself, let go (its face no longer the selection's).
+    # The field left of the dial; the dial itself, let go (its face no longer
+    # the selection's: inside its rim, clear of the row's outline just below).
     field = (cx - 60, cy - 8, cx - 14, cy + 8)
     dial = (cx - 9, cy - 9, cx + 10, cy + 10)
+    face = (cx - 6, cy - 6, cx + 7, cy + 7)
     def settled(image):
         return (changed_pixels(shown, image, box) > 20 and changed_pixels(shown, image, field) > 5 and
-                colour_count(image, dial, screens.SELECTION) < 20)
+                colour_count(image, face, screens.SELECTION) < 10)
     turned = shot_until(display, "s44-dial-turned", settled)
     check(changed_pixels(shown, turned, box) > 20, "the axis's numbers were not drawn turned")
     check(changed_pixels(shown, turned, field) > 5, "the field beside the dial does not show the angle turned to")
-    check(colour_count(turned, dial, screens.SELECTION) < 20, "the dial still looks held after the release")
+    check(colour_count(turned, face, screens.SELECTION) < 10, "the dial still looks held after the release")
     check(changed_pixels(shown, turned, dial) > 5, "the dial's hand does not show the angle turned to")
     save(display, saved)
     angles = [entry.get("Label Rotation") for entry in saved_settings(saved, "Label Rotation")]

@@ -469,7 +469,7 @@ def segment_choice(tour, row, h):
     d = tour.display
     window = d.windows("Untitled")[0]
     lines = screens.SettingLines(d, window, frame_log(d), row[0], (row[0] + 100, h - 60), (row[1] + 20, h - 100))
-    _, y = lines.at("Display Coloring", group="Fill")
+    _, y = lines.at("Display Coloring", group="Coloring")
     left = row[0] + SEGMENTS_AT
     third = SEGMENTS_WIDTH // 3
     first = (left + 2, y - 6, left + third - 2, y + 6)

@@ -116,8 +116,9 @@ std::shared_ptr<platform::View> KRCanvasSettingsGraph::insideToggleView() {
     if (!lines) return lines;
     auto inside = std::make_shared<platform::View>();
     inside->setFrame({0, 0, lines->width(), lines->height() + kButtonLineHeight});
-    // The lines keep to the top when their tabs show a page of another height; the buttons to the foot.
-    lines->setFrameOrigin({0, kButtonLineHeight});
+    // The buttons above the lines, both keeping to the top: the lines' tabs
+    // show pages of other heights, which grow and shrink the lines downward.
+    lines->setFrameOrigin({0, 0});
     lines->setAutoresizingMask(platform::AutoresizingMask::kMinYMargin | platform::AutoresizingMask::kWidthSizable);
     inside->addSubview(lines);
     auto button = [&](const char* title, double x) {
@@ -125,8 +126,8 @@ std::shared_ptr<platform::View> KRCanvasSettingsGraph::insideToggleView() {
         shown->setTitle(title);
         shown->setAccessibilityLabel(title);
         shown->setBordered(true);
-        shown->setFrame({x, 4, 110, 24});
-        shown->setAutoresizingMask(platform::AutoresizingMask::kMaxYMargin);
+        shown->setFrame({x, lines->height() + 4, 110, 24});
+        shown->setAutoresizingMask(platform::AutoresizingMask::kMinYMargin);
         inside->addSubview(shown);
         return shown;
     };

@@ -70,7 +70,7 @@ int64_t commandsOfType(DataDocumentDrawingGraph& graph, const std::string& type)
                          [&](const auto& command) { return command && command->type() == type; });
 }
 
-TEST(KRCanvasSettingsGraph, OpenRowEndsWithTheButtonsThatAddSplitAxes) {
+TEST(KRCanvasSettingsGraph, OpenRowBeginsWithTheButtonsThatAddSplitAxes) {
     GraphFixture f;
     KRCanvasSettingsGraph& canvas = f.canvas();
     std::shared_ptr<platform::View> inside = canvas.insideToggleView();
@@ -80,8 +80,10 @@ TEST(KRCanvasSettingsGraph, OpenRowEndsWithTheButtonsThatAddSplitAxes) {
     platform::Button* addY = buttonTitled(*inside, "Add Y Axis");
     ASSERT_TRUE(addX && addY);
     EXPECT_EQ(addX, canvas.splitXButton().get());
-    // The buttons lie under the settings' lines, at the row's foot.
-    EXPECT_LT(addY->frame().y + addY->frame().height, KRCanvasSettingsGraph::kButtonLineHeight + 1);
+    // The buttons lie above the settings' lines, at the area's top, where
+    // a taller page of the lines' tabs cannot reach them.
+    EXPECT_GT(addY->frame().y, inside->height() - KRCanvasSettingsGraph::kButtonLineHeight - 1);
+    EXPECT_LE(addY->frame().y + addY->frame().height, inside->height());
 
     addY->click();
     addY->click();
