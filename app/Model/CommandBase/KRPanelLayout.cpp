@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <map>
 
+#include "app/Model/CommandBase/DataDrawingCommand.h"
+#include "app/Settings/InputControllers/KRFillStyleInputController.h"
+
 KRPanelEntry KRTitled(std::string setting, std::string title) {
     KRPanelEntry line(std::move(setting));
     line.title = std::move(title);
@@ -195,4 +198,12 @@ void KRPanelLayout::setLayoutForType(const std::string& type, std::shared_ptr<co
 const KRPanelLayout* KRPanelLayout::layoutForType(const std::string& type) {
     const auto found = layouts().find(type);
     return found == layouts().end() ? nullptr : found->second.get();
+}
+
+KRPanelLayout::Derived KRPanelLayout::fillType() {
+    // The tag of the fill's kind (solid, pattern, ..., colour scheme, by sign).
+    return {"Fill Type", {"Fill"}, [](const DataDrawingCommand& command) {
+                auto* fill = dynamic_cast<KRFillStyleInputController*>(command.objectWithName("Fill"));
+                return fill ? std::to_string(fill->fillStyle().whichTagSelected()) : std::string();
+            }};
 }

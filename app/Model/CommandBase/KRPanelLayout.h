@@ -82,6 +82,8 @@ public:
     };
 
     explicit KRPanelLayout(std::vector<KRPanelGroupLayout> groups, std::vector<Derived> derived = {});
+    // The governor "Fill Type": the tag of the fill style the setting "Fill" chose.
+    static Derived fillType();
 
     const std::vector<KRPanelGroupLayout>& groups() const { return groups_; }
     const Derived* derived(const std::string& name) const;

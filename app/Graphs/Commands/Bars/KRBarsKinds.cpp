@@ -4,15 +4,8 @@
 #include "app/Graphs/Commands/KRCommandKinds.h"
 #include "app/Model/CommandBase/KRPanelLayout.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
-#include "app/Settings/InputControllers/KRFillStyleInputController.h"
 
 namespace {
-
-// The tag of the fill's kind (solid, pattern, ..., colour scheme, by sign).
-std::string fillType(const DataDrawingCommand& command) {
-    auto* fill = dynamic_cast<KRFillStyleInputController*>(command.objectWithName("Fill"));
-    return fill ? std::to_string(fill->fillStyle().whichTagSelected()) : std::string();
-}
 
 std::string startValuesFromColumn(const DataDrawingCommand& command) {
     auto* column = dynamic_cast<KRColumnSelectorController*>(command.objectWithName("From Values"));
@@ -46,7 +39,7 @@ std::shared_ptr<const KRPanelLayout> barsPanelLayout() {
             {KRSettingGroups::kLegend, {"Legend"}},
         }),
         std::vector<KRPanelLayout::Derived>{
-            {"Fill Type", {"Fill"}, fillType},
+            KRPanelLayout::fillType(),
             {"Start Values From Column", {"From Values"}, startValuesFromColumn},
         });
 }

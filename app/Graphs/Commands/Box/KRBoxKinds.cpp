@@ -6,7 +6,6 @@
 #include "app/Graphs/Commands/Markers/KRPointsMarkers.h"
 #include "app/Model/CommandBase/KRPanelLayout.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
-#include "app/Settings/InputControllers/KRFillStyleInputController.h"
 #include "app/Settings/InputControllers/KRLineStyleInputController.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
 #include "app/Settings/InputControllers/KRVariableSelectorController.h"
@@ -127,12 +126,7 @@ std::shared_ptr<const KRPanelLayout> boxPanelLayout() {
             {"Line Color Shown",
              {"Box Type", "Point Type", "intervalPoint Option", "Fill Color Variable", "Fill Color Method"},
              [](const DataDrawingCommand& c) { return onOff(markerLinesOf(c).line); }},
-            {"Fill Type",
-             {"Fill"},
-             [](const DataDrawingCommand& c) {
-                 auto* fill = dynamic_cast<KRFillStyleInputController*>(c.objectWithName("Fill"));
-                 return fill ? std::to_string(fill->fillStyle().whichTagSelected()) : std::string();
-             }},
+            KRPanelLayout::fillType(),
         });
 }
 

@@ -3,7 +3,6 @@
 #include "app/Graphs/Commands/KRCommandKinds.h"
 #include "app/Graphs/Commands/Range/KRRangeCommand.h"
 #include "app/Model/CommandBase/KRPanelLayout.h"
-#include "app/Settings/InputControllers/KRFillStyleInputController.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
 
 namespace {
@@ -42,12 +41,7 @@ std::shared_ptr<const KRPanelLayout> rangePanelLayout() {
              [](const DataDrawingCommand& c) {
                  return tagOf(c, "X Type") == 4 || tagOf(c, "Y Type") == 4 ? "On" : "Off";
              }},
-            {"Fill Type",
-             {"Fill"},
-             [](const DataDrawingCommand& c) {
-                 auto* fill = dynamic_cast<KRFillStyleInputController*>(c.objectWithName("Fill"));
-                 return fill ? std::to_string(fill->fillStyle().whichTagSelected()) : std::string();
-             }},
+            KRPanelLayout::fillType(),
         });
 }
 
