@@ -947,7 +947,12 @@ def fields_keep_their_edit_under_a_button(display):
     # The label's Specified Rotation field, found by its line's name.
     lines = screens.SettingLines(display, window, log, 0, window.at(window.w - 200, window.h - 200),
                                  (0, window.up(0, 60)[1]))
-    lines.at("Specified Rotation", group="Data")
+    # The field shows once the Rotation pop-up chose "Specified Rotation" (its
+    # tenth item, after the nine angles).
+    lines.at("Rotation", group="Labels")
+    px, py, pw, ph = lines.widgets.now()["Rotation"]
+    screens.pick_from_pop_up(display, "w59-rotation-pop-up", window.at(px + pw // 2, py + ph // 2), 9)
+    lines.at("Specified Rotation", group="Labels")
     rx, ry, rw, rh = lines.widgets.now()["Specified Rotation"]
     rotation = (rx + 60, ry + rh // 2)
     # The column rows' "…" buttons; the gear the canvas draws lies past the "time" row's.

@@ -15,8 +15,8 @@ std::string startValuesFromColumn(const DataDrawingCommand& command) {
 // The bars' lines: the one start value only without a column of start
 // values, the widths and offset only for bars (stairs have none), the
 // scheme's column and variable or the two sign colours for the fills that
-// use them, the error bars' settings only while error bars are drawn (the
-// negative column only while it gives the low side).
+// use them, the error bars' colour and size only while error bars are
+// drawn (the negative column only while it gives the low side).
 std::shared_ptr<const KRPanelLayout> barsPanelLayout() {
     return std::make_shared<KRPanelLayout>(
         KRPanelLayout::commonGroupsAnd({
@@ -30,10 +30,10 @@ std::shared_ptr<const KRPanelLayout> barsPanelLayout() {
              {"Fill", KRShownWhen("Fill Type", {"100"}, {"Color From", "Color Scheme"}),
               KRShownWhen("Fill Type", {"101"}, {"Negative Color", "Positive Color"})}},
             {KRSettingGroups::kErrorBars,
-             {"Error Style",
-              KRShownUnless("Error Style", {"1"},
-                            {"Error Type", "Positive Error", KRShownUnless("Error Type", {"1"}, {"Negative Error"}),
-                             "Error Color", "Error Bar Size"})}},
+             // The error columns stay in sight: one chosen while the style
+             // draws none turns the error bars on.
+             {"Error Style", "Error Type", "Positive Error", KRShownUnless("Error Type", {"1"}, {"Negative Error"}),
+              KRShownUnless("Error Style", {"1"}, {"Error Color", "Error Bar Size"})}},
             {KRSettingGroups::kLabels,
              {"Labels", "Label Formatter", "Font Style", "Label Placement", "Label Rotation"}},
             {KRSettingGroups::kLegend, {"Legend"}},
