@@ -6,6 +6,10 @@
 #include "app/Model/CommandBase/DataDrawingCommand.h"
 #include "app/Settings/InputControllers/KRFillStyleInputController.h"
 
+KRPanelEntry::KRPanelEntry(const char* setting) : name(setting) {}
+KRPanelEntry::KRPanelEntry(std::string setting) : name(std::move(setting)) {}
+KRPanelEntry::KRPanelEntry(Kind k, std::string governor) : kind(k), name(std::move(governor)) {}
+
 KRPanelEntry KRTitled(std::string setting, std::string title) {
     KRPanelEntry line(std::move(setting));
     line.title = std::move(title);

@@ -29,9 +29,11 @@ struct KRPanelPage;
 struct KRPanelEntry {
     enum class Kind { kSetting, kArea, kSwitch };
     // A setting's line: "X" is KRPanelEntry("X").
-    KRPanelEntry(const char* setting) : name(setting) {}  // NOLINT: a name reads as its line
-    KRPanelEntry(std::string setting) : name(std::move(setting)) {}  // NOLINT
-    KRPanelEntry(Kind k, std::string governor) : kind(k), name(std::move(governor)) {}
+    // Defined where KRPanelPage is complete: a constructor's cleanup of
+    // `pages` needs its element's destructor.
+    KRPanelEntry(const char* setting);  // NOLINT: a name reads as its line
+    KRPanelEntry(std::string setting);  // NOLINT
+    KRPanelEntry(Kind k, std::string governor);
 
     Kind kind = Kind::kSetting;
     // The setting; for an area or a switching view, the governing setting.
