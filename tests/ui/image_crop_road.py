@@ -24,8 +24,7 @@ from PIL import Image
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from display import Display  # noqa: E402
 import screens  # noqa: E402
-from screens import (all_windows, check, choose, command_rows, shot, shot_until, thumbnails,  # noqa: E402
-                     wait_new_window)
+from screens import all_windows, check, shot, shot_until, wait_new_window  # noqa: E402
 from input_road import drag_from_source, start_drag_source, stop  # noqa: E402
 
 PROGRAM = screens.road_arguments()
@@ -72,14 +71,8 @@ def road(display):
     _, _, w, h = display.geometry(window)
     widgets, model = screens.LabelledWidgets(log), screens.ModelWindow(display, window)
 
-    choose(display, "Graph", 0)
-    graph = shot_until(display, "i01-graph", lambda i: thumbnails(i) == 2)
-    listed = command_rows(graph, w, h)
-    choose(display, "Commands", GRAPHIC_ROW)
-    added = shot_until(display, "i02-image-command", lambda i: len(command_rows(i, w, h)) == len(listed) + 1)
-    rows = command_rows(added, w, h)
-    check(len(rows) == len(listed) + 1, "the anchored image has no row")
-    screens.open_command_row(display, rows[-1], "i03-image-row")
+    rows = screens.command_in_new_graph(display, GRAPHIC_ROW, w, h, ("i01-graph", "i02-image-command", "i03-image-row"),
+                                        "the anchored image")
     graph_box = (975, 110, w - 10, rows[0][1] - 8)
 
     def control(label):

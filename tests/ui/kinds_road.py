@@ -23,7 +23,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from display import Display  # noqa: E402
 import screens  # noqa: E402
 from screens import (changed_pixels, check, choose, command_rows, dark_pixels, log_faults, submenu_item,  # noqa: E402
-                     pick_from_pop_up, shot, shot_until, thumbnails)
+                     pick_from_pop_up, shot, shot_until)
 
 PROGRAM = screens.road_arguments()
 CSV = os.path.join(os.getcwd(), "examples", "measurements.csv")
@@ -67,14 +67,8 @@ def t_test(display, widgets, model):
 
 
 def bars(display, window, widgets, model, w, h):
-    choose(display, "Graph", 0)
-    graph = shot_until(display, "k05-graph", lambda i: thumbnails(i) == 2)
-    listed = command_rows(graph, w, h)
-    choose(display, "Commands", BARS_ROW)
-    added = shot_until(display, "k06-bars", lambda i: len(command_rows(i, w, h)) == len(listed) + 1)
-    rows = command_rows(added, w, h)
-    check(len(rows) == len(listed) + 1, "the bars command has no row")
-    screens.open_command_row(display, rows[-1], "k07-bars")
+    rows = screens.command_in_new_graph(display, BARS_ROW, w, h, ("k05-graph", "k06-bars", "k07-bars"),
+                                        "the bars command")
     graph_box = (975, 110, w - 10, rows[0][1] - 8)
     empty, _ = shot(display, "k08-bars-opened")
     position, _ = control_middle(widgets, model, "Position")

@@ -974,6 +974,22 @@ def run_step(step, display_class):
     return fault, log
 
 
+def command_in_new_graph(display, commands_row, w, h, shots, what):
+    """Graph › New Graph, then the Commands menu's row: the new command's
+    row opened by its triangle. `shots` names the three screenshots (the new
+    graph, the command added, its row opened). Answers the command rows as
+    they were when the command was added (the new one last)."""
+    choose(display, "Graph", 0)
+    graph = shot_until(display, shots[0], lambda i: thumbnails(i) == 2)
+    listed = command_rows(graph, w, h)
+    choose(display, "Commands", commands_row)
+    added = shot_until(display, shots[1], lambda i: len(command_rows(i, w, h)) == len(listed) + 1)
+    rows = command_rows(added, w, h)
+    check(len(rows) == len(listed) + 1, f"{what} has no row")
+    open_command_row(display, rows[-1], shots[2])
+    return rows
+
+
 def open_command_row(display, row, name, scale=1):
     """Selects the row by a click and opens it by its triangle: where its top
     is once it has been scrolled into sight (screen pixels, at the display's
