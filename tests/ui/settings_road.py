@@ -770,7 +770,9 @@ def held_dial(display, before, cx, cy, x1, y1, steps=6):
     the button is held the large dial floats around the small one (its dark
     band over -90 to 90 degrees, the white ticks of every 15 degrees, the
     white knob on the angle snapped to, 30 for this drag), and once the
-    button is let go it is gone."""
+    button is let go it is gone, the program's log telling of no fault
+    that its window brought."""
+    faults = screens.log_faults(display.program_log())
     display.xdotool("mousemove", "--sync", cx, cy)
     display.xdotool("mousedown", 1)
     # The hand's left end lies past the dot (radius 2) at the dial's centre.
@@ -806,6 +808,8 @@ def held_dial(display, before, cx, cy, x1, y1, steps=6):
     check(changed_pixels(before, held, right) > 300, "the large dial does not cover the place right of the small one")
     gone = shot_until(display, "s43c-dial-let-go", lambda i: changed_pixels(before, i, right) < 40, 10)
     check(changed_pixels(before, gone, right) < 40, "the large dial stays after the button is let go")
+    new = [f for f in screens.log_faults(display.program_log()) if f not in faults]
+    check(not new, "the program's log tells of faults during the dial's drag: " + " | ".join(new[:3]))
 
 
 def label_rotation_dial(display, saved, box, lines):
