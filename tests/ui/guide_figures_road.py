@@ -360,7 +360,7 @@ def settings_page(road, lines, first):
     lines.band = band
     image, _ = shot(road.display, f"{road.name}-page")
     (_, y, _, _), _ = lines.groups()
-    top = lines.window.at(0, y)[1] - 2
+    top = lines.window.at(0, y)[1]
     column = image[top:, rows[0][0] + 100]
     marks = np.where(np.abs(column - screens.SELECTION).sum(axis=1) < 30)[0]
     check(len(marks) > 0, "the opened row's foot is not to be seen")
