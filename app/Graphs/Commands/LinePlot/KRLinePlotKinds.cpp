@@ -38,10 +38,21 @@ std::shared_ptr<const KRPanelLayout> plotPanelLayout() {
     }));
 }
 
+// The plots' fill colours as the fill uses them: none without a fill, the
+// first for a fill of one colour, both for a fill between two. (The marker
+// settings follow the rows' markers too and hide themselves.)
+std::shared_ptr<const KRPanelLayout> plotsPanelLayout() {
+    return std::make_shared<KRPanelLayout>(KRPanelLayout::commonGroupsAnd({
+        {KRSettingGroups::kFill,
+         {"Fill", KRShownUnless("Fill", {"1"}, {"First Color"}), KRShownWhen("Fill", {"5"}, {"Second Color"})}},
+    }));
+}
+
 }  // namespace
 
 void registerLinePlotKinds(KRCommandKinds& kinds) {
     kinds.registerCommand<KRPlotCommand>("Plot");
     kinds.registerCommand<KRPlotsCommand>("Plots");
     KRPanelLayout::setLayoutForType("Plot", plotPanelLayout());
+    KRPanelLayout::setLayoutForType("Plots", plotsPanelLayout());
 }
