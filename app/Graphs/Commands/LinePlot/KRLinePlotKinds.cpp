@@ -27,7 +27,7 @@ std::shared_ptr<const KRPanelLayout> plotPanelLayout() {
         {KRSettingGroups::kMarkers, {"Point Style", markers}},
         {KRSettingGroups::kLine, {"Line Style", "Line Join"}},
         {KRSettingGroups::kFill,
-         {"Fill", "Fill Method", KRShownWhen("Fill Method", {"1", "2", "3"}, {"Between", "Between Which Axis"}),
+         {"Fill", "Fill Method", KRShownWhen("Fill Method", {"1", "2", "3"}, {"Between"}),
           KRShownWhen("Fill Method", {"11", "12", "13"}, {"Between X"})}},
         {KRSettingGroups::kErrorBars,
          {"Error Style",
@@ -35,6 +35,8 @@ std::shared_ptr<const KRPanelLayout> plotPanelLayout() {
                         {"Negative X Error", "Positive X Error", "X Error Type", "Negative Y Error", "Positive Y Error",
                          "Y Error Type", "Error Color", "Error Fill Color", "Error Bar Size"})}},
         {KRSettingGroups::kLegend, {"Legend", "Legend Position"}},
+        // The y axis of the column filled up or down to.
+        {KRSettingGroups::kAxes, {KRShownWhen("Fill Method", {"1", "2", "3"}, {"Between Which Axis"})}},
     }));
 }
 
