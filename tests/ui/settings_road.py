@@ -15,7 +15,8 @@ columns chosen, both commands drawn, its colour well showing the colour its
 line is drawn in, blue picked there and one Ctrl+Z bringing that colour back; a cell of the data table edited (a
 double click, typing, Return) and the graph following. Each change is
 undone with Ctrl+Z and redone with Shift+Ctrl+Z, the screen checked each
-time. Last, the document saved and opened again with a second y axis: the
+time. Last, the document saved (the line plot's row left open, saved
+open) and opened again with a second y axis, the plot's row open as saved: the
 points' label rotation picked from its menu's own items and their Axis
 pop-up moved to the second y axis, the saved document holding both; an
 extra axis added and its automatic number format picked from its menu, the
