@@ -15,7 +15,8 @@ columns chosen, both commands drawn, its colour well showing the colour its
 line is drawn in, blue picked there and one Ctrl+Z bringing that colour back; a cell of the data table edited (a
 double click, typing, Return) and the graph following. Each change is
 undone with Ctrl+Z and redone with Shift+Ctrl+Z, the screen checked each
-time. Last, the document saved and opened again with a second y axis: the
+time. Last, the document saved (the line plot's row left open, saved
+open) and opened again with a second y axis, the plot's row open as saved: the
 points' label rotation picked from its menu's own items and their Axis
 pop-up moved to the second y axis, the saved document holding both; an
 extra axis added and its automatic number format picked from its menu, the
@@ -542,9 +543,12 @@ def line_plot(display, closed, w, h, box, saved):
     tab = screens.tab_middle(PLOT_GROUPS, "Data")
     display.click(row[0] + tab[0], top + screens.ROW_BAND + tab[1])
     display.settle(0.5)
-    # Closed again, so that the table's cells lie clear of it.
-    display.click(row[0] + 12, top + 14)
-    display.settle(1.0)
+    # The row is left open: the document is saved with it open, and it
+    # opens open again (the taller Data page may have scrolled the list).
+    shown, _ = shot(display, "s24a-plot-left-open")
+    rows = command_rows(shown, w, h)
+    # The plot's row is the last: taller than a title, or reaching out of sight.
+    check(len(rows) == listed or rows[-1][3] - rows[-1][1] > 40, "the line plot's row is no longer open")
 
 
 def cell_edit(display, box):
@@ -631,6 +635,9 @@ def rotation_and_axis(display, saved, listed):
     the main pair to the second y axis: the points move, and the saved
     document holds both choices."""
     save(display, saved)
+    plots = screens.saved_graph_dicts(saved, lambda value: value.get("Type") == "Plot")
+    check(len(plots) == 1 and plots[0].get("Open") is True,
+          f"the line plot was not saved open: {[p.get('Open') for p in plots]}")
     before = all_windows(display)
     display.key("ctrl+q")
     if display.wait_exit(5) is None:
@@ -652,6 +659,10 @@ def rotation_and_axis(display, saved, listed):
     opened = shot_until(display, "s28-reopened", lambda i: len(command_rows(i, w, h)) >= listed + 2)
     rows = command_rows(opened, w, h)
     check(len(rows) >= listed + 2, f"the reopened graph lists {len(rows)} commands")
+    # The line plot's row, under the points' row, open as it was saved: not
+    # found, or taller than a title.
+    check(len(rows) == listed + 2 or rows[listed + 2][3] - rows[listed + 2][1] > 40,
+          "the line plot's row, saved open, opened closed")
     row = rows[listed + 1]
     box = graph_box(w, rows[0][1])
     top = screens.open_command_row(display, row, "s29-points")
@@ -688,21 +699,30 @@ def rotation_and_axis(display, saved, listed):
     # The pages differ in height, so the list may have scrolled: the row's top found again.
     top = lines.row_top()
     display.click(row[0] + 12, top + 14)
-    # Closed, the row is a title's height where its top was (the list may
-    # stay scrolled, the graph's first rows out of sight), or, where the
-    # shorter list no longer scrolls, every row is closed.
-    def closed_there(image):
-        rows_now = command_rows(image, w, h)
-        return (any(abs(r[1] - top) < 4 and r[3] - r[1] < 40 for r in rows_now) or
-                (len(rows_now) >= 6 and all(r[3] - r[1] < 40 for r in rows_now)))
-    closed = shot_until(display, "s36-points-closed", closed_there, 10)
-    check(closed_there(closed), "the points' row did not close")
+    # Closed, the row is a title's height, still selected: where its top was,
+    # or higher where the shorter list scrolled back.
+    def closed_row(image):
+        for r in command_rows(image, w, h):
+            edge = image[r[1], row[0] + 100].astype(int)
+            selected = min(np.abs(edge - c).sum() for c in (screens.SELECTION, screens.FOCUS_OUTLINE)) < 30
+            if r[3] - r[1] < 40 and selected:
+                return r
+        return None
+    closed = shot_until(display, "s36-points-closed", lambda i: closed_row(i) is not None, 10)
+    points_row = closed_row(closed)
+    check(points_row is not None, "the points' row did not close")
     # The line plot's row, saved open, closed by its triangle under the
-    # points' row: a row added under a row taller than the list stays out of sight.
-    shown = len(command_rows(closed, w, h))
-    display.click(row[0] + 12, top + 30 + 14)
-    both = shot_until(display, "s36a-plot-closed", lambda i: len(command_rows(i, w, h)) > shown, 10)
-    check(len(command_rows(both, w, h)) > shown, "the line plot's row did not close")
+    # points' row: a title's height then, where open it was taller or
+    # reached out of sight.
+    listed_then = command_rows(closed, w, h)
+    was_tall = listed_then[-1][3] - listed_then[-1][1] > 40
+    display.click(row[0] + 12, points_row[1] + 30 + 14)
+
+    def plot_closed(image):
+        now = command_rows(image, w, h)
+        return len(now) > len(listed_then) or (was_tall and len(now) == len(listed_then) and now[-1][3] - now[-1][1] < 40)
+    both = shot_until(display, "s36a-plot-closed", plot_closed, 10)
+    check(plot_closed(both), "the line plot's row did not close")
     extra_axis_format(display, saved, w, h, box, lambda row: screens.SettingLines(
         display, window, log, row[0], (row[0] + 100, h - 60), (rows[0][1] + 20, h - 100)))
 
