@@ -30,7 +30,10 @@ if [ ! -d "$node_dir/node_modules/nodejs-polars" ]; then
   npm install --silent --no-audit --no-fund --prefix "$node_dir" \
     nodejs-polars@0.25.2 nodejs-polars-linux-x64-gnu@0.25.2 >/dev/null
 fi
-/usr/bin/python3 -c 'import pandas' || { echo "pandas is missing (Debian: python3-pandas)" >&2; exit 1; }
+pandas=${CSV_BENCH_PANDAS:-1}
+if [ "$pandas" != 0 ]; then
+  /usr/bin/python3 -c 'import pandas' || { echo "pandas is missing (Debian: python3-pandas)" >&2; exit 1; }
+fi
 
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
@@ -38,8 +41,10 @@ csv="$data/rows.csv"
 template="$data/template.ambrl"
 "$build/bench/bench_csv_batch" --write-data "$csv" "$rows"
 "$build/bench/bench_csv_batch" --write-template "$template"
-echo "file: $rows rows, $(stat -c %s "$csv") bytes; $(nproc) processors; pandas" \
-  "$(/usr/bin/python3 -c 'import pandas; print(pandas.__version__)'); node $(node --version); nodejs-polars 0.25.2"
+pandas_version=none
+[ "$pandas" = 0 ] || pandas_version=$(/usr/bin/python3 -c 'import pandas; print(pandas.__version__)')
+echo "file: $rows rows, $(stat -c %s "$csv") bytes; $(nproc) processors; pandas $pandas_version;" \
+  "node $(node --version); nodejs-polars 0.25.2"
 
 ambrel_job() {
   rm -f "$data/graph.png"
@@ -68,7 +73,7 @@ timed() {
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 tools=(ambrel_job ambrel_import polars_read)
-[ "${CSV_BENCH_PANDAS:-1}" = 0 ] || tools+=(pandas_read)
+[ "$pandas" = 0 ] || tools+=(pandas_read)
 printf '%-6s %-14s %10s %10s\n' cores process "first ms" "median ms"
 for cores in all two; do
   if [ "$cores" = two ]; then run=(taskset -c "${AMBREL_BENCH_CORES:-0,1}"); else run=(); fi

@@ -1217,7 +1217,10 @@ void KRDelimitedParallelReader::countRecords(size_t i, int64_t from, int64_t fir
     // record, is read once, and its records keep their cells, so its text
     // is given back as it is read.
     const bool keep = keepCells_;
-    char* release = keep ? text() : nullptr;
+    // A mapped file's pages are the file cache's: giving them back frees
+    // nothing the columns could take, and costs the other threads a flush
+    // of their address translations each time.
+    char* release = keep && !mapped_ ? text() : nullptr;
     BlockRecords(text(), size_, separator_)
         .read(
             b, from, firstLine, i == 0 ? skipRecords_ : 0,
@@ -1627,7 +1630,7 @@ std::vector<KRDelimitedParallelReader::Column> KRDelimitedParallelReader::assemb
             // No other block reads inside this one's records (the block before
             // may look at their first byte), so they are given back as they are written.
             BlockRecords(text(), size_, separator_)
-                .read(again, k.parsedFrom, 0, b == 0 ? skipRecords_ : 0, writer, text(), k.stopAt);
+                .read(again, k.parsedFrom, 0, b == 0 ? skipRecords_ : 0, writer, mapped_ ? nullptr : text(), k.stopAt);
             writer.finish();
             if (again.rows != k.rows || again.stopAt != k.stopAt || !writer.wroteWhatWasCounted()) {
                 mismatch = true;
@@ -1637,7 +1640,7 @@ std::vector<KRDelimitedParallelReader::Column> KRDelimitedParallelReader::assemb
                 if (writer.sawComma(j)) commas[j] = true;
         }
         if (mismatch) return;
-        if (!keepCells_) {
+        if (!keepCells_ && !mapped_) {
             std::lock_guard<std::mutex> guard(joints);
             written[b] = 1;
             if (b > 0 && written[b - 1]) releaseJoint(b);

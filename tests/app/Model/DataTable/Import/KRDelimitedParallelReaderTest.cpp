@@ -558,6 +558,8 @@ TEST_F(ParallelImport, TextGivenBackWhileTheColumnsAreWrittenIsNeverReadAgain) {
     for (int threads : {1, 3}) {
         parallel({near(text.size() / 3), near(2 * text.size() / 3)}, threads);
         KRDelimitedParallelReader::tuning().releaseBytes = 2 << 20;
+        // Read into memory: a page of a mapped file comes back from the file.
+        KRDelimitedParallelReader::tuning().mapFiles = false;
         EXPECT_EQ(import(path), expected) << threads << " threads";
     }
 }
