@@ -1215,12 +1215,11 @@ void KRDelimitedParallelReader::countRecords(size_t i, int64_t from, int64_t fir
     const Block::Count::Room room{b.lines, b.end - b.begin};
     // Text without quotes makes a record of each line: each block starts a
     // record, is read once, and its records keep their cells, so its text
-    // is given back as it is read.
+    // is given back as it is read. (A mapped file's pages free nothing the
+    // columns could take, but dropping them here, on every thread, spares
+    // the unmapping on one thread afterwards.)
     const bool keep = keepCells_;
-    // A mapped file's pages are the file cache's: giving them back frees
-    // nothing the columns could take, and costs the other threads a flush
-    // of their address translations each time.
-    char* release = keep && !mapped_ ? text() : nullptr;
+    char* release = keep ? text() : nullptr;
     BlockRecords(text(), size_, separator_)
         .read(
             b, from, firstLine, i == 0 ? skipRecords_ : 0,
@@ -1630,7 +1629,7 @@ std::vector<KRDelimitedParallelReader::Column> KRDelimitedParallelReader::assemb
             // No other block reads inside this one's records (the block before
             // may look at their first byte), so they are given back as they are written.
             BlockRecords(text(), size_, separator_)
-                .read(again, k.parsedFrom, 0, b == 0 ? skipRecords_ : 0, writer, mapped_ ? nullptr : text(), k.stopAt);
+                .read(again, k.parsedFrom, 0, b == 0 ? skipRecords_ : 0, writer, text(), k.stopAt);
             writer.finish();
             if (again.rows != k.rows || again.stopAt != k.stopAt || !writer.wroteWhatWasCounted()) {
                 mismatch = true;
@@ -1640,7 +1639,7 @@ std::vector<KRDelimitedParallelReader::Column> KRDelimitedParallelReader::assemb
                 if (writer.sawComma(j)) commas[j] = true;
         }
         if (mismatch) return;
-        if (!keepCells_ && !mapped_) {
+        if (!keepCells_) {
             std::lock_guard<std::mutex> guard(joints);
             written[b] = 1;
             if (b > 0 && written[b - 1]) releaseJoint(b);
