@@ -369,7 +369,7 @@ struct KRDelimitedParallelReader::Block {
     private:
         // Keeps the cell of `row`, the rows from `from` on before it being
         // empty; true when it was kept as a plain fixed-point number.
-        [[gnu::flatten]] bool keep(int64_t from, int64_t row, std::string_view value, bool roomAfter, Room room) {
+        [[gnu::always_inline]] bool keep(int64_t from, int64_t row, std::string_view value, bool roomAfter, Room room) {
             if (fixed) {
                 double x = std::numeric_limits<double>::quiet_NaN();
                 int code = kKRFixedDecimalEmpty;
@@ -600,7 +600,7 @@ private:
     // holds no quote, space, nor tab other than a separator, its values as
     // splitSimple makes them and where the next line starts (as lineAt has
     // it); -1 and no values for any other line.
-    int64_t splitPlainLine(int64_t pos, std::vector<std::string_view>& views) const {
+    [[gnu::always_inline]] int64_t splitPlainLine(int64_t pos, std::vector<std::string_view>& views) const {
         const char* s = t_;
         const size_t first = views.size();
         int64_t start = pos, p = pos, q = size_;
