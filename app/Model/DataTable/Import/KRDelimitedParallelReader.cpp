@@ -1223,7 +1223,7 @@ void KRDelimitedParallelReader::countRecords(size_t i, int64_t from, int64_t fir
     BlockRecords(text(), size_, separator_)
         .read(
             b, from, firstLine, i == 0 ? skipRecords_ : 0,
-            [&](int64_t row, const std::vector<std::string_view>& values) {
+            [&](int64_t row, const std::vector<std::string_view>& values) __attribute__((flatten)) {
                 if (b.columns.size() < values.size()) b.columns.resize(values.size());
                 for (size_t j = 0; j < values.size(); ++j) {
                     Block::Count& c = b.columns[j];
