@@ -793,7 +793,8 @@ bool KRDelimitedParallelReader::suits(const std::string& path) {
     return !platform::TextEncoding::detectWideText(start, size_t(in.gcount())).encoding;
 }
 
-// The file a reader maps, open while its pages are read.
+// The file being read: how it was when it was opened, and whether a piece
+// of it could not be read. A mapped file stays open while its pages are read.
 struct KRDelimitedParallelReader::OpenFile {
     int fd = -1;
     struct stat opened {};

@@ -162,8 +162,8 @@ private:
     std::unique_ptr<char[]> text_;
     std::unique_ptr<platform::MappedText> mapped_;
     char* mappedText_ = nullptr;
-    // The mapped file, open while its pages are read, and its size and
-    // change time when it was opened.
+    // The file being read (kept open while a mapped file's pages are read),
+    // with its size and change time when it was opened.
     struct OpenFile;
     std::unique_ptr<OpenFile> file_;
     int64_t size_ = 0;
