@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -295,8 +296,8 @@ void paintAt(cairo_t* cr, cairo_surface_t* picture, long x, long y, double alpha
 // Where a copy goes: its picture's first pixel and the placement of its
 // box corner within it, to a sixteenth of a pixel; false when it misses the target.
 struct CopyPlacement {
-    long x, y;
-    int a, b;
+    int32_t x, y;  // within a copy's size of the target, whose sides the library keeps below 2^15
+    uint8_t a, b;
 };
 
 // Rounded to the nearest whole number, halves away from zero (as std::lround
@@ -313,9 +314,9 @@ inline bool placementOf(const PixelFrame& f, double h, const GraphicsPoint& corn
     const double px = f.x(corner.x) * kPhases, py = f.y(corner.y + h) * kPhases;
     if (!(std::fabs(px) < 1e12) || !(std::fabs(py) < 1e12)) return false;
     const long qx = roundedHalfAway(px), qy = roundedHalfAway(py);
-    p.x = floorDiv(qx, kPhases), p.y = floorDiv(qy, kPhases);
-    if (p.x + W <= 0 || p.y + H <= 0 || p.x >= f.width || p.y >= f.height) return false;
-    p.a = int(qx - p.x * kPhases), p.b = int(qy - p.y * kPhases);
+    const long x = floorDiv(qx, kPhases), y = floorDiv(qy, kPhases);
+    if (x + W <= 0 || y + H <= 0 || x >= f.width || y >= f.height) return false;
+    p = {int32_t(x), int32_t(y), uint8_t(qx - x * kPhases), uint8_t(qy - y * kPhases)};
     return true;
 }
 
