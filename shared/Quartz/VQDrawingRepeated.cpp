@@ -35,9 +35,9 @@ void appendSVGUses(std::string& out, const std::string& use, const float* v, lon
         const double x = v[2 * i] - shift.x, y = shiftYBy - (v[2 * i + 1] - shift.y) - height;
         if (!std::isfinite(x) || !std::isfinite(y)) continue;
         out += use;
-        out += VQDrawingNumber(x);
+        VQAppendDrawingNumber(out, x);
         out += "\" y=\"";
-        out += VQDrawingNumber(y);
+        VQAppendDrawingNumber(out, y);
         out += "\"/>\n";
     }
 }
