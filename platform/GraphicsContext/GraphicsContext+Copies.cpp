@@ -372,7 +372,7 @@ __attribute__((always_inline)) inline void copiesOfBand(const CopiesToComposite&
                                                         const std::vector<maskcomposite::PixelBox>& boxes) {
     const long H = c.pictures.height();
     for (const auto& [begin, n] : c.placed.runs)
-        for (const CopyPlacement* q = c.placed.at.get() + begin, *end = q + n; q < end; ++q) {
+        for (const CopyPlacement *q = c.placed.at.get() + begin, *end = q + n; q < end; ++q) {
             if (q->y + H <= top || q->y >= bottom) continue;
             const size_t k = size_t(q->a) * kPhases + size_t(q->b);
             if (c.data[k])

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <vector>
 #include <cstdlib>
+#include <vector>
 
 #include "shared/Variables/VQContainerTextForm.h"
 

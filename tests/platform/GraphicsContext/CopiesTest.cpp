@@ -189,7 +189,8 @@ TEST(GraphicsCopies, ACopyOnAHalfSixteenthRoundsAwayFromZero) {
     };
     auto same = [](const platform::BitmapImage& a, const platform::BitmapImage& b) {
         bool equal = true;
-        bitmap_pixel_pairs::forEachPixel(a, b, [&](const uint8_t* p, const uint8_t* q) { equal &= std::equal(p, p + 4, q); });
+        bitmap_pixel_pairs::forEachPixel(a, b,
+                                         [&](const uint8_t* p, const uint8_t* q) { equal &= std::equal(p, p + 4, q); });
         return equal;
     };
     constexpr double kNudge = 1.0 / 64;  // of a sixteenth
@@ -197,11 +198,10 @@ TEST(GraphicsCopies, ACopyOnAHalfSixteenthRoundsAwayFromZero) {
         double px, py;  // one of them on a half
         bool halfInX;
     };
-    for (const Case& k : {Case{160.5, 200, true}, Case{-40.5, 200, true}, Case{300, 335.5, false}, Case{300, -64.5, false}}) {
+    for (const Case& k :
+         {Case{160.5, 200, true}, Case{-40.5, 200, true}, Case{300, 335.5, false}, Case{300, -64.5, false}}) {
         const double half = k.halfInX ? k.px : k.py, away = std::copysign(kNudge, half);
-        auto nudged = [&](double by) {
-            return k.halfInX ? cornerAt(k.px + by, k.py) : cornerAt(k.px, k.py + by);
-        };
+        auto nudged = [&](double by) { return k.halfInX ? cornerAt(k.px + by, k.py) : cornerAt(k.px, k.py + by); };
         const auto exact = drawn(cornerAt(k.px, k.py)), further = drawn(nudged(away)), nearer = drawn(nudged(-away));
         ASSERT_TRUE(exact && further && nearer);
         EXPECT_TRUE(same(*exact, *further)) << "half at " << half;

@@ -15,11 +15,11 @@
 #include "app/Graphs/Commands/Markers/KRPointsMarkersShapes.h"
 #include "core/Support/QXCheckedConversion.h"
 #include "core/Support/QXParallelChunks.h"
-#include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
 #include "shared/Quartz/VQDrawingGroup.h"
 #include "shared/Quartz/VQDrawingPathCollections.h"
 #include "shared/Quartz/VQDrawingPathShapes.h"
 #include "shared/Quartz/VQDrawingRepeated.h"
+#include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
 #include "shared/Variables/2D/Containers/VQContainerPointCollection2D.h"
 
 namespace {
