@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -293,23 +296,66 @@ void paintAt(cairo_t* cr, cairo_surface_t* picture, long x, long y, double alpha
 // Where a copy goes: its picture's first pixel and the placement of its
 // box corner within it, to a sixteenth of a pixel; false when it misses the target.
 struct CopyPlacement {
-    long x, y;
-    int a, b;
+    int32_t x, y;  // within a copy's size of the target, whose sides the library keeps below 2^15
+    uint8_t a, b;
 };
+
+// Rounded to the nearest whole number, halves away from zero (as std::lround
+// rounds), inline: |v| < 1e12, so the truncation is exact and v − t exact too.
+inline long roundedHalfAway(double v) {
+    long t = static_cast<long>(v);
+    const double rest = v - static_cast<double>(t);
+    if (rest >= 0.5) ++t;
+    else if (rest <= -0.5) --t;
+    return t;
+}
 
 inline bool placementOf(const PixelFrame& f, double h, const GraphicsPoint& corner, long W, long H, CopyPlacement& p) {
     const double px = f.x(corner.x) * kPhases, py = f.y(corner.y + h) * kPhases;
     if (!(std::fabs(px) < 1e12) || !(std::fabs(py) < 1e12)) return false;
-    const long qx = std::lround(px), qy = std::lround(py);
-    p.x = floorDiv(qx, kPhases), p.y = floorDiv(qy, kPhases);
-    if (p.x + W <= 0 || p.y + H <= 0 || p.x >= f.width || p.y >= f.height) return false;
-    p.a = int(qx - p.x * kPhases), p.b = int(qy - p.y * kPhases);
+    const long qx = roundedHalfAway(px), qy = roundedHalfAway(py);
+    const long x = floorDiv(qx, kPhases), y = floorDiv(qy, kPhases);
+    if (x + W <= 0 || y + H <= 0 || x >= f.width || y >= f.height) return false;
+    p = {int32_t(x), int32_t(y), uint8_t(qx - x * kPhases), uint8_t(qy - y * kPhases)};
     return true;
+}
+
+// The copies that land on the target, in order: placed in parts side by
+// side, each part's from its first slot on (runs of begin, count).
+struct PlacedCopies {
+    std::unique_ptr<CopyPlacement[]> at;
+    std::vector<std::pair<size_t, size_t>> runs;
+    std::vector<char> used = std::vector<char>(kPhases * kPhases, 0);  // the placements met
+};
+
+// Copies per part when they are placed on several threads.
+constexpr long kPlacementsPerPart = 32768;
+
+PlacedCopies placedCopies(const PixelFrame& f, double h, const GraphicsPoint* corners, size_t count, long W, long H) {
+    PlacedCopies out;
+    out.at.reset(new CopyPlacement[count]);  // each slot is written before it is read
+    const int parts = partsFor(int64_t(count), kPlacementsPerPart);
+    out.runs.assign(size_t(parts), {0, 0});
+    std::vector<std::vector<char>> used(size_t(parts), std::vector<char>(kPhases * kPhases, 0));
+    runInParts(parts, [&](int part) {
+        const size_t begin = count * size_t(part) / size_t(parts), end = count * size_t(part + 1) / size_t(parts);
+        size_t slot = begin;
+        std::vector<char>& mine = used[size_t(part)];
+        for (size_t i = begin; i < end; ++i)
+            if (placementOf(f, h, corners[i], W, H, out.at[slot])) {
+                mine[size_t(out.at[slot].a) * kPhases + size_t(out.at[slot].b)] = 1;
+                ++slot;
+            }
+        out.runs[size_t(part)] = {begin, slot - begin};
+    });
+    for (const std::vector<char>& mine : used)
+        for (size_t k = 0; k < mine.size(); ++k) out.used[k] |= mine[k];
+    return out;
 }
 
 // What the bands of rows composite: the copies and their pictures' pixels.
 struct CopiesToComposite {
-    const std::vector<CopyPlacement>& placed;
+    const PlacedCopies& placed;
     const std::vector<const unsigned char*>& data;
     const std::vector<long>& strides;
     const PhasePictures& pictures;
@@ -325,11 +371,13 @@ template <CompositeAt Composite>
 __attribute__((always_inline)) inline void copiesOfBand(const CopiesToComposite& c, long top, long bottom,
                                                         const std::vector<maskcomposite::PixelBox>& boxes) {
     const long H = c.pictures.height();
-    for (const CopyPlacement& q : c.placed) {
-        if (q.y + H <= top || q.y >= bottom) continue;
-        const size_t k = size_t(q.a) * kPhases + size_t(q.b);
-        if (c.data[k]) Composite(c.data[k], c.strides[k], c.pictures.inked(q.a, q.b), q.x, q.y, boxes, c.pixels, c.stride);
-    }
+    for (const auto& [begin, n] : c.placed.runs)
+        for (const CopyPlacement *q = c.placed.at.get() + begin, *end = q + n; q < end; ++q) {
+            if (q->y + H <= top || q->y >= bottom) continue;
+            const size_t k = size_t(q->a) * kPhases + size_t(q->b);
+            if (c.data[k])
+                Composite(c.data[k], c.strides[k], c.pictures.inked(q->a, q->b), q->x, q->y, boxes, c.pixels, c.stride);
+        }
 }
 
 void band(const CopiesToComposite& c, long top, long bottom, const std::vector<maskcomposite::PixelBox>& boxes) {
@@ -354,19 +402,10 @@ constexpr long kCopiesPerBand = 20000;
 void copiesInBands(GraphicsContext::Impl& impl, PhasePictures& pictures, const PixelFrame& f, double h,
                    const GraphicsPoint* corners, size_t count, const std::vector<maskcomposite::PixelBox>& boxes,
                    unsigned char* pixels, long stride) {
-    const long W = pictures.width(), H = pictures.height();
-    std::vector<char> used(kPhases * kPhases, 0);
-    std::vector<CopyPlacement> placed;
-    placed.reserve(count);
-    CopyPlacement p{};
-    for (size_t i = 0; i < count; ++i)
-        if (placementOf(f, h, corners[i], W, H, p)) {
-            used[size_t(p.a) * kPhases + size_t(p.b)] = 1;
-            placed.push_back(p);
-        }
+    const PlacedCopies placed = placedCopies(f, h, corners, count, pictures.width(), pictures.height());
     std::vector<cairo_surface_t*> drawn(kPhases * kPhases, nullptr);
     for (int k = 0; k < kPhases * kPhases; ++k)
-        if (used[size_t(k)]) drawn[size_t(k)] = pictures.at(k / kPhases, k % kPhases, impl);
+        if (placed.used[size_t(k)]) drawn[size_t(k)] = pictures.at(k / kPhases, k % kPhases, impl);
     std::vector<const unsigned char*> data(kPhases * kPhases, nullptr);
     std::vector<long> strides(kPhases * kPhases, 0);
     for (size_t k = 0; k < drawn.size(); ++k)

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
-#include <vector>
+#include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "shared/Variables/VQContainerTextForm.h"
 
@@ -45,7 +46,61 @@ VQRect VQDrawingRectInset(const VQRect& r, double dx, double dy) {
     return VQRect{r.x - dx, r.y - dy, r.width + 2 * dx, r.height + 2 * dy};
 }
 
-std::string VQDrawingNumber(double value) { return VQTextG(value, 6); }
+namespace {
+
+// "%g" of a number of 1e-4 ≤ |value| < 1e5 (six significant digits, the
+// point where its decade puts it, no trailing zeros) into at least 16 bytes,
+// answering its length; 0 outside that range, where the rounding carries into
+// the next decade and where the digit dropped lies within 1e-6 of a half:
+// there the general formatter's exact rounding decides. The scaled value is
+// within 1e-9 of the number's exact decimal, so every other case rounds as it does.
+size_t sixDigitsInto(char* out, double value) {
+    static constexpr double kDecades[] = {1e-4, 1e-3, 1e-2, 1e-1, 1, 1e1, 1e2, 1e3, 1e4};
+    static constexpr double kToSixDigits[] = {1e9, 1e8, 1e7, 1e6, 1e5, 1e4, 1e3, 1e2, 1e1};
+    const double a = std::fabs(value);
+    if (!(a >= 1e-4 && a < 1e5)) return 0;
+    int e = 4;  // the decade: 10^e ≤ a < 10^(e+1)
+    while (e > -4 && a < kDecades[e + 4]) --e;
+    const double scaled = a * kToSixDigits[e + 4];
+    if (!(scaled >= 1e5 && scaled < 1e6)) return 0;
+    const double whole = std::floor(scaled), rest = scaled - whole;
+    if (std::fabs(rest - 0.5) < 1e-6) return 0;
+    long digits = static_cast<long>(whole) + (rest > 0.5 ? 1 : 0);
+    if (digits >= 1000000) return 0;
+    char d[6];
+    for (int i = 5; i >= 0; --i, digits /= 10) d[i] = static_cast<char>('0' + digits % 10);
+    int last = 5;  // the last digit kept: trailing zeros go
+    while (last > 0 && d[last] == '0') --last;
+    char* p = out;
+    if (value < 0) *p++ = '-';
+    if (e >= 0) {
+        for (int i = 0; i <= e; ++i) *p++ = d[i];
+        if (last > e) {
+            *p++ = '.';
+            for (int i = e + 1; i <= last; ++i) *p++ = d[i];
+        }
+    } else {
+        *p++ = '0';
+        *p++ = '.';
+        for (int i = 0; i < -e - 1; ++i) *p++ = '0';
+        for (int i = 0; i <= last; ++i) *p++ = d[i];
+    }
+    return static_cast<size_t>(p - out);
+}
+
+}  // namespace
+
+std::string VQDrawingNumber(double value) {
+    char buffer[16];
+    if (const size_t n = sixDigitsInto(buffer, value)) return std::string(buffer, n);
+    return VQTextG(value, 6);
+}
+
+void VQAppendDrawingNumber(std::string& out, double value) {
+    char buffer[16];
+    if (const size_t n = sixDigitsInto(buffer, value)) out.append(buffer, n);
+    else out += VQTextG(value, 6);
+}
 
 namespace {
 

@@ -28,6 +28,8 @@ VQRect VQDrawingRectMapped(const VQRect& r, Map map);
 
 // "%g" of a number, whatever the process locale.
 std::string VQDrawingNumber(double value);
+// The same appended to a text.
+void VQAppendDrawingNumber(std::string& out, double value);
 // "{x, y}", "{w, h}", "{{x, y}, {w, h}}".
 std::string VQDrawingPointText(_Point2D p);
 std::string VQDrawingSizeText(double width, double height);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <vector>
 
 #include "platform/GraphicsContext/GraphicsContext.h"
@@ -22,6 +23,8 @@ const float* pointsOf(const VQFloatArrayContainer& c) {
 // Copies per part when the uses of a stamp are written on several threads:
 // each formats two numbers a copy, and the parts are joined in order after.
 constexpr long kSVGCopiesPerPart = 20000;
+// Copies per part when their corners are found on several threads.
+constexpr long kCornersPerPart = 65536;
 
 // The SVG uses of copies from … to−1, one line each; copies off the page's
 // numbers (not finite) are left out.
@@ -32,9 +35,9 @@ void appendSVGUses(std::string& out, const std::string& use, const float* v, lon
         const double x = v[2 * i] - shift.x, y = shiftYBy - (v[2 * i + 1] - shift.y) - height;
         if (!std::isfinite(x) || !std::isfinite(y)) continue;
         out += use;
-        out += VQDrawingNumber(x);
+        VQAppendDrawingNumber(out, x);
         out += "\" y=\"";
-        out += VQDrawingNumber(y);
+        VQAppendDrawingNumber(out, y);
         out += "\"/>\n";
     }
 }
@@ -290,8 +293,16 @@ void VQDrawingRepeated::drawToCurrentContext(VQDrawingContext& context) const {
         return;
     }
     const float* v = pointsOf(*offsets_);
-    std::vector<platform::GraphicsPoint> corners(static_cast<size_t>(n));
-    for (long i = 0; i < n; ++i) corners[size_t(i)] = {v[2 * i] - shift_.x, v[2 * i + 1] - shift_.y};
+    // Left unset and written in parts side by side: the pages are fresh, and touching them is most of the work.
+    using Corner = platform::GraphicsPoint;
+    std::unique_ptr<Corner, void (*)(Corner*)> corners(
+        static_cast<Corner*>(::operator new(static_cast<size_t>(n) * sizeof(Corner))),
+        [](Corner* c) { ::operator delete(c); });
+    const int parts = platform::partsFor(n, kCornersPerPart);
+    platform::runInParts(parts, [&](int part) {
+        for (long i = n * part / parts, end = n * (part + 1) / parts; i < end; ++i)
+            std::construct_at(corners.get() + i, Corner{v[2 * i] - shift_.x, v[2 * i + 1] - shift_.y});
+    });
     const StampToDraw what{stamp_.get(), &context};
-    port->drawCopies(size_.x, size_.y, drawStamp, &what, corners.data(), corners.size());
+    port->drawCopies(size_.x, size_.y, drawStamp, &what, corners.get(), static_cast<size_t>(n));
 }

@@ -173,6 +173,42 @@ TEST(GraphicsCopies, CopiesCompositedHereGiveTheLibrarysBytes) {
     }
 }
 
+// A copy is placed to the nearest sixteenth of a pixel, halves away from
+// zero, left of and above the target's first pixel as well as inside it:
+// a corner on a half lands where a corner a little further from zero does,
+// and not where one a little nearer zero does.
+TEST(GraphicsCopies, ACopyOnAHalfSixteenthRoundsAwayFromZero) {
+    // The corner whose picture's first pixel is px, py sixteenths of a pixel
+    // into the target (y down, from its top; the box's top is its corner + kSide).
+    auto cornerAt = [](double px, double py) { return GraphicsPoint{px / 16, kHigh - kSide - py / 16}; };
+    auto drawn = [](GraphicsPoint at) {
+        auto c = GraphicsContext::createBitmap(int(kWide), int(kHigh), kWide, kHigh);
+        prepare(*c, {0, 1, 1});
+        c->drawCopies(kSide, kSide, marker, nullptr, &at, 1);
+        return c->bitmapImage();
+    };
+    auto same = [](const platform::BitmapImage& a, const platform::BitmapImage& b) {
+        bool equal = true;
+        bitmap_pixel_pairs::forEachPixel(a, b,
+                                         [&](const uint8_t* p, const uint8_t* q) { equal &= std::equal(p, p + 4, q); });
+        return equal;
+    };
+    constexpr double kNudge = 1.0 / 64;  // of a sixteenth
+    struct Case {
+        double px, py;  // one of them on a half
+        bool halfInX;
+    };
+    for (const Case& k :
+         {Case{160.5, 200, true}, Case{-40.5, 200, true}, Case{300, 335.5, false}, Case{300, -64.5, false}}) {
+        const double half = k.halfInX ? k.px : k.py, away = std::copysign(kNudge, half);
+        auto nudged = [&](double by) { return k.halfInX ? cornerAt(k.px + by, k.py) : cornerAt(k.px, k.py + by); };
+        const auto exact = drawn(cornerAt(k.px, k.py)), further = drawn(nudged(away)), nearer = drawn(nudged(-away));
+        ASSERT_TRUE(exact && further && nearer);
+        EXPECT_TRUE(same(*exact, *further)) << "half at " << half;
+        EXPECT_FALSE(same(*exact, *nearer)) << "half at " << half;
+    }
+}
+
 TEST(GraphicsCopies, APDFHoldsThePictureOnceAndShowsEveryCopy) {
     const auto at = corners(400);
     // The clip hides the first copies: those before the first that shows are painted by the library.

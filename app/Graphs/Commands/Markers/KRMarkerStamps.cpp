@@ -16,9 +16,15 @@ std::shared_ptr<VQDrawingRepeated> KRMarkerStamps::place(std::shared_ptr<VQDrawi
                                                          const std::vector<float>& centres) {
     const long n = static_cast<long>(centres.size() / 2);
     if (!marker || n == 0) return nullptr;
-    marker->setGroupFrame(VQRect{0, 0, side, side});
     MutableFloatArray a(2, n, 1);
     std::copy(centres.begin(), centres.begin() + 2 * n, a.Pointer());
+    return place(std::move(marker), side, a);
+}
+
+std::shared_ptr<VQDrawingRepeated> KRMarkerStamps::place(std::shared_ptr<VQDrawingGroup> marker, double side,
+                                                         const MutableFloatArray& centres) {
+    if (!marker || centres.IsEmpty() || centres.m() != 2) return nullptr;
+    marker->setGroupFrame(VQRect{0, 0, side, side});
     return VQDrawingRepeated::drawing(std::move(marker), {side, side}, {side / 2, side / 2},
-                                      VQFloatArrayContainer::createArrayWithMutableObject(a));
+                                      VQFloatArrayContainer::createArrayWithMutableObject(centres));
 }

@@ -134,15 +134,15 @@ KRPointsMarkers::Group stampedMarkers(const _Point2D* pts, long n, int64_t type,
                                       double x0, double x1, double y0, double y1) {
     auto group = VQDrawingGroup::createWithCapacity(1);
     if (!(size > 0 && size < 300)) return group;
-    std::vector<float> centres;
-    for (long i = 0; i < n; ++i) {
+    const MutableFloatArray centres = KRMarkerStamps::centresOf(n, [&](int64_t i, float& cx, float& cy) {
         const double x = pts[i].x, y = pts[i].y;
-        if (!std::isfinite(x) || !std::isfinite(y) || x < x0 || x > x1 || y < y0 || y > y1) continue;
-        centres.push_back(static_cast<float>(x));
-        centres.push_back(static_cast<float>(y));
-    }
-    if (centres.size() == 2) {
-        addVectorMarker(*group, type, centres[0], centres[1], size, st);
+        if (!std::isfinite(x) || !std::isfinite(y) || x < x0 || x > x1 || y < y0 || y > y1) return false;
+        cx = static_cast<float>(x), cy = static_cast<float>(y);
+        return true;
+    });
+    if (centres.IsEmpty()) return group;
+    if (centres.n() == 1) {
+        addVectorMarker(*group, type, centres(0, 0), centres(1, 0), size, st);
         return group;
     }
     // The square holds the marker's outline where it reaches past its size (the symbols' arms).

@@ -5,22 +5,27 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <memory>
+#include <span>
 #include <vector>
 
 #include "app/Graphs/Commands/Markers/KRMarkerStamps.h"
 #include "app/Graphs/Commands/Markers/KRPointsMarkers.h"
 #include "app/Graphs/Commands/Markers/KRPointsMarkersShapes.h"
 #include "core/Support/QXCheckedConversion.h"
-#include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
+#include "core/Support/QXParallelChunks.h"
 #include "shared/Quartz/VQDrawingGroup.h"
 #include "shared/Quartz/VQDrawingPathCollections.h"
 #include "shared/Quartz/VQDrawingPathShapes.h"
 #include "shared/Quartz/VQDrawingRepeated.h"
+#include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
 #include "shared/Variables/2D/Containers/VQContainerPointCollection2D.h"
 
 namespace {
 
 constexpr int64_t kMaxCells = 16'000'000;
+constexpr int64_t kCirclesPerChunk = 1 << 15;  // points a thread looks at, at least
 
 struct Circle {
     double x, y, r;
@@ -37,7 +42,7 @@ bool opaque(const KRPointsMarkers::Style& s) {
 // last drawn to the first and dropped when every cell they could show is
 // already covered. Marks only inside the circle narrowed by a cell and
 // tests up to the circle widened by a cell, so it errs towards keeping.
-std::vector<char> hiddenCircleRemoval(const std::vector<Circle>& circles, const VQRect& r) {
+std::vector<char> hiddenCircleRemoval(std::span<const Circle> circles, const VQRect& r) {
     std::vector<char> keep(circles.size(), 0);
     int c = toInt32(r.width * r.height / 160000);
     if (c == 0) c = 1;
@@ -102,7 +107,7 @@ std::vector<char> hiddenCircleRemoval(const std::vector<Circle>& circles, const 
 }
 
 // The circles (of one radius) as one stamp: the fill, then the outline.
-std::shared_ptr<VQDrawingRepeated> stampedCircles(const std::vector<Circle>& circles,
+std::shared_ptr<VQDrawingRepeated> stampedCircles(std::span<const Circle> circles,
                                                   const KRPointsMarkers::Style& fillStyle,
                                                   const KRPointsMarkers::Style& style) {
     const double r = circles.front().r;
@@ -114,13 +119,51 @@ std::shared_ptr<VQDrawingRepeated> stampedCircles(const std::vector<Circle>& cir
         leaf->setCurveStyle(s);
         marker->addObject(leaf);
     }
-    std::vector<float> centres;
-    centres.reserve(2 * circles.size());
-    for (const Circle& ci : circles) {
-        centres.push_back(static_cast<float>(ci.x));
-        centres.push_back(static_cast<float>(ci.y));
-    }
+    const MutableFloatArray centres =
+        KRMarkerStamps::centresOf(static_cast<int64_t>(circles.size()), [&](int64_t k, float& x, float& y) {
+            x = static_cast<float>(circles[static_cast<size_t>(k)].x);
+            y = static_cast<float>(circles[static_cast<size_t>(k)].y);
+            return true;
+        });
     return KRMarkerStamps::place(marker, side, centres);
+}
+
+// The circles of the points that reach into the rectangle (widened by a
+// thousandth), in the points' order: the points are looked at in chunks on
+// several threads, each writing its kept circles from its first slot on.
+struct AdmittedCircles {
+    std::unique_ptr<Circle[]> items;
+    size_t count = 0;
+    std::span<const Circle> all() const { return {items.get(), count}; }
+};
+
+AdmittedCircles admittedCircles(const _Point2D* pts, long n, double size, const DoubleArray* values, double scale,
+                                bool sizeIsRadius, const VQRect& r) {
+    const double Lx = r.x - 0.001, Ly = r.y - 0.001, Ux = r.x + r.width + 0.001, Uy = r.y + r.height + 0.001;
+    AdmittedCircles out;
+    if (n <= 0) return out;
+    out.items.reset(new Circle[static_cast<size_t>(n)]);  // left unset: each slot kept is written first
+    Circle* c = out.items.get();
+    auto keep = [&](int64_t i, int64_t slot) {
+        double s = size;
+        if (values) {
+            const double v = (*values)(i);
+            s = sizeIsRadius ? std::fabs(v * scale) : 2 * scale * std::sqrt(std::fabs(v)) * kr_markers::kInvSqrtPi;
+        }
+        double rad = s / 2;
+        const double px = pts[i].x, py = pts[i].y;
+        if (!(s > 0 && std::isfinite(s)) || !std::isfinite(px) || !std::isfinite(py)) return false;
+        if (!(px + rad >= Lx && px - rad <= Ux && py + rad >= Ly && py - rad <= Uy)) return false;
+        if (px >= Lx && px <= Ux && py >= Ly && py <= Uy) rad = std::min(rad, r.width + r.height);
+        c[slot] = {px, py, rad};
+        return true;
+    };
+    const QXKeptRuns runs = QXKeepInChunks(n, QXChunkCountFor(n, kCirclesPerChunk), keep);
+    QXCloseGaps(runs, [&](int64_t from, int64_t to, int64_t k) {
+        std::memmove(c + to, c + from, static_cast<size_t>(k) * sizeof(Circle));
+    });
+    out.count = static_cast<size_t>(runs.total);
+    return out;
 }
 
 } // namespace
@@ -130,38 +173,26 @@ KRPointsMarkers::Group KRPointsMarkers::createCircles(const Points& points, int6
                                                       const Style& style, const Style& fillStyle,
                                                       const VQRect& r, bool forPixels) {
     const PointCollection2D pc = points ? points->pointCollection() : PointCollection2D();
-    const _Point2D* pts = pc.Points().Pointer();
-    const long n = pc.Length();
     DoubleArray values;
     if (radius) values = radius->doubleArray();
-    const double Lx = r.x - 0.001, Ly = r.y - 0.001, Ux = r.x + r.width + 0.001, Uy = r.y + r.height + 0.001;
-    std::vector<Circle> circles;
-    double sum = 0;
-    for (long i = 0; i < n; ++i) {
-        double s = size;
-        if (radius) {
-            const double v = values(i);
-            s = sizeIsRadius ? std::fabs(v * scale) : 2 * scale * std::sqrt(std::fabs(v)) * kr_markers::kInvSqrtPi;
-        }
-        double rad = s / 2;
-        const double px = pts[i].x, py = pts[i].y;
-        if (!(s > 0 && std::isfinite(s)) || !std::isfinite(px) || !std::isfinite(py)) continue;
-        if (!(px + rad >= Lx && px - rad <= Ux && py + rad >= Ly && py - rad <= Uy)) continue;
-        if (px >= Lx && px <= Ux && py >= Ly && py <= Uy) rad = std::min(rad, r.width + r.height);
-        circles.push_back({px, py, rad});
-        sum += rad * rad;
-    }
+    AdmittedCircles admitted =
+        admittedCircles(pc.Points().Pointer(), pc.Length(), size, radius ? &values : nullptr, scale, sizeIsRadius, r);
+    std::span<const Circle> circles = admitted.all();
     const bool fills = fillStyle || (style && style->fillCurve());
     const bool opaqueFill = fillStyle ? opaque(fillStyle) : (style && style->fillCurve() && opaque(style));
     const bool oneRadius = std::all_of(circles.begin(), circles.end(),
                                        [&](const Circle& ci) { return ci.r == circles.front().r; });
     const bool stamped = oneRadius && circles.size() > 1;
-    if (sum > 2 * r.width * r.height && opaqueFill && !(forPixels && stamped)) {
-        const auto keep = hiddenCircleRemoval(circles, r);
-        std::vector<Circle> kept;
-        for (size_t k = 0; k < circles.size(); ++k)
-            if (keep[k]) kept.push_back(circles[k]);
-        circles.swap(kept);
+    std::vector<Circle> kept;
+    if (opaqueFill && !(forPixels && stamped)) {
+        double sum = 0;
+        for (const Circle& ci : circles) sum += ci.r * ci.r;
+        if (sum > 2 * r.width * r.height) {
+            const auto keep = hiddenCircleRemoval(circles, r);
+            for (size_t k = 0; k < circles.size(); ++k)
+                if (keep[k]) kept.push_back(circles[k]);
+            circles = kept;
+        }
     }
 
     auto group = VQDrawingGroup::createWithCapacity(1);

@@ -1,10 +1,13 @@
 // Markers of one size are stamped: the same picture as the markers drawn
 // one by one, for every type, and one definition in a PDF or an SVG.
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "app/Graphs/Commands/Markers/KRPointsMarkers.h"
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "shared/Quartz/VQDrawingRepeated.h"
+#include "shared/Support/Misc/Container/VQFloatArrayContainer.h"
 #include "tests/app/Graphs/Commands/Markers/KRPointsMarkersTestSupport.h"
 
 using namespace markers_test;
@@ -129,4 +132,37 @@ TEST(KRMarkerStamps, ADocumentHoldsTheMarkerOnce) {
     const std::string text(bytes.begin(), bytes.end());
     EXPECT_EQ(occurrences(text, "/Subtype /Form"), 1u);
     EXPECT_LT(bytes.size(), 40 * at.size());
+}
+
+// Many points are looked at in chunks side by side: the stamp's copies are
+// still the admitted points in their order, the points outside the frame
+// and those that are not numbers left out wherever they fall in a chunk.
+TEST(KRMarkerStamps, ManyPointsAreStampedInTheirOrder) {
+    constexpr int kCount = 150'000;
+    std::vector<_Point2D> at(kCount);
+    for (int i = 0; i < kCount; ++i) {
+        at[size_t(i)] = {std::fmod(i * 0.731, kWide), std::fmod(i * 0.377, kHigh)};
+        if (i % 7 == 3) at[size_t(i)].x = kWide + 50;  // outside, even with the marker's reach
+        if (i % 11 == 5) at[size_t(i)].y = std::nan("");
+        if (i >= kCount - 40'000) at[size_t(i)].x = -100;  // the last chunk keeps nothing
+    }
+    std::vector<_Point2D> admitted;
+    for (const _Point2D& p : at)
+        if (std::isfinite(p.y) && p.x >= 0 && p.x <= kWide) admitted.push_back(p);
+    for (int64_t type : {int64_t(vqmarkers::kCircle), int64_t(vqmarkers::kBox)}) {
+        // For pixels: opaque circles of one size keep even those others cover.
+        auto group = KRPointsMarkers::createPoints(points(at), type, 7, nullptr, 1, true, true, line(0.5),
+                                                   fill(VQColor::rgb(1, 1, 1)), kFrame, 1, nullptr);
+        ASSERT_TRUE(group) << type;
+        std::shared_ptr<VQDrawingRepeated> stamps;
+        for (const auto& child : group->children())
+            if (auto s = std::dynamic_pointer_cast<VQDrawingRepeated>(child)) stamps = s;
+        ASSERT_TRUE(stamps) << type;
+        ASSERT_EQ(stamps->count(), long(admitted.size())) << type;
+        const float* v = stamps->offsets()->floatArrayPointer()->Pointer();
+        long wrong = 0;
+        for (size_t k = 0; k < admitted.size(); ++k)
+            wrong += v[2 * k] != float(admitted[k].x) || v[2 * k + 1] != float(admitted[k].y);
+        EXPECT_EQ(wrong, 0) << type;
+    }
 }
