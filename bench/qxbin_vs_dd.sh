@@ -26,8 +26,8 @@ runs=${QXBIN_BENCH_RUNS:-5}
 pause=${QXBIN_BENCH_PAUSE:-6}
 dir=${1:-$build/qxbin-tmp}
 mkdir -p "$dir"
-phases=$(mktemp)
-trap 'rm -f "$dir/bench_qxbin.qxbin" "$dir/dd_file" "$phases"' EXIT
+phases=$(mktemp) ddPhases=$(mktemp) warm=$(mktemp)
+trap 'rm -f "$dir/bench_qxbin.qxbin" "$dir/dd_file" "$phases" "$ddPhases" "$warm"' EXIT
 
 [ -f "$build/CMakeCache.txt" ] ||
     cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAMBREL_BENCH=ON -DAMBREL_TESTS=OFF \
@@ -43,14 +43,17 @@ now() { date +%s%N; }
 ms() { awk -v s="$1" -v e="$2" 'BEGIN { printf "%.1f\n", (e - s) / 1e6 }'; }
 
 # dd writing the bytes, synced, and reading them back from the disk; the file is removed outside the time.
+# Prints the total, keeps "write read" in $ddPhases.
 dd_once() {  # cpu list
   rm -f "$dir/dd_file"
-  local start end
+  local start middle end
   start=$(now)
   taskset -c "$1" dd if=/dev/zero of="$dir/dd_file" bs=1M count="$blocks" conv=fsync status=none
+  middle=$(now)
   taskset -c "$1" dd if="$dir/dd_file" of=/dev/null bs=1M iflag=direct status=none
   end=$(now)
   rm -f "$dir/dd_file"
+  echo "$(ms "$start" "$middle") $(ms "$middle" "$end")" >> "$ddPhases"
   ms "$start" "$end"
 }
 
@@ -71,6 +74,7 @@ for cores in "${AMBREL_BENCH_CORES:-$(firstTwo)}" "${AMBREL_BENCH_ALL_CORES:-$al
   label="cores $cores"
   ours=() theirs=()
   : > "$phases"
+  : > "$ddPhases"
   for _ in $(seq "$runs"); do
     sleep "$pause"; ours+=("$(ours_once "$cores")")
     sleep "$pause"; theirs+=("$(dd_once "$cores")")
@@ -78,12 +82,20 @@ for cores in "${AMBREL_BENCH_CORES:-$(firstTwo)}" "${AMBREL_BENCH_ALL_CORES:-$al
   ours_first=${ours[0]} theirs_first=${theirs[0]}
   ours_fresh=$(printf '%s\n' "${ours[@]}" | median)
   theirs_fresh=$(printf '%s\n' "${theirs[@]}" | median)
-  ours_warm=$(QXBIN_BENCH_DIR="$dir" taskset -c "$cores" "$bench" --benchmark_format=csv \
-              --benchmark_repetitions="$runs" 2>/dev/null | grep '^"BM_WriteAndReadBack.*_median"' | cut -d, -f3)
+  ddFresh="write $(cut -d' ' -f1 "$ddPhases" | median), read $(cut -d' ' -f2 "$ddPhases" | median)"
+  : > "$ddPhases"
+  # The median row (the only one of a single repetition); its last columns
+  # are the counters close_ms, read_ms, write_ms (by name).
+  QXBIN_BENCH_DIR="$dir" taskset -c "$cores" "$bench" --benchmark_format=csv \
+    --benchmark_repetitions="$runs" 2>/dev/null | grep '^"BM_WriteAndReadBack' | grep -v '_mean\|_stddev\|_cv' |
+    tail -1 > "$warm"
+  ours_warm=$(cut -d, -f3 "$warm")
   theirs_warm=$(for _ in $(seq "$runs"); do dd_once "$cores"; done | median)
   echo "== $label: write 800 MB, sync, read back (ms); fresh runs: ${ours[*]} / dd ${theirs[*]}"
-  echo "   Ambrel's phases, medians of the fresh runs (ms): write $(cut -d' ' -f2 "$phases" | median)," \
-       "close $(cut -d' ' -f3 "$phases" | median), read $(cut -d' ' -f4 "$phases" | median)"
+  echo "   phases, medians (ms): fresh: Ambrel write $(cut -d' ' -f2 "$phases" | median)," \
+       "close $(cut -d' ' -f3 "$phases" | median), read $(cut -d' ' -f4 "$phases" | median); dd $ddFresh"
+  echo "                         warm: Ambrel write $(cut -d, -f13 "$warm"), close $(cut -d, -f11 "$warm")," \
+       "read $(cut -d, -f12 "$warm"); dd write $(cut -d' ' -f1 "$ddPhases" | median), read $(cut -d' ' -f2 "$ddPhases" | median)"
   row "" "Ambrel" "dd" "ratio"
   for kind in first fresh warm; do
     a=$(eval echo "\$ours_$kind") b=$(eval echo "\$theirs_$kind")
