@@ -9,6 +9,7 @@
 //                                            printed as "total write close read" in ms
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -70,16 +71,24 @@ Phases writeCloseReadBack(const VQDoubleArrayContainer& data, const std::string&
 void BM_WriteAndReadBack(benchmark::State& state) {
     auto data = values();
     const std::string path = benchFile();
+    Phases sum;
     for (auto _ : state) {
         // As for dd, the file of the run before is removed outside the timed part.
         state.PauseTiming();
         std::filesystem::remove(path);
         state.ResumeTiming();
-        if (!writeCloseReadBack(*data, path).ok) {
+        const Phases p = writeCloseReadBack(*data, path);
+        if (!p.ok) {
             state.SkipWithError("write or read back failed");
             break;
         }
+        sum.write += p.write, sum.close += p.close, sum.read += p.read;
     }
+    // The phases in ms, as --once prints them (a repetition's medians in the aggregates).
+    const double runs = double(std::max<int64_t>(1, int64_t(state.iterations())));
+    state.counters["write_ms"] = sum.write / runs;
+    state.counters["close_ms"] = sum.close / runs;
+    state.counters["read_ms"] = sum.read / runs;
     std::filesystem::remove(path);
     state.SetBytesProcessed(int64_t(state.iterations()) * kCount * 8 * 2);
 }

@@ -4,9 +4,11 @@
 # graphics context (bench/MarkersBench.cpp) against matplotlib and gnuplot
 # on the same number of normally distributed points. Each tool runs in a
 # fresh process MARKERS_BENCH_RUNS times (default 3); the first run and the
-# median, on two cores (taskset -c 0,1, or the two that $AMBREL_BENCH_CORES names) and on all cores, in ms, with the
-# peak resident memory of the run in MB. Ambrel's warm median (repetitions
-# in one process, Google Benchmark) follows.
+# median, on two cores (the two that $AMBREL_BENCH_CORES names, or the first
+# two this script may run on) and on all cores (those it may run on, or the
+# list $AMBREL_BENCH_ALL_CORES names), in ms, with the peak resident memory
+# of the run in MB. Ambrel's warm median (repetitions in one process, Google
+# Benchmark) follows.
 #   bench/markers_vs_matplotlib.sh
 # MARKERS_BENCH_PROGRAM=bench_points measures the points command instead
 # (bench/PointsCommandBench.cpp: a table of one million rows, the command's
@@ -100,10 +102,18 @@ manyTools="ambrel matplotlib gnuplot"
 [[ ${MARKERS_BENCH_VECTOR:-0} == 1 ]] && manyTools="ambrel ambrel-vector matplotlib gnuplot"
 cases="1M"
 [[ $program == bench_markers ]] && cases="1M 150k"
-printf '%-8s %-6s %-14s %-4s %10s %10s %10s\n' cores points tool fmt "first ms" "median ms" "peak MB"
-for cores in "${AMBREL_BENCH_CORES:-0,1}" all; do
+# The processors this script may run on ("12-14"), the first two of them, and the command prefix for a core list.
+allowed=$(taskset -pc $$ | sed 's/.*: //')
+two=${AMBREL_BENCH_CORES:-$(tr ',' '\n' <<< "$allowed" |
+  awk -F- '{ last = ($2 == "") ? $1 : $2; for (c = $1; c <= last; c++) print c }' | head -2 | paste -sd,)}
+pinned() {  # cores (or all)
   prefix=(env)
-  [[ $cores != all ]] && prefix=(taskset -c "$cores")
+  if [[ $1 != all ]]; then prefix=(taskset -c "$1")
+  elif [[ -n ${AMBREL_BENCH_ALL_CORES:-} ]]; then prefix=(taskset -c "$AMBREL_BENCH_ALL_CORES"); fi
+}
+printf '%-8s %-6s %-14s %-4s %10s %10s %10s\n' cores points tool fmt "first ms" "median ms" "peak MB"
+for cores in "$two" all; do
+  pinned "$cores"
   for fmt in png pdf; do
    for case in $cases; do
     if [[ $case == 1M ]]; then data=$work/points.bin tools=$manyTools; else data=$work/circles.bin tools="ambrel-circles matplotlib gnuplot"; fi
@@ -123,9 +133,8 @@ done
 
 echo
 echo "Ambrel warm median (5 repetitions in one process):"
-for cores in "${AMBREL_BENCH_CORES:-0,1}" all; do
-  prefix=(env)
-  [[ $cores != all ]] && prefix=(taskset -c "$cores")
+for cores in "$two" all; do
+  pinned "$cores"
   "${prefix[@]}" "$build/bench/$program" --benchmark_filter='RasterP' --benchmark_repetitions=5 \
     --benchmark_report_aggregates_only=true 2>/dev/null | awk -v c="$cores" '/_median/ { printf "%-8s %-28s %10s ms\n", c, $1, $2 }'
 done

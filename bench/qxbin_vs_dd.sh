@@ -3,13 +3,16 @@
 # close with its sync to the disk, read back into memory) against dd writing
 # the same number of bytes with conv=fsync and reading them back, on the same
 # disk. Target: Ambrel at most 1.1 times dd.
-# Like for like, both read back from the file cache: a save writes through
-# the cache as dd does, and both sync the file to the disk before reading.
+# Like for like, both read back from the disk: a save drops a long run from
+# the file cache once it is on the disk (and reads it back past the cache),
+# so dd reads with iflag=direct; both sync the file to the disk before reading.
 #
 #   bench/qxbin_vs_dd.sh [folder]   folder on the disk to measure (default: build-bench/qxbin-tmp)
 #
-# Two kinds of figure, each on 2 cores (taskset -c 0,1, or the two that $AMBREL_BENCH_CORES names) and on all cores
-# (0 to the last, or the list $AMBREL_BENCH_ALL_CORES names):
+# Two kinds of figure, each on 2 cores (the two that $AMBREL_BENCH_CORES names,
+# or the first two this script may run on) and on all cores (the list
+# $AMBREL_BENCH_ALL_CORES names, or every one this script may run on, so that
+# the bench's cpuset or taskset holds):
 #   fresh:  each run a new process (`bench_qxbin --once`; dd always is one),
 #           after a pause of $QXBIN_BENCH_PAUSE seconds (default 6) in which
 #           the system takes back memory freed before; Ambrel and dd take
@@ -23,8 +26,8 @@ runs=${QXBIN_BENCH_RUNS:-5}
 pause=${QXBIN_BENCH_PAUSE:-6}
 dir=${1:-$build/qxbin-tmp}
 mkdir -p "$dir"
-phases=$(mktemp)
-trap 'rm -f "$dir/bench_qxbin.qxbin" "$dir/dd_file" "$phases"' EXIT
+phases=$(mktemp) ddPhases=$(mktemp) warm=$(mktemp)
+trap 'rm -f "$dir/bench_qxbin.qxbin" "$dir/dd_file" "$phases" "$ddPhases" "$warm"' EXIT
 
 [ -f "$build/CMakeCache.txt" ] ||
     cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAMBREL_BENCH=ON -DAMBREL_TESTS=OFF \
@@ -39,15 +42,18 @@ median() { sort -n | awk '{ a[NR] = $1 } END { print (NR % 2) ? a[(NR + 1) / 2] 
 now() { date +%s%N; }
 ms() { awk -v s="$1" -v e="$2" 'BEGIN { printf "%.1f\n", (e - s) / 1e6 }'; }
 
-# dd writing the bytes, synced, and reading them back; the file is removed outside the time.
+# dd writing the bytes, synced, and reading them back from the disk; the file is removed outside the time.
+# Prints the total, keeps "write read" in $ddPhases.
 dd_once() {  # cpu list
   rm -f "$dir/dd_file"
-  local start end
+  local start middle end
   start=$(now)
   taskset -c "$1" dd if=/dev/zero of="$dir/dd_file" bs=1M count="$blocks" conv=fsync status=none
-  taskset -c "$1" dd if="$dir/dd_file" of=/dev/null bs=1M status=none
+  middle=$(now)
+  taskset -c "$1" dd if="$dir/dd_file" of=/dev/null bs=1M iflag=direct status=none
   end=$(now)
   rm -f "$dir/dd_file"
+  echo "$(ms "$start" "$middle") $(ms "$middle" "$end")" >> "$ddPhases"
   ms "$start" "$end"
 }
 
@@ -55,12 +61,20 @@ ours_once() {  # cpu list; prints the total of "total write close read", keeps t
   QXBIN_BENCH_DIR="$dir" taskset -c "$1" "$bench" --once | tee -a "$phases" | cut -d' ' -f1
 }
 
+# The processors this script may run on, as a list ("12-14"), and the first two of them.
+allowed=$(taskset -pc $$ | sed 's/.*: //')
+firstTwo() {
+  tr ',' '\n' <<< "$allowed" | awk -F- '{ last = ($2 == "") ? $1 : $2; for (c = $1; c <= last; c++) print c }' |
+    head -2 | paste -sd,
+}
+
 row() { printf '%-34s %12s %12s %8s\n' "$@"; }
 
-for cores in "${AMBREL_BENCH_CORES:-0,1}" "${AMBREL_BENCH_ALL_CORES:-0-$(( $(nproc) - 1 ))}"; do
+for cores in "${AMBREL_BENCH_CORES:-$(firstTwo)}" "${AMBREL_BENCH_ALL_CORES:-$allowed}"; do
   label="cores $cores"
   ours=() theirs=()
   : > "$phases"
+  : > "$ddPhases"
   for _ in $(seq "$runs"); do
     sleep "$pause"; ours+=("$(ours_once "$cores")")
     sleep "$pause"; theirs+=("$(dd_once "$cores")")
@@ -68,12 +82,20 @@ for cores in "${AMBREL_BENCH_CORES:-0,1}" "${AMBREL_BENCH_ALL_CORES:-0-$(( $(npr
   ours_first=${ours[0]} theirs_first=${theirs[0]}
   ours_fresh=$(printf '%s\n' "${ours[@]}" | median)
   theirs_fresh=$(printf '%s\n' "${theirs[@]}" | median)
-  ours_warm=$(QXBIN_BENCH_DIR="$dir" taskset -c "$cores" "$bench" --benchmark_format=csv \
-              --benchmark_repetitions="$runs" 2>/dev/null | grep '^"BM_WriteAndReadBack.*_median"' | cut -d, -f3)
+  ddFresh="write $(cut -d' ' -f1 "$ddPhases" | median), read $(cut -d' ' -f2 "$ddPhases" | median)"
+  : > "$ddPhases"
+  # The median row (the only one of a single repetition); its last columns
+  # are the counters close_ms, read_ms, write_ms (by name).
+  QXBIN_BENCH_DIR="$dir" taskset -c "$cores" "$bench" --benchmark_format=csv \
+    --benchmark_repetitions="$runs" 2>/dev/null | grep '^"BM_WriteAndReadBack' | grep -v '_mean\|_stddev\|_cv' |
+    tail -1 > "$warm"
+  ours_warm=$(cut -d, -f3 "$warm")
   theirs_warm=$(for _ in $(seq "$runs"); do dd_once "$cores"; done | median)
   echo "== $label: write 800 MB, sync, read back (ms); fresh runs: ${ours[*]} / dd ${theirs[*]}"
-  echo "   Ambrel's phases, medians of the fresh runs (ms): write $(cut -d' ' -f2 "$phases" | median)," \
-       "close $(cut -d' ' -f3 "$phases" | median), read $(cut -d' ' -f4 "$phases" | median)"
+  echo "   phases, medians (ms): fresh: Ambrel write $(cut -d' ' -f2 "$phases" | median)," \
+       "close $(cut -d' ' -f3 "$phases" | median), read $(cut -d' ' -f4 "$phases" | median); dd $ddFresh"
+  echo "                         warm: Ambrel write $(cut -d, -f13 "$warm"), close $(cut -d, -f11 "$warm")," \
+       "read $(cut -d, -f12 "$warm"); dd write $(cut -d' ' -f1 "$ddPhases" | median), read $(cut -d' ' -f2 "$ddPhases" | median)"
   row "" "Ambrel" "dd" "ratio"
   for kind in first fresh warm; do
     a=$(eval echo "\$ours_$kind") b=$(eval echo "\$theirs_$kind")

@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "platform/Files/AtomicFile.h"
+#include "platform/Files/WriteBehind.h"
 #include "shared/Support/DataStorage/VQDataFile_FastLookup.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
@@ -352,28 +353,25 @@ std::FILE* VQDataFile::underlyingFile() {
 namespace {
 
 // A long run of bytes written for a save goes through the file cache piece
-// by piece, each piece's write-out started once it is in the file, so that
-// the disk works while the rest is copied and the sync at the close waits
-// for the last pieces only. (Writing its whole blocks past the cache took
-// this machine's disk longer than the cache's copy and the sync together,
-// 1.6 s against 1.0 to 1.4 for 800 MB, and the read back then came from
-// the disk as well.)
+// by piece, each piece's write-out started once it is in the file and the
+// piece before it dropped from the cache once it is on the disk (see
+// WriteBehind): the disk works while the rest is copied, the run needs no
+// fresh memory for the cache's copy of all of it, and the sync at the close
+// has little left to wait for. A read of the run later comes from the disk.
+// (Written past the cache, 800 MB took this machine as long or longer, and
+// kept in the cache, its fresh pages alone took up to 2 s.)
 constexpr int64_t kWriteOutPiece = int64_t(32) << 20;
 
 bool writeInPieces(std::FILE* file, const char* bytes, int64_t n, off_t at) {
-#if defined(__linux__)
+    platform::WriteBehind behind(::fileno(file));
     for (int64_t done = 0; done < n;) {
         const int64_t piece = std::min(kWriteOutPiece, n - done);
         if (std::fwrite(bytes + done, 1, size_t(piece), file) != size_t(piece) || std::fflush(file) != 0) return false;
-        ::sync_file_range(::fileno(file), at, off_t(piece), SYNC_FILE_RANGE_WRITE);  // a hint: its failure is no error
+        if (!behind.wrote(at, piece)) return false;
         at += off_t(piece);
         done += piece;
     }
-    return true;
-#else
-    (void)at;
-    return std::fwrite(bytes, 1, size_t(n), file) == size_t(n);
-#endif
+    return behind.finish();
 }
 
 bool writeLongRun(std::FILE* file, const char* bytes, int64_t n) {

@@ -101,7 +101,8 @@ bool preadFully(int fd, uint8_t* into, uint64_t bytes, int64_t offset) {
 // on several cores instead of one. The memory read into is fresh: it is
 // faulted in as ordinary pages, which the read gets far faster than huge
 // ones. Bytes the file cache does not hold come from the disk straight
-// (a save writes them past the cache), not through new pages of the cache.
+// (a save drops a long run from the cache once it is on the disk), not
+// through new pages of the cache.
 bool readShare(int fd, uint8_t* into, uint64_t bytes, int64_t offset) {
     return platform::readDirectly(fd, into, int64_t(bytes), offset) || preadFully(fd, into, bytes, offset);
 }

@@ -22,18 +22,6 @@ namespace {
 
 constexpr int64_t kBlock = 4096;
 
-// Bytes that differ from block to block and within one, so that a piece
-// written or read at the wrong place shows.
-std::string pattern(size_t n, unsigned seed) {
-    std::string s(n, '\0');
-    uint32_t x = seed * 2654435761u + 1;
-    for (size_t i = 0; i < n; ++i) {
-        x = x * 1664525u + 1013904223u;
-        s[i] = char(x >> 24);
-    }
-    return s;
-}
-
 // Whether the test folder's file system takes direct writes at all.
 bool takesDirect(const fs::path& dir) {
     const std::string probe = (dir / "probe").string();
@@ -69,7 +57,7 @@ TEST_F(DirectIOTest, TheRunLandsWholeAtItsOffsetWithTheCallerWritingAroundTheBlo
     for (const Case& c : cases) {
         SCOPED_TRACE("at " + std::to_string(c.at) + ", " + std::to_string(c.n) + " bytes");
         const fs::path path = dir / "run.bin";
-        const std::string before = pattern(size_t(c.at), 1), run = pattern(size_t(c.n), 2);
+        const std::string before = file_test::pattern(size_t(c.at), 1), run = file_test::pattern(size_t(c.n), 2);
         file_test::put(path, before);
         const int fd = ::open(path.c_str(), O_WRONLY);
         ASSERT_GE(fd, 0);
@@ -98,7 +86,7 @@ TEST_F(DirectIOTest, TheRunLandsWholeAtItsOffsetWithTheCallerWritingAroundTheBlo
 TEST_F(DirectIOTest, ALaterPieceRefusedFailsTheRunWithItsError) {
     if (!takesDirect(dir)) GTEST_SKIP() << "the test folder's file system takes no direct writes";
     const fs::path path = dir / "limited.bin";
-    const std::string run = pattern(size_t(60) << 20, 4);
+    const std::string run = file_test::pattern(size_t(60) << 20, 4);
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     ASSERT_GE(fd, 0);
     const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
@@ -124,7 +112,7 @@ TEST_F(DirectIOTest, ALaterPieceRefusedFailsTheRunWithItsError) {
 // asked of the disk).
 TEST_F(DirectIOTest, ReadsFromTheDiskWhatTheCacheDoesNotHold) {
     const fs::path path = dir / "data.bin";
-    const std::string bytes = pattern(12 << 20, 3);
+    const std::string bytes = file_test::pattern(12 << 20, 3);
     file_test::put(path, bytes);
     const int fd = ::open(path.c_str(), O_RDONLY);
     ASSERT_GE(fd, 0);
