@@ -363,6 +363,10 @@ TEST_F(MappingPanels, AnIntervalLinesEndSliderIsDrawnAndDraggedInTheWindow) {
     const std::string border = moved.substr(moved.find(',') + 1);
     EXPECT_EQ(intervals.allLines().at(1)->rangeController().currentString(), border + ",20");
     EXPECT_LT(std::stod(border), 10);
+    // The lines' fields show the moved border.
+    ASSERT_TRUE(first->rangeController().field() && intervals.allLines().at(1)->rangeController().field());
+    EXPECT_EQ(first->rangeController().field()->stringValue(), moved);
+    EXPECT_EQ(intervals.allLines().at(1)->rangeController().field()->stringValue(), border + ",20");
     doc->undoManager()->undo();
     EXPECT_EQ(first->rangeController().currentString(), "0,10");
     EXPECT_EQ(intervals.allLines().at(1)->rangeController().currentString(), "10,20");
