@@ -56,6 +56,12 @@ first line's end slider shows right of its text field; pressed and dragged
 down 20 points, the floating slider shows while the press lasts and the
 border between the intervals moves down, as the saved document shows.
 
+A field's colour map from its pop-up: in a pre-release build's new graph a
+scalar field's "Color Map" pop-up clicked and its "New Discrete Color Map"
+chosen: a colour map's row shows in the definitions list and the pop-up
+shows the new map; "bands" typed into the map's name field shows in the
+pop-up, and the saved document holds the map and the field's choice.
+
 A long menu: the "time" row's gear menu, which with its submenus' items in
 it would be longer than the screen is high, opens inside the screen with
 each submenu a row of its own; Lock Column, near its end, chosen there
@@ -708,6 +714,48 @@ def interval_map_column(display):
     check(not faults, "the program logged faults:\n" + "\n".join(faults))
 
 
+# The pre-release Commands menu's row of the scalar field.
+SCALAR_FIELD_ROW = 23
+# The field's colour-map pop-up ("Color Map", on the Line page): the predefined ramp, then the add item.
+NEW_DISCRETE_MAP = 1
+
+
+def colour_map_pop_up(display):
+    """A scalar field's colour-map pop-up worked by real input: its "New
+    Discrete Color Map" item makes a discrete colour map, whose row shows in
+    the definitions list and whose name the pop-up then shows; the saved
+    document holds the map and the field's choice of it."""
+    from funclib_road import pre_release_bundle
+    from guide_road import Road
+    pre_release_bundle(display)
+    road = Road(display, "f", "x,v\n0,1\n1,2\n")
+    lines = road.add(SCALAR_FIELD_ROW, "scalar-field")
+    at = lines.at("Color Map", group="Line")
+    before, _ = shot(display, "60-field-ramp-line")
+    definitions = (0, 400, PANEL[2] - 40, road.h - 40)
+    pop_up = (at[0] - 90, at[1] - 6, at[0] + 30, at[1] + 6)  # its title, left of its arrow
+    screens.pick_from_pop_up(display, "61-ramp-items", at, NEW_DISCRETE_MAP)
+    made = shot_until(display, "62-discrete-map-made", lambda i: changed_pixels(before, i, definitions) > 200, 10)
+    check(changed_pixels(before, made, definitions) > 200, "no colour map's row shows in the definitions list")
+    check(screens.ink(made, pop_up) < 5, "the pop-up still shows the predefined ramp, not the new (unnamed) map")
+    # The map named in its row's name field: the pop-up shows the name.
+    rows = white_boxes(made, 120, definitions[1], definitions[3])
+    check(rows, "the colour map's row shows no name field")
+    typed_into(display, 120, rows[0], "bands")
+    named = shot_until(display, "63-map-named", lambda i: screens.ink(i, pop_up) > 20, 10)
+    check(screens.ink(named, pop_up) > 20, "the pop-up does not show the map's name")
+    path = os.path.join(display.folder, "field.ambrl")
+    screens.save_through_panel(display, "ctrl+s", path)
+    maps = [v for v in content_of(path).get("Parameters", {}).get("List", []) if v.get("Type") == "Color Map - Discrete"]
+    check(len(maps) == 1 and maps[0].get("Name") == "bands",
+          f"the saved document holds the discrete colour maps {maps}, not the one made and named")
+    fields = screens.saved_graph_dicts(path, lambda d: "Color Map" in d and "Display Coloring" in d)
+    check([f["Color Map"] for f in fields] == [100],
+          f"the saved field's colour map is {[f.get('Color Map') for f in fields]}, not the first map (100)")
+    faults = log_faults(display.program_log())
+    check(not faults, "the program logged faults:\n" + "\n".join(faults))
+
+
 def saved_or_shown_lines(widgets):
     """How many interval lines show their remove buttons (a line each)."""
     widgets.now()
@@ -716,7 +764,8 @@ def saved_or_shown_lines(widgets):
 
 def main():
     screens.run_steps([column_rows, column_settings_open, column_drag_picture, definition_rows, column_onto_a_setting,
-                       grid_drops, picture_at_2x, long_menu_scrolls, mapped_column_table, interval_map_column], Display)
+                       grid_drops, picture_at_2x, long_menu_scrolls, mapped_column_table, interval_map_column,
+                       colour_map_pop_up], Display)
 
 
 if __name__ == "__main__":

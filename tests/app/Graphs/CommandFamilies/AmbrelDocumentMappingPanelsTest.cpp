@@ -241,6 +241,9 @@ TEST_F(DiscreteField, ADiscreteMapFromTheColourMapPopUpColoursTheFieldAtTheTyped
     ASSERT_TRUE(map);
     EXPECT_EQ(input.whichRampTagSelected(), KRColorMapInputController::kFirstMap);
     EXPECT_EQ(input.menu()->selectedItem()->title(), map->name());
+    // Named in its row, the map is listed by its name.
+    map->setNameField("bands");
+    EXPECT_EQ(input.menu()->selectedItem()->title(), "bands");
 
     // The user's colours and split point: red up to 3, blue above.
     map->firstLine()->setColorRecordUndo(VQColor::rgb(1, 0, 0), true);
@@ -276,7 +279,7 @@ TEST_F(DiscreteField, ADiscreteMapFromTheColourMapPopUpColoursTheFieldAtTheTyped
     EXPECT_EQ(mapAgain->allLines()[0]->value()->number(), 2.0);
 
     // Undo back to the predefined ramp: no red any more.
-    for (int i = 0; i < 6; ++i) doc->undoManager()->undo();
+    for (int i = 0; i < 7; ++i) doc->undoManager()->undo();
     EXPECT_EQ(input.whichRampTagSelected(), KRColorMapInputController::kGray);
     EXPECT_EQ(exportedBands({{255, 0, 0}})[0], 0);
 }
