@@ -65,8 +65,11 @@ std::shared_ptr<const KRPanelLayout> mainAxisPanelLayout() {
             {"Ratio", {"Aspect Ratio 1", KRShownWhen("Aspect Ratio 1", {"On"}, {"Specified Ratio"})}},
         },
         std::vector<KRPanelLayout::Derived>{
-            {"X Axis Kind", {"X Ticks Choice", "X Type"}, [](const DataDrawingCommand& c) { return axisKindOf(c, true); }},
-            {"Y Axis Kind", {"Y Ticks Choice", "Y Type"}, [](const DataDrawingCommand& c) { return axisKindOf(c, false); }},
+            // The plots on the axis decide it too: a date or text column chosen in a plot's row switches the page.
+            {"X Axis Kind", {"X Ticks Choice", "X Type"}, [](const DataDrawingCommand& c) { return axisKindOf(c, true); },
+             true},
+            {"Y Axis Kind", {"Y Ticks Choice", "Y Type"}, [](const DataDrawingCommand& c) { return axisKindOf(c, false); },
+             true},
         });
 }
 
