@@ -29,6 +29,7 @@
 #include "platform/ImageIO/BitmapImage.h"
 #include "platform/ImageIO/ImageIO.h"
 #include "platform/UI/Button.h"
+#include "platform/UI/PopUpButton.h"
 #include "platform/UI/TabView.h"
 #include "platform/UI/TextField.h"
 #include "tests/app/Document/DocumentTestSupport.h"
@@ -432,4 +433,39 @@ TEST_F(SettingGroups, TheLineAndFillGroupsHoldColourAndWidth) {
     doc->undoManager()->undo();
     EXPECT_EQ(style->color(), before);
     EXPECT_FALSE(doc->undoManager()->canUndo()) << "one step";
+}
+// A page chosen and then a choice on it that shows other lines (the scalar
+// field's Coloring page, a colour ramp created in its Ramp pop-up, which
+// takes the predefined ramp's lines away): the lines are laid out again
+// and the row's settings area keeps fitting the page now shown, not the
+// page that was shown when the row opened.
+TEST_F(SettingGroups, LinesLaidOutAgainOnAChosenPageKeepTheRowFittedToIt) {
+    std::shared_ptr<DataDrawingCommand> field = add("addScalarField:");
+    ASSERT_TRUE(field);
+    std::shared_ptr<platform::TabView> tabs = field->settingGroupTabs();
+    ASSERT_TRUE(tabs);
+    tabs->userSelects(tabs->indexOfTabWithIdentifier("Coloring"));
+    const std::shared_ptr<platform::View> area = field->rowView()->viewToToggle();
+    ASSERT_EQ(area->height(), tabs->height()) << "the area fits the chosen page";
+    platform::PopUpButton* ramp = nullptr;
+    visitViews(*area, [&](platform::View& view) {
+        if (auto* popUp = dynamic_cast<platform::PopUpButton*>(&view); popUp && view.accessibilityLabel() == "Ramp")
+            ramp = popUp;
+    });
+    ASSERT_TRUE(ramp);
+    const double page = tabs->height();
+    int create = -1;
+    for (int i = 0; i < ramp->numberOfItems(); ++i)
+        if (ramp->itemAtIndex(i)->title() == "Create Color Ramp") create = i;
+    ASSERT_GE(create, 0);
+    ramp->userSelects(create);
+    platform::RunLoop::main().drain();
+
+    tabs = field->settingGroupTabs();
+    ASSERT_TRUE(tabs);
+    EXPECT_LT(tabs->height(), page) << "the predefined ramp's lines are gone";
+    EXPECT_EQ(tabs->tabAtIndex(tabs->indexOfSelectedTab()).label, "Coloring");
+    EXPECT_EQ(area->height(), tabs->height()) << "the area does not fit the page shown";
+    const platform::GraphicsRect at = tabs->convertRectToView(tabs->bounds(), field->rowView());
+    EXPECT_GE(at.y, 0) << "the page reaches out of the row's box";
 }
