@@ -60,7 +60,9 @@ A field's colour map from its pop-up: in a pre-release build's new graph a
 scalar field's "Color Map" pop-up clicked and its "New Discrete Color Map"
 chosen: a colour map's row shows in the definitions list and the pop-up
 shows the new map; "bands" typed into the map's name field shows in the
-pop-up, and the saved document holds the map and the field's choice.
+pop-up, and the saved document holds the map and the field's choice. On
+the Coloring page a colour ramp created from the Ramp pop-up leaves the
+page's other lines in sight.
 
 A long menu: the "time" row's gear menu, which with its submenus' items in
 it would be longer than the screen is high, opens inside the screen with
@@ -718,6 +720,8 @@ def interval_map_column(display):
 SCALAR_FIELD_ROW = 23
 # The field's colour-map pop-up ("Color Map", on the Line page): the predefined ramp, then the add item.
 NEW_DISCRETE_MAP = 1
+# The field's Ramp pop-up: None, then the item that creates a colour ramp.
+CREATE_RAMP = 1
 
 
 def colour_map_pop_up(display):
@@ -752,6 +756,14 @@ def colour_map_pop_up(display):
     fields = screens.saved_graph_dicts(path, lambda d: "Color Map" in d and "Display Coloring" in d)
     check([f["Color Map"] for f in fields] == [100],
           f"the saved field's colour map is {[f.get('Color Map') for f in fields]}, not the first map (100)")
+    # On the Coloring page a colour ramp created from the Ramp pop-up takes
+    # the predefined ramp's lines away: the page keeps its other lines in sight.
+    screens.pick_from_pop_up(display, "64-ramp-items", lines.at("Ramp", group="Coloring"), CREATE_RAMP)
+    display.wait_for(lambda: "Predefined Ramp" not in lines.widgets.now(), 10, "the predefined ramp's lines to go")
+    shot(display, "65-ramp-created")
+    shown = lines.widgets.now()
+    check("Ramp" in shown and "Include Coloring" in shown,
+          f"after the ramp's creation the Coloring page shows only {sorted(shown)}")
     faults = log_faults(display.program_log())
     check(not faults, "the program logged faults:\n" + "\n".join(faults))
 
