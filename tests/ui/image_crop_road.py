@@ -14,6 +14,12 @@ Edit › Undo brings the whole picture back. A picture file dragged from
 another program (a small GTK 4 drag source, as a file manager offers
 files) and dropped on the well becomes the picture the graph shows.
 
+A background's picture: in a new graph's Canvas row the Fill page shows
+the Background Image line under the Background's; its Select… opens the
+open panel, where a magenta picture's path is typed: the line's well shows
+it; "Graphic" chosen in the Background pop-up fills the graph's background
+with it, and the saved document keeps the picture and the fill's kind.
+
     image_crop_road.py AMBREL [SHOTS_FOLDER]"""
 import os
 import sys
@@ -26,6 +32,7 @@ from display import Display  # noqa: E402
 import screens  # noqa: E402
 from screens import all_windows, check, shot, shot_until, wait_new_window  # noqa: E402
 from input_road import drag_from_source, start_drag_source, stop  # noqa: E402
+from guide_road import Road  # noqa: E402
 
 PROGRAM = screens.road_arguments()
 CSV = os.path.join(os.getcwd(), "examples", "measurements.csv")
@@ -150,8 +157,65 @@ def road(display):
         stop(source)
 
 
+# The graph's own rows under a new graph: Style, Canvas, Axes.
+CANVAS = 1
+# The Background pop-up's items: Nothing, Color, the two gradients, Graphic, Noise.
+GRAPHIC_ITEM = 4
+
+
+def background_picture(display):
+    road = Road(display, "b", "time,a\n0,1\n1,2\n")
+    picture = os.path.join(display.folder, "magenta.png")
+    Image.new("RGB", (120, 80), MAGENTA).save(picture)
+    lines = road.open_row(CANVAS, "canvas")
+    _, y = lines.at("Background Image", group="Fill")
+    x, ly, lw, lh = lines.widgets.now()["Background Image"]
+    _, fill_y = lines.at("Background")
+    check(fill_y < y, "the Background Image line is not under the Background's")
+
+    def part(label):
+        """The middle (screen) of the line's part by its name, whole in sight."""
+        lines.widgets.now()
+        for f in lines.widgets.placed.values():
+            if f.get("label") == label and f["shown"] == "1" and abs(int(f["y"]) - ly) <= 2:
+                px, pw = int(f["x"]), int(f["w"])
+                check(px + pw <= x + lw, f"the line's {label} is cut off at its right")
+                return lines.window.at(px + pw // 2, ly)[0]
+        check(False, f"the Background Image line shows no {label} whole")
+    well_x, select_x, crop_x = part("Picture"), part("Select_picture"), part("Crop_picture")
+    part("Picture_menu")
+    display.click(select_x, y)
+    display.wait_for(lambda: display.windows("Open"), 15, "the open panel")
+    display.settle(1.0)
+    display.key("ctrl+l")
+    display.type(picture)
+    display.key("Return")
+
+    def magenta(image, box):
+        x0, y0, x1, y1 = box
+        return int((np.abs(image[y0:y1, x0:x1].astype(int) - np.array(MAGENTA)).sum(axis=2) < 30).sum())
+    well = (well_x - 18, y - 8, well_x + 18, y + 8)
+    taken = shot_until(display, "b02-picture-in-well", lambda i: magenta(i, well) > 20)
+    check(magenta(taken, well) > 20, "the Background Image line's well does not show the picture")
+    check(magenta(taken, road.graph) < 50, "the graph shows the picture before its fill is chosen")
+    screens.pick_from_pop_up(display, "b03-background-kinds", lines.at("Background"), GRAPHIC_ITEM)
+    filled = shot_until(display, "b04-background-picture", lambda i: magenta(i, road.graph) > 5000)
+    check(magenta(filled, road.graph) > 5000, "the graph's background does not show the picture")
+    path = os.path.join(display.folder, "background.ambrl")
+    screens.save_through_panel(display, "ctrl+s", path)
+    # The graph's canvas keeps its fills under their names ("Background" a dictionary of the fill's parts).
+    canvases = screens.saved_graph_dicts(path, lambda d: isinstance(d.get("Background"), dict) and "FG" in d)
+    backgrounds = [c["Background"] for c in canvases]
+    check(any(b.get("Type") == 4 and b.get("Graphic") for b in backgrounds),
+          f"the saved backgrounds are {backgrounds}, none a picture")
+    graphics = os.path.join(path, "Graphics")
+    check(os.path.isdir(graphics) and os.listdir(graphics), "the saved document keeps no picture")
+    faults = screens.log_faults(display.program_log())
+    check(not faults, "the program logged faults:\n" + "\n".join(faults))
+
+
 def main():
-    screens.run_steps([road], Display)
+    screens.run_steps([road, background_picture], Display)
 
 
 if __name__ == "__main__":

@@ -48,6 +48,22 @@ new row: the table's mapped column shows the texts; Ctrl+Z takes back the
 last cell only, and the saved document holds both rows, the second
 without its value.
 
+A mapped column's intervals: the same with the column mapping "time" by
+intervals; "0,0.5" and "low" typed into its interval line's fields, its
+plus button clicked and "0.5,1" and "high" typed into the new line: the
+mapped column shows the texts, the saved document the two intervals. The
+first line's end slider shows right of its text field; pressed and dragged
+down 20 points, the floating slider shows while the press lasts and the
+border between the intervals moves down, as the saved document shows.
+
+A field's colour map from its pop-up: in a pre-release build's new graph a
+scalar field's "Color Map" pop-up clicked and its "New Discrete Color Map"
+chosen: a colour map's row shows in the definitions list and the pop-up
+shows the new map; "bands" typed into the map's name field shows in the
+pop-up, and the saved document holds the map and the field's choice. On
+the Coloring page a colour ramp created from the Ramp pop-up leaves the
+page's other lines in sight.
+
 A long menu: the "time" row's gear menu, which with its submenus' items in
 it would be longer than the screen is high, opens inside the screen with
 each submenu a row of its own; Lock Column, near its end, chosen there
@@ -60,6 +76,7 @@ import os
 import plistlib
 import subprocess
 import sys
+import time
 
 import numpy as np
 
@@ -609,9 +626,158 @@ def mapped_column_table(display):
     check(not faults, "the program logged faults:\n" + "\n".join(faults))
 
 
+def intervals_document(display, name):
+    """The template's document with a "Map Text" column of "time" after its
+    columns, mapping numbers to texts by intervals, its settings open; the
+    frame log names where its controls are drawn."""
+    log = os.path.join(display.folder, "frames.log")
+    display.env["AMBREL_FRAME_LOG"] = log
+    path = template_document(display, name, [{"Type": "Map Text", "Name": "mapped", "Column": 1,
+                                              "Mapping Method": 3, "Open": True, "Width": 80.0}])
+    return path, screens.LabelledWidgets(log)
+
+
+def saved_intervals(path):
+    return [(i.get("Range"), i.get("Value")) for i in
+            saved_columns(path).get("mapped", {}).get("Interval Map", {}).get("Intervals", [])]
+
+
+def interval_map_column(display):
+    """Intervals typed into a mapped column's lines through their fields and
+    a line added by its plus button: the column shows the texts; the first
+    line's end slider shows right of its text field, and pressed and dragged
+    down it moves the border between the two intervals, in the fields and
+    the saved document."""
+    path, widgets = intervals_document(display, "intervals")
+    model = screens.ModelWindow(display, display.wait_window("intervals.ambrl"))
+
+    def place(label):
+        x, y, w, h = display.wait_for(lambda: widgets.now().get(label), 15, f"the interval line's {label!r}")
+        return model.at(x + w // 2, y + h // 2), (x, y, w, h)
+
+    (rx, ry), _ = place("Interval")
+    (tx, ty), _ = place("Text")
+    (px, py), _ = place("Add Interval")
+    opened, _ = shot(display, "50-interval-line")
+    check(screens.dark_pixels(opened, (rx - 25, ry - 8, rx + 25, ry + 8)) > 10, "the interval line shows no range")
+
+    def typed(x, y, text):
+        display.click(x, y)
+        display.settle(0.3)
+        display.key("ctrl+a")
+        display.type(text)
+        display.key("Return")
+        display.settle(0.3)
+    typed(rx, ry, "0,0.5")
+    typed(tx, ty, "low")
+    display.click(px, py)
+    # The second line, a line's height (24 points) under the first.
+    display.wait_for(lambda: saved_or_shown_lines(widgets) >= 2, 15, "the second interval line")
+    typed(rx, ry + 24, "0.5,1")
+    typed(tx, ty + 24, "high")
+    # The mapped column's cells (time 0, 0.25 and 0.75 in rows 1, 2 and 4) show the texts.
+    first, fourth = (465, 140, 545, 156), (465, 188, 545, 204)
+    mapped = shot_until(display, "51-intervals-typed", lambda i: min(screens.dark_pixels(i, first),
+                                                                     screens.dark_pixels(i, fourth)) > 15, 10)
+    check(screens.dark_pixels(mapped, first) > 15, "the mapped column's first row does not show its text")
+    check(screens.dark_pixels(mapped, fourth) > 15, "the mapped column's fourth row does not show its text")
+    screens.saved_by_keys(display, path, (700, 500))
+    check(saved_intervals(path) == [("0,0.5", "low"), ("0.5,1", "high")],
+          f"the saved intervals are {saved_intervals(path)}")
+
+    # The end slider: its icon in sight right of the text field, on the first line.
+    (sx, sy), (_, _, sw, _) = place("End Slider")
+    check(sx > tx + 20 and abs(sy - ry) <= 2, f"the end slider is at {(sx, sy)}, not right of the text at {(tx, ty)}")
+    icon = (sx - sw // 2, sy - 9, sx + sw // 2, sy + 9)
+    check(screens.ink(mapped, icon) > 10, "the end slider's icon is not drawn")
+    # Pressed and dragged down 20 points: the floating slider shows while the
+    # press lasts; the border moves down from 0.5 (by a quarter of its travel, 0 to 1).
+    track = (sx - 6, sy - 40, sx + 6, sy + 40)
+    before = screens.dark_pixels(mapped, track)
+    display.xdotool("mousemove", "--sync", sx, sy)
+    display.xdotool("mousedown", "1")
+    for dy in (5, 10, 15, 20):
+        display.xdotool("mousemove", "--sync", sx, sy + dy)
+        time.sleep(0.1)
+    held = shot_until(display, "52-end-slider-held", lambda i: screens.dark_pixels(i, track) > before + 300, 20)
+    check(screens.dark_pixels(held, track) > before + 300, "no floating slider shows while the press lasts")
+    display.xdotool("mouseup", "1")
+    gone = shot_until(display, "53-end-slider-gone", lambda i: screens.dark_pixels(i, track) < before + 100, 20)
+    check(screens.dark_pixels(gone, track) < before + 100, "the floating slider stays after the release")
+    fields = (rx - 25, ry - 8, rx + 25, ry + 32)  # both lines' range fields
+    moved = shot_until(display, "54-border-moved", lambda i: screens.changed_pixels(mapped, i, fields) > 5, 10)
+    check(screens.changed_pixels(mapped, moved, fields) > 5, "the range fields do not show the moved border")
+    screens.saved_by_keys(display, path, (700, 500))
+    (a, low), (b, high) = saved_intervals(path)
+    border = a.split(",")[-1]
+    check(a.startswith("0,") and 0.1 < float(border) < 0.45 and b == border + ",1" and (low, high) == ("low", "high"),
+          f"after the slider's drag the saved intervals are {saved_intervals(path)}")
+    faults = log_faults(display.program_log())
+    check(not faults, "the program logged faults:\n" + "\n".join(faults))
+
+
+# The pre-release Commands menu's row of the scalar field.
+SCALAR_FIELD_ROW = 23
+# The field's colour-map pop-up ("Color Map", on the Line page): the predefined ramp, then the add item.
+NEW_DISCRETE_MAP = 1
+# The field's Ramp pop-up: None, then the item that creates a colour ramp.
+CREATE_RAMP = 1
+
+
+def colour_map_pop_up(display):
+    """A scalar field's colour-map pop-up worked by real input: its "New
+    Discrete Color Map" item makes a discrete colour map, whose row shows in
+    the definitions list and whose name the pop-up then shows; the saved
+    document holds the map and the field's choice of it."""
+    from funclib_road import pre_release_bundle
+    from guide_road import Road
+    pre_release_bundle(display)
+    road = Road(display, "f", "x,v\n0,1\n1,2\n")
+    lines = road.add(SCALAR_FIELD_ROW, "scalar-field")
+    at = lines.at("Color Map", group="Line")
+    before, _ = shot(display, "60-field-ramp-line")
+    definitions = (0, 400, PANEL[2] - 40, road.h - 40)
+    pop_up = (at[0] - 90, at[1] - 6, at[0] + 30, at[1] + 6)  # its title, left of its arrow
+    screens.pick_from_pop_up(display, "61-ramp-items", at, NEW_DISCRETE_MAP)
+    made = shot_until(display, "62-discrete-map-made", lambda i: changed_pixels(before, i, definitions) > 200, 10)
+    check(changed_pixels(before, made, definitions) > 200, "no colour map's row shows in the definitions list")
+    check(screens.ink(made, pop_up) < 5, "the pop-up still shows the predefined ramp, not the new (unnamed) map")
+    # The map named in its row's name field: the pop-up shows the name.
+    rows = white_boxes(made, 120, definitions[1], definitions[3])
+    check(rows, "the colour map's row shows no name field")
+    typed_into(display, 120, rows[0], "bands")
+    named = shot_until(display, "63-map-named", lambda i: screens.ink(i, pop_up) > 20, 10)
+    check(screens.ink(named, pop_up) > 20, "the pop-up does not show the map's name")
+    path = os.path.join(display.folder, "field.ambrl")
+    screens.save_through_panel(display, "ctrl+s", path)
+    maps = [v for v in content_of(path).get("Parameters", {}).get("List", []) if v.get("Type") == "Color Map - Discrete"]
+    check(len(maps) == 1 and maps[0].get("Name") == "bands",
+          f"the saved document holds the discrete colour maps {maps}, not the one made and named")
+    fields = screens.saved_graph_dicts(path, lambda d: "Color Map" in d and "Display Coloring" in d)
+    check([f["Color Map"] for f in fields] == [100],
+          f"the saved field's colour map is {[f.get('Color Map') for f in fields]}, not the first map (100)")
+    # On the Coloring page a colour ramp created from the Ramp pop-up takes
+    # the predefined ramp's lines away: the page keeps its other lines in sight.
+    screens.pick_from_pop_up(display, "64-ramp-items", lines.at("Ramp", group="Coloring"), CREATE_RAMP)
+    display.wait_for(lambda: "Predefined Ramp" not in lines.widgets.now(), 10, "the predefined ramp's lines to go")
+    shot(display, "65-ramp-created")
+    shown = lines.widgets.now()
+    check("Ramp" in shown and "Include Coloring" in shown,
+          f"after the ramp's creation the Coloring page shows only {sorted(shown)}")
+    faults = log_faults(display.program_log())
+    check(not faults, "the program logged faults:\n" + "\n".join(faults))
+
+
+def saved_or_shown_lines(widgets):
+    """How many interval lines show their remove buttons (a line each)."""
+    widgets.now()
+    return sum(1 for f in widgets.placed.values() if f.get("label") == "Remove_Interval" and f["shown"] == "1")
+
+
 def main():
     screens.run_steps([column_rows, column_settings_open, column_drag_picture, definition_rows, column_onto_a_setting,
-                       grid_drops, picture_at_2x, long_menu_scrolls, mapped_column_table], Display)
+                       grid_drops, picture_at_2x, long_menu_scrolls, mapped_column_table, interval_map_column,
+                       colour_map_pop_up], Display)
 
 
 if __name__ == "__main__":

@@ -26,11 +26,27 @@ struct DataDrawingCommand::LinesLaidOut {
     // themselves), which know the area they lie in.
     std::vector<std::weak_ptr<platform::View>> views;
 
+    // The height the views take under the area's top, at laying out: a
+    // group's page chosen since (a shorter or taller tab view) changes it.
+    double reach = 0;
+
     platform::View* area() const {
         for (const std::weak_ptr<platform::View>& each : views)
             if (std::shared_ptr<platform::View> view = each.lock(); view && view->superview()) return view->superview();
         return nullptr;
     }
+    // From the area's top down to the lowest of the views now.
+    double reachNow() const {
+        platform::View* in = area();
+        if (!in) return 0;
+        double lowest = in->height();
+        for (const std::weak_ptr<platform::View>& each : views)
+            if (std::shared_ptr<platform::View> view = each.lock(); view && view->superview() == in)
+                lowest = std::min(lowest, view->frame().y);
+        return in->height() - lowest;
+    }
+    // The lines' height now.
+    double extentNow() const { return extent + reachNow() - reach; }
 };
 
 namespace {
@@ -89,6 +105,7 @@ void DataDrawingCommand::rememberLinesLaidOut(platform::View& area, const std::v
     laid->shown = layout->shownSummary([this](const std::string& name) { return governingValues(name); });
     for (const std::shared_ptr<platform::View>& view : area.subviews())
         if (std::find(before.begin(), before.end(), view) == before.end()) laid->views.push_back(view);
+    laid->reach = laid->reachNow();
     linesLaidOut_ = std::move(laid);
     if (!governorListener_) governorListener_ = std::make_shared<PanelGovernorListener>([this] { governorChanged(); });
     // Linked again each time: a setting given no document lost its links.
@@ -119,12 +136,13 @@ void DataDrawingCommand::relayOutSettingLinesIfNeeded() {
     if (layout->shownSummary([this](const std::string& name) { return governingValues(name); }) == laid->shown) return;
     platform::View* area = laid->area();
     if (!area) return;
+    const double extent = laid->extentNow();
     for (const std::weak_ptr<platform::View>& each : laid->views)
         if (std::shared_ptr<platform::View> view = each.lock(); view && view->superview() == area)
             view->removeFromSuperview();
     const double top = area->height() - laid->fromTop;
     const double bottom = addGroupedSettingLines(*area, laid->names, top);
-    if (const double grown = (top - bottom) - laid->extent; grown != 0) settingLinesChangedHeight(*area, grown);
+    if (const double grown = (top - bottom) - extent; grown != 0) settingLinesChangedHeight(*area, grown);
     area->setNeedsDisplay();
     // The new lines' fields take part in the keyboard focus order.
     if (isOpen()) recalculateKeyViewLoop();

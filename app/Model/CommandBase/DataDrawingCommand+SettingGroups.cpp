@@ -23,7 +23,8 @@ constexpr double kGroupedLineHeight = 22;
 std::string DataDrawingCommand::settingGroupOf(const std::string& name) const { return KRSettingGroups::groupOf(name); }
 
 namespace {
-// What a style's parts are titled by: "Line Style" sets the "Line" colour and width, "Fill Style" the "Fill" colour.
+// What a style's parts are titled by: "Line Style" sets the "Line" colour and width, "Fill Style" the "Fill" colour
+// (and a background's picture, "Background" the "Background Image").
 std::string partTitleBase(const std::string& name) {
     for (const char* suffix : {" Style", " style"})
         if (name.size() > std::strlen(suffix) && name.ends_with(suffix)) return name.substr(0, name.size() - std::strlen(suffix));
@@ -46,6 +47,9 @@ std::vector<std::pair<std::string, KRInputController*>> DataDrawingCommand::sett
         const std::string base = partTitleBase(name);
         add(base + " Color", &fill->fillColor());
         add(base + " Gradient", &fill->fillGradient());
+        // A fill that may hold a picture (a background's) shows the picture's
+        // line, under the name older documents kept it by.
+        add(base + " Image", fill->imageSelector());
     }
     return parts;
 }

@@ -71,7 +71,12 @@ void KRVariable::setNameField(const std::optional<std::string>& name) {
     recordUndoWithSelectorArgument("setNameField:", platform::PropertyList::string(nameOfVariable_));
     nameOfVariable_ = name.value_or(std::string());
     if (nameField_) nameField_->setStringValue(nameOfVariable_);
-    if (KRDocumentLink* doc = document()) doc->parameterListChanged();
+    if (KRDocumentLink* doc = document()) {
+        doc->parameterListChanged();
+        // The menus that list definitions by their names (colour maps, schemes, fonts) take the new one.
+        doc->performSelectorOnAllListeners(KRDocumentNotice::ParameterVariablesMightHaveChanged,
+                                           &KRDocumentListener::parameterVariablesMightHaveChanged);
+    }
 }
 
 void KRVariable::setVariableName(const std::optional<std::string>& name) {

@@ -168,7 +168,11 @@ std::string gFormat(double value) {
 void showText(const std::string& text, std::initializer_list<platform::TextField*> fields,
               const platform::TextField* except) {
     for (platform::TextField* f : fields)
-        if (f && f != except) f->setStringValue(text);
+        if (f && f != except && f->stringValue() != text) {
+            f->setStringValue(text);
+            // A text set behind the user's back (a slider's drag, an undo) is drawn again.
+            f->setNeedsDisplay();
+        }
 }
 
 void paint(const platform::TextColor& color, std::initializer_list<platform::TextField*> fields) {

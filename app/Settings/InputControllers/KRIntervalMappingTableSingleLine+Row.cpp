@@ -20,16 +20,18 @@ namespace {
 // Narrow enough for the column list's panels.
 constexpr double kRowWidth = 228;
 
-std::shared_ptr<platform::Button> buttonOf(platform::View& row, double x) {
+std::shared_ptr<platform::Button> buttonOf(platform::View& row, double x, const char* label) {
     auto button = std::make_shared<platform::Button>();
     button->setFrame({x, 4, 16, 16});
+    button->setAccessibilityLabel(label);
     row.addSubview(button);
     return button;
 }
 
-std::shared_ptr<platform::TextField> fieldOf(platform::View& row, double x, double width) {
+std::shared_ptr<platform::TextField> fieldOf(platform::View& row, double x, double width, const char* label) {
     auto field = std::make_shared<platform::TextField>();
     field->setFrame({x, 2, width, 20});
+    field->setAccessibilityLabel(label);
     row.addSubview(field);
     return field;
 }
@@ -40,22 +42,24 @@ KRIntervalMappingTableSingleLine::Ptr KRIntervalMappingTableSingleLine::template
     line->view_ = std::make_shared<VQDragView>();
     platform::View& row = *line->view_;
     row.setFrameSize(kRowWidth, KRIntervalMappingTable::kLineHeight);
-    line->range_->setField(fieldOf(row, 38, 56));
+    line->range_->setField(fieldOf(row, 38, 56, "Interval"));
     auto types = std::make_shared<platform::PopUpButton>();
     // The menu shows the ends as a mathematician writes them.
     static const char* const kEnds[] = {"[a, b]", "[a, b)", "(a, b]", "(a, b)"};
     for (int tag = 1; tag <= 4; ++tag) types->addItemWithTitle(kEnds[tag - 1], tag);
     types->setFrame({96, 2, 64, 20});
+    types->setAccessibilityLabel("Ends");
     row.addSubview(types);
     line->type_->setPopUpMenu(types);
-    line->mapString_->setField(fieldOf(row, 162, 40));
+    line->mapString_->setField(fieldOf(row, 162, 40, "Text"));
     line->sliderForEnd_ = std::make_shared<KRSliderPopUp>();
     line->sliderForEnd_->setFrame({204, 2, KRSliderPopUp::kWidth, 20});
+    line->sliderForEnd_->setAccessibilityLabel("End Slider");
     row.addSubview(line->sliderForEnd_);
-    line->minusButton_ = buttonOf(row, 2);
+    line->minusButton_ = buttonOf(row, 2, "Remove Interval");
     line->minusButton_->setImageName("Minus");
     // The buttons side by side at the row's start, where a narrow list keeps them in sight.
-    line->plusButton_ = buttonOf(row, 20);
+    line->plusButton_ = buttonOf(row, 20, "Add Interval");
     line->plusButton_->setImageName("Plus");
     return line;
 }

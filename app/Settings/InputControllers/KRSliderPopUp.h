@@ -7,9 +7,10 @@
 // before the drag. The pop-up edits a number input, or works for any
 // delegate that answers the range, value and new-value questions.
 //
-// Headless: a drag is played with mouseDown(), mouseDraggedTo() and
-// mouseUp(); what the floating slider and the icon would draw is kept as a
-// list of shapes.
+// In a window a press on the icon runs the whole drag from the window's
+// events. Headless, a drag is also played with mouseDown(x, y),
+// mouseDraggedTo() and mouseUp(); what the floating slider and the icon draw
+// is kept as a list of shapes.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -109,8 +110,12 @@ public:
     KRNumberInputController* theNumberInput();
     KRDocumentLink* document() override;
 
+    // The icon, drawn in the view's bounds (KRSliderPopUp+Screen.cpp).
+    void drawRect(platform::GraphicsContext& context, const platform::GraphicsRect& dirty) override;
+    // A press in the window: the floating slider opens under the pointer,
+    // follows the drags the window's events bring and closes at the release.
+    void mouseDown(const platform::Event& event) override;
     // A click at a point of the screen: answers whether the slider opened.
-    using platform::View::mouseDown;
     bool mouseDown(double screenX, double screenY);
     // The pointer is dragged to a height in the slider's own view.
     void mouseDraggedTo(double y);
@@ -140,6 +145,9 @@ private:
     // The field's target when it cannot serve: reported.
     KRNumberInputController* fieldTargetInput(bool& reported);
     void drawPicture();
+    platform::GraphicsPoint onScreen(platform::GraphicsPoint inWindow) const;
+    // The floating window that holds the slider while the press lasts.
+    std::shared_ptr<platform::Window> showSlider() const;
     void changeThroughInput(double proposed);
     void changeThroughDelegate(double proposed);
 

@@ -26,10 +26,13 @@
 #include "app/Settings/InputControllers/KRPointInputController.h"
 #include "app/Settings/InputControllers/KRNumberListInputController.h"
 #include "app/Settings/InputControllers/KRRangeInputController.h"
+#include "app/Settings/InputControllers/KRSliderPopUp.h"
 #include "app/Settings/InputControllers/KRStringMappingTable.h"
 #include "app/Settings/InputControllers/KRTextInputController.h"
 #include "platform/ImageIO/BitmapImage.h"
 #include "platform/ImageIO/ImageIO.h"
+#include "platform/GraphicsContext/GraphicsContext.h"
+#include "platform/UI/Event.h"
 #include "platform/UI/FieldTableView.h"
 #include "platform/UI/PopUpButton.h"
 #include "tests/app/Document/DocumentTestSupport.h"
@@ -238,6 +241,9 @@ TEST_F(DiscreteField, ADiscreteMapFromTheColourMapPopUpColoursTheFieldAtTheTyped
     ASSERT_TRUE(map);
     EXPECT_EQ(input.whichRampTagSelected(), KRColorMapInputController::kFirstMap);
     EXPECT_EQ(input.menu()->selectedItem()->title(), map->name());
+    // Named in its row, the map is listed by its name.
+    map->setNameField("bands");
+    EXPECT_EQ(input.menu()->selectedItem()->title(), "bands");
 
     // The user's colours and split point: red up to 3, blue above.
     map->firstLine()->setColorRecordUndo(VQColor::rgb(1, 0, 0), true);
@@ -273,7 +279,7 @@ TEST_F(DiscreteField, ADiscreteMapFromTheColourMapPopUpColoursTheFieldAtTheTyped
     EXPECT_EQ(mapAgain->allLines()[0]->value()->number(), 2.0);
 
     // Undo back to the predefined ramp: no red any more.
-    for (int i = 0; i < 6; ++i) doc->undoManager()->undo();
+    for (int i = 0; i < 7; ++i) doc->undoManager()->undo();
     EXPECT_EQ(input.whichRampTagSelected(), KRColorMapInputController::kGray);
     EXPECT_EQ(exportedBands({{255, 0, 0}})[0], 0);
 }
@@ -304,5 +310,71 @@ TEST_F(DiscreteField, AColourMapLineOffersItsRampsAndKeepsTheStoredChoice) {
     ASSERT_TRUE(field->colorMap().colorRamp());
     EXPECT_EQ(titles(*fields), (Texts{"Predefined Ramp", field->colorMap().colorRamp()->name(), "New Discrete Color Map"}));
 }
+
+// The end slider of an interval line in the column's open panel, as the
+// window shows it: its icon is drawn in the line, right of the text field,
+// and a press on it followed by a drag in the window moves the border
+// between the two intervals, one undo step.
+TEST_F(MappingPanels, AnIntervalLinesEndSliderIsDrawnAndDraggedInTheWindow) {
+    auto x = numbers(*doc, "x", {"2", "8", "12", "18"});
+    auto m = mapped(x.get());
+    m->mappingMethod().setTagRecordUndo(KRDataColumnMapStrings::kIntervals, true);
+    KRIntervalMappingTable& intervals = m->intervalMap();
+    intervals.allLines().at(0)->rangeController().field()->enter("0,10");
+    intervals.allLines().at(0)->plusButton()->click();
+    ASSERT_EQ(intervals.allLines().size(), 2u);
+    intervals.allLines().at(1)->rangeController().field()->enter("10,20");
+    auto first = intervals.allLines().at(0);
+    ASSERT_TRUE(first->sliderForEnd() && !first->sliderForEnd()->isHidden());
+    KRSliderPopUp& slider = *first->sliderForEnd();
+
+    const std::shared_ptr<platform::View> panel = m->containingView();
+    m->openToggle();
+    auto window = std::make_shared<platform::Window>();
+    window->setFrame({100, 100, panel->width(), panel->height()});
+    window->setContentView(panel);
+    ASSERT_TRUE(platform::rectContainsRect(slider.visibleRect(), slider.bounds())) << "the slider lies in sight";
+
+    // Drawn over white: the slider's icon shows where the slider lies.
+    auto context = platform::GraphicsContext::createBitmap(int(panel->width()), int(panel->height()), panel->width(),
+                                                           panel->height());
+    context->setFillColor({1, 1, 1, 1});
+    context->fillRect(panel->bounds());
+    panel->drawHierarchyInRects(*context, {panel->bounds()});
+    const std::shared_ptr<platform::BitmapImage> drawn = context->bitmapImage();
+    const platform::GraphicsRect at = slider.convertRectToView(slider.bounds(), panel.get());
+    int inked = 0;
+    for (int px = int(at.x); px < int(at.x + at.width); ++px)
+        for (int py = int(panel->height() - at.y - at.height); py < int(panel->height() - at.y); ++py) {
+            uint8_t p[4];
+            drawn->rgbaAt(px, py, p);
+            if (p[0] + p[1] + p[2] < 3 * 160) ++inked;
+        }
+    EXPECT_GT(inked, 20) << "the end slider's icon is not drawn";
+
+    // Pressed and dragged 12 points down in the window, then let go.
+    doc->undoManager()->removeAllActions();
+    const platform::GraphicsPoint press = slider.convertPointToView({slider.width() / 2, slider.height() / 2}, nullptr);
+    platform::EventTracking::resetForTesting();
+    using platform::Event;
+    using platform::EventType;
+    platform::EventTracking::post(Event::mouse(EventType::LeftMouseDragged, {press.x, press.y - 12}));
+    platform::EventTracking::post(Event::mouse(EventType::LeftMouseUp, {press.x, press.y - 12}));
+    window->sendEvent(Event::mouse(EventType::LeftMouseDown, press));
+    const std::string moved = first->rangeController().currentString();
+    EXPECT_NE(moved, "0,10") << "the drag did not move the border";
+    const std::string border = moved.substr(moved.find(',') + 1);
+    EXPECT_EQ(intervals.allLines().at(1)->rangeController().currentString(), border + ",20");
+    EXPECT_LT(std::stod(border), 10);
+    // The lines' fields show the moved border.
+    ASSERT_TRUE(first->rangeController().field() && intervals.allLines().at(1)->rangeController().field());
+    EXPECT_EQ(first->rangeController().field()->stringValue(), moved);
+    EXPECT_EQ(intervals.allLines().at(1)->rangeController().field()->stringValue(), border + ",20");
+    doc->undoManager()->undo();
+    EXPECT_EQ(first->rangeController().currentString(), "0,10");
+    EXPECT_EQ(intervals.allLines().at(1)->rangeController().currentString(), "10,20");
+    window->setContentView(nullptr);
+}
+
 
 }  // namespace mapping_panels

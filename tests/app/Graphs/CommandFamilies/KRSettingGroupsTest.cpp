@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <optional>
@@ -17,11 +18,18 @@
 #include "app/Foundation/Views/CommandView/KRCommandView.h"
 #include "app/Graphs/Graph/DataDocumentDrawingGraph.h"
 #include "app/Model/CommandBase/DataDrawingCommand.h"
+#include "app/Model/CommandBase/KRCanvasSettings.h"
 #include "app/Settings/InputControllers/KRColorSelectorController.h"
 #include "app/Settings/InputControllers/KRColorWell.h"
+#include "app/Settings/InputControllers/KRFillStyleInputController.h"
+#include "app/Settings/InputControllers/KRImageView.h"
 #include "app/Settings/InputControllers/KRLineStyleInputController.h"
 #include "platform/Undo/UndoManager.h"
 #include "platform/RunLoop/RunLoop.h"
+#include "platform/ImageIO/BitmapImage.h"
+#include "platform/ImageIO/ImageIO.h"
+#include "platform/UI/Button.h"
+#include "platform/UI/PopUpButton.h"
 #include "platform/UI/TabView.h"
 #include "platform/UI/TextField.h"
 #include "tests/app/Document/DocumentTestSupport.h"
@@ -158,6 +166,71 @@ std::string groupFaults(DataDrawingCommand& command) {
         faults += label->stringValue() + " on no page; ";
     });
     return faults;
+}
+
+// The graph's backgrounds may be pictures: each such fill has the picture's
+// line (its well, Select… and Crop…) right under its own on the Fill page,
+// bound to that fill's picture; the foreground, which takes no picture, has
+// none. A picture taken shows in the line's well, and the background drawn
+// with the picture kind chosen is the picture.
+TEST_F(SettingGroups, ABackgroundsPictureHasItsLineUnderTheFill) {
+    KRCanvasSettings& canvas = *graph->canvasSettingsCommand();
+    canvas.containingListView();
+    canvas.setOpen(true);
+    auto* background = dynamic_cast<KRFillStyleInputController*>(canvas.objectWithName("Background"));
+    auto* axis = dynamic_cast<KRFillStyleInputController*>(canvas.objectWithName("Axis Background"));
+    ASSERT_TRUE(background && background->imageSelector() && axis && axis->imageSelector());
+    EXPECT_EQ(canvas.lineInput("Background Image"), background->imageSelector());
+    EXPECT_EQ(canvas.lineInput("Axis Background Image"), axis->imageSelector());
+    EXPECT_FALSE(canvas.lineInput("FG Image"));
+
+    // Both lines are laid out, each well inside the open row, beside its name, under its fill's line.
+    const std::shared_ptr<platform::View> area = canvas.rowView()->viewToToggle();
+    ASSERT_TRUE(area);
+    for (auto [fill, name] : {std::pair{background, "Background"}, std::pair{axis, "Axis Background"}}) {
+        SCOPED_TRACE(name);
+        const std::shared_ptr<KRImageView>& well = fill->imageSelector()->imageWell();
+        ASSERT_TRUE(well) << "the picture's line shows its well";
+        EXPECT_TRUE(well->isDescendantOf(area.get()));
+        platform::View* line = well->superview();
+        ASSERT_TRUE(line && line->superview());
+        std::vector<std::string> titles;
+        for (const auto& sub : line->subviews())
+            if (auto* button = dynamic_cast<platform::Button*>(sub.get())) titles.push_back(button->title());
+        EXPECT_NE(std::find(titles.begin(), titles.end(), "Select…"), titles.end());
+        EXPECT_NE(std::find(titles.begin(), titles.end(), "Crop…"), titles.end());
+        // The names on the line's page, top down: the picture's right under its fill's.
+        std::vector<std::pair<double, std::string>> lines;
+        for (const auto& sub : line->superview()->subviews())
+            if (auto* label = dynamic_cast<platform::TextField*>(sub.get()); label && !label->isEditable())
+                lines.push_back({-label->frame().y, label->stringValue()});
+        std::sort(lines.begin(), lines.end());
+        const auto fillLine = std::find_if(lines.begin(), lines.end(), [&](const auto& l) { return l.second == name; });
+        ASSERT_NE(fillLine, lines.end());
+        const auto imageLine = std::find_if(lines.begin(), lines.end(),
+                                            [&](const auto& l) { return l.second == std::string(name) + " Image"; });
+        ASSERT_NE(imageLine, lines.end());
+        EXPECT_GT(imageLine, fillLine);
+        // The line's well lies on the picture line's height.
+        const platform::GraphicsRect at = well->convertRectToView(well->bounds(), line->superview());
+        EXPECT_NEAR(at.y + at.height / 2, -imageLine->first + 9, 9);
+    }
+
+    // A picture taken: the well shows it, Crop… can be used, the background draws it.
+    auto bitmap = platform::BitmapImage::createRGBA(40, 30);
+    for (int64_t i = 0; i < 40 * 30; ++i) bitmap->mutableBitmapData()[4 * i + 3] = 255;
+    bitmap->setSize(40, 30);
+    const auto png = *platform::ImageIO::encodePNG(*bitmap);
+    const auto file = folder / "black.png";
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+    KRImageInputController& picture = *background->imageSelector();
+    ASSERT_TRUE(picture.setImageFromFile(file));
+    ASSERT_TRUE(picture.imageWell()->image()) << "the well shows the picture";
+    ASSERT_TRUE(picture.cropButton());
+    EXPECT_TRUE(picture.cropButton()->isEnabled());
+    EXPECT_FALSE(canvas.addBackground({0, 0, 400, 200}, false)) << "no fill chosen yet";
+    background->fillStyle().setTagRecordUndo(KRFillStyleInputController::kGraphic, true);
+    EXPECT_TRUE(canvas.addBackground({0, 0, 400, 200}, false));
 }
 
 }  // namespace setting_groups_test
@@ -360,4 +433,39 @@ TEST_F(SettingGroups, TheLineAndFillGroupsHoldColourAndWidth) {
     doc->undoManager()->undo();
     EXPECT_EQ(style->color(), before);
     EXPECT_FALSE(doc->undoManager()->canUndo()) << "one step";
+}
+// A page chosen and then a choice on it that shows other lines (the scalar
+// field's Coloring page, a colour ramp created in its Ramp pop-up, which
+// takes the predefined ramp's lines away): the lines are laid out again
+// and the row's settings area keeps fitting the page now shown, not the
+// page that was shown when the row opened.
+TEST_F(SettingGroups, LinesLaidOutAgainOnAChosenPageKeepTheRowFittedToIt) {
+    std::shared_ptr<DataDrawingCommand> field = add("addScalarField:");
+    ASSERT_TRUE(field);
+    std::shared_ptr<platform::TabView> tabs = field->settingGroupTabs();
+    ASSERT_TRUE(tabs);
+    tabs->userSelects(tabs->indexOfTabWithIdentifier("Coloring"));
+    const std::shared_ptr<platform::View> area = field->rowView()->viewToToggle();
+    ASSERT_EQ(area->height(), tabs->height()) << "the area fits the chosen page";
+    platform::PopUpButton* ramp = nullptr;
+    visitViews(*area, [&](platform::View& view) {
+        if (auto* popUp = dynamic_cast<platform::PopUpButton*>(&view); popUp && view.accessibilityLabel() == "Ramp")
+            ramp = popUp;
+    });
+    ASSERT_TRUE(ramp);
+    const double page = tabs->height();
+    int create = -1;
+    for (int i = 0; i < ramp->numberOfItems(); ++i)
+        if (ramp->itemAtIndex(i)->title() == "Create Color Ramp") create = i;
+    ASSERT_GE(create, 0);
+    ramp->userSelects(create);
+    platform::RunLoop::main().drain();
+
+    tabs = field->settingGroupTabs();
+    ASSERT_TRUE(tabs);
+    EXPECT_LT(tabs->height(), page) << "the predefined ramp's lines are gone";
+    EXPECT_EQ(tabs->tabAtIndex(tabs->indexOfSelectedTab()).label, "Coloring");
+    EXPECT_EQ(area->height(), tabs->height()) << "the area does not fit the page shown";
+    const platform::GraphicsRect at = tabs->convertRectToView(tabs->bounds(), field->rowView());
+    EXPECT_GE(at.y, 0) << "the page reaches out of the row's box";
 }
