@@ -481,11 +481,7 @@ def image_crop_sheet(display):
     crop.quadrants(picture)
     lines = road.add(crop.GRAPHIC_ROW, "graphic")
     display.click(*control(lines, "Select picture"))
-    display.wait_for(lambda: display.windows("Open"), 15, "the open panel")
-    display.settle(1.0)
-    display.key("ctrl+l")
-    display.type(picture)
-    display.key("Return")
+    screens.type_into_open_panel(display, picture)
     chosen = shot_until(display, "i02-chosen", lambda i: min(crop.colour_counts(i, road.graph).values()) > 2000)
     check(min(crop.colour_counts(chosen, road.graph).values()) > 2000, "the graph does not show the picture chosen")
     x, y, w, h = lines.widgets.now()["Picture"]

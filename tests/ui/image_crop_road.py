@@ -88,11 +88,7 @@ def road(display):
 
     (sx, sy), _ = control("Select picture")
     display.click(sx, sy)
-    display.wait_for(lambda: display.windows("Open"), 15, "the open panel")
-    display.settle(1.0)
-    display.key("ctrl+l")
-    display.type(picture)
-    display.key("Return")
+    screens.type_into_open_panel(display, picture)
     whole = shot_until(display, "i04-picture-chosen", lambda i: min(colour_counts(i, graph_box).values()) > 2000)
     counts = colour_counts(whole, graph_box)
     print("the graph's colours with the whole picture:", counts)
@@ -185,11 +181,7 @@ def background_picture(display):
     well_x, select_x, crop_x = part("Picture"), part("Select_picture"), part("Crop_picture")
     part("Picture_menu")
     display.click(select_x, y)
-    display.wait_for(lambda: display.windows("Open"), 15, "the open panel")
-    display.settle(1.0)
-    display.key("ctrl+l")
-    display.type(picture)
-    display.key("Return")
+    screens.type_into_open_panel(display, picture)
 
     def magenta(image, box):
         x0, y0, x1, y1 = box

@@ -522,6 +522,16 @@ def pick_from_pop_up(display, name, at, item):
     display.settle(1.0)
 
 
+def type_into_open_panel(display, path, what="the open panel"):
+    """Waits for the open panel, types the whole path into it (Ctrl+L) and
+    takes it (Return)."""
+    display.wait_for(lambda: display.windows("Open"), 15, what)
+    display.settle(1.0)
+    display.key("ctrl+l")
+    display.type(path)
+    display.key("Return")
+
+
 def link_from_plus_menu(display, at, item, path, name):
     """Chooses the item of the table's plus menu (its button at the screen
     point) that links a file to the table, and types the path into the open
