@@ -3,6 +3,7 @@
 // command's answers to what the box asks (its settings area, drops, the
 // focus chain), and to what the list asks of its entries.
 #include <algorithm>
+#include <cmath>
 #include <unordered_map>
 #include <utility>
 
@@ -363,10 +364,22 @@ double settingTitleWidth(const std::string& title) {
     return font ? platform::GraphicsContext::measureText(title, *font).width + 3 : 0;
 }
 
+// A button line of a kind's layout (KRButtonLine): a push button as wide
+// as its title needs, sending the line's action to the command.
+std::shared_ptr<platform::Button> panelButton(DataDrawingCommand& command, const KRPanelEntry& line) {
+    auto button = std::make_shared<platform::Button>();
+    button->setTitle(line.title);
+    button->setTarget(&command);
+    button->setAction(line.action);
+    button->setFrameSize(std::ceil(settingTitleWidth(line.title)) + 24, kSettingLineHeight - 4);
+    return button;
+}
+
 }  // namespace
 
 double DataDrawingCommand::addSettingLines(platform::View& area, const std::vector<std::string>& names, double top) {
     const double width = area.width();
+    const KRPanelLayout* layout = panelLayout();
     const double column = std::min(160.0, width / 2);
     double y = top;
     // Tab goes from field to field, down the lines.
@@ -374,12 +387,14 @@ double DataDrawingCommand::addSettingLines(platform::View& area, const std::vect
     for (const std::string& name : names) {
         if (isRowSwitch(name)) continue;
         y -= kSettingLineHeight;
-        std::shared_ptr<platform::View> control = settingControl(name);
+        const KRPanelEntry* buttonLine = layout && !objectWithName(name) ? layout->buttonOf(name) : nullptr;
+        std::shared_ptr<platform::View> control = buttonLine ? panelButton(*this, *buttonLine) : settingControl(name);
         if (std::dynamic_pointer_cast<platform::TextField>(control)) {
             if (previousField) previousField->setNextKeyView(control);
             previousField = control;
         }
-        const std::string title = settingLineTitle(name);
+        // A button says what it does itself: its line has no title.
+        const std::string title = buttonLine ? std::string() : settingLineTitle(name);
         // A title longer than the names' column takes room from its control
         // rather than shrinking its letters: it reads at the interface's size.
         const double controlAt =
@@ -392,13 +407,15 @@ double DataDrawingCommand::addSettingLines(platform::View& area, const std::vect
         label->setAutoresizingMask(kTop);
         area.addSubview(label);
         if (control) {
-            control->setFrame({controlAt, y + 2, width - controlAt - 10, kSettingLineHeight - 4});
+            double controlWidth = width - controlAt - 10;
+            if (buttonLine) controlWidth = std::min(controlWidth, control->width());
+            control->setFrame({controlAt, y + 2, controlWidth, kSettingLineHeight - 4});
             control->setAutoresizingMask(kTop);
             // Read out by its name, or by the title a kind gives it in words of its own.
             // A title shortened where the page says the rest ("Month Display" on the
             // columns' grouping page) is read out whole.
             const std::string words = KRSettingControls::lineTitle(name);
-            control->setAccessibilityLabel(title == words || words.ends_with(" " + title) ? name : title);
+            control->setAccessibilityLabel(buttonLine || title == words || words.ends_with(" " + title) ? name : title);
             area.addSubview(control);
             lineNames_.emplace_back(label, control);
         }

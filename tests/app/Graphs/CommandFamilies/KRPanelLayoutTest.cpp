@@ -13,9 +13,12 @@
 #include <set>
 
 #include "app/Document/KRDocumentToolbar.h"
+#include "app/Graphs/Commands/Base/Axes/KRAxisSettings.h"
 #include "app/Foundation/Views/CommandView/KRCommandView.h"
 #include "app/Settings/InputControllers/KRButtonInputController.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
+#include "app/Settings/InputControllers/KRRangeInputController.h"
+#include "platform/UI/Button.h"
 #include "platform/GraphicsContext/GraphicsFont.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/UI/Appearance.h"
@@ -306,6 +309,85 @@ TEST_F(PanelLayout, TheAxisShowsTheSettingsOfItsTickChoice) {
     // The y axis has no calendar ticks; its own choices are its own.
     EXPECT_FALSE(shown.count("Y Ticks Stride"));
     EXPECT_TRUE(shown.count("Y Automatic Format"));
+}
+
+// A button's line: shown with its area, named apart from the settings (it
+// takes no setting's place and gives no setting a group).
+TEST(KRPanelLayout, AButtonLineShowsWithItsArea) {
+    const KRPanelLayout layout({{"Data", {"Crop", KRShownWhen("Cropped", {"Yes"}, {KRButtonLine("Reset", "Do It", "reset:")})}}});
+    const KRPanelEntry* button = layout.buttonOf("Reset");
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->title, "Do It");
+    EXPECT_EQ(button->action, "reset:");
+    EXPECT_FALSE(layout.buttonOf("Crop"));
+    EXPECT_EQ(layout.namedSettings(), (std::set<std::string>{"Crop"}));
+    EXPECT_EQ(layout.groupOf("Reset"), std::nullopt);
+    EXPECT_EQ(layout.governingSettings(), (std::vector<std::string>{"Cropped"}));
+    auto with = [](const char* value) {
+        return [value](const std::string&) { return std::vector<std::string>{value}; };
+    };
+    EXPECT_EQ(layout.shownGroups(with("Yes"))[0].names, (std::vector<std::string>{"Crop", "Reset"}));
+    EXPECT_EQ(layout.shownGroups(with("No"))[0].names, (std::vector<std::string>{"Crop"}));
+}
+
+// The axis's buttons that remove a crop: in sight exactly while their
+// axis is cropped, however the crop came (typed, undone); a click removes
+// the crop in one undo step; a read-only document keeps its crop.
+TEST_F(PanelLayout, TheAxisOffersToRemoveItsCropWhileThereIsOne) {
+    KRAxisSettings* axis = graph->mainAxisCommand();
+    ASSERT_TRUE(axis);
+    axis->containingListView();
+    axis->setOpen(true);
+    auto shown = [&](bool x) {
+        platform::Button* button = axis->resetCropButton(x);
+        return button && !button->isHidden() ? button : nullptr;
+    };
+    auto turn = [] { platform::RunLoop::main().drain(); };
+    KRRangeInputController& cropX = *axis->axis(0).crop;
+    EXPECT_FALSE(shown(true) || shown(false)) << "nothing is cropped";
+
+    cropX.setRangeStringRecordUndo("1,3", true);
+    turn();
+    platform::Button* reset = shown(true);
+    ASSERT_TRUE(reset);
+    EXPECT_FALSE(shown(false));
+    EXPECT_EQ(reset->title(), "Do Not Crop");
+    // Right under the crop's field, in the controls' column, inside the line.
+    platform::View* field = nullptr;
+    visitViews(*axis->rowView()->viewToToggle(), [&](platform::View& view) {
+        if (view.accessibilityLabel() == "Crop X") field = &view;
+    });
+    ASSERT_TRUE(field && field->superview() == reset->superview());
+    EXPECT_DOUBLE_EQ(reset->frame().x, field->frame().x);
+    EXPECT_NEAR(reset->frame().y, field->frame().y - 22, 0.5);
+    EXPECT_LE(reset->frame().x + reset->width(), reset->superview()->width());
+    EXPECT_EQ(outsideTheBox(*axis), "");
+
+    const size_t steps = doc->undoManager()->undoCount();
+    reset->click();
+    EXPECT_TRUE(cropX.allValues());
+    EXPECT_TRUE(reset->isHidden()) << "hidden as soon as there is nothing to remove";
+    EXPECT_EQ(doc->undoManager()->undoCount(), steps + 1);
+    turn();
+    EXPECT_FALSE(shown(true));
+    doc->undoManager()->undo();
+    turn();
+    EXPECT_EQ(cropX.currentString(), "1,3");
+    ASSERT_TRUE(shown(true)) << "the undone removal brings the button back";
+
+    doc->banChanges();
+    shown(true)->click();
+    EXPECT_EQ(cropX.currentString(), "1,3");
+    doc->allowChangesAgain();
+
+    // The y axis's own, for its own crop.
+    axis->axis(1).crop->setRangeStringRecordUndo("0,\u221E", true);
+    turn();
+    ASSERT_TRUE(shown(false));
+    EXPECT_EQ(shown(false)->action(), "doNotCropY:");
+    shown(false)->click();
+    EXPECT_TRUE(axis->axis(1).crop->allValues());
+    EXPECT_EQ(cropX.currentString(), "1,3");
 }
 
 }  // namespace panel_layout_test

@@ -1,7 +1,9 @@
 // The small axis-settings panel a double click on the tick labels opens:
 // the values to include, the padding and the crop of that axis, with a
-// button that removes the crop.
+// button that removes the crop; and the settings view's buttons that do the
+// same, all of them hidden while there is no crop to remove.
 #include "app/Graphs/Commands/Base/Axes/KRAxisSettings.h"
+#include "app/Foundation/Views/CommandView/KRCommandView.h"
 #include "app/Settings/InputControllers/KRMenuDescriptionPopUp.h"
 #include "app/Settings/InputControllers/KRMiniPanel.h"
 #include "app/Settings/InputControllers/KRNumberListInputController.h"
@@ -47,4 +49,36 @@ void KRAxisSettings::disconnectFromMiniView() {
     miniViews_->reset->setTarget(nullptr);
     miniViews_.reset();
     DataDrawingCommand::disconnectFromMiniView();
+}
+
+// ---- the buttons that remove a crop ----
+
+namespace {
+
+platform::Button* buttonSending(platform::View& view, const platform::ControlTarget* target, const std::string& action) {
+    if (auto* button = dynamic_cast<platform::Button*>(&view); button && button->target() == target && button->action() == action)
+        return button;
+    for (const std::shared_ptr<platform::View>& sub : view.subviews())
+        if (platform::Button* found = buttonSending(*sub, target, action)) return found;
+    return nullptr;
+}
+
+}  // namespace
+
+platform::Button* KRAxisSettings::resetCropButton(bool xAxis) const {
+    KRCommandView* row = rowView();
+    if (!row || !row->viewToToggle()) return nullptr;
+    return buttonSending(*row->viewToToggle(), this, xAxis ? "doNotCropX:" : "doNotCropY:");
+}
+
+void KRAxisSettings::showResetCropButtons() {
+    if (platform::Button* x = resetCropButton(true)) x->setHidden(x_.crop->allValues());
+    if (platform::Button* y = resetCropButton(false)) y->setHidden(y_.crop->allValues());
+    if (miniViews_) miniViews_->reset->setHidden((miniViews_->xAxis ? x_ : y_).crop->allValues());
+}
+
+void KRAxisSettings::entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) {
+    // However the crop changed (typed, dragged on the graph, undone, read).
+    if (supplier == x_.crop.get() || supplier == y_.crop.get()) showResetCropButtons();
+    KRDrawingCommand::entryChangedAlreadySentFor(supplier, visited);
 }
