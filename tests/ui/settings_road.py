@@ -604,7 +604,8 @@ def pick_item(display, name, at, before, item):
         count = new_ink.sum(axis=1)
         rows = (count > 1) & (count < new_ink.shape[1] * 0.7)  # text, not the menu's frame
         rows[y - top - 12:y - top + 12] = False  # the button itself
-        return [(top + a, top + b) for a, b in screens.runs(rows, 4)]
+        # A sliver (the pressed button's edge under the pointer, the menu's arrow) is no line of text.
+        return [(top + a, top + b) for a, b in screens.runs(rows, 4) if b - a >= 5]
     display.click(x, y)
     lines = menu_lines(shot_until(display, name, lambda i: len(menu_lines(i)) > item, 10))
     check(len(lines) > item, f"the pop-up menu shows {len(lines)} items, not more than {item} ({name})")
@@ -848,10 +849,26 @@ def pivot_result_table(display):
     check(not faults, "the program's log tells of faults: " + " | ".join(faults[:3]))
 
 
-# The gradient line's parts, from the control's left edge (its line's left
-# edge plus the line's control column): the kind's pop-up, the strip with
-# the stops' markers in its foot, and a well for each stop.
-GRADIENT_CONTROL, GRADIENT_KIND, GRADIENT_WELL, GRADIENT_GAP = 150, 64, 14, 2
+# The gradient line's parts, from the control's left edge: the kind's
+# pop-up, the strip with the stops' markers in its foot, and a well for
+# each stop.
+GRADIENT_KIND, GRADIENT_WELL, GRADIENT_GAP = 64, 14, 2
+
+
+def control_left(log, window, label):
+    """The screen x of the left edge of the labelled line's control, by its
+    leftmost part the frame log shows (a gradient line's kind pop-up): the
+    line lays its control out after the titles of its page."""
+    placed = {}
+    with open(log) as f:
+        for line in f:
+            if line.startswith(("widget=", "control=")):
+                fields = dict(item.split("=", 1) for item in line.split())
+                placed[(line.split("=", 1)[0], fields["id"])] = fields
+    lefts = [int(f["x"]) for f in placed.values()
+             if f["shown"] == "1" and f.get("label", "").replace("_", " ") == label]
+    check(lefts, f"the frame log shows no part of the {label!r} line")
+    return window.at(min(lefts), 0)[0]
 
 
 def three_colour_gradients(path):
@@ -877,7 +894,7 @@ def canvas_gradient(display, window, log, with_graph, w, h):
     shown, _ = shot(display, "g03-background-before")
     pick_item(display, "g03a-background-pop-up", at, shown, 3)  # Gradient
     at = lines.at("Background Gradient", group="Fill")
-    left = canvas[0] + GRADIENT_CONTROL
+    left = control_left(log, lines.window, "Background Gradient")
     shown, _ = shot(display, "g04-gradient-before")
     pick_item(display, "g04a-gradient-kind", (left + GRADIENT_KIND // 2, at[1]), shown, 3)  # 3 Colors
     three = shot_until(display, "g05-three-colours", lambda i: changed_pixels(shown, i, box) > 200)

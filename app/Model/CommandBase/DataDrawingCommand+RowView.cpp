@@ -23,6 +23,7 @@
 #include "platform/UI/Dragging.h"
 #include "platform/UI/Event.h"
 #include "platform/UI/PopUpButton.h"
+#include "platform/UI/SegmentedControl.h"
 #include "platform/UI/TextField.h"
 #include "shared/Support/DragSupport/VQDragView.h"
 #include "shared/Support/DragSupport/VQDraggableViewsController.h"
@@ -364,6 +365,21 @@ double settingTitleWidth(const std::string& title) {
     return font ? platform::GraphicsContext::measureText(title, *font).width + 3 : 0;
 }
 
+// The column of the lines' titles: as wide as the longest of them needs,
+// so that the controls take the rest of the lines, but no wider than half
+// the line (or 160 points); a longer title takes room from its own control.
+double settingTitleColumn(const std::vector<std::string>& titles, double width) {
+    double longest = 0;
+    for (const std::string& title : titles) longest = std::max(longest, settingTitleWidth(title));
+    return std::min({160.0, width / 2, std::ceil(30 + longest + 4)});
+}
+
+// The width a control needs to show its titles whole; 0: it makes do with any.
+double wantedControlWidth(const platform::View& control) {
+    if (const auto* segments = dynamic_cast<const platform::SegmentedControl*>(&control)) return segments->widthForTitles();
+    return 0;
+}
+
 // A button line of a kind's layout (KRButtonLine): a push button as wide
 // as its title needs, sending the line's action to the command.
 std::shared_ptr<platform::Button> panelButton(DataDrawingCommand& command, const KRPanelEntry& line) {
@@ -380,7 +396,11 @@ std::shared_ptr<platform::Button> panelButton(DataDrawingCommand& command, const
 double DataDrawingCommand::addSettingLines(platform::View& area, const std::vector<std::string>& names, double top) {
     const double width = area.width();
     const KRPanelLayout* layout = panelLayout();
-    const double column = std::min(160.0, width / 2);
+    std::vector<std::string> titles;
+    for (const std::string& name : names)
+        if (!isRowSwitch(name) && !(layout && !objectWithName(name) && layout->buttonOf(name)))
+            titles.push_back(settingLineTitle(name));
+    const double column = settingTitleColumn(titles, width);
     double y = top;
     // Tab goes from field to field, down the lines.
     std::shared_ptr<platform::View> previousField;
@@ -397,8 +417,12 @@ double DataDrawingCommand::addSettingLines(platform::View& area, const std::vect
         const std::string title = buttonLine ? std::string() : settingLineTitle(name);
         // A title longer than the names' column takes room from its control
         // rather than shrinking its letters: it reads at the interface's size.
-        const double controlAt =
-            std::clamp(30 + settingTitleWidth(title) + 4, column, std::max(column, width - 10 - kNarrowestControl));
+        const double own = 30 + settingTitleWidth(title) + 4;
+        double controlAt = std::clamp(own, column, std::max(column, width - 10 - kNarrowestControl));
+        // A control whose titles need more room than the column leaves it
+        // (a choice's segments) comes up to its own title.
+        if (const double wanted = control ? wantedControlWidth(*control) : 0; wanted > width - 10 - controlAt)
+            controlAt = std::min(controlAt, std::max(own, width - 10 - wanted));
         auto label = std::make_shared<platform::TextField>();
         label->setFrame({30, y + 2, (control ? controlAt - 4 : width - 10) - 30, kSettingLineHeight - 4});
         label->setEditable(false);
@@ -413,9 +437,10 @@ double DataDrawingCommand::addSettingLines(platform::View& area, const std::vect
             control->setAutoresizingMask(kTop);
             // Read out by its name, or by the title a kind gives it in words of its own.
             // A title shortened where the page says the rest ("Month Display" on the
-            // columns' grouping page) is read out whole.
+            // columns' grouping page, "Display" for "Display Coloring") is read out whole.
             const std::string words = KRSettingControls::lineTitle(name);
-            control->setAccessibilityLabel(buttonLine || title == words || words.ends_with(" " + title) ? name : title);
+            const bool shortened = words.ends_with(" " + title) || words.starts_with(title + " ");
+            control->setAccessibilityLabel(buttonLine || title == words || shortened ? name : title);
             area.addSubview(control);
             lineNames_.emplace_back(label, control);
         }

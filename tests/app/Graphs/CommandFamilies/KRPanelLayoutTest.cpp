@@ -19,6 +19,7 @@
 #include "app/Settings/InputControllers/KRMenuInputController.h"
 #include "app/Settings/InputControllers/KRRangeInputController.h"
 #include "platform/UI/Button.h"
+#include "platform/UI/SegmentedControl.h"
 #include "platform/GraphicsContext/GraphicsFont.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/UI/Appearance.h"
@@ -395,7 +396,8 @@ TEST_F(PanelLayout, TheAxisOffersToRemoveItsCropWhileThereIsOne) {
 namespace panel_layout_test {
 
 // Every title of every row's lines, the graph's own rows' among them, reads
-// at the interface's size: none is drawn smaller to fit its place.
+// at the interface's size: none is drawn smaller to fit its place, and no
+// choice's segment is cut.
 TEST_F(PanelLayout, EveryTitleReadsAtTheInterfacesSize) {
     std::vector<std::shared_ptr<DataDrawingCommand>> commands(graph->commandList().begin(), graph->commandList().end());
     std::set<std::string> seen;
@@ -407,12 +409,20 @@ TEST_F(PanelLayout, EveryTitleReadsAtTheInterfacesSize) {
     }
     ASSERT_GT(commands.size(), 20u);
     const double size = platform::Appearance::interfaceFont(11)->pointSize();
-    std::string shrunk;
+    std::string shrunk, cut;
     for (const std::shared_ptr<DataDrawingCommand>& command : commands) {
         command->containingListView();
         command->setOpen(true);
         if (!command->rowView() || !command->rowView()->viewToToggle()) continue;
         visitViews(*command->rowView()->viewToToggle(), [&](platform::View& view) {
+            // A choice's segments show their titles whole, inside the line.
+            if (auto* segments = dynamic_cast<platform::SegmentedControl*>(&view)) {
+                for (int i = 0; i < segments->segmentCount(); ++i)
+                    if (segments->displayedLabel(i) != segments->segment(i).label)
+                        cut += command->className() + ": " + segments->displayedLabel(i) + "; ";
+                if (view.superview() && view.frame().x + view.width() > view.superview()->width())
+                    cut += command->className() + ": " + view.accessibilityLabel() + " beyond its line; ";
+            }
             auto* label = dynamic_cast<platform::TextField*>(&view);
             if (!label || label->isEditable() || label->displayedText().empty()) return;
             // As the display draws a label's text: a point of inset, fitted to its box.
@@ -423,6 +433,7 @@ TEST_F(PanelLayout, EveryTitleReadsAtTheInterfacesSize) {
         });
     }
     EXPECT_EQ(shrunk, "");
+    EXPECT_EQ(cut, "");
 }
 
 }  // namespace panel_layout_test
