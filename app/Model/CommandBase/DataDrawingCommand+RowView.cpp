@@ -11,6 +11,7 @@
 #include "app/Model/CommandBase/KRPanelLayout.h"
 #include "app/Model/CommandBase/KRSettingControls.h"
 #include "app/Settings/InputControllers/KRButtonInputController.h"
+#include "app/Settings/InputControllers/KRColorGradientLine.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
 #include "app/Settings/InputControllers/KRGearButton.h"
 #include "app/Foundation/Views/CommandView/KRCommandView.h"
@@ -374,9 +375,11 @@ double settingTitleColumn(const std::vector<std::string>& titles, double width) 
     return std::min({160.0, width / 2, std::ceil(30 + longest + 4)});
 }
 
-// The width a control needs to show its titles whole; 0: it makes do with any.
+// The width a control needs to show its titles whole (a choice's segments,
+// a gradient's kinds beside its strip); 0: it makes do with any.
 double wantedControlWidth(const platform::View& control) {
     if (const auto* segments = dynamic_cast<const platform::SegmentedControl*>(&control)) return segments->widthForTitles();
+    if (const auto* gradient = dynamic_cast<const KRColorGradientLine*>(&control)) return gradient->widthForTitles();
     return 0;
 }
 

@@ -116,6 +116,12 @@ void KRColorGradientLine::refresh() {
     setNeedsDisplay();
 }
 
+double KRColorGradientLine::widthForTitles() const {
+    const auto* popUp = dynamic_cast<const platform::PopUpButton*>(kind_.get());
+    const double kind = popUp ? std::max(kKindWidth, popUp->widthForTitles()) : 0;
+    return kind + kGap + kRoomyStrip + 3 * (kGap + kWell);
+}
+
 void KRColorGradientLine::layOut() {
     const double h = height();
     const std::vector<std::shared_ptr<KRColorWell>> wells = shownWells();

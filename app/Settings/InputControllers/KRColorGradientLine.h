@@ -34,6 +34,9 @@ public:
     std::vector<std::shared_ptr<KRColorWell>> shownWells() const;
     // Shows the setting as it is now: the stops, their wells and the layout.
     void refresh();
+    // The width at which the kind's titles show whole beside a strip of
+    // kRoomyStrip and the wells of three stops.
+    double widthForTitles() const;
 
     void performAction(const std::string& action, platform::ActionSender& sender) override;
     void frameDidChange(const platform::GraphicsRect& oldFrame) override { layOut(); }
