@@ -14,6 +14,7 @@
 
 #include "app/Document/KRDocumentToolbar.h"
 #include "app/Graphs/Commands/Base/Axes/KRAxisSettings.h"
+#include "app/Graphs/Graph/KRCommandRegistry.h"
 #include "app/Foundation/Views/CommandView/KRCommandView.h"
 #include "app/Settings/InputControllers/KRButtonInputController.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
@@ -98,6 +99,8 @@ void visitViews(platform::View& view, const std::function<void(platform::View&)>
 }
 
 struct PanelLayout : command_base_test::OpenCommandFixture {
+    // The kinds' layouts, registered with the kinds on the registry's first use.
+    PanelLayout() { KRCommandRegistry::shared(); }
     // The names of the lines in the open row (on any tab's page).
     std::set<std::string> lines(DataDrawingCommand& command) {
         std::set<std::string> names;

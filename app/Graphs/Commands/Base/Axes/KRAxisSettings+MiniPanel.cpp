@@ -12,6 +12,39 @@
 #include "platform/UI/PopUpButton.h"
 #include "platform/UI/TextField.h"
 
+namespace {
+
+// The panel's lines as a settings view lays them out: a title and its
+// control each, the button that removes the crop under the crop's field.
+constexpr double kMiniWidth = 260, kMiniLine = 22, kMiniColumn = 92;
+
+void layOutMiniViews(KRAxisSettings::MiniViews& v) {
+    const std::string L = v.xAxis ? "X" : "Y";
+    const std::pair<std::string, std::shared_ptr<platform::View>> lines[] = {
+        {"Include " + L, v.include}, {"Pad " + L + " Range", v.padding}, {"Crop " + L, v.crop}};
+    const double height = 4 * kMiniLine + 4;
+    v.view->setFrameSize(kMiniWidth, height);
+    double y = height - 2;
+    for (const auto& [title, control] : lines) {
+        y -= kMiniLine;
+        auto label = std::make_shared<platform::TextField>();
+        label->setEditable(false);
+        label->setStringValue(title);
+        label->setFrame({8, y + 2, kMiniColumn - 12, kMiniLine - 4});
+        v.view->addSubview(label);
+        control->setFrame({kMiniColumn, y + 2, kMiniWidth - kMiniColumn - 8, kMiniLine - 4});
+        control->setAccessibilityLabel(title);
+        v.view->addSubview(control);
+    }
+    y -= kMiniLine;
+    v.reset->setTitle("Do Not Crop");
+    v.reset->setAccessibilityLabel("Do Not Crop");
+    v.reset->setFrame({kMiniColumn, y + 2, 100, kMiniLine - 4});
+    v.view->addSubview(v.reset);
+}
+
+}  // namespace
+
 void KRAxisSettings::connectToMiniViewArgument(KRMiniPanel& panel, const platform::PropertyList& argument) {
     disconnectFromMiniView();
     MiniViews views;
@@ -21,9 +54,7 @@ void KRAxisSettings::connectToMiniViewArgument(KRMiniPanel& panel, const platfor
     views.crop = std::make_shared<platform::TextField>();
     views.padding = std::make_shared<platform::PopUpButton>();
     views.reset = std::make_shared<platform::Button>();
-    for (const auto& control : std::initializer_list<std::shared_ptr<platform::View>>{views.include, views.padding,
-                                                                                      views.crop, views.reset})
-        views.view->addSubview(control);
+    layOutMiniViews(views);
     AxisFields& a = views.xAxis ? x_ : y_;
     a.include->connectToMiniField(views.include);
     if (KRMenuDescription entries = a.pad->currentMenuDescription()) KRMenuDescriptionFillPopUp(*views.padding, *entries);
