@@ -10,10 +10,13 @@
 # $AMBREL_BENCH_CORES, 0,1 unless set, for every process); the first run and
 # the median, in milliseconds.
 #   bench/csv_vs_polars.sh     builds into build-bench (or $AMBREL_BENCH_BUILD)
+# CSV_BENCH_ROWS sets the rows (30000000: about 1.1 GB); CSV_BENCH_PANDAS=0
+# leaves pandas out (it takes the longest by far).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${AMBREL_BENCH_BUILD:-build-bench}
 runs=${CSV_BENCH_RUNS:-5}
+rows=${CSV_BENCH_ROWS:-10000000}
 
 if [ -z "${CSV_BENCH_NO_BUILD:-}" ]; then  # set it to time programs built before
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAMBREL_BENCH=ON >/dev/null
@@ -27,30 +30,36 @@ if [ ! -d "$node_dir/node_modules/nodejs-polars" ]; then
   npm install --silent --no-audit --no-fund --prefix "$node_dir" \
     nodejs-polars@0.25.2 nodejs-polars-linux-x64-gnu@0.25.2 >/dev/null
 fi
-/usr/bin/python3 -c 'import pandas' || { echo "pandas is missing (Debian: python3-pandas)" >&2; exit 1; }
+pandas=${CSV_BENCH_PANDAS:-1}
+if [ "$pandas" != 0 ]; then
+  /usr/bin/python3 -c 'import pandas' || { echo "pandas is missing (Debian: python3-pandas)" >&2; exit 1; }
+fi
 
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 csv="$data/rows.csv"
 template="$data/template.ambrl"
-"$build/bench/bench_csv_batch" --write-data "$csv"
+"$build/bench/bench_csv_batch" --write-data "$csv" "$rows"
 "$build/bench/bench_csv_batch" --write-template "$template"
-echo "file: $(stat -c %s "$csv") bytes; $(nproc) processors; pandas" \
-  "$(/usr/bin/python3 -c 'import pandas; print(pandas.__version__)'); node $(node --version); nodejs-polars 0.25.2"
+pandas_version=none
+[ "$pandas" = 0 ] || pandas_version=$(/usr/bin/python3 -c 'import pandas; print(pandas.__version__)')
+echo "file: $rows rows, $(stat -c %s "$csv") bytes; $(nproc) processors; pandas $pandas_version;" \
+  "node $(node --version); nodejs-polars 0.25.2"
 
 ambrel_job() {
   rm -f "$data/graph.png"
   "$@" "$build/app/ambrel" -cmdline "$csv" -script "$template" -output "$data/graph.png" >/dev/null
   [ -s "$data/graph.png" ] || { echo "the ambrel job wrote no graph" >&2; exit 1; }
 }
-ambrel_import() { "$@" "$build/bench/bench_csv_batch" --import "$csv" >/dev/null; }
+ambrel_import() { "$@" "$build/bench/bench_csv_batch" --import "$csv" "$rows" >/dev/null; }
 pandas_read() {
-  "$@" /usr/bin/python3 -c 'import sys, pandas; f = pandas.read_csv(sys.argv[1]); assert len(f) == 10_000_000' "$csv"
+  "$@" /usr/bin/python3 -c 'import sys, pandas; f = pandas.read_csv(sys.argv[1]); assert len(f) == int(sys.argv[2])' \
+    "$csv" "$rows"
 }
 polars_read() {
   NODE_PATH="$node_dir/node_modules" "$@" node -e \
-    'const pl = require("nodejs-polars"); const f = pl.readCSV(process.argv[1]); if (f.height !== 1e7) process.exit(1);' \
-    "$csv"
+    'const pl = require("nodejs-polars"); const f = pl.readCSV(process.argv[1]); if (f.height !== +process.argv[2]) process.exit(1);' \
+    "$csv" "$rows"
 }
 
 # Milliseconds of one whole process.
@@ -63,7 +72,8 @@ timed() {
 }
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
-tools=(ambrel_job ambrel_import pandas_read polars_read)
+tools=(ambrel_job ambrel_import polars_read)
+[ "$pandas" = 0 ] || tools+=(pandas_read)
 printf '%-6s %-14s %10s %10s\n' cores process "first ms" "median ms"
 for cores in all two; do
   if [ "$cores" = two ]; then run=(taskset -c "${AMBREL_BENCH_CORES:-0,1}"); else run=(); fi

@@ -21,6 +21,7 @@ const std::vector<const ScreenControlBinding*>& bindings() {
         &screenPopUpButtonBinding(),
         &screenProgressIndicatorBinding(),
         &screenRotationDialBinding(),
+        &screenRotationDialPopUpBinding(),
         &screenSegmentedControlBinding(),
         &screenSliderBinding(),
         &screenTabViewBinding(),

@@ -98,6 +98,7 @@ const ScreenControlBinding& screenPathControlBinding();        // ScreenPathCont
 const ScreenControlBinding& screenPopUpButtonBinding();        // ScreenPopUpButton.cpp
 const ScreenControlBinding& screenProgressIndicatorBinding();  // ScreenProgressIndicator.cpp
 const ScreenControlBinding& screenRotationDialBinding();       // ScreenRotationDial.cpp
+const ScreenControlBinding& screenRotationDialPopUpBinding();  // ScreenRotationDial.cpp
 const ScreenControlBinding& screenSegmentedControlBinding();   // ScreenSegmentedControl.cpp
 const ScreenControlBinding& screenSliderBinding();             // ScreenSlider.cpp
 const ScreenControlBinding& screenTabViewBinding();            // ScreenTabView.cpp

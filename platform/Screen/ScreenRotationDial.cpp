@@ -3,15 +3,22 @@
 // the dial is held its face is the selection's colour, with a tick at each
 // snapped angle of the range while the drag snaps. A press is the model's
 // own: its tracking loop turns the dial through the display's events.
+//
+// The large dial floating around a held one (RotationDialPopUp.h) is drawn
+// in its own clear window: the band over the range in black at 70 %, the
+// track's outline in white, the white ticks while the drag snaps and the
+// white knob at the angle.
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/Screen/ScreenControlBinding.h"
 #include "platform/Screen/ScreenControlFaces.h"
 #include "platform/UI/Application.h"
 #include "platform/UI/RotationDial.h"
+#include "platform/UI/RotationDialPopUp.h"
 
 namespace platform {
 
@@ -69,10 +76,61 @@ protected:
     }
 };
 
+// The outline's pieces as one path, in the box of the view (its origin the view's).
+void addOutline(GraphicsContext& context, const std::vector<RotationDialPopUp::Arc>& arcs, GraphicsPoint origin,
+                bool fullCircle) {
+    constexpr double kRadians = std::numbers::pi / 180;
+    context.beginPath();
+    for (const RotationDialPopUp::Arc& arc : arcs) {
+        const double x = origin.x + arc.centre.x, y = origin.y + arc.centre.y;
+        // A full circle's two circles are loops of their own; a band's pieces join into one.
+        if (fullCircle) {
+            const double a = arc.start * kRadians;
+            context.moveTo(x + arc.radius * std::cos(a), y + arc.radius * std::sin(a));
+        }
+        context.addArc(x, y, arc.radius, arc.start * kRadians, arc.end * kRadians, arc.clockwise);
+        if (fullCircle) context.closePath();
+    }
+    if (!fullCircle) context.closePath();
+}
+
+class ScreenRotationDialPopUpBinding final : public ScreenControlBindingOf<RotationDialPopUp> {
+protected:
+    void face(GraphicsContext& context, RotationDialPopUp& dial, const GraphicsRect& box) const override {
+        using P = RotationDialPopUp;
+        const GraphicsPoint origin{box.x, box.y};
+        const bool full = P::isFullCircle(dial.minAngle(), dial.maxAngle());
+        const GraphicsColor white{1, 1, 1, 1};
+        addOutline(context, P::bandOutline(dial.minAngle(), dial.maxAngle(), P::kBandOuter, P::kBandInner), origin,
+                   full);
+        context.setFillColor({0, 0, 0, 0.7});
+        context.fillPath(true);
+        addOutline(context, P::bandOutline(dial.minAngle(), dial.maxAngle(), P::kTrackOuter, P::kTrackInner), origin,
+                   full);
+        context.setStrokeColor(white);
+        context.setLineWidth(2);
+        context.strokePath();
+        auto shifted = [&](GraphicsPoint p) { return GraphicsPoint{origin.x + p.x, origin.y + p.y}; };
+        for (double a : dial.tickAngles())
+            strokeLine(context, shifted(dial.along(P::kTickInner, a)), shifted(dial.along(P::kTickOuter, a)), white, 1);
+        if (!std::isfinite(dial.angle())) return;
+        const GraphicsPoint knob = shifted(dial.knobCentre());
+        context.beginPath();
+        context.addArc(knob.x, knob.y, P::kKnobRadius, 0, 2 * std::numbers::pi, false);
+        context.setFillColor(white);
+        context.fillPath();
+    }
+};
+
 }  // namespace rotation_binding
 
 const ScreenControlBinding& screenRotationDialBinding() {
     static const rotation_binding::ScreenRotationDialBinding binding;
+    return binding;
+}
+
+const ScreenControlBinding& screenRotationDialPopUpBinding() {
+    static const rotation_binding::ScreenRotationDialPopUpBinding binding;
     return binding;
 }
 

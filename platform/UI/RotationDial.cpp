@@ -6,8 +6,15 @@
 #include <numbers>
 
 #include "platform/UI/Event.h"
+#include "platform/UI/RotationDialPopUp.h"
 
 namespace platform {
+
+RotationDial::RotationDial() = default;
+
+RotationDial::~RotationDial() {
+    if (floating_) floating_->close();
+}
 
 void RotationDial::setAngle(double angle) {
     if (angle == angle_) return;
@@ -33,6 +40,8 @@ bool RotationDial::beginTurn(bool optionKey) {
     turn_ = Turn{angle_, optionKey, std::nullopt};
     turnBegan();
     setNeedsDisplay();
+    if (floating_) floating_->close();
+    floating_ = RotationDialPopUp::openAround(*this);
     return true;
 }
 
@@ -49,10 +58,12 @@ bool RotationDial::turnTo(std::optional<GraphicsPoint> offset, bool optionKey) {
         offset ? angleForOffset(offset->x, offset->y, min_, max_, snap_ && !optionKey, turn_->atPress) : turn_->atPress;
     if (!sameOption) {
         setNeedsDisplay();  // the ticks come and go
+        if (floating_) floating_->follow(*this);
         optionChanged();
     }
     if (angle == angle_) return false;
     setAngle(angle);
+    if (floating_) floating_->follow(*this);
     angleTurned();
     sendAction();
     return true;
@@ -61,6 +72,7 @@ bool RotationDial::turnTo(std::optional<GraphicsPoint> offset, bool optionKey) {
 void RotationDial::endTurn() {
     if (!turn_) return;
     turn_.reset();
+    if (const std::shared_ptr<RotationDialPopUp> floating = std::move(floating_)) floating->close();
     setNeedsDisplay();
     turnEnded();
 }

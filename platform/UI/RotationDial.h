@@ -14,19 +14,28 @@
 // degrees counter-clockwise, the down and left arrows clockwise (within the
 // range), each step sent as the action, as a whole drag is.
 //
+// While a drag lasts the large dial floats around it (RotationDialPopUp.h),
+// showing the range, the ticks and the angle turned to.
+//
 // The press runs the drag's tracking loop (EventTracking), so a test posts
 // the drag's events and sends the press; the display feeds the same loop.
 // turnTo() is the step of that loop, for a caller that tracks on its own.
+#include <memory>
 #include <optional>
 
 #include "platform/UI/Control.h"
 
 namespace platform {
 
+class RotationDialPopUp;
+
 class RotationDial : public Control {
 public:
     static constexpr double kNearest = 15, kFarthest = 200;
     static constexpr double kSnap = 15;
+
+    RotationDial();
+    ~RotationDial() override;
 
     double angle() const { return angle_; }
     // Stores the angle and redraws, when it differs; sends nothing.
@@ -54,6 +63,9 @@ public:
     bool showsTicks() const { return turn_ && snap_ && !turn_->option; }
     bool optionHeld() const { return turn_ && turn_->option; }
     std::optional<double> angleAtPress() const { return turn_ ? std::optional(turn_->atPress) : std::nullopt; }
+    // The large dial floating around this one while the drag lasts (none
+    // when the dial is in no window or not held).
+    const RotationDialPopUp* floatingDial() const { return floating_.get(); }
 
     // One step of the keys: +1 counter-clockwise, -1 clockwise; false when the angle stays.
     bool userSteps(int direction);
@@ -86,6 +98,7 @@ private:
     double angle_ = 0, min_ = -90, max_ = 90;
     bool snap_ = true;
     std::optional<Turn> turn_;
+    std::shared_ptr<RotationDialPopUp> floating_;
 };
 
 }  // namespace platform

@@ -34,6 +34,18 @@ Graph… with PNG chosen in the format list and 300 in the resolution
 pop-up writes a PNG of 1004 by 709 pixels that says 300 dpi, and as PDF a
 page whose MediaBox is 240.9 by 170.1 points.
 
+The guide's pictures of settings panels, made only when their steps are
+named in AMBREL_UI_STEPS (scripts/make-screenshots names them), each
+checked for what it shows: a fit's Data page with the straight line and
+with Polynomial picked (the Polynomial Order line comes); a histogram's
+with binned bars (their Spacing line) and with Smooth picked (the kernel
+width's lines instead); an extra axis's label rotation turned by a drag on
+its dial (the field beside it follows); a pre-release build's scalar
+field's Display Coloring segments, the last one clicked; and a picture
+chosen through Select… of a graphic command (the well shows it), then
+Crop…: the crop sheet, a crop dragged across the picture's top left
+quarter veiling the rest.
+
     guide_figures_road.py AMBREL [SCREENSHOT_FOLDER]
 
 Run from the source folder. Screenshots go to the folder when given (to be
@@ -52,6 +64,9 @@ from guide_road import PLOT_ROW, Road  # noqa: E402
 import copy_export_road as export  # noqa: E402
 from fit_movie_road import clipboard_text, number, parameters  # noqa: E402
 from kinds_road import TTEST_ROW, control_middle  # noqa: E402
+from funclib_road import pre_release_bundle  # noqa: E402
+from settings_road import dial_centre  # noqa: E402
+import image_crop_road as crop  # noqa: E402
 from table_menus_road import BAR_MIDDLE, EXPRESSION_ITEM, PANE_LEFT, PLUS, SECOND_TITLE, TITLES  # noqa: E402
 from PIL import Image  # noqa: E402
 
@@ -60,6 +75,11 @@ HISTOGRAM_ROW, FIT_ROW = 22, 3
 # "Arbitrary" among the titled items of the fit's Function Type pop-up, and
 # the guide's bell curve: every name but x is a constant the fit finds.
 ARBITRARY_ITEM = 6
+# Polynomial among them, and Smooth among the histogram's Bar Type items.
+POLYNOMIAL_ITEM, SMOOTH_ITEM = 4, 6
+# The extra axis among the Commands menu's items, and the scalar field a
+# pre-release build's menu offers after the histogram.
+EXTRA_AXIS_ROW, SCALAR_FIELD_ROW = 23, 23
 GAUSSIAN = "a*exp(-((x-c)/s)^2/2)"
 # The gear's place in a row (points from its left) and the histogram's
 # gear menu's "Extract histogram data as columns" (its second row).
@@ -320,9 +340,186 @@ def expression_column_and_t_test(display):
     check(not faults, "the program's log tells of faults: " + " | ".join(faults[:3]))
 
 
+def with_room(display, road, name):
+    """The window made tall and the command list given most of it, for a tall row."""
+    display.xdotool("windowsize", "--sync", road.window, 1560, 980)
+    display.settle(0.8)
+    _, _, road.w, road.h = display.geometry(road.window)
+    screens.room_for_commands(display, road.w, road.h, 560, name)
+
+
+def settings_page(road, lines, first):
+    """The opened row's settings page on the screen: the list scrolled until
+    the page's `first` line lies just under the top of the list, then from
+    the tabs' strip over it down to the row's foot (its selection frame),
+    across the row."""
+    rows = screens.command_rows(road.before, road.w, road.h)
+    band = lines.band
+    lines.band = (rows[0][1] + 40, rows[0][1] + 80)
+    lines.at(first)
+    lines.band = band
+    image, _ = shot(road.display, f"{road.name}-page")
+    (_, y, _, _), _ = lines.groups()
+    top = lines.window.at(0, y)[1]
+    column = image[top:, rows[0][0] + 100]
+    marks = np.where(np.abs(column - screens.SELECTION).sum(axis=1) < 30)[0]
+    check(len(marks) > 0, "the opened row's foot is not to be seen")
+    return image, (rows[0][0] - 2, top, rows[0][2] + 2, top + int(marks[-1]) + 2)
+
+
+def side_by_side(display, name, parts):
+    """The guide's picture of two or more screen parts (image, box) next to
+    each other on the window's grey, with a gap between them."""
+    gap = 16
+    width = sum(box[2] - box[0] for _, box in parts) + gap * (len(parts) + 1)
+    height = max(box[3] - box[1] for _, box in parts) + 2 * gap
+    joined = Image.new("RGB", (width, height), (246, 245, 244))
+    x = gap
+    for image, (x0, y0, x1, y1) in parts:
+        joined.paste(Image.fromarray(image[y0:y1, x0:x1].astype(np.uint8)), (x, gap))
+        x += x1 - x0 + gap
+    joined.save(os.path.join(screens.SHOTS or display.folder, name + ".png"))
+
+
+def fit_models(display):
+    """A fit's Data page with the straight line, then with Polynomial picked
+    as its Function Type: the Polynomial Order line comes under the type's."""
+    xs = list(range(12))
+    road = Road(display, "m", "x,y\n" + "".join(f"{x},{1 + 0.8 * x - 0.04 * x * x + (x % 3) * 0.2:.3f}\n"
+                                                  for x in xs))
+    with_room(display, road, "m-room")
+    lines = road.add(FIT_ROW, "fit")
+    pick_from_pop_up(display, "m02-x", lines.at("X"), 1)
+    pick_from_pop_up(display, "m03-y", lines.at("Y"), 2)
+    linear = settings_page(road, lines, "X")
+    check("Polynomial Order" not in lines.widgets.now(), "a straight-line fit shows the polynomial order")
+    pick_from_pop_up(display, "m05-type", lines.at("Function Type"), POLYNOMIAL_ITEM)
+    display.wait_for(lambda: lines.widgets.now().get("Polynomial Order"), 15, "the Polynomial Order line")
+    display.settle(1.0)
+    side_by_side(display, "guide-fit-models", [linear, settings_page(road, lines, "X")])
+
+
+def histogram_pages(display):
+    """A histogram's Data page with binned bars (the bins' spacing and step),
+    then with Smooth picked as its Bar Type (the kernel width's choice and
+    slider in their place)."""
+    rng = np.random.default_rng(3)
+    road = Road(display, "p", "size\n" + "".join(f"{v}\n" for v in np.round(rng.normal(10, 2, 200), 2)))
+    with_room(display, road, "p-room")
+    lines = road.add(HISTOGRAM_ROW, "histogram")
+    pick_from_pop_up(display, "p02-data", lines.at("Data"), 1)
+    bins = settings_page(road, lines, "Data")
+    check("Spacing" in lines.widgets.now(), "the binned bars show no bins' spacing")
+    pick_from_pop_up(display, "p04-bar-type", lines.at("Bar Type"), SMOOTH_ITEM)
+    display.wait_for(lambda: lines.widgets.now().get("Width Option"), 15, "the kernel width's line")
+    display.settle(1.0)
+    smooth = settings_page(road, lines, "Data")
+    check("Spacing" not in lines.widgets.now(), "the smooth curve still shows the bins' spacing")
+    side_by_side(display, "guide-histogram-pages", [bins, smooth])
+
+
+def lines_around(road, at, above, below):
+    """The part of the screen across the opened row from `above` lines over
+    the line at `at` (a screen point) to `below` lines under it."""
+    rows = screens.command_rows(road.before, road.w, road.h)
+    y = at[1] - screens.SETTING_LINE // 2
+    return (rows[0][0] - 2, y - above * screens.SETTING_LINE - 3, rows[0][2] + 2,
+            y + (below + 1) * screens.SETTING_LINE + 3)
+
+
+def rotation_dial(display):
+    """An extra axis's Label Rotation turned by a drag on its dial, up and
+    to the right from its middle: the field beside it shows the angle."""
+    road = Road(display, "r", "x,y\n1,2\n2,3\n3,5\n")
+    with_room(display, road, "r-room")
+    lines = road.add(EXTRA_AXIS_ROW, "axis")
+    at = lines.at("Label Rotation", group="Labels")
+    upright, _ = shot(display, "r02-upright")
+    cx, cy = dial_centre(upright, at)
+    display.drag(cx, cy, cx + 40, cy - 30, steps=6)
+    display.xdotool("mousemove", cx - 200, cy + 80)
+    field = (cx - 60, cy - 8, cx - 14, cy + 8)
+    turned = shot_until(display, "r03-turned", lambda i: changed_pixels(upright, i, field) > 5)
+    check(changed_pixels(upright, turned, field) > 5, "the field beside the dial does not show the angle turned to")
+    figure(display, turned, "guide-rotation-dial", lines_around(road, at, 4, 0))
+
+
+def segmented_choice(display):
+    """A scalar field's Display Coloring, a row of segments, worked by a
+    click on its last segment (in a pre-release build, whose Commands menu
+    offers the scalar field)."""
+    pre_release_bundle(display)
+    road = Road(display, "c", "x,y,z\n1,2,3\n2,3,4\n3,5,6\n")
+    with_room(display, road, "c-room")
+    lines = road.add(SCALAR_FIELD_ROW, "field")
+    at = lines.at("Display Coloring", group="Coloring")
+    before, _ = shot(display, "c02-first-segment")
+    x, y, w, h = lines.widgets.now()["Display Coloring"]
+    left, top = lines.window.at(x, y)
+    segments = (left, top, left + w, top + h)
+    display.click(left + w - w // 6, top + h // 2)
+    display.xdotool("mousemove", left - 200, top + 80)
+    chosen = shot_until(display, "c03-last-segment", lambda i: changed_pixels(before, i, segments) > 20)
+    check(changed_pixels(before, chosen, segments) > 20, "the click on the last segment changed nothing")
+    figure(display, chosen, "guide-segmented-control", lines_around(road, at, 1, 2))
+
+
+def control(lines, label):
+    """The middle of the labelled control on the screen, its line brought into sight."""
+    lines.at(label)
+    x, y, w, h = lines.widgets.now()[label]
+    return lines.window.at(x + w // 2, y + h // 2)
+
+
+def image_crop_sheet(display):
+    """A picture chosen through Select… of a graphic command's Picture line
+    (the well shows it), then Crop…: the crop sheet with a crop dragged
+    across the picture's top left quarter."""
+    road = Road(display, "i", "x,y\n1,2\n2,3\n")
+    with_room(display, road, "i-room")
+    picture = os.path.join(display.folder, "quadrants.png")
+    crop.quadrants(picture)
+    lines = road.add(crop.GRAPHIC_ROW, "graphic")
+    display.click(*control(lines, "Select picture"))
+    display.wait_for(lambda: display.windows("Open"), 15, "the open panel")
+    display.settle(1.0)
+    display.key("ctrl+l")
+    display.type(picture)
+    display.key("Return")
+    chosen = shot_until(display, "i02-chosen", lambda i: min(crop.colour_counts(i, road.graph).values()) > 2000)
+    check(min(crop.colour_counts(chosen, road.graph).values()) > 2000, "the graph does not show the picture chosen")
+    x, y, w, h = lines.widgets.now()["Picture"]
+    rows = screens.command_rows(road.before, road.w, road.h)
+    top = lines.window.at(x, y)[1]
+    well = (rows[0][0] - 2, top - screens.ROW_BAND, rows[0][2] + 2, top + h + 6)
+    check(min(crop.colour_counts(chosen, well).values()) > 20, "the well shows no thumbnail of the picture")
+    before = all_windows(display)
+    display.click(*control(lines, "Crop picture"))
+    sheet, ax, ay, aw, ah = screens.wait_new_window(display, before, 20, "the crop sheet")
+    unveiled = shot_until(display, "i03-sheet",
+                          lambda i: crop.colour_counts(i, (ax, ay, ax + aw, ay + ah))["green"] > 5000)
+
+    def at(x, y):
+        return (ax + crop.VIEW_LEFT + crop.SHIFT_X + x, ay + crop.VIEW_TOP + crop.VIEW_H - crop.SHIFT_Y - y)
+    display.drag(*at(0, crop.SIDE // 2), *at(crop.SIDE // 2, crop.SIDE), steps=12)
+    display.xdotool("mousemove", ax + aw + 80, ay + ah // 2)
+    display.settle(1.0)
+    spanned, _ = shot(display, "i04-cropped")
+    # The veil over what the crop leaves out: the bottom right quarter darker than before the drag.
+    x, y = at(crop.SIDE * 3 // 4, crop.SIDE // 4)
+    check(int(unveiled[y, x].sum()) > int(spanned[y, x].sum()) + 60, "the crop dragged out left no veil in the sheet")
+    side_by_side(display, "guide-image-crop", [(chosen, well), (spanned, (ax, ay, ax + aw, ay + ah))])
+
+
+# The steps that only make pictures of settings panels for the guide; run
+# when named in AMBREL_UI_STEPS (scripts/make-screenshots names them).
+PANEL_FIGURES = [fit_models, histogram_pages, rotation_dial, segmented_choice, image_crop_sheet]
+
+
 def main():
-    screens.run_steps([histogram_with_a_fitted_curve, expression_column_and_t_test, graph_sized_for_a_journal],
-                      Display)
+    roads = [histogram_with_a_fitted_curve, expression_column_and_t_test, graph_sized_for_a_journal]
+    asked = os.environ.get("AMBREL_UI_STEPS", "").split(",")
+    screens.run_steps(roads + [step for step in PANEL_FIGURES if step.__name__ in asked], Display)
 
 
 if __name__ == "__main__":

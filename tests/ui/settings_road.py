@@ -15,12 +15,14 @@ columns chosen, both commands drawn, its colour well showing the colour its
 line is drawn in, blue picked there and one Ctrl+Z bringing that colour back; a cell of the data table edited (a
 double click, typing, Return) and the graph following. Each change is
 undone with Ctrl+Z and redone with Shift+Ctrl+Z, the screen checked each
-time. Last, the document saved and opened again with a second y axis: the
+time. Last, the document saved (the line plot's row left open, saved
+open) and opened again with a second y axis, the plot's row open as saved: the
 points' label rotation picked from its menu's own items and their Axis
 pop-up moved to the second y axis, the saved document holding both; an
 extra axis added and its automatic number format picked from its menu, the
 axis drawn in it, saved and undone, and its label rotation turned by a real
-drag on its dial, saved and undone.
+drag on its dial (the large dial floating around it while the button is
+held, gone once it is let go), saved and undone.
 
 The pivot's result (a step of its own), after the new graph's background
 made a gradient of three colours in the canvas's settings, its middle stop
@@ -32,13 +34,21 @@ summary line, empty; the time column picked in its Rows pop-up, the foot
 again shows the summary line and the table's cells (the row groups and
 their counts) in the table's rectangle.
 
+The axis's page (a step of its own): the dates CSV opened, a line plot
+added to a new graph and its X set to the row numbers in its row, the main
+axis's row opened showing the number formats; the date column picked in
+the plot's X pop-up switches the open axis row to its dates' page, and
+Ctrl+Z brings the number formats back.
+
     settings_road.py AMBREL [SCREENSHOT_FOLDER]
 
 Run from the source folder. Screenshots go to the folder when given (to be
 looked at), else to the test's temporary folder."""
+import math
 import os
 import subprocess
 import sys
+import time
 
 import numpy as np
 
@@ -51,6 +61,8 @@ from screens import (SETTING_LINE, all_windows, changed_pixels, check, choose,  
 
 PROGRAM = screens.road_arguments()
 CSV = os.path.join(os.getcwd(), "examples", "measurements.csv")
+# A date column ("day") and a number column.
+DATES_CSV = os.path.join(os.getcwd(), "examples", "dates.csv")
 
 # The extra axis among the add-command menu's items (from 0, the group's
 # heading first).
@@ -533,9 +545,12 @@ def line_plot(display, window, log, closed, w, h, box, saved):
     tab = screens.tab_middle(PLOT_GROUPS, "Data")
     display.click(row[0] + tab[0], top + screens.ROW_BAND + tab[1])
     display.settle(0.5)
-    # Closed again, so that the table's cells lie clear of it.
-    display.click(row[0] + 12, top + 14)
-    display.settle(1.0)
+    # The row is left open: the document is saved with it open, and it
+    # opens open again (the taller Data page may have scrolled the list).
+    shown, _ = shot(display, "s24a-plot-left-open")
+    rows = command_rows(shown, w, h)
+    # The plot's row is the last: taller than a title, or reaching out of sight.
+    check(len(rows) == listed or rows[-1][3] - rows[-1][1] > 40, "the line plot's row is no longer open")
 
 
 def cell_edit(display, box):
@@ -630,6 +645,9 @@ def rotation_and_axis(display, saved, listed):
     the main pair to the second y axis: the points move, and the saved
     document holds both choices."""
     save(display, saved)
+    plots = screens.saved_graph_dicts(saved, lambda value: value.get("Type") == "Plot")
+    check(len(plots) == 1 and plots[0].get("Open") is True,
+          f"the line plot was not saved open: {[p.get('Open') for p in plots]}")
     before = all_windows(display)
     display.key("ctrl+q")
     if display.wait_exit(5) is None:
@@ -651,6 +669,10 @@ def rotation_and_axis(display, saved, listed):
     opened = shot_until(display, "s28-reopened", lambda i: len(command_rows(i, w, h)) >= listed + 2)
     rows = command_rows(opened, w, h)
     check(len(rows) >= listed + 2, f"the reopened graph lists {len(rows)} commands")
+    # The line plot's row, under the points' row, open as it was saved: not
+    # found, or taller than a title.
+    check(len(rows) == listed + 2 or rows[listed + 2][3] - rows[listed + 2][1] > 40,
+          "the line plot's row, saved open, opened closed")
     row = rows[listed + 1]
     box = graph_box(w, rows[0][1])
     top = screens.open_command_row(display, row, "s29-points")
@@ -687,21 +709,30 @@ def rotation_and_axis(display, saved, listed):
     # The pages differ in height, so the list may have scrolled: the row's top found again.
     top = lines.row_top()
     display.click(row[0] + 12, top + 14)
-    # Closed, the row is a title's height where its top was (the list may
-    # stay scrolled, the graph's first rows out of sight), or, where the
-    # shorter list no longer scrolls, every row is closed.
-    def closed_there(image):
-        rows_now = command_rows(image, w, h)
-        return (any(abs(r[1] - top) < 4 and r[3] - r[1] < 40 for r in rows_now) or
-                (len(rows_now) >= 6 and all(r[3] - r[1] < 40 for r in rows_now)))
-    closed = shot_until(display, "s36-points-closed", closed_there, 10)
-    check(closed_there(closed), "the points' row did not close")
+    # Closed, the row is a title's height, still selected: where its top was,
+    # or higher where the shorter list scrolled back.
+    def closed_row(image):
+        for r in command_rows(image, w, h):
+            edge = image[r[1], row[0] + 100].astype(int)
+            selected = min(np.abs(edge - c).sum() for c in (screens.SELECTION, screens.FOCUS_OUTLINE)) < 30
+            if r[3] - r[1] < 40 and selected:
+                return r
+        return None
+    closed = shot_until(display, "s36-points-closed", lambda i: closed_row(i) is not None, 10)
+    points_row = closed_row(closed)
+    check(points_row is not None, "the points' row did not close")
     # The line plot's row, saved open, closed by its triangle under the
-    # points' row: a row added under a row taller than the list stays out of sight.
-    shown = len(command_rows(closed, w, h))
-    display.click(row[0] + 12, top + 30 + 14)
-    both = shot_until(display, "s36a-plot-closed", lambda i: len(command_rows(i, w, h)) > shown, 10)
-    check(len(command_rows(both, w, h)) > shown, "the line plot's row did not close")
+    # points' row: a title's height then, where open it was taller or
+    # reached out of sight.
+    listed_then = command_rows(closed, w, h)
+    was_tall = listed_then[-1][3] - listed_then[-1][1] > 40
+    display.click(row[0] + 12, points_row[1] + 30 + 14)
+
+    def plot_closed(image):
+        now = command_rows(image, w, h)
+        return len(now) > len(listed_then) or (was_tall and len(now) == len(listed_then) and now[-1][3] - now[-1][1] < 40)
+    both = shot_until(display, "s36a-plot-closed", plot_closed, 10)
+    check(plot_closed(both), "the line plot's row did not close")
     extra_axis_format(display, saved, w, h, box, lambda row: screens.SettingLines(
         display, window, log, row[0], (row[0] + 100, h - 60), (rows[0][1] + 20, h - 100)))
 
@@ -758,6 +789,60 @@ def dial_centre(image, at):
     return x - 160 + int(xs.min()), y - 9 + int(round(ys.mean()))
 
 
+def light(image, x, y, near=2):
+    """Whether a pixel within `near` of the point is light grey or white."""
+    x, y = int(round(x)), int(round(y))
+    part = image[y - near:y + near + 1, x - near:x + near + 1]
+    return bool((part > 140).all(axis=2).any())
+
+
+def held_dial(display, before, cx, cy, x1, y1, steps=6):
+    """A real drag on the dial whose centre is (cx, cy) to (x1, y1): while
+    the button is held the large dial floats around the small one (its dark
+    band over -90 to 90 degrees, the white ticks of every 15 degrees, the
+    white knob on the angle snapped to, 30 for this drag), and once the
+    button is let go it is gone, the program's log telling of no fault
+    that its window brought."""
+    faults = screens.log_faults(display.program_log())
+    display.xdotool("mousemove", "--sync", cx, cy)
+    display.xdotool("mousedown", 1)
+    # The hand's left end lies past the dot (radius 2) at the dial's centre.
+    cx -= 2
+    for i in range(1, steps + 1):
+        display.xdotool("mousemove", "--sync", cx + (x1 - cx) * i // steps, cy + (y1 - cy) * i // steps)
+        time.sleep(0.03)
+
+    def along(radius, degrees):
+        a = math.radians(degrees)
+        return cx + radius * math.cos(a), cy - radius * math.sin(a)
+
+    def knob(image, degrees):
+        # The knob's white disc (radius 4) fills most of a 7-pixel square at its place.
+        x, y = (int(round(v)) for v in along(37, degrees))
+        return int((image[y - 3:y + 4, x - 3:x + 4] >= 240).all(axis=2).sum()) >= 15
+
+    def big_dial(image):
+        return knob(image, 30) and not knob(image, 60)
+
+    held = shot_until(display, "s43b-dial-held", big_dial, 10)
+    check(knob(held, 30), "no large dial's knob at 30 degrees while the dial is held")
+    check(not knob(held, 60), "the large dial's knob is not at the angle turned to")
+    # The ticks are one pixel wide: lighter than the band near their places.
+    ticks = [a for a in range(-90, 91, 15) if a != 30 and light(held, *along(37, a))]
+    check(len(ticks) >= 10, f"the large dial shows ticks at only {ticks} degrees")
+    # Between the track's inner edge and the ticks, midway between two ticks: the dark band.
+    band = [a for a in np.arange(-82.5, 83, 15) if held[tuple(int(round(v)) for v in along(33, a)[::-1])].max() < 120]
+    check(len(band) >= 10, f"the large dial's dark band shows only at {band} degrees")
+    display.xdotool("mouseup", 1)
+    # Right of the small dial, where only the large one drew: as it was before the press.
+    right = (int(cx) + 12, int(cy) - 46, int(cx) + 47, int(cy) + 47)
+    check(changed_pixels(before, held, right) > 300, "the large dial does not cover the place right of the small one")
+    gone = shot_until(display, "s43c-dial-let-go", lambda i: changed_pixels(before, i, right) < 40, 10)
+    check(changed_pixels(before, gone, right) < 40, "the large dial stays after the button is let go")
+    new = [f for f in screens.log_faults(display.program_log()) if f not in faults]
+    check(not new, "the program's log tells of faults during the dial's drag: " + " | ".join(new[:3]))
+
+
 def label_rotation_dial(display, saved, box, lines):
     """The extra axis's label rotation turned by a real drag on its dial,
     from its centre up and to the right (about 37 degrees, snapped to 30):
@@ -768,7 +853,7 @@ def label_rotation_dial(display, saved, box, lines):
     shown, _ = shot(display, "s43-dial-before")
     cx, cy = dial_centre(shown, at)
     # Screen y grows downward: up and right is 37 degrees counter-clockwise.
-    display.drag(cx, cy, cx + 40, cy - 30, steps=6)
+    held_dial(display, shown, cx, cy, cx + 40, cy - 30)
     # The field left of the dial; the dial itself, let go (its face no longer
     # the selection's: inside its rim, clear of the row's outline just below).
     field = (cx - 60, cy - 8, cx - 14, cy + 8)
@@ -945,8 +1030,45 @@ def canvas_gradient(display, window, log, with_graph, w, h):
     check(len(command_rows(closed, w, h)) == len(rows), "the canvas's row did not close")
 
 
+def axis_page_follows_plot(display):
+    """The main axis's row open while a line plot's X column is changed in
+    the plot's own row: on the row numbers the axis's X settings show the
+    number formats; the date column chosen in the plot's X pop-up switches
+    them to the dates' page (its two lines' check box) with the axis row
+    still open, and Ctrl+Z brings the number formats back."""
+    window, log = start_logged(display, DATES_CSV, "Untitled")
+    x, y, w, h = display.geometry(window)
+    rows = screens.command_in_new_graph(display, 1, w, h, ("a01-graph-added", "a02-plot-added", "a03-plot-row"),
+                                        "the line plot")
+    band = (rows[0][1] + 20, h - 100)
+    plot = screens.SettingLines(display, window, log, rows[-1][0], (rows[-1][0] + 100, h - 60), band)
+    pick_from_pop_up(display, "a04-x-pop-up", plot.at("X"), 0)  # the row numbers
+    display.settle(1.0)
+    # The axis's row, third in the list (the list at its top again), opened by its triangle.
+    plot.at("Y")
+    listed, _ = shot(display, "a05-plot-on-row-numbers")
+    axis = command_rows(listed, w, h)[2]
+    screens.open_command_row(display, axis, "a06-axis-row")
+    lines = screens.SettingLines(display, window, log, axis[0], (axis[0] + 100, h - 60), band)
+    lines.at("X Automatic Format")
+    shot(display, "a07-axis-numbers")
+    # The plot's X pop-up, further down the list: the date column (after "#").
+    pick_from_pop_up(display, "a08-x-pop-up", plot.at("X"), 1)
+    display.settle(1.0)
+    at = lines.at("X Dates With Two Lines")
+    dates, _ = shot(display, "a09-axis-dates")
+    check(at[1] > 0 and "X Automatic Format" not in lines.widgets.now(),
+          "the axis's number formats still show beside its dates' page")
+    display.key("ctrl+z")
+    display.settle(1.0)
+    lines.at("X Automatic Format")
+    shot(display, "a10-axis-numbers-again")
+    faults = screens.log_faults(display.program_log())
+    check(not faults, "the program's log tells of faults: " + " | ".join(faults[:3]))
+
+
 def main():
-    screens.run_steps([settings_road, pivot_result_table], Display)
+    screens.run_steps([settings_road, pivot_result_table, axis_page_follows_plot], Display)
 
 
 if __name__ == "__main__":

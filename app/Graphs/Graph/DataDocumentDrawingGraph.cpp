@@ -30,6 +30,10 @@ DataDocumentDrawingGraph::DataDocumentDrawingGraph()
       mainYAdapter_(std::make_unique<KRMainAxisLayout>(*this, false)) {
     // Rows of the list move by dragging; files and pictures dropped on it become commands.
     commandController().setAcceptableDraggedTypes(commandListDragTypes(nullptr));
+    // The kinds register their panel layouts with themselves: a row of a new
+    // graph's own axes opened before any command was made by type is still
+    // laid out as its kind describes.
+    KRCommandRegistry::shared();
 }
 
 DataDocumentDrawingGraph::~DataDocumentDrawingGraph() {

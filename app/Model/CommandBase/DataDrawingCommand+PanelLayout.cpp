@@ -1,7 +1,9 @@
 // The settings' lines follow the settings that govern them: the values the
 // kind's layout description reads, and the lines laid out again, the row's
 // box with them, when a governor's change shows or hides an area or
-// switches a view's page.
+// switches a view's page. A governor the kind works out from the graph's
+// other commands (the kind of values on an axis) follows every change of
+// the graph, whichever command made it.
 #include <algorithm>
 #include <functional>
 #include <string>
@@ -92,6 +94,9 @@ void DataDrawingCommand::rememberLinesLaidOut(platform::View& area, const std::v
     // Linked again each time: a setting given no document lost its links.
     for (const std::string& governor : layout->governingSettings())
         if (KRInputController* input = objectWithName(governor)) governorListener_->connectAsSupplier(input);
+    // A governor that reads the other commands hears of their changes, and
+    // of their undoing, through the graph they are drawn in.
+    if (layout->followsGraph() && insideDrawing_) governorListener_->connectAsSupplier(insideDrawing_);
 }
 
 void DataDrawingCommand::governorChanged() {

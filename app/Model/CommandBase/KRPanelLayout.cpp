@@ -105,6 +105,10 @@ const KRPanelLayout::Derived* KRPanelLayout::derived(const std::string& name) co
     return found == derived_.end() ? nullptr : &*found;
 }
 
+bool KRPanelLayout::followsGraph() const {
+    return std::any_of(derived_.begin(), derived_.end(), [](const Derived& d) { return d.followsGraph; });
+}
+
 std::vector<std::string> KRPanelLayout::governingSettings() const {
     std::set<std::string> governors;
     std::function<void(const std::vector<KRPanelEntry>&)> visit = [&](const std::vector<KRPanelEntry>& entries) {

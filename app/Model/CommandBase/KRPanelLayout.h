@@ -89,6 +89,9 @@ public:
         std::string name;
         std::vector<std::string> dependsOn;
         std::function<std::string(const DataDrawingCommand&)> value;
+        // The value reads the graph's other commands too (an axis is a date
+        // axis while a plot on it draws dates): any change of the graph may change it.
+        bool followsGraph = false;
     };
 
     explicit KRPanelLayout(std::vector<KRPanelGroupLayout> groups, std::vector<Derived> derived = {});
@@ -103,6 +106,8 @@ public:
     // The settings whose changes may show, hide or switch something: the
     // governors that are settings and what the derived ones depend on.
     std::vector<std::string> governingSettings() const;
+    // Whether a governor's value may change with any change of the graph (Derived::followsGraph).
+    bool followsGraph() const;
     // The group the layout puts the setting's line in; none for a setting it does not name.
     std::optional<std::string> groupOf(const std::string& setting) const;
     // The title the layout gives the setting's line; none where it gives none.

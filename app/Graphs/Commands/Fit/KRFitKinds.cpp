@@ -1,9 +1,15 @@
 #include "app/Graphs/Commands/Fit/KRFitKinds.h"
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "app/Graphs/Commands/KRCommandKinds.h"
 #include "app/Graphs/Commands/Fit/KRFitCommand.h"
 #include "app/Graphs/Commands/Fit/KRMultidimensionalFitCommand.h"
+#include "app/Graphs/Commands/Markers/KRPointsMarkers.h"
 #include "app/Model/CommandBase/KRPanelLayout.h"
+#include "app/Settings/InputControllers/KRMenuInputController.h"
 
 namespace {
 
@@ -34,10 +40,36 @@ std::shared_ptr<const KRPanelLayout> fitPanelLayout() {
     });
 }
 
+// A marker setting's governor "On" while its marker type takes a fill.
+KRPanelLayout::Derived markerTakesFill(std::string name, std::string style) {
+    return {std::move(name), {style}, [style](const DataDrawingCommand& command) {
+                auto* menu = dynamic_cast<KRMenuInputController*>(command.objectWithName(style));
+                return std::string(menu && KRPointsMarkers::typeHasFill(menu->whichTagSelected()) ? "On" : "Off");
+            }};
+}
+
+// The multidimensional fit's markers, of the data and of the fit: each
+// one's size only while it draws a marker, its fill only for a marker that
+// takes one.
+std::shared_ptr<const KRPanelLayout> multidimensionalFitPanelLayout() {
+    auto markers = [](const std::string& kind) {
+        const std::string style = kind + " Point Style";
+        return std::vector<KRPanelEntry>{style, KRShownUnless(style, {"1"}, {kind + " Point Size"}),
+                                         KRShownWhen(kind + " Marker Fill", {"On"}, {kind + " Point Fill"})};
+    };
+    std::vector<KRPanelEntry> both = markers("Data");
+    for (KRPanelEntry& entry : markers("Fit")) both.push_back(std::move(entry));
+    return std::make_shared<KRPanelLayout>(
+        KRPanelLayout::commonGroupsAnd({{KRSettingGroups::kMarkers, std::move(both)}}),
+        std::vector<KRPanelLayout::Derived>{markerTakesFill("Data Marker Fill", "Data Point Style"),
+                                            markerTakesFill("Fit Marker Fill", "Fit Point Style")});
+}
+
 }  // namespace
 
 void registerFitKinds(KRCommandKinds& kinds) {
     kinds.registerCommand<KRFitCommand>("Fit");
     kinds.registerKind("ND Fit", [](DataDocumentDrawing* g) { return KRMultidimensionalFitCommand::createNewFor(g); });
     KRPanelLayout::setLayoutForType("Fit", fitPanelLayout());
+    KRPanelLayout::setLayoutForType("ND Fit", multidimensionalFitPanelLayout());
 }

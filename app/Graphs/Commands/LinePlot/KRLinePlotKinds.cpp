@@ -3,8 +3,58 @@
 #include "app/Graphs/Commands/KRCommandKinds.h"
 #include "app/Graphs/Commands/LinePlot/KRPlotCommand.h"
 #include "app/Graphs/Commands/LinePlot/KRPlotsCommand.h"
+#include "app/Model/CommandBase/KRPanelLayout.h"
+
+namespace {
+
+// The line plot's lines: the markers' settings only while a marker is
+// drawn (the fill colour only for a marker that takes a fill), each kind of
+// connection's own setting, the column filled to (and the axis of a column
+// filled up or down to) as the fill method reads it, the error bars'
+// settings only while error bars are kept.
+std::shared_ptr<const KRPanelLayout> plotPanelLayout() {
+    // Solid markers and those of lines only take no fill.
+    const KRPanelEntry markerFill = KRShownUnless(
+        "Point Style", {"3", "5", "7", "9", "10", "11", "17", "19", "21", "23", "24", "25"}, {"Point Fill Color"});
+    const KRPanelEntry markers = KRShownUnless("Point Style", {"1"},
+                                               {"Point Size", markerFill, "Sparsify Points",
+                                                KRShownUnless("Sparsify Points", {"1"}, {"Sparsify Points Stride"})});
+    return std::make_shared<KRPanelLayout>(KRPanelLayout::commonGroupsAnd({
+        {KRSettingGroups::kData,
+         {"X", "Y", "Connections", KRShownWhen("Connections", {"3"}, {"Step Type"}),
+          KRShownWhen("Connections", {"2"}, {"Spline Type"}), "Connection Type", "Bridge Gaps", "Offset", "Crop",
+          "Show in Hover", "Mask"}},
+        {KRSettingGroups::kMarkers, {"Point Style", markers}},
+        {KRSettingGroups::kLine, {"Line Style", "Line Join"}},
+        {KRSettingGroups::kFill,
+         {"Fill", "Fill Method", KRShownWhen("Fill Method", {"1", "2", "3"}, {"Between"}),
+          KRShownWhen("Fill Method", {"11", "12", "13"}, {"Between X"})}},
+        {KRSettingGroups::kErrorBars,
+         {"Error Style",
+          KRShownUnless("Error Style", {"1"},
+                        {"Negative X Error", "Positive X Error", "X Error Type", "Negative Y Error", "Positive Y Error",
+                         "Y Error Type", "Error Color", "Error Fill Color", "Error Bar Size"})}},
+        {KRSettingGroups::kLegend, {"Legend", "Legend Position"}},
+        // The y axis of the column filled up or down to.
+        {KRSettingGroups::kAxes, {KRShownWhen("Fill Method", {"1", "2", "3"}, {"Between Which Axis"})}},
+    }));
+}
+
+// The plots' fill colours as the fill uses them: none without a fill, the
+// first for a fill of one colour, both for a fill between two. (The marker
+// settings follow the rows' markers too and hide themselves.)
+std::shared_ptr<const KRPanelLayout> plotsPanelLayout() {
+    return std::make_shared<KRPanelLayout>(KRPanelLayout::commonGroupsAnd({
+        {KRSettingGroups::kFill,
+         {"Fill", KRShownUnless("Fill", {"1"}, {"First Color"}), KRShownWhen("Fill", {"5"}, {"Second Color"})}},
+    }));
+}
+
+}  // namespace
 
 void registerLinePlotKinds(KRCommandKinds& kinds) {
     kinds.registerCommand<KRPlotCommand>("Plot");
     kinds.registerCommand<KRPlotsCommand>("Plots");
+    KRPanelLayout::setLayoutForType("Plot", plotPanelLayout());
+    KRPanelLayout::setLayoutForType("Plots", plotsPanelLayout());
 }

@@ -23,6 +23,7 @@
 #include "app/Model/DataTable/Import/KRImportRecordJoiner.h"
 #include "core/Support/QXParallelChunks.h"
 #include "platform/Compression/TextEncoding.h"
+#include "platform/Files/MappedText.h"
 #include "platform/Text/AsciiCase.h"
 #include "platform/Threads/KeptThreads.h"
 #include "platform/Threads/MemoryRoom.h"
@@ -246,6 +247,26 @@ private:
     size_t step_ = 64;
 };
 
+// KRImportCellMayNeedCleaning, by one look at the cell where the 16 bytes
+// from its start may be read (`roomy`).
+inline bool mayNeedCleaning(std::string_view value, bool roomy) {
+#if defined(__SSE2__)
+    if (roomy && value.size() <= 16) {
+        if (value.empty()) return false;
+        const auto c = static_cast<unsigned char>(value[0]);
+        if (c == '\t' || c == '$' || c == '(' || c == 0xC2 || c == 0xE2 ||
+            (c == '-' && value.size() > 1 && value[1] == '$'))
+            return true;
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(value.data()));
+        const unsigned in = (1u << value.size()) - 1;
+        if (unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(',')))) & in) return true;
+        const unsigned points = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('.')))) & in;
+        return value.size() > 4 && (points & (points - 1)) != 0;
+    }
+#endif
+    return KRImportCellMayNeedCleaning(value);
+}
+
 // Whether a cell may be a plain fixed-point number (or is empty), by its first byte.
 inline bool mayBeFixed(std::string_view cell) {
     return cell.empty() || cell[0] == '-' || unsigned(static_cast<unsigned char>(cell[0]) - '0') <= 9;
@@ -305,8 +326,8 @@ struct KRDelimitedParallelReader::Block {
         };
         // `roomAfter`: the 24 bytes from the value's start may be read;
         // `keepCells`: the cell is kept, within `room`.
-        void add(int64_t row, std::string_view value, char decimalSeparator, bool roomAfter, Room room,
-                 bool keepCells) {
+        [[gnu::always_inline]] void add(int64_t row, std::string_view value, char decimalSeparator, bool roomAfter,
+                                        Room room, bool keepCells) {
             if (!hasFirst) {
                 hasFirst = true;
                 first.assign(value);
@@ -316,12 +337,14 @@ struct KRDelimitedParallelReader::Block {
             cleaned.bytes += row - rows;
             rows = row + 1;
             raw.note(row, value.size());
+            // A plain fixed-point number is as the clean-up leaves it.
+            bool plain = false;
             if (keepCells)
-                keep(from, row, value, roomAfter, room);
+                plain = keep(from, row, value, roomAfter, room);
             else if (fixed && !value.empty())
-                fixed = roomAfter ? KRIsFixedDecimalTextInBuffer(value.data(), value.size())
-                                  : KRIsFixedDecimalText(value.data(), value.size());
-            if (KRImportCellMayNeedCleaning(value))
+                plain = fixed = roomAfter ? KRIsFixedDecimalTextInBuffer(value.data(), value.size())
+                                          : KRIsFixedDecimalText(value.data(), value.size());
+            if (!plain && mayNeedCleaning(value, roomAfter))
                 cleaned.note(row, KRDataColumnSpecified::cleanImportedText(std::string(value), decimalSeparator).size());
             else
                 cleaned.note(row, value.size());
@@ -344,8 +367,9 @@ struct KRDelimitedParallelReader::Block {
         }
 
     private:
-        // Keeps the cell of `row`, the rows from `from` on before it being empty.
-        [[gnu::flatten]] void keep(int64_t from, int64_t row, std::string_view value, bool roomAfter, Room room) {
+        // Keeps the cell of `row`, the rows from `from` on before it being
+        // empty; true when it was kept as a plain fixed-point number.
+        [[gnu::always_inline]] bool keep(int64_t from, int64_t row, std::string_view value, bool roomAfter, Room room) {
             if (fixed) {
                 double x = std::numeric_limits<double>::quiet_NaN();
                 int code = kKRFixedDecimalEmpty;
@@ -362,7 +386,7 @@ struct KRDelimitedParallelReader::Block {
                     codes[row] = uint8_t(code);
                     flags[row] = code != kKRFixedDecimalEmpty;
                     fixedRows = row + 1;
-                    return;
+                    return true;
                 }
                 if (code < 0) {
                     fixed = false;
@@ -370,10 +394,13 @@ struct KRDelimitedParallelReader::Block {
                 }
             }
             if (starts.empty()) {
-                // Room for the block's other rows, their texts guessed from this one's, never past the block's text.
+                // Room for the block's other rows, twice the texts guessed
+                // from this one's (texts of a column differ in length, and
+                // growing copies all kept so far), never past the block's
+                // text and a NUL a row. Pages are only taken as they are written.
                 const size_t rows = size_t(std::max<int64_t>(room.rows - fixedRows, 1));
                 starts.reserve(rows);
-                texts.reserve(std::min(rows * (value.size() + 2), size_t(room.bytes) + rows));
+                texts.reserve(std::min(2 * rows * (value.size() + 2), size_t(room.bytes) + rows));
             }
             for (int64_t r = from; r < row; ++r) {
                 starts.push_back(uint32_t(texts.size()));
@@ -382,6 +409,7 @@ struct KRDelimitedParallelReader::Block {
             starts.push_back(uint32_t(texts.size()));
             texts.append(value.data(), value.size());
             texts.push_back('\0');
+            return false;
         }
     };
     struct Width {
@@ -572,7 +600,7 @@ private:
     // holds no quote, space, nor tab other than a separator, its values as
     // splitSimple makes them and where the next line starts (as lineAt has
     // it); -1 and no values for any other line.
-    int64_t splitPlainLine(int64_t pos, std::vector<std::string_view>& views) const {
+    [[gnu::always_inline]] int64_t splitPlainLine(int64_t pos, std::vector<std::string_view>& views) const {
         const char* s = t_;
         const size_t first = views.size();
         int64_t start = pos, p = pos, q = size_;
@@ -765,6 +793,23 @@ bool KRDelimitedParallelReader::suits(const std::string& path) {
     return !platform::TextEncoding::detectWideText(start, size_t(in.gcount())).encoding;
 }
 
+// The file being read: how it was when it was opened, and whether a piece
+// of it could not be read. A mapped file stays open while its pages are read.
+struct KRDelimitedParallelReader::OpenFile {
+    int fd = -1;
+    struct stat opened {};
+    std::atomic<bool> shortRead{false};
+    std::atomic<int> readError{0};
+    ~OpenFile() {
+        if (fd >= 0) ::close(fd);
+    }
+    bool changed() const {
+        struct stat now {};
+        return ::fstat(fd, &now) != 0 || now.st_size != opened.st_size || now.st_mtim.tv_sec != opened.st_mtim.tv_sec ||
+               now.st_mtim.tv_nsec != opened.st_mtim.tv_nsec;
+    }
+};
+
 KRDelimitedParallelReader::KRDelimitedParallelReader(std::string path, KRImportSeparator separator,
                                                      int64_t skipRecords, VQProgress* progress)
     : path_(std::move(path)),
@@ -868,9 +913,17 @@ KRDelimitedParallelReader::Outcome KRDelimitedParallelReader::read() {
         if (keepCells_) placeRows();
         parseBlocks();
         joinBlocks();
+        // A mapped file's bytes are the file's own as it is now: one that
+        // changed under the reading may have given records of both.
+        if (mappedFileChanged()) {
+            blocks_.clear();
+            usedBlocks_ = 0;
+            refuseChangedFile("it changed while it was read");
+            return Outcome::Refused;
+        }
         // Records that kept their cells need the text no more.
         if (keepCells_) {
-            text_.reset();
+            dropText();
             for (size_t b = 0; b < usedBlocks_; ++b)
                 if (blocks_[b]->rows != direct_->rowBase[b + 1] - direct_->rowBase[b])
                     throw std::logic_error("a block of text without quotes made other rows than it has lines");
@@ -895,7 +948,7 @@ KRDelimitedParallelReader::Outcome KRDelimitedParallelReader::read() {
             needed += bytes + padding + (padding + 1) * int64_t(sizeof(int32_t)) + padding * int64_t(sizeof(double) + 1);
         const int64_t available = availableMemory();
         if (available >= 0 && needed > available) {
-            text_.reset();
+            dropText();
             blocks_.clear();
             usedBlocks_ = 0;
             refuse(subject() + " is too large to import",
@@ -906,8 +959,15 @@ KRDelimitedParallelReader::Outcome KRDelimitedParallelReader::read() {
             return Outcome::Refused;
         }
         return Outcome::Read;
+    } catch (const std::logic_error&) {
+        // Blocks that do not fit together: a mapped file may have changed under them.
+        if (!mappedFileChanged()) throw;
+        blocks_.clear();
+        usedBlocks_ = 0;
+        refuseChangedFile("it changed while it was read");
+        return Outcome::Refused;
     } catch (const std::bad_alloc&) {
-        text_.reset();
+        dropText();
         blocks_.clear();
         refuse(given_ ? std::string("Not enough memory to import the pasted text")
                       : "Not enough memory to import \"" + std::filesystem::path(path_).filename().string() + "\"",
@@ -918,22 +978,33 @@ KRDelimitedParallelReader::Outcome KRDelimitedParallelReader::read() {
 }
 
 // Reading keeps the text and the cells twice at worst: refuses a text that
-// cannot fit, else sets aside its buffer (with a NUL after it).
-bool KRDelimitedParallelReader::makeRoomForText() {
+// cannot fit.
+bool KRDelimitedParallelReader::hasRoomForText() {
     const int64_t available = availableMemory();
-    if (available >= 0 && size_ > largestText()) {
-        refuse(subject() + " is too large to import",
-               std::string(given_ ? "It holds " : "The file holds ") + megabytes(size_) +
-                   "; reading it into the table needs about " + megabytes(3 * size_) + " of memory, and " +
-                   megabytes(available) + " are available.",
-               "it is too large: it holds " + megabytes(size_) + ", reading it needs about " + megabytes(3 * size_) +
-                   " of memory, and " + megabytes(available) + " are available");
-        return false;
-    }
+    if (available < 0 || size_ <= largestText()) return true;
+    refuse(subject() + " is too large to import",
+           std::string(given_ ? "It holds " : "The file holds ") + megabytes(size_) +
+               "; reading it into the table needs about " + megabytes(3 * size_) + " of memory, and " +
+               megabytes(available) + " are available.",
+           "it is too large: it holds " + megabytes(size_) + ", reading it needs about " + megabytes(3 * size_) +
+               " of memory, and " + megabytes(available) + " are available");
+    return false;
+}
+
+// Sets aside the text's buffer (with a NUL after it), where it fits.
+bool KRDelimitedParallelReader::makeRoomForText() {
+    if (!hasRoomForText()) return false;
     text_.reset(new char[size_t(size_) + 1]);
     adviseFreshPages(text_.get(), size_t(size_) + 1);
     text_[size_t(size_)] = 0;
     return true;
+}
+
+void KRDelimitedParallelReader::dropText() {
+    text_.reset();
+    mappedText_ = nullptr;
+    mapped_.reset();
+    file_.reset();
 }
 
 // The text in memory is copied (every processor a piece) into a buffer of
@@ -946,7 +1017,7 @@ bool KRDelimitedParallelReader::copyText() {
     runOnThreads(chunks, 0.0f, 0.3f, true, [&](size_t c) {
         const int64_t at = int64_t(c) * piece;
         const int64_t stop = std::min(size_, at + piece);
-        std::memcpy(text_.get() + at, given_->data() + at, size_t(stop - at));
+        std::memcpy(text() + at, given_->data() + at, size_t(stop - at));
         if (tuning().afterRead) tuning().afterRead(stop);
     });
     return true;
@@ -954,55 +1025,91 @@ bool KRDelimitedParallelReader::copyText() {
 
 bool KRDelimitedParallelReader::readFile() {
     const std::string name = std::filesystem::path(path_).filename().string();
-    const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
+    file_ = std::make_unique<OpenFile>();
+    file_->fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+    if (file_->fd < 0) {
         const std::string why = std::strerror(errno);
+        file_.reset();
         refuse("The file \"" + name + "\" could not be opened", why, why);
         return false;
     }
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
-    struct stat before {};
-    if (::fstat(fd, &before) != 0 || !S_ISREG(before.st_mode)) {
+    if (::fstat(file_->fd, &file_->opened) != 0 || !S_ISREG(file_->opened.st_mode)) {
+        file_.reset();
         refuse("The file \"" + name + "\" could not be read", "It is not a plain file.", "it is not a regular file");
         return false;
     }
-    size_ = int64_t(before.st_size);
+    size_ = int64_t(file_->opened.st_size);
+    if (!hasRoomForText()) {
+        file_.reset();
+        return false;
+    }
+    if (tuning().mapFiles) mapped_ = platform::MappedText::map(file_->fd, size_);
+    const bool read = mapped_ ? readMapped() : readIntoMemory(file_->fd);
+    if (!read) {
+        file_.reset();
+        return false;
+    }
+    if (stopped_) return true;
+    if (file_->shortRead || file_->changed() || (mapped_ && mapped_->lostPages())) {
+        const int error = file_->readError;
+        refuseChangedFile(error ? "it could not be read: " + std::string(std::strerror(error))
+                                : std::string("it changed while it was read"));
+        return false;
+    }
+    // Text read into memory needs the file no more; a mapped file stays
+    // open to be looked at again once its pages have been read.
+    if (!mapped_) file_.reset();
+    return true;
+}
+
+void KRDelimitedParallelReader::refuseChangedFile(const std::string& reason) {
+    dropText();
+    refuse("The file \"" + std::filesystem::path(path_).filename().string() + "\" changed while it was read",
+           "Nothing was imported; import the file again once it no longer changes.", reason);
+}
+
+bool KRDelimitedParallelReader::mappedFileChanged() const {
+    return mapped_ && (mapped_->lostPages() || (file_ && file_->changed()));
+}
+
+// The mapped file's page tables are filled a piece at a time on every
+// processor, each piece from the file's cache, so that the reading that
+// follows finds its bytes without a fault and nothing is copied.
+bool KRDelimitedParallelReader::readMapped() {
+    mappedText_ = mapped_->data();
+    const int64_t piece = tuning().readBytes > 0 ? tuning().readBytes : kReadChunk;
+    const size_t chunks = size_t((size_ + piece - 1) / piece);
+    runOnThreads(chunks, 0.0f, 0.3f, true, [&](size_t c) {
+        const int64_t at = int64_t(c) * piece;
+        const int64_t stop = std::min(size_, at + piece);
+        if (!mapped_->populate(at, stop)) {
+            file_->shortRead = true;
+            return;
+        }
+        if (tuning().afterRead) tuning().afterRead(stop);
+    });
+    return true;
+}
+
+bool KRDelimitedParallelReader::readIntoMemory(int fd) {
     if (!makeRoomForText()) return false;
     const int64_t piece = tuning().readBytes > 0 ? tuning().readBytes : kReadChunk;
     const size_t chunks = size_t((size_ + piece - 1) / piece);
-    std::atomic<bool> shortRead{false};
-    std::atomic<int> readError{0};
     runOnThreads(chunks, 0.0f, 0.3f, true, [&](size_t c) {
         int64_t at = int64_t(c) * piece;
         const int64_t stop = std::min(size_, at + piece);
         while (at < stop) {
-            const ssize_t got = ::pread(fd, text_.get() + at, size_t(stop - at), off_t(at));
+            const ssize_t got = ::pread(fd, text() + at, size_t(stop - at), off_t(at));
             if (got <= 0) {
                 if (got < 0 && errno == EINTR) continue;
-                if (got < 0) readError = errno;
-                shortRead = true;
+                if (got < 0) file_->readError = errno;
+                file_->shortRead = true;
                 return;
             }
             at += got;
         }
         if (tuning().afterRead) tuning().afterRead(stop);
     });
-    if (stopped_) return true;
-    struct stat after {};
-    const bool changed = ::fstat(fd, &after) != 0 || after.st_size != before.st_size ||
-                         after.st_mtim.tv_sec != before.st_mtim.tv_sec ||
-                         after.st_mtim.tv_nsec != before.st_mtim.tv_nsec;
-    if (shortRead || changed) {
-        text_.reset();
-        refuse("The file \"" + name + "\" changed while it was read",
-               "Nothing was imported; import the file again once it no longer changes.",
-               readError ? "it could not be read: " + std::string(std::strerror(readError))
-                         : std::string("it changed while it was read"));
-        return false;
-    }
     return true;
 }
 
@@ -1021,7 +1128,7 @@ bool KRDelimitedParallelReader::findBlockStarts() {
     int64_t previous = 0;
     for (size_t b = 0; b < nominal.size(); ++b) {
         auto block = std::make_unique<Block>();
-        block->begin = b == 0 ? 0 : std::max(previous, lineStartAtOrAfter(text_.get(), size_, nominal[b]));
+        block->begin = b == 0 ? 0 : std::max(previous, lineStartAtOrAfter(text(), size_, nominal[b]));
         previous = block->begin;
         blocks_.push_back(std::move(block));
     }
@@ -1035,7 +1142,7 @@ bool KRDelimitedParallelReader::scanLines() {
     // A line the line reader's window cannot hold stops that reader; such
     // files are left to it, so that both ways end alike.
     const int64_t window = VQBigTextFileStream::windowSizeForFileSize(size_) - 64;
-    char* t = text_.get();
+    char* t = text();
     runOnThreads(blocks_.size(), 0.3f, 0.4f, true, [&](size_t i) {
         Block& b = *blocks_[i];
         // Plain LF text needs no line-by-line look unless a line may be too long.
@@ -1059,6 +1166,7 @@ bool KRDelimitedParallelReader::scanLines() {
         }
     });
     if (stopped_) return false;
+    if (tuning().afterLines) tuning().afterLines();
     int64_t line = 0;
     keepCells_ = true;
     for (auto& b : blocks_) {
@@ -1102,19 +1210,21 @@ void KRDelimitedParallelReader::countRecords(size_t i, int64_t from, int64_t fir
     const char decimal = decimalSeparator_;
     // Values split where they lie in the text (not those a quote made) have
     // 24 bytes to read after their start unless they are near its end.
-    const uintptr_t text = reinterpret_cast<uintptr_t>(text_.get());
-    const uintptr_t roomy = text + uintptr_t(std::max<int64_t>(size_ - 24, 0));
+    const uintptr_t textAt = reinterpret_cast<uintptr_t>(text());
+    const uintptr_t roomy = textAt + uintptr_t(std::max<int64_t>(size_ - 24, 0));
     // Every record takes a line at least: the block's lines bound its rows.
     const Block::Count::Room room{b.lines, b.end - b.begin};
     // Text without quotes makes a record of each line: each block starts a
     // record, is read once, and its records keep their cells, so its text
-    // is given back as it is read.
+    // is given back as it is read. (A mapped file's pages free nothing the
+    // columns could take, but dropping them here, on every thread, spares
+    // the unmapping on one thread afterwards.)
     const bool keep = keepCells_;
-    char* release = keep ? text_.get() : nullptr;
-    BlockRecords(text_.get(), size_, separator_)
+    char* release = keep ? text() : nullptr;
+    BlockRecords(text(), size_, separator_)
         .read(
             b, from, firstLine, i == 0 ? skipRecords_ : 0,
-            [&](int64_t row, const std::vector<std::string_view>& values) {
+            [&](int64_t row, const std::vector<std::string_view>& values) __attribute__((flatten)) {
                 if (b.columns.size() < values.size()) b.columns.resize(values.size());
                 for (size_t j = 0; j < values.size(); ++j) {
                     Block::Count& c = b.columns[j];
@@ -1122,7 +1232,7 @@ void KRDelimitedParallelReader::countRecords(size_t i, int64_t from, int64_t fir
                     if (keep && c.rows == 0 && !c.values && j < Direct::kColumns && mayBeFixed(values[j]))
                         direct_->attach(j, i, c);
                     const uintptr_t at = reinterpret_cast<uintptr_t>(values[j].data());
-                    c.add(row, values[j], decimal, at >= text && at <= roomy && size_ >= 24, room, keep);
+                    c.add(row, values[j], decimal, at >= textAt && at <= roomy && size_ >= 24, room, keep);
                 }
             },
             release, b.end);
@@ -1468,8 +1578,8 @@ std::vector<KRDelimitedParallelReader::Column> KRDelimitedParallelReader::assemb
         const Block& l = *blocks_[right - 1];
         const Block& r = *blocks_[right];
         constexpr int64_t huge = int64_t(2) << 20;
-        const int64_t page = r.parsedFrom - int64_t(reinterpret_cast<uintptr_t>(text_.get() + r.parsedFrom) % huge);
-        releaseText(text_.get(), std::max(l.parsedFrom + 1, page), std::min(r.stopAt, page + huge));
+        const int64_t page = r.parsedFrom - int64_t(reinterpret_cast<uintptr_t>(text() + r.parsedFrom) % huge);
+        releaseText(text(), std::max(l.parsedFrom + 1, page), std::min(r.stopAt, page + huge));
     };
     // Cells the records kept are written from there: fixed-point numbers
     // copied as they are, the others cell by cell.
@@ -1516,11 +1626,11 @@ std::vector<KRDelimitedParallelReader::Column> KRDelimitedParallelReader::assemb
             Block again;
             again.begin = k.begin;
             again.end = k.end;
-            ColumnWriter writer(out, places[b], kinds, none, rowBase[b], decimalSeparator_, text_.get(), size_);
+            ColumnWriter writer(out, places[b], kinds, none, rowBase[b], decimalSeparator_, text(), size_);
             // No other block reads inside this one's records (the block before
             // may look at their first byte), so they are given back as they are written.
-            BlockRecords(text_.get(), size_, separator_)
-                .read(again, k.parsedFrom, 0, b == 0 ? skipRecords_ : 0, writer, text_.get(), k.stopAt);
+            BlockRecords(text(), size_, separator_)
+                .read(again, k.parsedFrom, 0, b == 0 ? skipRecords_ : 0, writer, text(), k.stopAt);
             writer.finish();
             if (again.rows != k.rows || again.stopAt != k.stopAt || !writer.wroteWhatWasCounted()) {
                 mismatch = true;
@@ -1543,8 +1653,12 @@ std::vector<KRDelimitedParallelReader::Column> KRDelimitedParallelReader::assemb
                 commas[j] = true;
         }
     });
-    text_.reset();
+    const bool changed = mappedFileChanged();
+    dropText();
     for (auto& k : blocks_) std::vector<Block::Count>().swap(k->columns);
+    if (changed)
+        throw std::runtime_error("The file \"" + std::filesystem::path(path_).filename().string() +
+                                 "\" changed while it was read; nothing was imported.");
     if (mismatch) throw std::logic_error("the records of a block changed between two readings");
     // A column that ends before the last row takes the first of the numbers written for it.
     for (size_t j = 0; j < n; ++j) {

@@ -25,6 +25,9 @@
 #include "app/Model/DataTable/Import/KRImportLines.h"
 
 class VQProgress;
+namespace platform {
+class MappedText;
+}
 
 // How files are cut and run; the defaults suit the machine, tests set them.
 struct KRDelimitedParallelTuning {
@@ -34,10 +37,13 @@ struct KRDelimitedParallelTuning {
     int threads = 0;                 // 0: the processors this process may run on
     int64_t availableMemory = -1;    // -1: asked of the system
     int64_t readBytes = 0;           // 0: the file is read 8 MB at a time
+    bool mapFiles = true;            // a file is mapped, not copied into memory (where it can be)
     int64_t releaseBytes = 8 << 20;  // the text read for the last time is given back in such steps
     // Called after each piece of the file (or of the text in memory) was
     // read, with where it ended; tests change the file here.
     std::function<void(int64_t)> afterRead;
+    // Called once the lines were counted, before the records are read.
+    std::function<void()> afterLines;
 };
 
 class KRDelimitedParallelReader {
@@ -121,8 +127,17 @@ public:
 
 private:
     bool readFile();
+    bool readMapped();
+    bool readIntoMemory(int fd);
     bool copyText();
+    bool hasRoomForText();
     bool makeRoomForText();
+    // The text: read into memory, or the file mapped.
+    char* text() const { return text_ ? text_.get() : mappedText_; }
+    void dropText();
+    // Whether the mapped file changed (or shrank under its pages) since it was opened.
+    bool mappedFileChanged() const;
+    void refuseChangedFile(const std::string& reason);
     // "The file "name"" or "The pasted text", to begin a message.
     std::string subject() const;
     bool findBlockStarts();
@@ -145,6 +160,12 @@ private:
     int64_t skipRecords_;
     VQProgress* progress_;
     std::unique_ptr<char[]> text_;
+    std::unique_ptr<platform::MappedText> mapped_;
+    char* mappedText_ = nullptr;
+    // The file being read (kept open while a mapped file's pages are read),
+    // with its size and change time when it was opened.
+    struct OpenFile;
+    std::unique_ptr<OpenFile> file_;
     int64_t size_ = 0;
     int threads_ = 1;
     std::vector<std::unique_ptr<Block>> blocks_;

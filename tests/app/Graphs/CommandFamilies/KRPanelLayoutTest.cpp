@@ -16,6 +16,8 @@
 #include "app/Graphs/Commands/Base/Axes/KRAxisSettings.h"
 #include "app/Graphs/Graph/KRCommandRegistry.h"
 #include "app/Foundation/Views/CommandView/KRCommandView.h"
+#include "app/Model/Columns/KRDataColumnDate.h"
+#include "app/Settings/InputControllers/KRColumnSelectorController.h"
 #include "app/Settings/InputControllers/KRButtonInputController.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
 #include "app/Settings/InputControllers/KRRangeInputController.h"
@@ -392,6 +394,55 @@ TEST_F(PanelLayout, TheAxisOffersToRemoveItsCropWhileThereIsOne) {
     shown(false)->click();
     EXPECT_TRUE(axis->axis(1).crop->allValues());
     EXPECT_EQ(cropX.currentString(), "1,3");
+}
+
+// The axis's page follows the kind of values its plots show: a date or a
+// text column chosen in a plot's row switches the open axis row's page,
+// and so does undoing that choice.
+TEST_F(PanelLayout, TheAxisPageFollowsTheColumnsOfItsPlots) {
+    using document_test::Fixture;
+    Fixture::numbers(*doc, "n", {"1", "2", "3"});
+    Fixture::texts(*doc, "t", {"a", "b", "c"});
+    auto day = KRDataColumnDate::createFromListForDocument({"1/1/2024", "2/1/2024", "3/1/2024"}, doc.get());
+    day->setName("day");
+    doc->dataTable().appendColumnRecordUndo(day, false);
+    std::shared_ptr<DataDrawingCommand> plot = add("addPlot:");
+    ASSERT_TRUE(plot);
+    std::shared_ptr<DataDrawingCommand> axis;
+    for (const auto& command : graph->commandList())
+        if (command->type() == "Main Axis") axis = command;
+    ASSERT_TRUE(axis);
+    axis->containingListView();
+    axis->setOpen(true);
+    auto* x = dynamic_cast<KRColumnSelectorController*>(plot->objectWithName("X"));
+    ASSERT_TRUE(x);
+    x->setSelectedColumn(doc->dataTable().columnWithName("n"));
+    platform::RunLoop::main().drain();
+    ASSERT_EQ(axis->shownPanelPage("X Axis Kind"), "Numbers");
+
+    struct Case {
+        const char* column;
+        const char* page;
+        const char* line;  // a line of that page only
+    } cases[] = {{"day", "Dates", "X Dates With Two Lines"},
+                 {"t", "Categories", "X Automatic Category Ticks"},
+                 {"n", "Numbers", "X Automatic Format"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.column);
+        x->setSelectedColumn(doc->dataTable().columnWithName(c.column));
+        platform::RunLoop::main().drain();
+        EXPECT_EQ(axis->shownPanelPage("X Axis Kind"), c.page);
+        const std::set<std::string> shown = lines(*axis);
+        for (const Case& other : cases) EXPECT_EQ(shown.count(other.line), other.line == c.line ? 1u : 0u) << other.line;
+    }
+    // Undone back to the text column, then to the dates: the row follows each step.
+    doc->undoManager()->undo();
+    platform::RunLoop::main().drain();
+    EXPECT_TRUE(lines(*axis).count("X Automatic Category Ticks"));
+    doc->undoManager()->undo();
+    platform::RunLoop::main().drain();
+    EXPECT_TRUE(lines(*axis).count("X Dates With Two Lines"));
+    EXPECT_FALSE(lines(*axis).count("X Automatic Format"));
 }
 
 }  // namespace panel_layout_test

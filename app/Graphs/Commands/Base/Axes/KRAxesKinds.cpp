@@ -80,8 +80,11 @@ std::shared_ptr<const KRPanelLayout> mainAxisPanelLayout() {
               "Pad R Range", "Periodicity"}},
         },
         std::vector<KRPanelLayout::Derived>{
-            {"X Axis Kind", {"X Ticks Choice", "X Type"}, [](const DataDrawingCommand& c) { return axisKindOf(c, true); }},
-            {"Y Axis Kind", {"Y Ticks Choice", "Y Type"}, [](const DataDrawingCommand& c) { return axisKindOf(c, false); }},
+            // The plots on the axis decide it too: a date or text column chosen in a plot's row switches the page.
+            {"X Axis Kind", {"X Ticks Choice", "X Type"}, [](const DataDrawingCommand& c) { return axisKindOf(c, true); },
+             true},
+            {"Y Axis Kind", {"Y Ticks Choice", "Y Type"}, [](const DataDrawingCommand& c) { return axisKindOf(c, false); },
+             true},
             {"X Crop", {"Crop X"}, [](const DataDrawingCommand& c) { return cropOf(c, "Crop X"); }},
             {"Y Crop", {"Crop Y"}, [](const DataDrawingCommand& c) { return cropOf(c, "Crop Y"); }},
             {"R Crop", {"Crop R"}, [](const DataDrawingCommand& c) { return cropOf(c, "Crop R"); }},

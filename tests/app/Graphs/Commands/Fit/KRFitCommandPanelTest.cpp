@@ -422,10 +422,12 @@ TEST_F(KRFitCommandPanelTest, TheCommandListKeepsTheWholeOpenedRowInSightAsItGro
     auto content = std::make_shared<platform::View>();
     auto scroll = std::make_shared<platform::ScrollView>();
     auto list = std::make_shared<VQViewList>();
-    window->setFrame({0, 0, 600, 1300});
+    // Shorter than the list with the fit's row open, taller than that row.
+    constexpr double kShown = 900;
+    window->setFrame({0, 0, 600, kShown});
     window->setContentView(content);
-    scroll->setFrame({0, 0, 600, 1300});
-    scroll->setContentSize(600, 1300);
+    scroll->setFrame({0, 0, 600, kShown});
+    scroll->setContentSize(600, kShown);
     content->addSubview(scroll);
     scroll->setDocumentView(list);
     graph->commandController().connectViewList(list);
@@ -448,7 +450,7 @@ TEST_F(KRFitCommandPanelTest, TheCommandListKeepsTheWholeOpenedRowInSightAsItGro
     view->disclosureTriangle()->click();
     drainMainLoop();
     ASSERT_TRUE(c->isOpen());
-    ASSERT_GT(list->height(), 1300) << "the open row makes the list taller than its view";
+    ASSERT_GT(list->height(), kShown) << "the open row makes the list taller than its view";
     wholeInSight("opened");
     const double before = view->height();
     c->arbitraryExpression().setStringValueRecordUndo("a*x^2+b*x+d", false);

@@ -18,6 +18,7 @@
 #include "app/Graphs/Graph/KRCommandRegistry.h"
 #include "app/Settings/InputControllers/KRButtonInputController.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
+#include "platform/RunLoop/RunLoop.h"
 #include "platform/UI/Button.h"
 #include "platform/UI/Control.h"
 #include "platform/PropertyList/PropertyListCodec.h"
@@ -139,26 +140,37 @@ TEST_F(KRMultidimensionalFitCommandTest, TheOpenedRowShowsEverySettingOnALine) {
     EXPECT_EQ(again.size(), names.size());
 }
 
-// A setting's control hidden (a fill colour for a solid marker) takes its
-// line's name along; a marker that takes a fill shows both again.
-TEST_F(KRMultidimensionalFitCommandTest, AHiddenSettingsNameGoesWithItsControl) {
+// A marker's settings have lines only where the marker uses them: a solid
+// circle takes no fill colour, an open circle does, and no marker has no
+// size; the lines are laid out anew once the choice is made.
+TEST_F(KRMultidimensionalFitCommandTest, AMarkersSettingsHaveLinesOnlyWhereTheMarkerUsesThem) {
     auto command = add();
     const std::shared_ptr<platform::View> area = command->insideToggleView();
     ASSERT_TRUE(area);
-    const auto nameShown = [&](const std::string& name) {
-        std::optional<bool> shown;
+    const auto lineShown = [&](const std::string& name) {
+        bool shown = false;
         eachLineName(*area, [&](const platform::View&, const platform::TextField& label) {
-            if (label.stringValue() == name) shown = !label.isHidden();
+            if (label.stringValue() == name && !label.isHidden()) shown = true;
         });
-        EXPECT_TRUE(shown) << name << " has no line";
-        return shown.value_or(false);
+        return shown;
     };
     auto* style = dynamic_cast<KRMenuInputController*>(command->objectWithName("Data Point Style"));
     ASSERT_TRUE(style);
-    style->setTagRecordUndo(3, false);  // a solid circle: no fill colour
-    EXPECT_FALSE(nameShown("Data Point Fill"));
-    style->setTagRecordUndo(2, false);  // an open circle takes one
-    EXPECT_TRUE(nameShown("Data Point Fill"));
+    const auto choose = [&](int32_t tag) {
+        style->setTagRecordUndo(tag, false);
+        platform::RunLoop::main().drain();
+    };
+    choose(3);  // a solid circle
+    EXPECT_FALSE(lineShown("Data Point Fill"));
+    EXPECT_TRUE(lineShown("Data Point Size"));
+    choose(2);  // an open circle
+    EXPECT_TRUE(lineShown("Data Point Fill"));
+    EXPECT_TRUE(lineShown("Data Point Size"));
+    choose(1);  // no marker
+    EXPECT_FALSE(lineShown("Data Point Fill"));
+    EXPECT_FALSE(lineShown("Data Point Size"));
+    // The fit's own marker is another's: its lines stay.
+    EXPECT_TRUE(lineShown("Fit Point Size"));
 }
 
 // Stored rows and constants read back; a drawn position out of range or of

@@ -9,6 +9,7 @@
 #include "app/Settings/InputControllers/KRNumberInputController.h"
 #include "app/Settings/InputControllers/KRPointInputController.h"
 #include "app/Foundation/Views/MBGraphicView.h"
+#include "platform/RunLoop/RunLoop.h"
 #include "platform/UI/Menu.h"
 #include "platform/UI/PopUpButton.h"
 #include "platform/UI/TabView.h"
@@ -98,6 +99,10 @@ TEST_F(Panel, ThePanelLeadsWithTheColumnLineAndMarkerSettings) {
         ASSERT_TRUE(selector->popUpMenu());
         EXPECT_TRUE(selector->popUpMenu()->isDescendantOf(inside.get()));
     }
+    // The marker's size has its line once a marker is drawn ("No Point" draws none).
+    EXPECT_FALSE(command->pointSize().view());
+    dynamic_cast<KRMenuInputController&>(*command->objectWithName("Point Style")).setTagRecordUndo(2, true);
+    platform::RunLoop::main().drain();
     ASSERT_TRUE(command->pointSize().view());
     EXPECT_TRUE(command->pointSize().view()->isDescendantOf(inside.get()));
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -199,10 +200,13 @@ TEST_F(ParallelImport, EveryCutOfTheAwkwardFileGivesTheLineByLineResult) {
     ASSERT_FALSE(expected.report.empty());
     // One cut at every byte: inside quotes, between CR and LF, inside a
     // multi-byte character, at a line end.
-    for (int64_t cut = 1; cut < int64_t(text.size()); ++cut) {
-        parallel({cut});
-        ASSERT_EQ(import(path), expected) << "cut at byte " << cut;
-    }
+    // The file mapped and read into memory alike.
+    for (int64_t cut = 1; cut < int64_t(text.size()); ++cut)
+        for (const bool mapped : {true, false}) {
+            parallel({cut});
+            KRDelimitedParallelReader::tuning().mapFiles = mapped;
+            ASSERT_EQ(import(path), expected) << "cut at byte " << cut << (mapped ? ", mapped" : ", read");
+        }
     // Many small blocks at once, on more threads than blocks end up with lines.
     for (int64_t step : {1, 2, 3, 5, 7, 11, 16}) {
         std::vector<int64_t> cuts;
@@ -554,6 +558,8 @@ TEST_F(ParallelImport, TextGivenBackWhileTheColumnsAreWrittenIsNeverReadAgain) {
     for (int threads : {1, 3}) {
         parallel({near(text.size() / 3), near(2 * text.size() / 3)}, threads);
         KRDelimitedParallelReader::tuning().releaseBytes = 2 << 20;
+        // Read into memory: a page of a mapped file comes back from the file.
+        KRDelimitedParallelReader::tuning().mapFiles = false;
         EXPECT_EQ(import(path), expected) << threads << " threads";
     }
 }
@@ -628,23 +634,39 @@ TEST_F(ParallelImport, AFileThatChangesWhileItIsReadGivesAMessageAndNoColumns) {
              f << std::string(size_t(size), '"');
          }},
     };
-    for (const auto& c : cases) {
-        const auto path = file("changing.csv", text);
-        parallel({size / 2}, 1);
-        auto& tuning = KRDelimitedParallelReader::tuning();
-        tuning.readBytes = 256;
-        int pieces = 0;
-        tuning.afterRead = [&](int64_t) {
-            if (pieces++ == 0) c.change(path);
-        };
-        const Snapshot s = import(path);
-        EXPECT_GE(pieces, 1) << c.name;
-        EXPECT_FALSE(s.written) << c.name;
-        EXPECT_TRUE(s.columns.empty()) << c.name;
-        ASSERT_EQ(s.messages.size(), 1u) << c.name << ::testing::PrintToString(s);
-        EXPECT_NE(s.messages[0].find("\"changing.csv\" changed while it was read"), std::string::npos)
-            << c.name << ": " << s.messages[0];
-    }
+    // Changed while its pieces are read (into memory, or mapped), and, when
+    // it is mapped, once they have been read: while its records are read
+    // (text without quotes) or read again into the columns (with quotes).
+    enum class When { WhileRead, WhileCopied, AfterRead };
+    for (const When when : {When::WhileRead, When::WhileCopied, When::AfterRead})
+        for (const bool quotes : {false, true})
+            for (const auto& c : cases) {
+                const std::string what = std::string(c.name) + (quotes ? ", with quotes" : "") +
+                                         (when == When::WhileRead     ? ", while mapped"
+                                          : when == When::WhileCopied ? ", while copied"
+                                                                      : ", once read");
+                const auto path = file("changing.csv", quotes ? text + "\"a\",\"b\"\n" : text);
+                parallel({size / 2}, 1);
+                auto& tuning = KRDelimitedParallelReader::tuning();
+                tuning.readBytes = 256;
+                tuning.mapFiles = when != When::WhileCopied;
+                int pieces = 0, changes = 0;
+                tuning.afterRead = [&](int64_t) {
+                    if (pieces++ == 0 && when != When::AfterRead) c.change(path), ++changes;
+                };
+                tuning.afterLines = [&] {
+                    if (when == When::AfterRead) c.change(path), ++changes;
+                };
+                const Snapshot s = import(path);
+                EXPECT_GE(pieces, 1) << what;
+                EXPECT_EQ(changes, 1) << what;
+                EXPECT_FALSE(s.written) << what;
+                EXPECT_TRUE(s.columns.empty()) << what;
+                ASSERT_EQ(s.messages.size(), 1u) << what << ::testing::PrintToString(s);
+                EXPECT_NE(s.messages[0].find("\"changing.csv\" changed while it was read"), std::string::npos)
+                    << what << ": " << s.messages[0];
+            }
+    KRDelimitedParallelReader::tuning().afterLines = nullptr;
     // A file replaced by another under its name is read as it was opened.
     const auto path = file("replaced.csv", text);
     sequential();
@@ -659,6 +681,46 @@ TEST_F(ParallelImport, AFileThatChangesWhileItIsReadGivesAMessageAndNoColumns) {
     };
     EXPECT_EQ(import(path), expected);
     EXPECT_TRUE(replaced);
+}
+
+// Files that end where a mapping's page ends, with or without a last line
+// end, with CR LF ends, or empty, give what the line-by-line import gives.
+TEST_F(ParallelImport, FilesEndingOnAPageAndPipesGiveTheLineByLineResult) {
+    const long page = ::sysconf(_SC_PAGESIZE);
+    const auto lines = [](size_t size, const std::string& end, bool last) {
+        std::string s = "a,b" + end;
+        for (int i = 0; s.size() < size; ++i) s += std::to_string(i % 97) + ",t" + std::to_string(i % 13) + end;
+        s.resize(size);
+        if (last) s.replace(size - end.size(), end.size(), end);
+        return s;
+    };
+    const std::vector<std::pair<std::string, std::string>> files = {
+        {"empty", ""},
+        {"one page, no last line end", lines(size_t(page), "\n", false)},
+        {"one page, a last line end", lines(size_t(page), "\n", true)},
+        {"two pages of CR LF, no last line end", lines(size_t(2 * page), "\r\n", false)},
+        {"two pages of CR LF, a last line end", lines(size_t(2 * page), "\r\n", true)},
+        {"a page and a byte", lines(size_t(page + 1), "\n", false)},
+    };
+    for (const auto& [name, text] : files) {
+        const auto path = file("ends.csv", text);
+        sequential();
+        const Snapshot expected = import(path);
+        for (const bool mapped : {true, false}) {
+            parallel({int64_t(text.size()) / 3, int64_t(text.size()) / 2}, 2);
+            KRDelimitedParallelReader::tuning().mapFiles = mapped;
+            EXPECT_EQ(import(path), expected) << name << (mapped ? ", mapped" : ", read");
+        }
+    }
+    // A pipe is no plain file: neither mapped nor read (the import says so
+    // without opening it, so nothing waits for a writer).
+    const std::string pipe = (dir / "pipe.csv").string();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_FALSE(KRDelimitedParallelReader::suits(pipe));
+    parallel({});
+    const Snapshot piped = import(pipe);
+    EXPECT_FALSE(piped.written);
+    EXPECT_TRUE(piped.columns.empty());
 }
 
 TEST_F(ParallelImport, StoppingKeepsTheBlocksReadBeforeInOrderAndSaysSo) {

@@ -14,6 +14,7 @@
 #include <map>
 #include <sstream>
 
+#include "app/Model/DataTable/Import/KRDelimitedParallelReader.h"
 #include "app/Model/DataTable/Import/KRTableImporter.h"
 #include "platform/UI/Application.h"
 #include "tests/app/Model/DataTable/TableTestSupport.h"
@@ -145,21 +146,36 @@ void checkColumn(AmbrelColumn& column, const ExpectedColumn& expected, int64_t r
 TEST_F(RealData, EachFileReadsAsTheTrustedReaderReadIt) {
     const auto files = expectedFiles();
     ASSERT_GE(files.size(), 30u) << "expected.txt is missing in " << dataFolder();
-    for (const ExpectedFile& file : files) {
-        SCOPED_TRACE(file.name);
-        table().removeAllColumns();
-        KRTableImporter importer(table());
-        const auto written = importer.overwriteByImportingFileOverwriteColumnsSingleSheet(
-            dataFolder() + "/" + file.name, std::nullopt, std::nullopt);
-        ASSERT_TRUE(written) << importer.lastFailure();
-        ASSERT_EQ(table().numberOfColumns() - 1, int64_t(file.columns.size()));
-        int64_t rows = 0;
-        for (int64_t p = 1; p < table().numberOfColumns(); ++p)
-            rows = std::max(rows, table().columnNumber(p)->howManyEntries());
-        EXPECT_EQ(rows, file.rows);
-        for (size_t j = 0; j < file.columns.size(); ++j) {
-            SCOPED_TRACE("column " + std::to_string(j + 1));
-            checkColumn(*table().columnNumber(int64_t(j) + 1), file.columns[j], file.rows);
+    struct Restore {
+        ~Restore() { KRDelimitedParallelReader::resetTuningForTesting(); }
+    } restore;
+    // As a file of their size is read, and as a large one is (the
+    // delimited ones by the parallel reader, mapped or read into memory).
+    enum class Way { AsTheyAre, Mapped, ReadIntoMemory };
+    for (const Way way : {Way::AsTheyAre, Way::Mapped, Way::ReadIntoMemory}) {
+        for (const ExpectedFile& file : files) {
+            SCOPED_TRACE(file.name + (way == Way::AsTheyAre ? ""
+                                      : way == Way::Mapped  ? ", mapped"
+                                                            : ", read into memory"));
+            KRDelimitedParallelReader::resetTuningForTesting();
+            if (way != Way::AsTheyAre) {
+                KRDelimitedParallelReader::tuning().smallestFile = 0;
+                KRDelimitedParallelReader::tuning().mapFiles = way == Way::Mapped;
+            }
+            table().removeAllColumns();
+            KRTableImporter importer(table());
+            const auto written = importer.overwriteByImportingFileOverwriteColumnsSingleSheet(
+                dataFolder() + "/" + file.name, std::nullopt, std::nullopt);
+            ASSERT_TRUE(written) << importer.lastFailure();
+            ASSERT_EQ(table().numberOfColumns() - 1, int64_t(file.columns.size()));
+            int64_t rows = 0;
+            for (int64_t p = 1; p < table().numberOfColumns(); ++p)
+                rows = std::max(rows, table().columnNumber(p)->howManyEntries());
+            EXPECT_EQ(rows, file.rows);
+            for (size_t j = 0; j < file.columns.size(); ++j) {
+                SCOPED_TRACE("column " + std::to_string(j + 1));
+                checkColumn(*table().columnNumber(int64_t(j) + 1), file.columns[j], file.rows);
+            }
         }
     }
 }
