@@ -44,7 +44,7 @@ constexpr const char* kStyle =
     " button.ambrel-well.flat { padding: 1px; }"
     " button.ambrel-well:checked { box-shadow: inset 0 0 0 2px rgb(53, 132, 228); }"
     " menubutton.ambrel-control > button { min-height: 0; min-width: 0; padding: 0 4px 0 6px; }"
-    " box.ambrel-control > togglebutton { min-height: 0; min-width: 0; padding: 0 4px; }"
+    " box.ambrel-control.linked > button.toggle { min-height: 0; min-width: 0; padding: 0 4px; }"
     " button.ambrel-picture, togglebutton.ambrel-picture { padding: 0; }"
     " button.ambrel-picture:checked, button.ambrel-picture:checked image { color: rgb(217, 26, 26); }"
     " scale.ambrel-control { padding: 0 6px; }"

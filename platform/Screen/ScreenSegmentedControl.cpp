@@ -1,8 +1,10 @@
 // Segmented controls on the display: a linked row of GtkToggleButtons with
-// the segments' titles; a segment clicked is the model's userSelects(), a
-// click on the selected one leaves it selected. On the canvas (the plain
-// SegmentedControl only: its subclasses draw their own segments) the
-// segments side by side, the selected one filled; a press selects one.
+// the segments' titles, each as wide as its title needs and the room left
+// shared out (as the model's segmentWidths); a segment clicked is the
+// model's userSelects(), a click on the selected one leaves it selected. On
+// the canvas (the plain SegmentedControl only: its subclasses draw their
+// own segments) the segments side by side, the selected one filled; a press
+// selects one.
 #include <gtk/gtk.h>
 
 #include <algorithm>
@@ -49,6 +51,8 @@ void makeSegmentButtons(ScreenControlWidgets::Shown& shown, const SegmentedContr
         gtk_widget_set_focus_on_click(button, FALSE);
         g_object_set_data(G_OBJECT(button), "ambrel-index", GINT_TO_POINTER(i + 1));
         g_signal_connect(button, "toggled", G_CALLBACK(segmentToggled), &shown);
+        // Its title's width, and an even share of the room left.
+        gtk_widget_set_hexpand(button, TRUE);
         gtk_box_append(GTK_BOX(shown.widget), button);
         shown.segments.push_back(button);
     }
@@ -63,7 +67,7 @@ protected:
     // A row of toggle buttons, made when the segments are shown.
     void make(ScreenControlWidgets::Shown& shown, SegmentedControl&) const override {
         shown.widget = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 0);
-        gtk_box_set_homogeneous(GTK_BOX(shown.widget), TRUE);
+        gtk_box_set_homogeneous(GTK_BOX(shown.widget), FALSE);
         gtk_widget_add_css_class(shown.widget, "linked");
     }
 
@@ -82,9 +86,11 @@ protected:
     void face(GraphicsContext& context, SegmentedControl& control, const GraphicsRect& box) const override {
         const int count = control.segmentCount();
         if (!isPlain(control) || count == 0) return;
-        const double each = box.width / count;
+        const std::vector<double> widths = control.segmentWidths(box.width);
+        double x = box.x;
         for (int i = 0; i < count; ++i) {
-            const GraphicsRect segment{box.x + i * each, box.y, each, box.height};
+            const GraphicsRect segment{x, box.y, widths[size_t(i)], box.height};
+            x += segment.width;
             drawFramedBox(context, segment);
             const bool selected = i == control.selectedSegment();
             if (selected) {
@@ -101,9 +107,7 @@ protected:
     bool pressed(SegmentedControl& control, const ScreenPressAt& at) const override {
         if (!isPlain(control)) return false;
         const double x = control.convertPointFromView(at.inWindow, nullptr).x - control.bounds().x;
-        const int count = control.segmentCount();
-        const int index =
-            count > 0 && control.width() > 0 ? std::clamp(int(x / (control.width() / count)), 0, count - 1) : -1;
+        const int index = control.width() > 0 ? control.segmentAt(x) : -1;
         if (control.isEnabled() && index >= 0 && index != control.selectedSegment()) control.userSelects(index);
         return true;
     }

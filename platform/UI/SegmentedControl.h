@@ -31,6 +31,21 @@ public:
     // Answers false, and changes nothing, when no segment has the tag.
     bool selectSegmentWithTag(int tag);
 
+    // The segments' widths across a control `width` wide, as the display
+    // lays them out: each as wide as its title needs in the interface font
+    // at the controls' size (with the segment's insets and frame), the room
+    // left over shared out evenly; titles needing more than the width share
+    // it in proportion to their needs.
+    std::vector<double> segmentWidths(double width) const;
+    // The width at which every segment's title shows whole.
+    double widthForTitles() const;
+    // The segment's title as its width in the control shows it: cut with
+    // "…" where it does not fit. A control not laid out yet (no width)
+    // shows the whole title.
+    std::string displayedLabel(int index) const;
+    // The segment under a point `x` from the control's left edge; -1 without segments.
+    int segmentAt(double x) const;
+
     void userSelects(int index) {
         setSelectedSegment(index);
         sendAction();

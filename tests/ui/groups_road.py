@@ -146,10 +146,11 @@ def close_row_on(display, tabs, title):
 
 def row_bottom(display, name, tabs, h):
     """The screenshot and the screen row of the opened row's bottom edge:
-    the first row of the border's colour down its middle under the strip;
+    the first row of the border's colour down its left margin under the strip;
     None when the box goes on past the window's bottom."""
     image, _ = shot(display, name)
-    x = (tabs.row[0] + tabs.row[2]) // 2
+    # Left of the lines' titles, where no control's frame lies.
+    x = tabs.row[0] + 20
     start = tabs.top() + screens.ROW_BAND + TAB_ROW
     column = image[start:h, x]
     edge = np.where((np.abs(column - screens.ROW_BORDER).sum(axis=1) < 12) |

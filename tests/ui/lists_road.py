@@ -91,6 +91,8 @@ SOURCE = os.getcwd()
 CSV = os.path.join(SOURCE, "examples", "measurements.csv")
 TEMPLATE = os.path.join(SOURCE, "examples", "signal.ambrls")
 SIZE = (1500, 900)
+# The face of a command row's box, in its margin left of the lines' titles.
+ROW_FACE = (238, 238, 238)
 # The left panel: its rows' name fields are white boxes crossed by this
 # column (right of the names' text) and begin right of NAME_X.
 FIELD_X, NAME_X = 130, 38
@@ -396,9 +398,10 @@ def opened_scatter(display, name, shots):
     column = opened[below:, w - 10]
     faces = [(below + a, below + b) for a, b in screens.runs((column == 255).all(axis=1), 0) if 10 <= b - a <= 24]
     # Not the tabs of the settings' groups above them (drawn on the canvas
-    # where the window cuts the row): a tab's face is white left of the
-    # controls' column too, a line's control is not.
-    faces = [(a, b) for a, b in faces if not (opened[(a + b) // 2, row[0] + 150] == 255).all()]
+    # where the window cuts the row): in the row's margin left of the lines'
+    # titles a line shows the row's grey face, a tab its own (white, or the
+    # chosen one's blue).
+    faces = [(a, b) for a, b in faces if (np.abs(opened[(a + b) // 2, row[0] + 20] - ROW_FACE) < 8).all()]
     check(len(faces) > screens.Y_LINE, f"the opened scatter row shows {len(faces)} setting lines")
 
     def pop_up(line):

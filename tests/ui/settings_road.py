@@ -147,7 +147,7 @@ def settings_road(display):
     top = lines.row_top()
     display.click(row[0] + 12, top + 14)
     closed = shot_until(display, "s14-points-closed", lambda i: len(command_rows(i, w, h)) == listed + 1, 10)
-    line_plot(display, closed, w, h, box, saved)
+    line_plot(display, window, log, closed, w, h, box, saved)
     cell_edit(display, box)
     rotation_and_axis(display, saved, listed)
 
@@ -484,7 +484,7 @@ def line_colour(display, at, box, before):
     check(changed_pixels(back, before, well) < 5, "after Ctrl+Z the well does not show the line's colour")
 
 
-def line_plot(display, closed, w, h, box, saved):
+def line_plot(display, window, log, closed, w, h, box, saved):
     """A line plot through the add-command menu, which takes the table's
     first two number columns: the line joins the markers, both drawn; its Y
     column chosen in its settings moves the line, and chosen back draws it
@@ -537,9 +537,11 @@ def line_plot(display, closed, w, h, box, saved):
     top = screens.opened_row_top(on_line_tab, row)
     check(changed_pixels(on_line_tab, both, box) < 30, "the Line tab changed the graph")
     plot_line_style(display, line(PLOT_LINE_STYLE_LINE), box, on_line_tab, saved)
-    # The colour's well, on the line under the style's, is narrower than the other controls.
-    well_x, well_y = line(PLOT_LINE_STYLE_LINE + 1)
-    line_colour(display, (well_x - 50, well_y), box, on_line_tab)
+    # The colour's well, on the line under the style's, is narrower than the
+    # other controls: its middle, 20 points into the line's control.
+    _, well_y = line(PLOT_LINE_STYLE_LINE + 1)
+    well_x = control_left(log, screens.ModelWindow(display, window), "Line Color") + 20
+    line_colour(display, (well_x, well_y), box, on_line_tab)
     tab = screens.tab_middle(PLOT_GROUPS, "Data")
     display.click(row[0] + tab[0], top + screens.ROW_BAND + tab[1])
     display.settle(0.5)
@@ -606,6 +608,13 @@ def with_second_y_axis(path):
         plistlib.dump(content, f, fmt=plistlib.FMT_BINARY)
 
 
+def pop_up_middle(lines, name, at):
+    """The middle of the named line's pop-up, on the line at `at`: its menu
+    opens centred under it, and pick_item reads the menu's lines there."""
+    x, _, w, _ = lines.widgets.now()[name]
+    return lines.window.at(x + w // 2, 0)[0], at[1]
+
+
 def pick_item(display, name, at, before, item):
     """Clicks the pop-up button at the point and the item (from 0) among the
     lines of text of its menu, which opens below or, low on the screen,
@@ -619,7 +628,8 @@ def pick_item(display, name, at, before, item):
         count = new_ink.sum(axis=1)
         rows = (count > 1) & (count < new_ink.shape[1] * 0.7)  # text, not the menu's frame
         rows[y - top - 12:y - top + 12] = False  # the button itself
-        return [(top + a, top + b) for a, b in screens.runs(rows, 4)]
+        # A sliver (the pressed button's edge under the pointer, the menu's arrow) is no line of text.
+        return [(top + a, top + b) for a, b in screens.runs(rows, 4) if b - a >= 5]
     display.click(x, y)
     lines = menu_lines(shot_until(display, name, lambda i: len(menu_lines(i)) > item, 10))
     check(len(lines) > item, f"the pop-up menu shows {len(lines)} items, not more than {item} ({name})")
@@ -668,14 +678,14 @@ def rotation_and_axis(display, saved, listed):
     top = screens.open_command_row(display, row, "s29-points")
     shot(display, "s30-points-opened")
     lines = screens.SettingLines(display, window, log, row[0], (row[0] + 100, h - 60), (rows[0][1] + 20, h - 100))
-    at = lines.at("Labels Rotation", group="Labels")
+    at = pop_up_middle(lines, "Labels Rotation", lines.at("Labels Rotation", group="Labels"))
     shown, _ = shot(display, "s31-rotation-before")
     pick_item(display, "s31a-rotation-pop-up", at, shown, 1)  # Rotated Left
     picked, _ = shot(display, "s32-rotation-picked")
     pop_up = (at[0] - 70, at[1] - 9, at[0] + 60, at[1] + 9)
     check(changed_pixels(shown, picked, pop_up) > 20, "the label rotation's pop-up does not show the item picked")
     # Down the list, to the Axis line.
-    at = lines.at("Axis", group="Axes")
+    at = pop_up_middle(lines, "Axis", lines.at("Axis", group="Axes"))
     shown, _ = shot(display, "s33-axis-before")
     pick_item(display, "s33a-axis-pop-up", at, shown, 1)  # X axis 1, Y axis 2
     moved = shot_until(display, "s34-axis-picked", lambda i: changed_pixels(shown, i, box) > 200)
@@ -740,7 +750,8 @@ def extra_axis_format(display, saved, w, h, box, lines_of):
     check(len(rows) == len(listed) + 1, "the extra axis has no row")
     drawn = shot_until(display, "s38a-extra-axis-drawn", lambda i: changed_pixels(added, i, box) == 0, 5)
     screens.open_command_row(display, rows[-1], "s39-extra-axis")
-    at = lines_of(rows[-1]).at("Automatic Format", group="Labels")
+    format_lines = lines_of(rows[-1])
+    at = pop_up_middle(format_lines, "Automatic Format", format_lines.at("Automatic Format", group="Labels"))
     shown, _ = shot(display, "s40-format-before")
     check(changed_pixels(drawn, shown, box) < 30, "opening the extra axis's row changed the graph")
     pick_item(display, "s40a-format-pop-up", at, shown, 1)  # Scientific
@@ -933,10 +944,26 @@ def pivot_result_table(display):
     check(not faults, "the program's log tells of faults: " + " | ".join(faults[:3]))
 
 
-# The gradient line's parts, from the control's left edge (its line's left
-# edge plus the line's control column): the kind's pop-up, the strip with
-# the stops' markers in its foot, and a well for each stop.
-GRADIENT_CONTROL, GRADIENT_KIND, GRADIENT_WELL, GRADIENT_GAP = 150, 64, 14, 2
+# The gradient line's parts, from the control's left edge: the kind's
+# pop-up, the strip with the stops' markers in its foot, and a well for
+# each stop.
+GRADIENT_KIND, GRADIENT_WELL, GRADIENT_GAP = 64, 14, 2
+
+
+def control_left(log, window, label):
+    """The screen x of the left edge of the labelled line's control, by its
+    leftmost part the frame log shows (a gradient line's kind pop-up): the
+    line lays its control out after the titles of its page."""
+    placed = {}
+    with open(log) as f:
+        for line in f:
+            if line.startswith(("widget=", "control=")):
+                fields = dict(item.split("=", 1) for item in line.split())
+                placed[(line.split("=", 1)[0], fields["id"])] = fields
+    lefts = [int(f["x"]) for f in placed.values()
+             if f["shown"] == "1" and f.get("label", "").replace("_", " ") == label]
+    check(lefts, f"the frame log shows no part of the {label!r} line")
+    return window.at(min(lefts), 0)[0]
 
 
 def three_colour_gradients(path):
@@ -958,11 +985,11 @@ def canvas_gradient(display, window, log, with_graph, w, h):
     box = graph_box(w, rows[0][1])
     screens.open_command_row(display, canvas, "g02-canvas")
     lines = screens.SettingLines(display, window, log, canvas[0], (canvas[0] + 100, h - 60), (rows[0][1] + 20, h - 100))
-    at = lines.at("Background", group="Fill")
+    at = pop_up_middle(lines, "Background", lines.at("Background", group="Fill"))
     shown, _ = shot(display, "g03-background-before")
     pick_item(display, "g03a-background-pop-up", at, shown, 3)  # Gradient
     at = lines.at("Background Gradient", group="Fill")
-    left = canvas[0] + GRADIENT_CONTROL
+    left = control_left(log, lines.window, "Background Gradient")
     shown, _ = shot(display, "g04-gradient-before")
     pick_item(display, "g04a-gradient-kind", (left + GRADIENT_KIND // 2, at[1]), shown, 3)  # 3 Colors
     three = shot_until(display, "g05-three-colours", lambda i: changed_pixels(shown, i, box) > 200)

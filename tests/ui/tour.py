@@ -450,8 +450,8 @@ def kind_settings(tour, window, base, pane, row, kind):
     tour.closed()
 
 
-# A segmented line's control, from its row's left edge, and its segments.
-SEGMENTS_AT, SEGMENTS_WIDTH = 150, 140
+# How far into its first and last segments a segmented control is looked at.
+SEGMENT_END = 24
 
 
 def pressed_grey(image, box):
@@ -470,19 +470,20 @@ def segment_choice(tour, row, h):
     window = d.windows("Untitled")[0]
     lines = screens.SettingLines(d, window, frame_log(d), row[0], (row[0] + 100, h - 60), (row[1] + 20, h - 100))
     _, y = lines.at("Display Coloring", group="Coloring")
-    left = row[0] + SEGMENTS_AT
-    third = SEGMENTS_WIDTH // 3
-    first = (left + 2, y - 6, left + third - 2, y + 6)
-    last = (left + 2 * third + 2, y - 6, left + SEGMENTS_WIDTH - 2, y + 6)
+    # The segments sit where the line lays them out, each as wide as its title.
+    x, _, width, _ = lines.widgets.now()["Display Coloring"]
+    left = lines.window.at(x, 0)[0]
+    first = (left + 2, y - 6, left + SEGMENT_END, y + 6)
+    last = (left + width - SEGMENT_END, y - 6, left + width - 2, y + 6)
 
     def chosen_over(image, one, other):
         return pressed_grey(image, one) > 5 * max(1, pressed_grey(image, other))
-    d.click(left + SEGMENTS_WIDTH - third // 2, y)
+    d.click(left + width - SEGMENT_END // 2, y)
     # The pointer off the segments, so that none shows it hovering.
     d.xdotool("mousemove", left - 60, y + 40)
     chosen = tour.settled(0.6)
     tour.stop("settings-scalar-field-segment", "a click on the last segment of the scalar field's Display Coloring",
-              chosen, (left - 4, y - 12, left + SEGMENTS_WIDTH + 4, y + 12), min_dark=10)
+              chosen, (left - 4, y - 12, left + width + 4, y + 12), min_dark=10)
     check(chosen_over(chosen, last, first), "the click on the last segment did not choose it")
     d.key("ctrl+z")
     undone = tour.settled(0.6)

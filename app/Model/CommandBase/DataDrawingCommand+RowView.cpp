@@ -3,6 +3,7 @@
 // command's answers to what the box asks (its settings area, drops, the
 // focus chain), and to what the list asks of its entries.
 #include <algorithm>
+#include <cmath>
 #include <unordered_map>
 #include <utility>
 
@@ -10,6 +11,7 @@
 #include "app/Model/CommandBase/KRPanelLayout.h"
 #include "app/Model/CommandBase/KRSettingControls.h"
 #include "app/Settings/InputControllers/KRButtonInputController.h"
+#include "app/Settings/InputControllers/KRColorGradientLine.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
 #include "app/Settings/InputControllers/KRGearButton.h"
 #include "app/Foundation/Views/CommandView/KRCommandView.h"
@@ -22,6 +24,7 @@
 #include "platform/UI/Dragging.h"
 #include "platform/UI/Event.h"
 #include "platform/UI/PopUpButton.h"
+#include "platform/UI/SegmentedControl.h"
 #include "platform/UI/TextField.h"
 #include "shared/Support/DragSupport/VQDragView.h"
 #include "shared/Support/DragSupport/VQDraggableViewsController.h"
@@ -363,27 +366,66 @@ double settingTitleWidth(const std::string& title) {
     return font ? platform::GraphicsContext::measureText(title, *font).width + 3 : 0;
 }
 
+// The column of the lines' titles: as wide as the longest of them needs,
+// so that the controls take the rest of the lines, but no wider than half
+// the line (or 160 points); a longer title takes room from its own control.
+double settingTitleColumn(const std::vector<std::string>& titles, double width) {
+    double longest = 0;
+    for (const std::string& title : titles) longest = std::max(longest, settingTitleWidth(title));
+    return std::min({160.0, width / 2, std::ceil(30 + longest + 4)});
+}
+
+// The width a control needs to show its titles whole (a choice's segments,
+// a gradient's kinds beside its strip); 0: it makes do with any.
+double wantedControlWidth(const platform::View& control) {
+    if (const auto* segments = dynamic_cast<const platform::SegmentedControl*>(&control)) return segments->widthForTitles();
+    if (const auto* gradient = dynamic_cast<const KRColorGradientLine*>(&control)) return gradient->widthForTitles();
+    return 0;
+}
+
+// A button line of a kind's layout (KRButtonLine): a push button as wide
+// as its title needs, sending the line's action to the command.
+std::shared_ptr<platform::Button> panelButton(DataDrawingCommand& command, const KRPanelEntry& line) {
+    auto button = std::make_shared<platform::Button>();
+    button->setTitle(line.title);
+    button->setTarget(&command);
+    button->setAction(line.action);
+    button->setFrameSize(std::ceil(settingTitleWidth(line.title)) + 24, kSettingLineHeight - 4);
+    return button;
+}
+
 }  // namespace
 
 double DataDrawingCommand::addSettingLines(platform::View& area, const std::vector<std::string>& names, double top) {
     const double width = area.width();
-    const double column = std::min(160.0, width / 2);
+    const KRPanelLayout* layout = panelLayout();
+    std::vector<std::string> titles;
+    for (const std::string& name : names)
+        if (!isRowSwitch(name) && !(layout && !objectWithName(name) && layout->buttonOf(name)))
+            titles.push_back(settingLineTitle(name));
+    const double column = settingTitleColumn(titles, width);
     double y = top;
     // Tab goes from field to field, down the lines.
     std::shared_ptr<platform::View> previousField;
     for (const std::string& name : names) {
         if (isRowSwitch(name)) continue;
         y -= kSettingLineHeight;
-        std::shared_ptr<platform::View> control = settingControl(name);
+        const KRPanelEntry* buttonLine = layout && !objectWithName(name) ? layout->buttonOf(name) : nullptr;
+        std::shared_ptr<platform::View> control = buttonLine ? panelButton(*this, *buttonLine) : settingControl(name);
         if (std::dynamic_pointer_cast<platform::TextField>(control)) {
             if (previousField) previousField->setNextKeyView(control);
             previousField = control;
         }
-        const std::string title = settingLineTitle(name);
+        // A button says what it does itself: its line has no title.
+        const std::string title = buttonLine ? std::string() : settingLineTitle(name);
         // A title longer than the names' column takes room from its control
         // rather than shrinking its letters: it reads at the interface's size.
-        const double controlAt =
-            std::clamp(30 + settingTitleWidth(title) + 4, column, std::max(column, width - 10 - kNarrowestControl));
+        const double own = 30 + settingTitleWidth(title) + 4;
+        double controlAt = std::clamp(own, column, std::max(column, width - 10 - kNarrowestControl));
+        // A control whose titles need more room than the column leaves it
+        // (a choice's segments) comes up to its own title.
+        if (const double wanted = control ? wantedControlWidth(*control) : 0; wanted > width - 10 - controlAt)
+            controlAt = std::min(controlAt, std::max(own, width - 10 - wanted));
         auto label = std::make_shared<platform::TextField>();
         label->setFrame({30, y + 2, (control ? controlAt - 4 : width - 10) - 30, kSettingLineHeight - 4});
         label->setEditable(false);
@@ -392,13 +434,16 @@ double DataDrawingCommand::addSettingLines(platform::View& area, const std::vect
         label->setAutoresizingMask(kTop);
         area.addSubview(label);
         if (control) {
-            control->setFrame({controlAt, y + 2, width - controlAt - 10, kSettingLineHeight - 4});
+            double controlWidth = width - controlAt - 10;
+            if (buttonLine) controlWidth = std::min(controlWidth, control->width());
+            control->setFrame({controlAt, y + 2, controlWidth, kSettingLineHeight - 4});
             control->setAutoresizingMask(kTop);
             // Read out by its name, or by the title a kind gives it in words of its own.
             // A title shortened where the page says the rest ("Month Display" on the
-            // columns' grouping page) is read out whole.
+            // columns' grouping page, "Display" for "Display Coloring") is read out whole.
             const std::string words = KRSettingControls::lineTitle(name);
-            control->setAccessibilityLabel(title == words || words.ends_with(" " + title) ? name : title);
+            const bool shortened = words.ends_with(" " + title) || words.starts_with(title + " ");
+            control->setAccessibilityLabel(buttonLine || title == words || shortened ? name : title);
             area.addSubview(control);
             lineNames_.emplace_back(label, control);
         }

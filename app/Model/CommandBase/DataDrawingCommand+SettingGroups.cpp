@@ -86,7 +86,8 @@ std::vector<KRSettingGroup> DataDrawingCommand::settingGroups(const std::vector<
              layout->shownGroups([this](const std::string& governor) { return governingValues(governor); })) {
             KRSettingGroup group{shown.title, {}};
             for (const std::string& name : shown.names)
-                if (given.count(name) && !isRowSwitch(name)) addLines(group.names, name);
+                if (given.count(name) ? !isRowSwitch(name) : layout->buttonOf(name) != nullptr)
+                    addLines(group.names, name);
             groups.push_back(std::move(group));
         }
     // The settings the layout does not name, by their names' groups.

@@ -35,6 +35,13 @@ KRPanelEntry KRSwitchedBy(std::string governor, std::vector<KRPanelPage> pages) 
     return view;
 }
 
+KRPanelEntry KRButtonLine(std::string name, std::string title, std::string action) {
+    KRPanelEntry line(KRPanelEntry::Kind::kButton, std::move(name));
+    line.title = std::move(title);
+    line.action = std::move(action);
+    return line;
+}
+
 namespace {
 
 void nameAll(const std::vector<KRPanelEntry>& entries, std::set<std::string>& named) {
@@ -45,12 +52,13 @@ void nameAll(const std::vector<KRPanelEntry>& entries, std::set<std::string>& na
     }
 }
 
-const KRPanelEntry* lineIn(const std::vector<KRPanelEntry>& entries, const std::string& setting) {
+const KRPanelEntry* lineIn(const std::vector<KRPanelEntry>& entries, const std::string& setting,
+                           KRPanelEntry::Kind kind = KRPanelEntry::Kind::kSetting) {
     for (const KRPanelEntry& entry : entries) {
-        if (entry.kind == KRPanelEntry::Kind::kSetting && entry.name == setting) return &entry;
-        if (const KRPanelEntry* inside = lineIn(entry.entries, setting)) return inside;
+        if (entry.kind == kind && entry.name == setting) return &entry;
+        if (const KRPanelEntry* inside = lineIn(entry.entries, setting, kind)) return inside;
         for (const KRPanelPage& page : entry.pages)
-            if (const KRPanelEntry* inside = lineIn(page.entries, setting)) return inside;
+            if (const KRPanelEntry* inside = lineIn(page.entries, setting, kind)) return inside;
     }
     return nullptr;
 }
@@ -70,7 +78,8 @@ struct ShownWalk {
 
     void walk(const std::vector<KRPanelEntry>& entries) const {
         for (const KRPanelEntry& entry : entries) switch (entry.kind) {
-                case KRPanelEntry::Kind::kSetting: setting(entry.name); break;
+                case KRPanelEntry::Kind::kSetting:
+                case KRPanelEntry::Kind::kButton: setting(entry.name); break;
                 case KRPanelEntry::Kind::kArea:
                     if (KRPanelLayout::shows(entry, values)) walk(entry.entries);
                     break;
@@ -104,7 +113,7 @@ std::vector<std::string> KRPanelLayout::governingSettings() const {
     std::set<std::string> governors;
     std::function<void(const std::vector<KRPanelEntry>&)> visit = [&](const std::vector<KRPanelEntry>& entries) {
         for (const KRPanelEntry& entry : entries) {
-            if (entry.kind != KRPanelEntry::Kind::kSetting) {
+            if (entry.kind == KRPanelEntry::Kind::kArea || entry.kind == KRPanelEntry::Kind::kSwitch) {
                 if (const Derived* d = derived(entry.name))
                     governors.insert(d->dependsOn.begin(), d->dependsOn.end());
                 else
@@ -128,6 +137,12 @@ std::optional<std::string> KRPanelLayout::titleOf(const std::string& setting) co
     for (const KRPanelGroupLayout& group : groups_)
         if (const KRPanelEntry* line = lineIn(group.entries, setting); line && !line->title.empty()) return line->title;
     return std::nullopt;
+}
+
+const KRPanelEntry* KRPanelLayout::buttonOf(const std::string& name) const {
+    for (const KRPanelGroupLayout& group : groups_)
+        if (const KRPanelEntry* line = lineIn(group.entries, name, KRPanelEntry::Kind::kButton)) return line;
+    return nullptr;
 }
 
 std::vector<KRPanelGroupLayout> KRPanelLayout::commonGroupsAnd(std::vector<KRPanelGroupLayout> groups) {

@@ -5,7 +5,9 @@
 //   - an area whose entries show only while a governing setting has one of
 //     the given values (the polynomial order only for a polynomial fit);
 //   - a switching view: a governing setting whose value picks one of its
-//     pages (a histogram's bins, or its smooth curve's slider or field).
+//     pages (a histogram's bins, or its smooth curve's slider or field);
+//   - a button's line: a push button sending an action to the command
+//     (an axis's button that removes its crop).
 // A governing value is a menu's chosen title or its tag as digits, a
 // switch's "On" or "Off", or a value the kind works out itself (a derived
 // governor: an axis is a number, date or category axis).
@@ -27,7 +29,7 @@ class DataDrawingCommand;
 struct KRPanelPage;
 
 struct KRPanelEntry {
-    enum class Kind { kSetting, kArea, kSwitch };
+    enum class Kind { kSetting, kArea, kSwitch, kButton };
     // A setting's line: "X" is KRPanelEntry("X").
     // Defined where KRPanelPage is complete: a constructor's cleanup of
     // `pages` needs its element's destructor.
@@ -38,8 +40,11 @@ struct KRPanelEntry {
     Kind kind = Kind::kSetting;
     // The setting; for an area or a switching view, the governing setting.
     std::string name;
-    // A setting's line's title where its name does not do (none: its name in words).
+    // A setting's line's title where its name does not do (none: its name in
+    // words); a button's title.
     std::string title;
+    // A button's action, sent to the command.
+    std::string action;
     // An area's governing values; shown for every other value instead when `unless`.
     std::vector<std::string> values;
     bool unless = false;
@@ -70,6 +75,9 @@ KRPanelEntry KRShownWhen(std::string governor, std::vector<std::string> values, 
 KRPanelEntry KRShownUnless(std::string governor, std::vector<std::string> values, std::vector<KRPanelEntry> entries);
 // The switching view of the pages the governor picks between.
 KRPanelEntry KRSwitchedBy(std::string governor, std::vector<KRPanelPage> pages);
+// The line of a push button titled `title` that sends `action` to the
+// command; `name` tells it from the settings' lines.
+KRPanelEntry KRButtonLine(std::string name, std::string title, std::string action);
 
 class KRPanelLayout {
 public:
@@ -104,6 +112,8 @@ public:
     std::optional<std::string> groupOf(const std::string& setting) const;
     // The title the layout gives the setting's line; none where it gives none.
     std::optional<std::string> titleOf(const std::string& setting) const;
+    // The button line of that name; none when the layout has no such button.
+    const KRPanelEntry* buttonOf(const std::string& name) const;
     // The groups of a layout that keeps the common groups (KRSettingGroups)
     // in their order, each with the entries given for its title, the other
     // groups given after them: the settings the layout does not name then

@@ -6,6 +6,7 @@
 #include "app/Foundation/Utilities/Dependency/KRDocumentLink.h"
 #include "app/Settings/InputControllers/KRColorGradientSelectorController.h"
 #include "app/Settings/InputControllers/KRColorWell.h"
+#include "platform/UI/PopUpButton.h"
 #include "shared/Quartz/VQColorAdditions.h"
 
 namespace {
@@ -115,14 +116,25 @@ void KRColorGradientLine::refresh() {
     setNeedsDisplay();
 }
 
+double KRColorGradientLine::widthForTitles() const {
+    const auto* popUp = dynamic_cast<const platform::PopUpButton*>(kind_.get());
+    const double kind = popUp ? std::max(kKindWidth, popUp->widthForTitles()) : 0;
+    return kind + kGap + kRoomyStrip + 3 * (kGap + kWell);
+}
+
 void KRColorGradientLine::layOut() {
     const double h = height();
     const std::vector<std::shared_ptr<KRColorWell>> wells = shownWells();
     const double wellsWidth = wells.size() * (kWell + kGap);
     double x = 0;
     if (kind_) {
-        kind_->setFrame({0, 0, kKindWidth, h});
-        x = kKindWidth + kGap;
+        // As wide as the kinds' titles need where the strip keeps room enough to drag a stop along.
+        double kindWidth = kKindWidth;
+        if (const auto* popUp = dynamic_cast<const platform::PopUpButton*>(kind_.get()))
+            kindWidth = std::clamp(popUp->widthForTitles(), kKindWidth,
+                                   std::max(kKindWidth, width() - wellsWidth - 2 * kGap - kRoomyStrip));
+        kind_->setFrame({0, 0, kindWidth, h});
+        x = kindWidth + kGap;
     }
     strip_->setFrame({x, 0, std::max(20.0, width() - x - wellsWidth - kGap), h});
     x = strip_->frame().x + strip_->width() + kGap;

@@ -19,7 +19,9 @@ class KRColorWell;
 
 class KRColorGradientLine : public platform::View, public platform::ControlTarget {
 public:
-    static constexpr double kKindWidth = 64, kWell = 14, kGap = 2;
+    // The kind's pop-up at its narrowest, a well, the gaps between the
+    // parts, and the strip the kind's pop-up leaves at least when it grows.
+    static constexpr double kKindWidth = 64, kWell = 14, kGap = 2, kRoomyStrip = 60;
 
     // The line, told of the setting's changes for as long as it lives.
     static std::shared_ptr<KRColorGradientLine> create(KRColorGradientSelectorController& gradient,
@@ -32,6 +34,9 @@ public:
     std::vector<std::shared_ptr<KRColorWell>> shownWells() const;
     // Shows the setting as it is now: the stops, their wells and the layout.
     void refresh();
+    // The width at which the kind's titles show whole beside a strip of
+    // kRoomyStrip and the wells of three stops.
+    double widthForTitles() const;
 
     void performAction(const std::string& action, platform::ActionSender& sender) override;
     void frameDidChange(const platform::GraphicsRect& oldFrame) override { layOut(); }

@@ -191,7 +191,7 @@ void KRScalarFieldCommand::finishConnections() {
     // Where each part is drawn: everywhere, only outside Magnify boxes, only inside them.
     for (KRSegmentedInputController* display : {displayColoring_.get(), displayIncludeGrid_.get(),
                                                 displayIncludeValues_.get(), displayIncludeContouring_.get()})
-        display->setSegments({{"Everywhere", 1}, {"Not in Magnify", 2}, {"Only in Magnify", 3}});
+        display->setSegments({{"Always", 1}, {"Not in Magnify", 2}, {"In Magnify", 3}});
     connectWithName(displayColoring_, "Display Coloring");
     connectWithName(displayIncludeGrid_, "Display Include Grid");
     connectWithName(displayIncludeValues_, "Display Include Values");

@@ -40,7 +40,7 @@ KRPanelEntry contourEntries() {
     const std::string labels = "Contour Draw Values Text Option";
     return ifIncluded(
         "Include Contouring",
-        {"Display Include Contouring", "Contour Value Option",
+        {KRTitled("Display Include Contouring", "Display"), "Contour Value Option",
          KRShownWhen("Contour Value Option", {"2"}, {"Contour Values List"}),
          KRShownWhen("Contour Value Option", {"3"}, {"Contour Values Column"}),
          KRShownWhen("Contour Value Option", {"4"}, {"Contour Value Stride"}), "Contour Line Style",
@@ -72,14 +72,14 @@ std::shared_ptr<const KRPanelLayout> scalarFieldPanelLayout() {
               KRShownWhen("Layout", {"6", "7"}, {"Col Vs Row"}), "Value", KRShownWhen("Rows Masked", {"On"}, {"Mask"}),
               "Refine Grid", "Interpolation Option"}},
             {"Coloring",
-             {"Include Coloring", ifIncluded("Include Coloring", {"Display Coloring"}), "Ramp",
+             {"Include Coloring", ifIncluded("Include Coloring", {KRTitled("Display Coloring", "Display")}), "Ramp",
               KRShownWhen("Predefined Ramp Used", {"On"}, {"Predefined Ramp", "Predefined Ramp Range"})}},
-            {"Grid", {"Include Grid", ifIncluded("Include Grid", {"Display Include Grid", "Grid Line Style"})}},
+            {"Grid", {"Include Grid", ifIncluded("Include Grid", {KRTitled("Display Include Grid", "Display"), "Grid Line Style"})}},
             {"Values",
              {"Include Values",
               ifIncluded(
                   "Include Values",
-                  {"Display Include Values", "Values Font", "Value Offset", "Value Alignment", "Value Formatter Option",
+                  {KRTitled("Display Include Values", "Display"), "Values Font", "Value Offset", "Value Alignment", "Value Formatter Option",
                    KRShownWhen("Value Formatter Option", {"1000"}, {"Value Formatter String"}),
                    "Value Formatter Prefix", "Value Formatter Suffix", "Value Border Width", "Value Border Color"})}},
             {"Contours", {"Include Contouring", contourEntries()}},

@@ -616,6 +616,7 @@ TEST(DataDocumentDrawingGraphMouse, DoubleClickingTheTickLabelsOpensTheAxisSetti
     EXPECT_TRUE(x.reset->isHidden());
     f.doc.undo.undo();
     EXPECT_EQ(f.main->axis(0).crop->currentString(), "2,4");
+    EXPECT_FALSE(x.reset->isHidden()) << "the crop came back with the undo";
 
     // The y labels show the y settings; the x fields are let go.
     f.draw();
@@ -631,6 +632,7 @@ TEST(DataDocumentDrawingGraphMouse, DoubleClickingTheTickLabelsOpensTheAxisSetti
     EXPECT_EQ(x.crop->stringValue(), "2,4") << "the x field no longer shows the x crop";
     f.main->axis(1).crop->setRangeStringRecordUndo("1,3", false);
     EXPECT_EQ(y.crop->stringValue(), "1,3");
+    EXPECT_FALSE(y.reset->isHidden()) << "the y axis is cropped now";
 
     KRMiniPanel::resetForTesting();
     EXPECT_FALSE(f.main->miniViews());

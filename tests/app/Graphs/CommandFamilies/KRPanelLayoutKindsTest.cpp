@@ -86,15 +86,25 @@ struct PanelLayoutKinds : command_base_test::OpenCommandFixture {
     // or as the layout titles it).
     std::set<std::string> lines(DataDrawingCommand& command) {
         std::map<std::string, std::string> byTitle;
+        std::set<std::string> shared;
         const KRPanelLayout* layout = command.panelLayout();
-        for (const std::string& name : command.objectNames())
-            byTitle[layout ? layout->titleOf(name).value_or(KRSettingControls::lineTitle(name))
-                           : KRSettingControls::lineTitle(name)] = name;
+        const std::vector<std::string> all = command.objectNames();
+        for (const std::string& name : all) {
+            const std::string title = layout ? layout->titleOf(name).value_or(KRSettingControls::lineTitle(name))
+                                             : KRSettingControls::lineTitle(name);
+            if (!byTitle.emplace(title, name).second) shared.insert(title);
+        }
+        // A title several lines share ("Display" on each page of a layer) tells none of them.
+        for (const std::string& title : shared) byTitle.erase(title);
         // The extra axis titles its misspelled stored key as it is meant.
         byTitle["Reciprocal Scale"] = "Reciprocal Sale";
+        const std::set<std::string> known(all.begin(), all.end());
         std::set<std::string> names;
         visitViews(*command.rowView()->viewToToggle(), [&](platform::View& view) {
             auto* label = dynamic_cast<platform::TextField*>(&view);
+            // A control read out by its setting's name.
+            const bool isTitle = label && !label->isEditable();
+            if (!isTitle && known.count(view.accessibilityLabel())) names.insert(view.accessibilityLabel());
             if (!label || label->isEditable()) return;
             if (const auto found = byTitle.find(label->stringValue()); found != byTitle.end()) names.insert(found->second);
         });

@@ -13,11 +13,16 @@
 #include <set>
 
 #include "app/Document/KRDocumentToolbar.h"
+#include "app/Graphs/Commands/Base/Axes/KRAxisSettings.h"
+#include "app/Graphs/Graph/KRCommandRegistry.h"
 #include "app/Foundation/Views/CommandView/KRCommandView.h"
 #include "app/Model/Columns/KRDataColumnDate.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
 #include "app/Settings/InputControllers/KRButtonInputController.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
+#include "app/Settings/InputControllers/KRRangeInputController.h"
+#include "platform/UI/Button.h"
+#include "platform/UI/SegmentedControl.h"
 #include "platform/GraphicsContext/GraphicsFont.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/UI/Appearance.h"
@@ -96,6 +101,8 @@ void visitViews(platform::View& view, const std::function<void(platform::View&)>
 }
 
 struct PanelLayout : command_base_test::OpenCommandFixture {
+    // The kinds' layouts, registered with the kinds on the registry's first use.
+    PanelLayout() { KRCommandRegistry::shared(); }
     // The names of the lines in the open row (on any tab's page).
     std::set<std::string> lines(DataDrawingCommand& command) {
         std::set<std::string> names;
@@ -310,6 +317,85 @@ TEST_F(PanelLayout, TheAxisShowsTheSettingsOfItsTickChoice) {
     EXPECT_TRUE(shown.count("Y Automatic Format"));
 }
 
+// A button's line: shown with its area, named apart from the settings (it
+// takes no setting's place and gives no setting a group).
+TEST(KRPanelLayout, AButtonLineShowsWithItsArea) {
+    const KRPanelLayout layout({{"Data", {"Crop", KRShownWhen("Cropped", {"Yes"}, {KRButtonLine("Reset", "Do It", "reset:")})}}});
+    const KRPanelEntry* button = layout.buttonOf("Reset");
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->title, "Do It");
+    EXPECT_EQ(button->action, "reset:");
+    EXPECT_FALSE(layout.buttonOf("Crop"));
+    EXPECT_EQ(layout.namedSettings(), (std::set<std::string>{"Crop"}));
+    EXPECT_EQ(layout.groupOf("Reset"), std::nullopt);
+    EXPECT_EQ(layout.governingSettings(), (std::vector<std::string>{"Cropped"}));
+    auto with = [](const char* value) {
+        return [value](const std::string&) { return std::vector<std::string>{value}; };
+    };
+    EXPECT_EQ(layout.shownGroups(with("Yes"))[0].names, (std::vector<std::string>{"Crop", "Reset"}));
+    EXPECT_EQ(layout.shownGroups(with("No"))[0].names, (std::vector<std::string>{"Crop"}));
+}
+
+// The axis's buttons that remove a crop: in sight exactly while their
+// axis is cropped, however the crop came (typed, undone); a click removes
+// the crop in one undo step; a read-only document keeps its crop.
+TEST_F(PanelLayout, TheAxisOffersToRemoveItsCropWhileThereIsOne) {
+    KRAxisSettings* axis = graph->mainAxisCommand();
+    ASSERT_TRUE(axis);
+    axis->containingListView();
+    axis->setOpen(true);
+    auto shown = [&](bool x) {
+        platform::Button* button = axis->resetCropButton(x);
+        return button && !button->isHidden() ? button : nullptr;
+    };
+    auto turn = [] { platform::RunLoop::main().drain(); };
+    KRRangeInputController& cropX = *axis->axis(0).crop;
+    EXPECT_FALSE(shown(true) || shown(false)) << "nothing is cropped";
+
+    cropX.setRangeStringRecordUndo("1,3", true);
+    turn();
+    platform::Button* reset = shown(true);
+    ASSERT_TRUE(reset);
+    EXPECT_FALSE(shown(false));
+    EXPECT_EQ(reset->title(), "Do Not Crop");
+    // Right under the crop's field, in the controls' column, inside the line.
+    platform::View* field = nullptr;
+    visitViews(*axis->rowView()->viewToToggle(), [&](platform::View& view) {
+        if (view.accessibilityLabel() == "Crop X") field = &view;
+    });
+    ASSERT_TRUE(field && field->superview() == reset->superview());
+    EXPECT_DOUBLE_EQ(reset->frame().x, field->frame().x);
+    EXPECT_NEAR(reset->frame().y, field->frame().y - 22, 0.5);
+    EXPECT_LE(reset->frame().x + reset->width(), reset->superview()->width());
+    EXPECT_EQ(outsideTheBox(*axis), "");
+
+    const size_t steps = doc->undoManager()->undoCount();
+    reset->click();
+    EXPECT_TRUE(cropX.allValues());
+    EXPECT_TRUE(reset->isHidden()) << "hidden as soon as there is nothing to remove";
+    EXPECT_EQ(doc->undoManager()->undoCount(), steps + 1);
+    turn();
+    EXPECT_FALSE(shown(true));
+    doc->undoManager()->undo();
+    turn();
+    EXPECT_EQ(cropX.currentString(), "1,3");
+    ASSERT_TRUE(shown(true)) << "the undone removal brings the button back";
+
+    doc->banChanges();
+    shown(true)->click();
+    EXPECT_EQ(cropX.currentString(), "1,3");
+    doc->allowChangesAgain();
+
+    // The y axis's own, for its own crop.
+    axis->axis(1).crop->setRangeStringRecordUndo("0,\u221E", true);
+    turn();
+    ASSERT_TRUE(shown(false));
+    EXPECT_EQ(shown(false)->action(), "doNotCropY:");
+    shown(false)->click();
+    EXPECT_TRUE(axis->axis(1).crop->allValues());
+    EXPECT_EQ(cropX.currentString(), "1,3");
+}
+
 // The axis's page follows the kind of values its plots show: a date or a
 // text column chosen in a plot's row switches the open axis row's page,
 // and so does undoing that choice.
@@ -364,7 +450,8 @@ TEST_F(PanelLayout, TheAxisPageFollowsTheColumnsOfItsPlots) {
 namespace panel_layout_test {
 
 // Every title of every row's lines, the graph's own rows' among them, reads
-// at the interface's size: none is drawn smaller to fit its place.
+// at the interface's size: none is drawn smaller to fit its place, and no
+// choice's segment is cut.
 TEST_F(PanelLayout, EveryTitleReadsAtTheInterfacesSize) {
     std::vector<std::shared_ptr<DataDrawingCommand>> commands(graph->commandList().begin(), graph->commandList().end());
     std::set<std::string> seen;
@@ -376,12 +463,20 @@ TEST_F(PanelLayout, EveryTitleReadsAtTheInterfacesSize) {
     }
     ASSERT_GT(commands.size(), 20u);
     const double size = platform::Appearance::interfaceFont(11)->pointSize();
-    std::string shrunk;
+    std::string shrunk, cut;
     for (const std::shared_ptr<DataDrawingCommand>& command : commands) {
         command->containingListView();
         command->setOpen(true);
         if (!command->rowView() || !command->rowView()->viewToToggle()) continue;
         visitViews(*command->rowView()->viewToToggle(), [&](platform::View& view) {
+            // A choice's segments show their titles whole, inside the line.
+            if (auto* segments = dynamic_cast<platform::SegmentedControl*>(&view)) {
+                for (int i = 0; i < segments->segmentCount(); ++i)
+                    if (segments->displayedLabel(i) != segments->segment(i).label)
+                        cut += command->className() + ": " + segments->displayedLabel(i) + "; ";
+                if (view.superview() && view.frame().x + view.width() > view.superview()->width())
+                    cut += command->className() + ": " + view.accessibilityLabel() + " beyond its line; ";
+            }
             auto* label = dynamic_cast<platform::TextField*>(&view);
             if (!label || label->isEditable() || label->displayedText().empty()) return;
             // As the display draws a label's text: a point of inset, fitted to its box.
@@ -392,6 +487,7 @@ TEST_F(PanelLayout, EveryTitleReadsAtTheInterfacesSize) {
         });
     }
     EXPECT_EQ(shrunk, "");
+    EXPECT_EQ(cut, "");
 }
 
 }  // namespace panel_layout_test

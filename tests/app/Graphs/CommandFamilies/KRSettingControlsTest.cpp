@@ -815,12 +815,12 @@ TEST_F(SettingControls, ASegmentedChoiceIsARowOfItsSegments) {
     panel_layout_support::revealLine(*command, "Display Include Values");
     doc->undoManager()->removeAllActions();
     std::shared_ptr<platform::View> control =
-        controlOnLine(*command->rowView()->viewToToggle(), "Display Include Values");
+        controlOnLine(*command->rowView()->viewToToggle(), "Display Include Values", command.get());
     auto* segments = dynamic_cast<platform::SegmentedControl*>(control.get());
     ASSERT_TRUE(segments);
     std::vector<std::string> titles;
     for (int i = 0; i < segments->segmentCount(); ++i) titles.push_back(segments->segment(i).label);
-    EXPECT_EQ(titles, (std::vector<std::string>{"Everywhere", "Not in Magnify", "Only in Magnify"}));
+    EXPECT_EQ(titles, (std::vector<std::string>{"Always", "Not in Magnify", "In Magnify"}));
     EXPECT_EQ(segments->selectedTag(), 1);
     auto saved = [&] {
         return command->propertyList(platform::PropertyList()).get("Display Include Values")->asInteger();

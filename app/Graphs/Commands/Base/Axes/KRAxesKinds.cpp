@@ -6,6 +6,7 @@
 #include "app/Graphs/Commands/Base/Axes/KRSingleAxisCommand.h"
 #include "app/Graphs/Commands/Base/Axes/KRStyleSettingsGraph.h"
 #include "app/Model/CommandBase/KRPanelLayout.h"
+#include "app/Settings/InputControllers/KRRangeInputController.h"
 
 namespace {
 
@@ -16,6 +17,12 @@ std::string axisKindOf(const DataDrawingCommand& command, bool x) {
     if (x ? axis->xIsDateAxis() : axis->yIsDateAxis()) return "Date";
     if (x ? axis->xIsCategoryAxis() : axis->yIsCategoryAxis()) return "Category";
     return "Number";
+}
+
+// Whether the crop setting of that name leaves values out.
+std::string cropOf(const DataDrawingCommand& command, const std::string& setting) {
+    auto* crop = dynamic_cast<KRRangeInputController*>(command.objectWithName(setting));
+    return crop && !crop->allValues() ? "Cropped" : "All Values";
 }
 
 // One axis's lines ("X" or "Y"): the settings of the tick choice made, and
@@ -32,8 +39,11 @@ KRPanelGroupLayout axisGroup(const std::string& a, bool x) {
            KRShownWhen(format, {"5"}, {a + " Automatic Format String"})}},
          {"Dates", {"Date"}, {a + " Dates With Two Lines"}},
          {"Categories", {"Category"}, {a + " Automatic Category Ticks"}}});
+    // The button that removes the crop, in sight only while there is one.
+    const KRPanelEntry resetCrop = KRShownWhen(
+        a + " Crop", {"Cropped"}, {KRButtonLine("Reset " + a + " Crop", "Do Not Crop", x ? "doNotCropX:" : "doNotCropY:")});
     std::vector<KRPanelEntry> entries{
-        a + " Title", a + " Type", "Include " + a, "Crop " + a, "Pad " + a + " Range", choice,
+        a + " Title", a + " Type", "Include " + a, "Crop " + a, resetCrop, "Pad " + a + " Range", choice,
         KRShownWhen(choice, {"1", "2"}, {byKind}),
         KRShownWhen(choice, {"2"}, {a + " Ticks Stride"}),
         KRShownWhen(choice, {"3"}, {a + " Ticks Values", a + " Minor Ticks Values"}),
@@ -63,6 +73,11 @@ std::shared_ptr<const KRPanelLayout> mainAxisPanelLayout() {
             axisGroup("X", true),
             axisGroup("Y", false),
             {"Ratio", {"Aspect Ratio 1", KRShownWhen("Aspect Ratio 1", {"On"}, {"Specified Ratio"})}},
+            // The polar graph's main axis, of the same stored type: its r axis and its turn.
+            {"R Axis",
+             {"R Type", "Include R", "Crop R",
+              KRShownWhen("R Crop", {"Cropped"}, {KRButtonLine("Reset R Crop", "Do Not Crop", "doNotCropR:")}),
+              "Pad R Range", "Periodicity"}},
         },
         std::vector<KRPanelLayout::Derived>{
             // The plots on the axis decide it too: a date or text column chosen in a plot's row switches the page.
@@ -70,6 +85,9 @@ std::shared_ptr<const KRPanelLayout> mainAxisPanelLayout() {
              true},
             {"Y Axis Kind", {"Y Ticks Choice", "Y Type"}, [](const DataDrawingCommand& c) { return axisKindOf(c, false); },
              true},
+            {"X Crop", {"Crop X"}, [](const DataDrawingCommand& c) { return cropOf(c, "Crop X"); }},
+            {"Y Crop", {"Crop Y"}, [](const DataDrawingCommand& c) { return cropOf(c, "Crop Y"); }},
+            {"R Crop", {"Crop R"}, [](const DataDrawingCommand& c) { return cropOf(c, "Crop R"); }},
         });
 }
 

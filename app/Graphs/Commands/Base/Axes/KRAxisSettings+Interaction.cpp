@@ -215,11 +215,10 @@ void KRAxisSettings::performAction(const std::string& action, platform::ActionSe
         KRMiniPanel::connectToInput(x_.title.get(), platform::PropertyList());
     else if (action == "addDoubleClickYTitle:")
         KRMiniPanel::connectToInput(y_.title.get(), platform::PropertyList());
-    else if (action == "doNotCropX:" || action == "doNotCropY:") {
-        const bool xAxis = action == "doNotCropX:";
-        xAxis ? doNotCropX() : doNotCropY();
-        // Nothing is left to remove.
-        if (miniViews_ && miniViews_->xAxis == xAxis) miniViews_->reset->setHidden((xAxis ? x_ : y_).crop->allValues());
-    } else
+    else if (action == "doNotCropX:")
+        doNotCropX();
+    else if (action == "doNotCropY:")
+        doNotCropY();
+    else
         DataDrawingCommand::performAction(action, sender);
 }

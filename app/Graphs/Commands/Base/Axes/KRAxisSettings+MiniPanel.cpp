@@ -1,7 +1,9 @@
 // The small axis-settings panel a double click on the tick labels opens:
 // the values to include, the padding and the crop of that axis, with a
-// button that removes the crop.
+// button that removes the crop; and the settings view's buttons that do the
+// same, all of them hidden while there is no crop to remove.
 #include "app/Graphs/Commands/Base/Axes/KRAxisSettings.h"
+#include "app/Foundation/Views/CommandView/KRCommandView.h"
 #include "app/Settings/InputControllers/KRMenuDescriptionPopUp.h"
 #include "app/Settings/InputControllers/KRMiniPanel.h"
 #include "app/Settings/InputControllers/KRNumberListInputController.h"
@@ -9,6 +11,39 @@
 #include "platform/UI/Button.h"
 #include "platform/UI/PopUpButton.h"
 #include "platform/UI/TextField.h"
+
+namespace {
+
+// The panel's lines as a settings view lays them out: a title and its
+// control each, the button that removes the crop under the crop's field.
+constexpr double kMiniWidth = 260, kMiniLine = 22, kMiniColumn = 92;
+
+void layOutMiniViews(KRAxisSettings::MiniViews& v) {
+    const std::string L = v.xAxis ? "X" : "Y";
+    const std::pair<std::string, std::shared_ptr<platform::View>> lines[] = {
+        {"Include " + L, v.include}, {"Pad " + L + " Range", v.padding}, {"Crop " + L, v.crop}};
+    const double height = 4 * kMiniLine + 4;
+    v.view->setFrameSize(kMiniWidth, height);
+    double y = height - 2;
+    for (const auto& [title, control] : lines) {
+        y -= kMiniLine;
+        auto label = std::make_shared<platform::TextField>();
+        label->setEditable(false);
+        label->setStringValue(title);
+        label->setFrame({8, y + 2, kMiniColumn - 12, kMiniLine - 4});
+        v.view->addSubview(label);
+        control->setFrame({kMiniColumn, y + 2, kMiniWidth - kMiniColumn - 8, kMiniLine - 4});
+        control->setAccessibilityLabel(title);
+        v.view->addSubview(control);
+    }
+    y -= kMiniLine;
+    v.reset->setTitle("Do Not Crop");
+    v.reset->setAccessibilityLabel("Do Not Crop");
+    v.reset->setFrame({kMiniColumn, y + 2, 100, kMiniLine - 4});
+    v.view->addSubview(v.reset);
+}
+
+}  // namespace
 
 void KRAxisSettings::connectToMiniViewArgument(KRMiniPanel& panel, const platform::PropertyList& argument) {
     disconnectFromMiniView();
@@ -19,9 +54,7 @@ void KRAxisSettings::connectToMiniViewArgument(KRMiniPanel& panel, const platfor
     views.crop = std::make_shared<platform::TextField>();
     views.padding = std::make_shared<platform::PopUpButton>();
     views.reset = std::make_shared<platform::Button>();
-    for (const auto& control : std::initializer_list<std::shared_ptr<platform::View>>{views.include, views.padding,
-                                                                                      views.crop, views.reset})
-        views.view->addSubview(control);
+    layOutMiniViews(views);
     AxisFields& a = views.xAxis ? x_ : y_;
     a.include->connectToMiniField(views.include);
     if (KRMenuDescription entries = a.pad->currentMenuDescription()) KRMenuDescriptionFillPopUp(*views.padding, *entries);
@@ -47,4 +80,36 @@ void KRAxisSettings::disconnectFromMiniView() {
     miniViews_->reset->setTarget(nullptr);
     miniViews_.reset();
     DataDrawingCommand::disconnectFromMiniView();
+}
+
+// ---- the buttons that remove a crop ----
+
+namespace {
+
+platform::Button* buttonSending(platform::View& view, const platform::ControlTarget* target, const std::string& action) {
+    if (auto* button = dynamic_cast<platform::Button*>(&view); button && button->target() == target && button->action() == action)
+        return button;
+    for (const std::shared_ptr<platform::View>& sub : view.subviews())
+        if (platform::Button* found = buttonSending(*sub, target, action)) return found;
+    return nullptr;
+}
+
+}  // namespace
+
+platform::Button* KRAxisSettings::resetCropButton(bool xAxis) const {
+    KRCommandView* row = rowView();
+    if (!row || !row->viewToToggle()) return nullptr;
+    return buttonSending(*row->viewToToggle(), this, xAxis ? "doNotCropX:" : "doNotCropY:");
+}
+
+void KRAxisSettings::showResetCropButtons() {
+    if (platform::Button* x = resetCropButton(true)) x->setHidden(x_.crop->allValues());
+    if (platform::Button* y = resetCropButton(false)) y->setHidden(y_.crop->allValues());
+    if (miniViews_) miniViews_->reset->setHidden((miniViews_->xAxis ? x_ : y_).crop->allValues());
+}
+
+void KRAxisSettings::entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) {
+    // However the crop changed (typed, dragged on the graph, undone, read).
+    if (supplier == x_.crop.get() || supplier == y_.crop.get()) showResetCropButtons();
+    KRDrawingCommand::entryChangedAlreadySentFor(supplier, visited);
 }

@@ -187,6 +187,7 @@ platform::PropertyList KRAxisSettings::convertOldPropertyList(const platform::Pr
 
 void KRAxisSettings::fillFromPropertyListDataFile(const platform::PropertyList& list, VQDataStorage* file) {
     KRDrawingCommand::fillFromPropertyListDataFile(convertOldPropertyList(list), file);
+    showResetCropButtons();
 }
 
 std::optional<std::string> KRAxisSettings::stringForSpotLight() const {

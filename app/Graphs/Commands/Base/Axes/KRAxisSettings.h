@@ -167,6 +167,12 @@ public:
     void doNotCropX();
     void doNotCropY();
     static std::string croppingText(const VQBoundingRange& range, bool dates);
+    // The settings view's button that removes the x or y crop (a line of
+    // the axis's layout, laid out while there is a crop): none while out of
+    // sight. It, and the small panel's, is hidden exactly while its crop is
+    // all values.
+    platform::Button* resetCropButton(bool xAxis) const;
+    void entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) override;
 
     // ---- fixed aspect ratio ----
     struct Span {
@@ -248,7 +254,7 @@ public:
     // reports that it was asked and answers none.
     std::shared_ptr<VQDrawingGroup> drawingForBbox(const VQRect& bbox, int64_t xAxis, int64_t yAxis);
     // "addDoubleClickXTitle:" and "addDoubleClickYTitle:" open the mini panel on the title field;
-    // "doNotCropX:" and "doNotCropY:" are the mini panel's reset button.
+    // "doNotCropX:" and "doNotCropY:": the reset buttons' actions.
     void performAction(const std::string& action, platform::ActionSender& sender) override;
 
     // ---- titles from the columns (+Titles) ----
@@ -320,6 +326,7 @@ private:
 
     DataDrawingCommand* firstCommandOffering(const std::string& label) const;
     void addAxisMenus(platform::Menu& menu, bool xAxis);
+    void showResetCropButtons();
     double xLabelBandHeight() const;
 
     AxisFields x_, y_;

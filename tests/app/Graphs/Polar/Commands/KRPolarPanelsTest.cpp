@@ -2,7 +2,9 @@
 // twin, refused from another class, let go again; which plot controls show
 // for the marker and error style; the mini panel; the icon; the menu items.
 #include <cmath>
+#include <functional>
 
+#include "app/Graphs/Graph/KRCommandRegistry.h"
 #include "app/Graphs/Polar/Commands/KRAxisSettingsPolar.h"
 #include "app/Graphs/Polar/Commands/KRCanvasSettingsPolar.h"
 #include "app/Graphs/Polar/Commands/KRStyleSettingsPolar.h"
@@ -10,7 +12,9 @@
 #include "app/Settings/InputControllers/KRFillStyleInputController.h"
 #include "app/Settings/InputControllers/KRMiniPanel.h"
 #include "app/Settings/InputControllers/KRRangeInputController.h"
+#include "app/Foundation/Views/CommandView/KRCommandView.h"
 #include "app/Foundation/Views/MBGraphicView.h"
+#include "platform/RunLoop/RunLoop.h"
 #include "platform/UI/Button.h"
 #include "platform/UI/PopUpButton.h"
 #include "shared/Quartz/Text/VQDrawingExpressionText.h"
@@ -100,6 +104,37 @@ TEST_F(PolarPanels, TheAxisPanelsResetButtonActsOnTheShownAxis) {
     button->click();
     EXPECT_TRUE(axis().currentRCroppingRange().minR < -1e300);
     EXPECT_TRUE(button->isHidden());
+}
+
+// The axis's opened row lays its r crop's button out under the crop's
+// field while "Crop R" leaves values out, and takes it away with the crop.
+TEST_F(PolarPanels, TheAxisRowOffersToRemoveTheRCropWhileThereIsOne) {
+    // The kinds' layouts, the main axes' among them, as the program registers them.
+    KRCommandRegistry::shared();
+    axis().containingListView();
+    axis().setOpen(true);
+    ASSERT_TRUE(axis().rowView() && axis().rowView()->viewToToggle());
+    ASSERT_TRUE(axis().panelLayout());
+    auto button = [&]() -> platform::Button* {
+        platform::Button* found = nullptr;
+        std::function<void(platform::View&)> visit = [&](platform::View& view) {
+            if (auto* b = dynamic_cast<platform::Button*>(&view); b && b->action() == "doNotCropR:") found = b;
+            for (const auto& sub : view.subviews()) visit(*sub);
+        };
+        visit(*axis().rowView()->viewToToggle());
+        return found;
+    };
+    EXPECT_FALSE(button()) << "nothing is cropped";
+    auto* crop = dynamic_cast<KRRangeInputController*>(axis().objectWithName("Crop R"));
+    crop->setRangeStringRecordUndo("1,5", false);
+    platform::RunLoop::main().drain();
+    platform::Button* reset = button();
+    ASSERT_TRUE(reset);
+    EXPECT_EQ(reset->target(), &axis());
+    reset->click();
+    EXPECT_TRUE(crop->allValues());
+    platform::RunLoop::main().drain();
+    EXPECT_FALSE(button());
 }
 
 TEST_F(PolarPanels, MarkerAndErrorStyleDecideWhichPlotControlsShow) {
