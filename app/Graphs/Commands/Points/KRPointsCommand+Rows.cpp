@@ -17,6 +17,7 @@
 #include "app/Settings/InputControllers/KRNumberInputController.h"
 #include "core/Support/QXParallelChunks.h"
 #include "shared/Arrays/Storage/ArrayOf.h"
+#include "shared/Arrays/Storage/VQArrayMemory.h"
 #include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
 #include "shared/Arrays/IntArray/IntArray.h"
@@ -176,6 +177,10 @@ void KRPointsCommand::rebuildPoints() {
     // written when some row is left out (a second pass over the same rows).
     ArrayOf<_Point2D> points(n);
     _Point2D* to = points.Pointer();
+    // Filled at once on every processor: ordinary pages come from memory at
+    // hand, where each fresh huge page of a cache of tens of megabytes may
+    // first have to be compacted for (see VQAdviseOrdinaryPages).
+    VQAdviseOrdinaryPages(to, static_cast<size_t>(n) * sizeof(_Point2D));
     Values radius = withSize ? VQDoubleArrayContainer::createArrayOfLength(n) : nullptr;
     double* sizes = radius ? radius->mutableDoublePointer() : nullptr;
     const int chunks = QXChunkCountFor(n, 1 << 18);

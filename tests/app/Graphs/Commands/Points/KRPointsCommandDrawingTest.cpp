@@ -168,3 +168,25 @@ TEST_F(PointsFixture, TheGraphsDrawingCacheAsksTheCommand) {
     setTag("Point Style", 8);
     EXPECT_NE(command->drawingObjectForScale(info, 1, regions), first);
 }
+
+// A column edited after the drawing: the points are read from it anew, a
+// changed number moving its marker and an emptied cell leaving its row out.
+TEST_F(PointsFixture, AColumnEditedAfterTheDrawingIsDrawnAnew) {
+    const int64_t x = numbers("x", {"2", "5", "7"});
+    choose("X", x);
+    choose("Y", numbers("y", {"3", "5", "1"}));
+    setTag("Point Style", 6);
+    KRClickRegions regions;
+    auto info = tenByTen();
+    auto first = command->drawingObjectForScale(info, 1, regions);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(loopCentres(first), (Centres{{20, 30}, {50, 50}, {70, 10}}));
+    auto* column = dynamic_cast<KRDataColumnSpecified*>(doc.dataTable.columnNumber(x));
+    ASSERT_TRUE(column);
+    const std::vector<std::string> edited{"4", "", "7"};
+    column->replaceData(&edited);
+    column->announceEditedCells();
+    auto second = command->drawingObjectForScale(info, 1, regions);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(loopCentres(second), (Centres{{40, 30}, {70, 10}}));
+}
