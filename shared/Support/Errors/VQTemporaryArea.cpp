@@ -16,7 +16,6 @@
 #include <random>
 #include <sstream>
 
-#include "platform/Files/AtomicFile.h"
 #include "platform/Threads/Thread.h"
 #include "shared/Support/Errors/VQTemporaryAreaState.h"
 
@@ -122,8 +121,20 @@ std::optional<std::string> readFile(const std::string& path) {
     return text.str();
 }
 
-bool writeFile(const std::string& path, const std::string& text) {
-    return platform::AtomicFile::writeWhole(path, text.data(), text.size());
+// A marker of the process folder: written whole under a temporary name and
+// renamed into place, so that a process looking for orphans never reads half
+// of it. Not synced: the folder and its markers only matter while this
+// process runs, and after a crash a folder missing them is an orphan anyway;
+// the syncs were four waits for the disk at the start of every job.
+bool writeMarker(const std::string& path, const std::string& text) {
+    const std::string temporary = path + ".writing";
+    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    ok = ::close(fd) == 0 && ok;
+    if (ok && ::rename(temporary.c_str(), path.c_str()) == 0) return true;
+    ::unlink(temporary.c_str());
+    return false;
 }
 
 // The integer value of a text: leading blanks, a sign and digits; 0 otherwise.
@@ -207,8 +218,8 @@ std::string makeProcessDirectory(const std::string& filesAndFolders) {
     if (dir == final) ::mkdir(final.c_str(), 0700);
     ::chmod(dir.c_str(), 0700);
     // The marker before the pid: a folder with a pid is judged by its marker at once.
-    if (auto start = startTimeOf(::getpid())) writeFile(dir + "/" + kProcessMarker, *start);
-    writeFile(dir + "/pid", std::to_string(::getpid()));
+    if (auto start = startTimeOf(::getpid())) writeMarker(dir + "/" + kProcessMarker, *start);
+    writeMarker(dir + "/pid", std::to_string(::getpid()));
     ::mkdir((dir + "/TD").c_str(), 0700);
     ::mkdir((dir + "/TF").c_str(), 0700);
     if (dir == staging && ::rename(staging.c_str(), final.c_str()) != 0) return staging;

@@ -13,6 +13,7 @@
 
 #include "core/Support/QXChunkTeam.h"
 #include "core/Support/QXParallelChunks.h"
+#include "platform/Loading/LazyLibrary.h"
 #include "shared/Arrays/Storage/VQArrayMemory.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
@@ -32,6 +33,10 @@ void dtrtri_(const char* uplo, const char* diag, const int* n, double* a, const 
 }
 
 namespace {
+
+// LAPACK (and the BLAS and Fortran run time it loads) is opened by the first
+// fit that asks for its standard errors, not at every start.
+platform::LazyLibrary lapackLibrary(AMBREL_SONAME_LAPACK);
 
 using Dictionary = VQContainerPlot1D::Dictionary;
 using ArrayPtr = VQContainerPlot1D::ArrayPtr;
@@ -294,20 +299,25 @@ bool jacobianColumn(const VQExpression& expression, const std::vector<std::strin
 // The diagonal of (J^T J)^-1 through J = QR: the squared row norms of R^-1.
 // Empty when LAPACK cannot form it.
 std::vector<double> inverseDiagonal(std::vector<double>& jacobian, int m, int p) {
+    std::string missing;
+    if (!lapackLibrary.available(&missing)) {
+        VQMessageCenter::seriousErrorMessage("No standard errors: " + missing);
+        return {};
+    }
     std::vector<double> tau(static_cast<size_t>(p));
     int info = 0, lwork = -1;
     double query = 0;
-    dgeqrf_(&m, &p, jacobian.data(), &m, tau.data(), &query, &lwork, &info);
+    AMBREL_LAZY_CALL(lapackLibrary, dgeqrf_)(&m, &p, jacobian.data(), &m, tau.data(), &query, &lwork, &info);
     lwork = static_cast<int>(query);
     if (info != 0 || lwork < 1) return {};
     std::vector<double> work(static_cast<size_t>(lwork));
-    dgeqrf_(&m, &p, jacobian.data(), &m, tau.data(), work.data(), &lwork, &info);
+    AMBREL_LAZY_CALL(lapackLibrary, dgeqrf_)(&m, &p, jacobian.data(), &m, tau.data(), work.data(), &lwork, &info);
     if (info != 0) {
         VQMessageCenter::seriousErrorMessage("Problem with dgeqrf - " + std::to_string(info));
         return {};
     }
     const char upper = 'U', nonUnit = 'N';
-    dtrtri_(&upper, &nonUnit, &p, jacobian.data(), &m, &info);
+    AMBREL_LAZY_CALL(lapackLibrary, dtrtri_)(&upper, &nonUnit, &p, jacobian.data(), &m, &info);
     if (info != 0) return {};
     std::vector<double> v(static_cast<size_t>(p), 0.0);
     for (int k = 0; k < p; ++k)
