@@ -740,7 +740,10 @@ def colour_map_pop_up(display):
     at = lines.at("Color Map", group="Line")
     before, _ = shot(display, "60-field-ramp-line")
     definitions = (0, 400, PANEL[2] - 40, road.h - 40)
-    pop_up = (at[0] - 90, at[1] - 6, at[0] + 30, at[1] + 6)  # its title, left of its arrow
+    # Its title, at the left of the control (which takes the rest of its line).
+    x, y, _, h = lines.widgets.now()["Color Map"]
+    left, middle = lines.window.at(x, y + h // 2)
+    pop_up = (left + 4, middle - 6, left + 120, middle + 6)
     screens.pick_from_pop_up(display, "61-ramp-items", at, NEW_DISCRETE_MAP)
     made = shot_until(display, "62-discrete-map-made", lambda i: changed_pixels(before, i, definitions) > 200, 10)
     check(changed_pixels(before, made, definitions) > 200, "no colour map's row shows in the definitions list")
