@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -111,5 +112,12 @@ TEST_F(MappedTextTest, OtherBusErrorsStillEndTheProcess) {
             (void)q[page];
             std::exit(0);
         },
-        ::testing::KilledBySignal(SIGBUS), "");
+        // Killed by the fault itself, or ended by a sanitizer's report (its
+        // handler was in place before ours and is handed the fault): never
+        // past the touch, as a page of zeros put in its place would let it.
+        [](int status) {
+            if (WIFSIGNALED(status)) return WTERMSIG(status) == SIGBUS || WTERMSIG(status) == SIGABRT;
+            return WIFEXITED(status) && WEXITSTATUS(status) != 0;
+        },
+        "");
 }
