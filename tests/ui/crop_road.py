@@ -44,14 +44,7 @@ def saved_crops(display, path, first):
 
 
 def road(display):
-    log = os.path.join(display.folder, "frames.log")
-    display.env["AMBREL_FRAME_LOG"] = log
-    display.start([PROGRAM, CSV], cwd=display.folder)
-    window = display.wait_window("Untitled")
-    display.xdotool("windowsize", "--sync", window, 1560, 980)
-    display.settle(2.0)
-    _, _, w, h = display.geometry(window)
-    widgets, model = screens.LabelledWidgets(log), screens.ModelWindow(display, window)
+    window, w, h, widgets, model = screens.start_logged(display, PROGRAM, [CSV])
 
     choose(display, "Graph", 0)
     shot_until(display, "c01-graph", lambda i: screens.thumbnails(i) == 2)

@@ -160,16 +160,7 @@ def saved(display, path):
 
 
 def road(display):
-    log = os.path.join(display.folder, "frames.log")
-    display.env["AMBREL_FRAME_LOG"] = log
-    display.start([PROGRAM, CSV], cwd=display.folder)
-    window = display.wait_window("Untitled")
-    # A new window's size leaves the t-test's opened row cut below its
-    # Mean line; the road works in a window the size of the screen.
-    display.xdotool("windowsize", "--sync", window, 1560, 980)
-    display.settle(2.0)
-    _, _, w, h = display.geometry(window)
-    widgets, model = screens.LabelledWidgets(log), screens.ModelWindow(display, window)
+    window, w, h, widgets, model = screens.start_logged(display, PROGRAM, [CSV])
     t_test(display, widgets, model)
     bars(display, window, widgets, model, w, h)
     test, bars_commands = saved(display, os.path.join(display.folder, "kinds.ambrl"))

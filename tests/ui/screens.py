@@ -522,6 +522,21 @@ def pick_from_pop_up(display, name, at, item):
     display.settle(1.0)
 
 
+def start_logged(display, program, files, size=(1560, 980)):
+    """Starts the program on the files with its frame log, its first window
+    sized (a new window's size leaves tall opened rows cut); answers the
+    window, its width and height, the log's labelled widgets and the
+    window's model."""
+    log = os.path.join(display.folder, "frames.log")
+    display.env["AMBREL_FRAME_LOG"] = log
+    display.start([program, *files], cwd=display.folder)
+    window = display.wait_window("Untitled")
+    display.xdotool("windowsize", "--sync", window, *size)
+    display.settle(2.0)
+    _, _, w, h = display.geometry(window)
+    return window, w, h, LabelledWidgets(log), ModelWindow(display, window)
+
+
 def type_into_open_panel(display, path, what="the open panel"):
     """Waits for the open panel, types the whole path into it (Ctrl+L) and
     takes it (Return)."""
