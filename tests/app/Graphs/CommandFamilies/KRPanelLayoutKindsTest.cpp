@@ -99,11 +99,10 @@ struct PanelLayoutKinds : command_base_test::OpenCommandFixture {
     std::set<std::string> lines(DataDrawingCommand& command) {
         std::map<std::string, std::string> byTitle;
         std::set<std::string> shared;
-        const KRPanelLayout* layout = command.panelLayout();
         const std::vector<std::string> all = command.objectNames();
         for (const std::string& name : all) {
-            const std::string title = layout ? layout->titleOf(name).value_or(KRSettingControls::lineTitle(name))
-                                             : KRSettingControls::lineTitle(name);
+            // The title the row gives the line (the layout's, or the kind's own for a misnamed key).
+            const std::string title = command.settingLineTitle(name);
             if (!byTitle.emplace(title, name).second) shared.insert(title);
         }
         // A title several lines share ("Display" on each page of a layer) tells none of them.
@@ -290,11 +289,8 @@ TEST_F(PanelLayoutKinds, AGoverningChoiceShowsTheLinesItUses) {
          {"Display Coloring"}, {}, {"Include Coloring", "Ramp", "Predefined Ramp"}},
         {"box: locations from a number column", "addBox:", {}, numbersIn("Locations"), {"Location"},
          {"Bin Type"}, {"Locations", "Offset for Bins"}},
-        {"style sheet: no tick marks, no tick details", "Style Settings", {}, menu("Tick Placement", 1),
-         {"Tick Size", "Draw Minor Tick Marks", "Draw Mirrored Tick Marks", "Draw If No Grid"}, {},
-         {"Tick Placement", "Grid X and/or Y"}},
         {"style sheet: a frame set off from the axes", "Style Settings", {}, menu("Box Style", 3), {},
-         {"Box Style Offset"}, {"Box Style", "Tick Size"}},
+         {"Box Style Offset"}, {"Box Style", "Tick Size", "Grid X and/or Y"}},
         {"style sheet: a frame without lines keeps its offset", "Style Settings", {menu("Box Style", 3)},
          menu("Box Style", 5), {}, {}, {"Box Style", "Box Style Offset"}},
         {"style sheet: the frame's offset given", "Style Settings", {menu("Box Style", 3)},
@@ -302,6 +298,10 @@ TEST_F(PanelLayoutKinds, AGoverningChoiceShowsTheLinesItUses) {
         {"style sheet: a frame around the graph has no offset", "Style Settings",
          {menu("Box Style", 3), menu("Box Style Offset", 10)}, menu("Box Style", 1),
          {"Box Style Offset", "Box Style Offset Specified"}, {}, {"Box Style"}},
+        {"style sheet: no tick marks, no tick details", "Style Settings", {menu("Tick Placement", 3)},
+         menu("Tick Placement", 1),
+         {"Tick Size", "Draw Minor Tick Marks", "Draw Mirrored Tick Marks", "Draw If No Grid"}, {},
+         {"Tick Placement", "Grid X and/or Y"}},
         {"canvas: a background to export", "Canvas Settings", {}, fillKind(2, "Background"), {},
          {"Export Background"}, {"Background", "Axis Background"}},
         {"canvas: the background taken out again", "Canvas Settings", {fillKind(7, "Background")},
@@ -311,6 +311,8 @@ TEST_F(PanelLayoutKinds, AGoverningChoiceShowsTheLinesItUses) {
         {"canvas: the space under the title given", "Canvas Settings", {}, menu("Below Title", 10), {},
          {"Below Title Exactly"}, {"Below Title", "Title"}},
     };
+    // The graph's own rows are the same commands from case to case: a case
+    // sets what it starts from.
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
         std::shared_ptr<DataDrawingCommand> command = open(c.action);
