@@ -945,25 +945,32 @@ def pivot_result_table(display):
 
 
 # The gradient line's parts, from the control's left edge: the kind's
-# pop-up, the strip with the stops' markers in its foot, and a well for
+# pop-up (as wide as its titles where the line has the room, this at the
+# least), the strip with the stops' markers in its foot, and a well for
 # each stop.
 GRADIENT_KIND, GRADIENT_WELL, GRADIENT_GAP = 64, 14, 2
 
 
-def control_left(log, window, label):
-    """The screen x of the left edge of the labelled line's control, by its
-    leftmost part the frame log shows (a gradient line's kind pop-up): the
-    line lays its control out after the titles of its page."""
+def control_parts(log, label):
+    """The labelled line's control's parts the frame log shows, as (x, width)
+    in the canvas, left to right."""
     placed = {}
     with open(log) as f:
         for line in f:
             if line.startswith(("widget=", "control=")):
                 fields = dict(item.split("=", 1) for item in line.split())
                 placed[(line.split("=", 1)[0], fields["id"])] = fields
-    lefts = [int(f["x"]) for f in placed.values()
-             if f["shown"] == "1" and f.get("label", "").replace("_", " ") == label]
-    check(lefts, f"the frame log shows no part of the {label!r} line")
-    return window.at(min(lefts), 0)[0]
+    return sorted((int(f["x"]), int(f["w"])) for f in placed.values()
+                  if f["shown"] == "1" and f.get("label", "").replace("_", " ") == label)
+
+
+def control_left(log, window, label):
+    """The screen x of the left edge of the labelled line's control, by its
+    leftmost part the frame log shows (a gradient line's kind pop-up): the
+    line lays its control out after the titles of its page."""
+    parts = control_parts(log, label)
+    check(parts, f"the frame log shows no part of the {label!r} line")
+    return window.at(parts[0][0], 0)[0]
 
 
 def three_colour_gradients(path):
@@ -997,8 +1004,10 @@ def canvas_gradient(display, window, log, with_graph, w, h):
     # The strip between the pop-up and the three wells (the control takes
     # the line up to 10 points before the row's right edge); the middle
     # stop's marker in its foot.
-    strip_left = left + GRADIENT_KIND + GRADIENT_GAP
-    strip_width = canvas[2] - left - 10 - GRADIENT_KIND - 2 * GRADIENT_GAP - 3 * (GRADIENT_WELL + GRADIENT_GAP)
+    kind = control_parts(log, "Background Gradient")[0][1]
+    check(kind >= GRADIENT_KIND, f"the gradient's kind pop-up is {kind} points wide")
+    strip_left = left + kind + GRADIENT_GAP
+    strip_width = canvas[2] - left - 10 - kind - 2 * GRADIENT_GAP - 3 * (GRADIENT_WELL + GRADIENT_GAP)
     check(strip_width > 12, f"the gradient's strip is {strip_width} points wide")
     marker_y = at[1] + 5
     display.drag(strip_left + strip_width // 2, marker_y, strip_left + strip_width // 5, marker_y, steps=4)

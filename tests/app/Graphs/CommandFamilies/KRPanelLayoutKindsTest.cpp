@@ -36,10 +36,10 @@ Set menu(const std::string& name, int32_t tag) {
 }
 
 // A fill's kind, chosen from its own menu.
-Set fillKind(int32_t tag) {
-    return [tag](DataDrawingCommand& command, AmbrelDocument&) {
-        auto* fill = dynamic_cast<KRFillStyleInputController*>(command.objectWithName("Fill"));
-        ASSERT_TRUE(fill);
+Set fillKind(int32_t tag, const std::string& name = "Fill") {
+    return [tag, name](DataDrawingCommand& command, AmbrelDocument&) {
+        auto* fill = dynamic_cast<KRFillStyleInputController*>(command.objectWithName(name));
+        ASSERT_TRUE(fill) << name;
         fill->fillStyle().setTagRecordUndo(tag, true);
     };
 }
@@ -64,6 +64,8 @@ Set numbersIn(const std::string& name) {
 
 struct Case {
     const char* title;
+    // The Commands menu's action adding the command, or the type of one of
+    // the graph's own rows ("Style Settings", "Canvas Settings").
     const char* action;
     // Choices made before the one looked at.
     std::vector<Set> before;
@@ -81,17 +83,26 @@ void visitViews(platform::View& view, const std::function<void(platform::View&)>
 
 struct PanelLayoutKinds : command_base_test::OpenCommandFixture {
     PanelLayoutKinds() { numbers(*doc, "Numbers", {"1", "2", "3"}); }
+    // The command added by the action, or the graph's own row of that type, opened.
+    std::shared_ptr<DataDrawingCommand> open(const std::string& action) {
+        for (const auto& command : graph->listOfAllCommands())
+            if (command->type() == action) {
+                command->containingListView();
+                command->setOpen(true);
+                return command;
+            }
+        return add(action);
+    }
     // The names of the settings whose lines are in the open row, on any tab's
     // page, by their lines' titles ("intervalEndCap" titled "Interval End Cap",
     // or as the layout titles it).
     std::set<std::string> lines(DataDrawingCommand& command) {
         std::map<std::string, std::string> byTitle;
         std::set<std::string> shared;
-        const KRPanelLayout* layout = command.panelLayout();
         const std::vector<std::string> all = command.objectNames();
         for (const std::string& name : all) {
-            const std::string title = layout ? layout->titleOf(name).value_or(KRSettingControls::lineTitle(name))
-                                             : KRSettingControls::lineTitle(name);
+            // The title the row gives the line (the layout's, or the kind's own for a misnamed key).
+            const std::string title = command.settingLineTitle(name);
             if (!byTitle.emplace(title, name).second) shared.insert(title);
         }
         // A title several lines share ("Display" on each page of a layer) tells none of them.
@@ -278,10 +289,33 @@ TEST_F(PanelLayoutKinds, AGoverningChoiceShowsTheLinesItUses) {
          {"Display Coloring"}, {}, {"Include Coloring", "Ramp", "Predefined Ramp"}},
         {"box: locations from a number column", "addBox:", {}, numbersIn("Locations"), {"Location"},
          {"Bin Type"}, {"Locations", "Offset for Bins"}},
+        {"style sheet: a frame set off from the axes", "Style Settings", {}, menu("Box Style", 3), {},
+         {"Box Style Offset"}, {"Box Style", "Tick Size", "Grid X and/or Y"}},
+        {"style sheet: a frame without lines keeps its offset", "Style Settings", {menu("Box Style", 3)},
+         menu("Box Style", 5), {}, {}, {"Box Style", "Box Style Offset"}},
+        {"style sheet: the frame's offset given", "Style Settings", {menu("Box Style", 3)},
+         menu("Box Style Offset", 10), {}, {"Box Style Offset Specified"}, {"Box Style Offset"}},
+        {"style sheet: a frame around the graph has no offset", "Style Settings",
+         {menu("Box Style", 3), menu("Box Style Offset", 10)}, menu("Box Style", 1),
+         {"Box Style Offset", "Box Style Offset Specified"}, {}, {"Box Style"}},
+        {"style sheet: no tick marks, no tick details", "Style Settings", {menu("Tick Placement", 3)},
+         menu("Tick Placement", 1),
+         {"Tick Size", "Draw Minor Tick Marks", "Draw Mirrored Tick Marks", "Draw If No Grid"}, {},
+         {"Tick Placement", "Grid X and/or Y"}},
+        {"canvas: a background to export", "Canvas Settings", {}, fillKind(2, "Background"), {},
+         {"Export Background"}, {"Background", "Axis Background"}},
+        {"canvas: the background taken out again", "Canvas Settings", {fillKind(7, "Background")},
+         fillKind(1, "Background"), {"Export Background"}, {}, {"Background"}},
+        {"canvas: a size of its own", "Canvas Settings", {}, menu("Drawing Size Method", 2), {}, {"Drawing Size"},
+         {"Drawing Size Method", "Drawing Magnification"}},
+        {"canvas: the space under the title given", "Canvas Settings", {}, menu("Below Title", 10), {},
+         {"Below Title Exactly"}, {"Below Title", "Title"}},
     };
+    // The graph's own rows are the same commands from case to case: a case
+    // sets what it starts from.
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
-        std::shared_ptr<DataDrawingCommand> command = add(c.action);
+        std::shared_ptr<DataDrawingCommand> command = open(c.action);
         ASSERT_TRUE(command && command->panelLayout());
         for (const Set& set : c.before) set(*command, *doc);
         platform::RunLoop::main().drain();

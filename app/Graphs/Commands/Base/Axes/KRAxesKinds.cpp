@@ -6,6 +6,7 @@
 #include "app/Graphs/Commands/Base/Axes/KRSingleAxisCommand.h"
 #include "app/Graphs/Commands/Base/Axes/KRStyleSettingsGraph.h"
 #include "app/Model/CommandBase/KRPanelLayout.h"
+#include "app/Settings/InputControllers/KRFillStyleInputController.h"
 #include "app/Settings/InputControllers/KRRangeInputController.h"
 
 namespace {
@@ -91,6 +92,48 @@ std::shared_ptr<const KRPanelLayout> mainAxisPanelLayout() {
         });
 }
 
+// The style sheet's lines: the tick details only while ticks are drawn; the
+// frame's offset only for the frames that have one, the offset's value only
+// when it is specified.
+std::shared_ptr<const KRPanelLayout> stylePanelLayout() {
+    return std::make_shared<KRPanelLayout>(KRPanelLayout::commonGroupsAnd({
+        {KRSettingGroups::kData,
+         {"Box Style",
+          KRShownWhen("Box Style", {"3", "5"},
+                      {"Box Style Offset",
+                       KRShownWhen("Box Style Offset", {"10"}, {"Box Style Offset Specified"})})}},
+        {KRSettingGroups::kAxes,
+         {"Tick Placement",
+          KRShownUnless("Tick Placement", {"1"},
+                        {"Tick Size", "Draw Minor Tick Marks", "Draw Mirrored Tick Marks", "Draw If No Grid"})}},
+    }));
+}
+
+// The canvas's lines: the given size only when the drawing does not take its
+// view's; the export switch only while there is a background to export; the
+// exact space under the title only when it is asked for.
+std::shared_ptr<const KRPanelLayout> canvasPanelLayout() {
+    return std::make_shared<KRPanelLayout>(
+        KRPanelLayout::commonGroupsAnd({
+            {KRSettingGroups::kData,
+             {"Drawing Size Method", KRShownUnless("Drawing Size Method", {"1"}, {"Drawing Size"}),
+              "Drawing Magnification"}},
+            // The Fill page holds the background alone: its gradient's line
+            // says "Gradient" and leaves its pop-up the room to read.
+            {KRSettingGroups::kFill,
+             {"Background", KRTitled("Background Gradient", "Gradient"),
+              KRShownUnless("Background Type", {"1"}, {"Export Background"})}},
+            {KRSettingGroups::kLabels,
+             {"Title Font Style", "Title", "Title Alignment", "Above Title", "Below Title",
+              KRShownWhen("Below Title", {"10"}, {"Below Title Exactly"})}},
+        }),
+        std::vector<KRPanelLayout::Derived>{
+            {"Background Type", {"Background"}, [](const DataDrawingCommand& command) {
+                 auto* fill = dynamic_cast<KRFillStyleInputController*>(command.objectWithName("Background"));
+                 return fill ? std::to_string(fill->fillStyle().whichTagSelected()) : std::string();
+             }}});
+}
+
 }  // namespace
 
 void registerAxesKinds(KRCommandKinds& kinds) {
@@ -100,4 +143,6 @@ void registerAxesKinds(KRCommandKinds& kinds) {
     kinds.registerCommand<KRStyleSettingsGraph>("Style Settings");
     kinds.registerCommand<KRCanvasSettingsGraph>("Canvas Settings");
     KRPanelLayout::setLayoutForType("Main Axis", mainAxisPanelLayout());
+    KRPanelLayout::setLayoutForType("Style Settings", stylePanelLayout());
+    KRPanelLayout::setLayoutForType("Canvas Settings", canvasPanelLayout());
 }
