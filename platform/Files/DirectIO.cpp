@@ -5,31 +5,22 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <system_error>
-#include <thread>
-#include <vector>
 
 namespace platform {
 
 namespace {
 
-// Direct writes start, end and are stored on a block boundary; 4 kB is a
-// multiple of every disk's logical block in use.
+// Direct reads start and end on a block boundary; 4 kB is a multiple of
+// every disk's logical block in use.
 constexpr int64_t kBlock = 4096;
-// The bytes are copied into an aligned buffer a piece at a time: the
-// run's own memory rarely lies on the boundary its offset in the file needs.
+// The bytes are read into an aligned buffer a piece at a time: the
+// caller's memory rarely lies on the boundary its offset in the file needs.
 constexpr int64_t kPiece = int64_t(8) << 20;
-// Pieces written at once, each by its own thread from its own buffer: one
-// request at a time leaves the disk idle between them (the copy into the
-// buffer, the request's turnaround), where a few in flight keep its queue full.
-constexpr int kInFlight = 4;
 
 struct Closer {
     int fd;
@@ -39,27 +30,6 @@ struct Closer {
 struct Freer {
     void operator()(char* p) const { std::free(p); }
 };
-
-// Writes `n` bytes (whole blocks) of `buffer` at `at`; errno on failure.
-bool writeAll(int fd, const char* buffer, int64_t n, int64_t at) {
-    while (n > 0) {
-        const ssize_t w = ::pwrite(fd, buffer, size_t(n), off_t(at));
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) {
-            if (w == 0) errno = ENOSPC;
-            return false;
-        }
-        // A short write leaves the rest unaligned only if it ended inside a block.
-        if (w % kBlock != 0) {
-            errno = EIO;
-            return false;
-        }
-        buffer += w;
-        n -= w;
-        at += w;
-    }
-    return true;
-}
 
 // A descriptor of its own on the file of `fd` with `flags` and O_DIRECT
 // (O_DIRECT set on a duplicate of `fd` would hold for `fd` too), or -1.
@@ -91,108 +61,7 @@ bool cached(int fd, int64_t at, char* buffer) {
 #endif
 }
 
-// The pieces after the first, written by up to kInFlight threads at once
-// (the calling thread one of them); the failure of the piece nearest the
-// start is the one reported, with its errno.
-class PieceWriter {
-public:
-    PieceWriter(int fd, int64_t at, const char* bytes, int64_t from, int64_t to)
-        : fd_(fd), at_(at), bytes_(bytes), from_(from), to_(to) {}
-
-    // False with the errno of the first failed piece.
-    bool run(int threads) {
-        std::vector<std::thread> helpers;
-        for (int t = 1; t < threads; ++t) {
-            try {
-                helpers.emplace_back([this] { work(); });
-            } catch (const std::system_error&) {
-                break;  // the threads started (and this one) write every piece
-            }
-        }
-        work();
-        for (std::thread& h : helpers) h.join();
-        if (failedAt_ < 0) return true;
-        errno = error_;
-        return false;
-    }
-
-private:
-    void work() {
-        const auto buffer = pieceBuffer();
-        if (!buffer) return fail(from_, ENOMEM);
-        for (;;) {
-            const int64_t offset = from_ + next_.fetch_add(1) * kPiece;
-            if (offset >= to_ || stop_.load(std::memory_order_relaxed)) return;
-            const int64_t piece = std::min(kPiece, to_ - offset);
-            std::memcpy(buffer.get(), bytes_ + (offset - at_), size_t(piece));
-            if (!writeAll(fd_, buffer.get(), piece, offset)) return fail(offset, errno);
-        }
-    }
-
-    void fail(int64_t offset, int error) {
-        std::lock_guard<std::mutex> guard(lock_);
-        stop_ = true;
-        if (failedAt_ < 0 || offset < failedAt_) failedAt_ = offset, error_ = error;
-    }
-
-    const int fd_;
-    const int64_t at_;
-    const char* const bytes_;
-    const int64_t from_, to_;
-    std::atomic<int64_t> next_{0};
-    std::atomic<bool> stop_{false};
-    std::mutex lock_;
-    int64_t failedAt_ = -1;
-    int error_ = 0;
-};
-
 }  // namespace
-
-DirectSpan writeDirectly(int fd, int64_t at, const char* bytes, int64_t n, int64_t least) {
-    DirectSpan span;
-    span.from = (at + kBlock - 1) / kBlock * kBlock;
-    span.to = (at + n) / kBlock * kBlock;
-    if (at < 0 || n <= 0 || span.to - span.from < std::max<int64_t>(least, kBlock)) {
-        span.to = span.from;
-        return span;
-    }
-    const int direct = openDirect(fd, O_WRONLY);
-    if (direct < 0) {
-        span.to = span.from;
-        return span;
-    }
-    Closer closer{direct};
-    // The first piece alone: whether the file system takes direct writes at all.
-    {
-        const auto buffer = pieceBuffer();
-        if (!buffer) {
-            span.to = span.from;
-            return span;
-        }
-        const int64_t piece = std::min(kPiece, span.to - span.from);
-        std::memcpy(buffer.get(), bytes + (span.from - at), size_t(piece));
-        if (!writeAll(direct, buffer.get(), piece, span.from)) {
-            // Refused: the run is left to an ordinary write.
-            if (errno == EINVAL) {
-                span.to = span.from;
-                return span;
-            }
-            span.failed = true;
-            span.error = errno;
-            return span;
-        }
-    }
-    const int64_t rest = span.from + std::min(kPiece, span.to - span.from);
-    if (rest < span.to) {
-        PieceWriter writer(direct, at, bytes, rest, span.to);
-        const int64_t pieces = (span.to - rest + kPiece - 1) / kPiece;
-        if (!writer.run(int(std::min<int64_t>(kInFlight, pieces)))) {
-            span.failed = true;
-            span.error = errno;
-        }
-    }
-    return span;
-}
 
 bool readDirectly(int fd, void* into, int64_t n, int64_t at) {
     errno = 0;
