@@ -359,8 +359,16 @@ bool KRBatchExportFlagged(AmbrelDocument& document, const KRCommandLineArguments
     std::string formatList = job.switchValue("format").value_or("");
     std::vector<std::string> formats = splitFormats(formatList.empty() ? "pdf" : formatList);
     KRFlaggedExportPaths paths(folder, KRFlaggedExportPaths::Style::Batch);
+    const std::vector<int64_t> flaggedGraphs = document.flaggedGraphNumbers();
+    if (flaggedGraphs.empty()) {
+        // Asked for the flagged graphs of a template that has none, the job would write nothing at all.
+        const std::string name = job.templatePath ? std::filesystem::path(*job.templatePath).filename().string() : "";
+        out << "ambrl: No graph of \"" << name << "\" is flagged, so -flagged wrote nothing; flag the graphs "
+            << "to write in the application, or write the current graph with -output\n";
+        return false;
+    }
     bool ok = true;
-    for (int64_t flagged : document.flaggedGraphNumbers()) {
+    for (int64_t flagged : flaggedGraphs) {
         const int number = int(flagged);
         document.selectGraphNumber(number);
         std::string base = paths.basePathFor(nameOfGraph(document), number);

@@ -436,6 +436,14 @@ TEST_F(BatchRun, FlaggedGraphsGoToTheirOwnFilesInFormatOrder) {
     EXPECT_TRUE(exists("elsewhere/a_b.pdf"));
 }
 
+TEST_F(BatchRun, AFlaggedExportOfATemplateWithoutFlaggedGraphsFails) {
+    writeTemplate({"Sales", "Costs"}, {0, 1});
+    EXPECT_EQ(run({"a.csv", path("t.ambrl"), "-flagged", "out", "-format", "png"}), 1);
+    EXPECT_EQ(out.str(), "ambrl: No graph of \"t.ambrl\" is flagged, so -flagged wrote nothing; flag the graphs to "
+                         "write in the application, or write the current graph with -output\n");
+    EXPECT_TRUE(tree(folder / "out").empty());
+}
+
 TEST_F(BatchRun, AMissingFlaggedFolderIsMadeWithTheFoldersAboveIt) {
     writeTemplate({"Sales", "Costs"});
     // Relative to the job's directory, not the process's.
