@@ -20,6 +20,7 @@
 #include <variant>
 #include <unistd.h>
 
+#include "platform/Archive/ArchiveLibrary.h"
 #include "platform/Archive/ArchiveLocale.h"
 #include "platform/Settings/Settings.h"
 
@@ -56,22 +57,26 @@ private:
 // Reads the archive from `file`, which the caller keeps open while it reads:
 // the descriptor also tells which file is being read (see ArchiveItself).
 ReadHandle openArchive(const std::filesystem::path& path, Fd& file, std::string& error) {
-    ReadHandle a(archive_read_new(), archive_read_free);
+    if (std::string missing; !Archive::detail::library().available(&missing)) {
+        error = "Could not read the archive " + path.string() + ": " + missing;
+        return ReadHandle(nullptr, nullptr);
+    }
+    ReadHandle a(ARCHIVE(archive_read_new)(), ARCHIVE(archive_read_free));
     if (!a) {
         error = "Could not start reading the archive";
         return a;
     }
-    archive_read_support_filter_all(a.get());
-    archive_read_support_format_zip(a.get());
-    archive_read_support_format_tar(a.get());
+    ARCHIVE(archive_read_support_filter_all)(a.get());
+    ARCHIVE(archive_read_support_format_zip)(a.get());
+    ARCHIVE(archive_read_support_format_tar)(a.get());
     file = Fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (!file.valid()) {
         error = "Could not open the archive " + path.string() + ": " + std::strerror(errno);
         a.reset();
         return a;
     }
-    if (archive_read_open_fd(a.get(), file.get(), 64 * 1024) != ARCHIVE_OK) {
-        const char* why = archive_error_string(a.get());
+    if (ARCHIVE(archive_read_open_fd)(a.get(), file.get(), 64 * 1024) != ARCHIVE_OK) {
+        const char* why = ARCHIVE(archive_error_string)(a.get());
         error = "Could not open the archive " + path.string() + ": " + (why ? why : "unknown error");
         a.reset();
     }
@@ -81,25 +86,25 @@ ReadHandle openArchive(const std::filesystem::path& path, Fd& file, std::string&
 // Names as UTF-8 where the archive says how they are encoded (the raw bytes
 // otherwise), whatever the process locale is.
 std::string entryName(struct archive_entry* entry) {
-    const char* name = archive_entry_pathname_utf8(entry);
-    if (!name) name = archive_entry_pathname(entry);
+    const char* name = ARCHIVE(archive_entry_pathname_utf8)(entry);
+    if (!name) name = ARCHIVE(archive_entry_pathname)(entry);
     return name ? name : "";
 }
 
 std::string linkTargetOf(struct archive_entry* entry) {
-    const char* target = archive_entry_symlink_utf8(entry);
-    if (!target) target = archive_entry_symlink(entry);
-    if (!target) target = archive_entry_hardlink_utf8(entry);
-    if (!target) target = archive_entry_hardlink(entry);
+    const char* target = ARCHIVE(archive_entry_symlink_utf8)(entry);
+    if (!target) target = ARCHIVE(archive_entry_symlink)(entry);
+    if (!target) target = ARCHIVE(archive_entry_hardlink_utf8)(entry);
+    if (!target) target = ARCHIVE(archive_entry_hardlink)(entry);
     return target ? target : "";
 }
 
 bool isHardlink(struct archive_entry* entry) {
-    return archive_entry_hardlink(entry) != nullptr || archive_entry_hardlink_utf8(entry) != nullptr;
+    return ARCHIVE(archive_entry_hardlink)(entry) != nullptr || ARCHIVE(archive_entry_hardlink_utf8)(entry) != nullptr;
 }
 
 std::string libraryError(struct archive* a) {
-    const char* why = archive_error_string(a);
+    const char* why = ARCHIVE(archive_error_string)(a);
     return why ? why : "unknown error";
 }
 
@@ -235,7 +240,7 @@ int64_t countSetting(const char* key, int64_t fallback) {
 // symbolic links.
 std::optional<Archive::Refusal> refusedKind(struct archive_entry* entry) {
     if (isHardlink(entry)) return Archive::Refusal::HardLink;
-    switch (archive_entry_filetype(entry)) {
+    switch (ARCHIVE(archive_entry_filetype)(entry)) {
     case AE_IFREG:
     case AE_IFDIR:
     case AE_IFLNK: return std::nullopt;
@@ -372,12 +377,12 @@ struct Extractor {
                    Archive::Refusal& reason) {
         const std::string& name = parts.back();
         if (!clearName(dir, name, error, reason)) return false;
-        const bool sized = archive_entry_size_is_set(entry) != 0;
-        const int64_t declared = sized ? std::max<int64_t>(0, archive_entry_size(entry)) : 0;
+        const bool sized = ARCHIVE(archive_entry_size_is_set)(entry) != 0;
+        const int64_t declared = sized ? std::max<int64_t>(0, ARCHIVE(archive_entry_size)(entry)) : 0;
         // Counted before the file exists: the length an entry declares is
         // what it would take on disk, whatever data follows.
         if (!reserve(declared)) return false;
-        mode_t mode = (archive_entry_perm(entry) & 0111) ? 0755 : 0644;
+        mode_t mode = (ARCHIVE(archive_entry_perm)(entry) & 0111) ? 0755 : 0644;
         Fd out(::openat(dir, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
         if (!out.valid()) {
             error = std::strerror(errno);
@@ -399,7 +404,7 @@ struct Extractor {
         int64_t position = 0;       // where the next write goes without a seek
         int64_t reached = 0;        // the end of the data written
         while (true) {
-            int rc = archive_read_data_block(a, &block, &size, &offset);
+            int rc = ARCHIVE(archive_read_data_block)(a, &block, &size, &offset);
             if (rc == ARCHIVE_EOF) break;
             if (rc < ARCHIVE_WARN) return fail(libraryError(a), true);
             if (offset < 0 || size > static_cast<uint64_t>(std::numeric_limits<int64_t>::max() - offset))
@@ -421,7 +426,7 @@ struct Extractor {
         // A sparse entry may end in a hole: its end of data (offset) is its
         // real length. Any other entry must have brought all it declared.
         int64_t length = reached;
-        if (sized && archive_entry_sparse_count(entry) > 0) length = std::max<int64_t>(length, offset);
+        if (sized && ARCHIVE(archive_entry_sparse_count)(entry) > 0) length = std::max<int64_t>(length, offset);
         if (sized && length > declared)
             return fail("its data runs past its declared size of " + declaredText + " bytes", false);
         if (sized && length < declared)
@@ -429,10 +434,10 @@ struct Extractor {
                             " bytes",
                         false);
         if (length > reached && ::ftruncate(out.get(), length) != 0) return fail(std::strerror(errno), false);
-        if (archive_entry_mtime_is_set(entry)) {
+        if (ARCHIVE(archive_entry_mtime_is_set)(entry)) {
             struct timespec times[2];
-            times[0].tv_sec = times[1].tv_sec = archive_entry_mtime(entry);
-            times[0].tv_nsec = times[1].tv_nsec = archive_entry_mtime_nsec(entry);
+            times[0].tv_sec = times[1].tv_sec = ARCHIVE(archive_entry_mtime)(entry);
+            times[0].tv_nsec = times[1].tv_nsec = ARCHIVE(archive_entry_mtime_nsec)(entry);
             ::futimens(out.get(), times);
         }
         return true;
@@ -440,14 +445,14 @@ struct Extractor {
 
     bool writeEntry(const Parts& parts, struct archive_entry* entry, std::string& error,
                     Archive::Refusal& reason) {
-        const bool folder = archive_entry_filetype(entry) == AE_IFDIR;
+        const bool folder = ARCHIVE(archive_entry_filetype)(entry) == AE_IFDIR;
         if (!folder && !admitted(parts, error, reason)) return false;
         std::vector<Parts> folders;
         Fd dir = openParent(root, parts, error, &folders);
         for (auto& f : folders) made.push_back({std::move(f), std::string()});
         if (!dir.valid()) return false;
         const std::string& last = parts.back();
-        switch (archive_entry_filetype(entry)) {
+        switch (ARCHIVE(archive_entry_filetype)(entry)) {
         case AE_IFDIR:
             if (::mkdirat(dir.get(), last.c_str(), 0755) == 0) {
                 made.push_back({parts, entryName(entry)});
@@ -478,7 +483,7 @@ struct Extractor {
         }
         if (!budget.countEntry()) return exceed();
         auto parts = safeComponents(name);
-        mode_t type = archive_entry_filetype(entry);
+        mode_t type = ARCHIVE(archive_entry_filetype)(entry);
         if (!parts && type == AE_IFDIR && !name.empty() && name[0] != '/' &&
             name.find_first_not_of("./") == std::string::npos && name.find("..") == std::string::npos)
             return; // "./": the destination itself
@@ -550,6 +555,11 @@ struct Extractor {
 
 namespace Archive {
 
+platform::LazyLibrary& detail::library() {
+    static platform::LazyLibrary archive(AMBREL_SONAME_ARCHIVE);
+    return archive;
+}
+
 Limits configuredLimits() {
     Limits limits;
     limits.maxTotalBytes = countSetting(kMaxUnpackedBytesSetting, Limits::kDefaultMaxTotalBytes);
@@ -573,7 +583,7 @@ ListResult list(const std::filesystem::path& archive, const Limits& limits) {
     Budget budget{limits, int64_t(archiveFile.st_size)};
     struct archive_entry* entry = nullptr;
     while (true) {
-        int rc = archive_read_next_header(a.get(), &entry);
+        int rc = ARCHIVE(archive_read_next_header)(a.get(), &entry);
         if (rc == ARCHIVE_EOF) break;
         if (rc < ARCHIVE_WARN) {
             result.error = "Could not read the archive " + archive.string() + ": " + libraryError(a.get());
@@ -581,11 +591,11 @@ ListResult list(const std::filesystem::path& archive, const Limits& limits) {
         }
         Entry e;
         e.name = entryName(entry);
-        e.isDirectory = archive_entry_filetype(entry) == AE_IFDIR;
-        e.isSymlink = archive_entry_filetype(entry) == AE_IFLNK;
+        e.isDirectory = ARCHIVE(archive_entry_filetype)(entry) == AE_IFDIR;
+        e.isSymlink = ARCHIVE(archive_entry_filetype)(entry) == AE_IFLNK;
         e.isHardlink = isHardlink(entry);
         if (e.isSymlink || e.isHardlink) e.linkTarget = linkTargetOf(entry);
-        e.size = (e.isDirectory || e.isSymlink || e.isHardlink) ? 0 : archive_entry_size(entry);
+        e.size = (e.isDirectory || e.isSymlink || e.isHardlink) ? 0 : ARCHIVE(archive_entry_size)(entry);
         if (!budget.countEntry() || !budget.reserve(std::max<int64_t>(0, e.size))) {
             result.error = budget.exceeded;
             result.limitExceeded = true;
@@ -593,7 +603,7 @@ ListResult list(const std::filesystem::path& archive, const Limits& limits) {
             return result;
         }
         result.entries.push_back(std::move(e));
-        archive_read_data_skip(a.get());
+        ARCHIVE(archive_read_data_skip)(a.get());
     }
     result.ok = true;
     return result;
@@ -608,7 +618,7 @@ ReadEntryResult readEntryChunks(const std::filesystem::path& archive, const std:
     if (!a) return result;
     struct archive_entry* entry = nullptr;
     while (true) {
-        int rc = archive_read_next_header(a.get(), &entry);
+        int rc = ARCHIVE(archive_read_next_header)(a.get(), &entry);
         if (rc == ARCHIVE_EOF) {
             result.error = "The archive " + archive.string() + " has no file named " + name;
             return result;
@@ -617,11 +627,11 @@ ReadEntryResult readEntryChunks(const std::filesystem::path& archive, const std:
             result.error = "Could not read the archive " + archive.string() + ": " + libraryError(a.get());
             return result;
         }
-        if (entryName(entry) == name && archive_entry_filetype(entry) == AE_IFREG && !isHardlink(entry)) break;
-        archive_read_data_skip(a.get());
+        if (entryName(entry) == name && ARCHIVE(archive_entry_filetype)(entry) == AE_IFREG && !isHardlink(entry)) break;
+        ARCHIVE(archive_read_data_skip)(a.get());
     }
     // The declared size is checked first, then what the data really holds.
-    const int64_t declared = archive_entry_size_is_set(entry) ? archive_entry_size(entry) : 0;
+    const int64_t declared = ARCHIVE(archive_entry_size_is_set)(entry) ? ARCHIVE(archive_entry_size)(entry) : 0;
     if (declared < 0 || declared > maxBytes) {
         result.error = "The file " + name + " in " + archive.string() + " is larger than allowed";
         return result;
@@ -629,7 +639,7 @@ ReadEntryResult readEntryChunks(const std::filesystem::path& archive, const std:
     std::vector<uint8_t> block(64 * 1024);
     int64_t total = 0;
     while (true) {
-        const la_ssize_t got = archive_read_data(a.get(), block.data(), block.size());
+        const la_ssize_t got = ARCHIVE(archive_read_data)(a.get(), block.data(), block.size());
         if (got == 0) break;
         if (got < 0) {
             result.error = "Could not read " + name + " from " + archive.string() + ": " + libraryError(a.get());
@@ -645,7 +655,7 @@ ReadEntryResult readEntryChunks(const std::filesystem::path& archive, const std:
             return result;
         }
     }
-    if (archive_entry_size_is_set(entry) && total != declared) {
+    if (ARCHIVE(archive_entry_size_is_set)(entry) && total != declared) {
         result.error = "The file " + name + " in " + archive.string() + " does not hold the size it declares";
         return result;
     }
@@ -703,7 +713,7 @@ ExtractResult extract(const std::filesystem::path& archive, const std::filesyste
     Extractor x{a.get(), root.get(), target.get(), options, result, archiveFile};
     struct archive_entry* entry = nullptr;
     while (!x.stop) {
-        int rc = archive_read_next_header(a.get(), &entry);
+        int rc = ARCHIVE(archive_read_next_header)(a.get(), &entry);
         if (rc == ARCHIVE_EOF) {
             x.moveIntoPlace();
             result.ok = result.error.empty();

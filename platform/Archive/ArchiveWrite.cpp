@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "platform/Archive/Archive.h"
+#include "platform/Archive/ArchiveLibrary.h"
 #include "platform/Archive/ArchiveLocale.h"
 #include "platform/Files/AtomicFile.h"
 
@@ -45,8 +46,8 @@ struct Packer {
             if (got < 0 && errno == EINTR) continue;
             if (got < 0) ok = fail("Could not read " + path.string() + ": " + std::strerror(errno));
             if (got <= 0) break;
-            if (archive_write_data(a, block.data(), size_t(got)) != got)
-                ok = fail("Could not add " + name + " to the archive: " + archive_error_string(a));
+            if (ARCHIVE(archive_write_data)(a, block.data(), size_t(got)) != got)
+                ok = fail("Could not add " + name + " to the archive: " + ARCHIVE(archive_error_string)(a));
         }
         ::close(fd);
         return ok;
@@ -57,30 +58,30 @@ struct Packer {
         struct stat st {};
         if (::lstat(path.c_str(), &st) != 0) return fail("Could not read " + path.string() + ": " + std::strerror(errno));
         if (skipKnown && st.st_dev == skipFile.st_dev && st.st_ino == skipFile.st_ino) return true;
-        EntryHandle entry(archive_entry_new(), archive_entry_free);
-        archive_entry_set_pathname_utf8(entry.get(), name.c_str());
-        archive_entry_set_perm(entry.get(), st.st_mode & 07777);
-        archive_entry_set_mtime(entry.get(), st.st_mtime, 0);
+        EntryHandle entry(ARCHIVE(archive_entry_new)(), ARCHIVE(archive_entry_free));
+        ARCHIVE(archive_entry_set_pathname_utf8)(entry.get(), name.c_str());
+        ARCHIVE(archive_entry_set_perm)(entry.get(), st.st_mode & 07777);
+        ARCHIVE(archive_entry_set_mtime)(entry.get(), st.st_mtime, 0);
         if (S_ISDIR(st.st_mode)) {
-            archive_entry_set_filetype(entry.get(), AE_IFDIR);
+            ARCHIVE(archive_entry_set_filetype)(entry.get(), AE_IFDIR);
         } else if (S_ISLNK(st.st_mode)) {
             std::error_code ec;
             const fs::path target = fs::read_symlink(path, ec);
             if (ec) return fail("Could not read the link " + path.string() + ": " + ec.message());
-            archive_entry_set_filetype(entry.get(), AE_IFLNK);
-            archive_entry_set_symlink_utf8(entry.get(), target.c_str());
+            ARCHIVE(archive_entry_set_filetype)(entry.get(), AE_IFLNK);
+            ARCHIVE(archive_entry_set_symlink_utf8)(entry.get(), target.c_str());
         } else if (S_ISREG(st.st_mode)) {
-            archive_entry_set_filetype(entry.get(), AE_IFREG);
-            archive_entry_set_size(entry.get(), st.st_size);
+            ARCHIVE(archive_entry_set_filetype)(entry.get(), AE_IFREG);
+            ARCHIVE(archive_entry_set_size)(entry.get(), st.st_size);
         } else {
             result.skipped.push_back(name);
             return true;
         }
-        if (archive_write_header(a, entry.get()) != ARCHIVE_OK)
-            return fail("Could not add " + name + " to the archive: " + archive_error_string(a));
+        if (ARCHIVE(archive_write_header)(a, entry.get()) != ARCHIVE_OK)
+            return fail("Could not add " + name + " to the archive: " + ARCHIVE(archive_error_string)(a));
         if (S_ISREG(st.st_mode) && !writeData(path, name)) return false;
-        if (archive_write_finish_entry(a) != ARCHIVE_OK)
-            return fail("Could not add " + name + " to the archive: " + archive_error_string(a));
+        if (ARCHIVE(archive_write_finish_entry)(a) != ARCHIVE_OK)
+            return fail("Could not add " + name + " to the archive: " + ARCHIVE(archive_error_string)(a));
         result.added.push_back(name);
         if (!S_ISDIR(st.st_mode)) return true;
         std::vector<std::string> children;
@@ -102,6 +103,10 @@ namespace Archive {
 WriteResult createZip(const fs::path& source, const fs::path& destination) {
     detail::UTF8LocaleScope locale;
     WriteResult result;
+    if (std::string missing; !detail::library().available(&missing)) {
+        result.error = "Could not write the archive " + destination.string() + ": " + missing;
+        return result;
+    }
     std::error_code ec;
     const fs::path from = fs::absolute(source, ec).lexically_normal();
     std::string name = from.filename().string();
@@ -115,16 +120,16 @@ WriteResult createZip(const fs::path& source, const fs::path& destination) {
         result.error = out.error();
         return result;
     }
-    WriteHandle a(archive_write_new(), archive_write_free);
-    if (!a || archive_write_set_format_zip(a.get()) != ARCHIVE_OK ||
-        archive_write_open_fd(a.get(), out.descriptor()) != ARCHIVE_OK) {
+    WriteHandle a(ARCHIVE(archive_write_new)(), ARCHIVE(archive_write_free));
+    if (!a || ARCHIVE(archive_write_set_format_zip)(a.get()) != ARCHIVE_OK ||
+        ARCHIVE(archive_write_open_fd)(a.get(), out.descriptor()) != ARCHIVE_OK) {
         result.error = "Could not start the archive " + destination.string();
         return result;
     }
     Packer packer{a.get(), result, {}, false};
     packer.skipKnown = ::fstat(out.descriptor(), &packer.skipFile) == 0;
     const bool packed = packer.add(from, name);
-    const bool closed = archive_write_close(a.get()) == ARCHIVE_OK;
+    const bool closed = ARCHIVE(archive_write_close)(a.get()) == ARCHIVE_OK;
     if (packed && !closed) result.error = "Could not finish the archive " + destination.string();
     if (!packed || !closed) {
         out.discard();

@@ -1,5 +1,5 @@
 #pragma once
-// HMAC-SHA256 (OpenSSL's EVP_MAC): one call for bytes held whole, and a
+// HMAC-SHA256 (RFC 2104 over DigestRounds.h): one call for bytes held whole, and a
 // context for a message whose parts are fed one after the other (a signed
 // frame of several components). Comparing two digests takes the same time
 // whatever bytes differ, so a check does not tell how much of a forged
@@ -14,7 +14,7 @@
 
 namespace platform::Digest {
 
-// None only when the library cannot compute it (a broken installation).
+// Always a digest here; the optional keeps room for a source that can fail.
 std::optional<SHA256Value> hmacSha256(const void* key, size_t keyLength, const void* bytes, size_t length);
 
 class HMACSHA256Context {
@@ -27,8 +27,7 @@ public:
     void update(const void* bytes, size_t length);
     void update(std::string_view bytes) { update(bytes.data(), bytes.size()); }
     // The digest of everything given; the context then starts afresh under
-    // the same key. None when the library failed: never a digest that could
-    // match a real one by chance.
+    // the same key.
     std::optional<SHA256Value> finish();
 
 private:

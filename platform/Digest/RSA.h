@@ -1,5 +1,6 @@
 #pragma once
-// RSA public-key encryption with PKCS #1 v1.5 padding (OpenSSL libcrypto).
+// RSA public-key encryption with PKCS #1 v1.5 padding (OpenSSL libcrypto,
+// opened by the first encryption; none when it cannot be loaded).
 #include <cstdint>
 #include <optional>
 #include <string>

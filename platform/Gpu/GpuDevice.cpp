@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 
+#include "platform/Gpu/GpuLibrary.h"
 #include "platform/Gpu/GpuRenderPass.h"
 
 namespace platform {
@@ -14,7 +15,7 @@ namespace {
 
 std::string eglFailure(const char* what) {
     char code[16];
-    std::snprintf(code, sizeof code, "0x%04X", static_cast<unsigned>(eglGetError()));
+    std::snprintf(code, sizeof code, "0x%04X", static_cast<unsigned>(EGL(eglGetError)()));
     return std::string(what) + " failed (EGL error " + code + ")";
 }
 
@@ -24,46 +25,58 @@ void fail(std::string* error, std::string text) {
 
 std::string shaderLog(GLuint shader) {
     GLint length = 0;
-    glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+    GLES(glGetShaderiv)(shader, GL_INFO_LOG_LENGTH, &length);
     std::string log(static_cast<size_t>(length > 0 ? length : 0), '\0');
-    if (length > 0) glGetShaderInfoLog(shader, length, nullptr, log.data());
+    if (length > 0) GLES(glGetShaderInfoLog)(shader, length, nullptr, log.data());
     return log;
 }
 
 GLuint compile(GLenum stage, const std::string& source, std::string* error) {
-    const GLuint shader = glCreateShader(stage);
+    const GLuint shader = GLES(glCreateShader)(stage);
     const char* text = source.c_str();
-    glShaderSource(shader, 1, &text, nullptr);
-    glCompileShader(shader);
+    GLES(glShaderSource)(shader, 1, &text, nullptr);
+    GLES(glCompileShader)(shader);
     GLint ok = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    GLES(glGetShaderiv)(shader, GL_COMPILE_STATUS, &ok);
     if (ok == GL_TRUE) return shader;
     fail(error, shaderLog(shader));
-    glDeleteShader(shader);
+    GLES(glDeleteShader)(shader);
     return 0;
 }
 
 }  // namespace
 
+platform::LazyLibrary& gpu::eglLibrary() {
+    static platform::LazyLibrary egl(AMBREL_SONAME_EGL);
+    return egl;
+}
+
+platform::LazyLibrary& gpu::glesLibrary() {
+    static platform::LazyLibrary gles(AMBREL_SONAME_GLES);
+    return gles;
+}
+
 std::shared_ptr<GpuDevice> GpuDevice::create(const GpuFunctionLibrary& library, std::string* error) {
+    for (platform::LazyLibrary* needed : {&gpu::eglLibrary(), &gpu::glesLibrary()})
+        if (std::string missing; !needed->available(&missing)) return fail(error, missing), nullptr;
     // The surfaceless platform draws with the CPU rasteriser: pictures do not
     // depend on what GPU, if any, the machine has.
     static std::once_flag software;
     std::call_once(software, [] { ::setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0); });
     std::shared_ptr<GpuDevice> device(new GpuDevice());
-    EGLDisplay display = eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    EGLDisplay display = EGL(eglGetPlatformDisplay)(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
     if (display == EGL_NO_DISPLAY) return fail(error, eglFailure("eglGetPlatformDisplay")), nullptr;
     EGLint major = 0, minor = 0;
-    if (!eglInitialize(display, &major, &minor)) return fail(error, eglFailure("eglInitialize")), nullptr;
-    if (!eglBindAPI(EGL_OPENGL_ES_API)) return fail(error, eglFailure("eglBindAPI")), nullptr;
+    if (!EGL(eglInitialize)(display, &major, &minor)) return fail(error, eglFailure("eglInitialize")), nullptr;
+    if (!EGL(eglBindAPI)(EGL_OPENGL_ES_API)) return fail(error, eglFailure("eglBindAPI")), nullptr;
     const EGLint attributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 2, EGL_NONE};
-    EGLContext context = eglCreateContext(display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, attributes);
+    EGLContext context = EGL(eglCreateContext)(display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, attributes);
     if (context == EGL_NO_CONTEXT) return fail(error, eglFailure("eglCreateContext (OpenGL ES 3.2)")), nullptr;
     device->display_ = display;
     device->context_ = context;
     device->library_ = library;
     Scope scope(*device);
-    if (const GLubyte* name = glGetString(GL_RENDERER)) device->renderer_ = reinterpret_cast<const char*>(name);
+    if (const GLubyte* name = GLES(glGetString)(GL_RENDERER)) device->renderer_ = reinterpret_cast<const char*>(name);
     return device;
 }
 
@@ -77,10 +90,10 @@ GpuDevice::~GpuDevice() {
     if (completionThread_.joinable()) completionThread_.join();
     if (context_) {
         Scope scope(*this);
-        for (const auto& entry : pipelines_) glDeleteProgram(entry.second->glProgram());
+        for (const auto& entry : pipelines_) GLES(glDeleteProgram)(entry.second->glProgram());
     }
     pipelines_.clear();
-    if (context_) eglDestroyContext(display_, context_);
+    if (context_) EGL(eglDestroyContext)(display_, context_);
     // The display is shared by every device of the process: EGL hands out one
     // per platform, so it is not terminated here.
 }
@@ -91,11 +104,11 @@ void GpuDevice::addCompletedHandler(std::function<void()> handler) {
         Scope scope(*this);
         // A fence after the commands so far; without one, they are finished
         // here and the handler follows at once.
-        EGLSync sync = eglCreateSync(display_, EGL_SYNC_FENCE, nullptr);
+        EGLSync sync = EGL(eglCreateSync)(display_, EGL_SYNC_FENCE, nullptr);
         if (sync == EGL_NO_SYNC)
-            glFinish();
+            GLES(glFinish)();
         else
-            glFlush(), fence = sync;
+            GLES(glFlush)(), fence = sync;
     }
     std::lock_guard guard(completionLock_);
     completions_.push_back({fence, std::move(handler)});
@@ -114,8 +127,8 @@ void GpuDevice::completionLoop() {
         guard.unlock();
         if (next.fence) {
             // Waiting on an EGL fence needs no current context.
-            eglClientWaitSync(display_, static_cast<EGLSync>(next.fence), 0, EGL_FOREVER);
-            eglDestroySync(display_, static_cast<EGLSync>(next.fence));
+            EGL(eglClientWaitSync)(display_, static_cast<EGLSync>(next.fence), 0, EGL_FOREVER);
+            EGL(eglDestroySync)(display_, static_cast<EGLSync>(next.fence));
         }
         if (next.handler) next.handler();
         guard.lock();
@@ -131,13 +144,13 @@ void GpuDevice::waitUntilCompleted() {
 }
 
 GpuDevice::Scope::Scope(GpuDevice& device) : device_(device), lock_(device.lock_) {
-    if (device_.depth_++ == 0) eglMakeCurrent(device_.display_, EGL_NO_SURFACE, EGL_NO_SURFACE, device_.context_);
+    if (device_.depth_++ == 0) EGL(eglMakeCurrent)(device_.display_, EGL_NO_SURFACE, EGL_NO_SURFACE, device_.context_);
 }
 
 GpuDevice::Scope::~Scope() {
     if (--device_.depth_ == 0) {
-        glFlush();
-        eglMakeCurrent(device_.display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        GLES(glFlush)();
+        EGL(eglMakeCurrent)(device_.display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     }
 }
 
@@ -145,12 +158,12 @@ std::shared_ptr<GpuBuffer> GpuDevice::newBuffer(const void* bytes, size_t length
     if (!bytes || length == 0) return nullptr;
     Scope scope(*this);
     GLuint name = 0;
-    glGenBuffers(1, &name);
-    glBindBuffer(GL_COPY_WRITE_BUFFER, name);
-    glBufferData(GL_COPY_WRITE_BUFFER, static_cast<GLsizeiptr>(length), bytes, GL_STATIC_DRAW);
-    glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
-    if (glGetError() != GL_NO_ERROR) {
-        glDeleteBuffers(1, &name);
+    GLES(glGenBuffers)(1, &name);
+    GLES(glBindBuffer)(GL_COPY_WRITE_BUFFER, name);
+    GLES(glBufferData)(GL_COPY_WRITE_BUFFER, static_cast<GLsizeiptr>(length), bytes, GL_STATIC_DRAW);
+    GLES(glBindBuffer)(GL_COPY_WRITE_BUFFER, 0);
+    if (GLES(glGetError)() != GL_NO_ERROR) {
+        GLES(glDeleteBuffers)(1, &name);
         return nullptr;
     }
     return std::make_shared<GpuBuffer>(shared_from_this(), name, length);
@@ -175,18 +188,18 @@ std::shared_ptr<GpuTexture> GpuDevice::newTexture(int width, int height, const u
     }
     Scope scope(*this);
     GLuint name = 0;
-    glGenTextures(1, &name);
-    glBindTexture(GL_TEXTURE_2D, name);
-    glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, width, height);
+    GLES(glGenTextures)(1, &name);
+    GLES(glBindTexture)(GL_TEXTURE_2D, name);
+    GLES(glTexStorage2D)(GL_TEXTURE_2D, 1, GL_RGBA8, width, height);
     // Rows as the image lays them out, which may be longer than the pixels.
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    GLES(glPixelStorei)(GL_UNPACK_ALIGNMENT, 1);
     for (int row = 0; row < height; ++row)
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, row, width, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba + row * bytesPerRow);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glBindTexture(GL_TEXTURE_2D, 0);
+        GLES(glTexSubImage2D)(GL_TEXTURE_2D, 0, 0, row, width, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba + row * bytesPerRow);
+    GLES(glTexParameteri)(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    GLES(glTexParameteri)(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    GLES(glTexParameteri)(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    GLES(glTexParameteri)(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    GLES(glBindTexture)(GL_TEXTURE_2D, 0);
     return std::make_shared<GpuTexture>(shared_from_this(), name, width, height);
 }
 
@@ -197,17 +210,17 @@ std::shared_ptr<GpuTexture> GpuDevice::newTexelView(std::shared_ptr<GpuBuffer> b
     const int64_t texels = static_cast<int64_t>(buffer->length() / size);
     Scope scope(*this);
     GLint largest = 0;
-    glGetIntegerv(GL_MAX_TEXTURE_BUFFER_SIZE, &largest);
+    GLES(glGetIntegerv)(GL_MAX_TEXTURE_BUFFER_SIZE, &largest);
     if (texels < 1 || texels > largest) return nullptr;
-    while (glGetError() != GL_NO_ERROR) {
+    while (GLES(glGetError)() != GL_NO_ERROR) {
     }
     GLuint name = 0;
-    glGenTextures(1, &name);
-    glBindTexture(GL_TEXTURE_BUFFER, name);
-    glTexBuffer(GL_TEXTURE_BUFFER, internal, buffer->glName());
-    glBindTexture(GL_TEXTURE_BUFFER, 0);
-    if (glGetError() != GL_NO_ERROR) {
-        glDeleteTextures(1, &name);
+    GLES(glGenTextures)(1, &name);
+    GLES(glBindTexture)(GL_TEXTURE_BUFFER, name);
+    GLES(glTexBuffer)(GL_TEXTURE_BUFFER, internal, buffer->glName());
+    GLES(glBindTexture)(GL_TEXTURE_BUFFER, 0);
+    if (GLES(glGetError)() != GL_NO_ERROR) {
+        GLES(glDeleteTextures)(1, &name);
         return nullptr;
     }
     return std::make_shared<GpuTexture>(shared_from_this(), name, texels, std::move(buffer));
@@ -217,7 +230,7 @@ std::unique_ptr<GpuRenderTarget> GpuDevice::newRenderTarget(int width, int heigh
     GLint largest = 0;
     {
         Scope scope(*this);
-        glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &largest);
+        GLES(glGetIntegerv)(GL_MAX_RENDERBUFFER_SIZE, &largest);
     }
     if (width < 1 || height < 1 || width > largest || height > largest) {
         fail(error, "A render target of " + std::to_string(width) + " x " + std::to_string(height) +
@@ -245,24 +258,24 @@ std::shared_ptr<GpuPipeline> GpuDevice::pipeline(const GpuPipelineDescriptor& de
     if (!vs) return nullptr;
     const GLuint fs = compile(GL_FRAGMENT_SHADER, GpuFunctionLibrary::completeSource(*fragment), error);
     if (!fs) {
-        glDeleteShader(vs);
+        GLES(glDeleteShader)(vs);
         return nullptr;
     }
-    const GLuint program = glCreateProgram();
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glLinkProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
+    const GLuint program = GLES(glCreateProgram)();
+    GLES(glAttachShader)(program, vs);
+    GLES(glAttachShader)(program, fs);
+    GLES(glLinkProgram)(program);
+    GLES(glDeleteShader)(vs);
+    GLES(glDeleteShader)(fs);
     GLint ok = GL_FALSE;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    GLES(glGetProgramiv)(program, GL_LINK_STATUS, &ok);
     if (ok != GL_TRUE) {
         GLint length = 0;
-        glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
+        GLES(glGetProgramiv)(program, GL_INFO_LOG_LENGTH, &length);
         std::string log(static_cast<size_t>(length > 0 ? length : 0), '\0');
-        if (length > 0) glGetProgramInfoLog(program, length, nullptr, log.data());
+        if (length > 0) GLES(glGetProgramInfoLog)(program, length, nullptr, log.data());
         fail(error, descriptor.label + ": " + log);
-        glDeleteProgram(program);
+        GLES(glDeleteProgram)(program);
         return nullptr;
     }
     auto made = std::make_shared<GpuPipeline>(program, descriptor);
@@ -272,12 +285,12 @@ std::shared_ptr<GpuPipeline> GpuDevice::pipeline(const GpuPipelineDescriptor& de
 
 GpuBuffer::~GpuBuffer() {
     GpuDevice::Scope scope(device());
-    glDeleteBuffers(1, &name_);
+    GLES(glDeleteBuffers)(1, &name_);
 }
 
 GpuTexture::~GpuTexture() {
     GpuDevice::Scope scope(device());
-    glDeleteTextures(1, &name_);
+    GLES(glDeleteTextures)(1, &name_);
 }
 
 }  // namespace platform

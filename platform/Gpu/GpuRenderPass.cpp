@@ -5,6 +5,7 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/Gpu/GpuLibrary.h"
 #include "platform/ImageIO/BitmapImage.h"
 
 namespace platform {
@@ -44,41 +45,41 @@ GpuRenderTarget::GpuRenderTarget(std::shared_ptr<GpuDevice> device, int width, i
 
 bool GpuRenderTarget::build(std::string* error) {
     GpuDevice::Scope scope(device());
-    glGenRenderbuffers(1, &colorBuffer_);
-    glBindRenderbuffer(GL_RENDERBUFFER, colorBuffer_);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, kSampleCount, GL_RGBA8, width_, height_);
-    glGenRenderbuffers(1, &depthBuffer_);
-    glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer_);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, kSampleCount, GL_DEPTH_COMPONENT32F, width_, height_);
-    glGenFramebuffers(1, &multisampleFramebuffer_);
-    glBindFramebuffer(GL_FRAMEBUFFER, multisampleFramebuffer_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthBuffer_);
-    const bool multisampleComplete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    GLES(glGenRenderbuffers)(1, &colorBuffer_);
+    GLES(glBindRenderbuffer)(GL_RENDERBUFFER, colorBuffer_);
+    GLES(glRenderbufferStorageMultisample)(GL_RENDERBUFFER, kSampleCount, GL_RGBA8, width_, height_);
+    GLES(glGenRenderbuffers)(1, &depthBuffer_);
+    GLES(glBindRenderbuffer)(GL_RENDERBUFFER, depthBuffer_);
+    GLES(glRenderbufferStorageMultisample)(GL_RENDERBUFFER, kSampleCount, GL_DEPTH_COMPONENT32F, width_, height_);
+    GLES(glGenFramebuffers)(1, &multisampleFramebuffer_);
+    GLES(glBindFramebuffer)(GL_FRAMEBUFFER, multisampleFramebuffer_);
+    GLES(glFramebufferRenderbuffer)(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer_);
+    GLES(glFramebufferRenderbuffer)(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthBuffer_);
+    const bool multisampleComplete = GLES(glCheckFramebufferStatus)(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
 
     GLuint texture = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, width_, height_);
-    glBindTexture(GL_TEXTURE_2D, 0);
+    GLES(glGenTextures)(1, &texture);
+    GLES(glBindTexture)(GL_TEXTURE_2D, texture);
+    GLES(glTexStorage2D)(GL_TEXTURE_2D, 1, GL_RGBA8, width_, height_);
+    GLES(glBindTexture)(GL_TEXTURE_2D, 0);
     resolved_ = std::make_shared<GpuTexture>(device_, texture, width_, height_);
-    glGenFramebuffers(1, &resolveFramebuffer_);
-    glBindFramebuffer(GL_FRAMEBUFFER, resolveFramebuffer_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
-    const bool resolveComplete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (multisampleComplete && resolveComplete && glGetError() == GL_NO_ERROR) return true;
+    GLES(glGenFramebuffers)(1, &resolveFramebuffer_);
+    GLES(glBindFramebuffer)(GL_FRAMEBUFFER, resolveFramebuffer_);
+    GLES(glFramebufferTexture2D)(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    const bool resolveComplete = GLES(glCheckFramebufferStatus)(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    GLES(glBindFramebuffer)(GL_FRAMEBUFFER, 0);
+    if (multisampleComplete && resolveComplete && GLES(glGetError)() == GL_NO_ERROR) return true;
     if (error) *error = "The render target's framebuffers are not complete";
     return false;
 }
 
 GpuRenderTarget::~GpuRenderTarget() {
     GpuDevice::Scope scope(device());
-    glDeleteFramebuffers(1, &multisampleFramebuffer_);
-    glDeleteFramebuffers(1, &resolveFramebuffer_);
-    if (depthResolveFramebuffer_) glDeleteFramebuffers(1, &depthResolveFramebuffer_);
-    glDeleteRenderbuffers(1, &colorBuffer_);
-    glDeleteRenderbuffers(1, &depthBuffer_);
+    GLES(glDeleteFramebuffers)(1, &multisampleFramebuffer_);
+    GLES(glDeleteFramebuffers)(1, &resolveFramebuffer_);
+    if (depthResolveFramebuffer_) GLES(glDeleteFramebuffers)(1, &depthResolveFramebuffer_);
+    GLES(glDeleteRenderbuffers)(1, &colorBuffer_);
+    GLES(glDeleteRenderbuffers)(1, &depthBuffer_);
     resolved_.reset();
     resolvedDepth_.reset();
 }
@@ -87,28 +88,28 @@ void GpuRenderTarget::resolveDepth() {
     GpuDevice::Scope scope(device());
     if (!resolvedDepth_) {
         GLuint texture = 0;
-        glGenTextures(1, &texture);
-        glBindTexture(GL_TEXTURE_2D, texture);
-        glTexStorage2D(GL_TEXTURE_2D, 1, GL_DEPTH_COMPONENT32F, width_, height_);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glBindTexture(GL_TEXTURE_2D, 0);
+        GLES(glGenTextures)(1, &texture);
+        GLES(glBindTexture)(GL_TEXTURE_2D, texture);
+        GLES(glTexStorage2D)(GL_TEXTURE_2D, 1, GL_DEPTH_COMPONENT32F, width_, height_);
+        GLES(glTexParameteri)(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        GLES(glTexParameteri)(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        GLES(glBindTexture)(GL_TEXTURE_2D, 0);
         resolvedDepth_ = std::make_shared<GpuTexture>(device_, texture, width_, height_);
-        glGenFramebuffers(1, &depthResolveFramebuffer_);
-        glBindFramebuffer(GL_FRAMEBUFFER, depthResolveFramebuffer_);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture, 0);
+        GLES(glGenFramebuffers)(1, &depthResolveFramebuffer_);
+        GLES(glBindFramebuffer)(GL_FRAMEBUFFER, depthResolveFramebuffer_);
+        GLES(glFramebufferTexture2D)(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture, 0);
     }
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, multisampleFramebuffer_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, depthResolveFramebuffer_);
-    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    GLES(glBindFramebuffer)(GL_READ_FRAMEBUFFER, multisampleFramebuffer_);
+    GLES(glBindFramebuffer)(GL_DRAW_FRAMEBUFFER, depthResolveFramebuffer_);
+    GLES(glBlitFramebuffer)(0, 0, width_, height_, 0, 0, width_, height_, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    GLES(glBindFramebuffer)(GL_FRAMEBUFFER, 0);
 }
 
 void GpuRenderTarget::resolve() {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, multisampleFramebuffer_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFramebuffer_);
-    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    GLES(glBindFramebuffer)(GL_READ_FRAMEBUFFER, multisampleFramebuffer_);
+    GLES(glBindFramebuffer)(GL_DRAW_FRAMEBUFFER, resolveFramebuffer_);
+    GLES(glBlitFramebuffer)(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    GLES(glBindFramebuffer)(GL_FRAMEBUFFER, 0);
 }
 
 std::vector<uint8_t> GpuRenderTarget::readTopRowFirst(bool blueFirst) {
@@ -116,10 +117,10 @@ std::vector<uint8_t> GpuRenderTarget::readTopRowFirst(bool blueFirst) {
     std::vector<uint8_t> rgba(row * static_cast<size_t>(height_));
     {
         GpuDevice::Scope scope(device());
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFramebuffer_);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        GLES(glBindFramebuffer)(GL_READ_FRAMEBUFFER, resolveFramebuffer_);
+        GLES(glPixelStorei)(GL_PACK_ALIGNMENT, 1);
+        GLES(glReadPixels)(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        GLES(glBindFramebuffer)(GL_READ_FRAMEBUFFER, 0);
     }
     // GL's rows start at the bottom.
     std::vector<uint8_t> pixels(rgba.size());
@@ -147,78 +148,78 @@ std::shared_ptr<BitmapImage> GpuRenderTarget::readBitmap() {
 GpuRenderEncoder::GpuRenderEncoder(GpuDevice& device, const GpuRenderPassDescriptor& pass)
     : scope_(device), pass_(pass) {
     if (!pass_.target) return;
-    glBindFramebuffer(GL_FRAMEBUFFER, pass_.target->multisampleFramebuffer_);
-    glViewport(0, 0, pass_.target->width(), pass_.target->height());
-    glDisable(GL_SCISSOR_TEST);
-    glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
-    glFrontFace(GL_CW);
+    GLES(glBindFramebuffer)(GL_FRAMEBUFFER, pass_.target->multisampleFramebuffer_);
+    GLES(glViewport)(0, 0, pass_.target->width(), pass_.target->height());
+    GLES(glDisable)(GL_SCISSOR_TEST);
+    GLES(glDisable)(GL_BLEND);
+    GLES(glDisable)(GL_CULL_FACE);
+    GLES(glFrontFace)(GL_CW);
     GLbitfield clear = 0;
     if (pass_.colorLoadAction == GpuLoadAction::Clear) {
         const auto& c = pass_.clearColor;
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        glClearColor(c[0], c[1], c[2], c[3]);
+        GLES(glColorMask)(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        GLES(glClearColor)(c[0], c[1], c[2], c[3]);
         clear |= GL_COLOR_BUFFER_BIT;
     }
     if (pass_.depthLoadAction == GpuLoadAction::Clear) {
-        glDepthMask(GL_TRUE);
-        glClearDepthf(static_cast<float>(pass_.clearDepth));
+        GLES(glDepthMask)(GL_TRUE);
+        GLES(glClearDepthf)(static_cast<float>(pass_.clearDepth));
         clear |= GL_DEPTH_BUFFER_BIT;
     }
-    if (clear) glClear(clear);
+    if (clear) GLES(glClear)(clear);
     // An index of all ones ends one strip and starts the next.
-    glEnable(GL_PRIMITIVE_RESTART_FIXED_INDEX);
+    GLES(glEnable)(GL_PRIMITIVE_RESTART_FIXED_INDEX);
     // Metal-like defaults: no depth test until a state is set.
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_TRUE);
+    GLES(glDisable)(GL_DEPTH_TEST);
+    GLES(glDepthMask)(GL_TRUE);
 }
 
 GpuRenderEncoder::~GpuRenderEncoder() { endEncoding(); }
 
 void GpuRenderEncoder::setRenderPipelineState(const GpuPipeline& pipeline) {
-    glUseProgram(pipeline.glProgram());
+    GLES(glUseProgram)(pipeline.glProgram());
     if (pipeline.descriptor().blending == GpuBlending::SourceAlpha) {
-        glEnable(GL_BLEND);
-        glBlendEquationSeparate(GL_FUNC_ADD, GL_FUNC_ADD);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        GLES(glEnable)(GL_BLEND);
+        GLES(glBlendEquationSeparate)(GL_FUNC_ADD, GL_FUNC_ADD);
+        GLES(glBlendFuncSeparate)(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     } else {
-        glDisable(GL_BLEND);
+        GLES(glDisable)(GL_BLEND);
     }
 }
 
 void GpuRenderEncoder::setDepthStencilState(const GpuDepthStencilState& state) {
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(glCompare(state.compare));
-    glDepthMask(state.depthWrite ? GL_TRUE : GL_FALSE);
+    GLES(glEnable)(GL_DEPTH_TEST);
+    GLES(glDepthFunc)(glCompare(state.compare));
+    GLES(glDepthMask)(state.depthWrite ? GL_TRUE : GL_FALSE);
 }
 
 void GpuRenderEncoder::setCullMode(GpuCullMode mode) {
     if (mode == GpuCullMode::None) {
-        glDisable(GL_CULL_FACE);
+        GLES(glDisable)(GL_CULL_FACE);
         return;
     }
-    glEnable(GL_CULL_FACE);
-    glCullFace(mode == GpuCullMode::Front ? GL_FRONT : GL_BACK);
+    GLES(glEnable)(GL_CULL_FACE);
+    GLES(glCullFace)(mode == GpuCullMode::Front ? GL_FRONT : GL_BACK);
 }
 
 void GpuRenderEncoder::setFrontFacingWinding(GpuWinding winding) {
-    glFrontFace(winding == GpuWinding::Clockwise ? GL_CW : GL_CCW);
+    GLES(glFrontFace)(winding == GpuWinding::Clockwise ? GL_CW : GL_CCW);
 }
 
 void GpuRenderEncoder::setVertexBuffer(const GpuBuffer& buffer, int index) {
-    glBindBufferBase(GL_SHADER_STORAGE_BUFFER, static_cast<GLuint>(index), buffer.glName());
+    GLES(glBindBufferBase)(GL_SHADER_STORAGE_BUFFER, static_cast<GLuint>(index), buffer.glName());
 }
 
 void GpuRenderEncoder::setFragmentBuffer(const GpuBuffer& buffer, int index) {
-    glBindBufferBase(GL_SHADER_STORAGE_BUFFER, kFragmentBindingBase + static_cast<GLuint>(index), buffer.glName());
+    GLES(glBindBufferBase)(GL_SHADER_STORAGE_BUFFER, kFragmentBindingBase + static_cast<GLuint>(index), buffer.glName());
 }
 
 void GpuRenderEncoder::bindBytes(const void* bytes, size_t length, unsigned binding) {
     GLuint name = 0;
-    glGenBuffers(1, &name);
-    glBindBuffer(GL_UNIFORM_BUFFER, name);
-    glBufferData(GL_UNIFORM_BUFFER, static_cast<GLsizeiptr>(length), bytes, GL_STREAM_DRAW);
-    glBindBufferBase(GL_UNIFORM_BUFFER, binding, name);
+    GLES(glGenBuffers)(1, &name);
+    GLES(glBindBuffer)(GL_UNIFORM_BUFFER, name);
+    GLES(glBufferData)(GL_UNIFORM_BUFFER, static_cast<GLsizeiptr>(length), bytes, GL_STREAM_DRAW);
+    GLES(glBindBufferBase)(GL_UNIFORM_BUFFER, binding, name);
     scratchBuffers_.push_back(name);
 }
 
@@ -231,21 +232,21 @@ void GpuRenderEncoder::setFragmentBytes(const void* bytes, size_t length, int in
 }
 
 void GpuRenderEncoder::setFragmentTexture(const GpuTexture& texture, int index) {
-    glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(index));
-    glBindTexture(texture.buffer() ? GL_TEXTURE_BUFFER : GL_TEXTURE_2D, texture.glName());
-    glActiveTexture(GL_TEXTURE0);
+    GLES(glActiveTexture)(GL_TEXTURE0 + static_cast<GLenum>(index));
+    GLES(glBindTexture)(texture.buffer() ? GL_TEXTURE_BUFFER : GL_TEXTURE_2D, texture.glName());
+    GLES(glActiveTexture)(GL_TEXTURE0);
 }
 
 void GpuRenderEncoder::drawPrimitives(GpuPrimitive primitive, int vertexStart, int vertexCount, int instanceCount) {
     if (ended_ || vertexCount <= 0 || instanceCount <= 0) return;
-    glDrawArraysInstanced(glPrimitive(primitive), vertexStart, vertexCount, instanceCount);
+    GLES(glDrawArraysInstanced)(glPrimitive(primitive), vertexStart, vertexCount, instanceCount);
 }
 
 void GpuRenderEncoder::drawIndexedPrimitives(GpuPrimitive primitive, int indexCount, const GpuBuffer& indexBuffer) {
     if (ended_ || indexCount <= 0 || size_t(indexCount) * 4 > indexBuffer.length()) return;
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer.glName());
-    glDrawElements(glPrimitive(primitive), indexCount, GL_UNSIGNED_INT, nullptr);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    GLES(glBindBuffer)(GL_ELEMENT_ARRAY_BUFFER, indexBuffer.glName());
+    GLES(glDrawElements)(glPrimitive(primitive), indexCount, GL_UNSIGNED_INT, nullptr);
+    GLES(glBindBuffer)(GL_ELEMENT_ARRAY_BUFFER, 0);
 }
 
 void GpuRenderEncoder::endEncoding() {
@@ -254,11 +255,11 @@ void GpuRenderEncoder::endEncoding() {
     if (pass_.target && (pass_.colorStoreAction == GpuStoreAction::MultisampleResolve ||
                          pass_.colorStoreAction == GpuStoreAction::StoreAndMultisampleResolve))
         pass_.target->resolve();
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    GLES(glBindFramebuffer)(GL_FRAMEBUFFER, 0);
     if (!scratchBuffers_.empty())
-        glDeleteBuffers(static_cast<GLsizei>(scratchBuffers_.size()), scratchBuffers_.data());
+        GLES(glDeleteBuffers)(static_cast<GLsizei>(scratchBuffers_.size()), scratchBuffers_.data());
     scratchBuffers_.clear();
-    glUseProgram(0);
+    GLES(glUseProgram)(0);
 }
 
 }  // namespace platform

@@ -13,10 +13,16 @@
 #include <vector>
 
 #include "platform/ImageIO/ImageIO.h"
+#include "platform/Loading/LazyLibrary.h"
 
 namespace platform {
 
 namespace {
+
+// libjpeg, opened by the first JPEG read or written.
+platform::LazyLibrary jpegLibrary(AMBREL_SONAME_JPEG);
+
+#define JPEG(fn) AMBREL_LAZY_CALL(jpegLibrary, fn)
 
 // libjpeg reports a fatal error by calling error_exit, which must not
 // return; we keep its message and jump back to the encoder (no C++ objects
@@ -88,15 +94,15 @@ bool compress(const uint8_t* pixels, int64_t bytesPerRow, int width, int height,
     jpeg_compress_struct info;
     JPEGErrorManager errors;
     errors.message[0] = 0;
-    info.err = jpeg_std_error(&errors.base);
+    info.err = JPEG(jpeg_std_error)(&errors.base);
     errors.base.error_exit = jumpOnError;
     errors.base.output_message = ignoreMessage;
     if (setjmp(errors.jump)) {
         std::memcpy(said, errors.message, sizeof said);
-        jpeg_destroy_compress(&info);
+        JPEG(jpeg_destroy_compress)(&info);
         return false;
     }
-    jpeg_create_compress(&info);
+    JPEG(jpeg_CreateCompress)(&info, JPEG_LIB_VERSION, sizeof(struct jpeg_compress_struct));
     sink.base.init_destination = startSink;
     sink.base.empty_output_buffer = growSink;
     sink.base.term_destination = finishSink;
@@ -105,19 +111,19 @@ bool compress(const uint8_t* pixels, int64_t bytesPerRow, int width, int height,
     info.image_height = static_cast<JDIMENSION>(height);
     info.input_components = components;
     info.in_color_space = components == 1 ? JCS_GRAYSCALE : JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, quality, TRUE);
+    JPEG(jpeg_set_defaults)(&info);
+    JPEG(jpeg_set_quality)(&info, quality, TRUE);
     info.write_JFIF_header = TRUE;
     info.density_unit = 1;  // dots per inch
     info.X_density = static_cast<UINT16>(dotsPerInchX);
     info.Y_density = static_cast<UINT16>(dotsPerInchY);
-    jpeg_start_compress(&info, TRUE);
+    JPEG(jpeg_start_compress)(&info, TRUE);
     while (info.next_scanline < info.image_height) {
         JSAMPROW row = const_cast<JSAMPROW>(pixels + static_cast<int64_t>(info.next_scanline) * bytesPerRow);
-        jpeg_write_scanlines(&info, &row, 1);
+        JPEG(jpeg_write_scanlines)(&info, &row, 1);
     }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
+    JPEG(jpeg_finish_compress)(&info);
+    JPEG(jpeg_destroy_compress)(&info);
     return true;
 }
 
@@ -145,19 +151,19 @@ void watchScans(j_common_ptr info) {
 // Reads the header and chooses the output colours: grey, CMYK (converted
 // row by row) or RGB. False on any libjpeg failure.
 bool readJPEGHeader(JPEGDecoder& d, const uint8_t* bytes, size_t length) {
-    d.info.err = jpeg_std_error(&d.errors.base);
+    d.info.err = JPEG(jpeg_std_error)(&d.errors.base);
     d.errors.base.error_exit = jumpOnError;
     d.errors.base.output_message = ignoreMessage;
     if (setjmp(d.errors.jump)) return false;
-    jpeg_create_decompress(&d.info);
+    JPEG(jpeg_CreateDecompress)(&d.info, JPEG_LIB_VERSION, sizeof(struct jpeg_decompress_struct));
     d.created = true;
     d.progress.progress_monitor = watchScans;
     d.info.progress = &d.progress;
-    jpeg_mem_src(&d.info, bytes, static_cast<unsigned long>(length));
-    if (jpeg_read_header(&d.info, TRUE) != JPEG_HEADER_OK) return false;
+    JPEG(jpeg_mem_src)(&d.info, bytes, static_cast<unsigned long>(length));
+    if (JPEG(jpeg_read_header)(&d.info, TRUE) != JPEG_HEADER_OK) return false;
     const J_COLOR_SPACE in = d.info.jpeg_color_space;
     d.info.out_color_space = in == JCS_GRAYSCALE ? JCS_GRAYSCALE : in == JCS_CMYK || in == JCS_YCCK ? JCS_CMYK : JCS_RGB;
-    jpeg_calc_output_dimensions(&d.info);
+    JPEG(jpeg_calc_output_dimensions)(&d.info);
     return true;
 }
 
@@ -166,14 +172,14 @@ bool readJPEGHeader(JPEGDecoder& d, const uint8_t* bytes, size_t length) {
 // stream, which libjpeg would fill with grey) counts as a failure.
 bool readJPEGPixels(JPEGDecoder& d, uint8_t* pixels, int64_t bytesPerRow, uint8_t* scratch) {
     if (setjmp(d.errors.jump)) return false;
-    jpeg_start_decompress(&d.info);
+    JPEG(jpeg_start_decompress)(&d.info);
     const bool cmyk = d.info.out_color_space == JCS_CMYK;
     // Adobe writes CMYK inverted.
     const bool inverted = d.info.saw_Adobe_marker;
     while (d.info.output_scanline < d.info.output_height) {
         uint8_t* target = pixels + static_cast<int64_t>(d.info.output_scanline) * bytesPerRow;
         JSAMPROW row = cmyk ? scratch : target;
-        if (jpeg_read_scanlines(&d.info, &row, 1) != 1) return false;
+        if (JPEG(jpeg_read_scanlines)(&d.info, &row, 1) != 1) return false;
         if (!cmyk) continue;
         for (JDIMENSION x = 0; x < d.info.output_width; ++x) {
             const uint8_t* k = scratch + 4 * x;
@@ -183,7 +189,7 @@ bool readJPEGPixels(JPEGDecoder& d, uint8_t* pixels, int64_t bytesPerRow, uint8_
             }
         }
     }
-    jpeg_finish_decompress(&d.info);
+    JPEG(jpeg_finish_decompress)(&d.info);
     return d.errors.base.num_warnings == 0;
 }
 
@@ -204,6 +210,7 @@ std::optional<Bytes> encodeJPEG(const BitmapImage& source, double quality, std::
         return std::nullopt;
     };
     const char* const noMemory = "there is not enough memory for the JPEG data";
+    if (std::string missing; !jpegLibrary.available(&missing)) return fail(missing);
     // JPEG keeps no alpha: transparent parts are put on white first.
     auto flat = source.opaqueCopyOnWhite();
     if (!flat) return fail(noMemory);
@@ -228,6 +235,7 @@ std::optional<Bytes> encodeJPEG(const BitmapImage& source, double quality, std::
 }
 
 std::shared_ptr<BitmapImage> decodeJPEG(const void* bytes, size_t length) {
+    if (!jpegLibrary.available()) return nullptr;
     if (!bytes || !looksLikeJPEG(bytes, length)) return nullptr;
     JPEGDecoder d;
     std::shared_ptr<BitmapImage> image;
@@ -247,7 +255,7 @@ std::shared_ptr<BitmapImage> decodeJPEG(const void* bytes, size_t length) {
                                pointsFor(image->pixelsHigh(), d.info.density_unit, d.info.Y_density));
         }
     }
-    if (d.created) jpeg_destroy_decompress(&d.info);
+    if (d.created) JPEG(jpeg_destroy_decompress)(&d.info);
     return image;
 }
 

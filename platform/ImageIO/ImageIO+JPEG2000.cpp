@@ -6,10 +6,16 @@
 #include <memory>
 
 #include "platform/ImageIO/ImageIO.h"
+#include "platform/Loading/LazyLibrary.h"
 
 namespace platform {
 
 namespace {
+
+// OpenJPEG, opened by the first JPEG 2000 read or written.
+platform::LazyLibrary openjpegLibrary(AMBREL_SONAME_OPENJPEG);
+
+#define OPJ(fn) AMBREL_LAZY_CALL(openjpegLibrary, fn)
 
 // The JP2 file grows in memory through these stream procedures.
 struct GrowingBuffer {
@@ -48,13 +54,13 @@ OPJ_BOOL seekProc(OPJ_OFF_T n, void* data) {
 void quiet(const char*, void*) {}
 
 struct ImageDeleter {
-    void operator()(opj_image_t* image) const { opj_image_destroy(image); }
+    void operator()(opj_image_t* image) const { OPJ(opj_image_destroy)(image); }
 };
 struct CodecDeleter {
-    void operator()(opj_codec_t* codec) const { opj_destroy_codec(codec); }
+    void operator()(opj_codec_t* codec) const { OPJ(opj_destroy_codec)(codec); }
 };
 struct StreamDeleter {
-    void operator()(opj_stream_t* stream) const { opj_stream_destroy(stream); }
+    void operator()(opj_stream_t* stream) const { OPJ(opj_stream_destroy)(stream); }
 };
 
 // The image's samples as openjpeg components (8-bit, unsigned, alpha last).
@@ -72,7 +78,7 @@ std::unique_ptr<opj_image_t, ImageDeleter> componentsOf(const BitmapImage& image
     }
     const OPJ_COLOR_SPACE space = image.isColor() ? OPJ_CLRSPC_SRGB : OPJ_CLRSPC_GRAY;
     std::unique_ptr<opj_image_t, ImageDeleter> out(
-        opj_image_create(static_cast<OPJ_UINT32>(count), parameters, space));
+        OPJ(opj_image_create)(static_cast<OPJ_UINT32>(count), parameters, space));
     if (!out) return nullptr;
     out->x0 = out->y0 = 0;
     out->x1 = static_cast<OPJ_UINT32>(w);
@@ -203,6 +209,7 @@ int resolutionLevels(int w, int h) {
 namespace ImageIO {
 
 std::optional<Bytes> encodeJPEG2000(const BitmapImage& source, double quality) {
+    if (!openjpegLibrary.available()) return std::nullopt;
     std::shared_ptr<BitmapImage> reduced;
     const BitmapImage* image = source.withEightBitSamples(reduced);
     if (!image) return std::nullopt;
@@ -210,7 +217,7 @@ std::optional<Bytes> encodeJPEG2000(const BitmapImage& source, double quality) {
     if (!components) return std::nullopt;
 
     opj_cparameters_t parameters;
-    opj_set_default_encoder_parameters(&parameters);
+    OPJ(opj_set_default_encoder_parameters)(&parameters);
     parameters.tcp_numlayers = 1;
     parameters.cp_disto_alloc = 1;
     parameters.numresolution = resolutionLevels(image->pixelsWide(), image->pixelsHigh());
@@ -226,51 +233,52 @@ std::optional<Bytes> encodeJPEG2000(const BitmapImage& source, double quality) {
     }
     parameters.tcp_mct = image->isColor() ? 1 : 0;
 
-    std::unique_ptr<opj_codec_t, CodecDeleter> codec(opj_create_compress(OPJ_CODEC_JP2));
+    std::unique_ptr<opj_codec_t, CodecDeleter> codec(OPJ(opj_create_compress)(OPJ_CODEC_JP2));
     if (!codec) return std::nullopt;
-    opj_set_info_handler(codec.get(), quiet, nullptr);
-    opj_set_warning_handler(codec.get(), quiet, nullptr);
-    opj_set_error_handler(codec.get(), quiet, nullptr);
-    if (!opj_setup_encoder(codec.get(), &parameters, components.get())) return std::nullopt;
+    OPJ(opj_set_info_handler)(codec.get(), quiet, nullptr);
+    OPJ(opj_set_warning_handler)(codec.get(), quiet, nullptr);
+    OPJ(opj_set_error_handler)(codec.get(), quiet, nullptr);
+    if (!OPJ(opj_setup_encoder)(codec.get(), &parameters, components.get())) return std::nullopt;
 
     GrowingBuffer out;
-    std::unique_ptr<opj_stream_t, StreamDeleter> stream(opj_stream_create(OPJ_J2K_STREAM_CHUNK_SIZE, OPJ_FALSE));
+    std::unique_ptr<opj_stream_t, StreamDeleter> stream(OPJ(opj_stream_create)(OPJ_J2K_STREAM_CHUNK_SIZE, OPJ_FALSE));
     if (!stream) return std::nullopt;
-    opj_stream_set_user_data(stream.get(), &out, nullptr);
-    opj_stream_set_write_function(stream.get(), writeProc);
-    opj_stream_set_skip_function(stream.get(), skipProc);
-    opj_stream_set_seek_function(stream.get(), seekProc);
-    const bool ok = opj_start_compress(codec.get(), components.get(), stream.get()) &&
-                    opj_encode(codec.get(), stream.get()) && opj_end_compress(codec.get(), stream.get());
+    OPJ(opj_stream_set_user_data)(stream.get(), &out, nullptr);
+    OPJ(opj_stream_set_write_function)(stream.get(), writeProc);
+    OPJ(opj_stream_set_skip_function)(stream.get(), skipProc);
+    OPJ(opj_stream_set_seek_function)(stream.get(), seekProc);
+    const bool ok = OPJ(opj_start_compress)(codec.get(), components.get(), stream.get()) &&
+                    OPJ(opj_encode)(codec.get(), stream.get()) && OPJ(opj_end_compress)(codec.get(), stream.get());
     if (!ok || out.bytes.empty()) return std::nullopt;
     return std::move(out.bytes);
 }
 
 std::shared_ptr<BitmapImage> decodeJPEG2000(const void* bytes, size_t length) {
+    if (!openjpegLibrary.available()) return nullptr;
     if (!bytes) return nullptr;
     const bool file = looksLikeJPEG2000(bytes, length);
     if (!file && !looksLikeCodestream(bytes, length)) return nullptr;
-    std::unique_ptr<opj_codec_t, CodecDeleter> codec(opj_create_decompress(file ? OPJ_CODEC_JP2 : OPJ_CODEC_J2K));
+    std::unique_ptr<opj_codec_t, CodecDeleter> codec(OPJ(opj_create_decompress)(file ? OPJ_CODEC_JP2 : OPJ_CODEC_J2K));
     if (!codec) return nullptr;
-    opj_set_info_handler(codec.get(), quiet, nullptr);
-    opj_set_warning_handler(codec.get(), quiet, nullptr);
-    opj_set_error_handler(codec.get(), quiet, nullptr);
+    OPJ(opj_set_info_handler)(codec.get(), quiet, nullptr);
+    OPJ(opj_set_warning_handler)(codec.get(), quiet, nullptr);
+    OPJ(opj_set_error_handler)(codec.get(), quiet, nullptr);
     opj_dparameters_t parameters;
-    opj_set_default_decoder_parameters(&parameters);
-    if (!opj_setup_decoder(codec.get(), &parameters)) return nullptr;
+    OPJ(opj_set_default_decoder_parameters)(&parameters);
+    if (!OPJ(opj_setup_decoder)(codec.get(), &parameters)) return nullptr;
 
     ReadBuffer in{static_cast<const uint8_t*>(bytes), length, 0};
-    std::unique_ptr<opj_stream_t, StreamDeleter> stream(opj_stream_create(OPJ_J2K_STREAM_CHUNK_SIZE, OPJ_TRUE));
+    std::unique_ptr<opj_stream_t, StreamDeleter> stream(OPJ(opj_stream_create)(OPJ_J2K_STREAM_CHUNK_SIZE, OPJ_TRUE));
     if (!stream) return nullptr;
-    opj_stream_set_user_data(stream.get(), &in, nullptr);
-    opj_stream_set_user_data_length(stream.get(), length);
-    opj_stream_set_read_function(stream.get(), readProc);
-    opj_stream_set_skip_function(stream.get(), readSkipProc);
-    opj_stream_set_seek_function(stream.get(), readSeekProc);
+    OPJ(opj_stream_set_user_data)(stream.get(), &in, nullptr);
+    OPJ(opj_stream_set_user_data_length)(stream.get(), length);
+    OPJ(opj_stream_set_read_function)(stream.get(), readProc);
+    OPJ(opj_stream_set_skip_function)(stream.get(), readSkipProc);
+    OPJ(opj_stream_set_seek_function)(stream.get(), readSeekProc);
 
     opj_image_t* header = nullptr;
-    if (!opj_read_header(stream.get(), codec.get(), &header) || !header) {
-        if (header) opj_image_destroy(header);
+    if (!OPJ(opj_read_header)(stream.get(), codec.get(), &header) || !header) {
+        if (header) OPJ(opj_image_destroy)(header);
         return nullptr;
     }
     std::unique_ptr<opj_image_t, ImageDeleter> image(header);
@@ -287,7 +295,7 @@ std::shared_ptr<BitmapImage> decodeJPEG2000(const void* bytes, size_t length) {
         samples += int64_t(c.w) * c.h;
     }
     if (samples > BitmapImage::kMaxPixels) return nullptr;
-    if (!opj_decode(codec.get(), stream.get(), image.get()) || !opj_end_decompress(codec.get(), stream.get()))
+    if (!OPJ(opj_decode)(codec.get(), stream.get(), image.get()) || !OPJ(opj_end_decompress)(codec.get(), stream.get()))
         return nullptr;
     return bitmapOf(*image);
 }

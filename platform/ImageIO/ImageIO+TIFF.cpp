@@ -6,10 +6,16 @@
 #include <vector>
 
 #include "platform/ImageIO/ImageIO.h"
+#include "platform/Loading/LazyLibrary.h"
 
 namespace platform {
 
 namespace {
+
+// libtiff (and the codecs it loads), opened by the first TIFF read or written.
+platform::LazyLibrary tiffLibrary(AMBREL_SONAME_TIFF);
+
+#define TIFFLIB(fn) AMBREL_LAZY_CALL(tiffLibrary, fn)
 
 // A TIFF file in memory, read or grown by libtiff through the procedures below.
 struct MemoryFile {
@@ -61,19 +67,19 @@ void unmapProc(thandle_t, void*, toff_t) {}
 void quietLibTIFF() {
     static std::once_flag once;
     std::call_once(once, [] {
-        TIFFSetErrorHandler(nullptr);
-        TIFFSetWarningHandler(nullptr);
+        TIFFLIB(TIFFSetErrorHandler)(nullptr);
+        TIFFLIB(TIFFSetWarningHandler)(nullptr);
     });
 }
 
 TIFF* openMemory(MemoryFile& file, const char* mode) {
     quietLibTIFF();
-    TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
+    TIFFOpenOptions* options = TIFFLIB(TIFFOpenOptionsAlloc)();
     // No single allocation of the decoder beyond what the largest image needs.
-    TIFFOpenOptionsSetMaxSingleMemAlloc(options, static_cast<tmsize_t>(BitmapImage::kMaxPixels) * 4);
-    TIFF* tif = TIFFClientOpenExt("memory", mode, &file, readProc, writeProc, seekProc, closeProc, sizeProc,
+    TIFFLIB(TIFFOpenOptionsSetMaxSingleMemAlloc)(options, static_cast<tmsize_t>(BitmapImage::kMaxPixels) * 4);
+    TIFF* tif = TIFFLIB(TIFFClientOpenExt)("memory", mode, &file, readProc, writeProc, seekProc, closeProc, sizeProc,
                                   mapProc, unmapProc, options);
-    TIFFOpenOptionsFree(options);
+    TIFFLIB(TIFFOpenOptionsFree)(options);
     return tif;
 }
 
@@ -89,24 +95,24 @@ uint8_t unpremultiply(uint8_t value, uint8_t alpha) {
 std::shared_ptr<BitmapImage> readPlainScanlines(TIFF* tif, uint32_t width, uint32_t height, uint16_t spp,
                                                 uint16_t photometric, bool alpha) {
     uint16_t bits = 0, planar = PLANARCONFIG_CONTIG, sampleFormat = SAMPLEFORMAT_UINT;
-    TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &bits);
-    TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar);
-    TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLEFORMAT, &sampleFormat);
+    TIFFLIB(TIFFGetFieldDefaulted)(tif, TIFFTAG_BITSPERSAMPLE, &bits);
+    TIFFLIB(TIFFGetFieldDefaulted)(tif, TIFFTAG_PLANARCONFIG, &planar);
+    TIFFLIB(TIFFGetFieldDefaulted)(tif, TIFFTAG_SAMPLEFORMAT, &sampleFormat);
     const bool grey = photometric == PHOTOMETRIC_MINISBLACK && spp == (alpha ? 2 : 1);
     const bool rgb = photometric == PHOTOMETRIC_RGB && spp == (alpha ? 4 : 3);
-    if (bits != 8 || planar != PLANARCONFIG_CONTIG || sampleFormat != SAMPLEFORMAT_UINT || TIFFIsTiled(tif) ||
-        !(grey || rgb) || TIFFScanlineSize(tif) != static_cast<tmsize_t>(width) * spp)
+    if (bits != 8 || planar != PLANARCONFIG_CONTIG || sampleFormat != SAMPLEFORMAT_UINT || TIFFLIB(TIFFIsTiled)(tif) ||
+        !(grey || rgb) || TIFFLIB(TIFFScanlineSize)(tif) != static_cast<tmsize_t>(width) * spp)
         return nullptr;
     uint16_t extraCount = 0;
     uint16_t* extraTypes = nullptr;
-    TIFFGetFieldDefaulted(tif, TIFFTAG_EXTRASAMPLES, &extraCount, &extraTypes);
+    TIFFLIB(TIFFGetFieldDefaulted)(tif, TIFFTAG_EXTRASAMPLES, &extraCount, &extraTypes);
     if (alpha && (!extraTypes || extraTypes[0] != EXTRASAMPLE_UNASSALPHA)) return nullptr;
     auto image = BitmapImage::create(static_cast<int>(width), static_cast<int>(height), 8, spp, alpha,
                                      grey ? BitmapImage::ColorSpace::CalibratedWhite
                                           : BitmapImage::ColorSpace::CalibratedRGB);
     if (!image) return nullptr;
     for (uint32_t y = 0; y < height; ++y)
-        if (TIFFReadScanline(tif, image->mutableRow(static_cast<int>(y)), y, 0) != 1) return nullptr;
+        if (TIFFLIB(TIFFReadScanline)(tif, image->mutableRow(static_cast<int>(y)), y, 0) != 1) return nullptr;
     return image;
 }
 
@@ -122,6 +128,7 @@ bool looksLikeTIFF(const void* bytes, size_t length) {
 }
 
 std::optional<Bytes> encodeTIFF(const BitmapImage& source, TIFFCompression compression) {
+    if (!tiffLibrary.available()) return std::nullopt;
     std::shared_ptr<BitmapImage> reduced;
     const BitmapImage* image = source.withEightBitSamples(reduced);
     if (!image) return std::nullopt;
@@ -130,32 +137,33 @@ std::optional<Bytes> encodeTIFF(const BitmapImage& source, TIFFCompression compr
     TIFF* tif = openMemory(file, "w");
     if (!tif) return std::nullopt;
     const int spp = image->samplesPerPixel();
-    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, static_cast<uint32_t>(image->pixelsWide()));
-    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, static_cast<uint32_t>(image->pixelsHigh()));
-    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
-    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, spp);
-    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, image->isColor() ? PHOTOMETRIC_RGB : PHOTOMETRIC_MINISBLACK);
-    TIFFSetField(tif, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
+    TIFFLIB(TIFFSetField)(tif, TIFFTAG_IMAGEWIDTH, static_cast<uint32_t>(image->pixelsWide()));
+    TIFFLIB(TIFFSetField)(tif, TIFFTAG_IMAGELENGTH, static_cast<uint32_t>(image->pixelsHigh()));
+    TIFFLIB(TIFFSetField)(tif, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFLIB(TIFFSetField)(tif, TIFFTAG_SAMPLESPERPIXEL, spp);
+    TIFFLIB(TIFFSetField)(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFLIB(TIFFSetField)(tif, TIFFTAG_PHOTOMETRIC, image->isColor() ? PHOTOMETRIC_RGB : PHOTOMETRIC_MINISBLACK);
+    TIFFLIB(TIFFSetField)(tif, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
     if (image->hasAlpha()) {
         uint16_t extra = EXTRASAMPLE_UNASSALPHA;
-        TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, 1, &extra);
+        TIFFLIB(TIFFSetField)(tif, TIFFTAG_EXTRASAMPLES, 1, &extra);
     }
-    TIFFSetField(tif, TIFFTAG_COMPRESSION, compression == TIFFCompression::LZW ? COMPRESSION_LZW : COMPRESSION_NONE);
-    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tif, 0));
-    TIFFSetField(tif, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
-    TIFFSetField(tif, TIFFTAG_XRESOLUTION, static_cast<float>(pixelsPerInch(source.pixelsWide(), source.pointWidth())));
-    TIFFSetField(tif, TIFFTAG_YRESOLUTION, static_cast<float>(pixelsPerInch(source.pixelsHigh(), source.pointHeight())));
+    TIFFLIB(TIFFSetField)(tif, TIFFTAG_COMPRESSION, compression == TIFFCompression::LZW ? COMPRESSION_LZW : COMPRESSION_NONE);
+    TIFFLIB(TIFFSetField)(tif, TIFFTAG_ROWSPERSTRIP, TIFFLIB(TIFFDefaultStripSize)(tif, 0));
+    TIFFLIB(TIFFSetField)(tif, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
+    TIFFLIB(TIFFSetField)(tif, TIFFTAG_XRESOLUTION, static_cast<float>(pixelsPerInch(source.pixelsWide(), source.pointWidth())));
+    TIFFLIB(TIFFSetField)(tif, TIFFTAG_YRESOLUTION, static_cast<float>(pixelsPerInch(source.pixelsHigh(), source.pointHeight())));
     bool ok = true;
     for (int y = 0; y < image->pixelsHigh() && ok; ++y)
-        ok = TIFFWriteScanline(tif, const_cast<uint8_t*>(image->row(y)), static_cast<uint32_t>(y), 0) == 1;
-    ok = ok && TIFFWriteDirectory(tif) == 1;
-    TIFFClose(tif);
+        ok = TIFFLIB(TIFFWriteScanline)(tif, const_cast<uint8_t*>(image->row(y)), static_cast<uint32_t>(y), 0) == 1;
+    ok = ok && TIFFLIB(TIFFWriteDirectory)(tif) == 1;
+    TIFFLIB(TIFFClose)(tif);
     if (!ok) return std::nullopt;
     return std::move(file.bytes);
 }
 
 std::shared_ptr<BitmapImage> decodeTIFF(const void* bytes, size_t length) {
+    if (!tiffLibrary.available()) return nullptr;
     if (!bytes || !looksLikeTIFF(bytes, length)) return nullptr;
     MemoryFile file;
     file.readOnly = static_cast<const uint8_t*>(bytes);
@@ -165,20 +173,20 @@ std::shared_ptr<BitmapImage> decodeTIFF(const void* bytes, size_t length) {
     uint32_t width = 0, height = 0;
     uint16_t spp = 1, extraCount = 0, photometric = PHOTOMETRIC_RGB;
     uint16_t* extraTypes = nullptr;
-    TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width);
-    TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height);
-    TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &spp);
-    TIFFGetFieldDefaulted(tif, TIFFTAG_PHOTOMETRIC, &photometric);
-    TIFFGetFieldDefaulted(tif, TIFFTAG_EXTRASAMPLES, &extraCount, &extraTypes);
+    TIFFLIB(TIFFGetField)(tif, TIFFTAG_IMAGEWIDTH, &width);
+    TIFFLIB(TIFFGetField)(tif, TIFFTAG_IMAGELENGTH, &height);
+    TIFFLIB(TIFFGetFieldDefaulted)(tif, TIFFTAG_SAMPLESPERPIXEL, &spp);
+    TIFFLIB(TIFFGetFieldDefaulted)(tif, TIFFTAG_PHOTOMETRIC, &photometric);
+    TIFFLIB(TIFFGetFieldDefaulted)(tif, TIFFTAG_EXTRASAMPLES, &extraCount, &extraTypes);
     char message[1024];
     if (width < 1 || height < 1 || static_cast<int64_t>(width) * height > BitmapImage::kMaxPixels ||
-        !TIFFRGBAImageOK(tif, message)) {
-        TIFFClose(tif);
+        !TIFFLIB(TIFFRGBAImageOK)(tif, message)) {
+        TIFFLIB(TIFFClose)(tif);
         return nullptr;
     }
     const bool alpha = extraCount > 0;
     if (auto exact = readPlainScanlines(tif, width, height, spp, photometric, alpha)) {
-        TIFFClose(tif);
+        TIFFLIB(TIFFClose)(tif);
         return exact;
     }
     const bool unassociated = alpha && extraTypes && extraTypes[0] == EXTRASAMPLE_UNASSALPHA;
@@ -188,11 +196,11 @@ std::shared_ptr<BitmapImage> decodeTIFF(const void* bytes, size_t length) {
     try {
         raster.resize(static_cast<size_t>(width) * height);
     } catch (const std::bad_alloc&) {
-        TIFFClose(tif);
+        TIFFLIB(TIFFClose)(tif);
         return nullptr;
     }
-    int ok = TIFFReadRGBAImageOriented(tif, width, height, raster.data(), ORIENTATION_TOPLEFT, 0);
-    TIFFClose(tif);
+    int ok = TIFFLIB(TIFFReadRGBAImageOriented)(tif, width, height, raster.data(), ORIENTATION_TOPLEFT, 0);
+    TIFFLIB(TIFFClose)(tif);
     if (!ok) return nullptr;
     auto image = BitmapImage::create(static_cast<int>(width), static_cast<int>(height), 8,
                                      (grey ? 1 : 3) + (alpha ? 1 : 0), alpha,

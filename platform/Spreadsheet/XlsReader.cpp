@@ -14,12 +14,18 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/Loading/LazyLibrary.h"
 #include "platform/Spreadsheet/Spreadsheet.h"
 #include "platform/Spreadsheet/XlsStyles.h"
 
 namespace platform::Spreadsheet {
 
 namespace {
+
+// freexl, opened by the first xls workbook read.
+platform::LazyLibrary freexlLibrary(AMBREL_SONAME_FREEXL);
+
+#define FREEXL(fn) AMBREL_LAZY_CALL(freexlLibrary, fn)
 
 // Formats given to the cells freexl reports as dates, times or both
 // (built-in number formats 14, 21 and 22), when the workbook's own styles
@@ -89,7 +95,7 @@ CellFormats applySheetStyles(const XlsStyles::SheetStyles& styles, Sheet& sheet)
 class Handle {
 public:
     ~Handle() {
-        if (handle_) freexl_close(handle_);
+        if (handle_) FREEXL(freexl_close)(handle_);
     }
     const void* handle_ = nullptr;
 };
@@ -164,11 +170,11 @@ bool readSheet(const void* xls, Book& book, unsigned short index, const XlsStyle
                const DateFormats& dates, std::string& error) {
     Sheet& sheet = book.sheets().emplace_back();
     const char* name = nullptr;
-    if (freexl_get_worksheet_name(xls, index, &name) == FREEXL_OK && name) sheet.name = std::string(name);
+    if (FREEXL(freexl_get_worksheet_name)(xls, index, &name) == FREEXL_OK && name) sheet.name = std::string(name);
     unsigned int rows = 0;
     unsigned short columns = 0;
-    if (freexl_select_active_worksheet(xls, index) != FREEXL_OK ||
-        freexl_worksheet_dimensions(xls, &rows, &columns) != FREEXL_OK) {
+    if (FREEXL(freexl_select_active_worksheet)(xls, index) != FREEXL_OK ||
+        FREEXL(freexl_worksheet_dimensions)(xls, &rows, &columns) != FREEXL_OK) {
         error = "its sheet " + std::to_string(index) + " cannot be read";
         return false;
     }
@@ -181,7 +187,7 @@ bool readSheet(const void* xls, Book& book, unsigned short index, const XlsStyle
     for (unsigned r = 0; r < rows; ++r) {
         for (unsigned short c = 0; c < columns; ++c) {
             FreeXL_CellValue value;
-            if (freexl_get_cell_value(xls, r, c, &value) != FREEXL_OK) continue;
+            if (FREEXL(freexl_get_cell_value)(xls, r, c, &value) != FREEXL_OK) continue;
             Sheet::Cell cell;
             cell.column = c;
             const std::optional<size_t> styled = formats.find(int(r), int(c));
@@ -239,22 +245,26 @@ bool readSheet(const void* xls, Book& book, unsigned short index, const XlsStyle
 
 std::unique_ptr<Book> Book::loadXls(const std::filesystem::path& path, std::string* error) {
     std::string why;
+    if (std::string missing; !freexlLibrary.available(&missing)) {
+        if (error) *error = "xls workbooks cannot be read here: " + missing;
+        return nullptr;
+    }
     Handle xls;
-    if (freexl_open(path.c_str(), &xls.handle_) != FREEXL_OK) {
+    if (FREEXL(freexl_open)(path.c_str(), &xls.handle_) != FREEXL_OK) {
         if (error) *error = "it is no xls workbook that can be read";
         return nullptr;
     }
     unsigned int count = 0, dateMode = 0, password = 0;
-    freexl_get_info(xls.handle_, FREEXL_BIFF_PASSWORD, &password);
+    FREEXL(freexl_get_info)(xls.handle_, FREEXL_BIFF_PASSWORD, &password);
     if (password == FREEXL_BIFF_OBFUSCATED) {
         if (error) *error = "it is protected by a password";
         return nullptr;
     }
-    if (freexl_get_info(xls.handle_, FREEXL_BIFF_SHEET_COUNT, &count) != FREEXL_OK) {
+    if (FREEXL(freexl_get_info)(xls.handle_, FREEXL_BIFF_SHEET_COUNT, &count) != FREEXL_OK) {
         if (error) *error = "its sheets cannot be listed";
         return nullptr;
     }
-    freexl_get_info(xls.handle_, FREEXL_BIFF_DATEMODE, &dateMode);
+    FREEXL(freexl_get_info)(xls.handle_, FREEXL_BIFF_DATEMODE, &dateMode);
     auto book = std::make_unique<Book>();
     book->setDate1904(dateMode == FREEXL_BIFF_DATEMODE_1904);
     Format date, time, dateTime;

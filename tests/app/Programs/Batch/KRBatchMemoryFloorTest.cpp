@@ -81,7 +81,7 @@ Job exampleJob(const std::string& folderName) {
 TEST(BatchMemoryFloor, JobsUnderAnAddressSpaceLimitEndWithAStatusAndAMessage) {
     const Job job = exampleJob("batch-memory-floor");
     if (HasFailure()) return;
-    std::vector<int64_t> limits{64, 100, 150, 300, 600, 1024};
+    std::vector<int64_t> limits{64, 100, 140, 150, 300, 600, 1024};
     for (int64_t mb = 152; mb <= 232; mb += 8) limits.push_back(mb);
     for (int64_t mb : limits) {
         for (const char* name : {"graph.png", "graph.pdf", "graph.ambrl"}) {
@@ -105,7 +105,9 @@ TEST(BatchMemoryFloor, JobsUnderAnAddressSpaceLimitEndWithAStatusAndAMessage) {
                 continue;
             }
             // Far too little for any job: refused before anything is drawn.
-            if (mb <= 150) {
+            // (At 150 MB the libraries, 54 shared objects, now leave about 65
+            // MB, just above the room a job starts with.)
+            if (mb < 150) {
                 EXPECT_NE(done.status, 0) << where;
             }
             if (done.status == 0) {
@@ -119,7 +121,7 @@ TEST(BatchMemoryFloor, JobsUnderAnAddressSpaceLimitEndWithAStatusAndAMessage) {
             const bool refused = done.status == 1 && holds(done.printed, "ambrl: There is not enough memory to run the job: ");
             const bool noImage = done.status == 1 && holds(done.printed, "there is not enough memory for an image of");
             EXPECT_TRUE(loader || refused || noImage) << where;
-            if (mb <= 150) {
+            if (mb < 150) {
                 EXPECT_TRUE(loader || refused) << where;
             }
         }
