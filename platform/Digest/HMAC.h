@@ -14,7 +14,7 @@
 
 namespace platform::Digest {
 
-// Always a digest here; the optional keeps room for a source that can fail.
+// Always a digest; optional for callers written when a library computed it.
 std::optional<SHA256Value> hmacSha256(const void* key, size_t keyLength, const void* bytes, size_t length);
 
 class HMACSHA256Context {
@@ -27,7 +27,8 @@ public:
     void update(const void* bytes, size_t length);
     void update(std::string_view bytes) { update(bytes.data(), bytes.size()); }
     // The digest of everything given; the context then starts afresh under
-    // the same key.
+    // the same key. None when the library failed: never a digest that could
+    // match a real one by chance.
     std::optional<SHA256Value> finish();
 
 private:
