@@ -1,6 +1,8 @@
 #include "platform/Digest/Base64.h"
 
-#include <cstdint>
+#include <openssl/evp.h>
+
+#include <climits>
 
 namespace platform {
 
@@ -11,15 +13,9 @@ bool inAlphabet(char c) {
            c == '/';
 }
 
-constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-
-// The six bits a character of the alphabet stands for.
-uint32_t sextet(char c) {
-    if (c >= 'A' && c <= 'Z') return uint32_t(c - 'A');
-    if (c >= 'a' && c <= 'z') return uint32_t(c - 'a' + 26);
-    if (c >= '0' && c <= '9') return uint32_t(c - '0' + 52);
-    return c == '+' ? 62 : 63;
-}
+// Pieces of whole 3-byte groups so EVP's int lengths never overflow.
+constexpr size_t kEncodePiece = 3 * (size_t(1) << 26);
+constexpr size_t kDecodePiece = 4 * (size_t(1) << 26);
 
 } // namespace
 
@@ -35,25 +31,19 @@ std::string encodeWithLineBreaks(const void* bytes, size_t length, size_t lineLe
 }
 
 std::string encode(const void* bytes, size_t length) {
-    const auto* p = static_cast<const uint8_t*>(bytes);
     std::string out;
-    out.resize((length + 2) / 3 * 4);
-    char* o = out.data();
-    size_t i = 0;
-    for (; i + 3 <= length; i += 3, o += 4) {
-        const uint32_t v = uint32_t(p[i]) << 16 | uint32_t(p[i + 1]) << 8 | p[i + 2];
-        o[0] = kAlphabet[v >> 18];
-        o[1] = kAlphabet[(v >> 12) & 63];
-        o[2] = kAlphabet[(v >> 6) & 63];
-        o[3] = kAlphabet[v & 63];
-    }
-    if (i < length) {
-        const bool two = i + 1 < length;
-        const uint32_t v = uint32_t(p[i]) << 16 | (two ? uint32_t(p[i + 1]) << 8 : 0);
-        o[0] = kAlphabet[v >> 18];
-        o[1] = kAlphabet[(v >> 12) & 63];
-        o[2] = two ? kAlphabet[(v >> 6) & 63] : '=';
-        o[3] = '=';
+    out.reserve((length + 2) / 3 * 4);
+    const auto* p = static_cast<const unsigned char*>(bytes);
+    std::string block;
+    while (length > 0) {
+        size_t n = std::min(length, kEncodePiece);
+        block.resize((n + 2) / 3 * 4 + 1);
+        int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(block.data()), p,
+                                      static_cast<int>(n));
+        if (written < 0) return {};
+        out.append(block.data(), static_cast<size_t>(written));
+        p += n;
+        length -= n;
     }
     return out;
 }
@@ -73,22 +63,23 @@ std::optional<std::vector<uint8_t>> decode(std::string_view text) {
         }
     }
     if (clean.size() % 4 == 1 || padding > 2) return std::nullopt;
-    // A last group of two or three characters holds one or two bytes.
+    size_t tail = clean.size() % 4; // 0, 2 or 3 characters of a last group
+    if (tail) clean.append(4 - tail, '=');
+
     std::vector<uint8_t> out;
-    out.reserve(clean.size() / 4 * 3 + 2);
-    size_t i = 0;
-    for (; i + 4 <= clean.size(); i += 4) {
-        const uint32_t v = sextet(clean[i]) << 18 | sextet(clean[i + 1]) << 12 | sextet(clean[i + 2]) << 6 |
-                           sextet(clean[i + 3]);
-        out.push_back(uint8_t(v >> 16));
-        out.push_back(uint8_t(v >> 8));
-        out.push_back(uint8_t(v));
+    out.reserve(clean.size() / 4 * 3);
+    std::vector<unsigned char> block;
+    for (size_t start = 0; start < clean.size(); start += kDecodePiece) {
+        size_t n = std::min(clean.size() - start, kDecodePiece);
+        block.resize(n / 4 * 3);
+        int written = EVP_DecodeBlock(block.data(),
+                                      reinterpret_cast<const unsigned char*>(clean.data() + start),
+                                      static_cast<int>(n));
+        if (written < 0) return std::nullopt;
+        out.insert(out.end(), block.begin(), block.begin() + written);
     }
-    if (const size_t tail = clean.size() - i; tail >= 2) {
-        const uint32_t v = sextet(clean[i]) << 18 | sextet(clean[i + 1]) << 12 | (tail == 3 ? sextet(clean[i + 2]) << 6 : 0);
-        out.push_back(uint8_t(v >> 16));
-        if (tail == 3) out.push_back(uint8_t(v >> 8));
-    }
+    // EVP_DecodeBlock keeps the zero bytes that the padding stands for.
+    if (tail) out.resize(out.size() - (4 - tail));
     return out;
 }
 

@@ -1,12 +1,35 @@
 #include "platform/Digest/Digest.h"
 
-#include <cstdio>
+#include <openssl/evp.h>
 
-#include "platform/Digest/DigestRounds.h"
+#include <algorithm>
+#include <cstdio>
 
 namespace platform {
 
 namespace {
+
+// EVP takes size_t lengths, but large inputs still go in bounded pieces.
+constexpr size_t kPiece = size_t(1) << 30;
+
+template <size_t N>
+std::array<uint8_t, N> digestOf(const EVP_MD* md, const void* bytes, size_t length) {
+    std::array<uint8_t, N> out{};
+    EVP_MD_CTX* ctx = EVP_MD_CTX_new();
+    if (!ctx) return out;
+    bool ok = EVP_DigestInit_ex(ctx, md, nullptr) == 1;
+    const auto* p = static_cast<const uint8_t*>(bytes);
+    while (ok && length > 0) {
+        size_t n = std::min(length, kPiece);
+        ok = EVP_DigestUpdate(ctx, p, n) == 1;
+        p += n;
+        length -= n;
+    }
+    unsigned int written = 0;
+    if (ok) EVP_DigestFinal_ex(ctx, out.data(), &written);
+    EVP_MD_CTX_free(ctx);
+    return out;
+}
 
 int hexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -19,16 +42,10 @@ int hexValue(char c) {
 
 namespace Digest {
 
-MD5Value md5(const void* bytes, size_t length) {
-    MD5Rounds rounds;
-    rounds.update(bytes, length);
-    return rounds.finish();
-}
+MD5Value md5(const void* bytes, size_t length) { return digestOf<16>(EVP_md5(), bytes, length); }
 
 SHA256Value sha256(const void* bytes, size_t length) {
-    SHA256Rounds rounds;
-    rounds.update(bytes, length);
-    return rounds.finish();
+    return digestOf<32>(EVP_sha256(), bytes, length);
 }
 
 std::string toHex(const void* bytes, size_t length) {
@@ -73,7 +90,11 @@ std::optional<SHA256Value> sha256OfFile(const std::filesystem::path& path) {
 }
 
 struct SHA256Context::State {
-    SHA256Rounds rounds;
+    EVP_MD_CTX* ctx = nullptr;
+    bool ok = false;
+    State() : ctx(EVP_MD_CTX_new()) { start(); }
+    ~State() { EVP_MD_CTX_free(ctx); }
+    void start() { ok = ctx && EVP_DigestInit_ex(ctx, EVP_sha256(), nullptr) == 1; }
 };
 
 SHA256Context::SHA256Context() : state_(std::make_unique<State>()) {}
@@ -83,19 +104,29 @@ SHA256Context& SHA256Context::operator=(SHA256Context&&) noexcept = default;
 
 void SHA256Context::update(const void* bytes, size_t length) {
     if (!state_) state_ = std::make_unique<State>();
-    state_->rounds.update(bytes, length);
+    const auto* p = static_cast<const uint8_t*>(bytes);
+    while (state_->ok && length > 0) {
+        size_t n = std::min(length, kPiece);
+        state_->ok = EVP_DigestUpdate(state_->ctx, p, n) == 1;
+        p += n;
+        length -= n;
+    }
 }
 
 SHA256Value SHA256Context::finish() {
     if (!state_) state_ = std::make_unique<State>();
-    return state_->rounds.finish();
+    SHA256Value out{};
+    unsigned int written = 0;
+    if (state_->ok) EVP_DigestFinal_ex(state_->ctx, out.data(), &written);
+    state_->start();
+    return out;
 }
 
 std::string SHA256Context::finishHex() { return toHex(finish()); }
 
 void SHA256Context::reset() {
     if (!state_) state_ = std::make_unique<State>();
-    state_->rounds.start();
+    state_->start();
 }
 
 } // namespace Digest

@@ -1,5 +1,5 @@
 #pragma once
-// MD5 and SHA-256 digests (DigestRounds.h), their hexadecimal text, and an
+// MD5 and SHA-256 digests (OpenSSL libcrypto), their hexadecimal text, and an
 // incremental SHA-256 for data that arrives in pieces (a file as it is
 // written). Lengths are size_t: data of any size is fed in bounded pieces.
 #include <array>

@@ -1,68 +1,70 @@
 #include "platform/Digest/HMAC.h"
 
-#include <sys/random.h>
+#include <openssl/core_names.h>
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <openssl/params.h>
+#include <openssl/rand.h>
 
-#include <cerrno>
-#include <cstring>
-
-#include "platform/Digest/DigestRounds.h"
+#include <algorithm>
+#include <climits>
+#include <vector>
 
 namespace platform::Digest {
 
 namespace {
-
-constexpr size_t kBlock = 64;
-
-// Overwritten in a way the compiler keeps, although the bytes are not read again.
-void wipe(uint8_t* bytes, size_t length) {
-    volatile uint8_t* p = bytes;
-    for (size_t i = 0; i < length; ++i) p[i] = 0;
+constexpr size_t kPiece = size_t(1) << 30;
 }
 
-}  // namespace
-
-// RFC 2104: H((K ^ opad) | H((K ^ ipad) | message)), the key padded to a
-// block (or first hashed, when longer than one).
 struct HMACSHA256Context::State {
-    uint8_t key[kBlock] = {};
-    SHA256Rounds inner;
+    EVP_MAC* mac = nullptr;
+    EVP_MAC_CTX* ctx = nullptr;
+    std::vector<uint8_t> key;
+    bool ok = false;
 
     void start() {
-        uint8_t pad[kBlock];
-        for (size_t i = 0; i < kBlock; ++i) pad[i] = key[i] ^ 0x36;
-        inner.start();
-        inner.update(pad, kBlock);
-        wipe(pad, kBlock);
+        char digest[] = "SHA256";
+        OSSL_PARAM params[] = {OSSL_PARAM_construct_utf8_string(OSSL_MAC_PARAM_DIGEST, digest, 0),
+                               OSSL_PARAM_construct_end()};
+        // An empty key is a valid HMAC key; OpenSSL wants a non-null pointer for it.
+        static const uint8_t none = 0;
+        ok = ctx && EVP_MAC_init(ctx, key.empty() ? &none : key.data(), key.size(), params) == 1;
     }
-    ~State() { wipe(key, kBlock); }
+    ~State() {
+        EVP_MAC_CTX_free(ctx);
+        EVP_MAC_free(mac);
+        OPENSSL_cleanse(key.data(), key.size());
+    }
 };
 
 HMACSHA256Context::HMACSHA256Context(const void* key, size_t keyLength) : state_(std::make_unique<State>()) {
-    if (keyLength > kBlock) {
-        SHA256Rounds hashed;
-        hashed.update(key, keyLength);
-        const SHA256Value digest = hashed.finish();
-        std::memcpy(state_->key, digest.data(), digest.size());
-    } else if (keyLength > 0) {
-        std::memcpy(state_->key, key, keyLength);
-    }
+    const auto* k = static_cast<const uint8_t*>(key);
+    state_->key.assign(k, k + keyLength);
+    state_->mac = EVP_MAC_fetch(nullptr, "HMAC", nullptr);
+    if (state_->mac) state_->ctx = EVP_MAC_CTX_new(state_->mac);
     state_->start();
 }
 
 HMACSHA256Context::~HMACSHA256Context() = default;
 
-void HMACSHA256Context::update(const void* bytes, size_t length) { state_->inner.update(bytes, length); }
+void HMACSHA256Context::update(const void* bytes, size_t length) {
+    const auto* p = static_cast<const uint8_t*>(bytes);
+    while (state_->ok && length > 0) {
+        const size_t n = std::min(length, kPiece);
+        state_->ok = EVP_MAC_update(state_->ctx, p, n) == 1;
+        p += n;
+        length -= n;
+    }
+}
 
 std::optional<SHA256Value> HMACSHA256Context::finish() {
-    const SHA256Value innerDigest = state_->inner.finish();
-    uint8_t pad[kBlock];
-    for (size_t i = 0; i < kBlock; ++i) pad[i] = state_->key[i] ^ 0x5c;
-    SHA256Rounds outer;
-    outer.update(pad, kBlock);
-    outer.update(innerDigest.data(), innerDigest.size());
-    wipe(pad, kBlock);
+    SHA256Value out{};
+    size_t written = 0;
+    const bool ok = state_->ok && EVP_MAC_final(state_->ctx, out.data(), &written, out.size()) == 1 &&
+                    written == out.size();
     state_->start();
-    return outer.finish();
+    if (!ok) return std::nullopt;
+    return out;
 }
 
 std::optional<SHA256Value> hmacSha256(const void* key, size_t keyLength, const void* bytes, size_t length) {
@@ -72,24 +74,16 @@ std::optional<SHA256Value> hmacSha256(const void* key, size_t keyLength, const v
 }
 
 bool constantTimeEquals(const void* a, const void* b, size_t length) {
-    const auto* x = static_cast<const volatile uint8_t*>(a);
-    const auto* y = static_cast<const volatile uint8_t*>(b);
-    uint8_t differ = 0;
-    for (size_t i = 0; i < length; ++i) differ = uint8_t(differ | (x[i] ^ y[i]));
-    return differ == 0;
+    return CRYPTO_memcmp(a, b, length) == 0;
 }
 
-// The kernel's generator, as the identifiers take theirs (UUID.cpp).
 bool randomBytes(void* out, size_t length) {
-    auto* p = static_cast<uint8_t*>(out);
+    auto* p = static_cast<unsigned char*>(out);
     while (length > 0) {
-        const ssize_t n = ::getrandom(p, length, 0);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
+        const size_t n = std::min<size_t>(length, INT_MAX);
+        if (RAND_bytes(p, int(n)) != 1) return false;
         p += n;
-        length -= size_t(n);
+        length -= n;
     }
     return true;
 }

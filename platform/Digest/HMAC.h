@@ -1,5 +1,5 @@
 #pragma once
-// HMAC-SHA256 (RFC 2104 over DigestRounds.h): one call for bytes held whole, and a
+// HMAC-SHA256 (OpenSSL's EVP_MAC): one call for bytes held whole, and a
 // context for a message whose parts are fed one after the other (a signed
 // frame of several components). Comparing two digests takes the same time
 // whatever bytes differ, so a check does not tell how much of a forged
@@ -14,7 +14,7 @@
 
 namespace platform::Digest {
 
-// Always a digest; optional for callers written when a library computed it.
+// None only when the library cannot compute it (a broken installation).
 std::optional<SHA256Value> hmacSha256(const void* key, size_t keyLength, const void* bytes, size_t length);
 
 class HMACSHA256Context {

@@ -1,6 +1,5 @@
 #pragma once
-// RSA public-key encryption with PKCS #1 v1.5 padding (OpenSSL libcrypto,
-// opened by the first encryption; none when it cannot be loaded).
+// RSA public-key encryption with PKCS #1 v1.5 padding (OpenSSL libcrypto).
 #include <cstdint>
 #include <optional>
 #include <string>
