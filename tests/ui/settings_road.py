@@ -952,15 +952,15 @@ GRADIENT_KIND, GRADIENT_WELL, GRADIENT_GAP = 64, 14, 2
 
 
 def control_parts(log, label):
-    """The labelled line's control's parts the frame log shows, as (x, width)
-    in the canvas, left to right."""
+    """The labelled line's control's parts the frame log shows, as (x,
+    width, y, height) in the canvas, left to right."""
     placed = {}
     with open(log) as f:
         for line in f:
             if line.startswith(("widget=", "control=")):
                 fields = dict(item.split("=", 1) for item in line.split())
                 placed[(line.split("=", 1)[0], fields["id"])] = fields
-    return sorted((int(f["x"]), int(f["w"])) for f in placed.values()
+    return sorted((int(f["x"]), int(f["w"]), int(f["y"]), int(f["h"])) for f in placed.values()
                   if f["shown"] == "1" and f.get("label", "").replace("_", " ") == label)
 
 
@@ -971,6 +971,21 @@ def control_left(log, window, label):
     parts = control_parts(log, label)
     check(parts, f"the frame log shows no part of the {label!r} line")
     return window.at(parts[0][0], 0)[0]
+
+
+def same_kind_pop_ups(window, log, image):
+    """The foreground's gradient line (titled in full, "FG Gradient") shows
+    its kind whole as the background's line (titled "Gradient", with room
+    to spare) does: both kind pop-ups as wide, their first preset's title
+    drawn alike, not cut short."""
+    fg, bg = (control_parts(log, label) for label in ("FG Gradient", "Background Gradient"))
+    check(fg and bg, "the frame log shows no kind pop-up of the two gradient lines")
+    (fx, fw, fy, fh), (bx, bw, by, bh) = fg[0], bg[0]
+    check(fw == bw, f"the foreground's kind pop-up is {fw} points wide, the background's {bw}")
+    (fl, ft), (bl, bt) = window.at(fx, fy), window.at(bx, by)
+    title = image[ft + 2:ft + fh - 2, fl + 4:fl + fw - 20].astype(int)
+    check(np.abs(title - image[bt + 2:bt + bh - 2, bl + 4:bl + bw - 20]).sum(axis=2).max() < 60,
+          "the foreground's kind pop-up does not draw its title as the background's does")
 
 
 def three_colour_gradients(path):
@@ -998,6 +1013,7 @@ def canvas_gradient(display, window, log, with_graph, w, h):
     at = lines.at("Background Gradient", group="Fill")
     left = control_left(log, lines.window, "Background Gradient")
     shown, _ = shot(display, "g04-gradient-before")
+    same_kind_pop_ups(lines.window, log, shown)
     pick_item(display, "g04a-gradient-kind", (left + GRADIENT_KIND // 2, at[1]), shown, 3)  # 3 Colors
     three = shot_until(display, "g05-three-colours", lambda i: changed_pixels(shown, i, box) > 200)
     check(changed_pixels(shown, three, box) > 200, "the graph's background is not drawn in three colours")
