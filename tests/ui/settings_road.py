@@ -24,7 +24,10 @@ axis drawn in it, saved and undone, and its label rotation turned by a real
 drag on its dial (the large dial floating around it while the button is
 held, gone once it is let go), saved and undone.
 
-The pivot's result (a step of its own), after the new graph's background
+The pivot's result (a step of its own), after the canvas's Data page
+showed its Stacking Choice line only once Add X Axis split an axis off (and
+no longer after Ctrl+Z), the foreground's gradient kind read whole as the
+background's, and the new graph's background
 made a gradient of three colours in the canvas's settings, its middle stop
 dragged along the gradient's strip and recoloured through its well, saved
 and undone: a pivot command added through the
@@ -993,6 +996,30 @@ def three_colour_gradients(path):
     return screens.saved_graph_dicts(path, lambda value: "Location of Middle" in value and value.get("Type") == 1001)
 
 
+def canvas_stacking(display, lines, canvas):
+    """How split axes stack shows on the canvas's Data page only while the
+    graph has one: the page of a new graph has no Stacking Choice line;
+    a click on Add X Axis brings the line in, its pop-up with it, the row
+    a line taller; Ctrl+Z takes both away again."""
+    lines.open_group("Data")
+    before, _ = shot(display, "g02a-no-split-axis")
+    foot = opened_row_bottom(before, canvas)
+    check(foot is not None, "the canvas row's foot is not in sight")
+    check("Stacking Choice" not in lines.widgets.now(), "the stacking choice shows on a graph without split axes")
+    button = display.wait_for(lambda: lines.widgets.now().get("Add X Axis"), 15, "the Add X Axis button")
+    bx, by, bw, bh = button
+    display.click(*lines.window.at(bx + bw // 2, by + bh // 2))
+    display.wait_for(lambda: lines.widgets.now().get("Stacking Choice"), 15, "the stacking choice once split")
+    display.xdotool("mousemove", 2, 2)
+    split = shot_until(display, "g02b-split-axis", lambda i: opened_row_bottom(i, canvas) != foot, 10)
+    grown = opened_row_bottom(split, canvas) - foot
+    check(grown == SETTING_LINE, f"with a split axis the canvas row grew by {grown} pixels, not a line")
+    display.key("ctrl+z")
+    display.wait_for(lambda: "Stacking Choice" not in lines.widgets.now(), 15, "the stacking choice gone on undo")
+    undone = shot_until(display, "g02c-split-undone", lambda i: opened_row_bottom(i, canvas) == foot, 10)
+    check(opened_row_bottom(undone, canvas) == foot, "after Ctrl+Z the canvas row keeps the stacking line")
+
+
 def canvas_gradient(display, window, log, with_graph, w, h):
     """The graph's background as a gradient of three colours, from the
     canvas's Fill settings: the middle stop dragged along the gradient's
@@ -1007,6 +1034,7 @@ def canvas_gradient(display, window, log, with_graph, w, h):
     box = graph_box(w, rows[0][1])
     screens.open_command_row(display, canvas, "g02-canvas")
     lines = screens.SettingLines(display, window, log, canvas[0], (canvas[0] + 100, h - 60), (rows[0][1] + 20, h - 100))
+    canvas_stacking(display, lines, canvas)
     at = pop_up_middle(lines, "Background", lines.at("Background", group="Fill"))
     shown, _ = shot(display, "g03-background-before")
     pick_item(display, "g03a-background-pop-up", at, shown, 3)  # Gradient
