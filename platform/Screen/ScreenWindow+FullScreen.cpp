@@ -1,7 +1,9 @@
 // A window covering its screen, and a floating panel placed where its model
 // says. A window manager does both on request; on a bare X server (no
 // window manager) the window takes its place on the screen itself, and
-// leaving full screen puts it back where it was.
+// leaving full screen puts it back where it was. A floating panel whose
+// model was given another size while it was shown takes it when it comes
+// to the front again.
 #include <gtk/gtk.h>
 
 #include <algorithm>

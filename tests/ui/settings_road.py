@@ -143,7 +143,7 @@ def settings_road(display):
     marker_size(display, lines.at("Point Size", group="Markers"), box, drawn)
     marker_colour(display, lines.at("Point Color", 180, group="Markers"), box)
     saved = os.path.join(work, "settings.ambrl")
-    points_settings(display, lines.at, box, saved)
+    points_settings(display, lines, box, saved)
     # The points command's row closed again by its triangle, back at the list's top.
     lines.at("X", group="Data")
     # The pages differ in height, so the list may have scrolled: the row's top found again.
@@ -377,12 +377,13 @@ def points_of(path):
     return found[0]
 
 
-def points_settings(display, line, box, saved):
+def points_settings(display, lines, box, saved):
     """Settings of kinds that had no control before, each changed on its line
     with real input: the legend text typed into its field, the colour
     method and the marker scheme picked from their pop-ups, the label font
     chosen in GTK's font chooser opened by the font button. The saved
     document holds each value; one Ctrl+Z takes the font back."""
+    line = lines.at
     save(display, saved)
     before = points_of(saved)
     start, _ = shot(display, "s13a-before-settings")
@@ -399,7 +400,10 @@ def points_settings(display, line, box, saved):
     # Its menu: None, a line, then Create Color Scheme, clicked: a new
     # scheme variable, chosen. The marker scheme's pop-up below is worked by keys.
     method = line("Point Color Method", group="Markers")
-    pop_up = (method[0] - 60, method[1] - 9, method[0] + 60, method[1] + 9)
+    # The pop-up's face, wherever its line lays it out (as wide as its longest choice).
+    px, _, pw, _ = lines.widgets.now()["Point Color Method"]
+    left = lines.window.at(px, 0)[0]
+    pop_up = (left, method[1] - 9, left + pw, method[1] + 9)
     unpicked, _ = shot(display, "s13c-colour-method-before")
     click_last_item(display, "s13c-colour-method-pop-up", method)
     picked = shot_until(display, "s13d-colour-method-picked", lambda i: changed_pixels(unpicked, i, pop_up) > 20, 10)
