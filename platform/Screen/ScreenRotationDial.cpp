@@ -6,7 +6,7 @@
 //
 // The large dial floating around a held one (RotationDialPopUp.h) is drawn
 // in its own clear window: the band over the range in black at 70 %, the
-// track's outline in white, the white ticks while the drag snaps and the
+// track's outline in white, the white ticks unless Option is held and the
 // white knob at the angle.
 #include <algorithm>
 #include <cmath>

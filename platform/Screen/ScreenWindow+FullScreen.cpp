@@ -1,8 +1,14 @@
 // A window covering its screen, and a floating panel placed where its model
 // says. A window manager does both on request; on a bare X server (no
 // window manager) the window takes its place on the screen itself, and
-// leaving full screen puts it back where it was.
+// leaving full screen puts it back where it was. A floating panel whose
+// model was given another size while it was shown takes it when it comes
+// to the front again.
 #include <gtk/gtk.h>
+
+#include <algorithm>
+#include <cmath>
+
 
 #include "platform/Screen/GtkScreenPresenter.h"
 #include "platform/Screen/ScreenWindow.h"
@@ -52,6 +58,19 @@ void ScreenWindow::setFullScreen(bool on) {
         placeWindowOnX(window_, *windowedPlace_);
         windowedPlace_.reset();
     }
+}
+
+void ScreenWindow::followFloatingPanelSize() {
+    auto model = model_.lock();
+    if (!model || !model->isFloatingPanel() || !model->contentView()) return;
+    const GraphicsRect content = model->contentView()->frame();
+    const int width = int(std::lround(content.width)), height = int(std::lround(content.height));
+    const int shownWidth = gtk_widget_get_width(canvas_), shownHeight = gtk_widget_get_height(canvas_);
+    // Not laid out yet: the window opens at its model's size.
+    if (shownWidth <= 0 || shownHeight <= 0 || (shownWidth == width && shownHeight == height)) return;
+    // The window is the canvas and what lies around it.
+    gtk_window_set_default_size(GTK_WINDOW(window_), std::max(1, gtk_widget_get_width(window_) + width - shownWidth),
+                                std::max(1, gtk_widget_get_height(window_) + height - shownHeight));
 }
 
 void ScreenWindow::placeFloatingPanel() {

@@ -253,6 +253,7 @@ ScreenWindow::~ScreenWindow() {
 }
 
 void ScreenWindow::present() {
+    followFloatingPanelSize();
     gtk_window_present(GTK_WINDOW(window_));
     placeFloatingPanel();
     gtk_widget_grab_focus(canvas_);

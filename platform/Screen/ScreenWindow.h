@@ -65,6 +65,9 @@ public:
     void setFullScreen(bool on);
     // A floating panel at the place its model gives it, where no window manager places it.
     void placeFloatingPanel();
+    // A floating panel the program gave another size since it was shown
+    // (the mini panel fitting a view that grew) takes that size.
+    void followFloatingPanelSize();
     // The pointer's shape and the tool tip at a point of the canvas (y down),
     // as the window's views ask (ScreenWindow+Pointer.cpp).
     void followCursor(GraphicsPoint inCanvas);

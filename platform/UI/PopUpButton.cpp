@@ -58,17 +58,21 @@ bool PopUpButton::selectItemWithTag(int tag) {
     return true;
 }
 
-double PopUpButton::widthForTitles() const {
+double PopUpButton::widthForTitle(const std::string& title) {
     GraphicsFont::Ptr control = GraphicsFont::userFont(kControlFontSize);
     GraphicsFont::Ptr screen = Appearance::interfaceFont(kScreenTitleSize);
     double width = kArrowRoom;
-    for (const std::shared_ptr<MenuItem>& item : menu_->items()) {
-        if (!item || item->isSeparator() || item->title().empty()) continue;
-        if (control) width = std::max(width, GraphicsContext::measureText(item->title(), *control).width + kArrowRoom);
-        if (screen)
-            width = std::max(width, GraphicsContext::measureText(item->title(), *screen).width + kScreenArrowRoom);
-    }
+    if (title.empty()) return width;
+    if (control) width = std::max(width, GraphicsContext::measureText(title, *control).width + kArrowRoom);
+    if (screen) width = std::max(width, GraphicsContext::measureText(title, *screen).width + kScreenArrowRoom);
     return std::ceil(width);
+}
+
+double PopUpButton::widthForTitles() const {
+    double width = kArrowRoom;
+    for (const std::shared_ptr<MenuItem>& item : menu_->items())
+        if (item && !item->isSeparator()) width = std::max(width, widthForTitle(item->title()));
+    return width;
 }
 
 std::string PopUpButton::displayedTitle() const {

@@ -57,6 +57,8 @@ public:
     // measures it, and as the display draws it in the interface font at
     // the controls' size (grown with the desktop's), with the arrow's room.
     double widthForTitles() const;
+    // The width at which one title shows whole, measured the same way.
+    static double widthForTitle(const std::string& title);
 
     // The saved form: {"EntryName": selected title, "EntryNumber": its index}.
     // Restoring selects by title when an item has it, else by a number in

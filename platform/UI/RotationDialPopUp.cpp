@@ -50,7 +50,8 @@ std::shared_ptr<RotationDialPopUp> RotationDialPopUp::openAround(const RotationD
 }
 
 void RotationDialPopUp::follow(const RotationDial& dial) {
-    const bool ticks = dial.showsTicks();
+    // The ticks mark the snapped angles as a scale, snapping on or off, unless Option is held.
+    const bool ticks = dial.isTracking() && !dial.optionHeld();
     if (dial.angle() == angle_ && dial.minAngle() == min_ && dial.maxAngle() == max_ && ticks == ticks_) return;
     angle_ = dial.angle();
     min_ = dial.minAngle();

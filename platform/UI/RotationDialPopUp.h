@@ -5,8 +5,8 @@
 // the dial's window without taking the keys from it. Its one view shows
 // the turn: a dark band over the dial's range (a ring for the full circle,
 // else a band with round ends covering exactly the range), a light track
-// inside it, a tick at each snapped angle of the range while the drag
-// snaps, and a knob at the angle. The dial opens it as a drag begins, has
+// inside it, a tick at each multiple of 15 degrees of the range unless the
+// Option key is held, and a knob at the angle. The dial opens it as a drag begins, has
 // it show each new angle and each change of the Option key, and closes it
 // as the drag ends. The display draws the view (ScreenRotationDial.cpp).
 //
@@ -62,7 +62,7 @@ public:
     double maxAngle() const { return max_; }
     bool showsTicks() const { return ticks_; }
     // The angles the ticks stand at: each multiple of 15 within the range
-    // (none while the ticks are hidden).
+    // (none while the Option key is held).
     std::vector<double> tickAngles() const;
     GraphicsPoint centre() const { return {kSize / 2, kSize / 2}; }
     // Where the knob is: on its circle at the angle.

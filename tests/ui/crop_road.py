@@ -11,9 +11,17 @@ the button away, and the saved document's main axis crops nothing. Ctrl+Z
 brings the crop back in one step, the button with it, and the document
 saved again holds the crop typed.
 
+Before that, while nothing is cropped, a double click on the x axis's
+numbers opens the small Axis Settings panel, three lines high: no room for
+its hidden Do Not Crop button. "2,6" typed into its Crop X field brings the
+button in on a fourth line, and a click on the button draws every point
+again and takes the line away, the panel's top staying put; Escape closes it.
+
     crop_road.py AMBREL [SHOTS_FOLDER]"""
 import os
 import sys
+
+import numpy as np
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from display import Display  # noqa: E402
@@ -26,6 +34,8 @@ CSV = os.path.join(os.getcwd(), "examples", "measurements.csv")
 # axis row among the graph's rows (style, canvas, axes, then the commands).
 SCATTER_ROW, AXIS_ROW = 2, 2
 RESET, CROP = "Reset X Crop", "Crop X"
+# The axis panel's lines: its icon strip, the column its controls begin at, a line's height.
+PANEL_STRIP, PANEL_COLUMN, PANEL_LINE = 27, 92, 22
 
 
 def saved_crops(display, path, first):
@@ -60,6 +70,7 @@ def road(display):
     display.xdotool("mousemove", 2, 2)
     display.settle(0.5)
     uncropped, _ = shot(display, "c04-uncropped")
+    axis_panel(display, graph, uncropped)
 
     # Cropped by typing: the graph follows and the button comes in under the field.
     x, y, bw, bh = box
@@ -92,6 +103,68 @@ def road(display):
     check(changed_pixels(cropped, undone, graph) < 300, "the undo did not draw the cropped graph")
     crops = saved_crops(display, path, False)
     check(crops == ["-\u221e,\u221e", "2,6"], f"after the undo the saved main axes crop {crops!r}")
+
+
+def x_numbers(image, graph):
+    """The middle of the x axis's numbers under the plot's frame: the
+    frame's bottom edge the lowest long dark line of the graph's box, the
+    numbers the dark rows just under it."""
+    x0, y0, x1, y1 = graph
+    dark = (image[y0:y1, x0:x1] < 120).all(axis=2)
+    edges = [y for y in range(dark.shape[0]) if dark[y].sum() > 0.5 * dark.shape[1]]
+    check(edges, "no plot frame in the graph")
+    bottom = edges[-1]
+    xs = np.where(dark[bottom])[0]
+    inner = slice(int(xs[0]) + 4, int(xs[-1]) - 4)
+    rows = [y for y in range(bottom + 3, min(bottom + 30, dark.shape[0])) if dark[y, inner].any()]
+    check(rows, "no numbers under the plot's frame")
+    return x0 + (int(xs[0]) + int(xs[-1])) // 2, y0 + (rows[0] + rows[-1]) // 2
+
+
+def axis_panel(display, graph, uncropped):
+    """A double click on the x axis's numbers opens the small "Axis
+    Settings" panel: its Include, Pad and Crop lines and, nothing being
+    cropped, no room for the hidden "Do Not Crop" button. A crop typed into
+    its Crop X field crops the graph and brings the button in on a fourth
+    line, the panel growing downward; a click on the button draws every
+    point again and takes the line away, the panel's top staying where it
+    was all along. Escape closes the panel."""
+    point = x_numbers(uncropped, graph)
+    display.xdotool("mousemove", "--sync", *point)
+    display.settle(0.3)
+    display.xdotool("click", "--repeat", 2, "--delay", 80, 1)
+    window = display.wait_window("^Axis Settings$", 15)
+    display.settle(1.0)
+    x, y, w, h = display.geometry(window)
+    shot(display, "c04a-axis-panel")
+    check(h == 3 * PANEL_LINE + 4, f"the uncropped axis's panel is {h} pixels high, not three lines")
+
+    def line(n, dx):
+        """A point of the panel's line n (from 0, the top, under 2 pixels of margin)."""
+        return x + PANEL_STRIP + PANEL_COLUMN + dx, y + 2 + n * PANEL_LINE + PANEL_LINE // 2
+
+    display.click(*line(2, 60))
+    display.settle(0.6)
+    display.key("ctrl+a")
+    display.type("2,6")
+    display.key("Return")
+    display.wait_for(lambda: display.geometry(window)[3] == 4 * PANEL_LINE + 4, 15, "the panel with the button's line")
+    display.xdotool("mousemove", 2, 2)
+    display.settle(1.0)
+    # The graph above the panel, which lies over its foot.
+    above = (graph[0], graph[1], graph[2], y - 4)
+    grown = shot_until(display, "c04b-panel-cropped", lambda i: changed_pixels(uncropped, i, above) > 1000)
+    check(changed_pixels(uncropped, grown, above) > 1000, "the crop typed in the panel did not change the graph")
+    check(display.geometry(window)[:3] == (x, y, w), "the panel's top moved as it grew")
+    display.click(*line(3, 40))
+    display.wait_for(lambda: display.geometry(window)[3] == 3 * PANEL_LINE + 4, 15, "the panel without the button's line")
+    display.xdotool("mousemove", 2, 2)
+    display.settle(1.0)
+    again = shot_until(display, "c04c-panel-uncropped", lambda i: changed_pixels(uncropped, i, above) < 300)
+    check(changed_pixels(uncropped, again, above) < 300, "the panel's button did not draw every point again")
+    check(display.geometry(window)[:3] == (x, y, w), "the panel's top moved as it shrank")
+    display.key("Escape")
+    display.wait_for(lambda: not display.windows("^Axis Settings$"), 15, "the panel closed by Escape")
 
 
 def main():

@@ -24,7 +24,10 @@ axis drawn in it, saved and undone, and its label rotation turned by a real
 drag on its dial (the large dial floating around it while the button is
 held, gone once it is let go), saved and undone.
 
-The pivot's result (a step of its own), after the new graph's background
+The pivot's result (a step of its own), after the canvas's Data page
+showed its Stacking Choice line only once Add X Axis split an axis off (and
+no longer after Ctrl+Z), the foreground's gradient kind read whole as the
+background's, and the new graph's background
 made a gradient of three colours in the canvas's settings, its middle stop
 dragged along the gradient's strip and recoloured through its well, saved
 and undone: a pivot command added through the
@@ -140,7 +143,7 @@ def settings_road(display):
     marker_size(display, lines.at("Point Size", group="Markers"), box, drawn)
     marker_colour(display, lines.at("Point Color", 180, group="Markers"), box)
     saved = os.path.join(work, "settings.ambrl")
-    points_settings(display, lines.at, box, saved)
+    points_settings(display, lines, box, saved)
     # The points command's row closed again by its triangle, back at the list's top.
     lines.at("X", group="Data")
     # The pages differ in height, so the list may have scrolled: the row's top found again.
@@ -374,12 +377,13 @@ def points_of(path):
     return found[0]
 
 
-def points_settings(display, line, box, saved):
+def points_settings(display, lines, box, saved):
     """Settings of kinds that had no control before, each changed on its line
     with real input: the legend text typed into its field, the colour
     method and the marker scheme picked from their pop-ups, the label font
     chosen in GTK's font chooser opened by the font button. The saved
     document holds each value; one Ctrl+Z takes the font back."""
+    line = lines.at
     save(display, saved)
     before = points_of(saved)
     start, _ = shot(display, "s13a-before-settings")
@@ -396,7 +400,10 @@ def points_settings(display, line, box, saved):
     # Its menu: None, a line, then Create Color Scheme, clicked: a new
     # scheme variable, chosen. The marker scheme's pop-up below is worked by keys.
     method = line("Point Color Method", group="Markers")
-    pop_up = (method[0] - 60, method[1] - 9, method[0] + 60, method[1] + 9)
+    # The pop-up's face, wherever its line lays it out (as wide as its longest choice).
+    px, _, pw, _ = lines.widgets.now()["Point Color Method"]
+    left = lines.window.at(px, 0)[0]
+    pop_up = (left, method[1] - 9, left + pw, method[1] + 9)
     unpicked, _ = shot(display, "s13c-colour-method-before")
     click_last_item(display, "s13c-colour-method-pop-up", method)
     picked = shot_until(display, "s13d-colour-method-picked", lambda i: changed_pixels(unpicked, i, pop_up) > 20, 10)
@@ -952,15 +959,15 @@ GRADIENT_KIND, GRADIENT_WELL, GRADIENT_GAP = 64, 14, 2
 
 
 def control_parts(log, label):
-    """The labelled line's control's parts the frame log shows, as (x, width)
-    in the canvas, left to right."""
+    """The labelled line's control's parts the frame log shows, as (x,
+    width, y, height) in the canvas, left to right."""
     placed = {}
     with open(log) as f:
         for line in f:
             if line.startswith(("widget=", "control=")):
                 fields = dict(item.split("=", 1) for item in line.split())
                 placed[(line.split("=", 1)[0], fields["id"])] = fields
-    return sorted((int(f["x"]), int(f["w"])) for f in placed.values()
+    return sorted((int(f["x"]), int(f["w"]), int(f["y"]), int(f["h"])) for f in placed.values()
                   if f["shown"] == "1" and f.get("label", "").replace("_", " ") == label)
 
 
@@ -973,9 +980,48 @@ def control_left(log, window, label):
     return window.at(parts[0][0], 0)[0]
 
 
+def same_kind_pop_ups(window, log, image):
+    """The foreground's gradient line (titled in full, "FG Gradient") shows
+    its kind whole as the background's line (titled "Gradient", with room
+    to spare) does: both kind pop-ups as wide, their first preset's title
+    drawn alike, not cut short."""
+    fg, bg = (control_parts(log, label) for label in ("FG Gradient", "Background Gradient"))
+    check(fg and bg, "the frame log shows no kind pop-up of the two gradient lines")
+    (fx, fw, fy, fh), (bx, bw, by, bh) = fg[0], bg[0]
+    check(fw == bw, f"the foreground's kind pop-up is {fw} points wide, the background's {bw}")
+    (fl, ft), (bl, bt) = window.at(fx, fy), window.at(bx, by)
+    title = image[ft + 2:ft + fh - 2, fl + 4:fl + fw - 20].astype(int)
+    check(np.abs(title - image[bt + 2:bt + bh - 2, bl + 4:bl + bw - 20]).sum(axis=2).max() < 60,
+          "the foreground's kind pop-up does not draw its title as the background's does")
+
+
 def three_colour_gradients(path):
     """The saved document's gradients of three colours."""
     return screens.saved_graph_dicts(path, lambda value: "Location of Middle" in value and value.get("Type") == 1001)
+
+
+def canvas_stacking(display, lines, canvas):
+    """How split axes stack shows on the canvas's Data page only while the
+    graph has one: the page of a new graph has no Stacking Choice line;
+    a click on Add X Axis brings the line in, its pop-up with it, the row
+    a line taller; Ctrl+Z takes both away again."""
+    lines.open_group("Data")
+    before, _ = shot(display, "g02a-no-split-axis")
+    foot = opened_row_bottom(before, canvas)
+    check(foot is not None, "the canvas row's foot is not in sight")
+    check("Stacking Choice" not in lines.widgets.now(), "the stacking choice shows on a graph without split axes")
+    button = display.wait_for(lambda: lines.widgets.now().get("Add X Axis"), 15, "the Add X Axis button")
+    bx, by, bw, bh = button
+    display.click(*lines.window.at(bx + bw // 2, by + bh // 2))
+    display.wait_for(lambda: lines.widgets.now().get("Stacking Choice"), 15, "the stacking choice once split")
+    display.xdotool("mousemove", 2, 2)
+    split = shot_until(display, "g02b-split-axis", lambda i: opened_row_bottom(i, canvas) != foot, 10)
+    grown = opened_row_bottom(split, canvas) - foot
+    check(grown == SETTING_LINE, f"with a split axis the canvas row grew by {grown} pixels, not a line")
+    display.key("ctrl+z")
+    display.wait_for(lambda: "Stacking Choice" not in lines.widgets.now(), 15, "the stacking choice gone on undo")
+    undone = shot_until(display, "g02c-split-undone", lambda i: opened_row_bottom(i, canvas) == foot, 10)
+    check(opened_row_bottom(undone, canvas) == foot, "after Ctrl+Z the canvas row keeps the stacking line")
 
 
 def canvas_gradient(display, window, log, with_graph, w, h):
@@ -992,12 +1038,14 @@ def canvas_gradient(display, window, log, with_graph, w, h):
     box = graph_box(w, rows[0][1])
     screens.open_command_row(display, canvas, "g02-canvas")
     lines = screens.SettingLines(display, window, log, canvas[0], (canvas[0] + 100, h - 60), (rows[0][1] + 20, h - 100))
+    canvas_stacking(display, lines, canvas)
     at = pop_up_middle(lines, "Background", lines.at("Background", group="Fill"))
     shown, _ = shot(display, "g03-background-before")
     pick_item(display, "g03a-background-pop-up", at, shown, 3)  # Gradient
     at = lines.at("Background Gradient", group="Fill")
     left = control_left(log, lines.window, "Background Gradient")
     shown, _ = shot(display, "g04-gradient-before")
+    same_kind_pop_ups(lines.window, log, shown)
     pick_item(display, "g04a-gradient-kind", (left + GRADIENT_KIND // 2, at[1]), shown, 3)  # 3 Colors
     three = shot_until(display, "g05-three-colours", lambda i: changed_pixels(shown, i, box) > 200)
     check(changed_pixels(shown, three, box) > 200, "the graph's background is not drawn in three colours")

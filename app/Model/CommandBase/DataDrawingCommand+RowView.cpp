@@ -376,9 +376,11 @@ double settingTitleColumn(const std::vector<std::string>& titles, double width) 
 }
 
 // The width a control needs to show its titles whole (a choice's segments,
-// a gradient's kinds beside its strip); 0: it makes do with any.
+// a pop-up's longest choice, a gradient's kinds beside its strip); 0: it
+// makes do with any.
 double wantedControlWidth(const platform::View& control) {
     if (const auto* segments = dynamic_cast<const platform::SegmentedControl*>(&control)) return segments->widthForTitles();
+    if (const auto* popUp = dynamic_cast<const platform::PopUpButton*>(&control)) return popUp->widthForTitles();
     if (const auto* gradient = dynamic_cast<const KRColorGradientLine*>(&control)) return gradient->widthForTitles();
     return 0;
 }

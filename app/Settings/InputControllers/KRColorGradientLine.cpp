@@ -132,7 +132,7 @@ void KRColorGradientLine::layOut() {
         double kindWidth = kKindWidth;
         if (const auto* popUp = dynamic_cast<const platform::PopUpButton*>(kind_.get()))
             kindWidth = std::clamp(popUp->widthForTitles(), kKindWidth,
-                                   std::max(kKindWidth, width() - wellsWidth - 2 * kGap - kRoomyStrip));
+                                   std::max(kKindWidth, width() - wellsWidth - 2 * kGap - kNarrowStrip));
         kind_->setFrame({0, 0, kindWidth, h});
         x = kindWidth + kGap;
     }

@@ -20,8 +20,9 @@ class KRColorWell;
 class KRColorGradientLine : public platform::View, public platform::ControlTarget {
 public:
     // The kind's pop-up at its narrowest, a well, the gaps between the
-    // parts, and the strip the kind's pop-up leaves at least when it grows.
-    static constexpr double kKindWidth = 64, kWell = 14, kGap = 2, kRoomyStrip = 60;
+    // parts, the strip a line asks room for, and the strip the kind's
+    // pop-up leaves at least when it grows to show its kinds whole.
+    static constexpr double kKindWidth = 64, kWell = 14, kGap = 2, kRoomyStrip = 60, kNarrowStrip = 40;
 
     // The line, told of the setting's changes for as long as it lives.
     static std::shared_ptr<KRColorGradientLine> create(KRColorGradientSelectorController& gradient,

@@ -248,6 +248,19 @@ void KRMiniPanel::createMiniWindowForView(const platform::View* view) {
     miniWindow_->setFrameOrigin({x - r, y + kAbovePointer});
 }
 
+void KRMiniPanel::fitToShownView() {
+    if (!miniWindow_ || !viewFromTarget_) return;
+    const KRMiniPanelWindow::Size size{viewFromTarget_->width() + kIconStrip, viewFromTarget_->height()};
+    const KRMiniPanelWindow::Size was = miniWindow_->contentSize();
+    if (size == was) return;
+    const KRMiniPanelWindow::Point origin = miniWindow_->frameOrigin();
+    miniWindow_->setContentSize(size);
+    // The frame's origin is its lower-left corner (y upwards).
+    miniWindow_->setFrameOrigin({origin.x, origin.y + was.height - size.height});
+    // A window on the screen follows its new frame when brought to the front again.
+    if (miniWindow_->isVisible()) miniWindow_->orderFront();
+}
+
 void KRMiniPanel::setTitle(std::string title) {
     if (miniWindow_) miniWindow_->setTitle(std::move(title));
 }

@@ -145,6 +145,9 @@ public:
     // Called by the target: makes, sizes and places the window around the view.
     void setViewForController(std::shared_ptr<platform::View> view, KRDependencyBase* controller);
     void createMiniWindowForView(const platform::View* view);
+    // The shown view changed its size: the window takes it, its top edge
+    // and its left kept where they are.
+    void fitToShownView();
     void setTitle(std::string title);
     // What a command's mini view does once its views are connected: the
     // window made around the view, titled, and brought to the front as the

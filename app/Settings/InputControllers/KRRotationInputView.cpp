@@ -1,25 +1,14 @@
 #include "app/Settings/InputControllers/KRRotationInputView.h"
 
-#include <algorithm>
-#include <cmath>
-#include <numbers>
-
 #include "app/Settings/InputControllers/KRNumberInputController.h"
 #include "app/Settings/InputControllers/KRRotationInputController.h"
 #include "app/Foundation/Utilities/Dependency/KRDocumentLink.h"
 #include "platform/UI/Event.h"
-#include "shared/Support/Errors/VQMessageCenter.h"
 
 KRRotationInputView::KRRotationInputView() { setFrameSize(20, 20); }
 
 KRRotationInputView::~KRRotationInputView() {
     if (target_) target_->dialWentAway(*this);
-}
-
-void KRRotationInputView::setAngle(double angle) {
-    if (angle == currentAngle()) return;
-    RotationDial::setAngle(angle);
-    ++redraws_;
 }
 
 KRDocumentLink* KRRotationInputView::pressDocument() const {
@@ -41,22 +30,9 @@ bool KRRotationInputView::openPopUp(bool optionKey, const std::shared_ptr<KRNumb
         delegate_.reset();
         return false;
     }
-    KRRotationInputWindow window;
-    window.x = screenX_ + width() / 2 - KRRotationInputWindow::kSize / 2;
-    window.y = screenY_ + height() / 2 - KRRotationInputWindow::kSize / 2;
-    popUpWindow_ = window;
     drag_ = Drag{};
     drag_.document = delegate ? doc : nullptr;
-    drawPopUp();
     return true;
-}
-
-void KRRotationInputView::drawPopUp() {
-    if (!popUpWindow_) return;
-    auto group = VQDrawingGroup::create();
-    group->addObject(popUpBackground(minAngle(), maxAngle()));
-    group->addObject(popUpKnobLayer(minAngle(), maxAngle(), currentAngle(), !optionHeld()));
-    popUpWindow_->graphicView->setGraphicRect(group, VQRect{0, 0, KRRotationInputWindow::kSize, KRRotationInputWindow::kSize});
 }
 
 void KRRotationInputView::mouseDraggedTo(double x, double y) {
@@ -67,15 +43,8 @@ void KRRotationInputView::mouseDraggedTo(double x, double y) {
 // The ticks come and go, and the angle is snapped again or not.
 void KRRotationInputView::flagsChanged(bool optionKey) { turnTo(std::nullopt, optionKey); }
 
-void KRRotationInputView::optionChanged() { drawPopUp(); }
-
+// Each new angle of the drag goes to the target, or else to the number input it edits.
 void KRRotationInputView::angleTurned() {
-    ++redraws_;
-    drawPopUp();
-    tellOfChange();
-}
-
-void KRRotationInputView::tellOfChange() {
     if (target_) {
         target_->sliderChanged(*this);
         return;
@@ -102,7 +71,6 @@ void KRRotationInputView::tellOfChange() {
 void KRRotationInputView::mouseUp() { endTurn(); }
 
 void KRRotationInputView::turnEnded() {
-    popUpWindow_.reset();
     delegate_.reset();
     drag_ = Drag{};
 }

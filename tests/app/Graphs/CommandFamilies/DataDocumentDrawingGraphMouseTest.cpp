@@ -608,15 +608,28 @@ TEST(DataDocumentDrawingGraphMouse, DoubleClickingTheTickLabelsOpensTheAxisSetti
     EXPECT_EQ(x.padding->selectedTag(), KRAxisSettings::kPad5Percent);
     EXPECT_EQ(x.include->stringValue(), f.main->axis(0).include->currentString());
     EXPECT_FALSE(x.reset->isHidden()) << "the axis is cropped";
+    // The window holds the lines, the button's among them while it shows:
+    // it grows and shrinks from its bottom, the top edge and the fields staying.
+    const std::shared_ptr<KRMiniPanelWindow> window = panel->miniWindow();
+    const double top = window->frame().y + window->frame().height;
+    auto shown = [&](double lines) {
+        EXPECT_EQ(window->contentSize().height, lines * 22 + 4);
+        EXPECT_EQ(x.view->height(), lines * 22 + 4);
+        EXPECT_EQ(window->frame().y + window->frame().height, top);
+        EXPECT_EQ(x.view->height() - (x.crop->frame().y + x.crop->height()), 2 * 22 + 2 + 2) << "the third line";
+    };
+    shown(4);
 
-    // The reset button removes the crop in one undo step and hides itself.
+    // The reset button removes the crop in one undo step and hides itself, its line with it.
     ASSERT_TRUE(x.reset->sendAction());
     EXPECT_TRUE(f.main->axis(0).crop->allValues());
     EXPECT_EQ(x.crop->stringValue(), f.main->axis(0).crop->currentString());
     EXPECT_TRUE(x.reset->isHidden());
+    shown(3);
     f.doc.undo.undo();
     EXPECT_EQ(f.main->axis(0).crop->currentString(), "2,4");
     EXPECT_FALSE(x.reset->isHidden()) << "the crop came back with the undo";
+    shown(4);
 
     // The y labels show the y settings; the x fields are let go.
     f.draw();
@@ -627,12 +640,14 @@ TEST(DataDocumentDrawingGraphMouse, DoubleClickingTheTickLabelsOpensTheAxisSetti
     EXPECT_FALSE(y.xAxis);
     EXPECT_EQ(y.crop->stringValue(), f.main->axis(1).crop->currentString());
     EXPECT_TRUE(y.reset->isHidden()) << "the y axis is not cropped";
+    EXPECT_EQ(panel->miniWindow()->contentSize().height, 3 * 22 + 4) << "no line for the hidden button";
     EXPECT_EQ(y.reset->action(), "doNotCropY:");
     f.main->axis(0).crop->setRangeStringRecordUndo("5,6", false);
     EXPECT_EQ(x.crop->stringValue(), "2,4") << "the x field no longer shows the x crop";
     f.main->axis(1).crop->setRangeStringRecordUndo("1,3", false);
     EXPECT_EQ(y.crop->stringValue(), "1,3");
     EXPECT_FALSE(y.reset->isHidden()) << "the y axis is cropped now";
+    EXPECT_EQ(panel->miniWindow()->contentSize().height, 4 * 22 + 4);
 
     KRMiniPanel::resetForTesting();
     EXPECT_FALSE(f.main->miniViews());

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/Foundation/Views/CommandView/KRCommandView.h"
+#include "app/Graphs/Commands/Base/Axes/KRCanvasSettingsGraph.h"
 #include "app/Model/CommandBase/KRPanelLayout.h"
 #include "app/Model/CommandBase/KRSettingControls.h"
 #include "app/Settings/InputControllers/KRButtonInputController.h"
@@ -60,6 +61,20 @@ Set numbersIn(const std::string& name) {
         input->setSelectedColumn(doc.dataTable().columnWithName("Numbers"));
         ASSERT_TRUE(input->somethingSelected()) << name;
     };
+}
+
+// A split x axis added by the canvas's button, and the last step undone.
+Set splitAxis() {
+    return [](DataDrawingCommand& command, AmbrelDocument&) {
+        auto* canvas = dynamic_cast<KRCanvasSettingsGraph*>(&command);
+        ASSERT_TRUE(canvas);
+        canvas->addXAxis();
+        ASSERT_TRUE(canvas->hasSplitAxis());
+    };
+}
+
+Set undo() {
+    return [](DataDrawingCommand&, AmbrelDocument& doc) { doc.undoManager()->undo(); };
 }
 
 struct Case {
@@ -310,6 +325,11 @@ TEST_F(PanelLayoutKinds, AGoverningChoiceShowsTheLinesItUses) {
          {"Drawing Size Method", "Drawing Magnification"}},
         {"canvas: the space under the title given", "Canvas Settings", {}, menu("Below Title", 10), {},
          {"Below Title Exactly"}, {"Below Title", "Title"}},
+        // The stacking of split axes, only while there is one (the undone one first: the cases share the graph).
+        {"canvas: the split axis undone", "Canvas Settings", {splitAxis()}, undo(), {"Stacking Choice"}, {},
+         {"Drawing Size Method"}},
+        {"canvas: a split axis added", "Canvas Settings", {}, splitAxis(), {}, {"Stacking Choice"},
+         {"Drawing Size Method", "Drawing Magnification"}},
     };
     // The graph's own rows are the same commands from case to case: a case
     // sets what it starts from.

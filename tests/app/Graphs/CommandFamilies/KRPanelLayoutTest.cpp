@@ -19,10 +19,13 @@
 #include "app/Model/Columns/KRDataColumnDate.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
 #include "app/Settings/InputControllers/KRButtonInputController.h"
+#include "app/Settings/InputControllers/KRColorGradientLine.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
 #include "app/Settings/InputControllers/KRRangeInputController.h"
 #include "platform/UI/Button.h"
+#include "platform/UI/PopUpButton.h"
 #include "platform/UI/SegmentedControl.h"
+#include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/GraphicsContext/GraphicsFont.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/UI/Appearance.h"
@@ -449,9 +452,35 @@ TEST_F(PanelLayout, TheAxisPageFollowsTheColumnsOfItsPlots) {
 
 namespace panel_layout_test {
 
+// The title of the line a control lies on: the label beside it in the lines' area.
+const platform::TextField* titleBeside(const platform::View& control) {
+    if (!control.superview()) return nullptr;
+    for (const auto& sub : control.superview()->subviews())
+        if (auto* label = dynamic_cast<const platform::TextField*>(sub.get());
+            label && sub.get() != &control && !label->isEditable() && label->frame().y == control.frame().y)
+            return label;
+    return nullptr;
+}
+
+// Whether a pop-up's line has the room to show a choice `need` wide: its
+// title taking no more than its text needs, the other parts of the line's
+// control as they are but for a gradient's strip at its narrowest.
+bool lineHasRoom(const platform::PopUpButton& popUp, double need) {
+    const platform::View* control = &popUp;
+    const platform::TextField* title = titleBeside(*control);
+    while (!title && control->superview()) title = titleBeside(*(control = control->superview()));
+    if (!title || !control->superview()) return false;
+    double others = control->width() - popUp.width();
+    if (const auto* gradient = dynamic_cast<const KRColorGradientLine*>(control))
+        others -= std::max(0.0, gradient->strip()->width() - KRColorGradientLine::kNarrowStrip);
+    const platform::GraphicsFont::Ptr font = platform::Appearance::interfaceFont(11);
+    const double own = 30 + platform::GraphicsContext::measureText(title->stringValue(), *font).width + 3 + 4;
+    return control->superview()->width() - 10 - own - others >= need;
+}
+
 // Every title of every row's lines, the graph's own rows' among them, reads
-// at the interface's size: none is drawn smaller to fit its place, and no
-// choice's segment is cut.
+// at the interface's size: none is drawn smaller to fit its place, no
+// choice's segment is cut, and no pop-up's choice where its line has room.
 TEST_F(PanelLayout, EveryTitleReadsAtTheInterfacesSize) {
     std::vector<std::shared_ptr<DataDrawingCommand>> commands(graph->commandList().begin(), graph->commandList().end());
     std::set<std::string> seen;
@@ -476,6 +505,12 @@ TEST_F(PanelLayout, EveryTitleReadsAtTheInterfacesSize) {
                         cut += command->className() + ": " + segments->displayedLabel(i) + "; ";
                 if (view.superview() && view.frame().x + view.width() > view.superview()->width())
                     cut += command->className() + ": " + view.accessibilityLabel() + " beyond its line; ";
+            }
+            // A pop-up shows its choice whole, as the display draws it, where its line has the room.
+            if (auto* popUp = dynamic_cast<platform::PopUpButton*>(&view)) {
+                const double need = platform::PopUpButton::widthForTitle(popUp->titleOfSelectedItem());
+                if (view.width() + 0.5 < need && lineHasRoom(*popUp, need))
+                    cut += command->className() + ": " + popUp->titleOfSelectedItem() + "; ";
             }
             auto* label = dynamic_cast<platform::TextField*>(&view);
             if (!label || label->isEditable() || label->displayedText().empty()) return;

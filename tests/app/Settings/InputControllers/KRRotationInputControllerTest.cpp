@@ -10,7 +10,7 @@
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/UI/Application.h"
 #include "platform/UI/Event.h"
-#include "shared/Quartz/VQDrawingPathShapes.h"
+#include "platform/UI/View.h"
 #include "tests/app/AppTestSupport.h"
 
 namespace {
@@ -20,19 +20,16 @@ std::pair<double, double> at(double degrees, double distance = 37) {
     return {50 + distance * std::cos(r), 50 + distance * std::sin(r)};
 }
 
-VQDrawingBasic::Ptr child(const VQDrawingGroup& group, const std::string& label) {
-    for (const auto& c : group.children())
-        if (c->descriptionString() == label) return c;
-    for (const auto& c : group.children())
-        if (auto g = std::dynamic_pointer_cast<VQDrawingGroup>(c))
-            if (auto found = child(*g, label)) return found;
-    return nullptr;
-}
-
 struct Rotation : app_test::Fixture {
     Rotation() {
         platform::RunLoop::main().drain();
         platform::Application::resetForTesting();
+        // The panel's dial in a window, so a press floats the large dial around it.
+        window->setFrame({300, 200, 200, 200});
+        window->setContentView(content);
+        content->setFrame({0, 0, 200, 200});
+        dial->setFrame({40, 60, 20, 20});
+        content->addSubview(dial);
     }
     std::shared_ptr<KRRotationInputController> shown(double angle = 0, double min = -90, double max = 90) {
         auto input = connect(std::make_shared<KRRotationInputController>(angle, min, max), "Rotation");
@@ -46,6 +43,8 @@ struct Rotation : app_test::Fixture {
         dial->mouseDraggedTo(p.first, p.second);
         return dial->currentAngle();
     }
+    std::shared_ptr<platform::Window> window = std::make_shared<platform::Window>();
+    std::shared_ptr<platform::View> content = std::make_shared<platform::View>();
     std::shared_ptr<KRRotationInputView> dial = std::make_shared<KRRotationInputView>();
     std::shared_ptr<KRRotationInputView> mini = std::make_shared<KRRotationInputView>();
 };
@@ -67,20 +66,27 @@ TEST_F(Rotation, DraggingAroundTheCentreGivesClampedAndSnappedAngles) {
         {at(20, 201), 0},      // beyond 200 points: the same
     };
     for (const Case& c : cases) EXPECT_EQ(dragTo(c.point), c.angle) << c.point.first << ", " << c.point.second;
-    // Without moving, the Option key switches snapping and the ticks.
+    // The floating dial is the platform's: centred on the dial on the
+    // screen, showing the knob and, without moving, the Option key
+    // switching snapping and the ticks.
     dragTo(at(37));
-    auto knobLayer = [&] {
-        return std::dynamic_pointer_cast<VQDrawingGroup>(child(*dial->popUpWindow()->graphicView->graphic(), "Knob Layer"));
-    };
-    EXPECT_NE(child(*knobLayer(), "Ticks"), nullptr);
+    const KRRotationInputWindow* big = dial->popUpWindow();
+    ASSERT_NE(big, nullptr);
+    const std::shared_ptr<platform::Window> floating = big->floatingWindow();
+    ASSERT_NE(floating, nullptr);
+    EXPECT_EQ(floating->frame(), (platform::GraphicsRect{300, 220, 100, 100}));
+    EXPECT_EQ(big->angle(), 30);
+    EXPECT_EQ(big->tickAngles().size(), 13u);
     dial->flagsChanged(true);
     EXPECT_NEAR(dial->currentAngle(), 37, 1e-9);
-    EXPECT_EQ(child(*knobLayer(), "Ticks"), nullptr);
+    EXPECT_NEAR(big->angle(), 37, 1e-9);
+    EXPECT_TRUE(big->tickAngles().empty());
     dial->flagsChanged(false);
     EXPECT_EQ(dial->currentAngle(), 30);
-    EXPECT_NE(child(*knobLayer(), "Ticks"), nullptr);
+    EXPECT_EQ(big->tickAngles().size(), 13u);
     dial->mouseUp();
-    EXPECT_FALSE(dial->popUpWindow());
+    EXPECT_EQ(dial->popUpWindow(), nullptr);
+    EXPECT_TRUE(floating->isClosed());
     EXPECT_EQ(input->currentAngle(), 30);
     EXPECT_EQ(mini->currentAngle(), 30) << "the other dials follow";
 }
@@ -166,38 +172,6 @@ TEST_F(Rotation, AReadOnlyDocumentOpensNoPopUpAndTheWrongTemplateIsReported) {
     EXPECT_EQ(dial->target(), nullptr);
 }
 
-TEST_F(Rotation, ThePicturesShowTheRangeTheTicksAndTheKnob) {
-    auto background = KRRotationInputView::popUpBackground(-90, 90);
-    auto band = child(*background, "Background");
-    ASSERT_NE(band, nullptr);
-    // The band of -90..90 with round ends reaches 45 to the right and 8
-    // left of the vertical (bounding boxes keep half a point of margin).
-    const VQRect box = band->boundingRectangle();
-    EXPECT_NEAR(box.x + box.width, 95, 0.5 + 1e-6);
-    EXPECT_NEAR(box.y + box.height, 50 + 45, 0.5 + 1e-6);
-    EXPECT_NEAR(box.x, 50 - 8, 0.5 + 1e-6);
-    EXPECT_NE(child(*background, "Track"), nullptr);
-    auto ring = KRRotationInputView::popUpBackground(-180, 180);
-    const VQRect full = child(*ring, "Background")->boundingRectangle();
-    EXPECT_NEAR(full.width, 90, 1 + 1e-6);
-
-    auto layer = KRRotationInputView::popUpKnobLayer(-90, 90, 30, true);
-    auto ticks = std::dynamic_pointer_cast<VQDrawingGroup>(child(*layer, "Ticks"));
-    ASSERT_NE(ticks, nullptr);
-    EXPECT_EQ(ticks->count(), 13u) << "-90, -75, ..., 90";
-    EXPECT_EQ(std::dynamic_pointer_cast<VQDrawingGroup>(child(*KRRotationInputView::popUpKnobLayer(-180, 180, 0, true), "Ticks"))->count(), 24u);
-    auto knob = std::dynamic_pointer_cast<VQDrawingPathCircle>(child(*layer, "Knob"));
-    ASSERT_NE(knob, nullptr);
-    const VQRect k = knob->boundingRectangle();
-    EXPECT_NEAR(k.x + k.width / 2, 50 + 37 * std::cos(std::numbers::pi / 6), 1e-6);
-    EXPECT_NEAR(k.y + k.height / 2, 50 + 37 * std::sin(std::numbers::pi / 6), 1e-6);
-
-    dial->setAngle(std::nan(""));
-    EXPECT_EQ(child(*dial->drawRect(), "Hand"), nullptr) << "no hand without an angle";
-    dial->setAngle(0);
-    EXPECT_NE(child(*dial->drawRect(), "Hand"), nullptr);
-}
-
 namespace {
 // A command that offers its angle setting a full turn and more.
 class AngleOwner : public app_test::TestOwner {
@@ -220,6 +194,8 @@ TEST_F(Rotation, ThePopUpNextToANumberFieldSetsItsTextWithOneUndoStep) {
     auto field = std::make_shared<platform::TextField>();
     field->setTarget(number.get());
     auto popUp = std::make_shared<KRRotationPopUp>();
+    popUp->setFrame({120, 60, 20, 20});
+    content->addSubview(popUp);
     popUp->setNumberField(field);
 
     ASSERT_TRUE(popUp->mouseDown(false));
@@ -227,6 +203,8 @@ TEST_F(Rotation, ThePopUpNextToANumberFieldSetsItsTextWithOneUndoStep) {
     EXPECT_EQ(popUp->maxAngle(), 180);
     EXPECT_EQ(popUp->currentAngle(), 40) << "400 reduced by a turn";
     EXPECT_FALSE(popUp->snap()) << "the owner asked for no snapping";
+    ASSERT_NE(popUp->popUpWindow(), nullptr);
+    EXPECT_EQ(popUp->popUpWindow()->tickAngles().size(), 24u) << "the scale shows without snapping too";
     popUp->mouseDraggedTo(at(37).first, at(37).second);
     popUp->mouseDraggedTo(at(-100).first, at(-100).second);
     popUp->mouseUp();

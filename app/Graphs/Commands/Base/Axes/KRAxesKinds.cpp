@@ -110,14 +110,15 @@ std::shared_ptr<const KRPanelLayout> stylePanelLayout() {
 }
 
 // The canvas's lines: the given size only when the drawing does not take its
-// view's; the export switch only while there is a background to export; the
-// exact space under the title only when it is asked for.
+// view's; the stacking of split axes only while the graph has one; the
+// export switch only while there is a background to export; the exact space
+// under the title only when it is asked for.
 std::shared_ptr<const KRPanelLayout> canvasPanelLayout() {
     return std::make_shared<KRPanelLayout>(
         KRPanelLayout::commonGroupsAnd({
             {KRSettingGroups::kData,
              {"Drawing Size Method", KRShownUnless("Drawing Size Method", {"1"}, {"Drawing Size"}),
-              "Drawing Magnification"}},
+              "Drawing Magnification", KRShownWhen("Split Axes", {"Some"}, {"Stacking Choice"})}},
             // The Fill page holds the background alone: its gradient's line
             // says "Gradient" and leaves its pop-up the room to read.
             {KRSettingGroups::kFill,
@@ -131,7 +132,12 @@ std::shared_ptr<const KRPanelLayout> canvasPanelLayout() {
             {"Background Type", {"Background"}, [](const DataDrawingCommand& command) {
                  auto* fill = dynamic_cast<KRFillStyleInputController*>(command.objectWithName("Background"));
                  return fill ? std::to_string(fill->fillStyle().whichTagSelected()) : std::string();
-             }}});
+             }},
+            // Split axes are commands of the graph: added, removed, undone.
+            {"Split Axes", {}, [](const DataDrawingCommand& command) {
+                 const auto* canvas = dynamic_cast<const KRCanvasSettingsGraph*>(&command);
+                 return canvas && canvas->hasSplitAxis() ? "Some" : "None";
+             }, true}});
 }
 
 }  // namespace

@@ -15,7 +15,8 @@
 namespace {
 
 // The panel's lines as a settings view lays them out: a title and its
-// control each, the button that removes the crop under the crop's field.
+// control each, the button that removes the crop on a line of its own under
+// the crop's field, which it takes only while it shows.
 constexpr double kMiniWidth = 260, kMiniLine = 22, kMiniColumn = 92;
 
 void layOutMiniViews(KRAxisSettings::MiniViews& v) {
@@ -43,6 +44,18 @@ void layOutMiniViews(KRAxisSettings::MiniViews& v) {
     v.view->addSubview(v.reset);
 }
 
+// The button shown while the axis is cropped, the view a line taller with
+// it, its lines keeping to its top; answers whether the view's height changed.
+bool showResetLine(KRAxisSettings::MiniViews& v, bool cropped) {
+    v.reset->setHidden(!cropped);
+    const double height = (cropped ? 4 : 3) * kMiniLine + 4, grown = height - v.view->height();
+    if (grown == 0) return false;
+    v.view->setFrameSize(v.view->width(), height);
+    for (const std::shared_ptr<platform::View>& sub : v.view->subviews())
+        sub->setFrameOrigin({sub->frame().x, sub->frame().y + grown});
+    return true;
+}
+
 }  // namespace
 
 void KRAxisSettings::connectToMiniViewArgument(KRMiniPanel& panel, const platform::PropertyList& argument) {
@@ -62,7 +75,7 @@ void KRAxisSettings::connectToMiniViewArgument(KRMiniPanel& panel, const platfor
     a.crop->connectToMiniField(views.crop);
     views.reset->setTarget(this);
     views.reset->setAction(views.xAxis ? "doNotCropX:" : "doNotCropY:");
-    views.reset->setHidden(a.crop->allValues());
+    showResetLine(views, !a.crop->allValues());
     miniViews_ = std::move(views);
     DataDrawingCommand::connectToMiniViewArgument(panel, argument);
     panel.setViewForController(miniViews_->view, this);
@@ -105,7 +118,10 @@ platform::Button* KRAxisSettings::resetCropButton(bool xAxis) const {
 void KRAxisSettings::showResetCropButtons() {
     if (platform::Button* x = resetCropButton(true)) x->setHidden(x_.crop->allValues());
     if (platform::Button* y = resetCropButton(false)) y->setHidden(y_.crop->allValues());
-    if (miniViews_) miniViews_->reset->setHidden((miniViews_->xAxis ? x_ : y_).crop->allValues());
+    // The mini panel fits the view again when the button's line comes or goes.
+    if (miniViews_ && showResetLine(*miniViews_, !(miniViews_->xAxis ? x_ : y_).crop->allValues()))
+        if (KRMiniPanel* panel = KRMiniPanel::sharedPanel(); panel && panel->shownView() == miniViews_->view)
+            panel->fitToShownView();
 }
 
 void KRAxisSettings::entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) {

@@ -63,6 +63,11 @@ void KRCanvasSettingsGraph::setAxisWithXCountYCount(int64_t xCount, int64_t yCou
     if (stackChoice()) stackChoice()->setHidden(stackingHidden_);
 }
 
+bool KRCanvasSettingsGraph::hasSplitAxis() const {
+    const DataDocumentDrawing* graph = insideDrawing();
+    return graph && splitAxisCount(*graph, "X Axis") + splitAxisCount(*graph, "Y Axis") > 0;
+}
+
 void KRCanvasSettingsGraph::resetViewsAndValidity() {
     KRCanvasSettings::resetViewsAndValidity();
     if (DataDocumentDrawing* graph = insideDrawing())

@@ -41,6 +41,8 @@ public:
     bool stackY() const;
     // Hides the stacking choice while the graph has no split axis.
     void setAxisWithXCountYCount(int64_t xCount, int64_t yCount);
+    // Whether the graph has a split x or y axis now (its settings' lines show the stacking then).
+    bool hasSplitAxis() const;
     bool stackingChoiceHidden() const { return stackingHidden_; }
     // The picture names of the four stacking entries, by tag.
     static std::string stackingImageName(int32_t tag);
