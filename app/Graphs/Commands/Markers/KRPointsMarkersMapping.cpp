@@ -67,7 +67,9 @@ KRPointsMarkersMapping::KRPointsMarkersMapping(const PointCollection2D& points, 
         testWindow_ = !(b.xmin >= wx0_ && b.xmax <= wx1_ && b.ymin >= wy0_ && b.ymax <= wy1_);
     }
     runEnd_ = points.Length();
-    if (testWindow_ && runEnd_ >= kRunsFrom && orderedInX(points)) {
+    // Looked at in the first drawing already, when the window holds every point, so that the first one
+    // zoomed in (a band's release) finds the answer.
+    if (runEnd_ >= kRunsFrom && orderedInX(points) && testWindow_) {
         // The window's test on x keeps exactly the points from the first at or past wx0 to the last at or before wx1.
         const _Point2D* p = points.Points().Pointer();
         runBegin_ = std::lower_bound(p, p + runEnd_, wx0_, [](const _Point2D& q, double x) { return q.x < x; }) - p;
