@@ -13,6 +13,8 @@ namespace {
 
 // Runs shorter than this are looked at whole.
 constexpr int64_t kRunsFrom = 1 << 16;
+// Points a chunk of the count takes, at least.
+constexpr int64_t kPointsPerChunk = 1 << 16;
 
 // Whether the points' x never goes down (and none is not a number), per
 // content: the last few answers, by the collection's serial number and storage.
@@ -91,7 +93,8 @@ KRPointsMarkersMapping::Kept KRPointsMarkersMapping::countKeptInChunks(const Poi
     const _Point2D* pts = points.Points().Pointer() + runBegin_;
     const int64_t m = runEnd_ - runBegin_;
     Kept kept;
-    kept.chunks = QXChunkCountFor(m, 1 << 18);
+    // A window's run of a pan (a fifth of a million points, say) is split too.
+    kept.chunks = QXChunkCountFor(m, kPointsPerChunk);
     kept.perChunk.assign(size_t(kept.chunks), 0);
     QXRunChunks(m, kept.chunks, [&](int64_t begin, int64_t end, int chunk) {
         int64_t k = 0;
