@@ -37,9 +37,13 @@ the slowest frame of all runs. A frame that shows only work finished in the
 background (the graph list thumbnail's new picture, a new layout's hover
 bubble: the frame log's after_input_us) answers no input: the zoom's and
 pan's are listed apart, as "background frames, after", ms after the input
-they follow. PERF=FILE records `perf record -g` of the
+they follow. PERF=FILE records `perf record -g` (PERF_CALL_GRAPH=dwarf:
+`--call-graph dwarf`, which sees through the Release build's frames) of the
 program during one more pan or wheel scroll (on all cores) into FILE.pan,
-FILE.sizes (the largest size's zoom and pan) or FILE.table."""
+FILE.sizes (the largest size's pan) or FILE.table, and its zoom into
+FILE.pan.zoom or FILE.sizes.zoom; PERF_CPUS=LIST records every process on
+those processors instead (what else took them). KEEP_LOGS=DIR keeps each
+zoom-and-pan run's frame log there."""
 import os
 import shutil
 import statistics
@@ -171,11 +175,16 @@ def pan_run(display, cores, document, log_path, perf=None, step=6, zoom_box=PAN_
     x0, y0, x1, y1 = box
     gw, gh = x1 - x0, y1 - y0
     display.settle(1.0)
+    zoom_recorder = start_perf(display, perf and perf + ".zoom")
     mark = line_count(log_path)
     zx0, zy0, zx1, zy1 = zoom_box
     display.drag(x0 + int(gw * zx0), y0 + int(gh * zy0), x0 + int(gw * zx1), y0 + int(gh * zy1))
+    # The release's frame (and the background frames after it) painted before the first screenshot: a
+    # screenshot's grab and PNG take a processor for 40 ms, which would be one of the program's two.
+    time.sleep(0.5)
     zoomed = shot_until(display, "zoomed", lambda i: changed_pixels(screen, i, box) > 1500)
     display.settle(1.0)
+    stop_perf(zoom_recorder)
     zoom = frames(log_path, mark)
     zoom_late = background_frames(log_path, mark)
     zoomed, _ = shot(display, "zoomed")
@@ -192,6 +201,10 @@ def pan_run(display, cores, document, log_path, perf=None, step=6, zoom_box=PAN_
 
     late = []
     pan = measured(display, log_path, perf, drag_labels, "the pan (is the graph zoomed?)", late)
+    if os.environ.get("KEEP_LOGS"):
+        os.makedirs(os.environ["KEEP_LOGS"], exist_ok=True)
+        kept = len(os.listdir(os.environ["KEEP_LOGS"]))
+        shutil.copy(log_path, os.path.join(os.environ["KEEP_LOGS"], f"{kept:02d}-{os.path.basename(document)}-{cores}.log"))
     return zoom, pan, box, zoom_late + late
 
 
@@ -238,7 +251,9 @@ def matplotlib_run(script, csv, cores, box):
 def start_perf(display, perf):
     if not perf:
         return None
-    recorder = subprocess.Popen(["perf", "record", "-g", "-o", perf, "-p", str(program_pid(display))],
+    graph = ["--call-graph", os.environ["PERF_CALL_GRAPH"]] if os.environ.get("PERF_CALL_GRAPH") else ["-g"]
+    who = ["-a", "-C", os.environ["PERF_CPUS"]] if os.environ.get("PERF_CPUS") else ["-p", str(program_pid(display))]
+    recorder = subprocess.Popen(["perf", "record", *graph, "-o", perf, *who],
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     time.sleep(1.0)
     return recorder

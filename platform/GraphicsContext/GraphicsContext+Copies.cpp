@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -83,9 +84,7 @@ inline uint32_t over(uint32_t s, uint32_t d) {
 // The pictures of one placement each, drawn when first asked for.
 class PhasePictures {
 public:
-    PhasePictures(const PixelFrame& f, double w, double h, GraphicsContext::PictureDrawer draw, const void* picture,
-                  GraphicsContext& page)
-        : frame_(f), w_(w), h_(h), draw_(draw), picture_(picture), page_(page) {
+    PhasePictures(const PixelFrame& f, double w, double h) : frame_(f), w_(w), h_(h) {
         width_ = long(std::ceil(w * f.xx)) + 1;
         height_ = long(std::ceil(-h * f.yy)) + 1;
     }
@@ -99,17 +98,21 @@ public:
     long width() const { return width_; }
     long height() const { return height_; }
     bool fits() const { return width_ > 0 && height_ > 0 && width_ * height_ <= kMostPicturePixels; }
-    // The picture whose box corner lies a/kPhases, b/kPhases of a pixel into its first pixel.
-    cairo_surface_t* at(int a, int b, GraphicsContext::Impl& impl);
+    // Whether these are the pictures of a box of that size in a frame of the same scales.
+    bool drawnFor(const PixelFrame& f, double w, double h) const {
+        return w == w_ && h == h_ && f.userX == frame_.userX && f.userY == frame_.userY &&
+               f.deviceX == frame_.deviceX && f.deviceY == frame_.deviceY;
+    }
+    // The picture whose box corner lies a/kPhases, b/kPhases of a pixel into
+    // its first pixel, drawn by draw(picture) over a layer of the page's.
+    cairo_surface_t* at(int a, int b, GraphicsContext::Impl& impl, GraphicsContext& page,
+                        GraphicsContext::PictureDrawer draw, const void* picture);
     // The pixels of that picture that hold ink (after at() made it).
     const maskcomposite::PixelBox& inked(int a, int b) const { return inked_[size_t(a) * kPhases + size_t(b)]; }
 
 private:
     PixelFrame frame_;
     double w_, h_;
-    GraphicsContext::PictureDrawer draw_;
-    const void* picture_;
-    GraphicsContext& page_;
     long width_ = 0, height_ = 0;
     std::vector<cairo_surface_t*> surfaces_ = std::vector<cairo_surface_t*>(kPhases * kPhases, nullptr);
     std::vector<maskcomposite::PixelBox> inked_ = std::vector<maskcomposite::PixelBox>(kPhases * kPhases);
@@ -151,13 +154,14 @@ struct CopyPictureMaker {
     static cairo_t* cairoOf(GraphicsContext& c) { return c.impl_->cr; }
 };
 
-cairo_surface_t* PhasePictures::at(int a, int b, GraphicsContext::Impl& impl) {
+cairo_surface_t* PhasePictures::at(int a, int b, GraphicsContext::Impl& impl, GraphicsContext& page,
+                                   GraphicsContext::PictureDrawer draw, const void* picture) {
     cairo_surface_t*& s = surfaces_[size_t(a) * kPhases + size_t(b)];
     if (s) return s;
     s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(width_ + kPictureMargin), int(height_));
     if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) return nullptr;
     cairo_surface_set_device_scale(s, frame_.deviceX, frame_.deviceY);
-    auto c = CopyPictureMaker::over(s, w_, h_, page_, impl);
+    auto c = CopyPictureMaker::over(s, w_, h_, page, impl);
     if (!c) return nullptr;
     // The picture's box corner (0, h) at (a/kPhases, b/kPhases) pixels, y
     // up, in the page's user and device scales (what a drawing may look at).
@@ -165,7 +169,7 @@ cairo_surface_t* PhasePictures::at(int a, int b, GraphicsContext::Impl& impl) {
     cairo_translate(cr, double(a) / kPhases / frame_.deviceX, double(b) / kPhases / frame_.deviceY);
     cairo_scale(cr, frame_.userX, frame_.userY);
     cairo_translate(cr, 0, -h_);
-    draw_(*c, picture_);
+    draw(*c, picture);
     c.reset();
     cairo_surface_flush(s);
     // The margin holds nothing of the picture: what reached it is cut off, as the picture's edge cut it before.
@@ -391,6 +395,16 @@ __attribute__((target("avx2"))) void bandWide(const CopiesToComposite& c, long t
 }
 #endif
 
+// What draws the copies' picture: the page's drawer and its argument.
+struct PictureSource {
+    GraphicsContext& page;
+    GraphicsContext::PictureDrawer draw;
+    const void* picture;
+    cairo_surface_t* at(PhasePictures& pictures, int a, int b, GraphicsContext::Impl& impl) const {
+        return pictures.at(a, b, impl, page, draw, picture);
+    }
+};
+
 // Copies per band of rows when they are composited on several threads.
 constexpr long kCopiesPerBand = 20000;
 
@@ -399,13 +413,13 @@ constexpr long kCopiesPerBand = 20000;
 // copies in the same order as one pass would give it. The copies are placed
 // once, before the bands, and the pictures drawn first, once each (the
 // library draws them on one thread).
-void copiesInBands(GraphicsContext::Impl& impl, PhasePictures& pictures, const PixelFrame& f, double h,
-                   const GraphicsPoint* corners, size_t count, const std::vector<maskcomposite::PixelBox>& boxes,
-                   unsigned char* pixels, long stride) {
+void copiesInBands(GraphicsContext::Impl& impl, PhasePictures& pictures, const PictureSource& source,
+                   const PixelFrame& f, double h, const GraphicsPoint* corners, size_t count,
+                   const std::vector<maskcomposite::PixelBox>& boxes, unsigned char* pixels, long stride) {
     const PlacedCopies placed = placedCopies(f, h, corners, count, pictures.width(), pictures.height());
     std::vector<cairo_surface_t*> drawn(kPhases * kPhases, nullptr);
     for (int k = 0; k < kPhases * kPhases; ++k)
-        if (placed.used[size_t(k)]) drawn[size_t(k)] = pictures.at(k / kPhases, k % kPhases, impl);
+        if (placed.used[size_t(k)]) drawn[size_t(k)] = source.at(pictures, k / kPhases, k % kPhases, impl);
     std::vector<const unsigned char*> data(kPhases * kPhases, nullptr);
     std::vector<long> strides(kPhases * kPhases, 0);
     for (size_t k = 0; k < drawn.size(); ++k)
@@ -430,8 +444,8 @@ void copiesInBands(GraphicsContext::Impl& impl, PhasePictures& pictures, const P
 
 // Every copy from the picture of its placement, straight onto the pixels
 // where the clip is whole pixels, else through the library.
-void copiesOnPixels(GraphicsContext::Impl& impl, PhasePictures& pictures, const PixelFrame& f, double h,
-                    const GraphicsPoint* corners, size_t count) {
+void copiesOnPixels(GraphicsContext::Impl& impl, PhasePictures& pictures, const PictureSource& source,
+                    const PixelFrame& f, double h, const GraphicsPoint* corners, size_t count) {
     cairo_t* cr = impl.cr;
     const double alpha = impl.state().alpha;
     std::optional<std::vector<maskcomposite::PixelBox>> boxes;
@@ -439,7 +453,7 @@ void copiesOnPixels(GraphicsContext::Impl& impl, PhasePictures& pictures, const 
     cairo_surface_t* target = cairo_get_group_target(cr);
     if (boxes) {
         cairo_surface_flush(target);
-        copiesInBands(impl, pictures, f, h, corners, count, *boxes, cairo_image_surface_get_data(target),
+        copiesInBands(impl, pictures, source, f, h, corners, count, *boxes, cairo_image_surface_get_data(target),
                       cairo_image_surface_get_stride(target));
         cairo_surface_mark_dirty(target);
         return;
@@ -448,7 +462,7 @@ void copiesOnPixels(GraphicsContext::Impl& impl, PhasePictures& pictures, const 
     CopyPlacement p{};
     for (size_t i = 0; i < count; ++i) {
         if (!placementOf(f, h, corners[i], W, H, p)) continue;
-        if (cairo_surface_t* picture = pictures.at(p.a, p.b, impl)) paintAt(cr, picture, p.x, p.y, alpha);
+        if (cairo_surface_t* picture = source.at(pictures, p.a, p.b, impl)) paintAt(cr, picture, p.x, p.y, alpha);
     }
 }
 
@@ -520,23 +534,80 @@ bool copiesAsForm(GraphicsContext& page, GraphicsContext::Impl& impl, double w, 
     return true;
 }
 
+// Pictures kept for later copies of a key: taken out while a drawing uses
+// them, so no two drawings share one, and put back first; those of owners
+// that have ended are let go.
+struct KeptPictures {
+    std::weak_ptr<const void> owner;
+    double settings[2];
+    bool antialias, smooth, toScreen;
+    std::unique_ptr<PhasePictures> pictures;
+
+    bool sameOwner(const std::shared_ptr<const void>& o) const {
+        return !owner.expired() && !owner.owner_before(o) && !o.owner_before(owner);
+    }
+};
+
+constexpr size_t kMostKeptPictures = 4;
+std::mutex copyPicturesLock;
+std::vector<KeptPictures>& copyPicturesKept() {
+    static std::vector<KeptPictures> kept;
+    return kept;
+}
+
+KeptPictures takePictures(const GraphicsContext::CopiesKey& key, const PixelFrame& f, double w, double h,
+                          bool antialias, bool smooth, bool toScreen) {
+    KeptPictures made{key.owner, {key.settings[0], key.settings[1]}, antialias, smooth, toScreen, nullptr};
+    {
+        std::lock_guard<std::mutex> hold(copyPicturesLock);
+        std::vector<KeptPictures>& kept = copyPicturesKept();
+        for (auto it = kept.begin(); it != kept.end(); ++it)
+            if (it->sameOwner(key.owner) && it->settings[0] == key.settings[0] && it->settings[1] == key.settings[1] &&
+                it->antialias == antialias && it->smooth == smooth && it->toScreen == toScreen &&
+                it->pictures->drawnFor(f, w, h)) {
+                made.pictures = std::move(it->pictures);
+                kept.erase(it);
+                return made;
+            }
+    }
+    made.pictures = std::make_unique<PhasePictures>(f, w, h);
+    return made;
+}
+
+void keepPictures(KeptPictures done) {
+    std::vector<KeptPictures> dropped;  // let go outside the lock
+    std::lock_guard<std::mutex> hold(copyPicturesLock);
+    std::vector<KeptPictures>& kept = copyPicturesKept();
+    for (auto it = kept.begin(); it != kept.end();)
+        if (it->owner.expired()) dropped.push_back(std::move(*it)), it = kept.erase(it);
+        else ++it;
+    kept.insert(kept.begin(), std::move(done));
+    while (kept.size() > kMostKeptPictures) dropped.push_back(std::move(kept.back())), kept.pop_back();
+}
+
 }  // namespace
 
 uint64_t GraphicsContext::copyPicturesDrawn() { return picturesDrawn; }
 
 void GraphicsContext::drawCopies(double width, double height, PictureDrawer draw, const void* picture,
-                                 const GraphicsPoint* corners, size_t count) {
+                                 const GraphicsPoint* corners, size_t count, const CopiesKey* key) {
     if (!impl_->usable() || !draw || count == 0 || !(width > 0) || !(height > 0) || !std::isfinite(width) ||
         !std::isfinite(height))
         return;
     const bool onPixels = output_ == Output::Bitmap || output_ == Output::Layer;
     const std::optional<PixelFrame> frame = onPixels && !impl_->state().shadow ? pixelFrameOf(impl_->cr) : std::nullopt;
-    if (frame) {
-        PhasePictures pictures(*frame, width, height, draw, picture, *this);
-        if (pictures.fits()) {
-            copiesOnPixels(*impl_, pictures, *frame, height, corners, count);
-            return;
+    if (frame && PhasePictures(*frame, width, height).fits()) {
+        const PictureSource source{*this, draw, picture};
+        if (key && key->owner) {
+            KeptPictures kept = takePictures(*key, *frame, width, height, impl_->allowsAntialiasing,
+                                             impl_->state().shouldAntialias, toScreen_);
+            copiesOnPixels(*impl_, *kept.pictures, source, *frame, height, corners, count);
+            keepPictures(std::move(kept));
+        } else {
+            PhasePictures pictures(*frame, width, height);
+            copiesOnPixels(*impl_, pictures, source, *frame, height, corners, count);
         }
+        return;
     }
     if (output_ == Output::PDF && impl_->layers.empty() && !impl_->state().shadow &&
         copiesAsForm(*this, *impl_, width, height, draw, picture, corners, count))

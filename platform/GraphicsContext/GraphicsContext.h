@@ -222,9 +222,18 @@ public:
     // sixteenth of a pixel a corner falls on and composited from there (a
     // corner moves by at most a thirty-second of a pixel); in a PDF it is
     // one form object placed at each corner; elsewhere it is drawn at each.
+    // With a key, the bitmap's pictures are kept for later copies of the
+    // same key: while the key's owner lives it must draw the same picture
+    // for the same settings (what else its drawing reads), and a drawing of
+    // the same size in a frame of the same scales and antialiasing takes the
+    // pictures drawn before instead of drawing them again.
     using PictureDrawer = void (*)(GraphicsContext& into, const void* picture);
+    struct CopiesKey {
+        std::shared_ptr<const void> owner;
+        double settings[2] = {0, 0};
+    };
     void drawCopies(double width, double height, PictureDrawer draw, const void* picture,
-                    const GraphicsPoint* corners, size_t count);
+                    const GraphicsPoint* corners, size_t count, const CopiesKey* key = nullptr);
     // How many pictures were drawn for the copies on bitmaps, in the whole process (tests).
     static uint64_t copyPicturesDrawn();
 

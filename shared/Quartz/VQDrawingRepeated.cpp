@@ -304,5 +304,9 @@ void VQDrawingRepeated::drawToCurrentContext(VQDrawingContext& context) const {
             std::construct_at(corners.get() + i, Corner{v[2 * i] - shift_.x, v[2 * i + 1] - shift_.y});
     });
     const StampToDraw what{stamp_.get(), &context};
-    port->drawCopies(size_.x, size_.y, drawStamp, &what, corners.get(), static_cast<size_t>(n));
+    // The stamp draws the same picture for the same outer settings: a later
+    // node sharing it (the next layout's markers) takes its pictures.
+    const platform::GraphicsContext::CopiesKey key{stamp_,
+                                                   {context.theMinimumLineWidth(), context.drawingToScreen() ? 1.0 : 0.0}};
+    port->drawCopies(size_.x, size_.y, drawStamp, &what, corners.get(), static_cast<size_t>(n), &key);
 }

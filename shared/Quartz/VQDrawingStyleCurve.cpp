@@ -203,6 +203,13 @@ bool VQDrawingStyleCurve::containsTransparency() const {
 
 // ---- drawing ----
 
+bool VQDrawingStyleCurve::paintsAs(const VQDrawingStyleCurve& o) const {
+    return color_ == o.color_ && isBlack_ == o.isBlack_ && fillCurve_ == o.fillCurve_ && lineCapSet_ == o.lineCapSet_ &&
+           lineCap_ == o.lineCap_ && lineJoinSet_ == o.lineJoinSet_ && lineJoin_ == o.lineJoin_ &&
+           lineWidth_ == o.lineWidth_ && patternSet_ == o.patternSet_ && patSize_ == o.patSize_ &&
+           patOffset_ == o.patOffset_ && std::equal(pattern_.begin(), pattern_.begin() + patSize_, o.pattern_.begin());
+}
+
 void VQDrawingStyleCurve::applyStyle(VQDrawingContext& context) const {
     platform::GraphicsContext* port = context.graphicsPort();
     if (!port) return;

@@ -70,6 +70,9 @@ public:
     Ptr adjustPatternForPixelAlignment() const;
     Ptr adjustPatternToMatchStart(double start, double firstMark, double secondMark) const;
 
+    // Whether the other style paints as this one does (every setting the same).
+    bool paintsAs(const VQDrawingStyleCurve& other) const;
+
     void applyStyle(VQDrawingContext& context) const override;
     bool containsTransparency() const override;
 

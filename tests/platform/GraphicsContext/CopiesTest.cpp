@@ -252,3 +252,55 @@ TEST(GraphicsCopies, OtherDocumentsDrawThePictureAtEachPlace) {
     const std::string text(bytes.begin(), bytes.end());
     EXPECT_GE(occurrences(text, "<path"), 2 * at.size());  // the disc and its outline at least
 }
+
+// The pictures of a key are kept for the next copies of the same key: drawn
+// again with the key, the copies take them (no picture drawn) and give the
+// same bytes as without a key; another owner, other settings, another scale
+// or an owner that has ended draw their own.
+TEST(GraphicsCopies, AKeysPicturesAreKeptForItsNextCopies) {
+    const auto at = corners(3'000);
+    auto draw = [&](const GraphicsContext::CopiesKey* key, int scale, uint64_t& pictures) {
+        auto c = GraphicsContext::createBitmap(int(kWide) * scale, int(kHigh) * scale, kWide, kHigh);
+        prepare(*c, {0, 1, scale});
+        const uint64_t before = GraphicsContext::copyPicturesDrawn();
+        c->drawCopies(kSide, kSide, marker, nullptr, at.data(), at.size(), key);
+        pictures = GraphicsContext::copyPicturesDrawn() - before;
+        return c->bitmapImage();
+    };
+    auto same = [](const platform::BitmapImage& a, const platform::BitmapImage& b) {
+        int differing = 0;
+        bitmap_pixel_pairs::forEachPixel(a, b, [&](const uint8_t* p, const uint8_t* q) { differing += !std::equal(p, p + 4, q); });
+        return differing == 0;
+    };
+    auto owner = std::make_shared<int>(1);
+    const GraphicsContext::CopiesKey key{owner, {0.5, 1}};
+    uint64_t pictures = 0;
+    const auto plain = draw(nullptr, 1, pictures);
+    ASSERT_GT(pictures, 1u);
+    const uint64_t all = pictures;
+    const auto first = draw(&key, 1, pictures);
+    EXPECT_EQ(pictures, all);
+    const auto again = draw(&key, 1, pictures);
+    EXPECT_EQ(pictures, 0u);
+    ASSERT_TRUE(plain && first && again);
+    EXPECT_TRUE(same(*plain, *first));
+    EXPECT_TRUE(same(*plain, *again));
+
+    const GraphicsContext::CopiesKey otherSettings{owner, {0.5, 0}}, otherOwner{std::make_shared<int>(1), {0.5, 1}};
+    for (const GraphicsContext::CopiesKey* k : {&otherSettings, &otherOwner}) {
+        draw(k, 1, pictures);
+        EXPECT_EQ(pictures, all);
+    }
+    draw(&key, 2, pictures);  // twice the pixels: pictures of their own
+    EXPECT_GT(pictures, 1u);
+    draw(&key, 1, pictures);
+    EXPECT_EQ(pictures, 0u);
+
+    // An owner that has ended names nothing, even where a new one takes its place in memory.
+    const void* was = owner.get();
+    owner.reset();
+    auto next = std::make_shared<int>(1);
+    const GraphicsContext::CopiesKey later{next, {0.5, 1}};
+    draw(&later, 1, pictures);
+    EXPECT_EQ(pictures, all) << (next.get() == was ? "at the same address" : "elsewhere");
+}

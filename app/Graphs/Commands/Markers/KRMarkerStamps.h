@@ -12,6 +12,7 @@
 
 class VQDrawingGroup;
 class VQDrawingRepeated;
+class VQDrawingStyleCurve;
 
 class KRMarkerStamps {
 public:
@@ -25,6 +26,15 @@ public:
     // The same over a 2 × n array of centres (taken as it is, not copied).
     static std::shared_ptr<VQDrawingRepeated> place(std::shared_ptr<VQDrawingGroup> marker, double side,
                                                     const MutableFloatArray& centres);
+
+    // The marker of a circle of radius r about the centre of a square of
+    // this side, filled then outlined in the styles (either may be none);
+    // the one built before when asked for with the same radius, side and
+    // styles, so that the next layout's copies share it (and on a bitmap
+    // its pictures, kept with it).
+    static std::shared_ptr<VQDrawingGroup> circleMarker(double r, double side,
+                                                        const std::shared_ptr<VQDrawingStyleCurve>& fill,
+                                                        const std::shared_ptr<VQDrawingStyleCurve>& line);
 
     // The centres of the items of [0, n) that centre(i, x, y) admits
     // (writing the item's centre into x and y), in the items' order, as a

@@ -112,13 +112,7 @@ std::shared_ptr<VQDrawingRepeated> stampedCircles(std::span<const Circle> circle
                                                   const KRPointsMarkers::Style& style) {
     const double r = circles.front().r;
     const double side = KRMarkerStamps::sideFor(2 * r, style ? style->lineWidth() : 0);
-    auto marker = VQDrawingGroup::createWithCapacity(2);
-    for (const KRPointsMarkers::Style& s : {fillStyle, style}) {
-        if (!s) continue;
-        auto leaf = VQDrawingPathCircle::createWithCenter({side / 2, side / 2}, r);
-        leaf->setCurveStyle(s);
-        marker->addObject(leaf);
-    }
+    auto marker = KRMarkerStamps::circleMarker(r, side, fillStyle, style);
     const MutableFloatArray centres =
         KRMarkerStamps::centresOf(static_cast<int64_t>(circles.size()), [&](int64_t k, float& x, float& y) {
             x = static_cast<float>(circles[static_cast<size_t>(k)].x);

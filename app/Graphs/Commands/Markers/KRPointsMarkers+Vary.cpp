@@ -178,7 +178,7 @@ namespace {
 // The kept points written chunk by chunk from where the counts place each chunk.
 KRPointsMarkers::Points mapCounted(const PointCollection2D& pc, const KRPointsMarkersMapping& mapping,
                                    const KRPointsMarkersMapping::Kept& kept) {
-    const long n = pc.Length();
+    const int64_t first = mapping.runBegin(), n = mapping.runEnd() - first;
     const _Point2D* pts = pc.Points().Pointer();
     const int32_t* stored = pc.HasPointNumbers() ? pc.StoredPointNumbers().Pointer() : nullptr;
     std::vector<int64_t> start(kept.perChunk.size() + 1, 0);
@@ -191,7 +191,7 @@ KRPointsMarkers::Points mapCounted(const PointCollection2D& pc, const KRPointsMa
     QXRunChunks(n, kept.chunks, [&](int64_t begin, int64_t end, int chunk) {
         int64_t slot = start[size_t(chunk)];
         _Point2D p;
-        for (int64_t i = begin; i < end; ++i)
+        for (int64_t i = first + begin; i < first + end; ++i)
             if (mapping.map(pts[i], p)) {
                 to[slot] = p;
                 number[slot++] = stored ? stored[i] : static_cast<int32_t>(i);
@@ -214,17 +214,20 @@ KRPointsMarkers::Points KRPointsMarkers::mapPoints(const Points& points, const K
     if (counted && canDrop && counted->total < n && counted->chunks == int(counted->perChunk.size()))
         return counted->total == 0 ? nullptr : mapCounted(pc, mapping, *counted);
     // Millions of points are mapped on every processor: the output is fresh
-    // memory, whose first touch costs more than the arithmetic.
-    ArrayOf<_Point2D> out(n);
-    MutableIntArray nums = canDrop ? MutableIntArray(n, 1, 1) : MutableIntArray();
+    // memory, whose first touch costs more than the arithmetic. Only the
+    // mapping's run can be kept.
+    const int64_t first = canDrop ? mapping.runBegin() : 0, m = canDrop ? mapping.runEnd() - first : n;
+    ArrayOf<_Point2D> out(m);
+    MutableIntArray nums = canDrop ? MutableIntArray(m, 1, 1) : MutableIntArray();
     _Point2D* to = out.Pointer();
     int32_t* numbers = canDrop ? nums.Pointer() : nullptr;
-    auto keep = [&](int64_t i, int64_t slot) {
+    auto keep = [&](int64_t j, int64_t slot) {
+        const int64_t i = first + j;
         if (!mapping.map(pts[i], to[slot])) return false;
         if (numbers) numbers[slot] = stored ? stored[i] : static_cast<int32_t>(i);
         return true;
     };
-    const QXKeptRuns runs = QXKeepInChunks(n, QXChunkCountFor(n, 1 << 18), keep);
+    const QXKeptRuns runs = QXKeepInChunks(m, QXChunkCountFor(m, 1 << 18), keep);
     const long k = static_cast<long>(runs.total);
     if (k == 0) return nullptr;
     if (k == n) {

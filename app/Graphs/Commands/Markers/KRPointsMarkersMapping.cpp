@@ -1,10 +1,52 @@
 #include "app/Graphs/Commands/Markers/KRPointsMarkersMapping.h"
 
 #include <algorithm>
+#include <atomic>
+#include <mutex>
+#include <vector>
 
 #include "core/Support/QXParallelChunks.h"
 #include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
 #include "shared/Variables/2D/PointCollection2D/PointCollection2D.h"
+
+namespace {
+
+// Runs shorter than this are looked at whole.
+constexpr int64_t kRunsFrom = 1 << 16;
+// Points a chunk of the count takes, at least.
+constexpr int64_t kPointsPerChunk = 1 << 16;
+
+// Whether the points' x never goes down (and none is not a number), per
+// content: the last few answers, by the collection's serial number and storage.
+struct InOrder {
+    int64_t serial;
+    const _Point2D* storage;
+    long length;
+    bool ordered;
+};
+std::mutex inOrderLock;
+std::vector<InOrder> inOrderAnswers;
+
+bool orderedInX(const PointCollection2D& points) {
+    const _Point2D* p = points.Points().Pointer();
+    const long n = points.Length();
+    {
+        std::lock_guard<std::mutex> hold(inOrderLock);
+        for (const InOrder& a : inOrderAnswers)
+            if (a.serial == points.SerialNumber() && a.storage == p && a.length == n) return a.ordered;
+    }
+    std::atomic<bool> ordered{!std::isnan(p[0].x)};
+    QXRunChunks(n - 1, QXChunkCountFor(n - 1, 1 << 18), [&](int64_t begin, int64_t end, int) {
+        for (int64_t i = begin; i < end && ordered.load(std::memory_order_relaxed); ++i)
+            if (!(p[i].x <= p[i + 1].x)) ordered.store(false, std::memory_order_relaxed);
+    });
+    std::lock_guard<std::mutex> hold(inOrderLock);
+    inOrderAnswers.insert(inOrderAnswers.begin(), InOrder{points.SerialNumber(), p, n, ordered.load()});
+    if (inOrderAnswers.size() > 8) inOrderAnswers.pop_back();
+    return inOrderAnswers.front().ordered;
+}
+
+}  // namespace
 
 KRPointsMarkersMapping::KRPointsMarkersMapping(const PointCollection2D& points, const VQBoundingRange& cropWith,
                                                const VQ1DAdezDrawingInfo* info) {
@@ -26,6 +68,15 @@ KRPointsMarkersMapping::KRPointsMarkersMapping(const PointCollection2D& points, 
         const Box2D& b = points.BoundingBox();
         testWindow_ = !(b.xmin >= wx0_ && b.xmax <= wx1_ && b.ymin >= wy0_ && b.ymax <= wy1_);
     }
+    runEnd_ = points.Length();
+    // Looked at in the first drawing already, when the window holds every point, so that the first one
+    // zoomed in (a band's release) finds the answer.
+    if (runEnd_ >= kRunsFrom && orderedInX(points) && testWindow_) {
+        // The window's test on x keeps exactly the points from the first at or past wx0 to the last at or before wx1.
+        const _Point2D* p = points.Points().Pointer();
+        runBegin_ = std::lower_bound(p, p + runEnd_, wx0_, [](const _Point2D& q, double x) { return q.x < x; }) - p;
+        runEnd_ = std::upper_bound(p + runBegin_, p + runEnd_, wx1_, [](double x, const _Point2D& q) { return x < q.x; }) - p;
+    }
 }
 
 bool KRPointsMarkersMapping::mayDrop(const PointCollection2D& points) const {
@@ -39,15 +90,17 @@ bool KRPointsMarkersMapping::mayDrop(const PointCollection2D& points) const {
 KRPointsMarkersMapping::Kept KRPointsMarkersMapping::countKeptInChunks(const PointCollection2D& points) const {
     const int64_t n = points.Length();
     if (!mayDrop(points)) return {1, {n}, n};
-    const _Point2D* pts = points.Points().Pointer();
+    const _Point2D* pts = points.Points().Pointer() + runBegin_;
+    const int64_t m = runEnd_ - runBegin_;
     Kept kept;
-    kept.chunks = QXChunkCountFor(n, 1 << 18);
+    // A window's run of a pan (a fifth of a million points, say) is split too.
+    kept.chunks = QXChunkCountFor(m, kPointsPerChunk);
     kept.perChunk.assign(size_t(kept.chunks), 0);
-    QXRunChunks(n, kept.chunks, [&](int64_t begin, int64_t end, int chunk) {
-        int64_t m = 0;
+    QXRunChunks(m, kept.chunks, [&](int64_t begin, int64_t end, int chunk) {
+        int64_t k = 0;
         _Point2D ignored;
-        for (int64_t i = begin; i < end; ++i) m += map(pts[i], ignored);
-        kept.perChunk[size_t(chunk)] = m;
+        for (int64_t i = begin; i < end; ++i) k += map(pts[i], ignored);
+        kept.perChunk[size_t(chunk)] = k;
     });
     for (int64_t m : kept.perChunk) kept.total += m;
     return kept;

@@ -36,9 +36,16 @@ public:
     // Whether some of these points (the ones the mapping was made for) may
     // be left out; when not, every point is kept.
     bool mayDrop(const PointCollection2D& points) const;
+    // The rows [runBegin, runEnd) outside which map keeps no point: all of
+    // them, except for many points in order of x (a signal's time, say),
+    // where only the run whose x lies in the window can be kept (found by
+    // halving; whether they are in order is looked at once per content, in
+    // the first mapping made for it).
+    int64_t runBegin() const { return runBegin_; }
+    int64_t runEnd() const { return runEnd_; }
     // How many of the points map keeps, counted in chunks on every
-    // processor without writing anything: in each chunk of the points (the
-    // chunks a mapping of them in as many chunks takes) and in all.
+    // processor without writing anything: in each chunk of the run (the
+    // chunks a mapping of it in as many chunks takes) and in all.
     struct Kept {
         int chunks = 1;
         std::vector<int64_t> perChunk;
@@ -57,4 +64,5 @@ private:
     bool xLinear_ = true, yLinear_ = true;
     double scaleX_ = 0, shiftX_ = 0, scaleY_ = 0, shiftY_ = 0;
     bool testWindow_ = true;
+    int64_t runBegin_ = 0, runEnd_ = 0;
 };

@@ -166,3 +166,40 @@ TEST(KRMarkerStamps, ManyPointsAreStampedInTheirOrder) {
         EXPECT_EQ(wrong, 0) << type;
     }
 }
+
+// The next layout's circles share the marker of the last (built from styles
+// that paint alike, though they are other objects), so a bitmap takes the
+// pictures drawn for it: the same bytes with no picture drawn. A circle of
+// another colour, width or size has a marker of its own.
+TEST(KRMarkerStamps, TheNextLayoutsCirclesShareTheMarkerAndItsPictures) {
+    auto stampsOf = [](const KRPointsMarkers::Group& g) {
+        for (const auto& child : g->children())
+            if (auto s = std::dynamic_pointer_cast<VQDrawingRepeated>(child)) return s;
+        return std::shared_ptr<VQDrawingRepeated>();
+    };
+    const auto at = scattered(400);
+    auto first = markersAt(at, vqmarkers::kCircle, line(0.8, VQColor::rgb(0.1, 0.2, 0.7)), nullptr);
+    auto shifted = at;
+    for (_Point2D& p : shifted) p.x += 0.37;
+    auto next = markersAt(shifted, vqmarkers::kCircle, line(0.8, VQColor::rgb(0.1, 0.2, 0.7)), nullptr);
+    ASSERT_TRUE(first && next && stampsOf(first) && stampsOf(next));
+    EXPECT_EQ(stampsOf(first)->object(), stampsOf(next)->object());
+    auto freshDrawing = drawn({next}, 2);  // the pictures for this scale: drawn now, or kept
+    const uint64_t before = platform::GraphicsContext::copyPicturesDrawn();
+    auto again = drawn({next}, 2);
+    EXPECT_EQ(platform::GraphicsContext::copyPicturesDrawn(), before);
+    const PixelDifference d = compare(*freshDrawing, *again, 0);
+    EXPECT_EQ(d.largest, 0);
+
+    struct Other {
+        KRPointsMarkers::Style line;
+        double size;
+    };
+    for (const Other& o : {Other{line(0.8, VQColor::rgb(0.1, 0.2, 0.8)), 7}, Other{line(0.9, VQColor::rgb(0.1, 0.2, 0.7)), 7},
+                           Other{line(0.8, VQColor::rgb(0.1, 0.2, 0.7)), 8}}) {
+        auto other = KRPointsMarkers::createPoints(points(at), vqmarkers::kCircle, o.size, nullptr, 1, true, false, o.line,
+                                                   nullptr, kFrame, 1, nullptr);
+        ASSERT_TRUE(other && stampsOf(other));
+        EXPECT_NE(stampsOf(other)->object(), stampsOf(first)->object()) << o.size;
+    }
+}

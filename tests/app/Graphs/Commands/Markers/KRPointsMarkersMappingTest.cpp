@@ -198,3 +198,69 @@ TEST(KRPointsMarkersMapping, CountedPointsAreThoseTheGapsClosedGive) {
         }
     }
 }
+
+// Points in order of x (a signal's time, repeated values, infinities at the
+// ends, some y not numbers): the mapping looks only at the run whose x lies
+// in the window, and both ways of mapping give exactly the points and
+// numbers that every point mapped in turn gives, the window's edges falling
+// on repeated values, between them, before the first or past the last. A
+// point out of order (or an x that is not a number) makes the whole run
+// looked at.
+TEST(KRPointsMarkersMapping, PointsInOrderOfXAreLookedAtInTheWindowsRun) {
+    const long n = 300'000;
+    auto make = [&](long disorderAt, bool nanX) {
+        ArrayOf<_Point2D> a(n);
+        for (long i = 0; i < n; ++i) a.Pointer()[i] = {std::floor(i / 3.0) / 1024, std::fmod(i * 0.37, 10)};  // x repeated, exact
+        a.Pointer()[0].x = -INFINITY;
+        a.Pointer()[n - 1].x = INFINITY;
+        for (long i = 11; i < n; i += 1013) a.Pointer()[i].y = std::nan("");
+        if (disorderAt >= 0) std::swap(a.Pointer()[disorderAt], a.Pointer()[disorderAt + 3]);
+        if (nanX) a.Pointer()[n / 2].x = std::nan("");
+        return VQContainerPointCollection2D::createWithObject(PointCollection2D(a));
+    };
+    struct Case {
+        const char* name;
+        long disorderAt;
+        bool nanX, runOnly;
+    };
+    struct Window {
+        double x0, x1;
+    };
+    for (const Case& c : {Case{"in order", -1, false, true}, Case{"one pair out of order", 150'001, false, false},
+                          Case{"an x not a number", -1, true, false}}) {
+        const auto data = make(c.disorderAt, c.nanX);
+        const PointCollection2D& pc = data->pointCollection();
+        const _Point2D* p = pc.Points().Pointer();
+        for (const Window& w : {Window{10, 20}, Window{10.0005, 20.0005}, Window{-5, 3}, Window{95, 200},
+                                Window{300, 400}, Window{-400, -300}}) {
+            auto info = std::make_shared<VQ1DAdezDrawingInfo>();
+            info->setXLinearShiftScale(-w.x0, 2);
+            info->setYLinearShiftScale(0, 3);
+            info->setBoundingBox(Box2D{w.x0, w.x1, 2, 8, 0});
+            const KRPointsMarkersMapping mapping(pc, VQBoundingRangeCreate(-1000, 1000), info.get());
+            std::vector<_Point2D> expected;
+            std::vector<int32_t> rows;
+            for (long i = 0; i < n; ++i) {
+                _Point2D q;
+                if (mapping.map(p[i], q)) expected.push_back(q), rows.push_back(int32_t(i));
+            }
+            const std::string what = std::string(c.name) + ", window " + std::to_string(w.x0);
+            EXPECT_EQ(mapping.runEnd() - mapping.runBegin() < n, c.runOnly) << what;
+            const KRPointsMarkersMapping::Kept kept = mapping.countKeptInChunks(pc);
+            EXPECT_EQ(kept.total, long(expected.size())) << what;
+            for (const auto& mapped : {KRPointsMarkers::mapPoints(data, mapping, &kept), KRPointsMarkers::mapPoints(data, mapping)}) {
+                if (expected.empty()) {
+                    EXPECT_FALSE(mapped) << what;
+                    continue;
+                }
+                ASSERT_TRUE(mapped) << what;
+                const PointCollection2D& m = mapped->pointCollection();
+                ASSERT_EQ(m.Length(), long(expected.size())) << what;
+                EXPECT_EQ(std::memcmp(m.Points().Pointer(), expected.data(), sizeof(_Point2D) * expected.size()), 0) << what;
+                ASSERT_TRUE(m.HasPointNumbers()) << what;
+                EXPECT_EQ(std::memcmp(m.StoredPointNumbers().Pointer(), rows.data(), sizeof(int32_t) * rows.size()), 0)
+                    << what;
+            }
+        }
+    }
+}

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/Settings/InputControllers/KRColorSelectorController.h"
 #include "app/Settings/InputControllers/KRPointInputController.h"
 #include "app/Settings/InputControllers/KRTokenInputController.h"
@@ -189,4 +191,45 @@ TEST_F(PointsFixture, AColumnEditedAfterTheDrawingIsDrawnAnew) {
     auto second = command->drawingObjectForScale(info, 1, regions);
     ASSERT_TRUE(second);
     EXPECT_EQ(loopCentres(second), (Centres{{40, 30}, {70, 10}}));
+}
+
+// Many points in order of x, drawn panned to a narrow range (the mapping
+// looks only at the rows whose x lies in it): a row edited out of order
+// into the range is drawn there, and an emptied cell of the range leaves its
+// row out once the rows are in order again.
+TEST_F(PointsFixture, APannedViewOfPointsInOrderDrawsTheEditedColumn) {
+    std::vector<std::string> xs, ys;
+    for (int i = 0; i < 70'000; ++i) xs.push_back(std::to_string(i)), ys.push_back(std::to_string(i % 100));
+    const int64_t x = numbers("x", xs);
+    choose("X", x);
+    choose("Y", numbers("y", ys));
+    setTag("Point Style", 6);
+    auto info = tenByTen();
+    info->setXLinearShiftScale(-20'000, 0.01);  // x from 20,000 to 30,000 across the 100 units
+    info->setYLinearShiftScale(0, 1);
+    info->setBoundingBox(Box2D{20'000, 30'000, 0, 100, 0});
+    auto near = [](const Centres& c, double cx, double cy) {
+        return std::any_of(c.begin(), c.end(), [&](const auto& p) { return std::fabs(p.first - cx) < 1e-3 && std::fabs(p.second - cy) < 1e-3; });
+    };
+    KRClickRegions regions;
+    const Centres first = loopCentres(command->drawingObjectForScale(info, 1, regions));
+    EXPECT_EQ(first.size(), 10'001u);
+    EXPECT_TRUE(near(first, 50, 0));  // row 25,000
+    auto* column = dynamic_cast<KRDataColumnSpecified*>(doc.dataTable.columnNumber(x));
+    ASSERT_TRUE(column);
+    auto edit = [&](const std::vector<std::string>& values) {
+        column->replaceData(&values);
+        column->announceEditedCells();
+        return loopCentres(command->drawingObjectForScale(info, 1, regions));
+    };
+    xs[5] = "25000.5";
+    const Centres outOfOrder = edit(xs);
+    EXPECT_EQ(outOfOrder.size(), 10'002u);
+    EXPECT_TRUE(near(outOfOrder, 50.005, 5));
+    xs[5] = "5";
+    xs[25'000] = "";
+    const Centres emptied = edit(xs);
+    EXPECT_EQ(emptied.size(), 10'000u);
+    EXPECT_FALSE(near(emptied, 50, 0));
+    EXPECT_FALSE(near(emptied, 50.005, 5));
 }
