@@ -39,16 +39,24 @@ bool KRPointsMarkersMapping::mayDrop(const PointCollection2D& points) const {
 KRPointsMarkersMapping::Kept KRPointsMarkersMapping::countKeptInChunks(const PointCollection2D& points) const {
     const int64_t n = points.Length();
     if (!mayDrop(points)) return {1, {n}, n};
-    const _Point2D* pts = points.Points().Pointer();
     Kept kept;
     kept.chunks = QXChunkCountFor(n, 1 << 18);
     kept.perChunk.assign(size_t(kept.chunks), 0);
-    QXRunChunks(n, kept.chunks, [&](int64_t begin, int64_t end, int chunk) {
-        int64_t m = 0;
-        _Point2D ignored;
-        for (int64_t i = begin; i < end; ++i) m += map(pts[i], ignored);
-        kept.perChunk[size_t(chunk)] = m;
-    });
+    auto count = [&](auto pointAt) {
+        QXRunChunks(n, kept.chunks, [&](int64_t begin, int64_t end, int chunk) {
+            int64_t m = 0;
+            _Point2D ignored;
+            for (int64_t i = begin; i < end; ++i) m += map(pointAt(i), ignored);
+            kept.perChunk[size_t(chunk)] = m;
+        });
+    };
+    // Points read in place are counted where they lie.
+    if (const double *xs = points.XInPlace(), *ys = points.YInPlace(); xs && ys) {
+        count([xs, ys](int64_t i) { return _Point2D{xs[i], ys[i]}; });
+    } else {
+        const _Point2D* pts = points.Points().Pointer();
+        count([pts](int64_t i) { return pts[i]; });
+    }
     for (int64_t m : kept.perChunk) kept.total += m;
     return kept;
 }

@@ -173,6 +173,19 @@ void KRPointsCommand::rebuildPoints() {
         if (!std::isfinite(x) || !std::isfinite(y)) return false;
         return !((!xLinear && x <= 0) || (!yLinear && y <= 0));
     };
+    const int chunks = QXChunkCountFor(n, 1 << 18);
+    // Two columns whose every row is drawn, the usual scatter of a table
+    // read from a file: the points are read where the columns keep them,
+    // with nothing copied.
+    if (twoColumns && rowsHeld >= n) {
+        const QXKeptRuns all = QXKeepInChunks(n, chunks, [&](int64_t r, int64_t) { return admittedFromColumns(r); });
+        if (all.total == n) {
+            cachedPoints_ = VQContainerPointCollection2D::createWithObject(
+                PointCollection2D(xs, ys, long(n), X.numbers.storage(), Y.numbers.storage()));
+            cachedMask_ = mask;
+            return;
+        }
+    }
     // Millions of rows are read on every processor; the row numbers are only
     // written when some row is left out (a second pass over the same rows).
     ArrayOf<_Point2D> points(n);
@@ -183,7 +196,6 @@ void KRPointsCommand::rebuildPoints() {
     VQAdviseOrdinaryPages(to, static_cast<size_t>(n) * sizeof(_Point2D));
     Values radius = withSize ? VQDoubleArrayContainer::createArrayOfLength(n) : nullptr;
     double* sizes = radius ? radius->mutableDoublePointer() : nullptr;
-    const int chunks = QXChunkCountFor(n, 1 << 18);
     const QXKeptRuns runs =
         twoColumns ? QXKeepInChunks(n, chunks,
                                     [&](int64_t r, int64_t slot) {
