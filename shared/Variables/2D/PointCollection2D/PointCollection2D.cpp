@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "core/Support/QXParallelChunks.h"
-
 #include "shared/Classes/VQPairExtent.h"
 #include "shared/Support/Errors/VQErrorEntry.h"
 #include "shared/VariableClasses/VQVariableCachingInformation.h"
@@ -98,7 +97,7 @@ void PointCollection2D::ComputeBoundingBox() {
     static_assert(sizeof(_Point2D) == 2 * sizeof(double), "points are stored as (x, y) pairs");
     const VQPairExtent e =
         inX_ ? VQExtentOfColumns(inX_, inY_, 0, inLength_)
-                 : VQExtentOfPairs(reinterpret_cast<const double*>(points_.Pointer()), 0, points_.Length());
+             : VQExtentOfPairs(reinterpret_cast<const double*>(points_.Pointer()), 0, points_.Length());
     nonFinite_ = e.nonFinite;
     box_ = CreateBox2D(e.xmin, e.xmax, e.ymin, e.ymax);
 }

@@ -6,9 +6,9 @@
 // number identifies the content for caches (copies keep it).
 //
 // The points may also be read where their x and y lie, two arrays of
-// doubles (a table's columns), with nothing copied: PointAt reads them
-// there, and the (x, y) pairs are made once, the first time Points() is
-// asked for (copies share them).
+// doubles (a table's columns), with nothing copied: XInPlace and YInPlace
+// give them, and the (x, y) pairs are made once, the first time Points()
+// is asked for (copies share them).
 #include <cstdint>
 #include <memory>
 
@@ -29,15 +29,15 @@ public:
     // The numbers must be one column of one int per point (reported otherwise, kept as given).
     PointCollection2D(const ArrayOf<_Point2D>& points, const IntArray& numbers);
     // Point i = (x[i], y[i]) for i < n, read in place; the owners keep the
-    // arrays alive as long as the collection or a copy lives (values the
-    // owner changes in place show in the points; the extent stays as made).
+    // arrays alive as long as the collection or a copy lives. The extent is
+    // the arrays' when it is made: values changed in place later (a column
+    // edited) call for a new collection.
     PointCollection2D(const double* x, const double* y, long n, std::shared_ptr<const void> xOwner,
                       std::shared_ptr<const void> yOwner);
 
     int64_t SerialNumber() const { return serial_; }
     // The points as (x, y) pairs (made now for points read in place).
     const ArrayOf<_Point2D>& Points() const { return inX_ ? joinedPoints() : points_; }
-    _Point2D PointAt(long i) const { return inX_ ? _Point2D{inX_[i], inY_[i]} : points_.Pointer()[i]; }
     // The arrays of points read in place; none otherwise.
     const double* XInPlace() const { return inX_; }
     const double* YInPlace() const { return inY_; }
