@@ -11,7 +11,9 @@
 # the median, in milliseconds.
 #   bench/csv_vs_polars.sh     builds into build-bench (or $AMBREL_BENCH_BUILD)
 # CSV_BENCH_ROWS sets the rows (30000000: about 1.1 GB); CSV_BENCH_PANDAS=0
-# leaves pandas out (it takes the longest by far).
+# leaves pandas out (it takes the longest by far). CSV_BENCH_BESIDE names the
+# build folder of another build (main's, say) whose job is timed in the same
+# turns (beside_job), its PNG compared with this build's.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${AMBREL_BENCH_BUILD:-build-bench}
@@ -41,6 +43,9 @@ csv="$data/rows.csv"
 template="$data/template.ambrl"
 "$build/bench/bench_csv_batch" --write-data "$csv" "$rows"
 "$build/bench/bench_csv_batch" --write-template "$template"
+# Written out before the first run, which would otherwise share the disk
+# with the writing back of the file it reads (a first job of 650 ms against 330).
+sync "$csv"
 pandas_version=none
 [ "$pandas" = 0 ] || pandas_version=$(/usr/bin/python3 -c 'import pandas; print(pandas.__version__)')
 echo "file: $rows rows, $(stat -c %s "$csv") bytes; $(nproc) processors; pandas $pandas_version;" \
@@ -50,6 +55,12 @@ ambrel_job() {
   rm -f "$data/graph.png"
   "$@" "$build/app/ambrel" -cmdline "$csv" -script "$template" -output "$data/graph.png" >/dev/null
   [ -s "$data/graph.png" ] || { echo "the ambrel job wrote no graph" >&2; exit 1; }
+}
+beside=${CSV_BENCH_BESIDE:-}
+beside_job() {
+  rm -f "$data/beside.png"
+  "$@" "$beside/app/ambrel" -cmdline "$csv" -script "$template" -output "$data/beside.png" >/dev/null
+  [ -s "$data/beside.png" ] || { echo "the job of $beside wrote no graph" >&2; exit 1; }
 }
 ambrel_import() { "$@" "$build/bench/bench_csv_batch" --import "$csv" "$rows" >/dev/null; }
 pandas_read() {
@@ -73,6 +84,7 @@ timed() {
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 tools=(ambrel_job ambrel_import polars_read)
+[ -z "$beside" ] || tools+=(beside_job)
 [ "$pandas" = 0 ] || tools+=(pandas_read)
 printf '%-6s %-14s %10s %10s\n' cores process "first ms" "median ms"
 for cores in all two; do
@@ -87,3 +99,7 @@ for cores in all two; do
   done
   unset times
 done
+if [ -n "$beside" ]; then
+  cmp -s "$data/graph.png" "$data/beside.png" && echo "the two builds' PNGs are the same bytes" ||
+    echo "the two builds' PNGs differ"
+fi

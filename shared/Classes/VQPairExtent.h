@@ -19,3 +19,5 @@ struct VQPairExtent {
 // values (0 and −0) the one met first is kept. Long runs are read in pieces
 // on every processor.
 VQPairExtent VQExtentOfPairs(const double* p, int64_t begin, int64_t end);
+// The same of points i = (x[i], y[i]), begin <= i < end, their coordinates in two arrays.
+VQPairExtent VQExtentOfColumns(const double* x, const double* y, int64_t begin, int64_t end);

@@ -20,6 +20,7 @@
 #include "app/Foundation/Views/KRExportFormats.h"
 #include "app/Foundation/Views/KRFlaggedExportPaths.h"
 #include "platform/Text/AsciiCase.h"
+#include "shared/Arrays/Storage/VQArrayMemory.h"
 
 namespace {
 
@@ -448,6 +449,12 @@ int runJob(const std::vector<std::string>& args, const std::string& currentDirec
         }
     }
     document->disconnectBeforeClosing();
+    // Every output is written and reported: the document's columns and
+    // caches go at once, their pages given back on every processor.
+    {
+        VQLargeBlockRelease release;
+        document.reset();
+    }
     return failed ? 1 : 0;
 }
 

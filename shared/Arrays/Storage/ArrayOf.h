@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <mutex>
 #include <new>
+#include <type_traits>
 
 #include "shared/Arrays/Storage/VQArrayMemory.h"
 #include "shared/Support/Errors/VQErrorEntry.h"
@@ -95,7 +96,11 @@ private:
             last = --*count_ == 0;
         }
         if (last) {
-            delete[] data_;
+            // Plain records go as a block, which a release open at the end of a job may hold back.
+            if constexpr (std::is_trivially_destructible_v<T> && alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__)
+                VQFreeBlock(data_, static_cast<size_t>(length_) * sizeof(T));
+            else
+                delete[] data_;
             delete count_;
             delete mutex_;
         }

@@ -1,6 +1,11 @@
 #include "shared/Arrays/Storage/VQArrayMemory.h"
 
 #include <cstdint>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+#include "core/Support/QXParallelChunks.h"
 
 #if defined(__linux__)
 #include <sys/mman.h>
@@ -21,7 +26,82 @@ void adviseWholeUnits(void* block, size_t bytes, uintptr_t unit, int advice) {
 }
 #endif
 
+// The large blocks freed while a release is open, and how many are open.
+struct HeldBlocks {
+    std::mutex lock;
+    int open = 0;
+    std::vector<std::pair<void*, size_t>> blocks;
+};
+HeldBlocks& heldBlocks() {
+    static HeldBlocks* held = new HeldBlocks;  // lives for the whole program, as the blocks may
+    return *held;
+}
+
+// Gives the pages wholly inside the blocks back, 8 MB at a time on every
+// processor; the system's page tables and lists then take the frees side by side.
+void givePagesBack(const std::vector<std::pair<void*, size_t>>& blocks) {
+#if defined(__linux__)
+    const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
+    constexpr uintptr_t kPiece = uintptr_t(8) << 20;
+    std::vector<std::pair<uintptr_t, uintptr_t>> pieces;
+    for (const auto& [block, bytes] : blocks) {
+        const uintptr_t begin = (reinterpret_cast<uintptr_t>(block) + page - 1) & ~(page - 1);
+        const uintptr_t end = (reinterpret_cast<uintptr_t>(block) + bytes) & ~(page - 1);
+        for (uintptr_t at = begin; at < end; at += kPiece) pieces.emplace_back(at, std::min(end, at + kPiece));
+    }
+    const int64_t count = int64_t(pieces.size());
+    QXRunChunks(count, QXChunkCountFor(count, 2), [&](int64_t from, int64_t to, int) {
+        for (int64_t i = from; i < to; ++i)
+            madvise(reinterpret_cast<void*>(pieces[size_t(i)].first), pieces[size_t(i)].second - pieces[size_t(i)].first,
+                    MADV_DONTNEED);
+    });
+#else
+    (void)blocks;
+#endif
+}
+
 }  // namespace
+
+void VQFreeBlock(void* block, size_t bytes) {
+    if (!block) return;
+    if (bytes >= VQLargeBlockRelease::kLargeBlock) {
+        HeldBlocks& held = heldBlocks();
+        std::lock_guard<std::mutex> guard(held.lock);
+        if (held.open > 0) {
+            held.blocks.emplace_back(block, bytes);
+            return;
+        }
+    }
+    ::operator delete[](block);
+}
+
+VQLargeBlockRelease::VQLargeBlockRelease() {
+    HeldBlocks& held = heldBlocks();
+    std::lock_guard<std::mutex> guard(held.lock);
+    ++held.open;
+}
+
+VQLargeBlockRelease::~VQLargeBlockRelease() {
+    HeldBlocks& held = heldBlocks();
+    std::vector<std::pair<void*, size_t>> blocks;
+    {
+        std::lock_guard<std::mutex> guard(held.lock);
+        if (--held.open > 0) return;
+        blocks.swap(held.blocks);
+    }
+    // A failure to give pages back early leaves them to the frees below.
+    try {
+        givePagesBack(blocks);
+    } catch (...) {
+    }
+    for (const auto& block : blocks) ::operator delete[](block.first);
+}
+
+size_t VQLargeBlockRelease::heldBack() {
+    HeldBlocks& held = heldBlocks();
+    std::lock_guard<std::mutex> guard(held.lock);
+    return held.blocks.size();
+}
 
 void VQAdviseLargeBlock(void* block, size_t bytes) {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)

@@ -18,6 +18,28 @@ void VQAdviseLargeBlock(void* block, size_t bytes);
 // read from the page cache: 1.7 to 2.2 s in huge pages against 0.4 s.
 void VQAdviseOrdinaryPages(void* block, size_t bytes);
 
+// Frees a block of plain values that new T[] made (VQAllocateBlock, ArrayOf),
+// `bytes` long. While a VQLargeBlockRelease is open, a block of some
+// megabytes is held back instead and freed when the last one closes.
+void VQFreeBlock(void* block, size_t bytes);
+
+// Gathers the large blocks freed while it is open; when the last one
+// closes, their pages are given back to the system on every processor at
+// once, and the blocks freed then. Handing hundreds of megabytes of pages
+// back costs the system tens of milliseconds on one thread (at the end of a
+// batch job, the whole document's columns), about half that on three.
+class VQLargeBlockRelease {
+public:
+    VQLargeBlockRelease();
+    ~VQLargeBlockRelease();
+    VQLargeBlockRelease(const VQLargeBlockRelease&) = delete;
+    VQLargeBlockRelease& operator=(const VQLargeBlockRelease&) = delete;
+    // The smallest block held back.
+    static constexpr size_t kLargeBlock = size_t(4) << 20;
+    // Blocks held back by the releases open now (for tests).
+    static size_t heldBack();
+};
+
 // new T[count] (uninitialised for plain types) with the hint above, or none.
 template <class T>
 T* VQAllocateBlock(size_t count) {

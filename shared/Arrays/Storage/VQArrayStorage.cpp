@@ -129,7 +129,7 @@ VQArrayStorage<T>* VQAdoptArrayStorage(T* buffer, long m, long n, long o) {
 template <class T>
 void VQDestroyArrayStorage(VQArrayStorage<T>* r) {
     if (!r || r == VQDeadArrayStorage<T>()) return;
-    delete[] r->data;
+    VQFreeBlock(r->data, size_t(r->length) * sizeof(T));
     if constexpr (VQArrayTraits<T>::keepsCount) {
         Accounting& a = accountingOf<T>();
         a.lock.Lock();

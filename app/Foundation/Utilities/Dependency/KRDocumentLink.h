@@ -155,6 +155,8 @@ public:
     explicit operator bool() const { return storage_ != nullptr; }
     // No bounds check: i in [0, size()).
     T operator[](int64_t i) const { return data_[i]; }
+    // What keeps the array alive (the column may still change its values in place).
+    const std::shared_ptr<const void>& storage() const { return storage_; }
 
 private:
     const T* data_ = nullptr;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <new>
 
 #include "app/Graphs/Commands/Points/KRPointsCommand.h"
 #include "app/Graphs/Commands/Shared/KRDataWindow.h"
@@ -173,6 +174,19 @@ void KRPointsCommand::rebuildPoints() {
         if (!std::isfinite(x) || !std::isfinite(y)) return false;
         return !((!xLinear && x <= 0) || (!yLinear && y <= 0));
     };
+    const int chunks = QXChunkCountFor(n, 1 << 18);
+    // Two columns whose every row is drawn, the usual scatter of a table
+    // read from a file: the points are read where the columns keep them,
+    // with nothing copied.
+    if (twoColumns && rowsHeld >= n) {
+        const QXKeptRuns all = QXKeepInChunks(n, chunks, [&](int64_t r, int64_t) { return admittedFromColumns(r); });
+        if (all.total == n) {
+            cachedPoints_ = VQContainerPointCollection2D::createWithObject(
+                PointCollection2D(xs, ys, long(n), X.numbers.storage(), Y.numbers.storage()));
+            cachedMask_ = mask;
+            return;
+        }
+    }
     // Millions of rows are read on every processor; the row numbers are only
     // written when some row is left out (a second pass over the same rows).
     ArrayOf<_Point2D> points(n);
@@ -183,7 +197,7 @@ void KRPointsCommand::rebuildPoints() {
     VQAdviseOrdinaryPages(to, static_cast<size_t>(n) * sizeof(_Point2D));
     Values radius = withSize ? VQDoubleArrayContainer::createArrayOfLength(n) : nullptr;
     double* sizes = radius ? radius->mutableDoublePointer() : nullptr;
-    const int chunks = QXChunkCountFor(n, 1 << 18);
+    if (withSize && !sizes) throw std::bad_alloc();
     const QXKeptRuns runs =
         twoColumns ? QXKeepInChunks(n, chunks,
                                     [&](int64_t r, int64_t slot) {
@@ -203,6 +217,8 @@ void KRPointsCommand::rebuildPoints() {
     } else {
         MutableIntArray rows(k, 1, 1);
         int32_t* numbers = rows.Pointer();
+        // An array the memory could not give is empty: never written through.
+        if (k > 0 && !numbers) throw std::bad_alloc();
         QXRunChunks(n, runs.chunks(), [&](int64_t begin, int64_t end, int chunk) {
             int64_t slot = runs.placed[static_cast<size_t>(chunk)];
             if (twoColumns) {
@@ -223,8 +239,11 @@ void KRPointsCommand::rebuildPoints() {
     if (withSize && k == n) {
         cachedRadius_ = radius;
     } else if (withSize) {
-        cachedRadius_ = VQDoubleArrayContainer::createArrayOfLength(k);
-        std::copy(sizes, sizes + k, cachedRadius_->mutableDoublePointer());
+        Values kept = VQDoubleArrayContainer::createArrayOfLength(k);
+        double* to = kept ? kept->mutableDoublePointer() : nullptr;
+        if (k > 0 && !to) throw std::bad_alloc();
+        std::copy(sizes, sizes + k, to);
+        cachedRadius_ = kept;
     }
     cachedMask_ = mask;
 }

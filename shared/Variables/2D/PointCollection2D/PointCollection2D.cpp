@@ -3,8 +3,10 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <mutex>
 #include <vector>
 
+#include "core/Support/QXParallelChunks.h"
 #include "shared/Classes/VQPairExtent.h"
 #include "shared/Support/Errors/VQErrorEntry.h"
 #include "shared/VariableClasses/VQVariableCachingInformation.h"
@@ -30,6 +32,12 @@ PointCollection2D picked(const PointCollection2D& c, long count, Keep indexOf) {
 }
 
 }  // namespace
+
+struct PointCollection2D::InPlace {
+    std::shared_ptr<const void> xOwner, yOwner;
+    std::once_flag joining;
+    ArrayOf<_Point2D> joined;
+};
 
 PointCollection2D::PointCollection2D()
     : serial_(VariableCachingSerialNumber()), box_(CreateEmptyBox2D()) {}
@@ -59,10 +67,37 @@ PointCollection2D::PointCollection2D(const ArrayOf<_Point2D>& points, const IntA
     numbers_ = numbers;
 }
 
+PointCollection2D::PointCollection2D(const double* x, const double* y, long n, std::shared_ptr<const void> xOwner,
+                                     std::shared_ptr<const void> yOwner)
+    : PointCollection2D() {
+    if (n <= 0 || !x || !y) return;
+    inX_ = x;
+    inY_ = y;
+    inLength_ = n;
+    inPlace_ = std::make_shared<InPlace>();
+    inPlace_->xOwner = std::move(xOwner);
+    inPlace_->yOwner = std::move(yOwner);
+    ComputeBoundingBox();
+}
+
+const ArrayOf<_Point2D>& PointCollection2D::joinedPoints() const {
+    InPlace& p = *inPlace_;
+    std::call_once(p.joining, [&p, x = inX_, y = inY_, n = inLength_] {
+        ArrayOf<_Point2D> joined(n);
+        _Point2D* to = joined.Pointer();
+        QXRunChunks(n, QXChunkCountFor(n, 1 << 18), [&](int64_t begin, int64_t end, int) {
+            for (int64_t i = begin; i < end; ++i) to[i] = {x[i], y[i]};
+        });
+        p.joined = joined;
+    });
+    return p.joined;
+}
+
 void PointCollection2D::ComputeBoundingBox() {
     static_assert(sizeof(_Point2D) == 2 * sizeof(double), "points are stored as (x, y) pairs");
     const VQPairExtent e =
-        VQExtentOfPairs(reinterpret_cast<const double*>(points_.Pointer()), 0, points_.Length());
+        inX_ ? VQExtentOfColumns(inX_, inY_, 0, inLength_)
+             : VQExtentOfPairs(reinterpret_cast<const double*>(points_.Pointer()), 0, points_.Length());
     nonFinite_ = e.nonFinite;
     box_ = CreateBox2D(e.xmin, e.xmax, e.ymin, e.ymax);
 }

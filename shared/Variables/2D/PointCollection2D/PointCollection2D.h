@@ -4,7 +4,13 @@
 // thinning can be traced back to its row. A value: copies share the point
 // and number storage; every operation returns a new value. The serial
 // number identifies the content for caches (copies keep it).
+//
+// The points may also be read where their x and y lie, two arrays of
+// doubles (a table's columns), with nothing copied: XInPlace and YInPlace
+// give them, and the (x, y) pairs are made once, the first time Points()
+// is asked for (copies share them).
 #include <cstdint>
+#include <memory>
 
 #include "shared/Arrays/Storage/ArrayOf.h"
 #include "shared/Arrays/DoubleArray/DoubleArray.h"
@@ -22,11 +28,21 @@ public:
     explicit PointCollection2D(const ArrayOf<_Point2D>& points);
     // The numbers must be one column of one int per point (reported otherwise, kept as given).
     PointCollection2D(const ArrayOf<_Point2D>& points, const IntArray& numbers);
+    // Point i = (x[i], y[i]) for i < n, read in place; the owners keep the
+    // arrays alive as long as the collection or a copy lives. The extent is
+    // the arrays' when it is made: values changed in place later (a column
+    // edited) call for a new collection.
+    PointCollection2D(const double* x, const double* y, long n, std::shared_ptr<const void> xOwner,
+                      std::shared_ptr<const void> yOwner);
 
     int64_t SerialNumber() const { return serial_; }
-    const ArrayOf<_Point2D>& Points() const { return points_; }
-    long Length() const { return points_.Length(); }
-    bool HasPointStorage() const { return points_.Pointer() != nullptr; }
+    // The points as (x, y) pairs (made now for points read in place).
+    const ArrayOf<_Point2D>& Points() const { return inX_ ? joinedPoints() : points_; }
+    // The arrays of points read in place; none otherwise.
+    const double* XInPlace() const { return inX_; }
+    const double* YInPlace() const { return inY_; }
+    long Length() const { return inX_ ? inLength_ : points_.Length(); }
+    bool HasPointStorage() const { return inX_ || points_.Pointer() != nullptr; }
     bool HasPointNumbers() const { return numbers_.Length() > 0; }
     const IntArray& StoredPointNumbers() const { return numbers_; }
     // The stored numbers, or 0 … N−1.
@@ -37,9 +53,16 @@ public:
 
 private:
     void ComputeBoundingBox();
+    const ArrayOf<_Point2D>& joinedPoints() const;
 
+    // The owners of arrays read in place, and their points joined once.
+    struct InPlace;
     int64_t serial_;
     ArrayOf<_Point2D> points_;
+    const double* inX_ = nullptr;
+    const double* inY_ = nullptr;
+    long inLength_ = 0;
+    std::shared_ptr<InPlace> inPlace_;
     IntArray numbers_;
     Box2D box_;
     bool nonFinite_ = false;

@@ -397,8 +397,10 @@ TEST_F(BatchFailures, AGraphWithoutTheMemoryToDrawItIsNotWritten) {
 #else
     // Four million points: a bitmap's drawing needs 64 MB for the points
     // alone; the vector formats draw them in far less, so the room the
-    // drawing is given is small.
-    const fs::path data = write("many.csv", rows(4'000'000));
+    // drawing is given is small. The first row, without an x, is left out,
+    // so that the points are copied (every row drawn, they are read where
+    // the columns keep them, and drawing needs far less).
+    const fs::path data = write("many.csv", "x,y\n,5\n" + rows(4'000'000).substr(4));
     const fs::path said = folder / "said.txt";
     for (const char* name : {"graph.png", "graph.pdf", "graph.svg"}) {
         const fs::path output = folder / name;

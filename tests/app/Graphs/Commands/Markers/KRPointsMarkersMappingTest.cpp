@@ -208,7 +208,7 @@ TEST(KRPointsMarkersMapping, CountedPointsAreThoseTheGapsClosedGive) {
 // looked at.
 TEST(KRPointsMarkersMapping, PointsInOrderOfXAreLookedAtInTheWindowsRun) {
     const long n = 300'000;
-    auto make = [&](long disorderAt, bool nanX) {
+    auto make = [&](long disorderAt, bool nanX, bool inPlace) {
         ArrayOf<_Point2D> a(n);
         for (long i = 0; i < n; ++i) a.Pointer()[i] = {std::floor(i / 3.0) / 1024, std::fmod(i * 0.37, 10)};  // x repeated, exact
         a.Pointer()[0].x = -INFINITY;
@@ -216,21 +216,29 @@ TEST(KRPointsMarkersMapping, PointsInOrderOfXAreLookedAtInTheWindowsRun) {
         for (long i = 11; i < n; i += 1013) a.Pointer()[i].y = std::nan("");
         if (disorderAt >= 0) std::swap(a.Pointer()[disorderAt], a.Pointer()[disorderAt + 3]);
         if (nanX) a.Pointer()[n / 2].x = std::nan("");
-        return VQContainerPointCollection2D::createWithObject(PointCollection2D(a));
+        if (!inPlace) return VQContainerPointCollection2D::createWithObject(PointCollection2D(a));
+        // As a table's two columns read where they lie.
+        auto x = std::make_shared<std::vector<double>>(size_t(n)), y = std::make_shared<std::vector<double>>(size_t(n));
+        for (long i = 0; i < n; ++i) (*x)[size_t(i)] = a.Pointer()[i].x, (*y)[size_t(i)] = a.Pointer()[i].y;
+        return VQContainerPointCollection2D::createWithObject(PointCollection2D(x->data(), y->data(), n, x, y));
     };
     struct Case {
         const char* name;
         long disorderAt;
-        bool nanX, runOnly;
+        bool nanX, runOnly, inPlace;
     };
     struct Window {
         double x0, x1;
     };
-    for (const Case& c : {Case{"in order", -1, false, true}, Case{"one pair out of order", 150'001, false, false},
-                          Case{"an x not a number", -1, true, false}}) {
-        const auto data = make(c.disorderAt, c.nanX);
+    for (const Case& c : {Case{"in order", -1, false, true, false}, Case{"one pair out of order", 150'001, false, false, false},
+                          Case{"an x not a number", -1, true, false, false}, Case{"in order, in place", -1, false, true, true},
+                          Case{"one pair out of order, in place", 150'001, false, false, true}}) {
+        const auto data = make(c.disorderAt, c.nanX, c.inPlace);
         const PointCollection2D& pc = data->pointCollection();
-        const _Point2D* p = pc.Points().Pointer();
+        ASSERT_EQ(pc.XInPlace() != nullptr, c.inPlace);
+        std::vector<_Point2D> copy(static_cast<size_t>(n));
+        for (long i = 0; i < n; ++i) copy[size_t(i)] = c.inPlace ? _Point2D{pc.XInPlace()[i], pc.YInPlace()[i]} : pc.Points().Pointer()[i];
+        const _Point2D* p = copy.data();
         for (const Window& w : {Window{10, 20}, Window{10.0005, 20.0005}, Window{-5, 3}, Window{95, 200},
                                 Window{300, 400}, Window{-400, -300}}) {
             auto info = std::make_shared<VQ1DAdezDrawingInfo>();

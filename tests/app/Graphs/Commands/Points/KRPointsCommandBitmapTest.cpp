@@ -12,30 +12,6 @@ using points_test::tenByTen;
 
 namespace {
 
-// 40,001 rows: row 0 far outside the data window, row 1 at x = 9.5, the
-// others on a grid in [0, 8] × [0, 8]. With the smallest maximum point
-// count, 40,000 points are kept: just enough for the bitmap.
-struct ManyPoints : PointsFixture {
-    ManyPoints() {
-        KRPointsMarkers::setMaximumPointNumber(40'000);
-        std::vector<std::string> xs{"20", "9.5"}, ys{"20", "5"};
-        for (int i = 2; i < 40'001; ++i) {
-            xs.push_back(std::to_string((i % 200) * 4) + "e-2");
-            ys.push_back(std::to_string((i / 200) * 4) + "e-2");
-        }
-        choose("X", numbers("x", xs));
-        choose("Y", numbers("y", ys));
-        setTag("Point Style", 6);
-    }
-    ~ManyPoints() override { KRPointsMarkers::resetMaximumPointNumber(); }
-
-    KRPointsMarkers::Group markers(const VQ1DAdezDrawingInfo& info) {
-        auto drawing = command->drawingForInformation(info);
-        const auto& points = dynamic_cast<const VQDrawingGroup&>(*drawing->objectAtIndex(0));
-        return std::dynamic_pointer_cast<VQDrawingGroup>(points.objectAtIndex(0));
-    }
-};
-
 std::shared_ptr<const platform::BitmapImage> bitmapOf(const KRPointsMarkers::Group& g) {
     if (!g || g->count() != 1) return nullptr;
     auto leaf = std::dynamic_pointer_cast<VQDrawingBitmap>(g->objectAtIndex(0));
@@ -51,6 +27,51 @@ bool sameBitmaps(const platform::BitmapImage& a, const platform::BitmapImage& b)
         if (std::memcmp(a.row(j), b.row(j), bytes) != 0) return false;
     return true;
 }
+
+// 40,001 rows: row 0 far outside the data window, row 1 at x = 9.5, the
+// others on a grid in [0, 8] × [0, 8]. With the smallest maximum point
+// count, 40,000 points are kept: just enough for the bitmap.
+struct ManyPoints : PointsFixture {
+    ManyPoints() {
+        KRPointsMarkers::setMaximumPointNumber(40'000);
+        std::vector<std::string> xs{"20", "9.5"}, ys{"20", "5"};
+        for (int i = 2; i < 40'001; ++i) {
+            xs.push_back(std::to_string((i % 200) * 4) + "e-2");
+            ys.push_back(std::to_string((i / 200) * 4) + "e-2");
+        }
+        choose("X", x = numbers("x", xs));
+        choose("Y", y = numbers("y", ys));
+        setTag("Point Style", 6);
+    }
+    ~ManyPoints() override { KRPointsMarkers::resetMaximumPointNumber(); }
+    // Row `row` of column `position` set to `text`, as an edit in the table tells it.
+    void edit(int64_t position, int64_t row, const std::string& text) {
+        AmbrelColumn* column = doc.dataTable.columnNumber(position);
+        column->setStringAtIndex(text, row);
+        column->updateSerialNumber();
+        column->thisControllerChanged();
+    }
+    // The bitmap of the drawing, and that of the cache's points mapped into a copy first.
+    std::pair<std::shared_ptr<const platform::BitmapImage>, std::shared_ptr<const platform::BitmapImage>> drawn(
+        const VQ1DAdezDrawingInfo& info) {
+        auto group = markers(info);
+        auto cb = std::dynamic_pointer_cast<const KRPlotCommand_HighQuality_Points>(group->higherQualityCallback());
+        if (!cb) return {};
+        auto mapped = KRPointsMarkers::mapPoints(command->cachedPoints(), VQBoundingRangeCreate(0, 10), &info);
+        return {bitmapOf(group), bitmapOf(KRPointsMarkers::createPoints(mapped, cb->type, cb->markerSize, nullptr,
+                                                                         cb->rScale, cb->sizeIsRadius, false,
+                                                                         cb->lineStyle, cb->fillStyle,
+                                                                         info.drawRegion(), 1, nullptr))};
+    }
+
+    int64_t x = -1, y = -1;
+
+    KRPointsMarkers::Group markers(const VQ1DAdezDrawingInfo& info) {
+        auto drawing = command->drawingForInformation(info);
+        const auto& points = dynamic_cast<const VQDrawingGroup&>(*drawing->objectAtIndex(0));
+        return std::dynamic_pointer_cast<VQDrawingGroup>(points.objectAtIndex(0));
+    }
+};
 
 }  // namespace
 
@@ -88,4 +109,37 @@ TEST_F(ManyPoints, OnePointFewerKeptGivesMarkers) {
     ASSERT_TRUE(cb);
     EXPECT_FALSE(cb->mapping);
     EXPECT_EQ(cb->pts->numberOfPoints(), 39'999);
+}
+
+// Every row drawn: the points are read where the columns keep them. A value
+// edited after a drawing moves its point in the next one (and the extent
+// with it); a row the edit leaves out makes a copy of the rest, rows kept.
+TEST_F(ManyPoints, EditedColumnIsDrawnAnew) {
+    const auto info = tenByTen();
+    const auto [before, beforeCopy] = drawn(*info);
+    ASSERT_TRUE(before && beforeCopy);
+    EXPECT_TRUE(sameBitmaps(*before, *beforeCopy));
+    const PointCollection2D* read = command->cachedPoints()->pointCollectionPointer();
+    EXPECT_TRUE(read->XInPlace() && read->YInPlace());
+
+    edit(y, 0, "30");   // row 0, outside the window, further out
+    edit(y, 2, "9.5");  // row 2 from (0.08, 0) to (0.08, 9.5), where no point was
+    const auto [moved, movedCopy] = drawn(*info);
+    ASSERT_TRUE(moved && movedCopy);
+    EXPECT_TRUE(sameBitmaps(*moved, *movedCopy));
+    EXPECT_FALSE(sameBitmaps(*moved, *before));
+    EXPECT_EQ(command->valueRangeXLinearYLinear(true, true).maxR, 30);
+    EXPECT_EQ(cached().points.at(2).y, 9.5);
+
+    edit(x, 0, "");  // row 0 left out: 40,000 points in a copy, with their rows
+    const auto [fewer, fewerCopy] = drawn(*info);
+    ASSERT_TRUE(fewer && fewerCopy);
+    EXPECT_TRUE(sameBitmaps(*fewer, *fewerCopy));
+    read = command->cachedPoints()->pointCollectionPointer();
+    EXPECT_FALSE(read->XInPlace());
+    const auto c = cached();
+    ASSERT_EQ(c.rows.size(), 40'000u);
+    EXPECT_EQ(c.rows.front(), 1);
+    EXPECT_EQ(c.points.at(1).y, 9.5);
+    EXPECT_EQ(command->valueRangeXLinearYLinear(true, true).maxR, 9.5);
 }
