@@ -430,7 +430,7 @@ struct KRDelimitedParallelReader::Block {
     int64_t rows = 0;
     int64_t unclosed = 0, firstUnclosedLine = -1;
     int64_t firstWidth = -1;
-    std::map<int64_t, Width> widths;
+    std::map<int64_t, Width> widths;  // by width × 2, plus 1 for rows ending with a separator
     std::vector<Count> columns;
 
     void clearRecords() {
@@ -563,7 +563,7 @@ public:
                 --skip;
                 continue;
             }
-            addRecord(b, views, recordLine);
+            addRecord(b, views, recordLine, endsWithSeparator(next));
             if (!views.empty()) sink(b.rows - 1, views);
         }
         if (release) releaseText(release, releaseFrom, std::min(pos, releaseEnd));
@@ -730,15 +730,29 @@ private:
         return true;
     }
 
-    void addRecord(KRDelimitedParallelReader::Block& b, const std::vector<std::string_view>& views, int64_t line) {
+    // Whether the record that ends where the line at `next` starts ends with a separator.
+    bool endsWithSeparator(int64_t next) const {
+        int64_t end = next;
+        while (end > 0 && (t_[end - 1] == '\n' || t_[end - 1] == '\r')) --end;
+        // Only the record's tail is looked at: its spaces and the character before them.
+        int64_t from = end;
+        while (from > 0 && end - from < 64 && t_[from - 1] == ' ') --from;
+        if (from > 0) --from;
+        return KRImportLineSplitter::endsWithSeparator(std::string_view(t_ + from, size_t(end - from)), separator_);
+    }
+
+    void addRecord(KRDelimitedParallelReader::Block& b, const std::vector<std::string_view>& views, int64_t line,
+                   bool endedWithSeparator) {
         ++b.rows;
         if (views.empty()) return;
         const int64_t width = int64_t(views.size());
         if (b.firstWidth < 0) b.firstWidth = width;
+        // Counted by width and by a separator at the end (a last value written empty).
+        const int64_t key = width * 2 + (endedWithSeparator ? 1 : 0);
         // Rows mostly have the width of the row before: its count is kept at hand.
-        if (width != lastWidth_ || !lastCount_) {
-            lastWidth_ = width;
-            lastCount_ = &b.widths[width];
+        if (key != lastWidth_ || !lastCount_) {
+            lastWidth_ = key;
+            lastCount_ = &b.widths[key];
         }
         if (lastCount_->count++ == 0) lastCount_->firstLine = line;
     }
@@ -1311,8 +1325,8 @@ void KRDelimitedParallelReader::fillReport(KRImportReport& report) const {
     }
     for (size_t b = 0; b < usedBlocks_; ++b) {
         int64_t first = -1;
-        for (const auto& [width, seen] : blocks_[b]->widths) {
-            if (width == report.expectedValues) continue;
+        for (const auto& [key, seen] : blocks_[b]->widths) {
+            if (KRImportReport::fullWidth(key / 2, key % 2 == 1, report.expectedValues)) continue;
             report.raggedRows += seen.count;
             if (first < 0 || seen.firstLine < first) first = seen.firstLine;
         }

@@ -108,6 +108,14 @@ int64_t KRImportFileLines::compressedBytes() const { return stream_->isZlib() ? 
 
 // ---- splitting --------------------------------------------------------------------------
 
+bool KRImportLineSplitter::endsWithSeparator(std::string_view record, KRImportSeparator separator) {
+    if (separator == KRImportSeparator::Blanks) return false;
+    size_t end = record.size();
+    if (separator != KRImportSeparator::Bar)
+        while (end > 0 && record[end - 1] == ' ') --end;
+    return end > 0 && isSeparator(record[end - 1], separator);
+}
+
 bool KRImportLineSplitter::isSeparator(char c, KRImportSeparator separator) {
     switch (separator) {
         case KRImportSeparator::Tab: return c == '\t';

@@ -126,6 +126,10 @@ public:
     static bool split(std::string_view record, KRImportSeparator separator, bool literalQuotes,
                       std::vector<std::string>& values);
     static bool isSeparator(char c, KRImportSeparator separator);
+    // Whether the record's text ends with a separator (spaces after it
+    // aside, but for "|"): the value after it, which the split leaves out,
+    // was written empty. Never so with blanks, whose runs are one separator.
+    static bool endsWithSeparator(std::string_view record, KRImportSeparator separator);
 };
 
 // What an import could not take as it was; empty when all went in.
@@ -137,6 +141,12 @@ struct KRImportReport {
     int64_t raggedRows = 0;
     int64_t firstRaggedLine = -1;
     int64_t expectedValues = -1;  // the values of the first data line
+    // Whether a row of `width` values has the values expected: also a row one
+    // short whose text ends with a separator, its last value written empty
+    // ("4,," of three).
+    static bool fullWidth(int64_t width, bool endedWithSeparator, int64_t expected) {
+        return width == expected || (endedWithSeparator && width + 1 == expected);
+    }
     struct NotNumbers {
         std::string column;
         int64_t count = 0;

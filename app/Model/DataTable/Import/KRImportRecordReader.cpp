@@ -62,9 +62,12 @@ bool KRImportRecordReader::readRecord(std::vector<std::string>& values, int64_t&
     // The lines joined stay read ahead until the record is known to close.
     ahead_ = 0;
     const auto record = KRImportRecordJoiner::split(line_, separator_, nextLine_, values, joined_);
+    const bool joined = !record.unclosed && record.linesJoined > 0;
+    const std::string& last = joined ? pending_[record.linesJoined - 1].second : line_;
+    endedWithSeparator_ = KRImportLineSplitter::endsWithSeparator(last, separator_);
     if (record.unclosed) {
         if (report_.unclosedQuotes++ == 0) report_.firstUnclosedQuoteLine = lineIndex;
-    } else if (record.linesJoined > 0) {
+    } else if (joined) {
         pending_.erase(pending_.begin(), pending_.begin() + std::ptrdiff_t(record.linesJoined));
     }
     return true;

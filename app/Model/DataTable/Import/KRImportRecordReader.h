@@ -31,6 +31,8 @@ public:
     bool moreContent();
     // The next record's values and the index of its first line; false at the end.
     bool readRecord(std::vector<std::string>& values, int64_t& lineIndex);
+    // Whether the record read last ended with a separator (its last value written empty).
+    bool recordEndedWithSeparator() const { return endedWithSeparator_; }
 
 private:
     bool readFromSource(std::string& line, int64_t& index);
@@ -49,4 +51,5 @@ private:
     KRImportRecordJoiner::NextLine nextLine_;
     std::string line_;  // the record's first line (its room reused from record to record)
     std::string joined_;
+    bool endedWithSeparator_ = false;
 };

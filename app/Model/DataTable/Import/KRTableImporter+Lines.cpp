@@ -130,7 +130,7 @@ private:
         failure_ = why;
         return false;
     }
-    void noteWidth(const std::vector<std::string>& values, int64_t lineIndex);
+    void noteWidth(const std::vector<std::string>& values, int64_t lineIndex, bool endedWithSeparator);
     // The sink of value index `j` (the next one): the next target that can
     // be written, else a new column of the kind the records read ahead give
     // it (past them, the kind of its first value).
@@ -155,9 +155,11 @@ private:
     std::unique_ptr<KRColumnInserter> inserter_;
     std::vector<std::string> values_;
     int64_t lineIndex_ = 0;
+    bool endedWithSeparator_ = false;  // the record in values_ (its last value written empty)
     struct Record {
         std::vector<std::string> values;
         int64_t line = 0;
+        bool endedWithSeparator = false;
     };
     std::deque<Record> ahead_;         // the first records, read ahead and not yet taken
     int64_t leadingSkipped_ = 0;       // comment and blank lines before the first record
@@ -265,6 +267,7 @@ void LineImport::readAhead() {
             continue;
         }
         for (const auto& v : r.values) bytes += v.size() + sizeof(std::string);
+        r.endedWithSeparator = records_.recordEndedWithSeparator();
         ahead_.push_back(std::move(r));
         r = Record();
         if (ahead_.size() >= kRecordsAhead || (bytes > kBytesAhead && ahead_.size() >= 20)) break;
@@ -357,9 +360,14 @@ bool LineImport::takeTitleRow() {
 
 // The next record: those read ahead first.
 bool LineImport::nextRecord() {
-    if (ahead_.empty()) return records_.readRecord(values_, lineIndex_);
+    if (ahead_.empty()) {
+        if (!records_.readRecord(values_, lineIndex_)) return false;
+        endedWithSeparator_ = records_.recordEndedWithSeparator();
+        return true;
+    }
     values_ = std::move(ahead_.front().values);
     lineIndex_ = ahead_.front().line;
+    endedWithSeparator_ = ahead_.front().endedWithSeparator;
     ahead_.pop_front();
     return true;
 }
@@ -526,10 +534,11 @@ KRDelimitedParallelReader::Outcome LineImport::readInParallel(std::unique_ptr<KR
     return Outcome::Read;
 }
 
-void LineImport::noteWidth(const std::vector<std::string>& values, int64_t lineIndex) {
+void LineImport::noteWidth(const std::vector<std::string>& values, int64_t lineIndex, bool endedWithSeparator) {
     if (values.empty()) return;
-    if (report_.expectedValues < 0) report_.expectedValues = int64_t(values.size());
-    else if (int64_t(values.size()) != report_.expectedValues && report_.raggedRows++ == 0)
+    const int64_t width = int64_t(values.size());
+    if (report_.expectedValues < 0) report_.expectedValues = width;
+    else if (!KRImportReport::fullWidth(width, endedWithSeparator, report_.expectedValues) && report_.raggedRows++ == 0)
         report_.firstRaggedLine = lineIndex;
 }
 
@@ -562,7 +571,7 @@ bool LineImport::readLineByLine() {
             }
         }
         ++records;
-        noteWidth(values_, lineIndex_);
+        noteWidth(values_, lineIndex_, endedWithSeparator_);
         const size_t width = request_.allowAddingColumns ? values_.size() : std::min(values_.size(), targets_.size());
         for (size_t j = 0; j < width; ++j) {
             if (j >= sinks_.size()) addSink(values_[j]);

@@ -216,6 +216,38 @@ TEST_F(ParallelImport, EveryCutOfTheAwkwardFileGivesTheLineByLineResult) {
     }
 }
 
+// A row whose text ends with a separator wrote its last value empty: it has
+// the values of the first row ("4,," of three), in both readers and at every cut.
+TEST_F(ParallelImport, ARowEndingWithASeparatorIsWhole) {
+    struct Case {
+        const char* name;
+        std::string text;
+        bool ragged;
+    };
+    const std::vector<Case> cases{
+        {"last values empty", "a,b,c\n1,2,3\n4,,\n5,6,\n", false},
+        {"line ends CRLF, no final break", "a,b,c\r\n1,2,3\r\n4,5,\r\n6,,", false},
+        {"a quoted value over two lines", "a,b,c\n1,2,3\n\"x\ny\",5,\n", false},
+        {"tabs", "a\tb\tc\n1\t2\t3\n4\t5\t\n", false},
+        {"semicolons, a space after the last", "a;b;c\n1;2;3\n4;5; \n", false},
+        {"a row short without a separator at its end", "a,b,c\n1,2,3\n4,5\n", true},
+        {"two values short", "a,b,c\n1,2,3\n4,\n", true},
+    };
+    for (const Case& c : cases) {
+        const auto path = file("trailing.csv", c.text);
+        sequential();
+        const Snapshot expected = import(path);
+        ASSERT_TRUE(expected.written) << c.name;
+        bool ragged = false;
+        for (const auto& line : expected.report) ragged |= line.find("do not have the 3 values") != std::string::npos;
+        EXPECT_EQ(ragged, c.ragged) << c.name << ": " << ::testing::PrintToString(expected.report);
+        for (int64_t cut = 1; cut < int64_t(c.text.size()); ++cut) {
+            parallel({cut});
+            ASSERT_EQ(import(path), expected) << c.name << ", cut at byte " << cut;
+        }
+    }
+}
+
 // Threads the system will not give: the blocks are read on those it gave,
 // or on the calling thread, with the same result.
 TEST_F(ParallelImport, ThreadsThatCannotBeStartedGiveTheSameResult) {
