@@ -353,13 +353,10 @@ DM_MERGE = (DM_W - 62, 26)
 def merge_by_key(display):
     """The key and rain columns copied with Ctrl+C, the city column chosen,
     Data › Merge Clipboard by Key…: Oslo and Rome take their rain, Paris
-    matches no city and is left out. The Kyiv row ends in a separator,
-    which adds no value: the file's alert says it is one value short, and
-    it is closed before the table is worked on (it keeps the keyboard)."""
+    matches no city and is left out. The Kyiv row ends in a separator: its
+    last value (rain) was written empty, so the row is whole and the file
+    opens without an alert."""
     open_csv(display, "merge.csv", MERGE_CSV)
-    close_alert(display, set(), "dm-0-short-row", "the row one value short")
-    said_once(display, "merge.csv", "was not opened whole",
-              "1 row(s) do not have the 5 values of the first data row (first on line 5)")
     display.click(column_x(4), HEADER_Y)
     display.xdotool("keydown", "shift")
     display.click(column_x(5), HEADER_Y)
@@ -384,7 +381,7 @@ def merge_by_key(display):
     rows = export_table(display, "merged.txt")
     check(column_of(rows, "rain")[:2] == ["3", "7"] and all(v == "" for v in column_of(rows, "rain")[2:]),
           f"the merge did not give Oslo and Rome their rain, or gave Paris's to another row: {rows}")
-    no_faults(display, told=["merge.csv"])
+    no_faults(display)
     quit_without_saving(display)
 
 
