@@ -232,14 +232,10 @@ KRPointsMarkers::Group KRPointsMarkers::rasterizedPoints(const Points& dataPoint
                                                          const VQRect& drawRect, const KRMarkerCaller*,
                                                          double pixelsPerUnit) {
     const PointCollection2D c = dataPoints ? dataPoints->pointCollection() : PointCollection2D();
-    // Points read in place are mapped where they lie.
-    if (const double *xs = c.XInPlace(), *ys = c.YInPlace(); xs && ys)
-        return rasterizeInColour(c.Length(), style, drawRect, pixelsPerUnit, [xs, ys, &mapping](int64_t k, _Point2D& at) {
-            return mapping.map(_Point2D{xs[k], ys[k]}, at);
-        });
-    const _Point2D* pts = c.Points().Pointer();
-    return rasterizeInColour(c.Length(), style, drawRect, pixelsPerUnit,
-                             [pts, &mapping](int64_t k, _Point2D& at) { return mapping.map(pts[k], at); });
+    return c.WithPointReader([&](auto pointAt) {
+        return rasterizeInColour(c.Length(), style, drawRect, pixelsPerUnit,
+                                 [pointAt, &mapping](int64_t k, _Point2D& at) { return mapping.map(pointAt(k), at); });
+    });
 }
 
 KRPointsMarkers::Group KRPointsMarkers::rasterizedPointsColoring(const Points& points,

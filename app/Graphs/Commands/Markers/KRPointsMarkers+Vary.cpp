@@ -175,22 +175,10 @@ KRPointsMarkers::Points KRPointsMarkers::mapPoints(const Points& points, const V
 
 namespace {
 
-// Point i where the collection keeps it: its own pairs, or two columns read
-// in place (whose pairs are then never made for a mapping).
-struct PointOfRow {
-    explicit PointOfRow(const PointCollection2D& pc)
-        : x(pc.XInPlace()), y(pc.YInPlace()), pairs(x && y ? nullptr : pc.Points().Pointer()) {}
-    _Point2D operator()(int64_t i) const { return pairs ? pairs[i] : _Point2D{x[i], y[i]}; }
-    const double* x;
-    const double* y;
-    const _Point2D* pairs;
-};
-
 // The kept points written chunk by chunk from where the counts place each chunk.
 KRPointsMarkers::Points mapCounted(const PointCollection2D& pc, const KRPointsMarkersMapping& mapping,
                                    const KRPointsMarkersMapping::Kept& kept) {
     const int64_t first = mapping.runBegin(), n = mapping.runEnd() - first;
-    const PointOfRow pointAt(pc);
     const int32_t* stored = pc.HasPointNumbers() ? pc.StoredPointNumbers().Pointer() : nullptr;
     std::vector<int64_t> start(kept.perChunk.size() + 1, 0);
     for (size_t c = 0; c < kept.perChunk.size(); ++c) start[c + 1] = start[c] + kept.perChunk[c];
@@ -199,14 +187,16 @@ KRPointsMarkers::Points mapCounted(const PointCollection2D& pc, const KRPointsMa
     MutableIntArray numbers(k, 1, 1);
     _Point2D* to = out.Pointer();
     int32_t* number = numbers.Pointer();
-    QXRunChunks(n, kept.chunks, [&](int64_t begin, int64_t end, int chunk) {
-        int64_t slot = start[size_t(chunk)];
-        _Point2D p;
-        for (int64_t i = first + begin; i < first + end; ++i)
-            if (mapping.map(pointAt(i), p)) {
-                to[slot] = p;
-                number[slot++] = stored ? stored[i] : static_cast<int32_t>(i);
-            }
+    pc.WithPointReader([&](auto pointAt) {
+        QXRunChunks(n, kept.chunks, [&](int64_t begin, int64_t end, int chunk) {
+            int64_t slot = start[size_t(chunk)];
+            _Point2D p;
+            for (int64_t i = first + begin; i < first + end; ++i)
+                if (mapping.map(pointAt(i), p)) {
+                    to[slot] = p;
+                    number[slot++] = stored ? stored[i] : static_cast<int32_t>(i);
+                }
+        });
     });
     return VQContainerPointCollection2D::createWithObject(PointCollection2D(out, numbers));
 }
@@ -227,18 +217,19 @@ KRPointsMarkers::Points KRPointsMarkers::mapPoints(const Points& points, const K
     // memory, whose first touch costs more than the arithmetic. Only the
     // mapping's run can be kept.
     const int64_t first = canDrop ? mapping.runBegin() : 0, m = canDrop ? mapping.runEnd() - first : n;
-    const PointOfRow pointAt(pc);
     ArrayOf<_Point2D> out(m);
     MutableIntArray nums = canDrop ? MutableIntArray(m, 1, 1) : MutableIntArray();
     _Point2D* to = out.Pointer();
     int32_t* numbers = canDrop ? nums.Pointer() : nullptr;
-    auto keep = [&](int64_t j, int64_t slot) {
-        const int64_t i = first + j;
-        if (!mapping.map(pointAt(i), to[slot])) return false;
-        if (numbers) numbers[slot] = stored ? stored[i] : static_cast<int32_t>(i);
-        return true;
-    };
-    const QXKeptRuns runs = QXKeepInChunks(m, QXChunkCountFor(m, 1 << 18), keep);
+    const QXKeptRuns runs = pc.WithPointReader([&](auto pointAt) {
+        auto keep = [&](int64_t j, int64_t slot) {
+            const int64_t i = first + j;
+            if (!mapping.map(pointAt(i), to[slot])) return false;
+            if (numbers) numbers[slot] = stored ? stored[i] : static_cast<int32_t>(i);
+            return true;
+        };
+        return QXKeepInChunks(m, QXChunkCountFor(m, 1 << 18), keep);
+    });
     const long k = static_cast<long>(runs.total);
     if (k == 0) return nullptr;
     if (k == n) {

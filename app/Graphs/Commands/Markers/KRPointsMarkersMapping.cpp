@@ -28,39 +28,35 @@ struct InOrder {
 std::mutex inOrderLock;
 std::vector<InOrder> inOrderAnswers;
 
-// The x of row i, where the collection keeps it (its own points, or a column read in place).
-struct XOfRow {
-    explicit XOfRow(const PointCollection2D& points)
-        : inPlace(points.XInPlace()), pairs(inPlace ? nullptr : points.Points().Pointer()) {}
-    double operator()(int64_t i) const { return inPlace ? inPlace[i] : pairs[i].x; }
-    const void* storage() const { return inPlace ? static_cast<const void*>(inPlace) : pairs; }
-    const double* inPlace;
-    const _Point2D* pairs;
-};
-
-bool orderedInX(const PointCollection2D& points, const XOfRow& x) {
+bool orderedInX(const PointCollection2D& points) {
     const long n = points.Length();
+    const void* storage = points.XStorage();
     {
         std::lock_guard<std::mutex> hold(inOrderLock);
         for (const InOrder& a : inOrderAnswers)
-            if (a.serial == points.SerialNumber() && a.storage == x.storage() && a.length == n) return a.ordered;
+            if (a.serial == points.SerialNumber() && a.storage == storage && a.length == n) return a.ordered;
     }
-    std::atomic<bool> ordered{!std::isnan(x(0))};
-    QXRunChunks(n - 1, QXChunkCountFor(n - 1, 1 << 18), [&](int64_t begin, int64_t end, int) {
-        for (int64_t i = begin; i < end && ordered.load(std::memory_order_relaxed); ++i)
-            if (!(x(i) <= x(i + 1))) ordered.store(false, std::memory_order_relaxed);
+    const bool ordered = points.WithPointReader([n](auto pointAt) {
+        std::atomic<bool> inOrder{!std::isnan(pointAt(0).x)};
+        QXRunChunks(n - 1, QXChunkCountFor(n - 1, 1 << 18), [&](int64_t begin, int64_t end, int) {
+            for (int64_t i = begin; i < end && inOrder.load(std::memory_order_relaxed); ++i)
+                if (!(pointAt(i).x <= pointAt(i + 1).x)) inOrder.store(false, std::memory_order_relaxed);
+        });
+        return inOrder.load();
     });
     std::lock_guard<std::mutex> hold(inOrderLock);
-    inOrderAnswers.insert(inOrderAnswers.begin(), InOrder{points.SerialNumber(), x.storage(), n, ordered.load()});
+    inOrderAnswers.insert(inOrderAnswers.begin(), InOrder{points.SerialNumber(), storage, n, ordered});
     if (inOrderAnswers.size() > 8) inOrderAnswers.pop_back();
-    return inOrderAnswers.front().ordered;
+    return ordered;
 }
 
 // The first row in [begin, end) whose x is not below (with `after`: is above) v, x never going down.
-int64_t firstRowPast(const XOfRow& x, int64_t begin, int64_t end, double v, bool after) {
+template <class PointAt>
+int64_t firstRowPast(const PointAt& pointAt, int64_t begin, int64_t end, double v, bool after) {
     while (begin < end) {
         const int64_t mid = begin + (end - begin) / 2;
-        if (after ? !(v < x(mid)) : x(mid) < v) begin = mid + 1;
+        const double x = pointAt(mid).x;
+        if (after ? !(v < x) : x < v) begin = mid + 1;
         else end = mid;
     }
     return begin;
@@ -91,13 +87,12 @@ KRPointsMarkersMapping::KRPointsMarkersMapping(const PointCollection2D& points, 
     runEnd_ = points.Length();
     // Looked at in the first drawing already, when the window holds every point, so that the first one
     // zoomed in (a band's release) finds the answer.
-    if (runEnd_ < kRunsFrom) return;
-    const XOfRow x(points);
-    if (orderedInX(points, x) && testWindow_) {
-        // The window's test on x keeps exactly the points from the first at or past wx0 to the last at or before wx1.
-        runBegin_ = firstRowPast(x, 0, runEnd_, wx0_, false);
-        runEnd_ = firstRowPast(x, runBegin_, runEnd_, wx1_, true);
-    }
+    if (runEnd_ < kRunsFrom || !orderedInX(points) || !testWindow_) return;
+    // The window's test on x keeps exactly the points from the first at or past wx0 to the last at or before wx1.
+    points.WithPointReader([this](auto pointAt) {
+        runBegin_ = firstRowPast(pointAt, 0, runEnd_, wx0_, false);
+        runEnd_ = firstRowPast(pointAt, runBegin_, runEnd_, wx1_, true);
+    });
 }
 
 bool KRPointsMarkersMapping::mayDrop(const PointCollection2D& points) const {
@@ -116,21 +111,14 @@ KRPointsMarkersMapping::Kept KRPointsMarkersMapping::countKeptInChunks(const Poi
     // A window's run of a pan (a fifth of a million points, say) is split too.
     kept.chunks = QXChunkCountFor(m, kPointsPerChunk);
     kept.perChunk.assign(size_t(kept.chunks), 0);
-    auto count = [&](auto pointAt) {
+    points.WithPointReader([&](auto pointAt) {
         QXRunChunks(m, kept.chunks, [&](int64_t begin, int64_t end, int chunk) {
             int64_t k = 0;
             _Point2D ignored;
             for (int64_t i = begin; i < end; ++i) k += map(pointAt(runBegin_ + i), ignored);
             kept.perChunk[size_t(chunk)] = k;
         });
-    };
-    // Points read in place are counted where they lie.
-    if (const double *xs = points.XInPlace(), *ys = points.YInPlace(); xs && ys) {
-        count([xs, ys](int64_t i) { return _Point2D{xs[i], ys[i]}; });
-    } else {
-        const _Point2D* pts = points.Points().Pointer();
-        count([pts](int64_t i) { return pts[i]; });
-    }
+    });
     for (int64_t c : kept.perChunk) kept.total += c;
     return kept;
 }

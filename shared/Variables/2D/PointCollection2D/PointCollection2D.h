@@ -41,6 +41,20 @@ public:
     // The arrays of points read in place; none otherwise.
     const double* XInPlace() const { return inX_; }
     const double* YInPlace() const { return inY_; }
+    // f(pointAt), pointAt(i) the point i where the collection keeps it: its
+    // pairs, or the arrays read in place, for which no pairs are made. The
+    // storage is chosen once, so a loop over pointAt tests nothing per point.
+    template <class F>
+    decltype(auto) WithPointReader(F&& f) const {
+        if (inX_) {
+            const double *x = inX_, *y = inY_;
+            return f([x, y](int64_t i) { return _Point2D{x[i], y[i]}; });
+        }
+        const _Point2D* pairs = points_.Pointer();
+        return f([pairs](int64_t i) { return pairs[i]; });
+    }
+    // The storage of the x values (the first array read in place, or the pairs).
+    const void* XStorage() const { return inX_ ? static_cast<const void*>(inX_) : points_.Pointer(); }
     long Length() const { return inX_ ? inLength_ : points_.Length(); }
     bool HasPointStorage() const { return inX_ || points_.Pointer() != nullptr; }
     bool HasPointNumbers() const { return numbers_.Length() > 0; }
