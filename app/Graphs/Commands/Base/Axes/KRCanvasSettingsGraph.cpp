@@ -13,12 +13,6 @@
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 namespace {
-// The split axes of a direction ("X Axis" or "Y Axis") in the graph's list.
-int64_t splitAxisCount(const DataDocumentDrawing& graph, const std::string& type) {
-    return std::count_if(graph.listOfAllCommands().begin(), graph.listOfAllCommands().end(),
-                         [&](const auto& command) { return command && command->type() == type; });
-}
-
 KRMenuDescription stackingMenu() {
     static const KRMenuDescription menu =
         KRMenuOf({{std::string("Stack x, stack y"), 1},
@@ -61,6 +55,11 @@ bool KRCanvasSettingsGraph::stackY() const {
 void KRCanvasSettingsGraph::setAxisWithXCountYCount(int64_t xCount, int64_t yCount) {
     stackingHidden_ = xCount == 0 && yCount == 0;
     if (stackChoice()) stackChoice()->setHidden(stackingHidden_);
+}
+
+int64_t KRCanvasSettingsGraph::splitAxisCount(const DataDocumentDrawing& graph, const std::string& type) {
+    return std::count_if(graph.listOfAllCommands().begin(), graph.listOfAllCommands().end(),
+                         [&](const auto& command) { return command && command->type() == type; });
 }
 
 bool KRCanvasSettingsGraph::hasSplitAxis() const {

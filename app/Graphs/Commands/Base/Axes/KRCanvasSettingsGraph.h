@@ -43,6 +43,8 @@ public:
     void setAxisWithXCountYCount(int64_t xCount, int64_t yCount);
     // Whether the graph has a split x or y axis now (its settings' lines show the stacking then).
     bool hasSplitAxis() const;
+    // The split axes of a direction ("X Axis" or "Y Axis") in the graph's list.
+    static int64_t splitAxisCount(const DataDocumentDrawing& graph, const std::string& type);
     bool stackingChoiceHidden() const { return stackingHidden_; }
     // The picture names of the four stacking entries, by tag.
     static std::string stackingImageName(int32_t tag);

@@ -229,20 +229,13 @@ KRCanvasSettingsGraph* KRStyleSettingsGraph::graphCanvas() const {
     return graph ? dynamic_cast<KRCanvasSettingsGraph*>(graph->canvasSettingsCommand()) : nullptr;
 }
 
-namespace {
-// The split axes of a direction ("X Axis" or "Y Axis") in the graph's list.
-int64_t splitAxisCount(const DataDocumentDrawing& graph, const std::string& type) {
-    return std::count_if(graph.listOfAllCommands().begin(), graph.listOfAllCommands().end(),
-                         [&](const auto& command) { return command && command->type() == type; });
-}
-}  // namespace
 
 std::string KRStyleSettingsGraph::mirroredTicksWarning() const {
     DataDocumentDrawing* graph = insideDrawing();
     KRCanvasSettingsGraph* canvas = graphCanvas();
     if (!graph || !canvas) return {};
-    const bool xJoined = !canvas->stackX() && splitAxisCount(*graph, "X Axis") >= 2;
-    const bool yJoined = !canvas->stackY() && splitAxisCount(*graph, "Y Axis") >= 2;
+    const bool xJoined = !canvas->stackX() && KRCanvasSettingsGraph::splitAxisCount(*graph, "X Axis") >= 2;
+    const bool yJoined = !canvas->stackY() && KRCanvasSettingsGraph::splitAxisCount(*graph, "Y Axis") >= 2;
     const std::string x = "Since the x axes are joined, will not display mirror tick marks on y axis.";
     const std::string y = "Since the y axes are joined, will not display mirror tick marks on y axis.";
     if (xJoined && yJoined) return x + "\n" + y;
