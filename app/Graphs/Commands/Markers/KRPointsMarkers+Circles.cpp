@@ -34,9 +34,65 @@ struct Circle {
 // A grid index: NaN counts as below every cell.
 int toInt32(double v) { return std::isnan(v) ? INT32_MIN : QXClampToInt32(v); }
 
+// toInt32(std::floor(v)) and toInt32(std::ceil(v)) without a call into the
+// maths library (which std::floor is on processors without SSE 4.1): the
+// search below takes several a row of every circle.
+int floorIndex(double v) {
+    if (!(v >= -2147483648.0 && v < 2147483648.0)) return std::isnan(v) || v < 0 ? INT32_MIN : INT32_MAX;
+    const int t = static_cast<int>(v);
+    return t - (v < t);
+}
+int ceilIndex(double v) {
+    if (!(v > -2147483649.0 && v < 2147483647.0)) return std::isnan(v) || v < 0 ? INT32_MIN : INT32_MAX;
+    const int t = static_cast<int>(v);
+    return t + (v > t);
+}
+
 bool opaque(const KRPointsMarkers::Style& s) {
     return s && s->color() && s->color()->alpha() == 1;
 }
+
+// The occupancy grid's cells and, per block of 8 × 8 cells, how many of them
+// are covered: a circle whose every block is full is hidden without a look
+// at its cells, which in a dense cloud is most circles.
+class CoverGrid {
+public:
+    CoverGrid(int cols, int rows)
+        : cols_(cols), rows_(rows), blockCols_((cols + 7) >> 3),
+          cells_(static_cast<size_t>(cols) * static_cast<size_t>(rows), 0),
+          blockCovered_(static_cast<size_t>(blockCols_) * static_cast<size_t>((rows + 7) >> 3), 0) {}
+
+    int64_t coveredCount() const { return covered_; }
+    bool isCovered(int i, int j) const { return cells_[index(i, j)] != 0; }
+    void cover(int i, int j) {
+        signed char& v = cells_[index(i, j)];
+        if (v) return;
+        v = 1;
+        ++covered_;
+        ++blockCovered_[block(i, j)];
+    }
+    // Whether every cell of columns [a, b) and rows [ja, jb) is covered, by
+    // whole blocks: false when a block the box touches is not full.
+    bool blocksFull(int a, int b, int ja, int jb) const {
+        if (a >= b || ja >= jb) return true;
+        for (int by = ja >> 3; by <= (jb - 1) >> 3; ++by)
+            for (int bx = a >> 3; bx <= (b - 1) >> 3; ++bx)
+                if (blockCovered_[size_t(bx) + size_t(by) * size_t(blockCols_)] != cellsIn(bx, by)) return false;
+        return true;
+    }
+
+private:
+    size_t index(int i, int j) const { return static_cast<size_t>(i) + static_cast<size_t>(j) * static_cast<size_t>(cols_); }
+    size_t block(int i, int j) const { return size_t(i >> 3) + size_t(j >> 3) * size_t(blockCols_); }
+    uint8_t cellsIn(int bx, int by) const {
+        return static_cast<uint8_t>(std::min(8, cols_ - 8 * bx) * std::min(8, rows_ - 8 * by));
+    }
+
+    int cols_, rows_, blockCols_;
+    std::vector<signed char> cells_;
+    std::vector<uint8_t> blockCovered_;
+    int64_t covered_ = 0;
+};
 
 // A coarse occupancy grid over the rectangle; circles are visited from the
 // last drawn to the first and dropped when every cell they could show is
@@ -46,20 +102,22 @@ std::vector<char> hiddenCircleRemoval(std::span<const Circle> circles, const VQR
     std::vector<char> keep(circles.size(), 0);
     int c = toInt32(r.width * r.height / 160000);
     if (c == 0) c = 1;
-    const int cols = toInt32(std::ceil(r.width / c)), rows = toInt32(std::ceil(r.height / c));
+    const int cols = ceilIndex(r.width / c), rows = ceilIndex(r.height / c);
     const int64_t total = static_cast<int64_t>(cols) * rows;
     // A degenerate rectangle (no area, or extremely long and thin) would
     // need a huge grid: keep every circle instead.
     if (cols <= 0 || rows <= 0 || total > kMaxCells) return std::vector<char>(circles.size(), 1);
-    std::vector<signed char> grid(static_cast<size_t>(total), 0);
-    int64_t covered = 0;
-    auto cell = [&](int i, int j) -> signed char& { return grid[static_cast<size_t>(i) + static_cast<size_t>(j) * cols]; };
+    CoverGrid grid(cols, rows);
     for (size_t k = circles.size(); k-- > 0;) {
         const Circle& ci = circles[k];
         const double gx = (ci.x - r.x) / c, gy = (ci.y - r.y) / c, R = ci.r / c;
-        const int jStart = std::max(0, toInt32(std::ceil(gy - R)) - 1);
-        const int jEnd = std::min(rows, toInt32(std::floor(gy + R)) + 2);
-        if (R == 0 || covered == total || jStart >= jEnd) continue;
+        const int jStart = std::max(0, ceilIndex(gy - R) - 1);
+        const int jEnd = std::min(rows, floorIndex(gy + R) + 2);
+        if (R == 0 || grid.coveredCount() == total || jStart >= jEnd) continue;
+        // Every row's span below lies within the circle widened by a cell.
+        if (grid.blocksFull(std::max(0, ceilIndex(gx - R - 1)),
+                            std::min(cols, floorIndex(gx + R + 1) + 1), jStart, jEnd))
+            continue;
         bool hidden = true;
         int j = jStart;
         auto innerSpan = [&](int row, int& ia, int& ib) {
@@ -67,24 +125,20 @@ std::vector<char> hiddenCircleRemoval(std::span<const Circle> circles, const VQR
             ia = ib = 0;
             if (!(R - 1 > std::fabs(dy))) return false;
             const double hi = std::sqrt((R - 1) * (R - 1) - dy * dy);
-            ia = std::min(cols, std::max(0, toInt32(std::ceil(gx - hi))));
-            ib = std::min(cols, std::max(ia, toInt32(std::floor(gx + hi)) + 1));
+            ia = std::min(cols, std::max(0, ceilIndex(gx - hi)));
+            ib = std::min(cols, std::max(ia, floorIndex(gx + hi) + 1));
             return true;
         };
         for (;; ++j) {
             const double dy = j - gy;
             const double ho = std::sqrt(std::fabs((R + 1) * (R + 1) - dy * dy));
-            const int a = std::max(0, toInt32(std::ceil(gx - ho)));
-            const int b = std::min(cols, toInt32(std::floor(gx + ho)) + 1);
+            const int a = std::max(0, ceilIndex(gx - ho));
+            const int b = std::min(cols, floorIndex(gx + ho) + 1);
             int ia = 0, ib = 0;
             const bool inner = innerSpan(j, ia, ib);
             for (int i = a; i < b; ++i) {
-                signed char& v = cell(i, j);
-                if (v) continue;
-                if (inner && i >= ia && i < ib) {
-                    v = 1;
-                    ++covered;
-                }
+                if (grid.isCovered(i, j)) continue;
+                if (inner && i >= ia && i < ib) grid.cover(i, j);
                 hidden = false;
             }
             if (!hidden || j + 1 >= jEnd) break;
@@ -94,13 +148,7 @@ std::vector<char> hiddenCircleRemoval(std::span<const Circle> circles, const VQR
         for (++j; j < jEnd; ++j) {
             int ia = 0, ib = 0;
             if (!innerSpan(j, ia, ib)) continue;
-            for (int i = ia; i < ib; ++i) {
-                signed char& v = cell(i, j);
-                if (!v) {
-                    v = 1;
-                    ++covered;
-                }
-            }
+            for (int i = ia; i < ib; ++i) grid.cover(i, j);
         }
     }
     return keep;

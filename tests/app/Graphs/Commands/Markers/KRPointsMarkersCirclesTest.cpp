@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "app/Graphs/Commands/Markers/KRPointsMarkers.h"
@@ -129,4 +130,21 @@ TEST(KRPointsMarkersCircles, ThinRectanglesKeepEveryCircleWithoutAHugeGrid) {
     const VQRect r{0, 0, 1e9, 1e-4};
     auto g = circles({{10, 0}, {10, 0}}, {40000, 40000}, nullptr, fill(), r);
     EXPECT_EQ(filledRadii(g).size(), 2u);
+}
+
+TEST(KRPointsMarkersCircles, ACircleNextToAnUncoveredCellIsKeptWhereverItsBlockLies) {
+    // 403 × 403: cell side 1, the last blocks of cells narrower than the rest.
+    // Two huge circles drawn last cover all but a strip of columns: the small
+    // circles drawn before them are hidden where every cell around them is
+    // covered and kept where one reaches the strip, in the middle or at the edge.
+    const VQRect r{0, 0, 403, 403};
+    for (const double gapAt : {200.0, 401.5}) {
+        const double leftReach = gapAt - 3, rightReach = gapAt + 3;
+        std::vector<_Point2D> at{{100, 200}, {gapAt, 200}, {gapAt - 20, 390}, {-5000, 200}, {5000 + 403, 200}};
+        std::vector<double> diameters{2, 2, 2, 2 * (leftReach + 5000), 2 * (5000 + 403 - rightReach)};
+        if (gapAt > 400) at[4] = {9000, 200}, diameters[4] = 2;  // nothing right of an edge strip
+        const auto radii = filledRadii(circles(at, diameters, nullptr, fill(), r));
+        const long small = std::count(radii.begin(), radii.end(), 1.0);
+        EXPECT_EQ(small, 1) << "the circle at " << gapAt << " is kept, the ones well inside hidden";
+    }
 }
