@@ -1,13 +1,16 @@
 #include "platform/GraphicsContext/GraphicsPDFPaths.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <string_view>
 
 #include "platform/GraphicsContext/GraphicsPDFMarks.h"
 #include "platform/GraphicsContext/GraphicsPDFNumbers.h"
 #include "platform/GraphicsContext/GraphicsPDFTokens.h"
+#include "platform/Threads/ParallelParts.h"
 
 namespace platform {
 
@@ -17,6 +20,11 @@ using View = std::string_view;
 
 // cairo's fixed-point coordinates hold 24 bits before the point.
 constexpr double kLargestFixed = double(int64_t(1) << 31);
+
+// How far apart the places between copies that the stream may be cut at are.
+constexpr size_t kCopiesCutEvery = size_t(64) << 10;
+// Copies a thread writes the lines of, at least.
+constexpr int64_t kCopiesPerPart = 16384;
 
 using pdftokens::isSpace;
 
@@ -143,7 +151,7 @@ bool GraphicsPDFPaths::copyFormLater(cairo_t* cr, double ux0, double uy0, double
 }
 
 bool GraphicsPDFPaths::appendCopies(View text, size_t before, const std::vector<double>& offsets,
-                                    std::vector<uint8_t>& out) {
+                                    std::vector<size_t>& cuts, std::vector<uint8_t>& out) {
     // The painting: "q", its operators up to "e f cm", to "Do", to "Q".
     const size_t doAt = text.rfind(" Do", before);
     if (doAt == View::npos) return false;
@@ -164,22 +172,52 @@ bool GraphicsPDFPaths::appendCopies(View text, size_t before, const std::vector<
         std::from_chars(fText.data(), fText.data() + fText.size(), f).ec != std::errc())
         return false;
     const View head = text.substr(qAt, eStart - qAt), tail = text.substr(fEnd, endAt + 1 - fEnd);
-    out.reserve(out.size() + offsets.size() / 2 * (head.size() + tail.size() + 24));
-    char number[48];
-    for (size_t i = 0; i + 1 < offsets.size(); i += 2) {
-        out.insert(out.end(), head.begin(), head.end());
-        char* end = pdfnumbers::decimal(number, std::llround((e + offsets[i]) * 1000), 3);
-        *end++ = ' ';
-        end = pdfnumbers::decimal(end, std::llround((f + offsets[i + 1]) * 1000), 3);
-        out.insert(out.end(), number, end);
-        out.insert(out.end(), tail.begin(), tail.end());
-        out.push_back('\n');
+    // Each copy's line is at most this long: the painting and two numbers.
+    const size_t widest = head.size() + tail.size() + 2 * 24 + 2;
+    const int64_t copies = static_cast<int64_t>(offsets.size() / 2);
+    // Written in parts at once, each into its own stretch of a buffer wide
+    // enough for its widest lines, then closed up.
+    const int parts = partsFor(copies, kCopiesPerPart);
+    std::unique_ptr<char[]> lines(new char[size_t(copies) * widest]);
+    std::vector<size_t> used(size_t(parts), 0);
+    runInParts(parts, [&](int part) {
+        const int64_t from = copies * part / parts, to = copies * (part + 1) / parts;
+        char* const start = lines.get() + size_t(from) * widest;
+        char* at = start;
+        for (int64_t k = from; k < to; ++k) {
+            at = std::copy(head.begin(), head.end(), at);
+            at = pdfnumbers::decimal(at, std::llround((e + offsets[size_t(2 * k)]) * 1000), 3);
+            *at++ = ' ';
+            at = pdfnumbers::decimal(at, std::llround((f + offsets[size_t(2 * k + 1)]) * 1000), 3);
+            at = std::copy(tail.begin(), tail.end(), at);
+            *at++ = '\n';
+        }
+        used[size_t(part)] = size_t(at - start);
+    });
+    size_t total = 0;
+    for (const size_t u : used) total += u;
+    out.reserve(out.size() + total);
+    for (int part = 0; part < parts; ++part) {
+        const int64_t from = copies * part / parts;
+        const char* const start = lines.get() + size_t(from) * widest;
+        const char* const end = start + used[size_t(part)];
+        // Cut places: after a line, about every kCopiesCutEvery bytes.
+        for (const char* line = start; line < end;) {
+            const size_t span = std::min<size_t>(kCopiesCutEvery, size_t(end - line));
+            const char* stop = line + span;
+            if (stop < end) stop = static_cast<const char*>(std::memchr(stop, '\n', size_t(end - stop))) + 1;
+            out.insert(out.end(), line, stop);
+            cuts.push_back(out.size());
+            line = stop;
+        }
     }
     return true;
 }
 
-bool GraphicsPDFPaths::substitute(const uint8_t* data, size_t length, std::vector<uint8_t>& out, bool& found) const {
+bool GraphicsPDFPaths::substitute(const uint8_t* data, size_t length, std::vector<uint8_t>& out, bool& found,
+                                  std::vector<size_t>& cuts) const {
     found = false;
+    cuts.clear();
     const View text(reinterpret_cast<const char*>(data), length);
     size_t copied = 0, search = 0;
     auto append = [&](View piece) { out.insert(out.end(), piece.begin(), piece.end()); };
@@ -198,14 +236,20 @@ bool GraphicsPDFPaths::substitute(const uint8_t* data, size_t length, std::vecto
         size_t check = operands[0], unused = 0;
         for (const std::string& expected : p.standIn)
             if (tokenAt(text, check, unused) != expected) return false;
-        if (!found) out.reserve(length + 64 * paths_.size());
+        // Room for the copies' lines too (reserved, not yet touched), so that
+        // the stream is not moved while it grows.
+        if (!found) {
+            size_t copies = 0;
+            for (const Path& each : paths_) copies += each.copyOffsets.size() / 2;
+            out.reserve(length + 64 * paths_.size() + 80 * copies);
+        }
         found = true;
         append(text.substr(copied, mark->at - copied));
         append(p.colour);
         out.push_back(' ');
         append(text.substr(mark->operatorAt, operands[0] - mark->operatorAt));
         if (!p.copyOffsets.empty()) {
-            if (!appendCopies(text, mark->at, p.copyOffsets, out)) return false;
+            if (!appendCopies(text, mark->at, p.copyOffsets, cuts, out)) return false;
             // What strokes the stand-in then strokes a lone move: nothing.
             append("0 0 m");
         } else {

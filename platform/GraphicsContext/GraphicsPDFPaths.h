@@ -48,9 +48,12 @@ public:
     bool empty() const { return paths_.empty(); }
 
     // The plain content stream with every stand-in replaced; `found` tells
-    // whether there was one. False when a mark is not followed by its
-    // stand-in (the stream is then not to be used).
-    bool substitute(const uint8_t* data, size_t length, std::vector<uint8_t>& out, bool& found) const;
+    // whether there was one, `cuts` (in increasing order) places in `out`
+    // between the copies, where the stream may be cut into streams that a
+    // reader joins again. False when a mark is not followed by its stand-in
+    // (the stream is then not to be used).
+    bool substitute(const uint8_t* data, size_t length, std::vector<uint8_t>& out, bool& found,
+                    std::vector<size_t>& cuts) const;
 
     // The text of a fixed-point coordinate (1/256 units) as cairo writes it:
     // rounded to three decimals, half to even, trailing zeros dropped.
@@ -66,6 +69,7 @@ private:
     // The text of a stand-in's copies of the form painted before it (which
     // ends at `before`); false when no such painting is found.
     static bool appendCopies(std::string_view text, size_t before, const std::vector<double>& offsets,
+                             std::vector<size_t>& cuts,
                              std::vector<uint8_t>& out);
     std::vector<Path> paths_;
 };

@@ -229,11 +229,11 @@ bool deflatePlainStreams(std::vector<uint8_t>& pdf, const GraphicsPDFPaths* path
         if (plain) plains.emplace(e.number, std::move(*plain));
     }
     if (plains.empty()) return true;
-    const bool withText = text && !text->empty();
+    const bool withText = text && !text->empty(), replacesPaths = paths && !paths->empty();
     GraphicsPDFFonts fonts;
     // Pages whose contents may be cut into pieces, by their content stream.
     std::map<uint64_t, pdfcuts::ContentsReference> cuttable;
-    if (withText) {
+    if (withText || replacesPaths) {
         // The fonts' and the pages' dictionaries are among the objects that are not streams.
         std::map<uint64_t, View> objects;
         std::set<uint64_t> streams;
@@ -241,7 +241,7 @@ bool deflatePlainStreams(std::vector<uint8_t>& pdf, const GraphicsPDFPaths* path
             if (plains.count(e.number)) streams.insert(e.number);
             else if (viewOf(pdf, e.offset, e.end).find(kStreamStart) == View::npos)
                 objects.emplace(e.number, viewOf(pdf, e.offset, e.end));
-        fonts = GraphicsPDFFonts::read(objects);
+        if (withText) fonts = GraphicsPDFFonts::read(objects);
         // New objects are numbered after the last, which the trailer's size must say.
         if (sizeInTrailer(viewOf(pdf, table.trailerAt, table.trailerEnd)) == table.count)
             cuttable = pdfcuts::pageContents(objects, streams);
@@ -251,17 +251,18 @@ bool deflatePlainStreams(std::vector<uint8_t>& pdf, const GraphicsPDFPaths* path
         size_t length = p.dataEnd - p.dataStart;
         // The strokes first: the text of a run of glyphs is the larger.
         std::vector<uint8_t> withPaths, written;
-        if (paths && !paths->empty()) {
+        std::vector<size_t> cuts, pathCuts;
+        if (replacesPaths) {
             bool found = false;
-            if (!paths->substitute(data, length, withPaths, found)) return false;
+            if (!paths->substitute(data, length, withPaths, found, pathCuts)) return false;
             if (found) data = withPaths.data(), length = withPaths.size();
         }
-        std::vector<size_t> cuts;
+        bool textFound = false;
         if (withText) {
-            bool found = false;
-            if (!text->substitute(data, length, fonts, written, found, cuts)) return false;
-            if (found) data = written.data(), length = written.size();
+            if (!text->substitute(data, length, fonts, written, textFound, cuts, pathCuts)) return false;
+            if (textFound) data = written.data(), length = written.size();
         }
+        if (!textFound) cuts = std::move(pathCuts);
         if (length > kLargeFrom && cutsLargePages && !cuts.empty() && cuttable.count(number)) {
             auto pieces = pdfcuts::deflateInPieces(data, length, cuts, kLargeLevel);
             if (!pieces) return false;

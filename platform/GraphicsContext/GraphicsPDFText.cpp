@@ -624,12 +624,21 @@ void GraphicsPDFText::writeAhead(int threads) {
 }
 
 bool GraphicsPDFText::substitute(const uint8_t* data, size_t length, const GraphicsPDFFonts& fonts,
-                                 std::vector<uint8_t>& out, bool& found, std::vector<size_t>& cuts) const {
+                                 std::vector<uint8_t>& out, bool& found, std::vector<size_t>& cuts,
+                                 const std::vector<size_t>& inputCuts) const {
     found = false;
     cuts.clear();
     const View text(reinterpret_cast<const char*>(data), length);
     size_t copied = 0, search = 0;
     auto append = [&](View piece) { out.insert(out.end(), piece.begin(), piece.end()); };
+    // The text from `copied` to `to` as it was, with the cuts inside it.
+    auto nextCut = inputCuts.begin();
+    auto keepAsItWas = [&](size_t to) {
+        const size_t base = out.size();
+        append(text.substr(copied, to - copied));
+        for (; nextCut != inputCuts.end() && *nextCut < to; ++nextCut)
+            if (*nextCut > copied) cuts.push_back(base + (*nextCut - copied));
+    };
     while (const auto mark = pdfmarks::nextMark(text, search, "rg", pdfmarks::kTextGreen, runs_.size())) {
         const Run& run = runs_[mark->index];
         // The state cairo sets with the colour (its opacity) comes before the text object.
@@ -643,7 +652,7 @@ bool GraphicsPDFText::substitute(const uint8_t* data, size_t length, const Graph
         if (!readStandIn(text, textAt, run.distinct.size(), fonts, run.firstX, run.firstY, coded)) return false;
         if (!found) out.reserve(length + 3 * run.glyphs.count());
         found = true;
-        append(text.substr(copied, mark->at - copied));
+        keepAsItWas(mark->at);
         append(run.colour);
         out.push_back(' ');
         append(text.substr(mark->operatorAt, beginAt - mark->operatorAt));
@@ -659,7 +668,7 @@ bool GraphicsPDFText::substitute(const uint8_t* data, size_t length, const Graph
         append("ET");
         copied = search = textAt;
     }
-    if (found) append(text.substr(copied));
+    if (found) keepAsItWas(length);
     return true;
 }
 

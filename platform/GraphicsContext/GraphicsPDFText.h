@@ -71,9 +71,11 @@ public:
     // between operators of the runs' text, where the stream may be cut
     // into streams that a reader joins again. False when a mark is not
     // followed by a stand-in this can read, or the stand-in names a font
-    // `fonts` does not know (the stream is then not to be used).
+    // `fonts` does not know (the stream is then not to be used). The places
+    // of `inputCuts` (in increasing order, in `data`) that lie in the text
+    // kept as it was are among `cuts`, where they moved to.
     bool substitute(const uint8_t* data, size_t length, const GraphicsPDFFonts& fonts, std::vector<uint8_t>& out,
-                    bool& found, std::vector<size_t>& cuts) const;
+                    bool& found, std::vector<size_t>& cuts, const std::vector<size_t>& inputCuts = {}) const;
 
     struct WrittenPart;
 

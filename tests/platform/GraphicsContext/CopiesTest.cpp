@@ -4,14 +4,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "platform/GraphicsContext/GraphicsContext.h"
+#include "platform/GraphicsContext/GraphicsFont.h"
 #include "platform/GraphicsContext/GraphicsPDFDocument.h"
+#include "platform/GraphicsContext/GraphicsPDFStreams.h"
 #include "platform/ImageIO/BitmapImage.h"
 #include "platform/Threads/ParallelParts.h"
 #include "tests/platform/GraphicsContext/BitmapPixelPairs.h"
+#include "tests/platform/GraphicsContext/PDFObjects.h"
 
 using platform::GraphicsContext;
 using platform::GraphicsPoint;
@@ -303,4 +307,59 @@ TEST(GraphicsCopies, AKeysPicturesAreKeptForItsNextCopies) {
     const GraphicsContext::CopiesKey later{next, {0.5, 1}};
     draw(&later, 1, pictures);
     EXPECT_EQ(pictures, all) << (next.get() == was ? "at the same address" : "elsewhere");
+}
+
+// A page of many copies holds megabytes of placements: it is cut between
+// copies into streams deflated at once, which a reader joins into the page
+// written as one stream, with runs of text written before and after them.
+TEST(GraphicsCopies, APageOfManyCopiesIsCutIntoStreamsThatJoinAsOne) {
+    const auto at = corners(30'000);  // some 1.2 MB of placements
+    const auto font = platform::GraphicsFont::named("Liberation Sans", 6);
+    ASSERT_TRUE(font);
+    // A run of labels long enough to be written by the program, not the library.
+    const auto labels = [&](GraphicsContext& c, double y) {
+        std::string text;
+        std::vector<GraphicsContext::TextRunItem> items;
+        for (int k = 0; k < 800; ++k) {
+            const std::string one = "n" + std::to_string(10000 + k);
+            items.push_back({text.size(), one.size(), {std::fmod(k * 3.1, kWide), y}});
+            text += one;
+        }
+        c.setFillColor({0, 0, 0, 1});
+        c.showTextRun(text, items, *font);
+    };
+    const auto page = [&] {
+        auto pdf = GraphicsContext::createPDF(kWide, kHigh);
+        prepare(*pdf, {0, 1, 1});
+        labels(*pdf, 10);
+        pdf->drawCopies(kSide, kSide, marker, nullptr, at.data(), at.size());
+        labels(*pdf, 40);
+        return pdf->finishDocument();
+    };
+    const std::vector<uint8_t> inPieces = page();
+    platform::pdfstreams::setCutsLargePages(false);
+    const std::vector<uint8_t> inOne = page();
+    platform::pdfstreams::setCutsLargePages(true);
+    const auto cutObjects = pdf_objects::objectsOf(inPieces), oneObjects = pdf_objects::objectsOf(inOne);
+    const std::vector<int> cut = pdf_objects::pageContents(cutObjects), one = pdf_objects::pageContents(oneObjects);
+    ASSERT_EQ(one.size(), 1u);
+    EXPECT_EQ(cut.size() > 1, platform::processorsAvailable() > 1) << cut.size() << " streams";
+    const std::string whole = pdf_objects::streamData(oneObjects.at(one.front()), oneObjects);
+    std::string joined;
+    for (const int stream : cut) {
+        const std::string piece = pdf_objects::streamData(cutObjects.at(stream), cutObjects);
+        // Each piece ends between two operators, at the end of a line.
+        EXPECT_TRUE(piece.ends_with('\n')) << "stream " << stream;
+        joined += piece;
+    }
+    EXPECT_GT(whole.size(), size_t(1) << 20);
+    EXPECT_TRUE(joined == whole) << joined.size() << " bytes against " << whole.size();
+    const auto shown = [](const std::vector<uint8_t>& b) {
+        auto document = platform::GraphicsPDFDocument::fromData(b);
+        EXPECT_TRUE(document);
+        auto bitmap = GraphicsContext::createBitmap(int(kWide), int(kHigh), kWide, kHigh);
+        if (document) bitmap->drawPDFPage(*document, 0, {0, 0, kWide, kHigh});
+        return bitmap->bitmapImage();
+    };
+    EXPECT_EQ(difference(*shown(inPieces), *shown(inOne)).first, 0) << "the same picture, pixel for pixel";
 }

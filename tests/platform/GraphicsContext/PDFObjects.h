@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,22 @@ inline std::string streamData(const std::string& object, const std::map<int, std
     EXPECT_EQ(uncompress(out.data(), &outLength, reinterpret_cast<const Bytef*>(data.data()), static_cast<uLong>(length)),
               Z_OK);
     return {out.begin(), out.begin() + long(outLength)};
+}
+
+// The streams a page names as its contents, in order (one, or an array).
+inline std::vector<int> pageContents(const std::map<int, std::string>& objects) {
+    for (const auto& [number, object] : objects) {
+        const size_t key = object.find("/Contents ");
+        if (object.find("/Type /Page ") == std::string::npos || key == std::string::npos) continue;
+        std::istringstream in(object.substr(key + 10, object.find_first_of("]/", key + 10) - key - 10));
+        std::vector<int> streams;
+        std::string token;
+        for (int stream = 0; in >> token;)
+            if (token == "R") streams.push_back(stream);
+            else if (token != "[" && token != "0") stream = std::stoi(token);
+        return streams;
+    }
+    return {};
 }
 
 }  // namespace pdf_objects

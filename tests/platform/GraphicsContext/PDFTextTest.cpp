@@ -179,22 +179,6 @@ Difference comparePages(const Bytes& first, const Bytes& second, double within, 
     return x && y ? compare(*x, *y) : Difference{};
 }
 
-// The streams the page names as its contents, in order.
-std::vector<int> pageContents(const std::map<int, std::string>& objects) {
-    for (const auto& [number, object] : objects) {
-        const size_t key = object.find("/Contents ");
-        if (object.find("/Type /Page ") == std::string::npos || key == std::string::npos) continue;
-        std::istringstream in(object.substr(key + 10, object.find_first_of("]/", key + 10) - key - 10));
-        std::vector<int> streams;
-        std::string token;
-        for (int stream = 0; in >> token;)
-            if (token == "R") streams.push_back(stream);
-            else if (token != "[" && token != "0") stream = std::stoi(token);
-        return streams;
-    }
-    return {};
-}
-
 }  // namespace
 
 TEST(PDFText, LongRunsShowAndReadAsCairoWritesTheirGlyphs) {
@@ -301,7 +285,7 @@ TEST(PDFText, AMegabyteOfTextIsCutIntoStreamsThatReadAsOne) {
     ASSERT_FALSE(inOne.empty());
     // Each stream begins where the table says and holds the length its dictionary says.
     const auto cutObjects = pdf_objects::objectsOf(inPieces), oneObjects = pdf_objects::objectsOf(inOne);
-    const std::vector<int> cut = pageContents(cutObjects), one = pageContents(oneObjects);
+    const std::vector<int> cut = pdf_objects::pageContents(cutObjects), one = pdf_objects::pageContents(oneObjects);
     ASSERT_EQ(one.size(), 1u);
     EXPECT_EQ(cut.size() > 1, platform::processorsAvailable() > 1) << cut.size() << " streams";
     std::string joined;
