@@ -189,7 +189,9 @@ void VQDrawingRepeated::addToSVGStream(std::string& stream, const std::string& i
     });
     size_t total = stream.size();
     for (const std::string& piece : pieces) total += piece.size();
-    stream.reserve(total);
+    // Room for what the document writes after them too: a string of many
+    // megabytes that grows is copied whole into fresh memory.
+    stream.reserve(total + total / 16 + 65536);
     for (const std::string& piece : pieces) stream += piece;
 }
 
