@@ -189,7 +189,8 @@ std::vector<std::string> KRImportReport::descriptions() const {
     if (raggedRows > 0)
         out.push_back(std::to_string(raggedRows) + " row(s) do not have the " + std::to_string(expectedValues) +
                       " values of the first data row (first on line " + std::to_string(firstRaggedLine + 1) +
-                      "); missing values were left empty.");
+                      "); the table has the columns of its widest row, and a shorter row's missing values were "
+                      "left empty.");
     for (const auto& column : notNumbers) {
         std::string line = std::to_string(column.count) + " value(s) in column \"" + column.column +
                            "\" were not read as " + (column.dates ? "dates" : "numbers") + " (first on row " + std::to_string(column.firstRow + 1) + ": \"" +
