@@ -362,7 +362,8 @@ namespace {
 // later comes from the disk. (Written past the cache, 800 MB took this
 // machine as long or longer; kept in the cache, its fresh pages alone took
 // up to 2 s. Pieces of 32 MB, one at a time on its way, kept the disk idle
-// between them: 340 ms for 800 MB where dd's write and sync took 240.)
+// between them: 320-410 ms warm for 800 MB, where 2 MB pieces take 220-280
+// and dd's write and sync 215-310.)
 constexpr int64_t kWriteOutPiece = int64_t(2) << 20;
 constexpr int kPiecesOnTheirWay = 31;
 // A value shorter than this goes into the file in one piece.
