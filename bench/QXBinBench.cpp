@@ -4,7 +4,8 @@
 // folder). bench/qxbin_vs_dd.sh compares the time with dd writing (with
 // conv=fsync) and reading back the same number of bytes.
 //
-//   bench_qxbin [Google Benchmark options]   repetitions in one process
+//   bench_qxbin [Google Benchmark options]   repetitions in one process, each timed
+//                                            as the sum of its three phases
 //   bench_qxbin --once                       one run in this fresh process,
 //                                            printed as "total write close read" in ms
 #include <benchmark/benchmark.h>
@@ -15,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
@@ -45,9 +47,12 @@ double msSince(Clock::time_point t) { return std::chrono::duration<double, std::
 struct Phases {
     double write = 0, close = 0, read = 0;
     bool ok = false;
+    std::shared_ptr<VQDoubleArrayContainer> back;  // the values read, freed by the caller outside the times
 };
 
-// One save and read-back; the file of a run before is removed first, outside the times.
+// One save and read-back: the save with its sync, and the read into memory
+// of its own. Their memory's return to the system comes after, outside the
+// times, as does the removal of the file: dd's times hold neither.
 Phases writeCloseReadBack(const VQDoubleArrayContainer& data, const std::string& path) {
     Phases p;
     auto start = Clock::now();
@@ -61,10 +66,10 @@ Phases writeCloseReadBack(const VQDoubleArrayContainer& data, const std::string&
     if (out->writeHasFailed()) return p;
     start = Clock::now();
     auto in = VQDataFile::openFileName(path);
-    auto back = in ? in->readDoubleArray("values") : nullptr;
+    p.back = in ? in->readDoubleArray("values") : nullptr;
     p.read = msSince(start);
-    p.ok = back && back->length() == kCount && back->valueAtIndex(kCount - 1) == data.valueAtIndex(kCount - 1);
-    benchmark::DoNotOptimize(back ? back->constDoublePointer() : nullptr);
+    p.ok = p.back && p.back->length() == kCount && p.back->valueAtIndex(kCount - 1) == data.valueAtIndex(kCount - 1);
+    benchmark::DoNotOptimize(p.back ? p.back->constDoublePointer() : nullptr);
     return p;
 }
 
@@ -73,15 +78,13 @@ void BM_WriteAndReadBack(benchmark::State& state) {
     const std::string path = benchFile();
     Phases sum;
     for (auto _ : state) {
-        // As for dd, the file of the run before is removed outside the timed part.
-        state.PauseTiming();
         std::filesystem::remove(path);
-        state.ResumeTiming();
         const Phases p = writeCloseReadBack(*data, path);
         if (!p.ok) {
             state.SkipWithError("write or read back failed");
             break;
         }
+        state.SetIterationTime((p.write + p.close + p.read) / 1000);
         sum.write += p.write, sum.close += p.close, sum.read += p.read;
     }
     // The phases in ms, as --once prints them (a repetition's medians in the aggregates).
@@ -92,7 +95,7 @@ void BM_WriteAndReadBack(benchmark::State& state) {
     std::filesystem::remove(path);
     state.SetBytesProcessed(int64_t(state.iterations()) * kCount * 8 * 2);
 }
-BENCHMARK(BM_WriteAndReadBack)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_WriteAndReadBack)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 int runOnce() {
     auto data = values();

@@ -19,6 +19,9 @@
 #           turns. The first run and the median of $QXBIN_BENCH_RUNS runs.
 #   warm:   the median of $QXBIN_BENCH_RUNS repetitions in one process
 #           (Google Benchmark) against dd run as often back to back.
+# Ambrel's time, fresh and warm, is its save with the sync and its read back
+# into memory; the removal of the file and the freeing of the values read
+# come after, outside it (dd's times hold neither).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${AMBREL_BENCH_BUILD:-build-bench}

@@ -20,9 +20,13 @@ bool WriteBehind::wrote(int64_t at, int64_t n) {
         if (!unsupported(errno)) return false;
         able_ = false;
     }
-    if (!settle()) return false;
-    pendingAt_ = at;
-    pendingBytes_ = n;
+    if (count_ == depth_) {
+        if (!settle(pending_[first_])) return false;
+        first_ = (first_ + 1) % depth_;
+        --count_;
+    }
+    pending_[(first_ + count_) % depth_] = Piece{at, n};
+    ++count_;
     return true;
 #else
     (void)at;
@@ -32,24 +36,27 @@ bool WriteBehind::wrote(int64_t at, int64_t n) {
 }
 
 bool WriteBehind::finish() {
-    const bool settled = settle();
-    pendingBytes_ = 0;
+    bool settled = true;
+    for (; count_ > 0; --count_, first_ = (first_ + 1) % depth_)
+        if (settled && !settle(pending_[first_])) settled = false;
     return settled;
 }
 
-// Waits for the pending piece to reach the disk (an error of its write-out
-// is reported here, and no longer by a later sync) and drops its pages;
+// Waits for a piece to reach the disk (an error of its write-out is
+// reported here, and no longer by a later sync) and drops its pages;
 // pages it shares with the next piece are not whole in it and stay.
-bool WriteBehind::settle() {
+bool WriteBehind::settle(const Piece& piece) {
 #if defined(__linux__)
-    if (!able_ || pendingBytes_ <= 0) return true;
+    if (!able_ || piece.bytes <= 0) return true;
     constexpr unsigned kWait = SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER;
-    if (::sync_file_range(fd_, off_t(pendingAt_), off_t(pendingBytes_), kWait) != 0) {
+    if (::sync_file_range(fd_, off_t(piece.at), off_t(piece.bytes), kWait) != 0) {
         if (!unsupported(errno)) return false;
         able_ = false;
         return true;
     }
-    ::posix_fadvise(fd_, off_t(pendingAt_), off_t(pendingBytes_), POSIX_FADV_DONTNEED);  // a hint: its failure is no error
+    ::posix_fadvise(fd_, off_t(piece.at), off_t(piece.bytes), POSIX_FADV_DONTNEED);  // a hint: its failure is no error
+#else
+    (void)piece;
 #endif
     return true;
 }

@@ -352,18 +352,25 @@ std::FILE* VQDataFile::underlyingFile() {
 
 namespace {
 
-// A long run of bytes written for a save goes through the file cache piece
-// by piece, each piece's write-out started once it is in the file and the
-// piece before it dropped from the cache once it is on the disk (see
-// WriteBehind): the disk works while the rest is copied, the run needs no
-// fresh memory for the cache's copy of all of it, and the sync at the close
-// has little left to wait for. A read of the run later comes from the disk.
-// (Written past the cache, 800 MB took this machine as long or longer, and
-// kept in the cache, its fresh pages alone took up to 2 s.)
-constexpr int64_t kWriteOutPiece = int64_t(32) << 20;
+// A long run of bytes written for a save goes through the file cache in
+// small pieces, each piece's write-out started once it is in the file, and
+// a piece dropped from the cache once it is on the disk, when the pieces
+// after it fill the cache's share of the run (see WriteBehind). The disk is
+// kept busy with many requests while the rest is copied, the run borrows
+// the cache's memory for 64 MB of it and hands those pages on still warm,
+// and the sync at the close has little left to wait for. A read of the run
+// later comes from the disk. (Written past the cache, 800 MB took this
+// machine as long or longer; kept in the cache, its fresh pages alone took
+// up to 2 s. Pieces of 32 MB, one at a time on its way, kept the disk idle
+// between them: 320-410 ms warm for 800 MB, where 2 MB pieces take 220-280
+// and dd's write and sync 215-310.)
+constexpr int64_t kWriteOutPiece = int64_t(2) << 20;
+constexpr int kPiecesOnTheirWay = 31;
+// A value shorter than this goes into the file in one piece.
+constexpr int64_t kLongRun = int64_t(64) << 20;
 
 bool writeInPieces(std::FILE* file, const char* bytes, int64_t n, off_t at) {
-    platform::WriteBehind behind(::fileno(file));
+    platform::WriteBehind behind(::fileno(file), kPiecesOnTheirWay);
     for (int64_t done = 0; done < n;) {
         const int64_t piece = std::min(kWriteOutPiece, n - done);
         if (std::fwrite(bytes + done, 1, size_t(piece), file) != size_t(piece) || std::fflush(file) != 0) return false;
@@ -385,7 +392,7 @@ bool writeLongRun(std::FILE* file, const char* bytes, int64_t n) {
 bool VQDataFile::writeBytes(const void* bytes, int64_t n) {
     if (n <= 0) return true;
     const bool written =
-        theFile_ && (pending_ && n >= 2 * kWriteOutPiece
+        theFile_ && (pending_ && n >= kLongRun
                          ? writeLongRun(theFile_, static_cast<const char*>(bytes), n)
                          : std::fwrite(bytes, 1, size_t(n), theFile_) == size_t(n));
     if (!written) {

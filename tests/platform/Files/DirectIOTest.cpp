@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -58,6 +59,21 @@ TEST_F(DirectIOTest, ReadsFromTheDiskWhatTheCacheDoesNotHold) {
         if (direct) {
             EXPECT_EQ(0, std::memcmp(out.data(), bytes.data() + c.at, size_t(c.n)));
         }
+        // Into memory never touched before, from a byte inside its first page
+        // to one inside its last, with bytes of its own around the run.
+        const size_t mapped = size_t(c.n) + 8192;
+        void* map = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        ASSERT_NE(map, MAP_FAILED);
+        char* fresh = static_cast<char*>(map) + 100;
+        fresh[-1] = 'a';
+        fresh[c.n] = 'z';
+        ASSERT_EQ(::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED), 0);
+        if (platform::readDirectly(fd, fresh, c.n, c.at)) {
+            EXPECT_EQ(0, std::memcmp(fresh, bytes.data() + c.at, size_t(c.n)));
+            EXPECT_EQ(fresh[-1], 'a');
+            EXPECT_EQ(fresh[c.n], 'z');
+        }
+        ::munmap(map, mapped);
     }
     // Past the end of the file: never reported as read.
     ASSERT_EQ(::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED), 0);

@@ -41,32 +41,36 @@ protected:
     fs::path dir;
 };
 
-// A run written piece by piece lands whole at its offset, and once finished
-// the cache keeps none of its pages but those it shares with the bytes
-// around it or across a piece's end (a memory-backed file system keeps all).
+// A run written piece by piece lands whole at its offset, however many
+// pieces may be on their way at once, and once finished the cache keeps none
+// of its pages but those it shares with the bytes around it or across a
+// piece's end (a memory-backed file system keeps all).
 TEST_F(WriteBehindTest, PiecesLandWholeAndLeaveTheCache) {
-    const fs::path path = dir / "run.bin";
     const std::string before = file_test::pattern(37, 1), run = file_test::pattern((12 << 20) + 999, 2);
-    file_test::put(path, before);
-    const int fd = ::open(path.c_str(), O_RDWR);  // read too: its cached pages are counted through a mapping
-    ASSERT_GE(fd, 0);
-    platform::WriteBehind behind(fd);
-    const int64_t piece = 3 << 20;
-    int pieces = 0;
-    for (int64_t done = 0; done < int64_t(run.size()); done += piece, ++pieces) {
-        const int64_t n = std::min<int64_t>(piece, int64_t(run.size()) - done), at = int64_t(before.size()) + done;
-        ASSERT_EQ(::pwrite(fd, run.data() + done, size_t(n), off_t(at)), n);
-        ASSERT_TRUE(behind.wrote(at, n)) << std::strerror(errno);
-    }
-    ASSERT_TRUE(behind.finish()) << std::strerror(errno);
-    const int64_t held = cachedPages(fd, int64_t(before.size()), int64_t(before.size() + run.size()));
-    ::close(fd);
-    EXPECT_TRUE(file_test::contentsOf(path) == before + run);
-    struct statfs where {};
-    ASSERT_EQ(::statfs(dir.c_str(), &where), 0);
-    if (where.f_type != TMPFS_MAGIC && where.f_type != RAMFS_MAGIC) {
-        ASSERT_GE(held, 0);
-        EXPECT_LE(held, pieces + 1) << "of " << run.size() / 4096 << " pages";
+    for (const int depth : {1, 3, 16, 40}) {
+        SCOPED_TRACE("depth " + std::to_string(depth));
+        const fs::path path = dir / ("run" + std::to_string(depth) + ".bin");
+        file_test::put(path, before);
+        const int fd = ::open(path.c_str(), O_RDWR);  // read too: its cached pages are counted through a mapping
+        ASSERT_GE(fd, 0);
+        platform::WriteBehind behind(fd, depth);
+        const int64_t piece = 1 << 20;
+        int pieces = 0;
+        for (int64_t done = 0; done < int64_t(run.size()); done += piece, ++pieces) {
+            const int64_t n = std::min<int64_t>(piece, int64_t(run.size()) - done), at = int64_t(before.size()) + done;
+            ASSERT_EQ(::pwrite(fd, run.data() + done, size_t(n), off_t(at)), n);
+            ASSERT_TRUE(behind.wrote(at, n)) << std::strerror(errno);
+        }
+        ASSERT_TRUE(behind.finish()) << std::strerror(errno);
+        const int64_t held = cachedPages(fd, int64_t(before.size()), int64_t(before.size() + run.size()));
+        ::close(fd);
+        EXPECT_TRUE(file_test::contentsOf(path) == before + run);
+        struct statfs where {};
+        ASSERT_EQ(::statfs(dir.c_str(), &where), 0);
+        if (where.f_type != TMPFS_MAGIC && where.f_type != RAMFS_MAGIC) {
+            ASSERT_GE(held, 0);
+            EXPECT_LE(held, pieces + 1) << "of " << run.size() / 4096 << " pages";
+        }
     }
 }
 
@@ -77,34 +81,38 @@ TEST_F(WriteBehindTest, PiecesLandWholeAndLeaveTheCache) {
 TEST_F(WriteBehindTest, AFailedWriteOutSaysSoAndAFileWithoutThemIsNone) {
     const fs::path path = dir / "closed.bin";
     file_test::put(path, file_test::pattern(1 << 20, 3));
-    {
-        const int fd = ::open(path.c_str(), O_WRONLY);
-        ASSERT_GE(fd, 0);
-        ::close(fd);
-        platform::WriteBehind behind(fd);
-        errno = 0;
-        EXPECT_FALSE(behind.wrote(0, 1 << 20));
-        EXPECT_EQ(errno, EBADF);
-    }
-    {
-        const int fd = ::open(path.c_str(), O_WRONLY);
-        ASSERT_GE(fd, 0);
-        platform::WriteBehind behind(fd);
-        ASSERT_TRUE(behind.wrote(0, 1 << 19));
-        ::close(fd);
-        errno = 0;
-        EXPECT_FALSE(behind.wrote(1 << 19, 1 << 19));
-        EXPECT_EQ(errno, EBADF);
-    }
-    {
-        const int fd = ::open(path.c_str(), O_WRONLY);
-        ASSERT_GE(fd, 0);
-        platform::WriteBehind behind(fd);
-        ASSERT_TRUE(behind.wrote(0, 1 << 20));
-        ::close(fd);
-        errno = 0;
-        EXPECT_FALSE(behind.finish()) << "the last piece is waited for";
-        EXPECT_EQ(errno, EBADF);
+    for (const int depth : {1, 4}) {
+        SCOPED_TRACE("depth " + std::to_string(depth));
+        {
+            const int fd = ::open(path.c_str(), O_WRONLY);
+            ASSERT_GE(fd, 0);
+            ::close(fd);
+            platform::WriteBehind behind(fd, depth);
+            errno = 0;
+            EXPECT_FALSE(behind.wrote(0, 1 << 20));
+            EXPECT_EQ(errno, EBADF);
+        }
+        {
+            const int fd = ::open(path.c_str(), O_WRONLY);
+            ASSERT_GE(fd, 0);
+            platform::WriteBehind behind(fd, depth);
+            ASSERT_TRUE(behind.wrote(0, 1 << 19));
+            ::close(fd);
+            errno = 0;
+            EXPECT_FALSE(behind.wrote(1 << 19, 1 << 19));
+            EXPECT_EQ(errno, EBADF);
+        }
+        {
+            const int fd = ::open(path.c_str(), O_WRONLY);
+            ASSERT_GE(fd, 0);
+            platform::WriteBehind behind(fd, depth);
+            ASSERT_TRUE(behind.wrote(0, 1 << 19));
+            ASSERT_TRUE(behind.wrote(1 << 19, 1 << 19));
+            ::close(fd);
+            errno = 0;
+            EXPECT_FALSE(behind.finish()) << "the pieces still on their way are waited for";
+            EXPECT_EQ(errno, EBADF);
+        }
     }
     int ends[2];
     ASSERT_EQ(::pipe(ends), 0);
