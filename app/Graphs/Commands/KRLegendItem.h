@@ -41,6 +41,8 @@ class KRLegendEntriesLeftOut : public KRLegendItem {
 public:
     explicit KRLegendEntriesLeftOut(int64_t n) : n_(n) {}
     std::string legendName() const override { return "and " + std::to_string(n_) + " more"; }
+    // The count alone, for a column too narrow for the whole text.
+    std::string shortName() const { return "+" + std::to_string(n_); }
     int64_t entriesCounted() const override { return n_; }
 
 private:

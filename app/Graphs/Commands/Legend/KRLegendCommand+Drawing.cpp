@@ -278,6 +278,14 @@ std::shared_ptr<VQDrawingGroup> KRLegendCommand::drawEntries(const std::vector<C
                 const double y = origin.y + l + static_cast<double>(R - 1 - r - static_cast<int64_t>(j)) * L;
                 auto text = VQDrawingExpressionText::stringAtPoint(lines[j], {left + icon.width + q, y}, font, 0, 2);
                 if (!text) continue;
+                // A narrowed frame ends long texts at its side: the row that counts
+                // the entries left out gives its count whole instead, alone.
+                const auto* leftOut = dynamic_cast<const KRLegendEntriesLeftOut*>(element.front().get());
+                const VQRect at = text->boundingRectangle();
+                if (leftOut && at.x + at.width > left - m + cw)
+                    if (auto shorter = VQDrawingExpressionText::stringAtPoint(leftOut->shortName(),
+                                                                              {left + icon.width + q, y}, font, 0, 2))
+                        text = shorter;
                 if (controller) scratch.regions.doubleClick.push_back({text->boundingRectangle(), "", controller});
                 content->addObject(text);
             }

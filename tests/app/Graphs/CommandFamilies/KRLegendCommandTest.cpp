@@ -255,6 +255,18 @@ TEST_F(LegendInGraph, ALegendTallerThanTheDrawingCountsWhatItLeavesOut) {
     KRDrawingScratch tall;
     ASSERT_TRUE(legend->computeDrawingObjectForScale(info, tall));
     EXPECT_EQ(tall.regions.doubleClick.size(), 40u);
+    // A plot too narrow for the row's whole text narrows the frame, which
+    // ends texts at its side: the row gives its count alone, whole.
+    info->setGraphRegion(VQRect{0, 20, 55, 180});
+    KRDrawingScratch narrow;
+    auto narrowed = legend->computeDrawingObjectForScale(info, narrow);
+    ASSERT_TRUE(narrowed);
+    texts.clear();
+    collect(*narrowed);
+    const std::string count = "+" + std::to_string(40 - narrow.regions.doubleClick.size());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), count), texts.end()) << "the count " << count;
+    EXPECT_EQ(std::find_if(texts.begin(), texts.end(), [](const std::string& t) { return t.ends_with(" more"); }),
+              texts.end());
 }
 
 TEST_F(LegendInGraph, ADashedBorderFitsItsPatternToEachSide) {
