@@ -91,6 +91,7 @@ int main(int argc, char** argv) {
     // threads ends the process inside them later: such a job is refused
     // before it starts.
     if (mode.batch) {
+        platform::keepFreedHeapForReuse();
         if (auto refusal = KRBatchProgram::refusal(threadsToBeHad)) {
             std::cout << "ambrl: " << *refusal << "\n";
             return 1;

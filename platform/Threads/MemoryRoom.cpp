@@ -64,6 +64,13 @@ void fitThreadsToAddressSpaceLimit() {
     ::pthread_attr_destroy(&defaults);
 }
 
+void keepFreedHeapForReuse() {
+    if (addressSpaceLeft() >= 0) return;
+    // 32 MB is the largest threshold the heap takes for its own blocks.
+    ::mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    ::mallopt(M_TRIM_THRESHOLD, int(kFreedHeapKept));
+}
+
 bool roomForLargeBlock(int64_t bytes) {
     const int64_t room = addressSpaceLeft();
     return room < 0 || (bytes >= 0 && bytes <= room - kAddressSpaceReserve);

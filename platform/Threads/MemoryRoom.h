@@ -4,6 +4,7 @@
 // below it. A large block is taken only with room to spare, because the
 // libraries start threads of their own later (each needs its stack mapped)
 // and some of them end the process when that fails.
+#include <cstddef>
 #include <cstdint>
 
 namespace platform {
@@ -28,6 +29,17 @@ void limitAddressSpaceTo(uint64_t bytesMore);
 // before any thread starts.
 constexpr int64_t kThreadStackUnderLimit = int64_t(8) << 20;
 void fitThreadsToAddressSpaceLimit();
+
+// For a process that runs one job and exits: blocks of up to 32 MB come
+// from the heap instead of mappings of their own, and freed heap memory is
+// kept (up to kFreedHeapKept) for the next blocks. A job makes and drops
+// such blocks at every stage (the markers' tables, a PDF's streams, the
+// PNG's rows); fresh pages from the system cost a fault each, and on a
+// virtual machine that hands free memory back to its host much more, where
+// pages kept take no fault at all. Under an address-space limit nothing
+// changes: memory kept would be room the job's large mappings need.
+constexpr size_t kFreedHeapKept = size_t(256) << 20;
+void keepFreedHeapForReuse();
 
 // What a large block leaves free under an address-space limit, for thread
 // stacks and the libraries' own small needs.
