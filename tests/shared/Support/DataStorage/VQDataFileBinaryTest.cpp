@@ -6,6 +6,7 @@
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/vfs.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -552,6 +553,37 @@ TEST_F(QXBinTest, LargeValuesReadInPiecesBeforeAndAfterClosing) {
         ASSERT_EQ(again->length(), count) << allowed;
         EXPECT_EQ(std::memcmp(again->constDoublePointer(), values.data(), values.size() * 8), 0) << allowed;
     }
+}
+
+// A file saved by one process is read by another: the pieces the save
+// handed to the disk, the cache dropped, and the entries after them.
+TEST_F(QXBinTest, LargeValuesSavedByOneProcessAreReadByAnother) {
+    const int64_t count = 9000001;
+    auto value = [](int64_t i) { return double(i) * 0.25 + 3; };
+    const std::string p = path("other.qxbin");
+    std::fflush(nullptr);
+    const pid_t writer = ::fork();
+    if (writer == 0) {
+        std::vector<double> values(static_cast<size_t>(count));
+        for (int64_t i = 0; i < count; ++i) values[size_t(i)] = value(i);
+        auto f = newFile(p);
+        const int32_t tail = 23;
+        const bool wrote = f->writeRawArray(values.data(), VQBinaryFormat::Double, count, 1, 1, "big") &&
+                           f->writeRawArray(&tail, VQBinaryFormat::Int, 1, 1, 1, "tail");
+        f->closeFile();
+        ::_exit(wrote && !f->writeHasFailed() ? 0 : 1);
+    }
+    int status = -1;
+    ASSERT_EQ(::waitpid(writer, &status, 0), writer);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the writing process failed: " << status;
+    auto back = openForReading(p)->readDoubleArray("big");
+    ASSERT_TRUE(back);
+    ASSERT_EQ(back->length(), count);
+    const double* v = back->constDoublePointer();
+    int64_t wrong = 0;
+    for (int64_t i = 0; i < count; ++i) wrong += v[i] != value(i);
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(openForReading(p)->readNumber("tail")->int64Value(), 23);
 }
 
 }  // namespace
