@@ -76,12 +76,21 @@ def choose(display, menu, row, folder=None, settle=1.0, scale=1):
     mouse: the menu's rows are the lines of text found below its title. The
     menu's screenshot goes into the folder (the screenshots' folder)."""
     centre, left = menu_titles(display, scale)[menu]
+    top = (MENU_BAR[1] + 6) * scale
+    # The menu's first rows appear below its title: until they do (a loaded
+    # machine and the sanitizer build take their time), the lines below the
+    # bar are the window's own, and a row of them would be clicked instead.
+    first_rows = (left + 8 * scale, top, left + 80 * scale, top + 40 * scale)
+    closed = np.asarray(display.screenshot(os.path.join(display.folder, "menu-closed.png")), dtype=np.int16)
     display.click(centre, (MENU_BAR[0] + MENU_BAR[1]) * scale // 2)
+    wait = 10 * float(os.environ.get("AMBREL_UI_WAIT_SCALE", "2"))
+    opened = shot_until(display, "menu-opening", lambda i: changed_pixels(closed, i, first_rows) > 100 * scale * scale,
+                        wait)
+    check(changed_pixels(closed, opened, first_rows) > 100 * scale * scale, f"the {menu} menu did not open")
     display.settle(0.8)
     image = np.asarray(display.screenshot(os.path.join(folder or SHOTS or display.folder, "menu-" + menu + ".png")),
                        dtype=np.int16)
     # Text rows inside the menu's light background (not its frame or shadow).
-    top = (MENU_BAR[1] + 6) * scale
     column = image[top:, left + 8 * scale:left + 80 * scale]
     dark = (column.sum(axis=2) < 3 * 170).sum(axis=1)
     light = (column.min(axis=2) > 220).sum(axis=1)

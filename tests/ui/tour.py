@@ -939,7 +939,11 @@ def function_library_and_gallery_import(tour):
     untitled = set(d.windows("^Untitled$"))
     panel(tour, "gallery-import-chooser", "File › New from Template…, Import File…, Escape",
           lambda: d.click(gx + 72, gy + gh - 26), "^Open$", ours=False)
-    for window in set(d.windows("^Untitled$")) - untitled:
+    # The import is the new document's: it is on the screen before its
+    # chooser, but a loaded machine may show its window's name later. Left
+    # open, it would cover the document whose menus the tour goes on with.
+    made = d.wait_for(lambda: set(d.windows("^Untitled$")) - untitled, 20, "the imported-into document")
+    for window in made:
         x, y, w, h = d.geometry(window)
         d.click(x + w // 2, y + 60)
         d.key("ctrl+w")
@@ -988,6 +992,11 @@ def main():
         look(tour)
     except AssertionError as stopped:
         fault = str(stopped)
+        # What the screen showed when the tour stopped, for the log's reader.
+        try:
+            display.screenshot(os.path.join(SHOTS, "stopped.png"))
+        except Exception as unseen:  # the display itself may be what failed
+            print("no picture of the stop:", unseen)
     finally:
         display.close()
     failed = [name for name, _, problem in tour.stops if problem]
