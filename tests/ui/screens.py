@@ -71,15 +71,12 @@ def shot_until(display, name, condition, seconds=20):
         time.sleep(0.3)
 
 
-def choose(display, menu, row, folder=None, settle=1.0, scale=1):
-    """Chooses the item at the row (from 0) of a menu of the menu bar with the
-    mouse: the menu's rows are the lines of text found below its title. The
-    menu's screenshot goes into the folder (the screenshots' folder)."""
-    centre, left = menu_titles(display, scale)[menu]
+def open_bar_menu(display, menu, centre, left, scale=1):
+    """Clicks the menu's title and waits until its first rows appear below
+    it: until they do (a loaded machine and the sanitizer build take their
+    time), the lines below the bar are the window's own, and a row of them
+    would be taken for the menu's."""
     top = (MENU_BAR[1] + 6) * scale
-    # The menu's first rows appear below its title: until they do (a loaded
-    # machine and the sanitizer build take their time), the lines below the
-    # bar are the window's own, and a row of them would be clicked instead.
     first_rows = (left + 8 * scale, top, left + 80 * scale, top + 40 * scale)
     closed = np.asarray(display.screenshot(os.path.join(display.folder, "menu-closed.png")), dtype=np.int16)
     display.click(centre, (MENU_BAR[0] + MENU_BAR[1]) * scale // 2)
@@ -88,6 +85,15 @@ def choose(display, menu, row, folder=None, settle=1.0, scale=1):
                         wait)
     check(changed_pixels(closed, opened, first_rows) > 100 * scale * scale, f"the {menu} menu did not open")
     display.settle(0.8)
+
+
+def choose(display, menu, row, folder=None, settle=1.0, scale=1):
+    """Chooses the item at the row (from 0) of a menu of the menu bar with the
+    mouse: the menu's rows are the lines of text found below its title. The
+    menu's screenshot goes into the folder (the screenshots' folder)."""
+    centre, left = menu_titles(display, scale)[menu]
+    top = (MENU_BAR[1] + 6) * scale
+    open_bar_menu(display, menu, centre, left, scale)
     image = np.asarray(display.screenshot(os.path.join(folder or SHOTS or display.folder, "menu-" + menu + ".png")),
                        dtype=np.int16)
     # Text rows inside the menu's light background (not its frame or shadow).
@@ -104,8 +110,7 @@ def submenu_item(display, menu, row, item_row, name):
     """Opens the menu's row (from 0; from the end when negative) as a
     submenu, with the mouse, and chooses its item."""
     centre, left = menu_titles(display)[menu]
-    display.click(centre, (MENU_BAR[0] + MENU_BAR[1]) // 2)
-    display.settle(0.8)
+    open_bar_menu(display, menu, centre, left)
     image, _ = shot(display, f"{name}-menu")
     column = image[MENU_BAR[1] + 6:, left + 8:left + 80]
     lines = runs(((column.sum(axis=2) < 3 * 170).sum(axis=1) > 0) & ((column.min(axis=2) > 220).sum(axis=1) > 30), 3)
