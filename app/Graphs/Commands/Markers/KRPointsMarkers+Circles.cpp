@@ -94,23 +94,29 @@ private:
     int64_t covered_ = 0;
 };
 
-// A coarse occupancy grid over the rectangle; circles are visited from the
-// last drawn to the first and dropped when every cell they could show is
-// already covered. Marks only inside the circle narrowed by a cell and
-// tests up to the circle widened by a cell, so it errs towards keeping.
-std::vector<char> hiddenCircleRemoval(std::span<const Circle> circles, const VQRect& r) {
-    std::vector<char> keep(circles.size(), 0);
-    int c = toInt32(r.width * r.height / 160000);
-    if (c == 0) c = 1;
-    const int cols = ceilIndex(r.width / c), rows = ceilIndex(r.height / c);
+// The occupancy grid the search below works on: cells of `side` user units
+// from the rectangle's corner.
+struct SearchGrid {
+    VQRect r;
+    int side = 1, cols = 0, rows = 0;
+};
+
+// The circles that show a cell of columns [c0, c1) of the grid: each circle
+// is looked at from the last drawn to the first and shows none when every
+// cell it could show there is already covered. Marks only inside the circle
+// narrowed by a cell and tests up to the circle widened by a cell, so it
+// errs towards keeping. A cell is covered once any later circle's narrowed
+// disc holds it, whether that circle shows or not (a hidden circle's disc
+// lies in cells already covered), so columns apart are searched apart and
+// a circle shows when it shows in any of them.
+void showingInColumns(std::span<const Circle> circles, const SearchGrid& g, int c0, int c1, std::vector<char>& shows) {
+    const int cols = c1 - c0, rows = g.rows;
     const int64_t total = static_cast<int64_t>(cols) * rows;
-    // A degenerate rectangle (no area, or extremely long and thin) would
-    // need a huge grid: keep every circle instead.
-    if (cols <= 0 || rows <= 0 || total > kMaxCells) return std::vector<char>(circles.size(), 1);
-    CoverGrid grid(cols, rows);
+    const double c = g.side;
+    CoverGrid grid(cols, rows);  // column i of the strip is column c0 + i of the grid
     for (size_t k = circles.size(); k-- > 0;) {
         const Circle& ci = circles[k];
-        const double gx = (ci.x - r.x) / c, gy = (ci.y - r.y) / c, R = ci.r / c;
+        const double gx = (ci.x - g.r.x) / c - c0, gy = (ci.y - g.r.y) / c, R = ci.r / c;
         const int jStart = std::max(0, ceilIndex(gy - R) - 1);
         const int jEnd = std::min(rows, floorIndex(gy + R) + 2);
         if (R == 0 || grid.coveredCount() == total || jStart >= jEnd) continue;
@@ -144,13 +150,41 @@ std::vector<char> hiddenCircleRemoval(std::span<const Circle> circles, const VQR
             if (!hidden || j + 1 >= jEnd) break;
         }
         if (hidden) continue;
-        keep[k] = 1;
+        shows[k] = 1;
         for (++j; j < jEnd; ++j) {
             int ia = 0, ib = 0;
             if (!innerSpan(j, ia, ib)) continue;
             for (int i = ia; i < ib; ++i) grid.cover(i, j);
         }
     }
+}
+
+// Circles and columns a strip of the search takes, at least: fewer are
+// searched on one thread.
+constexpr int64_t kSearchCirclesPerStrip = 1 << 15;
+constexpr int kSearchColumnsPerStrip = 64;
+
+// Which circles later ones leave some cell of, on a coarse grid over the
+// rectangle: strips of whole 8-column blocks searched side by side.
+std::vector<char> hiddenCircleRemoval(std::span<const Circle> circles, const VQRect& r) {
+    int c = toInt32(r.width * r.height / 160000);
+    if (c == 0) c = 1;
+    const SearchGrid g{r, c, ceilIndex(r.width / c), ceilIndex(r.height / c)};
+    // A degenerate rectangle (no area, or extremely long and thin) would
+    // need a huge grid: keep every circle instead.
+    if (g.cols <= 0 || g.rows <= 0 || static_cast<int64_t>(g.cols) * g.rows > kMaxCells)
+        return std::vector<char>(circles.size(), 1);
+    const int64_t n = static_cast<int64_t>(circles.size());
+    const int strips = std::max(1, std::min(QXChunkCountFor(n, kSearchCirclesPerStrip), g.cols / kSearchColumnsPerStrip));
+    const int blocks = (g.cols + 7) / 8;
+    auto edge = [&](int s) { return std::min(g.cols, 8 * (blocks * s / strips)); };
+    std::vector<std::vector<char>> shows(size_t(strips), std::vector<char>(circles.size(), 0));
+    QXRunChunks(strips, strips, [&](int64_t from, int64_t to, int) {
+        for (int64_t s = from; s < to; ++s) showingInColumns(circles, g, edge(int(s)), edge(int(s) + 1), shows[size_t(s)]);
+    });
+    std::vector<char> keep = std::move(shows[0]);
+    for (size_t s = 1; s < shows.size(); ++s)
+        for (size_t k = 0; k < keep.size(); ++k) keep[k] |= shows[s][k];
     return keep;
 }
 

@@ -2,6 +2,8 @@
 #include <cmath>
 
 #include "app/Graphs/Commands/Markers/KRPointsMarkers.h"
+#include "core/Support/QXParallelChunks.h"
+#include "shared/Support/Misc/Container/VQFloatArrayContainer.h"
 #include "shared/Quartz/VQDrawingPathCollections.h"
 #include "shared/Quartz/VQDrawingPathShapes.h"
 #include "shared/Quartz/VQDrawingRepeated.h"
@@ -147,4 +149,31 @@ TEST(KRPointsMarkersCircles, ACircleNextToAnUncoveredCellIsKeptWhereverItsBlockL
         const long small = std::count(radii.begin(), radii.end(), 1.0);
         EXPECT_EQ(small, 1) << "the circle at " << gapAt << " is kept, the ones well inside hidden";
     }
+}
+
+TEST(KRPointsMarkersCircles, HiddenCirclesAreFoundAsByOneSearchWhenColumnsAreSearchedApart) {
+    // 120,000 circles of one size over 400 × 200 (cell side 1), bunched so
+    // that later ones hide many earlier ones, also across the strips' edges:
+    // the strips searched side by side keep exactly the circles one search
+    // over the whole grid keeps, in order.
+    const VQRect r{0, 0, 400, 200};
+    std::vector<_Point2D> cloud;
+    for (int i = 0; i < 120000; ++i)
+        cloud.push_back({std::fmod(i * 0.37, 410) - 5, 100 + 60 * std::sin(i * 0.011) + std::fmod(i * 7.3, 9)});
+    auto centres = [&] {
+        auto g = KRPointsMarkers::createCircles(points(cloud), 2, 6, nullptr, 1, true, nullptr, fill(), r, false);
+        auto stamps = g && g->count() == 1 ? std::dynamic_pointer_cast<VQDrawingRepeated>(g->objectAtIndex(0)) : nullptr;
+        if (!stamps || !stamps->offsets()) return std::vector<float>();
+        const float* v = stamps->offsets()->constFloatPointer();
+        return std::vector<float>(v, v + 2 * stamps->count());
+    };
+    std::vector<float> apart = centres(), whole;
+    {
+        QXProcessorShare one(1);
+        whole = centres();
+    }
+    ASSERT_FALSE(whole.empty());
+    EXPECT_LT(whole.size(), 2 * cloud.size() / 2) << "most circles are hidden";
+    EXPECT_GT(whole.size(), 2u * 1000) << "the ones on top are kept";
+    EXPECT_EQ(apart, whole);
 }
