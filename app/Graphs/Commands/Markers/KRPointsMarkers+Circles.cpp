@@ -103,26 +103,30 @@ struct SearchGrid {
 
 // The circles that show a cell of columns [c0, c1) of the grid: each circle
 // is looked at from the last drawn to the first and shows none when every
-// cell it could show there is already covered. Marks only inside the circle
+// cell it could show there is already covered. The cells' places are found
+// in the whole grid's columns, so that each strip rounds as one search over
+// the whole grid does. Marks only inside the circle
 // narrowed by a cell and tests up to the circle widened by a cell, so it
 // errs towards keeping. A cell is covered once any later circle's narrowed
 // disc holds it, whether that circle shows or not (a hidden circle's disc
 // lies in cells already covered), so columns apart are searched apart and
 // a circle shows when it shows in any of them.
 void showingInColumns(std::span<const Circle> circles, const SearchGrid& g, int c0, int c1, std::vector<char>& shows) {
-    const int cols = c1 - c0, rows = g.rows;
-    const int64_t total = static_cast<int64_t>(cols) * rows;
+    const int rows = g.rows;
+    const int64_t total = static_cast<int64_t>(c1 - c0) * rows;
     const double c = g.side;
-    CoverGrid grid(cols, rows);  // column i of the strip is column c0 + i of the grid
+    CoverGrid strip(c1 - c0, rows);  // column i of the grid is column i - c0 of the strip
+    auto isCovered = [&](int i, int j) { return strip.isCovered(i - c0, j); };
+    auto cover = [&](int i, int j) { strip.cover(i - c0, j); };
     for (size_t k = circles.size(); k-- > 0;) {
         const Circle& ci = circles[k];
-        const double gx = (ci.x - g.r.x) / c - c0, gy = (ci.y - g.r.y) / c, R = ci.r / c;
+        const double gx = (ci.x - g.r.x) / c, gy = (ci.y - g.r.y) / c, R = ci.r / c;
         const int jStart = std::max(0, ceilIndex(gy - R) - 1);
         const int jEnd = std::min(rows, floorIndex(gy + R) + 2);
-        if (R == 0 || grid.coveredCount() == total || jStart >= jEnd) continue;
+        if (R == 0 || strip.coveredCount() == total || jStart >= jEnd) continue;
         // Every row's span below lies within the circle widened by a cell.
-        if (grid.blocksFull(std::max(0, ceilIndex(gx - R - 1)),
-                            std::min(cols, floorIndex(gx + R + 1) + 1), jStart, jEnd))
+        if (strip.blocksFull(std::max(c0, ceilIndex(gx - R - 1)) - c0,
+                             std::min(c1, floorIndex(gx + R + 1) + 1) - c0, jStart, jEnd))
             continue;
         bool hidden = true;
         int j = jStart;
@@ -131,20 +135,20 @@ void showingInColumns(std::span<const Circle> circles, const SearchGrid& g, int 
             ia = ib = 0;
             if (!(R - 1 > std::fabs(dy))) return false;
             const double hi = std::sqrt((R - 1) * (R - 1) - dy * dy);
-            ia = std::min(cols, std::max(0, ceilIndex(gx - hi)));
-            ib = std::min(cols, std::max(ia, floorIndex(gx + hi) + 1));
+            ia = std::min(c1, std::max(c0, ceilIndex(gx - hi)));
+            ib = std::min(c1, std::max(ia, floorIndex(gx + hi) + 1));
             return true;
         };
         for (;; ++j) {
             const double dy = j - gy;
             const double ho = std::sqrt(std::fabs((R + 1) * (R + 1) - dy * dy));
-            const int a = std::max(0, ceilIndex(gx - ho));
-            const int b = std::min(cols, floorIndex(gx + ho) + 1);
+            const int a = std::max(c0, ceilIndex(gx - ho));
+            const int b = std::min(c1, floorIndex(gx + ho) + 1);
             int ia = 0, ib = 0;
             const bool inner = innerSpan(j, ia, ib);
             for (int i = a; i < b; ++i) {
-                if (grid.isCovered(i, j)) continue;
-                if (inner && i >= ia && i < ib) grid.cover(i, j);
+                if (isCovered(i, j)) continue;
+                if (inner && i >= ia && i < ib) cover(i, j);
                 hidden = false;
             }
             if (!hidden || j + 1 >= jEnd) break;
@@ -154,7 +158,7 @@ void showingInColumns(std::span<const Circle> circles, const SearchGrid& g, int 
         for (++j; j < jEnd; ++j) {
             int ia = 0, ib = 0;
             if (!innerSpan(j, ia, ib)) continue;
-            for (int i = ia; i < ib; ++i) grid.cover(i, j);
+            for (int i = ia; i < ib; ++i) cover(i, j);
         }
     }
 }
