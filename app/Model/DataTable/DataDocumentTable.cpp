@@ -191,15 +191,10 @@ std::map<std::string, AmbrelColumn*> DataDocumentTable::columnsByNameAllowString
     return out;
 }
 
-std::vector<std::pair<std::string, KRColumnLink*>> DataDocumentTable::columnsByNameVisibleFromAllowStrings(
-    const KRDependencyBase* asker, bool allowStrings) {
-    std::vector<std::pair<std::string, KRColumnLink*>> out;
-    std::set<std::string> seen;
+void DataDocumentTable::forEachColumnVisibleFrom(const KRDependencyBase* asker,
+                                                 const std::function<void(AmbrelColumn*)>& visit) {
     auto offer = [&](AmbrelColumn* c) {
-        if (c->collapserType() != 0 || !datatable::hasValues(*c) || (c->isStringColumn() && !allowStrings)) return;
-        auto n = c->name();
-        if (!n || n->empty() || !seen.insert(*n).second) return;
-        out.emplace_back(*n, c);
+        if (c && c->collapserType() == 0) visit(c);
     };
     const AmbrelColumn* self = dynamic_cast<const AmbrelColumn*>(asker);
     const int64_t at = self ? indexOfColumn(self) : kNotFound;
@@ -207,7 +202,7 @@ std::vector<std::pair<std::string, KRColumnLink*>> DataDocumentTable::columnsByN
     // Its own group with everything nested in it; the whole table at the top level.
     if (parents.empty()) {
         for (AmbrelColumn* c : allColumns()) offer(c);
-        return out;
+        return;
     }
     for (int64_t p : columnsInsideCollapser(parents.back())) offer(entryAt(p));
     // Then the direct members of each enclosing group, nearest first, and the top level.
@@ -222,6 +217,46 @@ std::vector<std::pair<std::string, KRColumnLink*>> DataDocumentTable::columnsByN
         }
         if (depth == 0) offer(c);
     }
+}
+
+namespace {
+bool offeredByName(AmbrelColumn& c, bool allowStrings) {
+    return datatable::hasValues(c) && (allowStrings || !c.isStringColumn());
+}
+}  // namespace
+
+std::vector<std::pair<std::string, KRColumnLink*>> DataDocumentTable::columnsByNameVisibleFromAllowStrings(
+    const KRDependencyBase* asker, bool allowStrings) {
+    std::vector<std::pair<std::string, KRColumnLink*>> out;
+    std::set<std::string> seen;
+    forEachColumnVisibleFrom(asker, [&](AmbrelColumn* c) {
+        if (!offeredByName(*c, allowStrings)) return;
+        auto n = c->name();
+        if (n && !n->empty() && seen.insert(*n).second) out.emplace_back(*n, c);
+    });
+    return out;
+}
+
+KRColumnLink* DataDocumentTable::columnVisibleFromWithName(const KRDependencyBase* asker, const std::string& name,
+                                                           bool allowStrings) {
+    // Only the columns of that name are asked their kind.
+    AmbrelColumn* found = nullptr;
+    if (name.empty()) return nullptr;
+    forEachColumnVisibleFrom(asker, [&](AmbrelColumn* c) {
+        if (found) return;
+        auto n = c->name();
+        if (n && *n == name && offeredByName(*c, allowStrings)) found = c;
+    });
+    return found;
+}
+
+std::vector<std::pair<std::string, KRColumnLink*>> DataDocumentTable::namesVisibleFrom(const KRDependencyBase* asker) {
+    std::vector<std::pair<std::string, KRColumnLink*>> out;
+    std::set<std::string> seen;
+    forEachColumnVisibleFrom(asker, [&](AmbrelColumn* c) {
+        auto n = c->name();
+        if (n && !n->empty() && seen.insert(*n).second) out.emplace_back(*n, c);
+    });
     return out;
 }
 

@@ -114,6 +114,9 @@ public:
     std::map<std::string, AmbrelColumn*> columnsByNameAllowStrings(bool allowStrings);
     std::vector<std::pair<std::string, KRColumnLink*>> columnsByNameVisibleFromAllowStrings(
         const KRDependencyBase* asker, bool allowStrings) override;
+    KRColumnLink* columnVisibleFromWithName(const KRDependencyBase* asker, const std::string& name,
+                                            bool allowStrings) override;
+    std::vector<std::pair<std::string, KRColumnLink*>> namesVisibleFrom(const KRDependencyBase* asker) override;
     // The first ordinary column of that name anywhere in the table, or none.
     AmbrelColumn* columnWithName(const std::string& name);
     void clearColumnCache() override;
@@ -604,6 +607,9 @@ public:
 
 private:
     void cancelScheduledWork();
+    // Every ordinary column visible from the asker, nearest first (a name may
+    // come more than once; the first that is offered wins).
+    void forEachColumnVisibleFrom(const KRDependencyBase* asker, const std::function<void(AmbrelColumn*)>& visit);
     // Only rows from 0 to the data's end, or to the empty row after it.
     IndexSet rowsInTheTable(IndexSet rows, bool withTheEmptyRow);
     std::vector<AmbrelColumn*> selectedColumnsForDataObject();

@@ -258,6 +258,20 @@ public:
         const KRDependencyBase* asker, bool allowStrings) {
         return {};
     }
+    // The column of that name the list above would give, found without asking
+    // any other column its kind: asking a computed column its kind computes
+    // it, and what it reads may be the asker (none when there is none).
+    virtual KRColumnLink* columnVisibleFromWithName(const KRDependencyBase* asker, const std::string& name,
+                                                    bool allowStrings) {
+        for (const auto& [n, c] : columnsByNameVisibleFromAllowStrings(asker, allowStrings))
+            if (n == name) return c;
+        return nullptr;
+    }
+    // The names of every column visible from the asker, whatever its kind,
+    // the row numbers' included, with the column that name finds first.
+    virtual std::vector<std::pair<std::string, KRColumnLink*>> namesVisibleFrom(const KRDependencyBase* asker) {
+        return columnsByNameVisibleFromAllowStrings(asker, true);
+    }
     // Scrolls the column list to the column and selects it; none does nothing.
     virtual void selectColumnInList(KRColumnLink* column) {}
     // The menu of the column's gear button in the column list, built now

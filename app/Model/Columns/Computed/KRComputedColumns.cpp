@@ -55,10 +55,6 @@ AmbrelColumn* KRComputedColumns::columnWithName(AmbrelColumn& asker, const std::
     KRDocumentLink* doc = asker.document();
     KRDataTableLink* table = doc ? doc->table() : nullptr;
     if (!table || name.empty()) return nullptr;
-    for (auto& [n, c] : table->columnsByNameVisibleFromAllowStrings(&asker, allowStrings))
-        if (n == name) {
-            auto* column = dynamic_cast<AmbrelColumn*>(c);
-            return column == &asker ? nullptr : column;
-        }
-    return nullptr;
+    auto* column = dynamic_cast<AmbrelColumn*>(table->columnVisibleFromWithName(&asker, name, allowStrings));
+    return column == &asker ? nullptr : column;
 }

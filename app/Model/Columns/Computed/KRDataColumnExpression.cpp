@@ -166,32 +166,25 @@ void KRDataColumnExpression::setNumberTypeAndDateFormat(int32_t type, int32_t ta
     thisControllerChanged();
 }
 
-std::map<std::string, AmbrelColumn*> KRDataColumnExpression::visibleColumns() {
-    std::map<std::string, AmbrelColumn*> columns;
-    if (KRDataTableLink* t = table())
-        for (auto& [n, c] : t->columnsByNameVisibleFromAllowStrings(this, false))
-            if (auto* a = dynamic_cast<AmbrelColumn*>(c)) columns.emplace(n, a);
-    return columns;
+AmbrelColumn* KRDataColumnExpression::visibleColumnWithName(const std::string& name, bool allowStrings) {
+    KRDataTableLink* t = table();
+    return t ? dynamic_cast<AmbrelColumn*>(t->columnVisibleFromWithName(this, name, allowStrings)) : nullptr;
 }
 
-KRDataColumnExpression::Source KRDataColumnExpression::sourceForName(const std::map<std::string, AmbrelColumn*>& columns,
-                                                                     const std::string& name) {
-    if (auto it = columns.find(name); it != columns.end()) return {it->second, {}};
+KRDataColumnExpression::Source KRDataColumnExpression::sourceForName(const std::string& name) {
+    if (AmbrelColumn* c = visibleColumnWithName(name, false)) return {c, {}};
     // "x.min": a property of the column x.
     const size_t dot = name.rfind('.');
     if (dot == std::string::npos || dot == 0 || dot + 1 == name.size()) return {};
-    if (auto it = columns.find(name.substr(0, dot)); it != columns.end()) return {it->second, name.substr(dot + 1)};
+    if (AmbrelColumn* c = visibleColumnWithName(name.substr(0, dot), false)) return {c, name.substr(dot + 1)};
     return {};
 }
 
 bool KRDataColumnExpression::namesPropertyOfOtherColumn(const std::string& name) {
     const size_t dot = name.rfind('.');
-    KRDataTableLink* t = table();
-    if (!t || dot == std::string::npos || dot == 0 || dot + 1 == name.size()) return false;
-    const std::string base = name.substr(0, dot);
-    for (auto& [n, c] : t->columnsByNameVisibleFromAllowStrings(this, true))
-        if (n == base && c && !c->isNumberColumn()) return true;
-    return false;
+    if (dot == std::string::npos || dot == 0 || dot + 1 == name.size()) return false;
+    AmbrelColumn* c = visibleColumnWithName(name.substr(0, dot), true);
+    return c && !c->isNumberColumn();
 }
 
 void KRDataColumnExpression::parse() {
@@ -202,9 +195,12 @@ void KRDataColumnExpression::parse() {
     if (text.find_first_not_of(" \t\r\n") == std::string::npos) return;
     // A column's name followed by a row in parentheses reads that row.
     auto definitions = std::make_shared<VQFunctionDefinitions>(*randomDefinitions());
-    for (const auto& [name, column] : visibleColumns())
-        if (!column->isRowNumberColumn() && column != this)
-            definitions->emplace(name, VQExpressionFunction::subscriptDefinition(1));
+    // Every visible name may be read by row; one that finds no number column
+    // is said when the expression is computed.
+    if (KRDataTableLink* t = table())
+        for (const auto& [name, column] : t->namesVisibleFrom(this))
+            if (column && !column->isRowNumberColumn() && column != static_cast<KRColumnLink*>(this))
+                definitions->emplace(name, VQExpressionFunction::subscriptDefinition(1));
     VQExpressionErrorHandler errors;
     parsed_ = VQExpression::createFromStringFunctionsErrorHandler(text, definitions, &errors);
     if (!parsed_)
@@ -216,9 +212,8 @@ void KRDataColumnExpression::linkSuppliers() {
     evaluationError_.clear();
     KRDocumentLink* doc = document();
     if (parsed_ && doc) {
-        const auto columns = visibleColumns();
         for (const std::string& name : parsed_->subscriptsOrUnknowns()) {
-            KRDependencyBase* node = sourceForName(columns, name).column;
+            KRDependencyBase* node = sourceForName(name).column;
             if (!node) node = doc->valueParameterForName(name);
             if (!node) continue;
             if (node == this || !canAddSupplier(node)) {
@@ -276,6 +271,7 @@ void KRDataColumnExpression::compute() {
         return;
     }
     computing_ = true;
+    readWhileComputing_ = false;
     upToDate_ = true;
     maskUpToDate_ = false;
     rows_ = 0;
@@ -289,7 +285,6 @@ void KRDataColumnExpression::compute() {
     KRDocumentLink* doc = document();
     if (parsed_ && doc && evaluationError_.rfind("Circular", 0) != 0) {
         evaluationError_.clear();
-        const auto columns = visibleColumns();
         VQArgumentMap arguments;
         VQFunctionDefinitions inserted;
         AmbrelColumn* rowNumbers = nullptr;
@@ -297,7 +292,7 @@ void KRDataColumnExpression::compute() {
         std::vector<std::pair<std::string, AmbrelColumn*>> arrays;
         int64_t n = -1;
         for (const std::string& name : parsed_->unknowns()) {
-            const Source source = sourceForName(columns, name);
+            const Source source = sourceForName(name);
             if (source.column == this) {
                 evaluationError_ = "Circular reference through \"" + name + "\"";
                 break;
@@ -338,7 +333,11 @@ void KRDataColumnExpression::compute() {
         }
         // Columns read by row: their whole values with their row masks.
         for (const std::string& name : parsed_->subscripts()) {
-            const Source source = sourceForName(columns, name);
+            const Source source = sourceForName(name);
+            if (!source.column && visibleColumnWithName(name, true)) {
+                evaluationError_ = "Not a number column: \"" + name + "\"";
+                break;
+            }
             if (!source.column || source.column == this || !source.property.empty()) continue;
             const int64_t rows = source.column->howManyEntries();
             AmbrelColumn::Numbers values = source.column->numberVersion();
@@ -381,6 +380,14 @@ void KRDataColumnExpression::compute() {
                 computeAtOnce(e ? e->evaluateWithArguments(arguments) : VQExprValue(), n);
             }
         }
+    }
+    if (readWhileComputing_) {
+        // What it reads read it back, and took no rows: its values would
+        // differ from what that reader drew with.
+        evaluationError_ = "The values this column reads depend on the column itself (a circular reference)";
+        rows_ = 0;
+        numbers_ = krcol::makeNumbers(0);
+        maskUpToDate_ = false;
     }
     updateSerialNumber();
     computing_ = false;
@@ -457,17 +464,25 @@ void KRDataColumnExpression::computeAtOnce(const VQExprValue& result, int64_t n)
 
 int64_t KRDataColumnExpression::howManyEntries() {
     bringUpToDate();
+    if (computing_) readWhileComputing_ = true;
     return rows_;
 }
 
 AmbrelColumn::Numbers KRDataColumnExpression::numberVersion() {
     bringUpToDate();
+    if (computing_) readWhileComputing_ = true;
     return numbers_;
 }
 
 AmbrelColumn::Bytes KRDataColumnExpression::whichAreIncluded() {
     bringUpToDate();
-    if (!maskUpToDate_) {
+    if (computing_) {
+        // Read by what it reads while its values are computed: a loop. The
+        // reader gets no rows, and no mask is kept for rows not computed yet.
+        readWhileComputing_ = true;
+        return krcol::makeBytes(0);
+    }
+    if (!maskUpToDate_ || krcol::lengthOf(mask_) != rows_) {
         maskUpToDate_ = true;
         mask_ = krcol::makeBytes(rows_);
         const double* v = krcol::doubles(numbers_);
@@ -480,11 +495,13 @@ AmbrelColumn::Bytes KRDataColumnExpression::whichAreIncluded() {
 
 bool KRDataColumnExpression::validEntryAtIndex(int64_t row) {
     bringUpToDate();
-    return row >= 0 && row < rows_ && whichAreIncluded()->constCharPointer()[row];
+    if (row < 0 || row >= rows_) return false;
+    const Bytes included = whichAreIncluded();
+    return row < krcol::lengthOf(included) && included->constCharPointer()[row];
 }
 
 std::optional<double> KRDataColumnExpression::valueAtRow(int64_t row) {
-    if (!validEntryAtIndex(row)) return std::nullopt;
+    if (!validEntryAtIndex(row) || row >= krcol::lengthOf(numbers_)) return std::nullopt;
     return numbers_->constDoublePointer()[row];
 }
 

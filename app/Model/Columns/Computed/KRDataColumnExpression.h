@@ -99,8 +99,10 @@ private:
         AmbrelColumn* column = nullptr;
         std::string property;
     };
-    std::map<std::string, AmbrelColumn*> visibleColumns();
-    Source sourceForName(const std::map<std::string, AmbrelColumn*>& columns, const std::string& name);
+    // Only the columns a name finds are asked their kind: asking a computed
+    // column its kind computes it, and what it reads may be this column.
+    AmbrelColumn* visibleColumnWithName(const std::string& name, bool allowStrings);
+    Source sourceForName(const std::string& name);
     // Whether the name asks a property ("x.mean") of a column that is not a number column.
     bool namesPropertyOfOtherColumn(const std::string& name);
     void setNumberTypeAndDateFormat(int32_t type, int32_t tag);
@@ -127,6 +129,7 @@ private:
     bool upToDate_ = false;
     bool maskUpToDate_ = false;
     bool computing_ = false;
+    bool readWhileComputing_ = false;
     int64_t rows_ = 0;
     Numbers numbers_;
     Bytes mask_;

@@ -189,6 +189,49 @@ TEST_F(ReadElsewhere, EveryGraphIsDrawnTheSameByAnotherProcessInBothForms) {
     doc->disconnectBeforeClosing();
 }
 
+// A histogram masked by an expression column, its bins extracted as columns
+// and fitted. Reading the document, the expression column looks up the names
+// it reads; the extracted columns must not be computed then (asking their
+// kind computes the histogram, whose mask reads the expression column while
+// it is being computed), or the histogram keeps an empty mask and the table
+// a mask shorter than the column.
+TEST_F(ReadElsewhere, AHistogramMaskedByAnExpressionColumnIsReadWithItsExtractedBins) {
+    auto doc = growthTable();
+    auto days = KRDataColumnExpression::createEmptyFor(doc.get());
+    days->setName("days");
+    doc->dataTable().appendColumnRecordUndo(days, false);
+    days->setExpressionStringDuringCreation("time_h/24");
+    doc->dataTable().performUpdateColumnExpressions();
+    DataDocumentDrawingGraph* first = example_templates::graphAt(*doc, 0);
+    example_templates::dress(*first, "time_h", "od");
+    add(*first, "points", {{"X", "time_h"}, {"Y", "od600_wt"}}, *doc);
+    doc->addNewGraph(false, true);
+    DataDocumentDrawingGraph* second = example_templates::graphAt(*doc, 1);
+    example_templates::dress(*second, "temp_C", "count");
+    auto* histogram = dynamic_cast<KRHistogramCommand*>(&add(*second, "histogram", {{"Data", "temp_C"}}, *doc));
+    ASSERT_TRUE(histogram);
+    auto* mask = dynamic_cast<KRMaskInputController*>(histogram->objectWithName("Mask"));
+    ASSERT_TRUE(mask);
+    mask->firstMaskColumn().setSelectedColumnWithoutUndo(doc->dataTable().columnWithName("days"));
+    mask->firstMaskType().setTagRecordUndo(1, false);
+    mask->firstMaskRange().setRangeStringRecordUndo("0.05,10", false);
+    histogram->updateDataXLinearYLinear(true, true);
+    histogram->appendDataColumns();
+    add(*second, "fit", {{"X", "Location"}, {"Y", "Value"}}, *doc);
+    const std::vector<fs::path> here = drawHere(*doc, folder / "here");
+    for (const char* file : {"m.ambrl", "m.ambrls"}) {
+        SCOPED_TRACE(file);
+        std::string error;
+        ASSERT_TRUE(doc->writeToPath((folder / file).string(), &error)) << error;
+        const fs::path elsewhere = folder / (std::string(file) + "-elsewhere");
+        std::string printed;
+        EXPECT_EQ(drawElsewhere(folder / file, elsewhere, &printed), 0) << printed;
+        EXPECT_EQ(printed, "");
+        expectTheSamePictures(here, elsewhere);
+    }
+    doc->disconnectBeforeClosing();
+}
+
 // The older form of a document: every column reference a dictionary with the
 // writer's identity number. Numbers that name other columns in the reading
 // process do not move the references, which follow their names.
