@@ -32,6 +32,10 @@ void KRParameterNumberFromCommand::finishConnections() {
 void KRParameterNumberFromCommand::establishDependencyConnections() {
     parameter_->shouldCheckSelection();
     KRParameterController::establishDependencyConnections();
+    // A value asked for before the command was found (a document being
+    // read computes its columns before its graphs are read) was none.
+    computed_ = false;
+    valueField_.markOutOfDate();
     KRCommandLink* command = selectedCommand();
     const std::string stored = valueName();
     if (!command || stored.empty()) return;
