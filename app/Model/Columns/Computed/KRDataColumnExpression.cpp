@@ -17,6 +17,7 @@
 #include "app/Model/Variables/KRVariable.h"
 #include "platform/Undo/UndoManager.h"
 #include "shared/Inputs/VQNumberFormatter.h"
+#include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/VQExpression/Expression/VQExpression.h"
 #include "shared/VQExpression/Expression/VQExpressionFunction.h"
 #include "shared/VQExpression/Handlers/VQExprArray.h"
@@ -388,7 +389,11 @@ void KRDataColumnExpression::compute() {
         rows_ = 0;
         numbers_ = krcol::makeNumbers(0);
         maskUpToDate_ = false;
+        if (!loopSaid_)
+            VQMessageCenter::addMessage("The column \"" + name().value_or("") +
+                                        "\" reads values that depend on the column itself (a circular reference).");
     }
+    loopSaid_ = readWhileComputing_;
     updateSerialNumber();
     computing_ = false;
 }

@@ -130,6 +130,7 @@ private:
     bool maskUpToDate_ = false;
     bool computing_ = false;
     bool readWhileComputing_ = false;
+    bool loopSaid_ = false;  // the loop found by the last computation was said
     int64_t rows_ = 0;
     Numbers numbers_;
     Bytes mask_;

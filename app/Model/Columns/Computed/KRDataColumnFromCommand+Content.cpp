@@ -6,6 +6,7 @@
 #include "app/Model/Columns/KRColumnArrays.h"
 #include "app/Model/CommandBase/DataDrawingCommand.h"
 #include "app/Foundation/Utilities/KRDateConverters.h"
+#include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Support/Misc/Container/VQIntArrayContainer.h"
 #include "shared/Inputs/VQNumberFormatter.h"
 
@@ -73,7 +74,12 @@ void KRDataColumnFromCommand::bringCacheUpToDate() {
     if (readAgainWhileReading_) {
         clearContent();
         circular_ = true;
+        if (!loopSaid_)
+            VQMessageCenter::addMessage("The column \"" + AmbrelColumn::name().value_or("") +
+                                        "\" takes its values from a command that reads the column itself (a circular "
+                                        "reference).");
     }
+    loopSaid_ = readAgainWhileReading_;
 }
 
 void KRDataColumnFromCommand::takeNumbers(const KRDerivedColumn& record) {

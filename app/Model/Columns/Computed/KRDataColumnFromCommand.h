@@ -93,6 +93,7 @@ private:
     bool upToDate_ = false;
     bool reading_ = false;
     bool readAgainWhileReading_ = false;
+    bool loopSaid_ = false;  // the loop found by the last reading was said
     bool circular_ = false;
     bool isText_ = false;
     bool isDate_ = false;

@@ -27,6 +27,7 @@
 #include "app/Settings/InputControllers/KRMenuInputController.h"
 #include "app/Settings/InputControllers/KRRangeInputController.h"
 #include "platform/ImageIO/ImageIO.h"
+#include "shared/Support/Errors/VQMessageCenter.h"
 #include "tests/app/Document/BatchTestSupport.h"
 #include "tests/app/Document/GalleryTemplates.h"
 #include "tests/app/Graphs/CommandFamilies/CommandKindsTable.h"
@@ -258,4 +259,38 @@ TEST_F(ReadingOrder, ExtractedColumnsOfMaskedCommandsAreReadAsTheyWereDrawn) {
     EXPECT_GE(withRows, int(kinds.size() * maskKinds().size() / 2));
     EXPECT_GE(shiftedHere, int(kinds.size() * maskKinds().size() / 2));
     EXPECT_EQ(documents, int(kinds.size() * maskKinds().size() * 2));
+}
+
+
+// A loop through a command: an expression column over a column a histogram
+// offers, the histogram masked by that expression column. Computing the
+// column reads it back through the histogram: it says so and keeps no rows,
+// and the table's readers get none.
+TEST_F(ReadingOrder, AColumnReadBackThroughACommandSaysSo) {
+    auto doc = command_kinds::tableDocument();
+    std::shared_ptr<DataDrawingCommand> histogram = doc->performAddCommandAction("addHistogram:");
+    ASSERT_TRUE(histogram);
+    gallery_templates::apply(*doc, *histogram, {"Data", "x"});
+    const std::vector<std::string> offered = histogram->columnNamesExtractedFromCommand();
+    const auto at = std::find(offered.begin(), offered.end(), "Location");
+    ASSERT_NE(at, offered.end());
+    AmbrelColumn* location = histogram->contextMenuExtractColumn(at - offered.begin());
+    ASSERT_TRUE(location);
+    location->setName("loc");
+    auto loop = KRDataColumnExpression::createEmptyFor(doc.get());
+    loop->setName("loop");
+    doc->dataTable().appendColumnRecordUndo(loop, false);
+    loop->setExpressionStringDuringCreation("loc + 1");
+    // A choice on screen refuses such a link; a file written elsewhere may hold it.
+    maskBy(*histogram, *loop, "0,100");
+    doc->dataTable().performUpdateColumnExpressions();
+    EXPECT_EQ(loop->howManyEntries(), 0);
+    EXPECT_FALSE(loop->validEntryAtIndex(0));
+    EXPECT_EQ(loop->includedView(6).size(), loop->howManyEntries());
+    int said = 0;
+    for (const auto& m : VQMessageCenter::sharedMessageCenter()->shownAndWaitingMessages())
+        said += m.shortDescription().find("reads values that depend on the column itself") != std::string::npos ||
+                m.shortDescription().find("from a command that reads the column itself") != std::string::npos;
+    EXPECT_GE(said, 1);
+    doc->disconnectBeforeClosing();
 }
