@@ -49,6 +49,13 @@ bool KRColumnRegistry::knows(const std::string& type) const {
     return kinds_.count(type) > 0;
 }
 
+std::vector<std::string> KRColumnRegistry::types() const {
+    std::lock_guard<std::mutex> guard(lock_);
+    std::vector<std::string> names;
+    for (const auto& [type, kind] : kinds_) names.push_back(type);
+    return names;
+}
+
 std::shared_ptr<AmbrelColumn> KRColumnRegistry::create(const std::string& type, KRDocumentLink* document,
                                                        bool withInterface, const platform::PropertyList* stored) const {
     Factory f;

@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "platform/PropertyList/PropertyList.h"
 
@@ -28,6 +29,8 @@ public:
     void registerKindChoosingByStored(const std::string& type, StoredFactory withInterface,
                                       StoredFactory withoutInterface);
     bool knows(const std::string& type) const;
+    // Every type registered, in name order.
+    std::vector<std::string> types() const;
     // None for an unknown type, or one not made in that form. `stored` is the
     // column's saved settings when it is read back (they are not applied here).
     std::shared_ptr<AmbrelColumn> create(const std::string& type, KRDocumentLink* document, bool withInterface,
