@@ -15,13 +15,29 @@ it first, and reopened from the offer it is that file's document again (in
 one window), marked as changed; Ctrl+S writes the change into the file,
 after which nothing is left autosaved and the program quits without asking.
 
+The autosave folder on a small file system of its own (a tmpfs, mounted as
+root, as the test command runs), filled up after a first autosave: the
+next change cannot be autosaved, which an alert over the document's window
+says once (and the program's error output with it), however many autosaves
+fail after it; the title keeps its mark, and the first autosave stays
+whole. Room made again, the next autosave has the change, and after a kill
+the next start offers it with every graph.
+
+An autosave that cannot be read (its contents damaged): reopened from the
+offer, an alert says it could not be reopened, with Keep Aside and
+Discard. The program killed before that is answered, the next start says
+it once more, at once, without offering it; Return keeps it aside (moved
+into the recovered-documents folder), and the start after offers nothing.
+
     autosave_road.py AMBREL [SCREENSHOT_FOLDER]
 
 Run from the source folder."""
+import errno
 import os
 import plistlib
 import signal
 import stat
+import subprocess
 import sys
 import time
 
@@ -187,8 +203,160 @@ def titled_recovered(display):
     check(display.wait_exit(20) == 0, "the program asked or failed to quit with nothing unsaved")
 
 
+class SmallDisk:
+    """A tmpfs of 4 MB mounted on the folder (made when missing) while the
+    step runs; it fails the step when it cannot be mounted."""
+
+    def __init__(self, folder):
+        self.folder = folder
+        os.makedirs(folder, exist_ok=True)
+        mounted = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=4m,mode=0700", "tmpfs", folder],
+                                 capture_output=True, text=True)
+        check(mounted.returncode == 0,
+              f"no file system of the road's own could be mounted (the test command runs as root): {mounted.stderr}")
+        self.filler = os.path.join(folder, "filler")
+
+    def fill(self):
+        with open(self.filler, "wb", buffering=0) as out:
+            block = b"x" * 4096
+            try:
+                for size in (4096, 1):
+                    while True:
+                        out.write(block[:size])
+            except OSError as error:
+                check(error.errno == errno.ENOSPC, f"filling the disk failed otherwise: {error}")
+
+    def free(self):
+        os.remove(self.filler)
+
+    def unmount(self):
+        subprocess.run(["umount", "-l", self.folder], capture_output=True)
+
+
+def alert_over(display, before, name, what):
+    """The alert that opened (a window not among `before`): its screenshot
+    once it shows text; answers its geometry."""
+    _, ax, ay, aw, ah = wait_new_window(display, before, 30, what)
+    display.settle(1.0)
+    image, _ = shot(display, name)
+    check(dark_pixels(image, (ax, ay, ax + aw, ay + ah)) > 500, f"{what} shows no text")
+    return ax, ay, aw, ah
+
+
+def full_disk_said(display):
+    shorten_delay(display)
+    disk = SmallDisk(autosave_folder(display))
+    try:
+        display.start([PROGRAM, CSV], cwd=display.folder)
+        window = display.wait_window("Untitled")
+        shot_until(display, "09-full-opened", lambda i: thumbnails(i) == 1)
+        graph_added(display, "10-full-first-change", 1, "Untitled")
+        autosaved_with(display, 2)
+        name = next(iter(autosave_index(display)))
+
+        disk.fill()
+        before = all_windows(display)
+        choose(display, "Graph", 0)  # New Graph: its autosave fails, and the alert may cover the strip soon
+        ax, ay, aw, ah = alert_over(display, before, "12-full-said", "the alert of the failed autosave")
+        x, y, w, h = display.geometry(window)
+        check(x <= ax and ax + aw <= x + w and y <= ay and ay + ah <= y + h,
+              "the alert is not over the document's window")
+        said = "The document \u201cUntitled\u201d could not be autosaved."
+        log = display.program_log()
+        check(said in log and "No space left on device" in log,
+              "the error output does not say why the autosave failed:\n" + log)
+        check(display.windows("^\\*Untitled$"), "the title lost its mark of unsaved changes")
+        display.key("Return")
+        display.wait_for(lambda: not (all_windows(display) - before), 10, "the alert closed")
+        changed = shot_until(display, "13-full-second-change", lambda i: thumbnails(i) == 3)
+        check(thumbnails(changed) == 3, "New Graph did not add a graph")
+        # The autosaves that fail after it say nothing more.
+        display.settle(DELAY * 3)
+        check(not (all_windows(display) - before), "a second alert opened for the same failure")
+        check(display.program_log().count(said) == 1, "the failure was said more than once")
+        check(graphs_autosaved(display, name) == 2, "the last autosave did not stay whole")
+
+        # Room again: the next autosave has the change; a kill loses nothing.
+        disk.free()
+        autosaved_with(display, 3)
+        shot(display, "14-full-room-again")
+        check(display.program_log().count(said) == 1, "the failure was said again after the room came back")
+        killed(display)
+        offered_and_reopened(display, "15-full-offer", "\u2022 Untitled", "Untitled")
+        reopened = shot_until(display, "16-full-reopened", lambda i: thumbnails(i) == 3)
+        check(thumbnails(reopened) == 3, "the reopened document does not show the three graphs")
+        before = all_windows(display)
+        display.key("ctrl+q")
+        answer_alert(display, before, 1)  # Save, Don't Save, Cancel
+        check(display.wait_exit(20) == 0, "the program did not quit after Don't Save")
+    finally:
+        if display.running():
+            os.killpg(display.program.pid, signal.SIGKILL)
+            display.program.wait()
+        disk.unmount()
+
+
+def recovered_documents(display):
+    folder = os.path.join(display.env["XDG_DATA_HOME"], "Ambrel", "Recovered Documents")
+    return sorted(os.listdir(folder)) if os.path.isdir(folder) else []
+
+
+def unopened_said_once(display):
+    shorten_delay(display)
+    display.start([PROGRAM, CSV], cwd=display.folder)
+    display.wait_window("Untitled")
+    shot_until(display, "17-damaged-opened", lambda i: thumbnails(i) == 1)
+    graph_added(display, "18-damaged-changed", 1, "Untitled")
+    autosaved_with(display, 2)
+    name = next(iter(autosave_index(display)))
+    killed(display)
+    with open(os.path.join(autosave_folder(display), name, "Content.plist"), "w") as damaged:
+        damaged.write("damaged")
+
+    # Reopened from the offer, it cannot be read: said, with Keep Aside and Discard.
+    before = all_windows(display)
+    display.start([PROGRAM], cwd=display.folder)
+    wait_new_window(display, before, 30, "the offer of the recovered document")
+    display.settle(1.0)
+    display.key("Return")
+    said = "The autosave of \u201cUntitled\u201d could not be reopened."
+    display.wait_for(lambda: said in display.program_log(), 30, "the alert of the autosave not reopened")
+    alert_over(display, before, "19-damaged-said", "the alert of the autosave not reopened")
+    log = display.program_log()
+    check("has no readable content" in log and "Keep Aside moves it into" in log,
+          "the alert does not say why, or what its answers do:\n" + log)
+    # Killed before it is answered: the next start says it once more, first, and does not offer it.
+    killed(display)
+    before = all_windows(display)
+    display.start([PROGRAM], cwd=display.folder)
+    alert_over(display, before, "20-damaged-said-again", "the alert of the autosave not reopened, again")
+    log = display.program_log()
+    check(said in log and "has no readable content" in log, "the next start did not say it, with its reason:\n" + log)
+    check("A document was not saved when Ambrel last ended." not in log, "the damaged autosave was offered again")
+    display.key("Return")  # Keep Aside
+    display.wait_window("^Untitled$", 30)
+    kept = recovered_documents(display)
+    check(len(kept) == 1 and kept[0].startswith("Untitled ") and kept[0].endswith(".ambrl"),
+          f"the autosave was not kept aside: {kept}")
+    check(autosave_index(display) == {}, f"the autosave kept aside is still in the index: {autosave_index(display)}")
+    check(not os.path.exists(os.path.join(autosave_folder(display), name)), "the autosave kept aside is still there")
+    display.key("ctrl+q")
+    check(display.wait_exit(20) == 0, "the program asked or failed to quit with nothing changed")
+
+    # The start after: nothing is said or offered.
+    display.start([PROGRAM], cwd=display.folder)
+    display.wait_window("^Untitled$", 30)
+    display.settle(1.0)
+    shot(display, "21-damaged-not-again")
+    log = display.program_log()
+    check(said not in log and "could not be reopened" not in log and "was not saved" not in log,
+          "the start after said or offered the autosave again:\n" + log)
+    display.key("ctrl+q")
+    check(display.wait_exit(20) == 0, "the program asked or failed to quit with nothing changed")
+
+
 def main():
-    screens.run_steps([untitled_recovered, titled_recovered], Display)
+    screens.run_steps([untitled_recovered, titled_recovered, full_disk_said, unopened_said_once], Display)
 
 
 if __name__ == "__main__":

@@ -710,10 +710,34 @@ void exportCurrentGraph(AmbrelDocument& document) {
 // A JSON file opens in its viewer; other files as documents.
 bool isJSONFile(const std::string& path) { return KRImportFormats::byName(path).reader == KRImportReader::JSON; }
 
+std::string linesOf(const std::vector<std::string>& texts) {
+    std::string joined;
+    for (const std::string& text : texts) joined += (joined.empty() ? "" : "\n") + text;
+    return joined;
+}
+
+// Autosaves that could not be reopened (or that a program ended reopening)
+// are said once, never offered again: kept aside in the recovered-documents
+// folder (any answer but Discard) or thrown away.
+void tellUnopenedDocuments(const std::vector<KRAutosaveFolder::Entry>& unopened) {
+    if (unopened.empty()) return;
+    const std::string folder = VQAmbrelApp::recoveredDocumentsFolder();
+    const MBDocumentController::UnopenedOffer offer = MBDocumentController::unopenedOffer(unopened, folder);
+    std::cerr << "ambrel: " << offer.message << " " << offer.information << "\n";
+    const int answer = presenter().runAlert(frontWindow(), offer.message, offer.information, offer.buttons);
+    if (answer == MBDocumentController::UnopenedOffer::Discard) return controller().discardRecoveredDocuments(unopened);
+    std::vector<std::string> failures;
+    for (const std::string& kept : controller().keepRecoveredDocumentsAside(unopened, folder, &failures))
+        std::cerr << "ambrel: kept aside as \"" << kept << "\"\n";
+    if (!failures.empty()) showError("Not every autosave could be kept aside.", linesOf(failures));
+}
+
 // The autosaves a program that died left behind, offered before anything
 // opens (the alert's words go to the log too, as every alert's): reopened
-// with their changes, kept for the next start, or thrown away.
+// with their changes, kept for the next start, or thrown away. Those that
+// could not be reopened before are said first, and not offered.
 void offerRecoveredDocuments() {
+    tellUnopenedDocuments(controller().unopenedDocuments());
     const std::vector<KRAutosaveFolder::Entry> found = controller().recoverableDocuments();
     if (found.empty()) return;
     const MBDocumentController::RecoveryOffer offer = MBDocumentController::recoveryOffer(found);
@@ -722,10 +746,21 @@ void offerRecoveredDocuments() {
     if (answer == MBDocumentController::RecoveryOffer::Discard) return controller().discardRecoveredDocuments(found);
     if (answer != MBDocumentController::RecoveryOffer::Reopen) return;
     std::vector<std::string> failures;
-    controller().reopenRecoveredDocuments(found, &failures);
-    std::string reasons;
-    for (const std::string& failure : failures) reasons += (reasons.empty() ? "" : "\n") + failure;
-    if (!failures.empty()) showError("Not every document could be reopened.", reasons);
+    std::vector<KRAutosaveFolder::Entry> unopened;
+    controller().reopenRecoveredDocuments(found, &failures, &unopened);
+    tellUnopenedDocuments(unopened);
+    if (!failures.empty()) showError("Not every document could be reopened.", linesOf(failures));
+}
+
+// A document's autosave that failed is said over its window, once until
+// one succeeds again (the controller counts), after the autosave turn.
+void tellAutosaveFailure(AmbrelDocument& document, const MBDocumentController::AutosaveFailure& failure) {
+    platform::RunLoop::main().perform([document = &document, failure] {
+        if (!controller().isOpen(document)) return;
+        DataDocument* shown = windowOf(document);
+        KRDesktopPresenter::alertOnScreen(shown ? shown->window().get() : nullptr, failure.message,
+                                          failure.information);
+    });
 }
 
 // A data object (a folder) opens in its own editor's window.
@@ -1004,6 +1039,7 @@ void KRDesktop::start(VQAmbrelApp& app, platform::RunLoop& loop, const std::vect
     screen.setMainMenu(menu);
     KRDesktopMenus::installDynamicMenus({openFile, showError});
     std::string why;
+    controller().setAutosaveFailureTeller(tellAutosaveFailure);
     if (!controller().startAutosaving(loop, &why)) showError("Documents will not be autosaved.", why);
     offerRecoveredDocuments();
     // A file reopened from its autosave is open already, with its changes.
@@ -1046,6 +1082,7 @@ void KRDesktop::stop() {
     }
     // What was closed with changes nobody reviewed stays autosaved for the next start.
     controller().stopAutosaving();
+    controller().setAutosaveFailureTeller(nullptr);
     KRDesktopPresenter::stopScreenPresenter();
     runningApp = nullptr;
     runningLoop = nullptr;

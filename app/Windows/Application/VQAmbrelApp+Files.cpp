@@ -1,13 +1,12 @@
 // What the desktop asks of the program as a whole: open a file it was handed,
 // and whether it may quit while documents hold unsaved changes.
-#include <chrono>
-#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/Windows/Application/VQAmbrelApp.h"
 #include "app/Document/AmbrelDocument.h"
+#include "app/Windows/DocumentController/KRAutosaveFolder.h"
 #include "app/Windows/DocumentController/MBDocumentController.h"
 #include "platform/SystemLog/SystemLog.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
@@ -48,31 +47,14 @@ std::string VQAmbrelApp::recoveredDocumentsFolder() {
     return (std::filesystem::path(applicationSupportFolder()) / "Ambrel" / "Recovered Documents").string();
 }
 
-namespace {
-
-// "Untitled 2026-12-20 12.30.05.ambrl", with " 2", " 3", ... when taken.
-std::filesystem::path unusedRecoveryPath(const std::filesystem::path& folder) {
-    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm local{};
-    localtime_r(&now, &local);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H.%M.%S", &local);
-    std::error_code ec;
-    for (int n = 1;; ++n) {
-        const std::string name = "Untitled " + std::string(stamp) + (n > 1 ? " " + std::to_string(n) : "") + ".ambrl";
-        if (!std::filesystem::exists(folder / name, ec)) return folder / name;
-    }
-}
-
-}  // namespace
-
 VQAmbrelApp::UnsavedChoice VQAmbrelApp::keepUnsavedChanges(AmbrelDocument& document) {
     if (!document.documentFilePath().empty()) return UnsavedChoice::Save;
     const std::filesystem::path folder = recoveredDocumentsFolder();
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     std::string error;
-    const std::filesystem::path path = unusedRecoveryPath(folder);
+    // "Untitled 2026-12-20 12.30.05.ambrl", with " 2", " 3", ... when taken.
+    const std::filesystem::path path = KRAutosaveFolder::unusedPath(folder.string(), "Untitled");
     if (ec || !document.writeToPathOfType(path.string(), "Ambrel Document",
                                           AmbrelDocument::SaveOperation::AutosaveElsewhere, &error)) {
         VQMessageCenter::addMessage("The program keeps running: an untitled document with unsaved changes could not be "

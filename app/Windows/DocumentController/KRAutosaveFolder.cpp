@@ -8,11 +8,14 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <set>
 
 #include "platform/Digest/UUID.h"
+#include "platform/Files/AtomicFile.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "platform/Workspace/Workspace.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
@@ -65,6 +68,7 @@ PropertyList entryList(const KRAutosaveFolder::Entry& entry) {
     list.set("Title", PropertyList::string(entry.title));
     list.set("Time", PropertyList::dateFromUnixTime(entry.time));
     list.set("Session", PropertyList::string(entry.session));
+    if (entry.unopened) list.set("Unopened", PropertyList::string(*entry.unopened));
     return list;
 }
 
@@ -77,6 +81,8 @@ std::optional<KRAutosaveFolder::Entry> entryFrom(const std::string& name, const 
     if (const PropertyList* title = list.get("Title")) entry.title = title->asString();
     if (const PropertyList* time = list.get("Time")) entry.time = time->asUnixTime();
     if (const PropertyList* session = list.get("Session")) entry.session = session->asString();
+    if (const PropertyList* unopened = list.get("Unopened"); unopened && unopened->isString())
+        entry.unopened = unopened->asString();
     if (!plainName(entry.session + kSessionEnding, kSessionEnding)) return std::nullopt;
     return entry;
 }
@@ -93,10 +99,39 @@ std::optional<std::vector<KRAutosaveFolder::Entry>> readIndex(const std::string&
     return found;
 }
 
-bool writeIndex(const std::string& file, const std::vector<KRAutosaveFolder::Entry>& entries) {
+// Written whole or not at all; false with the system's reason (a full disk, say).
+bool writeIndex(const std::string& file, const std::vector<KRAutosaveFolder::Entry>& entries, std::string* why) {
     PropertyList index = PropertyList::dictionary();
     for (const KRAutosaveFolder::Entry& entry : entries) index.set(entry.name, entryList(entry));
-    return platform::PropertyListCodec::writeFile(file, index);
+    const std::string text = platform::PropertyListCodec::toXML(index);
+    return platform::AtomicFile::writeWhole(file, text.data(), text.size(), why);
+}
+
+// A new session file of that name, locked: its descriptor; -1 when it could
+// not be made or locked (the reason in *error), or when the file of that
+// name is no longer the one locked (another program took it for one that
+// ended and removed it: *error untouched).
+int lockedSessionFile(const std::string& file, std::string* error) {
+    // Read only: the lock needs no more, and a file open for writing would
+    // keep its file system from being made read-only.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (error) *error = systemError("The autosave session \"" + file + "\" could not be begun", errno);
+        if (fd >= 0) ::close(fd);
+        return -1;
+    }
+    struct stat locked {}, named {};
+    if (::fstat(fd, &locked) == 0 && ::stat(file.c_str(), &named) == 0 && locked.st_ino == named.st_ino &&
+        locked.st_dev == named.st_dev)
+        return fd;
+    ::close(fd);
+    return -1;
+}
+
+// A name read from the index reduced to one plain stem for a file name.
+std::string plainStem(const std::string& title) {
+    std::string stem = fs::path(title).filename().stem().string();
+    return stem.empty() || stem == "." || stem == ".." ? std::string("Untitled") : stem;
 }
 
 }  // namespace
@@ -112,12 +147,11 @@ KRAutosaveFolder::KRAutosaveFolder(std::string folder) : folder_(std::move(folde
 KRAutosaveFolder::~KRAutosaveFolder() {
     if (sessionLock_ < 0) return;
     std::error_code ec;
-    fs::remove(fs::path(folder_) / (session_ + kSessionEnding), ec);
+    fs::remove(sessionFile(session_), ec);
     ::close(sessionLock_);
 }
 
-bool KRAutosaveFolder::open(std::string* error) {
-    if (sessionLock_ >= 0) return true;
+bool KRAutosaveFolder::makeFolder(std::string* error) const {
     std::error_code ec;
     fs::create_directories(folder_, ec);
     if (ec) {
@@ -129,31 +163,59 @@ bool KRAutosaveFolder::open(std::string* error) {
         if (error) *error = systemError("The autosave folder \"" + folder_ + "\" could not be kept private", errno);
         return false;
     }
+    return true;
+}
+
+std::string KRAutosaveFolder::sessionFile(const std::string& session) const {
+    return (fs::path(folder_) / (session + kSessionEnding)).string();
+}
+
+bool KRAutosaveFolder::open(std::string* error) {
+    if (sessionLock_ >= 0) return true;
+    if (!makeFolder(error)) return false;
     // Another program may take a session file made a moment ago, not yet
     // locked, for one that ended and remove it: the file locked must still
     // be the one of that name, or another session is begun.
     for (int attempt = 0; attempt < 3; ++attempt) {
         const std::string session = platform::makeUUIDString();
-        const std::string file = (fs::path(folder_) / (session + kSessionEnding)).string();
-        const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-            if (error) *error = systemError("The autosave session \"" + file + "\" could not be begun", errno);
-            if (fd >= 0) ::close(fd);
-            return false;
-        }
-        struct stat locked {}, named {};
-        if (::fstat(fd, &locked) == 0 && ::stat(file.c_str(), &named) == 0 && locked.st_ino == named.st_ino &&
-            locked.st_dev == named.st_dev) {
+        std::string why;
+        const int fd = lockedSessionFile(sessionFile(session), &why);
+        if (fd >= 0) {
             session_ = session;
             sessionLock_ = fd;
             // What programs that ended left half done goes now.
             changeIndex([](std::vector<Entry>&) {}, nullptr);
             return true;
         }
-        ::close(fd);
+        if (!why.empty()) {
+            if (error) *error = why;
+            return false;
+        }
     }
     if (error) *error = "The autosave session in \"" + folder_ + "\" could not be begun.";
     return false;
+}
+
+bool KRAutosaveFolder::keepOpen(std::string* error) {
+    if (sessionLock_ < 0) return open(error);
+    const std::string file = sessionFile(session_);
+    struct stat locked {}, named {};
+    if (::fstat(sessionLock_, &locked) == 0 && ::stat(file.c_str(), &named) == 0 && locked.st_ino == named.st_ino &&
+        locked.st_dev == named.st_dev)
+        return true;
+    // The folder went with the session's file (removed by hand, say): both
+    // made again, so that the autosaves written from now on are this
+    // running session's, never taken for those of one that ended.
+    if (!makeFolder(error)) return false;
+    std::string why;
+    const int fd = lockedSessionFile(file, &why);
+    if (fd < 0) {
+        if (error) *error = why.empty() ? "The autosave session in \"" + folder_ + "\" could not be begun again." : why;
+        return false;
+    }
+    ::close(sessionLock_);
+    sessionLock_ = fd;
+    return true;
 }
 
 std::string KRAutosaveFolder::pathOf(const std::string& name) const { return (fs::path(folder_) / name).string(); }
@@ -182,8 +244,8 @@ bool KRAutosaveFolder::changeIndex(Change change, std::string* error) {
     }
     std::vector<Entry> entries = std::move(*read);
     change(entries);
-    if (!writeIndex(indexFile(), entries)) {
-        if (error) *error = "The autosave index \"" + indexFile() + "\" could not be written.";
+    if (std::string why; !writeIndex(indexFile(), entries, &why)) {
+        if (error) *error = why.empty() ? "The autosave index \"" + indexFile() + "\" could not be written." : why;
         return false;
     }
     removeLeftovers(entries);
@@ -191,6 +253,7 @@ bool KRAutosaveFolder::changeIndex(Change change, std::string* error) {
 }
 
 bool KRAutosaveFolder::record(Entry entry, std::string* error) {
+    if (!keepOpen(error)) return false;
     entry.session = session_;
     return changeIndex([&entry](std::vector<Entry>& entries) {
         std::erase_if(entries, [&](const Entry& e) { return e.name == entry.name; });
@@ -207,14 +270,60 @@ void KRAutosaveFolder::remove(const std::string& name) {
     fs::remove_all(pathOf(name), ec);
 }
 
+std::optional<std::string> KRAutosaveFolder::moveOut(const Entry& entry, const std::string& destination,
+                                                     std::string* error) {
+    const fs::path from = pathOf(entry.name);
+    std::error_code ec;
+    if (!plainName(entry.name, kPackageEnding) || !fs::is_directory(from, ec)) {
+        if (error) *error = "The autosave \"" + from.string() + "\" is not there.";
+        return std::nullopt;
+    }
+    fs::create_directories(destination, ec);
+    if (ec) {
+        if (error) *error = "The folder \"" + destination + "\" could not be made: " + ec.message();
+        return std::nullopt;
+    }
+    const std::string to = unusedPath(destination, plainStem(entry.title));
+    fs::rename(from, to, ec);
+    if (ec == std::errc::cross_device_link) {
+        // Another file system: copied whole, then the autosave goes; a copy
+        // cut short goes instead.
+        ec.clear();
+        fs::copy(from, to, fs::copy_options::recursive, ec);
+        std::error_code ignored;
+        fs::remove_all(ec ? fs::path(to) : from, ignored);
+    }
+    if (ec) {
+        if (error)
+            *error = "The autosave \"" + from.string() + "\" could not be moved to \"" + to + "\": " + ec.message();
+        return std::nullopt;
+    }
+    remove(entry.name);
+    return to;
+}
+
+std::string KRAutosaveFolder::unusedPath(const std::string& folder, const std::string& stem) {
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H.%M.%S", &local);
+    std::error_code ec;
+    for (int n = 1;; ++n) {
+        const std::string count = n > 1 ? " " + std::to_string(n) : std::string();
+        const fs::path path = fs::path(folder) / (stem + " " + stamp + count + kPackageEnding);
+        if (!fs::exists(path, ec)) return path.string();
+    }
+}
+
 std::vector<KRAutosaveFolder::Entry> KRAutosaveFolder::entries() const {
     return readIndex(indexFile()).value_or(std::vector<Entry>());
 }
 
 bool KRAutosaveFolder::sessionRuns(const std::string& session) const {
     if (session == session_) return true;
-    const std::string file = (fs::path(folder_) / (session + kSessionEnding)).string();
-    const int fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
+    const std::string file = sessionFile(session);
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
     const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
     ::close(fd);

@@ -4,9 +4,11 @@
 #include "app/Windows/DocumentController/MBDocumentController.h"
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
+#include <system_error>
 
 #include "app/Document/AmbrelDocument.h"
 #include "app/Foundation/Utilities/Dependency/KRDependencyBase.h"
@@ -42,6 +44,14 @@ std::string localTime(double seconds) {
 std::optional<std::string> fileOf(const AmbrelDocument& document) {
     if (document.fileName().empty()) return std::nullopt;
     return document.fileName();
+}
+
+// What programs that ended left behind: those a reopening failed for, or the others.
+std::vector<Entry> leftBehindUnopened(const KRAutosaveFolder* autosaves, bool unopened) {
+    if (!autosaves) return {};
+    std::vector<Entry> found = autosaves->leftBehind();
+    std::erase_if(found, [unopened](const Entry& entry) { return entry.unopened.has_value() != unopened; });
+    return found;
 }
 
 }  // namespace
@@ -91,7 +101,9 @@ int MBDocumentController::autosaveDocuments() {
             discardAutosave(*document);
             continue;
         }
-        if (!document->hasUnautosavedChanges()) continue;
+        // An autosave that went (its folder removed with it) is written again.
+        std::error_code ec;
+        if (!document->hasUnautosavedChanges() && fs::is_directory(document->autosavedContentsPath(), ec)) continue;
         // A background import writing into its table, a read under way: the next turn.
         if (document->isReadOnly() || document->beingRead() || document->closingScript()) continue;
         std::string error;
@@ -103,12 +115,29 @@ int MBDocumentController::autosaveDocuments() {
         ++failed;
         if (told) continue;
         autosaveFailureTold_.push_back(document);
-        VQMessageCenter::addMessageLongVersion(
-            "The document \u201C" + titleOf(fileOf(*document)) + "\u201D could not be autosaved",
-            (error.empty() ? std::string("Its autosave could not be written.") : error) +
-                " Its changes are kept only in the program until it is saved.");
+        const AutosaveFailure failure = autosaveFailure(*document, autosaves_->folder(), error);
+        VQMessageCenter::addMessageLongVersion(failure.message, failure.information);
+        if (autosaveFailureTeller_) autosaveFailureTeller_(*document, failure);
     }
     return failed;
+}
+
+MBDocumentController::AutosaveFailure MBDocumentController::autosaveFailure(const AmbrelDocument& document,
+                                                                            const std::string& folder,
+                                                                            const std::string& reason) {
+    char seconds[32];
+    const auto [end, ec] = std::to_chars(seconds, seconds + sizeof seconds, autosavingDelay());
+    const std::string every = ec == std::errc() ? std::string(seconds, end) : std::string("30");
+    AutosaveFailure failure;
+    failure.message = "The document \u201C" + titleOf(fileOf(document)) + "\u201D could not be autosaved.";
+    // A reason that names the folder says where already.
+    failure.information = reason.find(folder) != std::string::npos
+                              ? reason
+                              : "It could not be written into the autosave folder \u201C" + folder + "\u201D" +
+                                    (reason.empty() ? std::string(".") : ": " + reason);
+    failure.information += "\n\nIts latest changes are only in Ambrel until you save it: should Ambrel end now, they "
+                           "would be lost. Ambrel tries to autosave it again every " + every + " seconds.";
+    return failure;
 }
 
 bool MBDocumentController::autosaveDocument(AmbrelDocument& document, std::string* error) {
@@ -124,7 +153,8 @@ bool MBDocumentController::autosaveDocument(AmbrelDocument& document, std::strin
     // a package the index names (or none), never one nobody knows of, which
     // the folder would take for a leftover. A later autosave replaces its
     // package whole or not at all; a first one that fails leaves nothing.
-    if (!autosaves_->record(Entry{name, original, titleOf(original), secondsNow(), {}}, error)) return false;
+    const Entry entry{name, original, titleOf(original), secondsNow(), {}, std::nullopt};
+    if (!autosaves_->record(entry, error)) return false;
     const std::string path = autosaves_->pathOf(name);
     if (!document.writeToPathOfType(path, kAmbrelDocument, AmbrelDocument::SaveOperation::AutosaveElsewhere, error)) {
         if (first) autosaves_->remove(name);
@@ -152,30 +182,45 @@ void MBDocumentController::documentWasSaved(const void* object) {
 }
 
 std::vector<Entry> MBDocumentController::recoverableDocuments() const {
-    if (!autosaves_) return {};
-    return autosaves_->leftBehind();
+    return leftBehindUnopened(autosaves_.get(), false);
+}
+
+std::vector<Entry> MBDocumentController::unopenedDocuments() const {
+    return leftBehindUnopened(autosaves_.get(), true);
 }
 
 std::vector<AmbrelDocument*> MBDocumentController::reopenRecoveredDocuments(const std::vector<Entry>& entries,
-                                                                           std::vector<std::string>* failures) {
+                                                                           std::vector<std::string>* failures,
+                                                                           std::vector<Entry>* unopened) {
     std::vector<AmbrelDocument*> opened;
     if (!autosaves_) return opened;
+    const auto fail = [&](const std::string& text) {
+        if (failures) failures->push_back(text);
+    };
     for (const Entry& entry : entries) {
         const std::string path = autosaves_->pathOf(entry.name);
         std::string error;
+        // Marked before it is read: should reading it end the program, the
+        // next start tells it once instead of offering it again.
+        Entry marked = entry;
+        marked.unopened = KRAutosaveFolder::kEndedWhileReopening;
+        if (!autosaves_->record(marked, &error))
+            fail("\u201C" + entry.title + "\u201D could not be marked as being reopened: " + error);
         std::unique_ptr<AmbrelDocument> document = AmbrelDocument::openDocument(path, &error);
         if (!document) {
-            if (failures)
-                failures->push_back("\u201C" + entry.title + "\u201D could not be read from \"" + path + "\"" +
-                                    (error.empty() ? std::string(".") : ": " + error));
+            marked.unopened = error.empty() ? "It could not be read from \"" + path + "\"." : error;
+            if (std::string why; !autosaves_->record(marked, &why))
+                fail("\u201C" + entry.title + "\u201D could not be marked as unopened: " + why);
+            if (unopened) unopened->push_back(marked);
             continue;
         }
         document->noteRecoveredFrom(path, entry.original);
         // Kept as this program's: a second crash offers it again.
         Entry taken = entry;
         taken.time = secondsNow();
-        if (!autosaves_->record(taken, &error) && failures)
-            failures->push_back("\u201C" + entry.title + "\u201D was reopened, but its autosave could not be kept: " + error);
+        taken.unopened.reset();
+        if (!autosaves_->record(taken, &error))
+            fail("\u201C" + entry.title + "\u201D was reopened, but its autosave could not be kept: " + error);
         opened.push_back(adopt(std::move(document), true, true));
     }
     return opened;
@@ -184,6 +229,21 @@ std::vector<AmbrelDocument*> MBDocumentController::reopenRecoveredDocuments(cons
 void MBDocumentController::discardRecoveredDocuments(const std::vector<Entry>& entries) {
     if (!autosaves_) return;
     for (const Entry& entry : entries) autosaves_->remove(entry.name);
+}
+
+std::vector<std::string> MBDocumentController::keepRecoveredDocumentsAside(const std::vector<Entry>& entries,
+                                                                          const std::string& folder,
+                                                                          std::vector<std::string>* failures) {
+    std::vector<std::string> kept;
+    if (!autosaves_) return kept;
+    for (const Entry& entry : entries) {
+        std::string error;
+        if (std::optional<std::string> path = autosaves_->moveOut(entry, folder, &error))
+            kept.push_back(*path);
+        else if (failures)
+            failures->push_back("\u201C" + entry.title + "\u201D: " + error);
+    }
+    return kept;
 }
 
 MBDocumentController::RecoveryOffer MBDocumentController::recoveryOffer(const std::vector<Entry>& entries) {
@@ -200,5 +260,26 @@ MBDocumentController::RecoveryOffer MBDocumentController::recoveryOffer(const st
                         "\nReopen opens them with those changes, to be saved; Not Now keeps them for the next start; "
                         "Discard throws the changes away.";
     offer.buttons = {"Reopen", "Not Now", "Discard"};
+    return offer;
+}
+
+MBDocumentController::UnopenedOffer MBDocumentController::unopenedOffer(const std::vector<Entry>& entries,
+                                                                        const std::string& folder) {
+    UnopenedOffer offer;
+    offer.message = entries.size() == 1
+                        ? "The autosave of \u201C" + (entries.empty() ? std::string() : entries[0].title) +
+                              "\u201D could not be reopened."
+                        : std::to_string(entries.size()) + " autosaved documents could not be reopened.";
+    std::string list;
+    for (const Entry& entry : entries) {
+        list += "\u2022 " + entry.title;
+        if (entry.original) list += " (" + fs::path(*entry.original).parent_path().string() + ")";
+        list += ", autosaved " + localTime(entry.time) + ": " + entry.unopened.value_or(std::string()) + "\n";
+    }
+    const std::string them = entries.size() == 1 ? "it" : "them";
+    offer.information = list + "\nKeep Aside moves " + them + " into \u201C" + folder +
+                        "\u201D, where File \u203A Open can try again; Discard throws " + them +
+                        " away. Either way Ambrel offers " + them + " no more.";
+    offer.buttons = {"Keep Aside", "Discard"};
     return offer;
 }

@@ -137,22 +137,44 @@ public:
     // Every document with changes not yet autosaved, autosaved now, unless a
     // change is under way (it waits for the next turn, as a document that is
     // read-only or being read does); one whose file holds all of it again
-    // lets its autosave go. A failure is told once (in the message centre)
-    // until one succeeds again. Answers how many failed.
+    // lets its autosave go. A document whose autosave fails keeps its
+    // changes unautosaved, so the next turn tries again; the failure is told
+    // once (in the message centre and to the failure teller) until one of
+    // its autosaves succeeds again. Answers how many failed.
     int autosaveDocuments();
     bool autosaveDocument(AmbrelDocument& document, std::string* error);
+    // What the user is told when a document could not be autosaved.
+    struct AutosaveFailure {
+        std::string message, information;
+    };
+    static AutosaveFailure autosaveFailure(const AmbrelDocument& document, const std::string& folder,
+                                           const std::string& reason);
+    // Who tells it: the program shows it in the document's window. Called
+    // from inside the autosave turn (what it shows waits for the turn's end).
+    using AutosaveFailureTeller = std::function<void(AmbrelDocument& document, const AutosaveFailure& failure)>;
+    void setAutosaveFailureTeller(AutosaveFailureTeller teller) { autosaveFailureTeller_ = std::move(teller); }
     // The user threw the document's changes away: its autosave goes too.
     void discardAutosave(AmbrelDocument& document);
     // The autosaves programs that died left behind, oldest first (none
-    // before autosaving started).
+    // before autosaving started): those to offer, and those a reopening
+    // failed for (or that a program died reopening), which are never offered
+    // again but told once (unopenedOffer) and then moved aside or discarded.
     std::vector<KRAutosaveFolder::Entry> recoverableDocuments() const;
+    std::vector<KRAutosaveFolder::Entry> unopenedDocuments() const;
     // Each opened from its autosave and shown, as the document of its own
     // file (or untitled) with the changes its file lacks, its autosave kept
-    // as this program's. One that cannot be read is left where it is, its
-    // reason in *failures.
+    // as this program's. Each is marked as not opened before it is read (a
+    // program that dies reading it leaves it marked); one that cannot be
+    // read stays marked with its reason and comes back in *unopened, and
+    // what else went wrong in *failures.
     std::vector<AmbrelDocument*> reopenRecoveredDocuments(const std::vector<KRAutosaveFolder::Entry>& entries,
-                                                          std::vector<std::string>* failures);
+                                                          std::vector<std::string>* failures,
+                                                          std::vector<KRAutosaveFolder::Entry>* unopened = nullptr);
     void discardRecoveredDocuments(const std::vector<KRAutosaveFolder::Entry>& entries);
+    // Moved out of the autosave folder into `folder` (KRAutosaveFolder::moveOut):
+    // the paths they went to; one that could not be moved stays, its reason in *failures.
+    std::vector<std::string> keepRecoveredDocumentsAside(const std::vector<KRAutosaveFolder::Entry>& entries,
+                                                         const std::string& folder, std::vector<std::string>* failures);
     // What the program asks about them: the heading, the list of documents
     // and the buttons, in the order of the answers.
     struct RecoveryOffer {
@@ -161,6 +183,14 @@ public:
         std::vector<std::string> buttons;
     };
     static RecoveryOffer recoveryOffer(const std::vector<KRAutosaveFolder::Entry>& entries);
+    // What the program says of autosaves that could not be opened, once:
+    // each with its reason, the buttons Keep Aside (into `folder`) and Discard.
+    struct UnopenedOffer {
+        enum Answer { KeepAside = 0, Discard = 1 };
+        std::string message, information;
+        std::vector<std::string> buttons;
+    };
+    static UnopenedOffer unopenedOffer(const std::vector<KRAutosaveFolder::Entry>& entries, const std::string& folder);
 
     // A menu "Ambrel" with "New File" (action "newDocument:", aimed at the controller).
     std::shared_ptr<platform::Menu> applicationDockMenu();
@@ -205,4 +235,5 @@ private:
     platform::RunLoop* autosaveLoop_ = nullptr;
     uint64_t autosaveTimer_ = 0;
     std::vector<const AmbrelDocument*> autosaveFailureTold_;
+    AutosaveFailureTeller autosaveFailureTeller_;
 };
