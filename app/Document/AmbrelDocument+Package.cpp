@@ -532,13 +532,6 @@ void AmbrelDocument::setGraphsFromList(const platform::PropertyList& list, const
 void AmbrelDocument::finishReading(const platform::PropertyList& content) {
     KRDependencyBase::setShouldExpectChanges(true);
     for (KRVariable* v : definedVariables()) v->establishDependencyConnections();
-    // What was computed while the parts were still being made (a column
-    // asked for its rows before the graph it reads from was read) is
-    // computed again, now that every reference has found its part.
-    std::vector<KRDependencyBase*> made;
-    for (AmbrelColumn* c : table_->allColumns()) made.push_back(c);
-    for (KRVariable* v : definedVariables()) made.push_back(v);
-    KRDependencyBase::listOfControllersChanged(made);
     parameterListChanged();
     updateContentThatNeedsComputation();
     KRDependencyBase::setShouldExpectChanges(false);
@@ -550,6 +543,14 @@ void AmbrelDocument::finishReading(const platform::PropertyList& content) {
     table_->updateDataSources();
     table_->updateColumnExpressions();
     table_->performUpdateColumnExpressions();
+    // What was computed while the parts were still being made (a column
+    // asked for its rows before the graph it reads from was read, a
+    // variable before its column was linked) is computed again, now that
+    // every reference has found its part.
+    std::vector<KRDependencyBase*> made;
+    for (AmbrelColumn* c : table_->allColumns()) made.push_back(c);
+    for (KRVariable* v : definedVariables()) made.push_back(v);
+    KRDependencyBase::listOfControllersChanged(made);
     KRDependencyBase::setShouldExpectChanges(false);
     table_->checkTableConsistency();
     table_->recomputeNumberOfRows();

@@ -62,14 +62,22 @@ bool KRParameterNumberFromColumn::statisticIsDate(KRColumnLink* column, int32_t 
 }
 
 void KRParameterNumberFromColumn::settingsChanged() {
-    variableIsDate_ = statisticIsDate(column_->selectedColumn(), property_->whichTagSelected(),
-                                      valueOrIndex_->whichTagSelected());
+    // Asked when next wanted: a change is told while it is broadcast, when
+    // no column may be asked what it holds.
+    variableIsDate_.reset();
+}
+
+bool KRParameterNumberFromColumn::isDate() const {
+    if (!variableIsDate_)
+        variableIsDate_ = statisticIsDate(column_->selectedColumn(), property_->whichTagSelected(),
+                                          valueOrIndex_->whichTagSelected());
+    return *variableIsDate_;
 }
 
 void KRParameterNumberFromColumn::forceViewReset() {
     valueField_.show([this] {
         recomputeValue();
-        return KRComputedValueField::numberText(valueOfVariable_, variableIsDate_);
+        return KRComputedValueField::numberText(valueOfVariable_, isDate());
     });
     updateValidity();
 }

@@ -53,7 +53,7 @@ public:
     std::string type() const override { return "Value from Column"; }
     std::string returnType() const override { return "Number"; }
     bool isNumber() const override { return true; }
-    bool isDate() const override { return variableIsDate_; }
+    bool isDate() const override;
     // The value, computed when none is kept; NaN without one.
     double valueOfVariable() const override;
     // The kept value, not computed.
@@ -80,5 +80,5 @@ private:
 
     std::shared_ptr<KRMenuInputController> valueOrIndex_;
     mutable std::optional<double> valueOfVariable_;
-    bool variableIsDate_ = false;
+    mutable std::optional<bool> variableIsDate_;  // none: not worked out since the settings changed
 };

@@ -54,7 +54,11 @@ public:
     void entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) override;
 
 protected:
-    void sourcesChanged() override { selected_.reset(); }
+    // New rows for the readers that keep what they computed by the serial number.
+    void sourcesChanged() override {
+        selected_.reset();
+        updateSerialNumber();
+    }
     std::vector<KRDependencyBase*> extraSuppliers() override;
 
 private:

@@ -48,7 +48,12 @@ public:
     void entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) override;
 
 protected:
-    void sourcesChanged() override { resolved_ = false; }
+    // Its values are its target's: readers that keep what they computed by
+    // the column's serial number compute again.
+    void sourcesChanged() override {
+        resolved_ = false;
+        updateSerialNumber();
+    }
     std::vector<KRDependencyBase*> extraSuppliers() override;
 
 private:

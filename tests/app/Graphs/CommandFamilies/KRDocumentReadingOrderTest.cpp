@@ -221,11 +221,16 @@ TEST_F(ReadingOrder, ExtractedColumnsOfMaskedCommandsAreReadAsTheyWereDrawn) {
             const std::vector<std::string> fitValues = fit->numericalValueNames();
             ASSERT_FALSE(fitValues.empty());
             value->selectCommandParameter(fit.get(), fitValues.front());
-            // And one with a statistic of the first extracted column.
+            // And one with a statistic of the first extracted column, read
+            // through a column that redirects to it by its name.
+            auto redirected = KRDataColumnRedirect::createEmptyFor(doc.get());
+            doc->dataTable().appendColumnRecordUndo(redirected, false);
+            redirected->setName("again");
+            redirected->setColumnName("e1");
             auto statistic = KRParameterNumberFromColumn::createValueFor(doc.get());
             statistic->setVariableName("m");
             doc->addDefinition(statistic);
-            statistic->selectColumn(first, -1);
+            statistic->selectColumn(redirected.get(), -1);
             auto shifted = KRDataColumnExpression::createEmptyFor(doc.get());
             shifted->setName("shifted");
             doc->dataTable().appendColumnRecordUndo(shifted, false);
