@@ -8,9 +8,17 @@
 #include <string>
 #include <vector>
 
+namespace platform {
+class PropertyList;
+}
 class KRInputController;
 
 std::vector<std::string> KRStoredReferenceProblemsOf(KRInputController& input);
 // The references read by their names where their positions named other
 // columns ("named the column "x" as column 6, ..."), taken once.
 std::vector<std::string> KRTakeRepointedNotesOf(KRInputController& input);
+
+// What a setting says of a stored reference it cannot read: "is stored as
+// -7, which is not a reference to a column" for the stored value and what
+// the setting refers to ("column", "command").
+std::string KRUnreadableReference(const platform::PropertyList& stored, const std::string& referent);

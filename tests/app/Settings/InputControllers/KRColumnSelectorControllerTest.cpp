@@ -400,6 +400,24 @@ TEST_F(Columns, AReferenceFromAnotherProcessIsResolvedByPositionAndName) {
          "names column 42, and the table has 6", false},
         {"a bare position of a group start", platform::PropertyList::integer(5), -2,
          "names column 5, which is not a column of data", false},
+        // Stored forms that are no reference: nothing, and said.
+        {"a text", platform::PropertyList::string("m"), -2, "is stored as \"m\", which is not a reference to a column",
+         false},
+        {"a negative position", platform::PropertyList::integer(-7), -2,
+         "is stored as -7, which is not a reference to a column", false},
+        {"a position that is not whole", platform::PropertyList::real(1.5), -2,
+         "is stored as 1.5, which is not a reference to a column", false},
+        {"a whole position written as a real", platform::PropertyList::real(4.0), 4, {}, false},
+        {"a serial number alone", platform::PropertyList::dictionary({{"Serial", platform::PropertyList::integer(3)}}),
+         -2, "is stored as {\"Serial\":3}, which is not a reference to a column", false},
+        {"an empty dictionary", platform::PropertyList::dictionary(), -2,
+         "is stored as {}, which is not a reference to a column", false},
+        {"a position that is a text, with a name",
+         platform::PropertyList::dictionary(
+             {{"Number", platform::PropertyList::string("4")}, {"Column Name", platform::PropertyList::string("m")}}),
+         -2, "is stored as {\"Number\":\"4\",\"Column Name\":\"m\"}, which is not a reference to a column", false},
+        {"a list", platform::PropertyList::array({platform::PropertyList::integer(4)}), -2,
+         "is stored as [4], which is not a reference to a column", false},
     };
     std::shared_ptr<KRColumnSelectorController> sel;
     for (const auto& c : cases) {
