@@ -3,6 +3,7 @@
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
 #include "app/Settings/InputControllers/KRDrawingCommandSelector.h"
 #include "app/Settings/InputControllers/KRGraphSelectorController.h"
+#include "app/Settings/InputControllers/KRGroupSelectorController.h"
 #include "app/Settings/InputControllers/KRVariableSelectorController.h"
 #include "app/Settings/InputControllers/KRYAxisSelectorController.h"
 #include "platform/PropertyList/PropertyListJSON.h"
@@ -44,6 +45,8 @@ std::vector<std::string> KRStoredReferenceProblemsOf(KRInputController& input) {
                 problems.push_back(*problem);
         } else if (auto* axis = dynamic_cast<KRYAxisSelectorController*>(&setting)) {
             if (const std::optional<std::string>& problem = axis->storedReferenceProblem()) problems.push_back(*problem);
+        } else if (auto* groups = dynamic_cast<KRGroupSelectorController*>(&setting)) {
+            if (const std::optional<std::string>& problem = groups->storedReferenceProblem()) problems.push_back(*problem);
         } else if (auto* graphs = dynamic_cast<KRGraphSelectorController*>(&setting)) {
             if (const std::optional<std::string>& problem = graphs->storedReferenceProblem()) problems.push_back(*problem);
         } else if (auto* variables = dynamic_cast<KRVariableSelectorController*>(&setting)) {

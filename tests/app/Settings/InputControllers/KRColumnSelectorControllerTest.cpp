@@ -581,27 +581,37 @@ TEST_F(Groups, StoredFormsAndPositionsThatNameNoGroup) {
     sel->setSelection(5);
     EXPECT_EQ(owner->recorded, recorded + 1);
 
+    // Each read and established, with what the setting says for its owner.
+    const std::string notOne = ", which is not a reference to a group";
     struct Case {
         const char* what;
         platform::PropertyList stored;
         int64_t position;
         KRColumnLink* group;
+        std::optional<std::string> problem;
     } cases[] = {
-        {"bare position", platform::PropertyList::integer(9), 9, c.get()},
-        {"dictionary", inMemory, 5, b0.get()},
-        {"a plain column", platform::PropertyList::integer(1), 1, nullptr},
-        {"past the end", platform::PropertyList::integer(400), 400, nullptr},
-        {"negative", platform::PropertyList::integer(-7), -2, nullptr},
+        {"bare position", platform::PropertyList::integer(9), 9, c.get(), {}},
+        {"dictionary", inMemory, 5, b0.get(), {}},
+        {"nothing", platform::PropertyList::integer(-2), -2, nullptr, {}},
+        {"a plain column", platform::PropertyList::integer(1), 1, nullptr,
+         "names entry 1 of the table, which is not the start of a group"},
+        {"past the end", platform::PropertyList::integer(400), 400, nullptr,
+         "names entry 400 of the table, which is not the start of a group"},
+        {"negative", platform::PropertyList::integer(-7), -2, nullptr, "is stored as -7" + notOne},
+        {"not whole", platform::PropertyList::real(9.5), -2, nullptr, "is stored as 9.5" + notOne},
+        {"a text", platform::PropertyList::string("5"), -2, nullptr, "is stored as \"5\"" + notOne},
+        {"a dictionary without a number", platform::PropertyList::dictionary(), -2, nullptr, "is stored as {}" + notOne},
     };
     for (const Case& k : cases) {
         sel->setFromPropertyList(k.stored);
+        sel->establishDependencyConnections();
         EXPECT_EQ(sel->whichColumnSelected(), k.position) << k.what;
         EXPECT_EQ(sel->selectedGroup(), k.group) << k.what;
+        EXPECT_EQ(sel->storedReferenceProblem(), k.problem) << k.what;
     }
-    // Another kind, or a dictionary without a number: ignored.
-    sel->setFromPropertyList(platform::PropertyList::string("5"));
-    sel->setFromPropertyList(platform::PropertyList::dictionary());
-    EXPECT_EQ(sel->whichColumnSelected(), -2);
+    // A choice takes the problem away.
+    sel->setSelection(9);
+    EXPECT_EQ(sel->storedReferenceProblem(), std::nullopt);
     // Past the end the closed pop-up shows a blank title.
     sel->setFromPropertyList(platform::PropertyList::integer(400));
     sel->updateMenuContent();
