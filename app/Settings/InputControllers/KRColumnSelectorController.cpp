@@ -1,6 +1,5 @@
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
 
-#include <cmath>
 #include <cstdio>
 #include <limits>
 
@@ -505,10 +504,8 @@ platform::PropertyList KRColumnSelectorController::propertyList(const platform::
 }
 
 bool KRColumnSelectorController::isStoredPosition(const platform::PropertyList& value) {
-    if (!value.isNumber()) return false;
-    if (value.isReal() && !(std::isfinite(value.asReal()) && std::trunc(value.asReal()) == value.asReal())) return false;
-    const int64_t n = value.asInteger();
-    return n >= 0 || n == kNothing;
+    const std::optional<int64_t> n = KRStoredWholeNumber(value);
+    return n && (*n >= 0 || *n == kNothing);
 }
 
 namespace {

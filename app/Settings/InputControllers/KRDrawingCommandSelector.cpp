@@ -1,6 +1,5 @@
 #include "app/Settings/InputControllers/KRDrawingCommandSelector.h"
 
-#include <cmath>
 #include <cstdint>
 
 #include "app/Foundation/SerialRemap/KRForeignListScope.h"
@@ -30,9 +29,8 @@ const platform::PropertyList* numberAt(const platform::PropertyList& reference, 
 
 // A whole number, at least `lowest`.
 bool isPlace(const platform::PropertyList& value, int64_t lowest) {
-    if (!value.isNumber()) return false;
-    if (value.isReal() && !(std::isfinite(value.asReal()) && std::trunc(value.asReal()) == value.asReal())) return false;
-    return value.asInteger() >= lowest;
+    const std::optional<int64_t> n = KRStoredWholeNumber(value);
+    return n && *n >= lowest;
 }
 
 // The stored forms the selector reads: a bare number (0 and -1 name

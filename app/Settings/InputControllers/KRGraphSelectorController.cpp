@@ -169,8 +169,8 @@ void KRGraphSelectorController::setFromPropertyList(const platform::PropertyList
     unreadable_.reset();
     const platform::PropertyList* selected = value.isDictionary() ? value.get("Selected") : &value;
     if (value.isDictionary() && !selected) selected = value.get("Graph");
-    const bool position = selected && selected->isNumber() && selected->asInteger() >= -1 &&
-                          selected->asReal() == std::trunc(selected->asReal());
+    const std::optional<int64_t> n = selected ? KRStoredWholeNumber(*selected) : std::nullopt;
+    const bool position = n && *n >= -1;
     if (!position) {
         // No graph is shown, and that is said: never a graph the value happens to come near.
         unreadable_ = KRUnreadableReference(value, "graph");

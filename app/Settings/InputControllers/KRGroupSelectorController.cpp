@@ -1,7 +1,5 @@
 #include "app/Settings/InputControllers/KRGroupSelectorController.h"
 
-#include <cmath>
-
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
 #include "app/Settings/InputControllers/KRStoredReferences.h"
 #include "app/Foundation/SerialRemap/KRDocumentSaveScope.h"
@@ -127,9 +125,8 @@ void KRGroupSelectorController::setFromPropertyList(const platform::PropertyList
     storedProblem_.reset();
     storedPositionPending_ = false;
     const platform::PropertyList* number = value.isDictionary() ? value.get("Number") : &value;
-    const bool position = number && number->isNumber() &&
-                          number->asReal() == std::trunc(number->asReal()) &&
-                          (number->asInteger() >= 0 || number->asInteger() == kNothing);
+    const std::optional<int64_t> n = number ? KRStoredWholeNumber(*number) : std::nullopt;
+    const bool position = n && (*n >= 0 || *n == kNothing);
     if (!position) {
         // No group is held, and that is said: never a group the value happens to come near.
         storedProblem_ = KRUnreadableReference(value, "group");

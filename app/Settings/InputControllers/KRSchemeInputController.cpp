@@ -1,10 +1,10 @@
 #include "app/Settings/InputControllers/KRSchemeInputController.h"
 
 #include <algorithm>
-#include <cmath>
 #include <map>
 
 #include "app/Foundation/Utilities/Dependency/KRDocumentLink.h"
+#include "app/Settings/InputControllers/KRStoredReferences.h"
 #include "app/Settings/InputControllers/KRVariableLink.h"
 #include "app/Foundation/Utilities/Dependency/KRTrackedObject.h"
 #include "app/Foundation/Views/KRFloatingArrow.h"
@@ -277,7 +277,8 @@ void KRSchemeInputController::setFromPropertyList(const platform::PropertyList& 
         return;
     }
     if (value.isNone()) return;
-    const bool index = value.isNumber() && value.asInteger() >= -1 && value.asReal() == std::trunc(value.asReal());
+    const std::optional<int64_t> n = KRStoredWholeNumber(value);
+    const bool index = n && *n >= -1;
     if (!index) {
         // Neither an index nor the older form: the variable setting says what it cannot read.
         indexFromFile_.reset();

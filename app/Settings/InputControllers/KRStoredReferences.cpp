@@ -1,5 +1,7 @@
 #include "app/Settings/InputControllers/KRStoredReferences.h"
 
+#include <cmath>
+
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
 #include "app/Settings/InputControllers/KRDrawingCommandSelector.h"
 #include "app/Settings/InputControllers/KRGraphSelectorController.h"
@@ -64,6 +66,13 @@ std::vector<std::string> KRTakeRepointedNotesOf(KRInputController& input) {
             if (std::optional<std::string> note = columns->takeRepointedNote()) notes.push_back(*note);
     });
     return notes;
+}
+
+std::optional<int64_t> KRStoredWholeNumber(const platform::PropertyList& value) {
+    if (value.isInteger()) return value.asInteger();
+    if (!value.isReal() || !std::isfinite(value.asReal()) || std::trunc(value.asReal()) != value.asReal())
+        return std::nullopt;
+    return value.asInteger();
 }
 
 std::string KRUnreadableReference(const platform::PropertyList& stored, const std::string& referent) {

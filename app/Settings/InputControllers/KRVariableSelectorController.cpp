@@ -1,7 +1,6 @@
 #include "app/Settings/InputControllers/KRVariableSelectorController.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "app/Foundation/Utilities/Dependency/KRDocumentLink.h"
 #include "app/Settings/InputControllers/KRStoredReferences.h"
@@ -84,7 +83,7 @@ void KRVariableSelectorController::setFromPropertyList(const platform::PropertyL
     if (value.isNumber()) {
         typeFromFile_ = undefinedType_.empty() ? std::optional<std::string>() : undefinedType_;
         whichVariableFromFile_ = value.asInteger();
-        if (whichVariableFromFile_ < -1 || value.asReal() != std::trunc(value.asReal())) {
+        if (whichVariableFromFile_ < -1 || !KRStoredWholeNumber(value)) {
             unreadable_ = KRUnreadableReference(value, "variable");
             VQMessageCenter::addMessage(whichVariableFromFile_ < -1
                                             ? "A variable setting holds the position " +

@@ -1,7 +1,6 @@
 #include "app/Settings/InputControllers/KRYAxisSelectorController.h"
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 
 #include "app/Settings/InputControllers/KRCommandLink.h"
@@ -82,9 +81,9 @@ void KRYAxisSelectorController::setFromPropertyList(const platform::PropertyList
     unreadable_.reset();
     const platform::PropertyList* same = value.isDictionary() ? value.get("Same Axis") : nullptr;
     const platform::PropertyList* y = value.isDictionary() ? value.get("Selected Y") : nullptr;
+    const std::optional<int64_t> index = y ? KRStoredWholeNumber(*y) : std::nullopt;
     const bool readable = (same || y) && (!same || same->isBoolean() || same->isNumber()) &&
-                          (!y || (y->isNumber() && y->asReal() == std::trunc(y->asReal()) && y->asInteger() >= 0 &&
-                                  y->asInteger() <= std::numeric_limits<int32_t>::max()));
+                          (!y || (index && *index >= 0 && *index <= std::numeric_limits<int32_t>::max()));
     if (!readable) {
         // The setting keeps its default, and says so.
         unreadable_ = KRUnreadableReference(value, "y axis");
