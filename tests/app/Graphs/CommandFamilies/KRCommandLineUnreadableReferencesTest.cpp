@@ -30,6 +30,7 @@
 #include "app/Settings/InputControllers/KRYAxisSelectorController.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "tests/app/Document/BatchTestSupport.h"
+#include "tests/app/Document/GalleryTemplates.h"
 #include "tests/app/Graphs/CommandFamilies/CommandKindsTable.h"
 
 namespace fs = std::filesystem;
@@ -86,6 +87,23 @@ std::optional<std::pair<std::string, std::optional<PL>>> referenceKind(KRInputCo
     return std::nullopt;
 }
 
+// The places of the command's reference settings in its stored list.
+std::vector<Place> placesOf(DataDrawingCommand& command) {
+    std::vector<Place> places;
+    for (const std::string& name : command.objectNames())
+        if (auto kind = referenceKind(command.objectWithName(name)))
+            places.push_back({name, [](PL& stored) { return &stored; }, name, kind->first, kind->second});
+    if (command.objectWithName("Mask"))
+        places.push_back({"Mask",
+                          [](PL& stored) -> PL* {
+                              PL* mask = stored.get("Mask");
+                              PL* lines = mask ? mask->get("List") : nullptr;
+                              return lines ? lines->at(0) : nullptr;
+                          },
+                          "Column"});
+    return places;
+}
+
 struct UnreadableReferences : document_test::BatchFixture {
     // The kind as the menu adds it to the graph "g" of the kinds' table, its
     // columns chosen, saved as a package: the package, the command's stored
@@ -102,16 +120,7 @@ struct UnreadableReferences : document_test::BatchFixture {
         command_kinds::chooseColumns(*command, *doc);
         Saved saved{folder / (action.substr(0, action.size() - 1) + ".ambrl"), command->type(),
                     command->describedForMessages(), {}};
-        for (const std::string& name : command->objectNames())
-            if (auto kind = referenceKind(command->objectWithName(name)))
-                saved.places.push_back({name, [](PL& stored) { return &stored; }, name, kind->first, kind->second});
-        if (command->objectWithName("Mask"))
-            saved.places.push_back({"Mask", [](PL& stored) -> PL* {
-                                        PL* mask = stored.get("Mask");
-                                        PL* lines = mask ? mask->get("List") : nullptr;
-                                        return lines ? lines->at(0) : nullptr;
-                                    },
-                                    "Column"});
+        saved.places = placesOf(*command);
         doc->changeNameFor(doc->graphNumber(0), "g");
         saved.package = saveTemplateAndClose(*doc, saved.package.filename().string());
         return saved;
@@ -120,23 +129,30 @@ struct UnreadableReferences : document_test::BatchFixture {
     // A copy of the package whose stored command has the value at the
     // place (none: the key removed).
     fs::path edited(const Saved& saved, const Place& place, const PL& value) {
+        return editedAt(saved.package, std::nullopt, saved.type, place, value);
+    }
+    // The same for the stored command at that place of the graph's list
+    // (none: every command of the type).
+    fs::path editedAt(const fs::path& package, std::optional<size_t> at, const std::string& type, const Place& place,
+                      const PL& value) {
         const fs::path copy = folder / "edited.ambrl";
         fs::remove_all(copy);
-        fs::copy(saved.package, copy, fs::copy_options::recursive);
+        fs::copy(package, copy, fs::copy_options::recursive);
         const fs::path graph = copy / graphFile(copy, 0);
         auto stored = platform::PropertyListCodec::readFile(graph);
         PL* commands = stored ? stored->get("Commands") : nullptr;
         bool found = false;
-        for (PL& command : commands && commands->mutableArray() ? *commands->mutableArray() : empty_)
-            if (const PL* t = command.get("Type"); t && t->asString() == saved.type)
-                if (PL* holder = place.holder(command); holder && holder->contains(place.key)) {
+        PL::Array& list = commands && commands->mutableArray() ? *commands->mutableArray() : empty_;
+        for (size_t i = 0; i < list.size(); ++i)
+            if (const PL* t = list[i].get("Type"); t && t->asString() == type && (!at || *at == i))
+                if (PL* holder = place.holder(list[i]); holder && holder->contains(place.key)) {
                     found = true;
                     if (value.isNone())
                         holder->remove(place.key);
                     else
                         holder->set(place.key, value);
                 }
-        EXPECT_TRUE(found) << saved.type << " stores no " << place.setting;
+        EXPECT_TRUE(found) << type << " stores no " << place.setting;
         EXPECT_TRUE(stored && platform::PropertyListCodec::writeFile(graph, *stored));
         return copy;
     }
@@ -244,6 +260,56 @@ TEST_F(UnreadableReferences, AMissingKeyReadsAsItsDefaultAsAStoredNothingDoes) {
     EXPECT_EQ(faults, "");
     // Most settings left out leave a command that draws whole without them.
     EXPECT_GE(whole, 40);
+}
+
+// The starter templates as they are shipped: every reference setting of
+// every command of each, stored unreadable, is named by the job and the row.
+TEST_F(UnreadableReferences, EveryReferenceOfTheGalleryTemplatesIsNamedWhenItCannotBeRead) {
+    std::string faults;
+    int named = 0;
+    for (const gallery_templates::Template& t : gallery_templates::all()) {
+        auto built = gallery_templates::build(t);
+        const fs::path package = saveTemplateAndClose(*built, t.name + ".ambrl");
+        const auto whole = job(package);
+        // Each command of the saved graph: its place in the stored list, its
+        // type, how messages name it, its reference settings.
+        struct Stored {
+            size_t at;
+            std::string type, which;
+            std::vector<Place> places;
+        };
+        std::vector<Stored> commands;
+        std::string error;
+        auto doc = KRBatchOpenTemplate(package.string(), &error);
+        ASSERT_TRUE(doc && doc->currentGraph()) << t.name << ": " << error;
+        const auto& list = doc->currentGraph()->commandList();
+        for (size_t i = 0; i < list.size(); ++i)
+            if (DataDrawingCommand* command = list[i].get())
+                commands.push_back({i, command->type(), command->describedForMessages(), placesOf(*command)});
+        doc->disconnectBeforeClosing();
+        for (const Stored& command : commands) {
+            for (const Place& place : command.places) {
+                for (const Form& form : {unreadableForms(place.referent).front(), unreadableForms(place.referent)[4]}) {
+                    const fs::path edited = editedAt(package, command.at, command.type, place, form.stored);
+                    const auto [status, printed] = job(edited);
+                    const std::string line =
+                        "ambrl:     " + command.which + ": its setting \"" + place.setting + "\" " + form.said + "\n";
+                    const std::string shown = rowProblem(edited, command.type);
+                    const bool ok = status == 1 && count(printed, line) == 1 &&
+                                    printed.find("ambrl: The graph \"" + t.name + "\" was not drawn whole:\n") !=
+                                        std::string::npos &&
+                                    shown.find(place.setting + "\" " + form.said) != std::string::npos;
+                    named += ok;
+                    if (!ok)
+                        faults += t.name + " " + command.which + " " + place.setting + ", " + form.what + ": " +
+                                  std::to_string(status) + " " + printed + " / row: " + shown + "\n";
+                }
+            }
+        }
+        if (whole != std::pair(0, std::string())) faults += t.name + " as built: " + whole.second + "\n";
+    }
+    EXPECT_EQ(faults, "");
+    EXPECT_GE(named, 60);
 }
 
 // A variable read from a column, its stored column in each unreadable form:
