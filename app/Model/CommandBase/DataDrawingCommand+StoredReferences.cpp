@@ -1,5 +1,6 @@
 // What the command's stored settings named and this document does not have:
-// a column past the table, a name no column has, a command no graph has.
+// a column past the table, a name no column has, a command no graph has;
+// and stored references that cannot be read at all.
 // The batch mode fails a job for these, and the command's row shows them,
 // so that a graph drawn without what it was saved with is never taken for
 // the graph that was saved.
@@ -38,7 +39,7 @@ void DataDrawingCommand::showStoredReferenceProblems() {
     const std::vector<std::string> problems = storedReferenceProblems();
     std::optional<std::string> text;
     if (!problems.empty()) {
-        text = "The stored settings name what the document does not have: " + problems.front();
+        text = "Not drawn as saved: " + problems.front();
         for (size_t i = 1; i < problems.size(); ++i) *text += "; " + problems[i];
     }
     if (text == storedReferenceProblem_) return;

@@ -567,14 +567,16 @@ public:
     bool hasErrorExplanation() const { return errorExplanation_.has_value(); }
     const std::optional<std::string>& errorExplanation() const { return errorExplanation_; }
     // What the dot shows: the explanation of the drawing, else what the
-    // stored settings named and the document lacks.
+    // stored settings named and the document lacks, or could not be read.
     const std::optional<std::string>& explanationShown() const {
         return errorExplanation_ ? errorExplanation_ : storedReferenceProblem_;
     }
     // "the Points command" or "the Points command "name"", for messages.
     std::string describedForMessages() const;
-    // Each column setting read from a stored list whose column is not drawn:
-    // "its setting "X" names column 42, and the table has 6".
+    // Each reference setting read from a stored list that names what is not
+    // drawn ("its setting "X" names column 42, and the table has 6"), or
+    // that could not be read as a reference ("its setting "X" is stored as
+    // "abc", which is not a reference to a column").
     std::vector<std::string> storedReferenceProblems();
     // A click on the dot shows the explanation in a floating alert.
     void mouseDownInDot();

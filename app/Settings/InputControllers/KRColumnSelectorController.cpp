@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "app/Settings/InputControllers/KRCommandLink.h"
+#include "app/Settings/InputControllers/KRStoredReferences.h"
 #include "app/Foundation/SerialRemap/KRDocumentSaveScope.h"
 #include "app/Foundation/SerialRemap/KRForeignListScope.h"
 #include "app/Foundation/SerialRemap/KRPropertyListGroup.h"
@@ -271,6 +272,7 @@ void KRColumnSelectorController::setSelectionRecordUndo(int64_t index, bool reco
     // A choice replaces what the stored reference named.
     storedPosition_.reset();
     lostReason_.reset();
+    unreadable_.reset();
     updateViews();
     if (recordUndo) recordUndoWithMethodArgument("setSelection:", platform::PropertyList::integer(whichColumnSelected_));
     whichColumnSelected_ = static_cast<int32_t>(index);
@@ -466,6 +468,7 @@ std::string KRColumnSelectorController::lostReasonFor(const platform::PropertyLi
 }
 
 std::optional<std::string> KRColumnSelectorController::storedReferenceProblem() {
+    if (unreadable_) return unreadable_;
     if (!storedPosition_) return std::nullopt;
     if (whichColumnSelected_ == kNothing) return lostReason_;
     // A column of a kind the setting does not take stays chosen (the menu
@@ -500,6 +503,23 @@ platform::PropertyList KRColumnSelectorController::propertyList(const platform::
     return reference;
 }
 
+bool KRColumnSelectorController::isStoredPosition(const platform::PropertyList& value) {
+    const std::optional<int64_t> n = KRStoredWholeNumber(value);
+    return n && (*n >= 0 || *n == kNothing);
+}
+
+namespace {
+// The stored forms a column setting reads: a position, or a dictionary with
+// one; another writer's dictionary may name its column by name alone.
+bool isReadableReference(const platform::PropertyList& value, bool foreign) {
+    if (!value.isDictionary()) return KRColumnSelectorController::isStoredPosition(value);
+    if (const platform::PropertyList* number = value.get("Number"))
+        return KRColumnSelectorController::isStoredPosition(*number);
+    const platform::PropertyList* name = value.get("Column Name");
+    return foreign && name && name->isString();
+}
+}  // namespace
+
 void KRColumnSelectorController::setFromPropertyList(const platform::PropertyList& value) {
     // A list without this setting leaves it as it is, with what its last
     // stored reference named.
@@ -508,7 +528,18 @@ void KRColumnSelectorController::setFromPropertyList(const platform::PropertyLis
     lostReason_.reset();
     repointedNote_.reset();
     storedPosition_.reset();
+    unreadable_.reset();
     foreignReference_ = KRForeignListScope::active();
+    if (!isReadableReference(value, foreignReference_)) {
+        // Read as nothing, and said: never a column the value happens to come near.
+        unreadable_ = KRUnreadableReference(value, "column");
+        if (hasBeenEstablished_) disconnectHeldColumn();
+        whichColumnSelected_ = kNothing;
+        requestedInfo_.reset();
+        requestedSerialNumber_.reset();
+        viewsNeedToBeUpdated_ = true;
+        return;
+    }
     if (value.isNumber()) {
         int64_t n = value.asInteger();
         whichColumnSelected_ = n < 0 ? kNothing : n;

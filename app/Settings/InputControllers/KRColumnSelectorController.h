@@ -13,7 +13,9 @@
 // "Group Hierarchy": the names of its enclosing groups, outermost first,
 // "Column Name"}, resolved once when the document links its objects.
 //
-// The position -2 means "nothing".
+// The position -2 means "nothing". A stored value that is neither form (a
+// text, another negative number, a dictionary without a position or, from
+// another writer, a name) names nothing and is said as the setting's problem.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -116,6 +118,9 @@ public:
     // when it is drawn, the setting named nothing, or the user has chosen
     // since.
     std::optional<std::string> storedReferenceProblem();
+    // Whether a stored value is a position this setting reads: a whole
+    // number, 0 or more, or -2 for nothing.
+    static bool isStoredPosition(const platform::PropertyList& value);
     // A stored reference whose position and name disagreed was resolved by
     // its name: what was re-pointed, for the owner to say; taken once.
     std::optional<std::string> takeRepointedNote();
@@ -267,6 +272,9 @@ private:
     std::optional<int64_t> storedPosition_;
     bool foreignReference_ = false;
     std::optional<std::string> lostReason_;
+    // What the setting says of a stored value it could not read as a
+    // reference (it then names nothing), until another is read or a column chosen.
+    std::optional<std::string> unreadable_;
     std::optional<std::string> repointedNote_;
     KRNoticeFollowing documentNotices_{
         this,

@@ -1,10 +1,13 @@
 #include "app/Settings/InputControllers/KRDrawingCommandSelector.h"
 
+#include <cstdint>
+
 #include "app/Foundation/SerialRemap/KRForeignListScope.h"
 #include "app/Foundation/SerialRemap/KRPropertyListGroup.h"
 #include "app/Settings/InputControllers/KRCommandLink.h"
 #include "app/Settings/InputControllers/KRDrawingCommandSelectorMenu.h"
 #include "app/Settings/InputControllers/KRGraphLink.h"
+#include "app/Settings/InputControllers/KRStoredReferences.h"
 #include "app/Foundation/Utilities/Dependency/KROperationTable.h"
 #include "app/Foundation/Views/KRFloatingAlert.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
@@ -22,6 +25,26 @@ const KROperationTable<KRDrawingCommandSelector>& selectorOperations() {
 const platform::PropertyList* numberAt(const platform::PropertyList& reference, const char* key) {
     const platform::PropertyList* value = reference.isDictionary() ? reference.get(key) : nullptr;
     return value && value->isNumber() ? value : nullptr;
+}
+
+// A whole number, at least `lowest`.
+bool isPlace(const platform::PropertyList& value, int64_t lowest) {
+    const std::optional<int64_t> n = KRStoredWholeNumber(value);
+    return n && *n >= lowest;
+}
+
+// The stored forms the selector reads: a bare number (0 and -1 name
+// nothing), or a dictionary whose places are whole numbers (-1 for no
+// command, no graph) and that names a command by one of them.
+bool isReadableReference(const platform::PropertyList& value) {
+    if (!value.isDictionary()) return isPlace(value, -1);
+    const struct {
+        const char* key;
+        int64_t lowest;
+    } places[] = {{"Command", -1}, {"Location", 0}, {"Graph", -1}, {"Serial Number", INT64_MIN}};
+    for (const auto& place : places)
+        if (const platform::PropertyList* v = value.get(place.key); v && !isPlace(*v, place.lowest)) return false;
+    return value.contains("Command") || value.contains("Location") || value.contains("Serial Number");
 }
 }  // namespace
 
@@ -237,18 +260,25 @@ platform::PropertyList KRDrawingCommandSelector::propertyList(const platform::Pr
 
 void KRDrawingCommandSelector::setFromPropertyList(const platform::PropertyList& value) {
     if (value.isNone()) return;
+    platform::PropertyList readable = value;
+    // Another process's serial number would name another command here, or none.
+    const bool foreign = value.isDictionary() && KRForeignListScope::active();
+    if (foreign) readable.remove("Serial Number");
+    if (!isReadableReference(readable)) {
+        // Nothing is chosen, and that is said: never a command the value happens to come near.
+        requestedInfo_.reset();
+        lostReason_ = KRUnreadableReference(value, "command");
+        unlink();
+        return;
+    }
     if (value.isNumber()) {
         platform::PropertyList reference = platform::PropertyList::dictionary();
         // The older bare number n: the n-th drawing command; 0 and below name nothing.
         reference.set("Command", platform::PropertyList::integer(value.asInteger() > 0 ? value.asInteger() : -1));
         requestedInfo_ = reference;
-    } else if (value.isDictionary()) {
-        requestedInfo_ = value;
-        // Another process's serial number would name another command here, or none.
-        foreignReference_ = KRForeignListScope::active();
-        if (foreignReference_) requestedInfo_->remove("Serial Number");
     } else {
-        return;
+        requestedInfo_ = readable;
+        foreignReference_ = foreign;
     }
     lostReason_.reset();
     unlink();

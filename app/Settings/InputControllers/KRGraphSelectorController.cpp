@@ -5,6 +5,7 @@
 
 #include "app/Settings/InputControllers/KRCommandLink.h"
 #include "app/Settings/InputControllers/KRGraphLink.h"
+#include "app/Settings/InputControllers/KRStoredReferences.h"
 #include "app/Foundation/Utilities/Dependency/KROperationTable.h"
 #include "app/Foundation/Views/KRFloatingAlert.h"
 #include "platform/UI/Application.h"
@@ -105,6 +106,7 @@ bool KRGraphSelectorController::selectGraphCallingView(KRGraphLink* graph, const
     KRDocumentLink* doc = document();
     const std::optional<int64_t> at = doc ? doc->locationOfGraph(graph) : std::nullopt;
     if (!doc || doc->isReadOnly() || !at || *at == whichGraphSelected_) return false;
+    unreadable_.reset();
     recordUndoWithMethodArgument("setSelection:", platform::PropertyList::integer(checkedPosition()));
     whichGraphSelected_ = *at;
     needToEstablish_ = false;
@@ -136,6 +138,7 @@ bool KRGraphSelectorController::setGraphAtConstruction(KRGraphLink* graph) {
 }
 
 void KRGraphSelectorController::setSelection(int64_t position) {
+    unreadable_.reset();
     recordUndoWithMethodArgument("setSelection:", platform::PropertyList::integer(checkedPosition()));
     whichGraphSelected_ = position < 0 ? -1 : position;
     needToEstablish_ = false;
@@ -162,9 +165,20 @@ platform::PropertyList KRGraphSelectorController::propertyList(const platform::P
 }
 
 void KRGraphSelectorController::setFromPropertyList(const platform::PropertyList& value) {
+    if (value.isNone()) return;
+    unreadable_.reset();
     const platform::PropertyList* selected = value.isDictionary() ? value.get("Selected") : &value;
     if (value.isDictionary() && !selected) selected = value.get("Graph");
-    if (!selected || !selected->isNumber()) return;
+    const std::optional<int64_t> n = selected ? KRStoredWholeNumber(*selected) : std::nullopt;
+    const bool position = n && *n >= -1;
+    if (!position) {
+        // No graph is shown, and that is said: never a graph the value happens to come near.
+        unreadable_ = KRUnreadableReference(value, "graph");
+        whichGraphSelected_ = -1;
+        indexListFromPropertyList_.clear();
+        needToEstablish_ = true;
+        return;
+    }
     whichGraphSelected_ = selected->asInteger();
     indexListFromPropertyList_.clear();
     if (const platform::PropertyList* closed = value.isDictionary() ? value.get("Closed") : nullptr;

@@ -57,8 +57,13 @@ public:
     void setSelection(int64_t position);
 
     platform::PropertyList propertyList(const platform::PropertyList& context) override;
+    // A stored form that names no position (a text, a negative or broken
+    // number, a dictionary without one) chooses no graph and is said.
     void setFromPropertyList(const platform::PropertyList& value) override;
     void establishDependencyConnections() override;
+    // What the setting says of the stored form it could not read, as the end
+    // of a sentence about it; none when it read it, or since a choice.
+    const std::optional<std::string>& storedReferenceProblem() const { return unreadable_; }
     void setDocument(KRDocumentLink* document) override;
     bool answersOperation(const std::string& operation) const override;
     bool performOperation(const std::string& operation, const platform::PropertyList& argument) override;
@@ -131,6 +136,7 @@ private:
     void markThumbnails();
 
     int64_t whichGraphSelected_ = -1;
+    std::optional<std::string> unreadable_;
     bool needToEstablish_ = false;
     bool stripNeedsRebuild_ = false;
     std::weak_ptr<KRDependencyBase> drawingSelected_;

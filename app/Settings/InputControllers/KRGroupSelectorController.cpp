@@ -1,6 +1,7 @@
 #include "app/Settings/InputControllers/KRGroupSelectorController.h"
 
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
+#include "app/Settings/InputControllers/KRStoredReferences.h"
 #include "app/Foundation/SerialRemap/KRDocumentSaveScope.h"
 #include "app/Foundation/Utilities/Dependency/KROperationTable.h"
 #include "platform/Undo/UndoManager.h"
@@ -83,6 +84,8 @@ void KRGroupSelectorController::setSelectedGroup(KRColumnLink* group) {
 }
 
 void KRGroupSelectorController::setSelection(int64_t position) {
+    storedProblem_.reset();
+    storedPositionPending_ = false;
     recordUndoWithMethodArgument("setSelection:", platform::PropertyList::integer(whichColumnSelected_));
     whichColumnSelected_ = static_cast<int32_t>(position);
     updateMenu();
@@ -95,6 +98,8 @@ void KRGroupSelectorController::groupSelected(int64_t tag) {
     KRDocumentLink* doc = document();
     if (!doc || doc->isReadOnly() || tag == whichColumnSelected_) return;
     doc->startingAnUndoStream();
+    storedProblem_.reset();
+    storedPositionPending_ = false;
     recordUndoWithMethodArgument("setSelection:", platform::PropertyList::integer(whichColumnSelected_));
     whichColumnSelected_ = tag;
     updateMenu();
@@ -116,9 +121,22 @@ platform::PropertyList KRGroupSelectorController::propertyList(const platform::P
 }
 
 void KRGroupSelectorController::setFromPropertyList(const platform::PropertyList& value) {
+    if (value.isNone()) return;
+    storedProblem_.reset();
+    storedPositionPending_ = false;
     const platform::PropertyList* number = value.isDictionary() ? value.get("Number") : &value;
-    if (!number || !number->isNumber()) return;
-    whichColumnSelected_ = number->asInteger() < 0 ? kNothing : number->asInteger();
+    const std::optional<int64_t> n = number ? KRStoredWholeNumber(*number) : std::nullopt;
+    const bool position = n && (*n >= 0 || *n == kNothing);
+    if (!position) {
+        // No group is held, and that is said: never a group the value happens to come near.
+        storedProblem_ = KRUnreadableReference(value, "group");
+        whichColumnSelected_ = kNothing;
+        updateMenu();
+        dropGroup();
+        return;
+    }
+    whichColumnSelected_ = number->asInteger();
+    storedPositionPending_ = whichColumnSelected_ >= 0;
     updateMenu();
     dropGroup();
     KRDocumentLink* doc = document();
@@ -130,6 +148,11 @@ void KRGroupSelectorController::establishDependencyConnections() {
     KRInputController::establishDependencyConnections();
     dropGroup();
     takeGroupFromPosition();
+    if (!storedPositionPending_) return;
+    storedPositionPending_ = false;
+    if (!selectedGroup_)
+        storedProblem_ = "names entry " + std::to_string(whichColumnSelected_) +
+                         " of the table, which is not the start of a group";
 }
 
 void KRGroupSelectorController::columnsWereReordered() {

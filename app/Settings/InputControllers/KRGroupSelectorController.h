@@ -7,6 +7,7 @@
 // that stay in the running document, as {"Number", "Name"}.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -40,8 +41,15 @@ public:
     void groupSelected(int64_t tag);
 
     platform::PropertyList propertyList(const platform::PropertyList& context) override;
+    // A stored form that is no position (a text, a negative or broken
+    // number, a dictionary without one) holds no group and is said.
     void setFromPropertyList(const platform::PropertyList& value) override;
     void establishDependencyConnections() override;
+    // Why the group a stored setting named is not held, as the end of a
+    // sentence about the setting ("names entry 9 of the table, which is not
+    // the start of a group"), or what it could not read; none when it named
+    // a group, nothing, or a choice was made since.
+    const std::optional<std::string>& storedReferenceProblem() const { return storedProblem_; }
     void setDocument(KRDocumentLink* document) override;
     bool answersOperation(const std::string& operation) const override;
     bool performOperation(const std::string& operation, const platform::PropertyList& argument) override;
@@ -81,6 +89,9 @@ private:
     std::shared_ptr<KRGroupSelectorMenu> popUpMenu_;
     int64_t whichColumnSelected_ = kNothing;
     KRColumnLink* selectedGroup_ = nullptr;
+    std::optional<std::string> storedProblem_;
+    // A stored position waits to be checked once the table is read.
+    bool storedPositionPending_ = false;
     bool menuNeedsToBeUpdated_ = false;
     KRNoticeFollowing notices_{this, {KRDocumentNotice::ColumnsWereReordered, KRDocumentNotice::UpdateAllColumnMenus,
                                       KRDocumentNotice::ColumnsWillBeRemoved}};

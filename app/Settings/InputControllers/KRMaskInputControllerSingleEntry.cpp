@@ -39,21 +39,16 @@ struct StoredEntry {
 bool isText(const PropertyList& v) { return v.isString(); }
 bool isNumber(const PropertyList& v) { return v.isNumber(); }
 bool isNumberOrText(const PropertyList& v) { return v.isNumber() || v.isString(); }
-// A column or variable choice: a position, or the dictionary of the newer form.
-bool isChoice(const PropertyList& v) { return v.isNumber() || v.isDictionary(); }
-PropertyList noColumn() { return PropertyList::integer(-1); }
-PropertyList noVariable() { return PropertyList::dictionary({{"Selected", PropertyList::string("Nothing")}}); }
 
+// The columns and variables ("Column", "Inside Column", "Text Variable",
+// "Set Variable") are read by their selectors, which say a stored form they
+// cannot read as the command's problem.
 const StoredEntry kStoredEntries[] = {
-    {"Column", "a column", isChoice, noColumn},
     {"Type", "a number", isNumber, [] { return PropertyList::integer(1); }},
     {"Range", "a text", isText, [] { return PropertyList::string(kDefaultRange); }},
     {"Match", "a text", isText, [] { return PropertyList::string(kDefaultMatch); }},
     {"Value", "a number", isNumberOrText, [] { return PropertyList::string(kDefaultValue); }},
     {"Logical", "a text", isText, [] { return PropertyList::string(kDefaultLogical); }},
-    {"Inside Column", "a column", isChoice, noColumn},
-    {"Text Variable", "a variable", isChoice, noVariable},
-    {"Set Variable", "a variable", isChoice, noVariable},
 };
 
 // The stored form with every entry of the wrong kind replaced by its

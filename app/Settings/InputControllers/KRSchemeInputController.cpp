@@ -4,6 +4,7 @@
 #include <map>
 
 #include "app/Foundation/Utilities/Dependency/KRDocumentLink.h"
+#include "app/Settings/InputControllers/KRStoredReferences.h"
 #include "app/Settings/InputControllers/KRVariableLink.h"
 #include "app/Foundation/Utilities/Dependency/KRTrackedObject.h"
 #include "app/Foundation/Views/KRFloatingArrow.h"
@@ -74,6 +75,7 @@ void KRSchemeInputController::applyIndex(int64_t index) {
 }
 
 void KRSchemeInputController::setEntryNumber(int64_t index) {
+    forgetStoredReferenceProblem();
     recordUndoWithMethodArgument(kSetEntryNumber, platform::PropertyList::integer(whichSchemeSelected()));
     applyIndex(index);
     thisControllerChanged();
@@ -274,8 +276,17 @@ void KRSchemeInputController::setFromPropertyList(const platform::PropertyList& 
         KRVariableSelectorController::setFromPropertyList(value);
         return;
     }
-    if (!value.isNumber()) return;
-    indexFromFile_ = std::max<int64_t>(value.asInteger(), -1);
+    if (value.isNone()) return;
+    const std::optional<int64_t> n = KRStoredWholeNumber(value);
+    const bool index = n && *n >= -1;
+    if (!index) {
+        // Neither an index nor the older form: the variable setting says what it cannot read.
+        indexFromFile_.reset();
+        KRVariableSelectorController::setFromPropertyList(value);
+        return;
+    }
+    forgetStoredReferenceProblem();
+    indexFromFile_ = value.asInteger();
     // Outside a file read every scheme exists already.
     if (KRDocumentLink* doc = document(); doc && !doc->beingRead()) establishDependencyConnections();
 }

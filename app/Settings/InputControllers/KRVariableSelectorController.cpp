@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/Foundation/Utilities/Dependency/KRDocumentLink.h"
+#include "app/Settings/InputControllers/KRStoredReferences.h"
 #include "app/Settings/InputControllers/KRVariableLink.h"
 #include "app/Settings/InputControllers/KRVariableSelectorMenu.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
@@ -47,6 +48,7 @@ void KRVariableSelectorController::hold(KRVariableLink* variable) {
 void KRVariableSelectorController::setVariableRecordUndo(KRVariableLink* variable, bool recordUndo) {
     if (variable && !accepts(*variable)) return;
     if (variable == variable_) return;
+    unreadable_.reset();
     if (recordUndo) recordSelectionUndo();
     hold(variable);
     thisControllerChanged();
@@ -77,19 +79,26 @@ platform::PropertyList KRVariableSelectorController::propertyList(const platform
 
 void KRVariableSelectorController::setFromPropertyList(const platform::PropertyList& value) {
     if (value.isNone()) return;
+    unreadable_.reset();
     if (value.isNumber()) {
         typeFromFile_ = undefinedType_.empty() ? std::optional<std::string>() : undefinedType_;
         whichVariableFromFile_ = value.asInteger();
-        if (whichVariableFromFile_ < -1) {
-            VQMessageCenter::addMessage("A variable setting holds the position " + std::to_string(whichVariableFromFile_) +
-                                        ", which names no variable; nothing is selected");
+        if (whichVariableFromFile_ < -1 || !KRStoredWholeNumber(value)) {
+            unreadable_ = KRUnreadableReference(value, "variable");
+            VQMessageCenter::addMessage(whichVariableFromFile_ < -1
+                                            ? "A variable setting holds the position " +
+                                                  std::to_string(whichVariableFromFile_) +
+                                                  ", which names no variable; nothing is selected"
+                                            : "A variable setting " + *unreadable_ + "; nothing is selected");
             whichVariableFromFile_ = -1;
             hold(nullptr);
         }
         return;
     }
     if (!value.isDictionary()) {
-        VQMessageCenter::seriousErrorMessage("Unexpected format");
+        // Damaged input, not a fault of the program: said as the other damage is.
+        unreadable_ = KRUnreadableReference(value, "variable");
+        VQMessageCenter::addMessage("A variable setting " + *unreadable_ + "; nothing is selected");
         return;
     }
     const platform::PropertyList* type = value.get("Type");
@@ -108,6 +117,7 @@ void KRVariableSelectorController::setFromPropertyList(const platform::PropertyL
     else if (location->asInteger() < 0) damage = "the position " + std::to_string(location->asInteger());
     if (!damage.empty()) {
         VQMessageCenter::addMessage("A variable setting was stored with " + damage + "; nothing is selected");
+        unreadable_ = KRUnreadableReference(value, "variable");
         hold(nullptr);
         return;
     }

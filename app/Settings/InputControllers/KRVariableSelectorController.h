@@ -117,6 +117,10 @@ public:
     platform::PropertyList propertyList(const platform::PropertyList& context) override;
     void setFromPropertyList(const platform::PropertyList& value) override;
     void establishDependencyConnections() override;
+    // What the setting says of a stored form it could not read as a
+    // reference ("is stored as "abc", which is not a reference to a
+    // variable"), for its owner to say; none since a choice.
+    const std::optional<std::string>& storedReferenceProblem() const { return unreadable_; }
     void setDocument(KRDocumentLink* document) override;
     void removeSupplier(KRDependencyBase* node) override;
     bool answersOperation(const std::string& operation) const override;
@@ -131,6 +135,8 @@ protected:
     std::vector<KRVariableLink*> variablesInOrder();
     // Makes the variable (or none) the chosen one and its supplier; no undo, no broadcast.
     void hold(KRVariableLink* variable);
+    // A choice replaces what the stored form could not name.
+    void forgetStoredReferenceProblem() { unreadable_.reset(); }
 
 private:
     void decorate(platform::MenuItem& item, KRVariableLink& variable, KRVisitedSet& known);
@@ -156,4 +162,5 @@ private:
     KRVariableLink* variable_ = nullptr;
     std::optional<std::string> typeFromFile_;
     int64_t whichVariableFromFile_ = -1;
+    std::optional<std::string> unreadable_;
 };

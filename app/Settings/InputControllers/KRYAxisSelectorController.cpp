@@ -1,8 +1,10 @@
 #include "app/Settings/InputControllers/KRYAxisSelectorController.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "app/Settings/InputControllers/KRCommandLink.h"
+#include "app/Settings/InputControllers/KRStoredReferences.h"
 #include "app/Settings/InputControllers/MBYAxisSelector.h"
 #include "app/Foundation/Utilities/Dependency/KROperationTable.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
@@ -63,6 +65,7 @@ void KRYAxisSelectorController::setSelection(const platform::PropertyList& argum
 void KRYAxisSelectorController::selectorChanged(MBYAxisSelector& view) {
     const bool differs = view.sameAxis() != sameAxis_ || (!sameAxis_ && view.selectedY() != selectedY_);
     if (!differs) return;
+    unreadable_.reset();
     sameAxis_ = view.sameAxis();
     selectedY_ = static_cast<int32_t>(view.selectedY());
     thisControllerChanged();
@@ -74,9 +77,18 @@ platform::PropertyList KRYAxisSelectorController::propertyList(const platform::P
 }
 
 void KRYAxisSelectorController::setFromPropertyList(const platform::PropertyList& value) {
-    if (!value.isDictionary()) return;
-    const platform::PropertyList* same = value.get("Same Axis");
-    const platform::PropertyList* y = value.get("Selected Y");
+    if (value.isNone()) return;
+    unreadable_.reset();
+    const platform::PropertyList* same = value.isDictionary() ? value.get("Same Axis") : nullptr;
+    const platform::PropertyList* y = value.isDictionary() ? value.get("Selected Y") : nullptr;
+    const std::optional<int64_t> index = y ? KRStoredWholeNumber(*y) : std::nullopt;
+    const bool readable = (same || y) && (!same || same->isBoolean() || same->isNumber()) &&
+                          (!y || (index && *index >= 0 && *index <= std::numeric_limits<int32_t>::max()));
+    if (!readable) {
+        // The setting keeps its default, and says so.
+        unreadable_ = KRUnreadableReference(value, "y axis");
+        return;
+    }
     sameAxis_ = same && same->asBool();
     selectedY_ = y && y->isNumber() ? static_cast<int32_t>(y->asInteger()) : 0;
     if (selector_) {

@@ -5,6 +5,7 @@
 // {"Same Axis": bool, "Selected Y": index}; an index read from a file is
 // kept as read, and selectedY() never answers an axis the graph lacks.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "app/Settings/InputControllers/KRInputController.h"
@@ -34,7 +35,13 @@ public:
     void selectorChanged(MBYAxisSelector& view);
 
     platform::PropertyList propertyList(const platform::PropertyList& context) override;
+    // A stored form that names no axis (not a dictionary, an index that is
+    // not a whole number of 0 or more, neither key) leaves the setting as it
+    // was and is said as the setting's problem.
     void setFromPropertyList(const platform::PropertyList& value) override;
+    // What the setting says of the stored form it could not read, as the end
+    // of a sentence about it; none when it read it, or since a choice.
+    const std::optional<std::string>& storedReferenceProblem() const { return unreadable_; }
     bool answersOperation(const std::string& operation) const override;
     bool performOperation(const std::string& operation, const platform::PropertyList& argument) override;
 
@@ -52,4 +59,5 @@ private:
     bool sameAxis_ = false;
     int32_t numberOfY_ = 0;
     int32_t selectedY_ = 0;
+    std::optional<std::string> unreadable_;
 };

@@ -119,9 +119,17 @@ TEST_F(Fixture, DamagedMaskEntriesOpenWithTheirDefaultsAndAMessageEach) {
         {"a range that is a number", [](PL& m) { replaceInLine(m, 0, {{"Range", PL::integer(5)}}); },
          "Mask line: the stored \"Range\" is not a text; the line uses the default",
          [](KRMaskInputController& m) { EXPECT_EQ(m.lines()[0]->maskRange().currentString(), "0,1"); }},
-        {"a column that is a text", [](PL& m) { replaceInLine(m, 1, {{"Column", PL::string("t")}}); },
-         "Mask line: the stored \"Column\" is not a column; the line uses the default",
-         [](KRMaskInputController& m) { EXPECT_FALSE(m.lines()[1]->maskColumn().somethingSelected()); }},
+        // Said by the command, as every column setting it cannot read.
+        {"a column that is a text", [](PL& m) { replaceInLine(m, 1, {{"Column", PL::string("t")}}); }, nullptr,
+         [](KRMaskInputController& m) {
+             EXPECT_FALSE(m.lines()[1]->maskColumn().somethingSelected());
+             auto* command = dynamic_cast<DataDrawingCommand*>(m.usedInside());
+             ASSERT_TRUE(command && command->explanationShown());
+             EXPECT_NE(command->explanationShown()->find(
+                           "its setting \"Mask\" is stored as \"t\", which is not a reference to a column"),
+                       std::string::npos)
+                 << *command->explanationShown();
+         }},
         {"a variable past the document's", textVariableStoredAs(PL::string("String"), PL::integer(4)),
          "A variable setting names \"String\" variable 5, and the document has 1 of that type; nothing is selected",
          noTextVariable},
@@ -140,8 +148,10 @@ TEST_F(Fixture, DamagedMaskEntriesOpenWithTheirDefaultsAndAMessageEach) {
         app_test::clearMessages();
         auto back = AmbrelDocument::openDocument(package.string(), &error);
         ASSERT_TRUE(back) << error;
-        EXPECT_TRUE(app_test::received(c.message));
-        EXPECT_EQ(app_test::messages().size(), 1u);
+        if (c.message) {
+            EXPECT_TRUE(app_test::received(c.message));
+        }
+        EXPECT_EQ(app_test::messages().size(), c.message ? 1u : 0u);
         KRPointsCommand* read = pointsOf(*back);
         ASSERT_TRUE(read && read->mask());
         ASSERT_EQ(read->mask()->lines().size(), 2u);

@@ -400,6 +400,24 @@ TEST_F(Columns, AReferenceFromAnotherProcessIsResolvedByPositionAndName) {
          "names column 42, and the table has 6", false},
         {"a bare position of a group start", platform::PropertyList::integer(5), -2,
          "names column 5, which is not a column of data", false},
+        // Stored forms that are no reference: nothing, and said.
+        {"a text", platform::PropertyList::string("m"), -2, "is stored as \"m\", which is not a reference to a column",
+         false},
+        {"a negative position", platform::PropertyList::integer(-7), -2,
+         "is stored as -7, which is not a reference to a column", false},
+        {"a position that is not whole", platform::PropertyList::real(1.5), -2,
+         "is stored as 1.5, which is not a reference to a column", false},
+        {"a whole position written as a real", platform::PropertyList::real(4.0), 4, {}, false},
+        {"a serial number alone", platform::PropertyList::dictionary({{"Serial", platform::PropertyList::integer(3)}}),
+         -2, "is stored as {\"Serial\":3}, which is not a reference to a column", false},
+        {"an empty dictionary", platform::PropertyList::dictionary(), -2,
+         "is stored as {}, which is not a reference to a column", false},
+        {"a position that is a text, with a name",
+         platform::PropertyList::dictionary(
+             {{"Number", platform::PropertyList::string("4")}, {"Column Name", platform::PropertyList::string("m")}}),
+         -2, "is stored as {\"Number\":\"4\",\"Column Name\":\"m\"}, which is not a reference to a column", false},
+        {"a list", platform::PropertyList::array({platform::PropertyList::integer(4)}), -2,
+         "is stored as [4], which is not a reference to a column", false},
     };
     std::shared_ptr<KRColumnSelectorController> sel;
     for (const auto& c : cases) {
@@ -563,27 +581,37 @@ TEST_F(Groups, StoredFormsAndPositionsThatNameNoGroup) {
     sel->setSelection(5);
     EXPECT_EQ(owner->recorded, recorded + 1);
 
+    // Each read and established, with what the setting says for its owner.
+    const std::string notOne = ", which is not a reference to a group";
     struct Case {
         const char* what;
         platform::PropertyList stored;
         int64_t position;
         KRColumnLink* group;
+        std::optional<std::string> problem;
     } cases[] = {
-        {"bare position", platform::PropertyList::integer(9), 9, c.get()},
-        {"dictionary", inMemory, 5, b0.get()},
-        {"a plain column", platform::PropertyList::integer(1), 1, nullptr},
-        {"past the end", platform::PropertyList::integer(400), 400, nullptr},
-        {"negative", platform::PropertyList::integer(-7), -2, nullptr},
+        {"bare position", platform::PropertyList::integer(9), 9, c.get(), {}},
+        {"dictionary", inMemory, 5, b0.get(), {}},
+        {"nothing", platform::PropertyList::integer(-2), -2, nullptr, {}},
+        {"a plain column", platform::PropertyList::integer(1), 1, nullptr,
+         "names entry 1 of the table, which is not the start of a group"},
+        {"past the end", platform::PropertyList::integer(400), 400, nullptr,
+         "names entry 400 of the table, which is not the start of a group"},
+        {"negative", platform::PropertyList::integer(-7), -2, nullptr, "is stored as -7" + notOne},
+        {"not whole", platform::PropertyList::real(9.5), -2, nullptr, "is stored as 9.5" + notOne},
+        {"a text", platform::PropertyList::string("5"), -2, nullptr, "is stored as \"5\"" + notOne},
+        {"a dictionary without a number", platform::PropertyList::dictionary(), -2, nullptr, "is stored as {}" + notOne},
     };
     for (const Case& k : cases) {
         sel->setFromPropertyList(k.stored);
+        sel->establishDependencyConnections();
         EXPECT_EQ(sel->whichColumnSelected(), k.position) << k.what;
         EXPECT_EQ(sel->selectedGroup(), k.group) << k.what;
+        EXPECT_EQ(sel->storedReferenceProblem(), k.problem) << k.what;
     }
-    // Another kind, or a dictionary without a number: ignored.
-    sel->setFromPropertyList(platform::PropertyList::string("5"));
-    sel->setFromPropertyList(platform::PropertyList::dictionary());
-    EXPECT_EQ(sel->whichColumnSelected(), -2);
+    // A choice takes the problem away.
+    sel->setSelection(9);
+    EXPECT_EQ(sel->storedReferenceProblem(), std::nullopt);
     // Past the end the closed pop-up shows a blank title.
     sel->setFromPropertyList(platform::PropertyList::integer(400));
     sel->updateMenuContent();

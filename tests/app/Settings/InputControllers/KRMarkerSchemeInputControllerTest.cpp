@@ -228,8 +228,7 @@ TEST_F(MarkerSchemes, TheStoredIndexAndItsLimits) {
     } cases[] = {
         {platform::PropertyList::integer(1), 1},
         {platform::PropertyList::integer(5), 2},   // beyond the list: the last scheme
-        {platform::PropertyList::real(0.9), 0},    // the integer part
-        {platform::PropertyList::integer(-7), -1}, // below -1: none
+        {platform::PropertyList::real(2.0), 2},    // a whole number written as a real
         {platform::PropertyList::integer(-1), -1},
         // The form earlier builds wrote: result type and place among that type.
         {platform::PropertyList::dictionary({{"Type", platform::PropertyList::string("Marker Scheme")}, {"Location", platform::PropertyList::integer(2)}}), 2},
@@ -242,11 +241,33 @@ TEST_F(MarkerSchemes, TheStoredIndexAndItsLimits) {
         EXPECT_EQ(input->whichMarkerSchemeSelected(), c.index);
         EXPECT_EQ(input->propertyList(platform::PropertyList()), platform::PropertyList::integer(c.index));
         EXPECT_EQ(popUp->indexOfSelectedItem(), c.index < 0 ? 0 : c.index + 2);
+        EXPECT_EQ(input->storedReferenceProblem(), std::nullopt);
     }
-    // Anything else is ignored.
+    // What is no index chooses no scheme, and the setting says so for its owner.
+    const struct {
+        platform::PropertyList stored;
+        const char* said;
+    } unreadable[] = {
+        {platform::PropertyList::real(0.9), "is stored as 0.9, which is not a reference to a variable"},
+        {platform::PropertyList::integer(-7), "is stored as -7, which is not a reference to a variable"},
+    };
+    for (const auto& c : unreadable) {
+        SCOPED_TRACE(c.said);
+        input->setMarkerScheme(schemes[0].get());
+        input->setFromPropertyList(c.stored);
+        input->establishDependencyConnections();
+        EXPECT_EQ(input->whichMarkerSchemeSelected(), -1);
+        EXPECT_EQ(input->storedReferenceProblem(), std::optional<std::string>(c.said));
+    }
+    // A choice takes the problem away.
+    input->setMarkerScheme(schemes[1].get());
+    EXPECT_EQ(input->storedReferenceProblem(), std::nullopt);
+    // Another kind of value is said, the choice left as it was.
     input->setMarkerScheme(schemes[0].get());
     input->setFromPropertyList(platform::PropertyList::string("squares"));
     EXPECT_EQ(input->whichMarkerSchemeSelected(), 0);
+    EXPECT_EQ(input->storedReferenceProblem(),
+              std::optional<std::string>("is stored as \"squares\", which is not a reference to a variable"));
 
     // While a document is read, the index waits for every variable to exist.
     auto later = std::make_shared<KRMarkerSchemeInputController>();

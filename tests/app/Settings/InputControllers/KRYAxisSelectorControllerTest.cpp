@@ -37,6 +37,44 @@ TEST_F(Axis, StoredFormsRoundTrip) {
     EXPECT_EQ(axis->selectedY(), 0);
     axis->setFromPropertyList(platform::PropertyList::string("2"));
     EXPECT_TRUE(axis->sameAxis());
+    EXPECT_EQ(axis->storedReferenceProblem(),
+              std::optional<std::string>("is stored as \"2\", which is not a reference to a y axis"));
+    axis->setFromPropertyList(stored(true, 1));
+    EXPECT_EQ(axis->storedReferenceProblem(), std::nullopt);
+}
+
+// A stored form that names no axis leaves the setting as it was and is said
+// for the owner, until a readable form is read or the user chooses.
+TEST_F(Axis, AnUnreadableFormIsSaidAndChangesNothing) {
+    using PL = platform::PropertyList;
+    const struct {
+        PL stored;
+        const char* text;
+    } cases[] = {
+        {stored(true, -4), "{\"Same Axis\":true,\"Selected Y\":-4}"},
+        {PL::dictionary({{"Selected Y", PL::real(1.5)}}), "{\"Selected Y\":1.5}"},
+        {PL::dictionary({{"Selected Y", PL::string("1")}}), "{\"Selected Y\":\"1\"}"},
+        {PL::dictionary({{"Same Axis", PL::string("yes")}}), "{\"Same Axis\":\"yes\"}"},
+        {PL::dictionary({{"Serial", PL::integer(3)}}), "{\"Serial\":3}"},
+        {PL::dictionary(), "{}"},
+        {PL::integer(1), "1"},
+        {PL::array(), "[]"},
+    };
+    axis->setAxisWithYCount(2);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        axis->setFromPropertyList(stored(false, 1));
+        axis->setFromPropertyList(c.stored);
+        EXPECT_FALSE(axis->sameAxis());
+        EXPECT_EQ(axis->storedY(), 1);
+        EXPECT_EQ(axis->storedReferenceProblem(),
+                  std::optional<std::string>(std::string("is stored as ") + c.text +
+                                             ", which is not a reference to a y axis"));
+    }
+    // The user's choice in the view replaces what could not be read.
+    view->setSelectedY(2);
+    axis->selectorChanged(*view);
+    EXPECT_EQ(axis->storedReferenceProblem(), std::nullopt);
 }
 
 // A stored index past the axes there are is never handed out, whether the
@@ -46,7 +84,7 @@ TEST_F(Axis, AReadIndexIsClampedWhereverItIsUsed) {
         int64_t extraAxes;
         int64_t read;
         int64_t used;
-    } cases[] = {{2, 5, 2}, {0, 3, 0}, {2, 1, 1}, {2, -4, 0}};
+    } cases[] = {{2, 5, 2}, {0, 3, 0}, {2, 1, 1}};
     for (const Case& k : cases) {
         axis->setAxisWithYCount(k.extraAxes);
         axis->setFromPropertyList(stored(false, k.read));
