@@ -746,7 +746,8 @@ private:
         ++b.rows;
         if (views.empty()) return;
         const int64_t width = int64_t(views.size());
-        if (b.firstWidth < 0) b.firstWidth = width;
+        // A separator at the end stands before a last value written empty.
+        if (b.firstWidth < 0) b.firstWidth = width + (endedWithSeparator ? 1 : 0);
         // Counted by width and by a separator at the end (a last value written empty).
         const int64_t key = width * 2 + (endedWithSeparator ? 1 : 0);
         // Rows mostly have the width of the row before: its count is kept at hand.

@@ -537,7 +537,8 @@ KRDelimitedParallelReader::Outcome LineImport::readInParallel(std::unique_ptr<KR
 void LineImport::noteWidth(const std::vector<std::string>& values, int64_t lineIndex, bool endedWithSeparator) {
     if (values.empty()) return;
     const int64_t width = int64_t(values.size());
-    if (report_.expectedValues < 0) report_.expectedValues = width;
+    // A separator at the end stands before a last value written empty.
+    if (report_.expectedValues < 0) report_.expectedValues = width + (endedWithSeparator ? 1 : 0);
     else if (!KRImportReport::fullWidth(width, endedWithSeparator, report_.expectedValues) && report_.raggedRows++ == 0)
         report_.firstRaggedLine = lineIndex;
 }

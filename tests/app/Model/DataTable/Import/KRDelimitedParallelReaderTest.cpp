@@ -217,7 +217,8 @@ TEST_F(ParallelImport, EveryCutOfTheAwkwardFileGivesTheLineByLineResult) {
 }
 
 // A row whose text ends with a separator wrote its last value empty: it has
-// the values of the first row ("4,," of three), in both readers and at every cut.
+// the values of the first row ("4,," of three), the first row among them, in
+// both readers and at every cut.
 TEST_F(ParallelImport, ARowEndingWithASeparatorIsWhole) {
     struct Case {
         const char* name;
@@ -232,6 +233,11 @@ TEST_F(ParallelImport, ARowEndingWithASeparatorIsWhole) {
         {"semicolons, a space after the last", "a;b;c\n1;2;3\n4;5; \n", false},
         {"a row short without a separator at its end", "a,b,c\n1,2,3\n4,5\n", true},
         {"two values short", "a,b,c\n1,2,3\n4,\n", true},
+        // The first row is the one that ends with its last value empty (the
+        // last column starts empty, as a data frame writes it).
+        {"the first row's last value empty", "a,b,c\n1,2,\n3,4,5\n", false},
+        {"every row's last value empty", "a,b,c\n1,2,\n3,4,\n", false},
+        {"the first row's last value empty, a row short", "a,b,c\n1,2,\n3,4\n", true},
     };
     for (const Case& c : cases) {
         const auto path = file("trailing.csv", c.text);
