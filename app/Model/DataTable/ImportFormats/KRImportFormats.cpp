@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <string_view>
 
 #include "app/Model/DataTable/OtherDocuments/KRConvertCricketGraphDocument.h"
 #include "app/Model/DataTable/OtherDocuments/KRConvertNetCDFDocument.h"
@@ -20,6 +22,17 @@ namespace fs = std::filesystem;
 bool holdsDataObject(const std::string& path) {
     std::error_code ec;
     return fs::is_directory(path, ec) && fs::is_regular_file(fs::path(path) / "DataObject.plist", ec);
+}
+
+// The first bytes of a netCDF file: "CDF" and its version (1, 2 or 5) for
+// the classic forms, the HDF5 signature for netCDF-4, whatever the ending.
+bool isNetCDFFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    char head[8] = {};
+    if (!in.read(head, sizeof head)) return false;
+    const std::string_view start(head, sizeof head);
+    if (start.substr(0, 3) == "CDF" && (head[3] == 1 || head[3] == 2 || head[3] == 5)) return true;
+    return start == std::string_view("\x89HDF\r\n\x1a\n", 8);
 }
 
 bool isCricketGraphFile(const std::string& path) {
@@ -94,7 +107,8 @@ const std::vector<KRImportFormat>& KRImportFormats::all() {
         {"MATLAB file", {"mat"}, nullptr, false, O::Import, R::MATLABFile, nullptr, false, {}},
         {"Workbook", {"xlsx", "xls", "xltx", "xltm"}, nullptr, false, O::Columns, R::Workbook, nullptr, false, {}},
         {"Plot document", {"plot"}, nullptr, false, O::Import, R::OtherDocument, plotDocument, false, {}},
-        {"netCDF file", {"nc"}, nullptr, false, O::Import, R::OtherDocument, netCDFFile, false, {}, true},
+        {"netCDF file", {"nc", "cdf", "nc4"}, isNetCDFFile, false, O::Import, R::OtherDocument, netCDFFile, false, {},
+         true},
         {"QIF file", {"qif"}, nullptr, true, O::Import, R::OtherDocument, qifFile, false, {}},
         {"Cricket Graph document", {}, isCricketGraphFile, true, O::Import, R::OtherDocument, cricketGraphDocument,
          false, {}},

@@ -719,6 +719,28 @@ TEST_F(Import, OtherProgramsDocumentsBecomeColumns) {
     EXPECT_EQ(names(), (Strings{"#", "alpha", "beta"}));
 }
 
+// A netCDF file is known by its first bytes whatever its name: the classic
+// form and netCDF-4 (HDF5) named ".cdf", ".dat" or nothing at all read as the
+// same file named ".nc" does.
+TEST_F(Import, NetCDFFilesAreReadByTheirSignatureWhateverTheirEnding) {
+    const std::string cdl = file("t.cdl", "netcdf t {\ndimensions:\n time = 3 ;\nvariables:\n double time(time) ;\n"
+                                          " double temp(time) ;\ndata:\n time = 0, 1, 2 ;\n temp = 20.5, 21, 22.25 ;\n}\n");
+    for (const char* kind : {"classic", "nc4"}) {
+        for (const char* name : {"t.cdf", "t.dat", "t"}) {
+            SCOPED_TRACE(std::string(kind) + " " + name);
+            const std::string path = (dir / name).string();
+            std::filesystem::remove(path);
+            ASSERT_EQ(std::system(("ncgen -k " + std::string(kind) + " -o '" + path + "' '" + cdl + "'").c_str()), 0);
+            importer().importFileWithNameBinary(path, false);
+            EXPECT_EQ(names(), (Strings{"#", "time", "temp"}));
+            ASSERT_EQ(table().numberOfColumns(), 3);
+            EXPECT_EQ(table().columnNumber(2)->valueAtRow(2), 22.25);
+            doc.undo.undo();
+            EXPECT_EQ(names(), (Strings{"#"}));
+        }
+    }
+}
+
 // File > Import Data of a netCDF file reads it as the batch mode does (fill
 // values missing, not -1e30) and, with a row selected, adds its variables as
 // new columns: they are not rows to write over the table's.
