@@ -70,7 +70,7 @@ std::shared_ptr<VQBigTextFileStream> DataDocumentTable_ImportSingleFile::openStr
     // Binary data cut at its line breaks would give rows of garbage.
     if (!stream->beginsAsText()) {
         task.notText = true;
-        task.failure = "The file \"" + fileNameOf(task.url) + "\" is not a text file: nothing was imported from it.";
+        task.failure = KRImportFormats::notTextMessage(task.url);
         return nullptr;
     }
     return stream;

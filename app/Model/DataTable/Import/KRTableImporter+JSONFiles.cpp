@@ -59,7 +59,7 @@ void decideTextColumns(PL& table) {
 
 bool KRTableImporter::saidNotText(const std::string& why, const std::string& path) {
     if (why != KRImportFileLines::kNotText) return false;
-    VQMessageCenter::addMessage(VQBigTextFileStream::notATextFileMessage(nameOf(path)));
+    VQMessageCenter::addMessage(KRImportFormats::notTextMessage(path));
     return true;
 }
 
@@ -71,7 +71,7 @@ std::optional<std::string> KRTableImporter::refusalOf(const std::string& path) {
         refused = !KRImportFileLines::open(path, &why) && why == KRImportFileLines::kNotText;
     }
     if (!refused) return std::nullopt;
-    return VQBigTextFileStream::notATextFileMessage(nameOf(path));
+    return KRImportFormats::notTextMessage(path);
 }
 
 void KRTableImporter::refuseUnreadable(const std::string& path) {

@@ -11,6 +11,7 @@
 #include "app/Model/DataTable/OtherDocuments/KRConvertQIFDocument.h"
 #include "platform/Text/AsciiCase.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
+#include "shared/Utilities/VQBigTextFileStream.h"
 
 namespace {
 
@@ -117,6 +118,9 @@ const std::vector<KRImportFormat>& KRImportFormats::all() {
         {"JPEG picture", {"jpg", "jpeg"}, nullptr, false, O::Refused, R::None, nullptr, false, {}},
         {"Movie", {"mp4"}, nullptr, false, O::Refused, R::None, nullptr, false, {}},
         {"Archive", {"zip", "dmg", "pelk"}, nullptr, false, O::Refused, R::None, nullptr, false, {}},
+        {"OpenDocument spreadsheet", {"ods", "fods"}, nullptr, false, O::Refused, R::None, nullptr, false, {}, false,
+         "an OpenDocument spreadsheet, which cannot be imported: save it as an Excel workbook (.xlsx) or as CSV "
+         "text, and import that file"},
         {"RTF text", {"rtf", "rtfd"}, nullptr, true, O::Import, R::RichText, nullptr, false, {}},
         {"JSON", {"json"}, nullptr, true, O::Import, R::JSON, nullptr, true, {}},
         {"Delimited text", {"csv", "txt"}, nullptr, true, O::Import, R::DelimitedText, nullptr, true, {"text/csv"}},
@@ -141,6 +145,13 @@ std::string KRImportFormats::loweredEnding(const std::string& path) {
 const KRImportFormat& KRImportFormats::byName(const std::string& path) {
     const KRImportFormat* named = namedBy(loweredEnding(path));
     return named ? *named : delimitedText();
+}
+
+std::string KRImportFormats::notTextMessage(const std::string& path) {
+    const std::string name = fs::path(path).filename().string();
+    const KRImportFormat& format = of(path);
+    if (format.refusal) return "The file \"" + name + "\" is " + format.refusal + ".";
+    return VQBigTextFileStream::notATextFileMessage(name);
 }
 
 const KRImportFormat& KRImportFormats::of(const std::string& path) {

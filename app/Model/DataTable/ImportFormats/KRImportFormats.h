@@ -75,6 +75,9 @@ struct KRImportFormat {
     // an import with rows selected adds them as new columns rather than
     // writing them over those rows.
     bool variablesNotRows = false;
+    // What a refused file is, for the message that refuses it ("an … file,
+    // which …"); none: it is said not to be a text file.
+    const char* refusal = nullptr;
 
     bool namedBy(const std::string& loweredEnding) const;
     // The program reads it as plain text (the signatures of other kinds come first).
@@ -91,6 +94,9 @@ public:
     // The format of a file by its name and, where the name leaves it open,
     // by its content (only regular files and folders are looked into).
     static const KRImportFormat& of(const std::string& path);
+    // The message that refuses a file that is not text: what its format is, when
+    // the format says, else that it is not a text file.
+    static std::string notTextMessage(const std::string& path);
     static const KRImportFormat& delimitedText();
     // The format a lowered ending names; none when no format lists it.
     static const KRImportFormat* namedBy(const std::string& loweredEnding);

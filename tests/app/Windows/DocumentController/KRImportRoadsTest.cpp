@@ -31,6 +31,7 @@ struct Case {
     std::string bytes;
     Expect expect;
     bool lines;  // the portion sheet offers the file
+    const char* refusedAs = nullptr;  // what a refused file is said to be; none: not a text file
 };
 
 const std::string kPNG("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10", 20);
@@ -45,9 +46,15 @@ const std::vector<Case>& cases() {
          Expect::Read, true},
         {"m4.mat", "shared/matlab/scipy.mat", "", Expect::Read, false},
         {"nc3.nc", "real/netcdf/example_1.nc", "", Expect::Read, false},
+        // netCDF is known by its first bytes, whatever its ending.
+        {"nc3.cdf", "real/netcdf/example_1.nc", "", Expect::Read, false},
         {"names.xls", "real/xls/namesdemo.xls", "", Expect::Read, false},
         {"photo.png", nullptr, kPNG, Expect::Refused, false},
         {"pack.zip", nullptr, std::string("PK\x03\x04\x14\0\0\0", 8), Expect::Refused, false},
+        {"sheet.ods", nullptr, std::string("PK\x03\x04\x14\0\0\0", 8) + "mimetypeapplication/vnd.oasis.opendocument.spreadsheet",
+         Expect::Refused, false,
+         "an OpenDocument spreadsheet, which cannot be imported: save it as an Excel workbook (.xlsx) or as CSV text, "
+         "and import that file."},
         // Binary data under a text name is told by its content, on every road alike.
         {"picture.csv", nullptr, kPNG, Expect::Refused, true},
         // The program's own document: it opens, and no import takes it.
@@ -73,7 +80,8 @@ struct ImportRoads : controller_test::Fixture {
         }
     }
     static std::string refusal(const Case& c) {
-        return "The file \"" + std::string(c.name) + "\" is not a text file: nothing was imported from it.";
+        return "The file \"" + std::string(c.name) + "\" is " +
+               (c.refusedAs ? c.refusedAs : "not a text file: nothing was imported from it.");
     }
     static int timesSaid(const std::string& text) {
         int n = 0;
