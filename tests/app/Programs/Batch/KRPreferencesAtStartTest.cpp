@@ -24,12 +24,6 @@ std::string bytesOf(const fs::path& p) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-size_t occurrences(const std::string& text, const std::string& what) {
-    size_t n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
-    return n;
-}
-
 }  // namespace
 
 // 200,000 points: at the start value of the limit (200,000) the scatter is
@@ -73,7 +67,7 @@ TEST(PreferencesAtStart, TheMarkerLimitTypedInOneRunHoldsInTheNext) {
         const std::string svg = bytesOf(folder / "g.svg");
         ASSERT_FALSE(svg.empty());
         // The bitmap form is one image; the markers are one drawn marker used at every point.
-        EXPECT_EQ(occurrences(svg, "<image"), c.markers ? 0u : 1u);
-        EXPECT_EQ(occurrences(svg, "<use"), c.markers ? 200'000u : 0u);
+        EXPECT_EQ(ambrel_test::occurrences(svg, "<image"), c.markers ? 0u : 1u);
+        EXPECT_EQ(ambrel_test::occurrences(svg, "<use"), c.markers ? 200'000u : 0u);
     }
 }
