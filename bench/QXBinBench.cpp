@@ -8,7 +8,16 @@
 //                                            as the sum of its three phases
 //   bench_qxbin --once                       one run in this fresh process,
 //                                            printed as "total write close read" in ms
+//                                            and "cached": the share of the file the
+//                                            file cache held after the close (-1 on a
+//                                            memory-backed file system, which holds all;
+//                                            -2 when it could not be told)
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <linux/magic.h>
+#include <sys/mman.h>
+#include <sys/vfs.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -18,6 +27,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
 #include "shared/Support/DataStorage/VQDataFileBinary.h"
@@ -44,8 +54,34 @@ VQDoubleArrayContainer::Ptr values() {
 using Clock = std::chrono::steady_clock;
 double msSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
 
+// The share of the file's pages the file cache holds, -1 on a memory-backed
+// file system (which holds them all whatever is asked), -2 when it cannot be
+// told. A save drops a long run from the cache once it is on the disk; what
+// is left depends on the machine's memory as much as on the save, so it is
+// a figure to read beside the times, not a result.
+double cachedShare(const std::string& path) {
+    struct statfs where {};
+    if (::statfs(path.c_str(), &where) != 0) return -2;
+    if (where.f_type == TMPFS_MAGIC || where.f_type == RAMFS_MAGIC) return -1;
+    std::error_code ec;
+    const size_t length = size_t(std::filesystem::file_size(path, ec)), page = size_t(::sysconf(_SC_PAGESIZE));
+    if (ec || length == 0) return -2;
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    void* map = fd < 0 ? MAP_FAILED : ::mmap(nullptr, length, PROT_READ, MAP_SHARED, fd, 0);
+    if (fd >= 0) ::close(fd);
+    if (map == MAP_FAILED) return -2;
+    std::vector<unsigned char> resident((length + page - 1) / page);
+    const int got = ::mincore(map, length, resident.data());
+    ::munmap(map, length);
+    if (got != 0) return -2;
+    size_t held = 0;
+    for (unsigned char r : resident) held += r & 1;
+    return double(held) / double(resident.size());
+}
+
 struct Phases {
     double write = 0, close = 0, read = 0;
+    double cached = -2;  // the share of the file in the cache after the close (cachedShare)
     bool ok = false;
     std::shared_ptr<VQDoubleArrayContainer> back;  // the values read, freed by the caller outside the times
 };
@@ -64,6 +100,7 @@ Phases writeCloseReadBack(const VQDoubleArrayContainer& data, const std::string&
     out->closeFile();
     p.close = msSince(start);
     if (out->writeHasFailed()) return p;
+    p.cached = cachedShare(path);  // outside the times
     start = Clock::now();
     auto in = VQDataFile::openFileName(path);
     p.back = in ? in->readDoubleArray("values") : nullptr;
@@ -107,7 +144,7 @@ int runOnce() {
         std::fprintf(stderr, "write or read back failed\n");
         return 1;
     }
-    std::printf("%.1f %.1f %.1f %.1f\n", p.write + p.close + p.read, p.write, p.close, p.read);
+    std::printf("%.1f %.1f %.1f %.1f %.3f\n", p.write + p.close + p.read, p.write, p.close, p.read, p.cached);
     return 0;
 }
 

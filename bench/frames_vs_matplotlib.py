@@ -3,9 +3,11 @@
 real input (XTEST through xdotool), read from the program's own frame log
 (AMBREL_FRAME_LOG: per frame, the time drawing the views and the time from
 the input event that asked for the frame to the frame handed to the
-display), each run a fresh process on its own display, on two cores
-(taskset -c 0,1, or TWO_CORES) and on all those the bench may run on
-(its own affinity: run under `taskset -c 2-14`, the program gets 2-14):
+display), each run a fresh process on its own display, on two cores and on
+all, as the bench settings name them (bench/bench_cores.py: $AMBREL_BENCH_CORES,
+else the first two the bench may run on, TWO_CORES overriding both; and
+$AMBREL_BENCH_ALL_CORES, else every one it may run on: run under
+`taskset -c 2-14`, the program gets 2-14):
 
   pan     a 1,000,000-point scatter (a document the batch mode made from a
           CSV and the bundled template), zoomed by a dragged rectangle (every
@@ -59,15 +61,15 @@ SOURCE = os.path.join(HERE, "..")
 sys.path.insert(0, os.path.join(SOURCE, "tests", "ui"))
 from display import Display  # noqa: E402
 from screens import changed_pixels, dark_pixels, shot, shot_until  # noqa: E402
+from bench_cores import all_cores, two_cores  # noqa: E402
 from noisy_sine import make_document, write_csv  # noqa: E402
 
 PROGRAM = os.path.abspath(sys.argv[1])
 SCENARIOS = sys.argv[2:] or ["pan", "table", "typing"]
 RUNS = int(os.environ.get("RUNS", "5"))
-# The two cores of the 2-core runs (another pair where 0 and 1 are busy).
-TWO_CORES = os.environ.get("TWO_CORES", "0,1")
-# "All cores": those the bench itself may run on (under `taskset -c 2-14`, those).
-ALL_CORES = ",".join(str(c) for c in sorted(os.sched_getaffinity(0)))
+# The two cores of the 2-core runs and "all cores", from the bench settings.
+TWO_CORES = os.environ.get("TWO_CORES") or two_cores()
+ALL_CORES = all_cores()
 PAN_STEPS = 30
 # The sizes of the zoomed views panned, and how far each step of their pan drags the labels.
 SIZES = [int(n) for n in os.environ.get("SIZES", "10000,100000,1000000").split(",")]

@@ -22,6 +22,9 @@
 # Ambrel's time, fresh and warm, is its save with the sync and its read back
 # into memory; the removal of the file and the freeing of the values read
 # come after, outside it (dd's times hold neither).
+# Beside the times, the fresh runs say how much of the file the file cache
+# still held after the close (outside the times): the save drops what it has
+# handed to the disk, and what stays depends on the machine's memory and load.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${AMBREL_BENCH_BUILD:-build-bench}
@@ -60,7 +63,7 @@ dd_once() {  # cpu list
   ms "$start" "$end"
 }
 
-ours_once() {  # cpu list; prints the total of "total write close read", keeps the phases in $phases
+ours_once() {  # cpu list; prints the total of "total write close read cached", keeps the rest in $phases
   QXBIN_BENCH_DIR="$dir" taskset -c "$1" "$bench" --once | tee -a "$phases" | cut -d' ' -f1
 }
 
@@ -72,6 +75,15 @@ firstTwo() {
 }
 
 row() { printf '%-34s %12s %12s %8s\n' "$@"; }
+
+# The shares of the file the cache held after the close (one a line, -1 on a
+# memory-backed file system, -2 where it could not be told), as "median % (lowest to highest %)".
+cachedShares() {
+  sort -g | awk '$1 >= 0 { a[n++] = $1 } $1 == -1 { memory = 1 }
+    END { if (n == 0) { print memory ? "all (a memory-backed file system)" : "not known"; exit }
+          m = (n % 2) ? a[(n - 1) / 2] : (a[n / 2 - 1] + a[n / 2]) / 2
+          printf "%.1f %% (%.1f to %.1f %%)\n", 100 * m, 100 * a[0], 100 * a[n - 1] }'
+}
 
 for cores in "${AMBREL_BENCH_CORES:-$(firstTwo)}" "${AMBREL_BENCH_ALL_CORES:-$allowed}"; do
   label="cores $cores"
@@ -97,6 +109,7 @@ for cores in "${AMBREL_BENCH_CORES:-$(firstTwo)}" "${AMBREL_BENCH_ALL_CORES:-$al
   echo "== $label: write 800 MB, sync, read back (ms); fresh runs: ${ours[*]} / dd ${theirs[*]}"
   echo "   phases, medians (ms): fresh: Ambrel write $(cut -d' ' -f2 "$phases" | median)," \
        "close $(cut -d' ' -f3 "$phases" | median), read $(cut -d' ' -f4 "$phases" | median); dd $ddFresh"
+  echo "   the file in the cache after the close, fresh runs: $(cut -d' ' -f5 "$phases" | cachedShares)"
   echo "                         warm: Ambrel write $(cut -d, -f13 "$warm"), close $(cut -d, -f11 "$warm")," \
        "read $(cut -d, -f12 "$warm"); dd write $(cut -d' ' -f1 "$ddPhases" | median), read $(cut -d' ' -f2 "$ddPhases" | median)"
   row "" "Ambrel" "dd" "ratio"

@@ -6,7 +6,9 @@ program's frame log (AMBREL_FRAME_LOG: one "opened=" line per window at its
 first frame, platform/Screen/ScreenFrameLog.h). Side by side, GTK's own
 file chooser, which File › Open shows, timed the same way. Each opening
 is made RUNS + 1 times (default 5) in one fresh process per core setting,
-on two cores (taskset -c 0,1) and on all: "first" is the first opening in
+on two cores and on all as the bench settings name them (bench/bench_cores.py:
+$AMBREL_BENCH_CORES and $AMBREL_BENCH_ALL_CORES, else the first two and every
+one this bench may run on): "first" is the first opening in
 the fresh process, "median" the median of the RUNS after it. The slowest
 are listed first (by the median on all cores); the goal is 100 ms each on
 all cores. The windows the tour reaches through the menu bar's menus by
@@ -34,6 +36,7 @@ SOURCE = os.path.join(HERE, "..")
 sys.path.insert(0, os.path.join(SOURCE, "tests", "ui"))
 from display import Display  # noqa: E402
 from screens import choose, command_rows, shot  # noqa: E402
+from bench_cores import all_cores, two_cores  # noqa: E402
 
 PROGRAM = os.path.abspath(sys.argv[1])
 RUNS = int(os.environ.get("RUNS", "5"))
@@ -104,7 +107,7 @@ def axis_settings(d, log, window, times, cores):
             first = d.wait_for(answered, 20, "the axis row's settings to be drawn")[0]
             if opening:
                 times.setdefault(AXIS_SETTINGS, []).append(int(first["input_us"]) / 1000)
-                print(f"{cores or 'all'}: {AXIS_SETTINGS}: {times[AXIS_SETTINGS][-1]:.1f} ms", flush=True)
+                print(f"{cores}: {AXIS_SETTINGS}: {times[AXIS_SETTINGS][-1]:.1f} ms", flush=True)
             time.sleep(0.8)
 
 
@@ -114,7 +117,7 @@ def run(cores):
     d.env["AMBREL_FRAME_LOG"] = log
     times = {}
     try:
-        argv = ["taskset", "-c", cores, PROGRAM, CSV] if cores else [PROGRAM, CSV]
+        argv = ["taskset", "-c", cores, PROGRAM, CSV]
         d.start(argv, cwd=d.folder)
         document = d.wait_window("Untitled")
         time.sleep(3)
@@ -132,7 +135,7 @@ def run(cores):
                 d.wait_for(lambda: len(openings(log)) > seen, 20, f"{name} to open")
                 found = openings(log)[seen]
                 times.setdefault(name, []).append(int(found["first_frame_us"]) / 1000)
-                print(f"{cores or 'all'}: {name}: {times[name][-1]:.1f} ms", flush=True)
+                print(f"{cores}: {name}: {times[name][-1]:.1f} ms", flush=True)
                 time.sleep(0.8)
                 if close:
                     # Without a window manager the keys go to the window under the pointer.
@@ -157,7 +160,7 @@ def menu_openings(d, log, times, cores, name, menu, row, title):
         d.wait_for(lambda: len(openings(log)) > seen, 20, f"{name} to open")
         found = openings(log)[seen]
         times.setdefault(name, []).append(int(found["first_frame_us"]) / 1000)
-        print(f"{cores or 'all'}: {name}: {times[name][-1]:.1f} ms", flush=True)
+        print(f"{cores}: {name}: {times[name][-1]:.1f} ms", flush=True)
         window = d.wait_window(title)
         time.sleep(0.8)
         x, y, w, h = d.geometry(window)
@@ -169,7 +172,7 @@ def menu_openings(d, log, times, cores, name, menu, row, title):
 
 
 def main():
-    results = {label: run(cores) for label, cores in (("2 cores", "0,1"), ("all cores", None))}
+    results = {label: run(cores) for label, cores in (("2 cores", two_cores()), ("all cores", all_cores()))}
     rows = []
     names = [AXIS_SETTINGS] + [opening[0] for opening in OPENINGS] + [opening[0] for opening in MENU_OPENINGS]
     for name in filter(timed, names):

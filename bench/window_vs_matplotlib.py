@@ -3,8 +3,10 @@
 into a new document, its table drawn) against matplotlib's GTK 4 window
 (`pandas.read_csv`, then `plt.show()` with the GTK4Agg backend, a scatter of
 the same CSV), each a
-fresh process on its own Xvfb display, on two cores (taskset -c 0,1) and on
-all; "first" is the first run, "median" the median of RUNS (default 5).
+fresh process on its own Xvfb display, on two cores and on all, as the bench
+settings name them (bench/bench_cores.py: $AMBREL_BENCH_CORES, else the first
+two this bench may run on; $AMBREL_BENCH_ALL_CORES, else every one it may run
+on); "first" is the first run, "median" the median of RUNS (default 5).
 
     bench/window_vs_matplotlib.py AMBREL [CSV | --million]
 
@@ -37,6 +39,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "ui"))
 from display import Display  # noqa: E402
 sys.path.insert(0, HERE)
+from bench_cores import all_cores, two_cores  # noqa: E402
 from noisy_sine import make_document, write_csv  # noqa: E402
 
 PROGRAM = os.path.abspath(sys.argv[1])
@@ -161,10 +164,9 @@ def main():
         sides = {"ambrel": (["dbus-run-session", "--", PROGRAM, document], "filled"),
                  "matplotlib": (["/usr/bin/python3", script, csv], "Figure 1"),
                  "veusz": (["veusz", veusz], "points.vsz")}
-    all_cores = f"0-{os.cpu_count() - 1}"
     print(f"{'':14} {'cores':>6} {'first':>8} {'median':>8}")
     figures = {}
-    for cores in ("0,1", all_cores):
+    for cores in (two_cores(), all_cores()):
         times = {side: [] for side in sides}
         for _ in range(RUNS):
             # The sides take turns, each on a display of its own.

@@ -75,7 +75,7 @@ void ScreenFrameLog::attach(GtkWidget* window, const std::string& title) {
                          // canvas acts on its release) is input as the canvas's own events are:
                          // the frame that shows what it did is timed from it.
                          if (type == GDK_BUTTON_PRESS || type == GDK_BUTTON_RELEASE)
-                             static_cast<ScreenFrameLog*>(data)->inputArrived();
+                             static_cast<ScreenFrameLog*>(data)->inputArrived(stampOf(event));
                          return FALSE;
                      }),
                      this);
@@ -89,9 +89,10 @@ void ScreenFrameLog::attach(GtkWidget* window, const std::string& title) {
     GtkEventController* typing = gtk_event_controller_key_new();
     gtk_event_controller_set_propagation_phase(typing, GTK_PHASE_CAPTURE);
     g_signal_connect(typing, "key-pressed",
-                     G_CALLBACK(+[](GtkEventControllerKey*, guint, guint, GdkModifierType, gpointer data) -> gboolean {
+                     G_CALLBACK(+[](GtkEventControllerKey* keys, guint, guint, GdkModifierType,
+                                    gpointer data) -> gboolean {
                          auto* log = static_cast<ScreenFrameLog*>(data);
-                         log->inputArrived();
+                         log->inputArrived(stampOf(gtk_event_controller_get_current_event(GTK_EVENT_CONTROLLER(keys))));
                          log->redrawRequested();
                          return FALSE;
                      }),
@@ -141,13 +142,48 @@ void ScreenFrameLog::watch(GdkFrameClock* clock) {
                      this);
 }
 
-void ScreenFrameLog::inputArrived() {
+namespace {
+// The oldest a display's stamp is taken to be, in milliseconds: older (or
+// later than now) it counts another clock.
+constexpr std::uint32_t kStampSpan = 2000;
+}  // namespace
+
+std::int64_t ScreenFrameLog::inputTime(std::int64_t now, std::uint32_t stamp) {
+    if (stamp == 0) return now;
+    // The stamp's age in whole milliseconds, across the stamps' wrap.
+    const std::int64_t nowMs = now / 1000;
+    const std::uint32_t age = std::uint32_t(nowMs) - stamp;
+    if (age > kStampSpan) return now;
+    // The middle of the stamp's millisecond, not after now.
+    return std::min(now, (nowMs - std::int64_t(age)) * 1000 + 500);
+}
+
+std::uint32_t ScreenFrameLog::stampOf(GdkEvent* event) {
+    if (!event) return 0;
+    const std::uint32_t own = gdk_event_get_time(event);
+    std::uint32_t earliest = own;
+    // Only moves and wheel turns gather others, made before them.
+    const GdkEventType type = gdk_event_get_event_type(event);
+    guint gathered = 0;
+    if (own && (type == GDK_MOTION_NOTIFY || type == GDK_SCROLL)) {
+        if (GdkTimeCoord* history = gdk_event_get_history(event, &gathered)) {
+            for (guint i = 0; i < gathered; ++i) {
+                const std::uint32_t before = own - history[i].time;  // across the wrap
+                if (history[i].time && before <= kStampSpan && before > own - earliest) earliest = history[i].time;
+            }
+            g_free(history);
+        }
+    }
+    return earliest;
+}
+
+void ScreenFrameLog::inputArrived(std::uint32_t stamp) {
     // An event that asked for nothing (a button's release after its press,
     // a move over nothing) is not the start of a later input's frame: it
     // lapses at the next frame (the one after it, when a tracking loop holds
     // it), and after a tenth of a second without one.
     const std::int64_t now = g_get_monotonic_time();
-    if (!unclaimedInput_ || now - unclaimedInput_ > kUnclaimedLapse) unclaimedInput_ = now;
+    if (!unclaimedInput_ || now - unclaimedInput_ > kUnclaimedLapse) unclaimedInput_ = inputTime(now, stamp);
     answeredInput_ = 0;
 }
 

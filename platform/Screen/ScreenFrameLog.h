@@ -11,10 +11,14 @@
 // the end of the frame clock's paint, the frame handed to the display; a
 // redraw asked for after that frame, before any other input and within half
 // a second of it, is timed from the same input (the input's result drawn in
-// a later turn of the run loop). A frame that shows only work finished in
-// the background (a thumbnail's picture, ScreenWindow::invalidateInBackground)
-// answers no input: it logs input_us=- and, after rects, after_input_us=<from
-// the input last answered, within half a second>. A key
+// a later turn of the run loop). An event counts from the time the display
+// stamped on it, not from when the window took it, so that one that waited
+// in the queue behind another (a move behind a press) counts its wait; a
+// motion that gathered earlier moves, from the first of them. A frame that
+// shows only work finished in the background (a thumbnail's picture,
+// ScreenWindow::invalidateInBackground) answers no input: it logs
+// input_us=- and, after rects, after_input_us=<from the input last
+// answered, within half a second>. A key
 // pressed in the window always asks for a frame (a field over the canvas
 // shows it); a frame without a drawing of the canvas logs draw_us=-.
 // A window opening (one of ours or a GTK dialog such as the file chooser)
@@ -35,6 +39,7 @@
 
 #include "platform/UI/Geometry.h"
 
+typedef struct _GdkEvent GdkEvent;
 typedef struct _GdkFrameClock GdkFrameClock;
 typedef struct _GtkWidget GtkWidget;
 
@@ -65,7 +70,19 @@ public:
 
     // The window's surface is shown: its frame clock says when frames are done.
     void watch(GdkFrameClock* clock);
-    void inputArrived();
+    // An input event arrived: `stamp` is the display's stamp on it (stampOf;
+    // 0 when it has none, timed from now).
+    void inputArrived(std::uint32_t stamp = 0);
+    // The display's stamp on an event, in its milliseconds: the earliest of
+    // the event's own and those of the moves it gathered.
+    static std::uint32_t stampOf(GdkEvent* event);
+    // The time on g_get_monotonic_time's clock (microseconds) of an event
+    // the display stamped `stamp`, given that clock's time now. The display's
+    // stamps (X's server time, Wayland's) count the same monotonic clock in
+    // milliseconds, wrapping at 2^32: the middle of the stamp's millisecond,
+    // or now when that is earlier. No stamp, or one that is not of the last
+    // two seconds (a display with a clock of its own), gives now.
+    static std::int64_t inputTime(std::int64_t now, std::uint32_t stamp);
     // The input that just arrived waits for a view's tracking loop running
     // the run loop nested, which takes it once the frame under way is
     // painted: it is still unclaimed after that frame.

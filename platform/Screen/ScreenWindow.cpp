@@ -514,7 +514,7 @@ bool ScreenWindow::canvasEvent(GdkEvent* event) {
         auto model = model_.lock();
         if (!model || !model->pressKeepsFocus({cx, gtk_widget_get_height(canvas_) - cy})) gtk_widget_grab_focus(canvas_);
     }
-    if (frameLog_) frameLog_->inputArrived();
+    if (frameLog_) frameLog_->inputArrived(ScreenFrameLog::stampOf(event));
     const bool taken = presenter_.deliver(*this, event, {cx, cy}, gtk_widget_get_height(canvas_));
     if (frameLog_) {
         // A press's tracking loop running nested takes the event after the

@@ -40,6 +40,14 @@ inline std::filesystem::path freshDir(const std::string& name) {
     return dir;
 }
 
+// How many times `what` occurs in `text`, the occurrences not overlapping
+// (the elements of a kind in a written SVG or PDF).
+inline size_t occurrences(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
+    return n;
+}
+
 // Sets an environment variable for the life of the object.
 class ScopedEnvironment {
 public:

@@ -74,11 +74,15 @@ void KRPreferencesController::loadSettings() {
     pointCountText_.clear();
     if (!platform::Settings::value(kPointCount)) return;
     pointCountText_ = platform::Settings::string(kPointCount);
-    // A stored limit applies at start only when it is a sensible count; the
-    // field still shows whatever was stored.
-    auto limit = typedLimit(pointCountText_);
+    // A stored limit of 11 or more applies at start as it applied when it was
+    // typed: the marker builder keeps it within its own range, so one above
+    // the top (however large) comes back as the top, never as the start
+    // value. The field still shows whatever was stored.
+    VQExprValue value = VQExpression::evaluateNumberFromString(pointCountText_);
+    const double count = value.isNumber() ? std::trunc(value.doubleValue()) : NAN;
+    if (!std::isfinite(count) || count < 11) return;
     auto h = hooks();
-    if (limit && *limit >= 11 && *limit <= 9'999'999 && h.setMaximumPointNumber) h.setMaximumPointNumber(*limit);
+    if (h.setMaximumPointNumber) h.setMaximumPointNumber(static_cast<long>(std::min(count, 1e15)));
 }
 
 void KRPreferencesController::changeThumbnailHider(bool on) {

@@ -16,6 +16,7 @@
 #include "platform/Threads/ParallelParts.h"
 #include "tests/platform/GraphicsContext/BitmapPixelPairs.h"
 #include "tests/platform/GraphicsContext/PDFObjects.h"
+#include "tests/support/TestSupport.h"
 
 using platform::GraphicsContext;
 using platform::GraphicsPoint;
@@ -93,12 +94,6 @@ std::pair<int, int> difference(const platform::BitmapImage& a, const platform::B
         over += most > 24;
     });
     return {largest, over};
-}
-
-size_t occurrences(const std::string& text, const std::string& what) {
-    size_t n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
-    return n;
 }
 
 }  // namespace
@@ -222,7 +217,7 @@ TEST(GraphicsCopies, APDFHoldsThePictureOnceAndShowsEveryCopy) {
     pdf->drawCopies(kSide, kSide, marker, nullptr, at.data(), at.size());
     const std::vector<uint8_t> bytes = pdf->finishDocument();
     const std::string text(bytes.begin(), bytes.end());
-    EXPECT_EQ(occurrences(text, "/Subtype /Form"), 1u);
+    EXPECT_EQ(ambrel_test::occurrences(text, "/Subtype /Form"), 1u);
     EXPECT_LT(bytes.size(), 25 * at.size());
 
     // The same page with the picture drawn at each place in turn.
@@ -254,7 +249,7 @@ TEST(GraphicsCopies, OtherDocumentsDrawThePictureAtEachPlace) {
     svg->drawCopies(kSide, kSide, marker, nullptr, at.data(), at.size());
     const std::vector<uint8_t> bytes = svg->finishDocument();
     const std::string text(bytes.begin(), bytes.end());
-    EXPECT_GE(occurrences(text, "<path"), 2 * at.size());  // the disc and its outline at least
+    EXPECT_GE(ambrel_test::occurrences(text, "<path"), 2 * at.size());  // the disc and its outline at least
 }
 
 // The pictures of a key are kept for the next copies of the same key: drawn

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 #include <chrono>
+#include <cstdint>
 #include <string>
 #include <thread>
 #include <vector>
@@ -95,6 +96,46 @@ TEST(ScreenFrameLog, APressTakenByAWaitingLoopLapsesBeforeTheMoveThatDraws) {
     ASSERT_EQ(inputs.size(), 1u);
     ASSERT_NE(inputs[0], "-");
     EXPECT_LT(std::stoll(inputs[0]), 30000) << "timed from the move, not the press";
+}
+
+// An event counts from the display's stamp on it (milliseconds of the same
+// monotonic clock, wrapping at 2^32), not from when the window took it: a
+// move that waited in the queue behind a press counts its wait.
+TEST(ScreenFrameLog, AnEventIsTimedFromTheDisplaysStampOnIt) {
+    const std::int64_t now = std::chrono::duration_cast<std::chrono::microseconds>(
+                                 std::chrono::steady_clock::now().time_since_epoch())
+                                 .count();
+    const std::uint32_t nowMs = std::uint32_t(now / 1000);
+    const std::vector<std::string> inputs = inputsLogged("frame-log-stamp", [&](platform::ScreenFrameLog& log) {
+        log.inputArrived(nowMs - 25);  // stamped 25 ms before the window took it
+        log.redrawRequested();
+        log.drew(100, 1);
+        log.framePainted();
+    });
+    ASSERT_EQ(inputs.size(), 1u);
+    ASSERT_NE(inputs[0], "-");
+    EXPECT_GE(std::stoll(inputs[0]), 24000) << "timed from the stamp, not from its arrival";
+    EXPECT_LT(std::stoll(inputs[0]), 1000000);
+
+    // The stamp's time on the clock, given the time now (microseconds).
+    const std::int64_t at = 5'000'000'123'456;  // 5e9 ms: past one wrap of the stamps
+    const std::uint32_t atMs = std::uint32_t(at / 1000);
+    const struct {
+        const char* what;
+        std::int64_t now;
+        std::uint32_t stamp;
+        std::int64_t time;
+    } cases[] = {
+        {"25 ms before: the middle of that millisecond", at, atMs - 25, (at / 1000 - 25) * 1000 + 500},
+        {"in the millisecond now, before its middle", at, atMs, at},
+        {"in the millisecond now, after its middle", at + 300, atMs, at / 1000 * 1000 + 500},
+        {"just after a wrap of the stamps", 4'294'967'296'000 + 3'000, 4294967290u, 4'294'967'290'500},
+        {"two seconds before", at, atMs - 2000, (at / 1000 - 2000) * 1000 + 500},
+        {"older: another clock", at, atMs - 2001, at},
+        {"later than now: another clock", at, atMs + 5, at},
+        {"no stamp", at, 0, at},
+    };
+    for (const auto& c : cases) EXPECT_EQ(platform::ScreenFrameLog::inputTime(c.now, c.stamp), c.time) << c.what;
 }
 
 // The input's result drawn in a later turn (a graph's new range pictured

@@ -40,11 +40,16 @@ protected:
 
 }  // namespace
 
+// The top of the range and anything above it come in at the top; no count
+// (or fewer than 11) leaves the start value.
 TEST_F(Preferences, AStoredPointLimitAppliesAtStartOnlyWhenSensible) {
     struct Case {
         const char* stored;
         long applied;
-    } cases[] = {{"5e4", 50'000}, {"100000000", 200'000}, {"10", 200'000}, {"x+", 200'000}, {"2*60000", 120'000}};
+    } cases[] = {{"5e4", 50'000},          {"9999999", 9'999'999},   {"1e7", 10'000'000},
+                 {"10000000.7", 10'000'000}, {"100000000", 10'000'000}, {"1e300", 10'000'000},
+                 {"10", 200'000},          {"-1e7", 200'000},        {"1/0", 200'000},
+                 {"x+", 200'000},          {"2*60000", 120'000}};
     for (const auto& c : cases) {
         limit.value = 200'000;
         platform::Settings::setString("Points Command Max Points", c.stored);

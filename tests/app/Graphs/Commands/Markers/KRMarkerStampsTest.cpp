@@ -9,6 +9,7 @@
 #include "shared/Quartz/VQDrawingRepeated.h"
 #include "shared/Support/Misc/Container/VQFloatArrayContainer.h"
 #include "tests/app/Graphs/Commands/Markers/KRPointsMarkersTestSupport.h"
+#include "tests/support/TestSupport.h"
 
 using namespace markers_test;
 
@@ -68,12 +69,6 @@ bool holdsStamps(const KRPointsMarkers::Group& g) {
     return false;
 }
 
-size_t occurrences(const std::string& text, const std::string& what) {
-    size_t n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
-    return n;
-}
-
 }  // namespace
 
 TEST(KRMarkerStamps, EveryTypeStampsThePixelsOfItsMarkersDrawnOneByOne) {
@@ -114,8 +109,8 @@ TEST(KRMarkerStamps, ADocumentHoldsTheMarkerOnce) {
     sheet->addObject(g);
 
     const std::string svg = sheet->svgForm(kWide, kHigh);
-    EXPECT_EQ(occurrences(svg, "<circle"), 2u);  // the fill and the outline, once
-    EXPECT_EQ(occurrences(svg, "<use xlink:href=\"#stamp\""), at.size());
+    EXPECT_EQ(ambrel_test::occurrences(svg, "<circle"), 2u);  // the fill and the outline, once
+    EXPECT_EQ(ambrel_test::occurrences(svg, "<use xlink:href=\"#stamp\""), at.size());
     // Each use puts the stamp's centre (its circle's, in the definition) on its point, y down.
     const size_t centre = svg.find("<circle cx=\"");
     const size_t use = svg.find("<use xlink:href=\"#stamp\" x=\"");
@@ -130,7 +125,7 @@ TEST(KRMarkerStamps, ADocumentHoldsTheMarkerOnce) {
     sheet->drawIntoGraphicsContext(*pdf, 0, true);
     const std::vector<uint8_t> bytes = pdf->finishDocument();
     const std::string text(bytes.begin(), bytes.end());
-    EXPECT_EQ(occurrences(text, "/Subtype /Form"), 1u);
+    EXPECT_EQ(ambrel_test::occurrences(text, "/Subtype /Form"), 1u);
     EXPECT_LT(bytes.size(), 40 * at.size());
 }
 
