@@ -28,6 +28,9 @@ bool holdsDataObject(const std::string& path) {
 // The first bytes of a netCDF file: "CDF" and its version (1, 2 or 5) for
 // the classic forms, the HDF5 signature for netCDF-4, whatever the ending.
 bool isNetCDFFile(const std::string& path) {
+    // Only a plain file is opened: a pipe nobody writes to would wait for good.
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) return false;
     std::ifstream in(path, std::ios::binary);
     char head[8] = {};
     if (!in.read(head, sizeof head)) return false;
