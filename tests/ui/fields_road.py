@@ -21,7 +21,8 @@ typed into Which Index and Return shows another text (row 3's) at once.
 New rows: a cell of the table clicked (the table has the keys), the
 table's plus button and its Add Number Column: "num1" typed straight after
 the menu item names the new column (the saved document holds a column
-num1, and the cells of the table are as they were). Number variables
+num1); more columns added the same way until the column list is full are
+each named by the keys typed after the menu item. Number variables
 added by Data › Add Numerical Parameter until the definitions list is
 full, each named by the keys typed straight after the menu item: the one
 added to the full list is scrolled into sight (the pane shows it) and the
@@ -248,6 +249,21 @@ def keys_to_new_rows(display):
     screens.saved_by_keys(display, path, (w // 2, h // 2))
     names = [c.get("Name") for c in saved(path)["Columns"]]
     check(names[1:] == ["time", "signal", "num1"], f"num1 typed after Add Number Column: the saved columns are {names}")
+    # Columns until the column list is full: the name field of each new
+    # one, scrolled into sight, takes the name typed.
+    typed = ["time", "signal", "num1"]
+    for n in range(2, 15):
+        windows = screens.all_windows(display)
+        display.click(263, h - 11)
+        click_row(display, popup_row(display, windows, f"k01-plus-menu-{n}", PLUS_MENU, "Add Number Column"))
+        display.type(f"num{n}")
+        display.key("Return")
+        typed.append(f"num{n}")
+        display.settle(0.5)
+    shot(display, "k02-column-list-full")
+    screens.saved_by_keys(display, path, (w // 2, h // 2))
+    names = [c.get("Name") for c in saved(path)["Columns"]]
+    check(names[1:] == typed, f"the names typed after Add Number Column were {typed}, the saved columns are {names}")
 
     # Variables until the list is full, each named at once; the one added
     # to the full list scrolls the list by a row (its top shows the next
