@@ -33,6 +33,8 @@ import os
 import plistlib
 import sys
 
+import numpy as np
+
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from display import Display  # noqa: E402
 import screens  # noqa: E402
@@ -75,6 +77,14 @@ FORMULA = (88, 31, 180, 47)
 NEW_CELLS = (468, 142, 532, 300)
 # The definitions list: the left panel's lower part.
 DEFINITIONS = (0, 446, 249, 766)
+
+
+# A number from a column's statistics, as its Property pop-up lists them.
+STATISTICS = ("Sum", "Maximum", "Minimum", "Range", "Mean", "Median", "Length", "Value at row")
+
+
+def centre(box):
+    return (box[0] + box[2]) // 2, (box[1] + box[3]) // 2
 
 
 def row_of(titles, title):
@@ -181,7 +191,20 @@ def added_variable(display, name, titles, title, submenu=None):
     image = shot_until(display, f"{name}-added", lambda i: changed_box_in(before, i, DEFINITIONS) is not None, 10)
     box = changed_box_in(before, image, DEFINITIONS)
     check(box is not None, f"{title} added no row to the definitions list")
+    # A variable still to be given its column shows the red dot on its top
+    # line: the lowest dot is the new row's, where the list scrolled to show it.
+    x0, y0, x1, y1 = DEFINITIONS
+    dots = np.where(red_ink_rows(image, (190, y0, 212, y1)))[0]
+    if len(dots) and y0 + dots[-1] > box[1]:
+        top = y0 + int(dots[-1]) - 16
+        return image, (2, top, 249, y1)
     return image, (2, box[1], 249, box[3])
+
+
+def red_ink_rows(image, box):
+    x0, y0, x1, y1 = box
+    part = image[y0:y1, x0:x1]
+    return ((part[:, :, 0] > 150) & (part[:, :, 1] < 100) & (part[:, :, 2] < 100)).any(axis=1)
 
 
 def line_box(row, line, x0=90, x1=240):
@@ -212,13 +235,23 @@ def value_lines(display):
 
     image, row = added_variable(display, "tx", FROM_DATA, "Add Text from Column", "Add Variable from Data")
     column, index, value = line_box(row, 0), line_box(row, 2), line_box(row, 3)
-    screens.pick_from_pop_up(display, "v03-column-pop-up", ((column[0] + column[2]) // 2, (column[1] + column[3]) // 2),
-                             1)  # the row numbers "#" (not to be chosen), then time
+    # The row numbers "#" (not to be chosen), then time.
+    screens.pick_from_pop_up(display, "v03-column-pop-up", centre(column), 1)
     first = shot_until(display, "v04-first-row", lambda i: dark_ink(i, value) > 5, 10)
     check(dark_ink(first, value) > 5, "the text from time shows no text on its Value line")
     typed_into(display, index, "3")
     third = shot_until(display, "v05-third-row", lambda i: changed_pixels(first, i, value) > 10, 10)
     check(changed_pixels(first, third, value) > 10, "the Value line shows the first row's text after index 3")
+
+    # A number from a column: its Value line follows the column and the statistic chosen.
+    image, row = added_variable(display, "nc", FROM_DATA, "Add Number from Column", "Add Variable from Data")
+    column, statistic, value = line_box(row, 0), line_box(row, 1), line_box(row, 4)
+    screens.pick_from_pop_up(display, "v06-column-pop-up", centre(column), 1)
+    total = shot_until(display, "v07-sum", lambda i: changed_pixels(image, i, value) > 10, 10)
+    check(changed_pixels(image, total, value) > 10, "the Value line shows no sum once the column is chosen")
+    screens.pick_from_pop_up(display, "v08-statistic-pop-up", centre(statistic), STATISTICS.index("Maximum"))
+    largest = shot_until(display, "v09-maximum", lambda i: changed_pixels(total, i, value) > 10, 10)
+    check(changed_pixels(total, largest, value) > 10, "the Value line shows the sum once Maximum is chosen")
     path = os.path.join(display.folder, "values.ambrl")
     screens.save_through_panel(display, "ctrl+s", path)
     text = [v for v in saved(path)["Parameters"]["List"] if v.get("Name") == "tx"]
