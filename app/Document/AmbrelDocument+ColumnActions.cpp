@@ -130,9 +130,14 @@ AmbrelColumn* AmbrelDocument::performColumnAction(const std::string& action) {
     if (found->opensSettings && column->collapserType() == 0) openParameterDrawer();
     column->setUpForEditing(found->opensSettings);
     setActionNameForUndo(found->undoName);
-    // The list shows the new column's settings once the table is
-    // synchronised: the field to fill in first takes the keys then.
-    if (found->opensSettings) giveKeysWhenShown(column, kTriesToGiveKeys);
+    // The list shows the new column's row once the table is synchronised:
+    // the field to fill in first (the formula, or else the name) takes the
+    // keys then, so that what the user types next names the column rather
+    // than going into a cell of the table.
+    if (column->collapserType() == 0) {
+        table_->columnController().forceViewReset();
+        if (!column->giveKeysToFirstField()) giveKeysWhenShown(column, kTriesToGiveKeys);
+    }
     return column.get();
 }
 

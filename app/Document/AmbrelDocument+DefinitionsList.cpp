@@ -292,6 +292,9 @@ bool focusNameField(KRVariable& entry) {
     field->selectText();
     std::shared_ptr<platform::Window> window = field->window();
     if (!window || window->isClosed() || field->isHiddenOrHasHiddenAncestor()) return false;
+    // The row in sight first, below the last when the list is full: a field
+    // scrolled out of the list takes no keys on the screen.
+    if (KRVariable::Row* row = entry.row(); row && row->view) row->view->scrollRectToVisible(row->view->bounds());
     window->makeFirstResponder(field.get());
     field->beginEditing();
     field->selectText();

@@ -4,6 +4,18 @@ namespace platform {
 
 TextField::~TextField() = default;
 
+void TextField::setStringValue(std::string text) {
+    if (text == text_) return;
+    text_ = std::move(text);
+    setNeedsDisplay();
+}
+
+void TextField::setTextColor(const TextColor& color) {
+    if (color == color_) return;
+    color_ = color;
+    setNeedsDisplay();
+}
+
 std::string TextField::displayedText() const {
     if (!secure_) return text_;
     std::string bullets;

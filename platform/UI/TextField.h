@@ -39,12 +39,15 @@ public:
         return label;
     }
 
+    // A text or colour set by the program redraws the field's face when it
+    // changes: a field that shows a value computed elsewhere is current on
+    // the screen the moment its text is.
     const std::string& stringValue() const { return text_; }
-    void setStringValue(std::string text) { text_ = std::move(text); }
+    void setStringValue(std::string text);
 
     const TextColor& textColor() const { return color_; }
-    void setTextColor(const TextColor& color) { color_ = color; }
-    void setDefaultTextColor() { color_ = TextColor::controlText(); }
+    void setTextColor(const TextColor& color);
+    void setDefaultTextColor() { setTextColor(TextColor::controlText()); }
 
     TextFieldDelegate* delegate() const { return delegate_; }
     void setDelegate(TextFieldDelegate* delegate) { delegate_ = delegate; }

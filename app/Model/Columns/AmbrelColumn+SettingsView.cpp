@@ -317,6 +317,12 @@ bool AmbrelColumn::giveKeysToFirstField() {
     std::shared_ptr<platform::View> field = firstFieldToEdit();
     std::shared_ptr<platform::Window> shown = field && !field->isHidden() ? field->window() : nullptr;
     if (!shown) return false;
+    // The row in sight first: a field the list has scrolled away takes no keys on the screen.
+    if (panel_) {
+        const platform::GraphicsRect box = panel_->rectForBox();
+        panel_->scrollRectToVisible({-2, -2, box.width, box.height + 4});
+    }
+    field->scrollRectToVisible(field->bounds());
     shown->makeFirstResponder(field.get());
     return shown->firstResponder() == field.get();
 }

@@ -13,6 +13,13 @@ KRTextInputController::KRTextInputController(std::string text) : KRTextFieldInpu
     storeText(std::move(text));
 }
 
+void KRTextInputController::showInAdopted(std::shared_ptr<platform::TextField>& slot,
+                                         const std::shared_ptr<platform::TextField>& field) {
+    const bool fresh = field && field != slot;
+    adoptField(slot, field);
+    if (fresh && field->stringValue() != currentString()) field->setStringValue(currentString());
+}
+
 void KRTextInputController::setStringValueRecordUndo(const std::string& text, bool recordUndo) {
     if (text == currentString()) return;
     setTextRecordUndo(text, recordUndo);

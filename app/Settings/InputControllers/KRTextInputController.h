@@ -16,9 +16,11 @@ public:
     explicit KRTextInputController(std::string text = {});
     std::string className() const override { return "KRTextInputController"; }
 
-    // Controls.
-    void setField(const std::shared_ptr<platform::TextField>& field) { adoptField(field_, field); }
-    void setField2(const std::shared_ptr<platform::TextField>& field) { adoptField(field2_, field); }
+    // Controls. A field taken shows the text held, whatever it showed
+    // before: a field made after the text was set (a row built on
+    // reopening, or after a formula set by a menu) is never blank over it.
+    void setField(const std::shared_ptr<platform::TextField>& field) { showInAdopted(field_, field); }
+    void setField2(const std::shared_ptr<platform::TextField>& field) { showInAdopted(field2_, field); }
     bool hasConnectedUI() const override { return field_ || field2_; }
 
     // Value.
@@ -35,6 +37,7 @@ public:
     bool answers(KROwnerQuestion question) const override;
 
 protected:
+    void showInAdopted(std::shared_ptr<platform::TextField>& slot, const std::shared_ptr<platform::TextField>& field);
     // Line breaks are converted, in a typed text and in a restored one.
     bool tidyTypedText(std::string& text) override;
     std::optional<std::string> savedText(const platform::PropertyList& value) override;

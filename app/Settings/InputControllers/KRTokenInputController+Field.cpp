@@ -244,6 +244,14 @@ void KRTokenInputController::fieldChanged(platform::TokenField& field) {
         KRFloatingAlert::createAlertWithStringForViewWidth("Locked", &field, 70);
         return;
     }
+    // An emptied field: the owner may keep what it computes from the tokens.
+    std::string reason;
+    KRInputOwner* owner = contents.empty() ? ownerAnswering(KROwnerQuestion::InputTextAllowString) : nullptr;
+    if (owner && !owner->inputTextAllowStringReason(*this, std::string(), reason)) {
+        KRFloatingAlert::createAlertWithStringForView(reason, &field);
+        field.setObjectValue(tokenCopy(tokensToReturn_));
+        return;
+    }
     if (opened) startingAnUndoStream();
     recordUndoWithMethodArgument("setObjectValue:", platform::PropertyList::array(tokensToReturn_));
     tokensInField_ = contents;

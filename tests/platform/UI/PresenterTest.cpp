@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/UI/Event.h"
+#include "platform/UI/TextField.h"
 #include "platform/UI/View.h"
 
 namespace PresenterTest {
@@ -74,6 +75,22 @@ TEST(Presenter, HearsOfEveryChangeThatAltersWhatIsSeenAndOnlyOfRealChanges) {
     EXPECT_FALSE(window->isVisible());
     // The models keep their own record as well.
     EXPECT_EQ(child->dirtyRects().size(), 1u);
+}
+
+// A field that shows a value the program computes (a variable's value line)
+// is redrawn when the program sets another text or colour, not for the same.
+TEST(Presenter, AFieldsTextOrColourSetByTheProgramRedrawsIt) {
+    auto field = std::make_shared<platform::TextField>();
+    field->setIdentifier("value");
+    field->setFrame({0, 0, 60, 20});
+    field->setStringValue("1");
+    RecordingPresenter presenter;
+    field->setStringValue("1");
+    field->setStringValue("7");
+    field->setTextColor(platform::TextColor::controlText());
+    field->setTextColor(platform::TextColor::systemRed());
+    field->setDefaultTextColor();
+    EXPECT_EQ(presenter.log, (std::vector<std::string>{"display value 60", "display value 60", "display value 60"}));
 }
 
 TEST(Presenter, FullScreenAndOrderingOutAreToldAndAWindowOrderedOutComesBack) {

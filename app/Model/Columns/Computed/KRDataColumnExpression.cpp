@@ -29,6 +29,9 @@ namespace {
 // stay in the processor's caches.
 constexpr int64_t kChunkRows = 1 << 16;
 
+// A formula of blanks alone computes nothing.
+bool blank(const std::string& text) { return text.find_first_not_of(" \t\r\n") == std::string::npos; }
+
 const VQNumberFormatter& valueFormat() {
     thread_local const std::shared_ptr<VQNumberFormatter> format = [] {
         auto f = VQNumberFormatter::createWithSignificantDigits(15);
@@ -142,6 +145,17 @@ std::string KRDataColumnExpression::errorMessageForString(const std::string& tex
     return errors.errorString().empty() ? std::string("Could not parse the expression") : errors.errorString();
 }
 
+bool KRDataColumnExpression::answers(KROwnerQuestion question) const {
+    return question == KROwnerQuestion::InputTextAllowString || AmbrelColumn::answers(question);
+}
+
+bool KRDataColumnExpression::inputTextAllowStringReason(KRInputController& input, const std::string& text,
+                                                        std::string& reason) {
+    if (&input != expression_.get() || !blank(text) || blank(expressionString())) return true;
+    reason = "An empty formula would clear the column; the formula is kept";
+    return false;
+}
+
 std::optional<std::string> KRDataColumnExpression::whatIsTheError() {
     bringUpToDate();
     if (!parseError_.empty()) return parseError_;
@@ -193,7 +207,7 @@ void KRDataColumnExpression::parse() {
     parseError_.clear();
     parsed_.reset();
     const std::string text = expressionString();
-    if (text.find_first_not_of(" \t\r\n") == std::string::npos) return;
+    if (blank(text)) return;
     // A column's name followed by a row in parentheses reads that row.
     auto definitions = std::make_shared<VQFunctionDefinitions>(*randomDefinitions());
     // Every visible name may be read by row; one that finds no number column

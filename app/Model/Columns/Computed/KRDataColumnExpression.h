@@ -60,6 +60,10 @@ public:
     std::string errorMessageForString(const std::string& text) const;
     std::optional<std::string> whatIsTheError() override;
     KRTextInputController* expressionInput() const { return expression_.get(); }
+    // A blank formula typed over one that computes is refused with its
+    // reason, and the field shows the formula again: it would clear every row.
+    bool answers(KROwnerQuestion question) const override;
+    bool inputTextAllowStringReason(KRInputController& input, const std::string& text, std::string& reason) override;
     // Date display: number type 2 with the date-format tag.
     void setDateFormatAndTag(int32_t tag);
     bool isDateColumn() override { return numberType_ == 2; }

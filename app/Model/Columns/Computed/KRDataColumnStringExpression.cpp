@@ -48,10 +48,18 @@ bool KRDataColumnStringExpression::answers(KROwnerQuestion question) const {
         case KROwnerQuestion::PropertyIsANumber:
         case KROwnerQuestion::PropertyIsADate:
         case KROwnerQuestion::PropertyIsAText:
+        case KROwnerQuestion::InputTextAllowString:
             return true;
         default:
             return AmbrelColumn::answers(question);
     }
+}
+
+bool KRDataColumnStringExpression::inputTextAllowStringReason(KRInputController& input, const std::string& text,
+                                                              std::string& reason) {
+    if (&input != tokens_.get() || !text.empty() || tokens().empty()) return true;
+    reason = "An empty text would clear the column; the text is kept";
+    return false;
 }
 
 KRColumnLink* KRDataColumnStringExpression::columnForSerialNumber(int64_t serial) {

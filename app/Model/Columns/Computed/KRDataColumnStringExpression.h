@@ -51,6 +51,9 @@ public:
     // ---- what its token input asks ----
     bool answers(KROwnerQuestion question) const override;
     KRColumnLink* columnForSerialNumber(int64_t serial) override;
+    // A token text emptied over one that gives rows is refused with its
+    // reason, the field showing the tokens again: it would clear every row.
+    bool inputTextAllowStringReason(KRInputController& input, const std::string& text, std::string& reason) override;
     std::vector<std::string> labelsFor(const KRDependencyBase& asker) override;
     bool propertyIsANumber(const std::string& label) override;
     bool propertyIsADate(const std::string& label) override;

@@ -240,3 +240,41 @@ TEST_F(DataMenuKinds, ANumberExpressionsLinesComeFromItsGearAndAreEditedInItsRow
     doc->undoManager()->undo();
     EXPECT_EQ(expression->finalExpression().stringValue(), "1.0");
 }
+
+// A value line shows the value of the settings as they are after each
+// edit typed or chosen on the row, without anything else laying the list
+// out, and asks the screen to draw it again.
+TEST_F(DataMenuKinds, ValueLinesShowTheValueAfterEachEditOnTheRow) {
+    auto* expression = add("addParameterNumberExpression:");
+    auto* number = add("addParameterNumberFromColumn:");
+    auto* text = add("addParameterTextFromColumn:");
+    ASSERT_TRUE(expression && number && text);
+    platform::RunLoop::main().drain();
+    auto field = [](KRVariable& v) { return control<platform::TextField>(v, "Value"); };
+    for (KRVariable* v : {expression, number, text}) field(*v)->clearDirtyRects();
+    // The value line after the edit, redrawn.
+    auto shown = [&](KRVariable& v) {
+        platform::TextField* value = field(v);
+        EXPECT_FALSE(value->dirtyRects().empty()) << "not redrawn: " << value->stringValue();
+        value->clearDirtyRects();
+        return value->stringValue();
+    };
+    EXPECT_EQ(field(*expression)->stringValue(), "1");
+    type(*control<platform::TextField>(*expression, "Expression"), "2*3+1");
+    EXPECT_EQ(shown(*expression), "7");
+
+    choose(*control<platform::PopUpButton>(*number, "Column"), "a");
+    EXPECT_EQ(shown(*number), "35.5") << "the sum of a";
+    choose(*control<platform::PopUpButton>(*number, "Property"), "Maximum");
+    EXPECT_EQ(shown(*number), "7.4");
+
+    choose(*control<platform::PopUpButton>(*text, "Column"), "fruit");
+    EXPECT_EQ(shown(*text), "pear");
+    for (const auto& [index, row] : std::vector<std::pair<std::string, std::string>>{{"2", "fig"}, {"4", "apple"}}) {
+        type(*control<platform::TextField>(*text, "Which Index"), index);
+        EXPECT_EQ(shown(*text), row) << "row " << index;
+    }
+    // Undo shows the value before the edit.
+    doc->undoManager()->undo();
+    EXPECT_EQ(shown(*text), "fig");
+}

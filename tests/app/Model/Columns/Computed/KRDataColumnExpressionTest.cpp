@@ -297,3 +297,36 @@ TEST_F(Expression, ItsSettingsViewTakesTheFormulaTypedInItsField) {
     e->disconnectUI();
     EXPECT_EQ(e->firstFieldToEdit(), nullptr);
 }
+
+// The field made with the settings view shows the formula the column holds,
+// however the formula came (a shortcut of the column menu, a reopened
+// document, an undo), and a blank field confirmed keeps formula and rows.
+TEST_F(Expression, ItsFormulaFieldShowsTheFormulaAndABlankOneKeepsIt) {
+    auto x = numbers("x", {"1", "2", "3"});
+    auto scaled = table().createExpressionShortcut(x.get(), KRExpressionShortcut::Scale);
+    ASSERT_TRUE(scaled);
+    auto reopened = KRDataColumnExpression::createEmptyFor(&doc);
+    reopened->setFromPropertyList(scaled->propertyListDescription(nullptr));
+    table().addDataColumnAtLocation(reopened, table().numberOfColumns());
+    table().performUpdateColumnExpressions();
+    for (const auto& e : {scaled, reopened}) {
+        SCOPED_TRACE(e->expressionString());
+        ASSERT_EQ(e->expressionString(), "x*2");
+        ASSERT_TRUE(e->containingView());
+        auto* field = dynamic_cast<platform::TextField*>(e->firstFieldToEdit().get());
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(field->stringValue(), "x*2");
+        for (const char* blank : {"", "  "}) {
+            field->enter(blank);
+            EXPECT_EQ(e->expressionString(), "x*2");
+            EXPECT_EQ(field->stringValue(), "x*2");
+            EXPECT_EQ(values(*e), (std::vector<double>{2, 4, 6}));
+        }
+        // An edit is taken, and its undo shows the formula again.
+        field->enter("x*3");
+        EXPECT_EQ(values(*e), (std::vector<double>{3, 6, 9}));
+        doc.undo.undo();
+        EXPECT_EQ(field->stringValue(), "x*2");
+        EXPECT_EQ(values(*e), (std::vector<double>{2, 4, 6}));
+    }
+}

@@ -81,3 +81,27 @@ TEST_F(TextExpression, ItsSettingsViewShowsTheTokenTextAsTheFieldTypedInFirst) {
     EXPECT_EQ(e->firstFieldToEdit(), nullptr);
     EXPECT_EQ(e->tokenInput()->field(), nullptr);
 }
+
+// An emptied token field confirmed keeps the text and every row; an edit is taken.
+TEST_F(TextExpression, AnEmptiedTextConfirmedKeepsTheTextAndItsRows) {
+    auto x = numbers("x", {"1", "2"});
+    auto e = KRDataColumnStringExpression::createEmptyFor(&doc);
+    table().addDataColumnAtLocation(e, table().numberOfColumns());
+    e->setTokensRecordUndo({platform::PropertyList::string("n"), columnToken(*x)}, false);
+    ASSERT_EQ(e->stringVersionForRow(1), "n2");
+    ASSERT_TRUE(e->containingView());
+    platform::TokenField& field = *e->tokenInput()->field();
+    ASSERT_EQ(field.objectValue().size(), 2u);
+    field.beginEditing();
+    field.selectAll();
+    field.deleteSelection();
+    field.endEditing();
+    EXPECT_EQ(e->tokens().size(), 2u);
+    EXPECT_EQ(field.objectValue().size(), 2u) << "the field shows the tokens again";
+    EXPECT_EQ(e->stringVersionForRow(1), "n2");
+    field.beginEditing();
+    field.selectAll();
+    field.insertObjects({platform::PropertyList::string("m"), columnToken(*x)});
+    field.endEditing();
+    EXPECT_EQ(e->stringVersionForRow(1), "m2");
+}
