@@ -1,5 +1,6 @@
 // The thumbnail's buttons, the press on it (button, click, drag of the
 // graph), the gear's "Cloud" menu and commands dropped on the thumbnail.
+#include <chrono>
 #include <cmath>
 
 #include "app/Document/AmbrelDocument.h"
@@ -17,6 +18,8 @@
 namespace {
 
 constexpr double kButton = 18;
+// How long a held press waits for the display's next event before it looks again.
+constexpr auto kPressPoll = std::chrono::milliseconds(20);
 
 platform::GraphicsRect circleAt(double x, double y) { return {x, y, kButton, kButton}; }
 
@@ -89,12 +92,32 @@ void KRViewOfGraph::mouseDown(const platform::Event& event) {
     if (hit == Button::Gear) {
         highlight_ = Button::Gear;
         requestRedisplay();
+        trackPress();
         return;
     }
     highlight_ = hit;
     pressed_ = hit;
     pressAt_ = p;
     requestRedisplay();
+    trackPress();
+}
+
+void KRViewOfGraph::trackPress() {
+    // The window hands a view the drags of its press but never the release:
+    // the press is followed here until it ends, as the display delivers it.
+    for (;;) {
+        const std::optional<platform::Event> next = platform::EventTracking::nextEvent(kPressPoll);
+        if (!next) continue;
+        if (next->type == platform::EventType::LeftMouseUp) return mouseUp(*next);
+        if (next->type != platform::EventType::LeftMouseDragged) continue;
+        mouseDragged(*next);
+        if (draggedAway_) {
+            // The drag session followed the pointer to its drop: the press is over.
+            pressed_ = highlight_ = Button::None;
+            pressAt_.reset();
+            return;
+        }
+    }
 }
 
 platform::GraphicsPoint KRViewOfGraph::buttonCentre(Button button) const {
@@ -125,7 +148,11 @@ void KRViewOfGraph::mouseDragged(const platform::Event& event) {
     const platform::GraphicsPoint p = local(event);
     if (pressed_ != Button::None) {
         // While held, the highlight follows whether the pointer is on the button.
-        highlight_ = within9(p, buttonCentre(pressed_)) ? pressed_ : Button::None;
+        const Button lit = within9(p, buttonCentre(pressed_)) ? pressed_ : Button::None;
+        if (lit != highlight_) {
+            highlight_ = lit;
+            requestRedisplay();
+        }
         return;
     }
     if (draggedAway_) return;

@@ -2,6 +2,9 @@
 // reference menus point at a graph's thumbnail or at the row of the group
 // that hides it.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "app/Document/AmbrelDocument.h"
 #include "app/Document/KRGraphListEntry.h"
@@ -155,6 +158,62 @@ TEST(DocumentGraphStrip, ADoubleClickBringsTheSeparateGraphWindowForwardAndDoesN
     t->mouseDown(twice);
     EXPECT_EQ(f.window->separateWindowFrontRequests(), 1);
     EXPECT_EQ(f.doc->currentGraph(), current);
+}
+
+// The window's input as the display hands it over: the pointer comes over
+// the card (its buttons show), then a press the card follows to its release.
+void clickThroughTheWindow(platform::Window& window, const platform::View& card, double x, double y) {
+    using platform::Event;
+    using platform::EventType;
+    const platform::GraphicsPoint at = card.convertPointToView({x, y}, nullptr);
+    window.sendEvent(Event::mouse(EventType::MouseMoved, at));
+    platform::EventTracking::post(Event::mouse(EventType::LeftMouseUp, at));
+    window.sendEvent(Event::mouse(EventType::LeftMouseDown, at));
+    // A release the card did not read is the window's, which hands it to no view.
+    if (platform::EventTracking::pendingCount() > 0) {
+        platform::EventTracking::resetForTesting();
+        window.sendEvent(Event::mouse(EventType::LeftMouseUp, at));
+    }
+}
+
+TEST(DocumentGraphStrip, AClickOnACardOfAReopenedDocumentMakesItsGraphCurrent) {
+    StripWindow f;
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("ambrel-strip-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string path = (folder / "three.ambrl").string();
+    std::string error;
+    f.doc->selectGraphNumber(*f.doc->locationOfGraph(f.graphNamed("C")), false);
+    ASSERT_TRUE(f.doc->writeToPath(path, &error)) << error;
+    std::unique_ptr<AmbrelDocument> read = AmbrelDocument::openDocument(path, &error);
+    ASSERT_NE(read, nullptr) << error;
+    DataDocument& window = DataDocument::openFor(*read, true);
+    KRViewOfGraphsList& strip = window.graphStrip()->graphsList();
+    auto graphNamed = [&](const std::string& name) -> DataDocumentDrawing* {
+        for (int64_t i = 0; i < read->numberOfGraphs(); ++i)
+            if (auto* g = dynamic_cast<KRGraphEntry*>(read->graphNumber(i)); g && g->name() == name) return g->drawing();
+        return nullptr;
+    };
+    ASSERT_EQ(read->currentGraph(), graphNamed("C"));
+    // On the picture (the pointer over it shows the buttons), on the name
+    // row's margin beside the label, and back to the graph saved as current.
+    const struct {
+        const char* name;
+        double x, y;
+    } clicks[] = {{"A", 60, 40}, {"B", 30, 20}, {"C", 60, 40}};
+    for (const auto& c : clicks) {
+        auto card = strip.thumbnailForSerial(graphNamed(c.name)->serialNumber());
+        ASSERT_NE(card, nullptr) << c.name;
+        clickThroughTheWindow(window.mainWindow(), *card, c.x, c.y);
+        EXPECT_EQ(read->currentGraph(), graphNamed(c.name)) << c.name;
+        for (const auto& view : strip.subviews()) {
+            if (auto* t = dynamic_cast<KRViewOfGraph*>(view.get())) {
+                EXPECT_EQ(t->selected(), t == card.get()) << "after the click on " << c.name;
+            }
+        }
+    }
+    read.reset();
+    std::filesystem::remove_all(folder);
 }
 
 platform::Screen screenAt(int64_t number, double x) {
