@@ -5,11 +5,13 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "app/Document/AmbrelDocument.h"
 #include "app/Document/KRGraphListEntry.h"
 #include "app/Model/CommandBase/DataDocumentDrawing.h"
 #include "app/Windows/GraphList/KRDocumentGraphStrip.h"
+#include "app/Windows/GraphList/KRThumbnailQueue.h"
 #include "app/Windows/GraphList/KRViewOfGraph.h"
 #include "app/Windows/GraphList/KRViewOfGraphsList.h"
 #include "app/Windows/DocumentWindow/DataDocument.h"
@@ -278,6 +280,48 @@ TEST(DocumentGraphStrip, UnderThePointerAThumbnailOffersTheScreensThatPresentAnd
         controller.captureEscapeKey();
     }
     platform::Screen::resetForTesting();
+}
+
+// A graph new to the list, made or pasted, is drawn at the size the others
+// are (the graph area's), and its card asks for its picture.
+TEST(DocumentGraphStrip, ANewOrPastedGraphsCardHasItsPicture) {
+    // The pictures asked for, kept and never made.
+    struct Asked : KRThumbnailQueue {
+        void addOperation(Operation operation) override { waiting.push_back(std::move(operation)); }
+        std::vector<Operation> waiting;
+    };
+    StripWindow f;
+    auto asked = std::make_shared<Asked>();
+    f.window->graphStrip()->setQueueForThumbnails(asked);
+    const std::pair<double, double> area = f.graphNamed("A")->drawingViewSize();
+    ASSERT_GT(area.first, 0);
+    const struct {
+        const char* what;
+        std::function<void(AmbrelDocument&)> add;
+    } ways[] = {
+        {"New Graph", [](AmbrelDocument& doc) { doc.addNewGraph(false, true); }},
+        {"a pasted graph",
+         [](AmbrelDocument& doc) {
+             ASSERT_TRUE(doc.addCurrentGraphToClipboard());
+             doc.paste(true);
+         }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.what);
+        const int64_t before = f.doc->numberOfGraphs();
+        way.add(*f.doc);
+        ASSERT_EQ(f.doc->numberOfGraphs(), before + 1);
+        DataDocumentDrawing* added = f.doc->currentGraph();
+        EXPECT_EQ(added->drawingViewSize(), area);
+        auto* card = dynamic_cast<KRViewOfGraph*>(f.list().thumbnailForSerial(added->serialNumber()).get());
+        ASSERT_NE(card, nullptr);
+        asked->waiting.clear();
+        drawn(*card);
+        platform::RunLoop::main().drain();
+        EXPECT_EQ(asked->waiting.size(), 1u) << "the card asks for no picture";
+        EXPECT_TRUE(card->computationIsPending());
+    }
+    asked->waiting.clear();  // they hold the cards
 }
 
 }  // namespace
