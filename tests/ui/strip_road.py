@@ -11,6 +11,10 @@ area and by the ring round that card; a double click on the second card
 shows the empty graph once more; a press on the first card held a moment
 before its release shows the points.
 
+A graph copied with Copy Graph's key and pasted into the list of graphs
+becomes a second graph whose card shows its picture, as the copied one's
+does.
+
     strip_road.py AMBREL [SCREENSHOT_FOLDER]
 
 Run from the source folder."""
@@ -133,8 +137,40 @@ def reopened_strip_selects(display):
     check(not faults, "the program logged faults:\n" + "\n".join(faults))
 
 
+def card_ink(image, card):
+    """The picture's marks on a card (a small picture's lines are light grey):
+    the pixels that are not white under its name label, inside its frame."""
+    a, b = card
+    return int((image[48:100, a + 6:b - 6] < 235).any(axis=2).sum())
+
+
+def pasted_graph_has_its_picture(display):
+    window, _, box = filled_document(display, PROGRAM, CSV, TEMPLATE, "10-one-graph")
+    x, y, w, h = display.geometry(window)
+    # The card's picture is made in the background, after the graph's.
+    first = shot_until(display, "10-one-graph", lambda i: card_ink(i, cards(i)[0]) > 300)
+    drawn = card_ink(first, cards(first)[0])
+    check(drawn > 300, f"the graph's card shows no picture ({drawn} marked pixels)")
+    # Copy Graph's key with the pointer over the window, then a click in the
+    # list of graphs right of the card and Ctrl+V there.
+    display.xdotool("mousemove", "--sync", x + w // 2, y + h // 2)
+    display.key("ctrl+shift+c")
+    display.settle(1.0)
+    display.click(700, 60)
+    display.settle(0.5)
+    display.key("ctrl+v")
+    pasted = shot_until(display, "11-graph-pasted",
+                        lambda i: thumbnails(i) == 2 and card_ink(i, cards(i)[1]) > drawn // 2)
+    check(thumbnails(pasted) == 2, "the pasted graph is not in the list of graphs")
+    ink = card_ink(pasted, cards(pasted)[1])
+    check(ink > drawn // 2, f"the pasted graph's card is blank ({ink} marked pixels, the copied one's {drawn})")
+    check(changed_pixels(first, pasted, box) < 150, "the pasted graph, made current, is not drawn as the copied one")
+    faults = log_faults(display.program_log())
+    check(not faults, "the program logged faults:\n" + "\n".join(faults))
+
+
 def main():
-    screens.run_steps([reopened_strip_selects], Display)
+    screens.run_steps([reopened_strip_selects, pasted_graph_has_its_picture], Display)
 
 
 if __name__ == "__main__":
