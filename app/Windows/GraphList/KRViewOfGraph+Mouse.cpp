@@ -105,6 +105,9 @@ void KRViewOfGraph::mouseDown(const platform::Event& event) {
 void KRViewOfGraph::trackPress() {
     // The window hands a view the drags of its press but never the release:
     // the press is followed here until it ends, as the display delivers it.
+    // A button's work may rebuild the strip without this card (close): it
+    // lives until the press is over.
+    const std::shared_ptr<KRViewOfGraph> alive = weak_from_this().lock();
     for (;;) {
         const std::optional<platform::Event> next = platform::EventTracking::nextEvent(kPressPoll);
         if (!next) continue;
