@@ -13,7 +13,7 @@ before its release shows the points.
 
 A graph copied with Copy Graph's key and pasted into the list of graphs
 becomes a second graph whose card shows its picture, as the copied one's
-does.
+does. A press on a card's gear opens its menu.
 
     strip_road.py AMBREL [SCREENSHOT_FOLDER]
 
@@ -37,6 +37,9 @@ CSV = os.path.join(SOURCE, "examples", "measurements.csv")
 TEMPLATE = os.path.join(SOURCE, "examples", "signal.ambrls")
 # The strip's rows on the screen (below the window's menu bar), where the cards lie.
 STRIP = (22, 112)
+# A point of a card's gear inside the part of the card that counts the
+# pointer over it: right of the picture's left edge, and the screen row.
+GEAR_IN_CARD = (95, 99)
 
 
 def cards(image):
@@ -169,8 +172,27 @@ def pasted_graph_has_its_picture(display):
     check(not faults, "the program logged faults:\n" + "\n".join(faults))
 
 
+def gear_menu_pops_up(display):
+    """The pointer over a card, a press on its gear (at its corner, where
+    the card still counts the pointer over it): the "Cloud" menu opens."""
+    _, first, _ = filled_document(display, PROGRAM, CSV, TEMPLATE, "20-one-graph")
+    card = cards(first)[0]
+    over(display, card)
+    gear = (card[0] + GEAR_IN_CARD[0], GEAR_IN_CARD[1])
+    display.xdotool("mousemove", "--sync", *gear)
+    display.settle(0.4)
+    before = screens.all_windows(display)
+    display.xdotool("click", 1)
+    _, _, rows = screens.popup_rows(display, before, "21-gear-menu")
+    # "Create a graph group", "Export...", "Copy Figure" (the cloud items only in developer mode).
+    check(len(rows) == 3, f"the gear's menu shows {len(rows)} rows, not 3")
+    display.key("Escape")
+    display.wait_for(lambda: not (screens.all_windows(display) - before), 10, "the gear's menu to close")
+    check(display.running(), "the program ended")
+
+
 def main():
-    screens.run_steps([reopened_strip_selects, pasted_graph_has_its_picture], Display)
+    screens.run_steps([reopened_strip_selects, pasted_graph_has_its_picture, gear_menu_pops_up], Display)
 
 
 if __name__ == "__main__":

@@ -18,6 +18,7 @@
 namespace {
 
 constexpr double kButton = 18;
+constexpr double kGearMenuFontSize = 11;  // the small system font
 // How long a held press waits for the display's next event before it looks again.
 constexpr auto kPressPoll = std::chrono::milliseconds(20);
 
@@ -90,9 +91,17 @@ void KRViewOfGraph::mouseDown(const platform::Event& event) {
     if (presentOnClickedScreen(p)) return;
     const Button hit = buttonAt(p);
     if (hit == Button::Gear) {
+        // Its "Cloud" menu, 10 points right of and below its centre; the
+        // highlight goes when the menu has closed.
         highlight_ = Button::Gear;
         requestRedisplay();
-        trackPress();
+        if (std::shared_ptr<platform::Menu> menu = gearMenu()) {
+            const platform::GraphicsPoint c = centre(buttonLayout().gear);
+            platform::Menu::popUpContextMenu(menu, this, kGearMenuFontSize,
+                                             convertPointToView({c.x + 10, c.y - 10}, nullptr));
+        }
+        highlight_ = Button::None;
+        requestRedisplay();
         return;
     }
     highlight_ = hit;
@@ -166,11 +175,6 @@ void KRViewOfGraph::mouseDragged(const platform::Event& event) {
 }
 
 void KRViewOfGraph::mouseUp(const platform::Event& event) {
-    if (highlight_ == Button::Gear) {
-        highlight_ = Button::None;
-        requestRedisplay();
-        return;
-    }
     if (!pressAt_) return;
     const bool wasButton = pressed_ != Button::None;
     const Button chosen = highlight_;

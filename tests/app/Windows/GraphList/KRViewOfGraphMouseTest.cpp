@@ -169,6 +169,17 @@ TEST_F(StripFixture, TheGearMenuOffersTheCloudItemsInDeveloperMode) {
     };
     platform::Settings::remove(KRViewOfGraph::kDeveloperModeSetting);
     EXPECT_EQ(titles(*t->gearMenu()), (std::vector<std::string>{"Create a graph group", "Export...", "Copy Figure", "-"}));
+    // A press on the gear pops the menu up beside it, for this card; then the gear is plain again.
+    platform::Menu::resetForTesting();
+    t->mouseEntered();
+    click(*t, 113, 12);
+    const platform::Menu::PopUp& shown = platform::Menu::lastPopUp();
+    ASSERT_TRUE(shown.menu);
+    EXPECT_EQ(shown.menu->title(), "Cloud");
+    EXPECT_EQ(shown.view, t.get());
+    ASSERT_TRUE(shown.locationInWindow);
+    EXPECT_EQ(shown.locationInWindow->x, t->frame().x + 110 + 10);  // 10 points right of the gear's centre
+    EXPECT_FALSE(t->highlighted(KRViewOfGraph::Button::Gear));
     platform::Settings::setBool(KRViewOfGraph::kDeveloperModeSetting, true);
     auto fresh = titles(*t->gearMenu());
     EXPECT_NE(std::find(fresh.begin(), fresh.end(), "Upload to cloud & copy URL"), fresh.end());
