@@ -33,6 +33,32 @@ void putCommandsOnClipboard(DataDocumentDrawing* graph) {
     if (graph) graph->putSelectedControllersOntoClipboard();
 }
 
+using ClipboardForms = std::vector<std::pair<std::string, std::vector<uint8_t>>>;
+
+// The first form of copied commands that cannot be read, told as the user
+// reads it; none when every form reads: the head settings each a stored
+// command, the split axes and the other commands lists of them.
+std::optional<std::string> damagedCommandForm(const ClipboardForms& forms) {
+    for (const auto& [type, bytes] : forms) {
+        const std::string kind = type.substr(std::string(kCommandTypePrefix).size());
+        const bool listed = kind == "X Axis" || kind == "Y Axis" || kind == "Command";
+        const std::optional<platform::PropertyList> list = platform::PropertyListCodec::fromBinary(bytes);
+        bool readable = list && (listed ? list->isArray() : list->isDictionary());
+        if (readable && listed)
+            for (const platform::PropertyList& entry : list->asArray()) readable = readable && entry.isDictionary();
+        if (!readable)
+            return "The clipboard holds commands of Ambrel whose part \"" + kind +
+                   "\" is damaged; nothing was pasted.";
+    }
+    return std::nullopt;
+}
+
+// A paste of one of our own kinds whose data is damaged changes nothing: it says why and beeps.
+void refusePaste(const std::string& what, const std::string& why) {
+    VQMessageCenter::addMessageLongVersion(what + " could not be read", why);
+    platform::Application::beep();
+}
+
 }  // namespace
 
 std::optional<std::vector<platform::PropertyList>> AmbrelDocument::parameterClipboardEntries(
@@ -168,49 +194,26 @@ void AmbrelDocument::paste(bool intoGraphList) {
     if (pasteboard->writtenByAnotherProcess()) foreign.emplace();
     if (intoGraphList && holds(kGraphClipboardType)) {
         const auto data = pasteboard->dataForType(kGraphClipboardType);
-        if (!data || !pasteGraph(*data)) platform::Application::beep();
+        if (!data || !pasteGraph(*data))
+            refusePaste("The copied graph",
+                        "The clipboard holds a graph of Ambrel whose data is damaged; nothing was pasted.");
         return;
     }
     if (holds(kCommandClipboardType)) {
         auto* graph = dynamic_cast<DataDocumentDrawingGraph*>(currentGraph());
         if (!graph) return platform::Application::beep();
-        std::vector<std::pair<std::string, std::vector<uint8_t>>> forms;
+        ClipboardForms forms;
         for (const auto& type : types)
             if (type.rfind(kCommandTypePrefix, 0) == 0)
                 if (auto bytes = pasteboard->dataForType(type)) forms.emplace_back(type, std::move(*bytes));
+        if (const std::optional<std::string> damaged = damagedCommandForm(forms))
+            return refusePaste("The copied commands", *damaged);
         StreamScope stream(*this);
         graph->pasteCommands(forms, selectedCommands(graph));
         setActionNameForUndo("Paste");
         return;
     }
-    if (holds(kParameterClipboardType)) {
-        StreamScope stream(*this);
-        size_t skipped = 0;
-        const auto entries = parameterClipboardEntries(pasteboard->dataForType(kParameterClipboardType).value_or(
-                                                           std::vector<uint8_t>{}),
-                                                       &skipped);
-        // References between the pasted entries follow their new serial numbers.
-        KRPropertyListGroup::startGlobal();
-        std::vector<KRVariable*> added;
-        for (const auto& stored : entries.value_or(std::vector<platform::PropertyList>{})) {
-            std::shared_ptr<KRVariable> entry = KRVariableRegistry::shared().knowsStoredForm(stored)
-                                                    ? KRVariableRegistry::controllerForPropertyList(this, stored)
-                                                    : nullptr;
-            if (!entry) {
-                ++skipped;
-                continue;
-            }
-            insertDefinitionAfter(entry, std::nullopt);
-            added.push_back(entry.get());
-        }
-        KRPropertyListGroup::stopUsingGlobal();
-        for (KRVariable* entry : added) entry->establishDependencyConnections();
-        parameterListChanged();
-        setActionNameForUndo("Paste");
-        // What could not be pasted is answered with a beep.
-        if (!entries || skipped > 0) platform::Application::beep();
-        return;
-    }
+    if (holds(kParameterClipboardType)) return pasteDefinitions(pasteboard->dataForType(kParameterClipboardType));
     const auto tablePaste = [&] {
         if (!table_->paste()) platform::Application::beep();
     };
@@ -229,6 +232,41 @@ void AmbrelDocument::paste(bool intoGraphList) {
                   holds(KRImageView::kPNGType) || holds(KRDrawingView::kPDFType)))
         return graph->pasteGraphic();
     platform::Application::beep();
+}
+
+void AmbrelDocument::pasteDefinitions(const std::optional<std::vector<uint8_t>>& data) {
+    size_t skipped = 0;
+    const auto entries = parameterClipboardEntries(data.value_or(std::vector<uint8_t>{}), &skipped);
+    if (!entries)
+        return refusePaste("The copied definitions",
+                           "The clipboard holds definitions of Ambrel whose data is damaged; nothing was pasted.");
+    // References between the pasted entries follow their new serial numbers.
+    KRPropertyListGroup::startGlobal();
+    std::vector<std::shared_ptr<KRVariable>> made;
+    for (const auto& stored : *entries) {
+        std::shared_ptr<KRVariable> entry = KRVariableRegistry::shared().knowsStoredForm(stored)
+                                                ? KRVariableRegistry::controllerForPropertyList(this, stored)
+                                                : nullptr;
+        if (entry)
+            made.push_back(std::move(entry));
+        else
+            ++skipped;
+    }
+    if (!made.empty()) {
+        StreamScope stream(*this);
+        for (const auto& entry : made) insertDefinitionAfter(entry, std::nullopt);
+        KRPropertyListGroup::stopUsingGlobal();
+        for (const auto& entry : made) entry->establishDependencyConnections();
+        parameterListChanged();
+        setActionNameForUndo("Paste");
+    } else {
+        KRPropertyListGroup::stopUsingGlobal();
+    }
+    if (skipped == 0) return;
+    const std::string count = std::to_string(skipped) + " of the " + std::to_string(skipped + made.size());
+    refusePaste(made.empty() ? "The copied definitions" : "Some of the copied definitions",
+                count + " definitions on the clipboard are damaged or of a kind Ambrel does not know; " +
+                    (made.empty() ? "nothing was pasted." : "the others were pasted."));
 }
 
 void AmbrelDocument::copyCoordinate(const std::string& itemTitle) {

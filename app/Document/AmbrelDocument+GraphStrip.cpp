@@ -2,9 +2,13 @@
 // list: which graphs it shows, the graph count and blue dot of each group
 // row, and the coalesced rebuild. A document without a window keeps the
 // strip's state all the same, so the rows read the same in every mode.
+#include <optional>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "app/Document/AmbrelDocument.h"
+#include "app/Model/CommandBase/DataDocumentDrawing.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 void AmbrelDocument::selectGraphNumber(int64_t index, bool force) {
@@ -25,6 +29,31 @@ void AmbrelDocument::selectGraphNumber(int64_t index, bool force) {
     updateBlueDotInGroup();
 }
 
+namespace {
+
+// A graph that came into the list since the drawing area was last measured
+// (a new graph, a pasted or dragged copy) has no size of its own yet: it takes
+// the one every other graph is drawn at, the drawing area's, so that its card
+// has a picture and its layout the others'. Without a window no graph has one.
+void sizeNewGraphsAsTheOthers(const std::vector<KRGraphEntryPtr>& graphs) {
+    std::optional<std::pair<double, double>> size;
+    std::vector<DataDocumentDrawing*> unsized;
+    for (const KRGraphEntryPtr& entry : graphs) {
+        auto* graph = entry->drawsInCanvas() ? dynamic_cast<KRGraphEntry*>(entry.get()) : nullptr;
+        DataDocumentDrawing* drawing = graph ? graph->drawing() : nullptr;
+        if (!drawing) continue;
+        const auto [w, h] = drawing->drawingViewSize();
+        if (w > 0 && h > 0)
+            size = size.value_or(std::pair<double, double>{w, h});
+        else
+            unsized.push_back(drawing);
+    }
+    if (!size) return;
+    for (DataDocumentDrawing* drawing : unsized) drawing->setDrawingViewSize(size->first, size->second);
+}
+
+}  // namespace
+
 void AmbrelDocument::updateListOfGraphs() {
     if (startedAnUndoStream_) {
         setListOfGraphsNeedsToBeUpdated();
@@ -32,6 +61,7 @@ void AmbrelDocument::updateListOfGraphs() {
     }
     listOfGraphsPending_ = false;
     ++listOfGraphsRebuilds_;
+    sizeNewGraphsAsTheOthers(graphs_);
     updateGraphCount();
     updateBlueDotInGroup();
     performSelectorOnAllListeners(KRDocumentNotice::UpdateListOfGraphs, &KRDocumentListener::updateListOfGraphs);

@@ -864,6 +864,10 @@ private:
     // A graph copied as kGraphClipboardType after the current one, as one
     // undoable step; false for data that holds no graph.
     bool pasteGraph(const std::vector<uint8_t>& data);
+    // The definitions of a "MBParameterClipboard" payload at the end of the
+    // list, as one undoable step; what cannot be read is said, and a payload
+    // of which nothing can be read changes nothing.
+    void pasteDefinitions(const std::optional<std::vector<uint8_t>>& data);
 
     friend class KRDocumentPackage;
     friend class KRDocumentSingleFile;

@@ -116,7 +116,7 @@ void KRGraphAssembler::drawCommands(Layers& layers) {
                 openGroup(*entry, layers);
                 break;
             default:
-                if (!entry->exclude() && !entry->hide()) drawCommand(*entry, layers);
+                if (!entry->exclude() && !entry->hide() && !entry->lacksStoredReference()) drawCommand(*entry, layers);
                 break;
         }
         ++k;

@@ -287,7 +287,8 @@ public:
     // ---- visibility and open state ----
     virtual bool hide() const;
     virtual bool exclude() const;
-    virtual bool excludeFromRange() const { return exclude(); }
+    // A command that lacks what its stored settings name takes no part in the ranges.
+    virtual bool excludeFromRange() const { return exclude() || lacksStoredReference(); }
     virtual void setHidden(bool flag);
     virtual void setExclude(bool flag);
     // The same changes as the user's clicks on the switches: recorded for undo.
@@ -578,6 +579,10 @@ public:
     // that could not be read as a reference ("its setting "X" is stored as
     // "abc", which is not a reference to a column").
     std::vector<std::string> storedReferenceProblems();
+    // Whether its dot says the stored settings name what the document lacks
+    // (a pasted column that is not in the table): the command then draws
+    // nothing, rather than its defaults in place of what is missing.
+    bool lacksStoredReference() const { return storedReferenceProblem_.has_value(); }
     // A click on the dot shows the explanation in a floating alert.
     void mouseDownInDot();
     // The note button of the row follows the row's note flag.

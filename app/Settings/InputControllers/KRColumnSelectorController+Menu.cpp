@@ -362,7 +362,9 @@ void KRColumnSelectorController::updatePopUpMenu(platform::PopUpButton* popUp) {
 }
 
 void KRColumnSelectorController::menuNeedsUpdate(Menu& menu) {
-    if (popUpMenu_ && &menu == popUpMenu_->menu().get()) return;
+    // The pop-up opens (the screen opens its menu): the table's columns as
+    // they are now, whatever was added, renamed or removed since it was made.
+    if (popUpMenu_ && &menu == popUpMenu_->menu().get()) return updatePopUpMenu(popUpMenu_.get());
     if (contextMenu_ && &menu == contextMenu_.get()) {
         menu.removeAllItems();
         menu.addItem(MenuItem::createWithAction("Nothing", this, kChoose, int(kNothing)));

@@ -31,7 +31,9 @@ KRDocumentGraphStrip::~KRDocumentGraphStrip() {
 }
 
 void KRDocumentGraphStrip::placeIn(platform::View& area) {
-    scroll_->setFrame({0, 0, area.width(), area.height()});
+    // Its clip view fills it, as the screen tiles it: presses find the thumbnails.
+    scroll_->setFrameOrigin({0, 0});
+    scroll_->setContentSize(area.width(), area.height());
     scroll_->setAutoresizingMask(platform::AutoresizingMask::kWidthSizable);
     area.addSubview(scroll_);
 }

@@ -1,5 +1,6 @@
 // The thumbnail's buttons, the press on it (button, click, drag of the
 // graph), the gear's "Cloud" menu and commands dropped on the thumbnail.
+#include <chrono>
 #include <cmath>
 
 #include "app/Document/AmbrelDocument.h"
@@ -17,6 +18,9 @@
 namespace {
 
 constexpr double kButton = 18;
+constexpr double kGearMenuFontSize = 11;  // the small system font
+// How long a held press waits for the display's next event before it looks again.
+constexpr auto kPressPoll = std::chrono::milliseconds(20);
 
 platform::GraphicsRect circleAt(double x, double y) { return {x, y, kButton, kButton}; }
 
@@ -87,7 +91,16 @@ void KRViewOfGraph::mouseDown(const platform::Event& event) {
     if (presentOnClickedScreen(p)) return;
     const Button hit = buttonAt(p);
     if (hit == Button::Gear) {
+        // Its "Cloud" menu, 10 points right of and below its centre; the
+        // highlight goes when the menu has closed.
         highlight_ = Button::Gear;
+        requestRedisplay();
+        if (std::shared_ptr<platform::Menu> menu = gearMenu()) {
+            const platform::GraphicsPoint c = centre(buttonLayout().gear);
+            platform::Menu::popUpContextMenu(menu, this, kGearMenuFontSize,
+                                             convertPointToView({c.x + 10, c.y - 10}, nullptr));
+        }
+        highlight_ = Button::None;
         requestRedisplay();
         return;
     }
@@ -95,6 +108,28 @@ void KRViewOfGraph::mouseDown(const platform::Event& event) {
     pressed_ = hit;
     pressAt_ = p;
     requestRedisplay();
+    trackPress();
+}
+
+void KRViewOfGraph::trackPress() {
+    // The window hands a view the drags of its press but never the release:
+    // the press is followed here until it ends, as the display delivers it.
+    // A button's work may rebuild the strip without this card (close): it
+    // lives until the press is over.
+    const std::shared_ptr<KRViewOfGraph> alive = weak_from_this().lock();
+    for (;;) {
+        const std::optional<platform::Event> next = platform::EventTracking::nextEvent(kPressPoll);
+        if (!next) continue;
+        if (next->type == platform::EventType::LeftMouseUp) return mouseUp(*next);
+        if (next->type != platform::EventType::LeftMouseDragged) continue;
+        mouseDragged(*next);
+        if (draggedAway_) {
+            // The drag session followed the pointer to its drop: the press is over.
+            pressed_ = highlight_ = Button::None;
+            pressAt_.reset();
+            return;
+        }
+    }
 }
 
 platform::GraphicsPoint KRViewOfGraph::buttonCentre(Button button) const {
@@ -125,7 +160,11 @@ void KRViewOfGraph::mouseDragged(const platform::Event& event) {
     const platform::GraphicsPoint p = local(event);
     if (pressed_ != Button::None) {
         // While held, the highlight follows whether the pointer is on the button.
-        highlight_ = within9(p, buttonCentre(pressed_)) ? pressed_ : Button::None;
+        const Button lit = within9(p, buttonCentre(pressed_)) ? pressed_ : Button::None;
+        if (lit != highlight_) {
+            highlight_ = lit;
+            requestRedisplay();
+        }
         return;
     }
     if (draggedAway_) return;
@@ -136,11 +175,6 @@ void KRViewOfGraph::mouseDragged(const platform::Event& event) {
 }
 
 void KRViewOfGraph::mouseUp(const platform::Event& event) {
-    if (highlight_ == Button::Gear) {
-        highlight_ = Button::None;
-        requestRedisplay();
-        return;
-    }
     if (!pressAt_) return;
     const bool wasButton = pressed_ != Button::None;
     const Button chosen = highlight_;

@@ -140,9 +140,11 @@ public:
     // The button a press at a point (view coordinates) hits; none outside every one.
     Button buttonAt(platform::GraphicsPoint point) const;
     bool highlighted(Button button) const { return highlight_ == button && button != Button::None; }
+    // A press follows its events itself (platform::EventTracking) until its
+    // release: a click makes the graph current or works the button pressed,
+    // a move past 6 points drags the graph.
     void mouseDown(const platform::Event& event) override;
     void mouseDragged(const platform::Event& event) override;
-    void mouseUp(const platform::Event& event);
     // The "Cloud" menu the gear shows (none for a view without graph). The
     // graph's own actions go to the graph, with this view as the item's
     // represented object; those of the document and the image window come
@@ -197,6 +199,8 @@ public:
     int dragsStarted() const { return dragsStarted_; }
 
 private:
+    void trackPress();
+    void mouseUp(const platform::Event& event);
     void startGraphDrag(const platform::Event& event);
     void carryOutButton(Button button);
     // The gear's "Export...": a save panel as a sheet on the document's

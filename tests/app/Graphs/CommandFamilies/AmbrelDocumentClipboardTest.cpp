@@ -104,20 +104,27 @@ TEST_F(Clipboard, DamagedPayloadsPasteWhatTheyCanAndBeepForTheRest) {
         PropertyList payload;
         std::vector<std::string> pasted;
         int beeps;
+        std::vector<std::string> said;  // the messages of the paste
     };
     const Case cases[] = {
-        {"not a list", PropertyList::string("text"), {}, 1},
-        {"mixed", PropertyList::array({PropertyList::integer(3), entries->front(), PropertyList::string("x")}), {"good"}, 1},
-        {"unknown type", PropertyList::array({unknown}), {}, 1},
-        {"empty list", PropertyList::array(), {}, 0},
+        {"not a list", PropertyList::string("text"), {}, 1, {"The copied definitions could not be read"}},
+        {"mixed",
+         PropertyList::array({PropertyList::integer(3), entries->front(), PropertyList::string("x")}),
+         {"good"},
+         1,
+         {"Some of the copied definitions could not be read"}},
+        {"unknown type", PropertyList::array({unknown}), {}, 1, {"The copied definitions could not be read"}},
+        {"empty list", PropertyList::array(), {}, 0, {}},
     };
     for (const Case& c : cases) {
         platform::Application::resetForTesting();
+        app_test::clearMessages();
         auto doc = AmbrelDocument::makeEmpty(false);
         putPayload(platform::PropertyListCodec::toBinary(c.payload));
         doc->paste();
         EXPECT_EQ(names(*doc), c.pasted) << c.label;
         EXPECT_EQ(platform::Application::beepCount(), c.beeps) << c.label;
+        EXPECT_EQ(app_test::messages(), c.said) << c.label;
     }
     // Bytes that are no property list at all.
     platform::Application::resetForTesting();

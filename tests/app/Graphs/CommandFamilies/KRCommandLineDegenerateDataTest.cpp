@@ -16,6 +16,7 @@
 #include <fstream>
 
 #include "app/Model/CommandBase/DataDocumentDrawing.h"
+#include "app/Model/CommandBase/DataDrawingCommand.h"
 #include "app/Programs/Batch/KRBatchExport.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "tests/app/Document/BatchTestSupport.h"

@@ -2,11 +2,16 @@
 // reference menus point at a graph's thumbnail or at the row of the group
 // that hides it.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
 
 #include "app/Document/AmbrelDocument.h"
 #include "app/Document/KRGraphListEntry.h"
 #include "app/Model/CommandBase/DataDocumentDrawing.h"
 #include "app/Windows/GraphList/KRDocumentGraphStrip.h"
+#include "app/Windows/GraphList/KRThumbnailQueue.h"
 #include "app/Windows/GraphList/KRViewOfGraph.h"
 #include "app/Windows/GraphList/KRViewOfGraphsList.h"
 #include "app/Windows/DocumentWindow/DataDocument.h"
@@ -157,6 +162,62 @@ TEST(DocumentGraphStrip, ADoubleClickBringsTheSeparateGraphWindowForwardAndDoesN
     EXPECT_EQ(f.doc->currentGraph(), current);
 }
 
+// The window's input as the display hands it over: the pointer comes over
+// the card (its buttons show), then a press the card follows to its release.
+void clickThroughTheWindow(platform::Window& window, const platform::View& card, double x, double y) {
+    using platform::Event;
+    using platform::EventType;
+    const platform::GraphicsPoint at = card.convertPointToView({x, y}, nullptr);
+    window.sendEvent(Event::mouse(EventType::MouseMoved, at));
+    platform::EventTracking::post(Event::mouse(EventType::LeftMouseUp, at));
+    window.sendEvent(Event::mouse(EventType::LeftMouseDown, at));
+    // A release the card did not read is the window's, which hands it to no view.
+    if (platform::EventTracking::pendingCount() > 0) {
+        platform::EventTracking::resetForTesting();
+        window.sendEvent(Event::mouse(EventType::LeftMouseUp, at));
+    }
+}
+
+TEST(DocumentGraphStrip, AClickOnACardOfAReopenedDocumentMakesItsGraphCurrent) {
+    StripWindow f;
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("ambrel-strip-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string path = (folder / "three.ambrl").string();
+    std::string error;
+    f.doc->selectGraphNumber(*f.doc->locationOfGraph(f.graphNamed("C")), false);
+    ASSERT_TRUE(f.doc->writeToPath(path, &error)) << error;
+    std::unique_ptr<AmbrelDocument> read = AmbrelDocument::openDocument(path, &error);
+    ASSERT_NE(read, nullptr) << error;
+    DataDocument& window = DataDocument::openFor(*read, true);
+    KRViewOfGraphsList& strip = window.graphStrip()->graphsList();
+    auto graphNamed = [&](const std::string& name) -> DataDocumentDrawing* {
+        for (int64_t i = 0; i < read->numberOfGraphs(); ++i)
+            if (auto* g = dynamic_cast<KRGraphEntry*>(read->graphNumber(i)); g && g->name() == name) return g->drawing();
+        return nullptr;
+    };
+    ASSERT_EQ(read->currentGraph(), graphNamed("C"));
+    // On the picture (the pointer over it shows the buttons), on the name
+    // row's margin beside the label, and back to the graph saved as current.
+    const struct {
+        const char* name;
+        double x, y;
+    } clicks[] = {{"A", 60, 40}, {"B", 30, 20}, {"C", 60, 40}};
+    for (const auto& c : clicks) {
+        auto card = strip.thumbnailForSerial(graphNamed(c.name)->serialNumber());
+        ASSERT_NE(card, nullptr) << c.name;
+        clickThroughTheWindow(window.mainWindow(), *card, c.x, c.y);
+        EXPECT_EQ(read->currentGraph(), graphNamed(c.name)) << c.name;
+        for (const auto& view : strip.subviews()) {
+            if (auto* t = dynamic_cast<KRViewOfGraph*>(view.get())) {
+                EXPECT_EQ(t->selected(), t == card.get()) << "after the click on " << c.name;
+            }
+        }
+    }
+    read.reset();
+    std::filesystem::remove_all(folder);
+}
+
 platform::Screen screenAt(int64_t number, double x) {
     platform::Screen s;
     s.number = number;
@@ -219,6 +280,48 @@ TEST(DocumentGraphStrip, UnderThePointerAThumbnailOffersTheScreensThatPresentAnd
         controller.captureEscapeKey();
     }
     platform::Screen::resetForTesting();
+}
+
+// A graph new to the list, made or pasted, is drawn at the size the others
+// are (the graph area's), and its card asks for its picture.
+TEST(DocumentGraphStrip, ANewOrPastedGraphsCardHasItsPicture) {
+    // The pictures asked for, kept and never made.
+    struct Asked : KRThumbnailQueue {
+        void addOperation(Operation operation) override { waiting.push_back(std::move(operation)); }
+        std::vector<Operation> waiting;
+    };
+    StripWindow f;
+    auto asked = std::make_shared<Asked>();
+    f.window->graphStrip()->setQueueForThumbnails(asked);
+    const std::pair<double, double> area = f.graphNamed("A")->drawingViewSize();
+    ASSERT_GT(area.first, 0);
+    const struct {
+        const char* what;
+        std::function<void(AmbrelDocument&)> add;
+    } ways[] = {
+        {"New Graph", [](AmbrelDocument& doc) { doc.addNewGraph(false, true); }},
+        {"a pasted graph",
+         [](AmbrelDocument& doc) {
+             ASSERT_TRUE(doc.addCurrentGraphToClipboard());
+             doc.paste(true);
+         }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.what);
+        const int64_t before = f.doc->numberOfGraphs();
+        way.add(*f.doc);
+        ASSERT_EQ(f.doc->numberOfGraphs(), before + 1);
+        DataDocumentDrawing* added = f.doc->currentGraph();
+        EXPECT_EQ(added->drawingViewSize(), area);
+        auto* card = dynamic_cast<KRViewOfGraph*>(f.list().thumbnailForSerial(added->serialNumber()).get());
+        ASSERT_NE(card, nullptr);
+        asked->waiting.clear();
+        drawn(*card);
+        platform::RunLoop::main().drain();
+        EXPECT_EQ(asked->waiting.size(), 1u) << "the card asks for no picture";
+        EXPECT_TRUE(card->computationIsPending());
+    }
+    asked->waiting.clear();  // they hold the cards
 }
 
 }  // namespace

@@ -138,11 +138,11 @@ TEST_F(TwoDocumentWindows, AGraphCarriedOntoTheOtherDocumentsStripIsRefused) {
     const GraphicsPoint past = left->convertPointFromScreen(right->convertPointToScreen(
         otherStrip->convertPointToView({end.x + end.width / 2, end.y + end.height / 2}, nullptr)));
 
-    // The thumbnail hears the press and the drag that starts its own drag.
+    // The thumbnail tracks its press itself: past the drag threshold its own drag starts.
     card->mouseEntered();
-    left->sendEvent(Event::mouse(EventType::LeftMouseDown, at));
+    EventTracking::post(Event::mouse(EventType::LeftMouseDragged, {at.x + 30, at.y}));
     postDragTo(past);
-    left->sendEvent(Event::mouse(EventType::LeftMouseDragged, {at.x + 30, at.y}));
+    left->sendEvent(Event::mouse(EventType::LeftMouseDown, at));
     EXPECT_EQ(DragSession::dragCount(), 1);
     EXPECT_EQ(overRight, 3) << "the drag went on over the other window";
     EXPECT_EQ(other->numberOfGraphs(), 1);

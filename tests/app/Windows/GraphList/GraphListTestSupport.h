@@ -12,6 +12,7 @@
 #include "app/Foundation/Views/KRFloatingAlert.h"
 #include "platform/UI/Application.h"
 #include "platform/UI/Dragging.h"
+#include "platform/UI/Event.h"
 #include "platform/Undo/UndoManager.h"
 #include "tests/app/Document/DocumentTestSupport.h"
 
@@ -44,6 +45,7 @@ struct StripFixture : document_test::Fixture {
         KRFloatingAlert::resetForTesting();
         platform::Application::resetForTesting();
         platform::DragSession::resetForTesting();
+        platform::EventTracking::resetForTesting();
         queue = std::make_shared<ManualQueue>();
     }
     // A computation left waiting holds its thumbnail, which holds this

@@ -14,6 +14,7 @@
 #include "platform/UI/Dragging.h"
 #include "platform/UI/Event.h"
 #include "platform/UI/Menu.h"
+#include "platform/UI/Presenter.h"
 #include "platform/UI/SavePanel.h"
 #include "platform/UI/ScrollView.h"
 #include "shared/Support/DragSupport/VQDragView.h"
@@ -42,6 +43,23 @@ struct Drawn {
 };
 
 constexpr int kDark = 90, kLight = 230;
+
+// The display while a press is held: the thumbnail is drawn at the
+// press's first wait for an event, then the press is carried to a point
+// and let go there.
+struct HeldPress : platform::Presenter {
+    HeldPress(KRViewOfGraph& t, platform::GraphicsPoint to) : thumbnail(t), to(to) { setCurrent(this); }
+    ~HeldPress() override { setCurrent(nullptr); }
+    bool nextTrackedEvent(std::chrono::steady_clock::duration, std::optional<platform::Event>& event) override {
+        const bool first = !held;
+        if (first) held.emplace(thumbnail);
+        event = platform::Event::mouse(first ? platform::EventType::LeftMouseDragged : platform::EventType::LeftMouseUp, to);
+        return true;
+    }
+    KRViewOfGraph& thumbnail;
+    platform::GraphicsPoint to;
+    std::optional<Drawn> held;
+};
 
 platform::Event press(const KRViewOfGraph& t, double x, double y) {
     return platform::Event::mouse(platform::EventType::LeftMouseDown, {t.frame().x + x, t.frame().y + y});
@@ -83,15 +101,20 @@ TEST_F(StripFixture, TheNameTheFlagAndTheHoverButtonsAreDrawnOverThePicture) {
         EXPECT_GT(d.at(14, 79), kLight) << "a button not held is white";
     }
     doc->setGraphFlagged(0, false);
-    t->mouseDown(press(*t, 10, 79));  // held: its circle turns grey
     {
-        Drawn d(*t);
+        // Held: its circle turns grey. Let go off the button, it does nothing.
+        HeldPress display(*t, {t->frame().x + 60, t->frame().y + 40});
+        t->mouseDown(press(*t, 10, 79));
+        ASSERT_TRUE(display.held);
+        const Drawn& d = *display.held;
         const int held = d.at(14, 79);
         EXPECT_GT(held, kDark);
         EXPECT_LT(held, kLight);
         const int pennant = d.at(109, 81.5);
         EXPECT_GT(pennant, kDark) << "an unflagged pennant is light grey";
         EXPECT_LT(pennant, 250);
+        EXPECT_EQ(doc->numberOfGraphs(), 1);
+        EXPECT_FALSE(t->highlighted(KRViewOfGraph::Button::Close));
     }
     // While the name is edited, the field stands for the label.
     t->startEditingName();

@@ -21,10 +21,16 @@ platform::Event at(const KRViewOfGraph& t, double x, double y, platform::EventTy
     return e;
 }
 
-void click(KRViewOfGraph& t, double x, double y) {
+// A press with the events the display has after it (drags, the release),
+// which the thumbnail reads itself while it follows the press; what a press
+// that did not follow them leaves goes to no one.
+void press(KRViewOfGraph& t, double x, double y, std::initializer_list<platform::Event> then) {
+    for (const platform::Event& e : then) platform::EventTracking::post(e);
     t.mouseDown(at(t, x, y));
-    t.mouseUp(at(t, x, y, platform::EventType::LeftMouseUp));
+    platform::EventTracking::resetForTesting();
 }
+
+void click(KRViewOfGraph& t, double x, double y) { press(t, x, y, {at(t, x, y, platform::EventType::LeftMouseUp)}); }
 
 struct Chooser : KRViewOfGraphDelegate {
     int clicks = 0;
@@ -65,11 +71,9 @@ TEST_F(StripFixture, TheLastGraphCannotBeClosedAndAReleaseOffTheButtonDoesNothin
     // Pressed on add, released elsewhere: no graph is added.
     EXPECT_FALSE(t->mouseIsOverGraphic());  // released outside the tracking rectangle
     t->mouseEntered();
-    t->mouseDown(at(*t, 10, 12));
-    EXPECT_TRUE(t->highlighted(KRViewOfGraph::Button::Add));
-    t->mouseDragged(at(*t, 60, 40, platform::EventType::LeftMouseDragged));
+    press(*t, 10, 12,
+          {at(*t, 60, 40, platform::EventType::LeftMouseDragged), at(*t, 60, 40, platform::EventType::LeftMouseUp)});
     EXPECT_FALSE(t->highlighted(KRViewOfGraph::Button::Add));
-    t->mouseUp(at(*t, 60, 40, platform::EventType::LeftMouseUp));
     EXPECT_EQ(doc->numberOfGraphs(), 1);
     // A read-only document offers no buttons but the gear.
     doc->banChanges();
@@ -89,11 +93,16 @@ TEST_F(StripFixture, AClickMakesTheGraphCurrentAndAMoveDragsItOntoTheStrip) {
     step.locationInWindow = {strip->width() - 1, 40};
     platform::DragSession::scriptNextDrag({step, step}, platform::DragEnding::Drop);
     a->mouseEntered();
-    a->mouseDown(at(*a, 60, 40));
-    a->mouseDragged(at(*a, 63, 42, platform::EventType::LeftMouseDragged));  // within 6 points: no drag yet
-    EXPECT_EQ(a->dragsStarted(), 0);
-    a->mouseDragged(at(*a, 70, 40, platform::EventType::LeftMouseDragged));
-    a->mouseUp(at(*a, 70, 40, platform::EventType::LeftMouseUp));
+    // A move within 6 points is still a click: B, clicked so, becomes current.
+    auto b = thumbnail(1);
+    b->mouseEntered();
+    press(*b, 60, 40,
+          {at(*b, 63, 42, platform::EventType::LeftMouseDragged), at(*b, 63, 42, platform::EventType::LeftMouseUp)});
+    EXPECT_EQ(b->dragsStarted(), 0);
+    EXPECT_EQ(doc->currentGraph(), b->forDrawing());
+    // Past 6 points the graph is dragged; the drag session takes the rest of the press.
+    press(*a, 60, 40,
+          {at(*a, 63, 42, platform::EventType::LeftMouseDragged), at(*a, 70, 40, platform::EventType::LeftMouseDragged)});
     EXPECT_EQ(a->dragsStarted(), 1);
     EXPECT_EQ(shape(), "B C A");
     EXPECT_TRUE(platform::Pasteboard::dragPasteboard()->types().empty());  // cleared after the drag
@@ -160,6 +169,17 @@ TEST_F(StripFixture, TheGearMenuOffersTheCloudItemsInDeveloperMode) {
     };
     platform::Settings::remove(KRViewOfGraph::kDeveloperModeSetting);
     EXPECT_EQ(titles(*t->gearMenu()), (std::vector<std::string>{"Create a graph group", "Export...", "Copy Figure", "-"}));
+    // A press on the gear pops the menu up beside it, for this card; then the gear is plain again.
+    platform::Menu::resetForTesting();
+    t->mouseEntered();
+    click(*t, 113, 12);
+    const platform::Menu::PopUp& shown = platform::Menu::lastPopUp();
+    ASSERT_TRUE(shown.menu);
+    EXPECT_EQ(shown.menu->title(), "Cloud");
+    EXPECT_EQ(shown.view, t.get());
+    ASSERT_TRUE(shown.locationInWindow);
+    EXPECT_EQ(shown.locationInWindow->x, t->frame().x + 110 + 10);  // 10 points right of the gear's centre
+    EXPECT_FALSE(t->highlighted(KRViewOfGraph::Button::Gear));
     platform::Settings::setBool(KRViewOfGraph::kDeveloperModeSetting, true);
     auto fresh = titles(*t->gearMenu());
     EXPECT_NE(std::find(fresh.begin(), fresh.end(), "Upload to cloud & copy URL"), fresh.end());
