@@ -103,6 +103,9 @@ def qif():
     out('qif_fuzz', 'bank', b'!Type:Bank\nD1/2/24\nPShop\nT-1,234.50\n^\nD1/3/24\nT7\nD9\n^\n')
     out('qif_fuzz', 'crlf-unended', b'!Type:Bank\r\nD3/4/24\r\nPCaf\xe9\r\n')
     out('qif_fuzz', 'utf16', '!Type:Bank\nPx\n^\n'.encode('utf-16'))
+    # Headers alone, of an unknown kind and of a list: no transaction, so no
+    # column (the target once expected three columns of every file).
+    out('qif_fuzz', 'lists-after-an-unknown-header', b'!Type!type:bankCaf\xe9\r!type:cat\n')
 
 
 if __name__ == '__main__':

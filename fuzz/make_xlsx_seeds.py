@@ -29,6 +29,10 @@ def records(data):
     return out
 
 
+def packed(members):
+    return b"".join(n.encode() + b"\n" + struct.pack("<I", len(b.encode())) + b.encode() for n, b in members.items())
+
+
 def save(wb):
     buffer = io.BytesIO()
     wb.save(buffer)
@@ -66,10 +70,20 @@ def main():
         "xl/worksheets/s.xml": '<worksheet><sheetData><row r="2"><c r="B2" t="inlineStr"><is><t>in</t></is></c>'
         '<c t="s"><v>0</v></c><c t="d"><v>2024-02-29T06:00:00</v></c><c t="e"><v>#N/A</v></c></row></sheetData></worksheet>',
     }
-    seeds["hand"] = b"".join(n.encode() + b"\n" + struct.pack("<I", len(b.encode())) + b.encode() for n, b in hand.items())
+    seeds["hand"] = packed(hand)
+
+    # A font size far past the range of an int, on which the reader once cast
+    # the double unchecked (undefined behaviour), beside one that is not a number.
+    huge = dict(hand)
+    huge["xl/_rels/workbook.xml.rels"] = (
+        '<Relationships><Relationship Id="a" Type="x/worksheet" Target="worksheets/s.xml"/>'
+        '<Relationship Id="b" Type="x/styles" Target="styles.xml"/></Relationships>')
+    huge["xl/styles.xml"] = ('<styleSheet><fonts><font><sz val="1e300"/></font><font><sz val="nan"/></font></fonts>'
+                             '<cellXfs><xf fontId="0"/><xf fontId="1"/></cellXfs></styleSheet>')
+    seeds["font-size-past-int"] = packed(huge)
 
     for name, data in seeds.items():
-        body = data if name == "hand" else records(data)
+        body = data if name in ("hand", "font-size-past-int") else records(data)
         with open(os.path.join(OUT, name), "wb") as f:
             f.write(body)
 

@@ -24,6 +24,15 @@ double real(const char* text, double fallback) {
     return ec == std::errc() && p == end ? v : fallback;
 }
 
+// A font size in whole points: the file's value truncated when it lies in
+// the range the spreadsheet program offers (1 to 409 points), else the
+// default 11. The value is tested as a double before it becomes an integer:
+// NaN, infinities and sizes past the range of an int are refused, not cast.
+int fontSize(const char* text) {
+    const double v = real(text, 11);
+    return v >= 1 && v < 410 ? int(v) : 11;
+}
+
 // Boolean attributes; an element without "val" is set ("<b/>").
 bool flag(const char** attributes) {
     const char* v = attribute(attributes, "val");
@@ -230,7 +239,7 @@ void StylesHandler::start(std::string_view name, const char** attributes) {
         else if (name == "u") {
             const char* v = attribute(attributes, "val");
             f.underline = !v || std::strcmp(v, "none") != 0;
-        } else if (name == "sz") f.size = int(real(attribute(attributes, "val"), 11));
+        } else if (name == "sz") f.size = fontSize(attribute(attributes, "val"));
         else if (name == "color") f.color = colorOf(attributes);
         else if (name == "name") {
             if (const char* v = attribute(attributes, "val")) f.name = v;

@@ -196,7 +196,11 @@ TEST(PropertyListJSON, ReadsEveryTextAsTheLibrarysReaderDoes) {
         // refused: syntax, bad UTF-8 and escapes, control characters, lone surrogates
         "", " ", "[1,]", R"({"a" 1})", "01", "1.", "+1", "[1] x", "\"\xff\"", "\"\xc0\xaf\"", "\"\xed\xa0\x80\"",
         "\"a\tb\"", "\"a\nb\"", R"("\ud800")", R"("\udc00")", R"("\ud800\u0041")", "NaN", "[1 2]", R"({"a":})",
-        R"("\x")", "[\"open]", "tru", "[1e]", "-", "\"\xf4\x90\x80\x80\""};
+        R"("\x")", "[\"open]", "tru", "[1e]", "-", "\"\xf4\x90\x80\x80\"",
+        // a NUL byte after the value, or inside it, is content like any other
+        std::string("[]\0", 3), std::string("[]\0x", 4), std::string("[1]\0, {\"a\": 2}]", 15),
+        std::string("{\"a\": 1}\0\0", 10), std::string("1\0", 2), std::string("[1,\0 2]", 7),
+        std::string("\"a\0b\"", 5)};
     for (const std::string& text : texts) {
         const auto ours = platform::PropertyListJSON::fromJSON(text);
         const auto theirs = reference(text);

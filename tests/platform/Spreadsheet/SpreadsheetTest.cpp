@@ -202,6 +202,29 @@ TEST(SpreadsheetXlsx, MembersAreFollowedThroughTheirRelationships) {
     EXPECT_EQ(styled->font(0)->name, "Deep");
 }
 
+// Font sizes are whole points within the range a workbook may set; a size
+// that is not a number, or far past an int (once cast unchecked), is the
+// default.
+TEST(SpreadsheetXlsx, FontSizesOutsideTheirRangeAreTheDefault) {
+    const struct {
+        const char* size;
+        int points;
+    } cases[] = {{"14", 14},    {"10.5", 10}, {"1", 1},    {"409", 409},       {"0.5", 11},
+                 {"0", 11},     {"-5", 11},   {"410", 11}, {"3000000000", 11}, {"-3000000000", 11},
+                 {"1e300", 11}, {"inf", 11},  {"nan", 11}, {"x", 11}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        const std::string styles =
+            std::string(R"(<styleSheet><fonts><font><sz val=")") + c.size +
+            R"("/></font></fonts><cellXfs><xf fontId="0"/><xf numFmtId="14"/></cellXfs></styleSheet>)";
+        std::string error;
+        auto book = Book::fromXlsxMembers(membersWith("xl/styles.xml", styles), &error);
+        ASSERT_TRUE(book) << error;
+        ASSERT_TRUE(book->font(0));
+        EXPECT_EQ(book->font(0)->size, c.points);
+    }
+}
+
 TEST(SpreadsheetXlsx, DamagedOrHostileMembersGiveAMessageAndNoBook) {
     const std::string sheet = "xl/worksheets/sheet1.xml";
     auto cells = [](const std::string& row) { return "<worksheet><sheetData>" + row + "</sheetData></worksheet>"; };

@@ -39,6 +39,9 @@ std::vector<size_t> json_split::cutPoints(std::string_view text, size_t pieces) 
     while (first < last && isSpace(text[first])) ++first;
     while (last > first && isSpace(text[last - 1])) --last;
     if (pieces < 2 || last - first < 2 || text[first] != '[' || text[last - 1] != ']') return {};
+    // The plain reader ends the text at a NUL byte outside a string (and
+    // refuses one inside): the pieces after it would add records it never reads.
+    if (text.find('\0') != std::string_view::npos) return {};
     std::vector<size_t> cuts;
     const size_t span = last - first;
     for (size_t k = 1; k < pieces; ++k) {

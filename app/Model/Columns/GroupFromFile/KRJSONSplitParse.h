@@ -17,8 +17,8 @@ namespace json_split {
 // Texts smaller than this are parsed in one piece.
 constexpr size_t kSmallestSplitText = size_t(8) << 20;
 // The places where the text is cut (offsets of the "{" that starts a piece),
-// for at most `pieces` pieces; none for a text that is not one array or
-// whose records cannot be found.
+// for at most `pieces` pieces; none for a text that is not one array, whose
+// records cannot be found, or that holds a NUL byte.
 std::vector<size_t> cutPoints(std::string_view text, size_t pieces);
 // The parsed text, split over `pieces` threads (the processors the process
 // may run on when 0) when it has at least `smallest` bytes; none when it is

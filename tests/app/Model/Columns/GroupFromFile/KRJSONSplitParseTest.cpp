@@ -69,6 +69,22 @@ TEST(KRJSONSplitParseTest, CutsInsideStringsOrNestedValuesFallBackToOnePiece) {
             EXPECT_EQ(platform::PropertyListJSON::lastError(), plainError);
         }
     }
+    // A NUL byte outside a string ends the text for the plain reader: an
+    // empty array before it is the whole document, and a record cut by it
+    // is refused; the records after it are read in no piece.
+    const std::string all = records(kSize + 4096, 0);
+    std::string cutInside = all;
+    cutInside.insert(cutInside.find('}', kSize / 2) + 1, 1, '\0');
+    for (const std::string& ended : {std::string("[]\0", 3) + all.substr(1), cutInside}) {
+        SCOPED_TRACE(ended.substr(0, 8));
+        EXPECT_TRUE(json_split::cutPoints(ended, 4).empty());
+        const auto plain = platform::PropertyListJSON::fromJSON(ended);
+        const auto split = json_split::parse(ended, 4, kSize);
+        ASSERT_EQ(split.has_value(), plain.has_value());
+        if (plain) {
+            EXPECT_TRUE(*split == *plain);
+        }
+    }
     // A record cut short in the middle of the text.
     std::string truncated = records(kSize + 4096, 0);
     truncated.erase(truncated.find('}', truncated.size() / 2), 1);
