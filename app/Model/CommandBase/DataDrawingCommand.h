@@ -577,8 +577,9 @@ public:
     // Each reference setting read from a stored list that names what is not
     // drawn ("its setting "X" names column 42, and the table has 6"), or
     // that could not be read as a reference ("its setting "X" is stored as
-    // "abc", which is not a reference to a column").
-    std::vector<std::string> storedReferenceProblems();
+    // "abc", which is not a reference to a column"). A kind that keeps
+    // settings outside its list of settings adds theirs.
+    virtual std::vector<std::string> storedReferenceProblems();
     // Whether its dot says the stored settings name what the document lacks
     // (a pasted column that is not in the table): the command then draws
     // nothing, rather than its defaults in place of what is missing.

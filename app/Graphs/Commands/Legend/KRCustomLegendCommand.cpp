@@ -10,6 +10,7 @@
 #include "app/Graphs/Commands/Shared/KRStoredValueCheck.h"
 #include "app/Model/CommandBase/DataDocumentDrawing.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
+#include "app/Settings/InputControllers/KRStoredReferences.h"
 #include "app/Foundation/Utilities/Dependency/KROperationTable.h"
 #include "platform/Undo/UndoManager.h"
 #include "shared/Quartz/VQDrawingGroup.h"
@@ -97,6 +98,18 @@ KRCustomLegendCommand::EntryPtr KRCustomLegendCommand::addEntryOfType(const std:
     endingAnUndoStream();
     reportChange();
     return entry;
+}
+
+std::vector<std::string> KRCustomLegendCommand::storedReferenceProblems() {
+    std::vector<std::string> problems = KRLegendCommand::storedReferenceProblems();
+    int64_t place = 0;
+    for (const EntryPtr& entry : entries()) {
+        ++place;
+        if (!entry) continue;
+        for (const std::string& problem : KRStoredReferenceProblemsOf(*entry))
+            problems.push_back("its entry " + std::to_string(place) + " " + problem);
+    }
+    return problems;
 }
 
 KRCustomLegendCommand::EntryPtr KRCustomLegendCommand::addCommmandEntry() { return addEntryOfType("Command"); }

@@ -42,6 +42,8 @@ public:
     // ---- the entries ----
     VQDraggableViewsController& entryList() const { return *entries_; }
     std::vector<EntryPtr> entries() const;
+    // The command's own settings' and each entry's ("its entry 2 …").
+    std::vector<std::string> storedReferenceProblems() override;
     // The entry class for a stored "Type" (a variable entry for an unknown one).
     static EntryPtr createEntryForType(const std::string& type, KRCustomLegendCommand* legend);
     // The six add actions: a new entry of the kind at the end, one undo step;

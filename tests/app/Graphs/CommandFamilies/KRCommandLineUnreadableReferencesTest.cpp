@@ -19,6 +19,8 @@
 #include <vector>
 
 #include "app/Document/KRDocumentToolbar.h"
+#include "app/Graphs/Commands/Legend/KRCustomLegendCommand.h"
+#include "app/Graphs/Commands/Legend/KRCustomLegendCommandEntry.h"
 #include "app/Graphs/DerivedVariables/KRDerivedVariableKinds.h"
 #include "app/Graphs/DerivedVariables/KRParameterNumberFromColumn.h"
 #include "app/Model/CommandBase/DataDrawingCommand.h"
@@ -343,5 +345,42 @@ TEST_F(UnreadableReferences, AVariableNamesTheColumnSettingItCannotRead) {
         const auto [status, printed] = job(copy);
         EXPECT_EQ(status, 1);
         EXPECT_EQ(count(printed, "The variable \"largest\": its setting \"Column\" " + form.said + "\n"), 1u) << printed;
+    }
+}
+
+// A custom legend keeps its entries outside its list of settings: the
+// command an entry names, stored unreadable, is named as the entry's and
+// fails the job as any setting's does.
+TEST_F(UnreadableReferences, ACustomLegendsEntryNamesTheCommandItCannotRead) {
+    auto doc = command_kinds::tableDocument();
+    std::shared_ptr<DataDrawingCommand> points = doc->performAddCommandAction("addScatter:");
+    ASSERT_TRUE(points);
+    command_kinds::chooseColumns(*points, *doc);
+    auto legend = std::dynamic_pointer_cast<KRCustomLegendCommand>(doc->performAddCommandAction("addCustomLegend:"));
+    ASSERT_TRUE(legend);
+    auto entry = legend->addCommmandEntry();
+    ASSERT_TRUE(entry);
+    auto* selector = dynamic_cast<KRDrawingCommandSelector*>(entry->objectWithName("Command"));
+    ASSERT_TRUE(selector);
+    selector->selectThisCommandRecordUndo(points.get(), false);
+    doc->changeNameFor(doc->graphNumber(0), "g");
+    const fs::path package = saveTemplateAndClose(*doc, "legend.ambrl");
+    ASSERT_EQ(job(package), std::pair(0, std::string()));
+    const Place place{"Command",
+                      [](PL& legendCommand) -> PL* {
+                          PL* entries = legendCommand.get("Entries");
+                          return entries && entries->size() > 0 ? entries->at(0) : nullptr;
+                      },
+                      "Command"};
+    for (const Form& form : unreadableForms("command")) {
+        SCOPED_TRACE(form.what);
+        const fs::path copy = editedAt(package, std::nullopt, "Custom Legend", place, form.stored);
+        const auto [status, printed] = job(copy);
+        EXPECT_EQ(status, 1);
+        // A form the entry cannot read at all (a list) is said as it is read.
+        const bool saidAsRead =
+            printed.find("A stored custom legend entry has settings that cannot be read (\"Command\")") !=
+            std::string::npos;
+        EXPECT_TRUE(count(printed, "its entry 1 " + form.said + "\n") == 1 || saidAsRead) << printed;
     }
 }
