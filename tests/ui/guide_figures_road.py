@@ -67,7 +67,7 @@ from kinds_road import TTEST_ROW, control_middle  # noqa: E402
 from funclib_road import pre_release_bundle  # noqa: E402
 from settings_road import dial_centre  # noqa: E402
 import image_crop_road as crop  # noqa: E402
-from table_menus_road import BAR_MIDDLE, EXPRESSION_ITEM, PANE_LEFT, PLUS, SECOND_TITLE, TITLES  # noqa: E402
+from table_menus_road import PANE_LEFT, PLUS, SECOND_TITLE, TITLES, expression_column_from_plus  # noqa: E402
 from PIL import Image  # noqa: E402
 
 PROGRAM = screens.road_arguments()
@@ -300,11 +300,9 @@ def expression_column_and_t_test(display):
     road = Road(display, "e", "a,b\n" + "".join(f"{a},{b}\n" for a, b in zip(A, B)))
     window = screens.ModelWindow(display, road.window)
     opened, _ = shot(display, "e02-opened")
-    cells, panel = (PLUS - 16, 140, 960, road.h - 30), (0, 120, PLUS - 20, 400)
+    cells = (PLUS - 16, 140, 960, road.h - 30)
     # 1. The table's plus button › Expression Column: its formula typed at once.
-    screens.menu_item_until(display, window.up(PLUS, BAR_MIDDLE), "e03-plus-menu",
-                            lambda: changed_pixels(opened, shot(display, "e03b-added")[0], panel) > 400,
-                            item=EXPRESSION_ITEM, button=1)
+    expression_column_from_plus(display, window, opened, "e03-plus-menu")
     display.type("a+b")
     display.key("Return")
     display.settle(1.0)

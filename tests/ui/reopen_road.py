@@ -21,7 +21,7 @@ import screens  # noqa: E402
 from screens import changed_pixels, check, pick_from_pop_up, save_through_panel, shot, shot_until  # noqa: E402
 from guide_road import Road  # noqa: E402
 from guide_figures_road import EXTRACT_ITEM, HISTOGRAM_ROW, bar_blue, gear_item  # noqa: E402
-from table_menus_road import BAR_MIDDLE, EXPRESSION_ITEM, PLUS  # noqa: E402
+from table_menus_road import expression_column_from_plus  # noqa: E402
 
 PROGRAM = screens.road_arguments()
 HOURS = list(range(48))
@@ -36,11 +36,8 @@ def document_saved_and_opened_again(display):
     road = Road(display, "r", "time_h,temp_C\n" + "".join(f"{h},{t}\n" for h, t in zip(HOURS, TEMPERATURES)))
     window = screens.ModelWindow(display, road.window)
     opened, _ = shot(display, "r02-opened")
-    panel = (0, 120, PLUS - 20, 400)
     # 1. The plus button › Expression Column, its formula typed at once.
-    screens.menu_item_until(display, window.up(PLUS, BAR_MIDDLE), "r03-plus-menu",
-                            lambda: changed_pixels(opened, shot(display, "r03b-added")[0], panel) > 400,
-                            item=EXPRESSION_ITEM, button=1)
+    expression_column_from_plus(display, window, opened, "r03-plus-menu")
     display.type("time_h/24")
     display.key("Return")
     display.settle(1.0)

@@ -56,6 +56,15 @@ EXPRESSION_ITEM, BINARY_ITEM = 2, 5  # in the plus button's menu
 FIRST_ROW, SECOND_ROW = 126, 145
 
 
+def expression_column_from_plus(display, window, opened, name):
+    """The plus button's Expression Column chosen: the column list shows the
+    new column's row (its Formula field takes the keys at once)."""
+    panel = (0, 120, PLUS - 20, 400)
+    menu_item_until(display, window.up(PLUS, BAR_MIDDLE), name,
+                    lambda: changed_pixels(opened, shot(display, name + "-added")[0], panel) > 400,
+                    item=EXPRESSION_ITEM, button=1)
+
+
 def measurements():
     with open(CSV) as f:
         rows = list(csv.DictReader(f))

@@ -9,8 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
-#include <fstream>
 #include <functional>
 #include <set>
 
@@ -22,15 +20,14 @@
 #include "app/Graphs/DerivedVariables/KRDerivedVariableKinds.h"
 #include "app/Graphs/DerivedVariables/KRParameterNumberFromColumn.h"
 #include "app/Model/Variables/Kinds/KRParameterNumberFromCommand.h"
-#include "app/Programs/Batch/KRBatchExport.h"
 #include "app/Settings/InputControllers/KRMaskInputController.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
 #include "app/Settings/InputControllers/KRRangeInputController.h"
-#include "platform/ImageIO/ImageIO.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "tests/app/Document/BatchTestSupport.h"
 #include "tests/app/Document/GalleryTemplates.h"
 #include "tests/app/Graphs/CommandFamilies/CommandKindsTable.h"
+#include "tests/app/Graphs/CommandFamilies/GraphsDrawnElsewhere.h"
 #include "tests/support/TestSupport.h"
 
 namespace fs = std::filesystem;
@@ -91,48 +88,6 @@ struct ReadingOrder : document_test::BatchFixture {
         mask->firstMaskColumn().setSelectedColumnWithoutUndo(&column);
         mask->firstMaskType().setTagRecordUndo(1, false);
         mask->firstMaskRange().setRangeStringRecordUndo(range, false);
-    }
-
-    // Every graph drawn here, flagged and named g0, g1, ... as the batch mode names them.
-    std::vector<fs::path> drawHere(AmbrelDocument& doc, const fs::path& into) {
-        fs::create_directories(into);
-        std::vector<fs::path> pictures;
-        for (int64_t i = 0; i < doc.numberOfGraphs(); ++i) {
-            doc.changeNameFor(doc.graphNumber(i), "g" + std::to_string(i));
-            doc.setGraphFlagged(i, true);
-        }
-        for (int64_t i = 0; i < doc.numberOfGraphs(); ++i) {
-            doc.selectGraphNumber(i, true);
-            const fs::path png = into / ("g" + std::to_string(i) + ".png");
-            std::string error;
-            EXPECT_TRUE(KRBatchExportCurrentGraph(doc, png.string(), "png",
-                                                  KRBatchExportOptionsFromSwitches({}, KRBatchDrawingSize(doc)),
-                                                  &error))
-                << error;
-            pictures.push_back(png);
-        }
-        return pictures;
-    }
-
-    static std::vector<uint8_t> bytesOf(const fs::path& png) {
-        std::ifstream in(png, std::ios::binary);
-        return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), {});
-    }
-
-    void expectTheSamePictures(const std::vector<fs::path>& here, const fs::path& elsewhere) {
-        for (const fs::path& picture : here) {
-            SCOPED_TRACE(picture.filename().string());
-            const auto mine = platform::ImageIO::decode(bytesOf(picture));
-            const std::vector<uint8_t> theirBytes = bytesOf(elsewhere / picture.filename());
-            const auto theirs = theirBytes.empty() ? nullptr : platform::ImageIO::decode(theirBytes);
-            ASSERT_TRUE(mine && theirs) << "a picture is missing or not a PNG";
-            ASSERT_EQ(mine->pixelsWide(), theirs->pixelsWide());
-            ASSERT_EQ(mine->pixelsHigh(), theirs->pixelsHigh());
-            EXPECT_EQ(std::memcmp(mine->bitmapData(), theirs->bitmapData(),
-                                  size_t(mine->bytesPerRow() * mine->pixelsHigh())),
-                      0)
-                << "the graph is drawn otherwise by the process that read the file";
-        }
     }
 
     std::string program;
@@ -239,7 +194,7 @@ TEST_F(ReadingOrder, ExtractedColumnsOfMaskedCommandsAreReadAsTheyWereDrawn) {
             gallery_templates::apply(*doc, *points, {"Y", "shifted"});
             if (std::isfinite(shifted->valueAtRow(0).value_or(NAN))) ++shiftedHere;
 
-            const std::vector<fs::path> here = drawHere(*doc, folder / "here");
+            const std::vector<fs::path> here = graphs_elsewhere::drawHere(*doc, folder / "here");
             for (const char* file : {"d.ambrl", "d.ambrls"}) {
                 SCOPED_TRACE(file);
                 std::string error;
@@ -247,13 +202,11 @@ TEST_F(ReadingOrder, ExtractedColumnsOfMaskedCommandsAreReadAsTheyWereDrawn) {
                 ASSERT_TRUE(doc->writeToPath((folder / file).string(), &error)) << error;
                 const fs::path elsewhere = folder / (std::string(file) + "-elsewhere");
                 fs::remove_all(elsewhere);
-                const auto result = ambrel_test::run("'" + program + "' -cmdline -script '" +
-                                                     (folder / file).string() + "' -flagged '" +
-                                                     elsewhere.string() + "' -format png");
+                const auto result = graphs_elsewhere::drawElsewhere(program, folder / file, elsewhere);
                 EXPECT_EQ(result.output.find("not read as it was saved"), std::string::npos) << result.output;
                 EXPECT_EQ(result.output.find("Out of bounds"), std::string::npos) << result.output;
                 EXPECT_TRUE(WIFEXITED(result.status)) << "the job ended on a signal: " << result.output;
-                expectTheSamePictures(here, elsewhere);
+                graphs_elsewhere::expectTheSamePictures(here, elsewhere);
                 ++documents;
             }
             doc->disconnectBeforeClosing();

@@ -24,6 +24,7 @@
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "tests/app/Document/BatchTestSupport.h"
 #include "tests/app/Document/GalleryTemplates.h"
+#include "tests/app/Graphs/CommandFamilies/GraphsDrawnElsewhere.h"
 #include "tests/support/TestSupport.h"
 
 namespace fs = std::filesystem;
@@ -72,55 +73,33 @@ struct ReadElsewhere : document_test::BatchFixture {
         return *command;
     }
 
-    // Every graph of the document drawn here, flagged and named g0, g1, ...
-    // (the names the batch mode gives the pictures of flagged graphs).
     std::vector<fs::path> drawHere(AmbrelDocument& doc, const fs::path& into) {
-        fs::create_directories(into);
-        std::vector<fs::path> pictures;
-        for (int64_t i = 0; i < doc.numberOfGraphs(); ++i) {
-            doc.changeNameFor(doc.graphNumber(i), "g" + std::to_string(i));
-            doc.setGraphFlagged(i, true);
-        }
-        for (int64_t i = 0; i < doc.numberOfGraphs(); ++i) {
-            doc.selectGraphNumber(i, true);
-            const fs::path png = into / ("g" + std::to_string(i) + ".png");
-            std::string error;
-            EXPECT_TRUE(KRBatchExportCurrentGraph(doc, png.string(), "png",
-                                                  KRBatchExportOptionsFromSwitches({}, KRBatchDrawingSize(doc)),
-                                                  &error))
-                << error;
-            pictures.push_back(png);
-        }
-        return pictures;
+        return graphs_elsewhere::drawHere(doc, into);
     }
 
     // The program, in a process of its own, draws the flagged graphs of the file.
     int drawElsewhere(const fs::path& document, const fs::path& into, std::string* printed) {
-        const auto result = ambrel_test::run("'" + program + "' -cmdline -script '" + document.string() +
-                                             "' -flagged '" + into.string() + "' -format png");
+        const auto result = graphs_elsewhere::drawElsewhere(program, document, into);
         *printed = result.output;
         return WIFEXITED(result.status) ? WEXITSTATUS(result.status) : -1;
     }
 
-    static std::shared_ptr<platform::BitmapImage> pixels(const fs::path& png) {
-        std::ifstream in(png, std::ios::binary);
-        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
-        return bytes.empty() ? nullptr : platform::ImageIO::decode(bytes);
+    void expectTheSamePictures(const std::vector<fs::path>& here, const fs::path& elsewhere) {
+        graphs_elsewhere::expectTheSamePictures(here, elsewhere);
     }
 
-    void expectTheSamePictures(const std::vector<fs::path>& here, const fs::path& elsewhere) {
-        for (const fs::path& picture : here) {
-            SCOPED_TRACE(picture.filename().string());
-            const auto mine = pixels(picture);
-            const auto theirs = pixels(elsewhere / picture.filename());
-            ASSERT_TRUE(mine && theirs) << "a picture is missing or not a PNG";
-            ASSERT_EQ(mine->pixelsWide(), theirs->pixelsWide());
-            ASSERT_EQ(mine->pixelsHigh(), theirs->pixelsHigh());
-            ASSERT_EQ(mine->bytesPerRow(), theirs->bytesPerRow());
-            EXPECT_EQ(std::memcmp(mine->bitmapData(), theirs->bitmapData(),
-                                  size_t(mine->bytesPerRow() * mine->pixelsHigh())),
-                      0)
-                << "the graph is drawn otherwise in another process";
+    // The document saved in both forms and drawn by another process: exit 0,
+    // nothing said, the pictures drawn here.
+    void expectDrawnTheSameElsewhere(AmbrelDocument& doc, const std::vector<fs::path>& here, const std::string& stem) {
+        for (const std::string file : {stem + ".ambrl", stem + ".ambrls"}) {
+            SCOPED_TRACE(file);
+            std::string error;
+            ASSERT_TRUE(doc.writeToPath((folder / file).string(), &error)) << error;
+            const fs::path elsewhere = folder / (file + "-elsewhere");
+            std::string printed;
+            EXPECT_EQ(drawElsewhere(folder / file, elsewhere, &printed), 0) << printed;
+            EXPECT_EQ(printed, "");
+            expectTheSamePictures(here, elsewhere);
         }
     }
 
@@ -175,17 +154,7 @@ TEST_F(ReadElsewhere, EveryGraphIsDrawnTheSameByAnotherProcessInBothForms) {
     add(*third, "plot", {{"X", "Location"}, {"Y", "Value"}}, *doc);
     add(*third, "points", {{"X", "time_h"}, {"Y", "temp_C"}}, *doc);
 
-    const std::vector<fs::path> here = drawHere(*doc, folder / "here");
-    for (const char* file : {"growth.ambrl", "growth.ambrls"}) {
-        SCOPED_TRACE(file);
-        std::string error;
-        ASSERT_TRUE(doc->writeToPath((folder / file).string(), &error)) << error;
-        const fs::path elsewhere = folder / (std::string(file) + "-elsewhere");
-        std::string printed;
-        EXPECT_EQ(drawElsewhere(folder / file, elsewhere, &printed), 0) << printed;
-        EXPECT_EQ(printed, "");
-        expectTheSamePictures(here, elsewhere);
-    }
+    expectDrawnTheSameElsewhere(*doc, drawHere(*doc, folder / "here"), "growth");
     doc->disconnectBeforeClosing();
 }
 
@@ -218,17 +187,7 @@ TEST_F(ReadElsewhere, AHistogramMaskedByAnExpressionColumnIsReadWithItsExtracted
     histogram->updateDataXLinearYLinear(true, true);
     histogram->appendDataColumns();
     add(*second, "fit", {{"X", "Location"}, {"Y", "Value"}}, *doc);
-    const std::vector<fs::path> here = drawHere(*doc, folder / "here");
-    for (const char* file : {"m.ambrl", "m.ambrls"}) {
-        SCOPED_TRACE(file);
-        std::string error;
-        ASSERT_TRUE(doc->writeToPath((folder / file).string(), &error)) << error;
-        const fs::path elsewhere = folder / (std::string(file) + "-elsewhere");
-        std::string printed;
-        EXPECT_EQ(drawElsewhere(folder / file, elsewhere, &printed), 0) << printed;
-        EXPECT_EQ(printed, "");
-        expectTheSamePictures(here, elsewhere);
-    }
+    expectDrawnTheSameElsewhere(*doc, drawHere(*doc, folder / "here"), "masked");
     doc->disconnectBeforeClosing();
 }
 
