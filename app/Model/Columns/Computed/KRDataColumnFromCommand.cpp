@@ -4,7 +4,9 @@
 
 #include "app/Model/CommandBase/DataDrawingCommand.h"
 #include "app/Settings/InputControllers/KRDrawingCommandSelector.h"
+#include "app/Settings/InputControllers/KRStoredReferences.h"
 #include "app/Settings/InputControllers/KRTextInputController.h"
+#include "shared/Support/Errors/VQMessageCenter.h"
 
 KRDataColumnFromCommand::~KRDataColumnFromCommand() = default;
 
@@ -61,7 +63,15 @@ void KRDataColumnFromCommand::newCommandSelectedPreviousSelection(KRDrawingComma
 }
 
 bool KRDataColumnFromCommand::updateColumnExpression() {
-    if (command_) command_->establishDependencyConnections();
+    if (command_) {
+        command_->establishDependencyConnections();
+        // A stored command it cannot read is said once: its column stays empty.
+        const std::vector<std::string> problems = KRStoredReferenceProblemsOf(*command_);
+        const std::string problem = problems.empty() ? std::string() : problems.front();
+        if (!problem.empty() && problem != saidReferenceProblem_)
+            VQMessageCenter::addMessage("The column \"" + name().value_or("") + "\": its setting \"Command\" " + problem);
+        saidReferenceProblem_ = problem;
+    }
     return KRComputedColumnBase::updateColumnExpression();
 }
 

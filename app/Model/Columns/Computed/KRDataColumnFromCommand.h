@@ -94,6 +94,7 @@ private:
     bool reading_ = false;
     bool readAgainWhileReading_ = false;
     bool loopSaid_ = false;  // the loop found by the last reading was said
+    std::string saidReferenceProblem_;  // the stored command's problem said last
     bool circular_ = false;
     bool isText_ = false;
     bool isDate_ = false;

@@ -384,3 +384,38 @@ TEST_F(UnreadableReferences, ACustomLegendsEntryNamesTheCommandItCannotRead) {
         EXPECT_TRUE(count(printed, "its entry 1 " + form.said + "\n") == 1 || saidAsRead) << printed;
     }
 }
+
+// A column taken from a command keeps its command outside the graphs: the
+// command it names, stored unreadable, is said with the column's name and
+// fails the job, as a command's setting does.
+TEST_F(UnreadableReferences, AColumnFromACommandNamesTheCommandItCannotRead) {
+    auto doc = command_kinds::tableDocument();
+    std::shared_ptr<DataDrawingCommand> histogram = doc->performAddCommandAction("addHistogram:");
+    ASSERT_TRUE(histogram);
+    command_kinds::chooseColumns(*histogram, *doc);
+    AmbrelColumn* extracted = histogram->contextMenuExtractColumn(0);
+    ASSERT_TRUE(extracted);
+    extracted->setName("bins");
+    doc->changeNameFor(doc->graphNumber(0), "g");
+    const fs::path package = saveTemplateAndClose(*doc, "extracted.ambrl");
+    ASSERT_EQ(job(package), std::pair(0, std::string()));
+    for (const Form& form : unreadableForms("command")) {
+        SCOPED_TRACE(form.what);
+        const fs::path copy = folder / "edited.ambrl";
+        fs::remove_all(copy);
+        fs::copy(package, copy, fs::copy_options::recursive);
+        auto content = platform::PropertyListCodec::readFile(copy / "Content.plist");
+        ASSERT_TRUE(content);
+        PL* columns = content->get("Columns");
+        ASSERT_TRUE(columns && columns->mutableArray());
+        int edited = 0;
+        for (PL& c : *columns->mutableArray())
+            if (const PL* type = c.get("Type"); type && type->isString() && type->asString() == "From Command")
+                c.set("Command", form.stored), ++edited;
+        ASSERT_EQ(edited, 1);
+        ASSERT_TRUE(platform::PropertyListCodec::writeFile(copy / "Content.plist", *content));
+        const auto [status, printed] = job(copy);
+        EXPECT_EQ(status, 1);
+        EXPECT_EQ(count(printed, "The column \"bins\": its setting \"Command\" " + form.said + "\n"), 1u) << printed;
+    }
+}
