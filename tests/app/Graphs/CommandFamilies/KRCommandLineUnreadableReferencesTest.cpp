@@ -186,6 +186,23 @@ struct UnreadableReferences : document_test::BatchFixture {
         return n;
     }
 
+    // A copy of the package whose content's list (found by `list`) has `key`
+    // set to the value in each entry `pick` takes; answers how many it took.
+    int editedContent(const fs::path& package, const std::function<PL*(PL& content)>& list,
+                      const std::function<bool(const PL& entry)>& pick, const std::string& key, const PL& value) {
+        const fs::path copy = folder / "edited.ambrl";
+        fs::remove_all(copy);
+        fs::copy(package, copy, fs::copy_options::recursive);
+        auto content = platform::PropertyListCodec::readFile(copy / "Content.plist");
+        PL* entries = content ? list(*content) : nullptr;
+        if (!entries || !entries->mutableArray()) return 0;
+        int edited = 0;
+        for (PL& entry : *entries->mutableArray())
+            if (pick(entry)) entry.set(key, value), ++edited;
+        EXPECT_TRUE(platform::PropertyListCodec::writeFile(copy / "Content.plist", *content));
+        return edited;
+    }
+
     PL::Array empty_;
 };
 
@@ -329,20 +346,14 @@ TEST_F(UnreadableReferences, AVariableNamesTheColumnSettingItCannotRead) {
     ASSERT_EQ(job(package), std::pair(0, std::string()));
     for (const Form& form : unreadableForms("column")) {
         SCOPED_TRACE(form.what);
-        const fs::path copy = folder / "edited.ambrl";
-        fs::remove_all(copy);
-        fs::copy(package, copy, fs::copy_options::recursive);
-        auto content = platform::PropertyListCodec::readFile(copy / "Content.plist");
-        ASSERT_TRUE(content);
-        PL* parameters = content->get("Parameters");
-        PL* list = parameters ? parameters->get("List") : nullptr;
-        ASSERT_TRUE(list && list->mutableArray());
-        int edited = 0;
-        for (PL& v : *list->mutableArray())
-            if (v.contains("Column")) v.set("Column", form.stored), ++edited;
-        ASSERT_EQ(edited, 1);
-        ASSERT_TRUE(platform::PropertyListCodec::writeFile(copy / "Content.plist", *content));
-        const auto [status, printed] = job(copy);
+        const auto variables = [](PL& content) {
+            PL* parameters = content.get("Parameters");
+            return parameters ? parameters->get("List") : nullptr;
+        };
+        ASSERT_EQ(editedContent(package, variables, [](const PL& v) { return v.contains("Column"); }, "Column",
+                                form.stored),
+                  1);
+        const auto [status, printed] = job(folder / "edited.ambrl");
         EXPECT_EQ(status, 1);
         EXPECT_EQ(count(printed, "The variable \"largest\": its setting \"Column\" " + form.said + "\n"), 1u) << printed;
     }
@@ -401,20 +412,14 @@ TEST_F(UnreadableReferences, AColumnFromACommandNamesTheCommandItCannotRead) {
     ASSERT_EQ(job(package), std::pair(0, std::string()));
     for (const Form& form : unreadableForms("command")) {
         SCOPED_TRACE(form.what);
-        const fs::path copy = folder / "edited.ambrl";
-        fs::remove_all(copy);
-        fs::copy(package, copy, fs::copy_options::recursive);
-        auto content = platform::PropertyListCodec::readFile(copy / "Content.plist");
-        ASSERT_TRUE(content);
-        PL* columns = content->get("Columns");
-        ASSERT_TRUE(columns && columns->mutableArray());
-        int edited = 0;
-        for (PL& c : *columns->mutableArray())
-            if (const PL* type = c.get("Type"); type && type->isString() && type->asString() == "From Command")
-                c.set("Command", form.stored), ++edited;
-        ASSERT_EQ(edited, 1);
-        ASSERT_TRUE(platform::PropertyListCodec::writeFile(copy / "Content.plist", *content));
-        const auto [status, printed] = job(copy);
+        const auto fromCommand = [](const PL& c) {
+            const PL* type = c.get("Type");
+            return type && type->isString() && type->asString() == "From Command";
+        };
+        ASSERT_EQ(editedContent(package, [](PL& content) { return content.get("Columns"); }, fromCommand, "Command",
+                                form.stored),
+                  1);
+        const auto [status, printed] = job(folder / "edited.ambrl");
         EXPECT_EQ(status, 1);
         EXPECT_EQ(count(printed, "The column \"bins\": its setting \"Command\" " + form.said + "\n"), 1u) << printed;
     }
