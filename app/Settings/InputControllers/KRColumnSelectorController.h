@@ -117,7 +117,7 @@ public:
     // "... which it does not take: Needs to be a numerical column"); none
     // when it is drawn, the setting named nothing, or the user has chosen
     // since.
-    std::optional<std::string> storedReferenceProblem();
+    std::optional<std::string> storedReferenceProblem() override;
     // Whether a stored value is a position this setting reads: a whole
     // number, 0 or more, or -2 for nothing.
     static bool isStoredPosition(const platform::PropertyList& value);

@@ -96,7 +96,7 @@ public:
     // a sentence about the setting ("names the command at place 9 of its
     // graph, which has none there"); none when it was found, named nothing,
     // or a choice was made since.
-    const std::optional<std::string>& storedReferenceProblem() const { return lostReason_; }
+    std::optional<std::string> storedReferenceProblem() override { return lostReason_; }
     void setDocument(KRDocumentLink* document) override;
     // The chosen command leaves its graph: the choice goes, with undo.
     void removingDrawingCommand(KRCommandLink& command) override;

@@ -49,7 +49,7 @@ public:
     // sentence about the setting ("names entry 9 of the table, which is not
     // the start of a group"), or what it could not read; none when it named
     // a group, nothing, or a choice was made since.
-    const std::optional<std::string>& storedReferenceProblem() const { return storedProblem_; }
+    std::optional<std::string> storedReferenceProblem() override { return storedProblem_; }
     void setDocument(KRDocumentLink* document) override;
     bool answersOperation(const std::string& operation) const override;
     bool performOperation(const std::string& operation, const platform::PropertyList& argument) override;

@@ -136,6 +136,10 @@ public:
     virtual void abortAllEditing();
     // Columns as the settings see them (a column of the table is one).
     virtual void changeColumnIfNameMatches(const std::map<std::string, KRColumnLink*>& columns);
+    // What a reference setting read from a stored list could not read or
+    // find ("is stored as "abc", which is not a reference to a column");
+    // none for every other setting.
+    virtual std::optional<std::string> storedReferenceProblem() { return std::nullopt; }
     void replacedColumnWithColumn(KRColumnLink* oldColumn, KRColumnLink* newColumn) override;
     // The column at the position became a text column.
     void columnChangedToString(int64_t position) override;

@@ -3,11 +3,6 @@
 #include <cmath>
 
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
-#include "app/Settings/InputControllers/KRDrawingCommandSelector.h"
-#include "app/Settings/InputControllers/KRGraphSelectorController.h"
-#include "app/Settings/InputControllers/KRGroupSelectorController.h"
-#include "app/Settings/InputControllers/KRVariableSelectorController.h"
-#include "app/Settings/InputControllers/KRYAxisSelectorController.h"
 #include "platform/PropertyList/PropertyListJSON.h"
 
 namespace {
@@ -40,21 +35,7 @@ void eachSetting(KRInputController& input, const Visit& visit) {
 std::vector<std::string> KRStoredReferenceProblemsOf(KRInputController& input) {
     std::vector<std::string> problems;
     eachSetting(input, [&](KRInputController& setting) {
-        if (auto* columns = dynamic_cast<KRColumnSelectorController*>(&setting)) {
-            if (std::optional<std::string> problem = columns->storedReferenceProblem()) problems.push_back(*problem);
-        } else if (auto* commands = dynamic_cast<KRDrawingCommandSelector*>(&setting)) {
-            if (const std::optional<std::string>& problem = commands->storedReferenceProblem())
-                problems.push_back(*problem);
-        } else if (auto* axis = dynamic_cast<KRYAxisSelectorController*>(&setting)) {
-            if (const std::optional<std::string>& problem = axis->storedReferenceProblem()) problems.push_back(*problem);
-        } else if (auto* groups = dynamic_cast<KRGroupSelectorController*>(&setting)) {
-            if (const std::optional<std::string>& problem = groups->storedReferenceProblem()) problems.push_back(*problem);
-        } else if (auto* graphs = dynamic_cast<KRGraphSelectorController*>(&setting)) {
-            if (const std::optional<std::string>& problem = graphs->storedReferenceProblem()) problems.push_back(*problem);
-        } else if (auto* variables = dynamic_cast<KRVariableSelectorController*>(&setting)) {
-            if (const std::optional<std::string>& problem = variables->storedReferenceProblem())
-                problems.push_back(*problem);
-        }
+        if (std::optional<std::string> problem = setting.storedReferenceProblem()) problems.push_back(*problem);
     });
     return problems;
 }

@@ -120,7 +120,7 @@ public:
     // What the setting says of a stored form it could not read as a
     // reference ("is stored as "abc", which is not a reference to a
     // variable"), for its owner to say; none since a choice.
-    const std::optional<std::string>& storedReferenceProblem() const { return unreadable_; }
+    std::optional<std::string> storedReferenceProblem() override { return unreadable_; }
     void setDocument(KRDocumentLink* document) override;
     void removeSupplier(KRDependencyBase* node) override;
     bool answersOperation(const std::string& operation) const override;

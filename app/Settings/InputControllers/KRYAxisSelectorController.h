@@ -41,7 +41,7 @@ public:
     void setFromPropertyList(const platform::PropertyList& value) override;
     // What the setting says of the stored form it could not read, as the end
     // of a sentence about it; none when it read it, or since a choice.
-    const std::optional<std::string>& storedReferenceProblem() const { return unreadable_; }
+    std::optional<std::string> storedReferenceProblem() override { return unreadable_; }
     bool answersOperation(const std::string& operation) const override;
     bool performOperation(const std::string& operation, const platform::PropertyList& argument) override;
 
