@@ -115,14 +115,24 @@ void View::removeFromSuperview() {
     if (Presenter* presenter = Presenter::current()) presenter->viewSubviewsChanged(*parent);
 }
 
+void View::noteDirty(const GraphicsRect& rect) {
+    if (dirtyRects_.size() < kMostDirtyRects) {
+        dirtyRects_.push_back(rect);
+        return;
+    }
+    GraphicsRect all = rect;
+    for (const GraphicsRect& r : dirtyRects_) all = unionRect(all, r);
+    dirtyRects_.assign(1, all);
+}
+
 void View::setNeedsDisplayInRect(const GraphicsRect& rect) {
-    dirtyRects_.push_back(rect);
+    noteDirty(rect);
     if (Presenter* presenter = Presenter::current()) presenter->viewNeedsDisplay(*this, rect);
 }
 
 void View::setNeedsBackgroundDisplay() {
     const GraphicsRect rect = bounds();
-    dirtyRects_.push_back(rect);
+    noteDirty(rect);
     if (Presenter* presenter = Presenter::current()) presenter->viewNeedsBackgroundDisplay(*this, rect);
 }
 

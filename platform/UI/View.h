@@ -289,6 +289,10 @@ private:
     std::optional<GraphicsRect> lastScrollRequest_;
     int scrollRequests_ = 0;
     std::vector<GraphicsRect> dirtyRects_;
+    // Asked-for rectangles are kept until the view clears them; past this
+    // many they are kept as one rectangle holding them all.
+    static constexpr size_t kMostDirtyRects = 64;
+    void noteDirty(const GraphicsRect& rect);
     std::string identifier_;
     std::weak_ptr<View> nextKeyView_;
     std::vector<ToolTip> toolTips_;

@@ -406,3 +406,17 @@ TEST(EventTracking, TimeOutsAdvanceTheGesturesClockAndTheUserLetsGoAtTheEnd) {
 }  // namespace
 
 }  // namespace view_geometry_test_file
+
+// A view that asks to be drawn again and again keeps a bounded list of the
+// rectangles it asked for, which still holds every one of them.
+TEST(ViewGeometry, TheRectanglesAViewAsksToDrawStayFewAndCoverWhatWasAsked) {
+    platform::View view;
+    view.setFrame({0, 0, 400, 300});
+    for (int i = 0; i < 10'000; ++i) view.setNeedsDisplayInRect({double(i % 390), double(i % 290), 10, 10});
+    const std::vector<platform::GraphicsRect>& kept = view.dirtyRects();
+    ASSERT_FALSE(kept.empty());
+    EXPECT_LE(kept.size(), 64u);
+    platform::GraphicsRect all{};
+    for (const platform::GraphicsRect& r : kept) all = platform::unionRect(all, r);
+    EXPECT_EQ(all, (platform::GraphicsRect{0, 0, 399, 299}));
+}
