@@ -41,9 +41,11 @@ KRPreferencesController::Hooks hooks() {
 std::optional<long> typedLimit(const std::string& text) {
     VQExprValue value = VQExpression::evaluateNumberFromString(text);
     if (!value.isNumber()) return std::nullopt;
-    double v = value.doubleValue();
-    if (!std::isfinite(v) || std::fabs(v) > 1e15) return std::nullopt;
-    return static_cast<long>(std::trunc(v));
+    const double v = value.doubleValue();
+    if (!std::isfinite(v)) return std::nullopt;
+    // Far past any limit the marker builder keeps: it brings the count
+    // within its own range.
+    return static_cast<long>(std::trunc(std::clamp(v, -1e15, 1e15)));
 }
 
 }  // namespace
@@ -78,11 +80,10 @@ void KRPreferencesController::loadSettings() {
     // typed: the marker builder keeps it within its own range, so one above
     // the top (however large) comes back as the top, never as the start
     // value. The field still shows whatever was stored.
-    VQExprValue value = VQExpression::evaluateNumberFromString(pointCountText_);
-    const double count = value.isNumber() ? std::trunc(value.doubleValue()) : NAN;
-    if (!std::isfinite(count) || count < 11) return;
+    const std::optional<long> limit = typedLimit(pointCountText_);
+    if (!limit || *limit < 11) return;
     auto h = hooks();
-    if (h.setMaximumPointNumber) h.setMaximumPointNumber(static_cast<long>(std::min(count, 1e15)));
+    if (h.setMaximumPointNumber) h.setMaximumPointNumber(*limit);
 }
 
 void KRPreferencesController::changeThumbnailHider(bool on) {
