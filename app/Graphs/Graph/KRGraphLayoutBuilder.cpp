@@ -513,9 +513,11 @@ std::pair<bool, bool> KRGraphLayoutBuilder::fillDrawingInfo(VQ1DAdezDrawingInfo&
     info.setAxisRegion(region_);
     const bool xEmpty = !L_.xRanges[xi] || L_.xRanges[xi]->isEmpty();
     const bool yEmpty = !L_.yRanges[yj] || L_.yRanges[yj]->isEmpty();
+    // The cell is empty when either axis is; each axis then says which
+    // (a command that spans one direction whole needs only the other).
+    info.setIsEmpty(xEmpty || yEmpty);
     info.setXIsEmpty(xEmpty);
     info.setYIsEmpty(yEmpty);
-    info.setIsEmpty(xEmpty || yEmpty);
     if (xEmpty && yEmpty) {
         info.setBoundingBox(CreateEmptyBox2D());
     } else {

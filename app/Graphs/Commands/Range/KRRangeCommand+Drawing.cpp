@@ -151,8 +151,23 @@ std::shared_ptr<VQDrawingPath> KRRangeCommand::wholeArea(const Lists& lists, con
     return nodeOf(segments(kept));
 }
 
+bool KRRangeCommand::placesBands(const VQ1DAdezDrawingInfo* info) {
+    if (!info) return false;
+    if (!info->isEmpty()) return true;
+    for (bool inX : {true, false}) {
+        if ((inX ? xKind() : yKind()) == kEverything || !(inX ? info->xIsEmpty() : info->yIsEmpty())) continue;
+        // A setting or column that cannot give intervals says its own reason.
+        if (!computeDrawingObjectInfo(*info) && errorExplanation()) return false;
+        setErrorExplanation(std::string("The ") + (inX ? "x" : "y") +
+                            " axis has no range to place the intervals in: another command or the axis's own "
+                            "settings must give it one");
+        return false;
+    }
+    return true;
+}
+
 std::shared_ptr<VQDrawingGroup> KRRangeCommand::computeDrawingObjectForScale(const InfoPtr& info, KRDrawingScratch&) {
-    if (!info || info->isEmpty()) return nullptr;
+    if (!placesBands(info.get())) return nullptr;
     const int32_t fillTag = fillType_->fillStyle().whichTagSelected();
     const bool fillWanted = fillTag > 1;
     VQDrawingStyleCurve::Ptr line = lineStyle_->lineStyleSpecified() ? lineStyle_->lineStyle() : nullptr;
@@ -224,7 +239,7 @@ std::shared_ptr<VQDrawingGroup> KRRangeCommand::computeDrawingObjectForScale(con
 }
 
 std::shared_ptr<VQDrawingPath> KRRangeCommand::computeCroppingPathForScale(const InfoPtr& info) {
-    if (!info || info->isEmpty()) return nullptr;
+    if (!placesBands(info.get())) return nullptr;
     const std::optional<Lists> lists = computeDrawingObjectInfo(*info);
     if (!lists) return nullptr;
     const long nX = lists->x.n(), nY = lists->y.n();

@@ -224,6 +224,10 @@ private:
         long xIndex, yIndex;
     };
     std::vector<Band> bands(const Lists& lists, const VQ1DAdezDrawingInfo& info) const;
+    // Whether the drawing information places the bands: a direction of
+    // intervals needs its axis to have a range, one of everything does not
+    // (a range alone in its graph). A direction that has none is said.
+    bool placesBands(const VQ1DAdezDrawingInfo* info);
     std::shared_ptr<VQDrawingPath> wholeArea(const Lists& lists, const VQ1DAdezDrawingInfo& info) const;
     VQRect plotRectangle(const Lists& lists, const VQ1DAdezDrawingInfo& info) const;
     // The colours by table row for fill tag 100: none unless a direction uses

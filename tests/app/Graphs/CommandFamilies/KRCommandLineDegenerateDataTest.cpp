@@ -18,6 +18,7 @@
 #include "app/Model/CommandBase/DataDocumentDrawing.h"
 #include "app/Model/CommandBase/DataDrawingCommand.h"
 #include "app/Programs/Batch/KRBatchExport.h"
+#include "platform/ImageIO/ImageIO.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "tests/app/Document/BatchTestSupport.h"
 #include "tests/support/TestSupport.h"
@@ -576,10 +577,60 @@ TEST_F(DegenerateData, RangesThatCannotBeDrawnSaySo) {
          "the Range command: The x range \"q,(\" cannot be used: it is not a formula that can be read"},
         {"an interval that cannot be read, beside a plot", numbers, {plot, unreadable},
          "the Range command: The x range \"q,(\" cannot be used: it is not a formula that can be read"},
+        {"a range over columns of infinities", {{"lo", {"inf", "inf"}}, {"hi", {"inf", "inf"}}}, {overColumns(1, 2)},
+         "the Range command: None of the 2 rows of \"lo\" and \"hi\" has a finite number in each column"},
+        {"on/off strides alone, which give the axis no range", numbers,
+         {command("Range", {key("X Type", 3), key("X Start Stride", "0,2")})},
+         "the Range command: The x axis has no range to place the intervals in"},
+        {"on/off strides in y alone", numbers,
+         {command("Range", {key("X Type", 1), key("Y Type", 3), key("Y Start Stride", "0,2")})},
+         "the Range command: The y axis has no range to place the intervals in"},
         {"a range over a column of texts", {x(), words()}, {overColumns(1, 2)},
          "the Range command: its setting \"X End\" names the column \"name\" (column 2), which it does not take: "
          "Needs to be a numerical column"},
     });
+}
+
+// A range alone in its graph draws its bands for every kind of interval:
+// the axes take their extent from the intervals, and a direction that
+// spans everything needs none.
+TEST_F(DegenerateData, ARangeAloneDrawsItsBands) {
+    const Table numbers = {x(), y()};
+    const auto range = [](PL::Dictionary keys) { return command("Range", std::move(keys)); };
+    const Case cases[] = {
+        {"an x interval", numbers, {range({key("X Type", 2), key("Xmin Xmax", "2,5")})}, ""},
+        {"a y interval", numbers, {range({key("X Type", 1), key("Y Type", 2), key("Ymin Ymax", "2,5")})}, ""},
+        {"x and y intervals", numbers,
+         {range({key("X Type", 2), key("Xmin Xmax", "2,5"), key("Y Type", 2), key("Ymin Ymax", "1,3")})}, ""},
+        {"intervals over two columns", numbers, {range({key("X Type", 4), key("X Start", 1), key("X End", 2)})}, ""},
+        {"intervals over columns in y", numbers,
+         {range({key("X Type", 1), key("Y Type", 4), key("Y Start", 1), key("Y End", 2)})}, ""},
+        {"on/off strides over the range of a y interval", numbers,
+         {range({key("X Type", 3), key("X Start Stride", "0,2"), key("Y Type", 2), key("Ymin Ymax", "1,3")}),
+          range({key("X Type", 2), key("Xmin Xmax", "0,9"), key("Fill", 1)})}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path package = saveTemplate(c);
+        const fs::path picture = folder / "g.png";
+        fs::remove(picture);
+        std::string printed;
+        const int status = runBatchJob({"-script", package.string(), "-output", picture.string()}, &printed);
+        EXPECT_EQ(status, 0) << printed;
+        EXPECT_EQ(printed, "");
+        auto image = platform::ImageIO::decodeFile(picture);
+        ASSERT_TRUE(image);
+        auto flat = image->opaqueCopyOnWhite();
+        // The new command's fill is a light blue: pixels clearly bluer than red.
+        int64_t band = 0;
+        for (int py = 0; py < flat->pixelsHigh(); ++py)
+            for (int px = 0; px < flat->pixelsWide(); ++px) {
+                uint8_t p[4];
+                flat->rgbaAt(px, py, p);
+                band += p[2] > p[0] + 20;
+            }
+        EXPECT_GT(double(band) / (double(flat->pixelsWide()) * flat->pixelsHigh()), 0.05);
+    }
 }
 
 // The program run from the command line as a user runs it: a graph that
