@@ -2,12 +2,16 @@
 // and the commands' own decorations take around the plotting area.
 #include <algorithm>
 #include <cmath>
+#include <charconv>
 #include <limits>
+#include <optional>
+#include <string>
 
 #include "app/Graphs/Commands/KRDrawingCommand.h"
 #include "app/Graphs/Commands/KRLayoutAxis.h"
 #include "app/Graphs/Commands/Base/Axes/KRStyleSettingsGraph.h"
 #include "app/Graphs/Graph/DataDocumentDrawingGraph.h"
+#include "app/Model/CommandBase/KRCanvasSettings.h"
 #include "app/Settings/InputControllers/KRFontInputController.h"
 #include "shared/Quartz/VQDrawingStyleFont.h"
 
@@ -77,7 +81,58 @@ static VQBoundingRange gather(const DataDocumentDrawingGraph& graph, bool forX, 
     return g.range();
 }
 
-// The padded and cropped range of every x (or y) axis; none when an axis is missing.
+namespace {
+std::string rangeEndText(double v) {
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, v, std::chars_format::general, 3).ptr;
+    return std::string(text, end);
+}
+
+// Whether an axis can be laid out over the range its values gave (raw) once
+// padded and cropped: not when the padding or the span runs past the
+// largest number, or the span is too small for any length of axis to tell
+// its ends apart.
+bool spannable(const VQBoundingRange& raw, const VQBoundingRange& padded) {
+    if (!raw.couldBeFound || raw.isEmpty) return true;
+    if (!padded.couldBeFound || padded.isEmpty) return false;
+    const double span = padded.maxR - padded.minR;
+    return std::isfinite(padded.minR) && std::isfinite(padded.maxR) && std::isfinite(span) &&
+           (span == 0 || std::isfinite(1e6 / span));
+}
+
+// Why values from lo to hi cannot be spanned by the x (or y) axis.
+std::string unspannableReason(double lo, double hi, bool forX) {
+    const std::string axis = forX ? "x" : "y";
+    const std::string values = "Its " + axis + " values from " + rangeEndText(lo) + " to " + rangeEndText(hi);
+    if (std::max(std::fabs(lo), std::fabs(hi)) > 1e300)
+        return values + " lie too near the largest number there is for the " + axis +
+               " axis to span them with its margins, so nothing is drawn against that axis";
+    return values + " differ by less than the " + axis + " axis can tell apart, so nothing is drawn against that axis";
+}
+
+// Tells the commands of axis a whether the graph could span their values;
+// beside values of sound size, those whose values are huge are the ones named.
+void tellRangeProblem(const DataDocumentDrawingGraph& graph, bool forX, KRLayoutAxis& axis, int64_t a, bool failed,
+                      const VQBoundingRange& raw) {
+    const bool huge = std::max(std::fabs(raw.minR), std::fabs(raw.maxR)) > 1e300;
+    for (KRDrawingCommand* c : drawingCommandsOf(graph.commandsForRange())) {
+        if ((forX ? c->whichXAxis() : c->whichYAxis()) != a) continue;
+        KRLayoutAxis* other = forX ? graph.layoutYAxis(c->whichYAxis()) : graph.layoutXAxis(c->whichXAxis());
+        const bool lin = axis.axisLinear(), otherLin = !other || other->axisLinear();
+        const VQBoundingRange own = forX ? c->domainRangeXLinearYLinear(lin, otherLin)
+                                         : c->valueRangeXLinearYLinear(otherLin, lin);
+        const bool named = failed && own.couldBeFound &&
+                           (!huge || std::max(std::fabs(own.minR), std::fabs(own.maxR)) > 1e300);
+        const std::optional<std::string> why =
+            named ? std::optional<std::string>(unspannableReason(own.minR, own.maxR, forX)) : std::nullopt;
+        c->setRangeProblem(forX, why);
+    }
+}
+}  // namespace
+
+// The padded and cropped range of every x (or y) axis; none when an axis is
+// missing. An axis whose range cannot be laid out shows none, and the
+// commands whose values it could not span say so.
 static std::vector<VQContainerRange::Ptr> axisRanges(const DataDocumentDrawingGraph& graph, bool forX) {
     std::vector<VQContainerRange::Ptr> result;
     const int64_t n = forX ? graph.numberOfXAxisControllers() : graph.numberOfYAxisControllers();
@@ -85,8 +140,11 @@ static std::vector<VQContainerRange::Ptr> axisRanges(const DataDocumentDrawingGr
         KRLayoutAxis* axis = forX ? graph.layoutXAxis(a) : graph.layoutYAxis(a);
         if (!axis) return {};
         bool dated = false;
-        VQBoundingRange r = gather(graph, forX, *axis, a, {true, true}, dated);
-        r = axis->cropRange(axis->padIfNeeded(r, dated));
+        const VQBoundingRange raw = gather(graph, forX, *axis, a, {true, true}, dated);
+        VQBoundingRange r = axis->cropRange(axis->padIfNeeded(raw, dated));
+        const bool failed = !spannable(raw, r);
+        tellRangeProblem(graph, forX, *axis, a, failed, raw);
+        if (failed) r = VQBoundingRangeCreateInvalid();
         result.push_back(rangeObject(r));
     }
     return result;
@@ -97,6 +155,8 @@ static std::vector<VQContainerRange::Ptr> axisRanges(const DataDocumentDrawingGr
 // excluded ones hear that they are left out.
 void DataDocumentDrawingGraph::updateCommandData() {
     resetMaskConnections();
+    // A drawing size the canvas cannot give says so on its row, whatever size this drawing takes.
+    if (KRCanvasSettings* canvas = canvasSettingsCommand()) canvas->overwriteSizeWith();
     const int64_t nX = numberOfXAxisControllers(), nY = numberOfYAxisControllers();
     auto xAxisOf = [&](const KRDrawingCommand& c) {
         const int64_t a = c.whichXAxis();

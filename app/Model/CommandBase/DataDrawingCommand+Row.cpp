@@ -99,6 +99,15 @@ void DataDrawingCommand::setErrorExplanation(const std::optional<std::string>& t
     showExplanationInRow(explanationShown());
 }
 
+void DataDrawingCommand::setRangeProblem(bool forX, const std::optional<std::string>& text) {
+    std::optional<std::string>& slot = forX ? xRangeProblem_ : yRangeProblem_;
+    if (text == slot) return;
+    slot = text;
+    rangeProblem_ = xRangeProblem_ && yRangeProblem_ ? *xRangeProblem_ + "; " + *yRangeProblem_
+                                                     : xRangeProblem_ ? xRangeProblem_ : yRangeProblem_;
+    showExplanationInRow(explanationShown());
+}
+
 void DataDrawingCommand::showExplanationInRow(const std::optional<std::string>& text) {
     if (!row_) return;
     row_->dotImage = text ? kRedDot : "";

@@ -196,11 +196,27 @@ void KRCanvasSettings::entryChangedAlreadySentFor(KRDependencyBase* supplier, KR
 // ---- size and magnification ----
 
 std::pair<double, double> KRCanvasSettings::overwriteSizeWith() {
-    if (!drawingSizeOption_ || drawingSizeOption_->whichTagSelected() == 1) return {0, 0};
+    if (!drawingSizeOption_ || drawingSizeOption_->whichTagSelected() == 1) {
+        setErrorExplanation(std::nullopt);
+        return {0, 0};
+    }
     auto point = drawingSize_->point();
-    if (!point) return {0, 0};
-    auto hold = [](double v) { return std::isnan(v) ? 3.0 : std::clamp(std::fabs(v), 3.0, 100000.0); };
-    return {hold(point->x()), hold(point->y())};
+    const std::string said = "The drawing size \"" + drawingSize_->currentString() + "\" ";
+    if (!point) {
+        // The size of the view stands in, and the drawing is not the size it asks for.
+        setErrorExplanation(said + "cannot be used: " +
+                            (drawingSize_->expression() ? "it names a variable that has no value, or refers to itself"
+                                                        : "it is not a formula of two numbers that can be read"));
+        return {0, 0};
+    }
+    const double w = point->x(), h = point->y();
+    const bool sound = std::fabs(w) >= kSmallestSide && std::fabs(h) >= kSmallestSide && std::fabs(w) <= kLargestSide &&
+                       std::fabs(h) <= kLargestSide;
+    setErrorExplanation(sound ? std::nullopt
+                              : std::optional<std::string>(said + "is not a size a drawing can have: each side must lie "
+                                                                  "between 3 and 100000 points"));
+    auto hold = [](double v) { return std::isnan(v) ? kSmallestSide : std::clamp(std::fabs(v), kSmallestSide, kLargestSide); };
+    return {hold(w), hold(h)};
 }
 
 bool KRCanvasSettings::sizeDependsOnAnimationParameter() {

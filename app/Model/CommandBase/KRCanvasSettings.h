@@ -44,6 +44,9 @@ public:
 
     // (0, 0) when the drawing follows its view; otherwise each side made
     // positive and held in [3, 100000] points (NaN gives 3).
+    // The drawing size the settings fix, or (0, 0) to take the view's; a
+    // size that cannot be worked out, or that no drawing can have, is said.
+    static constexpr double kSmallestSide = 3, kLargestSide = 100000;
     std::pair<double, double> overwriteSizeWith();
     bool drawingSizeSpecified() { return overwriteSizeWith() != std::pair<double, double>{0, 0}; }
     // The magnification tag in percent; "Actual" (100000) shows the drawing

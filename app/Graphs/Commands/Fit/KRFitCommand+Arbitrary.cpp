@@ -228,6 +228,22 @@ KRFitCommand::ResultPtr KRFitCommand::fitArbitrary(const ArrayPtr& points) {
     const VQExpression::Ptr plain = withValues(expression, fixed);
     if (!toFit || !plain) return giveUp();
     result->guessExpression = withValues(toFit, guesses);
+    // Nothing left to fit (no constants, or every one held): the curve is
+    // the expression as it stands, if it has a value at the points.
+    if (optimised == 0) {
+        result->expression = plain;
+        const std::vector<double> f = valuesAt(plain, xValues);
+        if (f.size() != static_cast<size_t>(xValues->length()) ||
+            !std::all_of(f.begin(), f.end(), [](double v) { return std::isfinite(v); })) {
+            result->failed = true;
+            result->whyFailed = "The expression \"" + arbitraryExpression_->stringValue() +
+                                "\" has no finite value at some of the points, and has no constant to fit";
+            return result;
+        }
+        result->display = displayOf(result->expression);
+        result->numberOfParameters = 0;
+        return result;
+    }
 
     Dictionary start = VQDictionary::create();
     for (const auto& [name, value] : guesses) start->set(name, VQNumber::real(value));

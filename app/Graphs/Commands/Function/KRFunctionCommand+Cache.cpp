@@ -69,9 +69,21 @@ void KRFunctionCommand::updateCacheXLinearYLinear(bool xLinear, bool yLinear) {
 
     const VQBoundingRange r = range_->range();
     if (!r.couldBeFound || !std::isfinite(r.minR) || !std::isfinite(r.maxR) || r.minR == r.maxR) {
-        // An interval that was written but cannot be read draws no curve; one
-        // still to come from the axes (or not yet written) is no fault.
-        setErrorExplanation(KRSettingProblem(*range_, "x interval"));
+        // An interval that was written but cannot be read, or that reads as
+        // no span to sample, draws no curve and says why; one not yet
+        // written is no fault.
+        std::optional<std::string> why = KRSettingProblem(*range_, "x interval");
+        const std::string& text = range_->currentString();
+        if (!why && text.find_first_not_of(" \t\r\n") != std::string::npos) {
+            const std::string head = "The x interval \"" + text + "\" ";
+            if (!r.couldBeFound)
+                why = head + "ends before it starts: write its lower end first";
+            else if (!std::isfinite(r.minR) || !std::isfinite(r.maxR))
+                why = head + "has an end that is not finite: a curve is sampled between two finite ends";
+            else
+                why = head + "starts and ends at the same x: it has no width to draw over";
+        }
+        setErrorExplanation(why);
         dropCurves();
         functionRange_ = fillFunctionRange_ = VQBoundingRangeCreateInvalid();
         clearCachedDrawing();

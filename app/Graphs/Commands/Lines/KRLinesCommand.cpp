@@ -319,7 +319,11 @@ void KRLinesCommand::updateCacheXLinearYLinear(bool xLinear, bool yLinear) {
     if (V) {
         if (V->isRowNumberColumn()) {
             const bool ordinaryF = F && !F->isRowNumberColumn(), ordinaryT = T && !T->isRowNumberColumn();
-            if (!F && !T) return;
+            if (!F && !T) {
+                // Row numbers alone count no rows: there is no line to place.
+                setErrorExplanation(std::string(kRowNumbersCountNoRows));
+                return;
+            }
             n = ordinaryF && ordinaryT ? std::min(F->howManyEntries(), T->howManyEntries())
                 : ordinaryF            ? F->howManyEntries()
                 : ordinaryT            ? T->howManyEntries()

@@ -42,6 +42,9 @@ class VQDrawingPath;
 class KRLinesCommand : public KRDrawingCommand, public KRVariableSelectorOwner {
 public:
     static constexpr const char* kTooManyLines = "Too many lines (%@)";
+    static constexpr const char* kRowNumbersCountNoRows =
+        "The row numbers place lines only beside a \"From\" or \"To\" column, which counts the rows: choose a "
+        "column of places, or one of these";
     static constexpr const char* kTooManyLabels = "Too many labels in the same figure";
     // One-colour lines are one path of at most this many columns (three per line).
     static constexpr int64_t kMaxPathColumns = 50000;

@@ -42,6 +42,7 @@ struct DegenerateData : document_test::BatchFixture {
         std::vector<PL> commands;       // below the graph's own settings
         std::string said;               // empty: the graph is whole
         bool polar = false;
+        std::string drawingSize;        // a size the canvas fixes ("w,h"), if any
     };
 
     static PL command(const std::string& type, PL::Dictionary keys = {}) {
@@ -106,7 +107,9 @@ struct DegenerateData : document_test::BatchFixture {
         PL style = command("Style Settings");
         if (c.polar) style.set("Graph Type", PL::string("Polar"));
         commands.push(style);
-        commands.push(command("Canvas Settings"));
+        commands.push(c.drawingSize.empty() ? command("Canvas Settings")
+                                            : command("Canvas Settings", {key("Drawing Size Method", 2),
+                                                                          key("Drawing Size", c.drawingSize.c_str())}));
         commands.push(command("Main Axis"));
         for (const PL& entry : c.commands) commands.push(entry);
         const fs::path graph = package / graphFile(package, 0);
@@ -631,6 +634,49 @@ TEST_F(DegenerateData, ARangeAloneDrawsItsBands) {
             }
         EXPECT_GT(double(band) / (double(flat->pixelsWide()) * flat->pixelsHigh()), 0.05);
     }
+}
+
+// Values and settings at and past the edges of what can be drawn: each
+// graph drawn whole, or the command that cannot be drawn named with why.
+TEST_F(DegenerateData, ValuesAndSettingsPastTheirEdgesAreDrawnOrSaid) {
+    const Table numbers = {x(), y()};
+    const PL plot = command("Plot", {key("X", 1), key("Y", 2)});
+    const PL scatter = command("Scatter", {key("X", 1), key("Y", 2)});
+    const auto function = [](const char* interval) {
+        return command("Function", {key("Function", "sin(x)"), key("Range", interval)});
+    };
+    const std::string largest = "lie too near the largest number there is for the x axis to span them";
+    check({
+        {"a scatter of one x of 1e20", {x({"1e20", "1e20"}), y({"1", "2"})}, {scatter}, ""},
+        {"a histogram of equal values of 1e300", {x({"1e300", "1e300"})}, {command("Histogram", {key("Data", 1)})}, ""},
+        {"a scatter reaching both ends of the numbers", {x({"1.7e308", "-1.7e308", "1e308"}), y({"1", "2", "3"})},
+         {scatter}, "the Points command: Its x values from -1.7e+308 to 1.7e+308 " + largest},
+        {"a histogram of equal values near the largest number", {x({"1.7e308", "1.7e308", "1.7e308"})},
+         {command("Histogram", {key("Data", 1)})}, "the Histogram command: Its x values from 1.7e+308"},
+        {"huge values beside sound ones: the huge ones named", {x({"1", "2", "3"}), y({"1", "2", "3"}),
+                                                               {"big", {"1.7e308", "-1.7e308", "0"}}},
+         {plot, command("Scatter", {key("X", 3), key("Y", 2)})}, "the Points command: Its x values from -1.7e+308"},
+        {"values closer than an axis tells apart", {x({"1e-310", "2e-310", "3e-310"}), y({"1", "2", "3"})}, {scatter},
+         "the Points command: Its x values from 1e-310 to 3e-310 differ by less than the x axis can tell apart"},
+        {"lines at the row numbers alone", numbers, {plot, command("Lines", {key("Values", PL::integer(0))})},
+         "the Lines command: The row numbers place lines only beside a \"From\" or \"To\" column"},
+        {"a function over a finite interval", numbers, {plot, function("2,5")}, ""},
+        {"a function over an infinite interval", numbers, {plot, function("-inf,inf")},
+         "the Function command: The x interval \"-inf,inf\" has an end that is not finite"},
+        {"a function over an interval written backwards", numbers, {plot, function("5,1")},
+         "the Function command: The x interval \"5,1\" ends before it starts"},
+        {"a function over an interval of no width", numbers, {plot, function("2,2")},
+         "the Function command: The x interval \"2,2\" starts and ends at the same x"},
+        {"an arbitrary fit without constants", numbers, {fit(30, {key("Expression", "2*x")})}, ""},
+        {"an arbitrary fit without constants and no value at a point", numbers,
+         {fit(30, {key("Expression", "sqrt(x-3)")})},
+         "the Fit command: The expression \"sqrt(x-3)\" has no finite value at some of the points"},
+        {"a fixed drawing size", numbers, {plot}, "", false, "300,150"},
+        {"a drawing size of 0 by 0", numbers, {plot},
+         "the Canvas Settings command: The drawing size \"0,0\" is not a size a drawing can have", false, "0,0"},
+        {"a drawing size of a variable that has none", numbers, {plot},
+         "the Canvas Settings command: The drawing size \"w,100\" cannot be used", false, "w,100"},
+    });
 }
 
 // The program run from the command line as a user runs it: a graph that
