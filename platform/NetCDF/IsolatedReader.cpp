@@ -180,7 +180,7 @@ void describe(int id, MessageWriter& w) {
         }
         w.put<uint8_t>(ok);
         w.text(name);
-        w.put<int32_t>(type);
+        w.put<int32_t>(readType(type));
         w.put<int32_t>(natts);
         w.put<uint64_t>(ok ? dimIds.size() : 0);
         if (ok)
@@ -200,7 +200,8 @@ void describe(int id, MessageWriter& w) {
                 NETCDF(nc_inq_att)(id, v, name, &type, &s.attribute.length) != NC_NOERR)
                 continue;
             s.attribute.name = name;
-            s.attribute.type = type;
+            s.attribute.type = readType(type);
+            type = s.attribute.type;
             if (type == NC_CHAR || type == NC_BYTE) {
                 s.text.resize(s.attribute.length);
                 if (s.attribute.length > 0 && NETCDF(nc_get_att_text)(id, v, name, s.text.data()) != NC_NOERR &&

@@ -37,6 +37,13 @@ size_t sizeOfType(int type) {
     }
 }
 
+int readType(int libraryType) {
+    switch (libraryType) {
+        case NC_UBYTE: case NC_USHORT: case NC_UINT: case NC_INT64: case NC_UINT64: return Double;
+        default: return libraryType;
+    }
+}
+
 LazyLibrary& library() {
     static LazyLibrary netCDF(AMBREL_SONAME_NETCDF);
     return netCDF;
@@ -181,7 +188,7 @@ std::optional<Variable> File::variable(int id) const {
     Variable v;
     v.id = id;
     v.name = nameOf(name);
-    v.type = type;
+    v.type = readType(type);
     v.attributeCount = natts;
     v.dimensionIds.resize(size_t(ndims));
     if (ndims > 0 && NETCDF(nc_inq_vardimid)(id_, id, v.dimensionIds.data()) != NC_NOERR) return std::nullopt;
@@ -221,7 +228,7 @@ std::optional<Attribute> File::attribute(int variableId, const std::string& name
     nc_type type = 0;
     size_t length = 0;
     if (NETCDF(nc_inq_att)(id_, variableId, name.c_str(), &type, &length) != NC_NOERR) return std::nullopt;
-    return Attribute{name, type, length};
+    return Attribute{name, readType(type), length};
 }
 
 std::optional<std::string> File::attributeText(int variableId, const std::string& name, size_t length) const {

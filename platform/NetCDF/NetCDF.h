@@ -27,6 +27,11 @@ class IsolatedReader;
 enum Type : int { Byte = 1, Char = 2, Short = 3, Int = 4, Float = 5, Double = 6 };
 // The size in bytes of one value of a classic type; 0 for any other.
 size_t sizeOfType(int type);
+// The type a variable or attribute of the library's type is read as: the
+// classic types as they are; the unsigned and 64-bit integers of netCDF-4
+// files as Double, which the library converts them to (integers past 2^53
+// lose their last digits); any other type as itself, which no reader takes.
+int readType(int libraryType);
 
 // The start of every reason given when the child reading a netCDF-4 file
 // stopped or was ended (see IsolatedReader), as opposed to a plain refusal.

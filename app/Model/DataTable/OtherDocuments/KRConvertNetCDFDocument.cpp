@@ -173,9 +173,10 @@ std::optional<KRImportedColumns> KRConvertNetCDFDocument(const std::string& path
             continue;
         }
         const int d = entry->numberOfDimensions();
-        if (d == 1) {
+        if (d <= 1) {
+            // A scalar and a variable of one value are columns of one row.
             auto values = valuesOf(*file, entry->shortName());
-            if (values && values->numbers.size() > 1)
+            if (values && !values->numbers.empty())
                 result.add(entry->longVariableName(), std::move(values->numbers), std::move(values->mask));
         } else if (d >= 2 && d <= 4) {
             addLongForm(result, *file, *entry);

@@ -91,7 +91,8 @@ std::optional<std::pair<double, double>> finiteRange(const VQArrayContainer& a) 
 std::optional<VQnetcdfFile::Block> VQnetcdfFile::readBlock(const Entry& e, Form form, int64_t record, int32_t time) {
     const int type = e.type();
     if (platform::NetCDF::sizeOfType(type) == 0) {
-        VQMessageCenter::addMessage("Unsupported type");
+        VQMessageCenter::addMessage("The variable \"" + e.shortName() + "\" is of a type that cannot be read (type " +
+                                    std::to_string(type) + "), so it is left out");
         return std::nullopt;
     }
     // The non-time dimensions, slowest-varying first.
