@@ -134,9 +134,11 @@ void VQDrawingPathFromObj::drawPathToContext(VQDrawingContext& context) const {
     }
 }
 
+long VQDrawingPathFromObj::numberOfPoints() const { return path_ ? path_->numberOfPoints() : 0; }
+
 void VQDrawingPathFromObj::drawToCurrentContext(VQDrawingContext& context) const {
     if (isEmpty() && curveStyle()) return;
-    if (path_ && path_->numberOfPoints() > kMaxPointsDrawn) {
+    if (tooLargeToDraw()) {
         if (!reportedTooLarge_.exchange(true))
             VQMessageCenter::addMessage("A path of " + std::to_string(path_->numberOfPoints()) +
                                         " points is more than can be drawn (" + std::to_string(kMaxPointsDrawn) +

@@ -44,6 +44,10 @@ public:
     std::string className() const override { return "VQDrawingPathFromObj"; }
 
     const PathPtr& path() const { return path_; }
+    // The points of the path; 0 without one.
+    long numberOfPoints() const;
+    // Whether the path has more points than are drawn (drawing leaves it out).
+    bool tooLargeToDraw() const { return numberOfPoints() > kMaxPointsDrawn; }
     void setPath(const PathPtr& path);
     void shouldFillCurve() { fillCurve_ = true; }
     bool fillsCurve() const { return fillCurve_; }

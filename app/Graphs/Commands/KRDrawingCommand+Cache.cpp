@@ -8,6 +8,7 @@
 // cropping command or of the scaling brings a new path and a fresh crop.
 // Drawings for resolution-independent destinations (PDF, EPS, printing) are
 // never kept and leave the caches as they were.
+#include <algorithm>
 #include <exception>
 
 #include "app/Graphs/Commands/KRDrawingCommand.h"
@@ -15,6 +16,7 @@
 #include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
 #include "shared/Quartz/VQDrawingGroup.h"
 #include "shared/Quartz/VQDrawingPath.h"
+#include "shared/Quartz/VQDrawingPathFromObj.h"
 #include "shared/Quartz/VQDrawingPathShapes.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
@@ -46,6 +48,19 @@ std::shared_ptr<VQDrawingGroup> KRDrawingCommand::computeDrawingObjectForScale(c
     return nullptr;
 }
 
+namespace {
+// The most points of one path in the drawing, through its groups.
+long largestPathIn(const VQDrawingBasic* node) {
+    if (!node) return 0;
+    if (const auto* path = dynamic_cast<const VQDrawingPathFromObj*>(node))
+        return path->numberOfPoints();
+    long most = 0;
+    if (const auto* group = dynamic_cast<const VQDrawingGroup*>(node))
+        for (const auto& child : group->children()) most = std::max(most, largestPathIn(child.get()));
+    return most;
+}
+}  // namespace
+
 std::shared_ptr<VQDrawingGroup> KRDrawingCommand::computeNamed(const InfoPtr& info, KRDrawingScratch& scratch) {
     std::shared_ptr<VQDrawingGroup> drawing;
     try {
@@ -56,6 +71,15 @@ std::shared_ptr<VQDrawingGroup> KRDrawingCommand::computeNamed(const InfoPtr& in
         return nullptr;
     }
     if (drawing) drawing->setDescriptionString(groupName());
+    // A path of more points than can be drawn is left out when drawn: said here, by its command.
+    const long points = largestPathIn(drawing.get());
+    setDrawnProblem(DrawnPart::Drawing,
+                    points > VQDrawingPathFromObj::kMaxPointsDrawn
+                        ? std::optional<std::string>("Its drawing has a path of " + std::to_string(points) +
+                                                     " points, more than can be drawn (" +
+                                                     std::to_string(VQDrawingPathFromObj::kMaxPointsDrawn) +
+                                                     "), and that part of it is left out")
+                        : std::nullopt);
     return drawing;
 }
 

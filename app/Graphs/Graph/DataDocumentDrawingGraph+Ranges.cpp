@@ -125,7 +125,7 @@ void tellRangeProblem(const DataDocumentDrawingGraph& graph, bool forX, KRLayout
                            (!huge || std::max(std::fabs(own.minR), std::fabs(own.maxR)) > 1e300);
         const std::optional<std::string> why =
             named ? std::optional<std::string>(unspannableReason(own.minR, own.maxR, forX)) : std::nullopt;
-        c->setRangeProblem(forX, why);
+        c->setDrawnProblem(forX ? DataDrawingCommand::DrawnPart::XRange : DataDrawingCommand::DrawnPart::YRange, why);
     }
 }
 }  // namespace

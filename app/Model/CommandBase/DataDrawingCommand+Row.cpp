@@ -99,12 +99,13 @@ void DataDrawingCommand::setErrorExplanation(const std::optional<std::string>& t
     showExplanationInRow(explanationShown());
 }
 
-void DataDrawingCommand::setRangeProblem(bool forX, const std::optional<std::string>& text) {
-    std::optional<std::string>& slot = forX ? xRangeProblem_ : yRangeProblem_;
+void DataDrawingCommand::setDrawnProblem(DrawnPart part, const std::optional<std::string>& text) {
+    std::optional<std::string>& slot = drawnProblems_[static_cast<int>(part)];
     if (text == slot) return;
     slot = text;
-    rangeProblem_ = xRangeProblem_ && yRangeProblem_ ? *xRangeProblem_ + "; " + *yRangeProblem_
-                                                     : xRangeProblem_ ? xRangeProblem_ : yRangeProblem_;
+    drawnProblem_.reset();
+    for (const auto& problem : drawnProblems_)
+        if (problem) drawnProblem_ = drawnProblem_ ? *drawnProblem_ + "; " + *problem : *problem;
     showExplanationInRow(explanationShown());
 }
 

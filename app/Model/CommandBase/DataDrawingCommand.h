@@ -570,12 +570,14 @@ public:
     // What the dot shows: the explanation of the drawing, else what the
     // stored settings named and the document lacks, or could not be read.
     const std::optional<std::string>& explanationShown() const {
-        return errorExplanation_ ? errorExplanation_ : rangeProblem_ ? rangeProblem_ : storedReferenceProblem_;
+        return errorExplanation_ ? errorExplanation_ : drawnProblem_ ? drawnProblem_ : storedReferenceProblem_;
     }
-    // What the graph found of the command's values when it laid out their
-    // x (or y) axis: values it cannot span (the graph sets it at each layout).
-    void setRangeProblem(bool forX, const std::optional<std::string>& text);
-    const std::optional<std::string>& rangeProblem() const { return rangeProblem_; }
+    // What the graph found when it laid out and drew the command: values its
+    // x (or y) axis cannot span, a drawing with more than can be drawn. The
+    // graph sets each at every layout and drawing; all are said together.
+    enum class DrawnPart { XRange, YRange, Drawing };
+    void setDrawnProblem(DrawnPart part, const std::optional<std::string>& text);
+    const std::optional<std::string>& drawnProblem() const { return drawnProblem_; }
     // "the Points command" or "the Points command "name"", for messages.
     std::string describedForMessages() const;
     // Each reference setting read from a stored list that names what is not
@@ -768,7 +770,7 @@ private:
     std::optional<std::string> comment_;
     std::optional<std::string> errorExplanation_;
     std::optional<std::string> storedReferenceProblem_;
-    std::optional<std::string> xRangeProblem_, yRangeProblem_, rangeProblem_;
+    std::optional<std::string> drawnProblems_[3], drawnProblem_;
     void showStoredReferenceProblems();
     void sayStoredReferencesRepointed();
     void showExplanationInRow(const std::optional<std::string>& text);

@@ -148,7 +148,7 @@ std::vector<std::string> KRBatchProblemsOfCurrentGraph(AmbrelDocument& document)
         if (!command) continue;
         const std::string which = command->describedForMessages();
         if (command->hasErrorExplanation()) problems.push_back(which + ": " + *command->errorExplanation());
-        if (const auto& range = command->rangeProblem()) problems.push_back(which + ": " + *range);
+        if (const auto& drawn = command->drawnProblem()) problems.push_back(which + ": " + *drawn);
         // A stored column reference that found no column leaves its part of the graph out.
         for (const std::string& problem : command->storedReferenceProblems()) problems.push_back(which + ": " + problem);
     }

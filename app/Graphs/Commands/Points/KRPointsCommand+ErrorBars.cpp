@@ -42,6 +42,7 @@ void KRPointsCommand::updateErrorBars() {
     if (serials[0] == barMinX_ && serials[1] == barMaxX_ && serials[2] == barMinY_ && serials[3] == barMaxY_) return;
     clearCachedDrawing();
     xBarRange_ = yBarRange_ = VQBoundingRangeCreateInvalid();
+    errorBarProblem_.reset();
     bool any = false;
     for (auto* s : sources) any = any || s->somethingSelected();
     if (!any) return;
@@ -74,6 +75,7 @@ void KRPointsCommand::updateErrorBars() {
     if (cachedMask_) n = std::min<int64_t>(n, cachedMask_->length());
     const char* maskBytes = cachedMask_ ? cachedMask_->constCharPointer() : nullptr;
 
+    int64_t drawnRows = 0, amounts[4] = {0, 0, 0, 0};
     std::vector<double> ends;
     std::vector<char> types;
     double xLow = kInf, xHigh = -kInf, yLow = kInf, yHigh = -kInf;
@@ -83,6 +85,7 @@ void KRPointsCommand::updateErrorBars() {
         if (!std::isfinite(x) || !std::isfinite(y)) continue;
         if ((!xIsLinear_ && x <= 0) || (!yIsLinear_ && y <= 0)) continue;
         if (maskBytes && maskBytes[j] == 0) continue;
+        ++drawnRows;
         double e6[6] = {x, y, x, x, y, y};
         char bits = 0;
         for (int i = 0; i < 4; ++i) {
@@ -92,6 +95,7 @@ void KRPointsCommand::updateErrorBars() {
             const double base = i < 2 ? x : y;
             const double e = (i % 2 == 0) ? base - amount : base + amount;
             if (!std::isfinite(e)) continue;
+            ++amounts[i];
             e6[2 + i] = e;
             bits = char(bits | (1 << i));
             const bool linear = i < 2 ? xIsLinear_ : yIsLinear_;
@@ -104,6 +108,14 @@ void KRPointsCommand::updateErrorBars() {
         if (bits == 0) continue;
         ends.insert(ends.end(), e6, e6 + 6);
         types.push_back(bits);
+    }
+    // A column of amounts chosen for points that are drawn, of which not one gives a bar.
+    for (int i = 0; i < 4 && drawnRows > 0 && !errorBarProblem_; ++i) {
+        KRColumnLink* col = src[i].present() ? columnOf(*sources[i]) : nullptr;
+        if (col && !col->isRowNumberColumn() && amounts[i] == 0)
+            errorBarProblem_ = "None of the " + std::to_string(std::min(drawnRows, src[i].length)) + " rows of \"" +
+                               col->name() + "\" drawn as points has a finite number for the error bars, so no "
+                                             "error bar is drawn";
     }
     xBarRange_ = rangeOfEnds(xLow, xHigh);
     yBarRange_ = rangeOfEnds(yLow, yHigh);

@@ -258,7 +258,12 @@ bool KRPointsCommand::errorBarsRequested() const {
 
 void KRPointsCommand::updateDataXLinearYLinear(bool xLinear, bool yLinear) {
     updateCacheXLinearYLinear(xLinear, yLinear);
+    const std::optional<std::string> before = errorBarProblem_;
     if (errorStyle_->whichTagSelected() != 1 && errorBarsRequested()) updateErrorBars();
+    else errorBarProblem_.reset();
+    // The error bars' reason is said where the points have none of their own.
+    if (before && errorExplanation() == before && errorBarProblem_ != before) setErrorExplanation(std::nullopt);
+    if (!hasErrorExplanation() && errorBarProblem_) setErrorExplanation(errorBarProblem_);
 }
 
 VQBoundingRange KRPointsCommand::valueRangeXLinearYLinear(bool, bool) const {

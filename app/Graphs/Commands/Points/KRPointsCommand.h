@@ -366,6 +366,8 @@ private:
     Values errorBars_;
     Bytes barTypes_;
     int64_t barMinX_ = -1, barMaxX_ = -1, barMinY_ = -1, barMaxY_ = -1;
+    // Why a chosen column of error amounts gives no bar, if it gives none.
+    std::optional<std::string> errorBarProblem_;
     VQBoundingRange xBarRange_{}, yBarRange_{};
     // The last drawing.
     Group lastErrorBars_, lastLabels_;

@@ -671,12 +671,30 @@ TEST_F(DegenerateData, ValuesAndSettingsPastTheirEdgesAreDrawnOrSaid) {
         {"an arbitrary fit without constants and no value at a point", numbers,
          {fit(30, {key("Expression", "sqrt(x-3)")})},
          "the Fit command: The expression \"sqrt(x-3)\" has no finite value at some of the points"},
+        {"error bars of numbers", {x(), y(), {"e", {"1", "1", "1", "1", "1", "1"}}},
+         {command("Scatter", {key("X", 1), key("Y", 2), key("Error Style", 2), key("Positive Y Error", 3)})}, ""},
+        {"error bars whose column holds no number", {x(), y(), {"e", {"a", "", "nan", "b", "inf", "c"}}},
+         {command("Scatter", {key("X", 1), key("Y", 2), key("Error Style", 2), key("Positive Y Error", 3)})},
+         "the Points command: None of the 6 rows of \"e\" drawn as points has a finite number for the error bars"},
+        {"a column stored as a negative place", numbers, {command("Scatter", {key("X", -5), key("Y", 2)})},
+         "the Points command: its setting \"X\""},
         {"a fixed drawing size", numbers, {plot}, "", false, "300,150"},
         {"a drawing size of 0 by 0", numbers, {plot},
          "the Canvas Settings command: The drawing size \"0,0\" is not a size a drawing can have", false, "0,0"},
         {"a drawing size of a variable that has none", numbers, {plot},
          "the Canvas Settings command: The drawing size \"w,100\" cannot be used", false, "w,100"},
     });
+}
+
+// A drawing with a path of more points than can be drawn names its command.
+TEST_F(DegenerateData, APathTooLongToDrawIsSaid) {
+    Column many{"x", {}}, values{"y", {}};
+    for (int i = 0; i < 700000; ++i) {
+        many.cells.push_back(std::to_string(i));
+        values.cells.push_back(std::to_string(i % 7));
+    }
+    check({{"bars of 700,000 rows", {many, values}, {command("Bars", {key("Position", 1), key("Values", 2)})},
+            "the Bar command: Its drawing has a path of"}});
 }
 
 // The program run from the command line as a user runs it: a graph that
