@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/Foundation/Utilities/TextViewer/VQBigTextFileTableView.h"
+#include "app/Windows/DataSheets/KRSheetPreview.h"
 #include "platform/Formatters/PlatformText.h"
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/GraphicsContext/GraphicsFont.h"
@@ -166,12 +167,7 @@ std::string KRImportPortionLinesView::shownText(const std::string& line) {
 void KRImportPortionLinesView::drawRect(platform::GraphicsContext& context, const platform::GraphicsRect&) {
     using platform::Appearance, platform::InterfaceColor;
     const double w = width(), h = height();
-    context.saveGState();
-    context.beginPath();
-    context.addRect(bounds());
-    context.clip();
-    context.setFillColor(Appearance::color(InterfaceColor::ControlBackground));
-    context.fillRect(bounds());
+    KRSheetPreview::beginListFace(context, bounds());
     context.setFillColor(Appearance::color(InterfaceColor::HeaderBackground));
     context.fillRect({0, 0, kNumberWidth, h});
     platform::GraphicsFont::Ptr font = platform::GraphicsFont::userFont(kLinesFontSize);
@@ -202,10 +198,5 @@ void KRImportPortionLinesView::drawRect(platform::GraphicsContext& context, cons
         context.setFillColor(Appearance::color(InterfaceColor::Frame));
         context.fillRect({w - kLinesScrollBarWidth - 1, y, kLinesScrollBarWidth, thumb});
     }
-    context.setStrokeColor(Appearance::color(InterfaceColor::Frame));
-    context.setLineWidth(1);
-    context.beginPath();
-    context.addRect({0.5, 0.5, w - 1, h - 1});
-    context.strokePath();
-    context.restoreGState();
+    KRSheetPreview::endListFace(context, bounds());
 }
