@@ -56,6 +56,8 @@ void followDataSheets(AmbrelDocument& document) {
     showWhenOpen<KRColumnMergeSheet>(document, KRColumnMergeController::mergeControllerOf(table));
     showWhenOpen<KRImportExcelSheet>(document, DataDocumentTable_ImportExcel::importExcelControllerOf(table));
     showWhenOpen<KRImportPortionSheetWindow>(document, KRImportPortionSheet::portionSheetOf(table));
+    for (ShownSheet& s : shown())
+        if (s.document == &document && s.sheet->modelIsOpen() && !s.sheet->isClosed()) s.sheet->follow();
     std::erase_if(shown(), [&](ShownSheet& s) {
         if (s.document != &document) return false;
         // Closed by its close box: the model's sheet ends as by Cancel.

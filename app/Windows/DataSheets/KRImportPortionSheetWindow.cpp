@@ -39,6 +39,10 @@ void KRImportPortionSheetWindow::cancel() { model_.cancelImportSheet(); }
 
 void KRImportPortionSheetWindow::confirm() { model_.acceptImportSheet(); }
 
+void KRImportPortionSheetWindow::follow() {
+    if (path_->stringValue() != model_.fileNameField()) show();
+}
+
 void KRImportPortionSheetWindow::controlChanged(platform::ActionSender& sender) {
     if (auto* button = dynamic_cast<platform::Button*>(&sender); button && button->action() == "importSpecial:")
         model_.convertFromPortionToSpecial();
@@ -46,6 +50,8 @@ void KRImportPortionSheetWindow::controlChanged(platform::ActionSender& sender) 
 
 void KRImportPortionSheetWindow::refresh() {
     if (!model_.isOpen()) return;
+    // Another file opened into the sheet: its lines from the top.
+    if (path_->stringValue() != model_.fileNameField()) lines_->reload();
     path_->setStringValue(model_.fileNameField());
     const int64_t lines = model_.lines()->numberOfRows();
     const int64_t chosen = int64_t(model_.lines()->selectedRows().size());

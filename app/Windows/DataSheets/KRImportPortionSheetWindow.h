@@ -18,6 +18,8 @@ public:
     bool modelIsOpen() const override;
     void cancel() override;
     void confirm() override;
+    // Another file opened into the sheet: its path, lines and count shown.
+    void follow() override;
 
     KRImportPortionLinesView& linesView() { return *lines_; }
 

@@ -454,6 +454,20 @@ TEST_F(PortionSheetWindow, ALongFileScrollsAndWithNoneChosenEveryLineIsImported)
     sheet.window()->sendEvent(platform::Event::key(platform::KeyCode::kDownArrow));
     EXPECT_EQ(lines.firstShownRow(), 4);
     EXPECT_EQ(model.lines()->selectedRows(), (std::vector<int64_t>{fit + 3}));
+    {
+        // Another file opened into the sheet shows from its first line.
+        KRImportPortionSheet& other = open("short.txt", "s\n1\n");
+        ASSERT_EQ(&other, &model);
+        sheet.follow();
+        EXPECT_EQ(lines.firstShownRow(), 0);
+        EXPECT_EQ(countText(sheet), "2 lines, none chosen: all are imported");
+        open("long.txt", text);
+        sheet.follow();
+        pressRow(sheet, lines, double(fit - 1));
+        lines.keyDown(platform::Event::key(platform::KeyCode::kDownArrow));
+        EXPECT_EQ(lines.firstShownRow(), 1);
+        EXPECT_EQ(model.lines()->selectedRows(), (std::vector<int64_t>{fit}));
+    }
     // Ctrl-click drops the one line chosen: none chosen, every line is imported.
     pressRow(sheet, lines, double(fit - 1), platform::ModifierFlags::kControl);
     EXPECT_TRUE(model.lines()->selectedRows().empty());
