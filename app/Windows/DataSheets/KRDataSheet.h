@@ -41,6 +41,9 @@ public:
 
     // Brought to the front with the model's state shown.
     void show();
+    // Called while the sheet is up: a sheet whose model can change from
+    // elsewhere (another file opened into it) shows the change here.
+    virtual void follow() {}
     // Closes the window (the model is left as it is).
     void close();
     // True when the window went (closed by the user or after the model ended).

@@ -8,12 +8,14 @@
 #include "app/Document/KRDataMergeController.h"
 #include "app/Document/KRSearchReplaceColumnController.h"
 #include "app/Model/DataTable/DataDocumentTable.h"
+#include "app/Model/DataTable/Import/KRImportPortionSheet.h"
 #include "app/Model/DataTable/Paste/DataDocumentTable_ImportExcel.h"
 #include "app/Model/DataTable/Paste/DataDocumentTable_PasteSpecial.h"
 #include "app/Model/DataTable/Paste/KRColumnMergeController.h"
 #include "app/Windows/DataSheets/KRColumnMergeSheet.h"
 #include "app/Windows/DataSheets/KRDataMergeSheet.h"
 #include "app/Windows/DataSheets/KRImportExcelSheet.h"
+#include "app/Windows/DataSheets/KRImportPortionSheetWindow.h"
 #include "app/Windows/DataSheets/KRPasteSpecialSheet.h"
 #include "app/Windows/DataSheets/KRSearchReplaceSheet.h"
 
@@ -53,6 +55,9 @@ void followDataSheets(AmbrelDocument& document) {
     showWhenOpen<KRDataMergeSheet>(document, KRDataMergeController::mergeControllerOf(table));
     showWhenOpen<KRColumnMergeSheet>(document, KRColumnMergeController::mergeControllerOf(table));
     showWhenOpen<KRImportExcelSheet>(document, DataDocumentTable_ImportExcel::importExcelControllerOf(table));
+    showWhenOpen<KRImportPortionSheetWindow>(document, KRImportPortionSheet::portionSheetOf(table));
+    for (ShownSheet& s : shown())
+        if (s.document == &document && s.sheet->modelIsOpen() && !s.sheet->isClosed()) s.sheet->follow();
     std::erase_if(shown(), [&](ShownSheet& s) {
         if (s.document != &document) return false;
         // Closed by its close box: the model's sheet ends as by Cancel.

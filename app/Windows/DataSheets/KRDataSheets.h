@@ -1,6 +1,7 @@
 #pragma once
 // The data table's sheets on the display: search and replace, Paste
-// Special, the column merge, the data merge and the spreadsheet import.
+// Special, the column merge, the data merge, the spreadsheet import and the
+// import of a file's lines.
 // Their models open from the table's menu actions and pastes;
 // followDataSheets() shows a window for each model of the document that
 // opened, cancels a model whose window the user closed, and closes the

@@ -31,12 +31,7 @@ void KRSheetPreview::drawRect(platform::GraphicsContext& context, const platform
     using platform::Appearance, platform::InterfaceColor;
     const double w = width(), h = height();
     const platform::GraphicsColor grid = Appearance::color(InterfaceColor::GridLine);
-    context.saveGState();
-    context.beginPath();
-    context.addRect(bounds());
-    context.clip();
-    context.setFillColor(Appearance::color(InterfaceColor::ControlBackground));
-    context.fillRect(bounds());
+    beginListFace(context, bounds());
     context.setFillColor(Appearance::color(InterfaceColor::HeaderBackground));
     context.fillRect({0, h - kRowHeight, w, kRowHeight});
     platform::GraphicsFont::Ptr font = platform::GraphicsFont::userFont(kFontSize);
@@ -64,10 +59,23 @@ void KRSheetPreview::drawRect(platform::GraphicsContext& context, const platform
     }
     context.setFillColor(grid);
     for (int64_t r = 0; r <= rows; ++r) context.fillRect({0, h - kRowHeight * double(r + 1), w, 1});
-    context.setStrokeColor(Appearance::color(InterfaceColor::Frame));
+    endListFace(context, bounds());
+}
+
+void KRSheetPreview::beginListFace(platform::GraphicsContext& context, const platform::GraphicsRect& bounds) {
+    context.saveGState();
+    context.beginPath();
+    context.addRect(bounds);
+    context.clip();
+    context.setFillColor(platform::Appearance::color(platform::InterfaceColor::ControlBackground));
+    context.fillRect(bounds);
+}
+
+void KRSheetPreview::endListFace(platform::GraphicsContext& context, const platform::GraphicsRect& bounds) {
+    context.setStrokeColor(platform::Appearance::color(platform::InterfaceColor::Frame));
     context.setLineWidth(1);
     context.beginPath();
-    context.addRect({0.5, 0.5, w - 1, h - 1});
+    context.addRect({bounds.x + 0.5, bounds.y + 0.5, bounds.width - 1, bounds.height - 1});
     context.strokePath();
     context.restoreGState();
 }

@@ -29,6 +29,12 @@ public:
 
     void drawRect(platform::GraphicsContext& context, const platform::GraphicsRect& dirty) override;
 
+    // The face of a sheet's list, this preview's and the others': begun
+    // clipped to the list's bounds on the list's background; ended with
+    // its frame, the clip let go.
+    static void beginListFace(platform::GraphicsContext& context, const platform::GraphicsRect& bounds);
+    static void endListFace(platform::GraphicsContext& context, const platform::GraphicsRect& bounds);
+
 private:
     std::vector<Column> columns_;
     platform::TableView table_{{}};

@@ -183,7 +183,7 @@ AmbrelDocument* MBDocumentController::openDataFile(const std::string& path, std:
     KRTableImporter importer(document->dataTable());
     importer.importFileWithNameBinary(path, false);
     // A text nothing was read from offers its lines to pick in the new document.
-    const bool picking = KRImportPortionSheet::portionSheetOf(document->dataTable()).isShown();
+    const bool picking = KRImportPortionSheet::portionSheetOf(document->dataTable()).isOpen();
     if (document->dataTable().numberOfColumns() <= 1 && !picking)
         return discardUnread(document, failedImport(path, importer.lastFailure()), error);
     return show(document);

@@ -2,34 +2,13 @@
 
 #include <filesystem>
 #include <optional>
-#include <system_error>
 
 #include "app/Foundation/Utilities/DraggableFile/VQDraggableFilePanel.h"
 #include "app/Foundation/Utilities/DraggableFile/VQDraggableFileView.h"
+#include "platform/Files/SizeOnDisk.h"
 #include "platform/UI/TextField.h"
 #include "shared/Inputs/VQNumberFormatter.h"
 #include "shared/Variables/0D/FileName/VQContainerFileName.h"
-
-namespace {
-
-// The space a file or a package folder takes, in bytes; none when it cannot be read.
-std::optional<int64_t> sizeOnDisk(const std::filesystem::path& path) {
-    std::error_code error;
-    if (std::filesystem::is_regular_file(path, error)) {
-        const auto size = std::filesystem::file_size(path, error);
-        if (!error) return static_cast<int64_t>(size);
-        return std::nullopt;
-    }
-    if (!std::filesystem::is_directory(path, error)) return std::nullopt;
-    int64_t total = 0;
-    for (auto it = std::filesystem::recursive_directory_iterator(path, error);
-         !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error))
-        if (it->is_regular_file(error)) total += static_cast<int64_t>(it->file_size(error));
-    if (error) return std::nullopt;
-    return total;
-}
-
-}  // namespace
 
 VQDraggableFileController::VQDraggableFileController() = default;
 
@@ -62,6 +41,6 @@ void VQDraggableFileController::fillWithFolderFileImage(std::shared_ptr<VQContai
     const std::filesystem::path path = file ? file->fileName() : std::string();
     view_->setFile(std::move(file));
     fileNameField_->setStringValue(path.filename().string());
-    const std::optional<int64_t> size = path.empty() ? std::nullopt : sizeOnDisk(path);
+    const std::optional<int64_t> size = path.empty() ? std::nullopt : platform::sizeOnDisk(path.string());
     sizeField_->setStringValue(size ? VQNumberFormatter::sizeString(*size) : std::string());
 }

@@ -1,6 +1,7 @@
 // The file group's settings view as a model, its two popovers (the kind's
 // details, the file's contents), choosing the file through an open panel,
 // and the table's command that adds a file group.
+#include <optional>
 #include <vector>
 
 #include "app/Model/Columns/GroupFromFile/KRContentsTable.h"
@@ -12,6 +13,7 @@
 #include "app/Settings/InputControllers/KRNumberInputController.h"
 #include "app/Settings/InputControllers/KRTextInputController.h"
 #include "app/Foundation/Utilities/Dependency/KRDocumentLink.h"
+#include "platform/Files/SizeOnDisk.h"
 #include "platform/UI/Button.h"
 #include "platform/UI/PopUpButton.h"
 #include "platform/UI/Popover.h"
@@ -157,7 +159,10 @@ void KRDataColumnGroupFromFile::disconnectUI() {
 }
 
 std::string KRDataColumnGroupFromFile::sizeText() const {
-    return dataFile_ ? VQNumberFormatter::sizeString(int64_t(dataFile_->fileSizeInBytes())) : std::string();
+    if (!dataFile_) return std::string();
+    // What the user chose (a JSON file, a folder of them), not the copy it was converted into.
+    const std::optional<int64_t> size = platform::sizeOnDisk(resolvedFileName_);
+    return size ? VQNumberFormatter::sizeString(*size) : std::string();
 }
 
 void KRDataColumnGroupFromFile::updateFileViews() {

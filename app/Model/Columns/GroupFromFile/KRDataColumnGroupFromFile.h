@@ -172,7 +172,8 @@ public:
     void initializeWithDataFile();
     // "File Name" becomes the path, with undo (which loads the file).
     virtual void openDataFile(const std::string& path);
-    // The size of the loaded file as the size fields show it ("" without one).
+    // The size on disk of the file or folder chosen (not of a copy converted
+    // from it) as the size fields show it; "" while none is loaded.
     std::string sizeText() const;
 
     // The content popover: the file's variables in a table and a button

@@ -20,7 +20,7 @@ bool isRichText(const std::string& path) { return KRImportFormats::byName(path).
 
 }  // namespace
 
-KRImportPortionSheet::KRImportPortionSheet(DataDocumentTable& table) : table_(table) {}
+KRImportPortionSheet::KRImportPortionSheet(DataDocumentTable& table) : table_(table) { textFile_.setTable(lines_); }
 
 KRImportPortionSheet& KRImportPortionSheet::portionSheetOf(DataDocumentTable& table) {
     static constexpr const char* kKey = "Import Portion";
@@ -44,8 +44,12 @@ bool KRImportPortionSheet::open(const std::string& path) {
         // Binary data has no lines to pick.
         std::string why;
         if (!KRImportFileLines::open(path, &why) && KRTableImporter::saidNotText(why, path)) return false;
+        // The lines of a rich text shown before go.
+        textFile_.setStringLines(std::nullopt);
         textFile_.setFileName(path);
     }
+    // A new file opens with none of its lines chosen.
+    lines_->selectRows({});
     fileNameField_ = std::filesystem::weakly_canonical(path, ec).string();
     if (ec) fileNameField_ = path;
     shown_ = true;
@@ -89,5 +93,7 @@ void KRImportPortionSheet::convertFromPortionToSpecial() {
 
 void KRImportPortionSheet::importSheetEnded() {
     shown_ = false;
+    lines_->selectRows({});
     textFile_.clearFile();
+    textFile_.setStringLines(std::nullopt);
 }

@@ -3,8 +3,9 @@
 // the file's lines (a text file indexed, not read whole; an RTF file's
 // characters), and on accepting, the selected lines (all without a
 // selection) go over the selected rows, or into the selected columns and
-// new ones, as one undo step "Import". The sheet's model: what it shows and
-// the operations of its buttons.
+// new ones, as one undo step "Import". The sheet's model: what it shows, the
+// lines chosen and the operations of its buttons.
+#include <memory>
 #include <string>
 
 #include "app/Model/DataTable/DataDocumentTable.h"
@@ -19,11 +20,15 @@ public:
     // Shows the file; false (nothing shown) for a read-only document, or a
     // path that is missing, a folder or unreadable.
     bool open(const std::string& path);
-    bool isShown() const { return shown_; }
+    bool isOpen() const { return shown_; }
     // The file-name field: the standardised path.
     const std::string& fileNameField() const { return fileNameField_; }
-    // The lines shown; the user selects among them through its table.
+    // The lines shown.
     VQBigTextFile& textFile() { return textFile_; }
+    // The table of the lines: one row a line ("Number" and "Line"), its
+    // selected rows the lines chosen (none: every line). Each file opens
+    // with none chosen.
+    const std::shared_ptr<VQBigTextFileTableView>& lines() const { return lines_; }
 
     // "Import": the lines into the table; the sheet closes first.
     void acceptImportSheet();
@@ -36,6 +41,7 @@ private:
 
     DataDocumentTable& table_;
     VQBigTextFile textFile_;
+    std::shared_ptr<VQBigTextFileTableView> lines_ = std::make_shared<VQBigTextFileTableView>();
     std::string fileNameField_;
     bool shown_ = false;
 };

@@ -2,23 +2,33 @@
 // controls drive the models, the buttons and keys end them, refused input
 // leaves the table as it was.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <filesystem>
+#include <fstream>
 
 #include "app/Document/KRDataMergeController.h"
 #include "app/Document/KRSearchReplaceColumnController.h"
 #include "app/Foundation/XLS/KRXLSheetView.h"
 #include "app/Foundation/XLS/KRXLSheetViewScroller.h"
+#include "app/Model/DataTable/AdvancedImport/DataDocumentTable_Import.h"
+#include "app/Model/DataTable/Import/KRImportPortionSheet.h"
 #include "app/Model/DataTable/Paste/DataDocumentTable_ImportExcel.h"
 #include "app/Model/DataTable/Paste/DataDocumentTable_PasteSpecial.h"
 #include "app/Model/DataTable/Paste/KRColumnMergeController.h"
 #include "app/Windows/DataSheets/KRColumnMergeSheet.h"
 #include "app/Windows/DataSheets/KRDataMergeSheet.h"
 #include "app/Windows/DataSheets/KRImportExcelSheet.h"
+#include "app/Windows/DataSheets/KRImportPortionLinesView.h"
+#include "app/Windows/DataSheets/KRImportPortionSheetWindow.h"
 #include "app/Windows/DataSheets/KRPasteSpecialSheet.h"
 #include "app/Windows/DataSheets/KRSearchReplaceSheet.h"
 #include "platform/UI/Button.h"
 #include "platform/UI/Event.h"
 #include "platform/UI/PopUpButton.h"
 #include "platform/Workspace/Workspace.h"
+#include "shared/Inputs/VQNumberFormatter.h"
 #include "tests/app/Model/DataTable/TableTestSupport.h"
 #include "tests/platform/Spreadsheet/WorkbookFixtures.h"
 
@@ -294,4 +304,177 @@ wb.save("book.xlsx")
     EXPECT_EQ(columns[1]->displayName(), "x");
     EXPECT_EQ(cells(*columns[1]), (Cells{"1", "3"}));
     EXPECT_EQ(cells(*columns[2]), (Cells{"2", "4"}));
+}
+
+namespace {
+
+// The portion sheet over a file of the given lines, and the presses a user makes on its lines.
+struct PortionSheetWindow : DataSheets {
+    PortionSheetWindow() {
+        dir = std::filesystem::temp_directory_path() / ("ambrel-portion-window-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+    }
+    ~PortionSheetWindow() override { std::filesystem::remove_all(dir); }
+    KRImportPortionSheet& open(const std::string& name, const std::string& text) {
+        std::ofstream(dir / name, std::ios::binary) << text;
+        KRImportPortionSheet& model = KRImportPortionSheet::portionSheetOf(table());
+        EXPECT_TRUE(model.open((dir / name).string()));
+        return model;
+    }
+    // A press on the shown row k of the lines (k past the last row: below the lines).
+    static void pressRow(KRDataSheet& sheet, KRImportPortionLinesView& lines, double k, unsigned flags = 0) {
+        const platform::GraphicsRect f = lines.frame();
+        const platform::GraphicsPoint at{f.x + 120, f.y + f.height - (k + 0.5) * KRImportPortionLinesView::kRowHeight};
+        sheet.window()->sendEvent(platform::Event::mouse(platform::EventType::LeftMouseDown, at, flags));
+        sheet.window()->sendEvent(platform::Event::mouse(platform::EventType::LeftMouseUp, at, flags));
+    }
+    static std::string countText(KRDataSheet& sheet) {
+        for (auto* f : Controls{*sheet.window()->contentView()}.all<platform::TextField>())
+            if (!f->stringValue().empty() && std::isdigit(static_cast<unsigned char>(f->stringValue()[0])))
+                return f->stringValue();
+        return {};
+    }
+    std::filesystem::path dir;
+};
+
+}  // namespace
+
+TEST_F(PortionSheetWindow, PressesAndKeysChooseTheLinesAndImportTakesThemInOneUndoStep) {
+    KRImportPortionSheet& model = open("log.txt", "a log line\nx,y\n1,2\n3,4\n5,6\n");
+    KRImportPortionSheetWindow sheet(model);
+    sheet.show();
+    KRImportPortionLinesView& lines = sheet.linesView();
+    EXPECT_EQ(countText(sheet), "5 lines, none chosen: all are imported");
+    using platform::ModifierFlags;
+    struct Step {
+        double row;
+        unsigned flags;
+        std::vector<int64_t> chosen;
+    };
+    // A click, Shift for the run from it, Ctrl to drop and add one, a press below the lines for none.
+    for (const Step& s : {Step{1, 0, {1}}, Step{3, ModifierFlags::kShift, {1, 2, 3}},
+                          Step{2, ModifierFlags::kControl, {1, 3}}, Step{4, ModifierFlags::kCommand, {1, 3, 4}},
+                          Step{8, 0, {}}, Step{4, 0, {4}}, Step{1, ModifierFlags::kShift, {1, 2, 3, 4}}}) {
+        pressRow(sheet, lines, s.row, s.flags);
+        EXPECT_EQ(model.lines()->selectedRows(), s.chosen) << "press on row " << s.row;
+    }
+    EXPECT_EQ(countText(sheet), "5 lines, 4 chosen");
+    // The arrows move the choice from the last line pressed; Shift extends it.
+    pressRow(sheet, lines, 2);
+    sheet.window()->sendEvent(platform::Event::key(platform::KeyCode::kDownArrow));
+    EXPECT_EQ(model.lines()->selectedRows(), (std::vector<int64_t>{3}));
+    sheet.window()->sendEvent(platform::Event::key(platform::KeyCode::kUpArrow, ModifierFlags::kShift));
+    sheet.window()->sendEvent(platform::Event::key(platform::KeyCode::kUpArrow, ModifierFlags::kShift));
+    EXPECT_EQ(model.lines()->selectedRows(), (std::vector<int64_t>{1, 2, 3}));
+    // A drag from line 2 to line 5 chooses the run it swept.
+    const platform::GraphicsRect f = lines.frame();
+    const auto y = [&](double k) { return f.y + f.height - (k + 0.5) * KRImportPortionLinesView::kRowHeight; };
+    sheet.window()->sendEvent(platform::Event::mouse(platform::EventType::LeftMouseDown, {f.x + 50, y(1)}));
+    sheet.window()->sendEvent(platform::Event::mouse(platform::EventType::LeftMouseDragged, {f.x + 50, y(4)}));
+    sheet.window()->sendEvent(platform::Event::mouse(platform::EventType::LeftMouseUp, {f.x + 50, y(4)}));
+    EXPECT_EQ(model.lines()->selectedRows(), (std::vector<int64_t>{1, 2, 3, 4}));
+    EXPECT_EQ(countText(sheet), "5 lines, 4 chosen");
+
+    // Return is Import: the chosen lines become the columns, one undo step.
+    press(*sheet.window(), "\r");
+    EXPECT_FALSE(model.isOpen());
+    EXPECT_TRUE(sheet.isClosed());
+    const auto columns = table().allColumns();
+    ASSERT_EQ(columns.size(), 3u);
+    EXPECT_EQ(columns[1]->displayName(), "x");
+    EXPECT_EQ(cells(*columns[1]), (Cells{"1", "3", "5"}));
+    EXPECT_EQ(cells(*columns[2]), (Cells{"2", "4", "6"}));
+    EXPECT_EQ(doc.undo.undoActionName(), "Import");
+    doc.undo.undo();
+    EXPECT_EQ(table().allColumns().size(), 1u);
+}
+
+TEST_F(PortionSheetWindow, CancelLeavesTheTableAndImportSpecialTakesTheFileOn) {
+    const struct {
+        const char* button;
+        bool special;
+    } cases[] = {{"Cancel", false}, {"Import Special\u2026", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        KRImportPortionSheet& model = open("t.txt", "p,q\n1,2\n");
+        KRImportPortionSheetWindow sheet(model);
+        sheet.show();
+        pressRow(sheet, sheet.linesView(), 1);
+        Controls{*sheet.window()->contentView()}.button(c.button).click();
+        EXPECT_FALSE(model.isOpen());
+        EXPECT_TRUE(sheet.isClosed());
+        EXPECT_EQ(table().allColumns().size(), 1u);
+        auto& special = DataDocumentTable_Import::importSpecialControllerOf(table());
+        EXPECT_EQ(special.isSheetOpen(), c.special);
+        if (c.special) {
+            EXPECT_EQ(special.allFiles(), (Cells{std::filesystem::weakly_canonical(dir / "t.txt").string()}));
+            special.sheetEnded();
+        }
+    }
+}
+
+// A long file: the wheel, the keys and a drag past the bottom scroll it;
+// with nothing chosen every line is imported.
+TEST_F(PortionSheetWindow, ALongFileScrollsAndWithNoneChosenEveryLineIsImported) {
+    std::string text = "n\n";
+    for (int i = 1; i <= 999; ++i) text += std::to_string(i) + "\n";
+    KRImportPortionSheet& model = open("long.txt", text);
+    KRImportPortionSheetWindow sheet(model);
+    sheet.show();
+    KRImportPortionLinesView& lines = sheet.linesView();
+    const int64_t fit = lines.rowsThatFit();
+    ASSERT_GT(fit, 5);
+    ASSERT_LT(fit, 100);
+    EXPECT_EQ(countText(sheet), VQNumberFormatter::convertToLocalizedCount(1000) + " lines, none chosen: all are imported");
+    const platform::GraphicsRect f = lines.frame();
+    const platform::GraphicsPoint inside{f.x + 50, f.y + f.height / 2};
+    // Down the wheel two turns, up one: two rows a turn.
+    EXPECT_TRUE(lines.takeScrollWheel(platform::Event::scrollWheel(inside, 0, -40)));
+    lines.takeScrollWheel(platform::Event::scrollWheel(inside, 0, -40));
+    EXPECT_EQ(lines.firstShownRow(), 4);
+    lines.takeScrollWheel(platform::Event::scrollWheel(inside, 0, 40));
+    EXPECT_EQ(lines.firstShownRow(), 2);
+    // At the top the wheel up is left to the views around.
+    lines.keyDown(platform::Event::key(platform::KeyCode::kHome));
+    EXPECT_FALSE(lines.takeScrollWheel(platform::Event::scrollWheel(inside, 0, 40)));
+    lines.keyDown(platform::Event::key(platform::KeyCode::kEnd));
+    EXPECT_EQ(lines.firstShownRow(), 1000 - fit);
+    lines.keyDown(platform::Event::key(platform::KeyCode::kPageUp));
+    EXPECT_EQ(lines.firstShownRow(), 1000 - 2 * fit);
+    // A drag from the first row shown past the bottom: the choice runs on and the lines follow.
+    lines.keyDown(platform::Event::key(platform::KeyCode::kHome));
+    sheet.window()->sendEvent(platform::Event::mouse(platform::EventType::LeftMouseDown, {f.x + 50, f.y + f.height - 5}));
+    for (int i = 0; i < 3; ++i)
+        sheet.window()->sendEvent(platform::Event::mouse(platform::EventType::LeftMouseDragged, {f.x + 50, f.y - 20}));
+    EXPECT_EQ(lines.firstShownRow(), 3);
+    EXPECT_EQ(model.lines()->selectedRows().size(), size_t(fit + 3));
+    EXPECT_EQ(model.lines()->selectedRows().back(), fit + 2);
+    // Down Arrow past the lines in sight brings the new one into sight.
+    pressRow(sheet, lines, double(fit - 1));
+    sheet.window()->sendEvent(platform::Event::key(platform::KeyCode::kDownArrow));
+    EXPECT_EQ(lines.firstShownRow(), 4);
+    EXPECT_EQ(model.lines()->selectedRows(), (std::vector<int64_t>{fit + 3}));
+    {
+        // Another file opened into the sheet shows from its first line.
+        KRImportPortionSheet& other = open("short.txt", "s\n1\n");
+        ASSERT_EQ(&other, &model);
+        sheet.follow();
+        EXPECT_EQ(lines.firstShownRow(), 0);
+        EXPECT_EQ(countText(sheet), "2 lines, none chosen: all are imported");
+        open("long.txt", text);
+        sheet.follow();
+        pressRow(sheet, lines, double(fit - 1));
+        lines.keyDown(platform::Event::key(platform::KeyCode::kDownArrow));
+        EXPECT_EQ(lines.firstShownRow(), 1);
+        EXPECT_EQ(model.lines()->selectedRows(), (std::vector<int64_t>{fit}));
+    }
+    // Ctrl-click drops the one line chosen: none chosen, every line is imported.
+    pressRow(sheet, lines, double(fit - 1), platform::ModifierFlags::kControl);
+    EXPECT_TRUE(model.lines()->selectedRows().empty());
+    Controls{*sheet.window()->contentView()}.button("Import").click();
+    const auto columns = table().allColumns();
+    ASSERT_EQ(columns.size(), 2u);
+    EXPECT_EQ(columns[1]->displayName(), "n");
+    EXPECT_EQ(cells(*columns[1]).size(), 999u);
+    EXPECT_EQ(cells(*columns[1]).back(), "999");
 }

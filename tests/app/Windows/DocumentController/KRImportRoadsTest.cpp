@@ -184,7 +184,7 @@ TEST_F(ImportRoads, ThePortionSheetTakesTheKindsOfTextAndRefusesTheRestWithTheOn
         KRTableImporter importer(document.dataTable());
         const bool shown = importer.importPortionOfBinary(path(c), false);
         EXPECT_EQ(shown, c.lines && c.expect != Expect::Refused);
-        EXPECT_EQ(importer.portionSheet().isShown(), shown);
+        EXPECT_EQ(importer.portionSheet().isOpen(), shown);
         EXPECT_EQ(timesSaid(refusal(c)), shown ? 0 : 1);
         Controller::sharedDocumentController().closeDocument(&document);
     }

@@ -249,7 +249,7 @@ TEST_F(DocumentController, ADataFileThatGivesNothingOpensNoDocumentAndSaysWhy) {
     AmbrelDocument* picking =
         Controller::sharedDocumentController().openDocumentWithContentsOfURL((dir / "notes.csv").string(), true, nullptr);
     ASSERT_NE(picking, nullptr);
-    EXPECT_TRUE(KRImportPortionSheet::portionSheetOf(picking->dataTable()).isShown());
+    EXPECT_TRUE(KRImportPortionSheet::portionSheetOf(picking->dataTable()).isOpen());
     KRImportPortionSheet::portionSheetOf(picking->dataTable()).cancelImportSheet();
 }
 

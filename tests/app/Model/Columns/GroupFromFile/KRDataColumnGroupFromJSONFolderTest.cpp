@@ -16,6 +16,8 @@
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/UI/Popover.h"
 #include "platform/UI/TableView.h"
+#include "platform/UI/TextField.h"
+#include "shared/Inputs/VQNumberFormatter.h"
 #include "shared/Support/DataStorage/Formats/VQDataFileFormats.h"
 #include "shared/Support/DataStorage/VQDataFile.h"
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
@@ -196,4 +198,31 @@ TEST_F(FolderGroup, ThePopoversTableOfFilesShowsTheChosenFile) {
     EXPECT_EQ(g->variablesInFile().size(), 1u);
     g->detailPopover()->close();
     EXPECT_FALSE(g->isConverting());
+}
+
+// The "Size" line tells what the user chose takes on disk (a folder: its
+// files together; an archive: the archive), not the data file converted from it.
+TEST_F(FolderGroup, TheSizeLineGivesTheChosenFolderOrArchiveNotTheConvertedCopy) {
+    run("cd '" + dir.string() + "/data' && zip -qr ../data.zip .");
+    int64_t folderBytes = 0;
+    for (const char* name : {"data/a.json", "data/b.json", "data/sub/c.json", "data/notes.txt"})
+        folderBytes += int64_t(std::filesystem::file_size(dir / name));
+    const struct {
+        const char* container;
+        int64_t bytes;
+    } cases[] = {{"data", folderBytes}, {"data.zip", int64_t(std::filesystem::file_size(dir / "data.zip"))}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.container);
+        auto g = group((dir / c.container).string(), "*.json");
+        ASSERT_TRUE(g->dataFile());
+        ASSERT_TRUE(g->containingListView());
+        ASSERT_TRUE(g->settingsView());
+        const std::string converted = VQNumberFormatter::sizeString(int64_t(g->dataFile()->fileSizeInBytes()));
+        ASSERT_NE(converted, VQNumberFormatter::sizeString(c.bytes)) << "the case cannot tell the two apart";
+        EXPECT_EQ(g->settingsView()->size->stringValue(), VQNumberFormatter::sizeString(c.bytes));
+        g->showContents(nullptr);
+        ASSERT_TRUE(g->contentView());
+        EXPECT_EQ(g->contentView()->size->stringValue(), VQNumberFormatter::sizeString(c.bytes));
+        g->setDocument(nullptr);
+    }
 }

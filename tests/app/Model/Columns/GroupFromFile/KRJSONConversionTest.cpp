@@ -22,6 +22,7 @@
 #include "platform/UI/Popover.h"
 #include "platform/UI/TableView.h"
 #include "platform/UI/TextField.h"
+#include "shared/Inputs/VQNumberFormatter.h"
 #include "shared/Support/DataStorage/Formats/VQDataFileFormats.h"
 #include "shared/Support/DataStorage/VQDataFile.h"
 #include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
@@ -535,4 +536,25 @@ TEST_F(JSONGroup, ThePopoversEntriesAreRowsOfAListThatDragsThemIntoANewOrder) {
     EXPECT_TRUE(rows->subviews().empty());
     EXPECT_EQ(group->localParser().previewTitles(), (std::vector<std::string>{"b", "c", "a"}));
     window->setContentView(nullptr);
+}
+
+// The "Size" line gives the JSON file's own size, whatever the data file it
+// was converted into takes; a file that goes empties it with the rest.
+TEST_F(JSONGroup, TheSizeLineGivesTheJSONFilesSizeNotTheConvertedCopys) {
+    // Much layout, few values: the file is far larger than its conversion.
+    const std::string path = write("spaced.json", "[" + std::string(6000, ' ') + R"({"a": 1}, {"a": 2}])");
+    auto group = doc.add(KRDataColumnGroupFromJSON::createEmptyFor(&doc));
+    group->setLocalParserProperty(definitions({{"a", 0}}));
+    ASSERT_TRUE(group->containingListView());
+    ASSERT_TRUE(group->settingsView());
+    EXPECT_EQ(group->settingsView()->size->stringValue(), "");
+    group->setFileNameRecordUndo(path, false);
+    waitForConversion(*group);
+    ASSERT_TRUE(group->dataFile());
+    const std::string own = VQNumberFormatter::sizeString(int64_t(std::filesystem::file_size(path)));
+    ASSERT_NE(VQNumberFormatter::sizeString(int64_t(group->dataFile()->fileSizeInBytes())), own);
+    EXPECT_EQ(group->settingsView()->size->stringValue(), own);
+    std::filesystem::remove(path);
+    group->loadInFile();
+    EXPECT_EQ(group->settingsView()->size->stringValue(), "");
 }

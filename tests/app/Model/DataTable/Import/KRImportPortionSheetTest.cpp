@@ -34,19 +34,43 @@ TEST_F(PortionSheet, SelectedLinesBecomeColumnsInOneUndoStep) {
     const std::string path = file("notes.txt", "a log line\nx,y\n1,2\n3,4\n");
     ASSERT_TRUE(importer.importPortionOfBinary(path, false));
     KRImportPortionSheet& sheet = importer.portionSheet();
-    EXPECT_TRUE(sheet.isShown());
+    EXPECT_TRUE(sheet.isOpen());
     EXPECT_EQ(sheet.fileNameField(), std::filesystem::weakly_canonical(path).string());
     EXPECT_EQ(sheet.textFile().howManyLines(), 4);
-    auto view = std::make_shared<VQBigTextFileTableView>();
-    sheet.textFile().setTable(view);
-    view->selectRows({1, 2, 3});
+    ASSERT_EQ(sheet.lines()->numberOfRows(), 4);
+    EXPECT_EQ(sheet.lines()->textAt("Line", 1), "x,y");
+    sheet.lines()->selectRows({1, 2, 3});
     sheet.acceptImportSheet();
-    EXPECT_FALSE(sheet.isShown());
+    EXPECT_FALSE(sheet.isOpen());
     EXPECT_EQ(names(), (Strings{"#", "x", "y"}));
     EXPECT_EQ(cells(*table().columnNumber(2)), (Strings{"2", "4"}));
     EXPECT_EQ(doc.undo.undoActionName(), "Import");
     doc.undo.undo();
     EXPECT_EQ(table().numberOfColumns(), 1);
+}
+
+// Each file opens afresh: a rich text's lines and the lines chosen before
+// are not carried over to the next file, nor from one text file to another.
+TEST_F(PortionSheet, EachFileShowsItsOwnLinesWithNoneChosen) {
+    KRImportPortionSheet& sheet = importer.portionSheet();
+    ASSERT_TRUE(importer.importPortionOfBinary(file("memo.rtf", "{\\rtf1\\ansi first\\par second\\par third}"), false));
+    ASSERT_EQ(sheet.lines()->numberOfRows(), 3);
+    EXPECT_EQ(sheet.lines()->textAt("Line", 1), "second");
+    sheet.lines()->selectRows({2});
+    sheet.cancelImportSheet();
+
+    ASSERT_TRUE(importer.importPortionOfBinary(file("plain.txt", "p,q\n7,8\n"), false));
+    EXPECT_TRUE(sheet.lines()->selectedRows().empty());
+    ASSERT_EQ(sheet.lines()->numberOfRows(), 2);
+    EXPECT_EQ(sheet.lines()->textAt("Line", 0), "p,q");
+    sheet.lines()->selectRows({1});
+    // Opened again while shown: the new file, nothing chosen.
+    ASSERT_TRUE(importer.importPortionOfBinary(file("other.txt", "a\nb\nc\n"), false));
+    EXPECT_TRUE(sheet.lines()->selectedRows().empty());
+    EXPECT_EQ(sheet.lines()->numberOfRows(), 3);
+    sheet.acceptImportSheet();
+    EXPECT_EQ(names(), (Strings{"#", "a"}));
+    EXPECT_EQ(cells(*table().columnNumber(1)), (Strings{"b", "c"}));
 }
 
 TEST_F(PortionSheet, LinesGoOverSelectedRowsAndUnreadablePathsShowNothing) {
@@ -58,23 +82,23 @@ TEST_F(PortionSheet, LinesGoOverSelectedRowsAndUnreadablePathsShowNothing) {
 
     EXPECT_FALSE(importer.importPortionOfBinary((dir / "missing.txt").string(), false));
     EXPECT_FALSE(importer.importPortionOfBinary(dir.string(), false));
-    EXPECT_FALSE(importer.portionSheet().isShown());
+    EXPECT_FALSE(importer.portionSheet().isOpen());
     // Cancelling leaves the table as it was.
     ASSERT_TRUE(importer.importPortionOfBinary(file("two.txt", "5\n"), false));
     importer.portionSheet().cancelImportSheet();
-    EXPECT_FALSE(importer.portionSheet().isShown());
+    EXPECT_FALSE(importer.portionSheet().isOpen());
     EXPECT_EQ(cells(*a), (Strings{"1", "9", "3"}));
 }
 
 TEST_F(PortionSheet, AFileNothingCouldBeReadFromOpensTheSheet) {
     // A text of comments gives no table: the import falls back to the sheet.
     importer.importFileWithNameBinary(file("notes.csv", "# only a note\n"), false);
-    EXPECT_TRUE(importer.portionSheet().isShown());
+    EXPECT_TRUE(importer.portionSheet().isOpen());
     importer.portionSheet().cancelImportSheet();
     // An empty file has no lines to pick: it says so and shows no sheet.
     app_test::clearMessages();
     importer.importFileWithNameBinary(file("empty.csv", ""), false);
-    EXPECT_FALSE(importer.portionSheet().isShown());
+    EXPECT_FALSE(importer.portionSheet().isOpen());
     EXPECT_TRUE(app_test::received("The file \"empty.csv\" could not be imported: it is empty."));
     EXPECT_EQ(importer.lastFailure(), "it is empty");
 }
@@ -85,9 +109,9 @@ TEST_F(PortionSheet, BinaryDataOpensNoSheet) {
     const std::string path = file("photo.txt", std::string("\xFF\xD8\xFF\xE0\0\x10JFIF\0", 11));
     app_test::clearMessages();
     importer.importFileWithNameBinary(path, false);
-    EXPECT_FALSE(importer.portionSheet().isShown());
+    EXPECT_FALSE(importer.portionSheet().isOpen());
     EXPECT_FALSE(importer.importPortionOfBinary(path, false));
-    EXPECT_FALSE(importer.portionSheet().isShown());
+    EXPECT_FALSE(importer.portionSheet().isOpen());
     EXPECT_TRUE(app_test::received("The file \"photo.txt\" is not a text file: nothing was imported from it."));
     EXPECT_EQ(table().numberOfColumns(), 1);
 }
@@ -98,13 +122,13 @@ TEST_F(PortionSheet, TheSheetOutlivesTheImporterThatOpenedItAndHandsItsFileToImp
     const std::string path = file("notes.csv", "# only a note\n");
     KRTableImporter(table()).importFileWithNameBinary(path, false);
     KRImportPortionSheet& sheet = KRImportPortionSheet::portionSheetOf(table());
-    ASSERT_TRUE(sheet.isShown());
+    ASSERT_TRUE(sheet.isOpen());
     EXPECT_EQ(&KRTableImporter(table()).portionSheet(), &sheet);
 
     auto& special = DataDocumentTable_Import::importSpecialControllerOf(table());
     EXPECT_FALSE(special.isSheetOpen());
     sheet.convertFromPortionToSpecial();
-    EXPECT_FALSE(sheet.isShown());
+    EXPECT_FALSE(sheet.isOpen());
     EXPECT_TRUE(special.isSheetOpen());
     EXPECT_EQ(special.allFiles(), (Strings{std::filesystem::weakly_canonical(path).string()}));
     special.sheetEnded();
@@ -153,11 +177,11 @@ TEST_F(ImportMenus, ThePortionPanelOffersOnlyFilesWithLinesToPick) {
     EXPECT_FALSE(panel()->shouldEnablePath(picture));
     panel()->userChooses({picture});  // the panel does not let it be chosen
     EXPECT_FALSE(panel());
-    EXPECT_FALSE(importer.portionSheet().isShown());
+    EXPECT_FALSE(importer.portionSheet().isOpen());
 
     importer.importFilePortion();
     panel()->userChooses({file("lines.txt", "a\nb\n")});
-    ASSERT_TRUE(importer.portionSheet().isShown());
+    ASSERT_TRUE(importer.portionSheet().isOpen());
     EXPECT_EQ(importer.portionSheet().textFile().howManyLines(), 2);
     importer.portionSheet().cancelImportSheet();
 }
