@@ -110,10 +110,21 @@ std::string unspannableReason(double lo, double hi, bool forX) {
     return values + " differ by less than the " + axis + " axis can tell apart, so nothing is drawn against that axis";
 }
 
+// Why numbers from lo to hi stand on an axis of dates: they are read there
+// as seconds from the start of 1970, far from dates of this age.
+std::string numbersAmongDatesReason(double lo, double hi, bool forX) {
+    const std::string axis = forX ? "x" : "y";
+    return "Its " + axis + " values from " + rangeEndText(lo) + " to " + rangeEndText(hi) + " are numbers, but the " +
+           axis + " axis shows dates, where numbers count seconds from the start of 1970: give them as dates "
+                  "(such as 2024-01-31), or draw the dates against an axis of their own";
+}
+
 // Tells the commands of axis a whether the graph could span their values;
-// beside values of sound size, those whose values are huge are the ones named.
+// beside values of sound size, those whose values are huge are the ones
+// named. On an axis that shows dates, a command that gives it numbers
+// instead is named too.
 void tellRangeProblem(const DataDocumentDrawingGraph& graph, bool forX, KRLayoutAxis& axis, int64_t a, bool failed,
-                      const VQBoundingRange& raw) {
+                      const VQBoundingRange& raw, bool dated) {
     const bool huge = std::max(std::fabs(raw.minR), std::fabs(raw.maxR)) > 1e300;
     for (KRDrawingCommand* c : drawingCommandsOf(graph.commandsForRange())) {
         if ((forX ? c->whichXAxis() : c->whichYAxis()) != a) continue;
@@ -123,8 +134,10 @@ void tellRangeProblem(const DataDocumentDrawingGraph& graph, bool forX, KRLayout
                                          : c->valueRangeXLinearYLinear(otherLin, lin);
         const bool named = failed && own.couldBeFound &&
                            (!huge || std::max(std::fabs(own.minR), std::fabs(own.maxR)) > 1e300);
-        const std::optional<std::string> why =
+        std::optional<std::string> why =
             named ? std::optional<std::string>(unspannableReason(own.minR, own.maxR, forX)) : std::nullopt;
+        if (!why && dated && own.couldBeFound && !(forX ? c->xUsesDateAxis() : c->yUsesDateAxis()))
+            why = numbersAmongDatesReason(own.minR, own.maxR, forX);
         c->setDrawnProblem(forX ? DataDrawingCommand::DrawnPart::XRange : DataDrawingCommand::DrawnPart::YRange, why);
     }
 }
@@ -143,7 +156,7 @@ static std::vector<VQContainerRange::Ptr> axisRanges(const DataDocumentDrawingGr
         const VQBoundingRange raw = gather(graph, forX, *axis, a, {true, true}, dated);
         VQBoundingRange r = axis->cropRange(axis->padIfNeeded(raw, dated));
         const bool failed = !spannable(raw, r);
-        tellRangeProblem(graph, forX, *axis, a, failed, raw);
+        tellRangeProblem(graph, forX, *axis, a, failed, raw, dated);
         if (failed) r = VQBoundingRangeCreateInvalid();
         result.push_back(rangeObject(r));
     }

@@ -401,7 +401,8 @@ namespace gallery_templates_test {
 // column is a time or a quantity, given ISO dates there (monthly from
 // 1949-01-01, its other columns as shipped), draws them as dates: the job
 // says nothing and the axis is labelled with months or years, never the
-// arithmetic 1949-01-01 makes (1947). The contour's first column is a place
+// arithmetic 1949-01-01 makes (1947); a template that fixes its x
+// intervals as numbers says it cannot place them. The contour's first column is a place
 // and the polar graph's an angle: dates there are no time axis.
 TEST_F(Gallery, EveryTemplateDrawsISODatesInItsFirstColumnAsDates) {
     const std::regex dateLabel(">(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec|19[4-7][0-9])<");
@@ -429,8 +430,18 @@ TEST_F(Gallery, EveryTemplateDrawsISODatesInItsFirstColumnAsDates) {
         const fs::path data = folder / "dated.csv", svg = folder / (t.ambrls.stem().string() + "-dated.svg");
         std::ofstream(data) << csv.str() << '\n';
         std::string output;
-        EXPECT_EQ(batch({data.string(), "-script", t.ambrls.string(), "-output", svg.string()}, &output), 0);
-        EXPECT_EQ(output, "");
+        const int status = batch({data.string(), "-script", t.ambrls.string(), "-output", svg.string()}, &output);
+        // Templates that fix x intervals as numbers cannot place them among
+        // dates: the job names the command and fails.
+        const std::string stem = t.ambrls.stem().string();
+        if (stem == "function" || stem == "shaded-ranges") {
+            EXPECT_EQ(status, 1);
+            EXPECT_TRUE(contains(output, "are numbers, but the x axis shows dates")) << output;
+            EXPECT_TRUE(contains(output, stem == "function" ? "the Function command" : "the Range command")) << output;
+        } else {
+            EXPECT_EQ(status, 0);
+            EXPECT_EQ(output, "");
+        }
         const std::string drawn = readFile(svg);
         EXPECT_TRUE(std::regex_search(drawn, dateLabel)) << "no date on the axis";
         EXPECT_FALSE(contains(drawn, ">1947<"));
