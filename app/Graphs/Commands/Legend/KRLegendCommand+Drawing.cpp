@@ -174,8 +174,10 @@ std::optional<_Point2D> KRLegendCommand::frameOrigin(const VQ1DAdezDrawingInfo& 
 }
 
 void KRLegendCommand::addBorder(VQDrawingGroup& into, const VQRect& box, const VQDrawingStyleCurve::Ptr& style) {
+    // A box of no finite size (a width of a huge number) makes no path: no border.
     if (style->dashPattern().empty()) {
         auto border = VQDrawingPathRectangle::createWithRect(box);
+        if (!border) return;
         border->setLineStyle(style);
         into.addObject(border);
         return;
@@ -194,6 +196,7 @@ void KRLegendCommand::addBorder(VQDrawingGroup& into, const VQRect& box, const V
     upright.lineTo(box.x + box.width, box.y + box.height);
     for (const auto& [path, side] : {std::pair{&across, horizontal}, std::pair{&upright, vertical}}) {
         auto node = VQDrawingPathFromCGPath::createWithCGPath(*path);
+        if (!node || !side) continue;
         node->setLineStyle(side);
         into.addObject(node);
     }

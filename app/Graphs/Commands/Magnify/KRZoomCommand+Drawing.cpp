@@ -106,7 +106,7 @@ bool reversedOf(DataDrawingCommand* axis, bool x) {
 
 std::shared_ptr<VQDrawingPath> strokedRect(const VQRect& r, const std::shared_ptr<VQDrawingStyleCurve>& style) {
     auto path = VQDrawingPathRectangle::createWithRect(r);
-    path->setCurveStyle(style);
+    if (path) path->setCurveStyle(style);
     return path;
 }
 
@@ -367,11 +367,14 @@ std::shared_ptr<VQDrawingGroup> KRZoomCommand::errorContent(const std::string& t
                                                             const VQDrawingInfo* info) const {
     const VQRect R = positionOfResultFor(info);
     auto group = VQDrawingGroup::create();
-    auto back = VQDrawingPathRectangle::createWithRect(R);
-    back->setCurveStyle(VQDrawingStyleCurve::fillWithColor(VQColor::grey(1)));
-    group->addObject(back);
+    // A result box of no finite place (typed past the numbers) has no frame to draw.
+    if (auto back = VQDrawingPathRectangle::createWithRect(R)) {
+        back->setCurveStyle(VQDrawingStyleCurve::fillWithColor(VQColor::grey(1)));
+        group->addObject(back);
+    }
     const std::optional<VQColor> color = lineColor_ ? lineColor_->color() : std::nullopt;
-    group->addObject(strokedRect(R, VQDrawingStyleCurve::createWithColor(color.value_or(VQColor()), theLineWidth())));
+    if (auto frame = strokedRect(R, VQDrawingStyleCurve::createWithColor(color.value_or(VQColor()), theLineWidth())))
+        group->addObject(frame);
 
     std::vector<std::string> lines;
     std::stringstream split(detail);

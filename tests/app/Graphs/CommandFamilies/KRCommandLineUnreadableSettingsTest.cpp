@@ -7,6 +7,7 @@
 
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 
@@ -175,6 +176,42 @@ TEST_F(UnreadableSettings, EveryTypedSettingOfEveryKindIsNamedOrUnused) {
     }
     EXPECT_EQ(faults, "");
     EXPECT_GE(named, 60) << "fewer settings are named than were";
+}
+
+// Every typed setting of every kind given values at and past its edges:
+// each job draws and says nothing, or fails and names, line by line, the
+// command that could not be drawn, in plain words (no typesetting marks).
+TEST_F(UnreadableSettings, EveryTypedSettingAtItsEdgesDrawsOrIsSaidByItsCommand) {
+    const char* const edges[] = {"-5", "0", "1e300", "1e-300", "inf"};
+    const auto fault = [](const std::string& said) -> std::string {
+        if (said == "0 ") return "";
+        if (!said.starts_with("1 ambrl: ")) return "not a failure said: ";
+        std::istringstream lines(said.substr(2));
+        std::string line;
+        std::getline(lines, line);
+        // A value the stored form cannot hold is said as the template is read.
+        if (said.find("was not read as it was saved") != std::string::npos) return "";
+        if (line.find("was not drawn whole:") == std::string::npos) return "no graph named: ";
+        while (std::getline(lines, line))
+            if (!line.starts_with("ambrl:     the ") || line.find(" command") == std::string::npos) return "no command named: ";
+        if (said.find('\\') != std::string::npos || said.find("{") != std::string::npos) return "marks in the text: ";
+        return "";
+    };
+    const std::set<std::string> notWhole = {"addColorLegend:", "addScalarField:"};
+    std::string faults;
+    int jobs = 0;
+    for (const KRToolbarItem& item : KRDocumentToolbar::addCommandItems(true)) {
+        if (notWhole.contains(item.action)) continue;
+        for (const std::string& setting : typedSettings(item.action))
+            for (const char* value : edges) {
+                const std::string said = jobWith(item.action, setting, {}, "", value);
+                ++jobs;
+                if (const std::string why = fault(said); !why.empty())
+                    faults += item.action + " " + setting + " = " + value + ": " + why + said + "\n";
+            }
+    }
+    EXPECT_EQ(faults, "");
+    EXPECT_GE(jobs, 1000) << "fewer settings are walked than were";
 }
 
 TEST_F(UnreadableSettings, SettingsLeftUnusedAreNamedOnceAChoiceUsesThem) {
