@@ -7,6 +7,7 @@
 #include "shared/Inputs/VQNumberFormatter.h"
 #include "tests/platform/Spreadsheet/WorkbookFixtures.h"
 #include "tests/platform/Spreadsheet/XlsFormulaFixture.h"
+#include "tests/platform/Spreadsheet/XlsOldFixture.h"
 
 namespace {
 
@@ -46,6 +47,21 @@ TEST(XLSCellKinds, FormulaResultsOfAnXlsWorkbookAreItsValues) {
         // Four numbers (a date among them) against two texts: a number column;
         // the error is a missing value, the date the same day in either system.
         EXPECT_EQ(columns[1], (Column{"y", "Number", {"2.5", "two \u00e4", "1", "", "-1e-300", "", "1970-01-01"}}));
+    }
+}
+
+// A workbook of the years before 1997 reads the same way, its texts from
+// bytes of its code page.
+TEST(XLSCellKinds, FormulaResultsOfAWorkbookBefore1997AreItsValues) {
+    ambrel_test::WorkbookFolder folder;
+    ASSERT_TRUE(folder.python(ambrel_test::kXlsOldWorkbooks));
+    for (const char* name : {"old.xls", "oldmac.xls"}) {
+        SCOPED_TRACE(name);
+        const auto columns = columnsOf(folder / name);
+        ASSERT_EQ(columns.size(), 2u);
+        EXPECT_EQ(columns[0], (Column{"x", "Number", {"1", "2", "3", "4", "5", "date", "after"}}));
+        // Three numbers (a date among them) against one text: a number column.
+        EXPECT_EQ(columns[1], (Column{"y", "Number", {"2.5", "caf\u00e9 \u2013 two", "1", "", "", "1970-01-01"}}));
     }
 }
 
