@@ -18,7 +18,8 @@ server (Xvfb) with real input (XTEST through xdotool):
 - The test rewrites the package as another program's save does (a whole
   new folder renamed into place): the table follows, the column holds the
   new temperatures. The package removed, the link window says in red that
-  it is gone, and the column keeps what it held.
+  it is gone, and the column keeps what it held: its settings say "Not
+  Connected" and its name pop-up shows the name in red.
 
 Nothing the program logs may tell of a fault.
 
@@ -321,7 +322,12 @@ def road(display):
     link.click(*CLOSE)
     display.wait_for(lambda: link.window not in all_windows(display), 15, "the link window to close")
     until_copied(display, NEW_TEMPS, "the column after the package was removed")
-    shot(display, "s15-kept")
+    # Its settings say Not Connected, and the name no group offers is red.
+    name = (NAME_POP_UP[0] - 60, NAME_POP_UP[1] - 9, NAME_POP_UP[0] + 40, NAME_POP_UP[1] + 9)
+    kept = shot_until(display, "s15-kept", lambda i: screens.red(i, name) > 15)
+    check(screens.red(kept, name) > 15, "the column's name pop-up does not show the name no group offers in red")
+    check(changed_pixels(rounded, kept, (0, NAME_POP_UP[1] - 40, PANE_LEFT - 2, NAME_POP_UP[1] - 14)) > 100,
+          "the column's settings do not say that it is not connected")
     faults = screens.log_faults(display.program_log())
     check(not faults, "the program logged faults: " + "\n".join(faults))
 
