@@ -20,6 +20,9 @@ server (Xvfb) with real input (XTEST through xdotool):
   new temperatures. The package removed, the link window says in red that
   it is gone, and the column keeps what it held: its settings say "Not
   Connected" and its name pop-up shows the name in red.
+- The site column's settings: read as numbers (the default) its names are
+  red; its Column Type pop-up's "Text" shows them plain, "Date" opens the
+  date settings under the main lines.
 
 Nothing the program logs may tell of a fault.
 
@@ -223,6 +226,8 @@ NAME_POP_UP, DIGITS_POP_UP = (180, 257), (180, 280)
 DEPTH_TITLE = (411, 144)
 COLUMN_LIST = (0, 115, PANE_LEFT - 2, 450)
 DEPTH_CELLS = (396, 158, 464, 260)
+SITE_TRIANGLE, SITE_TYPE_POP_UP = (14, 180), (180, 254)
+SITE_CELLS = (324, 158, 394, 240)
 
 
 def copied_column(display, what, seconds=15):
@@ -285,6 +290,24 @@ def linked_group(display, model, package):
     display.wait_for(lambda: link.window not in all_windows(display), 15, "the link window to close")
 
 
+def text_column(display):
+    """The site column's settings: its Column Type pop-up read as numbers
+    (the default, the names in red as no numbers), Text shows them plain,
+    Date opens the date settings under the main lines."""
+    before, _ = shot(display, "s16-before-site")
+    display.click(*SITE_TRIANGLE)
+    opened = shot_until(display, "s17-site-settings", lambda i: changed_pixels(before, i, COLUMN_LIST) > 1500)
+    check(changed_pixels(before, opened, COLUMN_LIST) > 1500, "the site column's settings did not open")
+    check(screens.red(opened, SITE_CELLS) > 100, "the site column read as numbers does not show its names in red")
+    pop_up_choose(display, SITE_TYPE_POP_UP, ["Number", "Text", "Date"], "Text", "s18-column-type")
+    plain = shot_until(display, "s19-text", lambda i: screens.red(i, SITE_CELLS) < 20)
+    check(screens.red(plain, SITE_CELLS) < 20, "the site column read as text still shows its names in red")
+    check(screens.ink(plain, SITE_CELLS) > 100, "the site column read as text shows no names")
+    pop_up_choose(display, SITE_TYPE_POP_UP, ["Number", "Text", "Date"], "Date", "s20-column-type")
+    dated = shot_until(display, "s21-date", lambda i: changed_pixels(plain, i, COLUMN_LIST) > 3000)
+    check(changed_pixels(plain, dated, COLUMN_LIST) > 3000, "Date opened no date settings in the site column's view")
+
+
 def road(display):
     package = os.path.join(display.folder, "readings.dobject")
     write_package(package, readings(TEMPS))
@@ -328,6 +351,7 @@ def road(display):
     check(screens.red(kept, name) > 15, "the column's name pop-up does not show the name no group offers in red")
     check(changed_pixels(rounded, kept, (0, NAME_POP_UP[1] - 40, PANE_LEFT - 2, NAME_POP_UP[1] - 14)) > 100,
           "the column's settings do not say that it is not connected")
+    text_column(display)
     faults = screens.log_faults(display.program_log())
     check(not faults, "the program logged faults: " + "\n".join(faults))
 
