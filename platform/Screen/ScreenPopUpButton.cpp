@@ -4,6 +4,8 @@
 // On the canvas: the title in a frame with an arrow; a press runs the menu.
 #include <gtk/gtk.h>
 
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/GraphicsContext/GraphicsContext.h"
@@ -50,6 +52,14 @@ void makeList(GtkMenuButton* button, gpointer data) {
     gtk_menu_button_set_popover(button, list);
 }
 
+// The colour of the selected item's styled title (a name no longer listed
+// shows in red); none for a plain title.
+std::optional<GraphicsColor> titleColor(const MenuItem* selected) {
+    if (!selected || !selected->attributedTitle()) return std::nullopt;
+    const StyledTitle& styled = *selected->attributedTitle();
+    return GraphicsColor{styled.red, styled.green, styled.blue, styled.alpha};
+}
+
 class ScreenPopUpButtonBinding final : public ScreenControlBindingOf<PopUpButton> {
 public:
     // Its open list takes the arrows and Return.
@@ -86,12 +96,24 @@ protected:
     }
 
     void show(ScreenControlWidgets::Shown& shown, PopUpButton& popUp) const override {
-        const std::string title = popUp.displayedTitle();
-        if (shown.title != title) {
-            shown.title = title;
-            gtk_label_set_text(GTK_LABEL(shown.label), title.c_str());
-        }
         const std::shared_ptr<MenuItem> selected = popUp.itemAtIndex(popUp.indexOfSelectedItem());
+        const std::string title = popUp.displayedTitle();
+        const std::optional<GraphicsColor> color = titleColor(selected.get());
+        // The title's text and its colour, to tell a change by.
+        const std::string shownAs = title + (color ? "\x01" + std::to_string(color->red) + std::to_string(color->green) +
+                                                         std::to_string(color->blue)
+                                                   : std::string());
+        if (shown.title != shownAs) {
+            shown.title = shownAs;
+            gtk_label_set_text(GTK_LABEL(shown.label), title.c_str());
+            PangoAttrList* attributes = pango_attr_list_new();
+            if (color)
+                pango_attr_list_insert(attributes, pango_attr_foreground_new(guint16(color->red * 65535),
+                                                                             guint16(color->green * 65535),
+                                                                             guint16(color->blue * 65535)));
+            gtk_label_set_attributes(GTK_LABEL(shown.label), attributes);
+            pango_attr_list_unref(attributes);
+        }
         const std::string picture = title.empty() && selected ? selected->imageName() : std::string();
         if (shown.pictureName != picture) {
             shown.pictureName = picture;
@@ -104,7 +126,8 @@ protected:
 
     void face(GraphicsContext& context, PopUpButton& popUp, const GraphicsRect& box) const override {
         drawFramedBox(context, box);
-        drawFaceText(context, popUp.displayedTitle(), {box.x, box.y, box.width - 16, box.height}, 6, popUp.isEnabled());
+        drawFaceText(context, popUp.displayedTitle(), {box.x, box.y, box.width - 16, box.height}, 6, popUp.isEnabled(),
+                     titleColor(popUp.itemAtIndex(popUp.indexOfSelectedItem()).get()));
         // The arrow pointing down at the right (the box's y grows upward).
         const double cx = box.x + box.width - 9, cy = box.y + box.height / 2;
         drawTriangle(context, {cx - 4, cy + 2}, {cx + 4, cy + 2}, {cx, cy - 3}, faceColor(InterfaceColor::Text));

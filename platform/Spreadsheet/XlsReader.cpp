@@ -3,17 +3,21 @@
 // texts: these are read back into serial days of the workbook's own date
 // system, and the cell gets a date format so that it reads as a date. The
 // formulas' stored results come from our own reading of the stream.
+#include <fcntl.h>
 #include <freexl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <algorithm>
-#include <fstream>
 #include <optional>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/Files/MappedText.h"
 #include "platform/Loading/LazyLibrary.h"
 #include "platform/Spreadsheet/Spreadsheet.h"
 #include "platform/Spreadsheet/XlsStyles.h"
@@ -34,18 +38,66 @@ struct DateFormats {
     uint32_t date = 1, time = 2, dateTime = 3;
 };
 
-// The largest file whose styles are read; larger ones keep their values only.
-constexpr std::streamoff kMaxStyledFile = std::streamoff(1) << 28;
+bool readWhole(int fd, char* into, size_t n) {
+    for (size_t done = 0; done < n;) {
+        const ssize_t got = ::pread(fd, into + done, n - done, off_t(done));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        done += size_t(got);
+    }
+    return true;
+}
 
-std::optional<XlsStyles> stylesOfFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (!in || size <= 0 || size > kMaxStyledFile) return std::nullopt;
-    std::string bytes(size_t(size), '\0');
-    in.seekg(0);
-    if (!in.read(bytes.data(), size)) return std::nullopt;
-    return readXlsFileStyles(bytes);
+// Whether the file starts as one of the versions 2 to 4 does.
+bool isBiff2To4(const std::filesystem::path& path) {
+    char head[8] = {};
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const ssize_t got = ::pread(fd, head, sizeof head, 0);
+    ::close(fd);
+    return got == ssize_t(sizeof head) && isEarlyWorksheet(std::string_view(head, sizeof head));
+}
+
+// The styles and the formulas' results of the file, read from its bytes
+// mapped into memory (a workbook of any size, without a copy of the file);
+// none when it holds none that can be read. False, with the reason, when
+// the file could not be read whole.
+bool stylesOfFile(const std::filesystem::path& path, std::optional<XlsStyles>& styles, std::string& why) {
+    styles.reset();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0 || st.st_size <= 0) {
+        if (fd >= 0) ::close(fd);
+        why = "it cannot be read";
+        return false;
+    }
+    std::unique_ptr<platform::MappedText> mapped = platform::MappedText::map(fd, int64_t(st.st_size));
+    if (!mapped) {
+        // Where it cannot be mapped it is read into memory.
+        std::string bytes;
+        try {
+            bytes.resize(size_t(st.st_size));
+        } catch (const std::bad_alloc&) {
+            ::close(fd);
+            why = "it is too large (" + std::to_string(st.st_size >> 20) + " MB) to be read here";
+            return false;
+        }
+        const bool whole = readWhole(fd, bytes.data(), bytes.size());
+        ::close(fd);
+        if (!whole) {
+            why = "it cannot be read";
+            return false;
+        }
+        styles = readXlsFileStyles(bytes);
+        return true;
+    }
+    ::close(fd);
+    styles = readXlsFileStyles(std::string_view(mapped->data(), size_t(mapped->size())));
+    if (mapped->lostPages()) {
+        why = "it changed while it was read";
+        return false;
+    }
+    return true;
 }
 
 // The cells' formats of one sheet in row and column order (the last record
@@ -271,8 +323,18 @@ std::unique_ptr<Book> Book::loadXls(const std::filesystem::path& path, std::stri
     date.numFormat = 14;
     time.numFormat = 21;
     dateTime.numFormat = 22;
-    // Styles that cannot be read leave the values without them.
-    std::optional<XlsStyles> styles = stylesOfFile(path);
+    // Styles that cannot be read leave the values without them; a file
+    // that cannot be read whole is no workbook read in part.
+    std::optional<XlsStyles> styles;
+    if (!stylesOfFile(path, styles, why)) {
+        if (error) *error = why;
+        return nullptr;
+    }
+    // A file of the versions 2 to 4 whose formulas cannot be had is no workbook read in part.
+    if (!styles && isBiff2To4(path)) {
+        if (error) *error = "it is a workbook of the version 4, whose sheets are not read";
+        return nullptr;
+    }
     if (styles && styles->sheets.size() != count) styles.reset();
     DateFormats dates;
     if (styles) {

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include <iconv.h>
+
 #include "platform/Spreadsheet/CompoundFile.h"
 
 namespace platform::Spreadsheet {
@@ -16,6 +18,15 @@ enum : uint16_t {
     kBOF = 0x0809, kEOF = 0x000A, kFont = 0x0031, kFormat = 0x041E, kXF = 0x00E0, kPalette = 0x0092,
     kBoundSheet = 0x0085, kRow = 0x0208, kColInfo = 0x007D, kDefColWidth = 0x0055, kDefaultRowHeight = 0x0225,
     kMulRK = 0x00BD, kMulBlank = 0x00BE, kFormula = 0x0006, kString = 0x0207, kContinue = 0x003C,
+    kCodePage = 0x0042,
+};
+
+// The two versions of the workbook stream read here: BIFF8 (1997 on), whose
+// texts are unicode strings, and BIFF5/BIFF7 (1993 to 1996), whose texts are
+// bytes of the workbook's code page with a length before them.
+struct Biff {
+    bool biff8 = true;
+    int codePage = 1252;
 };
 
 // The records that start with a row, a column and the cell's format.
@@ -92,7 +103,46 @@ std::string unicodeString(const Record& r, size_t at, size_t count) {
     return out;
 }
 
-Font fontOf(const Record& r) {
+// Bytes of a Windows or Mac code page as UTF-8, through the system's
+// converter; bytes it cannot convert (or a code page it does not know) are
+// read as Windows-1252 would be, with Latin-1 where that has no character.
+std::string eightBitText(std::string_view bytes, int codePage) {
+    std::string name = codePage == 10000 || codePage == 32768 ? "MACINTOSH"
+                       : codePage == 367                      ? "ASCII"
+                       : codePage == 32769                    ? "CP1252"
+                                                              : "CP" + std::to_string(codePage);
+    if (iconv_t cd = iconv_open("UTF-8", name.c_str()); cd != iconv_t(-1)) {
+        std::string out(bytes.size() * 4, '\0');
+        char* in = const_cast<char*>(bytes.data());
+        size_t inLeft = bytes.size(), outLeft = out.size();
+        char* to = out.data();
+        const size_t done = iconv(cd, &in, &inLeft, &to, &outLeft);
+        iconv_close(cd);
+        if (done != size_t(-1) && inLeft == 0) {
+            out.resize(out.size() - outLeft);
+            return out;
+        }
+    }
+    static constexpr uint16_t k1252[32] = {
+        0x20AC, 0x81, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x8D, 0x017D, 0x8F,
+        0x90, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D, 0x017E, 0x0178};
+    std::string out;
+    for (unsigned char c : bytes) appendUtf8(out, c >= 0x80 && c < 0xA0 ? k1252[c - 0x80] : c);
+    return out;
+}
+
+// A BIFF5 byte string of `count` bytes at `at`, cut at the record's end.
+std::string byteString(const Record& r, size_t at, size_t count, const Biff& biff) {
+    if (at > r.data.size()) return {};
+    return eightBitText(r.data.substr(at, std::min(count, r.data.size() - at)), biff.codePage);
+}
+
+// A text of the record: BIFF8's unicode string or BIFF5's byte string.
+std::string recordText(const Record& r, size_t at, size_t count, const Biff& biff) {
+    return biff.biff8 ? unicodeString(r, at, count) : byteString(r, at, count, biff);
+}
+
+Font fontOf(const Record& r, const Biff& biff) {
     Font f;
     f.size = r.u16(0) / 20;
     f.italic = r.u16(2) & 0x02;
@@ -100,7 +150,27 @@ Font fontOf(const Record& r) {
     f.color = r.u16(4);
     f.bold = r.u16(6) >= 700;
     f.underline = r.u8(10) != 0;
-    f.name = unicodeString(r, 15, r.u8(14));
+    f.name = recordText(r, 15, r.u8(14), biff);
+    return f;
+}
+
+// The BIFF5 cell format: number format and alignment where BIFF8 has them,
+// the fill and the lines packed otherwise.
+Format oldFormatOf(const Record& r) {
+    Format f;
+    const int font = r.u16(0);
+    f.font = font < 4 ? font : font - 1;
+    f.numFormat = r.u16(2);
+    f.alignH = r.u8(6) & 0x07;
+    f.alignV = (r.u8(6) >> 4) & 0x07;
+    const uint32_t fill = r.u32(8), lines = r.u32(12);
+    f.patternForeground = int(fill & 0x7F);
+    f.patternBackground = int((fill >> 7) & 0x7F);
+    f.fillPattern = int((fill >> 16) & 0x3F);
+    f.bottom = {int((fill >> 22) & 0x07), int((fill >> 25) & 0x7F)};
+    f.top = {int(lines & 0x07), int((lines >> 9) & 0x7F)};
+    f.left = {int((lines >> 3) & 0x07), int((lines >> 16) & 0x7F)};
+    f.right = {int((lines >> 6) & 0x07), int((lines >> 23) & 0x7F)};
     return f;
 }
 
@@ -128,12 +198,17 @@ Format formatOf(const Record& r) {
 // record), its characters continued in CONTINUE records.
 class FormulaResults {
 public:
-    explicit FormulaResults(std::vector<XlsStyles::FormulaResult>& out) : out_(out) {}
+    FormulaResults(std::vector<XlsStyles::FormulaResult>& out, const Biff& biff) : out_(out), biff_(biff) {}
 
     // Whether the record was one of the formula's.
     bool take(const Record& r) {
         if (r.type == kFormula) {
             formula(r);
+            return true;
+        }
+        if (r.type == kString && pending_ && !biff_.biff8) {
+            out_.back().text = byteString(r, 2, r.u16(0), biff_);
+            pending_ = false;
             return true;
         }
         if (r.type == kString && pending_) {
@@ -183,15 +258,16 @@ private:
     }
 
     std::vector<XlsStyles::FormulaResult>& out_;
+    Biff biff_;
     bool pending_ = false;
     size_t remaining_ = 0;
 };
 
 // `budget`: the bytes all sheets may still read, so that many sheets
 // naming one long substream cost no more than a few passes over the stream.
-void readSheet(std::string_view stream, size_t at, XlsStyles::SheetStyles& sheet, size_t& budget) {
+void readSheet(std::string_view stream, size_t at, XlsStyles::SheetStyles& sheet, size_t& budget, const Biff& biff) {
     bool first = true;
-    FormulaResults formulas(sheet.formulas);
+    FormulaResults formulas(sheet.formulas, biff);
     eachRecord(stream, at, [&](const Record& r) {
         if (budget < r.data.size() + 4) return false;
         budget -= r.data.size() + 4;
@@ -240,17 +316,28 @@ std::optional<XlsStyles> readXlsStyles(std::string_view stream) {
     XlsStyles styles;
     std::vector<uint32_t> sheetStarts;
     std::vector<std::array<uint8_t, 3>> palette;
-    bool first = true, biff8 = false;
+    bool first = true, known = false;
+    Biff biff;
     eachRecord(stream, 0, [&](const Record& r) {
         if (first) {
             first = false;
-            biff8 = r.type == kBOF && r.u16(0) == 0x0600 && r.u16(2) == 0x0005;
-            return biff8;
+            known = r.type == kBOF && (r.u16(0) == 0x0600 || r.u16(0) == 0x0500) && r.u16(2) == 0x0005;
+            biff.biff8 = r.u16(0) == 0x0600;
+            return known;
         }
         switch (r.type) {
-        case kFont: styles.fonts.push_back(fontOf(r)); break;
-        case kXF: styles.formats.push_back(formatOf(r)); break;
-        case kFormat: styles.custom.emplace_back(r.u16(0), unicodeString(r, 4, r.u16(2))); break;
+        case kCodePage:
+            // 1200 (UTF-16) belongs to BIFF8, whose texts say their own encoding.
+            if (r.u16(0) != 1200) biff.codePage = r.u16(0);
+            break;
+        case kFont: styles.fonts.push_back(fontOf(r, biff)); break;
+        case kXF: styles.formats.push_back(biff.biff8 ? formatOf(r) : oldFormatOf(r)); break;
+        case kFormat:
+            if (biff.biff8)
+                styles.custom.emplace_back(r.u16(0), unicodeString(r, 4, r.u16(2)));
+            else
+                styles.custom.emplace_back(r.u16(0), byteString(r, 3, r.u8(2), biff));
+            break;
         case kBoundSheet: sheetStarts.push_back(r.u32(0)); break;
         case kPalette:
             palette.clear();
@@ -261,7 +348,7 @@ std::optional<XlsStyles> readXlsStyles(std::string_view stream) {
         }
         return true;
     });
-    if (!biff8) return std::nullopt;
+    if (!known) return std::nullopt;
     // A palette of the workbook's own replaces the standard colours from index 8 on.
     auto recolor = [&](int& value) {
         if (value >= 8 && size_t(value - 8) < palette.size()) {
@@ -275,11 +362,92 @@ std::optional<XlsStyles> readXlsStyles(std::string_view stream) {
                        &f.patternBackground})
             recolor(*v);
     size_t budget = 4 * stream.size();
-    for (uint32_t at : sheetStarts) readSheet(stream, at, styles.sheets.emplace_back(), budget);
+    for (uint32_t at : sheetStarts) readSheet(stream, at, styles.sheets.emplace_back(), budget, biff);
     return styles;
 }
 
+namespace {
+
+// A worksheet file of the versions 2 to 4: the file is its one stream, the
+// BOF record first. Its cell formats name number formats by their place
+// among the FORMAT records, which are given the custom ids 164 on; what is
+// read here is what the formulas' stored results need: those results, the
+// formats of their cells and the number formats.
+std::optional<XlsStyles> readEarlyWorksheet(std::string_view stream) {
+    int version = 0;
+    Biff biff{false, 1252};
+    XlsStyles styles;
+    XlsStyles::SheetStyles& sheet = styles.sheets.emplace_back();
+    bool pending = false;
+    eachRecord(stream, 0, [&](const Record& r) {
+        if (version == 0) {
+            // A worksheet (kind 0x0010); a workbook of version 4 holds sheets of its own, not read here.
+            version = r.type == 0x0009 ? 2 : r.type == 0x0209 ? 3 : r.type == 0x0409 ? 4 : -1;
+            if (version > 2 && r.u16(2) != 0x0010) version = -1;
+            return version > 0;
+        }
+        const size_t resultAt = version == 2 ? 7 : 6;
+        switch (r.type) {
+        case kCodePage: biff.codePage = r.u16(0); break;
+        case 0x001E:  // FORMAT of versions 2 and 3: a byte string
+            styles.custom.emplace_back(164 + int(styles.custom.size()), byteString(r, 1, r.u8(0), biff));
+            break;
+        case 0x041E:  // FORMAT of version 4: two unused bytes, then the string
+            styles.custom.emplace_back(164 + int(styles.custom.size()), byteString(r, 3, r.u8(2), biff));
+            break;
+        case 0x0043: case 0x0243: case 0x0443: {  // XF: the number format's place
+            Format f;
+            f.numFormat = 164 + uint32_t(r.type == 0x0043 ? r.u8(2) & 0x3F : r.u8(1));
+            styles.formats.push_back(f);
+            break;
+        }
+        case 0x0006: case 0x0206: case 0x0406: {
+            pending = false;
+            if ((r.type == 0x0006) != (version == 2) || r.data.size() < resultAt + 8) break;
+            XlsStyles::FormulaResult f;
+            f.row = r.u16(0);
+            f.column = r.u16(2);
+            f.format = version == 2 ? r.u8(4) & 0x3F : r.u16(4);
+            if (r.u16(resultAt + 6) != 0xFFFF) {
+                std::memcpy(&f.number, r.data.data() + resultAt, 8);
+                f.type = std::isfinite(f.number) ? CellType::Number : CellType::Error;
+            } else {
+                switch (r.u8(resultAt)) {
+                case 0: f.type = CellType::Text; pending = true; break;
+                case 1: f.type = CellType::Boolean; f.number = r.u8(resultAt + 2) != 0; break;
+                case 2: f.type = CellType::Error; f.number = r.u8(resultAt + 2); break;
+                default: f.type = CellType::Error; f.number = -1; break;
+                }
+            }
+            sheet.cells.push_back({f.row, f.column, f.format});
+            sheet.formulas.push_back(std::move(f));
+            break;
+        }
+        case 0x0007:  // STRING of version 2: a one-byte length
+        case 0x0207:
+            if (pending)
+                sheet.formulas.back().text = r.type == 0x0007 ? byteString(r, 1, r.u8(0), biff)
+                                                              : byteString(r, 2, r.u16(0), biff);
+            pending = false;
+            break;
+        default: break;
+        }
+        return true;
+    });
+    if (version <= 0) return std::nullopt;
+    return styles;
+}
+
+}  // namespace
+
+bool isEarlyWorksheet(std::string_view file) {
+    if (file.size() < 8) return false;
+    const unsigned type = uint8_t(file[0]) | uint8_t(file[1]) << 8, length = uint8_t(file[2]) | uint8_t(file[3]) << 8;
+    return (type == 0x0009 || type == 0x0209 || type == 0x0409) && length >= 4 && length <= 16;
+}
+
 std::optional<XlsStyles> readXlsFileStyles(std::string_view file) {
+    if (isEarlyWorksheet(file)) return readEarlyWorksheet(file);
     std::optional<std::string> stream = compoundFileStream(file, "Workbook");
     if (!stream) stream = compoundFileStream(file, "Book");
     if (!stream) return std::nullopt;

@@ -3,9 +3,13 @@
 // formats with number format, alignment, fill and borders, custom number
 // formats and the custom palette from the workbook globals, and from each
 // sheet its cells' formats, row heights and column widths) and the results
-// its formula cells held when it was last saved. Read from the BIFF8
-// records of the "Workbook" stream, every record and field checked against
-// its length; older BIFF versions give none.
+// its formula cells held when it was last saved. Read from the records of
+// the workbook stream, every record and field checked against its length:
+// BIFF8 (1997 on, "Workbook") and BIFF5/BIFF7 (1993 to 1996, "Book"), whose
+// texts are read in the workbook's code page. A worksheet file of the
+// versions 2 to 4 (before 1993, no compound document: the file is the
+// stream) gives its formulas' results, their cells' formats and its number
+// formats; a workbook of version 4, which holds sheets of its own, gives none.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -51,9 +55,12 @@ struct XlsStyles {
 // The text a spreadsheet shows for an error code ("#DIV/0!"); "#ERROR" for an unknown code.
 std::string xlsErrorText(int code);
 
-// The styles of the BIFF8 workbook stream; none when it is no BIFF8 stream.
+// The styles of the BIFF8 or BIFF5 workbook stream; none when it is neither.
 std::optional<XlsStyles> readXlsStyles(std::string_view workbook);
-// The same from the bytes of a whole xls file (its compound document).
+// Whether the bytes start as a file of the versions 2 to 4 (its BOF record).
+bool isEarlyWorksheet(std::string_view file);
+// The same from the bytes of a whole xls file (its compound document, or a
+// file of the versions 2 to 4).
 std::optional<XlsStyles> readXlsFileStyles(std::string_view file);
 
 }  // namespace platform::Spreadsheet

@@ -58,8 +58,10 @@ void KRDataColumnDataObjectString::adjustView() {
             setViewInsideToggleView(settings_);
         }
     }
-    // The kind's icon follows what the texts are read as.
-    if (imageView()) {
+    // The kind's icon follows what the texts are read as, where the row has
+    // room for it: its place is the disclosure triangle's, which opens the
+    // settings, and stays in sight.
+    if (imageView() && !disclosureButton()) {
         setImage(nullptr);
         setImage(imageForColumn());
     }

@@ -102,9 +102,12 @@ std::shared_ptr<platform::View> settingsView(AmbrelColumn& column, const std::ve
 }
 
 void moveSettingsUI(AmbrelColumn& to, AmbrelColumn& from, const std::vector<std::string>& keys) {
+    // An input whose controls have moved already (a kind and its base both
+    // moving the same keys) keeps them: nothing comes from an input without any.
     for (const std::string& key : withName(keys))
         if (KRInputController* mine = to.objectWithName(key))
-            if (KRInputController* theirs = from.objectWithName(key)) mine->moveUIFrom(theirs);
+            if (KRInputController* theirs = from.objectWithName(key); theirs && theirs->hasConnectedUI())
+                mine->moveUIFrom(theirs);
 }
 
 void disconnectSettingsUI(AmbrelColumn& column, const std::vector<std::string>& keys) {

@@ -19,7 +19,8 @@ namespace krdataobject {
 // with `top`, the state line (put into it) and "Column Name" come first.
 std::shared_ptr<platform::View> settingsView(AmbrelColumn& column, const std::vector<std::string>& keys,
                                              std::shared_ptr<platform::TextField>* top);
-// The control of each key (and "Column Name") goes from one column's input to the other's.
+// The control of each key (and "Column Name") goes from one column's input
+// to the other's; an input of `from` without controls moves nothing.
 void moveSettingsUI(AmbrelColumn& to, AmbrelColumn& from, const std::vector<std::string>& keys);
 void disconnectSettingsUI(AmbrelColumn& column, const std::vector<std::string>& keys);
 // A label that is not edited, and the control for one input connected to it

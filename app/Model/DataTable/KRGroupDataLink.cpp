@@ -12,6 +12,8 @@
 #include "app/Model/Columns/KRDataColumnString.h"
 #include "app/Model/DataTable/DataDocumentTable.h"
 #include "app/Model/DataTable/KRColumnGroupMenus.h"
+#include "app/Model/DataTable/DataSource/DSLocation.h"
+#include "app/Model/DataTable/DataSource/DSLocationWatcher.h"
 #include "app/Model/DataTable/DataSource/DSObject.h"
 #include "app/Model/DataTable/DataSource/DSServer.h"
 #include "app/Settings/InputControllers/KRNumberInputController.h"
@@ -83,7 +85,10 @@ void KRGroupDataLink::setHttpTimeouts(double connect, double total) {
 
 KRGroupDataLink::KRGroupDataLink(KRDataColumnCollapserOpen& group) : group_(group) {}
 
-KRGroupDataLink::~KRGroupDataLink() { releaseStoreObject(); }
+KRGroupDataLink::~KRGroupDataLink() {
+    locationWatcher_.reset();
+    releaseStoreObject();
+}
 
 void KRGroupDataLink::followStoreObject(std::shared_ptr<DSObject> object) {
     storeObject_ = std::move(object);
@@ -228,6 +233,8 @@ void KRGroupDataLink::makeConnection(int64_t kind) {
 void KRGroupDataLink::connectToURL() {
     ++generation_;
     loading_ = false;
+    locationWatcher_.reset();
+    problem_.clear();
     releaseStoreObject();
     takeObject(std::nullopt);
     connectedToURL_.clear();
@@ -240,15 +247,8 @@ void KRGroupDataLink::connectToURL() {
     if (!location) return;
     connectedToURL_ = *location;
     if (!startsWith(*location, kHttpPrefix)) {
-        // An object on disk is read through the store's registry, which hands
-        // every user (an open data-object window too) the same object and
-        // counts them; a folder that does not open as one may still be a package.
-        std::optional<Object> object;
-        if (std::shared_ptr<DSObject> stored = DSServer::sharedServer().objectWithURL(*location)) {
-            object = KRDataObjectPackage::fromStoreObject(*stored);
-            if (object) followStoreObject(std::move(stored));
-        }
-        if (!object) object = KRDataObjectPackage::read(KRDataObjectPackage::fetchFromFolder(*location));
+        std::optional<Object> object = readOnDisk(*location);
+        followLocation(*location);
         takeObject(std::move(object));
         return;
     }
@@ -268,6 +268,50 @@ void KRGroupDataLink::connectToURL() {
     }).detach();
 }
 
+std::optional<Object> KRGroupDataLink::readOnDisk(const std::string& location) {
+    // Read through the store's registry, which hands every user (an open
+    // data-object window too) the same object and counts them; a folder that
+    // does not open as one may still be a package.
+    if (std::shared_ptr<DSObject> stored = DSServer::sharedServer().objectWithURL(location)) {
+        // Saved by another program since the registry read it: read again.
+        const std::optional<DSFiles::Bytes> sum = DSFiles::read(DSLocation::folder(location), "DataObject.sha256", 1024);
+        if (sum && std::string(sum->begin(), sum->end()) != stored->checkSum().value_or("")) stored->reloadFromURL();
+        if (std::optional<Object> object = KRDataObjectPackage::fromStoreObject(*stored)) {
+            followStoreObject(std::move(stored));
+            return object;
+        }
+    }
+    return KRDataObjectPackage::read(KRDataObjectPackage::fetchFromFolder(location));
+}
+
+void KRGroupDataLink::followLocation(const std::string& location) {
+    locationWatcher_ = std::make_unique<DSLocationWatcher>(location, [this](bool present) { locationChanged(present); });
+    // A folder whose place cannot be watched is read as it is now, and said.
+    if (!locationWatcher_->start()) {
+        VQMessageCenter::addMessage("Changes of the data object \"" + location + "\" are not followed: " +
+                                    locationWatcher_->error());
+        locationWatcher_.reset();
+    }
+}
+
+bool KRGroupDataLink::followsLocation() const { return locationWatcher_ && locationWatcher_->isWatching(); }
+
+void KRGroupDataLink::locationChanged(bool present) {
+    if (connectionMade_ != 1) return;
+    if (!present) {
+        // The columns keep what they hold, no longer connected.
+        if (!problem_.empty()) return;
+        problem_ = "The data object \"" + connectedToURL_ + "\" is gone";
+        VQMessageCenter::addMessage(problem_);
+        releaseStoreObject();
+        takeObject(std::nullopt);
+        return;
+    }
+    problem_.clear();
+    releaseStoreObject();
+    takeObject(readOnDisk(connectedToURL_));
+}
+
 void KRGroupDataLink::takeObject(std::optional<Object> object) {
     const bool had = object_.has_value();
     object_ = std::move(object);
@@ -281,6 +325,8 @@ void KRGroupDataLink::takeObject(std::optional<Object> object) {
 void KRGroupDataLink::disconnect() {
     ++generation_;
     loading_ = false;
+    locationWatcher_.reset();
+    problem_.clear();
     releaseStoreObject();
     object_.reset();
     elementNumber_ = -1;

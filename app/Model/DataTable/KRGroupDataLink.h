@@ -20,6 +20,7 @@
 
 class AmbrelColumn;
 class DataDocumentTable;
+class DSLocationWatcher;
 class DSObject;
 class KRDataColumnCollapserOpen;
 
@@ -58,6 +59,10 @@ public:
     bool isLinked() const { return object_.has_value(); }
     const std::optional<KRDataObjectPackage::Object>& object() const { return object_; }
     int64_t elementNumber() const { return elementNumber_; }
+    // What became of a followed object on disk ("... is gone"); empty while it is there.
+    const std::string& problem() const { return problem_; }
+    // Whether the object's folder on disk is followed for other programs' changes.
+    bool followsLocation() const;
     // "3/5" and the element's description, empty without an element.
     const std::string& sequenceInfo() const { return sequenceInfo_; }
     // The Sequence slider's range: 0 to the last element.
@@ -103,6 +108,13 @@ private:
     // ("DSObjectChanged") are read again.
     void followStoreObject(std::shared_ptr<DSObject> object);
     void releaseStoreObject();
+    // The object at a folder on disk: the store's registry's (read again when
+    // another program saved it since), else the package's.
+    std::optional<KRDataObjectPackage::Object> readOnDisk(const std::string& location);
+    // The folder followed: a rewrite read again, a removal said and the
+    // columns left with what they hold.
+    void followLocation(const std::string& location);
+    void locationChanged(bool present);
 
     KRDataColumnCollapserOpen& group_;
     int64_t connectionMade_ = 0;
@@ -114,4 +126,6 @@ private:
     uint64_t generation_ = 0;
     std::shared_ptr<DSObject> storeObject_;
     uint64_t storeObserver_ = 0;
+    std::unique_ptr<DSLocationWatcher> locationWatcher_;
+    std::string problem_;
 };

@@ -188,8 +188,11 @@ void KRDynamicMenuInputController::setPopUpMenu(const std::shared_ptr<platform::
     dynamic->setAutoenablesItems(false);
     dynamic->setAction("selectedEntry:");
     while (dynamic->numberOfItems() > 1) dynamic->menu()->removeItemAtIndex(1);
-    // A pop-up always shows an item: the one left.
+    // A pop-up always shows an item: the one left (made when it had none),
+    // titled with the chosen name.
+    if (dynamic->numberOfItems() == 0) dynamic->menu()->addItem(platform::MenuItem::create(whichEntrySelected_));
     if (dynamic->indexOfSelectedItem() < 0) dynamic->selectItemAtIndex(0);
+    updateSelectedMenuEntry();
 }
 
 void KRDynamicMenuInputController::moveUIFrom(KRDependencyBase* other) {

@@ -141,7 +141,7 @@ std::string KRGroupLinkWindow::shownState() const {
     if (!shown || !linked) return shown ? "group" : "";
     std::string state = shown->urlNameField()->stringValue() + '\n' + shown->sequenceField()->currentString() + '\n' +
                         std::to_string(linked->connectionMade()) + (linked->isLoading() ? "L" : "") +
-                        (linked->isLinked() ? "O" : "") + linked->sequenceInfo() + '\n';
+                        (linked->isLinked() ? "O" : "") + linked->sequenceInfo() + '\n' + linked->problem() + '\n';
     for (const auto& [name, detail] : structureRows()) state += name + '\t' + detail + '\n';
     return state;
 }
@@ -165,7 +165,11 @@ void KRGroupLinkWindow::reload() {
                           : linked->isLoading() ? "Reading the data object\u2026"
                           : !made ? "Not connected"
                           : linked->isLinked() ? "Table " + linked->sequenceInfo()
+                          : !linked->problem().empty() ? linked->problem()
                                                : "No data object is there");
+    // A followed object gone is told in red.
+    info_->setTextColor(linked && !linked->problem().empty() ? platform::TextColor::systemRed()
+                                                             : platform::TextColor::controlText());
     url_->setEnabled(linked != nullptr);
     select_->setEnabled(linked != nullptr);
     sequence_->setEnabled(linked != nullptr);

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "tests/platform/Spreadsheet/WorkbookFixtures.h"
 #include "tests/platform/Spreadsheet/XlsFormulaFixture.h"
+#include "tests/platform/Spreadsheet/XlsOldFixture.h"
 
 using platform::Spreadsheet::Book;
 using platform::Spreadsheet::CellType;
@@ -300,25 +302,41 @@ TEST(SpreadsheetFormats, DateFormatsAreToldFromNumberFormats) {
 
 // Formula cells come with the results the workbook stored for them, in the
 // cell's own format; a result a sheet stores as a text keeps its characters.
+// So do those of workbooks before 1997 (BIFF5), whose texts are bytes of the
+// workbook's code page; each kind in both date systems.
 TEST(SpreadsheetXls, FormulaCellsHoldTheirStoredResults) {
     ambrel_test::WorkbookFolder folder;
     ASSERT_TRUE(folder.python(ambrel_test::kXlsFormulaWorkbooks));
-    for (const char* name : {"formulas.xls", "mac.xls"}) {
-        SCOPED_TRACE(name);
+    ASSERT_TRUE(folder.python(ambrel_test::kXlsOldWorkbooks));
+    struct Expected {
+        int row;
+        CellType type;
+        double number;
+        const char* text;
+    };
+    const std::vector<Expected> biff8{{1, CellType::Number, 2.5, nullptr}, {2, CellType::Text, 0, "two \u00e4"},
+                                      {3, CellType::Boolean, 1, nullptr}, {4, CellType::Error, 0, nullptr},
+                                      {5, CellType::Number, -1e-300, nullptr}, {6, CellType::Text, 0, ""}};
+    const std::vector<Expected> biff5{{1, CellType::Number, 2.5, nullptr},
+                                      {2, CellType::Text, 0, "caf\u00e9 \u2013 two"},
+                                      {3, CellType::Boolean, 1, nullptr}, {4, CellType::Error, 0, nullptr},
+                                      {5, CellType::Text, 0, ""}};
+    struct Workbook {
+        const char* name;
+        const std::vector<Expected>* results;
+        int dateRow;
+        bool mac;
+    };
+    for (const Workbook& w : {Workbook{"formulas.xls", &biff8, 7, false}, {"mac.xls", &biff8, 7, true},
+                              {"old.xls", &biff5, 6, false}, {"oldmac.xls", &biff5, 6, true}}) {
+        SCOPED_TRACE(w.name);
         std::string error;
-        auto book = Book::loadXls(folder / name, &error);
+        auto book = Book::loadXls(folder / w.name, &error);
         ASSERT_TRUE(book) << error;
+        EXPECT_EQ(book->isDate1904(), w.mac);
         const Sheet& s = *book->sheet(0);
         EXPECT_EQ(s.lastRow(), 8);
-        struct Expected {
-            int row;
-            CellType type;
-            double number;
-            const char* text;
-        };
-        for (const Expected& e : {Expected{1, CellType::Number, 2.5, nullptr}, {2, CellType::Text, 0, "two \u00e4"},
-                                  {3, CellType::Boolean, 1, nullptr}, {4, CellType::Error, 0, nullptr},
-                                  {5, CellType::Number, -1e-300, nullptr}, {6, CellType::Text, 0, ""}}) {
+        for (const Expected& e : *w.results) {
             SCOPED_TRACE(e.row);
             ASSERT_EQ(s.cellType(e.row, 1), e.type);
             EXPECT_EQ(s.readNumber(e.row, 0), e.row);
@@ -328,7 +346,64 @@ TEST(SpreadsheetXls, FormulaCellsHoldTheirStoredResults) {
                 EXPECT_EQ(s.readNumber(e.row, 1), e.number);
             }
         }
-        EXPECT_TRUE(book->isDate(s, 7, 1));
-        EXPECT_EQ(s.readNumber(7, 1), std::string(name) == "mac.xls" ? 25569 - 1462 : 25569);
+        // The result in the workbook's own date format is a date: 1 January 1970 in either system.
+        EXPECT_TRUE(book->isDate(s, w.dateRow, 1));
+        EXPECT_EQ(s.readNumber(w.dateRow, 1), w.mac ? 25569 - 1462 : 25569);
     }
+    // The older workbook's sheet name, and its cells after the formulas, as before.
+    auto old = Book::loadXls(folder / "old.xls");
+    ASSERT_TRUE(old);
+    EXPECT_EQ(old->sheet(0)->name.value_or(""), "Old");
+    EXPECT_EQ(*old->sheet(0)->readText(7, 0), "after");
+    EXPECT_EQ(old->sheet(0)->cellType(7, 1), CellType::Empty);
+}
+
+// A workbook larger than 256 MB is read whole, its formulas' results
+// included (the file made that large with a hole after the workbook's
+// sectors, which no stream reaches).
+TEST(SpreadsheetXls, WorkbooksLargerThan256MBKeepTheirFormulaResults) {
+    ambrel_test::WorkbookFolder folder;
+    ASSERT_TRUE(folder.python(ambrel_test::kXlsFormulaWorkbooks));
+    const std::filesystem::path large = folder / "large.xls";
+    std::filesystem::copy_file(folder / "formulas.xls", large);
+    std::filesystem::resize_file(large, (std::uintmax_t(300) << 20) + 512);
+    std::string error;
+    auto book = Book::loadXls(large, &error);
+    ASSERT_TRUE(book) << error;
+    const Sheet& s = *book->sheet(0);
+    EXPECT_EQ(s.cellType(1, 1), CellType::Number);
+    EXPECT_EQ(s.readNumber(1, 1), 2.5);
+    EXPECT_EQ(*s.readText(2, 1), "two \u00e4");
+    EXPECT_TRUE(book->isDate(s, 7, 1));
+}
+
+// A worksheet file of the versions 2 to 4 (before 1993) is no compound
+// document: its values come from freexl, its formulas' results from the
+// file's own records, a date among them by its number format. A workbook of
+// version 4, whose sheets are not read, is refused saying so.
+TEST(SpreadsheetXls, WorksheetsOfTheVersions2To4KeepTheirFormulaResults) {
+    ambrel_test::WorkbookFolder folder;
+    ASSERT_TRUE(folder.python(ambrel_test::kXlsEarlyWorksheets));
+    for (const char* name : {"v2.xls", "v3.xls", "v4.xls"}) {
+        SCOPED_TRACE(name);
+        std::string error;
+        auto book = Book::loadXls(folder / name, &error);
+        ASSERT_TRUE(book) << error;
+        const Sheet& s = *book->sheet(0);
+        EXPECT_EQ(s.readNumber(0, 0), 1.5);
+        EXPECT_EQ(*s.readText(1, 0), "x");
+        ASSERT_EQ(s.cellType(0, 1), CellType::Number);
+        EXPECT_EQ(s.readNumber(0, 1), 3);
+        ASSERT_EQ(s.cellType(1, 1), CellType::Text);
+        EXPECT_EQ(*s.readText(1, 1), "caf\u00e9");
+        EXPECT_EQ(s.cellType(2, 1), CellType::Boolean);
+        EXPECT_EQ(s.readNumber(2, 1), 1);
+        EXPECT_EQ(s.cellType(3, 1), CellType::Error);
+        EXPECT_FALSE(book->isDate(s, 0, 1));
+        EXPECT_TRUE(book->isDate(s, 4, 1));
+        EXPECT_EQ(s.readNumber(4, 1), 25569);
+    }
+    std::string error;
+    EXPECT_FALSE(Book::loadXls(folder / "book4.xls", &error));
+    EXPECT_EQ(error, "it is a workbook of the version 4, whose sheets are not read");
 }

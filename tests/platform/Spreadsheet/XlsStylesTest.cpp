@@ -146,8 +146,11 @@ TEST_F(XlsStyling, DamagedCompoundDocumentsGiveNoStylesAndValuesStay) {
     }
     EXPECT_FALSE(readXlsFileStyles(bytes.substr(0, 600)));
     EXPECT_FALSE(readXlsFileStyles(withU32(0x30, 0x00FFFFFF)));
-    // A stream that is no BIFF8 workbook.
-    EXPECT_FALSE(readXlsStyles(std::string("\x09\x08\x04\x00\x00\x05\x05\x00", 8)));
+    // A stream that is neither a BIFF8 nor a BIFF5 workbook's globals (another
+    // version, or a sheet's substream first).
+    EXPECT_FALSE(readXlsStyles(std::string("\x09\x08\x04\x00\x00\x03\x05\x00", 8)));
+    EXPECT_FALSE(readXlsStyles(std::string("\x09\x08\x04\x00\x00\x05\x10\x00", 8)));
+    EXPECT_TRUE(readXlsStyles(std::string("\x09\x08\x04\x00\x00\x05\x05\x00", 8)));
     // A file whose styles are damaged keeps its values.
     const std::string damaged = withU32(0x4C, 0x00FFFFFF);
     std::ofstream(books / "damaged.xls", std::ios::binary) << damaged;

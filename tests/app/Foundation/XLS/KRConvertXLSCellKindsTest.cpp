@@ -7,6 +7,7 @@
 #include "shared/Inputs/VQNumberFormatter.h"
 #include "tests/platform/Spreadsheet/WorkbookFixtures.h"
 #include "tests/platform/Spreadsheet/XlsFormulaFixture.h"
+#include "tests/platform/Spreadsheet/XlsOldFixture.h"
 
 namespace {
 
@@ -35,17 +36,23 @@ std::vector<Column> columnsOf(const std::filesystem::path& path) {
 
 std::string dayText(int daysSince1970) { return VQNumberFormatter::convertFromDate(daysSince1970 * 86400.0); }
 
+// The formulas' stored results are the cells' values: in BIFF8 workbooks
+// and in those of the years before 1997 (their texts from bytes of the
+// workbook's code page), each in both date systems.
 TEST(XLSCellKinds, FormulaResultsOfAnXlsWorkbookAreItsValues) {
     ambrel_test::WorkbookFolder folder;
     ASSERT_TRUE(folder.python(ambrel_test::kXlsFormulaWorkbooks));
-    for (const char* name : {"formulas.xls", "mac.xls"}) {
+    ASSERT_TRUE(folder.python(ambrel_test::kXlsOldWorkbooks));
+    // Numbers (a date among them) outnumber the texts: a number column; an
+    // error is a missing value, the date the same day in either system.
+    const std::vector<Column> biff8{{"x", "Number", {"1", "2", "3", "4", "5", "6", "date"}},
+                                    {"y", "Number", {"2.5", "two \u00e4", "1", "", "-1e-300", "", "1970-01-01"}}};
+    const std::vector<Column> biff5{{"x", "Number", {"1", "2", "3", "4", "5", "date", "after"}},
+                                    {"y", "Number", {"2.5", "caf\u00e9 \u2013 two", "1", "", "", "1970-01-01"}}};
+    for (const auto& [name, expected] : {std::pair{"formulas.xls", &biff8}, {"mac.xls", &biff8}, {"old.xls", &biff5},
+                                         {"oldmac.xls", &biff5}}) {
         SCOPED_TRACE(name);
-        const auto columns = columnsOf(folder / name);
-        ASSERT_EQ(columns.size(), 2u);
-        EXPECT_EQ(columns[0], (Column{"x", "Number", {"1", "2", "3", "4", "5", "6", "date"}}));
-        // Four numbers (a date among them) against two texts: a number column;
-        // the error is a missing value, the date the same day in either system.
-        EXPECT_EQ(columns[1], (Column{"y", "Number", {"2.5", "two \u00e4", "1", "", "-1e-300", "", "1970-01-01"}}));
+        EXPECT_EQ(columnsOf(folder / name), *expected);
     }
 }
 

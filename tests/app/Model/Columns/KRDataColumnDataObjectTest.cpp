@@ -11,6 +11,7 @@
 #include "app/Model/Columns/KRDataColumnDataObjectString.h"
 #include "app/Settings/InputControllers/KRDynamicMenuInputController.h"
 #include "shared/Support/DataStorage/VQDataFileBinary.h"
+#include "platform/UI/PopUpButton.h"
 #include "tests/support/TestSupport.h"
 #include "app/Model/Columns/KRGroupDataSource.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
@@ -207,6 +208,40 @@ TEST_F(DataObjectColumns, TheNameTheSideAndTheTopTextShowTheConnection) {
     links[0]->more = {{"s", false}};
     c->updateBasedOnDataSources({g.get()});
     EXPECT_FALSE(c->columnNameInput()->isValid());
+}
+
+// The settings view as the user meets it: the name pop-up titled with the
+// chosen name, filled with the names around the column as its menu opens
+// (however it is opened), a name chosen there read at once; the digits
+// pop-up's choice shows in the texts.
+TEST_F(DataObjectColumns, TheSettingsViewsPopUpsChooseTheNameAndTheDigits) {
+    auto g = group();
+    links[0]->more = {{"y", true}, {"s", false}};
+    links[0]->numbers = {1.23456, 2.5};
+    auto c = column("x");
+    ASSERT_TRUE(c->updateBasedOnDataSources({g.get()}));
+    const auto view = c->containingView();
+    auto names = c->columnNameInput()->popUpMenu();
+    ASSERT_TRUE(names);
+    EXPECT_EQ(names->displayedTitle(), "x");
+    names->menu()->open();  // as the display opens it
+    std::vector<std::string> titles;
+    for (int i = 0; i < names->numberOfItems(); ++i) titles.push_back(names->itemAtIndex(i)->title());
+    EXPECT_EQ(titles, (std::vector<std::string>{"x", "y"}));
+    EXPECT_EQ(names->indexOfSelectedItem(), 0);
+    names->userSelects(1);
+    EXPECT_EQ(c->dataObjectName(), "y");
+    EXPECT_EQ(names->displayedTitle(), "y");
+    c->setDataObjectName("x");
+    ASSERT_TRUE(c->updateBasedOnDataSources({g.get()}));
+
+    EXPECT_EQ(c->stringVersionForRow(0), "1.2346");
+    auto* digits = dynamic_cast<platform::PopUpButton*>(c->formatSelector()->popUpMenu().get());
+    ASSERT_TRUE(digits);
+    digits->userSelects(digits->indexOfItemWithTag(2));
+    EXPECT_EQ(c->formatSelector()->whichTagSelected(), 2);
+    EXPECT_EQ(c->stringVersionForRow(0), "1.2");
+    EXPECT_EQ(c->stringVersionForRows(), (std::vector<std::string>{"1.2", "2.5"}));
 }
 
 TEST_F(DataObjectColumns, ADoubleClickOpensTheSourceObjectAtTheCell) {

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 #include "app/Model/Columns/KRColumnArrays.h"
@@ -22,6 +23,7 @@
 #include "app/Model/DataTable/KRGroupDataLink.h"
 #include "app/Settings/InputControllers/KRNumberInputController.h"
 #include "app/Settings/InputControllers/KRTextInputController.h"
+#include "platform/RunLoop/RunLoop.h"
 #include "platform/UI/OpenPanel.h"
 #include "platform/Workspace/Workspace.h"
 #include "tests/app/Model/DataTable/TableTestSupport.h"
@@ -305,6 +307,66 @@ TEST_F(GroupDataLink, APackageOnDiskIsCountedOnceAndShownChosenAndOpened) {
     platform::Workspace::setRevealHandler(nullptr);
     KRColumnGroupMenus::setDataObjectOpener(nullptr);
     menus.disconnectDataObject();
+    DSServer::sharedServer().resetForTesting();
+    ::setenv("HOME", keptHome.c_str(), 1);
+}
+
+// A package on disk is followed: another program's save (a whole new
+// package renamed into place, as the writer does) is read again and the
+// columns take the new cells; the package removed, the link says so and
+// the columns keep what they hold as their own; put back, it is read again.
+TEST_F(GroupDataLink, APackageOnDiskIsFollowedWhenRewrittenOrRemoved) {
+    const char* oldHome = std::getenv("HOME");
+    const std::string keptHome = oldHome ? oldHome : "";
+    ::setenv("HOME", dir.c_str(), 1);
+    DSServer::sharedServer().resetForTesting();
+    writePackage();
+    auto g = linkedGroup("./data.dobject");
+    KRColumnGroupMenus(table(), *g).connectDataObject();
+    KRGroupDataLink& link = linkOf(*g);
+    ASSERT_TRUE(link.isLinked());
+    EXPECT_TRUE(link.followsLocation());
+    ASSERT_EQ(link.createConnectedColumns({}), 2);
+    ASSERT_EQ(names(), (Strings{"#", "G", "t", "b", "Close Collapser"}));
+    AmbrelColumn& numbers = *table().entryAt(3);
+    ASSERT_EQ(cells(numbers), (Strings{"4", "5"}));
+    auto* member = dynamic_cast<KRDataColumnDataObjectBinary*>(&numbers);
+    ASSERT_TRUE(member);
+    // The main loop run (the watcher's reports come through it) until done, at most ten seconds.
+    const auto runUntil = [](const std::function<bool()>& done) {
+        for (int i = 0; i < 200 && !done(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            platform::RunLoop::main().drain(std::chrono::milliseconds(50));
+        }
+        return done();
+    };
+
+    auto t = KRDataColumnString::createFromListForDocument({"x", "y", "z"}, &doc);
+    t->setName("t");
+    auto b = KRDataColumnBinary::createWithNumbersMaskLength(krcol::numbersFrom({7, 8, 9}), krcol::makeMask(3, 1), 3,
+                                                             &doc);
+    b->setName("b");
+    ASSERT_TRUE(KRDataObjectPackage::write({t.get(), b.get()}, (dir / "data.dobject").string()));
+    ASSERT_TRUE(runUntil([&] { return cells(numbers) == Strings{"7", "8", "9"}; })) << cells(numbers).size();
+    EXPECT_TRUE(member->connectedToDataSource());
+    EXPECT_TRUE(link.problem().empty());
+
+    fs::remove_all(dir / "data.dobject");
+    ASSERT_TRUE(runUntil([&] { return !link.problem().empty(); }));
+    EXPECT_EQ(link.problem(), "The data object \"" + (dir / "data.dobject").string() + "\" is gone");
+    EXPECT_FALSE(link.isLinked());
+    EXPECT_EQ(cells(numbers), (Strings{"7", "8", "9"}));
+    EXPECT_FALSE(member->connectedToDataSource());
+    EXPECT_EQ(member->textOnTop(), "Not Connected");
+
+    writePackage();
+    ASSERT_TRUE(runUntil([&] { return link.isLinked() && cells(numbers) == Strings{"4", "5"}; }));
+    EXPECT_TRUE(link.problem().empty());
+    EXPECT_TRUE(member->connectedToDataSource());
+
+    // Disconnected, the package is no longer followed.
+    KRColumnGroupMenus(table(), *g).disconnectDataObject();
+    EXPECT_FALSE(link.followsLocation());
     DSServer::sharedServer().resetForTesting();
     ::setenv("HOME", keptHome.c_str(), 1);
 }
