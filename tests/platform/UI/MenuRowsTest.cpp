@@ -14,7 +14,7 @@ namespace {
 using platform::Menu;
 using platform::MenuItem;
 
-struct Recorder : platform::ControlTarget {
+struct MenuRowRecorder : platform::ControlTarget {
     std::vector<std::string> actions;
     std::vector<int> tags;
     void performAction(const std::string& action, platform::ActionSender& sender) override {
@@ -25,8 +25,8 @@ struct Recorder : platform::ControlTarget {
 
 // A group's members made only when its submenu opens, as the column
 // pop-ups fill theirs.
-struct Filler : platform::MenuDelegate {
-    Recorder* target = nullptr;
+struct MemberFiller : platform::MenuDelegate {
+    MenuRowRecorder* target = nullptr;
     std::shared_ptr<Menu> inner;  // the nested group
     int opened = 0;
     void menuNeedsUpdate(Menu& menu) override {
@@ -48,8 +48,8 @@ struct Filler : platform::MenuDelegate {
 };
 
 struct MenuRowsTest : ::testing::Test {
-    Recorder popUpTarget, itemTarget;
-    Filler filler;
+    MenuRowRecorder popUpTarget, itemTarget;
+    MemberFiller filler;
     platform::PopUpButton popUp;
     MenuRowsTest() {
         filler.target = &itemTarget;
@@ -70,16 +70,12 @@ struct MenuRowsTest : ::testing::Test {
 
 TEST_F(MenuRowsTest, GroupsShowTheirMembersIndentedBelowTheirTitles) {
     const std::vector<std::shared_ptr<MenuItem>> shown = rows();
+    // Titles, "!" after a row that cannot be picked (a group's heading), "-" a separator.
     std::vector<std::string> titles;
-    std::vector<bool> enabled;
-    for (const auto& row : shown) {
-        titles.push_back(row->isSeparator() ? "-" : row->title());
-        enabled.push_back(row->isEnabled());
-    }
+    for (const auto& row : shown) titles.push_back(row->isSeparator() ? "-" : row->title() + (row->isEnabled() ? "" : "!"));
     // Both levels filled as they were laid out; the hidden member left out.
-    EXPECT_EQ(titles, (std::vector<std::string>{"Nothing", "Group of columns", "    time", "    inner",
+    EXPECT_EQ(titles, (std::vector<std::string>{"Nothing", "Group of columns!", "    time", "    inner!",
                                                 "        signal", "-", "after"}));
-    EXPECT_EQ(enabled, (std::vector<bool>{true, false, true, false, true, true, true}));
     EXPECT_EQ(filler.opened, 2);
     // An indented row stands for the item itself, whose title stays its own.
     const std::shared_ptr<MenuItem> signal = platform::itemOfMenuRow(shown[4]);

@@ -770,12 +770,17 @@ TEST_F(ColumnMenus, AGroupsMembersAreListedAndChosenInTheOpenList) {
     // A member picked is the setting's column, one undo step; the group's title picks nothing.
     platform::chooseMenuRowOfPopUp(*popUp, rows[6]);
     EXPECT_EQ(sel->selectedColumn(), nullptr);
-    for (const auto& [row, column] : {std::pair{9, b.get()}, std::pair{7, a.get()}}) {
+    // Picked by title: once a member is held, its group is laid out in the pop-up's own menu.
+    for (KRColumnLink* column : {static_cast<KRColumnLink*>(b.get()), static_cast<KRColumnLink*>(a.get())}) {
         popUp->click(platform::Event());
         const std::vector<std::shared_ptr<platform::MenuItem>> now = platform::spreadMenuRows(*popUp->menu());
-        platform::chooseMenuRowOfPopUp(*popUp, now[size_t(row)]);
+        std::shared_ptr<platform::MenuItem> row;
+        for (const auto& r : now)
+            if (platform::itemOfMenuRow(r)->title() == column->name()) row = r;
+        ASSERT_NE(row, nullptr) << column->name();
+        platform::chooseMenuRowOfPopUp(*popUp, row);
         popUp->menuClosed();
-        EXPECT_EQ(sel->heldColumn(), column) << row;
+        EXPECT_EQ(sel->heldColumn(), column) << column->name();
         EXPECT_EQ(popUp->titleOfSelectedItem(), column->name());
     }
     EXPECT_EQ(doc.undo.undoActionName(), "Column Change");
