@@ -63,6 +63,9 @@ void MBController::observe() {
 void MBController::adopt(std::unique_ptr<AmbrelDocument> document) {
     data_ = std::move(document);
     data_->setDelegate(this);
+    // Read without undo steps; what the host's user and the host change from
+    // now on is undone through the embedding's undo manager.
+    data_->shouldRecordChanges();
     data_->updateGraphic();
 }
 
