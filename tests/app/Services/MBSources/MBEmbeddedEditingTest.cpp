@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -119,6 +120,18 @@ TEST_F(MBEmbeddedEditingTest, AHostThatKeepsItsOwnUndoGetsTheEmbeddedSteps) {
     host->undo.undo();
     EXPECT_EQ(prefixSetting(), "m ");
     EXPECT_EQ(prefix->stringValue(), "m ");
+
+    // The document replaced: its steps leave the host's manager with it (they
+    // hold its objects); the host's own step stays.
+    int hostSteps = 0;
+    host->undo.registerUndo([&] { ++hostSteps; });
+    host->undo.redo();
+    ASSERT_TRUE(host->undo.canUndo());
+    EXPECT_TRUE(controller->replaceWithFile(std::nullopt));
+    EXPECT_FALSE(host->undo.canRedo());
+    ASSERT_EQ(host->undo.undoCount(), 1u);
+    host->undo.undo();
+    EXPECT_EQ(hostSteps, 1);
 }
 
 }  // namespace
