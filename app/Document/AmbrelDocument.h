@@ -128,6 +128,9 @@ public:
     void banChanges() { ++writeLock_; }
     void allowChangesAgain();
     void shouldIgnoreChanges() { ignoreChanges_ = true; }
+    // A headless document read without undo steps that a user edits from now
+    // on (an embedded one): its changes are undo steps again.
+    void shouldRecordChanges() { ignoreChanges_ = false; }
     bool closingScript() const { return closingScript_; }
     bool beingRead() const override { return beingRead_; }
     bool commandLine() const override { return !hasDrawView_; }

@@ -9,8 +9,10 @@
 #include <functional>
 
 #include "platform/Screen/GtkScreenPresenter.h"
+#include "platform/Screen/ScreenMenuRows.h"
 #include "platform/Screen/ScreenWindow.h"
 #include "platform/UI/Menu.h"
+#include "platform/UI/MenuRows.h"
 #include "platform/UI/View.h"
 
 namespace platform {
@@ -22,33 +24,6 @@ constexpr int kMenuRowHeight = 34;
 constexpr int kMenuFrame = 40;
 // What a row standing for a submenu shows after the submenu's title.
 constexpr const char* kOpensSubmenu = "  \u25B8";
-
-// A context menu's rows: its items, and a submenu's items below its title.
-void addMenuRows(Menu& menu, std::vector<std::shared_ptr<MenuItem>>& rows, int depth) {
-    // The menu itself was opened (filled by its delegate) before it came here.
-    if (depth > 0) menu.open();
-    for (int i = 0; i < menu.numberOfItems(); ++i) {
-        std::shared_ptr<MenuItem> item = menu.itemAtIndex(i);
-        if (!item || item->isHidden()) continue;
-        if (!item->submenu() || depth > 3) {
-            rows.push_back(item);
-            continue;
-        }
-        auto heading = MenuItem::create(item->title());
-        heading->setEnabled(false);
-        rows.push_back(heading);
-        const size_t first = rows.size();
-        addMenuRows(*item->submenu(), rows, depth + 1);
-        // Shown indented: copies, so that the items keep their own titles.
-        for (size_t r = first; r < rows.size(); ++r)
-            if (!rows[r]->isSeparator() && rows[r]->title().rfind("    ", 0) != 0) {
-                std::shared_ptr<MenuItem> shown = rows[r]->copy();
-                shown->setTitle("    " + rows[r]->title());
-                shown->setRepresentedObject(rows[r]);
-                rows[r] = shown;
-            }
-    }
-}
 
 // The rows of a menu too tall for the screen when its submenus are shown
 // in it: a submenu is one row, which opens the submenu in a menu of its own.
@@ -70,21 +45,7 @@ void addGroupedRows(Menu& menu, std::vector<std::shared_ptr<MenuItem>>& rows) {
 
 // How many rows a menu on the window's screen shows without scrolling.
 size_t rowsThatFit(GtkWidget* window) {
-    int height = 768;
-    GdkDisplay* display = gtk_widget_get_display(window);
-    GtkNative* native = gtk_widget_get_native(window);
-    GdkSurface* surface = native ? gtk_native_get_surface(native) : nullptr;
-    if (GdkMonitor* monitor = display && surface ? gdk_display_get_monitor_at_surface(display, surface) : nullptr) {
-        GdkRectangle area;
-        gdk_monitor_get_geometry(monitor, &area);
-        height = area.height;
-    }
-    return size_t(std::max(8, (height - kMenuFrame) / kMenuRowHeight));
-}
-
-std::shared_ptr<MenuItem> originalOf(const std::shared_ptr<MenuItem>& row) {
-    if (const auto* original = std::any_cast<std::shared_ptr<MenuItem>>(&row->representedObject())) return *original;
-    return row;
+    return size_t(std::max(8, (screenHeightOf(window) - kMenuFrame) / kMenuRowHeight));
 }
 
 // The item picked in the menu (none when it was left): a menu that fits the
@@ -92,8 +53,10 @@ std::shared_ptr<MenuItem> originalOf(const std::shared_ptr<MenuItem>& row) {
 // each submenu on its own, picked as a row of it.
 std::shared_ptr<MenuItem> pickFrom(Menu& menu, int depth, size_t fit,
                                    const std::function<int(const std::vector<std::shared_ptr<MenuItem>>&)>& run) {
-    std::vector<std::shared_ptr<MenuItem>> rows;
-    addMenuRows(menu, rows, depth);
+    // A submenu shown on its own is filled by its delegate now; the menu
+    // itself was opened before it came here.
+    if (depth > 0) menu.open();
+    std::vector<std::shared_ptr<MenuItem>> rows = spreadMenuRows(menu);
     bool grouped = false;
     if (rows.size() > fit) {
         rows.clear();
@@ -103,7 +66,7 @@ std::shared_ptr<MenuItem> pickFrom(Menu& menu, int depth, size_t fit,
     if (rows.empty()) return nullptr;
     const int index = run(rows);
     if (index < 0 || index >= int(rows.size())) return nullptr;
-    std::shared_ptr<MenuItem> item = originalOf(rows[size_t(index)]);
+    std::shared_ptr<MenuItem> item = itemOfMenuRow(rows[size_t(index)]);
     if (grouped && item->submenu()) return pickFrom(*item->submenu(), depth + 1, fit, run);
     return item;
 }

@@ -16,6 +16,7 @@
 #include "platform/Screen/ScreenWindow.h"
 #include "platform/UI/Menu.h"
 #include "platform/UI/MenuMnemonics.h"
+#include "platform/UI/MenuRows.h"
 #include "platform/UI/PopUpButton.h"
 
 namespace platform {
@@ -40,6 +41,18 @@ bool textTakesKey(GtkWidget* focus, const std::string& key) {
     return !((key == "z" || key == "Z") && ScreenFieldEditor::isUntouchedEditor(focus));
 }
 
+// The rows of a menu of the bar in the frame log, and those of its submenus
+// under their own titles.
+void logMenuRows(const std::string& title, Menu& menu) {
+    std::vector<std::string> titles;
+    for (const auto& item : menu.items()) {
+        if (item->isSeparator() || item->isHidden()) continue;
+        titles.push_back(item->title());
+        if (item->submenu()) logMenuRows(item->title(), *item->submenu());
+    }
+    ScreenFrameLog::menuListed(title, titles);
+}
+
 }  // namespace
 
 void GtkScreenPresenter::setMainMenu(std::shared_ptr<Menu> menu) {
@@ -59,6 +72,7 @@ void GtkScreenPresenter::setMainMenu(std::shared_ptr<Menu> menu) {
             if (top->submenu() && !top->isHidden()) {
                 GMenu* submenu = g_menu_new();
                 buildMenu(submenu, *top->submenu());
+                logMenuRows(top->title(), *top->submenu());
                 const std::string label = MenuMnemonics::label(top->title(), menuBarLetters_);
                 g_menu_append_submenu(menuBar_, label.c_str(), G_MENU_MODEL(submenu));
                 g_object_unref(submenu);
@@ -252,15 +266,17 @@ void GtkScreenPresenter::runModal(const bool& done) {
     while (!done) RunLoop::main().runOnce(std::chrono::milliseconds(100));
 }
 
-int GtkScreenPresenter::runPopUpMenu(ScreenWindow& window, PopUpButton& button, const GraphicsRect& inWindow) {
+std::shared_ptr<MenuItem> GtkScreenPresenter::runPopUpMenu(ScreenWindow& window, PopUpButton& button,
+                                                           const GraphicsRect& inWindow) {
     // A menu with a delegate is filled as it opens.
     button.menu()->open();
-    std::vector<std::shared_ptr<MenuItem>> items;
-    for (int i = 0; i < button.numberOfItems(); ++i) items.push_back(button.itemAtIndex(i));
+    const std::vector<std::shared_ptr<MenuItem>> rows = spreadMenuRows(*button.menu());
     // The canvas counts y downward from its top.
     const double height = gtk_widget_get_height(window.canvas());
-    return runMenuPopover(window, items, button.indexOfSelectedItem(),
-                          {inWindow.x, height - (inWindow.y + inWindow.height), inWindow.width, inWindow.height});
+    const int picked =
+        runMenuPopover(window, rows, rowOfMenuItem(rows, button.selectedItem()),
+                       {inWindow.x, height - (inWindow.y + inWindow.height), inWindow.width, inWindow.height});
+    return picked >= 0 && picked < int(rows.size()) ? rows[size_t(picked)] : nullptr;
 }
 
 int GtkScreenPresenter::runMenuPopover(ScreenWindow& window, const std::vector<std::shared_ptr<MenuItem>>& entries,
@@ -282,13 +298,6 @@ int GtkScreenPresenter::runMenuPopover(ScreenWindow& window, const std::vector<s
             answer->done = true;
         },
         &choice);
-    // A menu taller than the screen is cut to it: its rows scroll there.
-    GtkWidget* scroller = gtk_scrolled_window_new();
-    gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(scroller), GTK_POLICY_NEVER, GTK_POLICY_AUTOMATIC);
-    gtk_scrolled_window_set_propagate_natural_width(GTK_SCROLLED_WINDOW(scroller), TRUE);
-    gtk_scrolled_window_set_propagate_natural_height(GTK_SCROLLED_WINDOW(scroller), TRUE);
-    gtk_scrolled_window_set_child(GTK_SCROLLED_WINDOW(scroller), items);
-    gtk_popover_set_child(GTK_POPOVER(popover), scroller);
     // A place beyond the canvas (the corner of a view at the window's edge)
     // is taken to its edge: the menu opens on the window's own screen.
     const int width = std::max(1, gtk_widget_get_width(window.canvas()));
@@ -297,6 +306,8 @@ int GtkScreenPresenter::runMenuPopover(ScreenWindow& window, const std::vector<s
     const GdkRectangle at{x, y, std::clamp(int(inCanvas.width), 1, width - x),
                           std::clamp(int(inCanvas.height), 1, height - y)};
     gtk_popover_set_pointing_to(GTK_POPOVER(popover), &at);
+    // A menu taller than the room beside its place is cut to it: its rows scroll there.
+    gtk_popover_set_child(GTK_POPOVER(popover), scrollingMenuList(items, window.canvas(), at.y, at.height));
     // Opened by a press still held, the release over a row chooses it.
     ScreenHeldMenu held(popover, window.canvas(), [&choice](int index) {
         choice.index = index;

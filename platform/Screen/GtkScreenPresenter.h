@@ -108,9 +108,10 @@ public:
     // Presents a dialog and runs the loop until it answers (its frame log
     // opening named `title`): its response; the caller destroys it.
     int runDialog(GtkWidget* dialog, const std::string& title);
-    // Shows the pop-up button's menu over it (a rectangle of the window, y
-    // upward) until the user picks an item or leaves; the item's index or -1.
-    int runPopUpMenu(ScreenWindow& window, PopUpButton& button, const GraphicsRect& inWindow);
+    // Shows the pop-up button's list over it (a rectangle of the window, y
+    // upward), its groups' members below their titles (MenuRows.h), until
+    // the user picks a row or leaves; the row, or none.
+    std::shared_ptr<MenuItem> runPopUpMenu(ScreenWindow& window, PopUpButton& button, const GraphicsRect& inWindow);
     // GTK's colour chooser over the window, starting from the well's colour;
     // a colour chosen goes to the well as the user's pick.
     void runColorChooser(ScreenWindow& window, ColorWell& well);

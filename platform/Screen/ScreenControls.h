@@ -15,6 +15,7 @@
 // on an editable field begins its editing, one on a colour well presses it
 // and lets the user pick its colour. Main thread only.
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/UI/Geometry.h"
@@ -23,6 +24,7 @@ namespace platform {
 
 class ColorWell;
 class GraphicsContext;
+class MenuItem;
 class PopUpButton;
 class TextField;
 class View;
@@ -35,9 +37,9 @@ void drawControlFaces(GraphicsContext& context, View& root, const std::vector<Gr
 
 // What the display does for the controls it works itself.
 struct ControlPress {
-    // Runs a pop-up button's menu over its rectangle (window coordinates):
-    // the chosen index, or -1.
-    std::function<int(PopUpButton&, const GraphicsRect& inWindow)> runMenu;
+    // Runs a pop-up button's list over its rectangle (window coordinates):
+    // the row picked (MenuRows.h), or none.
+    std::function<std::shared_ptr<MenuItem>(PopUpButton&, const GraphicsRect& inWindow)> runMenu;
     // Shows the field editor over a field whose editing has begun.
     std::function<void(TextField&)> editField;
     // Lets the user pick a colour for the pressed, active well.

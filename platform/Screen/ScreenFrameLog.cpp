@@ -57,6 +57,26 @@ struct Opening {
 
 }  // namespace
 
+void ScreenFrameLog::menuListed(const std::string& menu, const std::vector<std::string>& titles) {
+    const char* path = logPath();
+    std::FILE* file = path ? std::fopen(path, "a") : nullptr;
+    if (!file) return;
+    std::string named = menu.empty() ? std::string("_") : menu;
+    std::replace(named.begin(), named.end(), ' ', '_');
+    std::fprintf(file, "menu=%s rows=", named.c_str());
+    for (const std::string& title : titles) std::fprintf(file, "%s|", title.c_str());
+    std::fprintf(file, "\n");
+    std::fclose(file);
+}
+
+void ScreenFrameLog::menuRowFocused(const std::string& title) {
+    const char* path = logPath();
+    if (std::FILE* file = path ? std::fopen(path, "a") : nullptr) {
+        std::fprintf(file, "menu_focus=%s\n", title.c_str());
+        std::fclose(file);
+    }
+}
+
 void ScreenFrameLog::windowTitled(const std::string& title) {
     windowWords_ = title;
     std::replace(windowWords_.begin(), windowWords_.end(), ' ', '_');

@@ -29,6 +29,8 @@
 // in the canvas's pixels (y downward), each time it is shown at a new place
 // or hidden, and a labelled control the canvas draws itself (a text field
 // not being edited) logs the same fields after control=canvas;
+// A menu's rows and the row of an open list given the keys log the lines
+// of menuListed and menuRowFocused below;
 // where the user action is the latest key or button press in any window of
 // the program, or the latest menu item chosen (noteUserAction). Without the variable nothing is created or
 // written. Main thread only.
@@ -36,6 +38,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/UI/Geometry.h"
 
@@ -67,6 +70,14 @@ public:
     static void watchOpening(GtkWidget* window, const std::string& title);
     // A key or button pressed in a window of the program, or a menu item chosen.
     static void noteUserAction();
+    // The rows a menu shows, in order (its separators and hidden items left
+    // out, a submenu by its title), so that a test finds an item by its
+    // title:  menu=<the menu's title, blanks as _> rows=<the titles, each
+    // followed by |> ; and the row of an open list that took the keys:
+    //   menu_focus=<its title to the line's end>
+    // Written only while the environment names the log.
+    static void menuListed(const std::string& menu, const std::vector<std::string>& titles);
+    static void menuRowFocused(const std::string& title);
 
     // The window's surface is shown: its frame clock says when frames are done.
     void watch(GdkFrameClock* clock);

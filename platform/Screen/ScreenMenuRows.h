@@ -19,6 +19,16 @@ class MenuItem;
 // A vertical box of the rows; a row clicked calls `clicked` with `data`.
 GtkWidget* menuRows(const std::vector<std::shared_ptr<MenuItem>>& items, int selected,
                     void (*clicked)(GtkButton* row, void* data), void* data);
+// The rows in a list that fits the screen beside the anchor it opens at
+// (the band of the anchor from `top` down `height` pixels, or the whole
+// anchor for a negative height): no taller than the
+// room below the anchor or, where that is more, above it, where the list
+// then opens. A longer menu scrolls by the wheel, and by the arrows as they
+// move from row to row.
+GtkWidget* scrollingMenuList(GtkWidget* rows, GtkWidget* anchor, int top = 0, int height = -1);
+// The height of the screen (monitor) the widget is shown on, in its
+// pixels; 768 while it is on none.
+int screenHeightOf(GtkWidget* widget);
 // The index among the items of a clicked row.
 int menuRowIndex(GtkButton* row);
 // An item's picture (MenuPictures) as a widget of its size, drawn at the

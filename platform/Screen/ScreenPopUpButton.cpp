@@ -14,6 +14,7 @@
 #include "platform/Screen/ScreenControls.h"
 #include "platform/Screen/ScreenMenuRows.h"
 #include "platform/UI/Menu.h"
+#include "platform/UI/MenuRows.h"
 #include "platform/UI/PopUpButton.h"
 
 namespace platform {
@@ -21,14 +22,21 @@ namespace platform {
 // Named: the files of the display are compiled together.
 namespace pop_up_binding {
 
-// An item of a pop-up's list clicked: the model's own choice (userSelects).
+using MenuRowList = std::vector<std::shared_ptr<MenuItem>>;
+constexpr const char* kRowsKey = "ambrel-menu-rows";
+
+// A row of a pop-up's list clicked: the model's own choice of the item it
+// stands for (chooseMenuRowOfPopUp).
 void itemChosen(GtkButton* row, void* data) {
     auto* shown = static_cast<ScreenControlWidgets::Shown*>(data);
     const int index = menuRowIndex(row);
+    GtkWidget* list = gtk_widget_get_ancestor(GTK_WIDGET(row), GTK_TYPE_POPOVER);
+    const auto* rows = list ? static_cast<const MenuRowList*>(g_object_get_data(G_OBJECT(list), kRowsKey)) : nullptr;
+    std::shared_ptr<MenuItem> picked = rows && index >= 0 && index < int(rows->size()) ? (*rows)[size_t(index)] : nullptr;
     gtk_menu_button_popdown(GTK_MENU_BUTTON(shown->widget));
-    if (index < 0) return;
-    workOnModel<PopUpButton>(shown, [index](PopUpButton& popUp) {
-        if (popUp.isEnabled() && !popUp.isHiddenOrHasHiddenAncestor()) popUp.userSelects(index);
+    if (!picked) return;
+    workOnModel<PopUpButton>(shown, [&picked](PopUpButton& popUp) {
+        if (popUp.isEnabled() && !popUp.isHiddenOrHasHiddenAncestor()) chooseMenuRowOfPopUp(popUp, picked);
     });
 }
 
@@ -40,12 +48,15 @@ void makeList(GtkMenuButton* button, gpointer data) {
     if (!popUp) return;
     // A menu with a delegate is filled as it opens.
     popUp->menu()->open();
-    std::vector<std::shared_ptr<MenuItem>> items;
-    for (int i = 0; i < popUp->numberOfItems(); ++i) items.push_back(popUp->itemAtIndex(i));
+    // Its groups' members below their titles; the rows kept with the list.
+    auto* rows = new MenuRowList(spreadMenuRows(*popUp->menu()));
     GtkWidget* list = gtk_popover_new();
     gtk_popover_set_has_arrow(GTK_POPOVER(list), FALSE);
+    g_object_set_data_full(G_OBJECT(list), kRowsKey, rows, +[](gpointer data) { delete static_cast<MenuRowList*>(data); });
+    // A list taller than the screen scrolls.
     gtk_popover_set_child(GTK_POPOVER(list),
-                          menuRows(items, popUp->indexOfSelectedItem(), itemChosen, shown));
+                          scrollingMenuList(menuRows(*rows, rowOfMenuItem(*rows, popUp->selectedItem()), itemChosen, shown),
+                                            GTK_WIDGET(button)));
     // The keys go back where they were when the list closes.
     rememberFocus(*shown);
     returnFocusWhenClosed(*shown, list);
@@ -135,8 +146,8 @@ protected:
 
     bool pressed(PopUpButton& popUp, const ScreenPressAt& at) const override {
         if (!popUp.isEnabled() || popUp.isHiddenOrHasHiddenAncestor()) return true;
-        const int chosen = at.press.runMenu(popUp, popUp.convertRectToView(popUp.bounds(), nullptr));
-        if (chosen >= 0) popUp.userSelects(chosen);
+        if (std::shared_ptr<MenuItem> row = at.press.runMenu(popUp, popUp.convertRectToView(popUp.bounds(), nullptr)))
+            chooseMenuRowOfPopUp(popUp, row);
         return true;
     }
 };

@@ -16,6 +16,8 @@ bool UndoManager::endUndoGrouping() {
 }
 
 void UndoManager::closeOpenGroup() {
+    // The target named for the group's steps was theirs only.
+    untargeted_ = nullptr;
     Group group = std::move(open_);
     open_ = Group{};
     if (group.actions.empty()) return;
@@ -26,7 +28,7 @@ void UndoManager::closeOpenGroup() {
     trim(stack);
 }
 
-void UndoManager::registerUndo(Action action) { registerUndoWithTarget(nullptr, std::move(action)); }
+void UndoManager::registerUndo(Action action) { registerUndoWithTarget(untargeted_, std::move(action)); }
 
 void UndoManager::registerUndoWithTarget(const void* target, Action action) {
     if (!action) return;
@@ -93,6 +95,7 @@ void UndoManager::run(std::vector<Group>& from, bool asUndo) {
         }
     }
     (asUndo ? undoing_ : redoing_) = false;
+    untargeted_ = nullptr;
 }
 
 void UndoManager::undo() { run(undoStack_, true); }

@@ -28,10 +28,16 @@ public:
     bool endUndoGrouping();
     int groupingLevel() const { return static_cast<int>(openLevels_); }
 
+    // A step of the target given to setTargetOfUntargetedSteps (none at first).
     void registerUndo(Action action);
     // A step that belongs to a target, so that the target can take back all
     // of its steps when it goes (removeAllActionsWithTarget).
     void registerUndoWithTarget(const void* target, Action action);
+    // The steps registered without a target until the outermost group closes
+    // (or the next step's own group, with none open) belong to this one, so
+    // that a document whose steps go to a manager it shares with its host can
+    // take them all back as it goes; the host's later steps are not its.
+    void setTargetOfUntargetedSteps(const void* target) { untargeted_ = target; }
     // Drops every step of the target from the open group and both stacks;
     // groups left without steps go too.
     void removeAllActionsWithTarget(const void* target);
@@ -79,6 +85,7 @@ private:
     Group open_;
     size_t openLevels_ = 0;
     size_t levels_ = 0;
+    const void* untargeted_ = nullptr;
     bool undoing_ = false;
     bool redoing_ = false;
 };

@@ -7,6 +7,7 @@
 
 #include "app/Model/CommandBase/DataDocumentDrawing.h"
 #include "app/Model/CommandBase/KRCanvasSettings.h"
+#include "app/Model/CommandBase/KRCommandKindNames.h"
 #include "app/Foundation/SerialRemap/KRPropertyListGroup.h"
 #include "app/Model/CommandBase/KRStyleSettings.h"
 #include "app/Settings/InputControllers/KRButtonInputController.h"
@@ -95,7 +96,8 @@ bool DataDrawingCommand::renameFromRow(const std::string& text) {
     return true;
 }
 
-std::string DataDrawingCommand::rowTitle() const { return type(); }
+// Named as the Commands menu names the kind, whatever the type a document stores.
+std::string DataDrawingCommand::rowTitle() const { return KRNameOfCommandKind(type()); }
 
 std::string DataDrawingCommand::titleOfKind(const std::string& kind, const std::vector<TitlePart>& parts) {
     std::string title = kind;

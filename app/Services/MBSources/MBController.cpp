@@ -63,6 +63,9 @@ void MBController::observe() {
 void MBController::adopt(std::unique_ptr<AmbrelDocument> document) {
     data_ = std::move(document);
     data_->setDelegate(this);
+    // Read without undo steps; what the host's user and the host change from
+    // now on is undone through the embedding's undo manager.
+    data_->shouldRecordChanges();
     data_->updateGraphic();
 }
 
@@ -107,6 +110,13 @@ void MBController::disconnectAndDeleteData() {
         if (axis) axis->removedMBController();
     releaseDataTable();
     if (!data_) return;
+    // Its undo steps hold objects that left it (a removed command): they go
+    // while it is whole, from whichever manager took them.
+    if (platform::UndoManager* manager = embeddingUndoManager()) {
+        manager->removeAllActionsWithTarget(data_.get());
+        manager->removeAllActionsWithTarget(&data_->dataTable());
+        manager->setTargetOfUntargetedSteps(nullptr);
+    }
     data_->setDelegate(nullptr);
     data_->disconnectBeforeClosing();
     data_.reset();
@@ -212,6 +222,14 @@ void MBController::endingAChangeEvent() {
 // ---- undo ----
 
 platform::UndoManager* MBController::undoManager() {
+    platform::UndoManager* manager = embeddingUndoManager();
+    // The document asks before each step it records: the steps are its own,
+    // taken back when it goes, whoever else shares the manager.
+    if (manager && data_) manager->setTargetOfUntargetedSteps(data_.get());
+    return manager;
+}
+
+platform::UndoManager* MBController::embeddingUndoManager() {
     if (auto delegate = delegate_.lock()) {
         if (delegate->answers("undoManagerForMB:")) return delegate->undoManagerForMB(*this);
         if (delegate->answers("undoManager")) return delegate->undoManager();

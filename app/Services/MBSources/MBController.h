@@ -494,6 +494,9 @@ public:
     static void setErrorCallbackDelegate(MBErrorCallback* callback) { MBErrorChannel::setErrorCallbackDelegate(callback); }
 
 private:
+    // The manager itself, as undoManager finds it, the document's claim on
+    // its new steps left as it was.
+    platform::UndoManager* embeddingUndoManager();
     MBController();
     void observe();
     void disconnectAndDeleteData();

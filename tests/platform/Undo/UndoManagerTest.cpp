@@ -99,3 +99,29 @@ TEST(UndoManager, TakingBackTheStepsOfOneTarget) {
     EXPECT_EQ(a, 0);
     EXPECT_EQ(b, 1);
 }
+
+// Steps registered without a target belong to the one named for them, so
+// that an embedded document takes back its steps from its host's manager.
+TEST(UndoManager, StepsWithoutATargetBelongToTheOneNamedForThem) {
+    platform::UndoManager undo;
+    int host = 0, embedded = 0;
+    int document = 0;
+    undo.registerUndo([&] { ++host; });
+    // Named for a group: its steps are the document's.
+    undo.beginUndoGrouping();
+    undo.setTargetOfUntargetedSteps(&document);
+    undo.registerUndo([&] { ++embedded; });
+    undo.registerUndo([&] { ++embedded; });
+    undo.endUndoGrouping();
+    // Named for a lone step: that step only.
+    undo.setTargetOfUntargetedSteps(&document);
+    undo.registerUndo([&] { ++embedded; });
+    undo.registerUndo([&] { ++host; });
+    EXPECT_EQ(undo.undoCount(), 4u);
+    undo.removeAllActionsWithTarget(&document);
+    EXPECT_EQ(undo.undoCount(), 2u);
+    undo.undo();
+    undo.undo();
+    EXPECT_EQ(host, 2);
+    EXPECT_EQ(embedded, 0);
+}

@@ -49,6 +49,10 @@ std::string KRPivotCommand::legendName() const {
     return "Grouped by " + r + " and " + c;
 }
 
+std::string KRPivotCommand::rowTitle() const {
+    return titleOfKind("Pivot", {{"of", {values_.get()}}, {"by", {rows_.get(), columns_.get()}}});
+}
+
 std::optional<std::vector<std::shared_ptr<KRLegendItem>>> KRPivotCommand::legendControllers() {
     std::vector<std::shared_ptr<KRLegendItem>> entries;
     const std::vector<std::string> names = valueNames().value_or(std::vector<std::string>{});

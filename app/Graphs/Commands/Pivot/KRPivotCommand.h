@@ -351,6 +351,7 @@ public:
     bool partOfLegend() override;
     std::optional<std::vector<std::shared_ptr<KRLegendItem>>> legendControllers() override;
     std::string legendName() const override;
+    std::string rowTitle() const override;
     Group drawLegendIntoForLineNumber(const VQRect& rect, const VQDrawingInfo* info, double scale,
                                       const platform::PropertyList& information, int64_t n);
     const std::vector<std::string>& customLegendOptions() const override;

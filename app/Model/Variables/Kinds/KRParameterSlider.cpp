@@ -572,7 +572,9 @@ void KRParameterSlider::connectSlider(const std::shared_ptr<platform::Slider>& s
     if (!slider) return;
     slider->setTarget(this);
     slider->setAction("sliderChanged:");
-    shouldUpdateSlider_ = true;
+    // A control bound shows the variable's range and value at once (a host's
+    // own slider is in no row that would bring it up to date later).
+    adjustSliderRange();
 }
 
 void KRParameterSlider::connectValueField(const std::shared_ptr<platform::TextField>& field) {

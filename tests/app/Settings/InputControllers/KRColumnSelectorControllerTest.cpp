@@ -12,6 +12,7 @@
 #include <limits>
 
 #include "app/Model/Columns/KRDataColumnCollapser.h"
+#include "platform/UI/MenuRows.h"
 #include "app/Model/Columns/KRDataColumnDivider.h"
 #include "app/Model/Columns/KRDataColumnSpecified.h"
 #include "app/Model/Columns/KRDataColumnString.h"
@@ -749,6 +750,42 @@ TEST_F(ColumnMenus, TheChosenColumnsGroupPathIsSpreadOutAndOtherGroupsAreSubmenu
     const int checked = sub->indexOfItemWithTitle("b");
     EXPECT_EQ(sub->itemAtIndex(checked)->state(), 1);
     EXPECT_EQ(sub->itemAtIndex(0)->state(), 0);
+}
+
+TEST_F(ColumnMenus, AGroupsMembersAreListedAndChosenInTheOpenList) {
+    // # x s d [: a [B: b] ] e -- the list on the screen lays the groups' members out below their titles.
+    groupStart("");
+    auto a = numbers("a", {"1"});
+    groupStart("B");
+    auto b = numbers("b", {"1"});
+    groupEnd();
+    groupEnd();
+    numbers("e", {"1"});
+    popUp->click(platform::Event());
+    const std::vector<std::shared_ptr<platform::MenuItem>> rows = platform::spreadMenuRows(*popUp->menu());
+    std::vector<std::string> shown;
+    for (const auto& row : rows) shown.push_back(row->isSeparator() ? "-" : row->title() + (row->isEnabled() ? "" : "!"));
+    EXPECT_EQ(shown, (std::vector<std::string>{"Choose", "-", rowNumber + "!", "x", "s!", "d", "Group of columns!",
+                                               "    a", "    B!", "        b", "e"}));
+    // A member picked is the setting's column, one undo step; the group's title picks nothing.
+    platform::chooseMenuRowOfPopUp(*popUp, rows[6]);
+    EXPECT_EQ(sel->selectedColumn(), nullptr);
+    // Picked by title: once a member is held, its group is laid out in the pop-up's own menu.
+    for (KRColumnLink* column : {static_cast<KRColumnLink*>(b.get()), static_cast<KRColumnLink*>(a.get())}) {
+        popUp->click(platform::Event());
+        const std::vector<std::shared_ptr<platform::MenuItem>> now = platform::spreadMenuRows(*popUp->menu());
+        std::shared_ptr<platform::MenuItem> row;
+        for (const auto& r : now)
+            if (platform::itemOfMenuRow(r)->title() == column->name()) row = r;
+        ASSERT_NE(row, nullptr) << column->name();
+        platform::chooseMenuRowOfPopUp(*popUp, row);
+        popUp->menuClosed();
+        EXPECT_EQ(sel->heldColumn(), column) << column->name();
+        EXPECT_EQ(popUp->titleOfSelectedItem(), column->name());
+    }
+    EXPECT_EQ(doc.undo.undoActionName(), "Column Change");
+    doc.undo.undo();
+    EXPECT_EQ(sel->heldColumn(), b.get());
 }
 
 TEST_F(ColumnMenus, TheToolTipNamesUntitledGroups) {
