@@ -1,7 +1,9 @@
 #include "platform/Files/AtomicFile.h"
 
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,6 +18,20 @@
 namespace platform {
 
 namespace {
+
+// Why a folder that is there takes no new file: the kernel's own file
+// systems answer "no such file" for any name made in them. Empty otherwise.
+std::string virtualFolderReason(const std::string& folder, int errorNumber) {
+    struct stat folderState {};
+    if (errorNumber != ENOENT || ::stat(folder.c_str(), &folderState) != 0 || !S_ISDIR(folderState.st_mode)) return {};
+    struct statfs fs {};
+    if (::statfs(folder.c_str(), &fs) != 0) return {};
+    switch (static_cast<unsigned long>(fs.f_type)) {
+        case PROC_SUPER_MAGIC: return ": it is in the kernel's process information (/proc), which holds no files of ours";
+        case SYSFS_MAGIC: return ": it is in the kernel's device and driver information (/sys), which holds no files of ours";
+        default: return ": the folder is there, but its file system makes no new files";
+    }
+}
 
 // The process's file-creation mask, read without changing it (umask() would
 // set it, and another thread may be creating a file at that moment).
@@ -86,7 +102,10 @@ AtomicFile::AtomicFile(const std::string& destination) {
         if (fd_ < 0) {
             const int e = errno;
             temporary_.clear();
-            fail("Could not create a file in the folder " + inQuotes(folderOf(destination_)), e);
+            // The system's "no such file" misleads for a folder that is there: our reason instead.
+            const std::string reason = virtualFolderReason(folderOf(destination_), e);
+            fail("Could not create a file in the folder " + inQuotes(folderOf(destination_)) + reason,
+                 reason.empty() ? e : 0);
             return;
         }
         if (StaleSaves::markInProgress(fd_, temporary_)) break;

@@ -156,22 +156,23 @@ std::optional<int> earlyExit(const KRCommandLineArguments& job, const std::strin
         return 1;
     }
     if (!job.templatePath && job.dataFiles.empty()) {
+        // Nothing was done: a failure, whatever the message calls it.
         out << "Need to specify at least a Ambrel file or a data file.\n"
             << "Use the flag -? to get more help.\n";
-        return 0;
+        return 1;
     }
     auto output = job.output();
     if (output) {
         auto& prefs = KRPreferencesController::sharedPreferences();
         if (!prefs.haveWriteAccessTo(*output)) {
             out << "Need write access to the file " << *output << "\n" << kAccessHint << "\n";
-            return 0;
+            return 1;
         }
         prefs.allowAccessTo(*output);
     }
     if (job.accessFailure) {
         out << kAccessHint << "\n";
-        return 0;
+        return 1;
     }
     if (!output && !job.hasSwitch("flagged")) {
         platform::PropertyList ticket = KRWorkTicket::content(job.templatePath, job.switches, job.dataFiles, job.variables,

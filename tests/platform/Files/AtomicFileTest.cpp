@@ -171,6 +171,9 @@ TEST_F(AtomicFileTest, DestinationsThatCannotBeWrittenAreRefused) {
         {(dir / "missing" / "inside.txt").string(), "Could not create a file in the folder"},
         {(dir / "folder").string(), "There is a folder at"},
         {(dir / "folder").string() + "/", "There is no file name in"},
+        // The kernel's own folders answer "no such file": the reason is theirs.
+        {"/proc/ambrel-test.png", "it is in the kernel's process information (/proc)"},
+        {"/proc/self/ambrel-test.png", "it is in the kernel's process information (/proc)"},
     };
     for (const auto& c : cases) {
         platform::AtomicFile file(c.path);

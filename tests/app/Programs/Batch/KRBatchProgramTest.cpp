@@ -52,10 +52,15 @@ TEST_F(BatchProgram, TheLauncherBesideTheProgramRunsItInPlaceAndThroughALink) {
               0)
         << printed;
     EXPECT_TRUE(fs::file_size(folder / "g.svg") > 0);
-    // A copy with no program beside it says so.
+    // A copy with no program beside it says so, on the standard error.
     fs::copy_file(launcher, folder / "ambrl");
     EXPECT_EQ(shell("./ambrl -help", &printed), 1);
     EXPECT_NE(printed.find("is missing"), std::string::npos) << printed;
+    EXPECT_EQ(shell("{ ./ambrl -help 2>/dev/null; }", &printed), 1);
+    EXPECT_EQ(printed, "");
+    // Run with nothing to do, the job fails.
+    EXPECT_EQ(shell(quoted(launcher), &printed), 1);
+    EXPECT_NE(printed.find("Need to specify at least"), std::string::npos) << printed;
 }
 
 TEST_F(BatchProgram, PipedDataAreTheDataOfAMinus) {

@@ -242,8 +242,10 @@ TEST_F(BatchRun, HelpAndNothingToDo) {
     EXPECT_EQ(run({"-help", "colorscheme"}), 0);
     EXPECT_NE(out.str().find("-cs col;value#1=1;range#2=1,2;color#1=0.4,1/2,30/255"), std::string::npos);
 
-    EXPECT_EQ(run({"-output", "x.pdf"}), 0);
+    // A job that names nothing to read does nothing: it fails.
+    EXPECT_EQ(run({"-output", "x.pdf"}), 1);
     EXPECT_EQ(out.str(), "Need to specify at least a Ambrel file or a data file.\nUse the flag -? to get more help.\n");
+    EXPECT_EQ(run({}), 1);
 }
 
 TEST_F(BatchRun, RefusalsGiveTheirMessagesAndStatus) {
