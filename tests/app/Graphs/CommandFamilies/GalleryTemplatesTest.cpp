@@ -450,3 +450,64 @@ TEST_F(Gallery, EveryTemplateDrawsISODatesInItsFirstColumnAsDates) {
 }
 
 }  // namespace gallery_templates_test
+
+namespace gallery_templates_test {
+
+// The gallery page's pictures are what its command lines draw now: each
+// line that writes a picture is run, and its picture compared with the one
+// the page shows (a few pixels may differ by rounding; a changed label or
+// mark does not pass). scripts/make-examples makes them again.
+TEST_F(Gallery, ThePagesPicturesAreWhatTheirCommandLinesDraw) {
+    const fs::path source = document_test::examplesFolder().parent_path();
+    std::ifstream page(source / "docs" / "gallery.md");
+    ASSERT_TRUE(page) << "docs/gallery.md";
+    const std::regex command("^    ambrl (.* -output ([^ ]*\\.png).*)$");
+    std::string line, faults;
+    int compared = 0;
+    while (std::getline(page, line)) {
+        std::smatch m;
+        if (!std::regex_match(line, m, command)) continue;
+        const std::string name = m[2];
+        std::vector<std::string> arguments;
+        std::istringstream words(m[1].str());
+        for (std::string word; words >> word;)
+            arguments.push_back(word == name                       ? (folder / name).string()
+                                : word.rfind("examples/", 0) == 0 ? (source / word).string()
+                                                                   : word);
+        std::string output;
+        if (batch(arguments, &output) != 0) {
+            faults += name + ": the command line failed: " + output + "\n";
+            continue;
+        }
+        auto drawn = platform::ImageIO::decodeFile(folder / name);
+        auto shown = platform::ImageIO::decodeFile(source / "docs" / "images" / "gallery" / name);
+        if (!drawn || !shown) {
+            faults += name + ": not read\n";
+            continue;
+        }
+        ++compared;
+        if (drawn->pixelsWide() != shown->pixelsWide() || drawn->pixelsHigh() != shown->pixelsHigh()) {
+            faults += name + ": another size\n";
+            continue;
+        }
+        int64_t differing = 0;
+        for (int y = 0; y < drawn->pixelsHigh(); ++y)
+            for (int x = 0; x < drawn->pixelsWide(); ++x) {
+                uint8_t a[4], b[4];
+                drawn->rgbaAt(x, y, a);
+                shown->rgbaAt(x, y, b);
+                for (int c = 0; c < 4; ++c)
+                    if (std::abs(int(a[c]) - int(b[c])) > 48) {
+                        ++differing;
+                        break;
+                    }
+            }
+        const double share = double(differing) / (double(drawn->pixelsWide()) * drawn->pixelsHigh());
+        if (share > 0.002)
+            faults += name + ": " + std::to_string(differing) + " pixels differ (run scripts/make-examples)\n";
+    }
+    EXPECT_EQ(faults, "");
+    EXPECT_GE(compared, 20) << "the page's pictures";
+}
+
+}  // namespace gallery_templates_test
