@@ -354,6 +354,8 @@ std::vector<std::string> DataDrawingCommand::settingLineNames() {
             nameOf.erase(found);
         }
     std::erase_if(names, [this](const std::string& name) { return isRowSwitch(name); });
+    // Then the lines of the kind's rows.
+    for (const auto& line : rowSettingLines()) names.push_back(line.first);
     return names;
 }
 
