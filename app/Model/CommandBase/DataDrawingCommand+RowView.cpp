@@ -291,6 +291,8 @@ void DataDrawingCommand::disconnectUI() {
     if (!row_) return;
     if (excludeButton_) excludeButton_->disconnectUI();
     if (hideButton_) hideButton_->disconnectUI();
+    // The controls of the kind's rows' lines go with the lines.
+    for (const auto& line : rowSettingLines()) line.second->disconnectUI();
     releaseRow();
 }
 
