@@ -9,8 +9,10 @@ With a CSV file of one's own (a text column "group", the numbers "a", "b"
   - Bars: "group" in Categories, "a" in Values draws the bars; the row's
     Add Bar button brings a "Values 2" line, "b" in it draws a second
     series beside the first; "err" in the Error bars tab's Positive Error
-    adds the error bars (red). The saved document holds the categories, the
-    two bar rows' columns and the first row's error column.
+    adds the error bars (red). Remove Last Bar takes the second series and
+    its lines away, Ctrl+Z brings them back. Saved at the road's end, the document holds
+    the categories, the two bar rows' columns and the first row's error
+    column.
   - Plots: "a" in Locations, "b" in Values draws a line; Add Plot brings
     "Values 2", "err" in it a second line.
   - Pie ("a" in Values), Points ("b" in X, "err" in Y), Stock ("day" in Date, "a" in
@@ -81,6 +83,30 @@ def bars(display):
     check(red_over_blue(after, road.graph) > red_over_blue(before, road.graph) + 20,
           f"no error bars over the first bars ({red_over_blue(after, road.graph)} red pixels there, "
           f"{red_over_blue(before, road.graph)} without them)")
+    removed_and_back(road, lines, after)
+    return road
+
+
+def removed_and_back(road, lines, two):
+    """Remove Last Bar takes the second row, its lines and its bars away;
+    Ctrl+Z puts them back as they were."""
+    display, graph = road.display, road.graph
+    lines.open_group("Data")
+    x, y, w, h = display.wait_for(lambda: lines.widgets.now().get("Remove Last Bar"), 15, "the Remove Last Bar button")
+    display.click(*lines.window.at(x + w // 2, y + h // 2))
+    display.wait_for(lambda: "Values 2" not in lines.widgets.now(), 15, "the Values 2 line gone")
+    one = shot_until(display, "bars-removed", lambda i: changed_pixels(two, i, graph) > 500)
+    check(changed_pixels(two, one, graph) > 500, "Remove Last Bar left the second bars drawn")
+    display.key("ctrl+z")
+    lines.at("Values 2")
+    back = shot_until(display, "bars-back", lambda i: changed_pixels(two, i, graph) < 50)
+    check(changed_pixels(two, back, graph) < 50,
+          f"undo did not bring the second bars back as they were ({changed_pixels(two, back, graph)} pixels differ)")
+
+
+def saved_bars(display):
+    """Saved through the save panel (last, the other kinds added), the
+    document holds the bars' categories, rows' columns and error column."""
     path = os.path.join(display.folder, "bars.ambrl")
     screens.save_through_panel(display, "ctrl+s", path)
     saved = screens.saved_graph_dicts(path, lambda c: c.get("Type") == "Simple Bars")
@@ -90,7 +116,6 @@ def bars(display):
     for place, column in ((saved[0].get("Categories"), "group"), (rows[0].get("Column"), "a"),
                           (rows[1].get("Column"), "b"), (rows[0].get("Positive Error"), "err")):
         check(screens.saved_column_at(path, place) == column, f"the saved bars hold {place!r}, not {column}")
-    return road
 
 
 def plots(road):
@@ -138,6 +163,7 @@ def road(display):
     with_bars = bars(display)
     plots(with_bars)
     kinds(with_bars)
+    saved_bars(display)
     faults = screens.log_faults(display.program_log())
     check(not faults, "the program's log tells of faults: " + " | ".join(faults[:3]))
 

@@ -112,6 +112,10 @@ TEST_F(RowSettingLines, EachRowOfTheBarsAndPlotsHasItsLines) {
         doc->undoManager()->undo();
         platform::RunLoop::main().drain();
         EXPECT_TRUE(shown(*command).count("Values 2"));
+        // The row put back holds its column again.
+        auto* back = dynamic_cast<KRColumnSelectorController*>(command->lineInput("Values 2"));
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->selectedColumn(), doc->dataTable().columnWithName("b"));
     }
 }
 
