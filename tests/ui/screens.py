@@ -117,6 +117,10 @@ def choose(display, menu, row, folder=None, settle=1.0, scale=1, count=None):
     dark = (column.sum(axis=2) < 3 * 170).sum(axis=1)
     light = (column.min(axis=2) > 220).sum(axis=1)
     lines = runs((dark > 0) & (light > 30 * scale), 3 * scale)
+    # Only the rows above the menu's bottom edge (a dark line across it): what the window shows below is no item.
+    edge = [y for y in np.where(dark > 0.8 * column.shape[1])[0] if lines and y > lines[0][1]]
+    if edge:
+        lines = [line for line in lines if line[1] <= edge[0]]
     check(len(lines) > row, f"the {menu} menu shows {len(lines)} items, not more than {row}")
     check(count is None or len(lines) == count, f"the {menu} menu shows {len(lines)} items, not {count}")
     click_menu_row(display, left, top, lines[row], scale)
