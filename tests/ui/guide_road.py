@@ -36,9 +36,6 @@ from screens import (changed_pixels, check, choose, command_rows, dark_pixels, i
 
 PROGRAM = screens.road_arguments()
 CSV = "group,value,error\nA,3.1,0.4\nB,5.2,0.6\nC,2.4,0.3\nD,4.0,0.5\n"
-# The Bar among the Commands menu's items (from 0, the group's heading first).
-BAR_ROW = 4
-PLOT_ROW, BOX_ROW, LEGEND_ROW = 1, 13, 24
 # The items of a column pop-up: "#" (the row numbers), then the table's columns.
 GROUP_ITEM, VALUE_ITEM, ERROR_ITEM = 1, 2, 3
 
@@ -67,16 +64,16 @@ class Road:
         check(thumbnails(with_graph) == 2, "no new graph")
         self.graph, self.opened = None, None
 
-    def add(self, menu_row, what):
-        """The command of the Commands menu's row added; its row opened by its
-        triangle: the row and the lines of its settings. The screen before
-        the command is kept as `before`."""
+    def add(self, title, what):
+        """The command of the Commands menu's item of that title added; its
+        row opened by its triangle: the row and the lines of its settings.
+        The screen before the command is kept as `before`."""
         display, w, h = self.display, self.w, self.h
         self.close_opened()
         before, _ = shot(display, f"{self.name}-{what}-before")
         self.before = before
         listed = len(command_rows(before, w, h))
-        choose(display, "Commands", menu_row)
+        screens.choose_titled(display, "Commands", screens.COMMANDS_MENU, title)
         added = shot_until(display, f"{self.name}-{what}-added", lambda i: len(command_rows(i, w, h)) == listed + 1)
         rows = command_rows(added, w, h)
         check(len(rows) == listed + 1, f"the {what} command has no row")
@@ -112,7 +109,7 @@ class Road:
 def bar_chart_with_error_bars(display):
     road = Road(display, "g", CSV)
     # 1. Commands › Bar, its row opened by its triangle.
-    lines = road.add(BAR_ROW, "bar")
+    lines = road.add("Bar", "bar")
     graph = road.graph
     empty, _ = shot(display, "g04-nothing-drawn")
     # 2. Values: the bars are drawn at once, at the row numbers.
@@ -148,7 +145,7 @@ def box_plot_by_group(display):
     road = Road(display, "b", "group,size\n" + "".join(f"{g},{v}\n" for g, vs in
                                                        (("A", (3, 4, 5, 6, 9)), ("B", (5, 6, 7, 8, 12)),
                                                         ("C", (2, 2.5, 3, 4, 6))) for v in vs))
-    lines = road.add(BOX_ROW, "box")
+    lines = road.add("Box", "box")
     empty, _ = shot(display, "b04-nothing-drawn")
     pick_from_pop_up(display, "b05-values-pop-up", lines.at("Values"), 2)  # "#", group, size
     pick_from_pop_up(display, "b06-locations-pop-up", lines.at("Locations"), 1)  # group
@@ -166,7 +163,7 @@ def lines_with_a_legend(display):
     road = Road(display, "p", "time,a,b\n" + "".join(f"{t},{t * t % 7},{10 - t}\n" for t in range(10)))
     drawn = None
     for n, item in enumerate((2, 3)):  # "#", time, a, b
-        lines = road.add(PLOT_ROW, f"plot{n}")
+        lines = road.add("Plot", f"plot{n}")
         # A new plot takes the table's first two number columns (time and a);
         # its Y column is then chosen. Against the graph before the command,
         # the picture changes: the new line (and the axes it rescales).
@@ -176,7 +173,7 @@ def lines_with_a_legend(display):
         drawn = shot_until(display, f"p-plot{n}-drawn", lambda i: changed_pixels(before, i, road.graph) > 300)
         check(changed_pixels(before, drawn, road.graph) > 300, f"plot {n + 1} draws no line")
     check(ink(drawn, road.graph) > 600, f"the graph shows {ink(drawn, road.graph)} dark pixels for two lines")
-    choose(display, "Commands", LEGEND_ROW)
+    screens.choose_titled(display, "Commands", screens.COMMANDS_MENU, "Legend")
     legend = shot_until(display, "p-legend", lambda i: changed_pixels(drawn, i, road.graph) > 150)
     check(changed_pixels(drawn, legend, road.graph) > 150, "the legend draws nothing in the graph")
     faults = screens.log_faults(display.program_log())

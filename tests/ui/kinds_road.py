@@ -6,7 +6,7 @@ With the bundled CSV (time, signal), Data › Add two sample t-Test adds a row
 to the definitions; "pt" typed straight after the menu item is its name.
 Its First and Second lines' pop-ups clicked, "time" and "signal" picked with
 the mouse: its "p value" and means lines show numbers. Graph › New Graph and
-Commands › Bars add a bars command whose opened row has its Position and
+Commands › Bar add a bars command whose opened row has its Position and
 Values lines; "time" and "signal" picked in them draw the bars in the
 graph; the window made short, the wheel turned over the bars' group tabs
 scrolls the command list, and Commands › Histogram adds a row under the
@@ -22,15 +22,14 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from display import Display  # noqa: E402
 import screens  # noqa: E402
-from screens import (changed_pixels, check, choose, command_rows, dark_pixels, log_faults, submenu_item,  # noqa: E402
+from screens import (changed_pixels, check, command_rows, dark_pixels, log_faults, submenu_item,  # noqa: E402
                      pick_from_pop_up, shot, shot_until)
 
 PROGRAM = screens.road_arguments()
 CSV = os.path.join(os.getcwd(), "examples", "measurements.csv")
 # The Data menu's row (from 0) of the t-tests' submenu (the two-sample
-# test its first item), the Commands menu's of the bars (Group, Plot,
-# Scatter, Fit, Bars).
-TTEST_ROW, BARS_ROW, HISTOGRAM_ROW = 18, 4, 22
+# test its first item).
+TTEST_ROW = 18
 # A column pop-up's titled items: the row numbers ("#"), then the table's columns.
 TIME_ITEM, SIGNAL_ITEM = 1, 2
 # The Bar Type pop-up's items: vertical bars, vertical stairs, horizontal bars and stairs.
@@ -67,8 +66,9 @@ def t_test(display, widgets, model):
 
 
 def bars(display, window, widgets, model, w, h):
-    rows = screens.command_in_new_graph(display, BARS_ROW, w, h, ("k05-graph", "k06-bars", "k07-bars"),
-                                        "the bars command")
+    # "Bar": the bars at positions from a column ("Bars" draws bars of categories).
+    rows = screens.command_in_new_graph(display, "Bar", w, h, ("k05-graph", "k06-bars", "k07-bars"),
+                                        "the bar command")
     graph_box = (975, 110, w - 10, rows[0][1] - 8)
     empty, _ = shot(display, "k08-bars-opened")
     position, _ = control_middle(widgets, model, "Position")
@@ -95,7 +95,7 @@ def added_under_the_tall_row(display, window, w):
         return [r for r in command_rows(image, w, bottom) if r[3] > bottom - 40 and r[3] - r[1] < 60]
     before, _ = shot(display, "k19-before-histogram")
     check(not closed_row_at_the_bottom(before), "a closed row shows at the list's bottom before the histogram is added")
-    choose(display, "Commands", HISTOGRAM_ROW)
+    screens.choose_titled(display, "Commands", screens.COMMANDS_MENU, "Histogram")
     added = shot_until(display, "k20-histogram-in-sight", closed_row_at_the_bottom, 10)
     check(closed_row_at_the_bottom(added), "the histogram's row added under the tall open row is out of sight")
 

@@ -87,10 +87,26 @@ def open_bar_menu(display, menu, centre, left, scale=1):
     display.settle(0.8)
 
 
-def choose(display, menu, row, folder=None, settle=1.0, scale=1):
+# The Commands menu's items in the order it shows them (the kinds a graph
+# adds, then what groups a selection): an item is chosen by its title.
+COMMANDS_MENU = ("Group", "Plot", "Points", "Fit", "Bar", "Bars", "Pivot", "Pie", "Stock", "Plots", "ND Fit",
+                 "Connect", "Legend+", "Box", "Function", "Label", "Bracket", "Range", "Region", "Text", "Lines",
+                 "Graphic", "Histogram", "Axis", "Legend", "Magnify", "Note", "Freehand", "Group Selection")
+
+
+def choose_titled(display, menu, titles, title, **options):
+    """Chooses the item of that title in a menu of the menu bar whose items
+    are `titles`, in order: a menu that shows another number of rows fails
+    rather than have another item chosen."""
+    check(title in titles, f"no item {title!r} among the {menu} menu's titles")
+    choose(display, menu, titles.index(title), count=len(titles), **options)
+
+
+def choose(display, menu, row, folder=None, settle=1.0, scale=1, count=None):
     """Chooses the item at the row (from 0) of a menu of the menu bar with the
     mouse: the menu's rows are the lines of text found below its title. The
-    menu's screenshot goes into the folder (the screenshots' folder)."""
+    menu's screenshot goes into the folder (the screenshots' folder). With a
+    count, the menu must show that many rows."""
     centre, left = menu_titles(display, scale)[menu]
     top = (MENU_BAR[1] + 6) * scale
     open_bar_menu(display, menu, centre, left, scale)
@@ -101,7 +117,12 @@ def choose(display, menu, row, folder=None, settle=1.0, scale=1):
     dark = (column.sum(axis=2) < 3 * 170).sum(axis=1)
     light = (column.min(axis=2) > 220).sum(axis=1)
     lines = runs((dark > 0) & (light > 30 * scale), 3 * scale)
+    # Only the rows above the menu's bottom edge (a dark line across it): what the window shows below is no item.
+    edge = [y for y in np.where(dark > 0.8 * column.shape[1])[0] if lines and y > lines[0][1]]
+    if edge:
+        lines = [line for line in lines if line[1] <= edge[0]]
     check(len(lines) > row, f"the {menu} menu shows {len(lines)} items, not more than {row}")
+    check(count is None or len(lines) == count, f"the {menu} menu shows {len(lines)} items, not {count}")
     click_menu_row(display, left, top, lines[row], scale)
     display.settle(settle)
 
@@ -1014,14 +1035,18 @@ def run_step(step, display_class):
 
 
 def command_in_new_graph(display, commands_row, w, h, shots, what):
-    """Graph › New Graph, then the Commands menu's row: the new command's
-    row opened by its triangle. `shots` names the three screenshots (the new
-    graph, the command added, its row opened). Answers the command rows as
-    they were when the command was added (the new one last)."""
+    """Graph › New Graph, then the Commands menu's row (or its item of that
+    title): the new command's row opened by its triangle. `shots` names the
+    three screenshots (the new graph, the command added, its row opened).
+    Answers the command rows as they were when the command was added (the
+    new one last)."""
     choose(display, "Graph", 0)
     graph = shot_until(display, shots[0], lambda i: thumbnails(i) == 2)
     listed = command_rows(graph, w, h)
-    choose(display, "Commands", commands_row)
+    if isinstance(commands_row, str):
+        choose_titled(display, "Commands", COMMANDS_MENU, commands_row)
+    else:
+        choose(display, "Commands", commands_row)
     added = shot_until(display, shots[1], lambda i: len(command_rows(i, w, h)) == len(listed) + 1)
     rows = command_rows(added, w, h)
     check(len(rows) == len(listed) + 1, f"{what} has no row")

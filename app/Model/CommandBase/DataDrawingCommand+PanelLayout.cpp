@@ -93,8 +93,8 @@ std::optional<std::string> DataDrawingCommand::shownPanelPage(const std::string&
 void DataDrawingCommand::rememberLinesLaidOut(platform::View& area, const std::vector<std::string>& names, double top,
                                               double bottom, const std::vector<std::shared_ptr<platform::View>>& before) {
     const KRPanelLayout* layout = panelLayout();
-    // Only a layout's governors change what the lines are.
-    if (!layout || layout->governingSettings().empty()) {
+    // Only a layout's governors and the kind's rows change what the lines are.
+    if (!layout || (layout->governingSettings().empty() && rowSettingLines().empty())) {
         linesLaidOut_.reset();
         return;
     }
@@ -133,7 +133,12 @@ void DataDrawingCommand::relayOutSettingLinesIfNeeded() {
     const KRPanelLayout* layout = panelLayout();
     if (!linesLaidOut_ || !layout) return;
     const std::shared_ptr<LinesLaidOut> laid = linesLaidOut_;
-    if (layout->shownSummary([this](const std::string& name) { return governingValues(name); }) == laid->shown) return;
+    // The lines of the kind's rows follow its rows.
+    std::vector<std::string> names = laid->names;
+    if (!rowSettingLines().empty()) names = settingLineNames();
+    if (names == laid->names &&
+        layout->shownSummary([this](const std::string& name) { return governingValues(name); }) == laid->shown)
+        return;
     platform::View* area = laid->area();
     if (!area) return;
     const double extent = laid->extentNow();
@@ -141,7 +146,7 @@ void DataDrawingCommand::relayOutSettingLinesIfNeeded() {
         if (std::shared_ptr<platform::View> view = each.lock(); view && view->superview() == area)
             view->removeFromSuperview();
     const double top = area->height() - laid->fromTop;
-    const double bottom = addGroupedSettingLines(*area, laid->names, top);
+    const double bottom = addGroupedSettingLines(*area, names, top);
     if (const double grown = (top - bottom) - extent; grown != 0) settingLinesChangedHeight(*area, grown);
     area->setNeedsDisplay();
     // The new lines' fields take part in the keyboard focus order.

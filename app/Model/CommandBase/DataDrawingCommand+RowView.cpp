@@ -291,6 +291,8 @@ void DataDrawingCommand::disconnectUI() {
     if (!row_) return;
     if (excludeButton_) excludeButton_->disconnectUI();
     if (hideButton_) hideButton_->disconnectUI();
+    // The controls of the kind's rows' lines go with the lines.
+    for (const auto& line : rowSettingLines()) line.second->disconnectUI();
     releaseRow();
 }
 
@@ -354,6 +356,8 @@ std::vector<std::string> DataDrawingCommand::settingLineNames() {
             nameOf.erase(found);
         }
     std::erase_if(names, [this](const std::string& name) { return isRowSwitch(name); });
+    // Then the lines of the kind's rows.
+    for (const auto& line : rowSettingLines()) names.push_back(line.first);
     return names;
 }
 

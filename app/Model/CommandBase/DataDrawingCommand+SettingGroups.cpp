@@ -56,6 +56,8 @@ std::vector<std::pair<std::string, KRInputController*>> DataDrawingCommand::sett
 
 KRInputController* DataDrawingCommand::lineInput(const std::string& name) const {
     if (KRInputController* input = objectWithName(name)) return input;
+    for (const auto& [title, input] : rowSettingLines())
+        if (title == name) return input;
     for (const std::string& setting : objectNames())
         for (const auto& [title, part] : settingPartLines(setting))
             if (title == name) return part;
@@ -90,18 +92,28 @@ std::vector<KRSettingGroup> DataDrawingCommand::settingGroups(const std::vector<
                     addLines(group.names, name);
             groups.push_back(std::move(group));
         }
-    // The settings the layout does not name, by their names' groups.
+    // The settings the layout does not name, by their names' groups; the
+    // lines of the kind's rows before the button that adds a row.
+    std::set<std::string> ofRows;
+    for (const auto& line : rowSettingLines()) ofRows.insert(line.first);
     std::vector<std::string> rest;
     for (const std::string& name : names)
         if (!isRowSwitch(name) && (!layout || !layout->namedSettings().count(name))) addLines(rest, name);
     for (KRSettingGroup& guessed :
          KRSettingGroups::grouped(rest, [this](const std::string& name) { return settingGroupOf(name); })) {
-        const auto same = std::find_if(groups.begin(), groups.end(),
-                                       [&](const KRSettingGroup& group) { return group.title == guessed.title; });
-        if (same == groups.end())
+        auto same = std::find_if(groups.begin(), groups.end(),
+                                 [&](const KRSettingGroup& group) { return group.title == guessed.title; });
+        if (same == groups.end()) {
             groups.push_back(std::move(guessed));
-        else
-            same->names.insert(same->names.end(), guessed.names.begin(), guessed.names.end());
+            continue;
+        }
+        for (const std::string& name : guessed.names) {
+            auto at = same->names.end();
+            if (ofRows.count(name) && layout)
+                at = std::find_if(same->names.begin(), same->names.end(),
+                                  [&](const std::string& line) { return !given.count(line) && layout->buttonOf(line); });
+            same->names.insert(at, name);
+        }
     }
     std::erase_if(groups, [](const KRSettingGroup& group) { return group.names.empty(); });
     return groups;

@@ -521,6 +521,13 @@ public:
     // width ("Line Color", "Line Width" under "Line Style"), a fill's colour
     // and gradient. None where the kind has a setting of that title itself.
     std::vector<std::pair<std::string, KRInputController*>> settingPartLines(const std::string& name) const;
+    // The settings of the kind's own rows that get lines of their own (a
+    // bar chart's value column, error columns and label of each of its
+    // bars), under the names the kind gives them, in its rows' order; none
+    // here. They are not the command's named settings: each row saves its
+    // own. In its group a row's line comes before the layout's button line
+    // (adding a row), else at the group's end.
+    virtual std::vector<std::pair<std::string, KRInputController*>> rowSettingLines() const { return {}; }
     // The setting, or the part of one, whose line has that name.
     KRInputController* lineInput(const std::string& name) const;
     // The title of a setting's line: the one the kind's layout gives it,
@@ -719,6 +726,9 @@ protected:
     // the area grows as above; a kind that stacks the area among others
     // restacks them.
     virtual void settingLinesChangedHeight(platform::View& area, double grown) { settingsAreaGrew(&area, grown); }
+    // The kind's rows were added, removed or moved: the lines are laid out
+    // again, once the run loop turns, when they are shown.
+    void rowLinesChanged() { governorChanged(); }
     // A line's name is shown only while its control is: a kind that hides a
     // control (a fill colour for a marker that takes none) calls this after.
     void showLineNamesOfShownControls();

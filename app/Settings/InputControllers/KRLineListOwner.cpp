@@ -85,7 +85,9 @@ bool KRLineListOwner::removeListLine(const LinePtr& line, const std::string& act
     lineWillBeRemoved(*line);
     KRInputOwner& owner = listInputOwner();
     owner.startingAnUndoStream();
-    line->lineNode().setDocument(nullptr);
+    // The list keeps the line's settings for undo, then lets the line go
+    // of the document (removeEntryFromViewController): a line put back has
+    // its columns again.
     lineList_->removeControllerRecordUndo(line, true);
     adjustView();
     lineList_->resetViews();

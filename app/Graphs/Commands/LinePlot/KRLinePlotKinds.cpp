@@ -43,11 +43,23 @@ std::shared_ptr<const KRPanelLayout> plotPanelLayout() {
 // The plots' fill colours as the fill uses them: none without a fill, the
 // first for a fill of one colour, both for a fill between two. (The marker
 // settings follow the rows' markers too and hide themselves.)
+// Each row's "Values" line after the shared locations, then the buttons
+// that add a row and take the last away (one stays).
 std::shared_ptr<const KRPanelLayout> plotsPanelLayout() {
-    return std::make_shared<KRPanelLayout>(KRPanelLayout::commonGroupsAnd({
-        {KRSettingGroups::kFill,
-         {"Fill", KRShownUnless("Fill", {"1"}, {"First Color"}), KRShownWhen("Fill", {"5"}, {"Second Color"})}},
-    }));
+    using Plots = KRPlotsCommand;
+    return std::make_shared<KRPanelLayout>(
+        KRPanelLayout::commonGroupsAnd({
+            {KRSettingGroups::kData,
+             {"Locations", KRButtonLine("Add Plot", "Add Plot", Plots::kAddPlotRowAction),
+              KRShownUnless("Plot Rows", {"1"},
+                            {KRButtonLine("Remove Last Plot", "Remove Last Plot", Plots::kRemoveLastPlotRowAction)})}},
+            {KRSettingGroups::kFill,
+             {"Fill", KRShownUnless("Fill", {"1"}, {"First Color"}), KRShownWhen("Fill", {"5"}, {"Second Color"})}},
+        }),
+        std::vector<KRPanelLayout::Derived>{{"Plot Rows", {}, [](const DataDrawingCommand& command) {
+                                                 const auto* plots = dynamic_cast<const Plots*>(&command);
+                                                 return plots ? std::to_string(plots->numberOfRows()) : std::string("1");
+                                             }}});
 }
 
 }  // namespace

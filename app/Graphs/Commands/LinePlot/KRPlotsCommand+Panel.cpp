@@ -6,6 +6,7 @@
 #include "app/Graphs/Commands/Shared/KRCommandInputViews.h"
 #include "app/Graphs/Commands/LinePlot/KRPlotSingleController.h"
 #include "app/Graphs/Commands/LinePlot/KRPlotsCommand.h"
+#include "app/Foundation/Utilities/Dependency/KRDocumentLink.h"
 #include "platform/UI/PopUpButton.h"
 #include "platform/UI/View.h"
 #include "shared/Support/DragSupport/VQDraggableViewsController.h"
@@ -70,6 +71,35 @@ void KRPlotsCommand::adjustView() {
     // The row list takes the height of its rows.
     const double wanted = kRowHeight * double(std::max<int64_t>(1, numberOfRows()));
     if (wanted != currentSizeOfView_) currentSizeOfView_ = wanted;
+}
+
+std::vector<std::pair<std::string, KRInputController*>> KRPlotsCommand::rowSettingLines() const {
+    std::vector<std::pair<std::string, KRInputController*>> lines;
+    const std::vector<RowPtr> all = rows();
+    for (size_t i = 0; i < all.size(); ++i) {
+        const KRPlotSingleController& row = *all[i];
+        const std::string n = i == 0 ? std::string() : " " + std::to_string(i + 1);
+        lines.emplace_back("Values" + n, &row.column());
+        // Named apart from the command's own "Line Color" and "Point Type",
+        // which every row follows unless it sets its own.
+        lines.emplace_back("Color" + n, &row.lineColorController());
+        lines.emplace_back("Marker" + n, &row.pointType());
+        lines.emplace_back("Marker Color" + n, &row.pointColorController());
+        lines.emplace_back("Legend" + n, &row.legend());
+    }
+    return lines;
+}
+
+void KRPlotsCommand::performAction(const std::string& action, platform::ActionSender& sender) {
+    if (action != kAddPlotRowAction && action != kRemoveLastPlotRowAction) {
+        KRDrawingCommand::performAction(action, sender);
+        return;
+    }
+    if (KRDocumentLink* doc = document(); doc && doc->isReadOnly()) return;
+    const std::vector<RowPtr> all = rows();
+    if (all.empty()) return;
+    if (action == kAddPlotRowAction) addLineAfter(*all.back());
+    else removeLine(*all.back());
 }
 
 std::shared_ptr<platform::View> KRPlotsCommand::settingsPanel() {

@@ -198,6 +198,14 @@ public:
 
     // ---- the settings panel as a model (+Panel.cpp) ----
     static constexpr double kRowHeight = 26;
+    // Each row's lines: "Values" (its column), "Color", "Marker", "Marker
+    // Color" and "Legend"; the second row's "Values 2" and so on.
+    std::vector<std::pair<std::string, KRInputController*>> rowSettingLines() const override;
+    // The lines' buttons: "addPlotRow:" adds a row at the end,
+    // "removeLastPlotRow:" removes the last (never the only one).
+    static constexpr const char* kAddPlotRowAction = "addPlotRow:";
+    static constexpr const char* kRemoveLastPlotRowAction = "removeLastPlotRow:";
+    void performAction(const std::string& action, platform::ActionSender& sender) override;
     // Made on first use from a fresh twin whose views the command takes over.
     void containingView();
     std::shared_ptr<platform::View> settingsPanel() override;
@@ -249,6 +257,8 @@ private:
     void announceChange() override;
     LinePtr newLine() override;
     void nameUndoAction(const std::string& name) override;
+    // The rows' lines follow the rows.
+    void linesRearranged() override { rowLinesChanged(); }
 
     // +Drawing.cpp
     struct RowStyle;

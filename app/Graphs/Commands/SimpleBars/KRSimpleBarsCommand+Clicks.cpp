@@ -114,5 +114,12 @@ void KRSimpleBarsCommand::performAction(const std::string& action, platform::Act
         if (DataDocumentDrawing* graph = insideDrawing()) graph->selectCommandWithEvent(this);
         return;
     }
+    KRDocumentLink* doc = document();
+    if (action == kAddBarRowAction || action == kRemoveLastBarRowAction) {
+        if (doc && doc->isReadOnly()) return;
+        if (action == kAddBarRowAction) addNewBar();
+        else removeBarNumber(numberOfLines() - 1);
+        return;
+    }
     KRDrawingCommand::performAction(action, sender);
 }

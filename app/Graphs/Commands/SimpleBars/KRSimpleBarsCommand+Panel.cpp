@@ -104,6 +104,22 @@ void KRSimpleBarsCommand::clearView() {
     if (panelExists() || viewExists()) disconnectUI();
 }
 
+std::vector<std::pair<std::string, KRInputController*>> KRSimpleBarsCommand::rowSettingLines() const {
+    std::vector<std::pair<std::string, KRInputController*>> lines;
+    const std::vector<RowPtr> all = rows();
+    for (size_t i = 0; i < all.size(); ++i) {
+        const KRSimpleBarsSingleController& row = *all[i];
+        const std::string n = i == 0 ? std::string() : " " + std::to_string(i + 1);
+        lines.emplace_back("Values" + n, &row.column());
+        lines.emplace_back("Error Type" + n, &row.errorType());
+        lines.emplace_back("Positive Error" + n, &row.positiveError());
+        if (!row.symmetricErrors()) lines.emplace_back("Negative Error" + n, &row.negativeError());
+        lines.emplace_back("Label" + n, &row.label());
+        lines.emplace_back("Legend" + n, &row.legend());
+    }
+    return lines;
+}
+
 std::shared_ptr<platform::View> KRSimpleBarsCommand::settingsPanel() {
     containingView();
     return panelView();

@@ -58,7 +58,7 @@ bool KRSimpleBarsCommand::removeBarNumber(int64_t n) {
         return false;
     }
     const RowPtr row = all[static_cast<size_t>(n)];
-    row->setDocument(nullptr);
+    // Kept for undo with its columns; the list then lets it go of the document.
     lineList().removeControllerRecordUndo(row, true);
     adjustView();
     return true;

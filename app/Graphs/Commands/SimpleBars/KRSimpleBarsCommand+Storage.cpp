@@ -198,6 +198,8 @@ void KRSimpleBarsCommand::entryChangedAlreadySentFor(KRDependencyBase* c, KRVisi
         if (styleTag() != kPattern) return;
         iconChangedFlag_ = true;
     }
+    // A bar row's error type shows or hides its negative column's line.
+    if (dynamic_cast<KRSimpleBarsSingleController*>(c)) rowLinesChanged();
     if (is(barType_) || is(lineStyle_)) {
         adjustView();
         iconChangedFlag_ = true;

@@ -240,6 +240,14 @@ public:
     void performAction(const std::string& action, platform::ActionSender& sender) override;
 
     // ---- the settings panel (+Panel.cpp) ----
+    // Each bar row's lines: "Values", its error type and columns (the
+    // negative one while the type reads the sides apart), its label column
+    // and legend; the second row's "Values 2" and so on.
+    std::vector<std::pair<std::string, KRInputController*>> rowSettingLines() const override;
+    // The lines' buttons: "addBarRow:" adds a bar row at the end,
+    // "removeLastBarRow:" removes the last (never the only one).
+    static constexpr const char* kAddBarRowAction = "addBarRow:";
+    static constexpr const char* kRemoveLastBarRowAction = "removeLastBarRow:";
     // Made on first use from a fresh twin whose views the command takes over.
     void containingView();
     std::shared_ptr<platform::View> settingsPanel() override;
@@ -302,6 +310,8 @@ protected:
     void announceChange() override;
     LinePtr newLine() override;
     void nameUndoAction(const std::string& name) override;
+    // The bar rows' lines follow the rows.
+    void linesRearranged() override { rowLinesChanged(); }
 
 private:
     // +Cache.cpp

@@ -33,8 +33,12 @@ std::shared_ptr<const KRPanelLayout> simpleBarsPanelLayout() {
     std::vector<std::string> solid = noise;
     solid.push_back(std::to_string(Bars::kSolid));
     return std::make_shared<KRPanelLayout>(KRPanelLayout::commonGroupsAnd({
+        // Each bar row's "Values" line after the categories, then the
+        // buttons that add a row and take the last away (one stays).
         {KRSettingGroups::kData,
-         {"Bar Type", "Categories", "Combined Width", "Position Offset", "Between Bars", "Mask"}},
+         {"Bar Type", "Categories", KRButtonLine("Add Bar", "Add Bar", Bars::kAddBarRowAction),
+          KRShownUnless("Bar Rows", {"1"}, {KRButtonLine("Remove Last Bar", "Remove Last Bar", Bars::kRemoveLastBarRowAction)}),
+          "Combined Width", "Position Offset", "Between Bars", "Mask"}},
         {KRSettingGroups::kLine, {"Line Style", "Line Width", "Line Color"}},
         {KRSettingGroups::kFill,
          {"Style", KRShownWhen("Style", noise, {"Noise Size"}),
@@ -50,7 +54,12 @@ std::shared_ptr<const KRPanelLayout> simpleBarsPanelLayout() {
           "Overwrite Value",
           KRShownWhen("Overwrite Value", {"On"}, {KRTitled("Overwrite Value Variable", "Value Variable")}),
           "Toggle Set", KRShownWhen("Toggle Set", {"On"}, {KRTitled("Overwrite Set Variable", "Set Variable")})}},
-    }));
+    }),
+        std::vector<KRPanelLayout::Derived>{
+            {"Bar Rows", {}, [](const DataDrawingCommand& command) {
+                 const auto* bars = dynamic_cast<const Bars*>(&command);
+                 return bars ? std::to_string(bars->numberOfLines()) : std::string("1");
+             }}});
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "app/Graphs/Commands/Shared/KRDocumentDragTypes.h"
 #include "app/Graphs/Commands/SimpleBars/KRSimpleBarsCommand.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
+#include "app/Graphs/Commands/Shared/KRCommandMenus.h"
 #include "app/Settings/InputControllers/KRColumnSelectorMenu.h"
 #include "app/Settings/InputControllers/KRLabelFormatter.h"
 #include "app/Settings/InputControllers/KRMenuInputController.h"
@@ -59,6 +60,8 @@ KRSimpleBarsSingleController::KRSimpleBarsSingleController()
       errorNeg_(std::make_shared<KRColumnSelectorController>()),
       errorPos_(std::make_shared<KRColumnSelectorController>()),
       label_(std::make_shared<KRColumnSelectorController>()) {
+    // Tag 1 (and 3, of older documents) reads the positive column both ways.
+    errorType_->setSharedMenuDescription(KRCommandMenus::errorTypeMenu());
     labelFormatter_ = KRLabelFormatter::initForCommandLineWithColumn(label_.get());
     label_->shouldAllowRowNumberColumn();
     label_->shouldAllowStringColumns();
