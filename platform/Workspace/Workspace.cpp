@@ -86,6 +86,16 @@ bool Workspace::openWithDefaultApplication(const std::string& path) {
     return launched;
 }
 
+std::optional<std::string> Workspace::folderApplicationName() {
+    GAppInfo* info = g_app_info_get_default_for_type("inode/directory", FALSE);
+    if (!info) return std::nullopt;
+    const char* name = g_app_info_get_name(info);
+    std::optional<std::string> found;
+    if (name && *name) found = name;
+    g_object_unref(info);
+    return found;
+}
+
 bool Workspace::revealFile(const std::string& path) {
     if (auto h = handler(&Handlers::reveal)) return h(path);
     GError* error = nullptr;

@@ -46,6 +46,12 @@ public:
     // handler gets it with an empty application name.
     static bool openWithDefaultApplication(const std::string& path);
 
+    // The name the desktop gives the application that opens folders (its
+    // file manager: "Files", "Thunar", ...), from the MIME associations of
+    // the data and configuration folders; none when no application opens
+    // folders here.
+    static std::optional<std::string> folderApplicationName();
+
     static void setRevealHandler(FileHandler handler);
     // Shows the file selected in the file manager.
     static bool revealFile(const std::string& path);

@@ -7,7 +7,8 @@ xdotool), on the bundled CSV (columns "time" and "signal"):
   Expression Column..." adds one after "time" whose settings open in the
   column list with the formula's field taking the keys: "time+signal"
   typed there, Return, and the column's title clicked and copied, the
-  clipboard holds the sum of the two columns in every row;
+  clipboard holds its title (its kind's name, "Expression") and the sum of
+  the two columns in every row;
 - the gear button beside it pops up the table's menu (imports first);
 - Data > Add Column > Add Text Column adds a column after the chosen one;
 - "9.25" typed into the find field shows only the rows that hold it, and
@@ -102,9 +103,12 @@ def table_menus(display):
     display.settle(0.8)
     display.key("ctrl+c")
     time, signal = measurements()
-    display.wait_for(lambda: len(clipboard(display).split()) == len(time), 10, "the copied column")
+    # The copy's first line is the new column's title, its kind's name.
+    display.wait_for(lambda: len(clipboard(display).split("\n")) >= len(time) + 1, 10, "the copied column")
     expression_copy = clipboard(display)
-    copied = [float(v) for v in expression_copy.split()]
+    title, *values = expression_copy.split("\n")
+    check(title == "Expression", f"the new expression column is titled {title!r}, not by its kind")
+    copied = [float(v) for v in values if v]
     check(all(abs(c - (t + s)) < 1e-3 for c, t, s in zip(copied, time, signal)),
           f"the expression column is not time+signal: {copied[:4]}")
 
@@ -221,14 +225,15 @@ def binary_column(display):
     type_into_cell(display, window, SECOND_TITLE, FIRST_ROW, "2.5")
     type_into_cell(display, window, SECOND_TITLE, SECOND_ROW, "2*3")
     shot(display, "24-typed")
-    lines = copied_column(display, window, clipboard(display))
+    title, *lines = copied_column(display, window, clipboard(display))
+    check(title == "Binary", f"the new binary column is titled {title!r}, not by its kind")
     check(lines[:2] == ["2.5", "6"], f"the binary column holds {lines[:3]}, not 2.5 and 6")
     display.click(360, 400)
     display.settle(0.5)
     display.key("ctrl+z")
     display.settle(1.0)
     shot(display, "25-undone")
-    again = copied_column(display, window, "\n".join(lines))
+    _, *again = copied_column(display, window, "\n".join([title] + lines))
     check(again[:1] == ["2.5"] and (len(again) < 2 or again[1] == ""),
           f"Ctrl+Z did not take the second cell back: {again[:3]}")
     faults = log_faults(display.program_log())

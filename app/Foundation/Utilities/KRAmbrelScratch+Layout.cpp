@@ -22,6 +22,7 @@ void KRAmbrelScratch::loadLayout() {
     panel_ = std::make_shared<platform::Window>();
     panel_->setTitle("Scratch");
     panel_->setFloatingPanel(true);
+    panel_->setShowsMenuBar(false);  // the application's menus are the document windows'
     panel_->setFrame({80, 240, kWidth, kHeight});
     auto content = std::make_shared<platform::View>();
     content->setFrame({0, 0, kWidth, kHeight});

@@ -78,6 +78,9 @@ public:
     bool graphicOutOfDate() const { return outOfDate_; }
     // How often a redraw was requested (what a window would coalesce).
     int redrawRequests() const { return redrawRequests_; }
+    // The view is marked for display: what it draws moved without its group
+    // changing (a slide show shifting a strip inside it).
+    void setNeedsDisplay() { requestRedraw(); }
 
     MBGraphicViewDelegate* delegate() const { return delegate_; }
     // Not owned. A delegate that recomputes makes the picture out of date.

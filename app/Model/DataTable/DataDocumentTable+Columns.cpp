@@ -3,6 +3,9 @@
 // kept by that step, so undo brings back the very column (identity, settings
 // and cells) and whatever referred to it finds it again.
 #include <algorithm>
+#include <map>
+#include <optional>
+#include <set>
 
 #include "app/Model/Columns/KRColumnRegistry.h"
 #include "app/Model/Columns/Computed/KRDataColumnFromCommand.h"
@@ -52,6 +55,7 @@ void DataDocumentTable::insertColumnsAt(const std::vector<ColumnPtr>& given, int
     for (const ColumnPtr& c : given)
         if (c) columns.push_back(c);
     if (columns.empty()) return;
+    if (recordUndo) nameNewColumns(columns);
     position = std::clamp<int64_t>(position, 1, numberOfColumns());
     const int64_t count = int64_t(columns.size());
     for (int64_t i = 0; i < count; ++i) {
@@ -67,6 +71,65 @@ void DataDocumentTable::insertColumnsAt(const std::vector<ColumnPtr>& given, int
             registerUndo([at](DataDocumentTable& t) { t.removeColumnNumber(at); });
     afterColumnListChanged();
     for (const ColumnPtr& c : columns) c->thisControllerChanged();
+}
+
+std::string DataDocumentTable::defaultNameOfKind(const std::string& type) {
+    static const std::map<std::string, std::string> names = {
+        {"Ascii", "Number"},           {"Binary", "Binary"},           {"String", "Text"},
+        {"Date", "Date"},              {"Expression", "Expression"},   {"String Expression", "Text Expression"},
+        {"Map Text", "Map"},           {"Number from String", "Number"}, {"From Command", "From Command"},
+        {"Plot Action", "Plot Action"}, {"Category Interpolation", "Interpolated"}, {"Masked Column", "Masked"},
+        {"Redirected Column", "Redirected"}, {"Database Text", "Text"}, {"Database Date", "Date"},
+        {"Database Number", "Number"}, {"Data Object String", "Text"}, {"Data Object Binary", "Binary"},
+    };
+    const auto it = names.find(type);
+    return it == names.end() ? type : it->second;
+}
+
+namespace {
+// The names the table's columns hold, and the number each base name tries
+// next (a wide import numbers its columns in one pass).
+struct TakenNames {
+    std::set<std::string> taken;
+    std::map<std::string, int> next;
+
+    explicit TakenNames(const std::vector<AmbrelColumn*>& columns) {
+        for (AmbrelColumn* c : columns) taken.insert(c->name().value_or(""));
+    }
+    // The base, or the base numbered past the names taken ("Number 2"); taken from now on.
+    std::string take(const std::string& base) {
+        std::string name = base;
+        int& n = next.try_emplace(base, 2).first->second;
+        while (taken.count(name)) name = base + " " + std::to_string(n++);
+        taken.insert(name);
+        return name;
+    }
+};
+}  // namespace
+
+void DataDocumentTable::nameNewColumns(const std::vector<ColumnPtr>& columns) {
+    std::optional<TakenNames> names;  // listed once a column needs a name
+    for (const ColumnPtr& c : columns) {
+        if (!c || c->collapserType() != 0 || c->isRowNumberColumn() || !c->name().value_or("").empty()) continue;
+        const std::string type = c->type();
+        if (type == "Divider" || type == "Text Block") continue;
+        if (!names) {
+            names.emplace(allColumns());
+            for (const ColumnPtr& other : columns)
+                if (other) names->taken.insert(other->name().value_or(""));
+        }
+        c->setNameRecordUndo(names->take(defaultNameOfKind(type)), false);
+    }
+}
+
+std::string DataDocumentTable::unusedColumnName(const std::string& base) { return TakenNames(allColumns()).take(base); }
+
+std::string DataDocumentTable::derivedColumnName(const char* pattern, AmbrelColumn& source) {
+    std::string own = source.name().value_or("");
+    if (own.empty()) own = "untitled";
+    std::string name(pattern);
+    if (const size_t at = name.find("%s"); at != std::string::npos) name.replace(at, 2, own);
+    return unusedColumnName(name);
 }
 
 DataDocumentTable::ColumnPtr DataDocumentTable::takeColumnAt(int64_t position, bool recordUndo) {

@@ -67,6 +67,22 @@ std::string DataDocumentTable::expressionShortcutFormula(KRExpressionShortcut ki
     return n;
 }
 
+const char* DataDocumentTable::expressionShortcutName(KRExpressionShortcut kind) {
+    switch (kind) {
+        case KRExpressionShortcut::Scale: return "%s scaled";
+        case KRExpressionShortcut::UnitNormalize: return "%s scaled to [0,1]";
+        case KRExpressionShortcut::Accumulate: return "%s accumulated";
+        case KRExpressionShortcut::RowAverage: return "%s averaged over 10 rows";
+        case KRExpressionShortcut::Log: return "log %s";
+        case KRExpressionShortcut::Delta: return "%s change";
+        case KRExpressionShortcut::ChangeFromStart: return "%s change from start";
+        case KRExpressionShortcut::Normalize: return "%s normalized";
+        case KRExpressionShortcut::Sort: return "%s sorted";
+        case KRExpressionShortcut::AddNoise: return "%s with noise";
+    }
+    return "%s";
+}
+
 std::shared_ptr<KRDataColumnExpression> DataDocumentTable::createExpressionColumnAfterColumn(AmbrelColumn* column) {
     if (!allowChange()) return nullptr;
     const int64_t at = indexOfColumn(column);
@@ -85,6 +101,7 @@ std::shared_ptr<KRDataColumnExpression> DataDocumentTable::createExpressionShort
     UndoStream stream(document_);
     auto e = createExpressionColumnAfterColumn(column);
     if (!e) return nullptr;
+    e->setNameRecordUndo(derivedColumnName(expressionShortcutName(kind), *column), false);
     e->setExpressionStringRecordUndo(
         expressionShortcutFormula(kind, column->name().value_or(std::string()),
                                   rowNumberColumn_->name().value_or("#")),

@@ -163,6 +163,8 @@ public:
     std::shared_ptr<KRDataColumnExpression> createExpressionShortcut(AmbrelColumn* column, KRExpressionShortcut kind);
     static std::string expressionShortcutFormula(KRExpressionShortcut kind, const std::string& name,
                                                  const std::string& rowNumberName);
+    // The new column's name, "%s" standing for the source's ("%s scaled").
+    static const char* expressionShortcutName(KRExpressionShortcut kind);
     // A name as it can stand in an expression: unchanged when it reads as one
     // name, else in double quotes.
     static std::string makeSafeForExpression(const std::string& name);
@@ -598,6 +600,18 @@ public:
     // columns its settings name, so that a setting naming one inserted after
     // it finds it.
     void insertColumnsAt(const std::vector<ColumnPtr>& columns, int64_t position, bool recordUndo);
+    // Gives each data column without a name its kind's name ("Number",
+    // "Text", "Expression", ...), numbered past the names the table holds
+    // ("Number 2"), so that no list of columns shows a blank entry. Group
+    // markers, dividers and text blocks keep their empty names. A column
+    // the user adds is named when it is inserted with undo.
+    void nameNewColumns(const std::vector<ColumnPtr>& columns);
+    static std::string defaultNameOfKind(const std::string& type);
+    // The base, or the base numbered past the names the table holds.
+    std::string unusedColumnName(const std::string& base);
+    // A column made from another is named after it: "%s" in the pattern is
+    // the source's name ("untitled" when it has none), numbered when taken.
+    std::string derivedColumnName(const char* pattern, AmbrelColumn& source);
     // Registers a step on the document's undo manager with the table as target.
     void registerUndo(std::function<void(DataDocumentTable&)> step);
     // Names the undo step being recorded (not while undoing or redoing).

@@ -288,6 +288,11 @@ KRColumnInserter::IndexSet KRColumnInserter::finish(bool selectColumns) {
         changed_.push_back(p.column.get());
         applyTitle(p, oldTitles);
     }
+    // A new column whose title the file left blank takes its kind's name.
+    std::vector<ColumnPtr> added;
+    for (const Placed& p : placed_)
+        if (!p.target) added.push_back(p.column);
+    table_.nameNewColumns(added);
     std::sort(written.begin(), written.end());
     written.erase(std::unique(written.begin(), written.end()), written.end());
     table_.clearColumnCache();

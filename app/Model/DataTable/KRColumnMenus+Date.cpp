@@ -23,14 +23,15 @@ struct DateShortcut {
     const char* action;
     const char* format;  // %s: the safe name (of "<name>.delta" where asked)
     bool delta;
+    const char* name;  // the new column's, %s: this column's name
 };
 constexpr DateShortcut kDateShortcuts[] = {
-    {"Shift time zone", "createExpressionColumnShiftTimeZone:", "%s + 3600*3", false},
-    {"Change between rows (hours)", "createExpressionColumnDeltaHours:", "%s/3600", true},
-    {"Change between rows (days)", "createExpressionColumnDeltaDays:", "%s/(24*3600)", true},
-    {"Extract Hour", "createExpressionExtractHour:", "hour(%s)", false},
-    {"Extract Minute", "createExpressionExtractMinute:", "minute(%s)", false},
-    {"Check if AM", "createExpressionCheckAM:", "isAM(%s)", false},
+    {"Shift time zone", "createExpressionColumnShiftTimeZone:", "%s + 3600*3", false, "%s shifted"},
+    {"Change between rows (hours)", "createExpressionColumnDeltaHours:", "%s/3600", true, "%s change (hours)"},
+    {"Change between rows (days)", "createExpressionColumnDeltaDays:", "%s/(24*3600)", true, "%s change (days)"},
+    {"Extract Hour", "createExpressionExtractHour:", "hour(%s)", false, "%s hour"},
+    {"Extract Minute", "createExpressionExtractMinute:", "minute(%s)", false, "%s minute"},
+    {"Check if AM", "createExpressionCheckAM:", "isAM(%s)", false, "%s is AM"},
 };
 
 std::string fill(const char* format, const std::string& name) {
@@ -141,6 +142,7 @@ bool KRColumnMenus::performDateAction(const std::string& action, platform::Actio
             fill(s.format, DataDocumentTable::makeSafeForExpression(s.delta ? name + ".delta" : name));
         if (document) document->startingAnUndoStream();
         if (auto made = table_.createExpressionColumnAfterColumn(&column_)) {
+            made->setNameRecordUndo(table_.derivedColumnName(s.name, column_), false);
             made->setExpressionStringRecordUndo(formula, false);
             if (action == std::string("createExpressionColumnShiftTimeZone:")) {
                 // The new column shows dates as this one does (the expression

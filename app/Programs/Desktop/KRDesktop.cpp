@@ -1003,6 +1003,9 @@ void KRDesktop::start(VQAmbrelApp& app, platform::RunLoop& loop, const std::vect
     KRFunctionLibraryWindow::install();
     KRDesktopSmallWindows::install();
     KRDesktopCloud::installCloudWindows(app);
+    // The gallery flips through the user's own templates too.
+    app.awakeFromNib();  // the user's templates folder is made there
+    KRTemplateGalleryWindow::shared().setTemplatesFolder(app.userTemplatesFolder());
     graphAreaTimer = loop.scheduleTimer(std::chrono::milliseconds(15), [] {
         for (auto& [shown, host] : graphAreas()) host->follow();
         for (auto& [shown, host] : commandLists()) {

@@ -54,6 +54,12 @@ std::string signatureOf(const std::string& folder) {
     return made;
 }
 
+std::string signatureOf(const std::vector<std::string>& folders) {
+    std::string made;
+    for (const std::string& folder : folders) made += signatureOf(folder) + "\n";
+    return made;
+}
+
 void openSubmenus(platform::Menu& menu, int depth) {
     if (depth > kDeepest) return;
     for (const std::shared_ptr<platform::MenuItem>& entry : menu.items())
@@ -71,7 +77,7 @@ void list(FolderMenu& shown) {
     base.open();
     openSubmenus(base, 1);
     shown.item->setHidden(base.numberOfItems() == 0);
-    shown.signature = signatureOf(shown.controller->baseDirectory());
+    shown.signature = signatureOf(shown.controller->baseDirectories());
 }
 
 FolderMenu& made(FolderMenu& shown, const char* title, MBFolderMenuController& controller) {
@@ -124,7 +130,7 @@ bool KRDesktopFolderMenus::follow(VQAmbrelApp&) {
     all.lookedAt = now;
     bool changed = false;
     for (FolderMenu* shown : {&all.builtIn, &all.user, &all.examples}) {
-        if (!shown->item || signatureOf(shown->controller->baseDirectory()) == shown->signature) continue;
+        if (!shown->item || signatureOf(shown->controller->baseDirectories()) == shown->signature) continue;
         list(*shown);
         changed = true;
     }

@@ -10,6 +10,8 @@
 #include "app/Windows/DocumentController/MBDocumentController.h"
 #include "app/Windows/DocumentWindow/DataDocument.h"
 #include "app/Programs/Desktop/KRDesktopServices.h"
+#include "app/Programs/Desktop/KRDesktopSmallWindows.h"
+#include "app/Windows/Application/VQAmbrelApp.h"
 #include "platform/UI/Application.h"
 #include "platform/UI/Menu.h"
 #include "platform/UI/Presenter.h"
@@ -24,6 +26,8 @@ struct Listed {
     std::vector<std::string> recent;
     std::vector<std::pair<const AmbrelDocument*, std::string>> windows;
     const AmbrelDocument* current = nullptr;
+    // The small windows on the screen (the scratch pad, the quick look, ...).
+    std::vector<std::pair<const platform::Window*, std::string>> small;
     bool operator==(const Listed&) const = default;
 };
 
@@ -34,6 +38,9 @@ Listed listedNow() {
         if (DataDocument* shown = KRDesktopServices::documentWindowOf(document))
             now.windows.emplace_back(document, shown->window()->title());
     now.current = MBDocumentController::sharedDocumentController().currentDocument();
+    if (VQAmbrelApp* app = VQAmbrelApp::mainApp())
+        for (const std::shared_ptr<platform::Window>& window : KRDesktopSmallWindows::shownWindows(*app))
+            now.small.emplace_back(window.get(), window->title());
     return now;
 }
 
@@ -75,6 +82,7 @@ public:
         if (action == "clearRecentDocuments:") MBDocumentController::sharedDocumentController().clearRecentDocuments();
         if (action == "openRecentDocument:") openRecent(std::any_cast<std::string>(item.representedObject()));
         if (action == "showDocumentWindow:") bringToFront(std::any_cast<const AmbrelDocument*>(item.representedObject()));
+        if (action == "showSmallWindow:") bringToFront(std::any_cast<const platform::Window*>(item.representedObject()));
         follow();
     }
 
@@ -103,6 +111,12 @@ private:
             entry->setState(document == listed_.current ? platform::MenuItem::kOn : platform::MenuItem::kOff);
             windows.addItem(entry);
         }
+        if (!listed_.small.empty() && !listed_.windows.empty()) windows.addItem(platform::MenuItem::separatorItem());
+        for (const auto& [window, title] : listed_.small) {
+            auto entry = platform::MenuItem::createWithAction(title, this, "showSmallWindow:");
+            entry->setRepresentedObject(window);
+            windows.addItem(entry);
+        }
     }
 
     void openRecent(const std::string& path) {
@@ -118,6 +132,14 @@ private:
         }
         if (AmbrelDocument* open = documents.documentForURL(path)) return bringToFront(open);
         if (actions.open) actions.open(path);
+    }
+
+    // Only a window that is still one of the small windows shown.
+    void bringToFront(const platform::Window* window) {
+        VQAmbrelApp* app = VQAmbrelApp::mainApp();
+        if (!app) return;
+        for (const std::shared_ptr<platform::Window>& shown : KRDesktopSmallWindows::shownWindows(*app))
+            if (shown.get() == window) shown->orderFront();
     }
 
     void bringToFront(const AmbrelDocument* document) {

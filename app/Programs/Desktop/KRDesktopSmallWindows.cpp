@@ -1,6 +1,11 @@
 #include "app/Programs/Desktop/KRDesktopSmallWindows.h"
 
+#include <algorithm>
+
+#include "app/Document/AmbrelDocument.h"
 #include "app/Foundation/Utilities/Community/KRCommunityWindow.h"
+#include "app/Foundation/Utilities/Movies/KRMovieFileGeneration.h"
+#include "app/Services/ColumnPreview/KRDataColumnPreview.h"
 #include "app/Foundation/Utilities/KRAmbrelScratch.h"
 #include "app/Programs/Desktop/KRDesktopPresenter.h"
 #include "app/Programs/Desktop/KRDesktopServices.h"
@@ -79,4 +84,19 @@ void KRDesktopSmallWindows::install() {
             MBDocumentController::sharedDocumentController().documentBecameKey(&document);
         }
     });
+}
+
+std::vector<std::shared_ptr<platform::Window>> KRDesktopSmallWindows::shownWindows(VQAmbrelApp& app) {
+    std::vector<std::shared_ptr<platform::Window>> shown;
+    const auto add = [&shown](const std::shared_ptr<platform::Window>& window) {
+        if (window && window->isVisible() && std::find(shown.begin(), shown.end(), window) == shown.end())
+            shown.push_back(window);
+    };
+    add(app.scratch().panel());
+    if (auto* preview = dynamic_cast<KRDataColumnPreview*>(app.quickLook())) add(preview->window());
+    add(KRCommunityWindow::shared().window());
+    for (AmbrelDocument* document : MBDocumentController::sharedDocumentController().documents())
+        for (const std::unique_ptr<KRMovieFileGeneration>& movie : document->movieWindows())
+            if (movie) add(movie->window());
+    return shown;
 }

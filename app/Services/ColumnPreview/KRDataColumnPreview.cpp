@@ -82,6 +82,7 @@ void KRDataColumnPreview::toggleQuickLook(AmbrelDocument* document) {
     window_->setFrame(kWindowFrame);
     window_->setFloatingPanel(true);
     window_->setTitle("Quick Look");
+    window_->setShowsMenuBar(false);  // the application's menus are the document windows'
     window_->setDelegate(this);
     drawingView_ = std::make_unique<KRDrawingView>(KRSize{kWindowFrame.width, kWindowFrame.height});
     // The space bar is taken after the key's handling: the window it came to goes.

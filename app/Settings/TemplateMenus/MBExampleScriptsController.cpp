@@ -1,11 +1,13 @@
 #include "app/Settings/TemplateMenus/MBExampleScriptsController.h"
 
-#include <cstdlib>
+#include <algorithm>
 #include <filesystem>
 #include <set>
 
+#include "app/Settings/TemplateMenus/MBScriptTemplateController.h"
 #include "platform/UI/Application.h"
 #include "platform/Workspace/Workspace.h"
+#include "shared/Support/Errors/VQMessageCenter.h"
 
 namespace {
 
@@ -26,24 +28,42 @@ bool isPackage(const fs::path& path) {
 
 }  // namespace
 
-MBExampleScriptsController::MBExampleScriptsController(std::string folder) { baseDirectory_ = std::move(folder); }
-
-std::string MBExampleScriptsController::defaultFolder() {
-    const char* home = std::getenv("HOME");
-    return (fs::path(home ? home : "") / "Library/Ambrel/Examples").string() + "/";
+MBExampleScriptsController::MBExampleScriptsController(std::vector<std::string> folders) : folders_(std::move(folders)) {
+    std::erase(folders_, std::string());
+    if (!folders_.empty()) baseDirectory_ = folders_.front();
 }
+
+std::string MBExampleScriptsController::userFolder() {
+    const std::optional<std::string> data = platform::Workspace::applicationSupportFolder();
+    return data ? (fs::path(*data) / "Ambrel" / "Examples").string() : std::string();
+}
+
+namespace {
+// A folder's entries in name order (a folder lists its entries in no order of its own).
+void listFolder(const std::string& folder, bool fullPaths, std::vector<std::string>& names) {
+    const size_t first = names.size();
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (!leftOut(name)) names.push_back(fullPaths ? it->path().string() : name);
+    }
+    std::sort(names.begin() + static_cast<std::ptrdiff_t>(first), names.end());
+}
+}  // namespace
 
 int MBExampleScriptsController::numberOfItemsInMenu(platform::Menu& menu) {
     FolderRecord& record = recordForMenu(menu);
     if (!record.listing) {
         record.listing.emplace();
-        std::error_code ec;
-        for (fs::directory_iterator it(record.path, ec), end; !ec && it != end; it.increment(ec)) {
-            const std::string name = it->path().filename().string();
-            if (!leftOut(name)) record.listing->push_back(name);
-        }
+        // The base menu lists every examples folder: its entries are whole
+        // paths (a path joined to a whole path is that path), a submenu's
+        // the names in its folder.
+        if (record.menu)
+            listFolder(record.path, false, *record.listing);
+        else
+            for (const std::string& folder : folders_) listFolder(folder, true, *record.listing);
     }
-    return record.listing->empty() ? 1 : static_cast<int>(record.listing->size());
+    return static_cast<int>(record.listing->size());
 }
 
 std::shared_ptr<platform::MenuItem> MBExampleScriptsController::itemAtIndex(platform::Menu& menu, int index) {
@@ -51,17 +71,13 @@ std::shared_ptr<platform::MenuItem> MBExampleScriptsController::itemAtIndex(plat
     platform::MenuItem& item = *made;
     FolderRecord& record = recordForMenu(menu);
     const std::vector<std::string> names = record.listing.value_or(std::vector<std::string>());
-    if (names.empty()) {
-        item.setTitle("The content of ~/Library/Ambrel/Examples/");
-        return made;
-    }
     if (index < 0 || static_cast<size_t>(index) >= names.size()) return made;
-    const std::string& name = names[static_cast<size_t>(index)];
-    const fs::path path = fs::path(record.path) / name;
-    const std::string folder = record.path;
+    const fs::path path = fs::path(record.path) / names[static_cast<size_t>(index)];
+    const std::string name = path.filename().string();
     item.setTarget(this);
     item.setTag(tagForPath(path.string()));
     item.setImageName("icon:" + path.string());
+    item.setToolTip(path.string());
     std::error_code ec;
     if (fs::is_directory(path, ec) && !isPackage(path)) {
         item.setTitle(name);
@@ -75,6 +91,13 @@ std::shared_ptr<platform::MenuItem> MBExampleScriptsController::itemAtIndex(plat
     return made;
 }
 
+namespace {
+bool isDocument(const fs::path& path) {
+    const std::string ext = path.extension().string();
+    return ext == ".ambrl" || ext == ".ambrls";
+}
+}  // namespace
+
 void MBExampleScriptsController::performAction(const std::string& action, platform::ActionSender& sender) {
     if (action == "showExampleFolder:") {
         std::error_code ec;
@@ -86,6 +109,14 @@ void MBExampleScriptsController::performAction(const std::string& action, platfo
         platform::Application::beep();
         return;
     }
-    platform::Workspace::openWithDefaultApplication(*path);
     clearTags();
+    if (action == "openFile:" && isDocument(*path)) {
+        std::string error;
+        if (!MBScriptTemplateController::createTemplateFromNameError(*path, &error))
+            VQMessageCenter::addMessage("The example \u201C" + fs::path(*path).filename().string() +
+                                        "\u201D could not be opened" + (error.empty() ? "." : ": " + error));
+        return;
+    }
+    if (!platform::Workspace::openWithDefaultApplication(*path))
+        VQMessageCenter::addMessage("No application here opens \u201C" + *path + "\u201D.");
 }

@@ -22,6 +22,8 @@ public:
     // A symbolic link's target (the platform's alias), or the path itself.
     static std::string resolveAliasFileAtPath(const std::string& path);
     const std::string& baseDirectory() const { return baseDirectory_; }
+    // Every folder the menu lists (the base folder alone, unless a menu lists more).
+    virtual std::vector<std::string> baseDirectories() const { return {baseDirectory_}; }
 
     // Opening the menu of the main-menu title starts a tracking period (tags
     // from 1); its closing ends it (the folders are listed afresh next time).

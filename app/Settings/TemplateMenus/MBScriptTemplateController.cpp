@@ -11,6 +11,7 @@
 #include "platform/UI/Application.h"
 #include "platform/Workspace/Workspace.h"
 #include "shared/Support/DataStorage/VQDataFile.h"
+#include "shared/Support/Errors/VQMessageCenter.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ bool isPackage(const std::string& path) {
     return isTemplate(ext) || ext == "rtfd" || ext == "vesk" || ext == "app";
 }
 
-constexpr int kFinderItems = 2;  // "Open in Finder" and a separator (or the help item)
+constexpr int kFinderItems = 2;  // the item that opens the folder and a separator (or the help item)
 
 }  // namespace
 
@@ -96,7 +97,7 @@ std::shared_ptr<platform::MenuItem> MBScriptTemplateController::itemAtIndex(plat
     const std::string folder = record.path;
     item.setTarget(this);
     if (canOpenInFinder_ && index == 0) {
-        item.setTitle("Open in Finder");
+        item.setTitle(openFolderTitle());
         item.setAction("openTemplateFolder:");
         item.setTag(tagForPath(folder));
         return made;
@@ -122,6 +123,10 @@ std::shared_ptr<platform::MenuItem> MBScriptTemplateController::itemAtIndex(plat
     item.setImageName("icon:" + path);
     item.setSubmenu(submenuFor(names[at], path));
     return made;
+}
+
+std::string MBScriptTemplateController::openFolderTitle() const {
+    return "Open in " + (fileManagerName_.empty() ? std::string("File Manager") : fileManagerName_);
 }
 
 void MBScriptTemplateController::menuWillHighlightItem(platform::Menu&, platform::MenuItem* item) {
@@ -159,7 +164,8 @@ void MBScriptTemplateController::performAction(const std::string& action, platfo
         createTemplateFromNameError(path, &error);
         clearTags();
     } else if (action == "openFile:" || action == "openTemplateFolder:") {
-        if (path) platform::Workspace::openWithDefaultApplication(*path);
+        if (path && !platform::Workspace::openWithDefaultApplication(*path))
+            VQMessageCenter::addMessage("No application here opens \u201C" + *path + "\u201D.");
     } else if (action == "bringUpHelpPage:") {
         std::string site = platform::Settings::string(KRCommunityController::kCommunitySiteSetting);
         if (!site.empty() && site.back() != '/') site += '/';

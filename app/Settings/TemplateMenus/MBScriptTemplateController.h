@@ -20,7 +20,11 @@ public:
     static bool createTemplateFromNameError(const std::optional<std::string>& path, std::string* error);
 
     void setBaseDirectory(std::string folder) { baseDirectory_ = std::move(folder); }
+    // The menu's first items open its folder in the desktop's file manager,
+    // named by the application that opens folders here ("Open in Files").
     void setCanOpenInFinder(bool flag) { canOpenInFinder_ = flag; }
+    void setFileManagerName(std::string name) { fileManagerName_ = std::move(name); }
+    std::string openFolderTitle() const;
 
     int numberOfItemsInMenu(platform::Menu& menu) override;
     std::shared_ptr<platform::MenuItem> itemAtIndex(platform::Menu& menu, int index) override;
@@ -38,4 +42,5 @@ private:
     std::optional<std::vector<uint8_t>> previewImage_;
     bool previewShown_ = false;
     bool canOpenInFinder_ = false;
+    std::string fileManagerName_;
 };

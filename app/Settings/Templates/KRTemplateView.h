@@ -90,7 +90,11 @@ public:
     void updateMBGraphicView(MBGraphicView& view) override;
     std::string delegateClassName() const override { return "KRTemplateView"; }
     void graphicChanged() { previewImage_.graphicChanged(); }
-    void redrawThumbnail() { ++thumbnailRedraws_; }
+    // The slide show moved the strip: the picture view is marked for display.
+    void redrawThumbnail() {
+        ++thumbnailRedraws_;
+        previewImage_.setNeedsDisplay();
+    }
     int thumbnailRedraws() const { return thumbnailRedraws_; }
 
     // The file list lets go of the card: the record forgets it.

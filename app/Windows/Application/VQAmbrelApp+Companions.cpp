@@ -4,6 +4,9 @@
 // preferences, the online image service's window, the template and example
 // menus, the search over all documents and the scratch pad.
 #include "app/Windows/Application/VQAmbrelApp.h"
+
+#include <filesystem>
+#include <optional>
 #include "app/Windows/Application/VQQuickLook.h"
 #include "app/Model/DataTable/DataDocumentTable.h"
 #include "app/Document/AmbrelDocument.h"
@@ -15,6 +18,7 @@
 #include "app/Settings/TemplateMenus/MBExampleScriptsController.h"
 #include "app/Settings/TemplateMenus/MBScriptTemplateController.h"
 #include "platform/UI/TextField.h"
+#include "platform/Workspace/Workspace.h"
 
 AmbrelDocument* VQAmbrelApp::currentDocument() {
     return MBDocumentController::sharedDocumentController().currentDocument();
@@ -78,13 +82,22 @@ MBScriptTemplateController& VQAmbrelApp::userTemplateMenu() {
         awakeFromNib();  // the user's folder is made there
         userTemplateMenu_ = std::make_unique<MBScriptTemplateController>();
         userTemplateMenu_->setBaseDirectory(userTemplatesFolder());
-        userTemplateMenu_->setCanOpenInFinder(true);
+        // The folder opens in the desktop's file manager: offered when there is one.
+        const std::optional<std::string> fileManager = platform::Workspace::folderApplicationName();
+        userTemplateMenu_->setCanOpenInFinder(fileManager.has_value());
+        userTemplateMenu_->setFileManagerName(fileManager.value_or(std::string()));
     }
     return *userTemplateMenu_;
 }
 
 MBExampleScriptsController& VQAmbrelApp::exampleMenu() {
-    if (!exampleMenu_) exampleMenu_ = std::make_unique<MBExampleScriptsController>();
+    // The user's examples, then those the program brings beside its templates.
+    if (!exampleMenu_) {
+        const std::string library = libraryFolder();
+        exampleMenu_ = std::make_unique<MBExampleScriptsController>(std::vector<std::string>{
+            MBExampleScriptsController::userFolder(),
+            library.empty() ? std::string() : (std::filesystem::path(library) / "Examples").string()});
+    }
     return *exampleMenu_;
 }
 

@@ -261,8 +261,9 @@ public:
     // The online image service's controller, made on first use.
     std::shared_ptr<KRAmbrelCloudController> cloudController() const;
     void bringUpCloudWindow() const;
-    // The menus of the built-in templates (without "Open in Finder"), of the
-    // user's templates (with it) and of the examples folder, made on first use.
+    // The menus of the built-in templates, of the user's templates (with the
+    // item that opens their folder in the file manager, where the desktop
+    // has one) and of the examples folders, made on first use.
     MBScriptTemplateController& builtInTemplateMenu();
     MBScriptTemplateController& userTemplateMenu();
     MBExampleScriptsController& exampleMenu();

@@ -9,12 +9,15 @@
 #include "app/Windows/Panels/KRPanelContent.h"
 #include "app/Windows/TemplateGallery/KRTemplateCardView.h"
 #include "app/Windows/TemplateGallery/KRTemplateCategoryList.h"
+#include "app/Windows/TemplateGallery/KRTemplateFolderView.h"
 #include "platform/RunLoop/RunLoop.h"
 
 namespace {
 
 constexpr double kWidth = 820, kHeight = 520;
 constexpr double kListWidth = 160, kGap = 12, kBottom = 52;
+// The folder view of the user's templates: a picture 160 x 120 and its label.
+constexpr double kFolderHeight = 120 + KRTemplateFolderView::kLabelHeight;
 // What keeps to the top, and the lists that give up height, when the window's menu bar takes its height.
 constexpr unsigned kAtTop = platform::AutoresizingMask::kMinYMargin;
 constexpr unsigned kTaller = platform::AutoresizingMask::kHeightSizable;
@@ -58,8 +61,22 @@ private:
 void KRTemplateGalleryWindow::build() {
     makeWindow("Templates", kWidth, kHeight);
     const double listHeight = kHeight - kBottom - 48;
+    // The user's templates below the categories, when there are any.
+    folderView_.reset();
+    double folderHeight = 0;
+    if (!templatesFolder_.empty()) {
+        auto folder = std::make_shared<KRTemplateFolderView>(templatesFolder_, [this] {
+            platform::RunLoop::main().perform([this] { close(); });
+        });
+        if (!folder->isEmpty()) {
+            folderHeight = kFolderHeight + kGap;
+            folder->setFrame({kGap, kBottom, kListWidth, kFolderHeight});
+            content_->addSubview(folder);
+            folderView_ = folder;
+        }
+    }
     categories_ = std::make_shared<KRTemplateCategoryList>(*gallery_);
-    categories_->setFrame({kGap, kBottom, kListWidth, listHeight});
+    categories_->setFrame({kGap, kBottom + folderHeight, kListWidth, listHeight - folderHeight});
     categories_->setAutoresizingMask(kTaller);
     content_->addSubview(categories_);
     const platform::GraphicsRect cards{kListWidth + 2 * kGap, kBottom, kWidth - kListWidth - 3 * kGap, listHeight};

@@ -5,7 +5,8 @@
 // (their pictures, titles, categories and ages) with an Open button each; a
 // double click on a card opens it too. Opening makes a new untitled
 // document from the template; the Blank Document card, always first, makes
-// an empty one. With no template to show the window says why. The window follows the gallery's model: a list that came from the
+// an empty one. With no template to show the window says why. Below the
+// categories the user's own templates folder is flipped through. The window follows the gallery's model: a list that came from the
 // example service, a picture that arrived, a download that ended.
 #include <memory>
 #include <string>
@@ -22,6 +23,7 @@
 class KROpenTemplateController;
 class KRTemplateCardView;
 class KRTemplateCategoryList;
+class KRTemplateFolderView;
 
 class KRTemplateGalleryWindow : public KRPanelWindow {
 public:
@@ -39,6 +41,11 @@ public:
     // What the window says when it shows no card (empty while it shows some).
     std::string emptyListText() const;
     platform::TextField& searchField() { return *search_; }
+    // The folder of the user's templates, shown below the categories as a
+    // folder view when it holds templates (looked at as the window opens).
+    void setTemplatesFolder(std::string folder) { templatesFolder_ = std::move(folder); }
+    // None while the folder holds no template.
+    const std::shared_ptr<KRTemplateFolderView>& folderView() const { return folderView_; }
     // Lays the cards out again and redraws when the gallery changed.
     void follow();
 
@@ -58,6 +65,8 @@ private:
     std::shared_ptr<platform::View> cardArea_;
     std::shared_ptr<platform::ScrollView> cardScroll_;
     std::shared_ptr<KRTemplateCategoryList> categories_;
+    std::shared_ptr<KRTemplateFolderView> folderView_;
+    std::string templatesFolder_;
     std::shared_ptr<platform::TextField> search_, found_, empty_;
     std::shared_ptr<platform::Button> importButton_, closeButton_;
     std::vector<std::shared_ptr<KRTemplateCardView>> cards_;

@@ -51,6 +51,7 @@ void KRCommunityWindow::close() {
 void KRCommunityWindow::layOut() {
     window_ = std::make_shared<platform::Window>();
     window_->setTitle(kTitle);
+    window_->setShowsMenuBar(false);  // the application's menus are the document windows'
     window_->setFrame({160, 260, kWidth, kHeight});
     auto content = std::make_shared<platform::View>();
     content->setFrame({0, 0, kWidth, kHeight});

@@ -87,6 +87,7 @@ void KRMovieFileGeneration::buildWindow() {
     }
     window_ = std::make_shared<platform::Window>();
     window_->setTitle("Movie Generation");
+    window_->setShowsMenuBar(false);  // the application's menus are the document windows'
     window_->setFrame({80, 80, kWidth, kFrameHeight + kControlsHeight});
     window_->setContentView(content);
 }

@@ -168,8 +168,10 @@ void KRFitCommand::addResidualToInformation(KRFitResult& fit) {
     const double total = fit.fitMethod == "Scale" ? SST + static_cast<double>(n) * yBar * yBar : SST;
     fit.setParameter("R\u00B2", 1 - SSR / total);
     fit.sigmaForResidual = std::sqrt(SSR / m);
+    // A local regression fits no parameters: its RMSE is the residuals' own
+    // root mean square; a formula's gives up one degree of freedom for each.
     const int64_t parameters = fit.numberOfParameters.value_or(0);
-    fit.setParameter("RMSE", parameters == 0 ? kNaN : std::sqrt(SSR / (m - static_cast<double>(parameters))));
+    fit.setParameter("RMSE", std::sqrt(SSR / (m - static_cast<double>(parameters))));
     const bool anyX = all.x0 <= all.x1, anyR = all.r0 <= all.r1;
     fit.minEvaluate = anyX ? all.x0 : 0, fit.maxEvaluate = anyX ? all.x1 : 0;
     fit.minResidual = anyR ? all.r0 : 0, fit.maxResidual = anyR ? all.r1 : 0;

@@ -159,7 +159,10 @@ TEST_F(TableImport, ParallelFormTitlesOnlyNewColumnsAndWritesFifteenDigits) {
     l.headers = {"h1", "h2"};
     l.columns = {krcol::numbersFrom({0.1 + 0.2}), Strings{"x"}, Strings{"y"}};
     insert(l, IndexSet{1});
-    EXPECT_EQ(names(), (Strings{"#", "keep", "h2", ""}));
+    const Strings named = names();
+    ASSERT_EQ(named.size(), 4u);
+    EXPECT_EQ(Strings(named.begin(), named.begin() + 3), (Strings{"#", "keep", "h2"}));
+    EXPECT_EQ(named[3].rfind("Number", 0), 0u) << "a new column without a header takes its kind's name: " << named[3];
     EXPECT_EQ(cells(*table().columnNumber(1)), Strings{"0.3"});
     EXPECT_EQ(table().columnNumber(3)->className(), "KRDataColumnSpecified");
 }

@@ -62,14 +62,14 @@ struct Fixture : ::testing::Test {
     DataDocumentTable& table() { return doc.dataTable; }
     std::shared_ptr<KRDataColumnSpecified> numbers(const std::string& name, const std::vector<std::string>& cells) {
         auto c = KRDataColumnSpecified::createFromListForDocument(cells, &doc);
-        c->setName(name);
         table().addDataColumnAtLocation(c, table().numberOfColumns());
+        c->setName(name);  // after: an empty name stays empty (as a name the user cleared)
         return c;
     }
     std::shared_ptr<KRDataColumnString> texts(const std::string& name, const std::vector<std::string>& cells) {
         auto c = KRDataColumnString::createFromListForDocument(cells, &doc);
-        c->setName(name);
         table().addDataColumnAtLocation(c, table().numberOfColumns());
+        c->setName(name);  // after: an empty name stays empty (as a name the user cleared)
         return c;
     }
     // A group start named `name` at the end of the table; close() ends the group.

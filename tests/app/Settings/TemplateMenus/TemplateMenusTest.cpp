@@ -9,6 +9,7 @@
 #include "app/Settings/TemplateMenus/MBScriptTemplateController.h"
 #include "platform/UI/Application.h"
 #include "platform/Workspace/Workspace.h"
+#include "shared/Support/Errors/VQMessageCenter.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -51,12 +52,13 @@ TEST_F(TemplateMenuTest, ListsTemplatesNotesAndFoldersAndOpensThem) {
     MBScriptTemplateController controller;
     controller.setBaseDirectory((root / "Templates").string());
     controller.setCanOpenInFinder(true);
+    controller.setFileManagerName("Files");
     platform::Menu menu("Templates");
     menu.setDelegate(&controller);
     menu.open();
     ASSERT_EQ(menu.numberOfItems(), 6);
     const auto shown = titles(menu);
-    EXPECT_EQ(shown[0], "Open in Finder");
+    EXPECT_EQ(shown[0], "Open in Files");
     EXPECT_EQ(shown[1], "---");
     EXPECT_EQ(sorted({shown.begin() + 2, shown.end()}),
               (std::vector<std::string>{"Alias", "Doc", "Notes", "Plots"}));
@@ -78,7 +80,7 @@ TEST_F(TemplateMenuTest, ListsTemplatesNotesAndFoldersAndOpensThem) {
         if (item->title() == "Plots") {
             ASSERT_TRUE(item->submenu());
             item->submenu()->open();
-            EXPECT_EQ(titles(*item->submenu()), (std::vector<std::string>{"Open in Finder", "---", "Inner"}));
+            EXPECT_EQ(titles(*item->submenu()), (std::vector<std::string>{"Open in Files", "---", "Inner"}));
         }
     }
     // The alias opens its target; the note opens with its application.
@@ -135,7 +137,19 @@ TEST_F(TemplateMenuTest, EmptyUserFolderOffersHelpAndMissingTemplatesBeep) {
     platform::Menu menu;
     menu.setDelegate(&controller);
     menu.open();
-    EXPECT_EQ(titles(menu), (std::vector<std::string>{"Open in Finder", "How to Add to This Menu..."}));
+    EXPECT_EQ(titles(menu), (std::vector<std::string>{"Open in File Manager", "How to Add to This Menu..."}));
+    // The folder goes to the desktop's handler; one that does not take it is said.
+    std::vector<std::string> opened;
+    platform::Workspace::setOpenHandler([&](const std::string& p, const std::string&) {
+        opened.push_back(p);
+        return false;
+    });
+    VQMessageCenter::resetForTesting();
+    menu.itemAtIndex(0)->choose();
+    EXPECT_EQ(opened, std::vector<std::string>{(root / "Empty").string()});
+    const auto said = VQMessageCenter::sharedMessageCenter()->shownAndWaitingMessages();
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_NE(said[0].shortDescription().find("No application here opens"), std::string::npos);
     MBScriptTemplateController noBase;
     platform::Menu none;
     none.setDelegate(&noBase);
@@ -147,35 +161,62 @@ TEST_F(TemplateMenuTest, EmptyUserFolderOffersHelpAndMissingTemplatesBeep) {
     EXPECT_FALSE(MBScriptTemplateController::createTemplateFromNameError((root / "gone.ambrl").string(), nullptr));
 }
 
-TEST(MBExampleScriptsController, ListsExamplesWithoutProjectFiles) {
-    const auto dir = ambrel_test::freshDir("example-menu");
+TEST(MBExampleScriptsController, ListsEveryExamplesFolderAndOpensExamples) {
+    const auto user = ambrel_test::freshDir("example-menu");
     for (const char* name : {"notes.morv", "main.cpp", "Info.plist", "tool.1", "Readme.rtf", "data.csv"})
-        std::ofstream(dir / name) << "x";
-    fs::create_directories(dir / "Sub");
-    fs::create_directories(dir / "build");
-    MBExampleScriptsController controller(dir.string());
+        std::ofstream(user / name) << "x";
+    fs::create_directories(user / "Sub");
+    std::ofstream(user / "Sub" / "inner.csv") << "x";
+    fs::create_directories(user / "build");
+    const auto brought = ambrel_test::freshDir("example-menu-program");
+    std::ofstream(brought / "lines.ambrls") << "x";
+    MBExampleScriptsController controller({user.string(), brought.string(), ""});
+    EXPECT_EQ(controller.baseDirectories(), (std::vector<std::string>{user.string(), brought.string()}));
     platform::Menu menu;
     menu.setDelegate(&controller);
     menu.open();
-    EXPECT_EQ(sorted(titles(menu)), (std::vector<std::string>{"Readme", "Sub", "data.csv", "notes"}));
-    std::vector<std::string> opened;
+    // Each folder's entries in name order, the user's first.
+    EXPECT_EQ(titles(menu), (std::vector<std::string>{"Readme", "Sub", "data.csv", "notes", "lines.ambrls"}));
+    std::vector<std::string> opened, created;
     platform::Workspace::setOpenHandler([&](const std::string& p, const std::string&) {
         opened.push_back(p);
         return true;
     });
+    MBScriptTemplateController::setDocumentCreator([&](const std::string& p, std::string*) {
+        created.push_back(p);
+        return true;
+    });
+    const auto choose = [&](const std::string& title) {
+        menu.open();
+        for (const auto& item : menu.items())
+            if (item->title() == title) item->choose();
+    };
+    choose("notes");
+    choose("lines.ambrls");
+    EXPECT_EQ(opened, std::vector<std::string>{(user / "notes.morv").string()});
+    EXPECT_EQ(created, std::vector<std::string>{(brought / "lines.ambrls").string()})
+        << "a document of this program opens here, as an untitled copy";
+    menu.open();
     for (const auto& item : menu.items())
-        if (item->title() == "notes") item->choose();
-    EXPECT_EQ(opened, std::vector<std::string>{(dir / "notes.morv").string()});
+        if (item->title() == "Sub") {
+            ASSERT_TRUE(item->submenu());
+            item->submenu()->open();
+            EXPECT_EQ(titles(*item->submenu()), std::vector<std::string>{"inner.csv"});
+        }
     platform::Application::resetForTesting();
+    menu.items()[0]->choose();
     menu.items()[0]->choose();  // the tags were emptied: a beep
     EXPECT_EQ(platform::Application::beepCount(), 1);
     platform::Workspace::setOpenHandler(nullptr);
+    MBScriptTemplateController::setDocumentCreator(nullptr);
 
-    MBExampleScriptsController empty(ambrel_test::freshDir("example-menu-empty").string());
+    // Nothing in any folder (or no folder at all): no item, so the menu is left out.
+    MBExampleScriptsController empty({ambrel_test::freshDir("example-menu-empty").string(),
+                                      (user / "missing").string()});
     platform::Menu emptyMenu;
     emptyMenu.setDelegate(&empty);
     emptyMenu.open();
-    EXPECT_EQ(titles(emptyMenu), std::vector<std::string>{"The content of ~/Library/Ambrel/Examples/"});
+    EXPECT_EQ(emptyMenu.numberOfItems(), 0);
 }
 
 }  // namespace

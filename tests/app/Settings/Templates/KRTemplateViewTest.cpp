@@ -342,6 +342,15 @@ TEST_F(TemplateViews, ASlideShowStandsThreeSecondsAndSlidesHalfASecond) {
     EXPECT_FALSE(strip->animationRepeats());
     EXPECT_DOUBLE_EQ(strip->shiftedGroup()->shiftBy().x, -170);
 
+    // Every step marks its card's picture for display: the screen draws the slide again.
+    std::shared_ptr<KRTemplateView> card;
+    for (int row = 0; row < 2 && !card; ++row)
+        if (auto shown = gallery->viewForFileRow(row); shown && shown->entry() == strip) card = shown;
+    ASSERT_TRUE(card);
+    const int requests = card->previewImage().redrawRequests();
+    testClock.advance(std::chrono::milliseconds(3100));  // sliding again
+    EXPECT_GT(card->previewImage().redrawRequests(), requests + 2);
+
     // Leaving the list or closing the window stops it; showing the window starts it again.
     strip->notIncludedInList();
     EXPECT_FALSE(strip->animationRuns());

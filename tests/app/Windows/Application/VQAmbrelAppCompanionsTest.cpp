@@ -3,6 +3,8 @@
 // documents for the help notes) and the companions made on first use.
 #include <gtest/gtest.h>
 
+#include "platform/Workspace/Workspace.h"
+
 #include <cstdlib>
 
 #include "app/Windows/Application/VQAmbrelApp.h"
@@ -144,8 +146,8 @@ TEST_F(Companions, CompanionsAreMadeOnceAndKept) {
     KRAmbrelCloudController::setShared(nullptr);
 }
 
-// The template menus the application keeps (the user's with "Open in
-// Finder"), the examples menu, the document search and the gallery.
+// The template menus the application keeps (the user's with the item that
+// opens its folder), the examples menu, the document search and the gallery.
 TEST_F(Companions, TemplateMenusSearchAndGalleryAreTheApplications) {
     VQAmbrelApp& app = VQAmbrelApp::createMainApp();
     EXPECT_EQ(&app.userTemplateMenu(), &app.userTemplateMenu());
@@ -156,9 +158,14 @@ TEST_F(Companions, TemplateMenusSearchAndGalleryAreTheApplications) {
     builtIn.setDelegate(&app.builtInTemplateMenu());
     user.open();
     builtIn.open();
-    ASSERT_GE(user.numberOfItems(), 2);
-    EXPECT_EQ(user.itemAtIndex(0)->title(), "Open in Finder");
-    for (const auto& item : builtIn.items()) EXPECT_NE(item->title(), "Open in Finder");
+    // The user's folder opens in the desktop's file manager, named as the desktop names it, where there is one.
+    if (const auto fileManager = platform::Workspace::folderApplicationName()) {
+        ASSERT_GE(user.numberOfItems(), 2);
+        EXPECT_EQ(user.itemAtIndex(0)->title(), "Open in " + *fileManager);
+    } else {
+        for (const auto& item : user.items()) EXPECT_NE(item->title().rfind("Open in ", 0), 0u) << item->title();
+    }
+    for (const auto& item : builtIn.items()) EXPECT_NE(item->title().rfind("Open in ", 0), 0u) << item->title();
     user.setDelegate(nullptr);
     builtIn.setDelegate(nullptr);
     EXPECT_EQ(&app.exampleMenu(), &app.exampleMenu());

@@ -55,17 +55,35 @@ TEST_F(KRFitCommandResidualsTest, ThroughTheOriginRSquaredIsUncentred) {
     EXPECT_NEAR(value(f, "R\u00B2"), 0.98, 1e-14);
 }
 
-TEST_F(KRFitCommandResidualsTest, LocalRegressionHasNoParameterCount) {
+TEST_F(KRFitCommandResidualsTest, LocalRegressionsRmseIsItsResidualsRootMeanSquare) {
     const auto c = fit(range(0, 20), {1, 3, 2, 4, 3, 5, 4, 6, 5, 7, 6, 8, 7, 9, 8, 10, 9, 11, 10, 12, 11},
                        KRFitCommand::kLOESS);
+    c->smoothingOptionLOESS().setTagRecordUndo(2, false);  // first order, radius 0.3 of the width: a smoothing
+    c->updateEverythingXLinearYLinear(true, true);
     const KRFitResult& f = *c->fitResult();
-    EXPECT_TRUE(std::isnan(value(f, "RMSE")));
     EXPECT_TRUE(std::isfinite(value(f, "R\u00B2")));
-    EXPECT_TRUE(std::isfinite(*f.sigmaForResidual));
     EXPECT_FALSE(f.parameterValues.count("Sample Size"));
     const auto r = valuesOf(f.residual), y = valuesOf(f.computedY);
     ASSERT_EQ(r.size(), 21u);
     EXPECT_NEAR(r[4], 3 - y[4], 1e-14);
+    double squares = 0, counted = 0;
+    for (double e : r)
+        if (std::isfinite(e)) squares += e * e, ++counted;
+    ASSERT_GT(counted, 10);
+    ASSERT_GT(squares, 0.1) << "the zigzag is not smoothed away to nothing";
+    EXPECT_NEAR(value(f, "RMSE"), std::sqrt(squares / counted), 1e-12);
+    EXPECT_NEAR(*f.sigmaForResidual, value(f, "RMSE"), 1e-12);
+
+    // A point left out of the fit (not finite) is left out of the mean too.
+    const auto gap = fit(range(0, 6), {1, 3, NAN, 4, 3, 5, 4}, KRFitCommand::kLOESS);
+    gap->smoothingOptionLOESS().setTagRecordUndo(2, false);
+    gap->updateEverythingXLinearYLinear(true, true);
+    const auto g = valuesOf(gap->fitResult()->residual);
+    double gapSquares = 0, finite = 0;
+    for (double e : g)
+        if (std::isfinite(e)) gapSquares += e * e, ++finite;
+    ASSERT_GE(finite, 4);
+    EXPECT_NEAR(value(*gap->fitResult(), "RMSE"), std::sqrt(gapSquares / finite), 1e-12);
 }
 
 TEST_F(KRFitCommandResidualsTest, LogarithmicResidualsLeaveOutNonPositiveValues) {

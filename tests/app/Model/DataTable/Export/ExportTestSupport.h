@@ -49,14 +49,14 @@ struct ExportFixture : table_test::Fixture {
             mask->mutableCharPointer()[i] = std::isnan(v[i]) ? 0 : 1;
         }
         auto c = KRDataColumnBinary::createWithNumbersMaskLength(numbers, mask, int64_t(v.size()), &doc);
-        c->setName(name);
         table().addDataColumnAtLocation(c, table().numberOfColumns());
+        c->setName(name);  // after: an empty name stays empty (as a name the user cleared)
         return c;
     }
     std::shared_ptr<KRDataColumnDate> dates(const std::string& name, const std::vector<std::string>& cells) {
         auto c = KRDataColumnDate::createFromListForDocument(cells, &doc);
-        c->setName(name);
         table().addDataColumnAtLocation(c, table().numberOfColumns());
+        c->setName(name);  // after: an empty name stays empty (as a name the user cleared)
         return c;
     }
 

@@ -646,7 +646,8 @@ TEST_F(ParallelImport, AFileWhoseColumnsCannotFitIsRefusedBeforeTheyAreMade) {
     EXPECT_NE(s.messages[0].find("\"digits.csv\" is too large to import|Its columns need about"), std::string::npos)
         << s.messages[0];
     // The target columns are left as they were.
-    EXPECT_EQ(s.columns, (std::vector<std::string>{"KRDataColumnString \"\" 1: [old]", "KRDataColumnSpecified \"\" 1: [1]=0x1p+0"}));
+    EXPECT_EQ(s.columns, (std::vector<std::string>{"KRDataColumnString \"Text\" 1: [old]",
+                                                   "KRDataColumnSpecified \"Number\" 1: [1]=0x1p+0"}));
     KRDelimitedParallelReader::tuning().availableMemory = 40 * int64_t(text.size());
     EXPECT_TRUE(import(path).written);
 }

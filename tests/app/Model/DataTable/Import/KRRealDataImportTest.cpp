@@ -102,7 +102,12 @@ struct RealData : table_test::Fixture {
 };
 
 void checkColumn(AmbrelColumn& column, const ExpectedColumn& expected, int64_t rows) {
-    EXPECT_EQ(trimmed(column.name().value_or("")), trimmed(expected.title));
+    // A column the file gives no title takes its kind's name.
+    if (trimmed(expected.title).empty())
+        EXPECT_EQ(column.name().value_or("").rfind(DataDocumentTable::defaultNameOfKind(column.type()), 0), 0u)
+            << column.name().value_or("");
+    else
+        EXPECT_EQ(trimmed(column.name().value_or("")), trimmed(expected.title));
     ASSERT_EQ(kindOf(column), expected.kind);
     if (expected.missing >= 0) {
         int64_t missing = 0;

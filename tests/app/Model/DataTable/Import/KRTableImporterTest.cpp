@@ -598,8 +598,9 @@ wb.save("book.xlsx")
     EXPECT_TRUE(importer().importAllOverwriteColumnsStartAddingColumnBinaryColumnsWritten(path, std::nullopt, -1, false,
                                                                                          &written));
     doc.endingAnUndoStream();
-    // The columns of both sheets, named by their title rows and typed by their cells.
-    EXPECT_EQ(names(), (Strings{"#", "x", "when", "label", "", ""}));
+    // The columns of both sheets, named by their title rows (the second sheet has none:
+    // its kind's name) and typed by their cells.
+    EXPECT_EQ(names(), (Strings{"#", "x", "when", "label", "Number", "Number 2"}));
     EXPECT_EQ(written, (DataDocumentTable::IndexSet{1, 2, 3, 4, 5}));
     AmbrelColumn* x = table().columnNumber(1);
     AmbrelColumn* when = table().columnNumber(2);

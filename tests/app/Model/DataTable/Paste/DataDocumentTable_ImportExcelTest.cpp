@@ -119,8 +119,8 @@ TEST_F(ImportExcel, ATransposedBlockWithTitlesIsImportedAsItsRows) {
     sheet.importSelection();
     EXPECT_FALSE(sheet.isOpen());
     EXPECT_TRUE(sheet.previews().empty());
-    // Three columns named by the first column's cells, three values each.
-    EXPECT_EQ(names(), (Cells{"#", "", "p", "q"}));
+    // Three columns named by the first column's cells (the corner's blank: the kind's name), three values each.
+    EXPECT_EQ(names(), (Cells{"#", "Text", "p", "q"}));
     EXPECT_EQ(cells(*table().columnNumber(1)), (Cells{"a", "b", "c"}));
     EXPECT_EQ(cells(*table().columnNumber(2)), (Cells{"1", "2", "3"}));
     EXPECT_EQ(cells(*table().columnNumber(3)), (Cells{"4", "5", "6"}));

@@ -87,12 +87,12 @@ TEST_F(Paste, ColumnArraysAreCheckedWhole) {
     put(PL::dictionary({{"Columns", PL::string("p")}}));
     EXPECT_FALSE(paster.paste());
     EXPECT_EQ(names(), (Names{"#", "a"}));
-    // Titles holding a number are dropped; the columns still come.
+    // Titles holding a number are dropped; the columns still come, named by their kind.
     put(PL::dictionary({{"Columns", PL::array({texts})}, {"Titles", PL::array({PL::integer(1)})}}));
     ASSERT_TRUE(paster.paste());
     ASSERT_EQ(table().numberOfColumns(), 3);
     EXPECT_EQ(cells(*table().columnNumber(2)), (Cells{"p", "q"}));
-    EXPECT_FALSE(table().columnNumber(2)->name().value_or("").size());
+    EXPECT_EQ(table().columnNumber(2)->name().value_or(""), "Number");
 }
 
 TEST_F(Paste, ALongSingleLineIsOneRecordSplitAtItsCommas) {
