@@ -3,7 +3,7 @@
 real X server (Xvfb, XTEST through xdotool), menu items chosen by their
 titles, on a CSV file of one's own (columns "time" and "signal", 80 rows):
 
-- Data › Table Overview… opens the window of that name: a check box for
+- View › Table Overview… opens the window of that name: a check box for
   each column in rows that wrap at the window's width, and a matrix of the
   ticked columns' texts with the row numbers down its left and the column
   names along its top. Unticking "signal" takes its column out of the
@@ -77,7 +77,7 @@ def check_boxes(display, title):
 
 def table_overview(display):
     before = set(screens.all_windows(display))
-    choose_titled(display, frame_log(display), "Data", "Table Overview\u2026")
+    choose_titled(display, frame_log(display), "View", "Table Overview\u2026")
     window = display.wait_window("^Table Overview$", 20)
     check(window not in before, "Table Overview… opened no new window")
     display.settle(1.5)

@@ -546,7 +546,6 @@ std::vector<std::shared_ptr<platform::MenuItem>> dataItems() {
         item("Search and Replace\u2026", "findAndReplace:", "F"), item("Paste Special\u2026", "pasteSpecial:", "V"),
         item("Merge Clipboard by Key\u2026", "mergeClipboard:"), platform::MenuItem::separatorItem(),
         item("Database Links\u2026", "showDatabaseLinks:"), item("Data Store\u2026", "showDataStore:"),
-        item("Table Overview\u2026", "showTableOverview:"),
         item("Save Columns as Data Object\u2026", "createDataObject:"),
         item("Group Data-Store Link\u2026", "showGroupDataLink:"), item("Function Library\u2026", "showFunctionLibrary:"),
         platform::MenuItem::separatorItem()};
@@ -622,13 +621,14 @@ std::shared_ptr<platform::Menu> makeMainMenu(bool preRelease) {
     data.push_back(platform::MenuItem::separatorItem());
     for (const auto& entry : KRDesktopMenus::tableMenuItems()) data.push_back(entry);
     menu->addItem(submenu("Data", 0, data));
-    menu->addItem(submenu("Graph", 0, {item("New Graph", "addNewGraph:"), item("New Polar Graph", "addNewPolarGraph:"),
-                                                 item("Cloud Images…", "bringUpCloudWindow:")}));
+    menu->addItem(submenu("Graph", 0, {item("New Graph", "addNewGraph:"), item("Cloud Images…", "bringUpCloudWindow:"),
+                                                 item("New Polar Graph", "addNewPolarGraph:")}));
     menu->addItem(submenu("Commands", kAddCommandMenuTag, addCommandItems(preRelease)));
     menu->addItem(submenu("View", 0,
                           {item("Show Hover Information", "toggleHoverTool:"), item("Loupe", "toggleLoupe:"),
                            item("Scratch Pad", KRDesktopSmallWindows::kScratchPadAction),
                            item("Quick Look", KRDesktopSmallWindows::kQuickLookAction),
+                           item("Table Overview\u2026", "showTableOverview:"),
                            // F11, as the desktop has it (U+F70E).
                            platform::MenuItem::separatorItem(),
                            item("Enter Full Screen", "togglePrepForFullscreen:", "\uF70E")}));

@@ -7,6 +7,7 @@
 #include "app/Model/Columns/KRDataColumnNumber.h"
 #include "app/Model/DataTable/DataDocumentTable.h"
 #include "app/Windows/Panels/KRPanelContent.h"
+#include "platform/RunLoop/RunLoop.h"
 #include "platform/UI/Button.h"
 #include "platform/UI/ScrollView.h"
 #include "platform/UI/TextField.h"
@@ -31,7 +32,10 @@ double boxWidth(const std::string& title) { return std::clamp(34.0 + 7.0 * doubl
 void KRTableOverviewWindow::show(FrontTable frontTable) {
     frontTable_ = std::move(frontTable);
     if (!window_ || window_->isClosed()) build();
+    // The boxes and the matrix made anew for the table shown now (another document's, perhaps).
     names_.clear();
+    boxes_.reset();
+    lastContent_.clear();
     follow();
     orderFrontFollowing([this] { follow(); });
 }
@@ -121,7 +125,11 @@ void KRTableOverviewWindow::makeBoxes(const std::vector<AmbrelColumn*>& columns)
 }
 
 void KRTableOverviewWindow::follow() {
-    if (!window_ || window_->isClosed()) return;
+    if (!window_ || window_->isClosed()) {
+        // Closed by its window's button: the follow step ends, on the next turn (not inside its own call).
+        platform::RunLoop::main().perform([this] { stopFollowing(); });
+        return;
+    }
     const std::vector<AmbrelColumn*> columns = tableColumns();
     std::vector<std::string> names;
     for (AmbrelColumn* column : columns) names.push_back(nameOf(*column));

@@ -1,5 +1,5 @@
 #pragma once
-// The table at a glance (Data › Table Overview…): a check box for each
+// The table at a glance (View › Table Overview…): a check box for each
 // column of the front document's table, laid out in rows that wrap at the
 // window's width (a view matrix), and below them a read-only matrix of the
 // ticked columns' texts, row numbers down the left and column names along
