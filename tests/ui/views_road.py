@@ -12,8 +12,8 @@ titles, on a CSV file of one's own (columns "time" and "signal", 80 rows):
 - Graph › New Graph, Commands › Plot, and the canvas's Drawing Size Method "Specified Size"
   with a page of 1400 by 1200 points, larger than the graph's pane: the
   pane shows the page's top left with no backdrop, and the wheel (Shift
-  and the wheel sideways) scrolls over the page to its bottom right, where
-  the backdrop-free page ends in its own white margin.
+  and the wheel sideways) scrolls over the page to its bottom right (no
+  backdrop there either) and back to its top left.
 - Graph › New Polar Graph adds a graph (a thumbnail more) drawn as a polar
   graph: its circles and radial lines in the pane; Commands › Plot adds its
   plot's row. Saved through the save panel, the document holds the polar
@@ -216,7 +216,7 @@ def polar_graph(display, window):
     graphs = Graphs(display, window)
     before, rows = graphs.rows("v14-before-polar")
     pane = graphs.pane(rows)
-    polar = graphs.new_graph("New Polar Graph", "v15-polar-graph")
+    graphs.new_graph("New Polar Graph", "v15-polar-graph")
     image, polar_rows = graphs.rows("v16-polar-rows")
     check(len(polar_rows) == 3, f"the new polar graph lists {len(polar_rows)} rows, not its style, canvas and axis")
     pane = graphs.pane(polar_rows)
@@ -279,6 +279,9 @@ def unknown_command(display, path):
     row = rows[-1]
     title = (row[0] + 100, row[1] + 4, row[2] - 60, row[1] + 24)
     check(dark_pixels(image, title) > 60, "the unknown command's row shows no title")
+    # The title the row's name field shows (the frame log names a field by what it says).
+    labels = display.wait_for(lambda: screens.LabelledWidgets(frame_log(display)).now(), 10, "the rows' fields")
+    check("Spline Box (not drawn)" in labels, f"no row is titled \"Spline Box (not drawn)\": {sorted(labels)}")
     top = open_command_row(display, row, "v21-unknown-row")
     opened, _ = shot(display, "v22-unknown-opened-row")
     said = (row[0] + 30, top + 30, row[2] - 10, top + 30 + 4 * 18)
