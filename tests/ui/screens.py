@@ -106,36 +106,6 @@ def choose(display, menu, row, folder=None, settle=1.0, scale=1):
     display.settle(settle)
 
 
-def titled_row(log, menu, title):
-    """The row (from 0) of the item titled `title` in the menu of the menu
-    bar (a submenu as "Menu/Submenu"), as the program last built the bar:
-    the frame log (AMBREL_FRAME_LOG) lists every menu's shown rows."""
-    key = menu.replace(" ", "_")
-    rows = {}
-    with open(log, errors="replace") as f:
-        for line in f:
-            if not line.startswith("menubar="):
-                continue
-            fields = dict(item.split("=", 1) for item in line.split())
-            if fields["menubar"] != key:
-                continue
-            if fields["row"] == "0":
-                rows = {}
-            rows[fields["title"].replace("_", " ")] = int(fields["row"])
-    check(title in rows, f"the {menu} menu has no item titled {title!r} (it has {sorted(rows)})")
-    return rows[title]
-
-
-def choose_titled(display, log, menu, title, settle=1.0):
-    """Chooses the menu's item by its title (titled_row), with the mouse."""
-    choose(display, menu, titled_row(log, menu, title), settle=settle)
-
-
-def submenu_item_titled(display, log, menu, submenu, title, name):
-    """Chooses the item titled `title` of the menu's submenu titled `submenu`, with the mouse."""
-    submenu_item(display, menu, titled_row(log, menu, submenu), titled_row(log, menu + "/" + submenu, title), name)
-
-
 def submenu_item(display, menu, row, item_row, name):
     """Opens the menu's row (from 0; from the end when negative) as a
     submenu, with the mouse, and chooses its item."""

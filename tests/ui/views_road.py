@@ -35,8 +35,10 @@ import numpy as np
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from display import Display  # noqa: E402
 import screens  # noqa: E402
-from screens import (changed_pixels, check, choose_titled, command_rows, dark_pixels, ink, log_faults,  # noqa: E402
+from screens import (changed_pixels, check, command_rows, dark_pixels, ink, log_faults,  # noqa: E402
                      open_command_row, pick_from_pop_up, shot, shot_until, thumbnails)
+# The menus' rows as the program lists them in the frame log, and an item chosen by its title.
+from popups_road import TitledMenus, choose_titled  # noqa: E402
 
 PROGRAM = screens.road_arguments()
 ROWS = 80
@@ -77,7 +79,7 @@ def check_boxes(display, title):
 
 def table_overview(display):
     before = set(screens.all_windows(display))
-    choose_titled(display, frame_log(display), "View", "Table Overview\u2026")
+    choose_titled(display, TitledMenus(frame_log(display)), "View", "Table Overview\u2026")
     window = display.wait_window("^Table Overview$", 20)
     check(window not in before, "Table Overview… opened no new window")
     display.settle(1.5)
@@ -149,7 +151,7 @@ class Graphs:
         d = self.display
         before, _ = shot(d, name + "-before")
         count = thumbnails(before)
-        choose_titled(d, frame_log(d), "Graph", title)
+        choose_titled(d, TitledMenus(frame_log(d)), "Graph", title)
         added = shot_until(d, name, lambda i: thumbnails(i) == count + 1)
         check(thumbnails(added) == count + 1, f"Graph › {title} added no graph")
         return added
@@ -160,7 +162,7 @@ def larger_page(display, window):
     graphs.new_graph("New Graph", "v05-new-graph")
     # A plot of the selected columns (time and signal), to be seen moving as the page scrolls.
     listed = len(graphs.rows("v05-rows")[1])
-    choose_titled(display, frame_log(display), "Commands", "Plot")
+    choose_titled(display, TitledMenus(frame_log(display)), "Commands", "Plot")
     shot_until(display, "v06-plot", lambda i: len(command_rows(i, graphs.w, graphs.h)) == listed + 1)
     image, rows = graphs.rows("v06-rows")
     check(len(rows) == listed + 1, "Commands › Plot added no row")
@@ -228,7 +230,7 @@ def polar_graph(display, window):
     left, right = np.where(middle[:(x1 - x0) // 2])[0], np.where(middle[(x1 - x0) // 2:])[0]
     check(len(left) >= 3 and len(right) >= 3, "the polar graph shows no circles across its middle")
     # Commands › Plot: the polar graph's plot.
-    choose_titled(display, frame_log(display), "Commands", "Plot")
+    choose_titled(display, TitledMenus(frame_log(display)), "Commands", "Plot")
     added = shot_until(display, "v18-polar-plot", lambda i: len(command_rows(i, graphs.w, graphs.h)) == 4)
     check(len(command_rows(added, graphs.w, graphs.h)) == 4, "Commands › Plot added no row to the polar graph")
     path = os.path.join(display.folder, "views.ambrl")
